@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for building, builds, and then either starts
+# the game (./build.sh play) or runs every test (./build.sh test).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
+  libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev zlib1g-dev
+  libogg-dev libvorbis-dev libsqlite3-dev libcurl4-openssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev lua5.1 xdg-utils ccache
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() {
+  local args=(-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  [ "${VERDALUNE_FUZZ:-}" = 1 ] && args+=(-DVERDALUNE_FUZZ=ON)
+  cmake "${args[@]}"
+  cmake --build build -j "$(nproc)"
+}
+
+mode="${1:-play}"
+install_missing
+case "$mode" in
+  play)
+    build
+    shift || true
+    exec build/bin/verdalune "$@"
+    ;;
+  test)
+    build
+    cd build
+    ctest --output-on-failure -j "$(nproc)" --timeout 600
+    ;;
+  build)
+    build
+    ;;
+  *)
+    echo "usage: $0 [play|test|build]" >&2
+    exit 2
+    ;;
+esac

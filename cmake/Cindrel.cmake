@@ -1,0 +1,21 @@
+# One static library per source folder. Sources are picked up by glob so a new
+# file needs no CMake edit; the folder's CMakeLists names the real dependencies.
+#
+#   cindrel_library(<target> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+function(cindrel_library target)
+  cmake_parse_arguments(A "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(A_PUBLIC_DEPS)
+    target_link_libraries(${target} PUBLIC ${A_PUBLIC_DEPS})
+  endif()
+  if(A_PRIVATE_DEPS)
+    target_link_libraries(${target} PRIVATE ${A_PRIVATE_DEPS})
+  endif()
+endfunction()
