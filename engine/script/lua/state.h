@@ -1,0 +1,283 @@
+// Lua states, the global state they share, call records, and the internal functions of the
+// runtime core (memory, strings, tables, functions, metamethods, collector, calls, errors, VM)
+// that the compiler, the chunk loader and the libraries use.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/script/lua/object.h"
+#include "engine/script/lua/zio.h"
+
+// ---- metamethod events -------------------------------------------------------------------
+enum TMS {
+  TM_INDEX,
+  TM_NEWINDEX,
+  TM_GC,
+  TM_MODE,
+  TM_EQ,  // last event with the "known absent" cache in LTable::flags
+  TM_ADD,
+  TM_SUB,
+  TM_MUL,
+  TM_DIV,
+  TM_POW,
+  TM_UNM,
+  TM_LT,
+  TM_LE,
+  TM_CONCAT,
+  TM_CALL,
+  TM_N
+};
+
+// ---- call records ------------------------------------------------------------------------
+#define CI_C (1 << 0)        // running a C function
+#define CI_HASFRAME (1 << 1)  // Lua function with its frame in luaV_execute
+#define CI_CALLING (1 << 2)   // Lua function calling another function
+#define CI_SAVEDPC (1 << 3)   // savedpc is valid
+#define CI_YIELD (1 << 4)     // C function that yielded
+
+struct CallInfo {
+  StkId base;  // first register (first argument for C functions)
+  StkId top;   // reserved top for this function
+  StkId func;  // the function being called
+  int state;   // CI_* bits
+  int nresults;  // results the caller wants (LUA_MULTRET = all)
+  const Instruction* savedpc;
+  int tailcalls;  // tail calls lost under this record
+};
+
+inline bool ci_func_isLua(const CallInfo* ci) { return !(ci->state & CI_C); }
+
+#define BASIC_CI_SIZE 8
+#define BASIC_STACK_SIZE 45
+#define EXTRA_STACK 5  // slots above stack_last for metamethod calls and error objects
+
+struct stringtable {
+  GCObject** hash;
+  lu_int32 nuse;  // number of strings
+  int size;       // buckets (power of two)
+};
+
+struct global_State {
+  stringtable strt;
+  GCObject* rootgc;     // every collectable object except userdata
+  GCObject* rootudata;  // userdata
+  GCObject* tmudata;    // userdata waiting for their "__gc" call
+  Mbuffer buff;         // concatenation buffer
+  lu_mem GCthreshold;
+  lu_mem nblocks;       // bytes in use
+  lua_CFunction panic;
+  lua_Alloc frealloc;
+  void* ud;
+  TObject _registry;
+  TObject _defaultmeta;  // empty table whose metatable is itself
+  lua_State* mainthread;
+  LNode dummynode[1];    // the shared node of tables without a hash part
+  LuaString* tmname[TM_N];
+  TObject typetables[LUA_NUMTYPETABLES];  // per-type method tables, tags 0..10
+  LuaString* memerrmsg;  // fixed "not enough memory"
+};
+
+struct lua_longjmp;  // error-handling frame (do.cpp)
+
+struct lua_State : GCObject {
+  StkId top;   // first free slot
+  StkId base;  // base of the running function
+  global_State* l_G;
+  CallInfo* ci;  // running call
+  StkId stack_last;  // last usable slot
+  StkId stack;
+  int stacksize;
+  CallInfo* end_ci;
+  CallInfo* base_ci;
+  int size_ci;
+  unsigned short nCcalls;  // nested C calls
+  lu_byte hookmask;
+  lu_byte allowhook;
+  lu_byte hookinit;
+  int basehookcount;
+  int hookcount;
+  lua_Hook hook;
+  TObject _gt;  // table of globals
+  GCObject* openupval;  // open upvalues, highest stack slot first
+  GCObject* gclist;
+  lua_longjmp* errorJmp;
+  ptrdiff_t errfunc;  // stack offset of the current error handler
+  int category;  // allocation category: 0 normally, 1 while a text buffer grows
+};
+
+inline global_State* G(lua_State* L) { return L->l_G; }
+inline TObject* registry(lua_State* L) { return &G(L)->_registry; }
+inline TObject* gt(lua_State* L) { return &L->_gt; }
+inline TObject* defaultmeta(lua_State* L) { return &G(L)->_defaultmeta; }
+inline TObject* typetable(lua_State* L, int tag) { return &G(L)->typetables[tag]; }
+
+lua_State* luaE_newthread(lua_State* L);
+void luaE_freethread(lua_State* L, lua_State* L1);
+
+// ---- memory ------------------------------------------------------------------------------
+#define MAX_SIZET (size_t(~size_t(0)) - 2)
+#define MAXBLOCKSIZE size_t(4294967293u)  // requests from this size up are refused
+
+// Every allocation, reallocation and release of the runtime goes through here.
+void* luaM_realloc(lua_State* L, void* block, lu_mem oldsize, lu_mem newsize);
+void* luaM_growaux(lua_State* L, void* block, int* size, int size_elem, int limit, const char* errormsg);
+
+template <typename T>
+inline T* luaM_new(lua_State* L) { return static_cast<T*>(luaM_realloc(L, nullptr, 0, sizeof(T))); }
+template <typename T>
+inline T* luaM_newvector(lua_State* L, int n) {
+  return static_cast<T*>(luaM_realloc(L, nullptr, 0, lu_mem(n) * sizeof(T)));
+}
+inline void* luaM_malloc(lua_State* L, lu_mem n) { return luaM_realloc(L, nullptr, 0, n); }
+inline void luaM_freemem(lua_State* L, void* b, lu_mem s) { luaM_realloc(L, b, s, 0); }
+template <typename T>
+inline void luaM_free(lua_State* L, T* b) { luaM_realloc(L, b, sizeof(T), 0); }
+template <typename T>
+inline void luaM_freearray(lua_State* L, T* b, int n) { luaM_realloc(L, b, lu_mem(n) * sizeof(T), 0); }
+template <typename T>
+inline void luaM_reallocvector(lua_State* L, T*& v, int oldn, int n) {
+  v = static_cast<T*>(luaM_realloc(L, v, lu_mem(oldn) * sizeof(T), lu_mem(n) * sizeof(T)));
+}
+// Grows v (of `size` elements) when nelems + 1 would not fit; raises `e` beyond `limit`.
+template <typename T>
+inline void luaM_growvector(lua_State* L, T*& v, int nelems, int& size, int limit, const char* e) {
+  if (nelems + 1 > size) v = static_cast<T*>(luaM_growaux(L, v, &size, int(sizeof(T)), limit, e));
+}
+
+// ---- strings -----------------------------------------------------------------------------
+LuaString* luaS_newlstr(lua_State* L, const char* str, size_t l);
+LuaString* luaS_newlwstr(lua_State* L, const lua_WChar* str, size_t l);
+inline LuaString* luaS_new(lua_State* L, const char* s) { return luaS_newlstr(L, s, std::strlen(s)); }
+#define luaS_newliteral(L, s) (luaS_newlstr(L, "" s, (sizeof(s) / sizeof(char)) - 1))
+Udata* luaS_newudata(lua_State* L, size_t s);
+void luaS_resize(lua_State* L, int newsize);
+void luaS_freeall(lua_State* L);
+// Marks a string as fixed: never collected.
+void luaS_fix(LuaString* s);
+inline size_t sizestring(size_t l) { return sizeof(LuaString) + l + 1; }
+inline size_t sizewstring(size_t l) { return sizeof(LuaString) + (l + 1) * sizeof(lua_WChar); }
+inline size_t sizeudata(size_t l) { return sizeof(Udata) + l; }
+
+// ---- tables ------------------------------------------------------------------------------
+#define MAXBITS 24  // array part and hash part at most 2^24
+LTable* luaH_new(lua_State* L, int narray, int lnhash);
+void luaH_free(lua_State* L, LTable* t);
+const TObject* luaH_get(LTable* t, const TObject* key);
+const TObject* luaH_getnum(LTable* t, int key);
+const TObject* luaH_getstr(LTable* t, LuaString* key);   // narrow string keys
+const TObject* luaH_getwstr(LTable* t, LuaString* key);  // wide string keys
+// Slot for key, created when absent (raises "table index is nil" / "table index is NaN").
+TObject* luaH_set(lua_State* L, LTable* t, const TObject* key);
+TObject* luaH_setnum(lua_State* L, LTable* t, int key);
+TObject* luaH_setstr(lua_State* L, LTable* t, LuaString* key);
+// Traversal: key at `key` is replaced by the next key, its value stored after it; 0 at the end.
+int luaH_next(lua_State* L, LTable* t, StkId key);
+// Size as `lua_getn` reports it when the table has no numeric field "n".
+int luaH_extent(LTable* t);
+
+// ---- functions and upvalues ----------------------------------------------------------------
+Proto* luaF_newproto(lua_State* L);
+Closure* luaF_newCclosure(lua_State* L, int nelems);
+Closure* luaF_newLclosure(lua_State* L, int nelems, const TObject* e);
+UpVal* luaF_findupval(lua_State* L, StkId level);
+void luaF_close(lua_State* L, StkId level);
+void luaF_freeproto(lua_State* L, Proto* f);
+void luaF_freeclosure(lua_State* L, Closure* c);
+const char* luaF_getlocalname(const Proto* func, int local_number, int pc);
+inline size_t sizeCclosure(int n) { return sizeof(CClosure) + sizeof(TObject) * size_t(n > 0 ? n - 1 : 0); }
+inline size_t sizeLclosure(int n) { return sizeof(LClosure) + sizeof(UpVal*) * size_t(n > 0 ? n - 1 : 0); }
+
+// ---- metamethods -------------------------------------------------------------------------
+extern const char* const luaT_typenames[];
+void luaT_init(lua_State* L);
+// Handler for `event` in a metatable, caching absence in the table's flags (events up to TM_EQ).
+const TObject* luaT_gettm(LTable* events, TMS event, LuaString* ename);
+// Handler for `event` of a value: the metatable entry for tables and full userdata, the
+// type's method table for every other value (nil when the type has none).
+const TObject* luaT_gettmbyobj(lua_State* L, const TObject* o, TMS event);
+// Metatable of a table or full userdata; method table of the value's type otherwise (NULL if none).
+LTable* luaT_getmethodtable(lua_State* L, const TObject* o);
+inline const TObject* fasttm(lua_State* L, LTable* et, TMS e) {
+  return (et == nullptr || (et->flags & (1u << e))) ? nullptr : luaT_gettm(et, e, G(L)->tmname[e]);
+}
+
+// ---- collector ---------------------------------------------------------------------------
+void luaC_link(lua_State* L, GCObject* o, lu_byte tt);
+void luaC_collectgarbage(lua_State* L);
+void luaC_callallgcTM(lua_State* L);
+void luaC_sweep(lua_State* L, int all);
+size_t luaC_separateudata(lua_State* L);
+inline void luaC_checkGC(lua_State* L) {
+  if (G(L)->nblocks >= G(L)->GCthreshold) luaC_collectgarbage(L);
+}
+
+// ---- calls and errors --------------------------------------------------------------------
+typedef void (*Pfunc)(lua_State* L, void* ud);
+
+// Raises an error with the status; the error object is on the top of the stack.
+[[noreturn]] void luaD_throw(lua_State* L, int errcode);
+int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud);
+int luaD_pcall(lua_State* L, Pfunc func, void* u, ptrdiff_t oldtop, ptrdiff_t ef);
+void luaD_call(lua_State* L, StkId func, int nresults);
+// Starts a call: returns NULL for a Lua function (to be run by luaV_execute), else the first result.
+StkId luaD_precall(lua_State* L, StkId func);
+void luaD_poscall(lua_State* L, int wanted, StkId firstResult);
+void luaD_callhook(lua_State* L, int event, int line);
+void luaD_reallocstack(lua_State* L, int newsize);
+void luaD_reallocCI(lua_State* L, int newsize);
+void luaD_growstack(lua_State* L, int n);
+void luaD_seterrorobj(lua_State* L, int errcode, StkId oldtop);
+// Compiles or loads (first byte 27) a chunk from z and pushes it as a closure; returns a status.
+int luaD_protectedparser(lua_State* L, ZIO* z, int bin);
+
+inline void luaD_checkstack(lua_State* L, int n) {
+  if ((L->stack_last - L->top) <= n) luaD_growstack(L, n);
+}
+inline void incr_top(lua_State* L) {
+  luaD_checkstack(L, 1);
+  L->top++;
+}
+inline ptrdiff_t savestack(lua_State* L, const TObject* p) { return reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(L->stack); }
+inline TObject* restorestack(lua_State* L, ptrdiff_t n) { return reinterpret_cast<TObject*>(reinterpret_cast<char*>(L->stack) + n); }
+inline ptrdiff_t saveci(lua_State* L, const CallInfo* p) { return reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(L->base_ci); }
+inline CallInfo* restoreci(lua_State* L, ptrdiff_t n) { return reinterpret_cast<CallInfo*>(reinterpret_cast<char*>(L->base_ci) + n); }
+
+// ---- debug interface and run-time errors ---------------------------------------------------
+[[noreturn]] void luaG_typeerror(lua_State* L, const TObject* o, const char* opname);
+[[noreturn]] void luaG_concaterror(lua_State* L, StkId p1, StkId p2);
+[[noreturn]] void luaG_aritherror(lua_State* L, const TObject* p1, const TObject* p2);
+[[noreturn]] void luaG_ordererror(lua_State* L, const TObject* p1, const TObject* p2);
+// Raises a run-time error, prefixed with "chunk:line: " when a Lua function is running.
+[[noreturn]] void luaG_runerror(lua_State* L, const char* fmt, ...);
+// Raises the value on the top of the stack through the current error handler.
+[[noreturn]] void luaG_errormsg(lua_State* L);
+// Verifies a loaded prototype's code; 1 when it is safe to run.
+int luaG_checkcode(const Proto* pt);
+int luaG_getline(const Proto* f, int pc);
+int luaG_currentpc(lua_State* L, CallInfo* ci);
+int luaG_currentline(lua_State* L, CallInfo* ci);
+
+// ---- virtual machine ---------------------------------------------------------------------
+const TObject* luaV_tonumber(const TObject* obj, TObject* n);
+int luaV_tostring(lua_State* L, StkId obj);  // number -> narrow string in place
+const TObject* luaV_gettable(lua_State* L, const TObject* t, TObject* key, int loop);
+void luaV_settable(lua_State* L, const TObject* t, TObject* key, StkId val);
+int luaV_equalObj(lua_State* L, const TObject* t1, const TObject* t2);
+int luaV_lessthan(lua_State* L, const TObject* l, const TObject* r);
+int luaV_lessequal(lua_State* L, const TObject* l, const TObject* r);
+void luaV_concat(lua_State* L, int total, int last);
+StkId luaV_execute(lua_State* L);
+inline bool tonumber(const TObject*& o, TObject* n) {
+  return ttisnumber(o) || ((o = luaV_tonumber(o, n)) != nullptr);
+}
+inline int equalobj(lua_State* L, const TObject* o1, const TObject* o2) {
+  return o1->tt == o2->tt && luaV_equalObj(L, o1, o2);
+}
+// "%.14g" text of a number.
+int luaO_num2str(lua_Number n, char* out);  // returns the length; out needs 32 bytes
+
+// ---- compiler, chunk loader and writer (lex.cpp, parse.cpp, undump.cpp, dump.cpp) -----------
+void luaX_init(lua_State* L);
+Proto* luaY_parser(lua_State* L, ZIO* z, Mbuffer* buff);
+Proto* luaU_undump(lua_State* L, ZIO* z, Mbuffer* buff);
+int luaU_dump(lua_State* L, const Proto* f, lua_Chunkwriter w, void* data);
