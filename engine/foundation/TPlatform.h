@@ -1,0 +1,143 @@
+#pragma once
+// The platform object. TPlatform is the one engine-wide facade through which
+// the subsystems reach the window, the clocks and the managers (TPlatform::Get);
+// TPlatformImpl is its Linux/Win32 side, made by the engine entry, holding the
+// folders, version data, the single-instance lock and the managers it creates.
+#include <cstdint>
+
+#include "engine/foundation/TPlatformUtils.h"
+#include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
+#include "platform/win32/Win32Types.h"
+
+class TWindowManager;
+class TSoundManager;
+class TPlatformImpl;
+namespace win {
+class SingleInstanceLock;
+}
+
+class TPlatform {
+public:
+    // Takes ownership of the implementation; from here on TPlatform::Get
+    // returns this object.
+    explicit TPlatform(TPlatformImpl* impl);
+    virtual ~TPlatform();
+    TPlatform(const TPlatform&) = delete;
+    TPlatform& operator=(const TPlatform&) = delete;
+
+    // The one instance; null before construction and after teardown.
+    static TPlatform* Get();
+
+    TPlatformImpl* GetImpl() const { return mImpl; }
+
+    // Milliseconds since the platform was made (32-bit, wrapping).
+    uint32_t GetTime() const;
+    void Sleep(uint32_t ms);
+    // Next number of the platform's random generator.
+    uint32_t Random();
+    void CreateGuid(uint32_t out[4]);
+    int GetMouseMode() const;
+
+    TWindowManager* GetWindowManager() const;
+    // Creates the sound manager on the first call, then starts it; returns
+    // the start result.
+    bool StartSoundManager();
+    // Null until the sound manager was started.
+    TSoundManager* GetSoundManager() const;
+
+private:
+    TPlatformImpl* mImpl;
+};
+
+// Sizes of the fixed folder fields.
+constexpr int kFolderSize = 260;
+
+class TPlatformImpl {
+public:
+    // Builds the platform side: timer resolution, window manager, folders,
+    // the single-instance lock (a second copy asks the first to raise its
+    // window and ends the process with code 0 here), the asset folder and the
+    // version data. The command line must stay valid for the whole run.
+    TPlatformImpl(void* instance, const char* commandLine, int showCommand, bool allowMultiple);
+    virtual ~TPlatformImpl();
+    TPlatformImpl(const TPlatformImpl&) = delete;
+    TPlatformImpl& operator=(const TPlatformImpl&) = delete;
+
+    // Fills the user, common and desktop folders for the game, then applies
+    // "-wd=" to the current folder.
+    void SetupDirectories(TString gameName);
+    // The desktop (csidl 0) or the game's per-user (0x1A) or all-users (0x23)
+    // data folder, created level by level, with a trailing '/'. False when it
+    // cannot be had or does not fit the buffer.
+    bool GetDataFolder(int csidl, char* buffer, TString gameName, int size);
+    // Reacts to a changed global setting ("viewportscale", "vsync").
+    void OnSettingChanged(TString key, TString value);
+
+    TString GetGameName() const { return mGameName; }
+    TString GetVersion() const { return mVersion; }
+    TString GetInternalName() const { return mInternalName; }
+    void Sleep(uint32_t ms);
+
+    int mShowCommand = 0;
+    bool mHosted = false;
+    bool mAxTest = false;
+    TVec2 mViewportScale{1.0f, 1.0f};
+    bool mCursorShown = true;
+    int mCursorHotSpot[2][2] = {{0, 0}, {0, 0}};
+    bool mDisplayRebuilt = false;
+    bool mWindowActive = true;
+    bool mWindowActiveChanged = false;
+    bool mCloseRequested = false;
+    bool mAppActive = true;
+    bool mAppActiveChanged = false;
+    bool mHidden = false;
+    bool mPaintRequested = false;
+    // Folders in UTF-8, each ending in '/' except the user and common data
+    // folders (their trailing '/' is removed once they are set up).
+    char mAssetsFolder[kFolderSize] = {0};
+    char mModuleFolder[kFolderSize] = {0};
+    char mModulePath[kFolderSize] = {0};
+    char mUserFolder[kFolderSize] = {0};
+    char mCommonFolder[kFolderSize] = {0};
+    char mDesktopFolder[kFolderSize] = {0};
+    char mSystemFolder[kFolderSize] = {0};
+    char mStartupFolder[kFolderSize] = {0};
+    uint32_t mStartTime = 0;
+    uint32_t mTimeOffset = 0;
+    bool mMouseActivated = false;
+    uint32_t mMouseActivateTime = 0;
+    bool mHoverTracking = false;
+    bool mMouseLeft = false;
+    bool mLeaveTracking = false;
+    TWindowManager* mWindowManager = nullptr;
+    TSoundManager* mSoundManager = nullptr;
+    int mMouseMode = 0;
+    TRandom mRandom;
+    void* mInstance = nullptr;
+    void* mWindow = nullptr;
+    void* mExternalWindowParent = nullptr;
+    TString mGameName;
+    TString mVersion;
+    TString mInternalName;
+    bool mUtf8Mode = false;
+    win::SingleInstanceLock* mMutex = nullptr;
+    int mScreenWidth = 0;
+    int mScreenHeight = 0;
+};
+
+// The command line every switch test searches (after the test hook had its
+// chance to replace it); empty before the engine entry set it.
+const char* GetCommandLineText();
+void SetCommandLineText(const char* text);
+// True when the command line holds "-pq=" (run under a portal host).
+bool HasPqOption();
+// The window-class name the main window is registered under.
+TString GetWindowClassName();
+// The asset root: the "assets/" folder beside the executable.
+TString GetAssetRoot();
+// Builds the platform side; seeds the C library generator first.
+TPlatformImpl* CreatePlatformImpl(void* instance, void* prevInstance, const char* commandLine,
+                                  int showCommand, bool allowMultiple);
+// Replaces a UTF-8 path in place by its short form (here: the same path).
+void GetShortPath(char* buffer, int size);
