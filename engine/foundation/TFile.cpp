@@ -1,0 +1,455 @@
+#include "engine/foundation/TFile.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TMappedFile.h"
+#include "engine/foundation/TMemoryFile.h"
+#include "engine/foundation/TPackFile.h"
+#include "engine/foundation/TPathUtils.h"
+#include "engine/foundation/TSettings.h"
+
+namespace {
+
+std::set<TString>& FilterSet() {
+    static std::set<TString> filter;
+    return filter;
+}
+
+struct DataFolders {
+    TString user;
+    TString common;
+    TString desktop;
+};
+
+DataFolders& Folders() {
+    static DataFolders folders;
+    return folders;
+}
+
+bool gPreviewMode = false;
+
+// Folders deeper than this below a scanned root are not indexed (a link
+// loop would otherwise be followed until paths grow too long).
+constexpr int kMaxScanDepth = 64;
+// A filter list this size or larger is ignored.
+constexpr int kMaxFilterListSize = 100000;
+
+bool StartsWith(const TString& text, const char* prefix) {
+    size_t n = std::strlen(prefix);
+    return static_cast<size_t>(text.Length()) >= n && std::strncmp(text.CStr(), prefix, n) == 0;
+}
+
+// True when a path below a data folder would leave it: a ".." anywhere, or
+// an absolute part.
+bool EscapesFolder(const TString& rest) {
+    return rest.Find("..") >= 0 || rest[0] == '/' || rest[0] == '\\';
+}
+
+bool NativeFileExists(const TString& path) {
+    win::DWORD attrs = win::GetFileAttributesW(Utf8ToUtf16(path));
+    return attrs != win::INVALID_FILE_ATTRIBUTES && !(attrs & win::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool NativeFolderExists(const TString& path) {
+    win::DWORD attrs = win::GetFileAttributesW(Utf8ToUtf16(path));
+    return attrs != win::INVALID_FILE_ATTRIBUTES && (attrs & win::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The data folder root and prefix length of a "user:", "common:" or
+// "desktop:" name; false for any other name.
+bool DataFolderOf(const TString& name, TString& root, int& prefixLength) {
+    DataFolders& f = Folders();
+    if (StartsWith(name, "user:")) {
+        root = f.user, prefixLength = 5;
+    } else if (StartsWith(name, "common:")) {
+        root = f.common, prefixLength = 7;
+    } else if (StartsWith(name, "desktop:")) {
+        root = f.desktop, prefixLength = 8;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Creates each missing folder named in path below root, one level after the
+// other; the last part of path is the file and is not created.
+void CreateFoldersBelow(const TString& root, const TString& path) {
+    if (root.Length() == 0 || !StartsWith(path, root.CStr())) return;
+    int start = root.Length() + 1;
+    for (int slash = path.FindChar('/', 0, start); slash >= 0; slash = path.FindChar('/', 0, slash + 1)) {
+        TString folder = path.Substring(0, slash);
+        if (!NativeFolderExists(folder)) win::CreateDirectoryW(Utf8ToUtf16(folder), nullptr);
+    }
+}
+
+void ReadAssetFilter(const char* text, int length) {
+    std::set<TString>& filter = FilterSet();
+    int i = 0;
+    while (i < length) {
+        while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+        int start = i;
+        while (i < length && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') ++i;
+        if (i == start) break;
+        TString piece(text + start, i - start);
+        piece.ToLower();
+        if (piece == TString("-*"))
+            filter.clear();
+        else
+            filter.insert(piece);
+    }
+}
+
+void LoadAssetFilter() {
+    FilterSet().clear();
+    const char* listName = gPreviewMode ? "prevella.txt" : "final.txt";
+    FILE* f = win::_wfopen(Utf8ToUtf16(TString(listName)), u"rb");
+    if (!f) return;
+    std::vector<char> text;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        if (size > 0 && size < kMaxFilterListSize && std::fseek(f, 0, SEEK_SET) == 0) {
+            text.resize(static_cast<size_t>(size));
+            text.resize(std::fread(text.data(), 1, text.size(), f));
+        }
+    }
+    std::fclose(f);
+    ReadAssetFilter(text.data(), static_cast<int>(text.size()));
+}
+
+void ScanAssetFolder(const TString& folder, const TString& prefix, int depth) {
+    if (depth > kMaxScanDepth) {
+        Log("ScanAssetFolder: %s is nested too deep; not indexed", folder.CStr());
+        return;
+    }
+    TFileAliasMap& aliases = GetFileAliasMap();
+    TString lowerPrefix = prefix;
+    lowerPrefix.ToLower();
+    // The key of an entry: prefix + the folder's path relative to the asset
+    // folder + the entry's name. Native paths keep their case.
+    TString relative;
+    if (lowerPrefix.Length() == 0) {
+        relative = StartsWith(folder, "assets") ? folder.Substring(7) : folder;
+        relative.ToLower();
+        if (relative.Length() > 0) relative += '/';
+    }
+    TDirIterator it(folder.CStr());
+    TString name;
+    bool isFolder = false;
+    while (it.Next(name, &isFolder)) {
+        TString key = lowerPrefix + relative + name;
+        key.ToLower();
+        if (FilterSet().count(key)) continue;
+        if (isFolder) {
+            if (name == TString(".svn")) continue;
+            TString subPrefix = lowerPrefix.Length() ? lowerPrefix + name + "/" : TString();
+            ScanAssetFolder(folder + "/" + name, subPrefix, depth + 1);
+        } else {
+            aliases[key] = folder + "/" + name;
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TDiskFileData
+
+TFileData::~TFileData() = default;
+
+TDiskFileData::TDiskFileData() : mStream(nullptr), mLastChar(-1), mText(false) {}
+
+TDiskFileData::~TDiskFileData() { Close(); }
+
+bool TDiskFileData::Open(TString resolvedName, int mode) {
+    Close();
+    if (resolvedName.Length() == 0) return false;
+    static const char16_t* const kModes[] = {u"rb", u"rt", u"wb", u"wt", u"ab", u"at"};
+    const char16_t* modeText = (mode >= 0 && mode <= 5) ? kModes[mode] : u"rt";
+    // The wide name is copied first: both conversions share one buffer.
+    std::u16string wideName(Utf8ToUtf16(resolvedName));
+    mStream = win::_wfopen(wideName.c_str(), modeText);
+    mText = IsReadMode(mode) && IsTextMode(mode);
+    mLastChar = -1;
+    return mStream != nullptr;
+}
+
+void TDiskFileData::Close() {
+    if (mStream) std::fclose(mStream);
+    mStream = nullptr;
+    mLastChar = -1;
+}
+
+int TDiskFileData::ReadByte() {
+    int c = std::fgetc(mStream);
+    if (c == '\r' && mText) {
+        int next = std::fgetc(mStream);
+        if (next == '\n') return '\n';
+        if (next != EOF) std::ungetc(next, mStream);
+    }
+    return c;
+}
+
+void TDiskFileData::UngetChar() {
+    if (mStream && mLastChar >= 0) std::ungetc(mLastChar, mStream);
+    mLastChar = -1;
+}
+
+int TDiskFileData::Seek(int offset, int origin) {
+    if (!mStream) return -1;
+    int whence = origin == kSeekCurrent ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
+    mLastChar = -1;
+    return std::fseek(mStream, offset, whence);
+}
+
+int TDiskFileData::GetSize() {
+    if (!mStream) return 0;
+    long here = std::ftell(mStream);
+    std::fseek(mStream, 0, SEEK_END);
+    long end = std::ftell(mStream);
+    std::fseek(mStream, here, SEEK_SET);
+    return static_cast<int>(end);
+}
+
+int TDiskFileData::Tell() { return mStream ? static_cast<int>(std::ftell(mStream)) : 0; }
+
+int TDiskFileData::Read(void* buffer, int count) {
+    if (!mStream || !buffer || count <= 0) return 0;
+    auto* out = static_cast<unsigned char*>(buffer);
+    int n = 0;
+    if (mText) {
+        while (n < count) {
+            int c = ReadByte();
+            if (c == EOF) break;
+            out[n++] = static_cast<unsigned char>(c);
+        }
+    } else {
+        n = static_cast<int>(std::fread(out, 1, static_cast<size_t>(count), mStream));
+    }
+    if (n > 0) mLastChar = out[n - 1];
+    return n;
+}
+
+int TDiskFileData::Write(const void* buffer, int count) {
+    if (!mStream || !buffer || count <= 0) return 0;
+    return static_cast<int>(std::fwrite(buffer, 1, static_cast<size_t>(count), mStream));
+}
+
+bool TDiskFileData::IsEOF() { return mStream ? std::feof(mStream) != 0 : true; }
+
+// ---------------------------------------------------------------------------
+// TFile
+
+TFile::TFile() : mData(nullptr) {}
+
+TFile::~TFile() { Close(); }
+
+bool TFile::Open(TString name, int mode) {
+    Close();
+    TString resolved = ResolvePath(name, mode < 2);
+    if (resolved.Length() == 0) return false;
+    if (resolved[0] == '@') {
+        mData = new TFlatFileMap();
+    } else if (resolved[0] == '&') {
+        mData = new TMemoryFile();
+    } else {
+        if (mode >= 2) {
+            CreateFoldersBelow(Folders().user, resolved);
+            CreateFoldersBelow(Folders().common, resolved);
+        }
+        mData = new TDiskFileData();
+    }
+    if (mData->Open(resolved, mode)) return true;
+    delete mData;
+    mData = nullptr;
+    // A name remembered for writing must not stay known when nothing could
+    // be written: the next look-up asks the disk again.
+    TString key = name;
+    key.ToLower();
+    TString root;
+    int prefixLength;
+    if (DataFolderOf(key, root, prefixLength)) GetFileAliasMap().erase(key);
+    return false;
+}
+
+void TFile::Close() {
+    delete mData;
+    mData = nullptr;
+}
+
+bool TFile::IsEOF() { return mData ? mData->IsEOF() : true; }
+
+void TFile::Seek(int offset, int origin) {
+    if (mData) mData->Seek(offset, origin);
+}
+
+int TFile::GetSize() { return mData ? mData->GetSize() : 0; }
+
+int TFile::Tell() { return mData ? mData->Tell() : -1; }
+
+int TFile::Read(void* buffer, int count) { return mData ? mData->Read(buffer, count) : 0; }
+
+int TFile::Write(const void* buffer, int count) { return mData ? mData->Write(buffer, count) : 0; }
+
+void TFile::UngetChar() {
+    if (mData) mData->UngetChar();
+}
+
+// ---------------------------------------------------------------------------
+// C-style functions
+
+TFile* FileOpen(const char* name, int mode) {
+    if (!name) return nullptr;
+    TFile* file = new TFile();
+    if (file->Open(TString(name), mode)) return file;
+    delete file;
+    return nullptr;
+}
+
+void FileClose(TFile* file) { delete file; }
+
+int FileSeek(TFile* file, int offset, int origin) {
+    if (!file || !file->IsOpen()) return -1;
+    file->Seek(offset, origin);
+    return 0;
+}
+
+int FileTell(TFile* file) { return file ? file->Tell() : -1; }
+
+int FileRead(TFile* file, void* buffer, int count) { return file ? file->Read(buffer, count) : 0; }
+
+int FileWrite(TFile* file, const void* buffer, int count) { return file ? file->Write(buffer, count) : 0; }
+
+bool FileEOF(TFile* file) { return file ? file->IsEOF() : true; }
+
+void FileUngetc(TFile* file) {
+    if (file) file->UngetChar();
+}
+
+int FileGetc(TFile* file) {
+    if (!file || file->IsEOF()) return -1;
+    unsigned char c;
+    if (file->Read(&c, 1) != 1) return -1;
+    return c;
+}
+
+bool FileError(TFile* file) { return !file || !file->IsOpen(); }
+
+char* FileGets(TFile* file, char* buffer, int size) {
+    if (!file || !buffer || size <= 0) return nullptr;
+    int n = 0;
+    while (n < size - 1) {
+        unsigned char c;
+        if (file->Read(&c, 1) != 1) break;
+        buffer[n++] = static_cast<char>(c);
+        if (c == '\r' || c == '\n') break;
+    }
+    buffer[n] = 0;
+    if (file->IsEOF()) return nullptr;
+    return buffer + n;
+}
+
+bool FileExists(const char* name) { return name && ResolvePath(TString(name), true).Length() > 0; }
+
+bool FileDelete(const char* name) {
+    if (!name) return false;
+    TString key(name);
+    key.ToLower();
+    TString resolved = ResolvePath(key, true);
+    if (resolved.Length() == 0 || resolved[0] == '@') return false;
+    if (resolved[0] == '&') {
+        GetFileAliasMap().erase(key);
+        return true;
+    }
+    if (!StartsWith(key, "user:") && !StartsWith(key, "common:")) return false;
+    if (key.Find("..") >= 0) return false;
+    if (!win::DeleteFileW(Utf8ToUtf16(resolved))) return false;
+    GetFileAliasMap().erase(key);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Resolution and the alias map
+
+TFileAliasMap& GetFileAliasMap() {
+    static TFileAliasMap aliases;
+    return aliases;
+}
+
+TString ResolvePath(TString name, bool forReading) {
+    // "::" names are native paths: on this system their case matters.
+    if (name.Length() >= 2 && name[0] == ':' && name[1] == ':') {
+        TString path = name.Substring(2);
+        if (!NativeFileExists(path)) return TString();
+        // A native path must not read as a pack or memory alias.
+        if (path[0] == '@' || path[0] == '&') path = TString("./") + path;
+        return path;
+    }
+    name.ToLower();
+    TFileAliasMap& aliases = GetFileAliasMap();
+    auto found = aliases.find(name);
+    if (found != aliases.end() && found->second.Length() > 0) return found->second;
+    if (forReading && FilterSet().count(name)) return TString();
+
+    TString root;
+    int prefixLength;
+    if (DataFolderOf(name, root, prefixLength)) {
+        TString rest = name.Substring(prefixLength);
+        if (root.Length() == 0) return TString();
+        if (EscapesFolder(rest)) {
+            Log("ResolvePath: refused %s: the name leaves its data folder", name.CStr());
+            return TString();
+        }
+        TString path = root + "/" + rest;
+        if (forReading && !NativeFileExists(path)) return TString();
+        aliases[name] = path;
+        return path;
+    }
+    if (StartsWith(name, "assets") && (name[6] == '/' || name[6] == '\\'))
+        return ResolvePath(name.Substring(7), false);
+    return TString();
+}
+
+bool ListFiles(TString prefix, TString* name, bool includeSubfolders) {
+    if (!name) return false;
+    TString p = prefix;
+    p.ToLower();
+    TFileAliasMap& aliases = GetFileAliasMap();
+    auto it = aliases.lower_bound(name->Length() ? *name : p);
+    if (it == aliases.end()) return false;
+    if (it->first == *name && ++it == aliases.end()) return false;
+    if (!includeSubfolders) {
+        // The one byte skipped is the separator after a prefix such as "user:".
+        while (it->first.FindChar('/', 0, p.Length() + 1) >= 0)
+            if (++it == aliases.end()) return false;
+    }
+    if (!StartsWith(it->first, p.CStr())) return false;
+    *name = it->first;
+    return true;
+}
+
+void SetDataFolders(TString userFolder, TString commonFolder, TString desktopFolder) {
+    DataFolders& f = Folders();
+    f.user = userFolder;
+    f.common = commonFolder;
+    f.desktop = desktopFolder;
+}
+
+void SetPreviewMode(bool preview) { gPreviewMode = preview; }
+
+void InitFileSystem() {
+    LoadAssetFilter();
+    // Packs lie in the asset folder itself and are applied before its loose
+    // files, so that a loose file replaces a pack entry of the same name.
+    OpenPackFiles(TString("assets"), GetFileAliasMap());
+    ScanAssetFolder(TString("assets"), TString(), 0);
+    // A game embedded in a host window indexes no data folders.
+    if (GetSetting(TString("activex")) == TString("1")) return;
+    if (Folders().user.Length()) ScanAssetFolder(Folders().user, TString("user:"), 0);
+    if (Folders().common.Length()) ScanAssetFolder(Folders().common, TString("common:"), 0);
+}
+
+void ClearFileAliases() { GetFileAliasMap().clear(); }
