@@ -1,0 +1,636 @@
+#include "platform/win32/Win32Messages.h"
+
+#include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Utf.h"
+#include "platform/win32/Win32WindowInternal.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace win {
+
+using detail::Find;
+using detail::WindowData;
+
+namespace {
+
+// Removing this from the queue forgets the keyboard state (focus was lost).
+constexpr UINT kInternalClearKeys = 0x7FFF0001;
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    uint32_t period;
+    uint64_t due;
+    TIMERPROC proc;
+};
+
+struct Queue {
+    std::mutex mutex;
+    std::deque<MSG> posted;
+    bool quit = false;
+    int quitCode = 0;
+    std::vector<Timer> timers;
+};
+Queue gQueue;
+
+// Main-thread state of the SDL translation.
+struct Mouse {
+    HWND inside = nullptr;  // window under the mouse
+    POINT client{0, 0};
+    uint32_t buttons = 0;  // MK_ button bits
+    HWND capture = nullptr;
+    HWND hoverWnd = nullptr;
+    uint32_t hoverTime = kDefaultHoverTime;
+    uint64_t lastMove = 0;
+    HWND leaveWnd = nullptr;
+    uint32_t focusGainTicks = 0;
+    bool focusGainFresh = false;  // no press since the last focus gain
+};
+Mouse gMouse;
+uint16_t gKeyMods = 0;  // SDL modifiers of the last key event
+bool gPumping = false;
+DWORD gMessageTime = 0;
+
+// First press within this many ms of gaining focus is the activating click.
+constexpr uint32_t kActivationClickWindow = 100;
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void Post(const MSG& m) {
+    std::lock_guard<std::mutex> lock(gQueue.mutex);
+    gQueue.posted.push_back(m);
+}
+
+MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = static_cast<DWORD>(NowMs());
+    POINT p = gMouse.client;
+    if (gMouse.inside) ClientToScreen(gMouse.inside, &p);
+    m.pt = p;
+    return m;
+}
+
+WPARAM MouseKeys() {
+    WPARAM k = gMouse.buttons;
+    if (gKeyMods & KMOD_SHIFT) k |= MK_SHIFT;
+    if (gKeyMods & KMOD_CTRL) k |= MK_CONTROL;
+    return k;
+}
+
+// Scan codes Windows would report for the keys whose sides matter.
+int ScanCode(int sideVk) {
+    switch (sideVk) {
+        case VK_LSHIFT: return 0x2A;
+        case VK_RSHIFT: return 0x36;
+        case VK_LCONTROL:
+        case VK_RCONTROL: return 0x1D;
+        case VK_LMENU:
+        case VK_RMENU: return 0x38;
+        default: return 0;
+    }
+}
+
+int SideFromMessage(const MSG& m) {
+    int vk = static_cast<int>(m.wParam & 0xFF);
+    int scan = static_cast<int>((m.lParam >> 16) & 0xFF);
+    bool ext = (m.lParam >> 24) & 1;
+    if (vk == VK_SHIFT) return scan == 0x36 ? VK_RSHIFT : VK_LSHIFT;
+    if (vk == VK_CONTROL) return ext ? VK_RCONTROL : VK_LCONTROL;
+    if (vk == VK_MENU) return ext ? VK_RMENU : VK_LMENU;
+    return vk;
+}
+
+bool IsKeyMessage(UINT msg) {
+    return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP;
+}
+
+void NoteRemoved(const MSG& m) {
+    gMessageTime = m.time;
+    if (IsKeyMessage(m.message)) {
+        bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+        UpdateKeyState(static_cast<int>(m.wParam & 0xFF), SideFromMessage(m), down);
+    }
+}
+
+void TranslateKey(const SDL_KeyboardEvent& e, HWND hwnd) {
+    VirtualKey vk = VirtualKeyFromSDL(e.keysym.sym, e.keysym.scancode);
+    gKeyMods = e.keysym.mod;
+    if (vk.vk == 0) return;
+    bool down = e.type == SDL_KEYDOWN;
+    bool alt = (e.keysym.mod & KMOD_ALT) != 0;
+    bool ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+    // Alt without Ctrl (Ctrl+Alt is AltGr on Windows) and F10 are system keys.
+    bool sys = (alt && !ctrl) || vk.vk == VK_F10;
+    UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    uint32_t l = 1;  // repeat count
+    l |= static_cast<uint32_t>(ScanCode(vk.sideVk)) << 16;
+    if (vk.extended) l |= 1u << 24;
+    if (sys && alt) l |= 1u << 29;
+    if (!down || e.repeat) l |= 1u << 30;
+    if (!down) l |= 1u << 31;
+    Post(Make(hwnd, msg, static_cast<WPARAM>(vk.vk), static_cast<LPARAM>(l)));
+}
+
+void TranslateText(const SDL_TextInputEvent& e, HWND hwnd) {
+    WindowData* w = Find(hwnd);
+    if (!w) return;
+    bool alt = (gKeyMods & KMOD_ALT) && !(gKeyMods & KMOD_CTRL);
+    UINT msg = alt ? WM_SYSCHAR : WM_CHAR;
+    for (uint32_t cp : utf::DecodeUtf8(e.text)) {
+        if (w->unicode) {
+            if (cp >= 0x10000) {
+                uint32_t v = cp - 0x10000;
+                Post(Make(hwnd, msg, 0xD800 + (v >> 10), 1));
+                Post(Make(hwnd, msg, 0xDC00 + (v & 0x3FF), 1));
+            } else {
+                Post(Make(hwnd, msg, cp, 1));
+            }
+        } else {
+            // 8-bit windows get Latin-1; anything beyond it has no byte.
+            Post(Make(hwnd, msg, cp < 0x100 ? cp : '?', 1));
+        }
+    }
+}
+
+void MouseMoved(HWND hwnd, int x, int y) {
+    gMouse.inside = hwnd;
+    gMouse.client = {x, y};
+    gMouse.lastMove = NowMs();
+    SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+void TranslateButton(const SDL_MouseButtonEvent& e, HWND hwnd) {
+    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    gMouse.inside = hwnd;
+    gMouse.client = {e.x, e.y};
+    UINT msg = 0;
+    WPARAM bit = 0;
+    WORD xbutton = 0;
+    switch (e.button) {
+        case SDL_BUTTON_LEFT: msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; bit = MK_LBUTTON; break;
+        case SDL_BUTTON_RIGHT: msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; bit = MK_RBUTTON; break;
+        case SDL_BUTTON_MIDDLE: msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; bit = MK_MBUTTON; break;
+        case SDL_BUTTON_X1: msg = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; bit = MK_XBUTTON1; xbutton = XBUTTON1; break;
+        case SDL_BUTTON_X2: msg = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; bit = MK_XBUTTON2; xbutton = XBUTTON2; break;
+        default: return;
+    }
+    if (down) {
+        // The press that brings the window to the front asks first.
+        bool activating = detail::TopLevel(Find(hwnd)) != Find(GetActiveWindow()) ||
+                          (gMouse.focusGainFresh && e.timestamp - gMouse.focusGainTicks <= kActivationClickWindow);
+        gMouse.focusGainFresh = false;
+        if (activating) {
+            SendMessageW(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, msg));
+            if (GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+        }
+        gMouse.buttons |= static_cast<uint32_t>(bit);
+    } else {
+        gMouse.buttons &= ~static_cast<uint32_t>(bit);
+    }
+    // Button messages carry the state after the change, as Windows reports it;
+    // X-button messages add the button in the high word.
+    WPARAM w = MouseKeys() | (static_cast<WPARAM>(xbutton) << 16);
+    if (down && xbutton) w |= bit;
+    Post(Make(hwnd, msg, w, MAKELPARAM(e.x, e.y)));
+}
+
+void TranslateWheel(const SDL_MouseWheelEvent& e, HWND hwnd) {
+    int y = e.y;
+    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+    POINT p = gMouse.client;
+    ClientToScreen(hwnd, &p);  // wheel messages carry screen coordinates
+    WPARAM w = MouseKeys() | (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(y * WHEEL_DELTA))) << 16);
+    Post(Make(hwnd, WM_MOUSEWHEEL, w, MAKELPARAM(p.x, p.y)));
+}
+
+void SendPosChanged(HWND hwnd, UINT flags) {
+    WindowData* w = Find(hwnd);
+    if (!w) return;
+    WINDOWPOS pos{hwnd, nullptr, 0, 0, 0, 0, flags};
+    if (w->minimized) {
+        pos.x = pos.y = -32000;
+        pos.cx = 160;
+        pos.cy = 28;
+    } else {
+        detail::SyncRect(w);
+        pos.x = w->rect.left;
+        pos.y = w->rect.top;
+        pos.cx = w->rect.right - w->rect.left;
+        pos.cy = w->rect.bottom - w->rect.top;
+    }
+    SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
+    WindowData* w = Find(hwnd);
+    if (!w) return;
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SHOWN: w->visible = true; break;
+        case SDL_WINDOWEVENT_HIDDEN: w->visible = false; break;
+        case SDL_WINDOWEVENT_EXPOSED: w->needsPaint = true; break;
+        case SDL_WINDOWEVENT_MOVED: SendPosChanged(hwnd, SWP_NOSIZE | SWP_NOZORDER); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int cx = e.data1, cy = e.data2;
+            WINDOWPOS pos{hwnd, nullptr, w->rect.left, w->rect.top, cx, cy, SWP_NOMOVE | SWP_NOZORDER};
+            SendMessageW(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+            w = Find(hwnd);
+            if (!w) return;
+            if ((pos.cx != cx || pos.cy != cy) && w->sdl) SDL_SetWindowSize(w->sdl, std::max(pos.cx, 1), std::max(pos.cy, 1));
+            w->needsPaint = true;
+            SendPosChanged(hwnd, SWP_NOMOVE | SWP_NOZORDER);
+            break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!w->minimized) {
+                w->minimized = true;
+                SendPosChanged(hwnd, SWP_NOZORDER);
+            }
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            w->maximized = e.event == SDL_WINDOWEVENT_MAXIMIZED;
+            if (w->minimized || e.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                w->minimized = false;
+                SendPosChanged(hwnd, SWP_NOZORDER);
+            }
+            w->needsPaint = true;
+            break;
+        case SDL_WINDOWEVENT_ENTER: gMouse.inside = hwnd; break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (gMouse.inside == hwnd) gMouse.inside = nullptr;
+            if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
+            if (gMouse.leaveWnd == hwnd) {
+                gMouse.leaveWnd = nullptr;
+                Post(Make(hwnd, WM_MOUSELEAVE, 0, 0));
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            gMouse.focusGainTicks = e.timestamp;
+            gMouse.focusGainFresh = true;
+            detail::OnFocusGained(hwnd);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            MSG clear = Make(hwnd, kInternalClearKeys, 0, 0);
+            Post(clear);
+            gKeyMods = 0;
+            gMouse.buttons = 0;
+            detail::OnFocusLost(hwnd);
+            break;
+        }
+        case SDL_WINDOWEVENT_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
+        default: break;
+    }
+}
+
+HWND WindowOf(uint32_t sdlId) {
+    HWND hwnd = WindowFromSDLId(sdlId);
+    if (!hwnd) {
+        // Events without a window (pushed ones, some drivers) go to the front window.
+        std::vector<HWND> z = detail::ZOrder();
+        if (!z.empty()) hwnd = z.front();
+    }
+    return hwnd;
+}
+
+void Translate(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            HWND hwnd = GetFocus() ? GetFocus() : WindowOf(e.key.windowID);
+            if (hwnd) TranslateKey(e.key, hwnd);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            HWND hwnd = GetFocus() ? GetFocus() : WindowOf(e.text.windowID);
+            if (hwnd) TranslateText(e.text, hwnd);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            HWND hwnd = gMouse.capture ? gMouse.capture : WindowOf(e.motion.windowID);
+            if (!hwnd) break;
+            MouseMoved(hwnd, e.motion.x, e.motion.y);
+            Post(Make(hwnd, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(e.motion.x, e.motion.y)));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            HWND hwnd = gMouse.capture ? gMouse.capture : WindowOf(e.button.windowID);
+            if (hwnd) TranslateButton(e.button, hwnd);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            HWND hwnd = WindowOf(e.wheel.windowID);
+            if (hwnd) TranslateWheel(e.wheel, hwnd);
+            break;
+        }
+        case SDL_WINDOWEVENT: {
+            HWND hwnd = WindowFromSDLId(e.window.windowID);
+            if (hwnd) TranslateWindowEvent(e.window, hwnd);
+            break;
+        }
+        case SDL_DISPLAYEVENT: {
+            int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+            for (HWND hwnd : detail::ZOrder()) SendMessageW(hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(cx, cy));
+            break;
+        }
+        case SDL_QUIT: {
+            // A request to end from outside (a signal): the front window is asked to close.
+            std::vector<HWND> z = detail::ZOrder();
+            if (!z.empty()) SendMessageW(z.front(), WM_CLOSE, 0, 0);
+            break;
+        }
+        default: break;
+    }
+}
+
+void PumpSDL() {
+    if (gPumping || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    gPumping = true;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
+    gPumping = false;
+}
+
+void CheckHover() {
+    if (!gMouse.hoverWnd || gMouse.inside != gMouse.hoverWnd) return;
+    if (NowMs() - gMouse.lastMove < gMouse.hoverTime) return;
+    HWND hwnd = gMouse.hoverWnd;
+    gMouse.hoverWnd = nullptr;  // one notice per arming
+    Post(Make(hwnd, WM_MOUSEHOVER, MouseKeys(), MAKELPARAM(gMouse.client.x, gMouse.client.y)));
+}
+
+bool Matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
+    if (hwnd && m.hwnd != hwnd) return false;
+    if (lo == 0 && hi == 0) return true;
+    return m.message >= lo && m.message <= hi;
+}
+
+BOOL Peek(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
+    if (!msg) return FALSE;
+    PumpSDL();
+    CheckHover();
+    std::unique_lock<std::mutex> lock(gQueue.mutex);
+    // Internal markers take effect in queue order.
+    while (!gQueue.posted.empty() && gQueue.posted.front().message == kInternalClearKeys) {
+        gQueue.posted.pop_front();
+        ClearKeyState();
+    }
+    for (auto it = gQueue.posted.begin(); it != gQueue.posted.end(); ++it) {
+        if (it->message == kInternalClearKeys || !Matches(*it, hwnd, lo, hi)) continue;
+        *msg = *it;
+        if (remove & PM_REMOVE) {
+            gQueue.posted.erase(it);
+            lock.unlock();
+            NoteRemoved(*msg);
+        }
+        return TRUE;
+    }
+    if (gQueue.quit && (lo == 0 && hi == 0 ? true : (WM_QUIT >= lo && WM_QUIT <= hi)) && !hwnd) {
+        *msg = Make(nullptr, WM_QUIT, static_cast<WPARAM>(gQueue.quitCode), 0);
+        if (remove & PM_REMOVE) gQueue.quit = false;
+        return TRUE;
+    }
+    lock.unlock();
+    // WM_PAINT stays until the window is validated (BeginPaint).
+    for (HWND w : detail::ZOrder()) {
+        WindowData* d = Find(w);
+        if (!d || !d->needsPaint || !d->visible || d->minimized) continue;
+        MSG m = Make(w, WM_PAINT, 0, 0);
+        if (!Matches(m, hwnd, lo, hi)) continue;
+        *msg = m;
+        return TRUE;
+    }
+    lock.lock();
+    uint64_t now = NowMs();
+    for (Timer& t : gQueue.timers) {
+        if (now < t.due) continue;
+        MSG m = Make(t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
+        if (!Matches(m, hwnd, lo, hi)) continue;
+        *msg = m;
+        if (remove & PM_REMOVE) t.due = now + t.period;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT Dispatch(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+}  // namespace
+
+namespace detail {
+void ForgetWindowInQueue(HWND hwnd) {
+    {
+        std::lock_guard<std::mutex> lock(gQueue.mutex);
+        auto& q = gQueue.posted;
+        q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.hwnd == hwnd; }), q.end());
+        auto& t = gQueue.timers;
+        t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd; }), t.end());
+    }
+    if (gMouse.inside == hwnd) gMouse.inside = nullptr;
+    if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
+    if (gMouse.leaveWnd == hwnd) gMouse.leaveWnd = nullptr;
+    if (gMouse.capture == hwnd) gMouse.capture = nullptr;
+}
+}  // namespace detail
+
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) { return Peek(msg, hwnd, lo, hi, remove); }
+BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) { return Peek(msg, hwnd, lo, hi, remove); }
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+    int vk = static_cast<int>(msg->wParam & 0xFF);
+    WPARAM ch = 0;
+    if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) {
+        ch = static_cast<WPARAM>(vk);
+    } else if (vk >= 'A' && vk <= 'Z' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+        ch = static_cast<WPARAM>(vk - 'A' + 1);  // Ctrl+letter gives the control character
+    }
+    if (!ch) return FALSE;
+    MSG m = *msg;
+    m.message = WM_CHAR;
+    m.wParam = ch;
+    std::lock_guard<std::mutex> lock(gQueue.mutex);
+    gQueue.posted.push_front(m);  // the character comes next, as TranslateMessage posts it
+    return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) { return Dispatch(msg); }
+LRESULT DispatchMessageW(const MSG* msg) { return Dispatch(msg); }
+
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd && !IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = static_cast<DWORD>(NowMs());
+    Post(m);
+    return TRUE;
+}
+
+BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PostMessageA(hwnd, message, wParam, lParam);
+}
+
+LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowData* w = Find(hwnd);
+    if (!w || !w->proc) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return w->proc(hwnd, message, wParam, lParam);
+}
+
+LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessageA(hwnd, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    std::lock_guard<std::mutex> lock(gQueue.mutex);
+    gQueue.quit = true;
+    gQueue.quitCode = exitCode;
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+    if (hwnd && !IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    uint32_t period = std::max<UINT>(elapseMs, 10);  // Windows' lower limit
+    std::lock_guard<std::mutex> lock(gQueue.mutex);
+    for (Timer& t : gQueue.timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t.period = period;
+            t.due = NowMs() + period;
+            t.proc = proc;
+            return id ? id : 1;
+        }
+    }
+    if (!hwnd && id == 0) {
+        id = 1;
+        while (std::any_of(gQueue.timers.begin(), gQueue.timers.end(),
+                           [&](const Timer& t) { return !t.hwnd && t.id == id; })) {
+            ++id;
+        }
+    }
+    gQueue.timers.push_back({hwnd, id, period, NowMs() + period, proc});
+    return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    std::lock_guard<std::mutex> lock(gQueue.mutex);
+    auto& t = gQueue.timers;
+    auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
+    if (it == t.end()) return FALSE;
+    t.erase(it);
+    return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD wakeMask) {
+    if (wakeMask == 0 || !SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (milliseconds != INFINITE) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return WAIT_TIMEOUT;
+    }
+    {
+        std::lock_guard<std::mutex> lock(gQueue.mutex);
+        if (!gQueue.posted.empty() || gQueue.quit) return WAIT_OBJECT_0 + count;
+    }
+    int got = SDL_WaitEventTimeout(nullptr, milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds));
+    return got ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+}
+
+void* BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+    WindowData* w = Find(hwnd);
+    if (!w) return nullptr;
+    w->needsPaint = false;
+    if (paint) {
+        paint->hdc = reinterpret_cast<void*>(static_cast<uintptr_t>(w->handle));
+        paint->fErase = FALSE;
+        GetClientRect(hwnd, &paint->rcPaint);
+    }
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(w->handle));
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT*) { return IsWindow(hwnd); }
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
+    if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT) || !IsWindow(track->hwndTrack)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    HWND hwnd = track->hwndTrack;
+    bool cancel = (track->dwFlags & TME_CANCEL) != 0;
+    if (track->dwFlags & TME_HOVER) {
+        if (cancel) {
+            if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
+        } else {
+            gMouse.hoverWnd = hwnd;
+            gMouse.hoverTime = track->dwHoverTime == HOVER_DEFAULT ? kDefaultHoverTime : track->dwHoverTime;
+        }
+    }
+    if (track->dwFlags & TME_LEAVE) {
+        if (cancel) {
+            if (gMouse.leaveWnd == hwnd) gMouse.leaveWnd = nullptr;
+        } else if (gMouse.inside != hwnd) {
+            Post(Make(hwnd, WM_MOUSELEAVE, 0, 0));  // not inside: the notice comes at once
+        } else {
+            gMouse.leaveWnd = hwnd;
+        }
+    }
+    return TRUE;
+}
+
+HWND SetCapture(HWND hwnd) {
+    HWND old = gMouse.capture;
+    if (!IsWindow(hwnd)) return old;
+    gMouse.capture = hwnd;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_CaptureMouse(SDL_TRUE);  // may be unsupported; the window keeps input
+    if (old && old != hwnd) SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    return old;
+}
+
+BOOL ReleaseCapture() {
+    HWND old = gMouse.capture;
+    gMouse.capture = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_CaptureMouse(SDL_FALSE);
+    if (old) SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() { return gMouse.capture; }
+
+BOOL GetCursorPos(POINT* point) {
+    if (!point) return FALSE;
+    *point = gMouse.client;
+    if (gMouse.inside) ClientToScreen(gMouse.inside, point);
+    return TRUE;
+}
+
+DWORD GetMessageTime() { return gMessageTime; }
+
+}  // namespace win

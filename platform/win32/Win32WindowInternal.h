@@ -1,0 +1,55 @@
+#pragma once
+// Shared state of the window and message stand-ins (not for engine code).
+#include "platform/win32/Win32Window.h"
+
+#include <string>
+#include <vector>
+
+namespace win::detail {
+
+struct WindowClass {
+    std::string name;
+    WNDPROC proc = nullptr;
+    bool unicode = false;
+    int extraBytes = 0;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+};
+
+struct WindowData {
+    uint32_t handle = 0;
+    WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    bool unicode = false;
+    SDL_Window* sdl = nullptr;
+    HWND parent = nullptr;
+    std::vector<LONG_PTR> words;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string title;
+    bool visible = false;
+    bool minimized = false;
+    bool maximized = false;
+    bool needsPaint = false;
+    RECT rect{};  // screen (top-level) or parent-client (child) coordinates
+    UINT menuState[7] = {};
+};
+
+// Main-thread lookups; null when the handle is not a live window.
+WindowData* Find(HWND hwnd);
+HWND ToHandle(const WindowData* w);
+// The top-level window a window belongs to (itself when top-level).
+WindowData* TopLevel(WindowData* w);
+// Live top-level windows, front of the z-order first.
+std::vector<HWND> ZOrder();
+// Re-reads position and size from SDL.
+void SyncRect(WindowData* w);
+// Activation bookkeeping driven by SDL focus events.
+void OnFocusGained(HWND hwnd);
+void OnFocusLost(HWND hwnd);
+// Drops the queue state that refers to a destroyed window.
+void ForgetWindowInQueue(HWND hwnd);
+// Makes sure SDL's video subsystem runs; false (logged to stderr) when not.
+bool EnsureVideo();
+
+}  // namespace win::detail
