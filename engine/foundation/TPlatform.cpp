@@ -1,10 +1,25 @@
 #include "engine/foundation/TPlatform.h"
 
+#include <cstring>
+
+#include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/media/TSoundManager.h"
+#include "engine/ui/TWindowManager.h"
+#include "platform/win32/Win32Time.h"
 
 namespace {
 TPlatform* gPlatform = nullptr;
+TString gCommandLine;
+TString gAssetRoot;
 }  // namespace
+
+const char* GetCommandLineText() { return gCommandLine.CStr(); }
+void SetCommandLineText(const char* text) { gCommandLine = TString(text ? text : ""); }
+bool HasPqOption() { return strstr(GetCommandLineText(), "-pq=") != nullptr; }
+
+TString GetAssetRoot() { return gAssetRoot; }
+void SetAssetRoot(TString folder) { gAssetRoot = folder; }
 
 TPlatform::TPlatform(TPlatformImpl* impl) : mImpl(nullptr) {
     // Set first, so that code run during construction already finds it.
@@ -13,7 +28,17 @@ TPlatform::TPlatform(TPlatformImpl* impl) : mImpl(nullptr) {
 }
 
 TPlatform::~TPlatform() {
+    if (mImpl) {
+        delete mImpl->mWindowManager;
+        mImpl->mWindowManager = nullptr;
+        delete mImpl->mSoundManager;
+        mImpl->mSoundManager = nullptr;
+    }
     gPlatform = nullptr;
+    if (mImpl) {
+        delete mImpl->mAssetManager;
+        mImpl->mAssetManager = nullptr;
+    }
     delete mImpl;
     mImpl = nullptr;
     ClearSettings();
@@ -21,10 +46,20 @@ TPlatform::~TPlatform() {
 
 TPlatform* TPlatform::Get() { return gPlatform; }
 
-void TPlatformImpl::OnSettingChanged(TString key, TString value) {
-    if (key == TString("viewportscale")) {
-        mViewportScale.x = value.ToFloat();
-    }
-    // "vsync" belongs to the display handler, which reads the setting itself
-    // when it sets up the display.
+uint32_t TPlatform::GetTime() const {
+    return win::timeGetTime() + mImpl->mTimeOffset - mImpl->mStartTime;
 }
+
+void TPlatform::Sleep(uint32_t ms) { win::Sleep(ms); }
+
+uint32_t TPlatform::Random() { return mImpl->mRandom.Next(); }
+
+void TPlatform::CreateGuid(uint32_t out[4]) { ::CreateGuid(out); }
+
+int TPlatform::GetMouseMode() const { return mImpl->mMouseMode; }
+
+TWindowManager* TPlatform::GetWindowManager() const { return mImpl ? mImpl->mWindowManager : nullptr; }
+
+TAssetManager* TPlatform::GetAssetManager() const { return mImpl ? mImpl->mAssetManager : nullptr; }
+
+TSoundManager* TPlatform::GetSoundManager() const { return mImpl ? mImpl->mSoundManager : nullptr; }

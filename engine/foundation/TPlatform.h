@@ -11,10 +11,13 @@
 #include "platform/win32/Win32Types.h"
 
 class TWindowManager;
+class TAssetManager;
 class TSoundManager;
 class TPlatformImpl;
 namespace win {
 class SingleInstanceLock;
+struct HWND__;
+using HWND = HWND__*;
 }
 
 class TPlatform {
@@ -40,9 +43,7 @@ public:
     int GetMouseMode() const;
 
     TWindowManager* GetWindowManager() const;
-    // Creates the sound manager on the first call, then starts it; returns
-    // the start result.
-    bool StartSoundManager();
+    TAssetManager* GetAssetManager() const;
     // Null until the sound manager was started.
     TSoundManager* GetSoundManager() const;
 
@@ -111,12 +112,13 @@ public:
     bool mMouseLeft = false;
     bool mLeaveTracking = false;
     TWindowManager* mWindowManager = nullptr;
+    TAssetManager* mAssetManager = nullptr;
     TSoundManager* mSoundManager = nullptr;
     int mMouseMode = 0;
     TRandom mRandom;
     void* mInstance = nullptr;
-    void* mWindow = nullptr;
-    void* mExternalWindowParent = nullptr;
+    win::HWND mWindow = nullptr;
+    win::HWND mExternalWindowParent = nullptr;
     TString mGameName;
     TString mVersion;
     TString mInternalName;
@@ -134,8 +136,9 @@ void SetCommandLineText(const char* text);
 bool HasPqOption();
 // The window-class name the main window is registered under.
 TString GetWindowClassName();
-// The asset root: the "assets/" folder beside the executable.
+// The asset root: the "assets/" folder beside the executable (with '/').
 TString GetAssetRoot();
+void SetAssetRoot(TString folder);
 // Builds the platform side; seeds the C library generator first.
 TPlatformImpl* CreatePlatformImpl(void* instance, void* prevInstance, const char* commandLine,
                                   int showCommand, bool allowMultiple);

@@ -1,0 +1,122 @@
+#include "engine/foundation/TEngineMain.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/foundation/TCommandLine.h"
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TSettings.h"
+#include "engine/services/TDllGameState.h"
+#include "engine/services/TGameState.h"
+#include "platform/win32/Win32Messages.h"
+#include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Window.h"
+
+namespace {
+
+win::HWND gHarnessWindow = nullptr;
+
+typedef win::HWND (*TTestHookFunction)(const char** commandLine);
+
+// The optional test hook "nbHarness.dll" may replace the command line before
+// anything reads it. It is loaded only from the executable's own folder, and
+// stays loaded for the whole run (the text it hands back lives in it).
+void LoadTestHarness(const char** commandLine) {
+    std::string folder = win::GetModuleFolder();
+    if (folder.empty()) return;
+    win::HMODULE module = win::LoadLibraryA((folder + "nbHarness.dll").c_str());
+    if (!module) return;
+    auto hook = reinterpret_cast<TTestHookFunction>(win::GetProcAddress(module, "TestHook"));
+    if (!hook) return;
+    gHarnessWindow = hook(commandLine);
+}
+
+void CloseTestHarness() {
+    if (gHarnessWindow) win::PostMessageA(gHarnessWindow, win::WM_QUIT, 0, 0);
+}
+
+}  // namespace
+
+int RunGameMain(TPlatform* platform, const char* commandLine, TGameMainFunction gameMain) {
+    return gameMain ? gameMain(platform, commandLine) : 0;
+}
+
+void EngineMain(void* instance, void* prevInstance, const char* commandLine, int showCommand,
+                TGameMainFunction gameMain, bool allowMultiple) {
+    if (!commandLine) commandLine = "";
+    LoadTestHarness(&commandLine);
+    if (!commandLine) commandLine = "";
+
+    bool hasWnd = strstr(commandLine, "-wnd=") != nullptr;
+    bool hasCheat = strstr(commandLine, "--cheat") != nullptr;
+    if (hasWnd || strstr(commandLine, "--multiple")) allowMultiple = true;
+
+    // A second copy ends the process in here.
+    TPlatformImpl* impl = CreatePlatformImpl(instance, prevInstance, commandLine, showCommand, allowMultiple);
+    // From here on every switch is read from the platform's copy of the text.
+    commandLine = GetCommandLineText();
+
+    if (hasWnd) {
+        uintptr_t handle = 0;
+        ReadExternalWindowSwitch(commandLine, &handle);
+        impl->mExternalWindowParent = reinterpret_cast<win::HWND>(handle);
+        impl->mHosted = true;
+        SetSetting("activex", "1");
+        if (handle == 0 || !win::IsWindow(impl->mExternalWindowParent)) {
+            fprintf(stderr, "The host window given with -wnd= is not a window.\n");
+            exit(-1);
+        }
+    }
+
+    // The portal switches "-ovx", "-trevan" and "-ikb" attach their portal
+    // handlers here, in that order, once the portal link exists.
+
+    if (strstr(commandLine, "--axtest")) {
+        impl->mAxTest = true;
+        impl->mHosted = true;
+    }
+
+    impl->SetupDirectories(impl->GetGameName());
+    if (!impl->mHosted || HasPqOption()) InitLog(impl->mUserFolder);
+
+    // The engine initialisation runs in the platform's constructor.
+    TPlatform* platform = new TPlatform(impl);
+
+    // Next come, in this order: the main window (TPlatform::CreateMainWindow),
+    // then for "--axtest" the window as its own host, then the sound manager
+    // and the renderer; each joins here when its code lands.
+    if (impl->mAxTest) {
+        impl->mExternalWindowParent = impl->mWindow;
+        SetSetting("activex", "1");
+    }
+
+    char installKey[kFolderSize];
+    memcpy(installKey, impl->mModuleFolder, sizeof installKey);
+    GetShortPath(installKey, sizeof installKey);
+    SetSetting("installkey", installKey);
+    SetSetting("startupdir", impl->mStartupFolder);
+
+    if (hasCheat) {
+        TString code;
+        if (ReadCheatCode(commandLine, &code)) SetSetting("cheatcode", code);
+    }
+    ApplyOptionsSwitch(commandLine);
+
+    // Under "-pq=" the ovx portal handler is attached here, once it exists.
+
+    LoadPluginModules();
+
+    if (TGameState* state = TGameState::GetInstance()) {
+        state->SetState("cmdline", commandLine);
+        state->SetState("commondatadir", impl->mCommonFolder);
+        state->SetState("userdatadir", impl->mUserFolder);
+    }
+
+    RunGameMain(platform, commandLine, gameMain);
+
+    CloseTestHarness();
+    TGameState::DestroyInstance();
+    delete platform;
+}

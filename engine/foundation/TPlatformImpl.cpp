@@ -1,0 +1,205 @@
+// The platform side built by the engine entry: folders, the single-instance
+// lock, version data and the managers it owns.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/foundation/TAssetManager.h"
+#include "engine/foundation/TCommandLine.h"
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TSettings.h"
+#include "engine/ui/TWindowManager.h"
+#include "platform/win32/Win32Folders.h"
+#include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Rand.h"
+#include "platform/win32/Win32Sync.h"
+#include "platform/win32/Win32Time.h"
+#include "platform/win32/Win32Version.h"
+#include "platform/win32/Win32Window.h"
+
+namespace {
+
+TString gWindowClassName;
+
+// Copies text into a fixed folder field; false (field left empty) when it
+// does not fit.
+bool CopyField(char (&field)[kFolderSize], const std::string& text) {
+    if (text.size() >= sizeof field) {
+        field[0] = 0;
+        return false;
+    }
+    memcpy(field, text.c_str(), text.size() + 1);
+    return true;
+}
+
+void EnsureTrailingSlash(std::string& path) {
+    if (path.empty() || path.back() != '/') path += '/';
+}
+
+void RemoveTrailingSlash(char* path) {
+    size_t n = strlen(path);
+    if (n > 1 && path[n - 1] == '/') path[n - 1] = 0;
+}
+
+}  // namespace
+
+TString GetWindowClassName() { return gWindowClassName; }
+
+void GetShortPath(char* buffer, int size) {
+    if (!buffer || size <= 0) return;
+    std::string shortForm(size_t(size), '\0');
+    win::DWORD n = win::GetShortPathNameA(buffer, shortForm.data(), win::DWORD(size));
+    // No short form to be had (or it does not fit): keep the long one.
+    if (n == 0 || n >= win::DWORD(size)) return;
+    memcpy(buffer, shortForm.c_str(), n + 1);
+}
+
+TPlatformImpl::TPlatformImpl(void* instance, const char* commandLine, int showCommand, bool allowMultiple) {
+    mShowCommand = showCommand;
+    mInstance = instance;
+
+    mUtf8Mode = IsEnabled("utf8mode");
+    win::timeBeginPeriod(1);
+    SetCommandLineText(commandLine);
+    mMouseMode = 0;
+    mScreenWidth = win::GetSystemMetrics(win::SM_CXSCREEN);
+    mScreenHeight = win::GetSystemMetrics(win::SM_CYSCREEN);
+
+    mWindowManager = new TWindowManager;
+    mAssetManager = new TAssetManager;
+
+    win::GetSystemDirectoryA(mSystemFolder, sizeof mSystemFolder);
+    std::string modulePath = win::GetModulePath();
+    CopyField(mModulePath, modulePath);
+    std::string moduleFolder = win::GetModuleFolder();
+    CopyField(mModuleFolder, moduleFolder);
+
+    char startup[kFolderSize] = {0};
+    if (win::GetCurrentDirectoryA(sizeof startup, startup) < sizeof startup) {
+        GetShortPath(startup, sizeof startup);
+        CopyField(mStartupFolder, startup);
+    }
+    win::SetCurrentDirectoryA(mModuleFolder);
+
+    // Copies of the same executable share one lock; letter case does not
+    // matter, as it did not for the original paths.
+    char shortPath[kFolderSize];
+    CopyField(shortPath, modulePath);
+    GetShortPath(shortPath, sizeof shortPath);
+    std::string instanceName;
+    for (const char* p = shortPath; *p; ++p)
+        if (*p != '/' && *p != '\\' && *p != ':') instanceName += char(tolower((unsigned char)*p));
+    std::string mutexName = instanceName + "_MUTEX";
+    gWindowClassName = TString((instanceName + "_WNDCLASS").c_str());
+
+    win::SetLastError(win::ERROR_SUCCESS);
+    mMutex = nullptr;
+    if (!allowMultiple) {
+        bool alreadyHeld = false;
+        mMutex = win::SingleInstanceLock::Acquire(mutexName, &alreadyHeld);
+        if (!mMutex && alreadyHeld) {
+            // Another copy runs: ask it to come to the front, then leave
+            // without touching any window, log or file of ours.
+            win::RequestRaise(mutexName);
+            exit(0);
+        }
+        if (mMutex) {
+            win::SetRaiseWindowHook([] { Log("Another copy asked to raise the window; there is no window yet."); });
+        }
+    }
+
+    std::string assets = moduleFolder + "assets/";
+    CopyField(mAssetsFolder, assets);
+    SetAssetRoot(mAssetsFolder);
+
+    mStartTime = win::timeGetTime();
+    mTimeOffset = 0;
+    CopyField(mUserFolder, moduleFolder);
+    CopyField(mCommonFolder, moduleFolder);
+    CopyField(mDesktopFolder, moduleFolder);
+
+    const win::VersionResource& version = win::GetVersionResource();
+    mVersion = TString::Format("%u.%u.%u.%u", version.fileVersionMS >> 16, version.fileVersionMS & 0xFFFF,
+                               version.fileVersionLS >> 16, version.fileVersionLS & 0xFFFF);
+    const char* product = version.productName;
+    while (*product == ' ' || *product == '\t') ++product;
+    mGameName = GetSetting("gamename", product);
+    mInternalName = version.internalName;
+    if (mGameName.Length() == 0) mGameName = GetSetting("gamename", "Cindrel Application");
+
+    // The version answers 6.1, so no display presentation thread is needed.
+}
+
+TPlatformImpl::~TPlatformImpl() {
+    win::timeEndPeriod(1);
+    delete mMutex;
+    mMutex = nullptr;
+    if (mWindow && mWindow != mExternalWindowParent) {
+        win::SetWindowLongPtrA(mWindow, 0, 0);
+        win::DestroyWindow(mWindow);
+    }
+    mWindow = nullptr;
+}
+
+void TPlatformImpl::Sleep(uint32_t ms) { win::Sleep(ms); }
+
+bool TPlatformImpl::GetDataFolder(int csidl, char* buffer, TString gameName, int size) {
+    // The buffer is only written on success, so a failed lookup keeps
+    // whatever folder it held.
+    if (!buffer || size <= 0) return false;
+    char special[win::MAX_PATH];
+    if (!win::SHGetSpecialFolderPathA(nullptr, special, csidl, win::TRUE)) return false;
+    std::string folder = special;
+    if (csidl != win::CSIDL_DESKTOP) {
+        std::string publisher = GetSetting("publisher", "Nimbrel").CStr();
+        std::string game = gameName.CStr();
+        // Each level is one folder name: a separator inside would climb out
+        // of the data folder.
+        for (const std::string* level : {&publisher, &game}) {
+            if (level->empty() || level->find('/') != std::string::npos || *level == "." || *level == "..") {
+                Log("ERROR: TPlatformImpl::GetDataFolder - unusable folder name \"%s\"", level->c_str());
+                return false;
+            }
+            folder += "/" + *level;
+            if (!win::MakeFolders(folder)) return false;
+        }
+    }
+    EnsureTrailingSlash(folder);
+    if (folder.size() >= size_t(size)) return false;
+    memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return true;
+}
+
+void TPlatformImpl::SetupDirectories(TString gameName) {
+    if (!mHosted || HasPqOption()) {
+        GetDataFolder(win::CSIDL_APPDATA, mUserFolder, gameName, kFolderSize);
+        if (!GetDataFolder(win::CSIDL_COMMON_APPDATA, mCommonFolder, gameName, kFolderSize))
+            memcpy(mCommonFolder, mUserFolder, sizeof mCommonFolder);
+        if (!GetDataFolder(win::CSIDL_DESKTOP, mDesktopFolder, gameName, kFolderSize))
+            memcpy(mDesktopFolder, mUserFolder, sizeof mDesktopFolder);
+    }
+    RemoveTrailingSlash(mUserFolder);
+    RemoveTrailingSlash(mCommonFolder);
+
+    TString wd = ReadWorkingFolderSwitch(GetCommandLineText());
+    if (wd.Length() != 0) {
+        Log("Switching current directory to: %s", wd.CStr());
+        if (!win::SetCurrentDirectoryA(wd.CStr())) Log("ERROR: cannot switch to folder %s", wd.CStr());
+    }
+}
+
+TPlatformImpl* CreatePlatformImpl(void* instance, void*, const char* commandLine, int showCommand,
+                                  bool allowMultiple) {
+    win::srand(win::DWORD(win::timeGetTime() * 8627u) % 104729u);
+    return new TPlatformImpl(instance, commandLine, showCommand, allowMultiple);
+}
+
+void TPlatformImpl::OnSettingChanged(TString key, TString value) {
+    if (key == TString("viewportscale")) {
+        mViewportScale.x = value.ToFloat();
+    }
+    // "vsync" is the display handler's: it reads the setting itself when it
+    // sets the display up.
+}

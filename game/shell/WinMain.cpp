@@ -1,0 +1,40 @@
+#include "game/shell/WinMain.h"
+
+#include "engine/foundation/TEngineMain.h"
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TSettings.h"
+
+namespace {
+const char* const kGameModeNames[2] = {"cindrel_gamemode1", "cindrel_gamemode2"};
+const char* const kMedalNames[2] = {"cindrel_medal1", "cindrel_medal2"};
+}  // namespace
+
+void ConfigureGame() {
+    SetSetting("viewportscale", "1.4");
+    SetSetting("mac_fix_common_and_user_dirs", "1");
+    SetSetting("gamename", "Verdalune");
+    SetSetting("fixbuttonmask", "1");
+    SetSetting("utf8mode", "1");
+    SetSetting("automergemask", "1");
+    SetSetting("softwaretextureculling", "1");
+    SetSetting("hittestchildren", "1");
+    SetSetting("animatedparticles", "1");
+    // The key of the enciphered preference and hiscore data; the settings
+    // file or "options=" may replace it.
+    SetSetting("encryptionkey", "mnopqrstZZZZ");
+    SetSetting("nbgamehandle", "Verdalune");
+    for (int i = 1; i <= 2; ++i) SetSetting(TString::Format("%s%d", "nbgamemodename", i), kGameModeNames[i - 1]);
+    for (int i = 1; i <= 2; ++i) SetSetting(TString::Format("%s%d", "nbgamemedalname", i), kMedalNames[i - 1]);
+}
+
+int GameMain(TPlatform*, const char*) {
+    // The game's main loop joins here with the game's own start-up.
+    Log("GameMain: the game's start-up is not part of this build yet; leaving.");
+    return 0;
+}
+
+int WinMain(void* instance, void* prevInstance, const char* commandLine, int showCommand) {
+    ConfigureGame();
+    EngineMain(instance, prevInstance, commandLine, showCommand, GameMain, false);
+    return 0;
+}
