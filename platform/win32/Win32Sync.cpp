@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,13 +43,23 @@ std::string BaseName(const std::string& name) {
     return InstanceLockFolder() + "/" + text;
 }
 
-bool FillAddress(const std::string& path, sockaddr_un* addr) {
+// The socket's address: its file beside the lock file, or, when that path is
+// too long for a socket address, a name in the abstract namespace made of
+// the file's base name (which holds the user id and the hash).
+socklen_t FillAddress(const std::string& path, sockaddr_un* addr) {
     memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr->sun_path) return false;
-    memcpy(addr->sun_path, path.c_str(), path.size() + 1);
-    return true;
+    if (path.size() < sizeof addr->sun_path) {
+        memcpy(addr->sun_path, path.c_str(), path.size() + 1);
+        return socklen_t(sizeof *addr);
+    }
+    std::string name = path.substr(path.rfind('/') + 1);
+    if (name.size() + 1 > sizeof addr->sun_path) return 0;
+    memcpy(addr->sun_path + 1, name.data(), name.size());
+    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
 }
+
+bool IsFileAddress(const sockaddr_un& addr) { return addr.sun_path[0] != 0; }
 
 }  // namespace
 
@@ -84,14 +95,15 @@ SingleInstanceLock* SingleInstanceLock::Acquire(const std::string& name, bool* a
 
 void SingleInstanceLock::Listen() {
     sockaddr_un addr;
-    if (!FillAddress(mSocketPath, &addr)) return;
+    socklen_t addrLen = FillAddress(mSocketPath, &addr);
+    if (addrLen == 0) return;
     // We hold the lock, so a socket file left there belongs to a copy that
     // ended without cleaning up.
-    unlink(mSocketPath.c_str());
+    if (IsFileAddress(addr)) unlink(mSocketPath.c_str());
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
     mode_t old = umask(0077);
-    int bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    int bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), addrLen);
     umask(old);
     if (bound != 0 || listen(fd, 4) != 0 || pipe2(mWakePipe, O_CLOEXEC) != 0) {
         close(fd);
@@ -153,13 +165,14 @@ SingleInstanceLock::~SingleInstanceLock() {
 
 bool RequestRaise(const std::string& name) {
     sockaddr_un addr;
-    if (!FillAddress(BaseName(name) + ".sock", &addr)) return false;
+    socklen_t addrLen = FillAddress(BaseName(name) + ".sock", &addr);
+    if (addrLen == 0) return false;
     // The holder may have taken the lock a moment ago and not be listening
     // yet: try for a short while.
     for (int attempt = 0; attempt < 20; ++attempt) {
         int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
-        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), addrLen) == 0) {
             bool ok = write(fd, kRaiseRequest, sizeof kRaiseRequest - 1) == ssize_t(sizeof kRaiseRequest - 1);
             char reply[8] = {0};
             pollfd pfd = {fd, POLLIN, 0};

@@ -1,0 +1,23 @@
+#pragma once
+// An integer rectangle: left, top, right, bottom.
+#include <cstdint>
+
+struct TRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+
+    TRect() = default;
+    TRect(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
+
+    // The smallest rectangle holding both.
+    void Union(const TRect& a, const TRect& b);
+    // The overlap of both; not normalised, so disjoint rectangles give right
+    // below left or bottom below top.
+    void Intersect(const TRect& a, const TRect& b);
+
+    bool operator==(const TRect& o) const {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
