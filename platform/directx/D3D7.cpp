@@ -1,0 +1,643 @@
+#include "platform/directx/D3D7.h"
+
+#include <SDL2/SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/directx/DxTest.h"
+#include "platform/directx/GLBackend.h"
+#include "platform/directx/PixelFormat.h"
+
+namespace dx {
+namespace {
+
+const D3DMATRIX kIdentity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+struct DeviceKind {
+    const char* description;
+    const char* name;
+    const GUID* guid;
+    DWORD caps;
+};
+
+std::vector<DeviceKind> DeviceKinds(const AdapterInfo& a) {
+    std::vector<DeviceKind> out{{"Microsoft Direct3D RGB Software Emulation", "RGB Emulation",
+                                 &IID_IDirect3DRGBDevice, 0}};
+    if (a.hardware) {
+        out.push_back({"Direct3D HAL", "Direct3D HAL", &IID_IDirect3DHALDevice, D3DDEVCAPS_HWRASTERIZATION});
+        if (a.transformAndLight)
+            out.push_back({"Direct3D T&L HAL", "Direct3D T&L HAL", &IID_IDirect3DTnLHalDevice,
+                           D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_HWTRANSFORMANDLIGHT});
+    }
+    return out;
+}
+
+D3DDEVICEDESC7 Describe(const AdapterInfo& a, const DeviceKind& k) {
+    D3DDEVICEDESC7 d{};
+    d.dwDevCaps = k.caps;
+    for (D3DPRIMCAPS* p : {&d.dpcLineCaps, &d.dpcTriCaps}) {
+        p->dwSize = sizeof(D3DPRIMCAPS);
+        p->dwShadeCaps = a.shadeCaps;
+        p->dwTextureCaps = a.textureCaps;
+        p->dwZCmpCaps = p->dwAlphaCmpCaps = 0xFF;
+        p->dwSrcBlendCaps = p->dwDestBlendCaps = 0x1FFF;
+    }
+    d.dwDeviceRenderBitDepth = a.renderBitDepths;
+    d.dwDeviceZBufferBitDepth = DDBD_16 | DDBD_24;
+    d.dwMinTextureWidth = d.dwMinTextureHeight = 1;
+    d.dwMaxTextureWidth = MaxTextureSize(a, false);
+    d.dwMaxTextureHeight = MaxTextureSize(a, true);
+    d.dwMaxTextureRepeat = 32768;
+    d.dwMaxTextureAspectRatio = a.maxTextureAspectRatio;
+    d.wMaxTextureBlendStages = 8;
+    d.wMaxSimultaneousTextures = 1;
+    d.deviceGUID = *k.guid;
+    return d;
+}
+
+GLenum BlendFactor(DWORD b) {
+    switch (b) {
+    case D3DBLEND_ZERO: return GL_ZERO;
+    case D3DBLEND_ONE: return GL_ONE;
+    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
+    default: return GL_ONE;
+    }
+}
+
+GLenum CompareFunc(DWORD c) {
+    switch (c) {
+    case D3DCMP_NEVER: return GL_NEVER;
+    case D3DCMP_LESS: return GL_LESS;
+    case D3DCMP_EQUAL: return GL_EQUAL;
+    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
+    case D3DCMP_GREATER: return GL_GREATER;
+    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLenum AddressMode(DWORD a) {
+    if (a == D3DTADDRESS_WRAP) return GL_REPEAT;
+    if (a == D3DTADDRESS_MIRROR) return GL_MIRRORED_REPEAT;
+    return GL_CLAMP_TO_EDGE;
+}
+
+GLenum ArgSource(DWORD arg) {
+    switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_TEXTURE: return GL_TEXTURE;
+    case D3DTA_TFACTOR: return GL_CONSTANT;
+    case D3DTA_CURRENT: return GL_PREVIOUS;
+    default: return GL_PRIMARY_COLOR;
+    }
+}
+
+GLenum ArgOperand(DWORD arg, bool alpha) {
+    const bool complement = arg & D3DTA_COMPLEMENT;
+    if (alpha || (arg & D3DTA_ALPHAREPLICATE)) return complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+    return complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+}
+
+// One combiner (colour or alpha) of texture stage 0.
+void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
+    const GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
+    const GLenum src0 = alpha ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB, src1 = alpha ? GL_SOURCE1_ALPHA : GL_SOURCE1_RGB;
+    const GLenum opd0 = alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB,
+                 opd1 = alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB;
+    const GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
+    GLenum mode = GL_MODULATE;
+    float factor = 1.0f;
+    if (op == D3DTOP_DISABLE) {
+        op = D3DTOP_SELECTARG1;
+        arg1 = D3DTA_DIFFUSE;
+    }
+    switch (op) {
+    case D3DTOP_SELECTARG1: mode = GL_REPLACE; break;
+    case D3DTOP_SELECTARG2: mode = GL_REPLACE; arg1 = arg2; break;
+    case D3DTOP_MODULATE2X: factor = 2.0f; break;
+    case D3DTOP_MODULATE4X: factor = 4.0f; break;
+    case D3DTOP_ADD: mode = GL_ADD; break;
+    case D3DTOP_ADDSIGNED: mode = GL_ADD_SIGNED; break;
+    case D3DTOP_SUBTRACT: mode = GL_SUBTRACT; break;
+    default: break;
+    }
+    glTexEnvi(GL_TEXTURE_ENV, combine, GLint(mode));
+    glTexEnvi(GL_TEXTURE_ENV, src0, GLint(ArgSource(arg1)));
+    glTexEnvi(GL_TEXTURE_ENV, opd0, GLint(ArgOperand(arg1, alpha)));
+    glTexEnvi(GL_TEXTURE_ENV, src1, GLint(ArgSource(arg2)));
+    glTexEnvi(GL_TEXTURE_ENV, opd1, GLint(ArgOperand(arg2, alpha)));
+    glTexEnvf(GL_TEXTURE_ENV, scale, factor);
+}
+
+void ColorToFloats(D3DCOLOR c, float* out) {
+    out[0] = ((c >> 16) & 0xFF) / 255.0f;
+    out[1] = ((c >> 8) & 0xFF) / 255.0f;
+    out[2] = (c & 0xFF) / 255.0f;
+    out[3] = (c >> 24) / 255.0f;
+}
+
+struct GLVertex {
+    float pos[4];
+    float color[4];
+    float specular[3];
+    float uv[2];
+    float normal[3];
+};
+
+PFNGLSECONDARYCOLORPOINTERPROC SecondaryColorPointer() {
+    static auto fn = reinterpret_cast<PFNGLSECONDARYCOLORPOINTERPROC>(SDL_GL_GetProcAddress("glSecondaryColorPointer"));
+    return fn;
+}
+
+}  // namespace
+
+// --- Direct3D object -----------------------------------------------------------------
+
+IDirect3D7::IDirect3D7(IDirectDraw7* owner) : mOwner(owner) { mOwner->AddRef(); }
+IDirect3D7::~IDirect3D7() { mOwner->Release(); }
+
+HRESULT IDirect3D7::EnumDevices(LPD3DENUMDEVICESCALLBACK7 callback, void* context) {
+    if (!callback) return DDERR_INVALIDPARAMS;
+    const AdapterInfo& a = mOwner->Adapter();
+    for (const DeviceKind& k : DeviceKinds(a)) {
+        D3DDEVICEDESC7 d = Describe(a, k);
+        std::string desc = k.description, name = k.name;
+        if (callback(desc.data(), name.data(), &d, context) == D3DENUMRET_CANCEL) break;
+    }
+    return D3D_OK;
+}
+
+HRESULT IDirect3D7::EnumZBufferFormats(const GUID& device, LPD3DENUMPIXELFORMATSCALLBACK callback, void* context) {
+    if (!callback) return DDERR_INVALIDPARAMS;
+    const AdapterInfo& a = mOwner->Adapter();
+    const std::vector<DeviceKind> kinds = DeviceKinds(a);
+    if (std::none_of(kinds.begin(), kinds.end(), [&](const DeviceKind& k) { return *k.guid == device; }))
+        return DDERR_INVALIDPARAMS;
+    for (DDPIXELFORMAT pf : ZBufferFormats(a))
+        if (callback(&pf, context) == D3DENUMRET_CANCEL) break;
+    return D3D_OK;
+}
+
+HRESULT IDirect3D7::CreateDevice(const GUID& device, IDirectDrawSurface7* target, IDirect3DDevice7** out) {
+    if (!out || !target) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (const HRESULT hr = test::TakeFailure(test::Call::CreateDevice); Failed(hr)) return hr;
+    const AdapterInfo& a = mOwner->Adapter();
+    const std::vector<DeviceKind> kinds = DeviceKinds(a);
+    auto it = std::find_if(kinds.begin(), kinds.end(), [&](const DeviceKind& k) { return *k.guid == device; });
+    if (it == kinds.end()) return DDERR_INVALIDPARAMS;
+    if (!(target->Caps() & DDSCAPS_3DDEVICE)) return DDERR_INVALIDPARAMS;
+    if (target->MarkedLost()) return DDERR_SURFACELOST;
+    if (target->Format().dwRGBBitCount <= 8) return DDERR_NOPALETTEATTACHED;
+    const D3DDEVICEDESC7 desc = Describe(a, *it);
+    if ((desc.dwDevCaps & D3DDEVCAPS_HWRASTERIZATION) && !target->InVideoMemory()) return D3DERR_SURFACENOTINVIDMEM;
+    const DWORD depthBit = target->Format().dwRGBBitCount == 16 ? DDBD_16 : DDBD_32;
+    if (!(desc.dwDeviceRenderBitDepth & depthBit)) return DDERR_INVALIDPIXELFORMAT;
+    if (!gl::Current()) return DDERR_GENERIC;
+    *out = new IDirect3DDevice7(mOwner, desc, target);
+    return D3D_OK;
+}
+
+HRESULT IDirect3D7::EvictManagedTextures() { return D3D_OK; }
+
+// --- Device --------------------------------------------------------------------
+
+IDirect3DDevice7::IDirect3DDevice7(IDirectDraw7* owner, const D3DDEVICEDESC7& desc, IDirectDrawSurface7* target)
+    : mOwner(owner), mDesc(desc), mTarget(target), mWorld(kIdentity), mView(kIdentity), mProjection(kIdentity) {
+    mOwner->AddRef();
+    mTarget->AddRef();
+    mRender[D3DRENDERSTATE_ZENABLE] = target->AttachedZBuffer() ? 1 : 0;
+    mRender[D3DRENDERSTATE_ZWRITEENABLE] = 1;
+    mRender[D3DRENDERSTATE_ZFUNC] = D3DCMP_LESSEQUAL;
+    mRender[D3DRENDERSTATE_SHADEMODE] = D3DSHADE_GOURAUD;
+    mRender[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    mRender[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ZERO;
+    mRender[D3DRENDERSTATE_CULLMODE] = D3DCULL_CCW;
+    mRender[D3DRENDERSTATE_ALPHAFUNC] = D3DCMP_ALWAYS;
+    mRender[D3DRENDERSTATE_LIGHTING] = 1;
+    mRender[D3DRENDERSTATE_CLIPPING] = 1;
+    mRender[D3DRENDERSTATE_COLORVERTEX] = 1;
+    mRender[D3DRENDERSTATE_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
+    mRender[D3DRENDERSTATE_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
+    mRender[D3DRENDERSTATE_TEXTUREFACTOR] = 0xFFFFFFFFu;
+    for (DWORD s = 0; s < kStageCount; ++s) {
+        DWORD* st = mStage[s];
+        st[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+        st[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+        st[D3DTSS_COLORARG1] = st[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        st[D3DTSS_COLORARG2] = st[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        st[D3DTSS_ADDRESS] = st[D3DTSS_ADDRESSU] = st[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
+        st[D3DTSS_MAGFILTER] = D3DTFG_POINT;
+        st[D3DTSS_MINFILTER] = D3DTFN_POINT;
+        st[D3DTSS_MIPFILTER] = D3DTFP_NONE;
+    }
+    mViewport = D3DVIEWPORT7{0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
+}
+
+IDirect3DDevice7::~IDirect3DDevice7() {
+    for (IDirectDrawSurface7*& t : mTextures)
+        if (t) t->Release();
+    mTarget->Release();
+    mOwner->Release();
+}
+
+HRESULT IDirect3DDevice7::GetCaps(D3DDEVICEDESC7* desc) {
+    if (!desc) return DDERR_INVALIDPARAMS;
+    *desc = mDesc;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, void* context) {
+    if (!callback) return DDERR_INVALIDPARAMS;
+    for (DDPIXELFORMAT pf : TextureFormats(mOwner->Adapter()))
+        if (callback(&pf, context) == D3DENUMRET_CANCEL) break;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::CheckTarget() {
+    if (mTarget->MarkedLost()) return DDERR_SURFACELOST;
+    if (!gl::UseWindow(mOwner->Window())) return DDERR_GENERIC;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::BeginScene() {
+    if (mInScene) return D3DERR_SCENE_IN_SCENE;
+    if (const HRESULT hr = CheckTarget(); Failed(hr)) return hr;
+    if (const HRESULT hr = test::TakeFailure(test::Call::BeginScene); Failed(hr)) return hr;
+    mInScene = true;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::EndScene() {
+    if (!mInScene) return D3DERR_SCENE_NOT_IN_SCENE;
+    mInScene = false;
+    if (const HRESULT hr = test::TakeFailure(test::Call::EndScene); Failed(hr)) return hr;
+    if (mTarget->MarkedLost()) return DDERR_SURFACELOST;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, D3DVALUE z, DWORD) {
+    if (count && !rects) return DDERR_INVALIDPARAMS;
+    if (const HRESULT hr = CheckTarget(); Failed(hr)) return hr;
+    IDirectDrawSurface7* zbuf = mTarget->AttachedZBuffer();
+    const bool colour = flags & D3DCLEAR_TARGET;
+    const bool depth = (flags & D3DCLEAR_ZBUFFER) && zbuf;
+    if (!colour && !depth) return D3D_OK;
+    if (!gl::BindTarget(mTarget)) return DDERR_GENERIC;
+    const RECT vp{LONG(mViewport.dwX), LONG(mViewport.dwY), LONG(mViewport.dwX + mViewport.dwWidth),
+                  LONG(mViewport.dwY + mViewport.dwHeight)};
+    for (DWORD i = 0; i < std::max<DWORD>(count, 1); ++i) {
+        RECT r = vp;
+        if (count) {
+            r.left = std::max(r.left, rects[i].x1);
+            r.top = std::max(r.top, rects[i].y1);
+            r.right = std::min(r.right, rects[i].x2);
+            r.bottom = std::min(r.bottom, rects[i].y2);
+        }
+        if (r.left < r.right && r.top < r.bottom) gl::ClearBound(r, colour, color, depth, z);
+    }
+    if (colour) gl::GlWritten(mTarget);
+    if (depth) gl::GlWritten(zbuf);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+    if (DWORD(state) >= kRenderStateCount) return DDERR_INVALIDPARAMS;
+    mRender[state] = value;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
+    if (DWORD(state) >= kRenderStateCount || !value) return DDERR_INVALIDPARAMS;
+    *value = mRender[state];
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
+    if (stage >= kStageCount || DWORD(state) >= kStageStateCount) return DDERR_INVALIDPARAMS;
+    mStage[stage][state] = value;
+    if (state == D3DTSS_ADDRESS) mStage[stage][D3DTSS_ADDRESSU] = mStage[stage][D3DTSS_ADDRESSV] = value;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD* value) {
+    if (stage >= kStageCount || DWORD(state) >= kStageStateCount || !value) return DDERR_INVALIDPARAMS;
+    *value = mStage[stage][state];
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetTexture(DWORD stage, IDirectDrawSurface7* texture) {
+    if (stage >= kStageCount) return DDERR_INVALIDPARAMS;
+    if (texture && !(texture->Caps() & DDSCAPS_TEXTURE)) return DDERR_INVALIDPARAMS;
+    if (texture) texture->AddRef();
+    if (mTextures[stage]) mTextures[stage]->Release();
+    mTextures[stage] = texture;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetTexture(DWORD stage, IDirectDrawSurface7** texture) {
+    if (stage >= kStageCount || !texture) return DDERR_INVALIDPARAMS;
+    *texture = mTextures[stage];
+    if (*texture) (*texture)->AddRef();
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* m) {
+    if (!m) return DDERR_INVALIDPARAMS;
+    switch (type) {
+    case D3DTRANSFORMSTATE_WORLD: mWorld = *m; return D3D_OK;
+    case D3DTRANSFORMSTATE_VIEW: mView = *m; return D3D_OK;
+    case D3DTRANSFORMSTATE_PROJECTION: mProjection = *m; return D3D_OK;
+    }
+    return DDERR_INVALIDPARAMS;
+}
+
+HRESULT IDirect3DDevice7::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* m) {
+    if (!m) return DDERR_INVALIDPARAMS;
+    switch (type) {
+    case D3DTRANSFORMSTATE_WORLD: *m = mWorld; return D3D_OK;
+    case D3DTRANSFORMSTATE_VIEW: *m = mView; return D3D_OK;
+    case D3DTRANSFORMSTATE_PROJECTION: *m = mProjection; return D3D_OK;
+    }
+    return DDERR_INVALIDPARAMS;
+}
+
+HRESULT IDirect3DDevice7::SetViewport(const D3DVIEWPORT7* vp) {
+    if (!vp) return DDERR_INVALIDPARAMS;
+    if (const HRESULT hr = test::TakeFailure(test::Call::SetViewport); Failed(hr)) return hr;
+    // The viewport must lie inside the render target.
+    if (!vp->dwWidth || !vp->dwHeight || uint64_t(vp->dwX) + vp->dwWidth > mTarget->Width() ||
+        uint64_t(vp->dwY) + vp->dwHeight > mTarget->Height() || vp->dvMinZ < 0.0f || vp->dvMaxZ > 1.0f ||
+        vp->dvMinZ > vp->dvMaxZ)
+        return DDERR_INVALIDPARAMS;
+    mViewport = *vp;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetViewport(D3DVIEWPORT7* vp) {
+    if (!vp) return DDERR_INVALIDPARAMS;
+    *vp = mViewport;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetMaterial(const D3DMATERIAL7* m) {
+    if (!m) return DDERR_INVALIDPARAMS;
+    mMaterial = *m;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetMaterial(D3DMATERIAL7* m) {
+    if (!m) return DDERR_INVALIDPARAMS;
+    *m = mMaterial;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetRenderTarget(IDirectDrawSurface7* target, DWORD) {
+    if (!target || !(target->Caps() & DDSCAPS_3DDEVICE)) return DDERR_INVALIDPARAMS;
+    if (const HRESULT hr = test::TakeFailure(test::Call::SetRenderTarget); Failed(hr)) return hr;
+    if (target->MarkedLost()) return DDERR_SURFACELOST;
+    target->AddRef();
+    mTarget->Release();
+    mTarget = target;
+    mViewport = D3DVIEWPORT7{0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetRenderTarget(IDirectDrawSurface7** target) {
+    if (!target) return DDERR_INVALIDPARAMS;
+    mTarget->AddRef();
+    *target = mTarget;
+    return D3D_OK;
+}
+
+void IDirect3DDevice7::ApplyState(DWORD fvf) {
+    const DWORD* rs = mRender;
+    const bool transformed = fvf & D3DFVF_XYZRHW;
+    glViewport(GLint(mViewport.dwX), GLint(mViewport.dwY), GLsizei(mViewport.dwWidth), GLsizei(mViewport.dwHeight));
+    glDepthRange(mViewport.dvMinZ, mViewport.dvMaxZ);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    // Transforms: D3D's row-vector matrices load as GL's column-major ones.
+    // The fix-up maps D3D's clip space onto GL's: y flipped (row 0 of every
+    // framebuffer object is the top row), z from [0, 1] to [-1, 1], and half
+    // a pixel so that pixel centres fall on integer coordinates as in D3D.
+    const float w = float(mViewport.dwWidth), h = float(mViewport.dwHeight);
+    glMatrixMode(GL_PROJECTION);
+    if (transformed) {
+        glLoadIdentity();
+        const double x0 = mViewport.dwX - 0.5, y0 = mViewport.dwY - 0.5;
+        glOrtho(x0, x0 + w, y0, y0 + h, 0.0, -1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    } else {
+        const float fix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 1.0f / w, 1.0f / h, -1, 1};
+        glLoadMatrixf(fix);
+        glMultMatrixf(&mProjection.m[0][0]);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(&mView.m[0][0]);
+        glMultMatrixf(&mWorld.m[0][0]);
+    }
+
+    const bool hasZ = mTarget->AttachedZBuffer() != nullptr;
+    if (rs[D3DRENDERSTATE_ZENABLE] && hasZ) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(CompareFunc(rs[D3DRENDERSTATE_ZFUNC]));
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(rs[D3DRENDERSTATE_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+
+    if (rs[D3DRENDERSTATE_ALPHABLENDENABLE]) {
+        glEnable(GL_BLEND);
+        glBlendFunc(BlendFactor(rs[D3DRENDERSTATE_SRCBLEND]), BlendFactor(rs[D3DRENDERSTATE_DESTBLEND]));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    if (rs[D3DRENDERSTATE_ALPHATESTENABLE]) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(CompareFunc(rs[D3DRENDERSTATE_ALPHAFUNC]), (rs[D3DRENDERSTATE_ALPHAREF] & 0xFF) / 255.0f);
+    } else {
+        glDisable(GL_ALPHA_TEST);
+    }
+    // With y flipped, D3D's clockwise on screen is GL's counter-clockwise.
+    switch (rs[D3DRENDERSTATE_CULLMODE]) {
+    case D3DCULL_CW:
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        break;
+    case D3DCULL_CCW:
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glCullFace(GL_BACK);
+        break;
+    default: glDisable(GL_CULL_FACE); break;
+    }
+    glShadeModel(rs[D3DRENDERSTATE_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+
+    const bool lighting = rs[D3DRENDERSTATE_LIGHTING] && !transformed;
+    if (lighting) {
+        glEnable(GL_LIGHTING);
+        float ambient[4];
+        ColorToFloats(rs[D3DRENDERSTATE_AMBIENT], ambient);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &mMaterial.diffuse.r);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &mMaterial.ambient.r);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &mMaterial.specular.r);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &mMaterial.emissive.r);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(mMaterial.power, 0.0f, 128.0f));
+        const bool vertexColour = rs[D3DRENDERSTATE_COLORVERTEX] && (fvf & D3DFVF_DIFFUSE);
+        const bool diffuse = vertexColour && rs[D3DRENDERSTATE_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
+        const bool amb = vertexColour && rs[D3DRENDERSTATE_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
+        if (diffuse || amb) {
+            glColorMaterial(GL_FRONT_AND_BACK, diffuse && amb ? GL_AMBIENT_AND_DIFFUSE : diffuse ? GL_DIFFUSE : GL_AMBIENT);
+            glEnable(GL_COLOR_MATERIAL);
+        } else {
+            glDisable(GL_COLOR_MATERIAL);
+        }
+    } else {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_COLOR_MATERIAL);
+    }
+    if (rs[D3DRENDERSTATE_NORMALIZENORMALS]) glEnable(GL_NORMALIZE); else glDisable(GL_NORMALIZE);
+    if (rs[D3DRENDERSTATE_SPECULARENABLE] && (fvf & D3DFVF_SPECULAR) && !lighting) glEnable(GL_COLOR_SUM);
+    else glDisable(GL_COLOR_SUM);
+
+    // Texture stage 0 through GL_COMBINE.
+    const DWORD* st = mStage[0];
+    glActiveTexture(GL_TEXTURE0);
+    if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    IDirectDrawSurface7* tex = mTextures[0];
+    if (!tex || tex->MarkedLost() || !gl::BindTexture(tex)) {
+        gl::BindWhite();
+        tex = nullptr;
+    }
+    const bool mip = tex && tex->Store().mipmaps && st[D3DTSS_MIPFILTER] != D3DTFP_NONE;
+    const bool minLinear = st[D3DTSS_MINFILTER] != D3DTFN_POINT;
+    GLenum minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
+    if (mip) {
+        const bool mipLinear = st[D3DTSS_MIPFILTER] == D3DTFP_LINEAR;
+        minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                              : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, st[D3DTSS_MAGFILTER] == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(AddressMode(st[D3DTSS_ADDRESSU])));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(AddressMode(st[D3DTSS_ADDRESSV])));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    float factor[4];
+    ColorToFloats(rs[D3DRENDERSTATE_TEXTUREFACTOR], factor);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+    SetCombiner(false, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]);
+    SetCombiner(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
+}
+
+HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount,
+                               const WORD* indices, DWORD indexCount) {
+    GLenum mode;
+    switch (type) {
+    case D3DPT_POINTLIST: mode = GL_POINTS; break;
+    case D3DPT_LINELIST: mode = GL_LINES; break;
+    case D3DPT_LINESTRIP: mode = GL_LINE_STRIP; break;
+    case D3DPT_TRIANGLELIST: mode = GL_TRIANGLES; break;
+    case D3DPT_TRIANGLESTRIP: mode = GL_TRIANGLE_STRIP; break;
+    case D3DPT_TRIANGLEFAN: mode = GL_TRIANGLE_FAN; break;
+    default: return DDERR_INVALIDPARAMS;
+    }
+    const bool xyz = fvf & D3DFVF_XYZ, rhw = fvf & D3DFVF_XYZRHW;
+    if (xyz == rhw || (!vertices && vertexCount)) return DDERR_INVALIDPARAMS;
+    if (!mInScene) return D3DERR_SCENE_NOT_IN_SCENE;
+    if (const HRESULT hr = CheckTarget(); Failed(hr)) return hr;
+    if (const HRESULT hr = test::TakeFailure(test::Call::DrawPrimitive); Failed(hr)) return hr;
+    if (indices)
+        for (DWORD i = 0; i < indexCount; ++i)
+            if (indices[i] >= vertexCount) return DDERR_INVALIDPARAMS;
+    if (vertexCount == 0 || (indices && indexCount == 0)) return D3D_OK;
+
+    // Unpack the flexible vertex format.
+    size_t off = rhw ? 16 : 12;
+    if (fvf & D3DFVF_RESERVED1) off += 4;
+    const size_t normalAt = off;
+    if (fvf & D3DFVF_NORMAL) off += 12;
+    const size_t diffuseAt = off;
+    if (fvf & D3DFVF_DIFFUSE) off += 4;
+    const size_t specularAt = off;
+    if (fvf & D3DFVF_SPECULAR) off += 4;
+    const size_t texAt = off;
+    off += 8 * ((fvf >> 8) & 0xF);
+    const size_t stride = off;
+
+    std::vector<GLVertex> v(vertexCount);
+    const auto* base = static_cast<const uint8_t*>(vertices);
+    for (DWORD i = 0; i < vertexCount; ++i) {
+        const uint8_t* p = base + i * stride;
+        GLVertex& o = v[i];
+        std::memcpy(o.pos, p, 12);
+        o.pos[3] = 1.0f;
+        if (fvf & D3DFVF_NORMAL) std::memcpy(o.normal, p + normalAt, 12);
+        D3DCOLOR c = 0xFFFFFFFFu, s = 0;
+        if (fvf & D3DFVF_DIFFUSE) std::memcpy(&c, p + diffuseAt, 4);
+        if (fvf & D3DFVF_SPECULAR) std::memcpy(&s, p + specularAt, 4);
+        ColorToFloats(c, o.color);
+        float sp[4];
+        ColorToFloats(s, sp);
+        std::memcpy(o.specular, sp, sizeof(o.specular));
+        if ((fvf >> 8) & 0xF) std::memcpy(o.uv, p + texAt, 8);
+    }
+
+    if (!gl::BindTarget(mTarget)) return DDERR_GENERIC;
+    ApplyState(fvf);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(4, GL_FLOAT, sizeof(GLVertex), v[0].pos);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, sizeof(GLVertex), v[0].color);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(GLVertex), v[0].uv);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, sizeof(GLVertex), v[0].normal);
+    const auto secondary = SecondaryColorPointer();
+    if (secondary) {
+        glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
+        secondary(3, GL_FLOAT, sizeof(GLVertex), v[0].specular);
+    }
+    if (indices)
+        glDrawElements(mode, GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
+    else
+        glDrawArrays(mode, 0, GLsizei(vertexCount));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (secondary) glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+    gl::GlWritten(mTarget);
+    if (IDirectDrawSurface7* z = mTarget->AttachedZBuffer()) gl::GlWritten(z);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD count, DWORD) {
+    return Draw(type, fvf, vertices, count, nullptr, 0);
+}
+
+HRESULT IDirect3DDevice7::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices,
+                                               DWORD vertexCount, const WORD* indices, DWORD indexCount, DWORD) {
+    if (!indices) return DDERR_INVALIDPARAMS;
+    return Draw(type, fvf, vertices, vertexCount, indices, indexCount);
+}
+
+}  // namespace dx

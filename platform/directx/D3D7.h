@@ -1,0 +1,75 @@
+#pragma once
+// Direct3D 7 over OpenGL 2.1 (compatibility profile): device enumeration,
+// z-buffer formats and the immediate-mode device with its render states,
+// texture-stage states, transforms, viewport, material and draw calls.
+#include "platform/directx/DDraw.h"
+
+namespace dx {
+
+using LPD3DENUMDEVICESCALLBACK7 = HRESULT (*)(char* description, char* name, D3DDEVICEDESC7* desc, void* context);
+using LPD3DENUMPIXELFORMATSCALLBACK = HRESULT (*)(DDPIXELFORMAT* format, void* context);
+
+class IDirect3D7 : public Unknown {
+public:
+    HRESULT EnumDevices(LPD3DENUMDEVICESCALLBACK7 callback, void* context);
+    HRESULT EnumZBufferFormats(const GUID& device, LPD3DENUMPIXELFORMATSCALLBACK callback, void* context);
+    HRESULT CreateDevice(const GUID& device, IDirectDrawSurface7* target, IDirect3DDevice7** out);
+    HRESULT EvictManagedTextures();
+
+private:
+    friend class IDirectDraw7;
+    explicit IDirect3D7(IDirectDraw7* owner);
+    ~IDirect3D7() override;
+    IDirectDraw7* mOwner;  // referenced
+};
+
+class IDirect3DDevice7 : public Unknown {
+public:
+    HRESULT GetCaps(D3DDEVICEDESC7* desc);
+    HRESULT EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, void* context);
+    HRESULT BeginScene();
+    HRESULT EndScene();
+    HRESULT Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, D3DVALUE z, DWORD stencil);
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value);
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value);
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD* value);
+    HRESULT SetTexture(DWORD stage, IDirectDrawSurface7* texture);
+    HRESULT GetTexture(DWORD stage, IDirectDrawSurface7** texture);
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix);
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix);
+    HRESULT SetViewport(const D3DVIEWPORT7* viewport);
+    HRESULT GetViewport(D3DVIEWPORT7* viewport);
+    HRESULT SetMaterial(const D3DMATERIAL7* material);
+    HRESULT GetMaterial(D3DMATERIAL7* material);
+    HRESULT SetRenderTarget(IDirectDrawSurface7* target, DWORD flags);
+    HRESULT GetRenderTarget(IDirectDrawSurface7** target);
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD count, DWORD flags);
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount,
+                                 const WORD* indices, DWORD indexCount, DWORD flags);
+
+    bool IsHardware() const { return mDesc.dwDevCaps & D3DDEVCAPS_HWRASTERIZATION; }
+
+private:
+    friend class IDirect3D7;
+    IDirect3DDevice7(IDirectDraw7* owner, const D3DDEVICEDESC7& desc, IDirectDrawSurface7* target);
+    ~IDirect3DDevice7() override;
+
+    HRESULT CheckTarget();
+    void ApplyState(DWORD fvf);
+    HRESULT Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount, const WORD* indices,
+                 DWORD indexCount);
+
+    IDirectDraw7* mOwner;             // referenced
+    D3DDEVICEDESC7 mDesc;
+    IDirectDrawSurface7* mTarget;     // referenced
+    IDirectDrawSurface7* mTextures[kStageCount] = {};  // referenced
+    DWORD mRender[kRenderStateCount] = {};
+    DWORD mStage[kStageCount][kStageStateCount] = {};
+    D3DMATRIX mWorld, mView, mProjection;
+    D3DVIEWPORT7 mViewport;
+    D3DMATERIAL7 mMaterial{};
+    bool mInScene = false;
+};
+
+}  // namespace dx

@@ -1,0 +1,346 @@
+#include "platform/directx/GLBackend.h"
+
+#include <SDL2/SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+
+#include "platform/directx/PixelFormat.h"
+
+namespace dx::gl {
+namespace {
+
+struct Procs {
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+};
+
+struct Context {
+    SDL_GLContext context = nullptr;
+    WindowHandle window = nullptr;  // the window the context is current with
+    int uses = 0;
+    unsigned generation = 1;
+    Procs p;
+    int maxTexture = 0;
+};
+Context g;
+
+template <typename T>
+bool Load(T& fn, const char* name) {
+    fn = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+    return fn != nullptr;
+}
+
+bool LoadProcs() {
+    Procs& p = g.p;
+    return Load(p.GenFramebuffers, "glGenFramebuffers") && Load(p.DeleteFramebuffers, "glDeleteFramebuffers") &&
+           Load(p.BindFramebuffer, "glBindFramebuffer") && Load(p.FramebufferTexture2D, "glFramebufferTexture2D") &&
+           Load(p.FramebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+           Load(p.CheckFramebufferStatus, "glCheckFramebufferStatus") &&
+           Load(p.GenRenderbuffers, "glGenRenderbuffers") && Load(p.DeleteRenderbuffers, "glDeleteRenderbuffers") &&
+           Load(p.BindRenderbuffer, "glBindRenderbuffer") &&
+           Load(p.RenderbufferStorage, "glRenderbufferStorage") && Load(p.BlitFramebuffer, "glBlitFramebuffer");
+}
+
+bool Live(const SurfaceStore& st) { return st.generation == g.generation && g.context; }
+
+// CPU pixels of a surface as BGRA bytes (GL_BGRA order).
+std::vector<uint32_t> ToArgb(IDirectDrawSurface7* s) {
+    SurfaceStore& st = s->Store();
+    const DDPIXELFORMAT& pf = s->Format();
+    std::vector<uint32_t> out(size_t(s->Width()) * s->Height());
+    const int bpp = BytesPerPixel(pf);
+    for (DWORD y = 0; y < s->Height(); ++y) {
+        const uint8_t* row = st.cpu.data() + size_t(y) * s->Pitch();
+        for (DWORD x = 0; x < s->Width(); ++x) out[size_t(y) * s->Width() + x] = DecodePixel(pf, row + x * bpp);
+    }
+    return out;
+}
+
+bool MakeTexture(IDirectDrawSurface7* s) {
+    SurfaceStore& st = s->Store();
+    if (Live(st) && (st.texture || st.depth)) return true;
+    st.texture = st.framebuffer = st.depth = 0;
+    st.generation = g.generation;
+    if (s->IsZBuffer()) {
+        g.p.GenRenderbuffers(1, &st.depth);
+        g.p.BindRenderbuffer(GL_RENDERBUFFER, st.depth);
+        g.p.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s->Width(), s->Height());
+        return glGetError() == GL_NO_ERROR;
+    }
+    glGenTextures(1, &st.texture);
+    glBindTexture(GL_TEXTURE_2D, st.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (st.mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->Width(), s->Height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    st.glValid = false;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool MakeFramebuffer(IDirectDrawSurface7* s) {
+    SurfaceStore& st = s->Store();
+    if (!MakeTexture(s)) return false;
+    if (!st.framebuffer) {
+        g.p.GenFramebuffers(1, &st.framebuffer);
+        g.p.BindFramebuffer(GL_FRAMEBUFFER, st.framebuffer);
+        g.p.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, st.texture, 0);
+    } else {
+        g.p.BindFramebuffer(GL_FRAMEBUFFER, st.framebuffer);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Acquire(WindowHandle window) {
+    if (!window) return false;
+    if (!g.context) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        g.context = SDL_GL_CreateContext(window);
+        if (!g.context) {
+            SDL_LogError(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: no OpenGL context: %s", SDL_GetError());
+            return false;
+        }
+        g.window = window;
+        ++g.generation;
+        if (!LoadProcs()) {
+            SDL_LogError(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: framebuffer objects are not available");
+            SDL_GL_DeleteContext(g.context);
+            g.context = nullptr;
+            return false;
+        }
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &g.maxTexture);
+    }
+    ++g.uses;
+    return UseWindow(window);
+}
+
+void Release() {
+    if (g.uses > 0 && --g.uses == 0 && g.context) {
+        SDL_GL_DeleteContext(g.context);
+        g.context = nullptr;
+        g.window = nullptr;
+        ++g.generation;
+    }
+}
+
+bool Current() { return g.context != nullptr; }
+
+bool UseWindow(WindowHandle window) {
+    if (!g.context || !window) return false;
+    if (window == g.window && SDL_GL_GetCurrentContext() == g.context) return true;
+    if (SDL_GL_MakeCurrent(window, g.context) != 0) {
+        SDL_LogError(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: cannot use the window: %s", SDL_GetError());
+        return false;
+    }
+    g.window = window;
+    return true;
+}
+
+int MaxTextureSize() { return g.maxTexture; }
+
+const char* Vendor() { return g.context ? reinterpret_cast<const char*>(glGetString(GL_VENDOR)) : ""; }
+const char* Renderer() { return g.context ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : ""; }
+const char* Version() { return g.context ? reinterpret_cast<const char*>(glGetString(GL_VERSION)) : ""; }
+
+bool EnsureGL(IDirectDrawSurface7* s) {
+    if (!g.context) return false;
+    SurfaceStore& st = s->Store();
+    if (!Live(st)) {
+        // The context changed since the GL copy was made: only the CPU copy
+        // can still be current.
+        st.texture = st.framebuffer = st.depth = 0;
+        st.glValid = false;
+    }
+    if (!MakeTexture(s)) return false;
+    if (s->IsZBuffer() || st.glValid) return true;
+    if (st.cpuValid) {
+        std::vector<uint32_t> argb = ToArgb(s);
+        glBindTexture(GL_TEXTURE_2D, st.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    }
+    st.glValid = true;
+    return true;
+}
+
+bool EnsureCPU(IDirectDrawSurface7* s) {
+    SurfaceStore& st = s->Store();
+    if (st.cpuValid) return true;
+    if (!Live(st) || !st.glValid || s->IsZBuffer()) {
+        // Nothing current anywhere (a lost context): the pixels read as zero.
+        std::fill(st.cpu.begin(), st.cpu.end(), 0);
+        st.cpuValid = true;
+        return true;
+    }
+    if (!MakeFramebuffer(s)) return false;
+    std::vector<uint32_t> argb(size_t(s->Width()) * s->Height());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    const DDPIXELFORMAT& pf = s->Format();
+    const int bpp = BytesPerPixel(pf);
+    for (DWORD y = 0; y < s->Height(); ++y) {
+        uint8_t* row = st.cpu.data() + size_t(y) * s->Pitch();
+        for (DWORD x = 0; x < s->Width(); ++x) EncodePixel(pf, argb[size_t(y) * s->Width() + x], row + x * bpp);
+    }
+    st.cpuValid = true;
+    return true;
+}
+
+void CpuWritten(IDirectDrawSurface7* s) {
+    s->Store().cpuValid = true;
+    s->Store().glValid = false;
+}
+
+void GlWritten(IDirectDrawSurface7* s) {
+    s->Store().glValid = true;
+    s->Store().cpuValid = false;
+}
+
+void Free(SurfaceStore& st) {
+    if (Live(st)) {
+        if (st.framebuffer) g.p.DeleteFramebuffers(1, &st.framebuffer);
+        if (st.texture) glDeleteTextures(1, &st.texture);
+        if (st.depth) g.p.DeleteRenderbuffers(1, &st.depth);
+    }
+    st.texture = st.framebuffer = st.depth = 0;
+    st.glValid = false;
+}
+
+bool BindTarget(IDirectDrawSurface7* s) {
+    if (!EnsureGL(s) || !MakeFramebuffer(s)) return false;
+    IDirectDrawSurface7* z = s->AttachedZBuffer();
+    unsigned depth = 0;
+    if (z && EnsureGL(z)) depth = z->Store().depth;
+    g.p.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return g.p.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool BindTexture(IDirectDrawSurface7* s) {
+    if (!EnsureGL(s)) return false;
+    glBindTexture(GL_TEXTURE_2D, s->Store().texture);
+    return true;
+}
+
+void BindWhite() {
+    static GLuint tex = 0;
+    static unsigned made = 0;
+    if (made != g.generation) {
+        const uint32_t white = 0xFFFFFFFFu;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+        made = g.generation;
+    }
+    glBindTexture(GL_TEXTURE_2D, tex);
+}
+
+bool Blit(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r) {
+    if (!EnsureGL(src) || !EnsureGL(dst) || !MakeFramebuffer(src)) return false;
+    const unsigned readFb = src->Store().framebuffer;
+    if (!MakeFramebuffer(dst)) return false;
+    g.p.BindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
+    g.p.BindFramebuffer(GL_DRAW_FRAMEBUFFER, dst->Store().framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    g.p.BlitFramebuffer(r.left, r.top, r.right, r.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GlWritten(dst);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void ClearBound(const RECT& r, bool colour, uint32_t argb, bool depth, float z) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    GLbitfield bits = 0;
+    if (colour) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                     (argb >> 24) / 255.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(z);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb) {
+    if (!BindTarget(s)) return false;
+    ClearBound(rect, true, argb, false, 1.0f);
+    GlWritten(s);
+    return true;
+}
+
+void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window, bool stretch) {
+    if (!UseWindow(window) || !EnsureGL(primary)) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_SUM);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, w, h, 0, -1, 1);  // window coordinates, top row first
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const float sw = float(src.right - src.left), sh = float(src.bottom - src.top);
+    float dw = sw, dh = sh, dx0 = 0, dy0 = 0;
+    if (stretch && sw > 0 && sh > 0) {
+        const float scale = std::min(w / sw, h / sh);
+        dw = sw * scale;
+        dh = sh * scale;
+        dx0 = (w - dw) / 2;
+        dy0 = (h - dh) / 2;
+    }
+    const float u0 = src.left / float(primary->Width()), u1 = src.right / float(primary->Width());
+    const float v0 = src.top / float(primary->Height()), v1 = src.bottom / float(primary->Height());
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, primary->Store().texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, stretch ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, stretch ? GL_LINEAR : GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(u0, v0);
+    glVertex2f(dx0, dy0);
+    glTexCoord2f(u1, v0);
+    glVertex2f(dx0 + dw, dy0);
+    glTexCoord2f(u1, v1);
+    glVertex2f(dx0 + dw, dy0 + dh);
+    glTexCoord2f(u0, v1);
+    glVertex2f(dx0, dy0 + dh);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    SDL_GL_SwapWindow(window);
+}
+
+}  // namespace dx::gl

@@ -1,0 +1,65 @@
+#pragma once
+// The OpenGL side of the DirectX stand-in: the one GL context (made current
+// with the display window), the GL copies of surfaces and the operations on
+// them. Internal to platform/directx.
+#include <cstdint>
+#include <vector>
+
+#include "platform/directx/DDraw.h"
+
+namespace dx {
+
+// Where a surface's pixels live. The CPU copy is `cpu` (rows of Pitch()
+// bytes, top row first); the GL copy is an RGBA8 texture with the top row at
+// t = 0, plus a framebuffer object once something renders into it.
+struct SurfaceStore {
+    std::vector<uint8_t> cpu;
+    bool cpuValid = true;   // the CPU copy holds the current pixels
+    bool glValid = false;   // the GL copy holds the current pixels
+    unsigned texture = 0;
+    unsigned framebuffer = 0;
+    unsigned depth = 0;     // renderbuffer of a z-buffer surface
+    unsigned generation = 0;  // context generation the GL names belong to
+    bool mipmaps = false;
+};
+
+namespace gl {
+
+// Takes a use of the GL context for a window (creating the context on first
+// use); false with a log line when no context can be made.
+bool Acquire(WindowHandle window);
+void Release();
+bool Current();
+// Makes the context current with the window (the context follows the
+// window that presents).
+bool UseWindow(WindowHandle window);
+int MaxTextureSize();
+// GL identification strings ("" without a context).
+const char* Vendor();
+const char* Renderer();
+const char* Version();
+
+// Brings the current pixels to GL or to the CPU. EnsureGL fails without a
+// context.
+bool EnsureGL(IDirectDrawSurface7* s);
+bool EnsureCPU(IDirectDrawSurface7* s);
+// After a write on one side, the other copy is stale.
+void CpuWritten(IDirectDrawSurface7* s);
+void GlWritten(IDirectDrawSurface7* s);
+void Free(SurfaceStore& store);
+
+// Binds the surface's framebuffer (with the depth buffer of its attached
+// z-buffer) for drawing.
+bool BindTarget(IDirectDrawSurface7* s);
+bool BindTexture(IDirectDrawSurface7* s);
+// Binds a 1x1 white texture (what a missing texture argument reads as).
+void BindWhite();
+bool Blit(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* src, const RECT& srcRect);
+bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb);
+// Clears colour and/or depth of a bound target inside a rectangle.
+void ClearBound(const RECT& rect, bool colour, uint32_t argb, bool depth, float z);
+// Draws `source` of the primary into the window's framebuffer and swaps.
+void Present(IDirectDrawSurface7* primary, const RECT& source, WindowHandle window, bool stretch);
+
+}  // namespace gl
+}  // namespace dx

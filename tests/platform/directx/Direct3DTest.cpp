@@ -1,0 +1,247 @@
+#include "tests/platform/directx/DxFixture.h"
+
+using namespace dx;
+using dxtest::DxFixture;
+using dxtest::Near;
+
+namespace {
+
+struct LVertex {  // D3DFVF_LVERTEX
+    float x, y, z;
+    DWORD reserved;
+    D3DCOLOR diffuse, specular;
+    float u, v;
+};
+
+struct TLVertex {  // D3DFVF_TLVERTEX
+    float x, y, z, rhw;
+    D3DCOLOR diffuse, specular;
+    float u, v;
+};
+
+class Device3D : public DxFixture {
+protected:
+    void SetUp() override {
+        DxFixture::SetUp();
+        target = Surface(64, 64, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
+        ASSERT_NE(target, nullptr);
+        DDSURFACEDESC2 zd{};
+        zd.dwSize = sizeof(zd);
+        zd.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        zd.dwWidth = zd.dwHeight = 64;
+        zd.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY;
+        IDirectDrawSurface7* z = nullptr;
+        ASSERT_EQ(dd->CreateSurface(&zd, &z, nullptr), DD_OK);
+        ASSERT_EQ(target->AddAttachedSurface(z), DD_OK);
+        z->Release();
+        dev = Device(target);
+        ASSERT_NE(dev, nullptr);
+        dev->SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+        dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+        ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    }
+
+    void Quad(float l, float t, float r, float b, D3DCOLOR c, float z = 0.5f) {
+        TLVertex v[4] = {{l, t, z, 1, c, 0, 0, 0}, {r, t, z, 1, c, 0, 1, 0}, {r, b, z, 1, c, 0, 1, 1},
+                         {l, b, z, 1, c, 0, 0, 1}};
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
+    }
+
+    uint32_t At(int x, int y) { return Pixel(target, x, y) | 0xFF000000u; }
+
+    IDirectDrawSurface7* target = nullptr;
+    IDirect3DDevice7* dev = nullptr;
+};
+
+// An orthographic projection of the target puts untransformed vertices on
+// exact pixels (rows counted from the top) as transformed vertices do.
+TEST_F(Device3D, BothVertexKindsLandOnExactPixels) {
+    D3DXMATRIX ortho;
+    D3DXMatrixOrthoOffCenter(&ortho, 0, 64, 64, 0, 0, 1);
+    dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &ortho);
+    const D3DCOLOR red = 0xFFFF0000u;
+    LVertex v[4] = {{10, 4, 0.5f, 0, red, 0, 0, 0}, {20, 4, 0.5f, 0, red, 0, 1, 0}, {20, 8, 0.5f, 0, red, 0, 1, 1},
+                    {10, 8, 0.5f, 0, red, 0, 0, 1}};
+    ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_LVERTEX, v, 4, 0), D3D_OK);
+    Quad(30, 40, 34, 50, 0xFF00FF00u);
+
+    const struct {
+        int x, y;
+        uint32_t want;
+    } probes[] = {{10, 4, red},         {19, 7, red},         {9, 4, 0xFF000000u},  {20, 4, 0xFF000000u},
+                  {10, 3, 0xFF000000u}, {10, 8, 0xFF000000u}, {30, 40, 0xFF00FF00u}, {33, 49, 0xFF00FF00u},
+                  {34, 49, 0xFF000000u}, {33, 50, 0xFF000000u}};
+    for (const auto& p : probes) EXPECT_TRUE(Near(At(p.x, p.y), p.want)) << p.x << "," << p.y << " " << std::hex << At(p.x, p.y);
+}
+
+TEST_F(Device3D, CullModeFollowsScreenWinding) {
+    // Clockwise on screen (y down): top-left, top-right, bottom-left.
+    TLVertex cw[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                      {32, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                      {0, 32, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0}};
+    const struct {
+        DWORD cull;
+        bool drawn;
+    } cases[] = {{D3DCULL_NONE, true}, {D3DCULL_CCW, true}, {D3DCULL_CW, false}};
+    for (const auto& c : cases) {
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        dev->SetRenderState(D3DRENDERSTATE_CULLMODE, c.cull);
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, cw, 3, 0), D3D_OK);
+        EXPECT_EQ(At(4, 4) == 0xFFFFFFFFu, c.drawn) << c.cull;
+    }
+}
+
+TEST_F(Device3D, BlendAlphaTestAndDepth) {
+    Quad(0, 0, 64, 64, 0xFF0000FFu);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);  // white texture x diffuse alpha
+    dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Quad(0, 0, 16, 16, 0x80FF0000u);
+    EXPECT_TRUE(Near(At(8, 8), 0xFF80007Fu, 3)) << std::hex << At(8, 8);
+
+    // Alpha test: alpha below the reference is dropped.
+    dev->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 1);
+    dev->SetRenderState(D3DRENDERSTATE_ALPHAREF, 0x90);
+    dev->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    Quad(16, 0, 32, 16, 0x80FF0000u);
+    EXPECT_EQ(At(20, 8), 0xFF0000FFu);
+
+    // Depth: the nearer quad wins whatever the order.
+    dev->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
+    dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    Quad(32, 32, 48, 48, 0xFF00FF00u, 0.2f);
+    Quad(32, 32, 48, 48, 0xFFFF0000u, 0.6f);
+    EXPECT_EQ(At(40, 40), 0xFF00FF00u);
+}
+
+TEST_F(Device3D, TextureStageModulatesTextureWithDiffuse) {
+    const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Argb8888);
+    IDirectDrawSurface7* tex = Surface(2, 2, DDSCAPS_TEXTURE, &pf);
+    DDBLTFX fx{sizeof(DDBLTFX), 0, 0xFF80FF40u};
+    ASSERT_EQ(tex->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    dev->SetTexture(0, tex);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    Quad(0, 0, 8, 8, 0xFF808080u);
+    EXPECT_TRUE(Near(At(4, 4), 0xFF408020u, 3)) << std::hex << At(4, 4);
+
+    // Select the texture factor instead.
+    dev->SetRenderState(D3DRENDERSTATE_TEXTUREFACTOR, 0xFF112233u);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+    Quad(8, 0, 16, 8, 0xFFFFFFFFu);
+    EXPECT_TRUE(Near(At(12, 4), 0xFF112233u, 2));
+
+    // No texture: the texture argument reads as white, leaving the diffuse colour.
+    dev->SetTexture(0, nullptr);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    Quad(16, 0, 24, 8, 0xFF336699u);
+    EXPECT_TRUE(Near(At(20, 4), 0xFF336699u, 2));
+}
+
+TEST_F(Device3D, RejectedViewportKeepsThePreviousOne) {
+    D3DVIEWPORT7 good{8, 8, 32, 32, 0.0f, 1.0f}, bad{40, 40, 32, 32, 0.0f, 1.0f}, got{};
+    ASSERT_EQ(dev->SetViewport(&good), D3D_OK);
+    EXPECT_EQ(dev->SetViewport(&bad), DDERR_INVALIDPARAMS);
+    dev->GetViewport(&got);
+    EXPECT_EQ(got.dwX, 8u);
+    EXPECT_EQ(got.dwWidth, 32u);
+    // Clear covers the viewport only.
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+    EXPECT_EQ(At(8, 8), 0xFFFFFFFFu);
+    EXPECT_EQ(At(7, 8), 0xFF000000u);
+}
+
+TEST_F(Device3D, SceneCallsPair) {
+    EXPECT_EQ(dev->BeginScene(), D3DERR_SCENE_IN_SCENE);
+    EXPECT_EQ(dev->EndScene(), D3D_OK);
+    EXPECT_EQ(dev->EndScene(), D3DERR_SCENE_NOT_IN_SCENE);
+    TLVertex v[3] = {};
+    EXPECT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 3, 0), D3DERR_SCENE_NOT_IN_SCENE);
+    test::FailNext(test::Call::EndScene, D3DERR_SCENE_END_FAILED);
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    EXPECT_EQ(dev->EndScene(), D3DERR_SCENE_END_FAILED);
+}
+
+TEST_F(Device3D, IndexedDrawsRefuseIndicesPastTheVertices) {
+    TLVertex v[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0}, {8, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                     {0, 8, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0}};
+    const WORD ok[3] = {0, 1, 2}, bad[3] = {0, 1, 3};
+    EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 3, bad, 3, 0), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 3, ok, 3, 0), D3D_OK);
+    EXPECT_EQ(At(1, 1), 0xFFFFFFFFu);
+}
+
+// --- enumeration against an adapter table ------------------------------------------
+
+std::vector<std::string> DeviceNames(IDirect3D7* d3d) {
+    std::vector<std::string> names;
+    d3d->EnumDevices(
+        [](char*, char* name, D3DDEVICEDESC7*, void* ctx) -> HRESULT {
+            static_cast<std::vector<std::string>*>(ctx)->push_back(name);
+            return D3DENUMRET_OK;
+        },
+        &names);
+    return names;
+}
+
+TEST_F(DxFixture, DevicesFollowTheAdapterTable) {
+    AdapterInfo full = test::GLAdapter(), noTnL = full, software = full;
+    noTnL.transformAndLight = false;
+    software.hardware = false;
+    const struct {
+        AdapterInfo adapter;
+        size_t devices;
+    } cases[] = {{full, 3}, {noTnL, 2}, {software, 1}};
+    for (const auto& c : cases) {
+        test::SetAdapters({c.adapter});
+        void* out = nullptr;
+        ASSERT_EQ(dd->QueryInterface(IID_IDirect3D7, &out), S_OK);
+        auto* d3d = Keep(static_cast<IDirect3D7*>(out));
+        EXPECT_EQ(DeviceNames(d3d).size(), c.devices);
+    }
+}
+
+TEST_F(DxFixture, HardwareDeviceNeedsVideoMemoryTarget) {
+    IDirectDrawSurface7* sys = Surface(16, 16, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY);
+    void* out = nullptr;
+    ASSERT_EQ(dd->QueryInterface(IID_IDirect3D7, &out), S_OK);
+    auto* d3d = Keep(static_cast<IDirect3D7*>(out));
+    IDirect3DDevice7* dev = nullptr;
+    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DHALDevice, sys, &dev), D3DERR_SURFACENOTINVIDMEM);
+    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, sys, &dev), D3D_OK);
+    Keep(dev);
+}
+
+TEST_F(DxFixture, D3DXTextureSizesAndFormatsFollowTheDevice) {
+    AdapterInfo a = test::GLAdapter();
+    a.textureCaps |= D3DPTEXTURECAPS_SQUAREONLY | D3DPTEXTURECAPS_POW2;
+    a.textureFormats = {MakePixelFormat(FormatKind::R5G6B5), MakePixelFormat(FormatKind::A1R5G5B5)};
+    test::SetAdapters({a});
+    IDirectDrawSurface7* rt = Surface(16, 16, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
+    IDirect3DDevice7* dev = Device(rt);
+    ASSERT_NE(dev, nullptr);
+    DWORD flags = D3DX_TEXTURE_NOMIPMAP, w = 100, h = 60, mips = 0;
+    D3DX_SURFACEFORMAT f = D3DX_SF_A4R4G4B4;
+    IDirectDrawSurface7* tex = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(dev, &flags, &w, &h, &f, nullptr, &tex, &mips), S_OK);
+    Keep(tex);
+    EXPECT_EQ(w, 128u);
+    EXPECT_EQ(h, 128u);
+    EXPECT_EQ(f, D3DX_SF_A1R5G5B5);  // the offered format with alpha
+    EXPECT_EQ(mips, 1u);
+
+    // Pixels go in through D3DX and come out converted.
+    std::vector<uint32_t> src(4, 0xFFFF0000u);
+    RECT r{0, 0, 2, 2};
+    ASSERT_EQ(D3DXLoadTextureFromMemory(dev, tex, 0, src.data(), nullptr, D3DX_SF_A8R8G8B8, D3DX_DEFAULT, &r,
+                                        D3DX_FT_POINT),
+              S_OK);
+    EXPECT_EQ(Pixel(tex, 1, 1), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(tex, 2, 2), 0u);
+}
+
+}  // namespace

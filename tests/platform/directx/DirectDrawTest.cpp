@@ -1,0 +1,215 @@
+#include "tests/platform/directx/DxFixture.h"
+
+using namespace dx;
+using dxtest::DxFixture;
+using dxtest::Near;
+
+namespace {
+
+struct FormatCase {
+    const char* name;
+    FormatKind kind;
+    bool alpha;
+};
+
+const FormatCase kFormats[] = {
+    {"ARGB8888", FormatKind::Argb8888, true},
+    {"XRGB8888", FormatKind::Xrgb8888, false},
+    {"R5G6B5", FormatKind::R5G6B5, false},
+    {"A4R4G4B4", FormatKind::A4R4G4B4, true},
+};
+
+const uint32_t kColours[] = {0xFF000000u, 0xFFFFFFFFu, 0x80FF0000u, 0x4000FF00u, 0xC00000FFu, 0xFF336699u};
+
+uint32_t Expect(const FormatCase& f, uint32_t c) { return f.alpha ? c : (c | 0xFF000000u); }
+
+// Pixels written through Lock survive a trip to GL and back: they are drawn
+// as a texture onto a render target (upload), copied by GL into a plain
+// surface of the same format, and locked again (download).
+TEST_F(DxFixture, LockedPixelsSurviveTheTripThroughGL) {
+    for (const FormatCase& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const DDPIXELFORMAT pf = MakePixelFormat(f.kind);
+        IDirectDrawSurface7* tex = Surface(6, 1, DDSCAPS_TEXTURE, &pf);
+        IDirectDrawSurface7* rt = Surface(6, 1, DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE, &pf);
+        ASSERT_TRUE(tex && rt);
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        ASSERT_EQ(tex->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        for (int i = 0; i < 6; ++i)
+            EncodePixel(pf, kColours[i], static_cast<uint8_t*>(d.lpSurface) + i * BytesPerPixel(pf));
+        ASSERT_EQ(tex->Unlock(nullptr), DD_OK);
+
+        // GL copy (the target is GL-current after a device clear).
+        IDirect3DDevice7* dev = Device(rt);
+        ASSERT_NE(dev, nullptr);
+        ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(rt->BltFast(0, 0, tex, nullptr, DDBLTFAST_WAIT), DD_OK);
+        const int tolerance = pf.dwRGBBitCount == 16 ? 18 : 2;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(Near(Pixel(rt, i, 0), Expect(f, kColours[i]), tolerance))
+                << i << ": " << std::hex << Pixel(rt, i, 0);
+    }
+}
+
+TEST_F(DxFixture, ColourFillAndStretchBlit) {
+    const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Xrgb8888);
+    IDirectDrawSurface7* a = Surface(4, 4, DDSCAPS_OFFSCREENPLAIN, &pf);
+    IDirectDrawSurface7* b = Surface(8, 8, DDSCAPS_OFFSCREENPLAIN, &pf);
+    DDBLTFX fx{sizeof(DDBLTFX), 0, 0x00FF0000u};
+    RECT left{0, 0, 2, 4};
+    ASSERT_EQ(a->Blt(&left, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    fx.dwFillColor = 0x000000FFu;
+    RECT right{2, 0, 4, 4};
+    ASSERT_EQ(a->Blt(&right, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    ASSERT_EQ(b->Blt(nullptr, a, nullptr, DDBLT_WAIT, nullptr), DD_OK);  // 2x stretch
+    EXPECT_EQ(Pixel(b, 3, 7) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(b, 4, 0) & 0xFFFFFF, 0x0000FFu);
+
+    // Rectangles outside either surface are refused and change nothing.
+    RECT outside{6, 6, 10, 10};
+    EXPECT_EQ(b->Blt(&outside, a, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    EXPECT_EQ(b->BltFast(6, 6, a, nullptr, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+    EXPECT_EQ(Pixel(b, 7, 7) & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(DxFixture, LockIsExclusiveAndUnlockNeedsALock) {
+    IDirectDrawSurface7* s = Surface(4, 4, DDSCAPS_OFFSCREENPLAIN);
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    EXPECT_EQ(s->Unlock(nullptr), DDERR_NOTLOCKED);
+    ASSERT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
+    EXPECT_EQ(s->BltFast(0, 0, s, nullptr, 0), DDERR_SURFACEBUSY);
+    EXPECT_EQ(s->Unlock(nullptr), DD_OK);
+}
+
+TEST_F(DxFixture, WindowedPrimaryShowsTheBackBufferInTheWindow) {
+    IDirectDrawSurface7* primary = Surface(0, 0, DDSCAPS_PRIMARYSURFACE);
+    ASSERT_NE(primary, nullptr);
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+    clipper->SetHWnd(0, window);
+    primary->SetClipper(clipper);
+    clipper->Release();
+    IDirectDrawSurface7* back = Surface(320, 240, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
+    IDirect3DDevice7* dev = Device(back);
+    ASSERT_NE(dev, nullptr);
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF2040C0u, 1.0f, 0), D3D_OK);
+
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    RECT to{x, y, x + 320, y + 240};
+    ASSERT_EQ(primary->Blt(&to, back, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(test::ReadPresentedFrame(frame, w, h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_TRUE(Near(frame[0], 0xFF2040C0u));
+    EXPECT_TRUE(Near(frame[size_t(h - 1) * w + w - 1], 0xFF2040C0u));
+}
+
+TEST_F(DxFixture, FullScreenFlipSwapsFrontAndBack) {
+    ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(dd->SetDisplayMode(320, 240, 16, 0, 0), DD_OK);
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    d.dwBackBufferCount = 1;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
+    IDirectDrawSurface7* front = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&d, &front, nullptr), DD_OK);
+    Keep(front);
+    DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
+    IDirectDrawSurface7* back = nullptr;
+    ASSERT_EQ(front->GetAttachedSurface(&caps, &back), DD_OK);
+    Keep(back);
+    EXPECT_EQ(back->Format().dwRGBBitCount, 16u);
+
+    DDBLTFX fx{sizeof(DDBLTFX), 0, 0xF800u};  // red in R5G6B5
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    ASSERT_EQ(front->Flip(nullptr, 0), DD_OK);
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(test::ReadPresentedFrame(frame, w, h));
+    EXPECT_TRUE(Near(frame[size_t(120) * w + 160], 0xFFFF0000u));
+    EXPECT_EQ(Pixel(back, 0, 0) & 0xFFFFFF, 0u);  // the old front
+    EXPECT_EQ(back->Flip(nullptr, 0), DDERR_INVALIDOBJECT);
+}
+
+TEST_F(DxFixture, DeviceLossLosesSurfacesUntilRestored) {
+    IDirectDrawSurface7* s = Surface(4, 4, DDSCAPS_OFFSCREENPLAIN);
+    DDBLTFX fx{sizeof(DDBLTFX), 0, 0x123456u};
+    ASSERT_EQ(s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+
+    test::LoseDevice(DDERR_NOEXCLUSIVEMODE);
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    EXPECT_EQ(s->IsLost(), DDERR_SURFACELOST);
+    EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACELOST);
+    EXPECT_EQ(dd->TestCooperativeLevel(), DDERR_NOEXCLUSIVEMODE);
+    EXPECT_EQ(s->Restore(), DDERR_WRONGMODE);
+    EXPECT_EQ(dd->RestoreAllSurfaces(), DDERR_NOEXCLUSIVEMODE);
+
+    test::EndDeviceLoss();
+    EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
+    EXPECT_EQ(s->IsLost(), DDERR_SURFACELOST);  // still lost until restored
+    EXPECT_EQ(dd->RestoreAllSurfaces(), DD_OK);
+    EXPECT_EQ(s->IsLost(), DD_OK);
+    EXPECT_EQ(Pixel(s, 0, 0) & 0xFFFFFF, 0u);  // the pixels did not come back
+}
+
+TEST_F(DxFixture, VideoMemoryRunsOut) {
+    AdapterInfo small = test::GLAdapter();
+    small.videoMemory = 64 * 64 * 4 + 16;
+    test::SetAdapters({small});
+    HRESULT hr;
+    ASSERT_NE(Surface(64, 64, DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY, nullptr, &hr), nullptr);
+    EXPECT_EQ(Surface(64, 64, DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY, nullptr, &hr), nullptr);
+    EXPECT_EQ(hr, DDERR_OUTOFVIDEOMEMORY);
+    // Without a memory flag the surface lands in system memory.
+    IDirectDrawSurface7* s = Surface(64, 64, DDSCAPS_OFFSCREENPLAIN, nullptr, &hr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->Caps() & DDSCAPS_SYSTEMMEMORY);
+
+    DDCAPS caps{};
+    ASSERT_EQ(dd->GetCaps(&caps, nullptr), DD_OK);
+    EXPECT_EQ(caps.dwVidMemFree, 16u);
+
+    test::FailNext(test::Call::CreateSurface, DDERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(Surface(4, 4, DDSCAPS_SYSTEMMEMORY, nullptr, &hr), nullptr);
+    EXPECT_EQ(hr, DDERR_OUTOFVIDEOMEMORY);
+    EXPECT_NE(Surface(4, 4, DDSCAPS_SYSTEMMEMORY, nullptr, &hr), nullptr);
+}
+
+TEST_F(DxFixture, DisplayModesComeFromTheTableAndTheWindow) {
+    test::SetDisplayModes({{640, 480, 8}, {640, 480, 16}, {640, 480, 32}});
+    std::vector<std::pair<DWORD, DWORD>> seen;  // width, bits
+    dd->EnumDisplayModes(0, nullptr, &seen, [](DDSURFACEDESC2* d, void* ctx) -> HRESULT {
+        static_cast<std::vector<std::pair<DWORD, DWORD>>*>(ctx)->push_back(
+            {d->dwWidth, d->ddpfPixelFormat.dwRGBBitCount});
+        return DDENUMRET_OK;
+    });
+    const std::vector<std::pair<DWORD, DWORD>> want{{640, 8}, {640, 16}, {640, 32}, {320, 16}, {320, 32}};
+    EXPECT_EQ(seen, want);
+
+    ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    EXPECT_EQ(dd->SetDisplayMode(1000, 700, 32, 0, 0), DDERR_UNSUPPORTEDMODE);
+    EXPECT_EQ(dd->SetDisplayMode(640, 480, 32, 0, 0), DD_OK);
+    DDSURFACEDESC2 mode{};
+    dd->GetDisplayMode(&mode);
+    EXPECT_EQ(mode.dwWidth, 640u);
+    EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, 32u);
+}
+
+TEST_F(DxFixture, DesktopDepthDecidesTheColourCount) {
+    const std::pair<int, int> cases[] = {{4, 16}, {8, 256}, {16, -1}, {32, -1}};
+    for (auto [bits, colours] : cases) {
+        test::SetDesktop(1024, 768, bits);
+        EXPECT_EQ(DesktopColourCount(), colours) << bits;
+    }
+}
+
+}  // namespace
