@@ -59,8 +59,10 @@ int ApplyOptionsSwitch(const char* commandLine) {
     p += 8;
     int stored = 0;
     while (*p && *p != ' ') {
-        const char* eq = strchr(p, '=');
-        if (!eq) break;
+        // The key belongs to this element only: a "=" behind the next "&" or
+        // blank is another element's.
+        const char* eq = p + strcspn(p, "=& ");
+        if (*eq != '=') break;
         TString key(p, int(eq - p));
         const char* value = eq + 1;
         const char* end = strchr(value, '&');

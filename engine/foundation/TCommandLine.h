@@ -21,6 +21,7 @@ bool ReadCheatCode(const char* commandLine, TString* code);
 bool ReadExternalWindowSwitch(const char* commandLine, uintptr_t* handle);
 
 // "options=": key=value pairs joined by "&", stored with SetSetting in order.
+// An element without "=" before its "&" or blank ends the list.
 // A value ends at the next "&"; with no "&" left, at the first blank. The
 // list ends at a blank, at a pair without "=", or at the end. Returns the
 // number of pairs stored.

@@ -98,8 +98,8 @@ std::string& MachineIdPath() {
     return path;
 }
 
-// Eight bytes from the system's machine identifier (32 hexadecimal digits),
-// or false when it cannot be read.
+// The first eight bytes of the system's machine identifier (32 random
+// hexadecimal digits), or false when it cannot be read.
 bool MachineIdBytes(uint8_t out[8]) {
     FILE* f = fopen(MachineIdPath().c_str(), "r");
     if (!f) return false;
@@ -107,14 +107,11 @@ bool MachineIdBytes(uint8_t out[8]) {
     bool ok = fgets(text, sizeof text, f) != nullptr;
     fclose(f);
     if (!ok) return false;
-    uint8_t bytes[16];
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 8; ++i) {
         unsigned v;
         if (sscanf(text + 2 * i, "%2x", &v) != 1) return false;
-        bytes[i] = uint8_t(v);
+        out[i] = uint8_t(v);
     }
-    // Fold the 16 bytes into 8 so that every part of the identifier counts.
-    for (int i = 0; i < 8; ++i) out[i] = uint8_t(bytes[i] ^ bytes[i + 8]);
     return true;
 }
 
