@@ -71,6 +71,7 @@ struct LexState {
   lua_State* L;
   ZIO* z;
   Mbuffer* buff;   // token text (bytes, or 16-bit units for a wide literal)
+  size_t buflen;   // bytes of `buff` in use by the current token
   LuaString* source;
   int nestlevel;   // nesting of syntactic constructs
 };
