@@ -54,9 +54,9 @@ void writeWide(const lua_WChar* s, size_t n) {
 int luaB_print(lua_State* L) {
   const int n = lua_gettop(L);
   lua_pushliteral(L, "towstring");
-  lua_rawget(L, LUA_GLOBALSINDEX);  // n + 1
+  lua_gettable(L, LUA_GLOBALSINDEX);  // n + 1
   lua_pushliteral(L, "tostring");
-  lua_rawget(L, LUA_GLOBALSINDEX);  // n + 2
+  lua_gettable(L, LUA_GLOBALSINDEX);  // n + 2
   for (int i = 1; i <= n; i++) {
     const bool wide = lua_type(L, i) == LUA_TWSTRING;
     lua_pushvalue(L, wide ? n + 1 : n + 2);
@@ -438,7 +438,7 @@ constexpr char kPathMark = '?';
 
 const char* getPath(lua_State* L) {
   lua_pushliteral(L, "LUA_PATH");
-  lua_rawget(L, LUA_GLOBALSINDEX);
+  lua_gettable(L, LUA_GLOBALSINDEX);
   const char* path = (lua_type(L, -1) == LUA_TSTRING) ? lua_tostring(L, -1) : kPathDefault;
   lua_pop(L, 1);  // the global keeps the string alive
   return path;
@@ -492,16 +492,16 @@ int luaB_require(lua_State* L) {
   switch (status) {
     case 0: {
       lua_pushliteral(L, "_REQUIREDNAME");
-      lua_rawget(L, LUA_GLOBALSINDEX);  // the previous name, restored afterwards
+      lua_gettable(L, LUA_GLOBALSINDEX);  // the previous name, restored afterwards
       lua_insert(L, -2);
       lua_pushliteral(L, "_REQUIREDNAME");
       lua_pushvalue(L, 1);
-      lua_rawset(L, LUA_GLOBALSINDEX);
+      lua_settable(L, LUA_GLOBALSINDEX);
       lua_call(L, 0, 1);
       lua_insert(L, -2);
       lua_pushliteral(L, "_REQUIREDNAME");
       lua_insert(L, -2);
-      lua_rawset(L, LUA_GLOBALSINDEX);
+      lua_settable(L, LUA_GLOBALSINDEX);
       if (lua_isnil(L, -1)) {  // no result: the package counts as loaded with true
         lua_pushboolean(L, 1);
         lua_replace(L, -2);
