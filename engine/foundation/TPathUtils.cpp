@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/foundation/TSettings.h"
+#include "platform/win32/Win32Folders.h"
 
 namespace {
 
@@ -98,4 +99,45 @@ bool TDirIterator::Next(TString& name, bool* isFolder) {
         if (take) return true;
     }
     return false;
+}
+
+namespace {
+
+// Creates one folder level; true when it exists afterwards.
+bool EnsureFolder(const TString& path) {
+    std::u16string wide(Utf8ToUtf16(path));
+    win::CreateDirectoryW(wide.c_str(), nullptr);
+    win::DWORD attrs = win::GetFileAttributesW(wide.c_str());
+    return attrs != win::INVALID_FILE_ATTRIBUTES && (attrs & win::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+int GetSpecialFolder(char* out, int size) {
+    char folder[win::MAX_PATH];
+    if (!out || size <= 0 || !win::SHGetSpecialFolderPathA(nullptr, folder, win::CSIDL_DESKTOP, win::TRUE))
+        return -1;
+    TString full = GetFullPath(folder);
+    int length = full.Length();
+    int copied = length < size - 1 ? length : size - 1;
+    std::memcpy(out, full.CStr(), static_cast<size_t>(copied));
+    out[copied] = 0;
+    return length + 1 > size ? length + 1 : 0;
+}
+
+int GetUserDataFolder(bool allUsers, const char* gameName, char* out, int size) {
+    TString publisher = HasSetting(TString("publisher")) ? GetSetting(TString("publisher")) + "/" : TString("Nimbrel/");
+    if (!gameName || !out) return -1;
+    char base[win::MAX_PATH];
+    int csidl = allUsers ? win::CSIDL_COMMON_APPDATA : win::CSIDL_APPDATA;
+    if (!win::SHGetSpecialFolderPathA(nullptr, base, csidl, win::TRUE)) return -1;
+    TString folder(base);
+    if (folder.Length() == 0 || folder[static_cast<unsigned>(folder.Length() - 1)] != '/') folder += '/';
+    int needed = folder.Length() + publisher.Length() + static_cast<int>(std::strlen(gameName)) + 1;
+    if (needed + 1 > size) return needed;
+    TString path = folder + publisher;
+    TString full = path + gameName + "/";
+    if (!EnsureFolder(path) || !EnsureFolder(full)) return -1;
+    std::memcpy(out, full.CStr(), static_cast<size_t>(full.Length()) + 1);
+    return 0;
 }

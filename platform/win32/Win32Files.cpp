@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Files.h"
 
+#include "platform/win32/Win32Utf.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -15,8 +17,6 @@
 namespace win {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 void SetErrorFromErrno(int err) {
     switch (err) {
     case ENOENT: SetLastError(ERROR_FILE_NOT_FOUND); break;
@@ -30,99 +30,6 @@ void SetErrorFromErrno(int err) {
     }
 }
 
-// Decodes one UTF-8 sequence starting at src[i]; advances i. Broken, overlong
-// and surrogate sequences give U+FFFD and consume one byte.
-char32_t DecodeUtf8(const unsigned char* src, size_t len, size_t& i) {
-    unsigned char b = src[i];
-    if (b < 0x80) {
-        ++i;
-        return b;
-    }
-    int n;
-    char32_t cp;
-    char32_t min;
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 1, cp = b & 0x1F, min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 2, cp = b & 0x0F, min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 3, cp = b & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + static_cast<size_t>(n) >= len) {  // the sequence runs past the end
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k <= n; ++k) {
-        unsigned char c = src[i + k];
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += n + 1;
-    return cp;
-}
-
-std::u16string Utf8ToWide(const char* src, size_t len) {
-    std::u16string out;
-    out.reserve(len);
-    const auto* s = reinterpret_cast<const unsigned char*>(src);
-    size_t i = 0;
-    while (i < len) {
-        char32_t cp = DecodeUtf8(s, len, i);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-std::string WideToUtf8(const char16_t* src, size_t len) {
-    std::string out;
-    out.reserve(len * 3);
-    for (size_t i = 0; i < len; ++i) {
-        char32_t u = src[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < len && src[i + 1] >= 0xDC00 && src[i + 1] <= 0xDFFF) {
-            u = 0x10000 + ((u - 0xD800) << 10) + (src[i + 1] - 0xDC00);
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            u = kReplacement;
-        }
-        AppendUtf8(out, u);
-    }
-    return out;
-}
-
 size_t WideLength(const char16_t* s) {
     size_t n = 0;
     while (s[n]) ++n;
@@ -132,7 +39,7 @@ size_t WideLength(const char16_t* s) {
 // The native path of a wide name: UTF-8 with every "\" turned into "/".
 std::string Native(const char16_t* path) {
     if (!path) return {};
-    std::string s = WideToUtf8(path, WideLength(path));
+    std::string s = utf::Utf16ToUtf8(path);
     for (char& c : s)
         if (c == '\\') c = '/';
     return s;
@@ -147,7 +54,7 @@ int MultiByteToWideChar(UINT codePage, DWORD, const char* src, int srcLength, ch
         return 0;
     }
     size_t len = srcLength == -1 ? std::strlen(src) + 1 : static_cast<size_t>(srcLength);
-    std::u16string w = Utf8ToWide(src, len);
+    std::u16string w = utf::Utf8ToUtf16(std::string(src, len));
     if (outSize == 0) return static_cast<int>(w.size());
     if (!out || w.size() > static_cast<size_t>(outSize)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -165,7 +72,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, const char16_t* src, int srcLength
         return 0;
     }
     size_t len = srcLength == -1 ? WideLength(src) + 1 : static_cast<size_t>(srcLength);
-    std::string s = WideToUtf8(src, len);
+    std::string s = utf::Utf16ToUtf8(std::u16string(src, len));
     if (outSize == 0) return static_cast<int>(s.size());
     if (!out || s.size() > static_cast<size_t>(outSize)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -264,7 +171,7 @@ DWORD GetFullPathNameW(const char16_t* path, DWORD size, char16_t* out, char16_t
     std::string text = full.lexically_normal().string();
     // A trailing separator survives only for the root itself.
     while (text.size() > 1 && text.back() == '/') text.pop_back();
-    std::u16string w = Utf8ToWide(text.data(), text.size());
+    std::u16string w = utf::Utf8ToUtf16(text);
     if (w.size() + 1 > size || !out) return static_cast<DWORD>(w.size() + 1);
     std::memcpy(out, w.data(), w.size() * sizeof(char16_t));
     out[w.size()] = 0;
@@ -285,7 +192,7 @@ namespace {
 // Fills the find record from the next readable entry; false at the end.
 bool NextEntry(FindState* state, WIN32_FIND_DATAW* data) {
     while (dirent* e = ::readdir(state->dir)) {
-        std::u16string name = Utf8ToWide(e->d_name, std::strlen(e->d_name));
+        std::u16string name = utf::Utf8ToUtf16(e->d_name);
         if (name.size() >= MAX_PATH) continue;  // cannot be named in a find record
         bool isDir;
         if (e->d_type == DT_DIR) {
