@@ -21,6 +21,8 @@ namespace {
 
 // Removing this from the queue forgets the keyboard state (focus was lost).
 constexpr UINT kInternalClearKeys = 0x7FFF0001;
+// Brings its window to the front on the main thread (asked from any thread).
+constexpr UINT kInternalRaise = 0x7FFF0002;
 
 struct Timer {
     HWND hwnd;
@@ -384,6 +386,24 @@ BOOL Peek(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
     PumpSDL();
     CheckHover();
     std::unique_lock<std::mutex> lock(gQueue.mutex);
+    std::vector<HWND> raise;
+    for (auto it = gQueue.posted.begin(); it != gQueue.posted.end();) {
+        if (it->message == kInternalRaise) {
+            raise.push_back(it->hwnd);
+            it = gQueue.posted.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!raise.empty()) {
+        lock.unlock();
+        for (HWND w : raise) {
+            if (!IsWindow(w)) continue;
+            SetForegroundWindow(w);
+            ShowWindow(w, SW_SHOWNORMAL);
+        }
+        lock.lock();
+    }
     // Internal markers take effect in queue order.
     while (!gQueue.posted.empty() && gQueue.posted.front().message == kInternalClearKeys) {
         gQueue.posted.pop_front();
@@ -508,6 +528,13 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageA(hwnd, message, wParam, lParam);
+}
+
+void PostRaiseRequest(HWND hwnd) {
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = kInternalRaise;
+    Post(m);
 }
 
 void PostQuitMessage(int exitCode) {

@@ -134,6 +134,9 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Asks, from any thread, that the window come to the front and be shown
+// normally; the main thread does it at its next PeekMessage.
+void PostRaiseRequest(HWND hwnd);
 
 // Window timers: WM_TIMER is returned when nothing else waits and the timer
 // is due; missed periods are not queued twice. Same id again restarts it.

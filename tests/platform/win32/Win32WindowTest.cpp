@@ -1,0 +1,464 @@
+// The window and message stand-ins under SDL's offscreen driver, driven by
+// pushing SDL events.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Messages.h"
+#include "platform/win32/Win32Shell.h"
+#include "platform/win32/Win32Utf.h"
+#include "tests/harness/TestHarness.h"
+
+using namespace win;
+
+namespace {
+
+struct Sent {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Sent> gSent;
+bool gKeepOpen = true;
+int gLastPosX = 0;  // x of the last WM_WINDOWPOSCHANGED
+
+LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    gSent.push_back({message, wParam, lParam});
+    if (message == WM_WINDOWPOSCHANGED) gLastPosX = reinterpret_cast<const WINDOWPOS*>(lParam)->x;
+    if (message == WM_CLOSE && gKeepOpen) return 0;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSW wide{0, &RecordingProc, 0, 8, nullptr, nullptr, nullptr, nullptr, u"", u"TestWide"};
+            WNDCLASSA narrow{0, &RecordingProc, 0, 8, nullptr, nullptr, nullptr, nullptr, "", "TestNarrow"};
+            ASSERT_NE(RegisterClassW(&wide), 0);
+            ASSERT_NE(RegisterClassA(&narrow), 0);
+            registered = true;
+        }
+        hwnd = CreateWindowExW(0, u"TestWide", u"test", WS_CAPTION | WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr,
+                               nullptr, nullptr);
+        ASSERT_TRUE(IsWindow(hwnd));
+        Drain();
+        gSent.clear();
+    }
+    void TearDown() override {
+        DestroyWindow(hwnd);
+        Drain();
+        ClearKeyState();
+    }
+    static void Drain() {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_PAINT) BeginPaint(m.hwnd, nullptr);
+        }
+    }
+    // Posted messages that follow, WM_PAINT and WM_TIMER left out.
+    std::vector<MSG> Posted() {
+        std::vector<MSG> out;
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_PAINT) {
+                BeginPaint(m.hwnd, nullptr);
+                continue;
+            }
+            if (m.message != WM_TIMER) out.push_back(m);
+        }
+        return out;
+    }
+    uint32_t Id() const { return SDL_GetWindowID(GetSDLWindow(hwnd)); }
+    void PushKey(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = Id();
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = scan;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    void PushText(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = Id();
+        SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+        SDL_PushEvent(&e);
+    }
+    void PushWindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = Id();
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    void PushButton(Uint8 button, bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = Id();
+        e.button.button = button;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void PushMotion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = Id();
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+    bool WasSent(UINT message, WPARAM wParam) const {
+        for (const Sent& s : gSent) {
+            if (s.message == message && s.wParam == wParam) return true;
+        }
+        return false;
+    }
+    HWND hwnd = nullptr;
+};
+
+TEST(Win32KeyTable, MapsSdlKeysToVirtualKeys) {
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode scan;
+        int vk;
+        int sideVk;
+        bool extended;
+    };
+    const Case cases[] = {
+        {SDLK_a, SDL_SCANCODE_A, 'A', 'A', false},
+        {SDLK_z, SDL_SCANCODE_Z, 'Z', 'Z', false},
+        {SDLK_7, SDL_SCANCODE_7, '7', '7', false},
+        {SDLK_F1, SDL_SCANCODE_F1, VK_F1, VK_F1, false},
+        {SDLK_F12, SDL_SCANCODE_F12, VK_F12, VK_F12, false},
+        {SDLK_INSERT, SDL_SCANCODE_INSERT, VK_INSERT, VK_INSERT, true},
+        {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, VK_PRIOR, VK_PRIOR, true},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT, VK_LEFT, true},
+        {SDLK_KP_3, SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NUMPAD0 + 3, false},
+        {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE, VK_DIVIDE, true},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, VK_RETURN, VK_RETURN, true},
+        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, VK_OEM_1, VK_OEM_1, false},
+        {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, VK_OEM_7, VK_OEM_7, false},
+        {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, VK_OEM_3, VK_OEM_3, false},
+        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT, VK_RSHIFT, false},
+        {SDLK_RCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL, VK_RCONTROL, true},
+        {SDLK_LALT, SDL_SCANCODE_LALT, VK_MENU, VK_LMENU, false},
+        // A layout whose key gives another letter: the key's US position decides.
+        {0x00E9 /* é */, SDL_SCANCODE_2, '2', '2', false},
+    };
+    for (const Case& c : cases) {
+        VirtualKey vk = VirtualKeyFromSDL(c.sym, c.scan);
+        EXPECT_EQ(vk.vk, c.vk) << "sym " << c.sym;
+        EXPECT_EQ(vk.sideVk, c.sideVk) << "sym " << c.sym;
+        EXPECT_EQ(vk.extended, c.extended) << "sym " << c.sym;
+    }
+}
+
+TEST(Win32KeyState, GenericModifierFollowsBothSides) {
+    ClearKeyState();
+    UpdateKeyState(VK_SHIFT, VK_LSHIFT, true);
+    UpdateKeyState(VK_SHIFT, VK_RSHIFT, true);
+    UpdateKeyState(VK_SHIFT, VK_LSHIFT, false);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    UpdateKeyState(VK_SHIFT, VK_RSHIFT, false);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    ClearKeyState();
+}
+
+TEST_F(WindowTest, KeysBecomeKeyMessagesWithWindowsPacking) {
+    PushKey(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, true);
+    PushKey(SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LSHIFT, true);
+    PushKey(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_NONE, false);
+    PushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LALT, true);
+    PushKey(SDLK_F10, SDL_SCANCODE_F10, KMOD_NONE, true);
+
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>(VK_SHIFT));
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);  // state follows the removed messages
+
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>(VK_INSERT));
+    EXPECT_TRUE(m.lParam & (1 << 24)) << "insert is an extended key";
+    EXPECT_EQ(m.lParam & 0xFFFF, 1);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYUP);
+    EXPECT_TRUE(static_cast<uint32_t>(m.lParam) & (1u << 31));
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_SYSKEYDOWN);
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>('A'));
+    EXPECT_TRUE(m.lParam & (1 << 29)) << "Alt context bit";
+
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_SYSKEYDOWN) << "F10 is a system key";
+    EXPECT_FALSE(m.lParam & (1 << 29));
+}
+
+TEST_F(WindowTest, TextBecomesCharactersPerWindowKind) {
+    HWND narrow = CreateWindowExA(0, "TestNarrow", "n", WS_CAPTION, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(narrow);
+    PushText("a\xF0\x9F\x98\x80");  // "a" and U+1F600
+    std::vector<MSG> wide = Posted();
+    ASSERT_EQ(wide.size(), 3u);
+    EXPECT_EQ(wide[0].wParam, static_cast<WPARAM>('a'));
+    EXPECT_EQ(wide[1].wParam, 0xD83Du);
+    EXPECT_EQ(wide[2].wParam, 0xDE00u);
+    for (const MSG& m : wide) EXPECT_EQ(m.message, WM_CHAR);
+
+    SetFocus(narrow);
+    PushText("\xC3\xA9\xE2\x82\xAC");  // é (in Latin-1) and € (not)
+    std::vector<MSG> bytes = Posted();
+    ASSERT_EQ(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0].wParam, 0xE9u);
+    EXPECT_EQ(bytes[1].wParam, static_cast<WPARAM>('?'));
+    EXPECT_EQ(bytes[0].hwnd, narrow);
+    DestroyWindow(narrow);
+    SetFocus(hwnd);
+}
+
+TEST_F(WindowTest, TranslateMessageAddsControlCharactersNext) {
+    PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, true);
+    PushKey(SDLK_b, SDL_SCANCODE_B, KMOD_NONE, true);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(TranslateMessage(&m));
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_CHAR);
+    EXPECT_EQ(m.wParam, 8u);
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_FALSE(TranslateMessage(&m)) << "plain letters come from text input";
+}
+
+TEST_F(WindowTest, WheelAndExtraButtons) {
+    struct Case {
+        int wheelY;
+        int delta;
+    };
+    for (Case c : {Case{1, 120}, Case{-2, -240}, Case{0, 0}}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = Id();
+        e.wheel.y = c.wheelY;
+        SDL_PushEvent(&e);
+        std::vector<MSG> msgs = Posted();
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_EQ(msgs[0].message, WM_MOUSEWHEEL);
+        EXPECT_EQ(static_cast<int16_t>(HIWORD(msgs[0].wParam)), c.delta);
+    }
+    PushButton(SDL_BUTTON_X2, true, 5, 6);
+    PushButton(SDL_BUTTON_X2, false, 5, 6);
+    std::vector<MSG> msgs = Posted();
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].message, WM_XBUTTONDOWN);
+    EXPECT_EQ(LOWORD(msgs[0].wParam) & (MK_XBUTTON1 | MK_XBUTTON2), MK_XBUTTON2);
+    EXPECT_EQ(HIWORD(msgs[0].wParam), XBUTTON2);
+    EXPECT_EQ(msgs[0].lParam, MAKELPARAM(5, 6));
+    EXPECT_EQ(msgs[1].message, WM_XBUTTONUP);
+}
+
+TEST_F(WindowTest, CloseFocusAndQuit) {
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Posted();
+    EXPECT_TRUE(WasSent(WM_CLOSE, 0));
+    EXPECT_TRUE(IsWindow(hwnd)) << "the procedure kept the window";
+    EXPECT_TRUE(WasSent(WM_ACTIVATEAPP, 0));
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+
+    PostMessageW(hwnd, WM_USER + 5, 1, 2);
+    PostQuitMessage(3);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 5) << "posted messages come before the quit";
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 3u);
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+
+    gSent.clear();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Posted();
+    EXPECT_TRUE(WasSent(WM_ACTIVATEAPP, 1));
+    EXPECT_EQ(GetForegroundWindow(), hwnd);
+}
+
+TEST_F(WindowTest, MinimiseSendsPositionOffScreenAndSize) {
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    gLastPosX = 0;
+    Posted();
+    EXPECT_LT(gLastPosX, -10000);
+    EXPECT_TRUE(WasSent(WM_SIZE, SIZE_MINIMIZED));
+    EXPECT_TRUE(IsIconic(hwnd));
+}
+
+TEST_F(WindowTest, TimerTicksWhenNothingElseWaits) {
+    ASSERT_NE(SetTimer(hwnd, 7, 10, nullptr), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    PostMessageW(hwnd, WM_USER, 0, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER);
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_EQ(m.wParam, 7u);
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) << "not due again yet";
+    EXPECT_TRUE(KillTimer(hwnd, 7));
+}
+
+TEST_F(WindowTest, HoverAndLeaveTracking) {
+    PushMotion(10, 20);
+    Posted();
+    TRACKMOUSEEVENT t{sizeof(t), TME_HOVER | TME_LEAVE, hwnd, 10};
+    ASSERT_TRUE(TrackMouseEvent(&t));
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    std::vector<MSG> msgs = Posted();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].message, WM_MOUSEHOVER);
+    EXPECT_EQ(msgs[0].lParam, MAKELPARAM(10, 20));
+    EXPECT_TRUE(Posted().empty()) << "one hover notice per arming";
+
+    PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+    msgs = Posted();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].message, WM_MOUSELEAVE);
+    // Asking while the mouse is outside answers at once.
+    TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, hwnd, HOVER_DEFAULT};
+    ASSERT_TRUE(TrackMouseEvent(&leave));
+    msgs = Posted();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].message, WM_MOUSELEAVE);
+}
+
+TEST_F(WindowTest, ClickOnInactiveWindowAsksMouseActivate) {
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Posted();
+    SetActiveWindow(nullptr);
+    gSent.clear();
+    PushButton(SDL_BUTTON_LEFT, true, 3, 4);
+    std::vector<MSG> msgs = Posted();
+    EXPECT_TRUE(WasSent(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnd)));
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(msgs[0].wParam & MK_LBUTTON, MK_LBUTTON);
+    gSent.clear();
+    PushButton(SDL_BUTTON_LEFT, false, 3, 4);
+    Posted();
+    EXPECT_FALSE(WasSent(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnd)));
+}
+
+TEST_F(WindowTest, SystemMenuItemsAndWindowWords) {
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(menu, 3, MF_BYPOSITION | MF_DISABLED);
+    EXPECT_EQ(GetMenuState(menu, 2, MF_BYPOSITION), MF_GRAYED);
+    EXPECT_EQ(GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND), MF_DISABLED);
+    EXPECT_EQ(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), 0u);
+
+    int marker = 0;
+    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(&marker));
+    EXPECT_EQ(GetWindowLongPtrA(hwnd, 0), reinterpret_cast<LONG_PTR>(&marker));
+    EXPECT_EQ(SetWindowLongPtrA(hwnd, 64, 1), 0) << "outside the extra bytes";
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x12345))));
+}
+
+TEST_F(WindowTest, ClipboardKeepsNonAsciiTextInBothForms) {
+    const std::string text = "Gärten \xE2\x80\x94 \xF0\x9F\x8C\xBB";  // ä, em dash, sunflower
+    ASSERT_TRUE(OpenClipboard(hwnd));
+    EXPECT_FALSE(OpenClipboard(hwnd)) << "already open";
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    ASSERT_TRUE(SetClipboardData(CF_TEXT, block));
+    CloseClipboard();
+
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    ASSERT_TRUE(OpenClipboard(hwnd));
+    const char* bytes = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes), text);
+    HANDLE wide = GetClipboardData(CF_UNICODETEXT);
+    auto* units = static_cast<const unsigned char*>(GlobalLock(wide));
+    std::u16string read;
+    for (size_t i = 0; i + 1 < GlobalSize(wide) && (units[i] || units[i + 1]); i += 2) {
+        read += static_cast<char16_t>(units[i] | units[i + 1] << 8);
+    }
+    EXPECT_EQ(read, utf::Utf8ToUtf16(text));
+    CloseClipboard();
+}
+
+TEST(Win32Utf, ConvertsAndReplacesMalformedInput) {
+    struct Case {
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"abc", u"abc"},
+        {"\xC3\xA4", u"\u00E4"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xC3", u"\uFFFD"},               // cut short
+        {"\xC0\xAF", u"\uFFFD"},           // overlong
+        {"\xED\xA0\x80", u"\uFFFD"},       // a surrogate written in UTF-8
+        {"a\xFFz", u"a\uFFFDz"},           // not a lead byte
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf::Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+    EXPECT_EQ(utf::Utf16ToUtf8(u"\U0001F600x"), "\xF0\x9F\x98\x80x");
+    EXPECT_EQ(utf::Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx") << "a lone high surrogate";
+}
+
+TEST(Win32Shell, OpensOnlyWebAddressesAsOneArgument) {
+    struct Case {
+        const char* address;
+        bool web;
+    };
+    const Case cases[] = {
+        {"https://example.test/a?b=1&c=2", true},
+        {"HTTP://example.test", true},
+        {"http://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://example.test/a b", false},
+        {"https://example.test/\n", false},
+        {"--help", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsWebAddress(c.address), c.web) << c.address;
+
+    // A stand-in browser that records its arguments, one per line.
+    std::string dir = testharness::TestDir();
+    std::string out = dir + "/args.txt";
+    std::string script = dir + "/browser.sh";
+    ASSERT_TRUE(testharness::WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + out + "'\n"));
+    chmod(script.c_str(), 0755);
+    SetBrowserProgram(script.c_str());
+    const char* tricky = "https://example.test/?q=$(touch%20x);echo`id`|cat";
+    EXPECT_GT(ShellExecuteA(nullptr, "open", tricky, nullptr, nullptr, 1), 32);
+    EXPECT_EQ(ShellExecuteA(nullptr, "open", "/bin/sh", nullptr, nullptr, 1), SE_ERR_ACCESSDENIED);
+    EXPECT_EQ(ShellExecuteA(nullptr, "open", "iexplore.exe", "file:///etc/passwd", nullptr, 1),
+              SE_ERR_ACCESSDENIED);
+    for (int i = 0; i < 200 && testharness::ReadFile(out).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(testharness::ReadFile(out), std::string(tricky) + "\n");
+    SetBrowserProgram(nullptr);
+}
+
+}  // namespace
