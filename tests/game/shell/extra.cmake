@@ -1,0 +1,2 @@
+# The start test runs the built program.
+add_dependencies(${exe} verdalune)
