@@ -6,15 +6,21 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 const char kLogWrapBanner[] = "\n\n\n\n ****************** LOG WRAP AROUND ******************\n\n\n\n";
 
 namespace {
+// The log is written from the main thread; the lock only keeps a line from
+// another thread (the single-instance listener's notice) from interleaving.
+std::mutex gLogMutex;
 TString gLogPath;
 uint32_t gWritePos = 0;
 }  // namespace
 
 void InitLog(const char* folder) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
     if (!folder || !*folder) {
         // No folder: no log (lines are formatted and dropped).
         gLogPath = TString();
@@ -30,11 +36,6 @@ void InitLog(const char* folder) {
 }
 
 void Log(const char* format, ...) {
-    TString path = GetLogPath();
-    if (path.Length() == 0) return;
-    FILE* f = fopen(path.CStr(), "r+");
-    if (!f) f = fopen(path.CStr(), "w");
-
     va_list args;
     va_start(args, format);
     TString message = TString::FormatV(format, args);
@@ -47,6 +48,12 @@ void Log(const char* format, ...) {
     if (when.Length() > 0) when.Erase(when.Length() - 1, 1);  // its newline
     TString line = when + ": " + message + "\n";
 
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    // A plain copy of the path: the shared TString block stays on this side.
+    std::string path = gLogPath.CStr();
+    if (path.empty()) return;
+    FILE* f = fopen(path.c_str(), "r+");
+    if (!f) f = fopen(path.c_str(), "w");
     if (!f) return;
     if (gWritePos > kLogWrapSize) {
         fseek(f, long(kLogRestartOffset), SEEK_SET);
@@ -61,7 +68,10 @@ void Log(const char* format, ...) {
     fclose(f);
 }
 
-TString GetLogPath() { return gLogPath; }
+TString GetLogPath() {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    return TString(gLogPath.CStr());
+}
 
 uint32_t GetMemoryUsed() { return 0; }
 uint32_t GetMaxMemoryUsed() { return 0; }
