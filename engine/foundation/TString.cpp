@@ -88,7 +88,8 @@ const char* TString::CStr() const { return mBlock ? mBlock->mChars : kEmpty; }
 
 char TString::operator[](unsigned index) const {
     if (!mBlock) return 0;
-    if (index >= unsigned(Length())) return 0;
+    // Only walks up to the index, not the whole text.
+    if (strnlen(mBlock->mChars, size_t(index) + 1) <= index) return 0;
     return mBlock->mChars[index];
 }
 
