@@ -33,7 +33,8 @@ enum TMS {
 #define CI_HASFRAME (1 << 1)  // Lua function with its frame in luaV_execute
 #define CI_CALLING (1 << 2)   // Lua function calling another function
 #define CI_SAVEDPC (1 << 3)   // savedpc is valid
-#define CI_YIELD (1 << 4)     // C function that yielded
+#define CI_YIELD (1 << 4)     // C function that yielded (or a Lua function yielding from a hook)
+#define CI_FRESH (1 << 5)     // Lua function entered by its own luaV_execute invocation
 
 struct CallInfo {
   StkId base;  // first register (first argument for C functions)
@@ -75,6 +76,7 @@ struct global_State {
   LuaString* tmname[TM_N];
   TObject typetables[LUA_NUMTYPETABLES];  // per-type method tables, tags 0..10
   LuaString* memerrmsg;  // fixed "not enough memory"
+  int nresume;  // nested coroutine resumes (bounded like nested C calls)
 };
 
 struct lua_longjmp;  // error-handling frame (do.cpp)
@@ -103,6 +105,8 @@ struct lua_State : GCObject {
   lua_longjmp* errorJmp;
   ptrdiff_t errfunc;  // stack offset of the current error handler
   int category;  // allocation category: 0 normally, 1 while a text buffer grows
+  const Instruction* oldpc;  // last instruction traced by the line hook
+  lu_byte hookskip;  // skip tracing once (resuming the instruction whose hook yielded)
 };
 
 inline global_State* G(lua_State* L) { return L->l_G; }
@@ -157,6 +161,8 @@ void luaS_fix(LuaString* s);
 inline size_t sizestring(size_t l) { return sizeof(LuaString) + l + 1; }
 inline size_t sizewstring(size_t l) { return sizeof(LuaString) + (l + 1) * sizeof(lua_WChar); }
 inline size_t sizeudata(size_t l) { return sizeof(Udata) + l; }
+// Bytes of a userdata block (a boxed pointer records length 1 and holds one pointer).
+inline size_t udatablocksize(const Udata* u) { return sizeudata((u->len & 1) ? sizeof(void*) : u->len); }
 
 // ---- tables ------------------------------------------------------------------------------
 #define MAXBITS 24  // array part and hash part at most 2^24
@@ -206,7 +212,8 @@ void luaC_link(lua_State* L, GCObject* o, lu_byte tt);
 void luaC_collectgarbage(lua_State* L);
 void luaC_callallgcTM(lua_State* L);
 void luaC_sweep(lua_State* L, int all);
-size_t luaC_separateudata(lua_State* L);
+// Moves unreachable userdata with "__gc" (all of them when `all`) to the finalisation list.
+size_t luaC_separateudata(lua_State* L, int all);
 inline void luaC_checkGC(lua_State* L) {
   if (G(L)->nblocks >= G(L)->GCthreshold) luaC_collectgarbage(L);
 }
@@ -220,7 +227,7 @@ int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud);
 int luaD_pcall(lua_State* L, Pfunc func, void* u, ptrdiff_t oldtop, ptrdiff_t ef);
 void luaD_call(lua_State* L, StkId func, int nresults);
 // Starts a call: returns NULL for a Lua function (to be run by luaV_execute), else the first result.
-StkId luaD_precall(lua_State* L, StkId func);
+StkId luaD_precall(lua_State* L, StkId func, int nresults);
 void luaD_poscall(lua_State* L, int wanted, StkId firstResult);
 void luaD_callhook(lua_State* L, int event, int line);
 void luaD_reallocstack(lua_State* L, int newsize);

@@ -16,6 +16,7 @@ struct Zio {
   const char* pendingp;
   size_t pendingn;
   char peekbuf[2];
+  lua_State* L;  // passed to the reader (set by lua_load)
 };
 typedef Zio ZIO;
 

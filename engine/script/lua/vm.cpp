@@ -1,0 +1,800 @@
+// The interpreter: luaV_execute and the support functions for conversions, indexing,
+// comparison and concatenation.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/script/lua/opcodes.h"
+#include "engine/script/lua/state.h"
+
+namespace {
+constexpr int kMaxTagLoop = 100;  // chained index handlers
+}
+
+const TObject* luaV_tonumber(const TObject* obj, TObject* n) {
+  lua_Number num;
+  if (ttisnumber(obj)) return obj;
+  if (ttisstring(obj) && luaO_str2d(svalue(obj), &num)) {
+    setnvalue(n, num);
+    return n;
+  }
+  if (ttiswstring(obj) && luaO_wstr2d(wsvalue(obj), &num)) {
+    setnvalue(n, num);
+    return n;
+  }
+  return nullptr;
+}
+
+int luaV_tostring(lua_State* L, StkId obj) {
+  if (!ttisnumber(obj)) return 0;
+  char s[32];
+  int n = luaO_num2str(nvalue(obj), s);
+  setsvalue(obj, luaS_newlstr(L, s, size_t(n)));
+  return 1;
+}
+
+int lua_numbertowstring(lua_State* L, TObject* obj) {
+  if (!ttisnumber(obj)) return 0;
+  char s[32];
+  int n = luaO_num2str(nvalue(obj), s);
+  lua_WChar w[32];
+  for (int i = 0; i < n; i++) w[i] = lua_WChar(static_cast<unsigned char>(s[i]));
+  setwsvalue(obj, luaS_newlwstr(L, w, size_t(n)));
+  return 1;
+}
+
+namespace {
+
+// Calls f(p1, p2) and stores its first result in *res.
+void callTMres(lua_State* L, TObject* res, const TObject* f, const TObject* p1, const TObject* p2) {
+  TObject fv = *f, a = *p1, b = *p2;  // the stack may move
+  luaD_checkstack(L, 3);
+  setobj2s(L->top, &fv);
+  setobj2s(L->top + 1, &a);
+  setobj2s(L->top + 2, &b);
+  L->top += 3;
+  luaD_call(L, L->top - 3, 1);
+  L->top--;
+  *res = *L->top;
+}
+
+void callTM(lua_State* L, const TObject* f, const TObject* p1, const TObject* p2, const TObject* p3) {
+  TObject fv = *f, a = *p1, b = *p2, c = *p3;
+  luaD_checkstack(L, 4);
+  setobj2s(L->top, &fv);
+  setobj2s(L->top + 1, &a);
+  setobj2s(L->top + 2, &b);
+  setobj2s(L->top + 3, &c);
+  L->top += 4;
+  luaD_call(L, L->top - 4, 0);
+}
+
+// Handler of the first operand, or of the second when the first has none; 0 when it is no function.
+int call_binTM(lua_State* L, const TObject* p1, const TObject* p2, TObject* res, TMS event) {
+  const TObject* tm = luaT_gettmbyobj(L, p1, event);
+  if (ttisnil(tm)) tm = luaT_gettmbyobj(L, p2, event);
+  if (!ttisfunction(tm)) return 0;
+  callTMres(L, res, tm, p1, p2);
+  return 1;
+}
+
+const TObject* get_compTM(lua_State* L, LTable* mt1, LTable* mt2, TMS event) {
+  const TObject* tm1 = fasttm(L, mt1, event);
+  if (tm1 == nullptr) return nullptr;
+  if (mt1 == mt2) return tm1;
+  const TObject* tm2 = fasttm(L, mt2, event);
+  if (tm2 == nullptr) return nullptr;
+  return luaO_rawequalObj(tm1, tm2) ? tm1 : nullptr;
+}
+
+// -1 when the two operands have no common handler.
+int call_orderTM(lua_State* L, const TObject* p1, const TObject* p2, TMS event) {
+  const TObject* tm1 = luaT_gettmbyobj(L, p1, event);
+  if (ttisnil(tm1)) return -1;
+  const TObject* tm2 = luaT_gettmbyobj(L, p2, event);
+  if (!luaO_rawequalObj(tm1, tm2)) return -1;
+  TObject res;
+  callTMres(L, &res, tm1, p1, p2);
+  return !l_isfalse(&res);
+}
+
+// Locale collation over strings that may hold zero bytes.
+int l_strcmp(const LuaString* ls, const LuaString* rs) {
+  const char* l = getstr(ls);
+  size_t ll = ls->len;
+  const char* r = getstr(rs);
+  size_t lr = rs->len;
+  for (;;) {
+    int temp = std::strcoll(l, r);
+    if (temp != 0) return temp;
+    size_t len = std::strlen(l);  // equal up to the first zero byte
+    if (len == lr) return (len == ll) ? 0 : 1;
+    if (len == ll) return -1;
+    len++;
+    l += len;
+    ll -= len;
+    r += len;
+    lr -= len;
+  }
+}
+
+}  // namespace
+
+const TObject* luaV_gettable(lua_State* L, const TObject* t, TObject* key, int loop) {
+  TObject handler;  // holds the current target once it comes from a handler
+  TObject keyv = *key;
+  for (; loop < kMaxTagLoop; loop++) {
+    const TObject* tm;
+    if (ttistable(t)) {
+      LTable* h = hvalue(t);
+      const TObject* v = luaH_get(h, &keyv);
+      if (!ttisnil(v) || (tm = fasttm(L, h->metatable, TM_INDEX)) == nullptr) return v;
+    } else if (ttisuserdata(t)) {
+      LTable* mt = uvalue(t)->metatable;
+      if (mt == nullptr) luaG_typeerror(L, t, "index");
+      tm = fasttm(L, mt, TM_INDEX);
+      if (tm == nullptr) {  // no "__index": the metatable itself is searched
+        sethvalue(&handler, mt);
+        tm = &handler;
+      }
+    } else {
+      tm = luaT_gettmbyobj(L, t, TM_INDEX);  // the method table of the value's type
+      if (ttisnil(tm)) luaG_typeerror(L, t, "index");
+    }
+    if (ttisfunction(tm)) {
+      TObject res;
+      callTMres(L, &res, tm, t, &keyv);
+      setobj2s(L->top, &res);  // handed back in the free slot above the top
+      return L->top;
+    }
+    handler = *tm;
+    t = &handler;
+  }
+  luaG_runerror(L, "loop in gettable");
+}
+
+void luaV_settable(lua_State* L, const TObject* t, TObject* key, StkId val) {
+  TObject handler;
+  TObject keyv = *key, valv = *val;
+  for (int loop = 0; loop < kMaxTagLoop; loop++) {
+    const TObject* tm;
+    if (ttistable(t)) {
+      LTable* h = hvalue(t);
+      const TObject* slot = luaH_get(h, &keyv);
+      if (!ttisnil(slot) || (tm = fasttm(L, h->metatable, TM_NEWINDEX)) == nullptr) {
+        setobj2t(luaH_set(L, h, &keyv), &valv);
+        return;
+      }
+    } else if (ttisuserdata(t)) {
+      LTable* mt = uvalue(t)->metatable;
+      tm = (mt != nullptr) ? fasttm(L, mt, TM_NEWINDEX) : nullptr;
+      if (tm == nullptr) luaG_typeerror(L, t, "index");
+    } else {
+      tm = luaT_gettmbyobj(L, t, TM_NEWINDEX);  // the method table of the value's type
+      if (ttisnil(tm)) luaG_typeerror(L, t, "index");
+    }
+    if (ttisfunction(tm)) {
+      callTM(L, tm, t, &keyv, &valv);
+      return;
+    }
+    handler = *tm;
+    t = &handler;
+  }
+  luaG_runerror(L, "loop in settable");
+}
+
+int luaV_lessthan(lua_State* L, const TObject* l, const TObject* r) {
+  if (ttype(l) != ttype(r)) luaG_ordererror(L, l, r);
+  if (ttisnumber(l)) return nvalue(l) < nvalue(r);
+  if (ttisstring(l)) return l_strcmp(tsvalue(l), tsvalue(r)) < 0;
+  int res = call_orderTM(L, l, r, TM_LT);
+  if (res == -1) luaG_ordererror(L, l, r);
+  return res;
+}
+
+int luaV_lessequal(lua_State* L, const TObject* l, const TObject* r) {
+  if (ttype(l) != ttype(r)) luaG_ordererror(L, l, r);
+  if (ttisnumber(l)) return nvalue(l) <= nvalue(r);
+  if (ttisstring(l)) return l_strcmp(tsvalue(l), tsvalue(r)) <= 0;
+  int res = call_orderTM(L, l, r, TM_LE);
+  if (res != -1) return res;
+  res = call_orderTM(L, r, l, TM_LT);  // a <= b as not (b < a)
+  if (res != -1) return !res;
+  luaG_ordererror(L, l, r);
+}
+
+int luaV_equalObj(lua_State* L, const TObject* t1, const TObject* t2) {
+  const TObject* tm;
+  switch (ttype(t1)) {
+    case LUA_TNIL:
+      return 1;
+    case LUA_TNUMBER:
+      return nvalue(t1) == nvalue(t2);
+    case LUA_TBOOLEAN:
+      return bvalue(t1) == bvalue(t2);
+    case LUA_TLIGHTUSERDATA:
+      return pvalue(t1) == pvalue(t2);
+    case LUA_TUSERDATA:
+      if (uvalue(t1) == uvalue(t2)) return 1;
+      tm = get_compTM(L, uvalue(t1)->metatable, uvalue(t2)->metatable, TM_EQ);
+      break;
+    case LUA_TTABLE:
+      if (hvalue(t1) == hvalue(t2)) return 1;
+      tm = get_compTM(L, hvalue(t1)->metatable, hvalue(t2)->metatable, TM_EQ);
+      break;
+    default:
+      return gcvalue(t1) == gcvalue(t2);
+  }
+  if (tm == nullptr) return 0;
+  TObject res;
+  callTMres(L, &res, tm, t1, t2);
+  return !l_isfalse(&res);
+}
+
+namespace {
+
+// Whether a value takes part in a concatenation of the given kind (numbers always do).
+inline bool concatable(const TObject* o, bool wide) {
+  return ttisnumber(o) || (wide ? ttiswstring(o) : ttisstring(o));
+}
+
+// Converts a number in place to a string of the concatenation's kind.
+inline void tostringkind(lua_State* L, StkId o, bool wide) {
+  if (ttisnumber(o)) {
+    if (wide)
+      lua_numbertowstring(L, o);
+    else
+      luaV_tostring(L, o);
+  }
+}
+
+}  // namespace
+
+void luaV_concat(lua_State* L, int total, int last) {
+  // The kind of the result: the last string operand (from the end) decides.
+  bool wide = false;
+  for (int i = last; i > last - total; i--) {
+    const TObject* o = L->base + i;
+    if (ttisstring(o)) break;
+    if (ttiswstring(o)) {
+      wide = true;
+      break;
+    }
+  }
+  const size_t unit = wide ? sizeof(lua_WChar) : 1;
+  do {
+    StkId top = L->base + last + 1;
+    int n = 2;  // values handled in this pass
+    if (!concatable(top - 2, wide) || !concatable(top - 1, wide)) {
+      TObject res;
+      if (!call_binTM(L, top - 2, top - 1, &res, TM_CONCAT)) luaG_concaterror(L, top - 2, top - 1);
+      top = L->base + last + 1;
+      setobj2s(top - 2, &res);
+    } else if (!ttisnumber(top - 1) && tsvalue(top - 1)->len == 0) {
+      tostringkind(L, top - 2, wide);  // x .. "" is x as a string
+    } else {
+      tostringkind(L, top - 1, wide);
+      size_t tl = tsvalue(top - 1)->len;
+      for (n = 1; n < total && concatable(top - n - 1, wide); n++) {
+        tostringkind(L, top - n - 1, wide);
+        size_t l = tsvalue(top - n - 1)->len;
+        if (l > size_t(4294967293u) - tl) luaG_runerror(L, "string size overflow");
+        tl += l;
+      }
+      char* buffer = luaZ_openspace(L, &G(L)->buff, tl * unit);
+      size_t pos = 0;
+      for (int i = n; i > 0; i--) {
+        const LuaString* s = tsvalue(top - i);
+        std::memcpy(buffer + pos, getstr(s), s->len * unit);
+        pos += s->len * unit;
+      }
+      LuaString* result = wide ? luaS_newlwstr(L, reinterpret_cast<const lua_WChar*>(buffer), tl)
+                               : luaS_newlstr(L, buffer, tl);
+      setanysvalue(top - n, result);
+    }
+    total -= n - 1;
+    last -= n - 1;
+  } while (total > 1);
+}
+
+namespace {
+
+// Arithmetic that is not the plain number case: conversions, "__pow", handlers.
+void Arith(lua_State* L, ptrdiff_t ra, const TObject* rb, const TObject* rc, TMS op) {
+  TObject tempb, tempc;
+  const TObject *b, *c;
+  TObject res;
+  if ((b = luaV_tonumber(rb, &tempb)) != nullptr && (c = luaV_tonumber(rc, &tempc)) != nullptr) {
+    switch (op) {
+      case TM_ADD:
+        setnvalue(&res, nvalue(b) + nvalue(c));
+        break;
+      case TM_SUB:
+        setnvalue(&res, nvalue(b) - nvalue(c));
+        break;
+      case TM_MUL:
+        setnvalue(&res, nvalue(b) * nvalue(c));
+        break;
+      case TM_DIV:
+        setnvalue(&res, nvalue(b) / nvalue(c));
+        break;
+      case TM_POW: {
+        const TObject* f = luaH_getstr(hvalue(gt(L)), G(L)->tmname[TM_POW]);
+        if (!ttisfunction(f)) luaG_runerror(L, "`__pow' (`^' operator) is not a function");
+        TObject nb = *b, nc = *c;
+        callTMres(L, &res, f, &nb, &nc);
+        break;
+      }
+      default:
+        setnilvalue(&res);
+        break;
+    }
+  } else if (!call_binTM(L, rb, rc, &res, op)) {
+    luaG_aritherror(L, rb, rc);
+  }
+  setobj2s(restorestack(L, ra), &res);
+}
+
+// 64-bit truncation of a bitwise operand reduced to its low 32 bits; 0 outside that range.
+inline lu_int32 tobits(lua_Number d) {
+  if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0)) return 0;
+  return lu_int32(uint64_t(int64_t(d)));
+}
+
+void traceexec(lua_State* L, const Instruction* pc) {
+  lu_byte mask = L->hookmask;
+  if (mask & LUA_MASKCOUNT) {
+    if (--L->hookcount == 0) {
+      L->hookcount = L->basehookcount;
+      luaD_callhook(L, LUA_HOOKCOUNT, -1);
+      if (L->ci->state & CI_YIELD) return;
+    }
+  }
+  if (mask & LUA_MASKLINE) {
+    const Proto* p = lclosure(clvalue(L->ci->func))->p;
+    const Instruction* cur = pc - 1;
+    int npc = int(cur - p->code);
+    int newline = luaG_getline(p, npc);
+    int oldnpc = (L->oldpc != nullptr) ? int(L->oldpc - p->code) : -1;
+    // A new line, or a jump back (a loop), or the start of the function.
+    if (npc == 0 || L->oldpc == nullptr || oldnpc < 0 || oldnpc >= p->sizecode || npc <= oldnpc ||
+        newline != luaG_getline(p, oldnpc)) {
+      L->oldpc = cur;
+      luaD_callhook(L, LUA_HOOKLINE, newline);
+      return;
+    }
+    L->oldpc = cur;
+  }
+}
+
+}  // namespace
+
+StkId luaV_execute(lua_State* L) {
+  LClosure* cl;
+  const TObject* k;
+  const Instruction* pc;
+  StkId base;
+
+#define RA(i) (base + GETARG_A(i))
+#define RB(i) (base + GETARG_B(i))
+#define RC(i) (base + GETARG_C(i))
+#define RKB(i) (ISK(GETARG_B(i)) ? k + (GETARG_B(i) - MAXSTACK) : base + GETARG_B(i))
+#define RKC(i) (ISK(GETARG_C(i)) ? k + (GETARG_C(i) - MAXSTACK) : base + GETARG_C(i))
+#define KBx(i) (k + GETARG_Bx(i))
+#define savepc() (L->ci->savedpc = pc)
+#define Protect(x) \
+  {                \
+    savepc();      \
+    x;             \
+    base = L->base; \
+  }
+#define dojump(n) (pc += (n))
+
+newframe:  // a Lua function was just entered
+  if (L->hookmask & LUA_MASKCALL) {
+    luaD_callhook(L, LUA_HOOKCALL, -1);
+  }
+  L->oldpc = nullptr;
+reentry:  // continue the function of L->ci
+  pc = L->ci->savedpc;
+  cl = lclosure(clvalue(L->ci->func));
+  k = cl->p->k;
+  base = L->base;
+  for (;;) {
+    const Instruction i = *pc++;
+    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
+      if (L->hookskip) {
+        L->hookskip = 0;
+      } else {
+        savepc();
+        traceexec(L, pc);
+        if (L->ci->state & CI_YIELD) {  // the hook yielded: this instruction runs on resume
+          L->ci->savedpc = pc - 1;
+          return nullptr;
+        }
+        base = L->base;
+      }
+    }
+    StkId ra = RA(i);
+    switch (GET_OPCODE(i)) {
+      case OP_MOVE:
+        setobj2s(ra, RB(i));
+        break;
+      case OP_LOADK:
+        setobj2s(ra, KBx(i));
+        break;
+      case OP_LOADBOOL:
+        setbvalue(ra, GETARG_B(i));
+        if (GETARG_C(i)) pc++;
+        break;
+      case OP_LOADNIL: {
+        StkId rb = RB(i);
+        do {
+          setnilvalue(rb--);
+        } while (rb >= ra);
+        break;
+      }
+      case OP_GETUPVAL:
+        setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
+        break;
+      case OP_GETGLOBAL: {
+        const TObject* rb = KBx(i);
+        const TObject* v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
+        if (!ttisnil(v)) {
+          setobj2s(ra, v);
+        } else {
+          TObject key = *rb;
+          Protect(v = luaV_gettable(L, &cl->g, &key, 0));
+          setobj2s(RA(i), v);
+        }
+        break;
+      }
+      case OP_GETTABLE: {
+        StkId rb = RB(i);
+        const TObject* rc = RKC(i);
+        if (ttistable(rb)) {
+          const TObject* v = luaH_get(hvalue(rb), rc);
+          if (!ttisnil(v)) {
+            setobj2s(ra, v);
+            break;
+          }
+        }
+        const TObject* v;
+        Protect(v = luaV_gettable(L, rb, const_cast<TObject*>(rc), 0));
+        setobj2s(RA(i), v);
+        break;
+      }
+      case OP_SETGLOBAL: {
+        LTable* h = hvalue(&cl->g);
+        const TObject* slot = luaH_getstr(h, tsvalue(KBx(i)));
+        if (!ttisnil(slot)) {
+          setobj2t(const_cast<TObject*>(slot), ra);
+        } else {
+          Protect(luaV_settable(L, &cl->g, const_cast<TObject*>(KBx(i)), ra));
+        }
+        break;
+      }
+      case OP_SETUPVAL:
+        setobj(cl->upvals[GETARG_B(i)]->v, ra);
+        break;
+      case OP_SETTABLE: {
+        const TObject* rb = RKB(i);
+        const TObject* rc = RKC(i);
+        if (ttistable(ra)) {
+          const TObject* slot = luaH_get(hvalue(ra), rb);
+          if (!ttisnil(slot)) {
+            setobj2t(const_cast<TObject*>(slot), rc);
+            break;
+          }
+        }
+        Protect(luaV_settable(L, ra, const_cast<TObject*>(rb), const_cast<TObject*>(rc)));
+        break;
+      }
+      case OP_NEWTABLE: {
+        int b = GETARG_B(i);
+        Protect(LTable* t = luaH_new(L, b > 0 ? fb2int(b) : 0, GETARG_C(i)); sethvalue(RA(i), t); luaC_checkGC(L));
+        break;
+      }
+      case OP_SELF: {
+        StkId rb = RB(i);
+        const TObject* rc = RKC(i);
+        setobj2s(ra + 1, rb);
+        if (ttistable(ra + 1)) {
+          const TObject* v = luaH_get(hvalue(ra + 1), rc);
+          if (!ttisnil(v)) {
+            setobj2s(ra, v);
+            break;
+          }
+        }
+        const TObject* v;
+        Protect(v = luaV_gettable(L, ra + 1, const_cast<TObject*>(rc), 0));
+        setobj2s(RA(i), v);
+        break;
+      }
+#define ARITH_OP(op, event)                                                      \
+  {                                                                              \
+    const TObject* rb = RKB(i);                                                  \
+    const TObject* rc = RKC(i);                                                  \
+    if (ttisnumber(rb) && ttisnumber(rc)) {                                      \
+      setnvalue(ra, nvalue(rb) op nvalue(rc));                                   \
+    } else {                                                                     \
+      Protect(Arith(L, savestack(L, ra), rb, rc, event));                        \
+    }                                                                            \
+    break;                                                                       \
+  }
+      case OP_ADD:
+        ARITH_OP(+, TM_ADD)
+      case OP_SUB:
+        ARITH_OP(-, TM_SUB)
+      case OP_MUL:
+        ARITH_OP(*, TM_MUL)
+      case OP_DIV:
+        ARITH_OP(/, TM_DIV)
+#undef ARITH_OP
+      case OP_BAND:
+      case OP_BOR:
+      case OP_SHL:
+      case OP_SHR: {
+        const TObject* rb = RKB(i);
+        const TObject* rc = RKC(i);
+        if (!ttisnumber(rb) || !ttisnumber(rc)) Protect(luaG_aritherror(L, rb, rc));
+        lu_int32 x = tobits(nvalue(rb)), y = tobits(nvalue(rc));
+        lu_int32 r;
+        switch (GET_OPCODE(i)) {
+          case OP_BAND:
+            r = x & y;
+            break;
+          case OP_BOR:
+            r = x | y;
+            break;
+          case OP_SHL:
+            r = x << (y & 31);
+            break;
+          default:
+            r = x >> (y & 31);
+            break;
+        }
+        setnvalue(ra, lua_Number(r));
+        break;
+      }
+      case OP_POW: {
+        const TObject* rb = RKB(i);
+        const TObject* rc = RKC(i);
+        Protect(Arith(L, savestack(L, ra), rb, rc, TM_POW));
+        break;
+      }
+      case OP_UNM: {
+        const TObject* rb = RB(i);
+        TObject temp;
+        if (ttisnumber(rb)) {
+          setnvalue(ra, -nvalue(rb));
+        } else if (const TObject* n = luaV_tonumber(rb, &temp)) {
+          setnvalue(ra, -nvalue(n));
+        } else {
+          TObject res;
+          Protect(if (!call_binTM(L, rb, &luaO_nilobject, &res, TM_UNM)) luaG_aritherror(L, rb, &luaO_nilobject));
+          setobj2s(RA(i), &res);
+        }
+        break;
+      }
+      case OP_NOT:
+        setbvalue(ra, l_isfalse(RB(i)));
+        break;
+      case OP_CONCAT: {
+        int b = GETARG_B(i);
+        int c = GETARG_C(i);
+        Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
+        setobj2s(RA(i), base + b);
+        break;
+      }
+      case OP_JMP:
+        dojump(GETARG_sBx(i));
+        break;
+      case OP_EQ: {
+        const TObject* rb = RKB(i);
+        const TObject* rc = RKC(i);
+        int res;
+        if (ttype(rb) != ttype(rc))
+          res = 0;
+        else if (ttisnumber(rb))
+          res = nvalue(rb) == nvalue(rc);
+        else
+          Protect(res = luaV_equalObj(L, rb, rc));
+        if (res != GETARG_A(i))
+          pc++;
+        else
+          dojump(GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_LT: {
+        const TObject* rb = RKB(i);
+        const TObject* rc = RKC(i);
+        int res;
+        if (ttisnumber(rb) && ttisnumber(rc))
+          res = nvalue(rb) < nvalue(rc);
+        else
+          Protect(res = luaV_lessthan(L, rb, rc));
+        if (res != GETARG_A(i))
+          pc++;
+        else
+          dojump(GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_LE: {
+        const TObject* rb = RKB(i);
+        const TObject* rc = RKC(i);
+        int res;
+        if (ttisnumber(rb) && ttisnumber(rc))
+          res = nvalue(rb) <= nvalue(rc);
+        else
+          Protect(res = luaV_lessequal(L, rb, rc));
+        if (res != GETARG_A(i))
+          pc++;
+        else
+          dojump(GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_TEST: {
+        StkId rb = RB(i);
+        if (int(l_isfalse(rb)) == GETARG_C(i)) {
+          pc++;
+        } else {
+          setobj2s(ra, rb);
+          dojump(GETARG_sBx(*pc) + 1);
+        }
+        break;
+      }
+      case OP_CALL: {
+        int b = GETARG_B(i);
+        int nresults = GETARG_C(i) - 1;
+        if (b != 0) L->top = ra + b;  // otherwise the previous instruction set the top
+        savepc();
+        StkId firstResult = luaD_precall(L, ra, nresults);
+        if (firstResult != nullptr) {  // a C function returned
+          luaD_poscall(L, nresults, firstResult);
+          if (nresults >= 0) L->top = L->ci->top;
+          base = L->base;
+        } else if (L->ci->state & CI_C) {  // a C function yielded
+          return nullptr;
+        } else {
+          goto newframe;
+        }
+        break;
+      }
+      case OP_TAILCALL: {
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b;
+        savepc();
+        StkId firstResult = luaD_precall(L, ra, LUA_MULTRET);
+        if (firstResult != nullptr) {  // a C function: its results are returned by the next OP_RETURN
+          luaD_poscall(L, LUA_MULTRET, firstResult);
+          base = L->base;
+        } else if (L->ci->state & CI_C) {
+          return nullptr;
+        } else {
+          // Move the called function's frame down over the current one.
+          CallInfo* nci = L->ci;
+          CallInfo* oci = nci - 1;
+          if (L->openupval) luaF_close(L, oci->base);
+          StkId func = oci->func;
+          StkId pfunc = nci->func;
+          int aux = 0;
+          for (; pfunc + aux < L->top; aux++) setobj2s(func + aux, pfunc + aux);
+          oci->base = func + 1;
+          oci->top = L->top = func + aux;
+          oci->savedpc = nci->savedpc;
+          oci->tailcalls++;
+          oci->state = CI_SAVEDPC | (oci->state & CI_FRESH);
+          L->ci = oci;
+          L->base = oci->base;
+          goto newframe;
+        }
+        break;
+      }
+      case OP_RETURN: {
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b - 1;
+        if (L->openupval) luaF_close(L, base);
+        savepc();
+        if (L->ci->state & CI_FRESH) return ra;  // the native caller finishes the return
+        int nresults = L->ci->nresults;
+        luaD_poscall(L, nresults, ra);
+        if (nresults >= 0) L->top = L->ci->top;
+        goto reentry;
+      }
+      case OP_FORLOOP: {
+        TObject* plimit = ra + 1;
+        TObject* pstep = ra + 2;
+        if (!ttisnumber(ra) || !ttisnumber(plimit) || !ttisnumber(pstep)) {
+          savepc();
+          if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+          const TObject* cv = plimit;
+          if (!tonumber(cv, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
+          cv = pstep;
+          if (!tonumber(cv, ra + 2)) luaG_runerror(L, "`for' step must be a number");
+        }
+        lua_Number step = nvalue(pstep);
+        lua_Number idx = nvalue(ra) + step;
+        lua_Number limit = nvalue(plimit);
+        if (step > 0 ? idx <= limit : idx >= limit) {
+          dojump(GETARG_sBx(i));
+          setnvalue(ra, idx);
+        }
+        break;
+      }
+      case OP_TFORLOOP: {
+        int nvar = GETARG_C(i) + 1;
+        StkId cb = ra + nvar + 2;
+        setobj2s(cb, ra);
+        setobj2s(cb + 1, ra + 1);
+        setobj2s(cb + 2, ra + 2);
+        L->top = cb + 3;  // iterator, state and control value
+        Protect(luaD_call(L, cb, nvar));
+        L->top = L->ci->top;
+        ra = RA(i) + 2;  // first result's final position
+        cb = ra + nvar;
+        do {
+          nvar--;
+          setobj2s(ra + nvar, cb + nvar);
+        } while (nvar > 0);
+        if (ttisnil(ra))
+          pc++;  // leave the loop
+        else
+          dojump(GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_TFORPREP:
+        if (ttistable(ra)) {
+          setobj2s(ra + 1, ra);
+          Protect(const TObject* nx = luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")); setobj2s(RA(i), nx));
+        }
+        dojump(GETARG_sBx(i));
+        break;
+      case OP_SETLIST:
+      case OP_SETLISTO: {
+        int bc = GETARG_Bx(i);
+        int n;
+        if (!ttistable(ra)) Protect(luaG_runerror(L, "list items stored into a %s value", luaT_typenames[ttype(ra)]));
+        if (GET_OPCODE(i) == OP_SETLIST) {
+          n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
+        } else {
+          n = int(L->top - ra) - 1;
+          L->top = L->ci->top;
+        }
+        bc &= ~(LFIELDS_PER_FLUSH - 1);
+        LTable* h = hvalue(ra);
+        savepc();
+        for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
+        break;
+      }
+      case OP_CLOSE:
+        luaF_close(L, ra);
+        break;
+      case OP_CLOSURE: {
+        Proto* p = cl->p->p[GETARG_Bx(i)];
+        int nup = p->nups;
+        savepc();
+        LClosure* ncl = lclosure(luaF_newLclosure(L, nup, &cl->g));
+        ncl->p = p;
+        for (int j = 0; j < nup; j++, pc++) {
+          if (GET_OPCODE(*pc) == OP_GETUPVAL)
+            ncl->upvals[j] = cl->upvals[GETARG_B(*pc)];
+          else
+            ncl->upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
+        }
+        setclvalue(ra, ncl);
+        Protect(luaC_checkGC(L));
+        break;
+      }
+    }
+  }
+#undef RA
+#undef RB
+#undef RC
+#undef RKB
+#undef RKC
+#undef KBx
+#undef savepc
+#undef Protect
+#undef dojump
+}
