@@ -118,7 +118,30 @@ TEST(EngineMain, SecondCopyExitsZeroAndRaisesFirst) {
     close(ready[1]);
 }
 
-TEST(EngineMain, HostedWithoutHostIntegrationEndsWithMinusOne) {
+TEST(EngineMain, HostedWithoutHostIntegrationKeepsFoldersAndWritesNoLog) {
+    pid_t pid = StartChild([] {
+        static int result = 1;
+        EngineMain(nullptr, nullptr, "--axtest --multiple", 1,
+                   [](TPlatform* p, const char*) {
+                       std::string module = win::GetModuleFolder();
+                       module.pop_back();  // the data folders lose their trailing '/'
+                       result = GetLogPath().Length() != 0                          ? 2
+                                : std::string(p->GetImpl()->mUserFolder) != module   ? 3
+                                : std::string(p->GetImpl()->mCommonFolder) != module ? 4
+                                : !p->GetImpl()->mHosted                             ? 5
+                                : GetSetting("activex") != TString("1")              ? 6
+                                                                                     : 0;
+                       return 0;
+                   },
+                   false);
+        return result;
+    });
+    EXPECT_EQ(WaitChild(pid), 0);
+    struct stat st;
+    EXPECT_NE(stat(UserFolder().c_str(), &st), 0);
+}
+
+TEST(EngineMain, ForeignHostWindowEndsWithMinusOne) {
     // No window of ours carries the handle: the process ends with -1 before
     // any window, log or data folder exists.
     pid_t pid = StartChild([] {
