@@ -6,6 +6,7 @@
 
 #include "engine/foundation/TPlatform.h"
 #include "engine/media/TSoundManager.h"
+#include "engine/script/lua/lua.h"
 #include "engine/services/TGameStateHandler.h"
 
 namespace {
@@ -54,7 +55,11 @@ TGameState::~TGameState() {
 }
 
 TGameState* TGameState::GetInstance() {
-    if (!gInstance && TPlatform::Get()) gInstance = new TGameState;
+    if (!gInstance && TPlatform::Get()) {
+        gInstance = new TGameState;
+        // The main window script's state receives the store's Lua functions
+        // here (RegisterLuaFunctions) once the window manager has its script.
+    }
     return gInstance;
 }
 
@@ -129,4 +134,75 @@ bool TGameState::QuerySuspendGame() {
     for (TGameStateHandler* h : Handlers())
         if (h->QuerySuspendGame()) return true;
     return false;
+}
+
+// ---------------------------------------------------------------- Lua
+
+namespace {
+
+// The upvalue of each bound function: the store that registered it and the
+// operation it calls.
+struct LuaBinding {
+    TGameState* instance;
+    bool (TGameState::*query)();
+};
+
+// The store of a binding, or null when that store has been destroyed since
+// (a script may outlive it).
+TGameState* BoundStore(lua_State* L, LuaBinding** binding) {
+    *binding = static_cast<LuaBinding*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (!*binding || (*binding)->instance != gInstance) return nullptr;
+    return (*binding)->instance;
+}
+
+TString LuaText(lua_State* L, int index) {
+    const char* text = lua_tostring(L, index);
+    return TString(text ? text : "");
+}
+
+int LuaGetState(lua_State* L) {
+    LuaBinding* binding;
+    TGameState* store = BoundStore(L, &binding);
+    TString value = store ? store->GetState(LuaText(L, 1)) : TString();
+    lua_pushstring(L, value.CStr());
+    return 1;
+}
+
+int LuaSetState(lua_State* L) {
+    // Always the current store, whichever registered the function.
+    if (TGameState* store = TGameState::GetInstance()) store->SetState(LuaText(L, 1), LuaText(L, 2));
+    return 0;
+}
+
+int LuaQuery(lua_State* L) {
+    LuaBinding* binding;
+    TGameState* store = BoundStore(L, &binding);
+    lua_pushboolean(L, store && (store->*(binding->query))() ? 1 : 0);
+    return 1;
+}
+
+}  // namespace
+
+void TGameState::RegisterLuaFunctions(lua_State* L) {
+    if (!L) return;
+    struct Entry {
+        const char* name;
+        lua_CFunction function;
+        bool (TGameState::*query)();
+    };
+    const Entry entries[] = {
+        {"GetState", LuaGetState, nullptr},
+        {"_SetState", LuaSetState, nullptr},
+        {"QueryMuteGame", LuaQuery, &TGameState::QueryMuteGame},
+        {"QueryRestartMode", LuaQuery, &TGameState::QueryRestartMode},
+        {"QueryJumpToMenu", LuaQuery, &TGameState::QueryJumpToMenu},
+    };
+    for (const Entry& e : entries) {
+        lua_pushstring(L, e.name);
+        auto* binding = static_cast<LuaBinding*>(lua_newuserdata(L, sizeof(LuaBinding)));
+        binding->instance = this;
+        binding->query = e.query;
+        lua_pushcclosure(L, e.function, 1);
+        lua_settable(L, LUA_GLOBALSINDEX);
+    }
 }

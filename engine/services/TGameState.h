@@ -8,6 +8,7 @@
 #include "engine/foundation/TString.h"
 
 class TGameStateHandler;
+struct lua_State;
 
 class TGameState {
 public:
@@ -31,6 +32,11 @@ public:
     // A handler's answer, else whether "mute" holds a non-zero integer.
     bool QueryMuteGame();
     bool QuerySuspendGame();
+
+    // Defines the Lua globals "GetState", "_SetState", "QueryMuteGame",
+    // "QueryRestartMode" and "QueryJumpToMenu" in a script state. Arguments
+    // are read as Lua text (nil, booleans and tables as the empty text).
+    void RegisterLuaFunctions(lua_State* L);
 
     virtual ~TGameState();
 
