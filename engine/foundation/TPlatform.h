@@ -4,14 +4,19 @@
 // TPlatformImpl is its Linux/Win32 side, made by the engine entry, holding the
 // folders, version data, the single-instance lock and the managers it creates.
 #include <cstdint>
+#include <memory>
 
+#include "engine/foundation/TEvent.h"
 #include "engine/foundation/TPlatformUtils.h"
 #include "engine/foundation/TString.h"
+#include "engine/foundation/TTask.h"
 #include "engine/foundation/TVec.h"
 #include "platform/win32/Win32Types.h"
+#include "platform/win32/Win32Window.h"
 
 class TWindowManager;
 class TAssetManager;
+class TTexture;
 class TSoundManager;
 class TPlatformImpl;
 namespace win {
@@ -47,6 +52,27 @@ public:
     // Null until the sound manager was started.
     TSoundManager* GetSoundManager() const;
 
+    // Window and event pump (TPlatformWindow.cpp, TPlatformEvents.cpp).
+    void CreateMainWindow();
+    // One engine event per call; idle work runs when nothing is queued.
+    void GetEvent(TEvent* event);
+    void SetWindowTitle(TString title);
+    void PostQuitMessage(int exitCode);
+    // Platform task list, run on every idle event.
+    void AddTask(TTask* task);
+    bool RemoveTask(TTask* task);
+    TTaskList* GetTaskList();
+    // Display state, cursor, clipboard and browser (TPlatformHost.cpp).
+    void GetDisplayMode(int* width, int* height, bool* fullScreen);
+    bool IsFullScreen();
+    bool SetFullScreen(bool fullScreen);
+    bool IsForeground();
+    void SetCursor(std::shared_ptr<TTexture> texture, int hotX, int hotY, int slot);
+    void ShowCursor(bool shown);
+    bool SetClipboardText(TString text);
+    TString GetClipboardText();
+    void OpenURL(TString address);
+
 private:
     TPlatformImpl* mImpl;
 };
@@ -79,6 +105,28 @@ public:
     TString GetVersion() const { return mVersion; }
     TString GetInternalName() const { return mInternalName; }
     void Sleep(uint32_t ms);
+
+    // Window and event pump (TPlatformWindow.cpp, TPlatformEvents.cpp).
+    void CreateMainWindow();
+    static win::LRESULT WndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+    void GetEvent(TEvent* event);
+    void SetWindowActive(win::HWND window, bool active, bool forced);
+    void OnAppActivate(win::HWND window, bool active);
+    // Builds the display for a size, starts the 250 ms window timer and
+    // re-applies the cursors.
+    void SetupDisplay(int width, int height, bool fullScreen);
+    // Cursor, clipboard, browser and host link (TPlatformHost.cpp).
+    void SetCursor(std::shared_ptr<TTexture> texture, int hotX, int hotY, int slot);
+    void ReapplyCursors();
+    void ShowCursor(bool shown);
+    bool SetClipboardText(TString text);
+    TString GetClipboardText();
+    void OpenURL(TString address);
+    void GetDisplayMode(int* width, int* height, bool* fullScreen);
+    bool IsFullScreen();
+    bool SetFullScreen(bool fullScreen);
+    bool IsForeground();
+    bool GetViewportScale(float* scale);
 
     int mShowCommand = 0;
     bool mHosted = false;
@@ -126,6 +174,13 @@ public:
     win::SingleInstanceLock* mMutex = nullptr;
     int mScreenWidth = 0;
     int mScreenHeight = 0;
+    // Cursor slots 0 (normal) and 1 (second image), and the built-in image.
+    std::shared_ptr<TTexture> mCursorTexture[2];
+    std::shared_ptr<TTexture> mSystemCursor;
+    // The platform task list, run in the idle pass.
+    TTaskList mTasks;
+    // The display was set up at least once.
+    bool mDisplaySetUp = false;
 };
 
 // The command line every switch test searches (after the test hook had its

@@ -636,7 +636,6 @@ HWND SetCapture(HWND hwnd) {
     HWND old = gMouse.capture;
     if (!IsWindow(hwnd)) return old;
     gMouse.capture = hwnd;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_CaptureMouse(SDL_TRUE);  // may be unsupported; the window keeps input
     if (old && old != hwnd) SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
 }
@@ -644,7 +643,6 @@ HWND SetCapture(HWND hwnd) {
 BOOL ReleaseCapture() {
     HWND old = gMouse.capture;
     gMouse.capture = nullptr;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_CaptureMouse(SDL_FALSE);
     if (old) SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }

@@ -157,7 +157,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 // the window when tracking is asked for).
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 
-// Mouse capture (SDL_CaptureMouse); changes send WM_CAPTURECHANGED to the
+// Mouse capture: mouse messages go to the capturing window. SDL itself keeps
+// the mouse while a button is held. Changes send WM_CAPTURECHANGED to the
 // window that loses the capture.
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();

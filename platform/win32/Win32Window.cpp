@@ -651,7 +651,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 
 HWND SetActiveWindow(HWND hwnd) {
     HWND old = detail::gActive;
-    if (Find(hwnd)) detail::gActive = hwnd;
+    if (!hwnd || Find(hwnd)) detail::gActive = hwnd;  // null deactivates
     return old;
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// Scheduled work. A TTask sits in a TTaskList, which runs it on idle (pass 0)
+// or draw (pass 1) passes; TAnimTask adds a due time, a period and an
+// optional clock. Main thread only.
+#include <cstdint>
+#include <cstddef>
+#include <list>
+
+class TClock;
+
+class TTask {
+public:
+    virtual ~TTask() = default;
+    // Whether the task runs in this pass (0 idle, 1 draw); the base runs in every pass.
+    virtual bool IsDue(int pass);
+    // True keeps the task; false makes its list delete it.
+    virtual bool Run() = 0;
+};
+
+class TAnimTask : public TTask {
+public:
+    explicit TAnimTask(TClock* clock = nullptr);
+
+    bool IsDue(int pass) override;
+    // Re-arms by the period (catching up when asked, never more than one
+    // second's worth), then runs Step.
+    bool Run() override;
+    // The task's work; true keeps the task.
+    virtual bool Step() = 0;
+
+    // The clock's time, or engine time without a clock.
+    uint32_t GetTime() const;
+    // Due after delay: from the previous due time unless fromNow (or not
+    // scheduled); repeating every delay when repeat.
+    void Schedule(uint32_t delay, bool repeat, bool fromNow, bool catchUp);
+    void SetRunInDrawPass(bool run) { mRunInDrawPass = run; }
+    void Unschedule();
+    bool IsScheduled() const { return mDueTime != kNotScheduled; }
+    // -1 when not scheduled, else time since due (negative while pending).
+    int GetTimeSinceDue() const;
+    // Follows another clock, keeping the time left until due.
+    void SetClock(TClock* clock);
+    TClock* GetClock() const { return mClock; }
+
+    static constexpr uint32_t kNotScheduled = 0xFFFFFFFFu;
+
+    bool mRunInDrawPass = false;
+    uint32_t mDueTime;
+    uint32_t mPeriod = 0;
+    bool mFromNow = false;
+    bool mCatchUp = false;
+    TClock* mClock;
+};
+
+class TTaskList {
+public:
+    TTaskList() = default;
+    ~TTaskList();
+    TTaskList(const TTaskList&) = delete;
+    TTaskList& operator=(const TTaskList&) = delete;
+
+    // Appends; a task added during a run is reached by that run.
+    void Add(TTask* task);
+    // Unlinks without deleting (after the run when running); false when absent.
+    bool Remove(TTask* task);
+    // Runs every due task of the pass; deletes those whose Run returns false.
+    void Run(int pass);
+    // Deletes every task (after the run when running).
+    void DeleteAll();
+
+    bool IsRunning() const { return mRunning; }
+    bool Contains(const TTask* task) const;
+    size_t Size() const { return mList.size(); }
+
+private:
+    bool mRunning = false;
+    std::list<TTask*> mList;
+    std::list<TTask*> mPendingRemove;
+    std::list<TTask*> mPendingDelete;
+};

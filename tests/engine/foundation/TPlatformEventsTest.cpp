@@ -1,0 +1,590 @@
+// The window procedure and the event poll, with a real window under SDL's
+// offscreen driver, input pushed as SDL events, a fake display back end and
+// a hand-driven engine clock where timing matters.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/foundation/TClock.h"
+#include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TEvent.h"
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TPlatformHost.h"
+#include "engine/foundation/TSettings.h"
+#include "engine/foundation/TSystemCursor.h"
+#include "engine/ui/TWindowManager.h"
+#include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Messages.h"
+#include "platform/win32/Win32Shell.h"
+#include "tests/harness/TestHarness.h"
+
+namespace {
+
+class FakeDisplay : public TDisplayHandler {
+public:
+    bool IsDeviceReady() override { return ready; }
+    void Restore() override {
+        ++restores;
+        ready = true;
+    }
+    void ResetWorkingCount() override {}
+    bool SetDisplay(int w, int h, bool fs, bool) override {
+        width = w;
+        height = h;
+        fullScreen = fs;
+        ++displays;
+        return true;
+    }
+    bool IsFullScreen() override { return fullScreen; }
+    bool SetFullScreen(bool fs) override {
+        if (refuseSwitch) return false;
+        fullScreen = fs;
+        return true;
+    }
+    int GetWidth() override { return width; }
+    int GetHeight() override { return height; }
+    void GetViewportSize(int* w, int* h) override {
+        *w = width;
+        *h = height;
+    }
+    void CalibrateTexelOffset() override {}
+    void OnFirstDisplay() override { ++firstDisplays; }
+    void ReadDesktopMode() override {}
+    void ToggleStatistics() override { statistics = !statistics; }
+    void MapMousePoint(int* x, int* y) override {
+        *x *= 2;  // a display twice the window's size
+        *y *= 2;
+        mouseX = *x;
+        mouseY = *y;
+    }
+    // The mouse now, as the display back end reads it from the window.
+    void GetMousePosition(int* x, int* y) override {
+        win::POINT p{};
+        win::GetCursorPos(&p);
+        win::ScreenToClient(win::GetForegroundWindow() ? win::GetForegroundWindow() : win::GetTopWindow(nullptr), &p);
+        *x = p.x * 2;
+        *y = p.y * 2;
+    }
+    void EraseMouseImage() override {}
+    bool RefreshCursor() override { return false; }
+    void SetMouseTexture(std::shared_ptr<TTexture> texture, int hotX, int, int slot) override {
+        ++cursorSets;
+        lastCursor = texture;
+        lastHotX = hotX;
+        lastSlot = slot;
+    }
+    void SetHardwareCursor(bool hardware) override { hardwareCursor = hardware; }
+    std::shared_ptr<TTexture> LoadTexture(TString name) override {
+        ++textureLoads;
+        lastTextureName = name.CStr();
+        // Any object stands in for a texture: the platform only passes it on.
+        return std::shared_ptr<TTexture>(reinterpret_cast<TTexture*>(new int(1)),
+                                         [](TTexture* t) { delete reinterpret_cast<int*>(t); });
+    }
+
+    bool ready = true;
+    bool fullScreen = false;
+    bool refuseSwitch = false;
+    bool statistics = false;
+    bool hardwareCursor = true;
+    int width = 0, height = 0, displays = 0, firstDisplays = 0, restores = 0;
+    int mouseX = 0, mouseY = 0;
+    int cursorSets = 0, textureLoads = 0, lastHotX = -1, lastSlot = -1;
+    std::shared_ptr<TTexture> lastCursor;
+    std::string lastTextureName;
+};
+
+uint32_t gNow = 1000;
+uint32_t FakeNow() { return gNow; }
+
+struct Ev {
+    int type, code, x, y;
+    uint32_t mods;
+    bool operator==(const Ev& o) const {
+        return type == o.type && code == o.code && x == o.x && y == o.y && mods == o.mods;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const Ev& e) {
+    return os << "{type " << e.type << " code " << e.code << " at " << e.x << "," << e.y << " mods " << e.mods << "}";
+}
+
+class PumpTest : public ::testing::Test {
+protected:
+    void Start(bool utf8, bool withDisplay = true) {
+        win::MSG m;
+        while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+        }
+        if (utf8) SetSetting("utf8mode", "1");
+        if (withDisplay) TDisplayHandler::Set(&display);
+        impl = new TPlatformImpl(nullptr, "--multiple", 1, true);
+        platform = new TPlatform(impl);
+        impl->CreateMainWindow();
+        ASSERT_TRUE(win::IsWindow(impl->mWindow));
+        impl->SetupDisplay(640, 480, false);
+        win::KillTimer(impl->mWindow, 0);  // tests of exact sequences run without the 250 ms tick
+        if (withDisplay) win::ShowWindow(impl->mWindow, win::SW_SHOW);
+        Events();  // activation and paint of the new window
+    }
+    void TearDown() override {
+        delete platform;
+        platform = nullptr;
+        impl = nullptr;
+        TDisplayHandler::Set(nullptr);
+        SetEngineTimeSource(nullptr);
+        win::UnregisterClassA(GetWindowClassName().CStr(), nullptr);
+        win::MSG m;
+        while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+        }
+        win::ClearKeyState();
+        SetCommandLineText("");
+    }
+    // Every event up to two idle events in a row (what the window procedure
+    // was told during a poll shows in the next one); paint events left out.
+    std::vector<Ev> Events(bool keepNone = false) {
+        std::vector<Ev> out;
+        bool idle = false;
+        for (int i = 0; i < 1000; ++i) {
+            TEvent e{};
+            platform->GetEvent(&e);
+            if (e.type == kEventIdle) {
+                if (idle) break;
+                idle = true;
+                continue;
+            }
+            idle = false;
+            if (e.type == kEventPaint || (e.type == kEventNone && !keepNone)) continue;
+            out.push_back({e.type, e.code, e.x, e.y, e.modifiers});
+        }
+        return out;
+    }
+    uint32_t Id() { return SDL_GetWindowID(win::GetSDLWindow(impl->mWindow)); }
+    void Key(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = Id();
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = scan;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    void Window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = Id();
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    void Button(Uint8 button, bool down, int x = 5, int y = 7) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = Id();
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void Motion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = Id();
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+
+    FakeDisplay display;
+    TPlatformImpl* impl = nullptr;
+    TPlatform* platform = nullptr;
+};
+
+TEST(TEventTranslation, KeysAndMouseModifiers) {
+    const int table[][2] = {
+        {33, kKeyPageUp}, {34, kKeyPageDown}, {37, kKeyLeft}, {38, kKeyUp}, {39, kKeyRight}, {40, kKeyDown},
+        {45, kKeyInsert}, {46, kKeyDelete}, {96, '0'}, {105, '9'}, {106, '*'}, {107, '+'}, {187, '+'},
+        {108, 10}, {109, '-'}, {189, '-'}, {110, '.'}, {190, '.'}, {111, '/'}, {191, '/'}, {186, ';'},
+        {188, ','}, {192, '`'}, {219, '['}, {220, '\\'}, {221, ']'}, {222, '\''},
+        {32, 32}, {65, 65}, {112, 112}, {223, 223}, {8, 8}, {36, 36},
+    };
+    for (const auto& row : table) EXPECT_EQ(TranslateKey(row[0]), row[1]) << "vk " << row[0];
+    EXPECT_EQ(MouseKeyModifiers(win::MK_SHIFT | win::MK_LBUTTON), kModShift);
+    EXPECT_EQ(MouseKeyModifiers(win::MK_CONTROL | win::MK_SHIFT), kModShift | kModCtrl);
+    EXPECT_EQ(MouseKeyModifiers(win::MK_XBUTTON1), 0u);
+}
+
+TEST_F(PumpTest, KeyDownRules) {
+    Start(false);
+    struct Case {
+        const char* name;
+        uint16_t mod;
+        SDL_Keycode sym;
+        SDL_Scancode scan;
+        std::vector<Ev> expected;
+    };
+    const uint32_t ext = kModExtended;
+    const std::vector<Case> cases = {
+        {"shift+insert", KMOD_LSHIFT, SDLK_INSERT, SDL_SCANCODE_INSERT, {{kEventKeyDown, kKeyInsert, 0, 0, kModShift | ext}}},
+        {"insert", KMOD_NONE, SDLK_INSERT, SDL_SCANCODE_INSERT, {}},
+        {"ctrl+insert", KMOD_LCTRL, SDLK_INSERT, SDL_SCANCODE_INSERT, {}},
+        {"ctrl+shift+insert", KMOD_LCTRL | KMOD_LSHIFT, SDLK_INSERT, SDL_SCANCODE_INSERT, {}},
+        {"left", KMOD_NONE, SDLK_LEFT, SDL_SCANCODE_LEFT, {{kEventKeyDown, kKeyLeft, 0, 0, ext}}},
+        {"ctrl+period", KMOD_LCTRL, SDLK_PERIOD, SDL_SCANCODE_PERIOD, {{kEventKeyDown, '.', 0, 0, kModCtrl}}},
+        {"alt+a", KMOD_LALT, SDLK_a, SDL_SCANCODE_A, {{kEventKeyDown, 65, 0, 0, kModAlt}}},
+        {"alt+shift+left", KMOD_LALT | KMOD_LSHIFT, SDLK_LEFT, SDL_SCANCODE_LEFT,
+         {{kEventKeyDown, win::VK_LEFT, 0, 0, kModAlt | kModShift | ext}}},
+        {"alt+f1", KMOD_LALT, SDLK_F1, SDL_SCANCODE_F1, {}},
+    };
+    struct Mod {
+        uint16_t bit;
+        SDL_Keycode sym;
+        SDL_Scancode scan;
+    };
+    const Mod mods[] = {{KMOD_LSHIFT, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT},
+                        {KMOD_LCTRL, SDLK_LCTRL, SDL_SCANCODE_LCTRL},
+                        {KMOD_LALT, SDLK_LALT, SDL_SCANCODE_LALT}};
+    for (const Case& c : cases) {
+        uint16_t held = 0;
+        for (const Mod& m : mods) {
+            if (!(c.mod & m.bit)) continue;
+            held |= m.bit;
+            Key(m.sym, m.scan, held, true);
+        }
+        Events();
+        Key(c.sym, c.scan, c.mod, true);
+        EXPECT_EQ(Events(), c.expected) << c.name;
+        for (const Mod& m : mods) {
+            if (c.mod & m.bit) Key(m.sym, m.scan, 0, false);
+        }
+        Events();
+    }
+    EXPECT_TRUE(display.statistics) << "Alt+F1 toggled the overlay once";
+}
+
+TEST_F(PumpTest, AltEnterSwitchesFullScreen) {
+    Start(false);
+    auto altEnter = [&] {
+        Key(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, true);
+        Key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true);
+        std::vector<Ev> events = Events();
+        Key(SDLK_LALT, SDL_SCANCODE_LALT, 0, false);
+        Events();
+        return events;
+    };
+    std::vector<Ev> events = altEnter();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (Ev{kEventFullScreen, 1, 0, 0, 0}));
+    EXPECT_TRUE(display.fullScreen);
+    display.refuseSwitch = true;
+    events = altEnter();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (Ev{kEventFullScreen, 1, 0, 0, 0})) << "a refused switch reports the state kept";
+    display.refuseSwitch = false;
+
+    impl->mHosted = true;  // inside a host without host integration: nothing
+    events = altEnter();
+    EXPECT_TRUE(events.size() == 1 && events[0].type == kEventKeyDown) << "only the Alt key itself";
+    EXPECT_TRUE(display.fullScreen);
+}
+
+TEST_F(PumpTest, SurrogatePairGivesOneTextEvent) {
+    Start(true);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = Id();
+    SDL_strlcpy(e.text.text, "x\xF0\x9F\x8C\xBB", sizeof(e.text.text));  // x and U+1F33B
+    SDL_PushEvent(&e);
+    EXPECT_EQ(Events(true), (std::vector<Ev>{{kEventText, 'x', 0, 0, 0}, {kEventNone, 0, 0, 0, 0},
+                                             {kEventText, 0x1F33B, 0, 0, 0}}));
+    win::PostMessageW(impl->mWindow, win::WM_CHAR, 0xDC01, 1);  // a low half on its own
+    EXPECT_EQ(Events(true), (std::vector<Ev>{{kEventNone, 0, 0, 0, 0}}));
+}
+
+TEST_F(PumpTest, CharactersOfAnEightBitWindowCarryModifiers) {
+    Start(false);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = Id();
+    SDL_strlcpy(e.text.text, "\xC3\xA9", sizeof(e.text.text));  // é
+    SDL_PushEvent(&e);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventChar, 0xE9, 0, 0, 0}}));
+}
+
+TEST_F(PumpTest, MouseButtonsWheelAndPositions) {
+    Start(false);
+    Motion(5, 7);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseMove, 0, 10, 14, 0}})) << "position from the display";
+    EXPECT_TRUE(impl->mHoverTracking);
+    EXPECT_TRUE(impl->mLeaveTracking);
+
+    Key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, true);
+    Events();
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    Button(SDL_BUTTON_RIGHT, true);
+    Button(SDL_BUTTON_RIGHT, false);
+    Button(SDL_BUTTON_MIDDLE, true);
+    Button(SDL_BUTTON_MIDDLE, false);
+    Button(SDL_BUTTON_X1, true);
+    Button(SDL_BUTTON_X1, false);
+    Button(SDL_BUTTON_X2, true);
+    std::vector<Ev> expected = {
+        {kEventMouseDown, 0, 10, 14, kModShift},   {kEventMouseUp, 0, 10, 14, 0},
+        {kEventMouseButton, 1, 10, 14, kModShift}, {kEventMouseButton, 0, 10, 14, 0},
+        {kEventMouseButton, 3, 10, 14, kModShift}, {kEventMouseButton, 2, 10, 14, 0},
+        {kEventMouseButton, 4, 10, 14, 0},         {kEventMouseButton, 5, 10, 14, 0},
+    };
+    EXPECT_EQ(Events(), expected);
+
+    for (int y : {1, -1}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = Id();
+        e.wheel.y = y;
+        SDL_PushEvent(&e);
+    }
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseButton, 6, 10, 14, kModShift},
+                                         {kEventMouseButton, 7, 10, 14, kModShift}}));
+    win::PostMessageW(impl->mWindow, win::WM_MOUSEWHEEL, 0, 0);  // no turn at all
+    win::PostMessageW(impl->mWindow, win::WM_XBUTTONDOWN, 0, 0);  // neither X button
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseButton, 7, 10, 14, 0}}));
+}
+
+TEST_F(PumpTest, ActivatingClickIsSwallowedWithin400Ms) {
+    SetEngineTimeSource(&FakeNow);
+    Start(false);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventActivate, 0, 0, 0, 0}, {kEventActivate, 0, 0, 0, 0}}));
+
+    gNow = 5000;
+    Button(SDL_BUTTON_LEFT, true);
+    EXPECT_TRUE(Events().empty()) << "the activating press";
+    EXPECT_TRUE(impl->mMouseActivated);
+    gNow = 5300;
+    Button(SDL_BUTTON_LEFT, false);
+    EXPECT_TRUE(Events().empty()) << "its quick release";
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    EXPECT_EQ(Events().size(), 2u) << "the next click is delivered";
+
+    // A long activating click delivers its release only.
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    win::SetActiveWindow(nullptr);
+    Events();
+    gNow = 8000;
+    Button(SDL_BUTTON_RIGHT, true);
+    EXPECT_TRUE(Events().empty());
+    gNow = 8600;
+    Button(SDL_BUTTON_RIGHT, false);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseButton, kButtonRightUp, 10, 14, 0}}));
+}
+
+TEST_F(PumpTest, MovieWithInputSwallowsClicks) {
+    Start(false);
+    impl->mWindowManager->mMovieInput = true;
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    EXPECT_TRUE(Events().empty());
+    impl->mWindowManager->mMovieInput = false;
+}
+
+TEST_F(PumpTest, CloseKeepsTheWindowAndQuitEnds) {
+    Start(false);
+    Window(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventClose, 0, 0, 0, 0}}));
+    EXPECT_TRUE(win::IsWindow(impl->mWindow));
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(Events().empty()) << "already active";
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventActivate, 1, 0, 0, 0}}))
+        << "the window's change flag toggled twice; the application's reports the end state";
+    platform->PostQuitMessage(0);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventQuit, 0, 0, 0, 0}}));
+}
+
+TEST_F(PumpTest, MinimiseDeactivatesAndRestoreReactivates) {
+    Start(false);
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    std::vector<Ev> events = Events();
+    EXPECT_TRUE(impl->mHidden);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], (Ev{kEventActivate, 0, 0, 0, 0}));
+    Window(SDL_WINDOWEVENT_RESTORED);
+    events = Events();
+    EXPECT_FALSE(impl->mHidden);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], (Ev{kEventActivate, 1, 0, 0, 0}));
+}
+
+TEST_F(PumpTest, LostDeviceIsRestoredFromThePoll) {
+    Start(false);
+    display.ready = false;
+    TEvent e{};
+    platform->GetEvent(&e);
+    EXPECT_EQ(e.type, kEventNone);
+    EXPECT_EQ(display.restores, 1);
+    display.ready = false;
+    platform->PostQuitMessage(0);
+    platform->GetEvent(&e);
+    EXPECT_EQ(e.type, kEventQuit) << "a quit is honoured while the device is lost";
+    display.ready = true;
+}
+
+TEST_F(PumpTest, IdleRunsTasksAndPausesAMillisecond) {
+    Start(false);
+    struct Counter : TTask {
+        explicit Counter(int* n) : runs(n) {}
+        bool Run() override { return ++*runs < 5; }
+        int* runs;
+    };
+    int runs = 0;
+    platform->AddTask(new Counter(&runs));
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        TEvent e{};
+        platform->GetEvent(&e);
+        EXPECT_EQ(e.type, kEventIdle);
+    }
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(20));
+    EXPECT_EQ(runs, 5) << "the task ended itself on its fifth run";
+    EXPECT_EQ(platform->GetTaskList()->Size(), 0u);
+}
+
+TEST_F(PumpTest, WindowTimerGivesNoneEventsWhileIdle) {
+    Start(false, false);
+    impl->SetupDisplay(320, 240, false);  // starts the 250 ms tick again
+    int nones = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600)) {
+        TEvent e{};
+        platform->GetEvent(&e);
+        if (e.type == kEventNone) ++nones;
+    }
+    EXPECT_GE(nones, 1);
+    win::RECT client{};
+    win::GetClientRect(impl->mWindow, &client);
+    EXPECT_EQ(client.right, 320) << "without a display the window takes the size itself";
+    EXPECT_TRUE(win::IsWindowVisible(impl->mWindow));
+}
+
+TEST_F(PumpTest, WindowCannotBeSizedAndKeepsViewportSize) {
+    Start(false);
+    win::HWND w = impl->mWindow;
+    win::HMENU menu = win::GetSystemMenu(w, win::FALSE);
+    for (win::UINT position = 0; position < 4; ++position) {
+        EXPECT_NE(win::GetMenuState(menu, position, win::MF_BYPOSITION), 0u) << position;
+    }
+    EXPECT_EQ(win::GetMenuState(menu, win::SC_CLOSE, win::MF_BYCOMMAND), 0u);
+    win::RECT r{};
+    win::GetWindowRect(w, &r);
+    EXPECT_EQ(win::SendMessageW(w, win::WM_NCHITTEST, 0, win::MAKELPARAM(r.left + 1, r.top + 1)), win::HTCLIENT);
+    win::SetWindowPos(w, nullptr, 0, 0, 900, 700, win::SWP_NOMOVE | win::SWP_NOZORDER);
+    win::GetClientRect(w, &r);
+    EXPECT_EQ(r.right, 640) << "the windowed size follows the viewport";
+    EXPECT_EQ(r.bottom, 480);
+}
+
+TEST_F(PumpTest, MouseLeaveReportsLastPosition) {
+    Start(false);
+    Motion(30, 40);
+    Events();
+    Window(SDL_WINDOWEVENT_LEAVE);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseLeave, 0, 60, 80, 0}}));
+    EXPECT_FALSE(impl->mLeaveTracking);
+}
+
+TEST_F(PumpTest, ClipboardRoundTripsUtf8InBothModes) {
+    for (bool utf8 : {false, true}) {
+        Start(utf8);
+        const char* text = "Grüße \xF0\x9F\x8C\xBB";
+        EXPECT_TRUE(platform->SetClipboardText(text));
+        EXPECT_EQ(std::string(platform->GetClipboardText().CStr()), text) << "utf8 mode " << utf8;
+        TearDown();
+    }
+}
+
+TEST_F(PumpTest, CursorSlotsFollowVisibility) {
+    Start(false);
+    auto tex = display.LoadTexture("arrow.png");
+    display.textureLoads = 0;
+    platform->ShowCursor(false);
+    EXPECT_FALSE(display.hardwareCursor);
+    int before = display.cursorSets;
+    platform->SetCursor(tex, 3, 4, 0);
+    EXPECT_EQ(display.cursorSets, before) << "hidden: only stored";
+    platform->SetCursor(tex, 5, 6, 1);
+    EXPECT_EQ(display.lastSlot, 1) << "slot 1 applies regardless";
+    platform->ShowCursor(true);
+    EXPECT_TRUE(display.hardwareCursor);
+    impl->SetupDisplay(640, 480, false);
+    EXPECT_EQ(display.lastCursor, tex) << "re-applied after the display set-up";
+
+    platform->SetCursor(nullptr, 1, 1, 0);
+    platform->SetCursor(nullptr, 2, 2, 0);
+    EXPECT_EQ(display.textureLoads, 1) << "the built-in arrow is loaded once";
+    EXPECT_EQ(display.lastTextureName, kSystemCursorName);
+    EXPECT_NE(display.lastCursor, nullptr);
+    EXPECT_EQ(display.lastHotX, 2);
+}
+
+TEST_F(PumpTest, OpenUrlRunsTheHostProgramWithTheAddressOnly) {
+    Start(false);
+    // A host program whose path is far longer than 260 bytes.
+    std::string dir = testharness::TestDir() + "/" + std::string(150, 'h') + "/" + std::string(150, 'b');
+    std::filesystem::create_directories(dir);
+    std::string out = testharness::TestDir() + "/args.txt";
+    std::string program = dir + "/browser.sh";
+    ASSERT_TRUE(testharness::WriteFile(program, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + out + "'\n"));
+    chmod(program.c_str(), 0755);
+    std::string commandLine = "-wnd=0 -host=" + program + " --other";
+    SetCommandLineText(commandLine.c_str());
+    impl->mHosted = true;
+    platform->OpenURL("file:///etc/passwd");
+    platform->OpenURL("https://example.test/a?b=$(id)");
+    for (int i = 0; i < 200 && testharness::ReadFile(out).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(testharness::ReadFile(out), "https://example.test/a?b=$(id)\n");
+}
+
+TEST_F(PumpTest, HostIntegrationKeepsTheEngineWindowed) {
+    Start(false);
+    SetCommandLineText("-pq=1");
+    EXPECT_TRUE(platform->SetFullScreen(true));
+    EXPECT_TRUE(platform->IsFullScreen()) << "the host's flag";
+    EXPECT_FALSE(display.fullScreen);
+    int w = 0, h = 0;
+    bool full = false;
+    platform->GetDisplayMode(&w, &h, &full);
+    EXPECT_TRUE(full);
+    EXPECT_EQ(w, 640);
+    SetHostFullScreen(false);
+}
+
+TEST(SystemCursor, IsA32By32PngRegisteredOnce) {
+    uint32_t size = 0;
+    const unsigned char* png = GetSystemCursorPng(&size);
+    ASSERT_GT(size, 33u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(png) + 1, 3), "PNG");
+    auto be32 = [&](int at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+    EXPECT_EQ(be32(16), 32);
+    EXPECT_EQ(be32(20), 32);
+    EXPECT_EQ(png[25], 3) << "palette image";
+    RegisterSystemCursor();
+    EXPECT_TRUE(FileExists(kSystemCursorName));
+    RegisterSystemCursor();
+    TFile* f = FileOpen(kSystemCursorName, 0);
+    ASSERT_TRUE(f);
+    std::vector<unsigned char> bytes(size + 8);
+    EXPECT_EQ(FileRead(f, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(size));
+    FileClose(f);
+}
+
+}  // namespace

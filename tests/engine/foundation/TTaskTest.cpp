@@ -1,0 +1,259 @@
+#include "engine/foundation/TClock.h"
+#include "engine/foundation/TTask.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+uint32_t gNow = 0;
+uint32_t FakeNow() { return gNow; }
+
+class TaskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gNow = 5000;
+        SetEngineTimeSource(&FakeNow);
+    }
+    void TearDown() override { SetEngineTimeSource(nullptr); }
+};
+
+// A task whose Step runs a callback and counts its runs.
+class StepTask : public TAnimTask {
+public:
+    explicit StepTask(TClock* clock = nullptr, std::function<bool(StepTask*)> body = {})
+        : TAnimTask(clock), mBody(std::move(body)) {}
+    bool Step() override {
+        ++mSteps;
+        return mBody ? mBody(this) : true;
+    }
+    int mSteps = 0;
+    std::function<bool(StepTask*)> mBody;
+};
+
+// A plain task that runs a callback and notes its destruction.
+class PlainTask : public TTask {
+public:
+    PlainTask(std::vector<int>* log, int id, std::function<bool()> body = {})
+        : mLog(log), mId(id), mBody(std::move(body)) {}
+    ~PlainTask() override { mLog->push_back(-mId); }
+    bool Run() override {
+        mLog->push_back(mId);
+        return mBody ? mBody() : true;
+    }
+    std::vector<int>* mLog;
+    int mId;
+    std::function<bool()> mBody;
+};
+
+TEST_F(TaskTest, NewAnimTaskIsDueAtOnceAndUnscheduledNever) {
+    StepTask t;
+    EXPECT_TRUE(t.IsDue(0));
+    EXPECT_FALSE(t.IsDue(1));
+    t.Unschedule();
+    EXPECT_FALSE(t.IsDue(0));
+    EXPECT_EQ(t.GetTimeSinceDue(), -1);
+    std::vector<int> log;
+    PlainTask plain(&log, 1);
+    EXPECT_TRUE(plain.IsDue(0));
+    EXPECT_TRUE(plain.IsDue(1));
+}
+
+TEST_F(TaskTest, LateRunsCatchUpOnlyBelowOneSecond) {
+    struct Case {
+        uint32_t late;
+        bool catchUp;
+        int steps;
+        uint32_t nextDueAfterRun;  // relative to the run time
+    };
+    // Period 100: 450 ms late with catch-up runs the missed periods (due 5100..5500
+    // passed -> five steps, next due 5600 = now+50); more than 1000 ms late runs once.
+    const Case cases[] = {
+        {450, true, 5, 50},
+        {450, false, 1, static_cast<uint32_t>(-350)},
+        {1500, true, 1, 100},
+        {1500, false, 1, 100},
+        {0, true, 1, 100},
+    };
+    for (const Case& c : cases) {
+        gNow = 5000;
+        StepTask t;
+        t.Schedule(100, true, false, c.catchUp);
+        gNow = 5100 + c.late;
+        ASSERT_TRUE(t.IsDue(0));
+        EXPECT_TRUE(t.Run());
+        EXPECT_EQ(t.mSteps, c.steps) << "late " << c.late << " catch-up " << c.catchUp;
+        EXPECT_EQ(t.mDueTime - gNow, c.nextDueAfterRun) << "late " << c.late << " catch-up " << c.catchUp;
+    }
+}
+
+TEST_F(TaskTest, FromNowDriftsWhileFixedKeepsPhase) {
+    StepTask drift, fixed;
+    drift.Schedule(100, true, true, false);
+    fixed.Schedule(100, true, false, false);
+    gNow = 5130;
+    drift.Run();
+    fixed.Run();
+    EXPECT_EQ(drift.mDueTime, 5230u);
+    EXPECT_EQ(fixed.mDueTime, 5200u);
+}
+
+TEST_F(TaskTest, DueComparisonSurvivesWrapAround) {
+    gNow = 0xFFFFFFF0u;
+    StepTask t;
+    t.Schedule(0x20, false, true, false);
+    EXPECT_FALSE(t.IsDue(0));
+    gNow = 0x10;  // wrapped past the due time
+    EXPECT_TRUE(t.IsDue(0));
+}
+
+TEST_F(TaskTest, SwitchingClocksKeepsTimeLeft) {
+    TClock other;
+    other.Start();
+    gNow = 9000;  // other clock now reads 4000
+    StepTask t;
+    t.Schedule(100, false, true, false);
+    t.SetClock(&other);
+    EXPECT_EQ(t.GetTimeSinceDue(), -100);
+    EXPECT_EQ(t.mDueTime, 4100u);
+    t.Unschedule();
+    t.SetClock(nullptr);
+    EXPECT_FALSE(t.IsScheduled());
+}
+
+TEST_F(TaskTest, ClockPausesResumesAndResets) {
+    TClock c;
+    EXPECT_TRUE(c.IsPaused());
+    EXPECT_EQ(c.GetTime(), 0u);
+    gNow = 6000;
+    EXPECT_EQ(c.GetTime(), 0u);  // never started
+    c.Start();
+    gNow = 6250;
+    EXPECT_EQ(c.GetTime(), 250u);
+    EXPECT_FALSE(c.Pause());
+    EXPECT_TRUE(c.Pause());
+    gNow = 99000;
+    EXPECT_EQ(c.GetTime(), 250u);
+    c.Start();
+    gNow = 99010;
+    EXPECT_EQ(c.GetTime(), 260u);
+    c.SetTime(1000);
+    gNow = 99015;
+    EXPECT_EQ(c.GetTime(), 1005u);
+    c.Reset();
+    EXPECT_TRUE(c.IsPaused());
+    gNow = 100000;
+    EXPECT_EQ(c.GetTime(), 0u);
+    c.Start();
+    gNow = 100007;
+    EXPECT_EQ(c.GetTime(), 7u);
+}
+
+TEST_F(TaskTest, PausedClockHoldsItsTasks) {
+    TClock c;
+    c.Start();
+    StepTask t(&c);
+    t.Schedule(50, false, true, false);
+    c.Pause();
+    gNow += 1000;
+    EXPECT_FALSE(t.IsDue(0));
+    c.Start();
+    gNow += 50;
+    EXPECT_TRUE(t.IsDue(0));
+}
+
+TEST_F(TaskTest, ListDeletesTasksThatEnd) {
+    std::vector<int> log;
+    TTaskList list;
+    list.Add(new PlainTask(&log, 1, [] { return false; }));
+    list.Add(new PlainTask(&log, 2));
+    list.Run(0);
+    EXPECT_EQ(log, (std::vector<int>{1, -1, 2}));
+    EXPECT_EQ(list.Size(), 1u);
+}
+
+TEST_F(TaskTest, SelfRemovalDuringWalkUnlinksWithoutDeleting) {
+    std::vector<int> log;
+    TTaskList list;
+    PlainTask* self = nullptr;
+    self = new PlainTask(&log, 1, [&] {
+        EXPECT_TRUE(list.Remove(self));
+        EXPECT_TRUE(list.Contains(self));  // still linked during the walk
+        return true;
+    });
+    list.Add(self);
+    list.Add(new PlainTask(&log, 2));
+    list.Run(0);
+    EXPECT_FALSE(list.Contains(self));
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+    delete self;  // unlinked tasks belong to the caller again
+    EXPECT_FALSE(list.Remove(self));
+}
+
+TEST_F(TaskTest, RemovedLaterTaskIsSkippedInSameWalk) {
+    std::vector<int> log;
+    TTaskList list;
+    PlainTask* second = new PlainTask(&log, 2);
+    list.Add(new PlainTask(&log, 1, [&] { return list.Remove(second); }));
+    list.Add(second);
+    list.Run(0);
+    EXPECT_EQ(log, (std::vector<int>{1}));
+    delete second;
+}
+
+TEST_F(TaskTest, TaskAddedDuringWalkRunsInThatWalk) {
+    std::vector<int> log;
+    TTaskList list;
+    bool added = false;
+    list.Add(new PlainTask(&log, 1, [&] {
+        if (!added) list.Add(new PlainTask(&log, 3));
+        added = true;
+        return true;
+    }));
+    list.Run(0);
+    EXPECT_EQ(log, (std::vector<int>{1, 3}));
+}
+
+TEST_F(TaskTest, DeleteAllFromARunningTaskDeletesEverythingAfterTheWalk) {
+    std::vector<int> log;
+    {
+        TTaskList list;
+        list.Add(new PlainTask(&log, 1, [&] {
+            list.DeleteAll();
+            return true;
+        }));
+        list.Add(new PlainTask(&log, 2));
+        list.Run(0);
+        EXPECT_EQ(list.Size(), 0u);
+    }
+    EXPECT_EQ(log, (std::vector<int>{1, -1, -2}));
+}
+
+TEST_F(TaskTest, TaskEndingAfterDeleteAllIsDeletedOnce) {
+    std::vector<int> log;
+    TTaskList list;
+    list.Add(new PlainTask(&log, 1, [&] {
+        list.DeleteAll();
+        return false;
+    }));
+    list.Run(0);
+    EXPECT_EQ(log, (std::vector<int>{1, -1}));
+}
+
+TEST_F(TaskTest, DrawPassRunsOnlyMarkedAnimTasks) {
+    TTaskList list;
+    auto* marked = new StepTask;
+    marked->SetRunInDrawPass(true);
+    auto* unmarked = new StepTask;
+    list.Add(marked);
+    list.Add(unmarked);
+    list.Run(1);
+    EXPECT_EQ(marked->mSteps, 1);
+    EXPECT_EQ(unmarked->mSteps, 0);
+    marked->Unschedule();
+    EXPECT_FALSE(marked->mRunInDrawPass);
+}
+
+}  // namespace
