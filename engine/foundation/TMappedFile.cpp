@@ -95,13 +95,7 @@ void TFlatFileMap::UngetChar() {
 }
 
 int TFlatFileMap::Seek(int offset, int origin) {
-    uint32_t target;
-    if (origin == kSeekCurrent)
-        target = mPosition + static_cast<uint32_t>(offset);
-    else if (origin == kSeekStart)
-        target = static_cast<uint32_t>(offset);
-    else
-        target = mSize + static_cast<uint32_t>(offset);
+    uint32_t target = SeekTarget(mPosition, mSize, offset, origin);
     if (target > mSize) {
         mPosition = mSize;
     } else {

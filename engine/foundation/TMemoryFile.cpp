@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+uint32_t SeekTarget(uint32_t position, uint32_t size, int offset, int origin) {
+    if (origin == kSeekCurrent) return position + static_cast<uint32_t>(offset);
+    if (origin == kSeekStart) return static_cast<uint32_t>(offset);
+    return size + static_cast<uint32_t>(offset);
+}
+
 uint32_t SeekInBlock(uint32_t position, uint32_t size, int offset, int origin) {
-    uint32_t target;
-    if (origin == kSeekCurrent)
-        target = position + static_cast<uint32_t>(offset);
-    else if (origin == kSeekStart)
-        target = static_cast<uint32_t>(offset);
-    else
-        target = size + static_cast<uint32_t>(offset);
+    uint32_t target = SeekTarget(position, size, offset, origin);
     return target > size ? size : target;
 }
 

@@ -31,7 +31,10 @@ private:
     int mMode;
 };
 
-// Shared by the memory and pack-entry kinds: the new position of a seek over
+// Shared by the memory and pack-entry kinds: where a seek lands before it is
+// bounded (unsigned, so a seek before the start lands beyond the size).
+uint32_t SeekTarget(uint32_t position, uint32_t size, int offset, int origin);
+// The new position of a seek over
 // a block of the given size (a result beyond the size becomes the size; the
 // position is unsigned, so a seek before the start lands at the end).
 uint32_t SeekInBlock(uint32_t position, uint32_t size, int offset, int origin);

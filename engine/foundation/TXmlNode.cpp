@@ -376,9 +376,10 @@ TXmlNode* TXmlNode::BeginElement(TString name) { return AddChild(name.CStr()); }
 void TXmlNode::EndElement(TString) {}
 
 int TXmlNode::AppendText(const char* text, int length) {
-    if (length < 0) length = 0;
-    if (mTextLength != 0) mTextLength = mText.Write(mTextLength, " ", 1, false);
-    mTextLength = mText.Write(mTextLength, text, length, true);
+    if (length < 0 || !text) length = 0;
+    if (mTextLength != 0) mText.push_back(' ');
+    mText.append(text, static_cast<size_t>(length));
+    mTextLength = static_cast<int>(mText.size());
     return mTextLength;
 }
 
@@ -492,37 +493,26 @@ namespace {
 
 class XmlWriter {
 public:
-    explicit XmlWriter(TString& out) : mOut(out) {}
+    explicit XmlWriter(std::string& out) : mOut(out) {}
 
-    void Put(const char* bytes, size_t count) {
-        mPos = mOut.Write(mPos, bytes, static_cast<int>(count), false);
-    }
-    void Put(const std::string& s) { Put(s.data(), s.size()); }
-    void Put(const char* s) { Put(s, std::strlen(s)); }
-    void Indent(int d) {
-        static const char kBlanks[] = "                                ";
-        while (d > 0) {
-            int n = d < 32 ? d : 32;
-            Put(kBlanks, static_cast<size_t>(n));
-            d -= n;
-        }
-    }
-    void PutEscaped(const TString& s) { Put(EscapeXml(s.CStr(), static_cast<size_t>(s.Length()))); }
-    int Finish() {
-        mOut.Write(mPos, "", 0, true);
-        return mPos;
-    }
+    void Put(const char* bytes, size_t count) { mOut.append(bytes, count); }
+    void Put(const std::string& s) { mOut.append(s); }
+    void Put(const char* s) { mOut.append(s); }
+    void Indent(int d) { mOut.append(static_cast<size_t>(d), ' '); }
+    void PutEscaped(const char* s, size_t length) { mOut.append(EscapeXml(s, length)); }
+    void PutEscaped(const TString& s) { PutEscaped(s.CStr(), static_cast<size_t>(s.Length())); }
 
 private:
-    TString& mOut;
-    int mPos = 0;
+    std::string& mOut;
 };
 
 }  // namespace
 
 TString TXmlNode::ToString() {
-    TString out;
-    if (out.Capacity() < static_cast<uint32_t>(mSizeHint)) out.Reserve(static_cast<uint32_t>(mSizeHint));
+    // The text is built in one buffer reserved at the size of the last write,
+    // so that writing a document again needs no regrowth.
+    std::string out;
+    out.reserve(static_cast<size_t>(mSizeHint));
     XmlWriter w(out);
 
     struct Frame {
@@ -547,7 +537,7 @@ TString TXmlNode::ToString() {
         w.Put(">\n");
         if (node->mTextLength != 0) {
             w.Indent(d);
-            w.PutEscaped(node->mText);
+            w.PutEscaped(node->mText.data(), node->mText.size());
             w.Put("\n");
         }
         stack.push_back(Frame{node, d, node->mChildren.begin()});
@@ -566,7 +556,6 @@ TString TXmlNode::ToString() {
         w.Put(">\n");
         stack.pop_back();
     }
-    int length = w.Finish();
-    if (length > mSizeHint) mSizeHint = length + 1;
-    return out;
+    if (out.size() > static_cast<size_t>(mSizeHint)) mSizeHint = static_cast<int>(out.size()) + 1;
+    return TString(out.c_str());
 }

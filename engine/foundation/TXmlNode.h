@@ -90,7 +90,7 @@ public:
     virtual void AppendAttribute(TString name, TString value, bool quoted);
 
     TString GetName() const { return mName; }
-    TString GetText() const { return mText; }
+    TString GetText() const { return TString(mText.c_str()); }
     bool HasChildren() const { return !mChildren.empty(); }
 
     // Parses a terminated text into this node (adding to what it holds).
@@ -125,7 +125,7 @@ public:
     const std::list<Attribute>& Attributes() const { return mAttributes; }
 
 private:
-    TString mText;
+    std::string mText;  // grows by appends while a document is read
     int mTextLength;
     int mSizeHint;
     TString mName;
