@@ -503,13 +503,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    MSG m{};
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = static_cast<DWORD>(NowMs());
-    Post(m);
+    Post(Make(hwnd, message, wParam, lParam));
     return TRUE;
 }
 
@@ -530,12 +524,7 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageA(hwnd, message, wParam, lParam);
 }
 
-void PostRaiseRequest(HWND hwnd) {
-    MSG m{};
-    m.hwnd = hwnd;
-    m.message = kInternalRaise;
-    Post(m);
-}
+void PostRaiseRequest(HWND hwnd) { Post(Make(hwnd, kInternalRaise, 0, 0)); }
 
 void PostQuitMessage(int exitCode) {
     std::lock_guard<std::mutex> lock(gQueue.mutex);

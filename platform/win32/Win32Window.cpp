@@ -356,6 +356,16 @@ HWND FindWindowA(const char* className, const char* title) {
     return nullptr;
 }
 
+namespace {
+// The extra window word at a byte index, null when the class has none there.
+LONG_PTR* WordSlot(WindowData* w, int index) {
+    if (index < 0 || index % static_cast<int>(sizeof(LONG_PTR)) != 0) return nullptr;
+    size_t slot = static_cast<size_t>(index) / sizeof(LONG_PTR);
+    return slot < w->words.size() ? &w->words[slot] : nullptr;
+}
+constexpr DWORD kErrorInvalidIndex = 1413;
+}  // namespace
+
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     WindowData* w = Find(hwnd);
     if (!w) {
@@ -370,13 +380,11 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
         old = static_cast<LONG_PTR>(w->exStyle);
         w->exStyle = static_cast<DWORD>(value);
         if (w->sdl) SDL_SetWindowAlwaysOnTop(w->sdl, (w->exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
-    } else if (index >= 0 && index % static_cast<int>(sizeof(LONG_PTR)) == 0 &&
-               static_cast<size_t>(index) / sizeof(LONG_PTR) < w->words.size()) {
-        LONG_PTR& slot = w->words[static_cast<size_t>(index) / sizeof(LONG_PTR)];
-        old = slot;
-        slot = value;
+    } else if (LONG_PTR* slot = WordSlot(w, index)) {
+        old = *slot;
+        *slot = value;
     } else {
-        SetLastError(1413);  // ERROR_INVALID_INDEX
+        SetLastError(kErrorInvalidIndex);
         return 0;
     }
     return old;
@@ -398,11 +406,8 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
         }
         return static_cast<LONG_PTR>(ex);
     }
-    if (index >= 0 && index % static_cast<int>(sizeof(LONG_PTR)) == 0 &&
-        static_cast<size_t>(index) / sizeof(LONG_PTR) < w->words.size()) {
-        return w->words[static_cast<size_t>(index) / sizeof(LONG_PTR)];
-    }
-    SetLastError(1413);
+    if (LONG_PTR* slot = WordSlot(w, index)) return *slot;
+    SetLastError(kErrorInvalidIndex);
     return 0;
 }
 
@@ -411,7 +416,7 @@ LONG GetWindowLongA(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLo
 uintptr_t SetClassLongA(HWND hwnd, int index, LONG_PTR value) {
     WindowData* w = Find(hwnd);
     if (!w || !w->cls || index != GCL_HCURSOR) {
-        SetLastError(w ? 1413 : ERROR_INVALID_HANDLE);
+        SetLastError(w ? kErrorInvalidIndex : ERROR_INVALID_HANDLE);
         return 0;
     }
     uintptr_t old = reinterpret_cast<uintptr_t>(w->cls->cursor);

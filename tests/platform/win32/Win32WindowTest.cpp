@@ -15,6 +15,7 @@
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Utf.h"
 #include "tests/harness/TestHarness.h"
+#include "tests/platform/win32/SdlEvents.h"
 
 using namespace win;
 
@@ -78,48 +79,11 @@ protected:
         return out;
     }
     uint32_t Id() const { return SDL_GetWindowID(GetSDLWindow(hwnd)); }
-    void PushKey(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = Id();
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = scan;
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    }
-    void PushText(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = Id();
-        SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
-        SDL_PushEvent(&e);
-    }
-    void PushWindowEvent(Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = Id();
-        e.window.event = what;
-        SDL_PushEvent(&e);
-    }
-    void PushButton(Uint8 button, bool down, int x, int y) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = Id();
-        e.button.button = button;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    void PushMotion(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = Id();
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-    }
+    void PushKey(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) { sdltest::Key(Id(), sym, scan, mod, down); }
+    void PushText(const char* text) { sdltest::Text(Id(), text); }
+    void PushWindowEvent(Uint8 what) { sdltest::Window(Id(), what); }
+    void PushButton(Uint8 button, bool down, int x, int y) { sdltest::Button(Id(), button, down, x, y); }
+    void PushMotion(int x, int y) { sdltest::Motion(Id(), x, y); }
     bool WasSent(UINT message, WPARAM wParam) const {
         for (const Sent& s : gSent) {
             if (s.message == message && s.wParam == wParam) return true;
@@ -254,11 +218,7 @@ TEST_F(WindowTest, WheelAndExtraButtons) {
         int delta;
     };
     for (Case c : {Case{1, 120}, Case{-2, -240}, Case{0, 0}}) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = Id();
-        e.wheel.y = c.wheelY;
-        SDL_PushEvent(&e);
+        sdltest::Wheel(Id(), c.wheelY);
         std::vector<MSG> msgs = Posted();
         ASSERT_EQ(msgs.size(), 1u);
         EXPECT_EQ(msgs[0].message, WM_MOUSEWHEEL);
