@@ -30,7 +30,10 @@ protected:
         std::filesystem::create_directories(mDir);
         InitLog(mDir.c_str());
     }
-    void TearDown() override { SetSetting("stringtest", "0"); }
+    void TearDown() override {
+        SetSetting("stringtest", "0");
+        InitLog(nullptr);
+    }
 
     std::string Write(const char* file, const std::string& text) {
         testharness::WriteFile(mDir + "/" + file, text);
