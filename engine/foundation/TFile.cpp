@@ -11,6 +11,7 @@
 #include "engine/foundation/TPackFile.h"
 #include "engine/foundation/TPathUtils.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/foundation/TSystemCursor.h"
 
 namespace {
 
@@ -441,6 +442,7 @@ void SetDataFolders(TString userFolder, TString commonFolder, TString desktopFol
 void SetPreviewMode(bool preview) { gPreviewMode = preview; }
 
 void InitFileSystem() {
+    RegisterSystemCursor();
     LoadAssetFilter();
     // Packs lie in the asset folder itself and are applied before its loose
     // files, so that a loose file replaces a pack entry of the same name.

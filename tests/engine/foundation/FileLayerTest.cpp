@@ -214,6 +214,15 @@ TEST_F(FileLayerTest, FileGetsKeepsLineEndsAndDropsUnendedLastLine) {
     FileClose(f);
 }
 
+TEST_F(FileLayerTest, BuiltInCursorIsAFileAfterStart) {
+    TFile* f = FileOpen("__SystemCursor__.png", kFileReadBinary);
+    ASSERT_NE(f, nullptr);
+    char magic[4];
+    EXPECT_EQ(FileRead(f, magic, 4), 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    FileClose(f);
+}
+
 TEST_F(FileLayerTest, MemoryFilesReadAndUnregister) {
     static const char kBlock[] = "m\r\nem";
     RegisterMemoryFile("Built/In.bin", kBlock, 5);
