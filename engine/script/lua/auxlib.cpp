@@ -489,7 +489,7 @@ namespace {
 int callAlert(lua_State* L, int status) {
   if (status == 0) return 0;
   lua_pushliteral(L, "_ALERT");
-  lua_rawget(L, LUA_GLOBALSINDEX);
+  lua_gettable(L, LUA_GLOBALSINDEX);
   if (lua_isfunction(L, -1)) {
     lua_insert(L, -2);
     lua_call(L, 1, 0);
