@@ -35,6 +35,7 @@ struct Timer {
 struct Queue {
     std::mutex mutex;
     std::deque<MSG> posted;
+    POINT cursor{0, 0};  // screen position of the last mouse input, for posts from any thread
     bool quit = false;
     int quitCode = 0;
     std::vector<Timer> timers;
@@ -70,6 +71,27 @@ uint64_t NowMs() {
 void Post(const MSG& m) {
     std::lock_guard<std::mutex> lock(gQueue.mutex);
     gQueue.posted.push_back(m);
+}
+
+// A message posted from any thread: stamped with the time and the cursor
+// position of the last mouse input, as Windows stamps posted messages.
+void PostFromAnyThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = static_cast<DWORD>(NowMs());
+    std::lock_guard<std::mutex> lock(gQueue.mutex);
+    m.pt = gQueue.cursor;
+    gQueue.posted.push_back(m);
+}
+
+void NoteCursor(HWND hwnd) {
+    POINT p = gMouse.client;
+    ClientToScreen(hwnd, &p);
+    std::lock_guard<std::mutex> lock(gQueue.mutex);
+    gQueue.cursor = p;
 }
 
 MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -171,6 +193,7 @@ void MouseMoved(HWND hwnd, int x, int y) {
     gMouse.inside = hwnd;
     gMouse.client = {x, y};
     gMouse.lastMove = NowMs();
+    NoteCursor(hwnd);
     SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
@@ -178,6 +201,7 @@ void TranslateButton(const SDL_MouseButtonEvent& e, HWND hwnd) {
     bool down = e.type == SDL_MOUSEBUTTONDOWN;
     gMouse.inside = hwnd;
     gMouse.client = {e.x, e.y};
+    NoteCursor(hwnd);
     UINT msg = 0;
     WPARAM bit = 0;
     WORD xbutton = 0;
@@ -503,7 +527,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    Post(Make(hwnd, message, wParam, lParam));
+    PostFromAnyThread(hwnd, message, wParam, lParam);
     return TRUE;
 }
 
@@ -524,7 +548,7 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageA(hwnd, message, wParam, lParam);
 }
 
-void PostRaiseRequest(HWND hwnd) { Post(Make(hwnd, kInternalRaise, 0, 0)); }
+void PostRaiseRequest(HWND hwnd) { PostFromAnyThread(hwnd, kInternalRaise, 0, 0); }
 
 void PostQuitMessage(int exitCode) {
     std::lock_guard<std::mutex> lock(gQueue.mutex);
