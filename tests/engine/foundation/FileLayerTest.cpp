@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -258,6 +259,22 @@ TEST_F(FileLayerTest, DamagedPacksAreRefused) {
     WriteFile(mRoot + "/assets/z.nbp", good);
     OpenPackFile("::assets/z.nbp", GetFileAliasMap());
     EXPECT_EQ(Slurp("both.txt"), "from b");
+}
+
+// The command-line tool writes the same packs the tests build in-process.
+TEST_F(FileLayerTest, MkpackToolWritesAReadablePack) {
+    std::string tool = testharness::BinDir() + "/mkpack";
+    if (!fs::exists(tool)) GTEST_SKIP() << "mkpack is not built";
+    std::string source = testharness::DataDir() + "/files/pack_b";
+    auto run = [&](const std::string& args) {
+        int status = std::system((tool + " " + args + " 2>/dev/null").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run(""), 2);
+    EXPECT_EQ(run("'" + mRoot + "/no such folder' '" + mRoot + "/x.nbp'"), 1);
+    EXPECT_FALSE(fs::exists(mRoot + "/x.nbp"));
+    ASSERT_EQ(run("'" + source + "' '" + mRoot + "/assets/c.nbp'"), 0);
+    EXPECT_EQ(ReadFile(mRoot + "/assets/c.nbp"), ReadFile(mRoot + "/assets/b.nbp"));
 }
 
 }  // namespace
