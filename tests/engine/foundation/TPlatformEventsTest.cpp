@@ -24,6 +24,7 @@
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Shell.h"
 #include "tests/harness/TestHarness.h"
+#include "tests/platform/win32/SdlEvents.h"
 
 namespace {
 
@@ -165,39 +166,10 @@ protected:
         return out;
     }
     uint32_t Id() { return SDL_GetWindowID(win::GetSDLWindow(impl->mWindow)); }
-    void Key(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = Id();
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = scan;
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    }
-    void Window(Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = Id();
-        e.window.event = what;
-        SDL_PushEvent(&e);
-    }
-    void Button(Uint8 button, bool down, int x = 5, int y = 7) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = Id();
-        e.button.button = button;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    void Motion(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = Id();
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-    }
+    void Key(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) { sdltest::Key(Id(), sym, scan, mod, down); }
+    void Window(Uint8 what) { sdltest::Window(Id(), what); }
+    void Button(Uint8 button, bool down, int x = 5, int y = 7) { sdltest::Button(Id(), button, down, x, y); }
+    void Motion(int x, int y) { sdltest::Motion(Id(), x, y); }
 
     FakeDisplay display;
     TPlatformImpl* impl = nullptr;
@@ -294,11 +266,7 @@ TEST_F(PumpTest, AltEnterSwitchesFullScreen) {
 
 TEST_F(PumpTest, SurrogatePairGivesOneTextEvent) {
     Start(true);
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = Id();
-    SDL_strlcpy(e.text.text, "x\xF0\x9F\x8C\xBB", sizeof(e.text.text));  // x and U+1F33B
-    SDL_PushEvent(&e);
+    sdltest::Text(Id(), "x\xF0\x9F\x8C\xBB");  // x and U+1F33B
     EXPECT_EQ(Events(true), (std::vector<Ev>{{kEventText, 'x', 0, 0, 0}, {kEventNone, 0, 0, 0, 0},
                                              {kEventText, 0x1F33B, 0, 0, 0}}));
     win::PostMessageW(impl->mWindow, win::WM_CHAR, 0xDC01, 1);  // a low half on its own
@@ -307,11 +275,7 @@ TEST_F(PumpTest, SurrogatePairGivesOneTextEvent) {
 
 TEST_F(PumpTest, CharactersOfAnEightBitWindowCarryModifiers) {
     Start(false);
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = Id();
-    SDL_strlcpy(e.text.text, "\xC3\xA9", sizeof(e.text.text));  // é
-    SDL_PushEvent(&e);
+    sdltest::Text(Id(), "\xC3\xA9");  // é
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventChar, 0xE9, 0, 0, 0}}));
 }
 
@@ -341,13 +305,8 @@ TEST_F(PumpTest, MouseButtonsWheelAndPositions) {
     };
     EXPECT_EQ(Events(), expected);
 
-    for (int y : {1, -1}) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = Id();
-        e.wheel.y = y;
-        SDL_PushEvent(&e);
-    }
+    sdltest::Wheel(Id(), 1);
+    sdltest::Wheel(Id(), -1);
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseButton, 6, 10, 14, kModShift},
                                          {kEventMouseButton, 7, 10, 14, kModShift}}));
     win::PostMessageW(impl->mWindow, win::WM_MOUSEWHEEL, 0, 0);  // no turn at all
