@@ -1,7 +1,5 @@
 #include "platform/win32/Win32Files.h"
 
-#include "platform/win32/Win32Utf.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -13,6 +11,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "platform/win32/Win32Utf.h"
 
 namespace win {
 namespace {

@@ -1,6 +1,5 @@
 // String tables from spreadsheet XML: rows, substitution, failures.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TStringTable.h"
+#include "tests/engine/foundation/ZxmlFixture.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
@@ -115,16 +115,7 @@ TEST_F(StringTableTest, LaterFilesWinAndReloadClears) {
 }
 
 TEST_F(StringTableTest, ZxmlTablesAndDamagedOnes) {
-    std::string plain = Sheet(Row("Z", "zipped"));
-    uLongf size = compressBound(plain.size());
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
-             plain.size());
-    packed.resize(size);
-    std::string block = "ZXML";
-    for (uint32_t v : {static_cast<uint32_t>(packed.size()), static_cast<uint32_t>(plain.size())})
-        for (int i = 0; i < 4; ++i) block.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    block += packed;
+    std::string block = MakeZxml(Sheet(Row("Z", "zipped")));
     ASSERT_TRUE(mTable.Load(Write("z.xml", block).c_str()));
     EXPECT_STREQ(mTable.GetString("Z").CStr(), "zipped");
 

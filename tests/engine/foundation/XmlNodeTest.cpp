@@ -1,11 +1,11 @@
 // The lenient XML reader, the indenting writer and ZXML blocks.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TXmlNode.h"
+#include "tests/engine/foundation/ZxmlFixture.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
@@ -23,19 +23,6 @@ std::string ChildNames(const TXmlNode& node) {
     std::string out;
     for (const TXmlNode* c : node.Children()) out += std::string(out.empty() ? "" : "|") + c->GetName().CStr();
     return out;
-}
-
-std::string MakeZxml(const std::string& text) {
-    uLongf packedSize = compressBound(text.size());
-    std::string packed(packedSize, '\0');
-    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                       reinterpret_cast<const Bytef*>(text.data()), text.size()),
-              Z_OK);
-    packed.resize(packedSize);
-    std::string block = "ZXML";
-    for (uint32_t v : {static_cast<uint32_t>(packed.size()), static_cast<uint32_t>(text.size())})
-        for (int i = 0; i < 4; ++i) block.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return block + packed;
 }
 
 TEST(XmlReader, AttributesTextJoiningAndSelfClosingChild) {
