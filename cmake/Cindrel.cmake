@@ -10,6 +10,10 @@ function(cindrel_library target)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${target} STATIC ${srcs})
+  # Engine libraries call each other in cycles (the platform object sits above
+  # the libraries it uses); repeat the cycle on the link line so every
+  # archive member finds its symbols.
+  set_target_properties(${target} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(A_PUBLIC_DEPS)
