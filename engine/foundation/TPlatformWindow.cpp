@@ -13,6 +13,7 @@
 #include "engine/services/TGameState.h"
 #include "engine/ui/TWindowManager.h"
 #include "platform/win32/Win32Cursor.h"
+#include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Sync.h"
 #include "platform/win32/Win32Utf.h"
@@ -44,6 +45,8 @@ void DisableSizeCommand(win::HWND hwnd) {
 void TPlatform::CreateMainWindow() { mImpl->CreateMainWindow(); }
 
 void TPlatformImpl::CreateMainWindow() {
+    // Message boxes of the platform layer reach the log from here on.
+    win::SetMessageBoxLogger([](const char* line) { Log("%s", line); });
     mUtf8Mode = IsEnabled("utf8mode");
     std::string className = GetWindowClassName().CStr();
     win::HICON icon = win::LoadIconA(mInstance, win::MAKEINTRESOURCEA(99));

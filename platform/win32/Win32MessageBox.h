@@ -11,7 +11,11 @@ constexpr UINT MB_ICONINFORMATION = 0x00000040;
 constexpr int IDOK = 1;
 
 // Shows the text with one OK button and returns IDOK, also when it could
-// only be written to stderr.
+// only be written to stderr. Every box's text also goes to the logger.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+
+// Where message-box texts are logged ("caption: text"); null for none.
+using MessageBoxLogger = void (*)(const char* line);
+void SetMessageBoxLogger(MessageBoxLogger logger);
 
 }  // namespace win

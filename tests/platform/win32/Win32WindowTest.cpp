@@ -11,6 +11,7 @@
 
 #include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Utf.h"
@@ -419,6 +420,20 @@ TEST(Win32Shell, OpensOnlyWebAddressesAsOneArgument) {
     }
     EXPECT_EQ(testharness::ReadFile(out), std::string(tricky) + "\n");
     SetBrowserProgram(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::string gLogged;
+
+TEST(Win32MessageBox, HeadlessBoxGoesToTheLogger) {
+    gLogged.clear();
+    win::SetMessageBoxLogger([](const char* line) { gLogged = line; });
+    EXPECT_EQ(win::MessageBoxA(nullptr, "Failed to initialize window.", "Error", win::MB_ICONERROR), win::IDOK);
+    EXPECT_EQ(gLogged, "Error: Failed to initialize window.");
+    win::SetMessageBoxLogger(nullptr);
 }
 
 }  // namespace
