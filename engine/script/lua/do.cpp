@@ -169,15 +169,6 @@ StkId tryfuncTM(lua_State* L, StkId func) {
   return func;
 }
 
-void callrethooks(lua_State* L, StkId firstResult) {
-  ptrdiff_t fr = savestack(L, firstResult);
-  luaD_callhook(L, LUA_HOOKRET, -1);
-  if (ci_func_isLua(L->ci)) {
-    while (L->ci->tailcalls-- > 0) luaD_callhook(L, LUA_HOOKTAILRET, -1);
-  }
-  (void)restorestack(L, fr);
-}
-
 }  // namespace
 
 void luaD_callhook(lua_State* L, int event, int line) {
@@ -215,17 +206,7 @@ StkId luaD_precall(lua_State* L, StkId func, int nresults) {
       if (L->top > lim) L->top = lim;  // extra arguments are dropped
     }
     luaD_checkstack(L, p->maxstacksize);
-    func = restorestack(L, funcr);
-    CallInfo* ci = ++L->ci;
-    ci->func = func;
-    L->base = ci->base = func + 1;
-    ci->top = L->base + p->maxstacksize;
-    ci->savedpc = p->code;
-    ci->tailcalls = 0;
-    ci->state = CI_SAVEDPC;
-    ci->nresults = nresults;
-    for (StkId st = L->top; st < ci->top; st++) setnilvalue(st);
-    L->top = ci->top;
+    luaD_enterLua(L, restorestack(L, funcr), p, nresults);
     return nullptr;
   }
   luaD_checkstack(L, LUA_MINSTACK);
@@ -244,21 +225,13 @@ StkId luaD_precall(lua_State* L, StkId func, int nresults) {
   return L->top - n;
 }
 
-void luaD_poscall(lua_State* L, int wanted, StkId firstResult) {
-  if (L->hookmask & LUA_MASKRET) {
-    ptrdiff_t fr = savestack(L, firstResult);
-    callrethooks(L, firstResult);
-    firstResult = restorestack(L, fr);
+StkId luaD_rethooks(lua_State* L, StkId firstResult) {
+  ptrdiff_t fr = savestack(L, firstResult);
+  luaD_callhook(L, LUA_HOOKRET, -1);
+  if (ci_func_isLua(L->ci)) {
+    while (L->ci->tailcalls-- > 0) luaD_callhook(L, LUA_HOOKTAILRET, -1);  // calls lost to tail calls
   }
-  StkId res = L->ci->func;
-  L->ci--;
-  L->base = L->ci->base;
-  while (wanted != 0 && firstResult < L->top) {
-    setobj2s(res++, firstResult++);
-    wanted--;
-  }
-  while (wanted-- > 0) setnilvalue(res++);
-  L->top = res;
+  return restorestack(L, fr);
 }
 
 void luaD_call(lua_State* L, StkId func, int nResults) {

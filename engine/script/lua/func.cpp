@@ -43,7 +43,7 @@ UpVal* luaF_findupval(lua_State* L, StkId level) {
   return v;
 }
 
-void luaF_close(lua_State* L, StkId level) {
+void luaF_closeupvals(lua_State* L, StkId level) {
   UpVal* p;
   while ((p = static_cast<UpVal*>(L->openupval)) != nullptr && p->v >= level) {
     setobj(&p->value, p->v);

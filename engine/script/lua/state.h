@@ -169,9 +169,21 @@ inline size_t udatablocksize(const Udata* u) { return sizeudata((u->len & 1) ? s
 LTable* luaH_new(lua_State* L, int narray, int lnhash);
 void luaH_free(lua_State* L, LTable* t);
 const TObject* luaH_get(LTable* t, const TObject* key);
-const TObject* luaH_getnum(LTable* t, int key);
-const TObject* luaH_getstr(LTable* t, LuaString* key);   // narrow string keys
-const TObject* luaH_getwstr(LTable* t, LuaString* key);  // wide string keys
+// Integer keys outside the array part.
+const TObject* luaH_getnumhash(LTable* t, int key);
+inline const TObject* luaH_getnum(LTable* t, int key) {
+  if (unsigned(key - 1) < unsigned(t->sizearray)) return &t->array[key - 1];
+  return luaH_getnumhash(t, key);
+}
+// String keys of one kind (tag 4 or 9) are found by identity along their hash chain.
+template <int Tag>
+inline const TObject* luaH_getanystr(LTable* t, LuaString* key) {
+  for (LNode* n = gnode(t, int(key->hash & lu_int32(sizenode(t) - 1))); n != nullptr; n = n->next)
+    if (gkey(n)->tt == Tag && gkey(n)->value.gc == key) return gval(n);
+  return &luaO_nilobject;
+}
+inline const TObject* luaH_getstr(LTable* t, LuaString* key) { return luaH_getanystr<LUA_TSTRING>(t, key); }
+inline const TObject* luaH_getwstr(LTable* t, LuaString* key) { return luaH_getanystr<LUA_TWSTRING>(t, key); }
 // Slot for key, created when absent (raises "table index is nil" / "table index is NaN").
 TObject* luaH_set(lua_State* L, LTable* t, const TObject* key);
 TObject* luaH_setnum(lua_State* L, LTable* t, int key);
@@ -186,7 +198,11 @@ Proto* luaF_newproto(lua_State* L);
 Closure* luaF_newCclosure(lua_State* L, int nelems);
 Closure* luaF_newLclosure(lua_State* L, int nelems, const TObject* e);
 UpVal* luaF_findupval(lua_State* L, StkId level);
-void luaF_close(lua_State* L, StkId level);
+void luaF_closeupvals(lua_State* L, StkId level);
+// Closes the open upvalues at or above `level`.
+inline void luaF_close(lua_State* L, StkId level) {
+  if (L->openupval != nullptr && static_cast<UpVal*>(L->openupval)->v >= level) luaF_closeupvals(L, level);
+}
 void luaF_freeproto(lua_State* L, Proto* f);
 void luaF_freeclosure(lua_State* L, Closure* c);
 const char* luaF_getlocalname(const Proto* func, int local_number, int pc);
@@ -228,7 +244,35 @@ int luaD_pcall(lua_State* L, Pfunc func, void* u, ptrdiff_t oldtop, ptrdiff_t ef
 void luaD_call(lua_State* L, StkId func, int nresults);
 // Starts a call: returns NULL for a Lua function (to be run by luaV_execute), else the first result.
 StkId luaD_precall(lua_State* L, StkId func, int nresults);
-void luaD_poscall(lua_State* L, int wanted, StkId firstResult);
+// Opens the call record of a Lua function whose arguments are in place (vararg table built,
+// extra arguments dropped) and whose stack room is ensured.
+inline void luaD_enterLua(lua_State* L, StkId func, Proto* p, int nresults) {
+  CallInfo* ci = ++L->ci;
+  ci->func = func;
+  L->base = ci->base = func + 1;
+  ci->top = L->base + p->maxstacksize;
+  ci->savedpc = p->code;
+  ci->tailcalls = 0;
+  ci->state = CI_SAVEDPC;
+  ci->nresults = nresults;
+  for (StkId st = L->top; st < ci->top; st++) setnilvalue(st);
+  L->top = ci->top;
+}
+// Runs the return hooks of the current call; returns firstResult (the stack may have moved).
+StkId luaD_rethooks(lua_State* L, StkId firstResult);
+// Ends the current call: moves its results to the function's slot (nil-filled up to `wanted`).
+inline void luaD_poscall(lua_State* L, int wanted, StkId firstResult) {
+  if (L->hookmask & LUA_MASKRET) firstResult = luaD_rethooks(L, firstResult);
+  StkId res = L->ci->func;
+  L->ci--;
+  L->base = L->ci->base;
+  while (wanted != 0 && firstResult < L->top) {
+    *res++ = *firstResult++;
+    wanted--;
+  }
+  while (wanted-- > 0) setnilvalue(res++);
+  L->top = res;
+}
 void luaD_callhook(lua_State* L, int event, int line);
 void luaD_reallocstack(lua_State* L, int newsize);
 void luaD_reallocCI(lua_State* L, int newsize);

@@ -218,23 +218,10 @@ void luaH_free(lua_State* L, LTable* t) {
   luaM_free(L, t);
 }
 
-const TObject* luaH_getnum(LTable* t, int key) {
-  if (unsigned(key - 1) < unsigned(t->sizearray)) return &t->array[key - 1];
+const TObject* luaH_getnumhash(LTable* t, int key) {
   lua_Number nk = key;
   for (LNode* n = hashnum(t, nk); n != nullptr; n = n->next)
     if (ttisnumber(gkey(n)) && nvalue(gkey(n)) == nk) return gval(n);
-  return &luaO_nilobject;
-}
-
-const TObject* luaH_getstr(LTable* t, LuaString* key) {
-  for (LNode* n = hashpow2(t, key->hash); n != nullptr; n = n->next)
-    if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
-  return &luaO_nilobject;
-}
-
-const TObject* luaH_getwstr(LTable* t, LuaString* key) {
-  for (LNode* n = hashpow2(t, key->hash); n != nullptr; n = n->next)
-    if (ttiswstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
   return &luaO_nilobject;
 }
 

@@ -299,6 +299,17 @@ void luaV_concat(lua_State* L, int total, int last) {
 
 namespace {
 
+// Table read on the interpreter's fast path: string constants and integer keys first.
+inline const TObject* fastget(LTable* h, const TObject* key) {
+  if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
+  if (ttisnumber(key)) {
+    lua_Number n = nvalue(key);
+    int k = int(n);
+    if (lua_Number(k) == n) return luaH_getnum(h, k);
+  }
+  return luaH_get(h, key);
+}
+
 // Arithmetic that is not the plain number case: conversions, "__pow", handlers.
 void Arith(lua_State* L, ptrdiff_t ra, const TObject* rb, const TObject* rc, TMS op) {
   TObject tempb, tempc;
@@ -400,44 +411,71 @@ reentry:  // continue the function of L->ci
   cl = lclosure(clvalue(L->ci->func));
   k = cl->p->k;
   base = L->base;
-  for (;;) {
-    const Instruction i = *pc++;
-    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
-      if (L->hookskip) {
-        L->hookskip = 0;
-      } else {
-        savepc();
-        traceexec(L, pc);
-        if (L->ci->state & CI_YIELD) {  // the hook yielded: this instruction runs on resume
-          L->ci->savedpc = pc - 1;
-          return nullptr;
-        }
-        base = L->base;
-      }
+  // Direct-threaded dispatch: every instruction ends by fetching and jumping to the next one.
+  static const void* const disptab[64] = {
+      &&L_OP_MOVE,     &&L_OP_LOADK,    &&L_OP_LOADBOOL, &&L_OP_LOADNIL,  &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL,
+      &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF,
+      &&L_OP_ADD,      &&L_OP_SUB,      &&L_OP_MUL,      &&L_OP_DIV,      &&L_OP_BAND,     &&L_OP_BOR,
+      &&L_OP_SHL,      &&L_OP_SHR,      &&L_OP_POW,      &&L_OP_UNM,      &&L_OP_NOT,      &&L_OP_CONCAT,
+      &&L_OP_JMP,      &&L_OP_EQ,       &&L_OP_LT,       &&L_OP_LE,       &&L_OP_TEST,     &&L_OP_CALL,
+      &&L_OP_TAILCALL, &&L_OP_RETURN,   &&L_OP_FORLOOP,  &&L_OP_TFORLOOP, &&L_OP_TFORPREP, &&L_OP_SETLIST,
+      &&L_OP_SETLISTO, &&L_OP_CLOSE,    &&L_OP_CLOSURE,  &&L_bad,         &&L_bad,         &&L_bad,
+      &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,
+      &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,
+      &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,
+      &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad};
+#define vmcase(op) L_##op:
+#define vmdispatch()                                                   \
+  {                                                                    \
+    i = *pc++;                                                         \
+    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) goto tracehook; \
+    ra = RA(i);                                                        \
+    goto* disptab[GET_OPCODE(i)];                                      \
+  }
+#define vmbreak vmdispatch()
+  Instruction i;
+  StkId ra;
+  vmdispatch();
+tracehook:  // line and count hooks run before the instruction
+  if (L->hookskip) {
+    L->hookskip = 0;
+  } else {
+    savepc();
+    traceexec(L, pc);
+    if (L->ci->state & CI_YIELD) {  // the hook yielded: this instruction runs on resume
+      L->ci->savedpc = pc - 1;
+      return nullptr;
     }
-    StkId ra = RA(i);
-    switch (GET_OPCODE(i)) {
-      case OP_MOVE:
+    base = L->base;
+  }
+  ra = RA(i);
+  goto* disptab[GET_OPCODE(i)];
+L_bad:  // never produced by the compiler; refused by the verifier for loaded chunks
+  savepc();
+  luaG_runerror(L, "bad code");
+  {
+    {
+      vmcase(OP_MOVE)
         setobj2s(ra, RB(i));
-        break;
-      case OP_LOADK:
+        vmbreak;
+      vmcase(OP_LOADK)
         setobj2s(ra, KBx(i));
-        break;
-      case OP_LOADBOOL:
+        vmbreak;
+      vmcase(OP_LOADBOOL)
         setbvalue(ra, GETARG_B(i));
         if (GETARG_C(i)) pc++;
-        break;
-      case OP_LOADNIL: {
+        vmbreak;
+      vmcase(OP_LOADNIL) {
         StkId rb = RB(i);
         do {
           setnilvalue(rb--);
         } while (rb >= ra);
-        break;
+        vmbreak;
       }
-      case OP_GETUPVAL:
+      vmcase(OP_GETUPVAL)
         setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
-        break;
-      case OP_GETGLOBAL: {
+        vmbreak;
+      vmcase(OP_GETGLOBAL) {
         const TObject* rb = KBx(i);
         const TObject* v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
         if (!ttisnil(v)) {
@@ -447,24 +485,24 @@ reentry:  // continue the function of L->ci
           Protect(v = luaV_gettable(L, &cl->g, &key, 0));
           setobj2s(RA(i), v);
         }
-        break;
+        vmbreak;
       }
-      case OP_GETTABLE: {
+      vmcase(OP_GETTABLE) {
         StkId rb = RB(i);
         const TObject* rc = RKC(i);
         if (ttistable(rb)) {
-          const TObject* v = luaH_get(hvalue(rb), rc);
+          const TObject* v = fastget(hvalue(rb), rc);
           if (!ttisnil(v)) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
         }
         const TObject* v;
         Protect(v = luaV_gettable(L, rb, const_cast<TObject*>(rc), 0));
         setobj2s(RA(i), v);
-        break;
+        vmbreak;
       }
-      case OP_SETGLOBAL: {
+      vmcase(OP_SETGLOBAL) {
         LTable* h = hvalue(&cl->g);
         const TObject* slot = luaH_getstr(h, tsvalue(KBx(i)));
         if (!ttisnil(slot)) {
@@ -472,44 +510,44 @@ reentry:  // continue the function of L->ci
         } else {
           Protect(luaV_settable(L, &cl->g, const_cast<TObject*>(KBx(i)), ra));
         }
-        break;
+        vmbreak;
       }
-      case OP_SETUPVAL:
+      vmcase(OP_SETUPVAL)
         setobj(cl->upvals[GETARG_B(i)]->v, ra);
-        break;
-      case OP_SETTABLE: {
+        vmbreak;
+      vmcase(OP_SETTABLE) {
         const TObject* rb = RKB(i);
         const TObject* rc = RKC(i);
         if (ttistable(ra)) {
-          const TObject* slot = luaH_get(hvalue(ra), rb);
+          const TObject* slot = fastget(hvalue(ra), rb);
           if (!ttisnil(slot)) {
             setobj2t(const_cast<TObject*>(slot), rc);
-            break;
+            vmbreak;
           }
         }
         Protect(luaV_settable(L, ra, const_cast<TObject*>(rb), const_cast<TObject*>(rc)));
-        break;
+        vmbreak;
       }
-      case OP_NEWTABLE: {
+      vmcase(OP_NEWTABLE) {
         int b = GETARG_B(i);
         Protect(LTable* t = luaH_new(L, b > 0 ? fb2int(b) : 0, GETARG_C(i)); sethvalue(RA(i), t); luaC_checkGC(L));
-        break;
+        vmbreak;
       }
-      case OP_SELF: {
+      vmcase(OP_SELF) {
         StkId rb = RB(i);
         const TObject* rc = RKC(i);
         setobj2s(ra + 1, rb);
         if (ttistable(ra + 1)) {
-          const TObject* v = luaH_get(hvalue(ra + 1), rc);
+          const TObject* v = fastget(hvalue(ra + 1), rc);
           if (!ttisnil(v)) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
         }
         const TObject* v;
         Protect(v = luaV_gettable(L, ra + 1, const_cast<TObject*>(rc), 0));
         setobj2s(RA(i), v);
-        break;
+        vmbreak;
       }
 #define ARITH_OP(op, event)                                                      \
   {                                                                              \
@@ -520,21 +558,21 @@ reentry:  // continue the function of L->ci
     } else {                                                                     \
       Protect(Arith(L, savestack(L, ra), rb, rc, event));                        \
     }                                                                            \
-    break;                                                                       \
+    vmbreak;                                                                     \
   }
-      case OP_ADD:
+      vmcase(OP_ADD)
         ARITH_OP(+, TM_ADD)
-      case OP_SUB:
+      vmcase(OP_SUB)
         ARITH_OP(-, TM_SUB)
-      case OP_MUL:
+      vmcase(OP_MUL)
         ARITH_OP(*, TM_MUL)
-      case OP_DIV:
+      vmcase(OP_DIV)
         ARITH_OP(/, TM_DIV)
 #undef ARITH_OP
-      case OP_BAND:
-      case OP_BOR:
-      case OP_SHL:
-      case OP_SHR: {
+      vmcase(OP_BAND)
+      vmcase(OP_BOR)
+      vmcase(OP_SHL)
+      vmcase(OP_SHR) {
         const TObject* rb = RKB(i);
         const TObject* rc = RKC(i);
         if (!ttisnumber(rb) || !ttisnumber(rc)) Protect(luaG_aritherror(L, rb, rc));
@@ -555,15 +593,15 @@ reentry:  // continue the function of L->ci
             break;
         }
         setnvalue(ra, lua_Number(r));
-        break;
+        vmbreak;
       }
-      case OP_POW: {
+      vmcase(OP_POW) {
         const TObject* rb = RKB(i);
         const TObject* rc = RKC(i);
         Protect(Arith(L, savestack(L, ra), rb, rc, TM_POW));
-        break;
+        vmbreak;
       }
-      case OP_UNM: {
+      vmcase(OP_UNM) {
         const TObject* rb = RB(i);
         TObject temp;
         if (ttisnumber(rb)) {
@@ -575,22 +613,22 @@ reentry:  // continue the function of L->ci
           Protect(if (!call_binTM(L, rb, &luaO_nilobject, &res, TM_UNM)) luaG_aritherror(L, rb, &luaO_nilobject));
           setobj2s(RA(i), &res);
         }
-        break;
+        vmbreak;
       }
-      case OP_NOT:
+      vmcase(OP_NOT)
         setbvalue(ra, l_isfalse(RB(i)));
-        break;
-      case OP_CONCAT: {
+        vmbreak;
+      vmcase(OP_CONCAT) {
         int b = GETARG_B(i);
         int c = GETARG_C(i);
         Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
         setobj2s(RA(i), base + b);
-        break;
+        vmbreak;
       }
-      case OP_JMP:
+      vmcase(OP_JMP)
         dojump(GETARG_sBx(i));
-        break;
-      case OP_EQ: {
+        vmbreak;
+      vmcase(OP_EQ) {
         const TObject* rb = RKB(i);
         const TObject* rc = RKC(i);
         int res;
@@ -604,9 +642,9 @@ reentry:  // continue the function of L->ci
           pc++;
         else
           dojump(GETARG_sBx(*pc) + 1);
-        break;
+        vmbreak;
       }
-      case OP_LT: {
+      vmcase(OP_LT) {
         const TObject* rb = RKB(i);
         const TObject* rc = RKC(i);
         int res;
@@ -618,9 +656,9 @@ reentry:  // continue the function of L->ci
           pc++;
         else
           dojump(GETARG_sBx(*pc) + 1);
-        break;
+        vmbreak;
       }
-      case OP_LE: {
+      vmcase(OP_LE) {
         const TObject* rb = RKB(i);
         const TObject* rc = RKC(i);
         int res;
@@ -632,9 +670,9 @@ reentry:  // continue the function of L->ci
           pc++;
         else
           dojump(GETARG_sBx(*pc) + 1);
-        break;
+        vmbreak;
       }
-      case OP_TEST: {
+      vmcase(OP_TEST) {
         StkId rb = RB(i);
         if (int(l_isfalse(rb)) == GETARG_C(i)) {
           pc++;
@@ -642,13 +680,21 @@ reentry:  // continue the function of L->ci
           setobj2s(ra, rb);
           dojump(GETARG_sBx(*pc) + 1);
         }
-        break;
+        vmbreak;
       }
-      case OP_CALL: {
+      vmcase(OP_CALL) {
         int b = GETARG_B(i);
         int nresults = GETARG_C(i) - 1;
         if (b != 0) L->top = ra + b;  // otherwise the previous instruction set the top
         savepc();
+        if (ttisfunction(ra) && !clvalue(ra)->isC) {  // the common Lua-to-Lua call, without detours
+          Proto* p = lclosure(clvalue(ra))->p;
+          if (!p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - L->top > p->maxstacksize) {
+            if (L->top > ra + 1 + p->numparams) L->top = ra + 1 + p->numparams;  // extra arguments are dropped
+            luaD_enterLua(L, ra, p, nresults);
+            goto newframe;
+          }
+        }
         StkId firstResult = luaD_precall(L, ra, nresults);
         if (firstResult != nullptr) {  // a C function returned
           luaD_poscall(L, nresults, firstResult);
@@ -659,9 +705,9 @@ reentry:  // continue the function of L->ci
         } else {
           goto newframe;
         }
-        break;
+        vmbreak;
       }
-      case OP_TAILCALL: {
+      vmcase(OP_TAILCALL) {
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;
         savepc();
@@ -689,9 +735,9 @@ reentry:  // continue the function of L->ci
           L->base = oci->base;
           goto newframe;
         }
-        break;
+        vmbreak;
       }
-      case OP_RETURN: {
+      vmcase(OP_RETURN) {
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
         if (L->openupval) luaF_close(L, base);
@@ -702,7 +748,7 @@ reentry:  // continue the function of L->ci
         if (nresults >= 0) L->top = L->ci->top;
         goto reentry;
       }
-      case OP_FORLOOP: {
+      vmcase(OP_FORLOOP) {
         TObject* plimit = ra + 1;
         TObject* pstep = ra + 2;
         if (!ttisnumber(ra) || !ttisnumber(plimit) || !ttisnumber(pstep)) {
@@ -720,9 +766,9 @@ reentry:  // continue the function of L->ci
           dojump(GETARG_sBx(i));
           setnvalue(ra, idx);
         }
-        break;
+        vmbreak;
       }
-      case OP_TFORLOOP: {
+      vmcase(OP_TFORLOOP) {
         int nvar = GETARG_C(i) + 1;
         StkId cb = ra + nvar + 2;
         setobj2s(cb, ra);
@@ -741,17 +787,17 @@ reentry:  // continue the function of L->ci
           pc++;  // leave the loop
         else
           dojump(GETARG_sBx(*pc) + 1);
-        break;
+        vmbreak;
       }
-      case OP_TFORPREP:
+      vmcase(OP_TFORPREP)
         if (ttistable(ra)) {
           setobj2s(ra + 1, ra);
           Protect(const TObject* nx = luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")); setobj2s(RA(i), nx));
         }
         dojump(GETARG_sBx(i));
-        break;
-      case OP_SETLIST:
-      case OP_SETLISTO: {
+        vmbreak;
+      vmcase(OP_SETLIST)
+      vmcase(OP_SETLISTO) {
         int bc = GETARG_Bx(i);
         int n;
         if (!ttistable(ra)) Protect(luaG_runerror(L, "list items stored into a %s value", luaT_typenames[ttype(ra)]));
@@ -765,12 +811,12 @@ reentry:  // continue the function of L->ci
         LTable* h = hvalue(ra);
         savepc();
         for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
-        break;
+        vmbreak;
       }
-      case OP_CLOSE:
+      vmcase(OP_CLOSE)
         luaF_close(L, ra);
-        break;
-      case OP_CLOSURE: {
+        vmbreak;
+      vmcase(OP_CLOSURE) {
         Proto* p = cl->p->p[GETARG_Bx(i)];
         int nup = p->nups;
         savepc();
@@ -784,7 +830,7 @@ reentry:  // continue the function of L->ci
         }
         setclvalue(ra, ncl);
         Protect(luaC_checkGC(L));
-        break;
+        vmbreak;
       }
     }
   }
@@ -797,4 +843,7 @@ reentry:  // continue the function of L->ci
 #undef savepc
 #undef Protect
 #undef dojump
+#undef vmcase
+#undef vmdispatch
+#undef vmbreak
 }
