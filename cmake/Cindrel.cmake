@@ -16,6 +16,11 @@ function(cindrel_library target)
   set_target_properties(${target} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The engine libraries depend on each other in cycles (the platform object
+  # sits above the window manager, which sits above the platform): repeat
+  # them on the link line often enough that every member of a cycle finds
+  # what the others pulled in late.
+  set_target_properties(${target} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   if(A_PUBLIC_DEPS)
     target_link_libraries(${target} PUBLIC ${A_PUBLIC_DEPS})
   endif()

@@ -84,13 +84,14 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     // The engine initialisation runs in the platform's constructor.
     TPlatform* platform = new TPlatform(impl);
 
-    // Next come, in this order: the main window (TPlatform::CreateMainWindow),
-    // then for "--axtest" the window as its own host, then the sound manager
-    // and the renderer; each joins here when its code lands.
+    platform->CreateMainWindow();
     if (impl->mAxTest) {
+        // The game's own window plays the host.
         impl->mExternalWindowParent = impl->mWindow;
         SetSetting("activex", "1");
     }
+    // The sound manager (TPlatform::StartSoundManager) and then the renderer
+    // (TRenderer::Get) are started here, in that order, once their code lands.
 
     char installKey[kFolderSize];
     memcpy(installKey, impl->mModuleFolder, sizeof installKey);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/services/TGameState.h"
 #include "platform/win32/Win32Folders.h"
 #include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Sync.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/harness/TestHarness.h"
 
@@ -57,6 +59,8 @@ int CheckingGameMain(TPlatform* platform, const char* commandLine) {
     if (state->GetState("userdatadir") != TString(UserFolder().c_str())) return 11;
     if (GetLogPath() != TString((UserFolder() + "/logfile.txt").c_str())) return 12;
     if (GetAssetRoot() != TString((win::GetModuleFolder() + "assets/").c_str())) return 13;
+    // The main window exists before the game runs.
+    if (!platform->GetImpl()->mWindow || GetSetting("hwnd").Length() == 0) return 14;
     return 0;
 }
 
@@ -90,17 +94,14 @@ TEST(EngineMain, SecondCopyExitsZeroAndRaisesFirst) {
         static int result = 1;
         EngineMain(nullptr, nullptr, "", 1,
                    [](TPlatform*, const char*) {
+                       // Watch for the request in place of the window.
+                       static std::atomic<bool> asked{false};
+                       win::SetRaiseWindowHook([] { asked = true; });
                        ssize_t w = write(readyFd, "r", 1);
                        (void)w;
-                       // Stay up until the second copy's request was logged.
-                       std::string logPath = GetLogPath().CStr();
-                       for (int i = 0; i < 200; ++i) {
-                           if (testharness::ReadFile(logPath).find("Another copy asked") != std::string::npos) {
-                               result = 0;
-                               break;
-                           }
-                           win::Sleep(25);
-                       }
+                       // Stay up until the second copy has asked.
+                       for (int i = 0; i < 200 && !asked; ++i) win::Sleep(25);
+                       result = asked ? 0 : 2;
                        return 0;
                    },
                    false);
