@@ -19,6 +19,7 @@
 #include "engine/foundation/TPlatformHost.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TSystemCursor.h"
+#include "engine/services/TGameState.h"
 #include "engine/ui/TWindowManager.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Messages.h"
@@ -118,7 +119,7 @@ std::ostream& operator<<(std::ostream& os, const Ev& e) {
 
 class PumpTest : public ::testing::Test {
 protected:
-    void Start(bool utf8, bool withDisplay = true) {
+    void Start(bool utf8, bool withDisplay = true, bool axTest = false) {
         win::MSG m;
         while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
         }
@@ -126,8 +127,11 @@ protected:
         if (withDisplay) TDisplayHandler::Set(&display);
         impl = new TPlatformImpl(nullptr, "--multiple", 1, true);
         platform = new TPlatform(impl);
+        impl->mAxTest = axTest;
+        impl->mHosted = axTest;
         impl->CreateMainWindow();
         ASSERT_TRUE(win::IsWindow(impl->mWindow));
+        if (axTest) return;  // the test looks at the window as created
         impl->SetupDisplay(640, 480, false);
         win::KillTimer(impl->mWindow, 0);  // tests of exact sequences run without the 250 ms tick
         if (withDisplay) win::ShowWindow(impl->mWindow, win::SW_SHOW);
@@ -525,6 +529,24 @@ TEST_F(PumpTest, HostIntegrationKeepsTheEngineWindowed) {
     EXPECT_TRUE(full);
     EXPECT_EQ(w, 640);
     SetHostFullScreen(false);
+}
+
+TEST_F(PumpTest, TestHostModeShowsA480By360WindowAndTakesHostMessages) {
+    Start(false, false, true);
+    win::RECT client{};
+    win::GetClientRect(impl->mWindow, &client);
+    EXPECT_EQ(client.right, 480);
+    EXPECT_EQ(client.bottom, 360);
+    EXPECT_TRUE(win::IsWindowVisible(impl->mWindow));
+    char handle[32];
+    snprintf(handle, sizeof(handle), "%d", static_cast<int>(reinterpret_cast<intptr_t>(impl->mWindow)));
+    EXPECT_EQ(std::string(GetSetting("hwnd").CStr()), handle);
+    EXPECT_EQ(win::SendMessageW(impl->mWindow, win::WM_USER, 7, 0), 1);
+    TGameState* state = TGameState::GetInstance();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(std::string(state->GetState("windowmessage").CStr()), "7");
+    EXPECT_EQ(win::SendMessageW(impl->mWindow, win::WM_USER + 2, 1, 2), 1) << "passed on to a host, none here";
+    EXPECT_EQ(win::SendMessageW(impl->mWindow, win::WM_USER + 100, 0, 0), 1);
 }
 
 TEST(SystemCursor, IsA32By32PngRegisteredOnce) {
