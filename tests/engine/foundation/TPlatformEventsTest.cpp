@@ -24,6 +24,7 @@
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Shell.h"
+#include "platform/win32/Win32Sync.h"
 #include "tests/harness/TestHarness.h"
 #include "tests/platform/win32/SdlEvents.h"
 
@@ -547,6 +548,22 @@ TEST_F(PumpTest, TestHostModeShowsA480By360WindowAndTakesHostMessages) {
     EXPECT_EQ(std::string(state->GetState("windowmessage").CStr()), "7");
     EXPECT_EQ(win::SendMessageW(impl->mWindow, win::WM_USER + 2, 1, 2), 1) << "passed on to a host, none here";
     EXPECT_EQ(win::SendMessageW(impl->mWindow, win::WM_USER + 100, 0, 0), 1);
+}
+
+TEST_F(PumpTest, SecondCopyRaisesTheWindow) {
+    Start(false);
+    win::ShowWindow(impl->mWindow, win::SW_MINIMIZE);
+    Events();
+    ASSERT_TRUE(win::IsIconic(impl->mWindow));
+    bool held = false;
+    std::unique_ptr<win::SingleInstanceLock> lock(win::SingleInstanceLock::Acquire("raise-test", &held));
+    ASSERT_TRUE(lock && lock->Listening());
+    // The request arrives on the lock's listener thread; the window comes up
+    // on the main thread at the next poll.
+    EXPECT_TRUE(win::RequestRaise("raise-test"));
+    Events();
+    EXPECT_FALSE(win::IsIconic(impl->mWindow));
+    EXPECT_EQ(win::GetForegroundWindow(), impl->mWindow);
 }
 
 TEST(SystemCursor, IsA32By32PngRegisteredOnce) {
