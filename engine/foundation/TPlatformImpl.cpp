@@ -150,7 +150,9 @@ bool TPlatformImpl::GetDataFolder(int csidl, char* buffer, TString gameName, int
     // whatever folder it held.
     if (!buffer || size <= 0) return false;
     char special[win::MAX_PATH];
-    if (!win::SHGetSpecialFolderPathA(nullptr, special, csidl, win::TRUE)) return false;
+    // The data folders are made when missing; the desktop is only named.
+    win::BOOL create = csidl == win::CSIDL_DESKTOP ? win::FALSE : win::TRUE;
+    if (!win::SHGetSpecialFolderPathA(nullptr, special, csidl, create)) return false;
     std::string folder = special;
     if (csidl != win::CSIDL_DESKTOP) {
         std::string publisher = GetSetting("publisher", "Nimbrel").CStr();

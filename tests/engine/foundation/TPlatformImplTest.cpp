@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TSettings.h"
+#include "platform/win32/Win32Folders.h"
+#include "platform/win32/Win32Module.h"
+#include "tests/harness/TestHarness.h"
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+class PlatformImplTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSettings();
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        mOldFolder = cwd;
+        mImpl = CreatePlatformImpl(nullptr, nullptr, "", 1, true);
+    }
+    void TearDown() override {
+        delete mImpl;
+        ClearSettings();
+        ASSERT_EQ(chdir(mOldFolder.c_str()), 0);
+    }
+    TPlatformImpl* mImpl = nullptr;
+    std::string mOldFolder;
+};
+
+}  // namespace
+
+TEST_F(PlatformImplTest, FoldersAndNames) {
+    std::string module = win::GetModuleFolder();
+    EXPECT_EQ(std::string(mImpl->mModuleFolder), module);
+    EXPECT_EQ(std::string(mImpl->mAssetsFolder), module + "assets/");
+    EXPECT_EQ(std::string(mImpl->mStartupFolder), mOldFolder);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::string(cwd) + "/", module);  // relative paths now start beside the program
+    // The class name is the lower-cased path without separators.
+    std::string name = GetWindowClassName().CStr();
+    EXPECT_EQ(name.find('/'), std::string::npos);
+    EXPECT_NE(name.find("bintest_cindrel_foundation_WNDCLASS"), std::string::npos);
+    EXPECT_STREQ(mImpl->GetVersion().CStr(), "1.0.0.0");
+    EXPECT_STREQ(mImpl->GetGameName().CStr(), "Verdalune");
+}
+
+TEST_F(PlatformImplTest, DataFoldersUnderPublisherAndGame) {
+    std::string data = getenv("XDG_DATA_HOME");
+    char buf[kFolderSize];
+    ASSERT_TRUE(mImpl->GetDataFolder(0x1A, buf, "Verdalune", sizeof buf));
+    EXPECT_EQ(std::string(buf), data + "/Nimbrel/Verdalune/");
+    EXPECT_TRUE(IsFolder(data + "/Nimbrel/Verdalune"));
+
+    SetSetting("publisher", "Other");
+    ASSERT_TRUE(mImpl->GetDataFolder(0x23, buf, "Verdalune", sizeof buf));
+    EXPECT_EQ(std::string(buf), std::string(getenv("XDG_STATE_HOME")) + "/Other/Verdalune/");
+
+    // Names that would leave the data folder are refused and the buffer kept.
+    for (const char* publisher : {"../escape", "a/b", "..", ""}) {
+        SetSetting("publisher", publisher);
+        strcpy(buf, "unchanged");
+        EXPECT_FALSE(mImpl->GetDataFolder(0x1A, buf, "Verdalune", sizeof buf)) << publisher;
+        EXPECT_STREQ(buf, "unchanged");
+    }
+    SetSetting("publisher", "Nimbrel");
+    EXPECT_FALSE(mImpl->GetDataFolder(0x1A, buf, "Verdalune", 8));  // does not fit
+
+    // The desktop is named, not made.
+    std::string desktop = testharness::TestDir() + "/no-desktop";
+    setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
+    ASSERT_TRUE(mImpl->GetDataFolder(0, buf, "Verdalune", sizeof buf));
+    EXPECT_EQ(std::string(buf), desktop + "/");
+    EXPECT_FALSE(IsFolder(desktop));
+}
+
+TEST_F(PlatformImplTest, SetupKeepsTheProgramFolderWhenNoDataFolderCanBeHad) {
+    SetSetting("publisher", "../escape");
+    mImpl->SetupDirectories("Verdalune");
+    std::string module = win::GetModuleFolder();
+    module.pop_back();
+    EXPECT_EQ(std::string(mImpl->mUserFolder), module);
+    EXPECT_EQ(std::string(mImpl->mCommonFolder), module);
+}
