@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
 #include "platform/win32/Win32Folders.h"
 #include "platform/win32/Win32Module.h"
+#include "engine/ui/TWindowManager.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
@@ -29,6 +31,9 @@ protected:
         mImpl = CreatePlatformImpl(nullptr, nullptr, "", 1, true);
     }
     void TearDown() override {
+        // What the engine teardown deletes before the platform side.
+        delete mImpl->mWindowManager;
+        delete mImpl->mAssetManager;
         delete mImpl;
         ClearSettings();
         ASSERT_EQ(chdir(mOldFolder.c_str()), 0);
