@@ -25,24 +25,14 @@ TPlatform::TPlatform(TPlatformImpl* impl) : mImpl(nullptr) {
     // Set first, so that code run during construction already finds it.
     gPlatform = this;
     mImpl = impl;
+    InitEngine();
 }
 
-TPlatform::~TPlatform() {
-    if (mImpl) {
-        delete mImpl->mWindowManager;
-        mImpl->mWindowManager = nullptr;
-        delete mImpl->mSoundManager;
-        mImpl->mSoundManager = nullptr;
-    }
-    gPlatform = nullptr;
-    if (mImpl) {
-        delete mImpl->mAssetManager;
-        mImpl->mAssetManager = nullptr;
-    }
-    delete mImpl;
-    mImpl = nullptr;
-    ClearSettings();
-}
+// The engine teardown (TPlatformInit.cpp) clears the instance pointer at its
+// step, through ClearInstance.
+TPlatform::~TPlatform() { TeardownEngine(); }
+
+void TPlatform::ClearInstance() { gPlatform = nullptr; }
 
 TPlatform* TPlatform::Get() { return gPlatform; }
 

@@ -18,6 +18,7 @@ class TWindowManager;
 class TAssetManager;
 class TTexture;
 class TSoundManager;
+class TStringTable;
 class TPlatformImpl;
 namespace win {
 class SingleInstanceLock;
@@ -52,6 +53,16 @@ public:
     // Null until the sound manager was started.
     TSoundManager* GetSoundManager() const;
 
+    // The engine initialisation and teardown (TPlatformInit.cpp), run by the
+    // constructor and the destructor.
+    void InitEngine();
+    void TeardownEngine();
+    // Tasks run after a lost display device was restored.
+    void AddRestoreTask(TTask* task);
+    TTaskList* GetRestoreTaskList();
+    // The string table (made by the engine initialisation).
+    TStringTable* GetStringTable() const;
+
     // Window and event pump (TPlatformWindow.cpp, TPlatformEvents.cpp).
     void CreateMainWindow();
     // One engine event per call; idle work runs when nothing is queued.
@@ -74,7 +85,11 @@ public:
     void OpenURL(TString address);
 
 private:
+    // Clears the process-wide instance pointer (a step of the teardown).
+    static void ClearInstance();
+
     TPlatformImpl* mImpl;
+    TTaskList mRestoreTasks;
 };
 
 // Sizes of the fixed folder fields.
@@ -162,6 +177,7 @@ public:
     TWindowManager* mWindowManager = nullptr;
     TAssetManager* mAssetManager = nullptr;
     TSoundManager* mSoundManager = nullptr;
+    TStringTable* mStringTable = nullptr;
     int mMouseMode = 0;
     TRandom mRandom;
     void* mInstance = nullptr;

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TSettings.h"
+#include "engine/foundation/TStringTable.h"
+#include "engine/ui/TWindowManager.h"
+#include "engine/services/TGameState.h"
+#include "tests/harness/TestHarness.h"
+
+namespace {
+
+std::string StringTableXml(const char* label, const char* text)
+{
+    return std::string("<Workbook><Table><Row><Cell><Data>") + label + "</Data></Cell><Cell><Data>" + text +
+           "</Data></Cell></Row></Table></Workbook>\n";
+}
+
+// What the world looked like when a task was deleted.
+struct Seen {
+    bool platform = false;
+    bool windowManager = false;
+    bool settings = false;
+    bool aliases = false;
+};
+
+class WatchTask : public TTask {
+public:
+    explicit WatchTask(Seen* seen) : mSeen(seen) {}
+    ~WatchTask() override
+    {
+        TPlatform* platform = TPlatform::Get();
+        mSeen->platform = platform != nullptr;
+        mSeen->windowManager = platform && platform->GetWindowManager() != nullptr;
+        mSeen->settings = GetSetting("custom").Length() > 0;
+        mSeen->aliases = !GetFileAliasMap().empty();
+    }
+    bool Run() override { return true; }
+    Seen* mSeen;
+};
+
+// Builds the platform side for a command line, with every folder in the
+// test's own folder and "assets/settings.xml" holding the given settings.
+class PlatformInitTest : public ::testing::Test {
+protected:
+    TPlatformImpl* MakeImpl(const char* commandLine, const std::string& settingsXml)
+    {
+        mDir = testharness::TestDir();
+        testharness::WriteFile(mDir + "/assets/settings.xml", settingsXml);
+        testharness::WriteFile(mDir + "/assets/readme.txt", "an asset");
+        mCommandLine = commandLine;
+        TPlatformImpl* impl = CreatePlatformImpl(nullptr, nullptr, mCommandLine.c_str(), 0, true);
+        // The platform side moves to the program's folder; the test runs in its own.
+        EXPECT_EQ(chdir(mDir.c_str()), 0);
+        std::string user = mDir + "/user";
+        snprintf(impl->mUserFolder, sizeof impl->mUserFolder, "%s", user.c_str());
+        snprintf(impl->mCommonFolder, sizeof impl->mCommonFolder, "%s/common", mDir.c_str());
+        snprintf(impl->mDesktopFolder, sizeof impl->mDesktopFolder, "%s/desktop", mDir.c_str());
+        InitLog(user.c_str());
+        return impl;
+    }
+    void SetUp() override
+    {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) mStartFolder = cwd;
+    }
+    void TearDown() override
+    {
+        if (!mStartFolder.empty()) {
+            EXPECT_EQ(chdir(mStartFolder.c_str()), 0);
+        }
+        InitLog(nullptr);
+        ClearSettings();
+        ClearFileAliases();
+    }
+    std::string LogText() { return testharness::ReadFile(mDir + "/user/logfile.txt"); }
+
+    std::string mStartFolder;
+    std::string mDir;
+    std::string mCommandLine;
+};
+
+}  // namespace
+
+TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine)
+{
+    TPlatformImpl* impl = MakeImpl("--stringtest -url=http://example.org/get more",
+                                   "<settings>\n  <memorymax>5000</memorymax>\n  <gamename>Other</gamename>\n"
+                                   "  <custom>from file</custom>\n</settings>\n");
+    testharness::WriteFile(mDir + "/assets/strings.xml", StringTableXml("HELLO", "Hello garden"));
+    testharness::WriteFile(mDir + "/user/strings_extra.xml", StringTableXml("EXTRA", "From the user folder"));
+    SetSetting("utf8mode", "1");
+    auto* platform = new TPlatform(impl);
+    EXPECT_EQ(TPlatform::Get(), platform);
+
+    // The settings file overrides the defaults set before it...
+    EXPECT_STREQ(GetSetting("memorymax").CStr(), "5000");
+    EXPECT_STREQ(GetSetting("texturememorymax").CStr(), "100000000");
+    EXPECT_STREQ(GetSetting("custom").CStr(), "from file");
+    // ...but not the game name and version, which are written after it.
+    EXPECT_STREQ(GetSetting("gamename").CStr(), impl->GetGameName().CStr());
+    EXPECT_STRNE(GetSetting("gamename").CStr(), "Other");
+    EXPECT_STREQ(GetSetting("version").CStr(), impl->GetVersion().CStr());
+    EXPECT_STREQ(GetSetting("buildtag").CStr(), impl->GetInternalName().CStr());
+    EXPECT_STREQ(GetSetting("downloadurl").CStr(), "http://example.org/get");
+    EXPECT_STREQ(GetSetting("stringtest").CStr(), "1");
+    EXPECT_STREQ(GetSetting("utf8modeinit").CStr(), "1");
+    EXPECT_GT(GetSetting("computerid").Length(), 0);
+
+    std::string line = impl->GetGameName().CStr() + std::string(", version ") + impl->GetVersion().CStr() + ".";
+    EXPECT_NE(LogText().find(line), std::string::npos) << LogText();
+    // The file system knows the assets and the data folders.
+    EXPECT_TRUE(FileExists("readme.txt"));
+    EXPECT_STREQ(ResolvePath("user:prefs.dat", false).CStr(), (mDir + "/user/prefs.dat").c_str());
+    EXPECT_NE(TGameState::GetInstance(), nullptr);
+    // String tables: the asset's and the user folder's ("--stringtest" masks
+    // their formatted texts, so the raw ones are compared).
+    ASSERT_NE(platform->GetStringTable(), nullptr);
+    TString text;
+    EXPECT_TRUE(platform->GetStringTable()->Find("HELLO", text));
+    EXPECT_STREQ(text.CStr(), "Hello garden");
+    EXPECT_TRUE(platform->GetStringTable()->Find("EXTRA", text));
+    EXPECT_STREQ(text.CStr(), "From the user folder");
+    EXPECT_STREQ(platform->GetStringTable()->GetString("HELLO").CStr(), "xxxxx xxxxxx");
+    EXPECT_TRUE(platform->GetWindowManager()->GetTranslateLabels());
+
+    delete platform;
+    EXPECT_EQ(TPlatform::Get(), nullptr);
+}
+
+TEST_F(PlatformInitTest, DownloadAddressRunsToTheFirstBlankOrTheEnd)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"-url=http://a/b", "http://a/b"},
+        {"--multiple -url=http://a/b?c=d --axtest", "http://a/b?c=d"},
+        {"--multiple", nullptr},
+    };
+    for (const auto& [commandLine, expected] : cases) {
+        auto* platform = new TPlatform(MakeImpl(commandLine, "<settings/>"));
+        EXPECT_EQ(HasSetting("downloadurl"), expected != nullptr) << commandLine;
+        if (expected) {
+            EXPECT_STREQ(GetSetting("downloadurl").CStr(), expected);
+        }
+        delete platform;
+    }
+}
+
+TEST_F(PlatformInitTest, TeardownDeletesTasksInItsOrder)
+{
+    TPlatformImpl* impl = MakeImpl("", "<settings><custom>x</custom></settings>");
+    auto* platform = new TPlatform(impl);
+    Seen platformTask, restoreTask;
+    impl->mTasks.Add(new WatchTask(&platformTask));
+    platform->AddRestoreTask(new WatchTask(&restoreTask));
+    delete platform;
+
+    // Platform tasks go after the window manager, while the platform, the
+    // settings and the file layer are still there.
+    EXPECT_TRUE(platformTask.platform);
+    EXPECT_FALSE(platformTask.windowManager);
+    EXPECT_TRUE(platformTask.settings);
+    EXPECT_TRUE(platformTask.aliases);
+    // Restore tasks go last, after settings and file names were emptied.
+    EXPECT_FALSE(restoreTask.platform);
+    EXPECT_FALSE(restoreTask.settings);
+    EXPECT_FALSE(restoreTask.aliases);
+}
