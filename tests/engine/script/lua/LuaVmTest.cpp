@@ -1,0 +1,227 @@
+// The interpreter and the value model: each case is a small script and the text of its results
+// (or of the error it raises).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/script/lua/LuaLibTestUtil.h"
+
+namespace {
+
+void RunCases(const std::vector<ScriptCase>& cases) {
+  LuaLibState lua;
+  for (const ScriptCase& c : cases) EXPECT_EQ(lua.Run(c.code), c.expected) << c.code;
+}
+
+TEST(LuaVm, BitwiseOperators) {
+  RunCases({
+      {"return 5 & 3, 6 | 9, -1 & 255, -1 | 0", "1,15,255,4294967295"},
+      {"return -2.9 & 7, 2.9 & 7, 4294967296 | 0, 1e20 & 1", "6,2,0,0"},
+      {"return 1 << 31, 1 << 32, 1 << 33, -8 >> 1, 256 >> 4", "2147483648,1,2,2147483644,16"},
+      {"local nan = 0/0 local inf = 1/0 return nan | 0, inf & 1, -inf | 1", "0,0,1"},
+      // Operands are never converted: strings of both kinds raise the arithmetic error.
+      {"local s = '5' local ok, e = pcall(function() return s & 1 end) return e",
+       "test:1: attempt to perform arithmetic on a number value"},
+      {"local ok, e = pcall(function() local w = L\"5\" return 1 | w end) return e",
+       "test:1: attempt to perform arithmetic on local `w' (a wstring value)"},
+      {"local t = setmetatable({}, {__add = function() return 1 end}) "
+       "local ok, e = pcall(function() return t & 1 end) return e",
+       "test:1: attempt to perform arithmetic on a table value"},
+  });
+}
+
+TEST(LuaVm, ArithmeticCoercions) {
+  RunCases({
+      {"return '5' + 1, L\"5\" + 1, ' 12 ' * 2, L\"12 \" + 0", "6,6,24,12"},
+      {"return L\"0x1A\" + 0, L\"0x1.8p1\" + 0, L\"1e3\" + 0, L\"-2.5e1\" + 0", "26,3,1000,-25"},
+      {"return pcall(function() return L\"0x1p4\" + 0 end)", "false,test:1: attempt to perform arithmetic on a wstring value"},
+      {"return pcall(function() return L\" 12\" + 0 end)", "false,test:1: attempt to perform arithmetic on a wstring value"},
+      {"return pcall(function() return '0x10' + 0 end)", "false,test:1: attempt to perform arithmetic on a string value"},
+      {"return pcall(function() return L\"0x\" + 0 end)", "false,test:1: attempt to perform arithmetic on a wstring value"},
+      {"return -'2', -L\"3\"", "-2,-3"},
+      {"__pow = nil return pcall(function() return 2 ^ 3 end)",
+       "false,test:1: `__pow' (`^' operator) is not a function"},
+      {"__pow = function(a, b) return a * 10 + b end return 2 ^ 3, '2' ^ L\"3\"", "23,23"},
+  });
+}
+
+TEST(LuaVm, Concatenation) {
+  RunCases({
+      {"local w = L\"ab\" .. 1 return type(w), w == L\"ab1\"", "wstring,true"},
+      {"local w = 1 .. L\"ab\" return type(w), w == L\"1ab\"", "wstring,true"},
+      {"local w = 1 .. 2 .. L\"x\" return type(w), w == L\"12x\"", "wstring,true"},
+      {"return 'a' .. '', type(L\"\" .. 5), L\"\" .. 5 == L\"5\", 1 .. 2", "a,wstring,true,12"},
+      {"return pcall(function() return 'a' .. L\"b\" end)", "false,test:1: attempt to concatenate a wstring value"},
+      {"return pcall(function() return L\"b\" .. 'a' end)", "false,test:1: attempt to concatenate a wstring value"},
+      {"local t = {} return pcall(function() return 'a' .. t end)",
+       "false,test:1: attempt to concatenate a table value"},
+      // The handler of the first operand decides; a string or number finds its type's method
+      // table there, which is no function, so only a table on the left reaches "__concat".
+      {"local mt = {__concat = function(a, b) return 'cat' end} local t = setmetatable({}, mt) "
+       "return t .. 'x', pcall(function() return 'x' .. t end)",
+       "cat,false,test:1: attempt to concatenate a table value"},
+      {"local mt = {__concat = function(a, b) return 'cat' end} local t = setmetatable({}, mt) "
+       "return pcall(function() return 1 .. t end)",
+       "false,test:1: attempt to concatenate a number value"},
+      {"local s = '' for i = 1, 100 do s = s .. i end return string.len(s)", "192"},
+  });
+}
+
+TEST(LuaVm, Comparisons) {
+  RunCases({
+      {"return 'a' < 'b', 'ab' < 'abc', '' < 'a', 'a\\0b' < 'a\\0c', 'a\\0' < 'a'", "true,true,true,true,false"},
+      {"return L\"abc\" == L\"abc\", L\"abc\" == 'abc', 1 == '1'", "true,false,false"},
+      {"return pcall(function() return 1 < '2' end)", "false,test:1: attempt to compare number with string"},
+      {"return pcall(function() return 'a' <= L\"a\" end)", "false,test:1: attempt to compare string with wstring"},
+      {"return pcall(function() return {} < {} end)", "false,test:1: attempt to compare two table values"},
+      // Two wide strings find the method table of their type as the handler, which is a table.
+      {"return pcall(function() return L\"a\" < L\"b\" end)", "false,test:1: attempt to call a table value"},
+      {"local mt = {__lt = function(a, b) return a.v < b.v end} "
+       "local a, b = setmetatable({v = 1}, mt), setmetatable({v = 2}, mt) return a < b, a <= b, b <= a",
+       "true,true,false"},
+      {"local mt = {__eq = function() return true end} "
+       "return setmetatable({}, mt) == setmetatable({}, mt), setmetatable({}, mt) == {}",
+       "true,false"},
+  });
+}
+
+TEST(LuaVm, MethodTablesOfTypes) {
+  RunCases({
+      {"return ('abc'):len(), ('x'):rep(3)", "3,xxx"},
+      {"return pcall(function() return (5):foo() end)", "false,test:1: attempt to call method `foo' (a nil value)"},
+      {"local _ = 0 ;('x').y = 1 return ('z').y, string.y", "1,1"},
+      {"return pcall(function() local n = nil return n.x end)",
+       "false,test:1: attempt to index local `n' (a nil value)"},
+      {"return getmetatable({}) == getmetatable({}), getmetatable({}) == getmetatable(setmetatable({}, nil))",
+       "true,false"},
+      {"getmetatable({}).__index = {zz = 5} local plain, cleared = {}, setmetatable({}, nil) "
+       "local r1, r2 = plain.zz, cleared.zz getmetatable({}).__index = nil return r1, r2",
+       "5,nil"},
+      {"local t = setmetatable({}, {__add = function() return 'added' end}) "
+       "return t + 1, pcall(function() return 1 + t end)",
+       "added,false,test:1: attempt to perform arithmetic on a table value"},
+      {"local t = {} return pcall(function() t() end)", "false,test:1: attempt to call a table value"},
+  });
+}
+
+TEST(LuaVm, IndexingAndTables) {
+  RunCases({
+      {"local t = {} t.a = 1 t[L\"a\"] = 2 local n = 0 for k in pairs(t) do n = n + 1 end return t.a, t[L\"a\"], n",
+       "1,2,2"},
+      {"local t = {} return pcall(function() t[nil] = 1 end)", "false,test:1: table index is nil"},
+      {"local t = {} return pcall(function() t[0/0] = 1 end)", "false,test:1: table index is NaN"},
+      {"local a, b = {}, {} setmetatable(a, {__index = b}) setmetatable(b, {__index = a}) "
+       "return pcall(function() return a.x end)",
+       "false,test:1: loop in gettable"},
+      {"local a, b = {}, {} setmetatable(a, {__newindex = b}) setmetatable(b, {__newindex = a}) "
+       "return pcall(function() a.x = 1 end)",
+       "false,test:1: loop in settable"},
+      {"local log = {} local t = setmetatable({}, {__newindex = function(t, k, v) rawset(t, k, v * 2) end}) "
+       "t.x = 1 t.x = 5 return t.x",
+       "5"},
+      // Clearing every field during a traversal, and nil fields skipped by next.
+      {"local t = {} for i = 1, 50 do t['k' .. i] = i t[i] = i end "
+       "for k in pairs(t) do t[k] = nil end return next(t)",
+       "nil"},
+      {"local t = {x = 1, y = 2} t.x = nil local keys = '' for k in pairs(t) do keys = keys .. k end return keys", "y"},
+      {"return pcall(next, {}, 'absent')", "false,invalid key for `next'"},
+      {"local t = {} t[2^24] = 1 t[2^24 + 1] = 2 t[-1] = 3 t[0.5] = 4 return t[16777216], t[16777217], t[-1], t[0.5]",
+       "1,2,3,4"},
+      {"local t = {n = 1, 10, 20, 30; [4] = 40} return t[1], t[3], t[4], t.n", "10,30,40,1"},
+  });
+}
+
+TEST(LuaVm, NumericForLoops) {
+  RunCases({
+      {"local n = 0 for i = 1, '3' do n = n + 1 end for i = '1', 3 do n = n + 1 end "
+       "for i = 1, L\"3\" do n = n + 1 end return n",
+       "9"},
+      {"local s = '' for i = 10, 1, -3 do s = s .. i .. ' ' end return s", "10 7 4 1 "},
+      {"return pcall(function() for i = 1, {} do end end)", "false,test:1: `for' limit must be a number"},
+      {"local n = 0 for i = 1, 0 do n = n + 1 end return n", "0"},
+  });
+}
+
+TEST(LuaVm, CallsClosuresAndVarargs) {
+  RunCases({
+      {"local function f(...) return arg.n, arg[1], arg[3] end return f(1, nil, 3)", "3,1,3"},
+      {"local function f(a, b) return a, b end return f(1, 2, 3)", "1,2"},
+      {"local function f() return 1, 2, 3 end local t = {f()} local u = {f(), f()} return table.getn(t), table.getn(u)",
+       "3,4"},
+      {"local function mk() local c = 0 return function() c = c + 1 return c end end "
+       "local a, b = mk(), mk() a() a() return a(), b()",
+       "3,1"},
+      {"local fs = {} local i = 1 while i <= 3 do local j = i fs[i] = function() return j end i = i + 1 end "
+       "return fs[1](), fs[2](), fs[3]()",
+       "1,2,3"},
+      {"local function count(n) if n == 0 then return 'done' end return count(n - 1) end return count(100000)",
+       "done"},
+      {"local t = setmetatable({}, {__call = function(self, a) return a * 2 end}) return t(21)", "42"},
+      {"local function rec() return 1 + rec() end local ok, e = pcall(rec) return e",
+       "test:1: stack overflow"},
+  });
+}
+
+TEST(LuaVm, ErrorsAndHandlers) {
+  RunCases({
+      {"return pcall(error, 'plain', 0)", "false,plain"},
+      {"local ok, e = pcall(error, {code = 7}) return e.code", "7"},
+      {"return xpcall(function() error('x', 0) end, function(m) return 'handled ' .. m end)",
+       "false,handled x"},
+      // A handler that fails itself ends in the error-in-error-handling status.
+      {"return xpcall(function() error('x') end, function(m) error('again') end)", "false,error in error handling"},
+      {"return pcall(function() local a a() end)", "false,test:1: attempt to call local `a' (a nil value)"},
+      {"return pcall(function() undefinedfunction() end)",
+       "false,test:1: attempt to call global `undefinedfunction' (a nil value)"},
+      {"return pcall(function() local t = {} t.a.b = 1 end)",
+       "false,test:1: attempt to index field `a' (a nil value)"},
+  });
+}
+
+TEST(LuaVm, Coroutines) {
+  RunCases({
+      {"local co = coroutine.create(function(a, b) local c = coroutine.yield(a + b) return c * 2 end) "
+       "local r1, v1 = coroutine.resume(co, 1, 2) local r2, v2 = coroutine.resume(co, 10) "
+       "return v1, v2, coroutine.status(co), coroutine.resume(co)",
+       "3,20,dead,false,cannot resume dead coroutine"},
+      {"local co co = coroutine.create(function() return coroutine.resume(co) end) return coroutine.resume(co)",
+       "true,false,cannot resume non-suspended coroutine"},
+      {"local co = coroutine.create(function() pcall(coroutine.yield) end) return coroutine.resume(co)",
+       "true"},
+      {"local co = coroutine.create(function() local t = setmetatable({}, {__index = function() "
+       "coroutine.yield() end}) return t.x end) return coroutine.resume(co)",
+       "false,attempt to yield across metamethod/C-call boundary"},
+      {"local co = coroutine.create(function() error('inside') end) local ok, e = coroutine.resume(co) "
+       "return ok, e, coroutine.status(co)",
+       "false,test:1: inside,dead"},
+      {"local gen = coroutine.wrap(function() for i = 1, 3 do coroutine.yield(i) end end) return gen(), gen(), gen()",
+       "1,2,3"},
+      // Upvalues of a suspended coroutine stay shared with closures made inside it.
+      {"local get local co = coroutine.create(function() local x = 1 get = function() return x end "
+       "coroutine.yield() x = 2 coroutine.yield() end) coroutine.resume(co) local a = get() "
+       "coroutine.resume(co) return a, get()",
+       "1,2"},
+  });
+}
+
+TEST(LuaVm, CollectorKeepsWhatIsReachable) {
+  RunCases({
+      {"local t = {} for i = 1, 2000 do t[i] = {i} end collectgarbage() local s = 0 "
+       "for i = 1, 2000 do s = s + t[i][1] end return s",
+       "2001000"},
+      {"local wk = setmetatable({}, {__mode = 'k'}) local keep = {} wk[{}] = 1 wk[keep] = 2 wk['s'] = 3 "
+       "collectgarbage() local n = 0 for k in pairs(wk) do n = n + 1 end return n, wk[keep], wk.s",
+       "2,2,3"},
+      {"local wv = setmetatable({}, {__mode = 'v'}) wv[1] = {} wv[2] = 'str' collectgarbage() return wv[1], wv[2]",
+       "nil,str"},
+      {"local ran = 0 local p = newproxy(true) getmetatable(p).__gc = function() ran = ran + 1 end p = nil "
+       "collectgarbage() collectgarbage() return ran",
+       "1"},
+      {"local co = coroutine.wrap(function() local big = {} for i = 1, 100 do big[i] = {} end "
+       "coroutine.yield(big) return table.getn(big) end) local b = co() collectgarbage() return co()",
+       "100"},
+  });
+}
+
+}  // namespace
