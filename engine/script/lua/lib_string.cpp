@@ -384,8 +384,12 @@ int str_find(lua_State* L) {
   size_t l1, l2;
   const char* s = luaL_checklstring(L, 1, &l1);
   const char* p = luaL_checklstring(L, 2, &l2);
-  const long init = relativePosition(luaL_optlong(L, 3, 1), l1) - 1;
-  luaL_argcheck(L, 0 <= init && size_t(init) <= l1, 3, "out of range");
+  long init = relativePosition(luaL_optlong(L, 3, 1), l1) - 1;
+  if (init < 0) {
+    init = 0;
+  } else if (size_t(init) > l1) {
+    init = long(l1);
+  }
   if (lua_toboolean(L, 4) || std::strpbrk(p, kSpecials) == nullptr) {
     const char* s2 = findPlain(s + init, l1 - size_t(init), p, l2);
     if (s2 != nullptr) {

@@ -210,7 +210,8 @@ TEST(LuaStringLib, Patterns) {
       {"return string.find('a)', 'a)')", "1,2"},
       {"return pcall(string.find, 'a', '%1')", "false,invalid capture index"},
       {"return pcall(string.find, 'a', '%b')", "false,unbalanced pattern"},
-      {"return pcall(string.find, 'abc', 'b', 10)", "false,bad argument #3 to `?' (out of range)"},
+      // Start positions are clamped to the string.
+      {"return string.find('abc', 'b', -10), string.find('abc', '', 10)", "2,4,3"},
       {"return pcall(string.find, string.rep('a', 6000), string.rep('a?', 6000))", "false,pattern too complex"},
       {"local t = {} for w in string.gfind('one two  three', '%a+') do table.insert(t, w) end "
        "return table.concat(t, ',')",
