@@ -31,14 +31,26 @@ Instruction* jumpControl(FuncState* fs, int pc) {
   return at;
 }
 
+// An OP_TEST whose operand can become the expression's value. Tests are emitted with A = NO_REG
+// and get their register when patched; `not` fixes A = B (no copy) on the tests of its operand,
+// whose operand values are not the value of the negation.
+bool isValueTest(Instruction i) { return GET_OPCODE(i) == OP_TEST && GETARG_A(i) == NO_REG; }
+
 // Whether some jump of the list cannot take the tested value along as the expression's value:
-// every jump other than an OP_TEST jumping on `cond`.
+// every jump other than a value test jumping on `cond`.
 bool needValue(FuncState* fs, int list, int cond) {
   for (; list != NO_JUMP; list = getJump(fs, list)) {
     Instruction i = *jumpControl(fs, list);
-    if (GET_OPCODE(i) != OP_TEST || GETARG_C(i) != cond) return true;
+    if (!isValueTest(i) || GETARG_C(i) != cond) return true;
   }
   return false;
+}
+
+void dropTestValues(FuncState* fs, int list) {
+  for (; list != NO_JUMP; list = getJump(fs, list)) {
+    Instruction* control = jumpControl(fs, list);
+    if (isValueTest(*control)) SETARG_A(*control, GETARG_B(*control));
+  }
 }
 
 // The register an OP_TEST copies its operand to: `reg`, or with NO_REG its own operand (no copy).
@@ -46,13 +58,13 @@ void setTestRegister(Instruction* i, int reg) {
   SETARG_A(*i, reg == NO_REG ? GETARG_B(*i) : reg);
 }
 
-// Patches every jump of a list: OP_TEST jumping when true goes to ttarget copying into treg,
-// one jumping when false to ftarget copying into freg, every other jump to dtarget.
+// Patches every jump of a list: a value test jumping when true goes to ttarget copying into
+// treg, one jumping when false to ftarget copying into freg, every other jump to dtarget.
 void patchListAux(FuncState* fs, int list, int ttarget, int treg, int ftarget, int freg, int dtarget) {
   while (list != NO_JUMP) {
     int next = getJump(fs, list);
     Instruction* control = jumpControl(fs, list);
-    if (GET_OPCODE(*control) != OP_TEST) {
+    if (!isValueTest(*control)) {
       fixJump(fs, list, dtarget);
     } else if (GETARG_C(*control)) {
       setTestRegister(control, treg);
@@ -217,6 +229,9 @@ void codeNot(FuncState* fs, expdesc* e) {
   int t = e->f;
   e->f = e->t;
   e->t = t;
+  // `not (a or b)' is true or false, never the value of a or b
+  dropTestValues(fs, e->f);
+  dropTestValues(fs, e->t);
 }
 
 void codeBinary(FuncState* fs, expdesc* res, BinOpr op, int o1, int o2) {
@@ -261,6 +276,10 @@ void luaK_patchlist(FuncState* fs, int list, int target) {
 
 void luaK_patchtohere(FuncState* fs, int list) {
   luaK_getlabel(fs);
+  // Jumps to the next instruction carry no value. Fixing that now matters when the next
+  // instruction is itself a jump: luaK_jump then puts them on its own list, which may be a list
+  // of value jumps, and they must go where that jump goes, not take their tested value along.
+  dropTestValues(fs, list);
   luaK_concat(fs, &fs->jpc, list);
 }
 
@@ -451,8 +470,8 @@ void luaK_goiftrue(FuncState* fs, expdesc* e) {
   int pc;
   if (isTrueConstant(fs, e)) {
     pc = NO_JUMP;  // always true: nothing to test
-  } else if (e->k == VFALSE || e->k == VNIL) {
-    pc = luaK_jump(fs);  // always false
+  } else if (e->k == VFALSE) {
+    pc = luaK_jump(fs);  // always false (a nil is tested: its value may be the result)
   } else if (e->k == VJMP) {
     invertJump(fs, e);
     pc = e->info;
@@ -469,8 +488,8 @@ void luaK_goiffalse(FuncState* fs, expdesc* e) {
   int pc;
   if (e->k == VNIL || e->k == VFALSE) {
     pc = NO_JUMP;  // always false
-  } else if (isTrueConstant(fs, e)) {
-    pc = luaK_jump(fs);  // always true
+  } else if (e->k == VTRUE) {
+    pc = luaK_jump(fs);  // always true (other constants are tested: their value is the result)
   } else if (e->k == VJMP) {
     pc = e->info;
   } else {
