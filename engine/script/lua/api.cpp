@@ -36,6 +36,12 @@ inline void api_checkpush(lua_State* L) {
   if (L->top >= L->ci->top || L->top >= L->stack_last) luaD_checkstack(L, 1);
 }
 
+inline void pushstringobj(lua_State* L, LuaString* ts) {
+  api_checkpush(L);
+  setanysvalue(L->top, ts);
+  L->top++;
+}
+
 inline void pushobj(lua_State* L, const TObject* o) {
   TObject v = *o;  // o may live in the stack, which may move
   api_checkpush(L);
@@ -279,10 +285,7 @@ void lua_pushnumber(lua_State* L, lua_Number n) {
 
 void lua_pushlstring(lua_State* L, const char* s, size_t len) {
   luaC_checkGC(L);
-  LuaString* ts = luaS_newlstr(L, s, len);
-  api_checkpush(L);
-  setsvalue(L->top, ts);
-  L->top++;
+  pushstringobj(L, luaS_newlstr(L, s, len));
 }
 
 void lua_pushstring(lua_State* L, const char* s) {
@@ -294,10 +297,7 @@ void lua_pushstring(lua_State* L, const char* s) {
 
 void lua_pushlwstring(lua_State* L, const lua_WChar* s, size_t n) {
   luaC_checkGC(L);
-  LuaString* ts = luaS_newlwstr(L, s, n);
-  api_checkpush(L);
-  setwsvalue(L->top, ts);
-  L->top++;
+  pushstringobj(L, luaS_newlwstr(L, s, n));
 }
 
 void lua_pushwstring(lua_State* L, const lua_WChar* s) {
@@ -593,9 +593,7 @@ void lua_concat(lua_State* L, int n) {
     luaV_concat(L, n, int(L->top - L->base) - 1);
     L->top -= (n - 1);
   } else if (n == 0) {
-    api_checkpush(L);
-    setsvalue(L->top, luaS_newlstr(L, nullptr, 0));
-    L->top++;
+    pushstringobj(L, luaS_newlstr(L, nullptr, 0));
   }
 }
 

@@ -211,9 +211,11 @@ void freeobj(lua_State* L, GCObject* o) {
 
 constexpr lu_byte kClearBits = kMarkBit | kKeyWeakBit | kValueWeakBit;
 
-// Frees the unmarked objects of a list (all of them when `all`); threads are put aside on
-// `deadthreads` because freeing one closes its upvalues into the object list.
-void sweeplist(lua_State* L, GCObject** p, bool all, GCObject** deadthreads) {
+// Frees the unmarked objects of a list (all of them when `all`) and returns how many went;
+// threads are put aside on `deadthreads` because freeing one closes its upvalues into the
+// object list.
+lu_int32 sweeplist(lua_State* L, GCObject** p, bool all, GCObject** deadthreads) {
+  lu_int32 freed = 0;
   GCObject* curr;
   while ((curr = *p) != nullptr) {
     bool keep = !all && (curr->marked & (kMarkBit | kFixedBit));
@@ -222,6 +224,7 @@ void sweeplist(lua_State* L, GCObject** p, bool all, GCObject** deadthreads) {
       p = &curr->next;
     } else {
       *p = curr->next;
+      freed++;
       if (curr->tt == LUA_TTHREAD && deadthreads != nullptr) {
         curr->next = *deadthreads;
         *deadthreads = curr;
@@ -230,24 +233,12 @@ void sweeplist(lua_State* L, GCObject** p, bool all, GCObject** deadthreads) {
       }
     }
   }
+  return freed;
 }
 
 void sweepstrings(lua_State* L, bool all) {
   stringtable* tb = &G(L)->strt;
-  for (int i = 0; i < tb->size; i++) {
-    GCObject** p = &tb->hash[i];
-    GCObject* curr;
-    while ((curr = *p) != nullptr) {
-      if (!all && (curr->marked & (kMarkBit | kFixedBit))) {
-        curr->marked &= lu_byte(~kMarkBit);
-        p = &curr->next;
-      } else {
-        *p = curr->next;
-        tb->nuse--;
-        freeobj(L, curr);
-      }
-    }
-  }
+  for (int i = 0; i < tb->size; i++) tb->nuse -= sweeplist(L, &tb->hash[i], all, nullptr);
 }
 
 void checkSizes(lua_State* L) {

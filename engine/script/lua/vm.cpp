@@ -206,14 +206,6 @@ int luaV_lessequal(lua_State* L, const TObject* l, const TObject* r) {
 int luaV_equalObj(lua_State* L, const TObject* t1, const TObject* t2) {
   const TObject* tm;
   switch (ttype(t1)) {
-    case LUA_TNIL:
-      return 1;
-    case LUA_TNUMBER:
-      return nvalue(t1) == nvalue(t2);
-    case LUA_TBOOLEAN:
-      return bvalue(t1) == bvalue(t2);
-    case LUA_TLIGHTUSERDATA:
-      return pvalue(t1) == pvalue(t2);
     case LUA_TUSERDATA:
       if (uvalue(t1) == uvalue(t2)) return 1;
       tm = get_compTM(L, uvalue(t1)->metatable, uvalue(t2)->metatable, TM_EQ);
@@ -222,8 +214,8 @@ int luaV_equalObj(lua_State* L, const TObject* t1, const TObject* t2) {
       if (hvalue(t1) == hvalue(t2)) return 1;
       tm = get_compTM(L, hvalue(t1)->metatable, hvalue(t2)->metatable, TM_EQ);
       break;
-    default:
-      return gcvalue(t1) == gcvalue(t2);
+    default:  // no handlers: values by value, objects by identity
+      return luaO_rawequalObj(t1, t2);
   }
   if (tm == nullptr) return 0;
   TObject res;
@@ -400,6 +392,14 @@ StkId luaV_execute(lua_State* L) {
     base = L->base; \
   }
 #define dojump(n) (pc += (n))
+// A test instruction is followed by its jump: taken when the test agrees with A, else skipped.
+#define condjump(res)                 \
+  {                                   \
+    if ((res) != GETARG_A(i))         \
+      pc++;                           \
+    else                              \
+      dojump(GETARG_sBx(*pc) + 1);    \
+  }
 
 newframe:  // a Lua function was just entered
   if (L->hookmask & LUA_MASKCALL) {
@@ -638,10 +638,7 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
           res = nvalue(rb) == nvalue(rc);
         else
           Protect(res = luaV_equalObj(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(GETARG_sBx(*pc) + 1);
+        condjump(res);
         vmbreak;
       }
       vmcase(OP_LT) {
@@ -652,10 +649,7 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
           res = nvalue(rb) < nvalue(rc);
         else
           Protect(res = luaV_lessthan(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(GETARG_sBx(*pc) + 1);
+        condjump(res);
         vmbreak;
       }
       vmcase(OP_LE) {
@@ -666,10 +660,7 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
           res = nvalue(rb) <= nvalue(rc);
         else
           Protect(res = luaV_lessequal(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(GETARG_sBx(*pc) + 1);
+        condjump(res);
         vmbreak;
       }
       vmcase(OP_TEST) {
@@ -843,6 +834,7 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
 #undef savepc
 #undef Protect
 #undef dojump
+#undef condjump
 #undef vmcase
 #undef vmdispatch
 #undef vmbreak
