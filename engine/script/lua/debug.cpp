@@ -316,6 +316,30 @@ namespace {
 
 bool checkreg(const Proto* pt, int r) { return r >= 0 && r < pt->maxstacksize; }
 
+// Instructions that take their operands up to the stack top left by the instruction before.
+bool takesopenvalues(Instruction i) {
+  switch (GET_OPCODE(i)) {
+    case OP_CALL:
+    case OP_TAILCALL:
+    case OP_RETURN:
+      return GETARG_B(i) == 0;
+    case OP_SETLISTO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Instructions that leave a variable number of values up to the stack top.
+bool leavesopenvalues(Instruction i) {
+  return (GET_OPCODE(i) == OP_CALL || GET_OPCODE(i) == OP_TAILCALL) && GETARG_C(i) == 0;
+}
+
+// A jump or skip may not land on an instruction that expects open values.
+bool checktarget(const Proto* pt, int dest) {
+  return dest >= 0 && dest < pt->sizecode && !takesopenvalues(pt->code[dest]);
+}
+
 bool checkarg(const Proto* pt, int r, OpArgMask mode) {
   switch (mode) {
     case OpArgN:
@@ -354,18 +378,20 @@ int luaG_checkcode(const Proto* pt) {
         b = GETARG_Bx(i);
         if (getBMode(op) == OpArgK && b >= pt->sizek) return 0;
         break;
-      case iAsBx: {
-        int dest = pc + 1 + GETARG_sBx(i);
-        if (dest < 0 || dest >= pt->sizecode) return 0;
+      case iAsBx:
+        if (!checktarget(pt, pc + 1 + GETARG_sBx(i))) return 0;
         break;
-      }
     }
     if (testOpIsTest(op)) {
       if (pc + 1 >= pt->sizecode || GET_OPCODE(pt->code[pc + 1]) != OP_JMP) return 0;
+      if (!checktarget(pt, pc + 2)) return 0;
     }
+    // Open values pass only from a call with open results to the very next instruction.
+    if (takesopenvalues(i) && (pc == 0 || !leavesopenvalues(pt->code[pc - 1]))) return 0;
+    if (leavesopenvalues(i) && (pc + 1 >= pt->sizecode || !takesopenvalues(pt->code[pc + 1]))) return 0;
     switch (op) {
       case OP_LOADBOOL:
-        if (c != 0 && pc + 2 >= pt->sizecode) return 0;
+        if (c != 0 && !checktarget(pt, pc + 2)) return 0;
         break;
       case OP_LOADNIL:
         if (b < a) return 0;
@@ -390,8 +416,8 @@ int luaG_checkcode(const Proto* pt) {
       case OP_FORLOOP:
         if (!checkreg(pt, a + 2)) return 0;
         break;
-      case OP_TFORLOOP:
-        if (!checkreg(pt, a + 2 + c)) return 0;
+      case OP_TFORLOOP:  // the call copies iterator, state and control above the results
+        if (!checkreg(pt, a + c + 5)) return 0;
         break;
       case OP_CALL:
       case OP_TAILCALL:

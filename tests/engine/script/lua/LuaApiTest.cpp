@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/lua/opcodes.h"
 #include "engine/script/lua/state.h"
 #include "tests/engine/script/lua/LuaLibTestUtil.h"
 
@@ -242,6 +243,54 @@ TEST_F(LuaApi, DumpedFunctionsLoadThroughLuaLoad) {
   // Functions with upvalues and C functions are not dumped.
   lua_pushcfunction(L, PushHundred);
   EXPECT_EQ(lua_dump(L, CollectChunk, &chunk), 0);
+}
+
+// Compiles code, finds the first instruction with the given opcode in the main function and
+// rewrites it; the patched chunk is what loading returns ("" when accepted).
+std::string LoadPatched(lua_State* L, const char* code, OpCode op, void (*patch)(Instruction&)) {
+  if (luaL_loadbuffer(L, code, std::strlen(code), "=src") != 0) return "does not compile";
+  const Proto* p = lclosure(clvalue(L->top - 1))->p;
+  int at = -1;
+  for (int pc = 0; pc < p->sizecode && at < 0; pc++)
+    if (GET_OPCODE(p->code[pc]) == op) at = pc;
+  if (at < 0) return "opcode not found";
+  Instruction ins = p->code[at];
+  const int sizecode = p->sizecode;
+  std::string chunk;
+  lua_dump(L, CollectChunk, &chunk);
+  lua_pop(L, 1);
+  patch(ins);
+  // The main function's code is the last field of the chunk (little-endian words).
+  const size_t offset = chunk.size() - 4 * size_t(sizecode - at);
+  for (int b = 0; b < 4; b++) chunk[offset + b] = char((ins >> (8 * b)) & 0xFF);
+  if (luaL_loadbuffer(L, chunk.data(), chunk.size(), "=patched") == 0) {
+    lua_pop(L, 1);
+    return "";
+  }
+  std::string msg = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  return msg;
+}
+
+TEST_F(LuaApi, VerifierRefusesUnsafeCode) {
+  const struct {
+    const char* code;
+    OpCode op;
+    void (*patch)(Instruction&);
+    const char* message;
+  } cases[] = {
+      {"f(1)", OP_CALL, [](Instruction&) {}, ""},  // unchanged: accepted
+      // Arguments "up to the top" with no call before that left open results.
+      {"f(1)", OP_CALL, [](Instruction& i) { SETARG_B(i, 0); }, "bad code in patched"},
+      // Open results that nothing takes.
+      {"f(1)", OP_CALL, [](Instruction& i) { SETARG_C(i, 0); }, "bad code in patched"},
+      // The generic loop's call uses registers far above the frame.
+      {"for k in next, {} do end", OP_TFORLOOP, [](Instruction& i) { SETARG_C(i, 200); }, "bad code in patched"},
+      {"local a = 'x'", OP_LOADK, [](Instruction& i) { SETARG_Bx(i, 7); }, "bad code in patched"},
+      {"local a = 'x'", OP_LOADK, [](Instruction& i) { SETARG_A(i, 249); }, "bad code in patched"},
+      {"while x do end", OP_JMP, [](Instruction& i) { SETARG_sBx(i, 5000); }, "bad code in patched"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadPatched(L, c.code, c.op, c.patch), c.message) << c.code;
 }
 
 TEST_F(LuaApi, CollectionSetsTheThresholdToTwiceTheBytesInUse) {
