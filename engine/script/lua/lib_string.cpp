@@ -722,6 +722,29 @@ size_t readCount(const char*& p, const char* end) {
   return n;
 }
 
+// Reads the next value code of a pack or unpack format with its "w" prefix; byte-order marks
+// and separators are handled here. False at the end of the format (a trailing "w" ends it).
+bool nextCode(const char*& fmt, const char* end, bool& big, char& code, bool& wide) {
+  while (fmt < end) {
+    code = *fmt++;
+    wide = false;
+    while (code == 'w') {
+      if (fmt >= end) return false;
+      wide = true;
+      code = *fmt++;
+    }
+    switch (code) {
+      case '<':
+      case '=': big = false; break;
+      case '>': big = true; break;
+      case ' ':
+      case ',': readCount(fmt, end); break;
+      default: return true;
+    }
+  }
+  return false;
+}
+
 int badCode(lua_State* L, int arg, char code) {
   return luaL_argerror(L, arg, lua_pushfstring(L, "bad code `%c'", code));
 }
@@ -781,41 +804,28 @@ int str_pack(lua_State* L) {
   bool recordOpen = false;
   size_t recordStart = 0, recordSize = 0;
   int recordFill = 0;
-  while (fmt < end) {
-    char code = *fmt++;
-    bool wide = false;
-    while (code == 'w') {
-      if (fmt >= end) goto done;  // a trailing "w" ends the format
-      wide = true;
-      code = *fmt++;
-    }
-    switch (code) {
-      case '<':
-      case '=': pk.big = false; continue;
-      case '>': pk.big = true; continue;
-      case ' ':
-      case ',': readCount(fmt, end); continue;
-      case '@': {
-        // A record: the first "@N[:F]" opens it, the next one pads it with F up to N bytes.
-        const size_t size = readCount(fmt, end);
-        int fill = 0;
-        if (fmt < end && *fmt == ':') {
-          fmt++;
-          fill = int(readCount(fmt, end) % 256);
-        }
-        if (!recordOpen) {
-          recordOpen = true;
-          recordStart = pk.written;
-          recordSize = size;
-          recordFill = fill;
-        } else {
-          recordOpen = false;
-          const unsigned char f = uchar(recordFill);
-          while (pk.written - recordStart < recordSize) pk.bytes(&f, 1);
-        }
-        continue;
+  char code;
+  bool wide;
+  while (nextCode(fmt, end, pk.big, code, wide)) {
+    if (code == '@') {
+      // A record: the first "@N[:F]" opens it, the next one pads it with F up to N bytes.
+      const size_t size = readCount(fmt, end);
+      int fill = 0;
+      if (fmt < end && *fmt == ':') {
+        fmt++;
+        fill = int(readCount(fmt, end) % 256);
       }
-      default: break;
+      if (!recordOpen) {
+        recordOpen = true;
+        recordStart = pk.written;
+        recordSize = size;
+        recordFill = fill;
+      } else {
+        recordOpen = false;
+        const unsigned char f = uchar(recordFill);
+        while (pk.written - recordStart < recordSize) pk.bytes(&f, 1);
+      }
+      continue;
     }
     if (std::strchr("AzpPabchHiIlLfdnB", code) == nullptr || code == '\0') return badCode(L, 1, code);
     size_t count = readCount(fmt, end);
@@ -858,7 +868,6 @@ int str_pack(lua_State* L) {
       }
     }
   }
-done:
   luaL_pushresult(&pk.b);
   return 1;
 }
@@ -992,22 +1001,9 @@ int str_unpack(lua_State* L) {
   lua_settop(L, 3);
   lua_pushnil(L);  // slot 4: the next position, filled in at the end
   Unpacker up{reinterpret_cast<const unsigned char*>(s), len, size_t(init - 1)};
-  while (fmt < end) {
-    char code = *fmt++;
-    bool wide = false;
-    while (code == 'w') {
-      if (fmt >= end) goto done;
-      wide = true;
-      code = *fmt++;
-    }
-    switch (code) {
-      case '<':
-      case '=': up.big = false; continue;
-      case '>': up.big = true; continue;
-      case ' ':
-      case ',': readCount(fmt, end); continue;
-      default: break;
-    }
+  char code;
+  bool wide;
+  while (nextCode(fmt, end, up.big, code, wide)) {
     if (std::strchr("AzpPabchHiIlLfdnB", code) == nullptr || code == '\0') return badCode(L, 2, code);
     size_t count = readCount(fmt, end);
     if (count == 0) count = 1;

@@ -9,13 +9,8 @@ using namespace std::string_literals;
 
 namespace {
 
-void RunCases(const std::vector<ScriptCase>& cases) {
-  LuaLibState lua;
-  for (const ScriptCase& c : cases) EXPECT_EQ(lua.Run(c.code), c.expected) << c.code;
-}
-
 TEST(LuaBaseLib, WideStringConversions) {
-  RunCases({
+  RunScriptCases({
       {"return type(towstring(5)), towstring(5) == L\"5\"", "wstring,true"},
       {"return type(towstring(nil)), towstring(nil)", "string,nil"},
       {"local ok, e = pcall(function() local w = towstring(true) end) return e",
@@ -36,7 +31,7 @@ TEST(LuaBaseLib, WideStringConversions) {
 }
 
 TEST(LuaBaseLib, ToNumber) {
-  RunCases({
+  RunScriptCases({
       {"return tonumber(L\"ff\", 16), tonumber('ff', 16), tonumber('  101  ', 2)", "255,255,5"},
       {"return tonumber(towstring(string.rep('f', 120)), 16)", "nil"},
       {"return tonumber('-1', 16), tonumber('ffffffffff', 16)", "4294967295,4294967295"},
@@ -48,7 +43,7 @@ TEST(LuaBaseLib, ToNumber) {
 }
 
 TEST(LuaBaseLib, MetatablesAndEnvironments) {
-  RunCases({
+  RunScriptCases({
       {"return getmetatable('x') == string, getmetatable(nil), getmetatable({}) == getmetatable({})",
        "true,nil,true"},
       {"local t = setmetatable({}, {__metatable = 'locked'}) "
@@ -74,7 +69,7 @@ TEST(LuaBaseLib, MetatablesAndEnvironments) {
 }
 
 TEST(LuaBaseLib, ErrorsAndCalls) {
-  RunCases({
+  RunScriptCases({
       {"local ok, e = pcall(error, 'plain', 0) return ok, e", "false,plain"},
       {"local ok, e = pcall(function() error('here') end) return e", "test:1: here"},
       {"local function f() error('up', 2) end local ok, e = pcall(function() f() end) return e", "test:1: up"},
@@ -97,7 +92,7 @@ TEST(LuaBaseLib, ErrorsAndCalls) {
 }
 
 TEST(LuaBaseLib, Coroutines) {
-  RunCases({
+  RunScriptCases({
       {"local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) return b * 2 end) "
        "local _, x = coroutine.resume(co, 1) local s1 = coroutine.status(co) "
        "local _, y = coroutine.resume(co, 10) return x, y, s1, coroutine.status(co)",
@@ -121,7 +116,7 @@ TEST(LuaBaseLib, Coroutines) {
 }
 
 TEST(LuaStringLib, FormatAdditions) {
-  RunCases({
+  RunScriptCases({
       {"return string.format('%B %B', true, nil)", "true false"},
       {"local ok, e = pcall(function() local s = string.format('%B', 1) end) return e",
        "test:1: bad argument #2 to `format' (boolean expected, got number)"},
@@ -137,7 +132,7 @@ TEST(LuaStringLib, FormatAdditions) {
 }
 
 TEST(LuaStringLib, FormatConversions) {
-  RunCases({
+  RunScriptCases({
       {"return string.format('%5.2f|%-3d|%x|%c|%%|%5s', 3.14159, 7, 255, 65, 'ab')", " 3.14|7  |ff|A|%|   ab"},
       {"return string.format('%d %d %u %X', 2^32 + 5, -1, -1, 1e20)", "5 -1 4294967295 0"},
       {"return string.format('%q', 'a\\0b\\n\"\\\\')", "\"a\\000b\\\n\\\"\\\\\""},
@@ -155,7 +150,7 @@ TEST(LuaStringLib, FormatConversions) {
 }
 
 TEST(LuaStringLib, PackAndUnpack) {
-  RunCases({
+  RunScriptCases({
       {"return string.pack('>H', 258) == '\\1\\2', string.pack('wz', L\"ab\") == 'a\\0b\\0\\0\\0'", "true,true"},
       {"return string.pack('@4:7 b @', 1) == '\\1\\7\\7\\7', string.pack('@1 bb @', 1, 2) == '\\1\\2'",
        "true,true"},
@@ -191,7 +186,7 @@ TEST(LuaStringLib, PackAndUnpack) {
 }
 
 TEST(LuaStringLib, Patterns) {
-  RunCases({
+  RunScriptCases({
       {"return string.find('hello world', 'o w')", "5,7"},
       {"return string.find('hello', 'l+'), string.find('a.b', '.', 1, true)", "3,2,2"},
       {"return string.find('key = val', '(%w+)%s*=%s*(%w+)')", "1,9,key,val"},
@@ -223,7 +218,7 @@ TEST(LuaStringLib, Patterns) {
 }
 
 TEST(LuaStringLib, Gsub) {
-  RunCases({
+  RunScriptCases({
       {"return string.gsub('hello world', 'o', '0')", "hell0 w0rld,2"},
       {"return string.gsub('aaa', 'a', 'b', 2), string.gsub('aaa', '^a', 'b')", "bba,baa,1"},
       {"return string.gsub('abc', '(b)', '[%1%%]')", "a[b%]c,1"},
@@ -240,7 +235,7 @@ TEST(LuaStringLib, Gsub) {
 }
 
 TEST(LuaStringLib, BasicFunctions) {
-  RunCases({
+  RunScriptCases({
       {"return ('abc'):upper(), string.lower('AbC'), string.len('\\0a'), ('ab'):rep(3)", "ABC,abc,2,ababab"},
       {"return string.sub('hello', -3), string.sub('hello', 2, -2), string.sub('hello', 4, 2), "
        "string.sub('hello', -100, 100)",
@@ -260,7 +255,7 @@ TEST(LuaStringLib, BasicFunctions) {
 }
 
 TEST(LuaStringLib, DumpAndLoadRunIdentically) {
-  RunCases({
+  RunScriptCases({
       {"local function f(n) local s = L\"w\" local g = function(x) return x * 2 end "
        "return g(n) .. '|' .. string.len(tostring(s)) .. '|' .. 0.5 end "
        "local d = string.dump(f) local g = loadstring(d) "
@@ -273,7 +268,7 @@ TEST(LuaStringLib, DumpAndLoadRunIdentically) {
 }
 
 TEST(LuaTableLib, Functions) {
-  RunCases({
+  RunScriptCases({
       {"return table.concat({1, 'a', 2.5}, '-'), table.concat({'a', 'b', 'c'}, ',', 2, 3), table.concat({})",
        "1-a-2.5,b,c,"},
       {"return pcall(table.concat, {'a', {}})", "false,bad argument #1 to `?' (table contains non-strings)"},
@@ -290,7 +285,7 @@ TEST(LuaTableLib, Functions) {
 }
 
 TEST(LuaTableLib, Sort) {
-  RunCases({
+  RunScriptCases({
       {"local t = {5, 3, 9, 1, 7, 2, 8, 6, 4, 10, 0} table.sort(t) return table.concat(t, ' ')",
        "0 1 2 3 4 5 6 7 8 9 10"},
       {"local t = {'pear', 'apple', 'fig'} table.sort(t, function(a, b) return a > b end) "
@@ -307,7 +302,7 @@ TEST(LuaTableLib, Sort) {
 }
 
 TEST(LuaMathLib, Functions) {
-  RunCases({
+  RunScriptCases({
       {"return math.floor(3.7), math.ceil(3.2), math.max(1, 5, 3), math.min(4, -2), math.mod(7, 3)",
        "3,4,5,-2,1"},
       {"return math.abs(-2), math.sqrt(16), math.deg(math.pi), math.rad(180) == math.pi, math.frexp(8)",

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lua.h"
@@ -54,3 +57,9 @@ struct ScriptCase {
   const char* code;
   std::string expected;
 };
+
+// Runs each case in one fresh state and compares its results.
+inline void RunScriptCases(const std::vector<ScriptCase>& cases) {
+  LuaLibState lua;
+  for (const ScriptCase& c : cases) EXPECT_EQ(lua.Run(c.code), c.expected) << c.code;
+}
