@@ -33,6 +33,23 @@ int GameMain(TPlatform*, const char*) {
     return 0;
 }
 
+std::string JoinCommandLine(int argc, const char* const* argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        if (arg.find(' ') != std::string::npos && arg.find('"') == std::string::npos) {
+            // "-wd=" is the one switch that reads a quoted value.
+            if (arg.rfind("-wd=", 0) == 0)
+                arg = "-wd=\"" + arg.substr(4) + '"';
+            else
+                arg = '"' + arg + '"';
+        }
+        if (i > 1) line += ' ';
+        line += arg;
+    }
+    return line;
+}
+
 int WinMain(void* instance, void* prevInstance, const char* commandLine, int showCommand) {
     ConfigureGame();
     EngineMain(instance, prevInstance, commandLine, showCommand, GameMain, false);

@@ -1,5 +1,7 @@
 #pragma once
 // The game's side of program start.
+#include <string>
+
 class TPlatform;
 
 // Writes the game's start-up settings into the global settings.
@@ -7,6 +9,12 @@ void ConfigureGame();
 
 // The game's main function, called by the engine entry once the engine is up.
 int GameMain(TPlatform* platform, const char* commandLine);
+
+// The arguments after the program name as the one command-line text WinMain
+// receives. The shell has taken the quotes away: an argument holding a blank
+// gets them back, around the folder of "-wd=" (-wd="/my games/verdalune",
+// the form that switch reads), else around the whole argument.
+std::string JoinCommandLine(int argc, const char* const* argv);
 
 // The program entry: configures the game and runs the engine entry; always 0.
 int WinMain(void* instance, void* prevInstance, const char* commandLine, int showCommand);

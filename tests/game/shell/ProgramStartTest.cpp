@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/TSettings.h"
 #include "game/shell/WinMain.h"
@@ -40,4 +41,20 @@ TEST(ProgramStart, GameSettingsBeforeTheEngine) {
     EXPECT_STREQ(GetSetting("nbgamemedalname2").CStr(), "cindrel_medal2");
     EXPECT_TRUE(IsEnabled("utf8mode"));
     ClearSettings();
+}
+
+TEST(ProgramStart, CommandLineIsJoinedAsWinMainGetsIt) {
+    struct Case {
+        std::vector<const char*> argv;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"verdalune"}, ""},
+        {{"verdalune", "--multiple", "-x"}, "--multiple -x"},
+        {{"verdalune", "-wd=/my games/v", "--cheat", "AB"}, "-wd=\"/my games/v\" --cheat AB"},
+        {{"verdalune", "two words"}, "\"two words\""},
+        {{"verdalune", "options=a=1&b=x y"}, "\"options=a=1&b=x y\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinCommandLine(int(c.argv.size()), c.argv.data()), c.line);
 }
