@@ -196,7 +196,7 @@ namespace {
 // Pops `topop` values and returns the number that was on top (truncated), or -1 when it was
 // not a number.
 int popInteger(lua_State* L, int topop) {
-  const int n = (lua_type(L, -1) == LUA_TNUMBER) ? int(lua_tonumber(L, -1)) : -1;
+  const int n = (lua_type(L, -1) == LUA_TNUMBER) ? luaL_numbertoint(lua_tonumber(L, -1)) : -1;
   lua_pop(L, topop);
   return n;
 }
@@ -267,7 +267,7 @@ int luaL_ref(lua_State* L, int t) {
     return LUA_REFNIL;
   }
   lua_rawgeti(L, t, 0);
-  int ref = int(lua_tonumber(L, -1));
+  int ref = luaL_numbertoint(lua_tonumber(L, -1));
   lua_pop(L, 1);
   if (ref > 0) {
     lua_rawgeti(L, t, ref);  // the next free reference becomes the head

@@ -2,6 +2,7 @@
 // files and memory, references, table sizes.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 
 #include "engine/script/lua/lua.h"
@@ -57,10 +58,18 @@ int luaL_loadbuffer(lua_State* L, const char* buff, size_t sz, const char* name)
 #define luaL_checkstring(L, n) (luaL_checklstring(L, (n), NULL))
 #define luaL_optstring(L, n, d) (luaL_optlstring(L, (n), (d), NULL))
 #define luaL_checkwstring(L, n) (luaL_checklwstring(L, (n), NULL))
-#define luaL_checkint(L, n) ((int)luaL_checknumber(L, n))
-#define luaL_checklong(L, n) ((long)luaL_checknumber(L, n))
-#define luaL_optint(L, n, d) ((int)luaL_optnumber(L, n, (lua_Number)(d)))
-#define luaL_optlong(L, n, d) ((long)luaL_optnumber(L, n, (lua_Number)(d)))
+// Numbers truncate toward zero; a value out of range (or NaN) gives the smallest value of the
+// type, as the processor's conversion does, without relying on an undefined conversion.
+inline int luaL_numbertoint(lua_Number d) {
+  return (d > -2147483649.0 && d < 2147483648.0) ? static_cast<int>(d) : INT_MIN;
+}
+inline long luaL_numbertolong(lua_Number d) {
+  return (d >= -9223372036854775808.0 && d < 9223372036854775808.0) ? static_cast<long>(d) : LONG_MIN;
+}
+#define luaL_checkint(L, n) (luaL_numbertoint(luaL_checknumber(L, n)))
+#define luaL_checklong(L, n) (luaL_numbertolong(luaL_checknumber(L, n)))
+#define luaL_optint(L, n, d) (luaL_numbertoint(luaL_optnumber(L, n, (lua_Number)(d))))
+#define luaL_optlong(L, n, d) (luaL_numbertolong(luaL_optnumber(L, n, (lua_Number)(d))))
 
 // String buffers. Text is collected in a block of LUAL_BUFFERSIZE bytes; full blocks are pushed
 // on the stack (as wide strings of bytes/2 units when the buffer is wide) and joined at the end.

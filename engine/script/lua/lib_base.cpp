@@ -375,7 +375,7 @@ int luaB_ipairs(lua_State* L) {
   }
   i++;
   lua_pushnumber(L, i);
-  lua_rawgeti(L, 1, int(i));
+  lua_rawgeti(L, 1, luaL_numbertoint(i));
   return lua_isnil(L, -1) ? 0 : 2;
 }
 

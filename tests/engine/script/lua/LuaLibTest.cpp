@@ -251,6 +251,9 @@ TEST(LuaStringLib, BasicFunctions) {
        "test:1: bad argument #1 to `rep' (number expected, got table)"},
       {"return string.lualex('a\\\\tb\\\\x41', 0) == 'a\\tbA\\0'", "true"},
       {"return string.len(string.rep('x', 0)), string.rep('x', -1)", "0,"},
+      // Counts and positions beyond the integer range behave as the smallest integer.
+      {"return string.rep('x', 2^40), string.sub('hello', -2^70), string.sub('hello', 2^63), pcall(string.char, 0/0)",
+       ",hello,hello,false,bad argument #1 to `?' (invalid value)"},
   });
 }
 
