@@ -12,6 +12,10 @@
 #include <cstring>
 #include <exception>
 
+#if CINDREL_HAVE_LIBBACKTRACE
+#include <backtrace.h>
+#endif
+
 extern char** environ;
 
 namespace {
@@ -32,6 +36,48 @@ volatile sig_atomic_t gUncaughtException = 0;
 volatile sig_atomic_t gReporting = 0;
 std::terminate_handler gPreviousTerminate = nullptr;
 alignas(16) char gAltStack[128 * 1024];
+
+#if CINDREL_HAVE_LIBBACKTRACE
+// Symbols and source lines from the program's debug information. The state
+// is made at installation; the information is read on first use, through
+// mmap rather than the heap, so it is usable inside the handler.
+backtrace_state* gSymbols = nullptr;
+
+void IgnoreSymbolError(void*, const char*, int) {}
+
+struct LineResult {
+    const char* file;
+    int line;
+};
+
+int TakeFirstLine(void* data, uintptr_t, const char* file, int line, const char*)
+{
+    auto* result = static_cast<LineResult*>(data);
+    if (file == nullptr || line <= 0) return 0;
+    result->file = file;
+    result->line = line;
+    return 1;
+}
+
+bool LookupLine(void*, uintptr_t address, const char** file, int* line)
+{
+    LineResult result{nullptr, 0};
+    if (gSymbols == nullptr) return false;
+    backtrace_pcinfo(gSymbols, address, TakeFirstLine, IgnoreSymbolError, &result);
+    if (result.file == nullptr) return false;
+    *file = result.file;
+    *line = result.line;
+    return true;
+}
+
+void TakeSymbol(void* data, uintptr_t pc, const char* name, uintptr_t value, uintptr_t)
+{
+    auto* frame = static_cast<TCrashFrame*>(data);
+    if (name == nullptr) return;
+    frame->mSymbol = name;
+    frame->mSymbolDisplacement = pc - value;
+}
+#endif
 
 struct CodeName {
     uint32_t code;
@@ -340,16 +386,37 @@ size_t FormatCrashFrame(const char* format, const TCrashFrame& frame, char* out,
     return o.length;
 }
 
+void FindFrameLine(uintptr_t pc, TLineLookup lookup, void* context, TCrashFrame& frame)
+{
+    for (int back = 0; back < 100 && uintptr_t(back) <= pc; ++back) {
+        const char* file = nullptr;
+        int line = 0;
+        if (lookup(context, pc - uintptr_t(back), &file, &line)) {
+            frame.mFile = file;
+            frame.mLine = line;
+            frame.mLineDisplacement = back;
+            return;
+        }
+    }
+}
+
 void WriteStackTrace(int fd, void* const* frames, int count, int skip, const char* format)
 {
     for (int i = skip < 0 ? 0 : skip; i < count; ++i) {
         TCrashFrame frame;
+        uintptr_t pc = uintptr_t(frames[i]);
         Dl_info info;
         if (dladdr(frames[i], &info) != 0) {
             frame.mModule = info.dli_fname;
             frame.mSymbol = info.dli_sname;
-            if (info.dli_saddr) frame.mSymbolDisplacement = uintptr_t(frames[i]) - uintptr_t(info.dli_saddr);
+            if (info.dli_saddr) frame.mSymbolDisplacement = pc - uintptr_t(info.dli_saddr);
         }
+#if CINDREL_HAVE_LIBBACKTRACE
+        if (gSymbols != nullptr) {
+            backtrace_syminfo(gSymbols, pc, TakeSymbol, IgnoreSymbolError, &frame);
+            FindFrameLine(pc, LookupLine, nullptr, frame);
+        }
+#endif
         char line[1024];
         size_t n = FormatCrashFrame(format, frame, line, sizeof line);
         WriteAll(fd, line, n);
@@ -370,6 +437,9 @@ bool InstallCrashReporter()
     // Load the unwinder now: its first use may allocate.
     void* warm[2];
     backtrace(warm, 2);
+#if CINDREL_HAVE_LIBBACKTRACE
+    gSymbols = backtrace_create_state(nullptr, 0, IgnoreSymbolError, nullptr);
+#endif
 
     stack_t stack{};
     stack.ss_sp = gAltStack;

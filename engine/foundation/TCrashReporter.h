@@ -66,6 +66,16 @@ size_t FormatCrashFrame(const char* format, const TCrashFrame& frame, char* out,
 // (0x<code>) at 0x<address>", "The stack trace: ".
 size_t FormatCrashHeader(uint32_t code, uintptr_t address, char* out, size_t room);
 
+// Looks the source line of an address up: true with the file and line when
+// the address has a line record.
+using TLineLookup = bool (*)(void* context, uintptr_t address, const char** file, int* line);
+
+// Fills the frame's file, line and line displacement for a program counter.
+// When the address itself has no line record, the addresses up to 99 bytes
+// below it are tried, and the number of bytes stepped back is the line
+// displacement; with none found the file stays unknown.
+void FindFrameLine(uintptr_t pc, TLineLookup lookup, void* context, TCrashFrame& frame);
+
 // Writes one line per frame of the program counters (after skipping the
 // first skip frames) to a file descriptor, in the given line format.
 void WriteStackTrace(int fd, void* const* frames, int count, int skip, const char* format);

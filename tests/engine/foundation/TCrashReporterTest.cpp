@@ -15,10 +15,12 @@
 volatile int* gCrashTarget = nullptr;
 volatile int gCrashResult = 0;
 
+extern const int kCrashLine;
 extern "C" __attribute__((noinline)) void CrashReporterTestWriteThroughNull()
 {
     *gCrashTarget = 42;
 }
+const int kCrashLine = __LINE__ - 2;
 
 extern "C" __attribute__((noinline)) void CrashReporterTestDivide(int a, int b)
 {
@@ -116,6 +118,43 @@ TEST(CrashReporter, FormatsStackLinePlaceholders)
 
 namespace {
 
+// Line records at chosen addresses only.
+bool FixtureLines(void*, uintptr_t address, const char** file, int* line)
+{
+    if (address != 0x1000 && address != 0x2000) return false;
+    *file = address == 0x1000 ? "first.cpp" : "second.cpp";
+    *line = address == 0x1000 ? 10 : 20;
+    return true;
+}
+
+}  // namespace
+
+TEST(CrashReporter, LinesAreSoughtUpTo99BytesBelowTheAddress)
+{
+    struct Case {
+        uintptr_t pc;
+        const char* file;
+        int line, displacement;
+    };
+    const Case cases[] = {
+        {0x1000, "first.cpp", 10, 0},
+        {0x1003, "first.cpp", 10, 3},
+        {0x1063, "first.cpp", 10, 99},
+        {0x1064, nullptr, 0, 0},   // 100 bytes above the record: unknown
+        {0x2010, "second.cpp", 20, 16},
+        {0x10, nullptr, 0, 0},     // the walk stops at address 0
+    };
+    for (const Case& c : cases) {
+        TCrashFrame frame;
+        FindFrameLine(c.pc, FixtureLines, nullptr, frame);
+        EXPECT_STREQ(frame.mFile, c.file) << std::hex << c.pc;
+        EXPECT_EQ(frame.mLine, c.line) << std::hex << c.pc;
+        EXPECT_EQ(frame.mLineDisplacement, c.displacement) << std::hex << c.pc;
+    }
+}
+
+namespace {
+
 void WaitForFile(const std::string& path)
 {
     for (int i = 0; i < 200 && access(path.c_str(), F_OK) != 0; ++i)
@@ -144,6 +183,14 @@ TEST(CrashReporterDeathTest, ACrashAppendsTheReportToTheLogAndStartsTheReportPro
     EXPECT_EQ(text.rfind("earlier line\n\nUnhandled exception Access Violation (0xc0000005) at 0x", 0), 0u) << text;
     EXPECT_NE(text.find("The stack trace: \n"), std::string::npos);
     EXPECT_NE(text.find("CrashReporterTestWriteThroughNull()"), std::string::npos) << text;
+#if defined(__GNUC__) && !defined(__clang__)
+    // With the debug information of this build, the first frame names the
+    // faulting line.
+    std::string firstFrame = text.substr(text.find("The stack trace: \n") + 18);
+    firstFrame = firstFrame.substr(0, firstFrame.find('\n'));
+    EXPECT_NE(firstFrame.find("TCrashReporterTest.cpp(" + std::to_string(kCrashLine) + ") : "), std::string::npos)
+        << firstFrame;
+#endif
     EXPECT_NE(text.find(" at "), std::string::npos);
 
     WaitForFile(marker);

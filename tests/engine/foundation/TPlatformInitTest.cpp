@@ -118,6 +118,7 @@ TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine)
     EXPECT_TRUE(FileExists("readme.txt"));
     EXPECT_STREQ(ResolvePath("user:prefs.dat", false).CStr(), (mDir + "/user/prefs.dat").c_str());
     EXPECT_NE(TGameState::GetInstance(), nullptr);
+    EXPECT_EQ(platform->GetSoundManager(), nullptr);  // made only when sound is started
     // String tables: the asset's and the user folder's ("--stringtest" masks
     // their formatted texts, so the raw ones are compared).
     ASSERT_NE(platform->GetStringTable(), nullptr);
