@@ -116,7 +116,6 @@ void TPlatform::TeardownEngine()
 
     ClearSettings();
     ClearFileAliases();
-    SetCrashReportLog(nullptr);
     // The restore task list goes with the object, deleting its tasks.
 }
 
