@@ -51,7 +51,7 @@ D3DDEVICEDESC7 Describe(const AdapterInfo& a, const DeviceKind& k) {
     d.dwMaxTextureWidth = MaxTextureSize(a, false);
     d.dwMaxTextureHeight = MaxTextureSize(a, true);
     d.dwMaxTextureRepeat = 32768;
-    d.dwMaxTextureAspectRatio = a.maxTextureAspectRatio;
+    d.dwMaxTextureAspectRatio = a.maxTextureAspectRatio ? a.maxTextureAspectRatio : d.dwMaxTextureWidth;
     d.wMaxTextureBlendStages = 8;
     d.wMaxSimultaneousTextures = 1;
     d.deviceGUID = *k.guid;

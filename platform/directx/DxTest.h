@@ -19,7 +19,7 @@ struct AdapterInfo {
     bool hardware = true;            // a hardware rasteriser exists
     bool transformAndLight = true;   // ... with transform and lighting
     DWORD maxTextureWidth = 0, maxTextureHeight = 0;  // 0: read from GL
-    DWORD maxTextureAspectRatio = 0;                  // 0: unlimited
+    DWORD maxTextureAspectRatio = 0;                  // 0: the maximum texture size
     DWORD textureCaps = D3DPTEXTURECAPS_ALPHA;
     DWORD shadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB;
     DWORD renderBitDepths = DDBD_16 | DDBD_32;

@@ -1,0 +1,165 @@
+#include "engine/media/TDxTextureData.h"
+#include "engine/ui/TWindowManager.h"
+#include "platform/directx/PixelFormat.h"
+#include "tests/engine/media/DisplayFixture.h"
+
+using mediatest::DisplayFixture;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000u, kKey = 0xFFF800FFu;
+
+// Opaque cursor pixels blend as (c * 0 + 255 * 255) >> 8, one level under full.
+bool IsRed(uint32_t v) { return (v & 0xFFFFFF) == 0xFE0000u; }
+
+uint32_t Background(int x, int y) { return 0xFF000000u | uint32_t((x * 7) & 0xFF) << 8 | uint32_t((y * 3) & 0xFF); }
+
+class CursorFixture : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        data->SetDisplay(640, 480, true, true, true, false);
+        ASSERT_TRUE(State()->mCreated);
+        front = Context()->GetFrontBuffer();
+        dx::DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        ASSERT_EQ(front->Lock(nullptr, &d, dx::DDLOCK_WAIT, nullptr), dx::DD_OK);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                dx::EncodePixel(d.ddpfPixelFormat, Background(x, y), static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4);
+        front->Unlock(nullptr);
+    }
+
+    // An 8x8 cursor: red, with its rightmost column the colour key.
+    std::shared_ptr<TTexture> Cursor() {
+        auto t = TTexture::Create(8, 8, false);
+        uint32_t* px = nullptr;
+        uint32_t pitch = 0;
+        if (!t || !t->Lock(&px, &pitch)) return nullptr;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) px[y * pitch + x] = x == 7 ? kKey : kRed;
+        t->Unlock();
+        return t;
+    }
+
+    uint32_t Front(int x, int y) {
+        dx::DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        front->Lock(nullptr, &d, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr);
+        const uint32_t v = dx::DecodePixel(d.ddpfPixelFormat, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4);
+        front->Unlock(nullptr);
+        return v;
+    }
+
+    int Differences() {
+        dx::DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        front->Lock(nullptr, &d, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr);
+        int n = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                n += dx::DecodePixel(d.ddpfPixelFormat, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4) !=
+                     Background(x, y);
+        front->Unlock(nullptr);
+        return n;
+    }
+
+    dx::IDirectDrawSurface7* front = nullptr;
+};
+
+TEST_F(CursorFixture, SaveUnderRestoresTheBackgroundExactly) {
+    auto cursor = Cursor();
+    ASSERT_TRUE(cursor);
+    ASSERT_TRUE(Context()->SetMouseImage(cursor, 0, 0, false));
+    win::POINT p;
+    Context()->UpdateFrame(&p, 100, 100, false);
+    ASSERT_TRUE(Context()->mCursorDrawn);
+    EXPECT_TRUE(IsRed(Front(100, 100)));
+    EXPECT_TRUE(IsRed(Front(106, 107)));
+    EXPECT_EQ(Front(107, 100), Background(107, 100));  // keyed column
+    EXPECT_EQ(Differences(), 7 * 8);
+
+    // Move by less than the cursor's size: the overlap keeps the background.
+    Context()->UpdateFrame(&p, 104, 102, false);
+    EXPECT_EQ(Front(100, 100), Background(100, 100));
+    EXPECT_TRUE(IsRed(Front(104, 102)));
+    EXPECT_EQ(Differences(), 7 * 8);
+
+    Context()->EraseMouseImage();
+    EXPECT_FALSE(Context()->mCursorDrawn);
+    EXPECT_EQ(Differences(), 0);
+}
+
+TEST_F(CursorFixture, CursorPartlyOffTheDesktopAsksForARedraw) {
+    ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 2, 2, false));
+    win::POINT p;
+    Context()->UpdateFrame(&p, 1, 0, false);  // hot spot (2, 2): one column and two rows off the desktop
+    EXPECT_FALSE(Context()->mCursorDrawn);
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_TRUE(TWindowManager::Get()->IsRedrawNeeded());
+}
+
+TEST_F(CursorFixture, KeyedRunsAndSlots) {
+    auto t = TTexture::Create(4, 2, false);
+    uint32_t* px = nullptr;
+    uint32_t pitch = 0;
+    ASSERT_TRUE(t->Lock(&px, &pitch));
+    // Row 0: key (248, 0, 255), opaque (247, 0, 255), key, opaque. Row 1 all key.
+    const uint32_t row0[4] = {0xFFF800FFu, 0xFFF700FFu, 0xFFFF00F8u, 0xFF00FF00u};
+    for (int x = 0; x < 4; ++x) {
+        px[x] = row0[x];
+        px[pitch + x] = kKey;
+    }
+    t->Unlock();
+    ASSERT_TRUE(Context()->SetMouseImage(t, 0, 0, false));
+    const auto& runs = Context()->mRuns[0];
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].x, 1);
+    EXPECT_EQ(runs[0].pixels.size(), 1u);
+    EXPECT_EQ(runs[1].x, 3);
+    EXPECT_EQ(runs[0].pixels[0].inverseAlpha, 0);
+
+    // A slot-1 image takes over; clearing it gives slot 0 back.
+    ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 3, 4, true));
+    EXPECT_TRUE(Context()->mSlot1Active);
+    EXPECT_EQ(Context()->mCursorOffset.x, -3);
+    EXPECT_TRUE(Context()->SetMouseImage(nullptr, 0, 0, true));
+    EXPECT_FALSE(Context()->mSlot1Active);
+    EXPECT_EQ(Context()->mCursorWidth, 0);
+}
+
+TEST_F(CursorFixture, SlotOneWithoutSlotZeroDrawsNothing) {
+    ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 0, 0, true));
+    win::POINT p;
+    Context()->UpdateFrame(&p, 50, 50, false);
+    EXPECT_FALSE(Context()->mCursorDrawn);
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(Context()->GetCursorTexture(), nullptr);
+}
+
+TEST(CursorPixel, TermsFollowTheDisplayFormat) {
+    const dx::DDPIXELFORMAT rgb565 = dx::MakePixelFormat(dx::FormatKind::R5G6B5);
+    const CursorPixel p16 = MakeCursorPixel(rgb565, 0x80FF8000u);
+    EXPECT_EQ(p16.inverseAlpha, 127);
+    EXPECT_EQ(p16.red, ((255u * 128) >> 11) << 11);
+    EXPECT_EQ(p16.green, ((128u * 128) >> 10) << 5);
+    EXPECT_EQ(p16.blue, 0);
+    const CursorPixel p32 = MakeCursorPixel(dx::MakePixelFormat(dx::FormatKind::Xrgb8888), 0x80FF8000u);
+    EXPECT_EQ(p32.red, 255 * 128);
+    EXPECT_EQ(p32.green, 128 * 128);
+}
+
+TEST_F(CursorFixture, RestoreAfterDeviceLossKeepsTheSlotOneHotSpot) {
+    ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 0, 0, false));
+    ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 5, 6, true));
+    dx::test::LoseDevice();
+    dx::test::EndDeviceLoss();
+    Context()->GetDirectDraw()->RestoreAllSurfaces();
+    Context()->RestoreMouseImage();
+    EXPECT_EQ(Context()->mSlot1HotSpot.x, 5);
+    EXPECT_EQ(Context()->mCursorOffset.x, -5);
+    EXPECT_EQ(Context()->mCursorOffset.y, -6);
+    EXPECT_FALSE(Context()->mSurfacesLost);
+}
+
+}  // namespace
