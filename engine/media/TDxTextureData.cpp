@@ -20,6 +20,8 @@ using namespace dx;
 namespace {
 
 const char kSource[] = "dxtexturedata";
+// The largest side a texture surface may have.
+constexpr uint32_t kMaxSurfaceSide = 16384;
 
 struct AlphaFormatCache {
     bool valid = false;
@@ -132,6 +134,12 @@ void TDxTextureData::ReleaseSurface() {
 }
 
 bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) {
+    // Sizes come from image files: refuse what no surface can have before
+    // anything is sized from them.
+    if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
+        Log("TDxTextureData::CreateSurface: refused image size %ux%u", width, height);
+        return false;
+    }
     const uint32_t requestedWidth = width, requestedHeight = height;
     TDisplayState* st = State();
     mBorderX = mBorderY = 0;
@@ -269,31 +277,29 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
         }
     }
     if (!mSurface) {
-        {
-            DWORD flags = (mFlags & kTexMipmaps) ? 0 : D3DX_TEXTURE_NOMIPMAP;
-            mMipLevels = (mFlags & kTexMipmaps) ? -1 : 0;
-            DWORD w = width, h = height;
-            D3DX_SURFACEFORMAT format = backFormat.dwRGBBitCount == 16 ? (alpha ? D3DX_SF_A4R4G4B4 : D3DX_SF_R5G6B5)
-                                                                      : (alpha ? D3DX_SF_A8R8G8B8 : D3DX_SF_X8R8G8B8);
-            const D3DX_SURFACEFORMAT asked = format;
-            hr = D3DXCreateTexture(st->mDevice, &flags, &w, &h, &format, nullptr, &mSurface, nullptr);
-            if (Failed(hr)) {
-                mSurface = nullptr;
-                LogDxError(hr, kSource, 642);
-            } else {
-                mBorderX = (w - requestedWidth) / 2;
-                mBorderY = (h - requestedHeight) / 2;
-                if (format != asked && backFormat.dwRGBBitCount == 32) {
-                    Log("D3DXCreateTexture::CreateSurface: Created a 16 bit texture when requesting 32 bits. "
-                        "Switching to 16 bit mode");
-                    TPlatformData::Get()->OutOfVideoMemory();
-                }
-                mSurfaceWidth = w;
-                mSurfaceHeight = h;
-                mMadeByD3DX = true;
-                DDSURFACEDESC2 made;
-                if (DescOf(mSurface, &made, 1)) st->mTextureMemory += int64_t(made.dwHeight) * made.lPitch;
+        DWORD flags = (mFlags & kTexMipmaps) ? 0 : D3DX_TEXTURE_NOMIPMAP;
+        mMipLevels = (mFlags & kTexMipmaps) ? -1 : 0;
+        DWORD w = width, h = height;
+        D3DX_SURFACEFORMAT format = backFormat.dwRGBBitCount == 16 ? (alpha ? D3DX_SF_A4R4G4B4 : D3DX_SF_R5G6B5)
+                                                                  : (alpha ? D3DX_SF_A8R8G8B8 : D3DX_SF_X8R8G8B8);
+        const D3DX_SURFACEFORMAT asked = format;
+        hr = D3DXCreateTexture(st->mDevice, &flags, &w, &h, &format, nullptr, &mSurface, nullptr);
+        if (Failed(hr)) {
+            mSurface = nullptr;
+            LogDxError(hr, kSource, 642);
+        } else {
+            mBorderX = (w - requestedWidth) / 2;
+            mBorderY = (h - requestedHeight) / 2;
+            if (format != asked && backFormat.dwRGBBitCount == 32) {
+                Log("D3DXCreateTexture::CreateSurface: Created a 16 bit texture when requesting 32 bits. "
+                    "Switching to 16 bit mode");
+                TPlatformData::Get()->OutOfVideoMemory();
             }
+            mSurfaceWidth = w;
+            mSurfaceHeight = h;
+            mMadeByD3DX = true;
+            DDSURFACEDESC2 made;
+            if (DescOf(mSurface, &made, 1)) st->mTextureMemory += int64_t(made.dwHeight) * made.lPitch;
         }
     }
     mImageWidth = requestedWidth;

@@ -51,6 +51,18 @@ win::HWND GameWindow() { return Impl() ? Impl()->mWindow : nullptr; }
 
 void EndProcess() { std::exit(-1); }
 
+// Sets a re-entry flag for a scope; every way out clears it.
+class ReentryGuard {
+public:
+    explicit ReentryGuard(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~ReentryGuard() { mFlag = false; }
+    ReentryGuard(const ReentryGuard&) = delete;
+    ReentryGuard& operator=(const ReentryGuard&) = delete;
+
+private:
+    bool& mFlag;
+};
+
 void Invalidate() {
     if (TPlatform::Get() && TWindowManager::Get()) TWindowManager::Get()->Invalidate();
 }
@@ -169,11 +181,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
         SleepMs(50);
         return;
     }
-    st->mSetupGuard = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{st->mSetupGuard};
+    ReentryGuard guard(st->mSetupGuard);
 
     // (No portal host exists on this platform, so the portal's full-screen
     // rule never applies.)
@@ -520,11 +528,7 @@ void TPlatformData::Restore() {
         SleepMs(50);
         return;
     }
-    st->mRestoreGuard = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{st->mRestoreGuard};
+    ReentryGuard guard(st->mRestoreGuard);
     if (!PlatformActive()) {
         SleepMs(100);
         return;

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "engine/media/CDisplay.h"
 #include "tests/engine/media/DisplayFixture.h"
@@ -86,6 +88,35 @@ TEST_F(DisplayFixture, AdapterWorkaroundsAndIdentification) {
         EXPECT_EQ(IsEnabled("brokenindexedverts"), n.broken) << n.description;
         EXPECT_EQ(data->mAdapterFlag, n.adapterFlag) << n.description;
     }
+}
+
+TEST_F(DisplayFixture, WindowFitsTheDesktopExactly) {
+    // The stand-in's window frame, edge and caption take no room.
+    dx::test::SetDesktop(1024, 768, 32);
+    data->UpdateDesktopMode();
+    const struct {
+        int w, h;
+        bool tooLarge;
+    } cases[] = {{1024, 768, false}, {1025, 768, true}, {1024, 769, true}, {640, 480, false}};
+    for (const auto& c : cases) EXPECT_EQ(Context()->IsWindowTooLarge(c.w, c.h), c.tooLarge) << c.w << "x" << c.h;
+}
+
+TEST_F(DisplayFixture, TimedOutMouseLockReleasesNothing) {
+    std::atomic<bool> held{false}, done{false};
+    std::thread owner([&] {
+        TDXContextMouseLock lock(Context(), true);
+        held = true;
+        while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        TDXContextMouseLock timed(Context(), false);
+        EXPECT_FALSE(timed.Obtained());
+    }
+    done = true;
+    owner.join();
+    TDXContextMouseLock again(Context(), false);  // the owner's release left it free
+    EXPECT_TRUE(again.Obtained());
 }
 
 TEST(HexDump, UpperCaseHighNibbleFirst) {

@@ -35,6 +35,17 @@ TEST_F(DisplayFixture, SquareOnlyDeviceGetsSquareSurfacesWithBorders) {
     EXPECT_EQ(h, 128u);
 }
 
+TEST_F(DisplayFixture, ImpossibleImageSizesAreRefused) {
+    data->SetDisplay(320, 240, false, false, false, false);
+    const std::pair<uint32_t, uint32_t> sizes[] = {{0, 16}, {16, 0}, {0x80000001u, 4}, {4, 20000}};
+    for (auto [w, h] : sizes) {
+        auto d = Data(kTexGenerated);
+        EXPECT_FALSE(d->CreateSurface(w, h, true)) << w << "x" << h;
+        EXPECT_EQ(d->GetSurface(), nullptr);
+    }
+    EXPECT_TRUE(LogHas("TDxTextureData::CreateSurface: refused image size 2147483649x4"));
+}
+
 TEST_F(DisplayFixture, WithoutADeviceOnlyGeneratedTexturesSucceed) {
     auto generated = Data(kTexGenerated), loaded = Data(0);
     EXPECT_TRUE(generated->CreateSurface(100, 60, true));
