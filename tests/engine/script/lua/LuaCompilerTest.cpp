@@ -322,7 +322,8 @@ TEST(LuaParser, ContinueGivesEachIterationItsOwnLocals) {
        "if j == 2 then continue 2 end fs[k] = function() return x end end end return fs[1](), fs[2]()",
        "10,20"},
       {"local fs = {} for k = 1, 2 do local x = k local j = 0 while true do j = j + 1 "
-       "if j == 2 then break 2 end fs[k] = function() return x end end end local y = 99 return fs[1]()",
+       "if j == 2 then break 2 end fs[k] = function() return x end end end "
+       "local y1, y2, y3, y4 = 91, 92, 93, 94 return fs[1]()",
        "1"},
   });
 }
