@@ -536,21 +536,17 @@ void luaK_infix(FuncState* fs, BinOpr op, expdesc* v) {
 void luaK_posfix(FuncState* fs, BinOpr op, expdesc* e1, expdesc* e2) {
   switch (op) {
     case OPR_AND:
+    case OPR_OR: {
+      // The result is e2. luaK_infix resolved the exits of e1 that go on to e2 (true for
+      // `and', false for `or'); its other exits join e2's exits of the same kind.
       luaK_dischargevars(fs, e2);
-      luaK_concat(fs, &e1->f, e2->f);
-      e1->k = e2->k;
-      e1->info = e2->info;
-      e1->aux = e2->aux;
-      e1->t = e2->t;
+      if (op == OPR_AND)
+        luaK_concat(fs, &e2->f, e1->f);
+      else
+        luaK_concat(fs, &e2->t, e1->t);
+      *e1 = *e2;
       break;
-    case OPR_OR:
-      luaK_dischargevars(fs, e2);
-      luaK_concat(fs, &e1->t, e2->t);
-      e1->k = e2->k;
-      e1->info = e2->info;
-      e1->aux = e2->aux;
-      e1->f = e2->f;
-      break;
+    }
     case OPR_CONCAT:
       luaK_exp2val(fs, e2);
       if (e2->k == VRELOCABLE && GET_OPCODE(getcode(fs, e2)) == OP_CONCAT) {

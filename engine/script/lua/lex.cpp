@@ -264,103 +264,86 @@ int simpleEscape(int c) {
   }
 }
 
-// Narrow literal between `delim` quotes. Every stored character keeps only its low byte; the
-// buffer keeps the delimiters so that messages show the literal as written.
-void readString(LexState* ls, int delim, SemInfo* seminfo) {
+// A quoted literal; the opening delimiter is the current character. Narrow literals ("..." and
+// '...') keep the low byte of every character, and their buffer text keeps the delimiters so
+// that messages show the literal as written. Wide literals (L"...", `wide`) keep whole 16-bit
+// units, and their \x escape takes up to four hex digits instead of two.
+void readQuoted(LexState* ls, int delim, bool wide, SemInfo* seminfo) {
+  auto store = [ls, wide](int c) { wide ? saveUnit(ls, c) : saveByte(ls, c); };
+  auto fail = [ls, wide](const char* msg, int token) {
+    if (wide) wideLexError(ls, msg, token);
+    lexError(ls, msg, token);
+  };
   resetBuffer(ls);
-  saveAndAdvance(ls);
+  if (!wide) saveByte(ls, delim);
+  advance(ls);
   while (ls->current != delim) {
     switch (ls->current) {
       case EOZ:
-        lexError(ls, "unfinished string", TK_EOS);
+        fail("unfinished string", TK_EOS);
+        break;
       case '\n':
-        lexError(ls, "unfinished string", TK_STRING);
+        fail("unfinished string", TK_STRING);
+        break;
       case '\\': {
         advance(ls);  // the backslash itself is not stored
         int c = ls->current;
         if (c == EOZ) break;  // reported as unfinished on the next pass
         if (c == '\n') {
-          saveByte(ls, '\n');
+          store('\n');
           newLine(ls);
           break;
         }
         int simple = simpleEscape(c);
         if (simple >= 0) {
-          saveByte(ls, simple);
+          store(simple);
           advance(ls);
         } else if (c == 'x') {
           advance(ls);
-          int value = readHexEscape(ls, 2);
-          saveByte(ls, value >= 0 ? value : 'x');
+          int value = readHexEscape(ls, wide ? 4 : 2);
+          store(value >= 0 ? value : 'x');
         } else if (isDigit(c)) {
           int value = readDecimalEscape(ls);
-          if (value > 255) lexError(ls, "escape sequence too large", TK_STRING);
-          saveByte(ls, value);
+          if (value > 255) fail("escape sequence too large", TK_STRING);
+          store(value);
         } else {
-          saveAndAdvance(ls);  // \\, \", \' and any other character stand for themselves
+          store(c);  // \\, \", \' and any other character stand for themselves
+          advance(ls);
         }
         break;
       }
       default:
-        saveAndAdvance(ls);
+        store(ls->current);
+        advance(ls);
         break;
     }
   }
-  saveAndAdvance(ls);  // closing delimiter
+  advance(ls);  // closing delimiter
+  if (wide) {
+    seminfo->ts = luaS_newlwstr(ls->L, reinterpret_cast<const lua_WChar*>(luaZ_buffer(ls->buff)),
+                                ls->buflen / sizeof(lua_WChar));
+    return;
+  }
+  saveByte(ls, delim);
   seminfo->ts = luaS_newlstr(ls->L, luaZ_buffer(ls->buff) + 1, ls->buflen - 2);
   terminate(ls);
 }
 
-// Wide literal L"...": the opening quote is the current character. Characters are stored as
-// whole 16-bit units; \x takes up to four hex digits.
-void readWideString(LexState* ls, SemInfo* seminfo) {
-  resetBuffer(ls);
-  advance(ls);  // opening quote
-  while (ls->current != '"') {
-    switch (ls->current) {
-      case EOZ:
-        wideLexError(ls, "unfinished string", TK_EOS);
-      case '\n':
-        wideLexError(ls, "unfinished string", TK_STRING);
-      case '\\': {
-        advance(ls);
-        int c = ls->current;
-        if (c == EOZ) break;
-        if (c == '\n') {
-          saveUnit(ls, '\n');
-          newLine(ls);
-          break;
-        }
-        int simple = simpleEscape(c);
-        if (simple >= 0) {
-          saveUnit(ls, simple);
-          advance(ls);
-        } else if (c == 'x') {
-          advance(ls);
-          int value = readHexEscape(ls, 4);
-          saveUnit(ls, value >= 0 ? value : 'x');
-        } else if (isDigit(c)) {
-          int value = readDecimalEscape(ls);
-          if (value > 255) wideLexError(ls, "escape sequence too large", TK_STRING);
-          saveUnit(ls, value);
-        } else {
-          saveUnit(ls, c);
-          advance(ls);
-        }
-        break;
-      }
-      default:
-        saveUnit(ls, ls->current);
-        advance(ls);
-        break;
-    }
+// '<' or '>' (the current character c), alone, followed by '=', or doubled as a shift.
+int readAngle(LexState* ls, int c, int orEqual, int doubled) {
+  advance(ls);
+  if (ls->current == '=') {
+    advance(ls);
+    return orEqual;
   }
-  advance(ls);  // closing quote
-  seminfo->ts = luaS_newlwstr(ls->L, reinterpret_cast<const lua_WChar*>(luaZ_buffer(ls->buff)),
-                              ls->buflen / sizeof(lua_WChar));
+  if (ls->current == c) {
+    advance(ls);
+    return doubled;
+  }
+  return c;
 }
 
-// A name (the first character is stored already when `started`), or a reserved word.
+// A name whose first character is stored already, or a reserved word.
 int readName(LexState* ls, SemInfo* seminfo) {
   while (isNameChar(ls->current)) saveAndAdvance(ls);
   LuaString* ts = luaS_newlstr(ls->L, luaZ_buffer(ls->buff), ls->buflen);
@@ -464,27 +447,9 @@ int luaX_lex(LexState* ls, SemInfo* seminfo) {
         advance(ls);
         return TK_EQ;
       case '<':
-        advance(ls);
-        if (ls->current == '=') {
-          advance(ls);
-          return TK_LE;
-        }
-        if (ls->current == '<') {
-          advance(ls);
-          return TK_SHL;
-        }
-        return '<';
+        return readAngle(ls, '<', TK_LE, TK_SHL);
       case '>':
-        advance(ls);
-        if (ls->current == '=') {
-          advance(ls);
-          return TK_GE;
-        }
-        if (ls->current == '>') {
-          advance(ls);
-          return TK_SHR;
-        }
-        return '>';
+        return readAngle(ls, '>', TK_GE, TK_SHR);
       case '~':
         advance(ls);
         if (ls->current != '=') return '~';
@@ -492,7 +457,7 @@ int luaX_lex(LexState* ls, SemInfo* seminfo) {
         return TK_NE;
       case '"':
       case '\'':
-        readString(ls, ls->current, seminfo);
+        readQuoted(ls, ls->current, false, seminfo);
         return TK_STRING;
       case '.':
         advance(ls);
@@ -519,7 +484,7 @@ int luaX_lex(LexState* ls, SemInfo* seminfo) {
           resetBuffer(ls);
           saveAndAdvance(ls);
           if (c == 'L' && ls->current == '"') {
-            readWideString(ls, seminfo);
+            readQuoted(ls, '"', true, seminfo);
             return TK_WSTRING;
           }
           return readName(ls, seminfo);
