@@ -483,6 +483,9 @@ TEST(LuaParser, Programs) {
       {"local t = {a = {b = {c = 'deep'}}} return t.a.b.c, t['a']['b'].c", "deep,deep"},
       {"local s = 0 for i = 10, 1, -3 do s = s + i end return s", "22"},
       {"local n = 0 for k, v in pairs({x = 1, y = 2, 3}) do n = n + v end return n", "6"},
+      {"local n = 0 for k, v in {4, 5} do n = n + k * v end return n", "14"},  // a table steps with next
+      {"local o = {} function o:f(t) return t[1] or t end return o:f{7}, o:f'q', type(o:f L\"w\")",
+       "7,q,wstring"},
       // many list items cross the 32-item flushes
       {"local t = {" + [] {
          std::string items;
