@@ -91,7 +91,7 @@ inline const char* terminate(LexState* ls) {
   errorNear(ls, msg, terminate(ls));
 }
 
-// Appends the UTF-8 form of one unit to the narrow text at *pos (room checked by the caller).
+// Writes the UTF-8 form of one unit (at most 3 bytes) to out; returns the bytes written.
 size_t putUtf8(char* out, unsigned u) {
   if (u < 0x80) {
     out[0] = static_cast<char>(u);
@@ -365,6 +365,7 @@ void luaX_init(lua_State* L) {
 
 void luaX_setinput(lua_State* L, LexState* ls, ZIO* z, LuaString* source) {
   ls->L = L;
+  ls->t.token = TK_EOS;  // no token yet
   ls->lookahead.token = TK_EOS;
   ls->z = z;
   ls->fs = nullptr;
