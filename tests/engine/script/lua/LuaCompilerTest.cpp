@@ -386,6 +386,11 @@ TEST(LuaParser, Limits) {
   for (int i = 1; i < 260; i++) args += ", " + std::to_string(i);
   EXPECT_EQ(compileError(args + ")"), "c:1: function or expression too complex near `249'");
 
+  // a list of assignment targets longer than the registers can hold is refused while it is read
+  std::string targets = "a";
+  for (int i = 0; i < 300; i++) targets += ", a";
+  EXPECT_EQ(compileError(targets + " = 1"), "c:1: function or expression too complex near `a'");
+
   std::string cond = "while ";
   for (int i = 0; i < 60; i++) cond += "a" + std::to_string(i) + " and ";
   EXPECT_EQ(compileError(cond + "b do end"), "c:1: `while' condition too complex near `do'");
