@@ -1,7 +1,10 @@
 // Shared helpers of the value model: number conversions, raw equality, the message formatter
 // and chunk identifiers.
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -87,14 +90,12 @@ bool convertdecimal(const char* s, size_t n, lua_Number* result) {
   if (n > 0 && *s == '+') s++, n--;
   double v = 0;
   auto r = std::from_chars(s, s + n, v, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Overflow gives an infinity and underflow zero, as strtod does.
-    bool neg = (*s == '-');
-    const char* e = s;
-    while (e < s + n && *e != 'e' && *e != 'E') e++;
-    bool negexp = (e + 1 < s + n && e[1] == '-');
-    v = negexp ? 0.0 : HUGE_VAL;
-    if (neg) v = -v;
+  if (r.ec == std::errc::result_out_of_range && r.ptr == s + n) {
+    // Overflow and underflow (also to subnormal values): the C conversion's result, which
+    // is an infinity, a subnormal number or zero. Read in the C locale whatever the process uses.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    std::string text(s, n);
+    v = strtod_l(text.c_str(), nullptr, cLocale);
   } else if (r.ec != std::errc() || r.ptr != s + n) {
     return false;
   }

@@ -40,6 +40,8 @@ TEST(LuaVm, ArithmeticCoercions) {
       {"return pcall(function() return '0x10' + 0 end)", "false,test:1: attempt to perform arithmetic on a string value"},
       {"return pcall(function() return L\"0x\" + 0 end)", "false,test:1: attempt to perform arithmetic on a wstring value"},
       {"return -'2', -L\"3\"", "-2,-3"},
+      // Out-of-range texts convert as the C library does: infinity, subnormal or zero.
+      {"return '1e400' + 0 == 1/0, '1e-310' + 0 > 0, '1e-400' + 0, L\"1e400\" + 0 == 1/0", "true,true,0,true"},
       {"__pow = nil return pcall(function() return 2 ^ 3 end)",
        "false,test:1: `__pow' (`^' operator) is not a function"},
       {"__pow = function(a, b) return a * 10 + b end return 2 ^ 3, '2' ^ L\"3\"", "23,23"},
