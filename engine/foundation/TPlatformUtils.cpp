@@ -77,6 +77,16 @@ uint32_t TRandom::Next() {
     return y;
 }
 
+double TRandom::NextReal() {
+    uint32_t a = Next() >> 5, b = Next() >> 6;
+    return (a * 67108864.0 + b) * (1.0 / 9007199254740992.0);
+}
+
+int TRandom::Range(int lo, int hi) {
+    // In 64 bits: hi - lo + 1 overflows int for the widest ranges.
+    return int(int64_t(lo) + int64_t(NextReal() * double(int64_t(hi) - lo + 1)));
+}
+
 // ---------------------------------------------------------------- GUIDs
 
 void CreateGuid(uint32_t out[4]) {

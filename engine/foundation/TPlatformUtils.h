@@ -43,6 +43,10 @@ public:
     void Seed(uint32_t seed);
     void SeedByArray(const uint32_t* words, int count);
     uint32_t Next();
+    // A double in [0, 1) with 53 random bits, from two draws.
+    double NextReal();
+    // An integer from lo to hi (lo <= hi).
+    int Range(int lo, int hi);
 
 private:
     uint32_t mState[kStateSize];

@@ -21,7 +21,9 @@ public:
 
     // The main window script, or null; the manager does not own it.
     TWindowScript* GetScript() const { return mScript; }
-    void SetScript(TWindowScript* script) { mScript = script; }
+    // Attaches the main window script and adds it to the platform task list
+    // (which deletes it at teardown), where its coroutine and its waits run.
+    void SetScript(TWindowScript* script);
 
     TWindow* GetRootWindow() const { return mRootWindow; }
     void SetRootWindow(TWindow* root) { mRootWindow = root; }

@@ -1,0 +1,92 @@
+#include "engine/ui/TMessage.h"
+
+#include "engine/foundation/TLog.h"
+
+const char kMessageMetatableKey[] = "nbMessageMetatable";
+
+// ------------------------------------------------------------ TMessage
+
+TClassId TMessage::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TMessage::ClassId);
+}
+
+TMessage::TMessage(int type, TString name, uint32_t data) : mType(type), mName(name), mData(data) {}
+
+const char* TMessage::GetClassName() const
+{
+    return "TMessage";
+}
+
+bool TMessage::IsKindOf(TClassId id) const
+{
+    return id == ClassId();
+}
+
+TMessage::~TMessage() = default;
+
+// ------------------------------------------------------------ TLuaMessageWrapper
+
+TClassId TLuaMessageWrapper::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TLuaMessageWrapper::ClassId);
+}
+
+TLuaMessageWrapper::TLuaMessageWrapper(lua_State* L) : TMessage(0, TString(), 0), mLuaValue(L)
+{
+    mLuaValue.Push();
+    TMessage* source = lua_tomessage(L, -1);
+    lua_pop(L, 1);
+    if (source == nullptr) {
+        Log("ERROR: TLuaMessageWrapper: the value is not a message");
+        return;
+    }
+    mType = source->mType;
+    mName = source->mName;
+    mData = source->mData;
+    mValid = true;
+}
+
+TLuaMessageWrapper::~TLuaMessageWrapper() = default;
+
+const char* TLuaMessageWrapper::GetClassName() const
+{
+    return "TLuaMessageWrapper";
+}
+
+bool TLuaMessageWrapper::IsKindOf(TClassId id) const
+{
+    return id == ClassId() || TMessage::IsKindOf(id);
+}
+
+// ------------------------------------------------------------ Lua values
+
+void lua_pushmessage(lua_State* L, TMessage* message)
+{
+    lua_pushboxedpointer(L, message);
+    lua_pushstring(L, kMessageMetatableKey);
+    lua_gettable(L, LUA_REGISTRYINDEX);
+    lua_setmetatable(L, -2);
+}
+
+TMessage* lua_tomessage(lua_State* L, int index)
+{
+    index = LuaAbsIndex(L, index);
+    if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
+    // Only a box with the message metatable holds a message: any other
+    // userdata's payload is not a TMessage pointer.
+    if (!lua_getmetatable(L, index)) return nullptr;
+    lua_pushstring(L, kMessageMetatableKey);
+    lua_gettable(L, LUA_REGISTRYINDEX);
+    bool isMessage = lua_istable(L, -1) && lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+    return isMessage ? static_cast<TMessage*>(lua_touserdata(L, index)) : nullptr;
+}
+
+bool PushMessageForDelivery(lua_State* L, TMessage* message)
+{
+    if (message->IsKindOf(TLuaMessageWrapper::ClassId()))
+        return static_cast<TLuaMessageWrapper*>(message)->PushValue(L);
+    lua_pushmessage(L, message);
+    return true;
+}

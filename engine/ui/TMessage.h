@@ -1,0 +1,87 @@
+#pragma once
+// TMessage: the engine message, with a type, a name and a data word, queued by
+// the window manager and delivered to windows and to the window script.
+//
+// In Lua a message is a boxed pointer (a full userdata holding the TMessage
+// pointer) whose metatable is the registry's "nbMessageMetatable" (made by
+// TWindowScript): its fields "type" and "name" read the message, and its
+// "__gc" deletes the message. A message pushed with lua_pushmessage belongs
+// to Lua from then on. A TLuaMessageWrapper is the native copy of a message
+// value: it keeps that value alive and is owned by the code that made it.
+#include <cstdint>
+
+#include "engine/foundation/TAsset.h"
+#include "engine/foundation/TString.h"
+#include "engine/script/TLuaBinding.h"
+#include "engine/script/TLuaObject.h"
+#include "engine/script/lua/lua.h"
+
+class TMessage {
+public:
+    static TClassId ClassId();
+
+    TMessage(int type, TString name, uint32_t data);
+
+    virtual const char* GetClassName() const;
+    virtual bool IsKindOf(TClassId id) const;
+    virtual ~TMessage();
+
+    int32_t mType;
+    TString mName;
+    uint32_t mData;
+};
+
+class TLuaMessageWrapper : public TMessage {
+public:
+    static TClassId ClassId();
+
+    // Takes the message value on top of the stack (popping it) and copies its
+    // fields. A value that is not a message is refused with a log line: the
+    // wrapper then holds it, copies nothing and IsValid is false.
+    explicit TLuaMessageWrapper(lua_State* L);
+    ~TLuaMessageWrapper() override;
+
+    const char* GetClassName() const override;
+    bool IsKindOf(TClassId id) const override;
+
+    bool IsValid() const { return mValid; }
+    // Pushes the very Lua value the wrapper was made from onto `L` (a thread
+    // of the same Lua world); false, with nothing pushed, otherwise.
+    bool PushValue(lua_State* L) const { return mLuaValue.PushOnto(L); }
+
+private:
+    TLuaMessage mLuaValue;
+    bool mValid = false;
+};
+
+// The registry key of the message metatable.
+extern const char kMessageMetatableKey[];
+
+// Pushes the message as a boxed pointer with the message metatable; Lua owns
+// the message from then on.
+void lua_pushmessage(lua_State* L, TMessage* message);
+// The message held by a message value; null for nil and for any value that is
+// not a message (a box without the message metatable).
+TMessage* lua_tomessage(lua_State* L, int index);
+// Pushes a message for delivery: a wrapper's own Lua value, else a new box
+// that takes ownership of the message. False (nothing pushed) for a wrapper
+// of another Lua world.
+bool PushMessageForDelivery(lua_State* L, TMessage* message);
+
+// A message parameter of a bound function takes lua_tomessage.
+template <>
+struct TLuaArg<TMessage*> {
+    TLuaArg(lua_State* L, int index) : mValue(lua_tomessage(L, index)) {}
+    TMessage* Get() const { return mValue; }
+    TMessage* mValue;
+};
+
+// A message result is pushed as a message value (owned by Lua).
+template <>
+struct TLuaResult<TMessage*> {
+    static int Push(lua_State* L, TMessage* message)
+    {
+        lua_pushmessage(L, message);
+        return 1;
+    }
+};

@@ -1,0 +1,50 @@
+#pragma once
+// TWindowScript: the window manager's main script, whose state runs the window
+// framework (the built-in chunk "gScreenInit"). Messages and commands reach it
+// through DeliverMessage: queued in the framework's "gMessageQueue" and
+// "gCommandQueue" while the script runs, or handed straight to its coroutine
+// while it waits in "HandleGetMessage". Main thread only.
+#include <cstdint>
+
+#include "engine/script/TScript.h"
+
+class TMessage;
+class TLuaFunction;
+
+class TWindowScript : public TScript {
+public:
+    // The wait state while the coroutine waits in "HandleGetMessage".
+    static constexpr int32_t kWaitingForMessage = 3;
+
+    // Null opens a new state. Registers "HandleGetMessage", makes the message
+    // metatable and runs the framework chunk.
+    explicit TWindowScript(lua_State* L = nullptr);
+    ~TWindowScript() override;
+
+    // Hands a message, a command or both to the script. True when they were
+    // taken: queued while the script runs, or resumed into its wait. False
+    // when the coroutine is suspended elsewhere: the command runs at once and
+    // the message is refused. A message that is not a TLuaMessageWrapper
+    // always passes to this call: taken, it belongs to Lua; refused, it is
+    // deleted. A wrapper stays with its maker either way.
+    bool DeliverMessage(TMessage* message, TLuaFunction* command);
+
+    // Resumes the coroutine with (nil, closure) for the closure on top.
+    bool PostCommand() override;
+    bool Animate() override;
+
+    int32_t GetWaitState() const { return mWaitState; }
+
+    // "HandleGetMessage"([timeout]): with one argument the task fires after
+    // that many ms (nil: at its next pass), with none it waits for a
+    // delivery; yields "gYieldResult".
+    int HandleGetMessage(lua_State* L);
+
+private:
+    // Appends the value on top to a framework queue through its global.
+    void Enqueue(const char* global, const char* text);
+    // Resumes the coroutine; the wait state stays set only while it waits again.
+    int ResumeWait(int nargs);
+
+    int32_t mWaitState = 1;
+};
