@@ -538,7 +538,12 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
         const TObject* rc = RKC(i);
         setobj2s(ra + 1, rb);
         if (ttistable(ra + 1)) {
-          const TObject* v = fastget(hvalue(ra + 1), rc);
+          LTable* h = hvalue(ra + 1);
+          const TObject* v = fastget(h, rc);
+          if (ttisnil(v)) {  // the usual object: methods in the table its metatable's "__index" names
+            const TObject* tm = fasttm(L, h->metatable, TM_INDEX);
+            if (tm != nullptr && ttistable(tm)) v = fastget(hvalue(tm), rc);
+          }
           if (!ttisnil(v)) {
             setobj2s(ra, v);
             vmbreak;
