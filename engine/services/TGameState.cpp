@@ -8,6 +8,8 @@
 #include "engine/media/TSoundManager.h"
 #include "engine/script/lua/lua.h"
 #include "engine/services/TGameStateHandler.h"
+#include "engine/ui/TWindowManager.h"
+#include "engine/ui/TWindowScript.h"
 
 namespace {
 
@@ -57,8 +59,10 @@ TGameState::~TGameState() {
 TGameState* TGameState::GetInstance() {
     if (!gInstance && TPlatform::Get()) {
         gInstance = new TGameState;
-        // The main window script's state receives the store's Lua functions
-        // here (RegisterLuaFunctions) once the window manager has its script.
+        // The store's Lua functions go into the main window script's state.
+        TWindowManager* manager = TWindowManager::Get();
+        if (TWindowScript* script = manager ? manager->GetScript() : nullptr)
+            gInstance->RegisterLuaFunctions(script->GetState());
     }
     return gInstance;
 }

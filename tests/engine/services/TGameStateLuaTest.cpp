@@ -5,6 +5,8 @@
 #include "engine/script/lua/lua.h"
 #include "engine/services/TGameState.h"
 #include "engine/services/TGameStateHandler.h"
+#include "engine/ui/TWindowManager.h"
+#include "engine/ui/TWindowScript.h"
 
 namespace {
 
@@ -73,4 +75,21 @@ TEST_F(GameStateLua, FunctionsOutlivingTheirStoreAreHarmless) {
     // "_SetState" reaches whatever store exists now: a fresh one.
     Eval("_SetState('x', 'y')");
     EXPECT_STREQ(TGameState::GetInstance()->GetState("x").CStr(), "y");
+}
+
+TEST(GameStateLuaWindowScript, StoreRegistersInTheMainWindowScript) {
+    TPlatform* platform = new TPlatform(CreatePlatformImpl(nullptr, nullptr, "", 1, true));
+    TGameState::DestroyInstance();
+    TWindowManager* manager = platform->GetWindowManager();
+    ASSERT_NE(manager, nullptr);
+    TWindowScript* script = new TWindowScript;
+    manager->SetScript(script);
+    TGameState* state = TGameState::GetInstance();
+    state->SetState("level", "7");
+    lua_State* L = script->GetState();
+    ASSERT_EQ(lua_dostring(L, "_SetState('seen', GetState('level'))"), 0);
+    EXPECT_STREQ(state->GetState("seen").CStr(), "7");
+    TGameState::DestroyInstance();
+    // The script runs as a task of the platform: the teardown deletes it.
+    delete platform;
 }
