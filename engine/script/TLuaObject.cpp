@@ -112,54 +112,62 @@ bool TLuaTable::PushFieldAt(double index) const
 
 namespace {
 
-TString StringOnTop(lua_State* L, bool found, const TString& defaultValue)
+// The readers by name and by index share one body each.
+bool PushKeyField(const TLuaTable& table, const char* name) { return table.PushField(name); }
+bool PushKeyField(const TLuaTable& table, double index) { return table.PushFieldAt(index); }
+
+template <class Key>
+TString ReadString(const TLuaTable& table, Key key, const TString& defaultValue)
 {
-    return found ? LuaToTString(L, -1) : defaultValue;
+    TStackGuard guard(table.GetState());
+    return PushKeyField(table, key) ? LuaToTString(table.GetState(), -1) : defaultValue;
 }
 
-double NumberOnTop(lua_State* L, bool found, double defaultValue)
+template <class Key>
+double ReadNumber(const TLuaTable& table, Key key, double defaultValue)
 {
-    return found ? lua_tonumber(L, -1) : defaultValue;
+    TStackGuard guard(table.GetState());
+    return PushKeyField(table, key) ? lua_tonumber(table.GetState(), -1) : defaultValue;
+}
+
+template <class Key>
+TLuaTable* ReadTable(const TLuaTable& table, Key key)
+{
+    TStackGuard guard(table.GetState());
+    if (!PushKeyField(table, key) || !lua_istable(table.GetState(), -1)) return nullptr;
+    return new TLuaTable(table.GetState());
 }
 
 }  // namespace
 
 TString TLuaTable::GetString(const char* name, TString defaultValue) const
 {
-    TStackGuard guard(mState);
-    return StringOnTop(mState, PushField(name), defaultValue);
+    return ReadString(*this, name, defaultValue);
 }
 
 TString TLuaTable::GetStringAt(double index, TString defaultValue) const
 {
-    TStackGuard guard(mState);
-    return StringOnTop(mState, PushFieldAt(index), defaultValue);
+    return ReadString(*this, index, defaultValue);
 }
 
 double TLuaTable::GetNumber(const char* name, double defaultValue) const
 {
-    TStackGuard guard(mState);
-    return NumberOnTop(mState, PushField(name), defaultValue);
+    return ReadNumber(*this, name, defaultValue);
 }
 
 double TLuaTable::GetNumberAt(double index, double defaultValue) const
 {
-    TStackGuard guard(mState);
-    return NumberOnTop(mState, PushFieldAt(index), defaultValue);
+    return ReadNumber(*this, index, defaultValue);
 }
 
 TLuaTable* TLuaTable::GetTable(const char* name) const
 {
-    TStackGuard guard(mState);
-    if (!PushField(name) || !lua_istable(mState, -1)) return nullptr;
-    return new TLuaTable(mState);
+    return ReadTable(*this, name);
 }
 
 TLuaTable* TLuaTable::GetTableAt(double index) const
 {
-    TStackGuard guard(mState);
-    if (!PushFieldAt(index) || !lua_istable(mState, -1)) return nullptr;
-    return new TLuaTable(mState);
+    return ReadTable(*this, index);
 }
 
 TVec4 TLuaTable::GetVec4At(double index, TVec4 defaultValue) const

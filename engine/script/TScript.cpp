@@ -339,7 +339,7 @@ int TScript::Resume(int nargs)
 
 bool TScript::Animate()
 {
-    if (Resume(0) != 0) Unschedule();
+    if (ResumeForTask() != 0) Unschedule();
     if (!IsYielded()) Unschedule();
     return true;
 }

@@ -83,6 +83,8 @@ public:
     size_t GetAttachedCount() const { return mAttached.size(); }
 
 protected:
+    // The resume made by the task's step.
+    virtual int ResumeForTask() { return Resume(0); }
     // Opens the libraries (once per state) and defines the host's globals.
     void RegisterBaseFunctions();
     void DeleteAttached();

@@ -80,13 +80,6 @@ int TWindowScript::ResumeWait(int nargs)
     return status;
 }
 
-bool TWindowScript::Animate()
-{
-    if (ResumeWait(0) != 0) Unschedule();
-    if (!IsYielded()) Unschedule();
-    return true;
-}
-
 bool TWindowScript::PostCommand()
 {
     lua_pushnil(mState);

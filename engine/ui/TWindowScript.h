@@ -31,7 +31,6 @@ public:
 
     // Resumes the coroutine with (nil, closure) for the closure on top.
     bool PostCommand() override;
-    bool Animate() override;
 
     int32_t GetWaitState() const { return mWaitState; }
 
@@ -39,6 +38,9 @@ public:
     // that many ms (nil: at its next pass), with none it waits for a
     // delivery; yields "gYieldResult".
     int HandleGetMessage(lua_State* L);
+
+protected:
+    int ResumeForTask() override { return ResumeWait(0); }
 
 private:
     // Appends the value on top to a framework queue through its global.

@@ -78,4 +78,24 @@ protected:
     TAssetManager mAssets;
 };
 
+// A test with a fresh script of type S (TScript or a subclass) and its state.
+template <class S>
+class WithScript : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        mScript = new S();
+        L = mScript->GetState();
+    }
+    void TearDown() override
+    {
+        delete mScript;
+        ScriptTest::TearDown();
+    }
+
+    S* mScript = nullptr;
+    lua_State* L = nullptr;
+};
+
 }  // namespace scripttest

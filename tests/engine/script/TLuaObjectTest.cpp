@@ -11,21 +11,8 @@
 
 namespace {
 
-using scripttest::ScriptTest;
-
-class LuaObjectTest : public ScriptTest {
+class LuaObjectTest : public scripttest::WithScript<TScript> {
 protected:
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        mScript = new TScript();
-        L = mScript->GetState();
-    }
-    void TearDown() override
-    {
-        delete mScript;
-        ScriptTest::TearDown();
-    }
     // A handle to the table a Lua expression gives.
     TLuaTable* Table(const char* expression)
     {
@@ -34,9 +21,6 @@ protected:
         lua_pcall(L, 0, 1, 0);
         return new TLuaTable(L);
     }
-
-    TScript* mScript = nullptr;
-    lua_State* L = nullptr;
 };
 
 TEST_F(LuaObjectTest, HandleKeepsItsValueUntilDeleted)

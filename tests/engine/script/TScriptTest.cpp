@@ -10,24 +10,7 @@
 
 namespace {
 
-using scripttest::ScriptTest;
-
-class ScriptHostTest : public ScriptTest {
-protected:
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        mScript = new TScript();
-        L = mScript->GetState();
-    }
-    void TearDown() override
-    {
-        delete mScript;
-        ScriptTest::TearDown();
-    }
-    TScript* mScript = nullptr;
-    lua_State* L = nullptr;
-};
+using ScriptHostTest = scripttest::WithScript<TScript>;
 
 TEST_F(ScriptHostTest, ChunkReturningAFunctionRunsOneStepPerTaskPass)
 {

@@ -10,8 +10,6 @@
 
 namespace {
 
-using scripttest::ScriptTest;
-
 // A message that counts its deletions.
 struct CountedMessage : TMessage {
     CountedMessage(int type, const char* name, int* deaths) : TMessage(type, name, 0), mDeaths(deaths) {}
@@ -19,19 +17,8 @@ struct CountedMessage : TMessage {
     int* mDeaths;
 };
 
-class WindowScriptTest : public ScriptTest {
+class WindowScriptTest : public scripttest::WithScript<TWindowScript> {
 protected:
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        mScript = new TWindowScript();
-        L = mScript->GetState();
-    }
-    void TearDown() override
-    {
-        delete mScript;
-        ScriptTest::TearDown();
-    }
     // A handle to a global function.
     TLuaFunction* Function(const char* name)
     {
@@ -48,8 +35,6 @@ protected:
     }
     void Collect() { lua_setgcthreshold(L, 0); }
 
-    TWindowScript* mScript = nullptr;
-    lua_State* L = nullptr;
     int mDeaths = 0;
 };
 
