@@ -94,8 +94,7 @@ int run(int argc, char** argv) {
   lua_settable(L, LUA_GLOBALSINDEX);
   int status = 1;
   if (loadScript(L, argv[1])) {
-    for (int i = 2; i < argc; i++) lua_pushstring(L, argv[i]);
-    if (lua_pcall(L, argc - 2, 0, 0) != 0) {
+    if (lua_pcall(L, 0, 0, 0) != 0) {
       const char* msg = lua_tostring(L, -1);
       std::fprintf(stderr, "cindrel-lua: %s\n", msg ? msg : "(error object is not a string)");
     } else {
