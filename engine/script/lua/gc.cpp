@@ -112,23 +112,25 @@ void traverseclosure(GCState* st, Closure* cl) {
   }
 }
 
-void traversestack(GCState* st, lua_State* L1, lua_State* running) {
+void traversestack(GCState* st, lua_State* L1) {
   markvalue(st, gt(L1));
   StkId lim = L1->top;
   for (CallInfo* ci = L1->base_ci; ci <= L1->ci; ci++)
     if (lim < ci->top) lim = ci->top;
   for (StkId o = L1->stack; o < L1->top; o++) markvalue(st, o);
   for (StkId o = L1->top; o <= lim && o < L1->stack + L1->stacksize; o++) setnilvalue(o);
-  // Shrink the arrays of threads that run nothing (no native frame holds their pointers).
-  if (L1 != running && L1->ci == L1->base_ci) {
-    int used = int(L1->top - L1->stack);
-    if (4 * used < L1->stacksize && L1->stacksize > 2 * (BASIC_STACK_SIZE + EXTRA_STACK))
-      luaD_reallocstack(L1, L1->stacksize / 2 - EXTRA_STACK - 1);
-    if (L1->size_ci > 2 * BASIC_CI_SIZE) luaD_reallocCI(L1, L1->size_ci / 2);
-  }
+  // Halve the stack and the call records when less than a quarter is in use (not while the
+  // extra room given to handle a stack overflow is in use). Every native frame keeps stack
+  // positions as offsets or reloads them after a call, so moving the stack here is safe.
+  if (L1->size_ci > LUAI_MAXCALLS) return;
+  int ci_used = int(L1->ci - L1->base_ci);
+  if (4 * ci_used < L1->size_ci && 2 * BASIC_CI_SIZE < L1->size_ci) luaD_reallocCI(L1, L1->size_ci / 2);
+  int s_used = int(lim - L1->stack);
+  if (4 * s_used < L1->stacksize && 2 * (BASIC_STACK_SIZE + EXTRA_STACK) < L1->stacksize)
+    luaD_reallocstack(L1, L1->stacksize / 2);
 }
 
-void propagatemarks(GCState* st, lua_State* running) {
+void propagatemarks(GCState* st) {
   while (st->gray != nullptr) {
     GCObject* o = st->gray;
     st->gray = gclistof(o);
@@ -140,7 +142,7 @@ void propagatemarks(GCState* st, lua_State* running) {
         traverseclosure(st, static_cast<Closure*>(o));
         break;
       case LUA_TTHREAD:
-        traversestack(st, static_cast<lua_State*>(o), running);
+        traversestack(st, static_cast<lua_State*>(o));
         break;
       case LUA_TPROTO:
         traverseproto(st, static_cast<Proto*>(o));
@@ -331,13 +333,13 @@ void luaC_collectgarbage(lua_State* L) {
   markvalue(&st, &g->_registry);
   markobject(&st, g->mainthread);
   markobject(&st, L);
-  propagatemarks(&st, L);
+  propagatemarks(&st);
   size_t deadmem = luaC_separateudata(L, 0);
   for (GCObject* u = g->tmudata; u != nullptr; u = u->next) {
     u->marked &= lu_byte(~kMarkBit);
     reallymarkobject(&st, u);  // kept (with what it reaches) until its handler ran
   }
-  propagatemarks(&st, L);
+  propagatemarks(&st);
   cleartables(st.weak);
   luaC_sweep(L, 0);
   g->mainthread->marked &= lu_byte(~kClearBits);  // the main thread is in no list

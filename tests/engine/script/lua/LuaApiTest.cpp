@@ -303,6 +303,29 @@ TEST_F(LuaApi, CollectionSetsTheThresholdToTwiceTheBytesInUse) {
   EXPECT_EQ(G(L)->GCthreshold, ~lu_mem(0));
 }
 
+TEST_F(LuaApi, CollectionShrinksGrownStacks) {
+  ASSERT_EQ(Exec("function deep(n) if n == 0 then return 0 end return 1 + deep(n - 1) end"), "");
+  lua_State* co = lua_newthread(L);
+  lua_pushstring(co, "deep");
+  lua_gettable(co, LUA_GLOBALSINDEX);
+  lua_pushnumber(co, 3000);
+  ASSERT_EQ(lua_pcall(co, 1, 1, 0), 0);
+  EXPECT_EQ(lua_tonumber(co, -1), 3000);
+  lua_settop(co, 0);
+  const int grownStack = co->stacksize;
+  const int grownCalls = co->size_ci;
+  ASSERT_GT(grownStack, 4 * BASIC_STACK_SIZE);
+  lua_setgcthreshold(L, 0);
+  EXPECT_LE(co->stacksize, grownStack / 2 + EXTRA_STACK + 1);
+  EXPECT_LE(co->size_ci, grownCalls / 2);
+  // The shrunk thread still runs.
+  lua_pushstring(co, "deep");
+  lua_gettable(co, LUA_GLOBALSINDEX);
+  lua_pushnumber(co, 10);
+  ASSERT_EQ(lua_pcall(co, 1, 1, 0), 0);
+  EXPECT_EQ(lua_tonumber(co, -1), 10);
+}
+
 int CountGc(lua_State* L) {
   lua_pushstring(L, "gccount");
   lua_gettable(L, LUA_GLOBALSINDEX);
