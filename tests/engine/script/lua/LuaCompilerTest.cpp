@@ -147,11 +147,6 @@ const Proto* compile(LuaLibState& lua, const std::string& code) {
   return lclosure(clvalue(lua.L->top - 1))->p;
 }
 
-void runCases(const std::vector<Case>& cases) {
-  LuaLibState lua;
-  for (const Case& c : cases) EXPECT_EQ(lua.Run(c.input), c.expected) << c.input;
-}
-
 // ---- lexer ------------------------------------------------------------------------------------------
 
 TEST(LuaLexer, Tokens) {
@@ -241,7 +236,7 @@ TEST(LuaLexer, MessagesNameTheChunkAndLine) {
 }
 
 TEST(LuaLexer, LualexExpandsEscapes) {
-  const std::vector<Case> cases = {
+  RunScriptCases({
       {"return string.lualex('a\\\\tb', 0) == 'a\\tb'", "true"},
       {"return string.lualex('\\\\x41', 0) == 'A\\0'", "true"},
       {"return string.lualex('\\\\x41B', 0) == 'A\\0B'", "true"},
@@ -254,14 +249,13 @@ TEST(LuaLexer, LualexExpandsEscapes) {
       {"return string.lualex('\\\\x4142', 0.5) == 'A\\0' .. '42'", "true"},
       {"local ok, e = pcall(function() local s = string.lualex('x') end) return e",
        "test:1: bad argument #2 to `lualex' (number expected, got no value)"},
-  };
-  runCases(cases);
+  });
 }
 
 // ---- parser and code generator ---------------------------------------------------------------------
 
 TEST(LuaParser, OperatorPriorities) {
-  runCases({
+  RunScriptCases({
       {"return 6 & 3 | 8, 1 << 4 + 1, 2 * 3 & 1", "10,17,2"},
       {"return 12 & 10 | 1, 12 | 10 & 1", "9,0"},  // & and | share a level, left to right
       {"return 5 & 2 ^ 2, 1 << 2 .. '', 'a' .. 7 & 3", "4,4,a3"},
@@ -282,7 +276,7 @@ TEST(LuaParser, OperatorPriorities) {
 }
 
 TEST(LuaParser, LoopJumps) {
-  runCases({
+  RunScriptCases({
       // break 2 leaves both loops after the first inner pass
       {"local n = 0 for i = 1, 3 do while true do n = n + 1 break 2 end end return n", "1"},
       {"local n = 0 for i = 1, 3 do while true do n = n + 1 break 1 end end return n", "3"},
@@ -306,7 +300,7 @@ TEST(LuaParser, LoopJumps) {
 }
 
 TEST(LuaParser, ContinueGivesEachIterationItsOwnLocals) {
-  runCases({
+  RunScriptCases({
       // a plain continue closes the body's captured locals as the end of an iteration does
       {"local fs, i = {}, 0 while i < 3 do i = i + 1 local x = i fs[i] = function() return x end "
        "if true then continue end end return fs[1](), fs[2](), fs[3]()",
@@ -421,7 +415,7 @@ TEST(LuaParser, TableSizeHints) {
     EXPECT_EQ(GETARG_B(p->code[0]), h.arrayB) << h.code;
     EXPECT_EQ(GETARG_C(p->code[0]), h.hashC) << h.code;
   }
-  runCases({{"local t = {&4 &8; 'a', 'b', k = 'v'} return t[1], t[2], t.k", "a,b,v"}});
+  RunScriptCases({{"local t = {&4 &8; 'a', 'b', k = 'v'} return t[1], t[2], t.k", "a,b,v"}});
 }
 
 TEST(LuaParser, ConstantsAndInstructions) {
@@ -457,7 +451,7 @@ TEST(LuaParser, ConstantsAndInstructions) {
 }
 
 TEST(LuaParser, WideLiterals) {
-  runCases({
+  RunScriptCases({
       {"local function f(w) return type(w), w == L\"x\" end return f L\"x\"", "wstring,true"},
       {"local t = {L\"a\", 'a'} return type(t[1]), type(t[2]), t[1] == t[2]", "wstring,string,false"},
       {"local t = {} t[L\"k\"] = 1 t.k = 2 return t[L\"k\"], t.k", "1,2"},
@@ -466,7 +460,13 @@ TEST(LuaParser, WideLiterals) {
 }
 
 TEST(LuaParser, Programs) {
-  runCases({
+  // many list items cross the 32-item flushes
+  std::string longList = "local t = {";
+  for (int i = 1; i <= 70; i++) longList += std::to_string(i) + ",";
+  longList += "} return table.getn(t), t[1], t[33], t[70]";
+  RunScriptCases({{longList.c_str(), "70,1,33,70"}});
+
+  RunScriptCases({
       // closures and upvalues across several levels
       {"local function counter() local n = 0 return function() n = n + 1 return n end end "
        "local c1, c2 = counter(), counter() c1() c1() return c1(), c2()",
@@ -491,13 +491,7 @@ TEST(LuaParser, Programs) {
       {"local n = 0 for k, v in {4, 5} do n = n + k * v end return n", "14"},  // a table steps with next
       {"local o = {} function o:f(t) return t[1] or t end return o:f{7}, o:f'q', type(o:f L\"w\")",
        "7,q,wstring"},
-      // many list items cross the 32-item flushes
-      {"local t = {" + [] {
-         std::string items;
-         for (int i = 1; i <= 70; i++) items += std::to_string(i) + ",";
-         return items;
-       }() + "} return table.getn(t), t[1], t[33], t[70]",
-       "70,1,33,70"},
+
       // conditions and short-circuit values
       {"local function f(x) if x > 2 then return 'big' elseif x > 1 then return 'mid' else return 'small' end "
        "end return f(3), f(2), f(1)",
