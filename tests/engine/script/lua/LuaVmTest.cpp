@@ -104,6 +104,11 @@ TEST(LuaVm, MethodTablesOfTypes) {
        "return t + 1, pcall(function() return 1 + t end)",
        "added,false,test:1: attempt to perform arithmetic on a table value"},
       {"local t = {} return pcall(function() t() end)", "false,test:1: attempt to call a table value"},
+      // A full userdata without "__index" is indexed through its metatable itself; without
+      // "__newindex" it cannot be assigned to.
+      {"local p = newproxy(true) getmetatable(p).hello = function(self) return 'hi' end "
+       "return p:hello(), p.absent, pcall(function() local q = p q.x = 1 end)",
+       "hi,nil,false,test:1: attempt to index local `q' (a userdata value)"},
   });
 }
 
