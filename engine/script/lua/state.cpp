@@ -118,6 +118,10 @@ lua_State* luaE_newthread(lua_State* L) {
   L1->l_G = G(L);
   stack_init(L1, L);
   setobj2n(gt(L1), gt(L));  // share the table of globals
+  L1->hookmask = L->hookmask;  // and the hooks of the creating thread
+  L1->basehookcount = L->basehookcount;
+  L1->hookcount = L->basehookcount;
+  L1->hook = L->hook;
   return L1;
 }
 
