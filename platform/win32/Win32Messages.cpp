@@ -73,20 +73,6 @@ void Post(const MSG& m) {
     gQueue.posted.push_back(m);
 }
 
-// A message posted from any thread: stamped with the time and the cursor
-// position of the last mouse input, as Windows stamps posted messages.
-void PostFromAnyThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG m{};
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = static_cast<DWORD>(NowMs());
-    std::lock_guard<std::mutex> lock(gQueue.mutex);
-    m.pt = gQueue.cursor;
-    gQueue.posted.push_back(m);
-}
-
 void NoteCursor(HWND hwnd) {
     POINT p = gMouse.client;
     ClientToScreen(hwnd, &p);
@@ -94,17 +80,28 @@ void NoteCursor(HWND hwnd) {
     gQueue.cursor = p;
 }
 
-MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// A message stamped, as Windows stamps queued messages, with the time and a
+// cursor position.
+MSG Stamp(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT cursor) {
     MSG m{};
     m.hwnd = hwnd;
     m.message = message;
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = static_cast<DWORD>(NowMs());
-    POINT p = gMouse.client;
-    if (gMouse.inside) ClientToScreen(gMouse.inside, &p);
-    m.pt = p;
+    m.pt = cursor;
     return m;
+}
+
+// Stamped with the cursor position of the last mouse input. Safe on any
+// thread that does not hold the queue lock.
+MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    POINT cursor;
+    {
+        std::lock_guard<std::mutex> lock(gQueue.mutex);
+        cursor = gQueue.cursor;
+    }
+    return Stamp(hwnd, message, wParam, lParam, cursor);
 }
 
 WPARAM MouseKeys() {
@@ -444,7 +441,7 @@ BOOL Peek(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
         return TRUE;
     }
     if (gQueue.quit && (lo == 0 && hi == 0 ? true : (WM_QUIT >= lo && WM_QUIT <= hi)) && !hwnd) {
-        *msg = Make(nullptr, WM_QUIT, static_cast<WPARAM>(gQueue.quitCode), 0);
+        *msg = Stamp(nullptr, WM_QUIT, static_cast<WPARAM>(gQueue.quitCode), 0, gQueue.cursor);
         if (remove & PM_REMOVE) gQueue.quit = false;
         return TRUE;
     }
@@ -462,7 +459,7 @@ BOOL Peek(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
     uint64_t now = NowMs();
     for (Timer& t : gQueue.timers) {
         if (now < t.due) continue;
-        MSG m = Make(t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
+        MSG m = Stamp(t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), gQueue.cursor);
         if (!Matches(m, hwnd, lo, hi)) continue;
         *msg = m;
         if (remove & PM_REMOVE) t.due = now + t.period;
@@ -527,7 +524,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    PostFromAnyThread(hwnd, message, wParam, lParam);
+    Post(Make(hwnd, message, wParam, lParam));
     return TRUE;
 }
 
@@ -548,7 +545,7 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageA(hwnd, message, wParam, lParam);
 }
 
-void PostRaiseRequest(HWND hwnd) { PostFromAnyThread(hwnd, kInternalRaise, 0, 0); }
+void PostRaiseRequest(HWND hwnd) { Post(Make(hwnd, kInternalRaise, 0, 0)); }
 
 void PostQuitMessage(int exitCode) {
     std::lock_guard<std::mutex> lock(gQueue.mutex);

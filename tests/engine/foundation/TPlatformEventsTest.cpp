@@ -408,6 +408,7 @@ TEST_F(PumpTest, IdleRunsTasksAndPausesAMillisecond) {
         int* runs;
     };
     int runs = 0;
+    size_t before = platform->GetTaskList()->Size();
     platform->AddTask(new Counter(&runs));
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 20; ++i) {
@@ -418,7 +419,7 @@ TEST_F(PumpTest, IdleRunsTasksAndPausesAMillisecond) {
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(20));
     EXPECT_EQ(runs, 5) << "the task ended itself on its fifth run";
-    EXPECT_EQ(platform->GetTaskList()->Size(), 0u);
+    EXPECT_EQ(platform->GetTaskList()->Size(), before) << "and was deleted";
 }
 
 TEST_F(PumpTest, WindowTimerGivesNoneEventsWhileIdle) {
