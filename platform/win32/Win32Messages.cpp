@@ -233,6 +233,9 @@ void TranslateButton(const SDL_MouseButtonEvent& e, HWND hwnd) {
 void TranslateWheel(const SDL_MouseWheelEvent& e, HWND hwnd) {
     int y = e.y;
     if (e.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+    // Sideways scrolling has a message of its own on Windows, which nothing
+    // here handles; it must not read as a turn of the wheel.
+    if (y == 0) return;
     POINT p = gMouse.client;
     ClientToScreen(hwnd, &p);  // wheel messages carry screen coordinates
     WPARAM w = MouseKeys() | (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(y * WHEEL_DELTA))) << 16);

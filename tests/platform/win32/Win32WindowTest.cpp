@@ -218,13 +218,19 @@ TEST_F(WindowTest, WheelAndExtraButtons) {
         int wheelY;
         int delta;
     };
-    for (Case c : {Case{1, 120}, Case{-2, -240}, Case{0, 0}}) {
+    for (Case c : {Case{1, 120}, Case{-2, -240}}) {
         sdltest::Wheel(Id(), c.wheelY);
         std::vector<MSG> msgs = Posted();
         ASSERT_EQ(msgs.size(), 1u);
         EXPECT_EQ(msgs[0].message, WM_MOUSEWHEEL);
         EXPECT_EQ(static_cast<int16_t>(HIWORD(msgs[0].wParam)), c.delta);
     }
+    SDL_Event sideways{};
+    sideways.type = SDL_MOUSEWHEEL;
+    sideways.wheel.windowID = Id();
+    sideways.wheel.x = 1;
+    SDL_PushEvent(&sideways);
+    EXPECT_TRUE(Posted().empty()) << "sideways scrolling is no wheel turn";
     PushButton(SDL_BUTTON_X2, true, 5, 6);
     PushButton(SDL_BUTTON_X2, false, 5, 6);
     std::vector<MSG> msgs = Posted();
