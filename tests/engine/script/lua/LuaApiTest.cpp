@@ -326,6 +326,26 @@ TEST_F(LuaApi, CollectionShrinksGrownStacks) {
   EXPECT_EQ(lua_tonumber(co, -1), 10);
 }
 
+int HugeUserdata(lua_State* L) {
+  lua_newuserdata(L, size_t(4294967293u));
+  return 0;
+}
+
+int InfoOfNonFunction(lua_State* L) {
+  lua_Debug ar;
+  lua_pushnumber(L, 1);
+  lua_getinfo(L, ">S", &ar);
+  return 0;
+}
+
+TEST_F(LuaApi, RequestsRefusedWithRunTimeErrors) {
+  EXPECT_EQ(lua_cpcall(L, HugeUserdata, nullptr), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(L, -1), "memory allocation error: block too big");
+  lua_pop(L, 1);
+  EXPECT_EQ(lua_cpcall(L, InfoOfNonFunction, nullptr), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(L, -1), "value for `lua_getinfo' is not a function");
+}
+
 int CountGc(lua_State* L) {
   lua_pushstring(L, "gccount");
   lua_gettable(L, LUA_GLOBALSINDEX);
