@@ -567,6 +567,20 @@ TEST_F(PumpTest, SecondCopyRaisesTheWindow) {
     EXPECT_EQ(win::GetForegroundWindow(), impl->mWindow);
 }
 
+TEST(PumpDeathTest, LostHostWindowEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto* impl = new TPlatformImpl(nullptr, "--multiple", 1, true);
+            auto* platform = new TPlatform(impl);
+            impl->mExternalWindowParent = reinterpret_cast<win::HWND>(static_cast<uintptr_t>(0x7777));
+            impl->mHosted = true;
+            impl->CreateMainWindow();
+            delete platform;
+        },
+        ::testing::ExitedWithCode(255), "");
+}
+
 TEST(SystemCursor, IsA32By32PngRegisteredOnce) {
     uint32_t size = 0;
     const unsigned char* png = GetSystemCursorPng(&size);
