@@ -1,10 +1,10 @@
 #pragma once
 // What the platform's window, event poll and cursor code ask of the display
 // back end and the renderer: device state and recovery, display modes, the
-// mouse as the display sees it, cursor images. The display back end
-// registers one object; while none is registered the platform runs without
-// a display (no recovery, mouse positions taken from the window messages,
-// not full screen).
+// mouse as the display sees it, cursor images. Get answers the handler set
+// with Set (tests use their own), else the display back end's once it
+// exists; without either the platform runs without a display (no recovery,
+// mouse positions taken from the window messages, never full screen).
 #include <memory>
 
 #include "engine/foundation/TString.h"
@@ -15,7 +15,7 @@ class TDisplayHandler {
 public:
     virtual ~TDisplayHandler() = default;
 
-    // The registered handler, or null. The caller keeps ownership.
+    // The handler in use, or null. Set does not take ownership.
     static TDisplayHandler* Get();
     static void Set(TDisplayHandler* handler);
 

@@ -1,0 +1,85 @@
+// The platform's view of the display back end (TPlatformData) once it
+// exists: device state and recovery, modes, mouse and cursor images.
+#include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TLog.h"
+#include "engine/media/TPlatformData.h"
+
+namespace {
+
+class TPlatformDataLink : public TDisplayHandler {
+public:
+    bool IsDeviceReady() override { return Data()->IsDeviceReady(); }
+    void Restore() override { Data()->Restore(); }
+    void ResetWorkingCount() override { Data()->ResetWorkingCount(); }
+
+    bool SetDisplay(int width, int height, bool fullScreen, bool hosted) override {
+        Data()->SetDisplay(width, height, fullScreen, false, false, hosted);
+        return Data()->IsDeviceReady();
+    }
+    bool IsFullScreen() override { return Data()->IsFullScreen(); }
+    bool SetFullScreen(bool fullScreen) override { return Data()->SetFullScreen(fullScreen); }
+    int GetWidth() override {
+        int width = 0;
+        Data()->GetDisplayMode(&width, nullptr, nullptr);
+        return width;
+    }
+    int GetHeight() override {
+        int height = 0;
+        Data()->GetDisplayMode(nullptr, &height, nullptr);
+        return height;
+    }
+    void GetViewportSize(int* width, int* height) override {
+        TRect viewport = Data()->GetViewport();
+        *width = viewport.right - viewport.left;
+        *height = viewport.bottom - viewport.top;
+    }
+    // Texel alignment, the statistics overlay, the vector-font rasteriser
+    // and the root window's first clear belong to the renderer front end,
+    // which this build does not contain; the display itself needs none of them.
+    void CalibrateTexelOffset() override {}
+    void OnFirstDisplay() override {}
+    void ToggleStatistics() override {}
+    void ReadDesktopMode() override { Data()->UpdateDesktopMode(); }
+
+    void MapMousePoint(int* x, int* y) override {
+        Data()->UpdateWindowBounds();
+        win::POINT p = Data()->GetMousePosition();
+        *x = p.x;
+        *y = p.y;
+    }
+    // The window may have moved since the last mouse move (the display set-up
+    // centres it, the user drags it): its bounds are read again first.
+    void GetMousePosition(int* x, int* y) override {
+        Data()->UpdateWindowBounds();
+        win::POINT p = Data()->GetMousePosition();
+        *x = p.x;
+        *y = p.y;
+    }
+    void EraseMouseImage() override { Data()->EraseMouseImage(); }
+    // The back end always decides the cursor itself (shown or hidden).
+    bool RefreshCursor() override {
+        Data()->RefreshCursor();
+        return true;
+    }
+    void SetMouseTexture(std::shared_ptr<TTexture> texture, int hotX, int hotY, int slot) override {
+        Data()->SetMouseTexture(std::move(texture), hotX, hotY, slot == 1);
+    }
+    void SetHardwareCursor(bool hardware) override { Data()->SetHardwareCursor(hardware); }
+    std::shared_ptr<TTexture> LoadTexture(TString name) override {
+        // Loading textures by name comes with the texture cache, which this
+        // build does not contain: the display then shows its own default.
+        if (!mReported) Log("TPlatformDataLink::LoadTexture: no texture cache to load %s from", name.CStr());
+        mReported = true;
+        return nullptr;
+    }
+
+private:
+    static TPlatformData* Data() { return TPlatformData::Get(); }
+    bool mReported = false;
+};
+
+TPlatformDataLink gLink;
+
+}  // namespace
+
+TDisplayHandler* GetPlatformDataLink() { return TPlatformData::Get() ? &gLink : nullptr; }

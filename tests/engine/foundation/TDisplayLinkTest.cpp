@@ -1,0 +1,101 @@
+// The event poll over the real display back end (OpenGL under SDL's
+// offscreen driver): display set-up through the platform, mouse positions
+// and the full-screen switch.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/media/TPlatformData.h"
+#include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Messages.h"
+#include "tests/platform/win32/SdlEvents.h"
+
+namespace {
+
+class DisplayLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win::MSG m;
+        while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+        }
+        impl = new TPlatformImpl(nullptr, "--multiple", 1, true);
+        platform = new TPlatform(impl);
+        impl->CreateMainWindow();
+        data = new TPlatformData;
+        impl->SetupDisplay(640, 480, false);
+        id = SDL_GetWindowID(win::GetSDLWindow(impl->mWindow));
+        Drain();
+    }
+    void TearDown() override {
+        delete data;
+        delete platform;
+        win::UnregisterClassA(GetWindowClassName().CStr(), nullptr);
+        win::MSG m;
+        while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+        }
+        win::ClearKeyState();
+    }
+    // Polls until two idle events in a row; returns the last event of another kind.
+    TEvent Drain() {
+        TEvent last{};
+        int idle = 0;
+        for (int i = 0; i < 1000 && idle < 2; ++i) {
+            TEvent e{};
+            platform->GetEvent(&e);
+            if (e.type == kEventIdle) {
+                ++idle;
+                continue;
+            }
+            idle = 0;
+            if (e.type != kEventNone && e.type != kEventPaint) last = e;
+        }
+        return last;
+    }
+    TPlatformImpl* impl = nullptr;
+    TPlatform* platform = nullptr;
+    TPlatformData* data = nullptr;
+    uint32_t id = 0;
+};
+
+TEST_F(DisplayLinkTest, DisplayComesUpInTheWindow) {
+    ASSERT_EQ(TDisplayHandler::Get() != nullptr, true);
+    EXPECT_TRUE(TDisplayHandler::Get()->IsDeviceReady());
+    int w = 0, h = 0;
+    bool full = true;
+    platform->GetDisplayMode(&w, &h, &full);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_FALSE(full);
+    EXPECT_TRUE(win::IsWindowVisible(impl->mWindow));
+}
+
+TEST_F(DisplayLinkTest, MouseMovesAreReportedInDisplayCoordinates) {
+    // The display set-up centred the window after creating the display: the
+    // very first move must already use the window's new place.
+    sdltest::Motion(id, 100, 50);
+    TEvent e = Drain();
+    EXPECT_EQ(e.type, kEventMouseMove);
+    EXPECT_EQ(e.x, 100);
+    EXPECT_EQ(e.y, 50);
+}
+
+TEST_F(DisplayLinkTest, AltEnterSwitchesToFullScreenAndBack) {
+    for (int expected : {1, 0}) {
+        sdltest::Key(id, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, true);
+        sdltest::Key(id, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true);
+        sdltest::Key(id, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE, false);
+        std::vector<TEvent> events;
+        int idle = 0;
+        for (int i = 0; i < 1000 && idle < 2; ++i) {
+            TEvent e{};
+            platform->GetEvent(&e);
+            idle = e.type == kEventIdle ? idle + 1 : 0;
+            if (e.type == kEventFullScreen) events.push_back(e);
+        }
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].code, expected);
+        EXPECT_EQ(platform->IsFullScreen(), expected == 1);
+    }
+}
+
+}  // namespace
