@@ -453,8 +453,6 @@ tracehook:  // line and count hooks run before the instruction
 L_bad:  // never produced by the compiler; refused by the verifier for loaded chunks
   savepc();
   luaG_runerror(L, "bad code");
-  {
-    {
       vmcase(OP_MOVE)
         setobj2s(ra, RB(i));
         vmbreak;
@@ -828,8 +826,6 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
         Protect(luaC_checkGC(L));
         vmbreak;
       }
-    }
-  }
 #undef RA
 #undef RB
 #undef RC
