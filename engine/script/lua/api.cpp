@@ -98,8 +98,8 @@ void lua_insert(lua_State* L, int idx) {
 void lua_replace(lua_State* L, int idx) {
   StkId o = index2adr(L, idx);
   if (writable(o) && L->top > L->base) {
-    if (o == gt(L) && !ttistable(L->top - 1)) {
-      L->top--;  // the table of globals must stay a table
+    if ((o == gt(L) || o == registry(L)) && !ttistable(L->top - 1)) {
+      L->top--;  // the table of globals and the registry must stay tables
       return;
     }
     setobj(o, L->top - 1);
