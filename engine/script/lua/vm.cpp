@@ -644,28 +644,21 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
         condjump(res);
         vmbreak;
       }
-      vmcase(OP_LT) {
-        const TObject* rb = RKB(i);
-        const TObject* rc = RKC(i);
-        int res;
-        if (ttisnumber(rb) && ttisnumber(rc))
-          res = nvalue(rb) < nvalue(rc);
-        else
-          Protect(res = luaV_lessthan(L, rb, rc));
-        condjump(res);
-        vmbreak;
-      }
-      vmcase(OP_LE) {
-        const TObject* rb = RKB(i);
-        const TObject* rc = RKC(i);
-        int res;
-        if (ttisnumber(rb) && ttisnumber(rc))
-          res = nvalue(rb) <= nvalue(rc);
-        else
-          Protect(res = luaV_lessequal(L, rb, rc));
-        condjump(res);
-        vmbreak;
-      }
+#define ORDER_OP(op, compare)                             \
+  {                                                       \
+    const TObject* rb = RKB(i);                           \
+    const TObject* rc = RKC(i);                           \
+    int res;                                              \
+    if (ttisnumber(rb) && ttisnumber(rc))                 \
+      res = nvalue(rb) op nvalue(rc);                     \
+    else                                                  \
+      Protect(res = compare(L, rb, rc));                  \
+    condjump(res);                                        \
+    vmbreak;                                              \
+  }
+      vmcase(OP_LT) ORDER_OP(<, luaV_lessthan)
+      vmcase(OP_LE) ORDER_OP(<=, luaV_lessequal)
+#undef ORDER_OP
       vmcase(OP_TEST) {
         StkId rb = RB(i);
         if (int(l_isfalse(rb)) == GETARG_C(i)) {
