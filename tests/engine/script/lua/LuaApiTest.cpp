@@ -346,6 +346,46 @@ TEST_F(LuaApi, RequestsRefusedWithRunTimeErrors) {
   EXPECT_STREQ(lua_tostring(L, -1), "value for `lua_getinfo' is not a function");
 }
 
+int ConcatMixed(lua_State* L) {
+  lua_pushstring(L, "a");
+  const lua_WChar w[] = {u'b', 0};
+  lua_pushwstring(L, w);
+  lua_concat(L, 2);
+  return 0;
+}
+
+TEST_F(LuaApi, ConcatFollowsTheInterpreterRules) {
+  lua_pushstring(L, "n=");
+  lua_pushnumber(L, 1.5);
+  lua_concat(L, 2);
+  EXPECT_STREQ(lua_tostring(L, -1), "n=1.5");
+  lua_pushnumber(L, 7);
+  const lua_WChar w[] = {u'x', 0};
+  lua_pushwstring(L, w);
+  lua_concat(L, 2);
+  ASSERT_EQ(lua_type(L, -1), LUA_TWSTRING);
+  EXPECT_EQ(Units(lua_towstring(L, -1), lua_strlen(L, -1)), u"7x");
+  lua_concat(L, 0);
+  EXPECT_STREQ(lua_tostring(L, -1), "");
+  lua_settop(L, 0);
+  EXPECT_EQ(lua_cpcall(L, ConcatMixed, nullptr), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(L, -1), "attempt to concatenate a wstring value");
+}
+
+TEST_F(LuaApi, LocalsAndUpvaluesByNumber) {
+  ASSERT_EQ(Exec("local secret = 'up' return function(a) local b = a * 2 return secret, b end", 1), "");
+  EXPECT_STREQ(lua_getupvalue(L, -1, 1), "secret");
+  EXPECT_STREQ(lua_tostring(L, -1), "up");
+  lua_pop(L, 1);
+  lua_pushstring(L, "changed");
+  EXPECT_STREQ(lua_setupvalue(L, -2, 1), "secret");
+  EXPECT_EQ(lua_getupvalue(L, -1, 2), nullptr);
+  lua_pushnumber(L, 4);
+  lua_call(L, 1, 2);
+  EXPECT_STREQ(lua_tostring(L, -2), "changed");
+  EXPECT_EQ(lua_tonumber(L, -1), 8);
+}
+
 int CountGc(lua_State* L) {
   lua_pushstring(L, "gccount");
   lua_gettable(L, LUA_GLOBALSINDEX);
