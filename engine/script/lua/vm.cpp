@@ -296,8 +296,10 @@ inline const TObject* fastget(LTable* h, const TObject* key) {
   if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
   if (ttisnumber(key)) {
     lua_Number n = nvalue(key);
-    int k = int(n);
-    if (lua_Number(k) == n) return luaH_getnum(h, k);
+    if (n >= 1 && n <= lua_Number(h->sizearray)) {  // converted only when in range
+      int k = int(n);
+      if (lua_Number(k) == n) return &h->array[k - 1];
+    }
   }
   return luaH_get(h, key);
 }
