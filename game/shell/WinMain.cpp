@@ -1,6 +1,8 @@
 #include "game/shell/WinMain.h"
 
 #include "engine/foundation/TEngineMain.h"
+#include "engine/foundation/TEvent.h"
+#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TSettings.h"
 
@@ -27,9 +29,21 @@ void ConfigureGame() {
     for (int i = 1; i <= 2; ++i) SetSetting(TString::Format("%s%d", "nbgamemedalname", i), kMedalNames[i - 1]);
 }
 
-int GameMain(TPlatform*, const char*) {
-    // The game's main loop joins here with the game's own start-up.
-    Log("GameMain: the game's start-up is not part of this build yet; leaving.");
+int GameMain(TPlatform* platform, const char*) {
+    // Until the game's own start-up joins here, the main loop only pumps the
+    // engine's events: a close request (the window's close button, or a
+    // termination signal) ends the program through the quit event.
+    Log("GameMain: pumping engine events until the window closes.");
+    TEvent event{};
+    for (;;) {
+        platform->GetEvent(&event);
+        if (event.type == kEventClose) {
+            platform->PostQuitMessage(0);
+        } else if (event.type == kEventQuit) {
+            Log("GameMain: quit.");
+            break;
+        }
+    }
     return 0;
 }
 

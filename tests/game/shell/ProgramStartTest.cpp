@@ -1,36 +1,81 @@
-// The built program: starts, logs to the per-user data folder, runs the
-// game's main function and exits cleanly.
+// The built program: starts, logs to the per-user data folder, pumps events
+// in the game's main function and exits cleanly when asked to close.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/foundation/TSettings.h"
 #include "game/shell/WinMain.h"
 #include "tests/harness/TestHarness.h"
 
+extern char** environ;
+
 namespace {
 
-int RunProgram(const std::string& args) {
-    std::string cmd = "'" + testharness::BinDir() + "/verdalune' " + args + " >/dev/null 2>&1";
-    int status = system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Waits until the file holds the text; false after about 30 seconds.
+bool WaitForText(const std::string& path, const std::string& text) {
+    for (int i = 0; i < 3000; ++i) {
+        if (testharness::ReadFile(path).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Exit status of the child, or -1 when it did not end within about 30 seconds
+// (it is then killed).
+int WaitForExit(pid_t pid) {
+    for (int i = 0; i < 3000; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// Starts the program, waits until its main loop runs (the log says so), asks
+// it to end the way the desktop does (a termination signal becomes a close
+// request of the window) and returns its exit status.
+int RunProgram(const std::vector<std::string>& args, const std::string& logPath) {
+    std::string exe = testharness::BinDir() + "/verdalune";
+    std::vector<char*> argv{exe.data()};
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    unlink(logPath.c_str());  // a log of an earlier run must not count
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (!WaitForText(logPath, "GameMain: pumping")) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    kill(pid, SIGTERM);
+    return WaitForExit(pid);
 }
 
 }  // namespace
 
 TEST(ProgramStart, LogsInTheUserDataFolderAndExitsCleanly) {
-    EXPECT_EQ(RunProgram(""), 0);
-    std::string log = testharness::ReadFile(std::string(getenv("XDG_DATA_HOME")) + "/Nimbrel/Verdalune/logfile.txt");
-    EXPECT_NE(log.find("GameMain"), std::string::npos) << log;
+    std::string log = std::string(getenv("XDG_DATA_HOME")) + "/Nimbrel/Verdalune/logfile.txt";
+    EXPECT_EQ(RunProgram({}, log), 0);
+    EXPECT_NE(testharness::ReadFile(log).find("GameMain: quit."), std::string::npos) << testharness::ReadFile(log);
     // Without XDG_DATA_HOME the folder is under ~/.local/share.
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(RunProgram("--multiple"), 0);
     std::string home = getenv("HOME");
-    EXPECT_FALSE(testharness::ReadFile(home + "/.local/share/Nimbrel/Verdalune/logfile.txt").empty());
+    EXPECT_EQ(RunProgram({"--multiple"}, home + "/.local/share/Nimbrel/Verdalune/logfile.txt"), 0);
 }
 
 TEST(ProgramStart, GameSettingsBeforeTheEngine) {
