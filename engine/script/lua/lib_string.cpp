@@ -1,6 +1,7 @@
 // String library: the Lua 5.0 string functions with patterns, `format` with the engine's extra
 // conversions, `pack`/`unpack` for binary records, and `lualex`. The library table is also the
 // method table of narrow strings, so `s:upper()` works.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,13 @@ using uchar = unsigned char;
 uint64_t truncateToBits(lua_Number x) {
   if (!(x > -9223372036854775808.0 && x < 9223372036854775808.0)) return uint64_t(1) << 63;
   return static_cast<uint64_t>(static_cast<int64_t>(x));
+}
+
+// Variable arguments are read by index while a string buffer keeps its blocks on the stack
+// above them: an index past the last argument must raise the missing-value error instead of
+// reaching those blocks.
+void checkPresent(lua_State* L, int arg, int top, const char* tname) {
+  if (arg > top) luaL_argerror(L, arg, lua_pushfstring(L, "%s expected, got no value", tname));
 }
 
 // Relative string position: negative means from the end (-1 is the last byte).
@@ -641,7 +649,21 @@ void addFormatted(luaL_Buffer* b, const char* form, T value) {
   if (n > 0) luaL_addlstring(b, buff, size_t(n) < sizeof(buff) ? size_t(n) : sizeof(buff) - 1);
 }
 
+// Type of the argument a format conversion reads (the letter after a b conversion is `next');
+// NULL when it reads none.
+const char* formatArgumentType(char conversion, char next) {
+  switch (conversion) {
+    case 'c': case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
+    case 'e': case 'E': case 'f': case 'g': case 'G': return "number";
+    case 'q': case 's': case 'Q': return "string";
+    case 'B': return "boolean";
+    case 'b': return (next != '\0' && std::strchr("Fdwbf", next) != nullptr) ? "number" : nullptr;
+    default: return nullptr;
+  }
+}
+
 int str_format(lua_State* L) {
+  const int top = lua_gettop(L);
   int arg = 1;
   size_t sfl;
   const char* strfrmt = luaL_checklstring(L, arg, &sfl);
@@ -664,6 +686,8 @@ int str_format(lua_State* L) {
     bool hasprecision = false;
     arg++;
     strfrmt = scanFormat(L, strfrmt, form, &hasprecision);
+    const char* argType = formatArgumentType(strfrmt[0], strfrmt < strfrmt_end ? strfrmt[1] : '\0');
+    if (argType != nullptr) checkPresent(L, arg, top, argType);
     switch (*strfrmt++) {
       case 'c':
       case 'd':
@@ -798,6 +822,7 @@ int str_pack(lua_State* L) {
   size_t fl;
   const char* fmt = luaL_checklstring(L, 1, &fl);
   const char* end = fmt + fl;
+  const int top = lua_gettop(L);
   Packer pk;
   luaL_buffinit(L, &pk.b);
   int arg = 1;
@@ -822,8 +847,11 @@ int str_pack(lua_State* L) {
         recordFill = fill;
       } else {
         recordOpen = false;
-        const unsigned char f = uchar(recordFill);
-        while (pk.written - recordStart < recordSize) pk.bytes(&f, 1);
+        unsigned char fill[256];
+        std::memset(fill, recordFill, sizeof(fill));
+        while (pk.written - recordStart < recordSize) {
+          pk.bytes(fill, std::min(sizeof(fill), recordSize - (pk.written - recordStart)));
+        }
       }
       continue;
     }
@@ -832,6 +860,11 @@ int str_pack(lua_State* L) {
     if (count == 0) count = 1;
     for (size_t i = 0; i < count; i++) {
       arg++;
+      if (code == 'B') {
+        if (arg > top) luaL_argerror(L, arg, "expected a boolean");
+      } else {
+        checkPresent(L, arg, top, std::strchr("AzpPa", code) == nullptr ? "number" : wide ? "wstring" : "string");
+      }
       switch (code) {
         case 'A':
         case 'z':

@@ -144,6 +144,11 @@ TEST(LuaStringLib, FormatConversions) {
       {"return pcall(string.format, '%1$d', 1)", "false,obsolete option (d$) to `format'"},
       {"return pcall(string.format, '%y', 1)", "false,invalid option to `format'"},
       {"return pcall(string.format, 'abc%', 1)", "false,invalid option to `format'"},
+      // Missing arguments are reported even when the text so far fills the buffer's blocks.
+      {"return pcall(string.format, string.rep('x', 600) .. '%s')",
+       "false,bad argument #2 to `?' (string expected, got no value)"},
+      {"return pcall(string.format, string.rep('x', 1100) .. '%d %B')",
+       "false,bad argument #2 to `?' (number expected, got no value)"},
       {"return pcall(string.format, '%s', L\"w\")",
        "false,bad argument #2 to `?' (string expected, got wstring)"},
   });
@@ -165,6 +170,9 @@ TEST(LuaStringLib, PackAndUnpack) {
       {"return string.pack('p', string.rep('x', 300)):byte(1), string.pack('w')", "44,"},
       {"return pcall(string.pack, 'B', 1)", "false,bad argument #2 to `?' (expected a boolean)"},
       {"return pcall(string.pack, 'q', 1)", "false,bad argument #1 to `?' (bad code `q')"},
+      {"return pcall(string.pack, '@600@A')", "false,bad argument #2 to `?' (string expected, got no value)"},
+      {"return pcall(string.pack, '@600@wz')", "false,bad argument #2 to `?' (wstring expected, got no value)"},
+      {"return pcall(string.pack, '@600@B')", "false,bad argument #2 to `?' (expected a boolean)"},
       {"return pcall(string.pack, 'wA', 'narrow')",
        "false,bad argument #2 to `?' (wstring expected, got string)"},
       {"return string.unpack('z', 'AB')", "2,z"},
