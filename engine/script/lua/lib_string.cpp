@@ -928,18 +928,23 @@ void pushUnits(lua_State* L, Unpacker& up, size_t n) {
   luaL_pushresult(&b);
 }
 
+// Pushes n characters at the reader's position: units as a wide string, or bytes.
+void pushChars(lua_State* L, Unpacker& up, size_t n, bool wide) {
+  if (wide) {
+    pushUnits(L, up, n);
+  } else {
+    lua_pushlstring(L, reinterpret_cast<const char*>(up.s + up.pos), n);
+    up.pos += n;
+  }
+}
+
 // Reads one value of `code`; false when its data would extend past the end.
 bool unpackOne(lua_State* L, Unpacker& up, char code, bool wide, size_t count) {
   const size_t unit = wide ? 2 : 1;
   switch (code) {
     case 'A': {
       if (count > up.len || !up.available(count * unit)) return false;
-      if (wide) {
-        pushUnits(L, up, count);
-      } else {
-        lua_pushlstring(L, reinterpret_cast<const char*>(up.s + up.pos), count);
-        up.pos += count;
-      }
+      pushChars(L, up, count, wide);
       return true;
     }
     case 'z': {
@@ -950,12 +955,7 @@ bool unpackOne(lua_State* L, Unpacker& up, char code, bool wide, size_t count) {
         const unsigned char* c = up.s + up.pos + n * unit;
         if (c[0] == 0 && (!wide || c[1] == 0)) break;
       }
-      if (wide) {
-        pushUnits(L, up, n);
-      } else {
-        lua_pushlstring(L, reinterpret_cast<const char*>(up.s + up.pos), n);
-        up.pos += n;
-      }
+      pushChars(L, up, n, wide);
       up.pos += unit;  // the terminator
       return true;
     }
@@ -970,12 +970,7 @@ bool unpackOne(lua_State* L, Unpacker& up, char code, bool wide, size_t count) {
         up.pos = start;
         return false;
       }
-      if (wide) {
-        pushUnits(L, up, n);
-      } else {
-        lua_pushlstring(L, reinterpret_cast<const char*>(up.s + up.pos), n);
-        up.pos += n;
-      }
+      pushChars(L, up, n, wide);
       return true;
     }
     case 'b':
