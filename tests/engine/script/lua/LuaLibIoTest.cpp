@@ -52,12 +52,14 @@ TEST_F(LuaFiles, LoadsTextUtf16AndPrecompiledFiles) {
   const std::string wide = Write("wide.lua", utf16);
   EXPECT_EQ(lua.Run("return dofile('" + text + "')"), "a\nb,2");
   EXPECT_EQ(lua.Run("local w, n = dofile('" + wide + "') return w == L\"\\xe9\", n"), "true,42");
-  lua.Run("chunk = string.dump(loadfile('" + text + "'))");
+  // A precompiled chunk is read untranslated: the CR LF inside its constant survives.
+  lua.Run("chunk = string.dump(loadstring('return \"x\\\\r\\\\ny\"'))");
   lua_pushliteral(lua.L, "chunk");
   lua_rawget(lua.L, LUA_GLOBALSINDEX);
   const std::string chunk(lua_tostring(lua.L, -1), lua_strlen(lua.L, -1));
+  ASSERT_NE(chunk.find("x\r\ny"), std::string::npos);
   const std::string binary = Write("chunk.out", chunk);
-  EXPECT_EQ(lua.Run("return dofile('" + binary + "')"), "a\nb,2");
+  EXPECT_EQ(lua.Run("return dofile('" + binary + "') == 'x\\r\\ny'"), "true");
 }
 
 TEST_F(LuaFiles, ReportsMissingAndBrokenFiles) {
