@@ -1,5 +1,8 @@
 #include "engine/media/TDxTextureData.h"
 #include "engine/ui/TWindowManager.h"
+#include "platform/win32/Win32Window.h"
+
+#include <SDL2/SDL.h>
 #include "platform/directx/PixelFormat.h"
 #include "tests/engine/media/DisplayFixture.h"
 
@@ -160,6 +163,64 @@ TEST_F(CursorFixture, RestoreAfterDeviceLossKeepsTheSlotOneHotSpot) {
     EXPECT_EQ(Context()->mCursorOffset.x, -5);
     EXPECT_EQ(Context()->mCursorOffset.y, -6);
     EXPECT_FALSE(Context()->mSurfacesLost);
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor is drawn into the presented frame and taken out of the back
+// buffer again, leaving the back buffer exactly as the frame drew it.
+TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
+    data->SetDisplay(320, 240, false, false, false, false);
+    ASSERT_TRUE(State()->mCreated);
+    dx::IDirectDrawSurface7* back = Context()->GetBackBuffer();
+    dx::DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    ASSERT_EQ(back->Lock(nullptr, &d, dx::DDLOCK_WAIT, nullptr), dx::DD_OK);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            dx::EncodePixel(d.ddpfPixelFormat, Background(x, y), static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4);
+    back->Unlock(nullptr);
+
+    auto cursor = TTexture::Create(8, 8, false);
+    uint32_t* px = nullptr;
+    uint32_t pitch = 0;
+    ASSERT_TRUE(cursor && cursor->Lock(&px, &pitch));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) px[y * pitch + x] = kRed;
+    cursor->Unlock();
+    ASSERT_TRUE(Context()->SetMouseImage(cursor, 0, 0, false));
+
+    // The mouse moves to (50, 60) in the window.
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(win::GetSDLWindow(impl->mWindow));
+    e.motion.x = 50;
+    e.motion.y = 60;
+    SDL_PushEvent(&e);
+    win::MSG m;
+    for (int i = 0; i < 100 && win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE); ++i) {
+    }
+
+    ASSERT_EQ(Context()->Present(), dx::DD_OK);
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(dx::test::ReadPresentedFrame(frame, w, h));
+    ASSERT_EQ(w, 320);
+    EXPECT_TRUE(IsRed(frame[size_t(60) * w + 50]));
+    EXPECT_TRUE(IsRed(frame[size_t(67) * w + 57]));
+    EXPECT_EQ(frame[size_t(60) * w + 58], Background(58, 60));
+    EXPECT_EQ(frame[size_t(59) * w + 50], Background(50, 59));
+
+    int changed = 0;
+    ASSERT_EQ(back->Lock(nullptr, &d, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr), dx::DD_OK);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            changed += dx::DecodePixel(d.ddpfPixelFormat, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4) !=
+                       Background(x, y);
+    back->Unlock(nullptr);
+    EXPECT_EQ(changed, 0);
 }
 
 }  // namespace

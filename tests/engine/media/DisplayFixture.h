@@ -75,7 +75,7 @@ protected:
         delete platform;
         win::UnregisterClassA(GetWindowClassName().CStr(), nullptr);
         win::MSG m;
-        while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+        for (int i = 0; i < 100 && win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE); ++i) {
         }
         dx::test::Reset();
         ClearSettings();
