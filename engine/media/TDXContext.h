@@ -82,6 +82,20 @@ public:
     void ResetMouseState();
     std::shared_ptr<TTexture> GetCursorTexture() const;
 
+    // The names the frame and presentation code of the renderer uses.
+    void ReleaseObjects() { ReleaseDevice(); }
+    void ClearZ(uint32_t flags) { Clear(flags); }
+    bool CopyFrontToBack() { return SyncBackBuffer(); }
+    dx::IDirectDrawSurface7* GetFrontSurface() const { return GetFrontBuffer(); }
+    dx::DDPIXELFORMAT GetBackBufferFormat() const {
+        return GetBackBuffer() ? GetBackBuffer()->Format() : dx::DDPIXELFORMAT{};
+    }
+    void SetMouseTexture(std::shared_ptr<TTexture> texture, int hotX, int hotY) {
+        SetMouseImage(std::move(texture), hotX, hotY, false);
+    }
+    std::shared_ptr<TTexture> GetMouseTexture() const { return mImage[0]; }
+    void RefreshWindowBounds() { UpdateWindowBounds(); }
+
     // The mouse mutex: recursive, so a creation retry on the same thread
     // enters again.
     bool LockMouse(bool waitForever);
