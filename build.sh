@@ -29,9 +29,25 @@ install_missing() {
 
 build() {
   local args=(-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  [ "${VERDALUNE_FUZZ:-}" = 1 ] && args+=(-DVERDALUNE_FUZZ=ON)
   cmake "${args[@]}"
   cmake --build build -j "$(nproc)"
+}
+
+# libFuzzer targets (tests/fuzz) in their own clang build with address checks,
+# each run for a short, fixed time (FUZZ_SECONDS, default 30).
+fuzz() {
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF
+  local targets=()
+  for src in tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+  cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
+  for t in "${targets[@]}"; do
+    mkdir -p "build-fuzz/corpus/$t"
+    echo "Fuzzing $t for ${FUZZ_SECONDS:-30} s"
+    build-fuzz/bin/"$t" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=4096 \
+      -print_final_stats=0 "build-fuzz/corpus/$t" 2> "build-fuzz/$t.log" \
+      || { tail -50 "build-fuzz/$t.log"; echo "$t: fuzzing found a fault"; return 1; }
+  done
 }
 
 mode="${1:-play}"
@@ -44,14 +60,18 @@ case "$mode" in
     ;;
   test)
     build
+    fuzz
     cd build
     ctest --output-on-failure -j "$(nproc)" --timeout 600
+    ;;
+  fuzz)
+    fuzz
     ;;
   build)
     build
     ;;
   *)
-    echo "usage: $0 [play|test|build]" >&2
+    echo "usage: $0 [play|test|build|fuzz]" >&2
     exit 2
     ;;
 esac
