@@ -15,6 +15,11 @@ constexpr uint32_t kRed = 0xFFFF0000u, kKey = 0xFFF800FFu;
 // Opaque cursor pixels blend as (c * 0 + 255 * 255) >> 8, one level under full.
 bool IsRed(uint32_t v) { return (v & 0xFFFFFF) == 0xFE0000u; }
 
+// The address of a pixel of a locked surface.
+uint8_t* PixelAt(const dx::DDSURFACEDESC2& d, int x, int y) {
+    return static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * dx::BytesPerPixel(d.ddpfPixelFormat);
+}
+
 uint32_t Background(int x, int y) { return 0xFF000000u | uint32_t((x * 7) & 0xFF) << 8 | uint32_t((y * 3) & 0xFF); }
 
 class CursorFixture : public DisplayFixture {
@@ -27,9 +32,10 @@ protected:
         dx::DDSURFACEDESC2 d{};
         d.dwSize = sizeof(d);
         ASSERT_EQ(front->Lock(nullptr, &d, dx::DDLOCK_WAIT, nullptr), dx::DD_OK);
+        ASSERT_EQ(d.ddpfPixelFormat.dwRGBBitCount, 32u);
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
-                dx::EncodePixel(d.ddpfPixelFormat, Background(x, y), static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4);
+                dx::EncodePixel(d.ddpfPixelFormat, Background(x, y), PixelAt(d, x, y));
         front->Unlock(nullptr);
     }
 
@@ -49,7 +55,7 @@ protected:
         dx::DDSURFACEDESC2 d{};
         d.dwSize = sizeof(d);
         front->Lock(nullptr, &d, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr);
-        const uint32_t v = dx::DecodePixel(d.ddpfPixelFormat, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4);
+        const uint32_t v = dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y));
         front->Unlock(nullptr);
         return v;
     }
@@ -61,7 +67,7 @@ protected:
         int n = 0;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
-                n += dx::DecodePixel(d.ddpfPixelFormat, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4) !=
+                n += dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y)) !=
                      Background(x, y);
         front->Unlock(nullptr);
         return n;
@@ -180,7 +186,7 @@ TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
     ASSERT_EQ(back->Lock(nullptr, &d, dx::DDLOCK_WAIT, nullptr), dx::DD_OK);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
-            dx::EncodePixel(d.ddpfPixelFormat, Background(x, y), static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4);
+            dx::EncodePixel(d.ddpfPixelFormat, Background(x, y), PixelAt(d, x, y));
     back->Unlock(nullptr);
 
     auto cursor = TTexture::Create(8, 8, false);
@@ -217,7 +223,7 @@ TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
     ASSERT_EQ(back->Lock(nullptr, &d, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr), dx::DD_OK);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
-            changed += dx::DecodePixel(d.ddpfPixelFormat, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4) !=
+            changed += dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y)) !=
                        Background(x, y);
     back->Unlock(nullptr);
     EXPECT_EQ(changed, 0);
