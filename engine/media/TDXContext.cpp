@@ -33,8 +33,8 @@ TPlatformImpl* Impl() {
     return p ? p->GetImpl() : nullptr;
 }
 bool HasHostWindow() { return Impl() && Impl()->mExternalWindowParent; }
-bool Hosted() { return Impl() && Impl()->mHosted; }
-float ViewportScale() { return Impl() ? Impl()->mViewportScale.x : 1.0f; }
+bool Hosted() { return IsDisplayHosted(); }
+float ViewportScale() { return DisplayViewportScale(); }
 bool PlatformActive() { return !Impl() || Impl()->mAppActive; }
 uint32_t Now() { return TPlatform::Get() ? TPlatform::Get()->GetTime() : SDL_GetTicks(); }
 int Scaled(int v) { return int(std::floor(v * ViewportScale() + 0.5f)); }

@@ -42,15 +42,8 @@ TDisplayState* State() {
     return data ? data->GetState() : nullptr;
 }
 
-bool Hosted() {
-    TPlatform* p = TPlatform::Get();
-    return p && p->GetImpl() && p->GetImpl()->mHosted;
-}
-
-float ViewportScale() {
-    TPlatform* p = TPlatform::Get();
-    return p && p->GetImpl() ? p->GetImpl()->mViewportScale.x : 1.0f;
-}
+bool Hosted() { return IsDisplayHosted(); }
+float ViewportScale() { return DisplayViewportScale(); }
 
 void FlagBroken() {
     if (TPlatformData* data = TPlatformData::Get()) data->MarkBrokenThrottled();

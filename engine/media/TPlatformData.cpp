@@ -39,7 +39,6 @@ uint32_t Now() { return TPlatform::Get() ? TPlatform::Get()->GetTime() : SDL_Get
 
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-float ViewportScale() { return Impl() ? Impl()->mViewportScale.x : 1.0f; }
 
 bool PlatformActive() { return Impl() && Impl()->mAppActive; }
 
@@ -247,7 +246,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     if (!full) {
         bool fits = true;
         if (!HasPqOption()) {
-            const float s = ViewportScale();
+            const float s = DisplayViewportScale();
             fits = !context->IsWindowTooLarge(int(w * s), int(h * s));
             if (!fits) {
                 if (hosted) {
@@ -640,6 +639,13 @@ bool TPlatformData::SwitchRenderTarget(IDirectDrawSurface7*, IDirectDrawSurface7
 TTextureData* TPlatformData::CreateTextureData() { return new TDxTextureData(); }
 
 IDirectDrawSurface7* TPlatformData::GetBlitTarget() const { return mState->mContext->GetBackBuffer(); }
+
+float DisplayViewportScale() {
+    const float scale = Impl() ? Impl()->mViewportScale.x : 1.0f;
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+bool IsDisplayHosted() { return Impl() && Impl()->mHosted; }
 
 void CentreWindowOnMonitor(win::HWND window) {
     win::RECT r{};
