@@ -99,6 +99,27 @@ TEST_F(CursorFixture, SaveUnderRestoresTheBackgroundExactly) {
     EXPECT_EQ(Differences(), 0);
 }
 
+// Before a full-screen frame the shown picture is copied into the back
+// buffer without the cursor that is on screen.
+TEST_F(CursorFixture, SyncBackBufferCopiesTheFrameWithoutTheCursor) {
+    ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 0, 0, false));
+    win::POINT p;
+    Context()->UpdateFrame(&p, 200, 150, false);
+    ASSERT_TRUE(Context()->mCursorDrawn);
+    ASSERT_TRUE(Context()->SyncBackBuffer());
+    EXPECT_TRUE(Context()->mCursorDrawn);  // still on the front buffer
+    EXPECT_TRUE(IsRed(Front(200, 150)));
+    dx::IDirectDrawSurface7* back = Context()->GetBackBuffer();
+    dx::DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    ASSERT_EQ(back->Lock(nullptr, &d, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr), dx::DD_OK);
+    int changed = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) changed += dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y)) != Background(x, y);
+    back->Unlock(nullptr);
+    EXPECT_EQ(changed, 0);
+}
+
 TEST_F(CursorFixture, CursorPartlyOffTheDesktopAsksForARedraw) {
     ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 2, 2, false));
     win::POINT p;
