@@ -20,6 +20,19 @@ uint8_t* PixelAt(const dx::DDSURFACEDESC2& d, int x, int y) {
     return static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * dx::BytesPerPixel(d.ddpfPixelFormat);
 }
 
+// The mouse moves to (x, y) in the window; the platform hears of it.
+void MoveMouse(win::HWND window, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(win::GetSDLWindow(window));
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+    win::MSG m;
+    for (int i = 0; i < 100 && win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE); ++i) {
+    }
+}
+
 uint32_t Background(int x, int y) { return 0xFF000000u | uint32_t((x * 7) & 0xFF) << 8 | uint32_t((y * 3) & 0xFF); }
 
 class CursorFixture : public DisplayFixture {
@@ -122,6 +135,9 @@ TEST_F(CursorFixture, SyncBackBufferCopiesTheFrameWithoutTheCursor) {
 
 TEST_F(CursorFixture, CursorPartlyOffTheDesktopAsksForARedraw) {
     ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 2, 2, false));
+    // The first drawing checks the mouse position the platform reports, so
+    // put the mouse there rather than rely on where an earlier test left it.
+    MoveMouse(impl->mWindow, 1, 0);
     win::POINT p;
     Context()->UpdateFrame(&p, 1, 0, false);  // hot spot (2, 2): one column and two rows off the desktop
     EXPECT_FALSE(Context()->mCursorDrawn);
@@ -219,16 +235,7 @@ TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
     cursor->Unlock();
     ASSERT_TRUE(Context()->SetMouseImage(cursor, 0, 0, false));
 
-    // The mouse moves to (50, 60) in the window.
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = SDL_GetWindowID(win::GetSDLWindow(impl->mWindow));
-    e.motion.x = 50;
-    e.motion.y = 60;
-    SDL_PushEvent(&e);
-    win::MSG m;
-    for (int i = 0; i < 100 && win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE); ++i) {
-    }
+    MoveMouse(impl->mWindow, 50, 60);
 
     ASSERT_EQ(Context()->Present(), dx::DD_OK);
     std::vector<uint32_t> frame;
