@@ -1,6 +1,7 @@
 // Auxiliary library: argument checks, errors, references, table sizes, string buffers and
 // loading of chunks from files and memory.
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -294,67 +295,72 @@ void luaL_unref(lua_State* L, int t, int ref) {
 }
 
 // ---- string buffers ------------------------------------------------------------------------
+// Text collects in the buffer's block. What no longer fits moves, with the block's contents,
+// into one growing userdata (the spill) that takes a single stack slot below anything the
+// caller pushes afterwards; `lvl` is 1 while that slot exists. A long result is thus copied a
+// few times in all instead of being interned and joined block by block.
 
 namespace {
 
-constexpr int kBufferLevels = LUA_MINSTACK / 2;  // blocks kept on the stack before merging
+struct Spill {
+  size_t len;  // bytes in use
+  size_t cap;  // bytes that follow this header
+};
+
+char* spillBytes(Spill* s) { return reinterpret_cast<char*>(s + 1); }
 
 size_t bufferLength(const luaL_Buffer* B) { return size_t(B->p - B->buffer); }
 size_t bufferFree(const luaL_Buffer* B) { return LUAL_BUFFERSIZE - bufferLength(B); }
 
-void pushBlock(lua_State* L, const luaL_Buffer* B, const char* bytes, size_t n) {
+// Appends a[0..na) and then b[0..nb) to the spill, creating or enlarging it. `above` is the
+// number of values the caller has pushed over the buffer's slot (0 or 1); they stay on top.
+void spillAppend(luaL_Buffer* B, int above, const char* a, size_t na, const char* b, size_t nb) {
+  lua_State* L = B->L;
+  const int slot = lua_gettop(L) - above + (B->lvl == 0 ? 1 : 0);
+  Spill* s = (B->lvl == 0) ? nullptr : static_cast<Spill*>(lua_touserdata(L, slot));
+  const size_t used = s != nullptr ? s->len : 0;
+  const size_t need = used + na + nb;
+  if (need < used) luaL_error(L, "not enough memory");  // the sizes overflowed
+  if (s == nullptr || need > s->cap) {
+    size_t cap = (s != nullptr && s->cap <= (SIZE_MAX - sizeof(Spill)) / 2) ? s->cap * 2 : 4 * LUAL_BUFFERSIZE;
+    if (cap < need) cap = need;
+    if (cap > SIZE_MAX - sizeof(Spill)) luaL_error(L, "not enough memory");
+    Spill* grown = static_cast<Spill*>(lua_newuserdata(L, sizeof(Spill) + cap));
+    grown->len = used;
+    grown->cap = cap;
+    if (used > 0) std::memcpy(spillBytes(grown), spillBytes(s), used);
+    if (s != nullptr) {
+      lua_replace(L, slot);  // the old spill is garbage from here on
+    } else {
+      if (above > 0) lua_insert(L, slot);
+      B->lvl = 1;
+    }
+    s = grown;
+  }
+  char* out = spillBytes(s) + s->len;
+  if (na > 0) std::memcpy(out, a, na);
+  if (nb > 0) std::memcpy(out + na, b, nb);
+  s->len = need;
+}
+
+// Moves the block's contents into the spill.
+void flushBlock(luaL_Buffer* B) {
+  spillAppend(B, 0, B->buffer, bufferLength(B), nullptr, 0);
+  B->p = B->buffer;
+}
+
+void pushText(lua_State* L, const luaL_Buffer* B, const char* bytes, size_t n) {
   if (B->wide) {
-    lua_WChar units[LUAL_BUFFERSIZE / 2];
-    std::memcpy(units, bytes, n & ~size_t(1));
-    lua_pushlwstring(L, units, n / 2);
+    lua_pushlwstring(L, reinterpret_cast<const lua_WChar*>(bytes), n / sizeof(lua_WChar));
   } else {
     lua_pushlstring(L, bytes, n);
-  }
-}
-
-// Pushes the current block; 0 when it was empty.
-int emptyBuffer(luaL_Buffer* B) {
-  const size_t l = bufferLength(B);
-  if (l == 0) return 0;
-  pushBlock(B->L, B, B->buffer, l);
-  B->p = B->buffer;
-  B->lvl++;
-  return 1;
-}
-
-// Joins the pushed blocks while the top one is at least as long as the one below it, or while
-// there are too many of them, so the stack holds few blocks of decreasing size.
-void adjustStack(luaL_Buffer* B) {
-  if (B->lvl <= 1) return;
-  lua_State* L = B->L;
-  int toget = 1;
-  size_t toplen = lua_strlen(L, -1);
-  do {
-    const size_t l = lua_strlen(L, -(toget + 1));
-    if (B->lvl - toget + 1 >= kBufferLevels || toplen > l) {
-      toplen += l;
-      toget++;
-    } else {
-      break;
-    }
-  } while (toget < B->lvl);
-  lua_concat(L, toget);
-  B->lvl = B->lvl - toget + 1;
-}
-
-void pushEmpty(luaL_Buffer* B) {
-  if (B->wide) {
-    const lua_WChar none = 0;
-    lua_pushlwstring(B->L, &none, 0);
-  } else {
-    lua_pushlstring(B->L, "", 0);
   }
 }
 
 }  // namespace
 
 char* luaL_prepbuffer(luaL_Buffer* B) {
-  if (emptyBuffer(B)) adjustStack(B);
+  if (bufferLength(B) > 0) flushBlock(B);
   return B->buffer;
 }
 
@@ -371,28 +377,21 @@ void luaL_wbuffinit(lua_State* L, luaL_Buffer* B) {
 }
 
 void luaL_addlstring(luaL_Buffer* B, const char* s, size_t l) {
-  while (l > 0) {
-    if (bufferFree(B) == 0) luaL_prepbuffer(B);
-    const size_t n = l < bufferFree(B) ? l : bufferFree(B);
-    std::memcpy(B->p, s, n);
-    B->p += n;
-    s += n;
-    l -= n;
+  if (l <= bufferFree(B)) {
+    std::memcpy(B->p, s, l);
+    B->p += l;
+    return;
   }
+  spillAppend(B, 0, B->buffer, bufferLength(B), s, l);
+  B->p = B->buffer;
 }
 
 void luaL_addstring(luaL_Buffer* B, const char* s) { luaL_addlstring(B, s, std::strlen(s)); }
 
 void luaL_addlwstring(luaL_Buffer* B, const lua_WChar* s, size_t n) {
-  while (n > 0) {
-    if (bufferFree(B) < sizeof(lua_WChar)) luaL_prepbuffer(B);
-    size_t fit = bufferFree(B) / sizeof(lua_WChar);
-    if (fit > n) fit = n;
-    std::memcpy(B->p, s, fit * sizeof(lua_WChar));
-    B->p += fit * sizeof(lua_WChar);
-    s += fit;
-    n -= fit;
-  }
+  // The block always holds whole units: it starts empty and grows by whole units only.
+  if (n > SIZE_MAX / sizeof(lua_WChar)) luaL_error(B->L, "not enough memory");
+  luaL_addlstring(B, reinterpret_cast<const char*>(s), n * sizeof(lua_WChar));
 }
 
 void luaL_addwstring(luaL_Buffer* B, const lua_WChar* s) { luaL_addlwstring(B, s, lua_wstrlen(s)); }
@@ -418,21 +417,24 @@ void luaL_addvalue(luaL_Buffer* B) {
   if (vl <= bufferFree(B)) {
     std::memcpy(B->p, bytes, vl);
     B->p += vl;
-    lua_pop(L, 1);
   } else {
-    if (emptyBuffer(B)) lua_insert(L, -2);  // the block goes below the value
-    B->lvl++;
-    adjustStack(B);
+    spillAppend(B, 1, B->buffer, bufferLength(B), bytes, vl);  // the value stays anchored on top
+    B->p = B->buffer;
   }
+  lua_pop(L, 1);
 }
 
 void luaL_pushresult(luaL_Buffer* B) {
-  emptyBuffer(B);
+  lua_State* L = B->L;
   if (B->lvl == 0) {
-    pushEmpty(B);
+    pushText(L, B, B->buffer, bufferLength(B));
   } else {
-    lua_concat(B->L, B->lvl);
+    flushBlock(B);
+    Spill* s = static_cast<Spill*>(lua_touserdata(L, -1));
+    pushText(L, B, spillBytes(s), s->len);
+    lua_replace(L, -2);  // the result takes the spill's slot
   }
+  B->p = B->buffer;
   B->lvl = 1;
 }
 

@@ -2,11 +2,12 @@
 // conversions, `pack`/`unpack` for binary records, and `lualex`. The library table is also the
 // method table of narrow strings, so `s:upper()` works.
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lex.h"
@@ -15,6 +16,55 @@
 namespace {
 
 using uchar = unsigned char;
+
+// ---- character classes ---------------------------------------------------------------------
+// Fixed tables of the C locale's ASCII classes: the library never consults the process locale,
+// so patterns and case mapping behave the same everywhere and cost one lookup per byte.
+
+enum : uint16_t {
+  kAlpha = 1 << 0,
+  kCntrl = 1 << 1,
+  kDigit = 1 << 2,
+  kLower = 1 << 3,
+  kPunct = 1 << 4,
+  kSpace = 1 << 5,
+  kUpper = 1 << 6,
+  kXDigit = 1 << 7,
+  kPrint = 1 << 8,
+  kAlnum = kAlpha | kDigit,
+};
+
+struct ByteTables {
+  uint16_t cls[256];
+  uchar lower[256];
+  uchar upper[256];
+};
+
+constexpr ByteTables makeByteTables() {
+  ByteTables t{};
+  for (int c = 0; c < 256; c++) {
+    uint16_t m = 0;
+    const bool lower = c >= 'a' && c <= 'z';
+    const bool upper = c >= 'A' && c <= 'Z';
+    const bool digit = c >= '0' && c <= '9';
+    if (lower) m |= kLower | kAlpha;
+    if (upper) m |= kUpper | kAlpha;
+    if (digit) m |= kDigit;
+    if (c < 32 || c == 127) m |= kCntrl;
+    if (c == ' ' || (c >= '\t' && c <= '\r')) m |= kSpace;
+    if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) m |= kXDigit;
+    if (c >= 32 && c < 127) m |= kPrint;
+    if (c > 32 && c < 127 && !lower && !upper && !digit) m |= kPunct;
+    t.cls[c] = m;
+    t.lower[c] = uchar(upper ? c + ('a' - 'A') : c);
+    t.upper[c] = uchar(lower ? c - ('a' - 'A') : c);
+  }
+  return t;
+}
+
+constexpr ByteTables kBytes = makeByteTables();
+
+inline bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 // Number truncated toward zero to a 64-bit integer; values outside that range (and NaN) give
 // the processor's "integer indefinite" value, whose low 32 bits are 0.
@@ -57,17 +107,21 @@ int str_sub(lua_State* L) {
   return 1;
 }
 
-int lowerByte(int c) { return std::tolower(c); }
-int upperByte(int c) { return std::toupper(c); }
-
-template <int (*Convert)(int)>
+// lower and upper: every byte through a case table, into one scratch area pushed once.
+template <const uchar (ByteTables::*Map)[256]>
 int mapBytes(lua_State* L) {
   size_t l;
-  const char* s = luaL_checklstring(L, 1, &l);
-  luaL_Buffer b;
-  luaL_buffinit(L, &b);
-  for (size_t i = 0; i < l; i++) luaL_putchar(&b, Convert(uchar(s[i])));
-  luaL_pushresult(&b);
+  const uchar* s = reinterpret_cast<const uchar*>(luaL_checklstring(L, 1, &l));
+  const uchar* map = kBytes.*Map;
+  char small[LUAL_BUFFERSIZE];
+  std::string large;
+  char* out = small;
+  if (l > sizeof(small)) {
+    large.resize(l);
+    out = large.data();
+  }
+  for (size_t i = 0; i < l; i++) out[i] = char(map[s[i]]);
+  lua_pushlstring(L, out, l);
   return 1;
 }
 
@@ -175,22 +229,35 @@ const char* classEnd(MatchState* ms, const char* p) {
   }
 }
 
-bool matchClass(int c, int cl) {
-  bool res;
-  switch (std::tolower(cl)) {
-    case 'a': res = std::isalpha(c); break;
-    case 'c': res = std::iscntrl(c); break;
-    case 'd': res = std::isdigit(c); break;
-    case 'l': res = std::islower(c); break;
-    case 'p': res = std::ispunct(c); break;
-    case 's': res = std::isspace(c); break;
-    case 'u': res = std::isupper(c); break;
-    case 'w': res = std::isalnum(c); break;
-    case 'x': res = std::isxdigit(c); break;
-    case 'z': res = (c == 0); break;
-    default: return cl == c;
+// Class masks of the pattern letters (%a, %d, ...); 0 for letters that name no class.
+constexpr std::array<uint16_t, 256> makeClassLetters() {
+  std::array<uint16_t, 256> t{};
+  const struct {
+    char letter;
+    uint16_t mask;
+  } kLetters[] = {{'a', kAlpha}, {'c', kCntrl}, {'d', kDigit}, {'l', kLower}, {'p', kPunct},
+                  {'s', kSpace}, {'u', kUpper}, {'w', kAlnum}, {'x', kXDigit}};
+  for (const auto& e : kLetters) {
+    t[uchar(e.letter)] = e.mask;
+    t[uchar(e.letter - ('a' - 'A'))] = e.mask;
   }
-  return std::isupper(cl) ? !res : res;
+  return t;
+}
+
+constexpr std::array<uint16_t, 256> kClassLetters = makeClassLetters();
+
+// Whether byte c is in the class named by the letter after `%' (upper case: the complement);
+// a letter that names no class, or any other character, stands for itself.
+inline bool matchClass(int c, int cl) {
+  bool res;
+  if (const uint16_t mask = kClassLetters[cl]) {
+    res = (kBytes.cls[c] & mask) != 0;
+  } else if ((cl | 0x20) == 'z') {
+    res = (c == 0);
+  } else {
+    return cl == c;
+  }
+  return (kBytes.cls[cl] & kUpper) ? !res : res;
 }
 
 // p points at `[', ec at the closing `]'.
@@ -214,7 +281,7 @@ bool matchBracketClass(int c, const char* p, const char* ec) {
   return !sig;
 }
 
-bool singleMatch(int c, const char* p, const char* ep) {
+inline bool singleMatch(int c, const char* p, const char* ep) {
   switch (*p) {
     case '.': return true;
     case kEsc: return matchClass(c, uchar(*(p + 1)));
@@ -303,7 +370,7 @@ const char* doMatch(MatchState* ms, const char* s, const char* p) {
           p += 4;
           continue;
         }
-        if (std::isdigit(uchar(*(p + 1)))) {
+        if (isDigit(uchar(*(p + 1)))) {
           s = matchCapture(ms, s, uchar(*(p + 1)));
           if (s == nullptr) return nullptr;
           p += 2;
@@ -467,7 +534,7 @@ void addReplacement(MatchState* ms, luaL_Buffer* b, const char* s, const char* e
         continue;
       }
       i++;  // the character after the escape (the string's terminating zero at the very end)
-      if (!std::isdigit(uchar(news[i]))) {
+      if (!isDigit(uchar(news[i]))) {
         luaL_putchar(b, news[i]);
       } else {
         pushOneCapture(ms, checkCapture(ms, uchar(news[i])));
@@ -531,7 +598,6 @@ int str_gsub(lua_State* L) {
 
 // ---- format ------------------------------------------------------------------------------
 
-constexpr char kFormatFlags[] = "-+ #0";
 constexpr int kMaxFormat = 20;  // longest specification, "%" and the conversion letter included
 
 void addQuoted(lua_State* L, luaL_Buffer* b, int arg) {
@@ -562,7 +628,7 @@ void addQuotedUnit(luaL_Buffer* b, unsigned unit, int digits) {
   } else if (unit == '"' || unit == '\\') {
     luaL_putchar(b, '\\');
     luaL_putchar(b, char(unit));
-  } else if (unit < 256 && std::isprint(int(unit))) {
+  } else if (unit < 256 && (kBytes.cls[unit] & kPrint)) {
     luaL_putchar(b, char(unit));
   } else {
     char hex[16];
@@ -621,32 +687,187 @@ const char* addRawNumber(lua_State* L, luaL_Buffer* b, int arg, const char* p, c
   return p;
 }
 
-// Reads flags, width and precision of a specification; `form` receives "%" and them.
-const char* scanFormat(lua_State* L, const char* strfrmt, char* form, bool* hasprecision) {
+// A conversion specification: "%", flags, width and precision as the C library reads them.
+struct FormatSpec {
+  char form[kMaxFormat + 1];  // the specification text, for the C library
+  bool left = false;          // -
+  bool plus = false;          // +
+  bool space = false;         // blank
+  bool alt = false;           // #
+  bool zero = false;          // 0
+  int width = 0;
+  int precision = -1;  // -1: none given
+};
+
+// Reads flags, width and precision of a specification into `spec`; returns the position of the
+// conversion letter.
+const char* scanFormat(lua_State* L, const char* strfrmt, FormatSpec& spec) {
   const char* p = strfrmt;
-  while (*p != '\0' && std::strchr(kFormatFlags, *p) != nullptr) p++;
-  if (std::isdigit(uchar(*p))) p++;  // width, at most two digits
-  if (std::isdigit(uchar(*p))) p++;
+  for (;; p++) {
+    switch (*p) {
+      case '-': spec.left = true; continue;
+      case '+': spec.plus = true; continue;
+      case ' ': spec.space = true; continue;
+      case '#': spec.alt = true; continue;
+      case '0': spec.zero = true; continue;
+      default: break;
+    }
+    break;
+  }
+  if (isDigit(uchar(*p))) spec.width = *p++ - '0';  // width, at most two digits
+  if (isDigit(uchar(*p))) spec.width = spec.width * 10 + (*p++ - '0');
   if (*p == '.') {
     p++;
-    *hasprecision = true;
-    if (std::isdigit(uchar(*p))) p++;  // precision, at most two digits
-    if (std::isdigit(uchar(*p))) p++;
+    spec.precision = 0;
+    if (isDigit(uchar(*p))) spec.precision = *p++ - '0';  // precision, at most two digits
+    if (isDigit(uchar(*p))) spec.precision = spec.precision * 10 + (*p++ - '0');
   }
-  if (std::isdigit(uchar(*p))) luaL_error(L, "invalid format (width or precision too long)");
+  if (isDigit(uchar(*p))) luaL_error(L, "invalid format (width or precision too long)");
   if (p - strfrmt + 2 > kMaxFormat) luaL_error(L, "invalid format (too long)");
-  form[0] = '%';
-  std::memcpy(form + 1, strfrmt, size_t(p - strfrmt) + 1);  // with the conversion letter
-  form[p - strfrmt + 2] = '\0';
+  spec.form[0] = '%';
+  std::memcpy(spec.form + 1, strfrmt, size_t(p - strfrmt) + 1);  // with the conversion letter
+  spec.form[p - strfrmt + 2] = '\0';
   return p;
 }
 
+// Width and precision have at most two digits, so this holds any item formatted here.
+constexpr size_t kItemBytes = 512;
+
 template <typename T>
 void addFormatted(luaL_Buffer* b, const char* form, T value) {
-  // Width and precision have at most two digits, so 512 bytes hold any single item.
-  char buff[512];
+  char buff[kItemBytes];
   const int n = std::snprintf(buff, sizeof(buff), form, value);
   if (n > 0) luaL_addlstring(b, buff, size_t(n) < sizeof(buff) ? size_t(n) : sizeof(buff) - 1);
+}
+
+char* fill(char* o, char c, size_t n) {
+  for (size_t i = 0; i < n; i++) *o++ = c;
+  return o;
+}
+
+// Appends sign, zeros and digits padded to the specification's width, the way the C library
+// lays out a number: blanks before the sign, zeros after it (flag 0), or blanks after the digits
+// (flag -). `zeros` counts leading zeros that are part of the number itself.
+void addPadded(luaL_Buffer* b, const FormatSpec& spec, char sign, int zeros, const char* digits, size_t n,
+               bool zeroPad) {
+  const size_t body = (sign != 0 ? 1 : 0) + size_t(zeros) + n;
+  const size_t pad = size_t(spec.width) > body ? size_t(spec.width) - body : 0;
+  // At most 99 of padding and 99 zeros around a short number or text: the item fits a block.
+  if (size_t(b->buffer + LUAL_BUFFERSIZE - b->p) < body + pad) luaL_prepbuffer(b);
+  char* o = b->p;
+  if (!spec.left && !zeroPad) o = fill(o, ' ', pad);
+  if (sign != 0) *o++ = sign;
+  if (!spec.left && zeroPad) o = fill(o, '0', pad);
+  o = fill(o, '0', size_t(zeros));
+  std::memcpy(o, digits, n);
+  o += n;
+  if (spec.left) o = fill(o, ' ', pad);
+  b->p = o;
+}
+
+// Writes the digits of v in the given base, ending at `end`; returns where they start.
+char* writeDigits(char* end, uint64_t v, unsigned base, const char* digitSet) {
+  do {
+    *--end = digitSet[v % base];
+    v /= base;
+  } while (v != 0);
+  return end;
+}
+
+// The integer conversions d, i, o, u, x, X of a 32-bit value, laid out as the C library does.
+// The alternate forms (#) are left to the C library.
+void addInteger(luaL_Buffer* b, const FormatSpec& spec, char conversion, uint32_t bits) {
+  const bool isSigned = conversion == 'd' || conversion == 'i';
+  if (spec.alt) {
+    if (isSigned) {
+      addFormatted(b, spec.form, int32_t(bits));
+    } else {
+      addFormatted(b, spec.form, bits);
+    }
+    return;
+  }
+  char sign = 0;
+  uint64_t magnitude = bits;
+  if (isSigned) {
+    const int64_t v = int32_t(bits);
+    magnitude = uint64_t(v < 0 ? -v : v);
+    sign = v < 0 ? '-' : spec.plus ? '+' : spec.space ? ' ' : 0;
+  }
+  const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X') ? 16 : 10;
+  char digits[24];
+  char* end = digits + sizeof(digits);
+  char* start = end;
+  if (magnitude != 0 || spec.precision != 0) {  // precision 0 prints nothing for 0
+    start = writeDigits(end, magnitude, base, conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef");
+  }
+  const size_t n = size_t(end - start);
+  const int zeros = spec.precision > int(n) ? spec.precision - int(n) : 0;
+  addPadded(b, spec, sign, zeros, start, n, spec.zero && spec.precision < 0);
+}
+
+// The f conversion done exactly in integer arithmetic for the common case: a finite value
+// below 2^63 in magnitude with at most 15 decimals, rounded half to even on its exact binary
+// value as the C library does. False when the value or the precision is outside that case.
+bool addFixed(luaL_Buffer* b, const FormatSpec& spec, double x) {
+  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  if (precision > 15 || !(std::fabs(x) < 9223372036854775808.0)) return false;
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof(bits));
+  const bool negative = (bits >> 63) != 0;
+  const int exponentField = int((bits >> 52) & 0x7ff);
+  uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+  int exponent = -1074;  // x = mantissa * 2^exponent
+  if (exponentField != 0) {
+    mantissa |= uint64_t(1) << 52;
+    exponent = exponentField - 1075;
+  }
+  uint64_t scale = 1;
+  for (int i = 0; i < precision; i++) scale *= 10;
+  // scaled = x * 10^precision, rounded to an integer (below 2^53 * 10^15 * 2^10 < 2^113)
+  unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * scale;
+  if (exponent >= 0) {
+    scaled <<= exponent;
+  } else if (exponent < -120) {
+    scaled = 0;  // below 2^-17 after scaling: rounds to zero, never a tie
+  } else {
+    const int shift = -exponent;
+    const unsigned __int128 one = 1;
+    const unsigned __int128 rest = scaled & ((one << shift) - 1);
+    const unsigned __int128 half = one << (shift - 1);
+    scaled >>= shift;
+    if (rest > half || (rest == half && (scaled & 1) != 0)) scaled++;
+  }
+  // Integer part and decimals as text.
+  char digits[64];
+  char* end = digits + sizeof(digits);
+  char* o = end;
+  uint64_t whole, fraction;  // whole < 2^63 + 1, as |x| < 2^63
+  if (scaled >> 64 == 0) {
+    whole = uint64_t(scaled) / scale;
+    fraction = uint64_t(scaled) % scale;
+  } else {
+    whole = uint64_t(scaled / scale);
+    fraction = uint64_t(scaled % scale);
+  }
+  if (precision > 0) {
+    for (int i = 0; i < precision; i++) {
+      *--o = char('0' + fraction % 10);
+      fraction /= 10;
+    }
+  }
+  if (precision > 0 || spec.alt) *--o = '.';
+  o = writeDigits(o, whole, 10, "0123456789");
+  const char sign = negative ? '-' : spec.plus ? '+' : spec.space ? ' ' : 0;
+  addPadded(b, spec, sign, 0, o, size_t(end - o), spec.zero);
+  return true;
+}
+
+// The s conversion: the text up to its first zero byte (as the C library reads it), cut to
+// the precision and padded to the width.
+void addText(luaL_Buffer* b, const FormatSpec& spec, const char* s, size_t l) {
+  size_t n = strnlen(s, l);
+  if (spec.precision >= 0 && size_t(spec.precision) < n) n = size_t(spec.precision);
+  addPadded(b, spec, 0, 0, s, n, false);
 }
 
 // Type of the argument a format conversion reads (the letter after a b conversion is `next');
@@ -671,52 +892,59 @@ int str_format(lua_State* L) {
   luaL_Buffer b;
   luaL_buffinit(L, &b);
   while (strfrmt < strfrmt_end) {
-    if (*strfrmt != '%') {
-      luaL_putchar(&b, *strfrmt++);
+    if (*strfrmt != '%') {  // plain text up to the next specification
+      const void* next = std::memchr(strfrmt, '%', size_t(strfrmt_end - strfrmt));
+      const char* stop = next != nullptr ? static_cast<const char*>(next) : strfrmt_end;
+      luaL_addlstring(&b, strfrmt, size_t(stop - strfrmt));
+      strfrmt = stop;
       continue;
     }
     if (*++strfrmt == '%') {
       luaL_putchar(&b, *strfrmt++);
       continue;
     }
-    if (std::isdigit(uchar(*strfrmt)) && *(strfrmt + 1) == '$') {
+    if (isDigit(uchar(*strfrmt)) && *(strfrmt + 1) == '$') {
       return luaL_error(L, "obsolete option (d$) to `format'");
     }
-    char form[kMaxFormat + 1];
-    bool hasprecision = false;
+    FormatSpec spec;
     arg++;
-    strfrmt = scanFormat(L, strfrmt, form, &hasprecision);
+    strfrmt = scanFormat(L, strfrmt, spec);
     const char* argType = formatArgumentType(strfrmt[0], strfrmt < strfrmt_end ? strfrmt[1] : '\0');
     if (argType != nullptr) checkPresent(L, arg, top, argType);
-    switch (*strfrmt++) {
+    const char conversion = *strfrmt++;
+    switch (conversion) {
       case 'c':
+        addFormatted(&b, spec.form, int32_t(uint32_t(truncateToBits(luaL_checknumber(L, arg)))));
+        break;
       case 'd':
       case 'i':
-        addFormatted(&b, form, int32_t(uint32_t(truncateToBits(luaL_checknumber(L, arg)))));
-        break;
       case 'o':
       case 'u':
       case 'x':
       case 'X':
-        addFormatted(&b, form, uint32_t(truncateToBits(luaL_checknumber(L, arg))));
+        addInteger(&b, spec, conversion, uint32_t(truncateToBits(luaL_checknumber(L, arg))));
         break;
+      case 'f': {
+        const double x = luaL_checknumber(L, arg);
+        if (!addFixed(&b, spec, x)) addFormatted(&b, spec.form, x);
+        break;
+      }
       case 'e':
       case 'E':
-      case 'f':
       case 'g':
       case 'G':
-        addFormatted(&b, form, double(luaL_checknumber(L, arg)));
+        addFormatted(&b, spec.form, double(luaL_checknumber(L, arg)));
         break;
       case 'q': addQuoted(L, &b, arg); break;
       case 'Q': addQuotedAny(L, &b, arg); break;
       case 's': {
         size_t l;
         const char* s = luaL_checklstring(L, arg, &l);
-        if (!hasprecision && l >= 100) {
+        if (spec.precision < 0 && l >= 100) {
           lua_pushvalue(L, arg);  // long strings are kept whole
           luaL_addvalue(&b);
         } else {
-          addFormatted(&b, form, s);
+          addText(&b, spec, s, l);
         }
         break;
       }
@@ -739,7 +967,7 @@ int str_format(lua_State* L) {
 // Decimal count at p (advancing p); 0 when there are no digits. Large values saturate.
 size_t readCount(const char*& p, const char* end) {
   size_t n = 0;
-  while (p < end && std::isdigit(uchar(*p))) {
+  while (p < end && isDigit(uchar(*p))) {
     if (n < 100000000) n = n * 10 + size_t(*p - '0');
     p++;
   }
@@ -1054,8 +1282,8 @@ done:
 const luaL_reg kStringLib[] = {
     {"len", str_len},
     {"sub", str_sub},
-    {"lower", mapBytes<lowerByte>},
-    {"upper", mapBytes<upperByte>},
+    {"lower", mapBytes<&ByteTables::lower>},
+    {"upper", mapBytes<&ByteTables::upper>},
     {"char", str_char},
     {"rep", str_rep},
     {"byte", str_byte},
