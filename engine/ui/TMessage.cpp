@@ -85,8 +85,11 @@ TMessage* lua_tomessage(lua_State* L, int index)
 
 bool PushMessageForDelivery(lua_State* L, TMessage* message)
 {
-    if (message->IsKindOf(TLuaMessageWrapper::ClassId()))
-        return static_cast<TLuaMessageWrapper*>(message)->PushValue(L);
+    if (message->IsKindOf(TLuaMessageWrapper::ClassId())) {
+        auto* wrapper = static_cast<TLuaMessageWrapper*>(message);
+        // A wrapper made from some other value has no message to hand on.
+        return wrapper->IsValid() && wrapper->PushValue(L);
+    }
     lua_pushmessage(L, message);
     return true;
 }

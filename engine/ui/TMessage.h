@@ -65,7 +65,7 @@ void lua_pushmessage(lua_State* L, TMessage* message);
 TMessage* lua_tomessage(lua_State* L, int index);
 // Pushes a message for delivery: a wrapper's own Lua value, else a new box
 // that takes ownership of the message. False (nothing pushed) for a wrapper
-// of another Lua world.
+// of another Lua world or one made from a value that is not a message.
 bool PushMessageForDelivery(lua_State* L, TMessage* message);
 
 // A message parameter of a bound function takes lua_tomessage.

@@ -85,6 +85,10 @@ TEST_F(WindowScriptTest, OnlyMessageValuesConvertToMessages)
     EXPECT_FALSE(refused.IsValid());
     EXPECT_NE(LogText().find("not a message"), std::string::npos);
     EXPECT_EQ(lua_gettop(L), 0);
+    // Such a wrapper is not queued as a message.
+    mScript->DeliverMessage(&refused, nullptr);
+    EXPECT_TRUE(Check("table.getn(gMessageQueue) == 0"));
+    EXPECT_NE(LogText().find("could not be queued"), std::string::npos);
 }
 
 TEST_F(WindowScriptTest, PostedMessageComesBackAsTheSameValue)
