@@ -16,6 +16,7 @@
 class TDXContext;
 class TTextureData;
 class TTexture;
+class TVertexArray;
 
 struct TDisplayState {
     TDisplayState();
@@ -108,6 +109,45 @@ public:
     TTextureData* CreateTextureData();
     // The surface a texture blit without a target lands on (the back buffer).
     dx::IDirectDrawSurface7* GetBlitTarget() const;
+
+    // Frames, presentation, render targets and texel calibration
+    // (TPlatformDataFrame.cpp).
+    bool BeginDraw(bool copyFront);
+    void EndDraw(bool present);
+    bool IsPresentDone();
+    void WaitForFlip();
+    bool BeginRenderTarget(std::shared_ptr<TTexture> target, int mode);
+    void EndRenderTarget();
+    void CalibrateTexelOffset();
+
+    // Render states, hints, drawing, viewports and transforms
+    // (TPlatformDataDraw.cpp).
+    void SetHint(TString name, TString value);
+    TString GetHint(TString name) const;
+    bool Setup2d();
+    void Teardown2d();
+    bool Setup3d();
+    void SetBlendMode(int mode);
+    void SetCullMode(int mode);
+    void SetTextureFilter(int filter);
+    void SetTextureAddress(int u, int v);
+    void SetZTest(bool on);
+    void SetZWrite(bool on);
+    void SetShadeMode(int mode);
+    void SetAmbient(const TVec4& colour);
+    void SetMaterial(const dx::D3DMATERIAL7& material);
+    void SetTexture(std::shared_ptr<TTexture> texture);
+    void SetWorldTransform(const TMat4& matrix);
+    void SetViewTransform(const TMat4& matrix);
+    void SetProjection(const TMat4& matrix);
+    void SetPerspective(float nearPlane, float farPlane, float fieldOfView, float aspect);
+    void DrawVertices(int primitiveType, const TVertexArray& vertices);
+    void DrawIndexedVertices(int primitiveType, const TVertexArray& vertices, const uint16_t* indices, int count);
+    void FillRect(int left, int top, int right, int bottom, const float colour[4], std::shared_ptr<TTexture> target);
+    void SetViewport(int left, int top, int right, int bottom);
+    void PushViewport(int left, int top, int right, int bottom);
+    void PopViewport();
+    void SetClipRect(const TRect& clip);
 
     // Set for the adapter whose 16-bit mode is preferred ("largevramusage").
     bool mAdapterFlag = false;
