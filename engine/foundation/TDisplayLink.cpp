@@ -3,6 +3,7 @@
 #include "engine/foundation/TDisplayHandler.h"
 #include "engine/foundation/TLog.h"
 #include "engine/media/TPlatformData.h"
+#include "engine/media/TRenderer.h"
 
 namespace {
 
@@ -33,12 +34,13 @@ public:
         *width = viewport.right - viewport.left;
         *height = viewport.bottom - viewport.top;
     }
-    // Texel alignment, the statistics overlay, the vector-font rasteriser
-    // and the root window's first clear belong to the renderer front end,
-    // which this build does not contain; the display itself needs none of them.
-    void CalibrateTexelOffset() override {}
+    void CalibrateTexelOffset() override { Data()->CalibrateTexelOffset(); }
+    // The vector-font rasteriser and the root window's first clear come with
+    // the font and the window toolkit, which this build does not contain.
     void OnFirstDisplay() override {}
-    void ToggleStatistics() override {}
+    void ToggleStatistics() override {
+        if (TRenderer* renderer = TRenderer::Peek()) renderer->ToggleStatsOverlay();
+    }
     void ReadDesktopMode() override { Data()->UpdateDesktopMode(); }
 
     void MapMousePoint(int* x, int* y) override {

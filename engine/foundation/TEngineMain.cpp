@@ -8,6 +8,7 @@
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/media/TRenderer.h"
 #include "engine/services/TDllGameState.h"
 #include "engine/services/TGameState.h"
 #include "platform/win32/Win32Messages.h"
@@ -90,8 +91,9 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
         impl->mExternalWindowParent = impl->mWindow;
         SetSetting("activex", "1");
     }
-    // The sound manager (TPlatform::StartSoundManager) and then the renderer
-    // (TRenderer::Get) are started here, in that order, once their code lands.
+    // The sound manager (TPlatform::StartSoundManager) is started here once
+    // its code lands; then the renderer, which brings the display back end.
+    TRenderer::Get();
 
     char installKey[kFolderSize];
     memcpy(installKey, impl->mModuleFolder, sizeof installKey);

@@ -10,6 +10,7 @@
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TStringTable.h"
 #include "engine/foundation/TXmlNode.h"
+#include "engine/media/TRenderer.h"
 #include "engine/media/TSoundManager.h"
 #include "engine/services/TGameState.h"
 #include "engine/ui/TWindowManager.h"
@@ -102,6 +103,7 @@ void TPlatform::TeardownEngine()
     mImpl->mTasks.DeleteAll();
     delete mImpl->mSoundManager;
     mImpl->mSoundManager = nullptr;
+    TRenderer::Destroy();
 
     ClearInstance();
 
