@@ -194,7 +194,7 @@ struct MatchState {
   } capture[kMaxCaptures];
 };
 
-const char* match(MatchState* ms, const char* s, const char* p);
+inline const char* match(MatchState* ms, const char* s, const char* p);
 
 int checkCapture(MatchState* ms, int l) {
   l -= '1';
@@ -211,22 +211,30 @@ int captureToClose(MatchState* ms) {
   return luaL_error(ms->L, "invalid pattern capture");
 }
 
-// End of the single-character class starting at p.
-const char* classEnd(MatchState* ms, const char* p) {
+// End of the single-character class starting at p; null when the class is malformed.
+const char* scanClass(const char* p) {
   switch (*p++) {
     case kEsc:
-      if (*p == '\0') luaL_error(ms->L, "malformed pattern (ends with `%%')");
-      return p + 1;
+      return *p == '\0' ? nullptr : p + 1;
     case '[':
       if (*p == '^') p++;
       do {  // the first character after `[' or `[^' may be a `]'
-        if (*p == '\0') luaL_error(ms->L, "malformed pattern (missing `]')");
+        if (*p == '\0') return nullptr;
         if (*(p++) == kEsc && *p != '\0') p++;
       } while (*p != ']');
       return p + 1;
     default:
       return p;
   }
+}
+
+inline const char* classEnd(MatchState* ms, const char* p) {
+  const char* ep = scanClass(p);
+  if (ep == nullptr) {
+    if (*p == kEsc) luaL_error(ms->L, "malformed pattern (ends with `%%')");
+    luaL_error(ms->L, "malformed pattern (missing `]')");
+  }
+  return ep;
 }
 
 // Class masks of the pattern letters (%a, %d, ...); 0 for letters that name no class.
@@ -261,7 +269,7 @@ inline bool matchClass(int c, int cl) {
 }
 
 // p points at `[', ec at the closing `]'.
-bool matchBracketClass(int c, const char* p, const char* ec) {
+inline bool matchBracketClass(int c, const char* p, const char* ec) {
   bool sig = true;
   if (*(p + 1) == '^') {
     sig = false;
@@ -407,7 +415,7 @@ const char* doMatch(MatchState* ms, const char* s, const char* p) {
   }
 }
 
-const char* match(MatchState* ms, const char* s, const char* p) {
+inline const char* match(MatchState* ms, const char* s, const char* p) {
   if (++ms->depth > kMaxMatchDepth) luaL_error(ms->L, "pattern too complex");
   const char* res = doMatch(ms, s, p);
   ms->depth--;
@@ -455,6 +463,38 @@ const char* findPlain(const char* s, size_t ls, const char* p, size_t lp) {
   return nullptr;
 }
 
+// What a pattern's first item demands of the first byte of any match. A pattern that starts
+// with a single-character class that must occur at least once (no `*', `?' or `-' after it)
+// matches only where that byte is in the class, so the searches skip to such places without
+// entering the matcher. `p` is null when the pattern promises nothing about its first byte.
+struct FirstItem {
+  const char* p = nullptr;
+  const char* ep = nullptr;
+
+  // The first position from s on where a match may begin; `end` when there is none.
+  const char* skip(const char* s, const char* end) const {
+    if (*p != kEsc && *p != '[' && *p != '.') {  // a plain byte
+      const void* at = std::memchr(s, *p, size_t(end - s));
+      return at != nullptr ? static_cast<const char*>(at) : end;
+    }
+    while (s < end && !singleMatch(uchar(*s), p, ep)) s++;
+    return s;
+  }
+};
+
+// Leaves a malformed class to the matcher, which reports it when it reaches it.
+FirstItem firstItem(const char* p) {
+  FirstItem f;
+  if (*p == '\0' || *p == '(' || *p == ')') return f;
+  if (*p == kEsc && (p[1] == 'b' || isDigit(uchar(p[1])))) return f;
+  if (*p == '$' && p[1] == '\0') return f;
+  const char* ep = scanClass(p);
+  if (ep == nullptr || *ep == '*' || *ep == '?' || *ep == '-') return f;
+  f.p = p;
+  f.ep = ep;
+  return f;
+}
+
 int str_find(lua_State* L) {
   size_t l1, l2;
   const char* s = luaL_checklstring(L, 1, &l1);
@@ -476,9 +516,14 @@ int str_find(lua_State* L) {
     MatchState ms;
     const bool anchor = (*p == '^');
     if (anchor) p++;
+    const FirstItem first = anchor ? FirstItem{} : firstItem(p);
     const char* s1 = s + init;
     initMatch(&ms, L, s, l1);
     do {
+      if (first.p != nullptr) {
+        s1 = first.skip(s1, ms.src_end);
+        if (s1 == ms.src_end) break;  // a match needs a byte here
+      }
       ms.level = 0;
       const char* res = match(&ms, s1, p);
       if (res != nullptr) {
@@ -497,8 +542,13 @@ int gfind_aux(lua_State* L) {
   const char* s = lua_tostring(L, lua_upvalueindex(1));
   const size_t ls = lua_strlen(L, lua_upvalueindex(1));
   const char* p = lua_tostring(L, lua_upvalueindex(2));
+  const FirstItem first = firstItem(p);
   initMatch(&ms, L, s, ls);
   for (const char* src = s + size_t(lua_tonumber(L, lua_upvalueindex(3))); src <= ms.src_end; src++) {
+    if (first.p != nullptr) {
+      src = first.skip(src, ms.src_end);
+      if (src == ms.src_end) break;
+    }
     ms.level = 0;
     const char* e = match(&ms, src, p);
     if (e != nullptr) {
@@ -521,25 +571,32 @@ int str_gfind(lua_State* L) {
   return 1;
 }
 
+// The replacement of gsub: a string with %n captures (repl != null), or a function at index 3.
+struct Replacement {
+  const char* repl = nullptr;
+  size_t len = 0;
+};
+
 // Appends the replacement for the match s..e: the replacement string with its %n captures, or
 // the string result of the replacement function (a result that is not a string adds nothing).
-void addReplacement(MatchState* ms, luaL_Buffer* b, const char* s, const char* e) {
+void addReplacement(MatchState* ms, luaL_Buffer* b, const Replacement& r, const char* s, const char* e) {
   lua_State* L = ms->L;
-  if (lua_type(L, 3) != LUA_TFUNCTION) {
-    const char* news = lua_tostring(L, 3);
-    const size_t l = lua_strlen(L, 3);
-    for (size_t i = 0; i < l; i++) {
-      if (news[i] != kEsc) {
-        luaL_putchar(b, news[i]);
-        continue;
-      }
-      i++;  // the character after the escape (the string's terminating zero at the very end)
-      if (!isDigit(uchar(news[i]))) {
-        luaL_putchar(b, news[i]);
+  if (r.repl != nullptr) {
+    const char* news = r.repl;
+    const char* end = news + r.len;
+    while (news < end) {
+      const void* esc = std::memchr(news, kEsc, size_t(end - news));
+      const char* stop = esc != nullptr ? static_cast<const char*>(esc) : end;
+      luaL_addlstring(b, news, size_t(stop - news));
+      if (stop == end) break;
+      news = stop + 1;  // the character after the escape (the string's terminating zero at the very end)
+      if (!isDigit(uchar(*news))) {
+        luaL_putchar(b, *news);
       } else {
-        pushOneCapture(ms, checkCapture(ms, uchar(news[i])));
+        pushOneCapture(ms, checkCapture(ms, uchar(*news)));
         luaL_addvalue(b);
       }
+      news++;
     }
     return;
   }
@@ -569,17 +626,29 @@ int str_gsub(lua_State* L) {
   if (rt == LUA_TWSTRING) luaL_typerror(L, 3, "string");
   luaL_argcheck(L, lua_gettop(L) >= 3 && (lua_isstring(L, 3) || rt == LUA_TFUNCTION), 3,
                 "string or function expected");
+  Replacement r;
+  if (rt != LUA_TFUNCTION) {
+    r.repl = lua_tostring(L, 3);
+    r.len = lua_strlen(L, 3);
+  }
+  const FirstItem first = anchor ? FirstItem{} : firstItem(p);
   MatchState ms;
   luaL_Buffer b;
   luaL_buffinit(L, &b);
   initMatch(&ms, L, src, srcl);
   int n = 0;
   while (n < max_s) {
+    if (first.p != nullptr) {  // bytes where no match can begin go straight to the result
+      const char* next = first.skip(src, ms.src_end);
+      luaL_addlstring(&b, src, size_t(next - src));
+      src = next;
+      if (src == ms.src_end) break;
+    }
     ms.level = 0;
     const char* e = match(&ms, src, p);
     if (e != nullptr) {
       n++;
-      addReplacement(&ms, &b, src, e);
+      addReplacement(&ms, &b, r, src, e);
     }
     if (e != nullptr && e > src) {
       src = e;

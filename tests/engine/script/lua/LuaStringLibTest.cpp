@@ -193,4 +193,19 @@ TEST(LuaStringBuffer, LongResultsKeepEveryPieceInOrder) {
             "true,210000");
 }
 
+// Numbers become text as "%.14g" gives them, whole numbers included (they take a shorter way).
+TEST(LuaStringFormat, NumberTextMatchesTheCLibrary) {
+  LuaLibState lua;
+  const double kValues[] = {0.0, -0.0, 1, -1, 7, 10, 99999999999999.0, -99999999999999.0, 1e14, -1e14,
+                            123456789012345.0, 1e15, 2147483648.0, -2147483649.0, 0.5, -2.5, 1e-5,
+                            3.14159, 1e300, INFINITY, -INFINITY, NAN};
+  for (double v : kValues) {
+    lua_pushnumber(lua.L, v);
+    lua_pushliteral(lua.L, "");
+    lua_concat(lua.L, 2);
+    EXPECT_EQ(std::string(lua_tostring(lua.L, -1)), CFormat("%.14g", v)) << CFormat("%.17g", v);
+    lua_pop(lua.L, 1);
+  }
+}
+
 }  // namespace
