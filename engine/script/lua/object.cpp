@@ -162,6 +162,26 @@ int luaO_wstr2d(const lua_WChar* s, lua_Number* result) {
 }
 
 int luaO_num2str(lua_Number n, char* out) {
+  // A whole number below 10^14 in magnitude (not -0) is its plain digits under "%.14g";
+  // writing them here spares the C library's general conversion, the cost of most
+  // number-to-text conversions.
+  if (n > -1e14 && n < 1e14) {
+    const long long whole = static_cast<long long>(n);
+    if (static_cast<lua_Number>(whole) == n && (whole != 0 || !std::signbit(n))) {
+      char digits[16];
+      char* d = digits + sizeof(digits);
+      unsigned long long m = whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : whole;
+      do {
+        *--d = char('0' + m % 10);
+        m /= 10;
+      } while (m != 0);
+      if (whole < 0) *--d = '-';
+      const int len = int(digits + sizeof(digits) - d);
+      for (int i = 0; i < len; i++) out[i] = d[i];
+      out[len] = '\0';
+      return len;
+    }
+  }
   return std::snprintf(out, 32, "%.14g", n);
 }
 
