@@ -834,11 +834,12 @@ void addPadded(luaL_Buffer* b, const FormatSpec& spec, char sign, int zeros, con
   b->p = o;
 }
 
-// Writes the digits of v in the given base, ending at `end`; returns where they start.
-char* writeDigits(char* end, uint64_t v, unsigned base, const char* digitSet) {
+// Writes the digits of v in base `Base`, ending at `end`; returns where they start.
+template <unsigned Base>
+char* writeDigits(char* end, uint64_t v, const char* digitSet) {
   do {
-    *--end = digitSet[v % base];
-    v /= base;
+    *--end = digitSet[v % Base];
+    v /= Base;
   } while (v != 0);
   return end;
 }
@@ -862,12 +863,16 @@ void addInteger(luaL_Buffer* b, const FormatSpec& spec, char conversion, uint32_
     magnitude = uint64_t(v < 0 ? -v : v);
     sign = v < 0 ? '-' : spec.plus ? '+' : spec.space ? ' ' : 0;
   }
-  const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X') ? 16 : 10;
   char digits[24];
   char* end = digits + sizeof(digits);
   char* start = end;
   if (magnitude != 0 || spec.precision != 0) {  // precision 0 prints nothing for 0
-    start = writeDigits(end, magnitude, base, conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef");
+    switch (conversion) {
+      case 'o': start = writeDigits<8>(end, magnitude, "01234567"); break;
+      case 'x': start = writeDigits<16>(end, magnitude, "0123456789abcdef"); break;
+      case 'X': start = writeDigits<16>(end, magnitude, "0123456789ABCDEF"); break;
+      default: start = writeDigits<10>(end, magnitude, "0123456789"); break;
+    }
   }
   const size_t n = size_t(end - start);
   const int zeros = spec.precision > int(n) ? spec.precision - int(n) : 0;
@@ -890,8 +895,11 @@ bool addFixed(luaL_Buffer* b, const FormatSpec& spec, double x) {
     mantissa |= uint64_t(1) << 52;
     exponent = exponentField - 1075;
   }
-  uint64_t scale = 1;
-  for (int i = 0; i < precision; i++) scale *= 10;
+  static constexpr uint64_t kPowersOfTen[16] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                                 100000000, 1000000000, 10000000000, 100000000000,
+                                                 1000000000000, 10000000000000, 100000000000000,
+                                                 1000000000000000};
+  const uint64_t scale = kPowersOfTen[precision];
   // scaled = x * 10^precision, rounded to an integer (below 2^53 * 10^15 * 2^10 < 2^113)
   unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * scale;
   if (exponent >= 0) {
@@ -925,7 +933,7 @@ bool addFixed(luaL_Buffer* b, const FormatSpec& spec, double x) {
     }
   }
   if (precision > 0 || spec.alt) *--o = '.';
-  o = writeDigits(o, whole, 10, "0123456789");
+  o = writeDigits<10>(o, whole, "0123456789");
   const char sign = negative ? '-' : spec.plus ? '+' : spec.space ? ' ' : 0;
   addPadded(b, spec, sign, 0, o, size_t(end - o), spec.zero);
   return true;
