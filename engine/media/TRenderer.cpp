@@ -84,38 +84,26 @@ void TRenderer::EndRenderTarget() {
     mState->mInRenderTarget = mState->mInDraw = false;
 }
 
-bool TRenderer::Begin2d() {
-    if (mState->mIn2d) {
-        Log("Begin2d called when already in Begin2d state");
-        return false;
-    }
-    if (mState->mIn3d) {
-        Log("Begin2d called when already in Begin3d state");
-        return false;
-    }
-    if (!IsDrawing()) {
-        Log("ERROR: Calling Begin2d outside of a BeginDraw or BeginRenderTarget block!");
-        return false;
-    }
-    mState->mIn2d = mPlatformData->Setup2d();
-    return mState->mIn2d;
-}
+bool TRenderer::Begin2d() { return BeginMode(true); }
+bool TRenderer::Begin3d() { return BeginMode(false); }
 
-bool TRenderer::Begin3d() {
+bool TRenderer::BeginMode(bool twoD) {
+    const char* call = twoD ? "Begin2d" : "Begin3d";
     if (mState->mIn2d) {
-        Log("Begin3d called when already in Begin2d state");
+        Log("%s called when already in Begin2d state", call);
         return false;
     }
     if (mState->mIn3d) {
-        Log("Begin3d called when already in Begin3d state");
+        Log("%s called when already in Begin3d state", call);
         return false;
     }
     if (!IsDrawing()) {
-        Log("ERROR: Calling Begin3d outside of a BeginDraw or BeginRenderTarget block!");
+        Log("ERROR: Calling %s outside of a BeginDraw or BeginRenderTarget block!", call);
         return false;
     }
-    mState->mIn3d = mPlatformData->Setup3d();
-    return mState->mIn3d;
+    bool& flag = twoD ? mState->mIn2d : mState->mIn3d;
+    flag = twoD ? mPlatformData->Setup2d() : mPlatformData->Setup3d();
+    return flag;
 }
 
 void TRenderer::End2d() {

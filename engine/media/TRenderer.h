@@ -129,6 +129,8 @@ private:
     ~TRenderer();
     TRenderer(const TRenderer&) = delete;
     TRenderer& operator=(const TRenderer&) = delete;
+    // Begin2d and Begin3d: the state tests, then the back end's set-up.
+    bool BeginMode(bool twoD);
     void DrawStatsOverlay();
 
     TRendererState* mState;
