@@ -325,6 +325,40 @@ TEST_F(RendererFixture, LongBatchesOnIndexOnlyDevicesAreSplitNotCut) {
     EXPECT_EQ(State()->mIdentityCapacity, 65535);
 }
 
+// --- frames ------------------------------------------------------------------------------
+
+TEST_F(RendererFixture, FramesArePresentedOnlyWhenOpenAndRefusedOnALostDevice) {
+    const int presented = dx::test::PresentCount();
+    renderer->EndDraw(true);  // no frame open: nothing happens
+    EXPECT_EQ(dx::test::PresentCount(), presented);
+    ASSERT_TRUE(renderer->BeginDraw(false));
+    EXPECT_TRUE(State()->mInScene);
+    renderer->EndDraw(false);
+    EXPECT_EQ(dx::test::PresentCount(), presented);
+    ASSERT_TRUE(renderer->BeginDraw(false));
+    renderer->EndDraw(true);
+    EXPECT_EQ(dx::test::PresentCount(), presented + 1);
+    EXPECT_FALSE(State()->mInScene);
+
+    // A lost back buffer while the window is in front marks the display broken.
+    dx::test::LoseDevice();
+    EXPECT_FALSE(renderer->BeginDraw(false));
+    EXPECT_FALSE(renderer->IsDrawing());
+    EXPECT_TRUE(State()->mBroken);
+    EXPECT_EQ(GetSetting("dxbroken"), TString("1"));
+    dx::test::EndDeviceLoss();
+
+    // A scene lost at its start runs the recovery first.
+    State()->mWorkingCount = 3;
+    data->Restore();
+    ASSERT_TRUE(data->IsDeviceReady());
+    dx::test::FailNext(dx::test::Call::BeginScene, dx::DDERR_SURFACELOST);
+    const bool opened = renderer->BeginDraw(false);
+    EXPECT_TRUE(LogHas("TRenderer::BeginDraw: DDERR_SURFACELOST on BeginScene"));
+    EXPECT_EQ(State()->mInScene, opened);
+    renderer->EndDraw(false);
+}
+
 // --- render targets ---------------------------------------------------------------------
 
 TEST_F(RendererFixture, RenderTargetModesGiveTheirTexels) {
