@@ -118,6 +118,7 @@ BENCHMARK_CAPTURE(BM_Script, calls, "calls")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Script, loops, "loops")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Script, tables, "tables")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Script, strings, "strings")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Script, patterns, "patterns")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Script, closures, "closures")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Script, methods, "methods")->Unit(benchmark::kMillisecond);
 
