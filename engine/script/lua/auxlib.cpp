@@ -435,7 +435,7 @@ void luaL_pushresult(luaL_Buffer* B) {
     lua_replace(L, -2);  // the result takes the spill's slot
   }
   B->p = B->buffer;
-  B->lvl = 1;
+  B->lvl = 0;  // the buffer is finished: its one slot now holds the result
 }
 
 // ---- loading chunks ------------------------------------------------------------------------
