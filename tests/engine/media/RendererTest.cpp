@@ -277,11 +277,14 @@ TEST_F(RendererFixture, ClipStackKeepsItsBottomEntry) {
     EXPECT_EQ(renderer->GetClipRect(), TRect(0, 0, kWidth, kHeight));
     EXPECT_EQ(State()->mClipRect, TRect(0, 0, kWidth, kHeight));
 
-    // Drawing stays inside the clip rectangle and keeps its scale.
+    // Drawing stays inside the clip rectangle and keeps its scale, also
+    // after a viewport was pushed and popped under the clip.
     const float black[4] = {0, 0, 0, 1};
     Frame([&] {
         renderer->FillRect(TRect(0, 0, kWidth, kHeight), black, nullptr);
         renderer->PushClipRect(TRect(50, 50, 100, 100));
+        renderer->PushViewport(TRect(0, 0, kWidth, kHeight));
+        renderer->PopViewport();
         Quad(0, 0, 75, 75, 0xFFFFFFFFu);
         renderer->PopClipRect();
     });
