@@ -172,6 +172,27 @@ TEST(LuaStringClasses, CaseMappingAndQuotingMatchTheCLibrary) {
   EXPECT_EQ(lua.Run("return string.upper(string.rep(all, 5)) == string.rep(string.upper(all), 5)"), "true");
 }
 
+// Searches move straight to the bytes a pattern's first item accepts; the bytes passed over
+// still reach gsub's result, and patterns whose first item may be absent are tried everywhere.
+TEST(LuaStringPatterns, SearchesSkipToPossibleStarts) {
+  RunScriptCases({
+      {"return string.gsub('a1b22c', '%d+', '#')", "a#b#c,2"},
+      {"return string.gsub('a1a1a1', '%d', 'x', 2)", "axaxa1,2"},
+      {"return string.gsub('abc', '[^b]', '.')", ".b.,2"},
+      {"return string.gsub('abc', '$', '!')", "abc!,1"},
+      {"return string.find('xx[y]', '[%[%]]')", "3,3"},
+      {"return string.find('abc', 'c+', 3)", "3,3"},
+      {"return string.find('abc', 'x+')", "nil"},
+      {"return string.find('a*b', '*b')", "2,3"},
+      {"return string.find('ab', 'x*b')", "2,2"},
+      {"return string.find('b', 'a-b')", "1,1"},
+      {"local n = 0 for d in string.gfind('a.b.c', '%.') do n = n + 1 end return n", "2"},
+      {"local t = {} for w in string.gfind('  one two', '(%a)%a*') do table.insert(t, w) end return table.concat(t)",
+       "ot"},
+      {"return pcall(string.gsub, 'abc', '[a', 'x')", "false,malformed pattern (missing `]')"},
+  });
+}
+
 // Results far longer than one buffer block, built from small pieces, pushed values and long
 // values, with the value being added on top of the stack when the buffer spills.
 TEST(LuaStringBuffer, LongResultsKeepEveryPieceInOrder) {
