@@ -538,7 +538,6 @@ void TPlatformData::DrawIndexedVertices(int primitiveType, const TVertexArray& v
         hr = st->mDevice->DrawIndexedPrimitive(D3DPRIMITIVETYPE(primitiveType), fvf, vertices.GetVertices(),
                                                DWORD(vertexCount), indices, DWORD(count), 0);
     }
-    if (hr == DDERR_OUTOFVIDEOMEMORY) OutOfVideoMemory();
     Check(hr, 91);
 }
 
@@ -595,6 +594,5 @@ void TPlatformData::FillRect(int left, int top, int right, int bottom, const flo
     fx.dwFillColor = FillColour(format, colour);
     RECT dest{r.left, r.top, r.right, r.bottom};
     const HRESULT hr = surface->Blt(&dest, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
-    if (hr == DDERR_OUTOFVIDEOMEMORY) OutOfVideoMemory();
     Check(hr, 100);
 }
