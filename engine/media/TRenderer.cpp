@@ -67,7 +67,8 @@ bool TRenderer::BeginDraw(bool copyFront) {
 
 void TRenderer::EndDraw(bool present) {
     mState->mFrameRate.AddFrame(EngineTime());
-    if (mState->mStatsOverlay) DrawStatsOverlay();
+    // Only into an open frame: a refused frame leaves the screen alone.
+    if (mState->mStatsOverlay && IsDrawing()) DrawStatsOverlay();
     mState->mInDraw = false;
     mPlatformData->EndDraw(present);
 }

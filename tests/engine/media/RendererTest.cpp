@@ -471,6 +471,9 @@ TEST_F(RendererFixture, OverlayDrawsItsStatisticsThroughTheToolkitsText) {
         renderer->EndDraw(false);
     }
     EXPECT_EQ(LogCount("no text layout to show the statistics overlay's text"), 1u);
+    // A frame that never opened gets no overlay (and no refused Begin2d).
+    renderer->EndDraw(false);
+    EXPECT_FALSE(LogHas("ERROR: Calling Begin2d outside"));
 
     TRenderer::SetOverlayTextFactory(
         [](TString, int w, int h, int, int, int size, const float colour[4]) -> TOverlayText* {
