@@ -19,7 +19,7 @@ using uchar = unsigned char;
 
 // ---- character classes ---------------------------------------------------------------------
 // Fixed tables of the C locale's ASCII classes: the library never consults the process locale,
-// so patterns and case mapping behave the same everywhere and cost one lookup per byte.
+// so patterns and case mapping behave the same everywhere and cost little per byte.
 
 enum : uint16_t {
   kAlpha = 1 << 0,
@@ -36,8 +36,6 @@ enum : uint16_t {
 
 struct ByteTables {
   uint16_t cls[256];
-  uchar lower[256];
-  uchar upper[256];
 };
 
 constexpr ByteTables makeByteTables() {
@@ -56,8 +54,6 @@ constexpr ByteTables makeByteTables() {
     if (c >= 32 && c < 127) m |= kPrint;
     if (c > 32 && c < 127 && !lower && !upper && !digit) m |= kPunct;
     t.cls[c] = m;
-    t.lower[c] = uchar(upper ? c + ('a' - 'A') : c);
-    t.upper[c] = uchar(lower ? c - ('a' - 'A') : c);
   }
   return t;
 }
@@ -107,12 +103,14 @@ int str_sub(lua_State* L) {
   return 1;
 }
 
-// lower and upper: every byte through a case table, into one scratch area pushed once.
-template <const uchar (ByteTables::*Map)[256]>
+// lower and upper: the ASCII letters from `First` to `First` + 25 flipped to the other case
+// (bit 5), every other byte kept, into one scratch area pushed once. Eight bytes at a time: in
+// each byte of x (the low seven bits) adding 0x80 - First sets the top bit from First on, and
+// adding 0x80 - (First + 26) from past the last letter on; neither sum carries into the next byte.
+template <char First>
 int mapBytes(lua_State* L) {
   size_t l;
-  const uchar* s = reinterpret_cast<const uchar*>(luaL_checklstring(L, 1, &l));
-  const uchar* map = kBytes.*Map;
+  const char* s = luaL_checklstring(L, 1, &l);
   char small[LUAL_BUFFERSIZE];
   std::string large;
   char* out = small;
@@ -120,7 +118,23 @@ int mapBytes(lua_State* L) {
     large.resize(l);
     out = large.data();
   }
-  for (size_t i = 0; i < l; i++) out[i] = char(map[s[i]]);
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  size_t i = 0;
+  for (; i + 8 <= l; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, s + i, 8);
+    const uint64_t x = v & (0x7f * kOnes);
+    const uint64_t fromFirst = x + (0x80 - uint64_t(First)) * kOnes;
+    const uint64_t pastLast = x + (0x80 - uint64_t(First) - 26) * kOnes;
+    const uint64_t letters = fromFirst & ~pastLast & ~v & kHigh;  // ASCII bytes only
+    v ^= letters >> 2;
+    std::memcpy(out + i, &v, 8);
+  }
+  for (; i < l; i++) {
+    const uchar c = uchar(s[i]);
+    out[i] = char(c ^ (uchar(unsigned(c - uchar(First)) < 26u) << 5));
+  }
   lua_pushlstring(L, out, l);
   return 1;
 }
@@ -1359,8 +1373,8 @@ done:
 const luaL_reg kStringLib[] = {
     {"len", str_len},
     {"sub", str_sub},
-    {"lower", mapBytes<&ByteTables::lower>},
-    {"upper", mapBytes<&ByteTables::upper>},
+    {"lower", mapBytes<'A'>},
+    {"upper", mapBytes<'a'>},
     {"char", str_char},
     {"rep", str_rep},
     {"byte", str_byte},
