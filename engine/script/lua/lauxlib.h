@@ -71,13 +71,14 @@ inline long luaL_numbertolong(lua_Number d) {
 #define luaL_optint(L, n, d) (luaL_numbertoint(luaL_optnumber(L, n, (lua_Number)(d))))
 #define luaL_optlong(L, n, d) (luaL_numbertolong(luaL_optnumber(L, n, (lua_Number)(d))))
 
-// String buffers. Text is collected in a block of LUAL_BUFFERSIZE bytes; full blocks are pushed
-// on the stack (as wide strings of bytes/2 units when the buffer is wide) and joined at the end.
+// String buffers. Text is collected in a block of LUAL_BUFFERSIZE bytes; what no longer fits
+// moves into one growing userdata kept in a single stack slot, and the result (a wide string of
+// bytes/2 units when the buffer is wide) replaces it at the end.
 #define LUAL_BUFFERSIZE 512
 
 struct luaL_Buffer {
   char* p;   // write position in `buffer`
-  int lvl;   // number of blocks pushed on the stack
+  int lvl;   // 1 while the buffer holds its stack slot
   int wide;  // 1: the blocks hold UTF-16 units
   lua_State* L;
   char buffer[LUAL_BUFFERSIZE];
