@@ -34,12 +34,8 @@ enum : uint16_t {
   kAlnum = kAlpha | kDigit,
 };
 
-struct ByteTables {
-  uint16_t cls[256];
-};
-
-constexpr ByteTables makeByteTables() {
-  ByteTables t{};
+constexpr std::array<uint16_t, 256> makeByteClasses() {
+  std::array<uint16_t, 256> t{};
   for (int c = 0; c < 256; c++) {
     uint16_t m = 0;
     const bool lower = c >= 'a' && c <= 'z';
@@ -53,12 +49,12 @@ constexpr ByteTables makeByteTables() {
     if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) m |= kXDigit;
     if (c >= 32 && c < 127) m |= kPrint;
     if (c > 32 && c < 127 && !lower && !upper && !digit) m |= kPunct;
-    t.cls[c] = m;
+    t[c] = m;
   }
   return t;
 }
 
-constexpr ByteTables kBytes = makeByteTables();
+constexpr std::array<uint16_t, 256> kByteClass = makeByteClasses();
 
 inline bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
@@ -273,13 +269,13 @@ constexpr std::array<uint16_t, 256> kClassLetters = makeClassLetters();
 inline bool matchClass(int c, int cl) {
   bool res;
   if (const uint16_t mask = kClassLetters[cl]) {
-    res = (kBytes.cls[c] & mask) != 0;
+    res = (kByteClass[c] & mask) != 0;
   } else if ((cl | 0x20) == 'z') {
     res = (c == 0);
   } else {
     return cl == c;
   }
-  return (kBytes.cls[cl] & kUpper) ? !res : res;
+  return (kByteClass[cl] & kUpper) ? !res : res;
 }
 
 // p points at `[', ec at the closing `]'.
@@ -711,7 +707,7 @@ void addQuotedUnit(luaL_Buffer* b, unsigned unit, int digits) {
   } else if (unit == '"' || unit == '\\') {
     luaL_putchar(b, '\\');
     luaL_putchar(b, char(unit));
-  } else if (unit < 256 && (kBytes.cls[unit] & kPrint)) {
+  } else if (unit < 256 && (kByteClass[unit] & kPrint)) {
     luaL_putchar(b, char(unit));
   } else {
     char hex[16];
