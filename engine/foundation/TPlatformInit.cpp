@@ -14,6 +14,7 @@
 #include "engine/media/TSoundManager.h"
 #include "engine/services/TGameState.h"
 #include "engine/ui/TWindowManager.h"
+#include "engine/ui/TWindowScript.h"
 #include "platform/win32/Win32Rand.h"
 
 namespace {
@@ -67,6 +68,9 @@ void TPlatform::InitEngine()
         word = a * 8u * b + (c >> 3);
     }
     mImpl->mRandom.SeedByArray(seed, 4);
+
+    // The main window script runs as a platform task; the task list owns it.
+    if (mImpl->mWindowManager) mImpl->mWindowManager->SetScript(new TWindowScript());
 
     SetSetting("computerid", GetComputerId());
 

@@ -10,6 +10,7 @@
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TStringTable.h"
 #include "engine/ui/TWindowManager.h"
+#include "engine/ui/TWindowScript.h"
 #include "engine/services/TGameState.h"
 #include "tests/harness/TestHarness.h"
 
@@ -119,6 +120,10 @@ TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine)
     EXPECT_STREQ(ResolvePath("user:prefs.dat", false).CStr(), (mDir + "/user/prefs.dat").c_str());
     EXPECT_NE(TGameState::GetInstance(), nullptr);
     EXPECT_EQ(platform->GetSoundManager(), nullptr);  // made only when sound is started
+    // The main window script runs among the platform's tasks.
+    TWindowScript* script = platform->GetWindowManager()->GetScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(platform->GetTaskList()->Contains(script));
     // String tables: the asset's and the user folder's ("--stringtest" masks
     // their formatted texts, so the raw ones are compared).
     ASSERT_NE(platform->GetStringTable(), nullptr);
