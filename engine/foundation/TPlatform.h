@@ -62,6 +62,8 @@ public:
     TTaskList* GetRestoreTaskList();
     // The string table (made by the engine initialisation).
     TStringTable* GetStringTable() const;
+    // Tells the display back end that video memory ran out.
+    void OnOutOfVideoMemory();
 
     // Window and event pump (TPlatformWindow.cpp, TPlatformEvents.cpp).
     void CreateMainWindow();

@@ -11,6 +11,7 @@
 #include "engine/foundation/TStringTable.h"
 #include "engine/foundation/TXmlNode.h"
 #include "engine/media/TRenderer.h"
+#include "engine/media/TPlatformData.h"
 #include "engine/media/TSoundManager.h"
 #include "engine/services/TGameState.h"
 #include "engine/ui/TWindowManager.h"
@@ -128,6 +129,11 @@ void TPlatform::TeardownEngine()
 TStringTable* TPlatform::GetStringTable() const
 {
     return mImpl ? mImpl->mStringTable : nullptr;
+}
+
+void TPlatform::OnOutOfVideoMemory()
+{
+    if (TPlatformData* display = TPlatformData::Get()) display->OutOfVideoMemory();
 }
 
 void TPlatform::AddRestoreTask(TTask* task)
