@@ -32,20 +32,27 @@ const char kRaiseReply[] = "ok\n";
 
 // Lock names are long paths: the files are named by a hash of the name, and
 // by the user, so that copies of different users never meet in /tmp.
-std::string BaseName(const std::string& name) {
+uint64_t HashOf(const std::string& text) {
     uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : name) {
+    for (unsigned char c : text) {
         h ^= c;
         h *= 1099511628211ull;
     }
+    return h;
+}
+
+std::string BaseName(const std::string& name) {
     char text[80];
-    snprintf(text, sizeof text, "cindrel-%u-%016llx", unsigned(getuid()), (unsigned long long)h);
+    snprintf(text, sizeof text, "cindrel-%u-%016llx", unsigned(getuid()), (unsigned long long)HashOf(name));
     return InstanceLockFolder() + "/" + text;
 }
 
 // The socket's address: its file beside the lock file, or, when that path is
 // too long for a socket address, a name in the abstract namespace made of
-// the file's base name (which holds the user id and the hash).
+// the file's base name (which holds the user id and the hash) and a hash of
+// its folder. The abstract namespace is shared by the whole machine, so
+// without the folder two copies whose locks live in different folders would
+// take each other's address.
 socklen_t FillAddress(const std::string& path, sockaddr_un* addr) {
     memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
@@ -53,7 +60,11 @@ socklen_t FillAddress(const std::string& path, sockaddr_un* addr) {
         memcpy(addr->sun_path, path.c_str(), path.size() + 1);
         return socklen_t(sizeof *addr);
     }
-    std::string name = path.substr(path.rfind('/') + 1);
+    const size_t slash = path.rfind('/');
+    char folder[24];
+    snprintf(folder, sizeof folder, "-%016llx",
+             (unsigned long long)HashOf(path.substr(0, slash == std::string::npos ? 0 : slash)));
+    std::string name = path.substr(slash + 1) + folder;
     if (name.size() + 1 > sizeof addr->sun_path) return 0;
     memcpy(addr->sun_path + 1, name.data(), name.size());
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());

@@ -77,6 +77,32 @@ TEST(Win32Sync, SecondProcessFindsLockAndRaisesFirst) {
     EXPECT_FALSE(RequestRaise("/opt/game/verdalune_MUTEX"));
 }
 
+// Runtime folders too long for a socket file use the machine-wide abstract
+// namespace: a holder in one folder must neither block nor answer for the
+// same name in another folder.
+TEST(Win32Sync, LongFoldersKeepTheirOwnSocket) {
+    const std::string dirA = testharness::TestDir() + "/" + std::string(110, 'a');
+    const std::string dirB = testharness::TestDir() + "/" + std::string(110, 'b');
+    ASSERT_TRUE(testharness::WriteFile(dirA + "/.keep", ""));
+    ASSERT_TRUE(testharness::WriteFile(dirB + "/.keep", ""));
+    std::atomic<int> raised{0};
+    SetRaiseWindowHook([&] { ++raised; });
+    bool held = true;
+    setenv("XDG_RUNTIME_DIR", dirA.c_str(), 1);
+    SingleInstanceLock* lockA = SingleInstanceLock::Acquire("long-folder-test", &held);
+    ASSERT_NE(lockA, nullptr);
+    EXPECT_TRUE(lockA->Listening());
+    setenv("XDG_RUNTIME_DIR", dirB.c_str(), 1);
+    SingleInstanceLock* lockB = SingleInstanceLock::Acquire("long-folder-test", &held);
+    ASSERT_NE(lockB, nullptr);
+    EXPECT_TRUE(lockB->Listening()) << "the holder in the other folder took the address";
+    delete lockA;
+    EXPECT_TRUE(RequestRaise("long-folder-test")) << "the holder of this folder answers";
+    EXPECT_EQ(raised.load(), 1);
+    delete lockB;
+    SetRaiseWindowHook(nullptr);
+}
+
 TEST(Win32Sync, ListenerIgnoresOtherRequests) {
     // A short runtime folder, so the socket is a file beside the lock.
     char shortDir[] = "/tmp/cindrel-rt-XXXXXX";
