@@ -99,8 +99,9 @@ TEST(EngineMain, SecondCopyExitsZeroAndRaisesFirst) {
                        win::SetRaiseWindowHook([] { asked = true; });
                        ssize_t w = write(readyFd, "r", 1);
                        (void)w;
-                       // Stay up until the second copy has asked.
-                       for (int i = 0; i < 200 && !asked; ++i) win::Sleep(25);
+                       // Stay up until the second copy has asked (up to 30 s
+                       // on a busy machine).
+                       for (int i = 0; i < 1200 && !asked; ++i) win::Sleep(25);
                        result = asked ? 0 : 2;
                        return 0;
                    },

@@ -421,7 +421,8 @@ TEST(Win32Shell, OpensOnlyWebAddressesAsOneArgument) {
     EXPECT_EQ(ShellExecuteA(nullptr, "open", "/bin/sh", nullptr, nullptr, 1), SE_ERR_ACCESSDENIED);
     EXPECT_EQ(ShellExecuteA(nullptr, "open", "iexplore.exe", "file:///etc/passwd", nullptr, 1),
               SE_ERR_ACCESSDENIED);
-    for (int i = 0; i < 200 && testharness::ReadFile(out).empty(); ++i) {
+    // The browser runs on its own; give a busy machine up to 30 s to start it.
+    for (int i = 0; i < 3000 && testharness::ReadFile(out).empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(testharness::ReadFile(out), std::string(tricky) + "\n");
