@@ -159,7 +159,6 @@ private:
     DWORD mModeWidth = 0, mModeHeight = 0, mModeBits = 0;
     std::vector<IDirectDrawSurface7*> mSurfaces;  // not referenced
     size_t mVideoUsed = 0;
-    IDirect3D7* mD3D = nullptr;
 };
 
 // Creates the DirectDraw object of an adapter: null for the default adapter,

@@ -39,7 +39,8 @@ TEST(TString, AssignFromOwnText) {
     TString s("abcdef");
     s = s.CStr() + 2;
     EXPECT_STREQ(s.CStr(), "cdef");
-    s = s;
+    const TString& self = s;  // through a reference, as self-assignment happens in practice
+    s = self;
     EXPECT_STREQ(s.CStr(), "cdef");
 }
 
