@@ -80,12 +80,22 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-  std::string tmpl = (fs::temp_directory_path() / "verdalune-test-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) {
-    perror("mkdtemp");
-    return 2;
+  // A death test runs this program again and the copy dies before it can
+  // clean up: its folder goes inside the first run's, which removes both.
+  std::string tmpl;
+  if (const char* parent = getenv("VERDALUNE_TEST_BASE")) {
+    tmpl = (fs::path(parent) / "child-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) tmpl.clear();
+  }
+  if (tmpl.empty()) {
+    tmpl = (fs::temp_directory_path() / "verdalune-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+      perror("mkdtemp");
+      return 2;
+    }
   }
   testharness::gBaseDir = tmpl;
+  setenv("VERDALUNE_TEST_BASE", tmpl.c_str(), 1);
   testharness::MakeFreshHome("startup");
 
   ::testing::InitGoogleTest(&argc, argv);
