@@ -278,8 +278,10 @@ TEST_F(WindowTest, MinimiseSendsPositionOffScreenAndSize) {
 }
 
 TEST_F(WindowTest, TimerTicksWhenNothingElseWaits) {
-    ASSERT_NE(SetTimer(hwnd, 7, 10, nullptr), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    // A period long enough that a busy machine pausing this thread between
+    // two calls below does not make the timer due a second time.
+    ASSERT_NE(SetTimer(hwnd, 7, 100, nullptr), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
     PostMessageW(hwnd, WM_USER, 0, 0);
     MSG m;
     ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
