@@ -700,6 +700,27 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;
         savepc();
+        if (ttisfunction(ra) && !clvalue(ra)->isC) {
+          // A Lua function replaces the current frame in place: no new call record is taken.
+          Proto* p = lclosure(clvalue(ra))->p;
+          if (!p->is_vararg && L->stack_last - L->top > p->maxstacksize) {
+            if (L->top > ra + 1 + p->numparams) L->top = ra + 1 + p->numparams;  // extra arguments are dropped
+            if (L->openupval) luaF_close(L, base);
+            CallInfo* ci = L->ci;
+            StkId func = ci->func;
+            StkId from = ra;
+            while (from < L->top) setobj2s(func++, from++);
+            L->top = func;  // just above the moved arguments
+            L->base = ci->base = ci->func + 1;
+            ci->top = ci->base + p->maxstacksize;
+            for (StkId st = L->top; st < ci->top; st++) setnilvalue(st);
+            L->top = ci->top;
+            ci->savedpc = p->code;
+            ci->tailcalls++;
+            ci->state = CI_SAVEDPC | (ci->state & CI_FRESH);
+            goto newframe;
+          }
+        }
         StkId firstResult = luaD_precall(L, ra, LUA_MULTRET);
         if (firstResult != nullptr) {  // a C function: its results are returned by the next OP_RETURN
           luaD_poscall(L, LUA_MULTRET, firstResult);
