@@ -207,14 +207,14 @@ LTable* luaH_new(lua_State* L, int narray, int lnhash) {
   t->gclist = nullptr;
   if (narray < 0) narray = 0;
   if (narray > kMaxArrayKey) luaG_runerror(L, "table overflow");
-  setarrayvector(L, t, narray);
+  if (narray > 0) setarrayvector(L, t, narray);  // an empty array part needs no block
   setnodevector(L, t, lnhash > 0 ? lnhash : -1);
   return t;
 }
 
 void luaH_free(lua_State* L, LTable* t) {
   if (t->node != G(L)->dummynode) luaM_freearray(L, t->node, sizenode(t));
-  luaM_freearray(L, t->array, t->sizearray);
+  if (t->sizearray > 0) luaM_freearray(L, t->array, t->sizearray);
   luaM_free(L, t);
 }
 

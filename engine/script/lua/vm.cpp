@@ -519,9 +519,14 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
         const TObject* rb = RKB(i);
         const TObject* rc = RKC(i);
         if (ttistable(ra)) {
-          const TObject* slot = fastget(hvalue(ra), rb);
+          LTable* h = hvalue(ra);
+          const TObject* slot = fastget(h, rb);
           if (!ttisnil(slot)) {
             setobj2t(const_cast<TObject*>(slot), rc);
+            vmbreak;
+          }
+          if (fasttm(L, h->metatable, TM_NEWINDEX) == nullptr) {  // a new key in a plain table
+            Protect(setobj2t(luaH_set(L, h, rb), rc));
             vmbreak;
           }
         }
