@@ -1,12 +1,14 @@
 // Script runtime benchmark: runs a fixed set of scripts through the VM and, in the same run,
 // times Debian's lua5.1 on the same scripts. The counter "ratio" is our best time over lua5.1's
 // best (below 1 means faster), "ratio_med" the same for the medians; "ours_ms"/"lua51_ms" are the
-// best times of one run of the script and "*_med_ms" the medians.
+// best script times of a run in a fresh process, "*_med_ms" the medians, and "inproc_ms" our best
+// time of a run inside this process.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,19 +57,17 @@ bool runOurs(const std::string& source, const std::string& chunkname, std::strin
   return ok;
 }
 
-// Wall time of `lua5.1 script` (or `lua5.1 -e ""` for an empty script) with its output
-// discarded; negative when it cannot run.
-double timeLua51(const std::string& script) {
+// Wall time of `program args...` with its output discarded; negative when it cannot run.
+double timeProcess(std::vector<std::string> args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::string prog = "lua5.1";
-  std::string arg1 = script.empty() ? "-e" : script;
-  std::string arg2 = "";
-  char* argv[] = {prog.data(), arg1.data(), script.empty() ? arg2.data() : nullptr, nullptr};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid;
   auto start = Clock::now();
-  int rc = posix_spawnp(&pid, "lua5.1", &actions, nullptr, argv, environ);
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
@@ -77,22 +77,59 @@ double timeLua51(const std::string& script) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+// A run of `script` in a fresh process: lua5.1, or this program with kRunScript. An empty
+// script starts the interpreter and runs nothing, which is the start-up taken off each run.
+constexpr const char* kRunScript = "--run-script";
+std::string selfPath;
+
+double timeLua51(const std::string& script) {
+  if (script.empty()) return timeProcess({"lua5.1", "-e", ""});
+  return timeProcess({"lua5.1", script});
+}
+
+double timeOursProcess(const std::string& script) { return timeProcess({selfPath, kRunScript, script}); }
+
+// The child side of timeOursProcess: runs the file (or nothing) in a fresh state.
+int runScriptMain(const char* path) {
+  std::string source, error;
+  std::string chunkname = "=empty";
+  if (*path != 0) {
+    source = readFile(path);
+    chunkname = std::string("@") + path;
+  }
+  double millis = 0;
+  if (runOurs(source, chunkname, error, millis)) return 0;
+  std::fprintf(stderr, "bench_lua: %s\n", error.c_str());
+  return 1;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Both sides are sampled once per iteration, one right after the other, so a busy spell on the
-// machine lands on both; the comparison uses the same statistic (best and median) on each side.
-// lua5.1's script time is its run less the start-up of an empty run sampled alongside it.
+// Script time of a process-timed side: each run less the best start-up sampled alongside.
+struct ProcessSamples {
+  std::vector<double> runs, startups;
+  double best() const { return std::max(*std::min_element(runs.begin(), runs.end()) - startup(), 0.001); }
+  double med() const { return std::max(median(runs) - startup(), 0.001); }
+  double startup() const { return *std::min_element(startups.begin(), startups.end()); }
+};
+
+// The ratio compares like with like: both interpreters run the script in a fresh process
+// (start-up, page faults of a new heap and state creation on both sides), sampled one right
+// after the other in every iteration so a busy spell on the machine lands on both, and the same
+// statistic (best, median) is taken of each. The benchmark's own time is our in-process run,
+// which is steadier for following small changes.
 void BM_Script(benchmark::State& state, const char* name) {
   const std::string path = scriptPath(name);
   const std::string source = readFile(path);
   const std::string chunkname = std::string("@") + name + ".lua";
   std::string error;
-  std::vector<double> ours, theirs, startup;
-  bool haveLua51 = true;
+  std::vector<double> inProcess;
+  ProcessSamples ours, theirs;
+  bool compare = true;
   for (auto _ : state) {
     double millis = 0;
     if (!runOurs(source, chunkname, error, millis)) {
@@ -100,32 +137,30 @@ void BM_Script(benchmark::State& state, const char* name) {
       return;
     }
     state.SetIterationTime(millis / 1000.0);
-    ours.push_back(millis);
-    if (!haveLua51) continue;
-    const double run = timeLua51(path);
-    const double empty = timeLua51("");
-    if (run < 0 || empty < 0) {
-      haveLua51 = false;
+    inProcess.push_back(millis);
+    if (!compare) continue;
+    const double samples[] = {timeOursProcess(path), timeOursProcess(""), timeLua51(path), timeLua51("")};
+    if (*std::min_element(std::begin(samples), std::end(samples)) < 0) {
+      compare = false;
       continue;
     }
-    theirs.push_back(run);
-    startup.push_back(empty);
+    ours.runs.push_back(samples[0]);
+    ours.startups.push_back(samples[1]);
+    theirs.runs.push_back(samples[2]);
+    theirs.startups.push_back(samples[3]);
   }
-  const double oursBest = *std::min_element(ours.begin(), ours.end());
-  const double oursMedian = median(ours);
-  state.counters["ours_ms"] = oursBest;
-  state.counters["ours_med_ms"] = oursMedian;
-  if (!haveLua51 || theirs.empty()) {
-    std::fprintf(stderr, "bench_lua: lua5.1 could not run %s; no ratio reported\n", path.c_str());
+  state.counters["inproc_ms"] = *std::min_element(inProcess.begin(), inProcess.end());
+  if (!compare || ours.runs.empty()) {
+    std::fprintf(stderr, "bench_lua: lua5.1 or the script runner could not run %s; no ratio reported\n",
+                 path.c_str());
     return;
   }
-  const double start = *std::min_element(startup.begin(), startup.end());
-  const double theirsBest = std::max(*std::min_element(theirs.begin(), theirs.end()) - start, 0.001);
-  const double theirsMedian = std::max(median(theirs) - start, 0.001);
-  state.counters["lua51_ms"] = theirsBest;
-  state.counters["lua51_med_ms"] = theirsMedian;
-  state.counters["ratio"] = oursBest / theirsBest;
-  state.counters["ratio_med"] = oursMedian / theirsMedian;
+  state.counters["ours_ms"] = ours.best();
+  state.counters["ours_med_ms"] = ours.med();
+  state.counters["lua51_ms"] = theirs.best();
+  state.counters["lua51_med_ms"] = theirs.med();
+  state.counters["ratio"] = ours.best() / theirs.best();
+  state.counters["ratio_med"] = ours.med() / theirs.med();
 }
 
 }  // namespace
@@ -138,4 +173,14 @@ BENCHMARK_CAPTURE(BM_Script, patterns, "patterns")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_Script, closures, "closures")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK_CAPTURE(BM_Script, methods, "methods")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == kRunScript) return runScriptMain(argv[2]);
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  selfPath = n > 0 ? std::string(self, size_t(n)) : std::string(argv[0]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
