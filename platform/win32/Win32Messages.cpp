@@ -54,6 +54,7 @@ struct Mouse {
     HWND leaveWnd = nullptr;
     uint32_t focusGainTicks = 0;
     bool focusGainFresh = false;  // no press since the last focus gain
+    HWND focusGainWnd = nullptr;  // the window that gained it
 };
 Mouse gMouse;
 uint16_t gKeyMods = 0;  // SDL modifiers of the last key event
@@ -306,6 +307,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             gMouse.focusGainTicks = e.timestamp;
             gMouse.focusGainFresh = true;
+            gMouse.focusGainWnd = hwnd;
             detail::OnFocusGained(hwnd);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST: {
@@ -495,6 +497,11 @@ void ForgetWindowInQueue(HWND hwnd) {
     if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
     if (gMouse.leaveWnd == hwnd) gMouse.leaveWnd = nullptr;
     if (gMouse.capture == hwnd) gMouse.capture = nullptr;
+    // A focus gain of a window that is gone makes no later click an activating one.
+    if (gMouse.focusGainWnd == hwnd) {
+        gMouse.focusGainWnd = nullptr;
+        gMouse.focusGainFresh = false;
+    }
 }
 }  // namespace detail
 

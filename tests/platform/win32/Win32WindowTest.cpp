@@ -334,6 +334,22 @@ TEST_F(WindowTest, ClickOnInactiveWindowAsksMouseActivate) {
     EXPECT_FALSE(WasSent(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnd)));
 }
 
+TEST_F(WindowTest, FocusGainOfADestroyedWindowMakesNoActivatingClick) {
+    HWND other = CreateWindowExW(0, u"TestWide", u"other", WS_CAPTION | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(IsWindow(other));
+    sdltest::Window(SDL_GetWindowID(GetSDLWindow(other)), SDL_WINDOWEVENT_FOCUS_GAINED);
+    Posted();
+    DestroyWindow(other);
+    Posted();
+    SetActiveWindow(hwnd);
+    gSent.clear();
+    PushButton(SDL_BUTTON_LEFT, true, 3, 4);
+    Posted();
+    EXPECT_FALSE(WasSent(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnd)));
+    PushButton(SDL_BUTTON_LEFT, false, 3, 4);
+}
+
 TEST_F(WindowTest, SystemMenuItemsAndWindowWords) {
     HMENU menu = GetSystemMenu(hwnd, FALSE);
     EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
