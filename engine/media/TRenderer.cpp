@@ -37,7 +37,10 @@ TRendererState::~TRendererState() { delete mOverlayText; }
 
 // --- lifetime ---------------------------------------------------------------------
 
-TRenderer::TRenderer() : mState(new TRendererState()), mPlatformData(new TPlatformData()) {}
+TRenderer::TRenderer() : mState(new TRendererState()), mPlatformData(new TPlatformData()) {
+    // Each renderer says once that it has no overlay text.
+    gOverlayTextMissingLogged = false;
+}
 
 TRenderer::~TRenderer() {
     delete mPlatformData;

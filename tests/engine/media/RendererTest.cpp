@@ -462,6 +462,7 @@ struct RecordingText : TOverlayText {
 };
 
 TEST_F(RendererFixture, OverlayDrawsItsStatisticsThroughTheToolkitsText) {
+    RecordingText::sDraws = 0;
     renderer->ToggleStatsOverlay();
     SetSetting("current_sprite_count", "7");
     SetSetting("texture_ram_allocated", "4096");

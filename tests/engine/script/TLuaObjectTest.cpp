@@ -237,6 +237,7 @@ TEST_F(LuaObjectTest, BoundResultsArePushed)
     BindMember(L, "Big", &target, &Target::Big);
     BindMember(L, "Echo", &target, &Target::Echo);
     BindRawMember(L, "Raw", &target, &Target::Raw);
+    gFreeCalls = 0;
     BindFunction(L, "Twice", &FreeTwice);
     Lua(L, "lib = {}");
     lua_pushstring(L, "lib");
