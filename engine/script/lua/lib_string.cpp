@@ -677,7 +677,7 @@ int str_gsub(lua_State* L) {
 
 // ---- format ------------------------------------------------------------------------------
 
-constexpr int kMaxFormat = 20;  // longest specification, "%" and the conversion letter included
+constexpr int kMaxFormat = 20;  // longest directive, "%" and the conversion letter included
 
 void addQuoted(lua_State* L, luaL_Buffer* b, int arg) {
   size_t l;
@@ -766,9 +766,9 @@ const char* addRawNumber(lua_State* L, luaL_Buffer* b, int arg, const char* p, c
   return p;
 }
 
-// A conversion specification: "%", flags, width and precision as the C library reads them.
+// A conversion directive: "%", flags, width and precision as the C library reads them.
 struct FormatSpec {
-  char form[kMaxFormat + 1];  // the specification text, for the C library
+  char form[kMaxFormat + 1];  // the directive text, for the C library
   bool left = false;          // -
   bool plus = false;          // +
   bool space = false;         // blank
@@ -778,7 +778,7 @@ struct FormatSpec {
   int precision = -1;  // -1: none given
 };
 
-// Reads flags, width and precision of a specification into `spec`; returns the position of the
+// Reads flags, width and precision of a directive into `spec`; returns the position of the
 // conversion letter.
 const char* scanFormat(lua_State* L, const char* strfrmt, FormatSpec& spec) {
   const char* p = strfrmt;
@@ -824,7 +824,7 @@ char* fill(char* o, char c, size_t n) {
   return o;
 }
 
-// Appends sign, zeros and digits padded to the specification's width, the way the C library
+// Appends sign, zeros and digits padded to the directive's width, the way the C library
 // lays out a number: blanks before the sign, zeros after it (flag 0), or blanks after the digits
 // (flag -). `zeros` counts leading zeros that are part of the number itself.
 void addPadded(luaL_Buffer* b, const FormatSpec& spec, char sign, int zeros, const char* digits, size_t n,
@@ -979,7 +979,7 @@ int str_format(lua_State* L) {
   luaL_Buffer b;
   luaL_buffinit(L, &b);
   while (strfrmt < strfrmt_end) {
-    if (*strfrmt != '%') {  // plain text up to the next specification
+    if (*strfrmt != '%') {  // plain text up to the next directive
       const void* next = std::memchr(strfrmt, '%', size_t(strfrmt_end - strfrmt));
       const char* stop = next != nullptr ? static_cast<const char*>(next) : strfrmt_end;
       luaL_addlstring(&b, strfrmt, size_t(stop - strfrmt));

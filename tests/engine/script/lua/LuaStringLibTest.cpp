@@ -36,7 +36,7 @@ std::string CFormat(const std::string& spec, T value) {
   return std::string(buff, n > 0 ? size_t(n) : 0);
 }
 
-// Every specification built from these flags, widths and precisions for one conversion.
+// Every directive built from these flags, widths and precisions for one conversion.
 std::vector<std::string> Specs(char conversion) {
   static const char* const kFlags[] = {"", "-", "+", " ", "0", "#", "-0", "+0", " 0", "-+", "+ ", "#0", "-#", "-+ #0"};
   static const char* const kWidths[] = {"", "1", "7", "25"};
