@@ -33,8 +33,12 @@ build() {
   cmake --build build -j "$(nproc)"
 }
 
-# libFuzzer targets (tests/fuzz) in their own clang build with address checks,
-# each run for a short, fixed time (FUZZ_SECONDS, default 30).
+# libFuzzer targets (tests/fuzz) in their own clang build with address checks.
+# Each target first replays its kept inputs (tests/fuzz/corpus/<target>: inputs that once
+# found a fault), then fuzzes from a fixed seed for at most FUZZ_RUNS inputs or FUZZ_SECONDS
+# seconds, whichever ends first. The fixed seed makes a run repeatable: a slower machine runs
+# a prefix of the same inputs. For a longer search, raise both or set FUZZ_SEED to another
+# number.
 fuzz() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF
@@ -42,10 +46,13 @@ fuzz() {
   for src in tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
   cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
   for t in "${targets[@]}"; do
-    mkdir -p "build-fuzz/corpus/$t"
-    echo "Fuzzing $t for ${FUZZ_SECONDS:-30} s"
-    build-fuzz/bin/"$t" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=4096 \
-      -print_final_stats=0 "build-fuzz/corpus/$t" 2> "build-fuzz/$t.log" \
+    local kept="tests/fuzz/corpus/$t" work="build-fuzz/corpus/$t"
+    rm -rf "$work"
+    mkdir -p "$work" "$kept"
+    echo "Fuzzing $t (seed ${FUZZ_SEED:-1}, ${FUZZ_RUNS:-200000} inputs or ${FUZZ_SECONDS:-30} s)"
+    build-fuzz/bin/"$t" -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-200000}" \
+      -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=0 \
+      -artifact_prefix="build-fuzz/$t-" "$work" "$kept" 2> "build-fuzz/$t.log" \
       || { tail -50 "build-fuzz/$t.log"; echo "$t: fuzzing found a fault"; return 1; }
   done
 }

@@ -269,8 +269,18 @@ void RestoreHandlers()
     gInstalled = false;
 }
 
-// Installed before main runs.
+// Installed before main runs. A build with address checks leaves the fatal signals to the
+// sanitizer, whose own report (with the faulting access and the fuzzer's input) is the one wanted.
+#if defined(__SANITIZE_ADDRESS__)
+#define CINDREL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CINDREL_SANITIZED 1
+#endif
+#endif
+#ifndef CINDREL_SANITIZED
 [[maybe_unused]] const bool gInstalledAtStart = InstallCrashReporter();
+#endif
 
 }  // namespace
 

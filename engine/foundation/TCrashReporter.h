@@ -84,6 +84,7 @@ void WriteStackTrace(int fd, void* const* frames, int count, int skip, const cha
 // or null path writes no report. Set once the data folders are known.
 void SetCrashReportLog(const char* nativePath);
 
-// Installs the handlers (done by a static initialiser; calling it again does
+// Installs the handlers (done by a static initialiser, except in a build with
+// address checks, which leaves faults to the sanitizer; calling it again does
 // nothing). Returns true once installed.
 bool InstallCrashReporter();

@@ -372,8 +372,11 @@ void f_parser(lua_State* L, void* ud) {
     p->z->wide = 1;
   }
   Proto* tf = p->bin ? luaU_undump(L, p->z, &p->buff) : luaY_parser(L, p->z, &p->buff);
-  Closure* cl = luaF_newLclosure(L, 0, gt(L));
+  // A dumped inner function still names its upvalues: it gets fresh ones holding nil, so its
+  // code never reads past the closure.
+  Closure* cl = luaF_newLclosure(L, tf->nups, gt(L));
   lclosure(cl)->p = tf;
+  for (int i = 0; i < tf->nups; i++) lclosure(cl)->upvals[i] = luaF_newclosedupval(L);
   setclvalue(L->top, cl);
   incr_top(L);
 }

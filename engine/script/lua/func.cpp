@@ -43,6 +43,14 @@ UpVal* luaF_findupval(lua_State* L, StkId level) {
   return v;
 }
 
+UpVal* luaF_newclosedupval(lua_State* L) {
+  UpVal* v = luaM_new<UpVal>(L);
+  v->v = &v->value;
+  setnilvalue(&v->value);
+  luaC_link(L, v, LUA_TUPVAL);
+  return v;
+}
+
 void luaF_closeupvals(lua_State* L, StkId level) {
   UpVal* p;
   while ((p = static_cast<UpVal*>(L->openupval)) != nullptr && p->v >= level) {

@@ -198,6 +198,7 @@ Proto* luaF_newproto(lua_State* L);
 Closure* luaF_newCclosure(lua_State* L, int nelems);
 Closure* luaF_newLclosure(lua_State* L, int nelems, const TObject* e);
 UpVal* luaF_findupval(lua_State* L, StkId level);
+UpVal* luaF_newclosedupval(lua_State* L);  // a closed upvalue holding nil
 void luaF_closeupvals(lua_State* L, StkId level);
 // Closes the open upvalues at or above `level`.
 inline void luaF_close(lua_State* L, StkId level) {

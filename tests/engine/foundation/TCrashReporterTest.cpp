@@ -174,6 +174,7 @@ TEST(CrashReporterDeathTest, ACrashAppendsTheReportToTheLogAndStartsTheReportPro
 
     EXPECT_EXIT(
         {
+            InstallCrashReporter();  // a sanitized build leaves it uninstalled at start
             SetCrashReportLog(log.c_str());
             if (chdir(dir.c_str()) == 0) CrashReporterTestWriteThroughNull();
         },
@@ -217,6 +218,7 @@ TEST(CrashReporterDeathTest, OtherFaultsAreNamedAndTheProcessEndsWithoutTheProgr
         unlink(log.c_str());
         EXPECT_EXIT(
             {
+                InstallCrashReporter();  // a sanitized build leaves it uninstalled at start
                 SetCrashReportLog(log.c_str());
                 if (chdir(dir.c_str()) == 0) c.crash();
             },

@@ -156,6 +156,24 @@ TEST(LuaChunk, BadCodeIsRefused) {
   EXPECT_EQ(Load(lua.L, b.Data()), "bad code in bin");
 }
 
+TEST(LuaChunk, LoadedFunctionWithUpvaluesGetsNilUpvalues) {
+  // A loaded function naming one upvalue: it sets it to its argument and returns the old value.
+  ChunkBuilder b(false);
+  b.Header().String("=x").Int(0).Byte(1).Byte(1).Byte(0).Byte(2);  // 1 upvalue, 1 parameter
+  b.Int(0).Int(0).Int(0).Int(0).Int(0);  // no line info, locals, upvalue names, constants or functions
+  b.Int(4)
+      .Scalar(CREATE_ABC(OP_GETUPVAL, 1, 0, 0), 4)
+      .Scalar(CREATE_ABC(OP_SETUPVAL, 0, 0, 0), 4)
+      .Scalar(CREATE_ABC(OP_RETURN, 1, 2, 0), 4)
+      .Scalar(CREATE_ABC(OP_RETURN, 0, 1, 0), 4);
+  LuaLibState lua;
+  ASSERT_EQ(Load(lua.L, b.Data()), "");
+  lua_pushliteral(lua.L, "f");
+  lua_insert(lua.L, -2);
+  lua_settable(lua.L, LUA_GLOBALSINDEX);
+  EXPECT_EQ(lua.Run("local first = f(5); collectgarbage(); return first, f(6)"), "nil,5");
+}
+
 TEST(LuaChunk, ChunkNameInMessages) {
   LuaLibState lua;
   ChunkBuilder b(false);
