@@ -36,9 +36,9 @@ build() {
 # libFuzzer targets (tests/fuzz) in their own clang build with address checks.
 # Each target first replays its kept inputs (tests/fuzz/corpus/<target>: inputs that once
 # found a fault), then fuzzes from a fixed seed for at most FUZZ_RUNS inputs or FUZZ_SECONDS
-# seconds, whichever ends first. The fixed seed makes a run repeatable: a slower machine runs
-# a prefix of the same inputs. For a longer search, raise both or set FUZZ_SEED to another
-# number.
+# seconds, whichever ends first. The fixed seed keeps runs alike from machine to machine
+# (not identical: addresses differ from run to run). For a longer search, raise both or set
+# FUZZ_SEED to another number.
 fuzz() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF
