@@ -66,6 +66,7 @@ case "$mode" in
     exec build/bin/verdalune "$@"
     ;;
   test)
+    tools/check-layers.sh
     build
     fuzz
     cd build

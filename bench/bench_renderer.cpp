@@ -38,8 +38,8 @@ struct Display {
         platform = new TPlatform(impl);
         impl->CreateMainWindow();
         SetDataFolders((dir + "/user").c_str(), (dir + "/common").c_str(), (dir + "/desktop").c_str());
-        win::ShowWindow(impl->mWindow, win::SW_SHOW);
-        win::SetForegroundWindow(impl->mWindow);
+        win::ShowWindow(impl->GetWindow(), win::SW_SHOW);
+        win::SetForegroundWindow(impl->GetWindow());
         renderer = TRenderer::Get();
         renderer->GetPlatformData()->UpdateDesktopMode();
         renderer->GetPlatformData()->SetDisplay(kWidth, kHeight, false, false, false, false);

@@ -1,12 +1,15 @@
 #include "engine/foundation/TDisplayHandler.h"
 
-// The display back end's handler once it exists (TDisplayLink.cpp).
-TDisplayHandler* GetPlatformDataLink();
-
 namespace {
 TDisplayHandler* gDisplayHandler = nullptr;
+TDisplayHandler* (*gDefaultProvider)() = nullptr;
 }  // namespace
 
-TDisplayHandler* TDisplayHandler::Get() { return gDisplayHandler ? gDisplayHandler : GetPlatformDataLink(); }
+TDisplayHandler* TDisplayHandler::Get() {
+    if (gDisplayHandler) return gDisplayHandler;
+    return gDefaultProvider ? gDefaultProvider() : nullptr;
+}
 
 void TDisplayHandler::Set(TDisplayHandler* handler) { gDisplayHandler = handler; }
+
+void TDisplayHandler::SetDefault(TDisplayHandler* (*provider)()) { gDefaultProvider = provider; }

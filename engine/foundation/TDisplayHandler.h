@@ -2,9 +2,11 @@
 // What the platform's window, event poll and cursor code ask of the display
 // back end and the renderer: device state and recovery, display modes, the
 // mouse as the display sees it, cursor images. Get answers the handler set
-// with Set (tests use their own), else the display back end's once it
-// exists; without either the platform runs without a display (no recovery,
-// mouse positions taken from the window messages, never full screen).
+// with Set (tests use their own), else the one the default provider gives
+// (the engine's assembly layer installs a provider that answers the display
+// back end's handler once that exists); without either the platform runs
+// without a display (no recovery, mouse positions taken from the window
+// messages, never full screen).
 #include <memory>
 
 #include "engine/foundation/TString.h"
@@ -18,6 +20,8 @@ public:
     // The handler in use, or null. Set does not take ownership.
     static TDisplayHandler* Get();
     static void Set(TDisplayHandler* handler);
+    // The function asked when no handler was set; it may answer null.
+    static void SetDefault(TDisplayHandler* (*provider)());
 
     // Lost-device state and recovery.
     virtual bool IsDeviceReady() = 0;
@@ -41,6 +45,8 @@ public:
     virtual void OnFirstDisplay() = 0;
     // Re-reads the desktop mode (colour depth and size).
     virtual void ReadDesktopMode() = 0;
+    // Video memory ran out: the display falls back to its low-memory mode.
+    virtual void OnOutOfVideoMemory() = 0;
     // Toggles the renderer's statistics overlay.
     virtual void ToggleStatistics() = 0;
 

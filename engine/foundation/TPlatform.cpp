@@ -4,8 +4,6 @@
 
 #include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TSettings.h"
-#include "engine/media/TSoundManager.h"
-#include "engine/ui/TWindowManager.h"
 #include "platform/win32/Win32Time.h"
 
 namespace {
@@ -48,8 +46,4 @@ void TPlatform::CreateGuid(uint32_t out[4]) { ::CreateGuid(out); }
 
 int TPlatform::GetMouseMode() const { return mImpl->mMouseMode; }
 
-TWindowManager* TPlatform::GetWindowManager() const { return mImpl ? mImpl->mWindowManager : nullptr; }
-
 TAssetManager* TPlatform::GetAssetManager() const { return mImpl ? mImpl->mAssetManager : nullptr; }
-
-TSoundManager* TPlatform::GetSoundManager() const { return mImpl ? mImpl->mSoundManager : nullptr; }

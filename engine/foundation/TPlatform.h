@@ -2,7 +2,8 @@
 // The platform object. TPlatform is the one engine-wide facade through which
 // the subsystems reach the window, the clocks and the managers (TPlatform::Get);
 // TPlatformImpl is its Linux/Win32 side, made by the engine entry, holding the
-// folders, version data, the single-instance lock and the managers it creates.
+// window and its state, the folders, version data, the single-instance lock,
+// the asset manager and the string table.
 #include <cstdint>
 #include <memory>
 
@@ -14,10 +15,8 @@
 #include "platform/win32/Win32Types.h"
 #include "platform/win32/Win32Window.h"
 
-class TWindowManager;
 class TAssetManager;
 class TTexture;
-class TSoundManager;
 class TStringTable;
 class TPlatformImpl;
 namespace win {
@@ -48,13 +47,11 @@ public:
     void CreateGuid(uint32_t out[4]);
     int GetMouseMode() const;
 
-    TWindowManager* GetWindowManager() const;
     TAssetManager* GetAssetManager() const;
-    // Null until the sound manager was started.
-    TSoundManager* GetSoundManager() const;
 
     // The engine initialisation and teardown (TPlatformInit.cpp), run by the
-    // constructor and the destructor.
+    // constructor and the destructor; the layers above the foundation take
+    // their part through the installed TEngineHooks.
     void InitEngine();
     void TeardownEngine();
     // Tasks run after a lost display device was restored.
@@ -99,7 +96,7 @@ constexpr int kFolderSize = 260;
 
 class TPlatformImpl {
 public:
-    // Builds the platform side: timer resolution, window manager, folders,
+    // Builds the platform side: timer resolution, asset manager, folders,
     // the single-instance lock (a second copy asks the first to raise its
     // window and ends the process with code 0 here), the asset folder and the
     // version data. The command line must stay valid for the whole run.
@@ -145,20 +142,93 @@ public:
     bool IsForeground();
     bool GetViewportScale(float* scale);
 
+    // Window.
+    win::HWND GetWindow() const { return mWindow; }
+    bool IsUtf8Mode() const { return mUtf8Mode; }
+
+    // Activation: the window (minimised or not, focus) and the application
+    // (in front or behind) as the window procedure last saw them.
+    bool IsWindowActive() const { return mWindowActive; }
+    bool IsAppActive() const { return mAppActive; }
+    // The window is hidden (minimised, or full screen and behind).
+    bool IsHidden() const { return mHidden; }
+    // A click activated the window (the next click within 400 ms is dropped).
+    bool IsMouseActivated() const { return mMouseActivated; }
+    // The hover and leave notices asked of the window are pending.
+    bool IsTrackingHover() const { return mHoverTracking; }
+    bool IsTrackingLeave() const { return mLeaveTracking; }
+
+    // Display.
+    TVec2 GetViewportScaleVector() const { return mViewportScale; }
+    void SetViewportScale(TVec2 scale) { mViewportScale = scale; }
+    // The display was rebuilt: the next poll raises the display-reset event.
+    bool IsDisplayRebuilt() const { return mDisplayRebuilt; }
+    void SetDisplayRebuilt(bool rebuilt) { mDisplayRebuilt = rebuilt; }
+    bool IsCursorShown() const { return mCursorShown; }
+
+    // Host link: run inside a host window ("-wnd=", "--axtest").
+    bool IsHosted() const { return mHosted; }
+    bool IsAxTest() const { return mAxTest; }
+    win::HWND GetExternalParent() const { return mExternalWindowParent; }
+    void SetHosted(bool hosted) { mHosted = hosted; }
+    void SetAxTest(bool axTest) { mAxTest = axTest; }
+    void SetExternalParent(win::HWND parent) { mExternalWindowParent = parent; }
+
+    // Folders in UTF-8: the asset, module and start-up folders end in '/';
+    // the user and common data folders do not once they are set up.
+    const char* GetAssetsFolder() const { return mAssetsFolder; }
+    const char* GetModuleFolder() const { return mModuleFolder; }
+    const char* GetStartupFolder() const { return mStartupFolder; }
+    const char* GetUserFolder() const { return mUserFolder; }
+    const char* GetCommonFolder() const { return mCommonFolder; }
+    const char* GetDesktopFolder() const { return mDesktopFolder; }
+    // Replaces the three data folders (each cut to the field size).
+    void SetDataFolderPaths(const char* user, const char* common, const char* desktop);
+
+    // Engine time: the wait for a portal host is left out of it.
+    void AddTimeOffset(uint32_t ms) { mTimeOffset += ms; }
+
+private:
+    friend class TPlatform;
+
+    // Members of the window procedure and the event poll.
+    void BringWindowToTop();
+
+    // Window.
+    void* mInstance = nullptr;
     int mShowCommand = 0;
-    bool mHosted = false;
-    bool mAxTest = false;
-    TVec2 mViewportScale{1.0f, 1.0f};
-    bool mCursorShown = true;
-    int mCursorHotSpot[2][2] = {{0, 0}, {0, 0}};
-    bool mDisplayRebuilt = false;
+    win::HWND mWindow = nullptr;
+    bool mUtf8Mode = false;
+    int mScreenWidth = 0;
+    int mScreenHeight = 0;
+    bool mCloseRequested = false;
+    bool mPaintRequested = false;
+    int mMouseMode = 0;
+    bool mMouseLeft = false;
+    // Activation.
     bool mWindowActive = true;
     bool mWindowActiveChanged = false;
-    bool mCloseRequested = false;
     bool mAppActive = true;
     bool mAppActiveChanged = false;
     bool mHidden = false;
-    bool mPaintRequested = false;
+    bool mMouseActivated = false;
+    uint32_t mMouseActivateTime = 0;
+    bool mHoverTracking = false;
+    bool mLeaveTracking = false;
+    // Display and cursor.
+    TVec2 mViewportScale{1.0f, 1.0f};
+    bool mDisplayRebuilt = false;
+    // The display was set up at least once.
+    bool mDisplaySetUp = false;
+    bool mCursorShown = true;
+    int mCursorHotSpot[2][2] = {{0, 0}, {0, 0}};
+    // Cursor slots 0 (normal) and 1 (second image), and the built-in image.
+    std::shared_ptr<TTexture> mCursorTexture[2];
+    std::shared_ptr<TTexture> mSystemCursor;
+    // Host link.
+    bool mHosted = false;
+    bool mAxTest = false;
+    win::HWND mExternalWindowParent = nullptr;
     // Folders in UTF-8, each ending in '/' except the user and common data
     // folders (their trailing '/' is removed once they are set up).
     char mAssetsFolder[kFolderSize] = {0};
@@ -169,36 +239,19 @@ public:
     char mDesktopFolder[kFolderSize] = {0};
     char mSystemFolder[kFolderSize] = {0};
     char mStartupFolder[kFolderSize] = {0};
-    uint32_t mStartTime = 0;
-    uint32_t mTimeOffset = 0;
-    bool mMouseActivated = false;
-    uint32_t mMouseActivateTime = 0;
-    bool mHoverTracking = false;
-    bool mMouseLeft = false;
-    bool mLeaveTracking = false;
-    TWindowManager* mWindowManager = nullptr;
-    TAssetManager* mAssetManager = nullptr;
-    TSoundManager* mSoundManager = nullptr;
-    TStringTable* mStringTable = nullptr;
-    int mMouseMode = 0;
-    TRandom mRandom;
-    void* mInstance = nullptr;
-    win::HWND mWindow = nullptr;
-    win::HWND mExternalWindowParent = nullptr;
+    // Names, version and the single-instance lock.
     TString mGameName;
     TString mVersion;
     TString mInternalName;
-    bool mUtf8Mode = false;
     win::SingleInstanceLock* mMutex = nullptr;
-    int mScreenWidth = 0;
-    int mScreenHeight = 0;
-    // Cursor slots 0 (normal) and 1 (second image), and the built-in image.
-    std::shared_ptr<TTexture> mCursorTexture[2];
-    std::shared_ptr<TTexture> mSystemCursor;
+    // Time, random numbers and the objects the platform owns.
+    uint32_t mStartTime = 0;
+    uint32_t mTimeOffset = 0;
+    TRandom mRandom;
+    TAssetManager* mAssetManager = nullptr;
+    TStringTable* mStringTable = nullptr;
     // The platform task list, run in the idle pass.
     TTaskList mTasks;
-    // The display was set up at least once.
-    bool mDisplaySetUp = false;
 };
 
 // The command line every switch test searches (after the test hook had its

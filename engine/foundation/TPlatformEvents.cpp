@@ -3,10 +3,9 @@
 // queued, the idle work and a 1 ms pause.
 #include "engine/foundation/TClock.h"
 #include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
-#include "engine/services/TGameState.h"
-#include "engine/ui/TWindowManager.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Messages.h"
 
@@ -53,14 +52,16 @@ void MousePosition(const win::MSG& msg, win::HWND window, int* x, int* y) {
     *y = p.y;
 }
 
+}  // namespace
+
 // Full screen and active: keep the window in front of everything.
-void BringWindowToTop(TPlatformImpl* impl) {
+void TPlatformImpl::BringWindowToTop() {
     using namespace win;
-    if (impl->mHidden) {
-        impl->Sleep(50);
+    if (mHidden) {
+        Sleep(50);
         return;
     }
-    HWND window = impl->mWindow;
+    HWND window = mWindow;
     if (!(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST)) Log("Window does NOT have topmost style");
     if (GetForegroundWindow() != window && !SetForegroundWindow(window)) {
         Log("Error using BringWindowToTop: %x", static_cast<unsigned>(GetLastError()));
@@ -69,7 +70,7 @@ void BringWindowToTop(TPlatformImpl* impl) {
     RECT rect{};
     GetWindowRect(window, &rect);
     if (rect.left != 0 || rect.top != 0) ShowWindow(window, SW_SHOWNORMAL);
-    HWND first = GetWindow(window, GW_HWNDFIRST);
+    HWND first = win::GetWindow(window, GW_HWNDFIRST);
     if (first && first != window && IsWindowVisible(first)) {
         int width = 0, height = 0;
         if (TDisplayHandler* display = TDisplayHandler::Get()) display->GetViewportSize(&width, &height);
@@ -79,14 +80,12 @@ void BringWindowToTop(TPlatformImpl* impl) {
     }
 }
 
-}  // namespace
-
 void TPlatform::GetEvent(TEvent* event) { mImpl->GetEvent(event); }
 
 void TPlatformImpl::GetEvent(TEvent* event) {
     using namespace win;
     TDisplayHandler* display = TDisplayHandler::Get();
-    TWindowManager* manager = mWindowManager;
+    TWindowManagerHooks* manager = TWindowManagerHooks::Get();
     const bool pq = HasPqOption();
     MakeEvent(event, kEventNone, 0, 0, 0, 0);
 
@@ -97,13 +96,13 @@ void TPlatformImpl::GetEvent(TEvent* event) {
 
     if (gFirstPoll) {
         gFirstPoll = false;
-        if (TGameState* state = TGameState::GetInstance()) state->SetStateInt("loadbroadcast", 0);
+        if (TGameStateHooks* state = TGameStateHooks::Get()) state->SetStateInt("loadbroadcast", 0);
         Sleep(500);
-        if (TGameState* state = TGameState::GetInstance()) state->SetStateInt("sessionready", 0);
+        if (TGameStateHooks* state = TGameStateHooks::Get()) state->SetStateInt("sessionready", 0);
     }
 
     MSG msg{};
-    while (TGameState* state = TGameState::GetInstance()) {
+    while (TGameStateHooks* state = TGameStateHooks::Get()) {
         if (!state->QuerySuspendGame()) break;
         Sleep(1);
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -163,7 +162,7 @@ void TPlatformImpl::GetEvent(TEvent* event) {
 
     BOOL got = mUtf8Mode ? PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) : PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
     if (!got) {
-        if (display && display->IsFullScreen() && mWindowActive && !mWindowActiveChanged) BringWindowToTop(this);
+        if (display && display->IsFullScreen() && mWindowActive && !mWindowActiveChanged) BringWindowToTop();
         mTasks.Run(0);
         MakeEvent(event, kEventIdle, 0, 0, 0, 0);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, 0);
@@ -174,12 +173,12 @@ void TPlatformImpl::GetEvent(TEvent* event) {
     // release when it comes within 400 ms. A playing movie that has the
     // input swallows every click.
     auto gated = [&](bool release) {
-        bool moviePlaying = manager && manager->mMoviePlaying;
+        bool moviePlaying = manager && manager->IsMoviePlaying();
         if (mMouseActivated && !moviePlaying) {
             if (release) mMouseActivated = false;
             if (GetEngineTime() - mMouseActivateTime < kActivationClickGate) return true;
         }
-        return manager && manager->mMovieInput;
+        return manager && manager->IsMovieInput();
     };
     auto press = [&]() {
         if (mExternalWindowParent) SetFocus(mWindow);

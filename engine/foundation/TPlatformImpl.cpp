@@ -10,7 +10,6 @@
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
-#include "engine/ui/TWindowManager.h"
 #include "platform/win32/Win32Folders.h"
 #include "platform/win32/Win32Module.h"
 #include "platform/win32/Win32Rand.h"
@@ -67,7 +66,6 @@ TPlatformImpl::TPlatformImpl(void* instance, const char* commandLine, int showCo
     mScreenWidth = win::GetSystemMetrics(win::SM_CXSCREEN);
     mScreenHeight = win::GetSystemMetrics(win::SM_CYSCREEN);
 
-    mWindowManager = new TWindowManager;
     mAssetManager = new TAssetManager;
 
     win::GetSystemDirectoryA(mSystemFolder, sizeof mSystemFolder);
@@ -133,6 +131,10 @@ TPlatformImpl::TPlatformImpl(void* instance, const char* commandLine, int showCo
 }
 
 TPlatformImpl::~TPlatformImpl() {
+    // The engine teardown deletes the asset manager first; a platform side
+    // deleted on its own still frees it.
+    delete mAssetManager;
+    mAssetManager = nullptr;
     win::timeEndPeriod(1);
     delete mMutex;
     mMutex = nullptr;
@@ -144,6 +146,12 @@ TPlatformImpl::~TPlatformImpl() {
 }
 
 void TPlatformImpl::Sleep(uint32_t ms) { win::Sleep(ms); }
+
+void TPlatformImpl::SetDataFolderPaths(const char* user, const char* common, const char* desktop) {
+    CopyField(mUserFolder, user ? user : "");
+    CopyField(mCommonFolder, common ? common : "");
+    CopyField(mDesktopFolder, desktop ? desktop : "");
+}
 
 bool TPlatformImpl::GetDataFolder(int csidl, char* buffer, TString gameName, int size) {
     // The buffer is only written on success, so a failed lookup keeps

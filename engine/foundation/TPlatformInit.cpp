@@ -4,18 +4,14 @@
 
 #include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TCrashReporter.h"
+#include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TStringTable.h"
 #include "engine/foundation/TXmlNode.h"
-#include "engine/media/TRenderer.h"
-#include "engine/media/TPlatformData.h"
-#include "engine/media/TSoundManager.h"
-#include "engine/services/TGameState.h"
-#include "engine/ui/TWindowManager.h"
-#include "engine/ui/TWindowScript.h"
 #include "platform/win32/Win32Rand.h"
 
 namespace {
@@ -70,8 +66,8 @@ void TPlatform::InitEngine()
     }
     mImpl->mRandom.SeedByArray(seed, 4);
 
-    // The main window script runs as a platform task; the task list owns it.
-    if (mImpl->mWindowManager) mImpl->mWindowManager->SetScript(new TWindowScript());
+    // The window manager and the main window script (a platform task).
+    if (TEngineHooks* hooks = TEngineHooks::Get()) hooks->OnInitScripts(this);
 
     SetSetting("computerid", GetComputerId());
 
@@ -87,8 +83,9 @@ void TPlatform::InitEngine()
 
     // String tables: "strings.xml", then the table files of the data folders.
     if (mImpl->mStringTable == nullptr) mImpl->mStringTable = new TStringTable;
-    if (mImpl->mStringTable->Reload("strings.xml") && mImpl->mWindowManager)
-        mImpl->mWindowManager->SetTranslateLabels(true);
+    if (mImpl->mStringTable->Reload("strings.xml")) {
+        if (TEngineHooks* hooks = TEngineHooks::Get()) hooks->OnStringTableLoaded();
+    }
     mImpl->mStringTable->LoadFolderTables("user:");
     mImpl->mStringTable->LoadFolderTables("common:");
 
@@ -98,17 +95,14 @@ void TPlatform::InitEngine()
     SetSetting("version", mImpl->mVersion);
 
     // The game-state store exists from here on.
-    TGameState::GetInstance();
+    if (TEngineHooks* hooks = TEngineHooks::Get()) hooks->OnEngineInitialised();
 }
 
 void TPlatform::TeardownEngine()
 {
-    delete mImpl->mWindowManager;
-    mImpl->mWindowManager = nullptr;
+    // The window manager, the tasks, the sound manager and the renderer.
+    if (TEngineHooks* hooks = TEngineHooks::Get()) hooks->OnTeardown(this);
     mImpl->mTasks.DeleteAll();
-    delete mImpl->mSoundManager;
-    mImpl->mSoundManager = nullptr;
-    TRenderer::Destroy();
 
     ClearInstance();
 
@@ -133,7 +127,7 @@ TStringTable* TPlatform::GetStringTable() const
 
 void TPlatform::OnOutOfVideoMemory()
 {
-    if (TPlatformData* display = TPlatformData::Get()) display->OutOfVideoMemory();
+    if (TDisplayHandler* display = TDisplayHandler::Get()) display->OnOutOfVideoMemory();
 }
 
 void TPlatform::AddRestoreTask(TTask* task)

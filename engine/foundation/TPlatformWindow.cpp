@@ -6,12 +6,11 @@
 
 #include "engine/foundation/TClock.h"
 #include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TPlatformHost.h"
 #include "engine/foundation/TSettings.h"
-#include "engine/services/TGameState.h"
-#include "engine/ui/TWindowManager.h"
 #include "platform/win32/Win32Cursor.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Messages.h"
@@ -127,7 +126,7 @@ win::LRESULT TPlatformImpl::WndProc(win::HWND hwnd, win::UINT message, win::WPAR
         return unicode ? DefWindowProcW(hwnd, message, wParam, l) : DefWindowProcA(hwnd, message, wParam, l);
     };
     TDisplayHandler* display = TDisplayHandler::Get();
-    TWindowManager* manager = impl ? impl->mWindowManager : nullptr;
+    TWindowManagerHooks* manager = TWindowManagerHooks::Get();
 
     switch (message) {
         case WM_DESTROY:
@@ -224,7 +223,7 @@ win::LRESULT TPlatformImpl::WndProc(win::HWND hwnd, win::UINT message, win::WPAR
             }
             return 0;
         case WM_USER:
-            if (TGameState* state = TGameState::GetInstance()) {
+            if (TGameStateHooks* state = TGameStateHooks::Get()) {
                 state->SetStateInt("windowmessage", static_cast<int>(wParam));
             }
             return 1;

@@ -14,7 +14,7 @@
 #include "engine/media/TDxTextureData.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TTexture.h"
-#include "engine/ui/TWindowManager.h"
+#include "engine/media/TMediaPlatform.h"
 #include "platform/directx/DxTest.h"
 #include "platform/directx/PixelFormat.h"
 #include "platform/win32/Win32Cursor.h"
@@ -28,25 +28,12 @@ namespace {
 const char kSource[] = "directx";
 constexpr int SM_CXEDGE = 45, SM_CYEDGE = 46;
 
-TPlatformImpl* Impl() {
-    TPlatform* p = TPlatform::Get();
-    return p ? p->GetImpl() : nullptr;
-}
-bool HasHostWindow() { return Impl() && Impl()->mExternalWindowParent; }
-bool Hosted() { return IsDisplayHosted(); }
-float ViewportScale() { return DisplayViewportScale(); }
-bool PlatformActive() { return !Impl() || Impl()->mAppActive; }
-uint32_t Now() { return TPlatform::Get() ? TPlatform::Get()->GetTime() : SDL_GetTicks(); }
+using media::Hosted;
+using media::MoviePlaying;
+using media::Now;
+bool HasHostWindow() { return media::HostWindow() != nullptr; }
+float ViewportScale() { return media::ViewportScaleX(); }
 int Scaled(int v) { return int(std::floor(v * ViewportScale() + 0.5f)); }
-
-void InvalidateAll() {
-    if (TWindowManager* wm = TPlatform::Get() ? TWindowManager::Get() : nullptr) wm->Invalidate();
-}
-
-bool MoviePlaying() {
-    TWindowManager* wm = TPlatform::Get() ? TWindowManager::Get() : nullptr;
-    return wm && wm->mMoviePlaying;
-}
 
 bool Intersect(const dx::RECT& a, const dx::RECT& b, dx::RECT* out) {
     *out = dx::RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -663,7 +650,7 @@ bool TDXContext::ShouldDrawCursor(const win::RECT& windowRect, bool moved) {
     const int x = mMouse.x + mCursorOffset.x + windowRect.left, y = mMouse.y + mCursorOffset.y + windowRect.top;
     if (mSurfacesUnavailable || x < 0 || x + mCursorWidth > mDesktopWidth || y < 0 ||
         y + mCursorHeight > mDesktopHeight) {
-        InvalidateAll();
+        media::InvalidateWindows();
         return false;
     }
     // Windows 6 or later: a moved cursor is drawn between frames only in
@@ -699,7 +686,7 @@ void TDXContext::EraseMouseImage() {
     mCursorDrawn = false;
     if (mPositionKnown) {
         ResetMouseState();
-        InvalidateAll();
+        media::InvalidateWindows();
     }
 }
 
@@ -707,7 +694,7 @@ void TDXContext::UpdateFrame(win::POINT* out, int x, int y, bool atPresent) {
     auto report = [&](win::POINT p) {
         if (out) *out = p;
     };
-    if (mSurfacesLost || !PlatformActive()) return report(mMouse);
+    if (mSurfacesLost || !media::AppActive()) return report(mMouse);
     if (mHardwareCursor && mDisplay.IsWindowed()) {
         UpdateMousePosition();
         return report(mMouse);
@@ -762,7 +749,7 @@ void TDXContext::UpdateFrame(win::POINT* out, int x, int y, bool atPresent) {
     if (!visible || !canSave) {
         // Nothing new is drawn: take the old image away so that no stale
         // cursor stays behind.
-        if (!EraseCursorAt(target, clip)) InvalidateAll();
+        if (!EraseCursorAt(target, clip)) media::InvalidateWindows();
         mCursorDrawn = false;
         mLastCursorTime = Now();
         return report(mMouse);
@@ -795,7 +782,7 @@ void TDXContext::UpdateFrame(win::POINT* out, int x, int y, bool atPresent) {
         LogError(hr, 1241);
     }
     if (!EraseCursorAt(target, clip)) {
-        InvalidateAll();
+        media::InvalidateWindows();
         return report(mMouse);
     }
     hr = target->Blt(&dst, compose, &src, DDBLT_WAIT, nullptr);

@@ -10,6 +10,7 @@
 #include "engine/foundation/TRect.h"
 #include "engine/media/TDXContext.h"
 #include "engine/media/TDxError.h"
+#include "engine/media/TMediaPlatform.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TTexture.h"
 #include "platform/directx/D3DX.h"
@@ -42,8 +43,8 @@ TDisplayState* State() {
     return data ? data->GetState() : nullptr;
 }
 
-bool Hosted() { return IsDisplayHosted(); }
-float ViewportScale() { return DisplayViewportScale(); }
+using media::Hosted;
+float ViewportScale() { return media::ViewportScaleX(); }
 
 void FlagBroken() {
     if (TPlatformData* data = TPlatformData::Get()) data->MarkBrokenThrottled();

@@ -17,7 +17,7 @@
 #include "engine/media/TDxError.h"
 #include "engine/media/TDxTextureData.h"
 #include "engine/media/TTexture.h"
-#include "engine/ui/TWindowManager.h"
+#include "engine/media/TMediaPlatform.h"
 #include "platform/directx/D3DX.h"
 #include "platform/win32/Win32MessageBox.h"
 
@@ -30,23 +30,8 @@ const char kSource[] = "dxdisplayhandler";
 const char kDisplayFile[] = "common:display.xml";
 constexpr win::UINT kExclamation = 0x30;
 
-TPlatformImpl* Impl() {
-    TPlatform* p = TPlatform::Get();
-    return p ? p->GetImpl() : nullptr;
-}
-
-uint32_t Now() { return TPlatform::Get() ? TPlatform::Get()->GetTime() : SDL_GetTicks(); }
-
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-
-bool PlatformActive() { return Impl() && Impl()->mAppActive; }
-
-// The window is ready when the platform reports it active and, once it
-// reported a show state, shown.
-bool WindowReady() { return Impl() && Impl()->mWindowActive && !Impl()->mHidden; }
-
-win::HWND GameWindow() { return Impl() ? Impl()->mWindow : nullptr; }
 
 void EndProcess() { std::exit(-1); }
 
@@ -62,11 +47,11 @@ private:
     bool& mFlag;
 };
 
-void Invalidate() {
-    if (TPlatform::Get() && TWindowManager::Get()) TWindowManager::Get()->Invalidate();
-}
-
-bool InDrawPass() { return TPlatform::Get() && TWindowManager::Get() && TWindowManager::Get()->mInDrawPass; }
+using media::AppActive;
+using media::InDrawPass;
+using media::GameWindow;
+using media::Now;
+using media::WindowReady;
 
 // Writes the display settings file whole, through a temporary file, so
 // that a failed write leaves the old file.
@@ -184,9 +169,9 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
 
     // (No portal host exists on this platform, so the portal's full-screen
     // rule never applies.)
-    TPlatformImpl* impl = Impl();
+    TPlatformImpl* impl = media::PlatformImpl();
     if (!impl) return;
-    if (!PlatformActive()) {
+    if (!AppActive()) {
         SleepMs(100);
         return;
     }
@@ -204,20 +189,20 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     }
     if (!WindowReady() && !force) return;
 
-    win::HWND window = impl->mWindow;
-    if (impl->mHosted && impl->mExternalWindowParent) {
-        if (!win::IsWindow(impl->mExternalWindowParent)) {
+    win::HWND window = impl->GetWindow();
+    if (impl->IsHosted() && impl->GetExternalParent()) {
+        if (!win::IsWindow(impl->GetExternalParent())) {
             Log("Error: mExternalWindowParent is lost, exiting!");
             EndProcess();
         }
         if (!full) {
             win::SetWindowLongPtrA(window, win::GWL_EXSTYLE, 0);
             win::RECT host{};
-            win::GetClientRect(impl->mExternalWindowParent, &host);
+            win::GetClientRect(impl->GetExternalParent(), &host);
             win::MoveWindow(window, 0, 0, host.right - host.left, host.bottom - host.top, 1);
             quiet = true;
         }
-        context->mClipperWindow = impl->mExternalWindowParent;
+        context->mClipperWindow = impl->GetExternalParent();
         win::SetWindowLongPtrA(window, win::GWL_EXSTYLE, full ? win::WS_EX_TOPMOST : 0);
         win::SetWindowLongPtrA(window, win::GWL_STYLE,
                                full ? win::LONG_PTR(win::WS_POPUP) : win::LONG_PTR(win::WS_CHILD | win::WS_VISIBLE));
@@ -246,7 +231,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     if (!full) {
         bool fits = true;
         if (!HasPqOption()) {
-            const float s = DisplayViewportScale();
+            const float s = media::ViewportScaleX();
             fits = !context->IsWindowTooLarge(int(w * s), int(h * s));
             if (!fits) {
                 if (hosted) {
@@ -274,7 +259,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     }
 
     if (TAssetManager* assets = TAssetManager::Get()) assets->ReleaseAll();
-    impl->mDisplayRebuilt = true;
+    impl->SetDisplayRebuilt(true);
     if (!hosted) {
         win::SetWindowLongPtrA(window, win::GWL_EXSTYLE, win::WS_EX_APPWINDOW | (full ? win::WS_EX_TOPMOST : 0));
         win::SetWindowLongPtrA(window, win::GWL_STYLE,
@@ -437,7 +422,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
         TPlatform::Get()->SetCursor(nullptr, 0, 0, 0);
     }
     RestoreAssets();
-    Invalidate();
+    media::InvalidateWindows();
     if (full) st->mBeenFullScreen = true;
     DWORD frequency = 0;
     if (st->mDirectDraw && Succeeded(st->mDirectDraw->GetMonitorFrequency(&frequency)))
@@ -517,7 +502,7 @@ void TPlatformData::RestoreAssets() {
     }
     if (TAssetManager* assets = TAssetManager::Get()) assets->RestoreAll();
     if (TPlatform::Get()) TPlatform::Get()->GetRestoreTaskList()->Run(0);
-    Invalidate();
+    media::InvalidateWindows();
 }
 
 void TPlatformData::Restore() {
@@ -528,7 +513,7 @@ void TPlatformData::Restore() {
         return;
     }
     ReentryGuard guard(st->mRestoreGuard);
-    if (!PlatformActive()) {
+    if (!AppActive()) {
         SleepMs(100);
         return;
     }
@@ -548,7 +533,7 @@ void TPlatformData::Restore() {
             SetDisplay(w, h, st->mFullScreen, true, false, false);
             return;
         }
-        if (!PlatformActive()) return;
+        if (!AppActive()) return;
         SleepMs(100);
         if (r == DDERR_EXCLUSIVEMODEALREADYSET) return;
         if (r == DDERR_NOEXCLUSIVEMODE)
@@ -561,7 +546,7 @@ void TPlatformData::Restore() {
         }
     }
     if (atOnce && st->mWorkingCount < 3) {
-        if (!PlatformActive()) {
+        if (!AppActive()) {
             MarkBroken();
             return;
         }
@@ -576,7 +561,7 @@ void TPlatformData::Restore() {
     if (Succeeded(r)) {
         RestoreAssets();
         if (TPlatform::Get()) TPlatform::Get()->GetImpl()->ReapplyCursors();
-        Invalidate();
+        media::InvalidateWindows();
     } else if (r == DDERR_WRONGMODE) {
         Log("Restore: RestoreAllSurfaces resulted in DDERR_WRONGMODE. Calling SetDisplay.");
         SetDisplay(w, h, st->mFullScreen, true, false, false);
@@ -598,8 +583,8 @@ int32_t TPlatformData::UpdateFrame(int x, int y) {
 void TPlatformData::UpdateWindowBounds() { mState->mContext->UpdateWindowBounds(); }
 
 void TPlatformData::RefreshCursor() {
-    TPlatformImpl* impl = Impl();
-    const bool show = impl && impl->mCursorShown && mState->mContext->GetCursorTexture();
+    TPlatformImpl* impl = media::PlatformImpl();
+    const bool show = impl && impl->IsCursorShown() && mState->mContext->GetCursorTexture();
     mState->mContext->ShowHardwareCursor(show);
 }
 
@@ -639,13 +624,6 @@ bool TPlatformData::SwitchRenderTarget(IDirectDrawSurface7*, IDirectDrawSurface7
 TTextureData* TPlatformData::CreateTextureData() { return new TDxTextureData(); }
 
 IDirectDrawSurface7* TPlatformData::GetBlitTarget() const { return mState->mContext->GetBackBuffer(); }
-
-float DisplayViewportScale() {
-    const float scale = Impl() ? Impl()->mViewportScale.x : 1.0f;
-    return scale > 0.0f ? scale : 1.0f;
-}
-
-bool IsDisplayHosted() { return Impl() && Impl()->mHosted; }
 
 void CentreWindowOnMonitor(win::HWND window) {
     win::RECT r{};

@@ -166,11 +166,6 @@ private:
     TDisplayState* mState;
 };
 
-// The platform's viewport scale (1 without a platform; never 0 or less) and
-// whether the game runs hosted in another program's window.
-float DisplayViewportScale();
-bool IsDisplayHosted();
-
 // Centres a window on the monitor it overlaps most (the whole monitor, not
 // the work area), without resizing or activating it.
 void CentreWindowOnMonitor(win::HWND window);

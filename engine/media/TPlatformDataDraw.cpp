@@ -15,6 +15,7 @@
 #include "engine/media/TDXContext.h"
 #include "engine/media/TDxError.h"
 #include "engine/media/TDxTextureData.h"
+#include "engine/media/TMediaPlatform.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "engine/media/TTexture.h"
@@ -36,11 +37,8 @@ void Check(HRESULT hr, int site) {
     if (Failed(hr)) LogDxError(hr, kSource, site);
 }
 
-TPlatformImpl* Impl() { return TPlatform::Get() ? TPlatform::Get()->GetImpl() : nullptr; }
-
-bool Embedded() { return Impl() && Impl()->mHosted; }
-
-TVec2 ViewportScale() { return Impl() ? Impl()->mViewportScale : TVec2(1.0f, 1.0f); }
+using media::ViewportScale;
+bool Embedded() { return media::Hosted(); }
 
 bool RendererIn2d() {
     TRenderer* r = TRenderer::Peek();

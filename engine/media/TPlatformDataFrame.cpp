@@ -17,7 +17,7 @@
 #include "engine/media/TRenderer.h"
 #include "engine/media/TTexture.h"
 #include "engine/media/TVertexArray.h"
-#include "engine/ui/TWindowManager.h"
+#include "engine/media/TMediaPlatform.h"
 
 using namespace dx;
 
@@ -25,20 +25,12 @@ namespace {
 
 const char kSource[] = "dxframe";
 
-TPlatformImpl* Impl() { return TPlatform::Get() ? TPlatform::Get()->GetImpl() : nullptr; }
-
 // The platform's viewport scale while a render target draws at 1:1.
 TVec2 gSavedViewportScale{1.0f, 1.0f};
 
-void SetViewportScale(const TVec2& scale) {
-    if (TPlatformImpl* impl = Impl()) impl->mViewportScale = scale;
-}
-
-bool InDrawPass() { return TPlatform::Get() && TWindowManager::Get() && TWindowManager::Get()->mInDrawPass; }
-
-void InvalidateWindows() {
-    if (TPlatform::Get() && TWindowManager::Get()) TWindowManager::Get()->Invalidate();
-}
+using media::InDrawPass;
+using media::InvalidateWindows;
+using media::SetViewportScale;
 
 IDirectDrawSurface7* SurfaceOf(const std::shared_ptr<TTexture>& texture) {
     auto* data = texture ? dynamic_cast<TDxTextureData*>(texture->GetData()) : nullptr;
@@ -211,7 +203,7 @@ bool TPlatformData::BeginRenderTarget(std::shared_ptr<TTexture> target, int mode
     st->mRenderTargetMode = mode;
     st->mTarget = target;
     WaitForFlip();
-    if (TPlatformImpl* impl = Impl()) gSavedViewportScale = impl->mViewportScale;
+    if (media::PlatformImpl()) gSavedViewportScale = media::ViewportScale();
     SetViewportScale(TVec2(1.0f, 1.0f));
 
     PushViewport(0, 0, int(target->GetWidth()), int(target->GetHeight()));

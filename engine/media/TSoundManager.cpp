@@ -4,9 +4,17 @@ namespace {
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 }  // namespace
 
-TSoundManager::TSoundManager() = default;
+namespace {
+TSoundManager* gInstance = nullptr;
+}  // namespace
 
-TSoundManager::~TSoundManager() = default;
+TSoundManager::TSoundManager() { gInstance = this; }
+
+TSoundManager::~TSoundManager() {
+    if (gInstance == this) gInstance = nullptr;
+}
+
+TSoundManager* TSoundManager::Get() { return gInstance; }
 
 float TSoundManager::GetVolume(int group) const {
     if (group == -1) return mMasterVolume;

@@ -5,7 +5,6 @@
 
 namespace {
 
-// Filled by static initialisers: made on first use so their order cannot matter.
 std::map<std::string, TBuiltinChunk>& Chunks()
 {
     static std::map<std::string, TBuiltinChunk> chunks;
@@ -21,6 +20,7 @@ void RegisterBuiltinChunk(const char* name, const unsigned char* bytes, size_t s
 
 TBuiltinChunk FindBuiltinChunk(const char* name)
 {
+    RegisterScriptBuiltinChunks();
     auto it = Chunks().find(name);
     return it == Chunks().end() ? TBuiltinChunk{} : it->second;
 }

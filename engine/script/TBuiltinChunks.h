@@ -1,8 +1,8 @@
 #pragma once
-// The host's built-in scripts, compiled at build time into precompiled chunks
-// (engine/script/builtin/*.lua). Each program that links the script host
-// carries the chunks as byte arrays that register themselves here before
-// main runs; the chunk compiler itself carries none.
+// Built-in scripts, compiled at build time into precompiled chunks and
+// compiled into their library as byte arrays (cmake/BuiltinChunks.cmake). A
+// library's generated registering function enters its chunks here; the script
+// host's own (engine/script/builtin/*.lua) are entered on the first look-up.
 #include <cstddef>
 
 struct TBuiltinChunk {
@@ -15,10 +15,5 @@ void RegisterBuiltinChunk(const char* name, const unsigned char* bytes, size_t s
 // The chunk of that name; empty (null bytes) when the program has none.
 TBuiltinChunk FindBuiltinChunk(const char* name);
 
-// Registers a chunk when constructed; the generated source defines one each.
-struct TBuiltinChunkRegistrar {
-    TBuiltinChunkRegistrar(const char* name, const unsigned char* bytes, size_t size)
-    {
-        RegisterBuiltinChunk(name, bytes, size);
-    }
-};
+// Enters the script host's own built-in chunks (generated at build time).
+void RegisterScriptBuiltinChunks();

@@ -6,6 +6,7 @@
 #include "engine/foundation/TLog.h"
 #include "engine/script/TBuiltinChunks.h"
 #include "engine/script/TLuaBinding.h"
+#include "engine/script/TLuaHooks.h"
 #include "engine/script/TLuaObject.h"
 #include "engine/script/TScriptCode.h"
 #include "engine/script/lua/lauxlib.h"
@@ -113,6 +114,7 @@ TScript::TScript(lua_State* L, TLuaThread* thread) : TAnimTask(nullptr), mState(
 {
     Unschedule();
     if (mState == nullptr) {
+        InstallEngineLuaHooks();
         mState = lua_open();
         lua_pushstring(mState, "_SCRIPT");
         lua_pushlightuserdata(mState, this);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/foundation/TAssetManager.h"
+#include "engine/script/TLuaHooks.h"
 #include "engine/script/TLuaObject.h"
 #include "engine/script/TScript.h"
 #include "engine/script/lua/lauxlib.h"
@@ -49,6 +50,7 @@ std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString pattern
     }
 
     std::shared_ptr<TScriptCode> code;
+    InstallEngineLuaHooks();
     lua_State* L = lua_open();
     SetLuaPathGlobal(L, pattern.Length() ? pattern : TString("assets/?;../?;?"));
     if (luaL_loadfile(L, fileName.CStr()) == 0) {

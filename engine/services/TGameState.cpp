@@ -20,10 +20,7 @@ std::vector<TGameStateHandler*>& Handlers() {
     return handlers;
 }
 
-TSoundManager* SoundManager() {
-    TPlatform* platform = TPlatform::Get();
-    return platform ? platform->GetSoundManager() : nullptr;
-}
+TSoundManager* SoundManager() { return TSoundManager::Get(); }
 
 }  // namespace
 

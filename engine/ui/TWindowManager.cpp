@@ -3,14 +3,17 @@
 #include "engine/foundation/TPlatform.h"
 #include "engine/ui/TWindowScript.h"
 
-TWindowManager::TWindowManager() = default;
+namespace {
+TWindowManager* gInstance = nullptr;
+}  // namespace
 
-TWindowManager::~TWindowManager() = default;
+TWindowManager::TWindowManager() { gInstance = this; }
 
-TWindowManager* TWindowManager::Get() {
-    TPlatform* platform = TPlatform::Get();
-    return platform ? platform->GetWindowManager() : nullptr;
+TWindowManager::~TWindowManager() {
+    if (gInstance == this) gInstance = nullptr;
 }
+
+TWindowManager* TWindowManager::Get() { return gInstance; }
 
 void TWindowManager::SetScript(TWindowScript* script) {
     mScript = script;

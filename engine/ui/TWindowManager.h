@@ -1,7 +1,8 @@
 #pragma once
 // The window manager: owner of the window tree, the main window script and
 // the flags the platform reads (movie playing, movie input, in draw pass).
-// One instance, made and deleted by the platform object.
+// One instance, made and deleted by the engine initialisation and teardown
+// (engine/app); the newest one made is the one Get answers.
 class TWindow;
 class TWindowScript;
 
@@ -12,7 +13,7 @@ public:
     TWindowManager(const TWindowManager&) = delete;
     TWindowManager& operator=(const TWindowManager&) = delete;
 
-    // The platform's window manager; null while there is no platform.
+    // The window manager, or null while there is none.
     static TWindowManager* Get();
 
     // The next draw pass repaints everything.

@@ -1,6 +1,6 @@
 #include "game/shell/WinMain.h"
 
-#include "engine/foundation/TEngineMain.h"
+#include "engine/app/TEngineMain.h"
 #include "engine/foundation/TEvent.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TLog.h"

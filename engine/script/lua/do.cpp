@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 
-#include "engine/foundation/TLog.h"
+#include "engine/script/lua/hooks.h"
 #include "engine/script/lua/state.h"
 
 struct lua_longjmp {
@@ -60,7 +61,11 @@ void luaD_throw(lua_State* L, int errcode) {
   // The message is logged first so the failure is never silent.
   G(L)->panic(L);
   const char* msg = errortext(L, errcode);
-  Log("Lua error: %s", msg);
+  if (luaI_gethooks().log != nullptr) {
+    std::string line = "Lua error: ";
+    line += msg;
+    luaI_gethooks().log(line.c_str());
+  }
   std::fprintf(stderr, "Lua error: %s\n", msg);
   std::fflush(stderr);
   std::exit(EXIT_FAILURE);

@@ -4,9 +4,12 @@
 
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lualib.h"
-#include "platform/win32/Win32Rand.h"
+#include "engine/script/lua/hooks.h"
 
 namespace {
+
+// The largest value of the host's C runtime generator (RAND_MAX).
+constexpr int kRandMax = 32767;
 
 constexpr lua_Number kPi = 3.14159265358979323846;
 constexpr lua_Number kRadiansPerDegree = kPi / 180.0;
@@ -68,7 +71,7 @@ int extreme(lua_State* L) {
 
 int math_random(lua_State* L) {
   // The C runtime's generator; r lies in [0, 1).
-  const lua_Number r = lua_Number(win::rand() % win::kRandMax) / lua_Number(win::kRandMax);
+  const lua_Number r = lua_Number(luaI_gethooks().rand() % kRandMax) / lua_Number(kRandMax);
   switch (lua_gettop(L)) {
     case 0: lua_pushnumber(L, r); break;
     case 1: {
@@ -90,7 +93,7 @@ int math_random(lua_State* L) {
 }
 
 int math_randomseed(lua_State* L) {
-  win::srand(static_cast<unsigned int>(luaL_checkint(L, 1)));
+  luaI_gethooks().srand(static_cast<unsigned int>(luaL_checkint(L, 1)));
   return 0;
 }
 

@@ -7,20 +7,20 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/foundation/TClock.h"
 #include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TEvent.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TPlatformHost.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TSystemCursor.h"
-#include "engine/services/TGameState.h"
-#include "engine/ui/TWindowManager.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Shell.h"
@@ -60,6 +60,7 @@ public:
     void CalibrateTexelOffset() override {}
     void OnFirstDisplay() override { ++firstDisplays; }
     void ReadDesktopMode() override {}
+    void OnOutOfVideoMemory() override {}
     void ToggleStatistics() override { statistics = !statistics; }
     void MapMousePoint(int* x, int* y) override {
         *x *= 2;  // a display twice the window's size
@@ -118,6 +119,25 @@ std::ostream& operator<<(std::ostream& os, const Ev& e) {
     return os << "{type " << e.type << " code " << e.code << " at " << e.x << "," << e.y << " mods " << e.mods << "}";
 }
 
+// The window manager and the game-state store as the pump sees them.
+class FakeWindowManager : public TWindowManagerHooks {
+public:
+    void Invalidate() override { ++invalidated; }
+    bool IsMoviePlaying() override { return moviePlaying; }
+    bool IsMovieInput() override { return movieInput; }
+    bool IsInDrawPass() override { return false; }
+    int invalidated = 0;
+    bool moviePlaying = false;
+    bool movieInput = false;
+};
+
+class FakeGameState : public TGameStateHooks {
+public:
+    void SetStateInt(const char* key, int value) override { values[key] = value; }
+    bool QuerySuspendGame() override { return false; }
+    std::map<std::string, int> values;
+};
+
 class PumpTest : public ::testing::Test {
 protected:
     void Start(bool utf8, bool withDisplay = true, bool axTest = false) {
@@ -126,16 +146,18 @@ protected:
         }
         if (utf8) SetSetting("utf8mode", "1");
         if (withDisplay) TDisplayHandler::Set(&display);
+        TWindowManagerHooks::Set(&windowManager);
+        TGameStateHooks::Set(&gameState);
         impl = new TPlatformImpl(nullptr, "--multiple", 1, true);
         platform = new TPlatform(impl);
-        impl->mAxTest = axTest;
-        impl->mHosted = axTest;
+        impl->SetAxTest(axTest);
+        impl->SetHosted(axTest);
         impl->CreateMainWindow();
-        ASSERT_TRUE(win::IsWindow(impl->mWindow));
+        ASSERT_TRUE(win::IsWindow(impl->GetWindow()));
         if (axTest) return;  // the test looks at the window as created
         impl->SetupDisplay(640, 480, false);
-        win::KillTimer(impl->mWindow, 0);  // tests of exact sequences run without the 250 ms tick
-        if (withDisplay) win::ShowWindow(impl->mWindow, win::SW_SHOW);
+        win::KillTimer(impl->GetWindow(), 0);  // tests of exact sequences run without the 250 ms tick
+        if (withDisplay) win::ShowWindow(impl->GetWindow(), win::SW_SHOW);
         Events();  // activation and paint of the new window
     }
     void TearDown() override {
@@ -143,6 +165,8 @@ protected:
         platform = nullptr;
         impl = nullptr;
         TDisplayHandler::Set(nullptr);
+        TWindowManagerHooks::Set(nullptr);
+        TGameStateHooks::Set(nullptr);
         SetEngineTimeSource(nullptr);
         win::UnregisterClassA(GetWindowClassName().CStr(), nullptr);
         win::MSG m;
@@ -170,13 +194,15 @@ protected:
         }
         return out;
     }
-    uint32_t Id() { return SDL_GetWindowID(win::GetSDLWindow(impl->mWindow)); }
+    uint32_t Id() { return SDL_GetWindowID(win::GetSDLWindow(impl->GetWindow())); }
     void Key(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) { sdltest::Key(Id(), sym, scan, mod, down); }
     void Window(Uint8 what) { sdltest::Window(Id(), what); }
     void Button(Uint8 button, bool down, int x = 5, int y = 7) { sdltest::Button(Id(), button, down, x, y); }
     void Motion(int x, int y) { sdltest::Motion(Id(), x, y); }
 
     FakeDisplay display;
+    FakeWindowManager windowManager;
+    FakeGameState gameState;
     TPlatformImpl* impl = nullptr;
     TPlatform* platform = nullptr;
 };
@@ -263,7 +289,7 @@ TEST_F(PumpTest, AltEnterSwitchesFullScreen) {
     EXPECT_EQ(events.back(), (Ev{kEventFullScreen, 1, 0, 0, 0})) << "a refused switch reports the state kept";
     display.refuseSwitch = false;
 
-    impl->mHosted = true;  // inside a host without host integration: nothing
+    impl->SetHosted(true);  // inside a host without host integration: nothing
     events = altEnter();
     EXPECT_TRUE(events.size() == 1 && events[0].type == kEventKeyDown) << "only the Alt key itself";
     EXPECT_TRUE(display.fullScreen);
@@ -274,7 +300,7 @@ TEST_F(PumpTest, SurrogatePairGivesOneTextEvent) {
     sdltest::Text(Id(), "x\xF0\x9F\x8C\xBB");  // x and U+1F33B
     EXPECT_EQ(Events(true), (std::vector<Ev>{{kEventText, 'x', 0, 0, 0}, {kEventNone, 0, 0, 0, 0},
                                              {kEventText, 0x1F33B, 0, 0, 0}}));
-    win::PostMessageW(impl->mWindow, win::WM_CHAR, 0xDC01, 1);  // a low half on its own
+    win::PostMessageW(impl->GetWindow(), win::WM_CHAR, 0xDC01, 1);  // a low half on its own
     EXPECT_EQ(Events(true), (std::vector<Ev>{{kEventNone, 0, 0, 0, 0}}));
 }
 
@@ -288,8 +314,8 @@ TEST_F(PumpTest, MouseButtonsWheelAndPositions) {
     Start(false);
     Motion(5, 7);
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseMove, 0, 10, 14, 0}})) << "position from the display";
-    EXPECT_TRUE(impl->mHoverTracking);
-    EXPECT_TRUE(impl->mLeaveTracking);
+    EXPECT_TRUE(impl->IsTrackingHover());
+    EXPECT_TRUE(impl->IsTrackingLeave());
 
     Key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, true);
     Events();
@@ -314,8 +340,8 @@ TEST_F(PumpTest, MouseButtonsWheelAndPositions) {
     sdltest::Wheel(Id(), -1);
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseButton, 6, 10, 14, kModShift},
                                          {kEventMouseButton, 7, 10, 14, kModShift}}));
-    win::PostMessageW(impl->mWindow, win::WM_MOUSEWHEEL, 0, 0);  // no turn at all
-    win::PostMessageW(impl->mWindow, win::WM_XBUTTONDOWN, 0, 0);  // neither X button
+    win::PostMessageW(impl->GetWindow(), win::WM_MOUSEWHEEL, 0, 0);  // no turn at all
+    win::PostMessageW(impl->GetWindow(), win::WM_XBUTTONDOWN, 0, 0);  // neither X button
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseButton, 7, 10, 14, 0}}));
 }
 
@@ -328,7 +354,7 @@ TEST_F(PumpTest, ActivatingClickIsSwallowedWithin400Ms) {
     gNow = 5000;
     Button(SDL_BUTTON_LEFT, true);
     EXPECT_TRUE(Events().empty()) << "the activating press";
-    EXPECT_TRUE(impl->mMouseActivated);
+    EXPECT_TRUE(impl->IsMouseActivated());
     gNow = 5300;
     Button(SDL_BUTTON_LEFT, false);
     EXPECT_TRUE(Events().empty()) << "its quick release";
@@ -350,18 +376,18 @@ TEST_F(PumpTest, ActivatingClickIsSwallowedWithin400Ms) {
 
 TEST_F(PumpTest, MovieWithInputSwallowsClicks) {
     Start(false);
-    impl->mWindowManager->mMovieInput = true;
+    windowManager.movieInput = true;
     Button(SDL_BUTTON_LEFT, true);
     Button(SDL_BUTTON_LEFT, false);
     EXPECT_TRUE(Events().empty());
-    impl->mWindowManager->mMovieInput = false;
+    windowManager.movieInput = false;
 }
 
 TEST_F(PumpTest, CloseKeepsTheWindowAndQuitEnds) {
     Start(false);
     Window(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventClose, 0, 0, 0, 0}}));
-    EXPECT_TRUE(win::IsWindow(impl->mWindow));
+    EXPECT_TRUE(win::IsWindow(impl->GetWindow()));
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(Events().empty()) << "already active";
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -376,12 +402,12 @@ TEST_F(PumpTest, MinimiseDeactivatesAndRestoreReactivates) {
     Start(false);
     Window(SDL_WINDOWEVENT_MINIMIZED);
     std::vector<Ev> events = Events();
-    EXPECT_TRUE(impl->mHidden);
+    EXPECT_TRUE(impl->IsHidden());
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events[0], (Ev{kEventActivate, 0, 0, 0, 0}));
     Window(SDL_WINDOWEVENT_RESTORED);
     events = Events();
-    EXPECT_FALSE(impl->mHidden);
+    EXPECT_FALSE(impl->IsHidden());
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events[0], (Ev{kEventActivate, 1, 0, 0, 0}));
 }
@@ -434,14 +460,14 @@ TEST_F(PumpTest, WindowTimerGivesNoneEventsWhileIdle) {
     }
     EXPECT_GE(nones, 1);
     win::RECT client{};
-    win::GetClientRect(impl->mWindow, &client);
+    win::GetClientRect(impl->GetWindow(), &client);
     EXPECT_EQ(client.right, 320) << "without a display the window takes the size itself";
-    EXPECT_TRUE(win::IsWindowVisible(impl->mWindow));
+    EXPECT_TRUE(win::IsWindowVisible(impl->GetWindow()));
 }
 
 TEST_F(PumpTest, WindowCannotBeSizedAndKeepsViewportSize) {
     Start(false);
-    win::HWND w = impl->mWindow;
+    win::HWND w = impl->GetWindow();
     win::HMENU menu = win::GetSystemMenu(w, win::FALSE);
     for (win::UINT position = 0; position < 4; ++position) {
         EXPECT_NE(win::GetMenuState(menu, position, win::MF_BYPOSITION), 0u) << position;
@@ -462,7 +488,7 @@ TEST_F(PumpTest, MouseLeaveReportsLastPosition) {
     Events();
     Window(SDL_WINDOWEVENT_LEAVE);
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseLeave, 0, 60, 80, 0}}));
-    EXPECT_FALSE(impl->mLeaveTracking);
+    EXPECT_FALSE(impl->IsTrackingLeave());
 }
 
 TEST_F(PumpTest, ClipboardRoundTripsUtf8InBothModes) {
@@ -510,7 +536,7 @@ TEST_F(PumpTest, OpenUrlRunsTheHostProgramWithTheAddressOnly) {
     chmod(program.c_str(), 0755);
     std::string commandLine = "-wnd=0 -host=" + program + " --other";
     SetCommandLineText(commandLine.c_str());
-    impl->mHosted = true;
+    impl->SetHosted(true);
     platform->OpenURL("file:///etc/passwd");
     platform->OpenURL("https://example.test/a?b=$(id)");
     for (int i = 0; i < 200 && testharness::ReadFile(out).empty(); ++i) {
@@ -536,26 +562,24 @@ TEST_F(PumpTest, HostIntegrationKeepsTheEngineWindowed) {
 TEST_F(PumpTest, TestHostModeShowsA480By360WindowAndTakesHostMessages) {
     Start(false, false, true);
     win::RECT client{};
-    win::GetClientRect(impl->mWindow, &client);
+    win::GetClientRect(impl->GetWindow(), &client);
     EXPECT_EQ(client.right, 480);
     EXPECT_EQ(client.bottom, 360);
-    EXPECT_TRUE(win::IsWindowVisible(impl->mWindow));
+    EXPECT_TRUE(win::IsWindowVisible(impl->GetWindow()));
     char handle[32];
-    snprintf(handle, sizeof(handle), "%d", static_cast<int>(reinterpret_cast<intptr_t>(impl->mWindow)));
+    snprintf(handle, sizeof(handle), "%d", static_cast<int>(reinterpret_cast<intptr_t>(impl->GetWindow())));
     EXPECT_EQ(std::string(GetSetting("hwnd").CStr()), handle);
-    EXPECT_EQ(win::SendMessageW(impl->mWindow, win::WM_USER, 7, 0), 1);
-    TGameState* state = TGameState::GetInstance();
-    ASSERT_TRUE(state);
-    EXPECT_EQ(std::string(state->GetState("windowmessage").CStr()), "7");
-    EXPECT_EQ(win::SendMessageW(impl->mWindow, win::WM_USER + 2, 1, 2), 1) << "passed on to a host, none here";
-    EXPECT_EQ(win::SendMessageW(impl->mWindow, win::WM_USER + 100, 0, 0), 1);
+    EXPECT_EQ(win::SendMessageW(impl->GetWindow(), win::WM_USER, 7, 0), 1);
+    EXPECT_EQ(gameState.values["windowmessage"], 7);
+    EXPECT_EQ(win::SendMessageW(impl->GetWindow(), win::WM_USER + 2, 1, 2), 1) << "passed on to a host, none here";
+    EXPECT_EQ(win::SendMessageW(impl->GetWindow(), win::WM_USER + 100, 0, 0), 1);
 }
 
 TEST_F(PumpTest, SecondCopyRaisesTheWindow) {
     Start(false);
-    win::ShowWindow(impl->mWindow, win::SW_MINIMIZE);
+    win::ShowWindow(impl->GetWindow(), win::SW_MINIMIZE);
     Events();
-    ASSERT_TRUE(win::IsIconic(impl->mWindow));
+    ASSERT_TRUE(win::IsIconic(impl->GetWindow()));
     bool held = false;
     std::unique_ptr<win::SingleInstanceLock> lock(win::SingleInstanceLock::Acquire("raise-test", &held));
     ASSERT_TRUE(lock && lock->Listening());
@@ -563,8 +587,8 @@ TEST_F(PumpTest, SecondCopyRaisesTheWindow) {
     // on the main thread at the next poll.
     EXPECT_TRUE(win::RequestRaise("raise-test"));
     Events();
-    EXPECT_FALSE(win::IsIconic(impl->mWindow));
-    EXPECT_EQ(win::GetForegroundWindow(), impl->mWindow);
+    EXPECT_FALSE(win::IsIconic(impl->GetWindow()));
+    EXPECT_EQ(win::GetForegroundWindow(), impl->GetWindow());
 }
 
 TEST(PumpDeathTest, LostHostWindowEndsTheProgram) {
@@ -573,8 +597,8 @@ TEST(PumpDeathTest, LostHostWindowEndsTheProgram) {
         {
             auto* impl = new TPlatformImpl(nullptr, "--multiple", 1, true);
             auto* platform = new TPlatform(impl);
-            impl->mExternalWindowParent = reinterpret_cast<win::HWND>(static_cast<uintptr_t>(0x7777));
-            impl->mHosted = true;
+            impl->SetExternalParent(reinterpret_cast<win::HWND>(static_cast<uintptr_t>(0x7777)));
+            impl->SetHosted(true);
             impl->CreateMainWindow();
             delete platform;
         },

@@ -11,7 +11,6 @@
 #include "engine/foundation/TSettings.h"
 #include "platform/win32/Win32Folders.h"
 #include "platform/win32/Win32Module.h"
-#include "engine/ui/TWindowManager.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
@@ -31,9 +30,6 @@ protected:
         mImpl = CreatePlatformImpl(nullptr, nullptr, "", 1, true);
     }
     void TearDown() override {
-        // What the engine teardown deletes before the platform side.
-        delete mImpl->mWindowManager;
-        delete mImpl->mAssetManager;
         delete mImpl;
         ClearSettings();
         ASSERT_EQ(chdir(mOldFolder.c_str()), 0);
@@ -46,9 +42,9 @@ protected:
 
 TEST_F(PlatformImplTest, FoldersAndNames) {
     std::string module = win::GetModuleFolder();
-    EXPECT_EQ(std::string(mImpl->mModuleFolder), module);
-    EXPECT_EQ(std::string(mImpl->mAssetsFolder), module + "assets/");
-    EXPECT_EQ(std::string(mImpl->mStartupFolder), mOldFolder);
+    EXPECT_EQ(std::string(mImpl->GetModuleFolder()), module);
+    EXPECT_EQ(std::string(mImpl->GetAssetsFolder()), module + "assets/");
+    EXPECT_EQ(std::string(mImpl->GetStartupFolder()), mOldFolder);
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(std::string(cwd) + "/", module);  // relative paths now start beside the program
@@ -94,6 +90,6 @@ TEST_F(PlatformImplTest, SetupKeepsTheProgramFolderWhenNoDataFolderCanBeHad) {
     mImpl->SetupDirectories("Verdalune");
     std::string module = win::GetModuleFolder();
     module.pop_back();
-    EXPECT_EQ(std::string(mImpl->mUserFolder), module);
-    EXPECT_EQ(std::string(mImpl->mCommonFolder), module);
+    EXPECT_EQ(std::string(mImpl->GetUserFolder()), module);
+    EXPECT_EQ(std::string(mImpl->GetCommonFolder()), module);
 }

@@ -1,5 +1,4 @@
 #include "engine/media/TDxTextureData.h"
-#include "engine/ui/TWindowManager.h"
 #include "platform/win32/Win32Window.h"
 
 #include <SDL2/SDL.h>
@@ -137,12 +136,12 @@ TEST_F(CursorFixture, CursorPartlyOffTheDesktopAsksForARedraw) {
     ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 2, 2, false));
     // The first drawing checks the mouse position the platform reports, so
     // put the mouse there rather than rely on where an earlier test left it.
-    MoveMouse(impl->mWindow, 1, 0);
+    MoveMouse(impl->GetWindow(), 1, 0);
     win::POINT p;
     Context()->UpdateFrame(&p, 1, 0, false);  // hot spot (2, 2): one column and two rows off the desktop
     EXPECT_FALSE(Context()->mCursorDrawn);
     EXPECT_EQ(Differences(), 0);
-    EXPECT_TRUE(TWindowManager::Get()->IsRedrawNeeded());
+    EXPECT_TRUE(windowManager.redrawNeeded);
 }
 
 TEST_F(CursorFixture, KeyedRunsAndSlots) {
@@ -235,7 +234,7 @@ TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
     cursor->Unlock();
     ASSERT_TRUE(Context()->SetMouseImage(cursor, 0, 0, false));
 
-    MoveMouse(impl->mWindow, 50, 60);
+    MoveMouse(impl->GetWindow(), 50, 60);
 
     ASSERT_EQ(Context()->Present(), dx::DD_OK);
     std::vector<uint32_t> frame;

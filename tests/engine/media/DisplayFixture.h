@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
@@ -39,6 +40,7 @@ public:
     void CalibrateTexelOffset() override {}
     void OnFirstDisplay() override {}
     void ReadDesktopMode() override { TPlatformData::Get()->UpdateDesktopMode(); }
+    void OnOutOfVideoMemory() override { TPlatformData::Get()->OutOfVideoMemory(); }
     void ToggleStatistics() override {}
     void MapMousePoint(int*, int*) override {}
     void GetMousePosition(int*, int*) override {}
@@ -49,22 +51,35 @@ public:
     std::shared_ptr<TTexture> LoadTexture(TString) override { return nullptr; }
 };
 
+// The window manager as the display sees it: counts the repaints asked for.
+class WindowManagerProbe : public TWindowManagerHooks {
+public:
+    void Invalidate() override { redrawNeeded = true; }
+    bool IsMoviePlaying() override { return moviePlaying; }
+    bool IsMovieInput() override { return false; }
+    bool IsInDrawPass() override { return inDrawPass; }
+    bool redrawNeeded = false;
+    bool moviePlaying = false;
+    bool inDrawPass = false;
+};
+
 class DisplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         InitLog(testharness::TestDir().c_str());
         dx::test::SetDisplayModes({{640, 480, 16}, {640, 480, 32}, {320, 240, 16}, {320, 240, 32}});
+        TWindowManagerHooks::Set(&windowManager);
         impl = new TPlatformImpl(nullptr, "--multiple", 1, true);
         platform = new TPlatform(impl);
         impl->CreateMainWindow();
-        ASSERT_TRUE(win::IsWindow(impl->mWindow));
+        ASSERT_TRUE(win::IsWindow(impl->GetWindow()));
         // Data files of the test stay in its own folder.
         const std::string dir = testharness::TestDir();
         for (const char* sub : {"/user/.keep", "/common/.keep", "/desktop/.keep"})
             ASSERT_TRUE(testharness::WriteFile(dir + sub, ""));
         SetDataFolders((dir + "/user").c_str(), (dir + "/common").c_str(), (dir + "/desktop").c_str());
-        win::ShowWindow(impl->mWindow, win::SW_SHOW);
-        win::SetForegroundWindow(impl->mWindow);
+        win::ShowWindow(impl->GetWindow(), win::SW_SHOW);
+        win::SetForegroundWindow(impl->GetWindow());
         data = new TPlatformData();
         TDisplayHandler::Set(&handler);
     }
@@ -73,6 +88,7 @@ protected:
         TDisplayHandler::Set(nullptr);
         delete data;
         delete platform;
+        TWindowManagerHooks::Set(nullptr);
         win::UnregisterClassA(GetWindowClassName().CStr(), nullptr);
         win::MSG m;
         for (int i = 0; i < 100 && win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE); ++i) {
@@ -98,6 +114,7 @@ protected:
     TPlatform* platform = nullptr;
     TPlatformData* data = nullptr;
     BackEndHandler handler;
+    WindowManagerProbe windowManager;
 };
 
 }  // namespace mediatest

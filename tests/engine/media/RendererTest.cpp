@@ -421,14 +421,14 @@ TEST_F(RendererFixture, RenderTargetModesGiveTheirTexels) {
 TEST_F(RendererFixture, EmbeddedRenderTargetDrawsUnscaledAndGivesTheScaleBack) {
     auto target = MakeTarget(32, 32, false);
     ASSERT_TRUE(target);
-    impl->mHosted = true;
-    impl->mViewportScale = TVec2(1.5f, 1.5f);
+    impl->SetHosted(true);
+    impl->SetViewportScale(TVec2(1.5f, 1.5f));
     ASSERT_TRUE(renderer->BeginRenderTarget(target, 0));
-    EXPECT_EQ(impl->mViewportScale.x, 1.0f);
+    EXPECT_EQ(impl->GetViewportScaleVector().x, 1.0f);
     renderer->EndRenderTarget();
-    EXPECT_EQ(impl->mViewportScale.x, 1.5f);
-    EXPECT_EQ(impl->mViewportScale.y, 1.5f);
-    impl->mHosted = false;
+    EXPECT_EQ(impl->GetViewportScaleVector().x, 1.5f);
+    EXPECT_EQ(impl->GetViewportScaleVector().y, 1.5f);
+    impl->SetHosted(false);
 }
 
 TEST_F(RendererFixture, CalibrationFindsTheOffsetThatPutsTexelsOnPixels) {

@@ -14,15 +14,15 @@ TEST_F(DisplayFixture, WindowedDisplayComesUp) {
     EXPECT_FALSE(data->IsFullScreen());
     EXPECT_EQ(State()->mBitDepth, 32);
     EXPECT_EQ(GetSetting("dxbroken"), TString("0"));
-    EXPECT_TRUE(impl->mDisplayRebuilt);
+    EXPECT_TRUE(impl->IsDisplayRebuilt());
 
     // The same mode again without force only sets the created flag.
-    impl->mDisplayRebuilt = false;
+    impl->SetDisplayRebuilt(false);
     dx::IDirect3DDevice7* device = State()->mDevice;
     data->SetDisplay(320, 240, false, false, false, false);
     EXPECT_TRUE(State()->mCreated);
     EXPECT_EQ(State()->mDevice, device);
-    EXPECT_FALSE(impl->mDisplayRebuilt);
+    EXPECT_FALSE(impl->IsDisplayRebuilt());
 }
 
 TEST_F(DisplayFixture, PaletteDesktopForcesFullScreen) {
@@ -57,7 +57,7 @@ TEST_F(DisplayFixture, SecondFailureGivesUp) {
 }
 
 TEST_F(DisplayFixture, FailureOfAnInactiveWindowOnlyMarksBroken) {
-    impl->mWindowActive = false;
+    impl->SetWindowActive(impl->GetWindow(), false, true);
     dx::test::FailNext(dx::test::Call::CreateDevice, dx::E_FAIL, 1);
     data->SetDisplay(640, 480, true, true, false, false);
     EXPECT_FALSE(State()->mCreated);
@@ -89,7 +89,7 @@ TEST_F(DisplayFixture, OutOfVideoMemoryIsRememberedAcrossRuns) {
 }
 
 TEST_F(DisplayFixture, MarkBrokenThrottledActsOncePerQuarterSecond) {
-    impl->mTimeOffset += 100000;  // well past the first quarter second of the run
+    impl->AddTimeOffset(100000);  // well past the first quarter second of the run
     data->MarkBrokenThrottled();
     EXPECT_EQ(GetSetting("dxbroken"), TString("1"));
     SetSetting("dxbroken", "0");

@@ -41,7 +41,7 @@ TEST_F(DisplayFixture, CreationRules) {
         dx::test::SetAdapters({a});
         dx::test::SetDesktop(1024, 768, c.desktopBits);
         TDXContext context;
-        EXPECT_EQ(context.Create(impl->mWindow, c.full, c.width, c.height, 32, 1), c.created);
+        EXPECT_EQ(context.Create(impl->GetWindow(), c.full, c.width, c.height, 32, 1), c.created);
         EXPECT_EQ(context.GetDevice() != nullptr, c.created);
         EXPECT_EQ(context.mTooFewColours, c.desktopBits == 4);
         if (c.logLine) {
@@ -61,7 +61,7 @@ TEST_F(DisplayFixture, AdapterWorkaroundsAndIdentification) {
     dx::test::SetAdapters({a});
     SetSetting("largevramusage", "1");
     TDXContext& context = *Context();
-    ASSERT_TRUE(context.Create(impl->mWindow, true, 640, 480, 32, 1));
+    ASSERT_TRUE(context.Create(impl->GetWindow(), true, 640, 480, 32, 1));
     EXPECT_TRUE(data->mAdapterFlag);
     EXPECT_TRUE(State()->mUse16Bit);
     EXPECT_EQ(context.GetDisplayModeDescription().ddpfPixelFormat.dwRGBBitCount, 16u);
@@ -84,7 +84,7 @@ TEST_F(DisplayFixture, AdapterWorkaroundsAndIdentification) {
         data->mAdapterFlag = false;
         a.description = n.description;
         dx::test::SetAdapters({a});
-        ASSERT_TRUE(context.Create(impl->mWindow, false, 320, 240, 32, 1));
+        ASSERT_TRUE(context.Create(impl->GetWindow(), false, 320, 240, 32, 1));
         EXPECT_EQ(IsEnabled("brokenindexedverts"), n.broken) << n.description;
         EXPECT_EQ(data->mAdapterFlag, n.adapterFlag) << n.description;
     }
@@ -138,7 +138,7 @@ TEST_F(DisplayFixture, FullScreenDepthChoice) {
         a.videoMemory = c.videoMemory;
         dx::test::SetAdapters({a});
         CDisplay display;
-        ASSERT_EQ(display.OpenFullScreen(impl->mWindow, 640, 480, c.asked, 0), dx::S_OK) << c.asked;
+        ASSERT_EQ(display.OpenFullScreen(impl->GetWindow(), 640, 480, c.asked, 0), dx::S_OK) << c.asked;
         dx::DDSURFACEDESC2 mode{};
         display.GetDirectDraw()->GetDisplayMode(&mode);
         EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, c.shown) << c.asked;
@@ -154,22 +154,22 @@ TEST_F(DisplayFixture, FullScreenTriesEveryDeviceThenGivesUp) {
     // Refused on the default device and both adapters.
     dx::test::FailNext(dx::test::Call::SetDisplayMode, dx::DDERR_UNSUPPORTEDMODE, 3);
     CDisplay display;
-    EXPECT_EQ(display.OpenFullScreen(impl->mWindow, 640, 480, 32, 0), dx::E_FAIL);
+    EXPECT_EQ(display.OpenFullScreen(impl->GetWindow(), 640, 480, 32, 0), dx::E_FAIL);
     EXPECT_EQ(LogCount("Failed to create screen at 32 bpp."), 3u);
     EXPECT_TRUE(LogHas("Failed to create a DirectDraw device after trying all GUIDs"));
     EXPECT_TRUE(LogHas("Error: Sorry, but this product isn't compatible with your display."));
     EXPECT_EQ(display.GetDirectDraw(), nullptr);
 
     // Once a display was opened, running out of devices only logs.
-    ASSERT_EQ(display.OpenFullScreen(impl->mWindow, 640, 480, 32, 0), dx::S_OK);
-    EXPECT_EQ(display.OpenFullScreen(impl->mWindow, 640, 480, 32, 3u << 16), dx::E_FAIL);
+    ASSERT_EQ(display.OpenFullScreen(impl->GetWindow(), 640, 480, 32, 0), dx::S_OK);
+    EXPECT_EQ(display.OpenFullScreen(impl->GetWindow(), 640, 480, 32, 3u << 16), dx::E_FAIL);
     EXPECT_EQ(LogCount("Error: Sorry, but this product"), 1u);
 }
 
 TEST_F(DisplayFixture, WindowedShowFramePresentsTheBackBuffer) {
     State()->mViewport = TRect(0, 0, 320, 240);  // what the window procedure sizes the window to
     CDisplay display;
-    ASSERT_EQ(display.OpenWindowed(impl->mWindow, nullptr, 320, 240, false, 0), dx::S_OK);
+    ASSERT_EQ(display.OpenWindowed(impl->GetWindow(), nullptr, 320, 240, false, 0), dx::S_OK);
     dx::DDBLTFX fx{sizeof(fx), 0, 0x00336699u};
     display.GetBackBuffer()->Blt(nullptr, nullptr, nullptr, dx::DDBLT_COLORFILL, &fx);
     ASSERT_EQ(display.ShowFrame(), dx::S_OK);

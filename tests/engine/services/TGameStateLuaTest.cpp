@@ -80,8 +80,7 @@ TEST_F(GameStateLua, FunctionsOutlivingTheirStoreAreHarmless) {
 TEST(GameStateLuaWindowScript, StoreRegistersInTheMainWindowScript) {
     TPlatform* platform = new TPlatform(CreatePlatformImpl(nullptr, nullptr, "", 1, true));
     TGameState::DestroyInstance();
-    TWindowManager* manager = platform->GetWindowManager();
-    ASSERT_NE(manager, nullptr);
+    TWindowManager* manager = new TWindowManager;
     TWindowScript* script = new TWindowScript;
     manager->SetScript(script);
     TGameState* state = TGameState::GetInstance();
@@ -92,4 +91,5 @@ TEST(GameStateLuaWindowScript, StoreRegistersInTheMainWindowScript) {
     TGameState::DestroyInstance();
     // The script runs as a task of the platform: the teardown deletes it.
     delete platform;
+    delete manager;
 }

@@ -135,10 +135,9 @@ TEST_F(GameStateTest, MuteFallbackKeepsTheVolume) {
 }
 
 TEST(GameStateMute, SavesAndRestoresTheMasterVolume) {
-    // The store reaches the sound manager through the platform.
+    // The store reaches the sound manager that exists.
     TPlatform* platform = MakePlatform();
-    platform->GetImpl()->mSoundManager = new TSoundManager;
-    TSoundManager* sound = platform->GetSoundManager();
+    TSoundManager* sound = new TSoundManager;
     sound->SetMasterVolume(0.8f);
     TGameState* state = TGameState::GetInstance();
     state->SetState("mute", "1");
@@ -151,5 +150,6 @@ TEST(GameStateMute, SavesAndRestoresTheMasterVolume) {
     state->SetState("mute", "0");
     EXPECT_FLOAT_EQ(sound->GetVolume(-1), 0.8f);
     TGameState::DestroyInstance();
+    delete sound;
     delete platform;
 }

@@ -35,11 +35,12 @@ TEST(LuaPrint, RefusesNonStringFromTostring) {
 
 class LuaFiles : public testing::Test {
 protected:
-  // Writes a file in the test folder and returns its engine name.
+  // Writes a file in the test folder and returns its path (the runtime on its own reads
+  // native paths; the engine's hook adds its path prefixes).
   std::string Write(const std::string& name, const std::string& contents) {
     const std::string path = testharness::TestDir() + "/" + name;
     EXPECT_TRUE(testharness::WriteFile(path, contents));
-    return "::" + path;
+    return path;
   }
   LuaLibState lua;
 };
@@ -63,7 +64,7 @@ TEST_F(LuaFiles, LoadsTextUtf16AndPrecompiledFiles) {
 }
 
 TEST_F(LuaFiles, ReportsMissingAndBrokenFiles) {
-  const std::string missing = "::" + testharness::TestDir() + "/missing.lua";
+  const std::string missing = testharness::TestDir() + "/missing.lua";
   EXPECT_EQ(lua.Run("return loadfile('" + missing + "')"),
             "nil,cannot read " + missing + ": No such file or directory");
   EXPECT_EQ(lua.Run("return loadfile()"), "nil,cannot read stdin: no standard input");
@@ -78,7 +79,7 @@ TEST_F(LuaFiles, RequireLoadsOncePerName) {
   Write("mod.lua", "count = (count or 0) + 1 return {name = _REQUIREDNAME}");
   Write("empty.lua", "count = (count or 0) + 10");
   Write("bad.lua", "return +");
-  const std::string path = "::" + testharness::TestDir() + "/?.lua";
+  const std::string path = testharness::TestDir() + "/?.lua";
   EXPECT_EQ(lua.Run("LUA_PATH = 'nowhere/?;" + path + "' local m = require('mod') local again = require('mod') "
                     "return m.name, m == again, count, _LOADED.mod == m, _REQUIREDNAME"),
             "mod,true,1,true,nil");

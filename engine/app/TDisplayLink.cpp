@@ -1,5 +1,6 @@
 // The platform's view of the display back end (TPlatformData) once it
 // exists: device state and recovery, modes, mouse and cursor images.
+#include "engine/app/TEngineAssembly.h"
 #include "engine/foundation/TDisplayHandler.h"
 #include "engine/foundation/TLog.h"
 #include "engine/media/TPlatformData.h"
@@ -35,6 +36,7 @@ public:
         *height = viewport.bottom - viewport.top;
     }
     void CalibrateTexelOffset() override { Data()->CalibrateTexelOffset(); }
+    void OnOutOfVideoMemory() override { Data()->OutOfVideoMemory(); }
     // The vector-font rasteriser and the root window's first clear come with
     // the font and the window toolkit, which this build does not contain.
     void OnFirstDisplay() override {}

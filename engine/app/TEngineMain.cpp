@@ -1,9 +1,11 @@
-#include "engine/foundation/TEngineMain.h"
+#include "engine/app/TEngineMain.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "engine/app/TEngineAssembly.h"
 #include "engine/foundation/TCommandLine.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
@@ -46,6 +48,7 @@ int RunGameMain(TPlatform* platform, const char* commandLine, TGameMainFunction 
 
 void EngineMain(void* instance, void* prevInstance, const char* commandLine, int showCommand,
                 TGameMainFunction gameMain, bool allowMultiple) {
+    InstallEngineLinks();
     if (!commandLine) commandLine = "";
     LoadTestHarness(&commandLine);
     if (!commandLine) commandLine = "";
@@ -62,10 +65,10 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     if (hasWnd) {
         uintptr_t handle = 0;
         ReadExternalWindowSwitch(commandLine, &handle);
-        impl->mExternalWindowParent = reinterpret_cast<win::HWND>(handle);
-        impl->mHosted = true;
+        impl->SetExternalParent(reinterpret_cast<win::HWND>(handle));
+        impl->SetHosted(true);
         SetSetting("activex", "1");
-        if (handle == 0 || !win::IsWindow(impl->mExternalWindowParent)) {
+        if (handle == 0 || !win::IsWindow(impl->GetExternalParent())) {
             fprintf(stderr, "The host window given with -wnd= is not a window.\n");
             exit(-1);
         }
@@ -75,31 +78,31 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     // handlers here, in that order, once the portal link exists.
 
     if (strstr(commandLine, "--axtest")) {
-        impl->mAxTest = true;
-        impl->mHosted = true;
+        impl->SetAxTest(true);
+        impl->SetHosted(true);
     }
 
     impl->SetupDirectories(impl->GetGameName());
-    if (!impl->mHosted || HasPqOption()) InitLog(impl->mUserFolder);
+    if (!impl->IsHosted() || HasPqOption()) InitLog(impl->GetUserFolder());
 
     // The engine initialisation runs in the platform's constructor.
     TPlatform* platform = new TPlatform(impl);
 
     platform->CreateMainWindow();
-    if (impl->mAxTest) {
+    if (impl->IsAxTest()) {
         // The game's own window plays the host.
-        impl->mExternalWindowParent = impl->mWindow;
+        impl->SetExternalParent(impl->GetWindow());
         SetSetting("activex", "1");
     }
-    // The sound manager (TPlatform::StartSoundManager) is started here once
-    // its code lands; then the renderer, which brings the display back end.
+    // The sound manager is started here once its code lands; then the
+    // renderer, which brings the display back end.
     TRenderer::Get();
 
     char installKey[kFolderSize];
-    memcpy(installKey, impl->mModuleFolder, sizeof installKey);
+    snprintf(installKey, sizeof installKey, "%s", impl->GetModuleFolder());
     GetShortPath(installKey, sizeof installKey);
     SetSetting("installkey", installKey);
-    SetSetting("startupdir", impl->mStartupFolder);
+    SetSetting("startupdir", impl->GetStartupFolder());
 
     if (hasCheat) {
         TString code;
@@ -113,8 +116,8 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
 
     if (TGameState* state = TGameState::GetInstance()) {
         state->SetState("cmdline", commandLine);
-        state->SetState("commondatadir", impl->mCommonFolder);
-        state->SetState("userdatadir", impl->mUserFolder);
+        state->SetState("commondatadir", impl->GetCommonFolder());
+        state->SetState("userdatadir", impl->GetUserFolder());
     }
 
     RunGameMain(platform, commandLine, gameMain);

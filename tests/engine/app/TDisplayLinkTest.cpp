@@ -3,6 +3,7 @@
 // and the full-screen switch.
 #include <gtest/gtest.h>
 
+#include "engine/app/TEngineAssembly.h"
 #include "engine/foundation/TDisplayHandler.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/media/TPlatformData.h"
@@ -15,6 +16,7 @@ namespace {
 class DisplayLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        InstallEngineLinks();
         win::MSG m;
         while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
         }
@@ -23,7 +25,7 @@ protected:
         impl->CreateMainWindow();
         data = new TPlatformData;
         impl->SetupDisplay(640, 480, false);
-        id = SDL_GetWindowID(win::GetSDLWindow(impl->mWindow));
+        id = SDL_GetWindowID(win::GetSDLWindow(impl->GetWindow()));
         Drain();
     }
     void TearDown() override {
@@ -66,7 +68,7 @@ TEST_F(DisplayLinkTest, DisplayComesUpInTheWindow) {
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
     EXPECT_FALSE(full);
-    EXPECT_TRUE(win::IsWindowVisible(impl->mWindow));
+    EXPECT_TRUE(win::IsWindowVisible(impl->GetWindow()));
 }
 
 TEST_F(DisplayLinkTest, MouseMovesAreReportedInDisplayCoordinates) {

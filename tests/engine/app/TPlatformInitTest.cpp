@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/TEngineAssembly.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
@@ -11,6 +12,7 @@
 #include "engine/foundation/TStringTable.h"
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowScript.h"
+#include "engine/media/TSoundManager.h"
 #include "engine/services/TGameState.h"
 #include "tests/harness/TestHarness.h"
 
@@ -37,7 +39,7 @@ public:
     {
         TPlatform* platform = TPlatform::Get();
         mSeen->platform = platform != nullptr;
-        mSeen->windowManager = platform && platform->GetWindowManager() != nullptr;
+        mSeen->windowManager = platform && TWindowManager::Get() != nullptr;
         mSeen->settings = GetSetting("custom").Length() > 0;
         mSeen->aliases = !GetFileAliasMap().empty();
     }
@@ -59,14 +61,13 @@ protected:
         // The platform side moves to the program's folder; the test runs in its own.
         EXPECT_EQ(chdir(mDir.c_str()), 0);
         std::string user = mDir + "/user";
-        snprintf(impl->mUserFolder, sizeof impl->mUserFolder, "%s", user.c_str());
-        snprintf(impl->mCommonFolder, sizeof impl->mCommonFolder, "%s/common", mDir.c_str());
-        snprintf(impl->mDesktopFolder, sizeof impl->mDesktopFolder, "%s/desktop", mDir.c_str());
+        impl->SetDataFolderPaths(user.c_str(), (mDir + "/common").c_str(), (mDir + "/desktop").c_str());
         InitLog(user.c_str());
         return impl;
     }
     void SetUp() override
     {
+        InstallEngineLinks();
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) mStartFolder = cwd;
     }
@@ -119,9 +120,9 @@ TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine)
     EXPECT_TRUE(FileExists("readme.txt"));
     EXPECT_STREQ(ResolvePath("user:prefs.dat", false).CStr(), (mDir + "/user/prefs.dat").c_str());
     EXPECT_NE(TGameState::GetInstance(), nullptr);
-    EXPECT_EQ(platform->GetSoundManager(), nullptr);  // made only when sound is started
+    EXPECT_EQ(TSoundManager::Get(), nullptr);  // made only when sound is started
     // The main window script runs among the platform's tasks.
-    TWindowScript* script = platform->GetWindowManager()->GetScript();
+    TWindowScript* script = TWindowManager::Get()->GetScript();
     ASSERT_NE(script, nullptr);
     EXPECT_TRUE(platform->GetTaskList()->Contains(script));
     // String tables: the asset's and the user folder's ("--stringtest" masks
@@ -133,7 +134,7 @@ TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine)
     EXPECT_TRUE(platform->GetStringTable()->Find("EXTRA", text));
     EXPECT_STREQ(text.CStr(), "From the user folder");
     EXPECT_STREQ(platform->GetStringTable()->GetString("HELLO").CStr(), "xxxxx xxxxxx");
-    EXPECT_TRUE(platform->GetWindowManager()->GetTranslateLabels());
+    EXPECT_TRUE(TWindowManager::Get()->GetTranslateLabels());
 
     delete platform;
     EXPECT_EQ(TPlatform::Get(), nullptr);
@@ -161,7 +162,7 @@ TEST_F(PlatformInitTest, TeardownDeletesTasksInItsOrder)
     TPlatformImpl* impl = MakeImpl("", "<settings><custom>x</custom></settings>");
     auto* platform = new TPlatform(impl);
     Seen platformTask, restoreTask;
-    impl->mTasks.Add(new WatchTask(&platformTask));
+    platform->GetTaskList()->Add(new WatchTask(&platformTask));
     platform->AddRestoreTask(new WatchTask(&restoreTask));
     delete platform;
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/foundation/TEngineMain.h"
+#include "engine/app/TEngineMain.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
@@ -47,7 +47,7 @@ int CheckingGameMain(TPlatform* platform, const char* commandLine) {
     if (!platform || TPlatform::Get() != platform) return 2;
     // The game's value loses to "options=", which is applied last.
     if (GetSetting("viewportscale") != TString("2.5")) return 3;
-    if (platform->GetImpl()->mViewportScale.x != 2.5f) return 4;
+    if (platform->GetImpl()->GetViewportScaleVector().x != 2.5f) return 4;
     if (GetSetting("extra") != TString("yes please")) return 5;
     if (GetSetting("cheatcode") != TString("CODE")) return 6;
     if (GetSetting("installkey") != TString(win::GetModuleFolder().c_str())) return 7;
@@ -60,7 +60,7 @@ int CheckingGameMain(TPlatform* platform, const char* commandLine) {
     if (GetLogPath() != TString((UserFolder() + "/logfile.txt").c_str())) return 12;
     if (GetAssetRoot() != TString((win::GetModuleFolder() + "assets/").c_str())) return 13;
     // The main window exists before the game runs.
-    if (!platform->GetImpl()->mWindow || GetSetting("hwnd").Length() == 0) return 14;
+    if (!platform->GetImpl()->GetWindow() || GetSetting("hwnd").Length() == 0) return 14;
     return 0;
 }
 
@@ -128,9 +128,9 @@ TEST(EngineMain, HostedWithoutHostIntegrationKeepsFoldersAndWritesNoLog) {
                        std::string module = win::GetModuleFolder();
                        module.pop_back();  // the data folders lose their trailing '/'
                        result = GetLogPath().Length() != 0                          ? 2
-                                : std::string(p->GetImpl()->mUserFolder) != module   ? 3
-                                : std::string(p->GetImpl()->mCommonFolder) != module ? 4
-                                : !p->GetImpl()->mHosted                             ? 5
+                                : std::string(p->GetImpl()->GetUserFolder()) != module   ? 3
+                                : std::string(p->GetImpl()->GetCommonFolder()) != module ? 4
+                                : !p->GetImpl()->IsHosted()                             ? 5
                                 : GetSetting("activex") != TString("1")              ? 6
                                                                                      : 0;
                        return 0;

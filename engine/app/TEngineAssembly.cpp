@@ -1,0 +1,79 @@
+#include "engine/app/TEngineAssembly.h"
+
+#include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TEngineLinks.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/media/TRenderer.h"
+#include "engine/media/TSoundManager.h"
+#include "engine/script/TLuaHooks.h"
+#include "engine/services/TGameState.h"
+#include "engine/ui/TWindowManager.h"
+#include "engine/ui/TWindowScript.h"
+
+namespace {
+
+// The window manager as the pump and the display see it.
+class TWindowManagerLink : public TWindowManagerHooks {
+public:
+    void Invalidate() override {
+        if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
+    }
+    bool IsMoviePlaying() override {
+        TWindowManager* manager = TWindowManager::Get();
+        return manager && manager->mMoviePlaying;
+    }
+    bool IsMovieInput() override {
+        TWindowManager* manager = TWindowManager::Get();
+        return manager && manager->mMovieInput;
+    }
+    bool IsInDrawPass() override {
+        TWindowManager* manager = TWindowManager::Get();
+        return manager && manager->mInDrawPass;
+    }
+};
+
+// The game-state store, made on first use as the store itself does.
+class TGameStateLink : public TGameStateHooks {
+public:
+    void SetStateInt(const char* key, int value) override {
+        if (TGameState* state = TGameState::GetInstance()) state->SetStateInt(key, value);
+    }
+    bool QuerySuspendGame() override {
+        TGameState* state = TGameState::GetInstance();
+        return state && state->QuerySuspendGame();
+    }
+};
+
+// The engine initialisation's and teardown's steps above the foundation.
+class TEngineSteps : public TEngineHooks {
+public:
+    void OnInitScripts(TPlatform*) override {
+        // The main window script runs as a platform task; the task list owns it.
+        TWindowManager* manager = new TWindowManager;
+        manager->SetScript(new TWindowScript());
+    }
+    void OnStringTableLoaded() override {
+        if (TWindowManager* manager = TWindowManager::Get()) manager->SetTranslateLabels(true);
+    }
+    void OnEngineInitialised() override { TGameState::GetInstance(); }
+    void OnTeardown(TPlatform* platform) override {
+        delete TWindowManager::Get();
+        platform->GetTaskList()->DeleteAll();
+        delete TSoundManager::Get();
+        TRenderer::Destroy();
+    }
+};
+
+TWindowManagerLink gWindowManagerLink;
+TGameStateLink gGameStateLink;
+TEngineSteps gEngineSteps;
+
+}  // namespace
+
+void InstallEngineLinks() {
+    InstallEngineLuaHooks();
+    TDisplayHandler::SetDefault(GetPlatformDataLink);
+    TWindowManagerHooks::Set(&gWindowManagerLink);
+    TGameStateHooks::Set(&gGameStateLink);
+    TEngineHooks::Set(&gEngineSteps);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What the platform (window, event pump, engine initialisation) and the
+// display code ask of the layers above the foundation: the window manager,
+// the game-state store and the steps of start-up and teardown that those
+// layers take part in. The foundation declares these small interfaces; the
+// engine's assembly layer (engine/app) implements and installs them, and
+// tests install their own. Each Get answers null while none is installed, and
+// every caller then goes on without that collaborator. Set does not take
+// ownership.
+#include <cstdint>
+
+class TPlatform;
+
+// The window manager as the platform and the display see it.
+class TWindowManagerHooks {
+public:
+    virtual ~TWindowManagerHooks() = default;
+    static TWindowManagerHooks* Get();
+    static void Set(TWindowManagerHooks* hooks);
+
+    // The next draw pass repaints everything.
+    virtual void Invalidate() = 0;
+    // A movie plays over the windows; it takes the input while IsMovieInput.
+    virtual bool IsMoviePlaying() = 0;
+    virtual bool IsMovieInput() = 0;
+    // The windows are being drawn (no presentation meanwhile).
+    virtual bool IsInDrawPass() = 0;
+};
+
+// The game-state store as the event pump and the window procedure see it.
+class TGameStateHooks {
+public:
+    virtual ~TGameStateHooks() = default;
+    static TGameStateHooks* Get();
+    static void Set(TGameStateHooks* hooks);
+
+    virtual void SetStateInt(const char* key, int value) = 0;
+    // True while a state handler holds the game (the pump then only pumps).
+    virtual bool QuerySuspendGame() = 0;
+};
+
+// The steps of the engine initialisation and teardown that belong to the
+// layers above the foundation, called by the platform object at their place
+// in the order.
+class TEngineHooks {
+public:
+    virtual ~TEngineHooks() = default;
+    static TEngineHooks* Get();
+    static void Set(TEngineHooks* hooks);
+
+    // After the random seed: the window manager and its main window script.
+    virtual void OnInitScripts(TPlatform* platform) = 0;
+    // "strings.xml" was loaded: window labels are looked up in it.
+    virtual void OnStringTableLoaded() = 0;
+    // Last step of the initialisation: the game-state store.
+    virtual void OnEngineInitialised() = 0;
+    // First step of the teardown: the window manager, the platform's tasks,
+    // the sound manager and the renderer, in that order.
+    virtual void OnTeardown(TPlatform* platform) = 0;
+};
