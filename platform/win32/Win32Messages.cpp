@@ -50,6 +50,7 @@ struct Mouse {
     HWND capture = nullptr;
     HWND hoverWnd = nullptr;
     uint32_t hoverTime = kDefaultHoverTime;
+    uint64_t hoverArmed = 0;  // when hover tracking was last asked for
     uint64_t lastMove = 0;
     HWND leaveWnd = nullptr;
     uint32_t focusGainTicks = 0;
@@ -393,9 +394,12 @@ void PumpSDL() {
     gPumping = false;
 }
 
+// The mouse must rest for the hover time after the tracking was asked for,
+// not only since it last moved: a notice that re-arms the tracking gets its
+// next notice one hover time later, not on the next poll.
 void CheckHover() {
     if (!gMouse.hoverWnd || gMouse.inside != gMouse.hoverWnd) return;
-    if (NowMs() - gMouse.lastMove < gMouse.hoverTime) return;
+    if (NowMs() - std::max(gMouse.lastMove, gMouse.hoverArmed) < gMouse.hoverTime) return;
     HWND hwnd = gMouse.hoverWnd;
     gMouse.hoverWnd = nullptr;  // one notice per arming
     Post(Make(hwnd, WM_MOUSEHOVER, MouseKeys(), MAKELPARAM(gMouse.client.x, gMouse.client.y)));
@@ -638,6 +642,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
         } else {
             gMouse.hoverWnd = hwnd;
             gMouse.hoverTime = track->dwHoverTime == HOVER_DEFAULT ? kDefaultHoverTime : track->dwHoverTime;
+            gMouse.hoverArmed = NowMs();
         }
     }
     if (track->dwFlags & TME_LEAVE) {

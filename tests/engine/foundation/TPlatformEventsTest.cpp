@@ -448,6 +448,31 @@ TEST_F(PumpTest, IdleRunsTasksAndPausesAMillisecond) {
     EXPECT_EQ(platform->GetTaskList()->Size(), before) << "and was deleted";
 }
 
+TEST_F(PumpTest, RestingMouseLetsThePollIdleAndQuit) {
+    Start(false);
+    Motion(30, 40);
+    Events();  // the move arms hover tracking
+    // The mouse rests in the window: each hover notice re-arms the tracking,
+    // and the next one comes a hover time (400 ms) later, not on every poll.
+    int hovers = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700)) {
+        TEvent e{};
+        platform->GetEvent(&e);
+        if (e.type == kEventMouseHover) ++hovers;
+    }
+    EXPECT_GE(hovers, 1);
+    EXPECT_LE(hovers, 2);
+    platform->PostQuitMessage(0);
+    bool quit = false;
+    for (int i = 0; i < 20 && !quit; ++i) {
+        TEvent e{};
+        platform->GetEvent(&e);
+        quit = e.type == kEventQuit;
+    }
+    EXPECT_TRUE(quit) << "no stream of posted notices holds the quit back";
+}
+
 TEST_F(PumpTest, WindowTimerGivesNoneEventsWhileIdle) {
     Start(false, false);
     impl->SetupDisplay(320, 240, false);  // starts the 250 ms tick again

@@ -304,6 +304,17 @@ TEST_F(WindowTest, HoverAndLeaveTracking) {
     EXPECT_EQ(msgs[0].message, WM_MOUSEHOVER);
     EXPECT_EQ(msgs[0].lParam, MAKELPARAM(10, 20));
     EXPECT_TRUE(Posted().empty()) << "one hover notice per arming";
+    // Armed again while the mouse rests (as the event poll does after each
+    // notice): the next notice waits a whole hover time, or an idle program
+    // would get one on every poll and never idle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // resting longer than the hover time
+    TRACKMOUSEEVENT again{sizeof(again), TME_HOVER, hwnd, 50};
+    ASSERT_TRUE(TrackMouseEvent(&again));
+    EXPECT_TRUE(Posted().empty()) << "not at once";
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    msgs = Posted();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].message, WM_MOUSEHOVER);
 
     PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
     msgs = Posted();
