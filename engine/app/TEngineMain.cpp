@@ -15,6 +15,7 @@
 #include "engine/services/TGameState.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Termination.h"
 #include "platform/win32/Win32Window.h"
 
 namespace {
@@ -50,6 +51,9 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
                 TGameMainFunction gameMain, bool allowMultiple) {
     InstallEngineLinks();
     if (!commandLine) commandLine = "";
+    // From here on a termination signal is a close request of the main
+    // window, taken up once the event pump runs.
+    win::InstallTerminationHandlers();
     LoadTestHarness(&commandLine);
     if (!commandLine) commandLine = "";
 
@@ -84,6 +88,13 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
 
     impl->SetupDirectories(impl->GetGameName());
     if (!impl->IsHosted() || HasPqOption()) InitLog(impl->GetUserFolder());
+
+    // Without a display nobody would see the window: say so and stop.
+    std::string displayProblem;
+    if (!win::OpenDisplay(&displayProblem)) {
+        Log("%s", displayProblem.c_str());
+        exit(1);
+    }
 
     // The engine initialisation runs in the platform's constructor.
     TPlatform* platform = new TPlatform(impl);

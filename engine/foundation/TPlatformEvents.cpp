@@ -8,12 +8,16 @@
 #include "engine/foundation/TPlatform.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Messages.h"
+#include "platform/win32/Win32Termination.h"
+
+#include <cstring>
 
 namespace {
 
 // Pending high half of a UTF-16 pair typed into a Unicode window (0: none).
 char16_t gHighSurrogate = 0;
 bool gFirstPoll = true;
+bool gTerminationLogged = false;
 // Last mouse position seen in a message, for when there is no display.
 int gLastMouseX = 0;
 int gLastMouseY = 0;
@@ -149,6 +153,10 @@ void TPlatformImpl::GetEvent(TEvent* event) {
     }
     if (mCloseRequested) {
         mCloseRequested = false;
+        if (int signal = win::TerminationSignal(); signal != 0 && !gTerminationLogged) {
+            gTerminationLogged = true;
+            Log("Signal %d (%s) asks the program to end: closing the window.", signal, strsignal(signal));
+        }
         MakeEvent(event, kEventClose, 0, 0, 0, 0);
         return;
     }

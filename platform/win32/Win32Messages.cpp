@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Messages.h"
 
 #include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Termination.h"
 #include "platform/win32/Win32Utf.h"
 #include "platform/win32/Win32WindowInternal.h"
 
@@ -324,6 +325,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
     }
 }
 
+void CloseFrontWindow() {
+    std::vector<HWND> z = detail::ZOrder();
+    if (!z.empty()) SendMessageW(z.front(), WM_CLOSE, 0, 0);
+}
+
 HWND WindowOf(uint32_t sdlId) {
     HWND hwnd = WindowFromSDLId(sdlId);
     if (!hwnd) {
@@ -375,12 +381,10 @@ void Translate(const SDL_Event& e) {
             for (HWND hwnd : detail::ZOrder()) SendMessageW(hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(cx, cy));
             break;
         }
-        case SDL_QUIT: {
-            // A request to end from outside (a signal): the front window is asked to close.
-            std::vector<HWND> z = detail::ZOrder();
-            if (!z.empty()) SendMessageW(z.front(), WM_CLOSE, 0, 0);
+        case SDL_QUIT:
+            // A request to end from outside: the front window is asked to close.
+            CloseFrontWindow();
             break;
-        }
         default: break;
     }
 }
@@ -391,6 +395,8 @@ void PumpSDL() {
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
+    // A termination signal asks once a window exists to be asked.
+    if (!detail::ZOrder().empty() && detail::TakeTerminationRequest()) CloseFrontWindow();
     gPumping = false;
 }
 

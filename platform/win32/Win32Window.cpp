@@ -32,6 +32,29 @@ HWND gFocus = nullptr;
 constexpr UINT kMenuCommands[7] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE};
 constexpr uintptr_t kMenuTag = 0x40000000;
 
+// Why video could not start the last time it was tried; empty when it runs.
+std::string gDisplayProblem;
+
+// SDL's drivers that show nothing on a screen.
+bool IsHeadlessDriver(const char* driver) {
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// SDL_VIDEODRIVER holds one driver name or a comma-separated list.
+bool DriverAskedFor(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || !asked) return false;
+    std::string list = asked;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 void ToFront(uint32_t handle) {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
     gZOrder.erase(std::remove(gZOrder.begin(), gZOrder.end(), handle), gZOrder.end());
@@ -45,11 +68,31 @@ bool EnsureVideo() {
     // The close button sends WM_CLOSE; the game decides when to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    std::string problem;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        fprintf(stderr, "SDL video start failed: %s\n", SDL_GetError());
-        return false;
+        problem = std::string("No display found: SDL's video could not start (") + SDL_GetError() + ").";
+    } else if (IsHeadlessDriver(SDL_GetCurrentVideoDriver()) && !DriverAskedFor(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        problem = "No display found: ";
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if ((x11 && *x11) || (wayland && *wayland)) {
+            problem += "no X server or Wayland compositor answered at";
+            if (x11 && *x11) problem += std::string(" DISPLAY=") + x11;
+            if (wayland && *wayland) problem += std::string(" WAYLAND_DISPLAY=") + wayland;
+            problem += ".";
+        } else {
+            problem += "neither DISPLAY nor WAYLAND_DISPLAY is set.";
+        }
     }
-    return true;
+    if (problem.empty()) {
+        gDisplayProblem.clear();
+        return true;
+    }
+    problem += " Start the game in a desktop session, or set SDL_VIDEODRIVER=offscreen to run it without a window.";
+    if (problem != gDisplayProblem) fprintf(stderr, "%s\n", problem.c_str());  // once, not for every caller
+    gDisplayProblem = problem;
+    return false;
 }
 
 WindowData* Find(HWND hwnd) {
@@ -105,6 +148,12 @@ void OnFocusLost(HWND hwnd) {
 }
 
 }  // namespace detail
+
+bool OpenDisplay(std::string* problem) {
+    bool ok = detail::EnsureVideo();
+    if (problem) *problem = ok ? std::string() : detail::gDisplayProblem;
+    return ok;
+}
 
 using detail::Find;
 using detail::WindowClass;

@@ -8,6 +8,7 @@
 #include "platform/win32/Win32Types.h"
 
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 
@@ -241,5 +242,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 SDL_Window* GetSDLWindow(HWND hwnd);
 // The window of an SDL window id, 0 when none.
 HWND WindowFromSDLId(uint32_t sdlWindowId);
+
+// Starts SDL's video on a display the player can see. SDL falls back to its
+// offscreen driver when no X server or Wayland compositor answers; that
+// counts as no display unless SDL_VIDEODRIVER asked for it (tests, headless
+// runs). False, with the reason in *problem, when there is none.
+bool OpenDisplay(std::string* problem);
 
 }  // namespace win

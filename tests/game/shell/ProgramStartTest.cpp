@@ -2,6 +2,7 @@
 // in the game's main function and exits cleanly when asked to close.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,37 +47,101 @@ int WaitForExit(pid_t pid) {
     return -1;
 }
 
-// Starts the program, waits until its main loop runs (the log says so), asks
-// it to end the way the desktop does (a termination signal becomes a close
-// request of the window) and returns its exit status.
-int RunProgram(const std::vector<std::string>& args, const std::string& logPath) {
+// Starts the program with the given changes to the environment ("NAME=value"
+// sets, "NAME" removes), its standard error going to a file; the three
+// termination signals start at their default action, whatever this test
+// program inherited. 0 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& envChanges,
+            const std::string& stderrPath) {
     std::string exe = testharness::BinDir() + "/verdalune";
-    std::vector<char*> argv{exe.data()};
     std::vector<std::string> copy = args;
+    std::vector<char*> argv{exe.data()};
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
-    unlink(logPath.c_str());  // a log of an earlier run must not count
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const std::string& change : envChanges) {
+        std::string name = change.substr(0, change.find('='));
+        std::erase_if(env, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+        if (change.find('=') != std::string::npos) env.push_back(change);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, exe.c_str(), &files, &attr, argv.data(), envp.data()) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    return pid;
+}
+
+// Starts the program, waits until its main loop runs (the log says so), sends
+// it the signal (the desktop ending the session, Ctrl+C, a closed terminal)
+// and returns its exit status.
+int RunProgram(const std::vector<std::string>& args, const std::string& logPath, int signal = SIGTERM) {
+    unlink(logPath.c_str());  // a log of an earlier run must not count
+    pid_t pid = Spawn(args, {}, testharness::TestDir() + "/stderr.txt");
+    if (pid == 0) return -1;
     if (!WaitForText(logPath, "GameMain: pumping")) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return -1;
     }
-    kill(pid, SIGTERM);
+    kill(pid, signal);
     return WaitForExit(pid);
 }
+
+std::string LogPath() { return std::string(getenv("XDG_DATA_HOME")) + "/Nimbrel/Verdalune/logfile.txt"; }
 
 }  // namespace
 
 TEST(ProgramStart, LogsInTheUserDataFolderAndExitsCleanly) {
-    std::string log = std::string(getenv("XDG_DATA_HOME")) + "/Nimbrel/Verdalune/logfile.txt";
+    std::string log = LogPath();
     EXPECT_EQ(RunProgram({}, log), 0);
     EXPECT_NE(testharness::ReadFile(log).find("GameMain: quit."), std::string::npos) << testharness::ReadFile(log);
     // Without XDG_DATA_HOME the folder is under ~/.local/share.
     unsetenv("XDG_DATA_HOME");
     std::string home = getenv("HOME");
     EXPECT_EQ(RunProgram({"--multiple"}, home + "/.local/share/Nimbrel/Verdalune/logfile.txt"), 0);
+}
+
+TEST(ProgramStart, InterruptAndHangupEndItAsACloseRequestDoes) {
+    for (int signal : {SIGINT, SIGHUP}) {
+        EXPECT_EQ(RunProgram({}, LogPath(), signal), 0) << strsignal(signal);
+        std::string log = testharness::ReadFile(LogPath());
+        EXPECT_NE(log.find(TString::Format("Signal %d (", signal).CStr()), std::string::npos) << log;
+        EXPECT_NE(log.find("GameMain: quit."), std::string::npos) << log;
+    }
+}
+
+TEST(ProgramStart, WithoutADisplayItSaysSoAndFails) {
+    // SDL falls back to its offscreen driver when no display answers; only an
+    // explicit SDL_VIDEODRIVER=offscreen may run without a window.
+    const std::vector<std::string> cases[] = {
+        {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"},
+        {"SDL_VIDEODRIVER", "DISPLAY=:97", "WAYLAND_DISPLAY"},
+        {"SDL_VIDEODRIVER=x11", "DISPLAY=:97", "WAYLAND_DISPLAY"},
+    };
+    std::string err = testharness::TestDir() + "/stderr.txt";
+    for (const auto& env : cases) {
+        pid_t pid = Spawn({}, env, err);
+        ASSERT_NE(pid, 0);
+        EXPECT_EQ(WaitForExit(pid), 1) << env[0] << " " << env[1];
+        EXPECT_NE(testharness::ReadFile(err).find("No display found"), std::string::npos) << testharness::ReadFile(err);
+        EXPECT_NE(testharness::ReadFile(LogPath()).find("No display found"), std::string::npos);
+    }
 }
 
 TEST(ProgramStart, GameSettingsBeforeTheEngine) {

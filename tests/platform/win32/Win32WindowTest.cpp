@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Shell.h"
+#include "platform/win32/Win32Termination.h"
 #include "platform/win32/Win32Utf.h"
 #include "tests/harness/TestHarness.h"
 #include "tests/platform/win32/SdlEvents.h"
@@ -456,6 +458,42 @@ TEST(Win32Shell, OpensOnlyWebAddressesAsOneArgument) {
     }
     EXPECT_EQ(testharness::ReadFile(out), std::string(tricky) + "\n");
     SetBrowserProgram(nullptr);
+}
+
+// Runs in a copy of the test program: the handlers and the received signal
+// stay for the life of the process.
+TEST(Win32TerminationDeathTest, FirstSignalClosesTheFrontWindowOnceSecondEndsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto child = [] {
+        signal(SIGINT, SIG_IGN);  // as nohup or a script's background job leaves it
+        InstallTerminationHandlers();
+        raise(SIGINT);
+        if (TerminationSignal() != 0) _exit(2);  // an ignored signal stays ignored
+
+        WNDCLASSW cls{0, &RecordingProc, 0, 0, nullptr, nullptr, nullptr, nullptr, u"", u"TestSignal"};
+        RegisterClassW(&cls);
+        HWND w = CreateWindowExW(0, u"TestSignal", u"t", WS_CAPTION | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr,
+                                 nullptr, nullptr);
+        if (!IsWindow(w)) _exit(3);
+        auto closes = [] {
+            gSent.clear();
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (m.message == WM_PAINT) BeginPaint(m.hwnd, nullptr);
+            }
+            int n = 0;
+            for (const Sent& s : gSent) n += s.message == WM_CLOSE;
+            return n;
+        };
+        closes();
+        raise(SIGHUP);
+        if (TerminationSignal() != SIGHUP) _exit(4);
+        if (closes() != 1 || !IsWindow(w)) _exit(5);  // asked to close; the procedure keeps it
+        if (closes() != 0) _exit(6);                    // and asked once
+        raise(SIGTERM);
+        _exit(7);
+    };
+    EXPECT_EXIT(child(), ::testing::KilledBySignal(SIGTERM), "Second termination signal");
 }
 
 }  // namespace
