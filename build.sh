@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for building, builds, and then either starts
-# the game (./build.sh play) or runs every test (./build.sh test).
+# the game (./build.sh play) or runs every test (./build.sh test: the smoke
+# test on an X server, the fuzz targets, then CTest).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,6 +12,7 @@ PACKAGES=(
   libogg-dev libvorbis-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lua5.1 xdg-utils ccache
+  xvfb x11-apps imagemagick
 )
 
 install_missing() {
@@ -68,6 +70,7 @@ case "$mode" in
   test)
     tools/check-layers.sh
     build
+    tools/xvfb-smoke.sh build
     fuzz
     cd build
     ctest --output-on-failure -j "$(nproc)" --timeout 600
@@ -75,11 +78,15 @@ case "$mode" in
   fuzz)
     fuzz
     ;;
+  smoke)
+    build
+    tools/xvfb-smoke.sh build
+    ;;
   build)
     build
     ;;
   *)
-    echo "usage: $0 [play|test|build|fuzz]" >&2
+    echo "usage: $0 [play|test|build|fuzz|smoke]" >&2
     exit 2
     ;;
 esac
