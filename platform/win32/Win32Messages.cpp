@@ -396,7 +396,10 @@ void PumpSDL() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
     // A termination signal asks once a window exists to be asked.
-    if (!detail::ZOrder().empty() && detail::TakeTerminationRequest()) CloseFrontWindow();
+    if (detail::TerminationRequestPending() && !detail::ZOrder().empty()) {
+        detail::TakeTerminationRequest();
+        CloseFrontWindow();
+    }
     gPumping = false;
 }
 

@@ -60,6 +60,8 @@ void InstallTerminationHandlers() {
 int TerminationSignal() { return gSignal; }
 
 namespace detail {
+bool TerminationRequestPending() { return gPending != 0; }
+
 bool TakeTerminationRequest() {
     if (!gPending) return false;
     gPending = 0;

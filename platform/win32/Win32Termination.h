@@ -18,6 +18,8 @@ void InstallTerminationHandlers();
 int TerminationSignal();
 
 namespace detail {
+// A first signal whose close request is still to be sent.
+bool TerminationRequestPending();
 // True once for each first signal: the message queue then sends the close
 // request. Main thread.
 bool TakeTerminationRequest();

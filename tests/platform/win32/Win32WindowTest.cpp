@@ -470,11 +470,14 @@ TEST(Win32TerminationDeathTest, FirstSignalClosesTheFrontWindowOnceSecondEndsAtO
         raise(SIGINT);
         if (TerminationSignal() != 0) _exit(2);  // an ignored signal stays ignored
 
+        raise(SIGHUP);  // before there is a window to ask
+        if (TerminationSignal() != SIGHUP) _exit(3);
+
         WNDCLASSW cls{0, &RecordingProc, 0, 0, nullptr, nullptr, nullptr, nullptr, u"", u"TestSignal"};
         RegisterClassW(&cls);
         HWND w = CreateWindowExW(0, u"TestSignal", u"t", WS_CAPTION | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr,
                                  nullptr, nullptr);
-        if (!IsWindow(w)) _exit(3);
+        if (!IsWindow(w)) _exit(4);
         auto closes = [] {
             gSent.clear();
             MSG m;
@@ -485,9 +488,6 @@ TEST(Win32TerminationDeathTest, FirstSignalClosesTheFrontWindowOnceSecondEndsAtO
             for (const Sent& s : gSent) n += s.message == WM_CLOSE;
             return n;
         };
-        closes();
-        raise(SIGHUP);
-        if (TerminationSignal() != SIGHUP) _exit(4);
         if (closes() != 1 || !IsWindow(w)) _exit(5);  // asked to close; the procedure keeps it
         if (closes() != 0) _exit(6);                    // and asked once
         raise(SIGTERM);
