@@ -194,6 +194,17 @@ protected:
         }
         return out;
     }
+    // Events of the type among those polled for the given time.
+    int CountWhilePolling(int type, int milliseconds) {
+        int count = 0;
+        auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(milliseconds)) {
+            TEvent e{};
+            platform->GetEvent(&e);
+            if (e.type == type) ++count;
+        }
+        return count;
+    }
     uint32_t Id() { return SDL_GetWindowID(win::GetSDLWindow(impl->GetWindow())); }
     void Key(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) { sdltest::Key(Id(), sym, scan, mod, down); }
     void Window(Uint8 what) { sdltest::Window(Id(), what); }
@@ -454,13 +465,7 @@ TEST_F(PumpTest, RestingMouseLetsThePollIdleAndQuit) {
     Events();  // the move arms hover tracking
     // The mouse rests in the window: each hover notice re-arms the tracking,
     // and the next one comes a hover time (400 ms) later, not on every poll.
-    int hovers = 0;
-    auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700)) {
-        TEvent e{};
-        platform->GetEvent(&e);
-        if (e.type == kEventMouseHover) ++hovers;
-    }
+    int hovers = CountWhilePolling(kEventMouseHover, 700);
     EXPECT_GE(hovers, 1);
     EXPECT_LE(hovers, 2);
     platform->PostQuitMessage(0);
@@ -476,14 +481,7 @@ TEST_F(PumpTest, RestingMouseLetsThePollIdleAndQuit) {
 TEST_F(PumpTest, WindowTimerGivesNoneEventsWhileIdle) {
     Start(false, false);
     impl->SetupDisplay(320, 240, false);  // starts the 250 ms tick again
-    int nones = 0;
-    auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600)) {
-        TEvent e{};
-        platform->GetEvent(&e);
-        if (e.type == kEventNone) ++nones;
-    }
-    EXPECT_GE(nones, 1);
+    EXPECT_GE(CountWhilePolling(kEventNone, 600), 1);
     win::RECT client{};
     win::GetClientRect(impl->GetWindow(), &client);
     EXPECT_EQ(client.right, 320) << "without a display the window takes the size itself";
