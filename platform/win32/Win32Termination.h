@@ -2,8 +2,8 @@
 // Termination signals: SIGTERM (the desktop session or a service manager
 // ending the program), SIGINT (Ctrl+C in a terminal) and SIGHUP (the terminal
 // closing). The first one becomes a close request (WM_CLOSE) of the front
-// window at the next PeekMessage, as Windows sends WM_CLOSE when the session
-// ends, so the program leaves by the road it takes when the player closes
+// window at the next PeekMessage, the request the window's close button
+// makes, so the program leaves by the road it takes when the player closes
 // the window. A second one, while the first is being handled, ends the
 // process at once by the signal's default action. A signal that the parent
 // process set to be ignored (nohup, a background job of a script) stays
