@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lua5.1 xdg-utils ccache
   xvfb x11-apps imagemagick
+  libfreetype-dev fonts-dejavu-core
 )
 
 install_missing() {
