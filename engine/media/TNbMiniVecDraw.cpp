@@ -593,26 +593,50 @@ void TNbMiniVecDraw::DrawTestSpan(int startQuarter, int endQuarter, int pixelRow
 
 void TNbMiniVecDraw::TestRenderTarget()
 {
+    // Cell i of the grid tries start offset ((i >> 3) & 3) / 4 - 1, end
+    // offset (i & 7) / 4 - 1 and y offset (i >> 5) / 4 on pixel rows 1 and 2.
+    // These offsets all put a line end on the edge of a pixel's diamond for
+    // a device that follows the diamond rule (OpenGL's lines), where the
+    // rounding of a vertex decides, and that changes from one place to the
+    // next. So the centred offsets (0.25 each) are tried first, in cells
+    // across two further bands (rows 5-6 and 9-10), and kept when every one
+    // of those cells is exact.
+    constexpr int kCentredCells = 32;
+    constexpr int kRows = 12;
+    auto gridOffsets = [](int i, float* out) {
+        out[0] = float((i >> 3) & 3) / 4.0f - 1.0f;
+        out[1] = float(i & 7) / 4.0f - 1.0f;
+        out[2] = float(i >> 5) / 4.0f;
+    };
     for (;;) {
         std::shared_ptr<TTexture> texture = TTexture::Create(800, 512, true);
         if (!texture) return;
         TRenderer* renderer = TRenderer::Get();
-        int misses = 0;
-        float best[3];
-        bool matched = false, drawn = false;
+        bool drawn = false;
         if (renderer->BeginRenderTarget(texture, 0)) {
             const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-            renderer->FillRect(TRect(0, 0, 800, 4), black, nullptr);
+            renderer->FillRect(TRect(0, 0, 800, kRows), black, nullptr);
             if (renderer->Begin2d()) {
                 SetColor(0, TVec4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
                 SelectSlot(0);
                 SetOrigin(0.0f, 0.0f, nullptr);
                 for (int i = 0; i < 128; ++i) {
-                    mStartOffset = float((i >> 3) & 3) / 4.0f - 1.0f;
-                    mEndOffset = float(i & 7) / 4.0f - 1.0f;
-                    mYOffset = float(i >> 5) / 4.0f;
+                    float o[3];
+                    gridOffsets(i, o);
+                    mStartOffset = o[0];
+                    mEndOffset = o[1];
+                    mYOffset = o[2];
                     DrawTestSpan(4 + 16 * i, 7 + 16 * i, 1);
                     DrawTestSpan(8 + 16 * i, 11 + 16 * i, 2);
+                }
+                mStartOffset = mEndOffset = mYOffset = 0.25f;
+                for (int i = 0; i < kCentredCells; ++i) {
+                    for (int band : {4, 8}) {
+                        // Cells 5 pixels apart, so they fall at every phase
+                        // of the 4-pixel grid above.
+                        DrawTestSpan(4 + 20 * i, 7 + 20 * i, band + 1);
+                        DrawTestSpan(8 + 20 * i, 11 + 20 * i, band + 2);
+                    }
                 }
                 Flush();
                 renderer->End2d();
@@ -622,28 +646,41 @@ void TNbMiniVecDraw::TestRenderTarget()
         }
         uint32_t* pixels = nullptr;
         uint32_t pitch = 0;
+        int misses = 0;
+        bool matched = false, centred = false;
+        float best[3] = {0.0f, 0.0f, 0.0f};
         if (drawn && texture->Lock(&pixels, &pitch)) {
-            uint32_t bestScore = 0;
             auto rgb = [&](int x, int y) { return pixels[size_t(y) * pitch + size_t(x)] & 0xFFFFFFu; };
+            // A cell at x on rows band + 1 and band + 2: 0 nothing lit, 1 exact
+            // (score set), -1 anything else.
+            auto cell = [&](int x, int band, uint32_t* score) {
+                const uint32_t lit1 = rgb(x, band + 1), lit2 = rgb(x + 1, band + 2);
+                const uint32_t dark = rgb(x - 1, band + 1) | rgb(x + 1, band + 1) | rgb(x, band) |
+                                      rgb(x, band + 2) | rgb(x + 2, band + 2) | rgb(x + 1, band + 3);
+                if ((lit1 | lit2 | dark) == 0) return 0;
+                if (!lit1 || !lit2 || dark != 0) return -1;
+                *score = lit1 + lit2;
+                return 1;
+            };
+            uint32_t score = 0, bestScore = 0;
+            centred = true;
+            for (int i = 0; i < kCentredCells && centred; ++i)
+                for (int band : {4, 8}) centred = centred && cell(1 + 5 * i, band, &score) == 1;
             for (int i = 0; i < 128; ++i) {
-                const int x = 1 + 4 * i;
-                const uint32_t lit1 = rgb(x, 1), lit2 = rgb(x + 1, 2);
-                const uint32_t dark = rgb(x - 1, 1) | rgb(x + 1, 1) | rgb(x, 0) | rgb(x, 2) | rgb(x + 2, 2) |
-                                      rgb(x + 1, 3);
-                if ((lit1 | lit2 | dark) == 0) {
-                    ++misses;
-                } else if (lit1 && lit2 && dark == 0 && lit1 + lit2 >= bestScore) {
-                    bestScore = lit1 + lit2;
-                    best[0] = float((i >> 3) & 3) / 4.0f - 1.0f;
-                    best[1] = float(i & 7) / 4.0f - 1.0f;
-                    best[2] = float(i >> 5) / 4.0f;
+                const int result = cell(1 + 4 * i, 0, &score);
+                if (result == 0) ++misses;
+                if (result == 1 && score >= bestScore) {
+                    bestScore = score;
+                    gridOffsets(i, best);
                     matched = true;
                 }
             }
             texture->Unlock();
         }
         bool again = false;
-        if (matched) {
+        if (centred) {
+            mStartOffset = mEndOffset = mYOffset = 0.25f;
+        } else if (matched) {
             mStartOffset = best[0];
             mEndOffset = best[1];
             mYOffset = best[2];
@@ -659,9 +696,9 @@ void TNbMiniVecDraw::TestRenderTarget()
             }
         }
         const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        renderer->FillRect(TRect(0, 0, 800, 4), clear, texture);
+        renderer->FillRect(TRect(0, 0, 800, kRows), clear, texture);
         Log("TNbMiniVecDraw::TestRenderTarget: span offsets %.2f %.2f %.2f%s", mStartOffset, mEndOffset, mYOffset,
-            matched ? "" : " (no exact match)");
+            centred || matched ? "" : " (no exact match)");
         if (!again) return;
     }
 }

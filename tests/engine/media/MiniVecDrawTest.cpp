@@ -323,24 +323,32 @@ TEST_F(MiniVecDrawDeviceTest, CalibratedSpansCoverExactlyTheirPixels) {
         << "no combination matched";
     EXPECT_EQ(draw.GetBatchCapacity(), 256);
     draw.SetColor(1, TVec4(1, 1, 1, 1), 1.0f);
-    const Path square = Path().Rect(40, 20, 60, 28).End();  // pixels 10..14 x 5..6
+    // A 5 x 2 pixel block, first rasterised and then replayed at many
+    // places: whether a line end lands on the wrong pixel changes with the
+    // position.
+    const Path block = Path().Rect(0, 0, 20, 8).End();
+    struct At {
+        int x, y;
+    };
+    std::vector<At> places;
+    for (int k = 0; k < 40; ++k) places.push_back({3 + (k * 37) % 300, 2 + (k * 53) % 230});
     Frame([&] {
         renderer->SetBlendMode(0);
         Quad(0, 0, float(kWidth), float(kHeight), 0xFF000000u);
         draw.SetOrigin(0.0f, 0.0f, nullptr);
-        draw.DrawPath(square.Data(), 0, 0);
-        draw.DrawPath(square.Data(), 0, 40);  // replayed ten rows lower
+        for (const At& at : places) draw.DrawPath(block.Data(), at.x * 4, at.y * 4);
         draw.Flush();
     });
-    EXPECT_EQ(draw.GetReplayedCount(), 1u);
+    EXPECT_EQ(draw.GetReplayedCount(), places.size() - 1);
     const mediatest::Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255};
-    for (int dy : {0, 10}) {
-        EXPECT_TRUE(mediatest::Near(Presented(10, 5 + dy), white));
-        EXPECT_TRUE(mediatest::Near(Presented(14, 6 + dy), white));
-        EXPECT_TRUE(mediatest::Near(Presented(9, 5 + dy), black));
-        EXPECT_TRUE(mediatest::Near(Presented(15, 5 + dy), black));
-        EXPECT_TRUE(mediatest::Near(Presented(12, 4 + dy), black));
-        EXPECT_TRUE(mediatest::Near(Presented(12, 7 + dy), black));
+    for (const At& at : places) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        EXPECT_TRUE(mediatest::Near(Presented(at.x, at.y), white));
+        EXPECT_TRUE(mediatest::Near(Presented(at.x + 4, at.y + 1), white));
+        EXPECT_TRUE(mediatest::Near(Presented(at.x - 1, at.y), black));
+        EXPECT_TRUE(mediatest::Near(Presented(at.x + 5, at.y + 1), black));
+        EXPECT_TRUE(mediatest::Near(Presented(at.x + 2, at.y - 1), black));
+        EXPECT_TRUE(mediatest::Near(Presented(at.x + 2, at.y + 2), black));
     }
 }
 
