@@ -285,12 +285,18 @@ void TNbMiniVecDraw::ParsePath(const uint8_t* path)
         }
         case 6: {
             const TVec2 c = point(p + 1), e = point(p + 5), p0 = current;
+            // Three segments, more when the curve is large on screen: a
+            // piece strays |P0 - 2C + E| / (4 n^2) from the curve, kept
+            // within half a quarter pixel so big titles stay round.
+            const float bx = (p0.x - 2.0f * c.x + e.x) * mScaleX, by = (p0.y - 2.0f * c.y + e.y) * mScaleY;
+            const float bulge = std::sqrt(bx * bx + by * by);
+            const int pieces = int(std::clamp(std::ceil(std::sqrt(bulge / 2.0f)), 3.0f, 64.0f));
             TVec2 from = p0;
-            for (int i = 1; i <= 3; ++i) {
-                const float t = i / 3.0f;
+            for (int i = 1; i <= pieces; ++i) {
+                const float t = float(i) / float(pieces);
                 const TVec2 to(p0.x + 2.0f * t * (c.x - p0.x) + t * t * (p0.x - 2.0f * c.x + e.x),
                                p0.y + 2.0f * t * (c.y - p0.y) + t * t * (p0.y - 2.0f * c.y + e.y));
-                AddSegment(from, i == 3 ? e : to, left, right, layer);
+                AddSegment(from, i == pieces ? e : to, left, right, layer);
                 from = to;
             }
             current = e;

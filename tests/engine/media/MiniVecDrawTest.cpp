@@ -163,6 +163,31 @@ TEST_F(MiniVecDrawTest, PolygonCoverageFollowsTheAnalyticArea) {
     }
 }
 
+TEST_F(MiniVecDrawTest, LargeCurvesKeepTheirArea) {
+    // A circle of eight quadratic arcs, 56 pixels across. Its exact area:
+    // the polygon of the arcs' ends plus two thirds of each arc's triangle.
+    draw->mScaleX = draw->mScaleY = 8.0f;  // a font unit is two pixels
+    const double r = 14.0, cx = 16.0, cy = 16.0, pi = std::acos(-1.0);
+    Path path;
+    double area = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        const double a0 = i * pi / 4, a1 = (i + 1) * pi / 4, am = (a0 + a1) / 2, k = r / std::cos(pi / 8);
+        const double x0 = cx + r * std::cos(a0), y0 = cy + r * std::sin(a0);
+        const double x1 = cx + r * std::cos(a1), y1 = cy + r * std::sin(a1);
+        const double qx = cx + k * std::cos(am), qy = cy + k * std::sin(am);
+        if (i == 0) path.Move(x0, y0).Fill();
+        path.Curve(qx, qy, x1, y1);
+        area += (x0 * y1 - x1 * y0) / 2.0 + (2.0 / 3.0) * ((qx - x0) * (y1 - y0) - (x1 - x0) * (qy - y0)) / 2.0;
+    }
+    path.End();
+    const auto got = Coverage(path);
+    long covered = 0;
+    for (int c : got) covered += c;
+    const double pixels = std::fabs(area) * 4.0;  // font units squared to pixels
+    // Three chords per arc would lose over 1%.
+    EXPECT_NEAR(covered / 16.0, pixels, pixels * 0.006);
+}
+
 TEST_F(MiniVecDrawTest, WholePixelShiftReplaysTheSameSpansAndAPhaseChangeRasterisesAgain) {
     draw->mScaleX = draw->mScaleY = 2.0f;
     Path glyph;
