@@ -3,8 +3,10 @@
 #include "engine/app/TEngineAssembly.h"
 #include "engine/foundation/TDisplayHandler.h"
 #include "engine/foundation/TLog.h"
+#include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
+#include "engine/ui/TWindowManager.h"
 
 namespace {
 
@@ -37,9 +39,15 @@ public:
     }
     void CalibrateTexelOffset() override { Data()->CalibrateTexelOffset(); }
     void OnOutOfVideoMemory() override { Data()->OutOfVideoMemory(); }
-    // The vector-font rasteriser and the root window's first clear come with
-    // the font and the window toolkit, which this build does not contain.
-    void OnFirstDisplay() override {}
+    // The vector-font rasteriser, calibrated on the new device; text it
+    // writes into a texture makes the window manager redraw. (The root
+    // window's first clear comes with the window toolkit.)
+    void OnFirstDisplay() override {
+        TNbMiniVecDraw::SetRedrawHook([] {
+            if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
+        });
+        TNbMiniVecDraw::Create();
+    }
     void ToggleStatistics() override {
         if (TRenderer* renderer = TRenderer::Peek()) renderer->ToggleStatsOverlay();
     }

@@ -3,10 +3,12 @@
 #include "engine/foundation/TDisplayHandler.h"
 #include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TPlatform.h"
+#include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TRenderer.h"
 #include "engine/media/TSoundManager.h"
 #include "engine/script/TLuaHooks.h"
 #include "engine/services/TGameState.h"
+#include "engine/ui/TFontCache.h"
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowScript.h"
 
@@ -60,6 +62,10 @@ public:
         delete TWindowManager::Get();
         platform->GetTaskList()->DeleteAll();
         delete TSoundManager::Get();
+        // The fonts and their rasteriser go before the renderer it draws
+        // through.
+        ClearFontCache();
+        TNbMiniVecDraw::Destroy();
         TRenderer::Destroy();
     }
 };

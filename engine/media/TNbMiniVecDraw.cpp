@@ -615,9 +615,11 @@ void TNbMiniVecDraw::TestRenderTarget()
         out[2] = float(i >> 5) / 4.0f;
     };
     for (;;) {
+        // Without a renderer there is no device to measure.
+        TRenderer* renderer = TRenderer::Peek();
+        if (!renderer) return;
         std::shared_ptr<TTexture> texture = TTexture::Create(800, 512, true);
         if (!texture) return;
-        TRenderer* renderer = TRenderer::Get();
         bool drawn = false;
         if (renderer->BeginRenderTarget(texture, 0)) {
             const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};

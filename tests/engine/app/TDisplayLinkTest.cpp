@@ -6,6 +6,7 @@
 #include "engine/app/TEngineAssembly.h"
 #include "engine/foundation/TDisplayHandler.h"
 #include "engine/foundation/TPlatform.h"
+#include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TPlatformData.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Messages.h"
@@ -69,6 +70,14 @@ TEST_F(DisplayLinkTest, DisplayComesUpInTheWindow) {
     EXPECT_EQ(h, 480);
     EXPECT_FALSE(full);
     EXPECT_TRUE(win::IsWindowVisible(impl->GetWindow()));
+}
+
+TEST_F(DisplayLinkTest, FirstDisplayMakesTheCalibratedTextRasteriser) {
+    TNbMiniVecDraw* draw = TNbMiniVecDraw::Get();
+    ASSERT_NE(draw, nullptr);
+    // A second display set-up keeps it.
+    impl->SetupDisplay(640, 480, false);
+    EXPECT_EQ(TNbMiniVecDraw::Get(), draw);
 }
 
 TEST_F(DisplayLinkTest, MouseMovesAreReportedInDisplayCoordinates) {

@@ -12,7 +12,10 @@
 #include "engine/foundation/TStringTable.h"
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowScript.h"
+#include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TSoundManager.h"
+#include "engine/media/TVecFont.h"
+#include "engine/ui/TFontCache.h"
 #include "engine/services/TGameState.h"
 #include "tests/harness/TestHarness.h"
 
@@ -176,4 +179,27 @@ TEST_F(PlatformInitTest, TeardownDeletesTasksInItsOrder)
     EXPECT_FALSE(restoreTask.platform);
     EXPECT_FALSE(restoreTask.settings);
     EXPECT_FALSE(restoreTask.aliases);
+}
+
+TEST_F(PlatformInitTest, TeardownDeletesTheFontsAndTheirRasteriser)
+{
+    auto* platform = new TPlatform(MakeImpl("", "<settings/>"));
+    TNbMiniVecDraw::Create();
+    ASSERT_NE(TNbMiniVecDraw::Get(), nullptr);
+    // A font file that changes on disk is read again only after the cache
+    // was emptied.
+    testharness::WriteFile(mDir + "/assets/fonts/title.mvec", "MVC4");
+    ClearFileAliases();
+    InitFileSystem();
+    ASSERT_EQ(GetFont("fonts/title.mvec")->GetGlyphCount(), 0);
+    delete platform;
+    EXPECT_EQ(TNbMiniVecDraw::Get(), nullptr);
+
+    platform = new TPlatform(MakeImpl("", "<settings/>"));
+    testharness::WriteFile(mDir + "/assets/fonts/title.mvec", "");
+    ClearFileAliases();
+    InitFileSystem();
+    // Empty now: served from the built-in font, which has glyphs.
+    EXPECT_GT(GetFont("fonts/title.mvec")->GetGlyphCount(), 0);
+    delete platform;
 }
