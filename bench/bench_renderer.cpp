@@ -1,13 +1,27 @@
-// Frames per second of the 2-D path: N textured, alpha-blended, rotated
-// 64 x 64 quads per frame at 800 x 600 through the renderer, each frame
-// presented to the window. Runs headless (SDL's offscreen driver unless
-// another one is chosen).
+// Frames per second of the 2-D path against plain OpenGL, measured in one
+// run. The scene: N textured, alpha-blended, rotated 64 x 64 quads per frame
+// at 800 x 600, presented to the window. Each iteration draws one frame
+// through the renderer and then the same frame straight with OpenGL on the
+// same context (one streamed vertex buffer, one draw call, the same texture
+// pixels, blending, filtering and presentation), each timed to the end of
+// its GL work. The figure that matters is "ratio", renderer frames per
+// second over baseline frames per second; interleaving the two keeps it fair
+// when the machine's load changes during the run.
+//
+// Runs headless (SDL's offscreen driver unless another one is chosen). Both
+// paths draw a few frames before timing starts, so that texture uploads and
+// the GL driver's first compilations of its state are not measured.
+#include <SDL2/SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
@@ -22,9 +36,123 @@
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;
+constexpr int kWidth = 800, kHeight = 600, kSize = 64;
+constexpr int kWarmUpFrames = 8;
+constexpr float kAlpha = 0.75f;
 
-// The platform, its window and an 800 x 600 display, made once.
+// The texture's pixels, 0xAARRGGBB: alpha rises left to right, red top to
+// bottom.
+uint32_t TexturePixel(uint32_t x, uint32_t y) { return (x * 4) << 24 | (y * 4) << 16 | 0x8000u | (255 - x * 4); }
+
+// Where quad i of a frame sits and how far it is turned.
+float QuadX(int i) { return float((i * 37) % kWidth); }
+float QuadY(int i) { return float((i * 53) % kHeight); }
+float QuadTurn(float turn, int i) { return turn + float(i) * 0.01f; }
+
+template <typename T>
+void LoadProc(T& fn, const char* name) {
+    fn = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+}
+
+// The scene drawn straight with OpenGL: one vertex buffer streamed per
+// frame, one draw call, into the window's framebuffer, then swapped.
+class Baseline {
+public:
+    bool Init() {
+        LoadProc(mGenBuffers, "glGenBuffers");
+        LoadProc(mBindBuffer, "glBindBuffer");
+        LoadProc(mBufferData, "glBufferData");
+        LoadProc(mBufferSubData, "glBufferSubData");
+        LoadProc(mBindFramebuffer, "glBindFramebuffer");
+        if (!mGenBuffers || !mBindBuffer || !mBufferData || !mBufferSubData || !mBindFramebuffer) return false;
+        mGenBuffers(1, &mBuffer);
+        std::vector<uint32_t> pixels(size_t(kSize) * kSize);
+        for (uint32_t y = 0; y < kSize; ++y)
+            for (uint32_t x = 0; x < kSize; ++x) pixels[y * kSize + x] = TexturePixel(x, y);
+        glGenTextures(1, &mTexture);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    void Frame(int count, float turn) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        mBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kWidth, kHeight, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+        const uint8_t alpha = uint8_t(kAlpha * 255.0f);
+        mVertices.resize(size_t(count) * 6);
+        const float half = kSize / 2.0f;
+        const float corners[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+        const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < count; ++i) {
+            const float a = QuadTurn(turn, i), c = std::cos(a), s = std::sin(a);
+            Vertex quad[4];
+            for (int k = 0; k < 4; ++k) {
+                quad[k] = Vertex{QuadX(i) + corners[k][0] * c - corners[k][1] * s,
+                                 QuadY(i) + corners[k][0] * s + corners[k][1] * c, uvs[k][0], uvs[k][1],
+                                 {255, 255, 255, alpha}};
+            }
+            Vertex* out = &mVertices[size_t(i) * 6];
+            for (int k : {0, 1, 2, 0, 2, 3}) *out++ = quad[k];
+        }
+        const GLsizeiptr bytes = GLsizeiptr(mVertices.size() * sizeof(Vertex));
+        mBindBuffer(GL_ARRAY_BUFFER, mBuffer);
+        mBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        mBufferSubData(GL_ARRAY_BUFFER, 0, bytes, mVertices.data());
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(mVertices.size()));
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        mBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDisable(GL_TEXTURE_2D);
+        SDL_GL_SwapWindow(window);
+    }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t rgba[4];
+    };
+    PFNGLGENBUFFERSPROC mGenBuffers = nullptr;
+    PFNGLBINDBUFFERPROC mBindBuffer = nullptr;
+    PFNGLBUFFERDATAPROC mBufferData = nullptr;
+    PFNGLBUFFERSUBDATAPROC mBufferSubData = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC mBindFramebuffer = nullptr;
+    GLuint mBuffer = 0, mTexture = 0;
+    std::vector<Vertex> mVertices;
+};
+
+// The platform, its window, an 800 x 600 display, the texture and the
+// baseline, made once.
 struct Display {
     Display() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -50,18 +178,20 @@ struct Display {
         texture = std::make_shared<TTexture>(data);
         uint32_t* p = nullptr;
         uint32_t pitch = 0;
-        if (data->CreateSurface(64, 64, true) && texture->Lock(&p, &pitch)) {
-            for (uint32_t y = 0; y < 64; ++y)
-                for (uint32_t x = 0; x < 64; ++x)
-                    p[y * pitch + x] = (x * 4) << 24 | (y * 4) << 16 | 0x8000u | (255 - x * 4);
+        if (data->CreateSurface(kSize, kSize, true) && texture->Lock(&p, &pitch)) {
+            for (uint32_t y = 0; y < kSize; ++y)
+                for (uint32_t x = 0; x < kSize; ++x) p[y * pitch + x] = TexturePixel(x, y);
             texture->Unlock();
         }
+        ready = renderer->GetPlatformData()->IsDisplayActive() && SDL_GL_GetCurrentContext() && baseline.Init();
     }
 
     TPlatformImpl* impl = nullptr;
     TPlatform* platform = nullptr;
     TRenderer* renderer = nullptr;
     std::shared_ptr<TTexture> texture;
+    Baseline baseline;
+    bool ready = false;
 };
 
 Display& TheDisplay() {
@@ -69,42 +199,80 @@ Display& TheDisplay() {
     return display;
 }
 
+// One frame of the scene through the renderer, presented.
+bool RendererFrame(Display& d, int count, float turn) {
+    TRenderer* r = d.renderer;
+    if (!r->BeginDraw(false)) return false;
+    r->Begin2d();
+    r->SetTexture(d.texture);
+    r->SetBlendMode(0);
+    const TTextureData* data = d.texture->GetData();
+    const TVec2 uv(float(kSize) / float(data->mSurfaceWidth), float(kSize) / float(data->mSurfaceHeight));
+    const float half = kSize / 2.0f;
+    for (int i = 0; i < count; ++i) {
+        TMat3 transform = TMat3::MakeRotation(QuadTurn(turn, i));
+        transform.At(2, 0) = QuadX(i);
+        transform.At(2, 1) = QuadY(i);
+        TVec2 corners[4] = {TVec2(-half, -half), TVec2(half, -half), TVec2(half, half), TVec2(-half, half)};
+        TVertex quad[4];
+        BuildQuadVertices(TVec2(0, 0), quad, corners, TVec2(0, 0), uv, transform, kAlpha, 1.0f, 1.0f, 1.0f);
+        r->DrawVertices(6, TVertexArray::Create(quad, 4));
+    }
+    r->End2d();
+    r->EndDraw(true);
+    return true;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
 void BM_RotatedQuads(benchmark::State& state) {
     Display& d = TheDisplay();
-    TRenderer* r = d.renderer;
-    if (!r->GetPlatformData()->IsDisplayActive()) {
+    if (!d.ready) {
         state.SkipWithError("no display");
         return;
     }
     const int count = int(state.range(0));
-    const TTextureData* data = d.texture->GetData();
-    const TVec2 uv(64.0f / float(data->mSurfaceWidth), 64.0f / float(data->mSurfaceHeight));
     float turn = 0.0f;
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        if (!RendererFrame(d, count, turn)) {
+            state.SkipWithError("frame refused");
+            return;
+        }
+        d.baseline.Frame(count, turn);
+        glFinish();
+    }
+    double rendererTime = 0.0, baselineTime = 0.0;
     for (auto _ : state) {
-        if (!r->BeginDraw(false)) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!RendererFrame(d, count, turn)) {
             state.SkipWithError("frame refused");
             break;
         }
-        r->Begin2d();
-        r->SetTexture(d.texture);
-        r->SetBlendMode(0);
-        for (int i = 0; i < count; ++i) {
-            TMat3 transform = TMat3::MakeRotation(turn + float(i) * 0.01f);
-            transform.At(2, 0) = float((i * 37) % kWidth);
-            transform.At(2, 1) = float((i * 53) % kHeight);
-            TVec2 corners[4] = {TVec2(-32, -32), TVec2(32, -32), TVec2(32, 32), TVec2(-32, 32)};
-            TVertex quad[4];
-            BuildQuadVertices(TVec2(0, 0), quad, corners, TVec2(0, 0), uv, transform, 0.75f, 1.0f, 1.0f, 1.0f);
-            r->DrawVertices(6, TVertexArray::Create(quad, 4));
-        }
-        r->End2d();
-        r->EndDraw(true);
+        glFinish();
+        const auto t1 = std::chrono::steady_clock::now();
+        d.baseline.Frame(count, turn);
+        glFinish();
+        const auto t2 = std::chrono::steady_clock::now();
+        rendererTime += Seconds(t1 - t0);
+        baselineTime += Seconds(t2 - t1);
         turn += 0.02f;
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const double frames = double(state.iterations());
+    if (rendererTime > 0.0 && baselineTime > 0.0) {
+        state.counters["fps"] = frames / rendererTime;
+        state.counters["baseline_fps"] = frames / baselineTime;
+        state.counters["ratio"] = baselineTime / rendererTime;
+    }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RotatedQuads)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RotatedQuads)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(0.5)
+    ->MinTime(3.0);
 
 }  // namespace
 

@@ -5,18 +5,25 @@
 
 #include "engine/foundation/TPlatformUtils.h"
 
-TVertexArray::TVertexArray(int kind, const void* vertices, int count)
-    : mRecord(new Record{kind, vertices, count}) {}
+TVertexArray::TVertexArray(int kind, const void* vertices, int count) : mRecord{kind, vertices, count} {}
+
+TVertexArray& TVertexArray::operator=(TVertexArray&& other) noexcept {
+    if (this != &other) {
+        mRecord = other.mRecord;
+        other.Release();
+    }
+    return *this;
+}
 
 TVertexArray TVertexArray::Create(const void* vertices, int count) { return TVertexArray(2, vertices, count); }
 
 TVertexArray TVertexArray::CreateKind3(const void* vertices, int count) { return TVertexArray(3, vertices, count); }
 
 void TVertexArray::SetCount(int count) {
-    if (mRecord) mRecord->count = count;
+    if (mRecord.kind != 0) mRecord.count = count;
 }
 
-void TVertexArray::Release() { mRecord.reset(); }
+void TVertexArray::Release() { mRecord = Record(); }
 
 namespace {
 

@@ -2,7 +2,6 @@
 // The vertex batch handed to the renderer's draw calls, and the filler of a
 // textured 2-D quad's four vertices.
 #include <cstdint>
-#include <memory>
 
 #include "engine/foundation/TMat.h"
 #include "engine/foundation/TVec.h"
@@ -21,7 +20,8 @@ struct TVertex {
 static_assert(sizeof(TVertex) == 32, "vertices are 32 bytes");
 
 // A handle to {format kind, vertices (not owned), count}. Made for one draw
-// call; the vertex data always stays the caller's.
+// call; the vertex data always stays the caller's. The record lives in the
+// handle itself, so making one per draw allocates nothing.
 class TVertexArray {
 public:
     // Kind 2, the untransformed lit vertex of the 2-D path.
@@ -30,26 +30,29 @@ public:
     static TVertexArray CreateKind3(const void* vertices, int count);
 
     TVertexArray() = default;
-    TVertexArray(TVertexArray&&) = default;
-    TVertexArray& operator=(TVertexArray&&) = default;
+    // Moving hands the record over and leaves the source empty.
+    TVertexArray(TVertexArray&& other) noexcept : mRecord(other.mRecord) { other.Release(); }
+    TVertexArray& operator=(TVertexArray&& other) noexcept;
+    TVertexArray(const TVertexArray&) = delete;
+    TVertexArray& operator=(const TVertexArray&) = delete;
 
     void SetCount(int count);
     // Frees the record; the vertices stay where they are.
     void Release();
 
     // An empty handle answers kind 0, no vertices and count 0.
-    int GetKind() const { return mRecord ? mRecord->kind : 0; }
-    const void* GetVertices() const { return mRecord ? mRecord->vertices : nullptr; }
-    int GetCount() const { return mRecord ? mRecord->count : 0; }
+    int GetKind() const { return mRecord.kind; }
+    const void* GetVertices() const { return mRecord.vertices; }
+    int GetCount() const { return mRecord.count; }
 
 private:
     struct Record {
-        int kind;
-        const void* vertices;
-        int count;
+        int kind = 0;  // 0: the handle is empty
+        const void* vertices = nullptr;
+        int count = 0;
     };
     TVertexArray(int kind, const void* vertices, int count);
-    std::unique_ptr<Record> mRecord;
+    Record mRecord;
 };
 
 // Fills four kind-2 vertices of a quad: each corner is transformed in place

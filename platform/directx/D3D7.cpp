@@ -5,7 +5,9 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "platform/directx/DxTest.h"
 #include "platform/directx/GLBackend.h"
@@ -147,13 +149,108 @@ void ColorToFloats(D3DCOLOR c, float* out) {
     out[3] = (c >> 24) / 255.0f;
 }
 
+// The vertex as GL reads it from the stream: colours as normalised bytes in
+// GL's order (red, green, blue, alpha), w left to GL (always 1).
 struct GLVertex {
-    float pos[4];
-    float color[4];
-    float specular[3];
+    float pos[3];
+    uint8_t color[4];
+    uint8_t specular[4];  // red, green, blue; the fourth byte is unused
     float uv[2];
     float normal[3];
 };
+static_assert(sizeof(GLVertex) == 40, "stream vertices are 40 bytes");
+
+// Where each part of a flexible vertex format sits.
+struct FvfLayout {
+    size_t normal, diffuse, specular, tex, stride;
+};
+
+FvfLayout Layout(DWORD fvf) {
+    FvfLayout l{};
+    size_t off = (fvf & D3DFVF_XYZRHW) ? 16 : 12;
+    if (fvf & D3DFVF_RESERVED1) off += 4;
+    l.normal = off;
+    if (fvf & D3DFVF_NORMAL) off += 12;
+    l.diffuse = off;
+    if (fvf & D3DFVF_DIFFUSE) off += 4;
+    l.specular = off;
+    if (fvf & D3DFVF_SPECULAR) off += 4;
+    l.tex = off;
+    off += 8 * ((fvf >> 8) & 0xF);
+    l.stride = off;
+    return l;
+}
+
+void PackColor(D3DCOLOR c, uint8_t* out) {
+    out[0] = uint8_t(c >> 16);
+    out[1] = uint8_t(c >> 8);
+    out[2] = uint8_t(c);
+    out[3] = uint8_t(c >> 24);
+}
+
+// One D3D vertex as GL reads it. Missing parts read as D3D's defaults:
+// white diffuse, black specular, zero normal and texture coordinates.
+void Convert(const uint8_t* p, DWORD fvf, const FvfLayout& l, GLVertex& o) {
+    std::memcpy(o.pos, p, sizeof(o.pos));
+    if (fvf & D3DFVF_NORMAL)
+        std::memcpy(o.normal, p + l.normal, sizeof(o.normal));
+    else
+        o.normal[0] = o.normal[1] = o.normal[2] = 0.0f;
+    D3DCOLOR c = 0xFFFFFFFFu, s = 0;
+    if (fvf & D3DFVF_DIFFUSE) std::memcpy(&c, p + l.diffuse, 4);
+    if (fvf & D3DFVF_SPECULAR) std::memcpy(&s, p + l.specular, 4);
+    PackColor(c, o.color);
+    PackColor(s, o.specular);
+    if ((fvf >> 8) & 0xF)
+        std::memcpy(o.uv, p + l.tex, sizeof(o.uv));
+    else
+        o.uv[0] = o.uv[1] = 0.0f;
+}
+
+// The GL primitive that draws of a type are gathered as: strips and fans
+// become lists, so that draws of one class join into one GL call.
+GLenum BatchMode(D3DPRIMITIVETYPE type) {
+    switch (type) {
+    case D3DPT_POINTLIST: return GL_POINTS;
+    case D3DPT_LINELIST:
+    case D3DPT_LINESTRIP: return GL_LINES;
+    default: return GL_TRIANGLES;
+    }
+}
+
+// How many list vertices `n` vertices of a type make, and which input vertex
+// the k-th of them is. Strip and fan triangles keep GL's own vertex order
+// (the odd triangles of a strip swap their first two vertices), so winding,
+// culling and the flat-shading vertex stay what GL gives the strip or fan.
+size_t ListLength(D3DPRIMITIVETYPE type, size_t n) {
+    switch (type) {
+    case D3DPT_POINTLIST: return n;
+    case D3DPT_LINELIST: return n - n % 2;
+    case D3DPT_LINESTRIP: return n >= 2 ? 2 * (n - 1) : 0;
+    case D3DPT_TRIANGLELIST: return n - n % 3;
+    default: return n >= 3 ? 3 * (n - 2) : 0;  // strips and fans
+    }
+}
+
+size_t ListVertex(D3DPRIMITIVETYPE type, size_t k) {
+    switch (type) {
+    case D3DPT_LINESTRIP: return k / 2 + k % 2;
+    case D3DPT_TRIANGLESTRIP: {
+        const size_t i = k / 3, corner = k % 3;
+        if (corner == 2) return i + 2;
+        return (i % 2 == 0) == (corner == 0) ? i : i + 1;
+    }
+    case D3DPT_TRIANGLEFAN: {
+        const size_t corner = k % 3;
+        return corner == 0 ? 0 : k / 3 + corner;
+    }
+    default: return k;
+    }
+}
+
+// A batch is sent once it holds this many vertices, keeping the stream
+// buffer at a size GL handles well.
+constexpr size_t kBatchLimit = 1 << 16;
 
 PFNGLSECONDARYCOLORPOINTERPROC SecondaryColorPointer() {
     static auto fn = reinterpret_cast<PFNGLSECONDARYCOLORPOINTERPROC>(SDL_GL_GetProcAddress("glSecondaryColorPointer"));
@@ -213,8 +310,19 @@ HRESULT IDirect3D7::EvictManagedTextures() { return D3D_OK; }
 
 // --- Device --------------------------------------------------------------------
 
+// Draws gathered since the state was applied, all of one GL primitive class
+// and one vertex format. The buffers keep their capacity from batch to batch.
+struct IDirect3DDevice7::Batch {
+    bool open = false;  // state applied and draws may join
+    GLenum mode = GL_TRIANGLES;
+    DWORD fvf = 0;
+    std::vector<GLVertex> vertices;  // in draw order
+    std::vector<GLVertex> source;    // one draw's vertices, converted once
+};
+
 IDirect3DDevice7::IDirect3DDevice7(IDirectDraw7* owner, const D3DDEVICEDESC7& desc, IDirectDrawSurface7* target)
-    : mOwner(owner), mDesc(desc), mTarget(target), mWorld(kIdentity), mView(kIdentity), mProjection(kIdentity) {
+    : mOwner(owner), mDesc(desc), mTarget(target), mWorld(kIdentity), mView(kIdentity), mProjection(kIdentity),
+      mBatch(std::make_unique<Batch>()) {
     mOwner->AddRef();
     mTarget->AddRef();
     mRender[D3DRENDERSTATE_ZENABLE] = target->AttachedZBuffer() ? 1 : 0;
@@ -246,6 +354,7 @@ IDirect3DDevice7::IDirect3DDevice7(IDirectDraw7* owner, const D3DDEVICEDESC7& de
 }
 
 IDirect3DDevice7::~IDirect3DDevice7() {
+    Flush();
     for (IDirectDrawSurface7*& t : mTextures)
         if (t) t->Release();
     mTarget->Release();
@@ -281,6 +390,7 @@ HRESULT IDirect3DDevice7::BeginScene() {
 
 HRESULT IDirect3DDevice7::EndScene() {
     if (!mInScene) return D3DERR_SCENE_NOT_IN_SCENE;
+    Flush();
     mInScene = false;
     if (const HRESULT hr = test::TakeFailure(test::Call::EndScene); Failed(hr)) return hr;
     if (mTarget->MarkedLost()) return DDERR_SURFACELOST;
@@ -289,6 +399,7 @@ HRESULT IDirect3DDevice7::EndScene() {
 
 HRESULT IDirect3DDevice7::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, D3DVALUE z, DWORD) {
     if (count && !rects) return DDERR_INVALIDPARAMS;
+    Flush();
     if (const HRESULT hr = CheckTarget(); Failed(hr)) return hr;
     IDirectDrawSurface7* zbuf = mTarget->AttachedZBuffer();
     const bool colour = flags & D3DCLEAR_TARGET;
@@ -314,6 +425,7 @@ HRESULT IDirect3DDevice7::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOL
 
 HRESULT IDirect3DDevice7::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (DWORD(state) >= kRenderStateCount) return DDERR_INVALIDPARAMS;
+    if (mRender[state] != value) Flush();
     mRender[state] = value;
     return D3D_OK;
 }
@@ -326,6 +438,7 @@ HRESULT IDirect3DDevice7::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
 
 HRESULT IDirect3DDevice7::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
     if (stage >= kStageCount || DWORD(state) >= kStageStateCount) return DDERR_INVALIDPARAMS;
+    if (mStage[stage][state] != value || state == D3DTSS_ADDRESS) Flush();
     mStage[stage][state] = value;
     if (state == D3DTSS_ADDRESS) mStage[stage][D3DTSS_ADDRESSU] = mStage[stage][D3DTSS_ADDRESSV] = value;
     return D3D_OK;
@@ -340,6 +453,7 @@ HRESULT IDirect3DDevice7::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
 HRESULT IDirect3DDevice7::SetTexture(DWORD stage, IDirectDrawSurface7* texture) {
     if (stage >= kStageCount) return DDERR_INVALIDPARAMS;
     if (texture && !(texture->Caps() & DDSCAPS_TEXTURE)) return DDERR_INVALIDPARAMS;
+    if (texture != mTextures[stage]) Flush();
     if (texture) texture->AddRef();
     if (mTextures[stage]) mTextures[stage]->Release();
     mTextures[stage] = texture;
@@ -355,12 +469,16 @@ HRESULT IDirect3DDevice7::GetTexture(DWORD stage, IDirectDrawSurface7** texture)
 
 HRESULT IDirect3DDevice7::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* m) {
     if (!m) return DDERR_INVALIDPARAMS;
+    D3DMATRIX* slot = nullptr;
     switch (type) {
-    case D3DTRANSFORMSTATE_WORLD: mWorld = *m; return D3D_OK;
-    case D3DTRANSFORMSTATE_VIEW: mView = *m; return D3D_OK;
-    case D3DTRANSFORMSTATE_PROJECTION: mProjection = *m; return D3D_OK;
+    case D3DTRANSFORMSTATE_WORLD: slot = &mWorld; break;
+    case D3DTRANSFORMSTATE_VIEW: slot = &mView; break;
+    case D3DTRANSFORMSTATE_PROJECTION: slot = &mProjection; break;
     }
-    return DDERR_INVALIDPARAMS;
+    if (!slot) return DDERR_INVALIDPARAMS;
+    if (std::memcmp(slot, m, sizeof(D3DMATRIX)) != 0) Flush();
+    *slot = *m;
+    return D3D_OK;
 }
 
 HRESULT IDirect3DDevice7::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* m) {
@@ -381,6 +499,7 @@ HRESULT IDirect3DDevice7::SetViewport(const D3DVIEWPORT7* vp) {
         uint64_t(vp->dwY) + vp->dwHeight > mTarget->Height() || vp->dvMinZ < 0.0f || vp->dvMaxZ > 1.0f ||
         vp->dvMinZ > vp->dvMaxZ)
         return DDERR_INVALIDPARAMS;
+    if (std::memcmp(&mViewport, vp, sizeof(D3DVIEWPORT7)) != 0) Flush();
     mViewport = *vp;
     return D3D_OK;
 }
@@ -393,6 +512,7 @@ HRESULT IDirect3DDevice7::GetViewport(D3DVIEWPORT7* vp) {
 
 HRESULT IDirect3DDevice7::SetMaterial(const D3DMATERIAL7* m) {
     if (!m) return DDERR_INVALIDPARAMS;
+    if (std::memcmp(&mMaterial, m, sizeof(D3DMATERIAL7)) != 0) Flush();
     mMaterial = *m;
     return D3D_OK;
 }
@@ -407,6 +527,7 @@ HRESULT IDirect3DDevice7::SetRenderTarget(IDirectDrawSurface7* target, DWORD) {
     if (!target || !(target->Caps() & DDSCAPS_3DDEVICE)) return DDERR_INVALIDPARAMS;
     if (const HRESULT hr = test::TakeFailure(test::Call::SetRenderTarget); Failed(hr)) return hr;
     if (target->MarkedLost()) return DDERR_SURFACELOST;
+    Flush();
     target->AddRef();
     mTarget->Release();
     mTarget = target;
@@ -550,16 +671,7 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
 
 HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount,
                                const WORD* indices, DWORD indexCount) {
-    GLenum mode;
-    switch (type) {
-    case D3DPT_POINTLIST: mode = GL_POINTS; break;
-    case D3DPT_LINELIST: mode = GL_LINES; break;
-    case D3DPT_LINESTRIP: mode = GL_LINE_STRIP; break;
-    case D3DPT_TRIANGLELIST: mode = GL_TRIANGLES; break;
-    case D3DPT_TRIANGLESTRIP: mode = GL_TRIANGLE_STRIP; break;
-    case D3DPT_TRIANGLEFAN: mode = GL_TRIANGLE_FAN; break;
-    default: return DDERR_INVALIDPARAMS;
-    }
+    if (type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN) return DDERR_INVALIDPARAMS;
     const bool xyz = fvf & D3DFVF_XYZ, rhw = fvf & D3DFVF_XYZRHW;
     if (xyz == rhw || (!vertices && vertexCount)) return DDERR_INVALIDPARAMS;
     if (!mInScene) return D3DERR_SCENE_NOT_IN_SCENE;
@@ -570,64 +682,78 @@ HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
             if (indices[i] >= vertexCount) return DDERR_INVALIDPARAMS;
     if (vertexCount == 0 || (indices && indexCount == 0)) return D3D_OK;
 
-    // Unpack the flexible vertex format.
-    size_t off = rhw ? 16 : 12;
-    if (fvf & D3DFVF_RESERVED1) off += 4;
-    const size_t normalAt = off;
-    if (fvf & D3DFVF_NORMAL) off += 12;
-    const size_t diffuseAt = off;
-    if (fvf & D3DFVF_DIFFUSE) off += 4;
-    const size_t specularAt = off;
-    if (fvf & D3DFVF_SPECULAR) off += 4;
-    const size_t texAt = off;
-    off += 8 * ((fvf >> 8) & 0xF);
-    const size_t stride = off;
-
-    std::vector<GLVertex> v(vertexCount);
-    const auto* base = static_cast<const uint8_t*>(vertices);
-    for (DWORD i = 0; i < vertexCount; ++i) {
-        const uint8_t* p = base + i * stride;
-        GLVertex& o = v[i];
-        std::memcpy(o.pos, p, 12);
-        o.pos[3] = 1.0f;
-        if (fvf & D3DFVF_NORMAL) std::memcpy(o.normal, p + normalAt, 12);
-        D3DCOLOR c = 0xFFFFFFFFu, s = 0;
-        if (fvf & D3DFVF_DIFFUSE) std::memcpy(&c, p + diffuseAt, 4);
-        if (fvf & D3DFVF_SPECULAR) std::memcpy(&s, p + specularAt, 4);
-        ColorToFloats(c, o.color);
-        float sp[4];
-        ColorToFloats(s, sp);
-        std::memcpy(o.specular, sp, sizeof(o.specular));
-        if ((fvf >> 8) & 0xF) std::memcpy(o.uv, p + texAt, 8);
+    Batch& b = *mBatch;
+    const GLenum mode = BatchMode(type);
+    if (b.open && (b.mode != mode || b.fvf != fvf || b.vertices.size() >= kBatchLimit)) Flush();
+    if (!b.open) {
+        if (!gl::BindTarget(mTarget)) return DDERR_GENERIC;
+        ApplyState(fvf);
+        b.open = true;
+        b.mode = mode;
+        b.fvf = fvf;
+        gl::SetPending(&FlushThunk, this);
+        gl::GlWritten(mTarget);
+        if (IDirectDrawSurface7* z = mTarget->AttachedZBuffer()) gl::GlWritten(z);
     }
 
-    if (!gl::BindTarget(mTarget)) return DDERR_GENERIC;
-    ApplyState(fvf);
+    // Each input vertex is converted once; the list vertices are gathered
+    // from the converted ones (through the indices of an indexed draw).
+    const FvfLayout layout = Layout(fvf);
+    const auto* base = static_cast<const uint8_t*>(vertices);
+    if (b.source.size() < vertexCount) b.source.resize(vertexCount);
+    for (DWORD i = 0; i < vertexCount; ++i) Convert(base + i * layout.stride, fvf, layout, b.source[i]);
+    const size_t inputs = indices ? indexCount : vertexCount;
+    const size_t added = ListLength(type, inputs);
+    const size_t at = b.vertices.size();
+    b.vertices.resize(at + added);
+    GLVertex* out = b.vertices.data() + at;
+    for (size_t k = 0; k < added; ++k) {
+        const size_t input = ListVertex(type, k);
+        out[k] = b.source[indices ? indices[input] : input];
+    }
+    return D3D_OK;
+}
+
+void IDirect3DDevice7::FlushThunk(void* device) { static_cast<IDirect3DDevice7*>(device)->Flush(); }
+
+void IDirect3DDevice7::Flush() {
+    Batch& b = *mBatch;
+    if (!b.open) return;
+    b.open = false;
+    gl::ClearPending(this);
+    const size_t count = b.vertices.size();
+    if (count == 0 || !gl::Current()) {
+        b.vertices.clear();
+        return;
+    }
+    const GLVertex* data = b.vertices.data();
+    const bool streamed = gl::StreamVertices(data, count * sizeof(GLVertex));
+    // Offsets into the stream buffer, or addresses in client memory.
+    auto at = [&](size_t offset) -> const void* {
+        return streamed ? reinterpret_cast<const void*>(offset) : reinterpret_cast<const uint8_t*>(data) + offset;
+    };
+    constexpr GLsizei stride = sizeof(GLVertex);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, sizeof(GLVertex), v[0].pos);
+    glVertexPointer(3, GL_FLOAT, stride, at(offsetof(GLVertex, pos)));
     glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_FLOAT, sizeof(GLVertex), v[0].color);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, at(offsetof(GLVertex, color)));
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(GLVertex), v[0].uv);
+    glTexCoordPointer(2, GL_FLOAT, stride, at(offsetof(GLVertex, uv)));
     glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, sizeof(GLVertex), v[0].normal);
+    glNormalPointer(GL_FLOAT, stride, at(offsetof(GLVertex, normal)));
     const auto secondary = SecondaryColorPointer();
     if (secondary) {
         glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-        secondary(3, GL_FLOAT, sizeof(GLVertex), v[0].specular);
+        secondary(3, GL_UNSIGNED_BYTE, stride, at(offsetof(GLVertex, specular)));
     }
-    if (indices)
-        glDrawElements(mode, GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
-    else
-        glDrawArrays(mode, 0, GLsizei(vertexCount));
+    glDrawArrays(b.mode, 0, GLsizei(count));
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     if (secondary) glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
-    gl::GlWritten(mTarget);
-    if (IDirectDrawSurface7* z = mTarget->AttachedZBuffer()) gl::GlWritten(z);
-    return D3D_OK;
+    if (streamed) gl::EndStream();
+    b.vertices.clear();
 }
 
 HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD count, DWORD) {

@@ -2,6 +2,16 @@
 // Direct3D 7 over OpenGL 2.1 (compatibility profile): device enumeration,
 // z-buffer formats and the immediate-mode device with its render states,
 // texture-stage states, transforms, viewport, material and draw calls.
+//
+// The device gathers consecutive draws made under the same state into one
+// batch and sends it to GL as one draw call from a streamed vertex buffer.
+// A batch goes out before anything that could see or change its result: a
+// state change, another primitive class or vertex format, a render-target
+// switch, a clear, the end of the scene, and (through the GL back end) every
+// lock, blit, fill, read-back and presentation of any surface. What lands
+// in the target is what drawing one call at a time gives.
+#include <memory>
+
 #include "platform/directx/DDraw.h"
 
 namespace dx {
@@ -59,6 +69,9 @@ private:
     void ApplyState(DWORD fvf);
     HRESULT Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount, const WORD* indices,
                  DWORD indexCount);
+    // Sends the gathered draws to GL (nothing when none wait).
+    void Flush();
+    static void FlushThunk(void* device);
 
     IDirectDraw7* mOwner;             // referenced
     D3DDEVICEDESC7 mDesc;
@@ -70,6 +83,8 @@ private:
     D3DVIEWPORT7 mViewport;
     D3DMATERIAL7 mMaterial{};
     bool mInScene = false;
+    struct Batch;
+    std::unique_ptr<Batch> mBatch;  // the gathered draws and the conversion buffer
 };
 
 }  // namespace dx

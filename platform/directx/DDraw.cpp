@@ -100,6 +100,7 @@ void IDirectDrawSurface7::MarkLost() {
 }
 
 HRESULT IDirectDrawSurface7::AddAttachedSurface(IDirectDrawSurface7* s) {
+    gl::FlushPending();  // a new z-buffer changes what gathered draws test against
     if (!s || s == this) return DDERR_INVALIDPARAMS;
     if (mLost || s->mLost) return DDERR_SURFACELOST;
     if (std::find(mAttached.begin(), mAttached.end(), s) != mAttached.end()) return DDERR_SURFACEALREADYATTACHED;
@@ -110,6 +111,7 @@ HRESULT IDirectDrawSurface7::AddAttachedSurface(IDirectDrawSurface7* s) {
 }
 
 HRESULT IDirectDrawSurface7::DeleteAttachedSurface(DWORD, IDirectDrawSurface7* s) {
+    gl::FlushPending();
     if (!s) {
         for (IDirectDrawSurface7* a : mAttached) a->Release();
         mAttached.clear();
@@ -191,6 +193,7 @@ HRESULT IDirectDrawSurface7::CopyFrom(IDirectDrawSurface7* src, const RECT& r, c
 
 HRESULT IDirectDrawSurface7::Blt(RECT* destRect, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags,
                                  DDBLTFX* fx) {
+    gl::FlushPending();
     if (mLost || (source && source->mLost)) return DDERR_SURFACELOST;
     if (mLocked || (source && source->mLocked)) return DDERR_SURFACEBUSY;
     if (const HRESULT hr = test::TakeFailure(test::Call::Blt); Failed(hr)) return hr;
@@ -232,6 +235,7 @@ HRESULT IDirectDrawSurface7::Blt(RECT* destRect, IDirectDrawSurface7* source, RE
 }
 
 HRESULT IDirectDrawSurface7::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* sourceRect, DWORD) {
+    gl::FlushPending();
     if (!source) return DDERR_INVALIDPARAMS;
     if (mLost || source->mLost) return DDERR_SURFACELOST;
     if (mLocked || source->mLocked) return DDERR_SURFACEBUSY;
@@ -245,6 +249,8 @@ HRESULT IDirectDrawSurface7::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* sour
 }
 
 HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7*, DWORD) {
+    // Gathered draws go into the store they were aimed at, before the swap.
+    gl::FlushPending();
     if (!mFlipPartner || !IsPrimary()) return DDERR_INVALIDOBJECT;
     if (mLost || mFlipPartner->mLost) return DDERR_SURFACELOST;
     if (mLocked || mFlipPartner->mLocked) return DDERR_SURFACEBUSY;
@@ -304,6 +310,7 @@ HRESULT IDirectDrawSurface7::Restore() {
 }
 
 HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, void*) {
+    gl::FlushPending();
     if (!desc) return DDERR_INVALIDPARAMS;
     if (mLost) return DDERR_SURFACELOST;
     if (mLocked) return DDERR_SURFACEBUSY;

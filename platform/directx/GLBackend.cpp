@@ -23,6 +23,12 @@ struct Procs {
     PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
     PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    // Buffer objects (optional: without them vertices stay in client memory).
+    PFNGLGENBUFFERSPROC GenBuffers = nullptr;
+    PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
+    PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+    PFNGLBUFFERDATAPROC BufferData = nullptr;
+    PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
 };
 
 struct Context {
@@ -32,6 +38,12 @@ struct Context {
     unsigned generation = 1;
     Procs p;
     int maxTexture = 0;
+    bool buffers = false;     // buffer objects are available
+    unsigned stream = 0;      // the stream vertex buffer
+    size_t streamSize = 0;    // its allocated size in bytes
+    FlushFn flush = nullptr;  // the owner of gathered draws not yet sent
+    void* flushOwner = nullptr;
+    std::vector<uint32_t> pixels;  // conversion buffer of uploads and read-backs
 };
 Context g;
 
@@ -52,13 +64,28 @@ bool LoadProcs() {
            Load(p.RenderbufferStorage, "glRenderbufferStorage") && Load(p.BlitFramebuffer, "glBlitFramebuffer");
 }
 
+bool LoadBufferProcs() {
+    Procs& p = g.p;
+    return Load(p.GenBuffers, "glGenBuffers") && Load(p.DeleteBuffers, "glDeleteBuffers") &&
+           Load(p.BindBuffer, "glBindBuffer") && Load(p.BufferData, "glBufferData") &&
+           Load(p.BufferSubData, "glBufferSubData");
+}
+
 bool Live(const SurfaceStore& st) { return st.generation == g.generation && g.context; }
 
-// CPU pixels of a surface as BGRA bytes (GL_BGRA order).
-std::vector<uint32_t> ToArgb(IDirectDrawSurface7* s) {
+// The shared conversion buffer, sized for a surface (it only grows).
+std::vector<uint32_t>& PixelBuffer(IDirectDrawSurface7* s) {
+    const size_t n = size_t(s->Width()) * s->Height();
+    if (g.pixels.size() < n) g.pixels.resize(n);
+    return g.pixels;
+}
+
+// CPU pixels of a surface as BGRA bytes (GL_BGRA order), in the shared
+// conversion buffer.
+const uint32_t* ToArgb(IDirectDrawSurface7* s) {
     SurfaceStore& st = s->Store();
     const DDPIXELFORMAT& pf = s->Format();
-    std::vector<uint32_t> out(size_t(s->Width()) * s->Height());
+    uint32_t* out = PixelBuffer(s).data();
     const int bpp = BytesPerPixel(pf);
     for (DWORD y = 0; y < s->Height(); ++y) {
         const uint8_t* row = st.cpu.data() + size_t(y) * s->Pitch();
@@ -126,6 +153,9 @@ bool Acquire(WindowHandle window) {
             return false;
         }
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &g.maxTexture);
+        g.buffers = LoadBufferProcs();
+        g.stream = 0;
+        g.streamSize = 0;
     }
     ++g.uses;
     return UseWindow(window);
@@ -133,6 +163,10 @@ bool Acquire(WindowHandle window) {
 
 void Release() {
     if (g.uses > 0 && --g.uses == 0 && g.context) {
+        FlushPending();
+        if (g.stream) g.p.DeleteBuffers(1, &g.stream);
+        g.stream = 0;
+        g.streamSize = 0;
         SDL_GL_DeleteContext(g.context);
         g.context = nullptr;
         g.window = nullptr;
@@ -145,6 +179,7 @@ bool Current() { return g.context != nullptr; }
 bool UseWindow(WindowHandle window) {
     if (!g.context || !window) return false;
     if (window == g.window && SDL_GL_GetCurrentContext() == g.context) return true;
+    FlushPending();
     if (SDL_GL_MakeCurrent(window, g.context) != 0) {
         SDL_LogError(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: cannot use the window: %s", SDL_GetError());
         return false;
@@ -161,6 +196,7 @@ const char* Version() { return g.context ? reinterpret_cast<const char*>(glGetSt
 
 bool EnsureGL(IDirectDrawSurface7* s) {
     if (!g.context) return false;
+    FlushPending();
     SurfaceStore& st = s->Store();
     if (!Live(st)) {
         // The context changed since the GL copy was made: only the CPU copy
@@ -171,10 +207,10 @@ bool EnsureGL(IDirectDrawSurface7* s) {
     if (!MakeTexture(s)) return false;
     if (s->IsZBuffer() || st.glValid) return true;
     if (st.cpuValid) {
-        std::vector<uint32_t> argb = ToArgb(s);
+        const uint32_t* argb = ToArgb(s);
         glBindTexture(GL_TEXTURE_2D, st.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb);
     }
     st.glValid = true;
     return true;
@@ -183,6 +219,7 @@ bool EnsureGL(IDirectDrawSurface7* s) {
 bool EnsureCPU(IDirectDrawSurface7* s) {
     SurfaceStore& st = s->Store();
     if (st.cpuValid) return true;
+    FlushPending();
     if (!Live(st) || !st.glValid || s->IsZBuffer()) {
         // Nothing current anywhere (a lost context): the pixels read as zero.
         std::fill(st.cpu.begin(), st.cpu.end(), 0);
@@ -190,7 +227,7 @@ bool EnsureCPU(IDirectDrawSurface7* s) {
         return true;
     }
     if (!MakeFramebuffer(s)) return false;
-    std::vector<uint32_t> argb(size_t(s->Width()) * s->Height());
+    std::vector<uint32_t>& argb = PixelBuffer(s);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
     const DDPIXELFORMAT& pf = s->Format();
@@ -204,6 +241,8 @@ bool EnsureCPU(IDirectDrawSurface7* s) {
 }
 
 void CpuWritten(IDirectDrawSurface7* s) {
+    // Gathered draws that read the old GL copy go out before it is dropped.
+    FlushPending();
     s->Store().cpuValid = true;
     s->Store().glValid = false;
 }
@@ -214,6 +253,7 @@ void GlWritten(IDirectDrawSurface7* s) {
 }
 
 void Free(SurfaceStore& st) {
+    FlushPending();
     if (Live(st)) {
         if (st.framebuffer) g.p.DeleteFramebuffers(1, &st.framebuffer);
         if (st.texture) glDeleteTextures(1, &st.texture);
@@ -224,6 +264,7 @@ void Free(SurfaceStore& st) {
 }
 
 bool BindTarget(IDirectDrawSurface7* s) {
+    FlushPending();
     if (!EnsureGL(s) || !MakeFramebuffer(s)) return false;
     IDirectDrawSurface7* z = s->AttachedZBuffer();
     unsigned depth = 0;
@@ -252,6 +293,7 @@ void BindWhite() {
 }
 
 bool Blit(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r) {
+    FlushPending();
     if (!EnsureGL(src) || !EnsureGL(dst) || !MakeFramebuffer(src)) return false;
     const unsigned readFb = src->Store().framebuffer;
     if (!MakeFramebuffer(dst)) return false;
@@ -266,6 +308,7 @@ bool Blit(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, con
 }
 
 void ClearBound(const RECT& r, bool colour, uint32_t argb, bool depth, float z) {
+    FlushPending();
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
     GLbitfield bits = 0;
@@ -292,6 +335,7 @@ bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb) {
 }
 
 void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window, bool stretch) {
+    FlushPending();
     if (!UseWindow(window) || !EnsureGL(primary)) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
@@ -341,6 +385,48 @@ void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window,
     glEnd();
     glDisable(GL_TEXTURE_2D);
     SDL_GL_SwapWindow(window);
+}
+
+}  // namespace dx::gl
+
+namespace dx::gl {
+
+void SetPending(FlushFn flush, void* owner) {
+    if (g.flushOwner && g.flushOwner != owner) FlushPending();
+    g.flush = flush;
+    g.flushOwner = owner;
+}
+
+void ClearPending(void* owner) {
+    if (g.flushOwner != owner) return;
+    g.flush = nullptr;
+    g.flushOwner = nullptr;
+}
+
+void FlushPending() {
+    if (!g.flush) return;
+    // Cleared first: the flush itself must not come back here.
+    const FlushFn flush = g.flush;
+    void* owner = g.flushOwner;
+    g.flush = nullptr;
+    g.flushOwner = nullptr;
+    flush(owner);
+}
+
+bool StreamVertices(const void* data, size_t bytes) {
+    if (!g.context || !g.buffers) return false;
+    if (!g.stream) g.p.GenBuffers(1, &g.stream);
+    g.p.BindBuffer(GL_ARRAY_BUFFER, g.stream);
+    // A fresh store each time (orphaning): GL may still be reading the last
+    // one. It grows in steps, so that a steady frame reuses its size.
+    if (bytes > g.streamSize) g.streamSize = std::max(bytes, g.streamSize * 2);
+    g.p.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.streamSize), nullptr, GL_STREAM_DRAW);
+    g.p.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+    return true;
+}
+
+void EndStream() {
+    if (g.context && g.buffers) g.p.BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 }  // namespace dx::gl

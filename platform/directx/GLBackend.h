@@ -61,5 +61,24 @@ void ClearBound(const RECT& rect, bool colour, uint32_t argb, bool depth, float 
 // Draws `source` of the primary into the window's framebuffer and swaps.
 void Present(IDirectDrawSurface7* primary, const RECT& source, WindowHandle window, bool stretch);
 
+// Gathered drawing. A device that holds draws not yet sent to GL registers
+// its flush here; every operation that reads or writes a surface's pixels,
+// binds a framebuffer, presents or drops the context sends them first, so
+// the gathered draws land before anything that could see or change their
+// result. Registering a new owner sends the previous owner's draws.
+using FlushFn = void (*)(void* owner);
+void SetPending(FlushFn flush, void* owner);
+// Forgets the owner's registration (its draws were sent or dropped).
+void ClearPending(void* owner);
+void FlushPending();
+
+// Binds the stream vertex buffer and fills it with `bytes` of vertex data
+// (the previous contents are orphaned, so GL never waits on them). Vertex
+// pointers then take offsets into it. False (nothing bound) when the
+// context offers no buffer objects.
+bool StreamVertices(const void* data, size_t bytes);
+// Unbinds the stream buffer so that client-memory pointers work again.
+void EndStream();
+
 }  // namespace gl
 }  // namespace dx
