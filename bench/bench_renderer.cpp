@@ -55,7 +55,8 @@ void LoadProc(T& fn, const char* name) {
 }
 
 // The scene drawn straight with OpenGL: one vertex buffer streamed per
-// frame, one draw call, into the window's framebuffer, then swapped.
+// frame, one draw call, into an 800 x 600 frame that is then copied into
+// the window and swapped.
 class Baseline {
 public:
     bool Init() {
@@ -64,8 +65,23 @@ public:
         LoadProc(mBufferData, "glBufferData");
         LoadProc(mBufferSubData, "glBufferSubData");
         LoadProc(mBindFramebuffer, "glBindFramebuffer");
-        if (!mGenBuffers || !mBindBuffer || !mBufferData || !mBufferSubData || !mBindFramebuffer) return false;
+        LoadProc(mGenFramebuffers, "glGenFramebuffers");
+        LoadProc(mFramebufferTexture2D, "glFramebufferTexture2D");
+        LoadProc(mBlitFramebuffer, "glBlitFramebuffer");
+        if (!mGenBuffers || !mBindBuffer || !mBufferData || !mBufferSubData || !mBindFramebuffer ||
+            !mGenFramebuffers || !mFramebufferTexture2D || !mBlitFramebuffer)
+            return false;
         mGenBuffers(1, &mBuffer);
+        // The frame: an 800 x 600 colour texture, as the renderer's back
+        // buffer is. (The window's own framebuffer need not have the
+        // window's size under the offscreen driver.)
+        glGenTextures(1, &mFrameTexture);
+        glBindTexture(GL_TEXTURE_2D, mFrameTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        mGenFramebuffers(1, &mFrame);
+        mBindFramebuffer(GL_FRAMEBUFFER, mFrame);
+        mFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mFrameTexture, 0);
+        mBindFramebuffer(GL_FRAMEBUFFER, 0);
         std::vector<uint32_t> pixels(size_t(kSize) * kSize);
         for (uint32_t y = 0; y < kSize; ++y)
             for (uint32_t x = 0; x < kSize; ++x) pixels[y * kSize + x] = TexturePixel(x, y);
@@ -80,11 +96,8 @@ public:
     }
 
     void Frame(int count, float turn) {
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        mBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
+        mBindFramebuffer(GL_FRAMEBUFFER, mFrame);
+        glViewport(0, 0, kWidth, kHeight);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, kWidth, kHeight, 0, -1, 1);
@@ -108,12 +121,12 @@ public:
         const float corners[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
         const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < count; ++i) {
-            const float a = QuadTurn(turn, i), c = std::cos(a), s = std::sin(a);
+            // The renderer's own rotation, so that both draw the same picture.
+            const TMat3 turned = TMat3::MakeRotation(QuadTurn(turn, i));
             Vertex quad[4];
             for (int k = 0; k < 4; ++k) {
-                quad[k] = Vertex{QuadX(i) + corners[k][0] * c - corners[k][1] * s,
-                                 QuadY(i) + corners[k][0] * s + corners[k][1] * c, uvs[k][0], uvs[k][1],
-                                 {255, 255, 255, alpha}};
+                const TVec2 p = TransformPoint(TVec2(corners[k][0], corners[k][1]), turned);
+                quad[k] = Vertex{QuadX(i) + p.x, QuadY(i) + p.y, uvs[k][0], uvs[k][1], {255, 255, 255, alpha}};
             }
             Vertex* out = &mVertices[size_t(i) * 6];
             for (int k : {0, 1, 2, 0, 2, 3}) *out++ = quad[k];
@@ -134,6 +147,15 @@ public:
         glDisableClientState(GL_COLOR_ARRAY);
         mBindBuffer(GL_ARRAY_BUFFER, 0);
         glDisable(GL_TEXTURE_2D);
+
+        // Presentation: the frame copied into the window, then swapped.
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        mBindFramebuffer(GL_READ_FRAMEBUFFER, mFrame);
+        mBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        mBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        mBindFramebuffer(GL_FRAMEBUFFER, 0);
         SDL_GL_SwapWindow(window);
     }
 
@@ -147,7 +169,10 @@ private:
     PFNGLBUFFERDATAPROC mBufferData = nullptr;
     PFNGLBUFFERSUBDATAPROC mBufferSubData = nullptr;
     PFNGLBINDFRAMEBUFFERPROC mBindFramebuffer = nullptr;
-    GLuint mBuffer = 0, mTexture = 0;
+    PFNGLGENFRAMEBUFFERSPROC mGenFramebuffers = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC mFramebufferTexture2D = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC mBlitFramebuffer = nullptr;
+    GLuint mBuffer = 0, mTexture = 0, mFrame = 0, mFrameTexture = 0;
     std::vector<Vertex> mVertices;
 };
 
