@@ -17,7 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
