@@ -5,8 +5,11 @@
 // same context (one streamed vertex buffer, one draw call, the same texture
 // pixels, blending, filtering and presentation), each timed to the end of
 // its GL work. The figure that matters is "ratio", renderer frames per
-// second over baseline frames per second; interleaving the two keeps it fair
-// when the machine's load changes during the run.
+// second over baseline frames per second (the median of the frames'
+// ratios); interleaving the two keeps it fair when the machine's load
+// changes during the run. "cpu_ratio" compares the CPU time of all the
+// process's threads (the software rasteriser's included) per frame, the
+// steadier figure on a busy machine.
 //
 // Runs headless (SDL's offscreen driver unless another one is chosen). Both
 // paths draw a few frames before timing starts, so that texture uploads and
@@ -16,7 +19,9 @@
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -250,6 +255,21 @@ bool RendererFrame(Display& d, int count, float turn) {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// CPU seconds used so far by every thread of the process, the GL driver's
+// rasteriser threads included.
+double ProcessSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + middle, values.end());
+    return values[middle];
+}
+
 void BM_RotatedQuads(benchmark::State& state) {
     Display& d = TheDisplay();
     if (!d.ready) {
@@ -266,8 +286,16 @@ void BM_RotatedQuads(benchmark::State& state) {
         d.baseline.Frame(count, turn);
         glFinish();
     }
-    double rendererTime = 0.0, baselineTime = 0.0;
+    // Per frame: the renderer's time, the baseline's, and their ratio. The
+    // figures are medians, so that a frame caught by a burst of load on the
+    // machine does not move them.
+    std::vector<double> rendererTimes, baselineTimes, ratios;
+    rendererTimes.reserve(1024);
+    baselineTimes.reserve(1024);
+    ratios.reserve(1024);
+    double rendererCpu = 0.0, baselineCpu = 0.0;
     for (auto _ : state) {
+        const double c0 = ProcessSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         if (!RendererFrame(d, count, turn)) {
             state.SkipWithError("frame refused");
@@ -275,19 +303,28 @@ void BM_RotatedQuads(benchmark::State& state) {
         }
         glFinish();
         const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ProcessSeconds();
         d.baseline.Frame(count, turn);
         glFinish();
         const auto t2 = std::chrono::steady_clock::now();
-        rendererTime += Seconds(t1 - t0);
-        baselineTime += Seconds(t2 - t1);
+        const double c2 = ProcessSeconds();
+        rendererCpu += c1 - c0;
+        baselineCpu += c2 - c1;
+        const double renderer = Seconds(t1 - t0), baseline = Seconds(t2 - t1);
+        rendererTimes.push_back(renderer);
+        baselineTimes.push_back(baseline);
+        if (renderer > 0.0) ratios.push_back(baseline / renderer);
         turn += 0.02f;
     }
-    const double frames = double(state.iterations());
-    if (rendererTime > 0.0 && baselineTime > 0.0) {
-        state.counters["fps"] = frames / rendererTime;
-        state.counters["baseline_fps"] = frames / baselineTime;
-        state.counters["ratio"] = baselineTime / rendererTime;
+    const double renderer = Median(rendererTimes), baseline = Median(baselineTimes);
+    if (renderer > 0.0 && baseline > 0.0) {
+        state.counters["fps"] = 1.0 / renderer;
+        state.counters["baseline_fps"] = 1.0 / baseline;
+        state.counters["ratio"] = Median(ratios);
     }
+    // The same comparison in CPU time: what each frame costs the machine,
+    // which a loaded machine disturbs far less than the time on the clock.
+    if (rendererCpu > 0.0 && baselineCpu > 0.0) state.counters["cpu_ratio"] = baselineCpu / rendererCpu;
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RotatedQuads)
