@@ -6,7 +6,6 @@
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
-#include "engine/ui/TWindowManager.h"
 
 namespace {
 
@@ -39,15 +38,9 @@ public:
     }
     void CalibrateTexelOffset() override { Data()->CalibrateTexelOffset(); }
     void OnOutOfVideoMemory() override { Data()->OutOfVideoMemory(); }
-    // The vector-font rasteriser, calibrated on the new device; text it
-    // writes into a texture makes the window manager redraw. (The root
+    // The vector-font rasteriser, calibrated on the new device. (The root
     // window's first clear comes with the window toolkit.)
-    void OnFirstDisplay() override {
-        TNbMiniVecDraw::SetRedrawHook([] {
-            if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
-        });
-        TNbMiniVecDraw::Create();
-    }
+    void OnFirstDisplay() override { TNbMiniVecDraw::Create(); }
     void ToggleStatistics() override {
         if (TRenderer* renderer = TRenderer::Peek()) renderer->ToggleStatsOverlay();
     }

@@ -8,6 +8,7 @@
 
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TRect.h"
+#include "engine/media/TMediaPlatform.h"
 #include "engine/media/TRenderer.h"
 #include "engine/media/TTexture.h"
 #include "engine/media/TVecFont.h"
@@ -15,7 +16,6 @@
 namespace {
 
 TNbMiniVecDraw* gInstance = nullptr;
-TNbMiniVecDraw::RedrawHook gRedrawHook = nullptr;
 
 // Sub-rows of one path: enough for any unrotated glyph at the path's
 // vertical scale, and never more than the span records can address.
@@ -51,8 +51,6 @@ void TNbMiniVecDraw::Destroy()
     delete gInstance;
     gInstance = nullptr;
 }
-
-void TNbMiniVecDraw::SetRedrawHook(RedrawHook hook) { gRedrawHook = hook; }
 
 // ---------------------------------------------------------------- set-up
 
@@ -564,7 +562,8 @@ void TNbMiniVecDraw::Flush()
     if (mTarget) {
         if (mPixels) {
             mTarget->Unlock();
-            if (gRedrawHook) gRedrawHook();
+            // The windows that show the texture draw again.
+            media::InvalidateWindows();
         }
         mTarget.reset();
         mPixels = nullptr;

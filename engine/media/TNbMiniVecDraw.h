@@ -43,10 +43,6 @@ public:
     // Makes the instance (once) and calibrates it on the current device.
     static TNbMiniVecDraw* Create();
     static void Destroy();
-    // Called after spans were written into a target texture, so the window
-    // toolkit redraws what shows it. The toolkit installs it.
-    using RedrawHook = void (*)();
-    static void SetRedrawHook(RedrawHook hook);
 
     // Drawing state, read by DrawPath. Scales turn font units into quarter
     // pixels; stroke widths are in pixels (0: no stroke).

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/foundation/TEngineLinks.h"
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TTexture.h"
 #include "engine/media/TTextureData.h"
@@ -306,7 +307,20 @@ TEST_F(MiniVecDrawTest, DegenerateAndOversizedPathsDrawWhatTheyCanWithoutFaults)
     EXPECT_EQ(Coverage(Path().Rect(4, 4, 12, 12).End()), square);
 }
 
+// Counts the redraw requests the rasteriser makes.
+class RedrawCounter : public TWindowManagerHooks {
+public:
+    void Invalidate() override { ++count; }
+    bool IsMoviePlaying() override { return false; }
+    bool IsMovieInput() override { return false; }
+    bool IsInDrawPass() override { return false; }
+    int count = 0;
+};
+
 TEST_F(MiniVecDrawTest, SoftwareTargetModes) {
+    RedrawCounter redraws;
+    TWindowManagerHooks* previous = TWindowManagerHooks::Get();
+    TWindowManagerHooks::Set(&redraws);
     const Path pixel = Path().Rect(0, 0, 4, 4).End();
     draw->SetColor(1, TVec4(1, 0, 0, 0.5f), 1.0f);  // alpha 127
     const struct {
@@ -335,6 +349,9 @@ TEST_F(MiniVecDrawTest, SoftwareTargetModes) {
     draw->Flush();
     EXPECT_EQ(data->pixels[0], 0u);
     EXPECT_EQ(data->locks, data->unlocks);
+    // Each texture written and released asks the windows to draw again.
+    EXPECT_EQ(redraws.count, 4);
+    TWindowManagerHooks::Set(previous);
 }
 
 // On the offscreen device: calibration finds offsets that make lines cover
