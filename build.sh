@@ -14,6 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev lua5.1 xdg-utils ccache
   xvfb x11-apps imagemagick
   libfreetype-dev fonts-dejavu-core
+  libcairo2-dev
 )
 
 install_missing() {

@@ -1,0 +1,87 @@
+#pragma once
+// Runs art recipes and writes what they make.
+//
+// Besides the canvas API (Canvas.h) and the shared recipe globals
+// (tools/recipe/RecipeLua.h), a recipe calls:
+//   image{name = "backgrounds/x", w = 800, h = 600, draw = function(c) ... end,
+//         colorkey = false, mask = false}
+//       writes <name>.png (32-bit RGBA). colorkey: every pixel opaque or the
+//       colour key (255, 0, 255) with alpha 0 (cursor images). mask: writes
+//       <name>.png without alpha and <name>.mask.png holding it.
+//   anim{name = "anim/x", w = 128, h = 128, regx = 64, regy = 120, frames = 12,
+//        draw = function(c, i, n) ... end, script = "function DoAnim() ... end",
+//        anchors = function(i) return {{name = "a", x = 0, y = 0}} end}
+//       (anchors in canvas pixels; like the registration point they are
+//       written relative to the trimmed frame)
+//       draws each frame i (1..n) on a w x h canvas whose registration point is
+//       (regx, regy), trims it to its drawn area, packs the frames into one
+//       sheet (identical frames share a rectangle) and writes <name>.png and
+//       the description <name>.xml ("sequence"/"img"/"framelist"/"frame"/
+//       "script"). Without a script the description gets none, and the engine
+//       makes its default one.
+#include <string>
+#include <vector>
+
+#include "tools/artgen/Raster.h"
+
+namespace artgen {
+
+struct AnimFrame {
+    Rect rect;         // in the sheet
+    int regx = 0;      // registration point, from the rectangle's left edge
+    int regy = 0;
+    struct Anchor {
+        std::string name;
+        int x = 0, y = 0;
+    };
+    std::vector<Anchor> anchors;
+};
+
+struct AnimOutput {
+    std::string name;    // asset name, e.g. "anim/main_menu_daisy"
+    std::string source;  // recipe path
+    Raster sheet;
+    std::vector<AnimFrame> frames;
+    std::string script;
+};
+
+// A frame drawn on its canvas, before trimming and packing.
+struct DrawnFrame {
+    Raster raster;
+    int regx = 0, regy = 0;
+    std::vector<AnimFrame::Anchor> anchors;
+};
+
+// Trims the frames to their drawn areas and packs them into one sheet (rows
+// of frames sorted by height, 2 pixels apart, the sheet at most 2048 wide).
+// A frame that draws nothing keeps a 1x1 transparent rectangle.
+void PackFrames(const std::vector<DrawnFrame>& drawn, Raster& sheet, std::vector<AnimFrame>& frames);
+
+// The XML description of an animation whose sheet is `imageFile` (a name
+// relative to the description's folder).
+std::string AnimationXml(const AnimOutput& anim, const std::string& imageFile);
+
+// One run of the generator over a set of recipes.
+class Artgen {
+public:
+    // libDir: the shared recipe libraries (art/lib); outDir: the asset folder.
+    Artgen(std::string libDir, std::string outDir);
+
+    // Runs a recipe and writes its outputs. False on any failure (recipe error,
+    // bad asset name, unwritable file); what failed is on stderr.
+    bool RunRecipe(const std::string& path);
+    // The same for recipe text (tests).
+    bool RunRecipeText(const std::string& text, const std::string& chunkName);
+
+    // Files written so far, relative to the output folder.
+    const std::vector<std::string>& Written() const { return mWritten; }
+
+private:
+    bool Write(const std::string& relative, const std::string& data);
+
+    std::string mLibDir;
+    std::string mOutDir;
+    std::vector<std::string> mWritten;
+};
+
+}  // namespace artgen
