@@ -83,15 +83,17 @@ end
 -- A lupin spike: florets stacked along a tapering tip from (x, y) upwards,
 -- leaning by t, height h.
 function G.lupin(c, x, y, h, t, col)
-  local n = 9
+  local n = 12
   for k = n, 0, -1 do
     local f = k / n
-    local px, py = x + math.sin(t) * h * f, y - math.cos(t) * h * f
-    local r = (1 - f * 0.65) * h * 0.12
+    local side = (math.mod(k, 2) == 0) and -1 or 1
+    local r = (1 - f * 0.6) * h * 0.13
+    local px = x + math.sin(t) * h * f + side * r * 0.55 * math.cos(t)
+    local py = y - math.cos(t) * h * f + side * r * 0.55 * math.sin(t)
     c:newpath()
-    S.balls(c, {{px - r * 0.7, py, r}, {px + r * 0.7, py, r}})
-    local col2 = mix(col, P.pink_light, f * 0.5)
-    S.outlined(c, col2, 1.2, c:radial(px - r, py - r, 0, px, py, r * 2, {{0, shade(col2, 0.35)}, {1, col2}}))
+    c:ellipse(px, py, r * 1.15, r * 0.85)
+    local col2 = mix(col, P.pink_light, f * 0.55)
+    S.outlined(c, col2, 1, c:radial(px - r * 0.5, py - r * 0.5, 0, px, py, r * 1.3, {{0, shade(col2, 0.4)}, {1, col2}}))
   end
 end
 

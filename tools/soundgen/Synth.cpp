@@ -308,7 +308,7 @@ std::vector<float> Buffer::Finish(double maxPeak) {
             // A one-shot starts from silence: a DC blocker keeps it there.
             double x1 = 0, y1 = 0;
             for (float& s : *ch) {
-                const double y = s - x1 + 0.9995 * y1;
+                const double y = s - x1 + 0.99715 * y1;  // about 20 Hz
                 x1 = s;
                 y1 = y;
                 s = float(y);

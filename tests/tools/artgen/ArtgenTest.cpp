@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/TXmlNode.h"
+#include "tests/harness/TestHarness.h"
+#include "tools/artgen/Artgen.h"
+
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;  // straight alpha
+    const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
+};
+
+Png ReadPng(const std::string& path) {
+    Png out;
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
+    img.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr)) return Png{};
+    out.w = int(img.width);
+    out.h = int(img.height);
+    return out;
+}
+
+std::string OutDir() { return testharness::TestDir() + "/assets"; }
+
+bool Generate(const std::string& recipe) {
+    artgen::Artgen gen(testharness::DataDir() + "/../../art/lib", OutDir());
+    return gen.RunRecipeText(recipe, "test.lua");
+}
+
+TEST(Artgen, FilledSquareCoversExactlyItsPixels) {
+    ASSERT_TRUE(Generate(R"(image{name = "t/square", w = 8, h = 8, draw = function(c)
+        c:rect(2, 2, 4, 4); c:fill(rgb(255, 0, 0)) end})"));
+    const Png p = ReadPng(OutDir() + "/t/square.png");
+    ASSERT_EQ(p.w, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 6 && y >= 2 && y < 6;
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(p.At(x, y)[3], inside ? 255 : 0);
+            if (inside) {
+                EXPECT_EQ(p.At(x, y)[0], 255);
+            }
+        }
+    }
+}
+
+TEST(Artgen, EdgeThroughAPixelCoversHalfOfIt) {
+    ASSERT_TRUE(Generate(R"(image{name = "t/edge", w = 6, h = 2, draw = function(c)
+        c:rect(0, 0, 2.5, 2); c:fill(rgb(0, 0, 255)) end})"));
+    const Png p = ReadPng(OutDir() + "/t/edge.png");
+    EXPECT_EQ(p.At(1, 0)[3], 255);
+    EXPECT_NEAR(p.At(2, 0)[3], 128, 2);
+    EXPECT_EQ(p.At(3, 0)[3], 0);
+    // Straight alpha: the half-covered pixel keeps the fill's colour.
+    EXPECT_NEAR(p.At(2, 0)[2], 255, 2);
+}
+
+TEST(Artgen, LinearGradientRunsFromFirstToLastStop) {
+    ASSERT_TRUE(Generate(R"(image{name = "t/grad", w = 101, h = 1, draw = function(c)
+        c:rect(0, 0, 101, 1)
+        c:fill(c:linear(0.5, 0, 100.5, 0, {{0, rgb(255, 0, 0)}, {1, rgb(0, 0, 255)}})) end})"));
+    const Png p = ReadPng(OutDir() + "/t/grad.png");
+    EXPECT_NEAR(p.At(0, 0)[0], 255, 2);
+    EXPECT_NEAR(p.At(0, 0)[2], 0, 2);
+    EXPECT_NEAR(p.At(100, 0)[0], 0, 2);
+    EXPECT_NEAR(p.At(100, 0)[2], 255, 2);
+    EXPECT_NEAR(p.At(50, 0)[0], 128, 3);
+}
+
+TEST(Artgen, ColourKeyedImageIsOpaqueOrKey) {
+    // A soft edge and a fill that is the key colour itself.
+    ASSERT_TRUE(Generate(R"(image{name = "t/cursor", w = 8, h = 1, colorkey = true, draw = function(c)
+        c:rect(0, 0, 3.3, 1); c:fill(rgb(255, 0, 255))
+        c:rect(5, 0, 1, 1); c:fill(rgb(10, 200, 30, 0.3)) end})"));
+    const Png p = ReadPng(OutDir() + "/t/cursor.png");
+    for (int x = 0; x < 8; ++x) {
+        const uint8_t* px = p.At(x, 0);
+        const bool key = px[0] >= 248 && px[1] == 0 && px[2] >= 248;
+        SCOPED_TRACE(x);
+        if (x < 3) {
+            EXPECT_FALSE(key) << "an opaque pixel must not read as the key";
+            EXPECT_EQ(px[3], 255);
+        } else {
+            EXPECT_TRUE(key);
+            EXPECT_EQ(px[3], 0);
+        }
+    }
+}
+
+TEST(Artgen, MaskedImageSplitsColourAndAlpha) {
+    ASSERT_TRUE(Generate(R"(image{name = "t/masked", w = 4, h = 1, mask = true, draw = function(c)
+        c:rect(0, 0, 2, 1); c:fill(rgb(0, 255, 0, 0.5)) end})"));
+    const Png colour = ReadPng(OutDir() + "/t/masked.png");
+    const Png mask = ReadPng(OutDir() + "/t/masked.mask.png");
+    ASSERT_EQ(mask.w, 4);
+    EXPECT_EQ(colour.At(0, 0)[3], 255);
+    EXPECT_NEAR(colour.At(0, 0)[1], 255, 2);
+    EXPECT_NEAR(mask.At(0, 0)[0], 128, 2);
+    EXPECT_EQ(mask.At(3, 0)[0], 0);
+}
+
+TEST(Artgen, SameRecipeGivesSameBytes) {
+    const char* recipe = R"(
+        local S = include("shapes")
+        local P = include("palette")
+        image{name = "t/same", w = 64, h = 64, draw = function(c)
+          c:layer(function() S.cloud(c, 32, 36, 50, 4); S.outlined(c, P.cloud, 2) end,
+                  {shadow = {2, 2, 3, fade(P.shadow, 0.4)}})
+        end})";
+    ASSERT_TRUE(Generate(recipe));
+    const std::string first = testharness::ReadFile(OutDir() + "/t/same.png");
+    ASSERT_TRUE(Generate(recipe));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, testharness::ReadFile(OutDir() + "/t/same.png"));
+}
+
+TEST(Artgen, FailingRecipesWriteNothing) {
+    struct Case {
+        const char* what;
+        const char* recipe;
+    };
+    const Case cases[] = {
+        {"name leaving the folder", R"(image{name = "../x", w = 4, h = 4, draw = function(c) end})"},
+        {"absolute name", R"(image{name = "/tmp/x", w = 4, h = 4, draw = function(c) end})"},
+        {"no draw function", R"(image{name = "t/x", w = 4, h = 4})"},
+        {"empty canvas", R"(image{name = "t/x", w = 0, h = 4, draw = function(c) end})"},
+        {"error after a good image", R"(image{name = "t/x", w = 4, h = 4, draw = function(c) end}; error("boom"))"},
+        {"canvas kept past its drawing", R"(local k; image{name = "t/x", w = 4, h = 4, draw = function(c) k = c end}
+                                           k:rect(0, 0, 1, 1))"},
+        {"unknown library", R"(include("../palette"))"},
+        {"makes nothing", R"(local x = 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        artgen::Artgen gen(testharness::DataDir() + "/../../art/lib", OutDir());
+        EXPECT_FALSE(gen.RunRecipeText(c.recipe, "bad.lua"));
+        EXPECT_TRUE(gen.Written().empty());
+    }
+    EXPECT_TRUE(testharness::ReadFile(OutDir() + "/t/x.png").empty());
+}
+
+// Three frames of different sizes and colours (frame 3 repeats frame 1):
+// the description names each frame's rectangle in the sheet and its
+// registration point, as the engine reads them.
+TEST(Artgen, AnimationDescriptionFindsEveryFrameInTheSheet) {
+    ASSERT_TRUE(Generate(R"(anim{name = "anim/t", w = 40, h = 40, regx = 20, regy = 30, frames = 3,
+        script = "function DoAnim()\n    delay(50);\n    frames{1,2,3};\nend\n",
+        anchors = function(i) return {{name = "hand", x = 25, y = 10 + i}} end,
+        draw = function(c, i, n)
+          local s = (i == 2) and 12 or 6
+          c:rect(20 - s, 30 - 2 * s, 2 * s, 2 * s)
+          c:fill((i == 2) and rgb(0, 255, 0) or rgb(255, 0, 0))
+        end})"));
+    const std::string xml = testharness::ReadFile(OutDir() + "/anim/t.xml");
+    TXmlNode doc;
+    doc.Parse(xml.data(), xml.size());
+    TXmlNode* seq = doc.FindChild("sequence");
+    ASSERT_NE(seq, nullptr);
+    TXmlNode* img = seq->FindChild("img");
+    TXmlNode* list = seq->FindChild("framelist");
+    TXmlNode* script = seq->FindChild("script");
+    ASSERT_TRUE(img && list && script);
+    TString v;
+    img->GetAttribute(v, "name");
+    EXPECT_STREQ(v.CStr(), "t.png");
+    script->GetAttribute(v, "luascript");
+    EXPECT_STREQ(v.CStr(), "function DoAnim()\n    delay(50);\n    frames{1,2,3};\nend\n");
+
+    const Png sheet = ReadPng(OutDir() + "/anim/t.png");
+    ASSERT_GT(sheet.w, 0);
+    img->GetAttribute(v, "w");
+    EXPECT_EQ(std::atoi(v.CStr()), sheet.w);
+    auto num = [](TXmlNode* n, const char* a) {
+        TString s;
+        n->GetAttribute(s, a);
+        return std::atoi(s.CStr());
+    };
+    std::vector<TXmlNode*> frames;
+    for (TXmlNode* f : list->Children())
+        if (f->GetName() == TString("frame")) frames.push_back(f);
+    ASSERT_EQ(frames.size(), 3u);
+    const int sizes[] = {12, 24, 12};
+    const uint8_t greens[] = {0, 255, 0};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TXmlNode* f = frames[size_t(i)];
+        const int x = num(f, "x"), y = num(f, "y"), w = num(f, "w"), h = num(f, "h");
+        EXPECT_EQ(w, sizes[i]);
+        EXPECT_EQ(h, sizes[i]);
+        ASSERT_LE(x + w, sheet.w);
+        ASSERT_LE(y + h, sheet.h);
+        // Every pixel of the rectangle is the frame's colour.
+        for (int py = y; py < y + h; ++py)
+            for (int px = x; px < x + w; ++px) ASSERT_EQ(sheet.At(px, py)[1], greens[i]) << px << "," << py;
+        // The registration point stays where the recipe put it: the bottom
+        // middle of each square.
+        EXPECT_EQ(num(f, "regx"), w / 2);
+        EXPECT_EQ(num(f, "regy"), h);
+        TXmlNode* anchor = f->FindChild("anchor");
+        ASSERT_NE(anchor, nullptr);
+        EXPECT_EQ(num(anchor, "x"), 25 - (20 - sizes[i] / 2));
+        EXPECT_EQ(num(anchor, "y"), 10 + i + 1 - (30 - sizes[i]));
+    }
+    // The repeated frame shares the first one's pixels.
+    EXPECT_EQ(num(frames[0], "x"), num(frames[2], "x"));
+    EXPECT_EQ(num(frames[0], "y"), num(frames[2], "y"));
+}
+
+}  // namespace
