@@ -4,7 +4,7 @@
 local P = include("palette")
 local G = include("plants")
 
-local N = 24
+local N = 20
 local RX, RY = 0, 200   -- registration point in the canvas
 
 anim{name = "anim/main_menu_flower_left", w = 230, h = 240, regx = RX, regy = RY, frames = N,

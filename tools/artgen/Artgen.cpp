@@ -194,33 +194,50 @@ void PackFrames(const std::vector<DrawnFrame>& drawn, Raster& sheet, std::vector
     }
     // Place the distinct frames in rows, tallest first; ties keep frame order.
     std::vector<size_t> order;
-    long long area = 0;
     int widest = 1;
     for (size_t i = 0; i < n; ++i) {
         if (sameAs[i] >= 0) continue;
         order.push_back(i);
-        area += (long long)(crops[i].width + kPadding) * (crops[i].height + kPadding);
         widest = std::max(widest, crops[i].width);
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return crops[a].height > crops[b].height; });
-    int sheetW = 64;
-    while (sheetW < kMaxSheetWidth && (sheetW < widest || (long long)sheetW * sheetW < area)) sheetW *= 2;
-    sheetW = std::max(sheetW, widest);
-    int x = 0, y = 0, rowH = 0;
-    for (size_t i : order) {
-        if (x > 0 && x + crops[i].width > sheetW) {
-            x = 0;
-            y += rowH + kPadding;
-            rowH = 0;
+    // Rows of frames at a given sheet width; returns the sheet height.
+    auto place = [&](int sheetW) {
+        int x = 0, y = 0, rowH = 0;
+        for (size_t i : order) {
+            if (x > 0 && x + crops[i].width > sheetW) {
+                x = 0;
+                y += rowH + kPadding;
+                rowH = 0;
+            }
+            frames[i].rect.x = x;
+            frames[i].rect.y = y;
+            x += crops[i].width + kPadding;
+            rowH = std::max(rowH, crops[i].height);
         }
-        frames[i].rect.x = x;
-        frames[i].rect.y = y;
-        x += crops[i].width + kPadding;
-        rowH = std::max(rowH, crops[i].height);
+        return std::max(1, y + rowH);
+    };
+    // Textures are allocated in powers of two: take the width whose sheet
+    // wastes least once both sides are rounded up (the squarer one on a tie).
+    auto pow2 = [](int v) {
+        int p = 1;
+        while (p < v) p *= 2;
+        return p;
+    };
+    int sheetW = 0;
+    long long bestCost = 0;
+    int bestSide = 0;
+    for (int w = std::max(64, pow2(widest)); w <= std::max(kMaxSheetWidth, pow2(widest)); w *= 2) {
+        const int h = pow2(place(w));
+        const long long cost = (long long)w * h;
+        if (sheetW == 0 || cost < bestCost || (cost == bestCost && std::max(w, h) < bestSide)) {
+            sheetW = w;
+            bestCost = cost;
+            bestSide = std::max(w, h);
+        }
     }
-    const int sheetH = std::max(1, y + rowH);
-    sheet = Raster(sheetW, sheetH);
+    sheet = Raster(sheetW, place(sheetW));
     for (size_t i : order) Paste(sheet, crops[i], frames[i].rect.x, frames[i].rect.y);
     for (size_t i = 0; i < n; ++i) {
         if (sameAs[i] < 0) continue;

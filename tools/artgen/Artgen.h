@@ -52,8 +52,10 @@ struct DrawnFrame {
     std::vector<AnimFrame::Anchor> anchors;
 };
 
-// Trims the frames to their drawn areas and packs them into one sheet (rows
-// of frames sorted by height, 2 pixels apart, the sheet at most 2048 wide).
+// Trims the frames to their drawn areas and packs them into one sheet: rows
+// of frames sorted by height, 2 pixels apart, at the width (a power of two up
+// to 2048, or the widest frame's) whose sheet wastes least once the texture
+// is rounded up to powers of two.
 // A frame that draws nothing keeps a 1x1 transparent rectangle.
 void PackFrames(const std::vector<DrawnFrame>& drawn, Raster& sheet, std::vector<AnimFrame>& frames);
 
