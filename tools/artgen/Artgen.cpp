@@ -277,25 +277,8 @@ std::string AnimationXml(const AnimOutput& anim, const std::string& imageFile) {
     return x;
 }
 
-Artgen::Artgen(std::string libDir, std::string outDir) : mLibDir(std::move(libDir)), mOutDir(std::move(outDir)) {}
-
-bool Artgen::Write(const std::string& relative, const std::string& data) {
-    if (!recipe::WriteFileAtomic(mOutDir + "/" + relative, data)) return false;
-    mWritten.push_back(relative);
-    return true;
-}
-
-bool Artgen::RunRecipe(const std::string& path) {
-    std::string text;
-    if (!recipe::ReadFile(path, text)) {
-        std::fprintf(stderr, "artgen: cannot read %s\n", path.c_str());
-        return false;
-    }
-    return RunRecipeText(text, path);
-}
-
 bool Artgen::RunRecipeText(const std::string& text, const std::string& chunkName) {
-    recipe::RecipeLua lua(mLibDir);
+    recipe::RecipeLua lua(LibDir());
     lua_State* L = lua.State();
     Outputs outputs;
     outputs.source = chunkName;

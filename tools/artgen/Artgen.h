@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tools/artgen/Raster.h"
+#include "tools/recipe/Generator.h"
 
 namespace artgen {
 
@@ -63,27 +64,12 @@ void PackFrames(const std::vector<DrawnFrame>& drawn, Raster& sheet, std::vector
 // relative to the description's folder).
 std::string AnimationXml(const AnimOutput& anim, const std::string& imageFile);
 
-// One run of the generator over a set of recipes.
-class Artgen {
+// One run of the generator over a set of recipes: libDir holds the shared
+// recipe libraries (art/lib), outDir is the asset folder.
+class Artgen : public recipe::Generator {
 public:
-    // libDir: the shared recipe libraries (art/lib); outDir: the asset folder.
-    Artgen(std::string libDir, std::string outDir);
-
-    // Runs a recipe and writes its outputs. False on any failure (recipe error,
-    // bad asset name, unwritable file); what failed is on stderr.
-    bool RunRecipe(const std::string& path);
-    // The same for recipe text (tests).
-    bool RunRecipeText(const std::string& text, const std::string& chunkName);
-
-    // Files written so far, relative to the output folder.
-    const std::vector<std::string>& Written() const { return mWritten; }
-
-private:
-    bool Write(const std::string& relative, const std::string& data);
-
-    std::string mLibDir;
-    std::string mOutDir;
-    std::vector<std::string> mWritten;
+    using recipe::Generator::Generator;
+    bool RunRecipeText(const std::string& text, const std::string& chunkName) override;
 };
 
 }  // namespace artgen

@@ -7,6 +7,7 @@
 
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lua.h"
+#include "tools/recipe/Generator.h"
 
 namespace artgen {
 
@@ -313,8 +314,6 @@ int CLayer(lua_State* L) {
     return 0;
 }
 
-int CGc(lua_State*) { return 0; }
-
 // Colour helpers. Colours are tables {r, g, b, a}, numbers 0..1.
 int LRgb(lua_State* L) {
     const double c[4] = {Num(L, 1) / 255.0, Num(L, 2) / 255.0, Num(L, 3) / 255.0, luaL_optnumber(L, 4, 1.0)};
@@ -458,15 +457,7 @@ void RegisterCanvasApi(lua_State* L) {
         {"stroke", CStroke},   {"clip", CClip},           {"paint", CPaint},         {"erase", CErase},
         {"linear", CLinear},   {"radial", CRadial},       {"layer", CLayer},         {"width", CWidth},
         {"height", CHeight},   {nullptr, nullptr}};
-    luaL_newmetatable(L, kCanvasMeta);
-    lua_pushstring(L, "__index");
-    lua_newtable(L);
-    luaL_openlib(L, nullptr, methods, 0);
-    lua_rawset(L, -3);
-    lua_pushstring(L, "__gc");
-    lua_pushcfunction(L, CGc);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
+    recipe::RegisterMethods(L, kCanvasMeta, methods);
 
     luaL_newmetatable(L, kPatternMeta);
     lua_pushstring(L, "__gc");

@@ -191,30 +191,14 @@ int LSound(lua_State* L) {
 
 }  // namespace
 
-Soundgen::Soundgen(std::string libDir, std::string outDir) : mLibDir(std::move(libDir)), mOutDir(std::move(outDir)) {}
-
-bool Soundgen::RunRecipe(const std::string& path) {
-    std::string text;
-    if (!recipe::ReadFile(path, text)) {
-        std::fprintf(stderr, "soundgen: cannot read %s\n", path.c_str());
-        return false;
-    }
-    return RunRecipeText(text, path);
-}
-
 bool Soundgen::RunRecipeText(const std::string& text, const std::string& chunkName) {
-    recipe::RecipeLua lua(mLibDir);
+    recipe::RecipeLua lua(LibDir());
     lua_State* L = lua.State();
     static const luaL_reg methods[] = {{"tone", STone},       {"pluck", SPluck},     {"bell", SBell},
                                        {"pad", SPad},         {"noise", SNoise},     {"delay", SDelay},
                                        {"reverb", SReverb},   {"lowpass", SLowpass}, {"gain", SGain},
                                        {"seconds", SSeconds}, {nullptr, nullptr}};
-    luaL_newmetatable(L, kSoundMeta);
-    lua_pushstring(L, "__index");
-    lua_newtable(L);
-    luaL_openlib(L, nullptr, methods, 0);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
+    recipe::RegisterMethods(L, kSoundMeta, methods);
     lua_register(L, "note", LNote);
     lua_register(L, "hz", LHz);
     Outputs outputs;
@@ -233,9 +217,7 @@ bool Soundgen::RunRecipeText(const std::string& text, const std::string& chunkNa
             std::fprintf(stderr, "%s: cannot encode %s\n", chunkName.c_str(), o.name.c_str());
             return false;
         }
-        const std::string rel = o.name + ".ogg";
-        if (!recipe::WriteFileAtomic(mOutDir + "/" + rel, ogg)) return false;
-        mWritten.push_back(rel);
+        if (!Write(o.name + ".ogg", ogg)) return false;
     }
     return true;
 }

@@ -21,23 +21,15 @@
 //   s:lowpass(hz) s:gain(g)
 // Globals: note("A4") -> 69, hz(69) -> 440.
 #include <string>
-#include <vector>
+
+#include "tools/recipe/Generator.h"
 
 namespace soundgen {
 
-class Soundgen {
+class Soundgen : public recipe::Generator {
 public:
-    Soundgen(std::string libDir, std::string outDir);
-
-    bool RunRecipe(const std::string& path);
-    bool RunRecipeText(const std::string& text, const std::string& chunkName);
-
-    const std::vector<std::string>& Written() const { return mWritten; }
-
-private:
-    std::string mLibDir;
-    std::string mOutDir;
-    std::vector<std::string> mWritten;
+    using recipe::Generator::Generator;
+    bool RunRecipeText(const std::string& text, const std::string& chunkName) override;
 };
 
 }  // namespace soundgen

@@ -12,18 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/recipe/Generator.h"
 #include "tools/recipe/RecipeLua.h"
 #include "tools/soundgen/OggWriter.h"
 #include "tools/soundgen/Soundgen.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: soundgen --lib DIR --out DIR [--stamp FILE] recipe.lua...\n"
-                 "       soundgen --check FILE.ogg...\n");
-    return 2;
-}
+const char* kUsage =
+    "usage: soundgen --lib DIR --out DIR [--stamp FILE] recipe.lua...\n"
+    "       soundgen --check FILE.ogg...\n";
 
 int Check(int argc, char** argv) {
     int status = 0;
@@ -54,31 +52,5 @@ int Check(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--check") == 0) return Check(argc, argv);
-    std::string lib, out, stamp;
-    std::vector<std::string> recipes;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if ((a == "--lib" || a == "--out" || a == "--stamp") && i + 1 < argc) {
-            (a == "--lib" ? lib : a == "--out" ? out : stamp) = argv[++i];
-        } else if (a.rfind("--", 0) == 0) {
-            return Usage();
-        } else {
-            recipes.push_back(a);
-        }
-    }
-    if (lib.empty() || out.empty() || recipes.empty()) return Usage();
-    soundgen::Soundgen gen(lib, out);
-    bool ok = true;
-    for (const std::string& r : recipes) {
-        if (!gen.RunRecipe(r)) {
-            std::fprintf(stderr, "soundgen: %s failed\n", r.c_str());
-            ok = false;
-        }
-    }
-    if (ok && !stamp.empty()) {
-        std::string list;
-        for (const std::string& w : gen.Written()) list += w + "\n";
-        ok = recipe::WriteFileAtomic(stamp, list);
-    }
-    return ok ? 0 : 1;
+    return recipe::GeneratorMain<soundgen::Soundgen>(argc, argv, kUsage);
 }
