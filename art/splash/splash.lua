@@ -25,14 +25,28 @@ image{name = "splash/splash", w = 800, h = 600, draw = function(c)
   S.smooth(c, {{-20, 470}, {250, 440}, {520, 462}, {820, 436}}, false)
   c:line(800, 600); c:line(0, 600); c:close()
   S.outlined(c, P.grass, 2.5, c:linear(0, 440, 0, 600, {{0, P.grass_light}, {1, P.grass}}))
-  -- a row of flowers along the front
+  -- tulips and lupins in the corners, daisies along the front
   local r = random(12)
   local cols = {P.pink, P.butter, P.lilac, P.rose, P.apricot, P.petal}
   for k = 0, 15 do
     local x = 25 + k * 50 + r(-8, 8)
-    local tx, ty, t = G.stem(c, x, 600, r(50, 80), r(-0.15, 0.15), 0, 3)
-    G.leaf(c, x, 598, r(-0.8, -0.4), 26, 10, P.leaf)
-    G.daisy(c, tx, ty, r(11, 15), t, cols[math.mod(k, 6) + 1], P.sun)
+    local tx, ty, t = G.stem(c, x, 604, r(40, 70), r(-0.15, 0.15), 0, 3)
+    G.leaf(c, x, 600, r(-0.8, -0.4), 26, 10, P.leaf)
+    G.daisy(c, tx, ty, r(10, 14), t, cols[math.mod(k, 6) + 1], P.sun)
+  end
+  local tulips = {{40, 150, -0.1, P.pink}, {80, 180, 0.05, P.rose}, {122, 140, 0.2, P.apricot}, {16, 110, -0.2, P.lilac}}
+  for k = 1, table.getn(tulips) do
+    local T = tulips[k]
+    G.leaf(c, T[1] + 10, 604, T[3] + 0.3, 90, 26, P.leaf)
+    local tx, ty, tt = G.stem(c, T[1], 604, T[2], T[3], 0, 4)
+    G.tulip(c, tx, ty, 18, tt, T[4])
+  end
+  local lupins = {{700, 150, -0.12, P.lilac}, {740, 190, 0.02, P.pink}, {780, 140, 0.1, P.lavender}}
+  for k = 1, table.getn(lupins) do
+    local L = lupins[k]
+    G.leaf(c, L[1] - 10, 604, -0.5, 60, 20, P.leaf_light)
+    local x, y, t = G.stem(c, L[1], 604, L[2] * 0.45, L[3], 0, 4)
+    G.lupin(c, x, y, L[2] * 0.55, t, L[4])
   end
   -- the title, a little larger, in the middle of the sky
   c:save()
