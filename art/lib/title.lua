@@ -50,7 +50,7 @@ local letters = {
   {"d", 325, P.sky_deep, 2},
   {"a", 408, P.apricot, 0},
   {"l", 481, P.leaf, -3},
-  {"u", 511, P.pink, 0},
+  {"u", 511, P.sky, 0},
   {"n", 591, P.lavender, 3},
   {"e", 671, P.grass, -1},
 }
