@@ -28,6 +28,9 @@ declare -A allowed=(
   [game/interface]="$platform $engine game/shell game/world game/inhabitants"
   [game]="$platform $engine game/shell game/world game/inhabitants game/interface"
   [tools/cindrel-lua]="engine/script/lua"
+  [tools/recipe]="engine/script/lua"
+  [tools/artgen]="engine/script/lua tools/recipe"
+  [tools/soundgen]="engine/script/lua tools/recipe"
 )
 
 # The library folder a path belongs to: the longest folder of the table that
