@@ -32,6 +32,18 @@ public:
         TWindowManager* manager = TWindowManager::Get();
         return manager && manager->mInDrawPass;
     }
+    void SetMoviePlaying(bool playing) override {
+        if (TWindowManager* manager = TWindowManager::Get()) manager->mMoviePlaying = playing;
+    }
+    void SetMovieInput(bool input) override {
+        if (TWindowManager* manager = TWindowManager::Get()) manager->mMovieInput = input;
+    }
+    // The window tree has no root window in this build.
+    bool GetRootFill(TRect*, float*) override { return false; }
+    void OnCloseRequested() override {
+        TWindowManager* manager = TWindowManager::Get();
+        if (TWindowScript* script = manager ? manager->GetScript() : nullptr) script->OnMovieFinished();
+    }
 };
 
 // The game-state store, made on first use as the store itself does.

@@ -9,6 +9,8 @@
 // ownership.
 #include <cstdint>
 
+#include "engine/foundation/TRect.h"
+
 class TPlatform;
 
 // The window manager as the platform and the display see it.
@@ -25,6 +27,15 @@ public:
     virtual bool IsMovieInput() = 0;
     // The windows are being drawn (no presentation meanwhile).
     virtual bool IsInDrawPass() = 0;
+    // Set by the movie host while a movie plays (the draw pass is skipped)
+    // and while it takes the mouse (the pump passes no mouse input).
+    virtual void SetMoviePlaying(bool playing) = 0;
+    virtual void SetMovieInput(bool input) = 0;
+    // The root window's rectangle and fill colour (RGBA, 0..1); false while
+    // there is no root window.
+    virtual bool GetRootFill(TRect* rect, float colour[4]) = 0;
+    // The main window was asked to close: the window script's movie stops.
+    virtual void OnCloseRequested() = 0;
 };
 
 // The game-state store as the event pump and the window procedure see it.

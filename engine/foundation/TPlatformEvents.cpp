@@ -157,6 +157,8 @@ void TPlatformImpl::GetEvent(TEvent* event) {
             gTerminationLogged = true;
             Log("Signal %d (%s) asks the program to end: closing the window.", signal, strsignal(signal));
         }
+        // A movie over the windows stops before the game hears of the close.
+        if (manager) manager->OnCloseRequested();
         MakeEvent(event, kEventClose, 0, 0, 0, 0);
         return;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/foundation/TLog.h"
+#include "engine/media/TFlashHost.h"
 #include "engine/script/TLuaBinding.h"
 #include "engine/script/TLuaObject.h"
 #include "engine/script/lua/lauxlib.h"
@@ -37,6 +38,9 @@ int MessageIndex(lua_State* L)
 TWindowScript::TWindowScript(lua_State* L) : TScript(L)
 {
     BindRawMember(mState, "HandleGetMessage", this, &TWindowScript::HandleGetMessage);
+    BindMember(mState, "StartMovie", this, &TWindowScript::StartMovie);
+    BindMember(mState, "IsMoviePlaying", this, &TWindowScript::IsMoviePlaying);
+    BindMember(mState, "StopMovie", this, &TWindowScript::StopMovie);
 
     lua_pushstring(mState, kMessageMetatableKey);
     lua_newtable(mState);
@@ -51,8 +55,41 @@ TWindowScript::TWindowScript(lua_State* L) : TScript(L)
 
 TWindowScript::~TWindowScript()
 {
+    StopMovie();
     // Collect now, while the script's handlers are still in place.
     lua_setgcthreshold(mState, 0);
+}
+
+bool TWindowScript::StartMovie(TString name, bool translate, bool allowInput)
+{
+    StopMovie();
+    if (name.Length() == 0) return false;
+    mMovie = new TFlashHost(name.CStr());
+    if (mMovie->Play(false, translate, allowInput)) return true;
+    delete mMovie;
+    mMovie = nullptr;
+    return false;
+}
+
+bool TWindowScript::IsMoviePlaying()
+{
+    return mMovie != nullptr && mMovie->IsPlaying();
+}
+
+void TWindowScript::StopMovie()
+{
+    if (mMovie == nullptr) return;
+    mMovie->Stop();
+    delete mMovie;
+    mMovie = nullptr;
+}
+
+void TWindowScript::OnMovieFinished()
+{
+    if (mMovie == nullptr) return;
+    const int top = lua_gettop(mState);
+    StopMovie();
+    lua_settop(mState, top);
 }
 
 int TWindowScript::HandleGetMessage(lua_State* L)

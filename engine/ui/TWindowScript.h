@@ -6,10 +6,12 @@
 // while it waits in "HandleGetMessage". Main thread only.
 #include <cstdint>
 
+#include "engine/foundation/TString.h"
 #include "engine/script/TScript.h"
 
 class TMessage;
 class TLuaFunction;
+class TFlashHost;
 
 class TWindowScript : public TScript {
 public:
@@ -34,6 +36,17 @@ public:
 
     int32_t GetWaitState() const { return mWaitState; }
 
+    // Movie control (Lua "StartMovie", "IsMoviePlaying", "StopMovie"): at
+    // most one movie at a time. Starting one while another is held stops the
+    // held one first; a movie that cannot start is not held.
+    bool StartMovie(TString name, bool translate, bool allowInput);
+    bool IsMoviePlaying();
+    void StopMovie();
+    bool HasMovie() const { return mMovie != nullptr; }
+    // The main window was asked to close: stops the movie, keeping the Lua
+    // stack as it was.
+    void OnMovieFinished();
+
     // "HandleGetMessage"([timeout]): with one argument the task fires after
     // that many ms (nil: at its next pass), with none it waits for a
     // delivery; yields "gYieldResult".
@@ -49,4 +62,5 @@ private:
     int ResumeWait(int nargs);
 
     int32_t mWaitState = 1;
+    TFlashHost* mMovie = nullptr;
 };

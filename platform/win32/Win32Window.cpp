@@ -422,7 +422,12 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
         return 0;
     }
     LONG_PTR old = 0;
-    if (index == GWL_STYLE) {
+    if (index == GWLP_WNDPROC) {
+        // Subclassing: the window's procedure is replaced; the old one is
+        // answered so that the new one can hand messages on.
+        old = reinterpret_cast<LONG_PTR>(w->proc);
+        w->proc = reinterpret_cast<WNDPROC>(value);
+    } else if (index == GWL_STYLE) {
         old = static_cast<LONG_PTR>(w->style);
         w->style = static_cast<DWORD>(value);
     } else if (index == GWL_EXSTYLE) {
@@ -447,6 +452,7 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
+    if (index == GWLP_WNDPROC) return reinterpret_cast<LONG_PTR>(w->proc);
     if (index == GWL_STYLE) return static_cast<LONG_PTR>(w->style | (w->visible ? WS_VISIBLE : 0));
     if (index == GWL_EXSTYLE) {
         DWORD ex = w->exStyle;
@@ -728,6 +734,18 @@ HWND GetTopWindow(HWND parent) {
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
+    if (relation == GW_CHILD) {
+        // The oldest child window (the lowest handle: handles only grow).
+        std::lock_guard<std::recursive_mutex> lock(detail::gMutex);
+        HWND first = nullptr;
+        uint32_t lowest = UINT32_MAX;
+        for (auto& [h, w] : detail::gWindows)
+            if (w->parent == hwnd && w->handle < lowest) {
+                lowest = w->handle;
+                first = detail::ToHandle(w.get());
+            }
+        return first;
+    }
     std::vector<HWND> z = detail::ZOrder();
     if (relation == GW_HWNDFIRST) return z.empty() ? nullptr : z.front();
     if (relation == GW_HWNDNEXT) {
@@ -735,6 +753,10 @@ HWND GetWindow(HWND hwnd, UINT relation) {
         if (it != z.end() && ++it != z.end()) return *it;
     }
     return nullptr;
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(hwnd, message, wParam, lParam) : 0;
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {

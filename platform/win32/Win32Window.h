@@ -72,6 +72,7 @@ constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 
 // Get/SetWindowLong indexes.
 constexpr int GWL_EXSTYLE = -20;
+constexpr int GWLP_WNDPROC = -4;
 constexpr int GWL_STYLE = -16;
 constexpr int GCL_HCURSOR = -12;
 
@@ -129,6 +130,7 @@ constexpr UINT MF_BYPOSITION = 0x0400;
 // GetWindow relations.
 constexpr UINT GW_HWNDFIRST = 0;
 constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_CHILD = 5;
 
 struct WNDCLASSA {
     UINT style;
@@ -235,6 +237,8 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Hands a message to a window procedure (one saved when subclassing).
+LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The SDL window behind a top-level window, null when there is none. The

@@ -126,7 +126,12 @@ public:
     bool IsMoviePlaying() override { return moviePlaying; }
     bool IsMovieInput() override { return movieInput; }
     bool IsInDrawPass() override { return false; }
+    void SetMoviePlaying(bool playing) override { moviePlaying = playing; }
+    void SetMovieInput(bool input) override { movieInput = input; }
+    bool GetRootFill(TRect*, float*) override { return false; }
+    void OnCloseRequested() override { ++closeRequests; }
     int invalidated = 0;
+    int closeRequests = 0;
     bool moviePlaying = false;
     bool movieInput = false;
 };
@@ -398,6 +403,7 @@ TEST_F(PumpTest, CloseKeepsTheWindowAndQuitEnds) {
     Start(false);
     Window(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventClose, 0, 0, 0, 0}}));
+    EXPECT_EQ(windowManager.closeRequests, 1) << "the window script's movie stops before the close event";
     EXPECT_TRUE(win::IsWindow(impl->GetWindow()));
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(Events().empty()) << "already active";

@@ -56,9 +56,22 @@ class WindowManagerProbe : public TWindowManagerHooks {
 public:
     void Invalidate() override { redrawNeeded = true; }
     bool IsMoviePlaying() override { return moviePlaying; }
-    bool IsMovieInput() override { return false; }
+    bool IsMovieInput() override { return movieInput; }
     bool IsInDrawPass() override { return inDrawPass; }
+    void SetMoviePlaying(bool playing) override { moviePlaying = playing; }
+    void SetMovieInput(bool input) override { movieInput = input; }
+    bool GetRootFill(TRect* rect, float colour[4]) override {
+        if (!rootFill) return false;
+        *rect = rootRect;
+        for (int i = 0; i < 4; ++i) colour[i] = rootColour[i];
+        return true;
+    }
+    void OnCloseRequested() override {}
     bool redrawNeeded = false;
+    bool movieInput = false;
+    bool rootFill = false;
+    TRect rootRect{};
+    float rootColour[4] = {0, 0, 0, 1};
     bool moviePlaying = false;
     bool inDrawPass = false;
 };

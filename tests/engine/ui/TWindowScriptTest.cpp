@@ -228,3 +228,23 @@ TEST_F(WindowScriptTest, QueueingFailureIsLoggedAndLosesNoMemory)
 }
 
 }  // namespace
+
+namespace {
+
+// No control host exists here: every movie request takes the path of a
+// missing control, from C++ and from Lua, and closing leaves the stack alone.
+TEST_F(WindowScriptTest, MovieRequestsFallBackWhenNoMovieCanPlay)
+{
+    EXPECT_FALSE(mScript->StartMovie("", false, false));
+    EXPECT_FALSE(mScript->StartMovie("intro.swf", true, true));
+    EXPECT_FALSE(mScript->HasMovie());
+    EXPECT_TRUE(Check("StartMovie('intro.swf', false, false) == false and IsMoviePlaying() == false"));
+    Lua(L, "StopMovie()");
+    lua_pushnumber(L, 7);
+    const int top = lua_gettop(L);
+    mScript->OnMovieFinished();
+    EXPECT_EQ(lua_gettop(L), top);
+    lua_pop(L, 1);
+}
+
+}  // namespace
