@@ -314,6 +314,10 @@ public:
     bool IsMoviePlaying() override { return false; }
     bool IsMovieInput() override { return false; }
     bool IsInDrawPass() override { return false; }
+    void SetMoviePlaying(bool) override {}
+    void SetMovieInput(bool) override {}
+    bool GetRootFill(TRect*, float*) override { return false; }
+    void OnCloseRequested() override {}
     int count = 0;
 };
 
