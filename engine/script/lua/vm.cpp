@@ -7,6 +7,14 @@
 #include "engine/script/lua/opcodes.h"
 #include "engine/script/lua/state.h"
 
+// Computed goto (a GCC and Clang extension) gives each instruction its own dispatch jump; the
+// switch is the portable form, and can be chosen by defining CINDREL_LUA_SWITCH_DISPATCH.
+#if defined(__GNUC__) && !defined(CINDREL_LUA_SWITCH_DISPATCH)
+#define CINDREL_LUA_THREADED 1
+#else
+#define CINDREL_LUA_THREADED 0
+#endif
+
 namespace {
 constexpr int kMaxTagLoop = 100;  // chained index handlers
 }
@@ -413,7 +421,12 @@ reentry:  // continue the function of L->ci
   cl = lclosure(clvalue(L->ci->func));
   k = cl->p->k;
   base = L->base;
-  // Direct-threaded dispatch: every instruction ends by fetching and jumping to the next one.
+  Instruction i;
+  StkId ra;
+#if CINDREL_LUA_THREADED
+  // Direct-threaded dispatch: every instruction ends by fetching and jumping to the next one,
+  // each from its own jump, so the branch predictor sees the pairs of instructions that follow
+  // each other.
   static const void* const disptab[64] = {
       &&L_OP_MOVE,     &&L_OP_LOADK,    &&L_OP_LOADBOOL, &&L_OP_LOADNIL,  &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL,
       &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF,
@@ -427,16 +440,32 @@ reentry:  // continue the function of L->ci
       &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,
       &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad};
 #define vmcase(op) L_##op:
+#define vmbad L_bad:
+#define vmjump() goto* disptab[GET_OPCODE(i)]
+#define vmswitch
+#define vmendswitch
+#else
+  // The portable form: one switch that every instruction returns to.
+#define vmcase(op) case op:
+#define vmbad default:
+#define vmjump() goto dispatch
+#define vmswitch \
+  dispatch:      \
+  switch (GET_OPCODE(i)) {
+#define vmendswitch \
+  }           \
+  return nullptr;  // every instruction jumps back to the switch
+#endif
+  // Fetch, then the line and count hooks: one test of the state's hook mask, zero when no
+  // such hook is set.
 #define vmdispatch()                                                   \
   {                                                                    \
     i = *pc++;                                                         \
     if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) goto tracehook; \
     ra = RA(i);                                                        \
-    goto* disptab[GET_OPCODE(i)];                                      \
+    vmjump();                                                          \
   }
 #define vmbreak vmdispatch()
-  Instruction i;
-  StkId ra;
   vmdispatch();
 tracehook:  // line and count hooks run before the instruction
   if (L->hookskip) {
@@ -451,10 +480,11 @@ tracehook:  // line and count hooks run before the instruction
     base = L->base;
   }
   ra = RA(i);
-  goto* disptab[GET_OPCODE(i)];
-L_bad:  // never produced by the compiler; refused by the verifier for loaded chunks
-  savepc();
-  luaG_runerror(L, "bad code");
+  vmjump();
+  vmswitch
+  vmbad  // never produced by the compiler; refused by the verifier for loaded chunks
+    savepc();
+    luaG_runerror(L, "bad code");
       vmcase(OP_MOVE)
         setobj2s(ra, RB(i));
         vmbreak;
@@ -681,12 +711,34 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
         int nresults = GETARG_C(i) - 1;
         if (b != 0) L->top = ra + b;  // otherwise the previous instruction set the top
         savepc();
-        if (ttisfunction(ra) && !clvalue(ra)->isC) {  // the common Lua-to-Lua call, without detours
-          Proto* p = lclosure(clvalue(ra))->p;
-          if (!p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - L->top > p->maxstacksize) {
-            if (L->top > ra + 1 + p->numparams) L->top = ra + 1 + p->numparams;  // extra arguments are dropped
-            luaD_enterLua(L, ra, p, nresults);
-            goto newframe;
+        if (ttisfunction(ra) && !clvalue(ra)->isC) {
+          // The common Lua-to-Lua call, without detours: no C recursion, a call record filled
+          // in place, and the new frame's registers loaded here rather than from the record.
+          LClosure* ncl = lclosure(clvalue(ra));
+          Proto* p = ncl->p;
+          StkId top = L->top;
+          if (!p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - top > p->maxstacksize) {
+            StkId nbase = ra + 1;
+            StkId ntop = nbase + p->maxstacksize;
+            if (top > nbase + p->numparams) top = nbase + p->numparams;  // extra arguments are dropped
+            CallInfo* ci = ++L->ci;
+            ci->func = ra;
+            ci->base = nbase;
+            ci->top = ntop;
+            ci->savedpc = p->code;
+            ci->tailcalls = 0;
+            ci->state = CI_SAVEDPC;
+            ci->nresults = nresults;
+            for (; top < ntop; top++) setnilvalue(top);  // missing arguments and locals start nil
+            L->top = ntop;
+            L->base = nbase;
+            if (L->hookmask & LUA_MASKCALL) goto newframe;
+            L->oldpc = nullptr;
+            cl = ncl;
+            k = p->k;
+            pc = p->code;
+            base = nbase;
+            vmbreak;
           }
         }
         StkId firstResult = luaD_precall(L, ra, nresults);
@@ -757,11 +809,32 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
         if (b != 0) L->top = ra + b - 1;
         if (L->openupval) luaF_close(L, base);
         savepc();
-        if (L->ci->state & CI_FRESH) return ra;  // the native caller finishes the return
-        int nresults = L->ci->nresults;
-        luaD_poscall(L, nresults, ra);
-        if (nresults >= 0) L->top = L->ci->top;
-        goto reentry;
+        CallInfo* ci = L->ci;
+        if (ci->state & CI_FRESH) return ra;  // the native caller finishes the return
+        int wanted = ci->nresults;
+        if (L->hookmask & LUA_MASKRET) {
+          luaD_poscall(L, wanted, ra);
+          if (wanted >= 0) L->top = L->ci->top;
+          goto reentry;
+        }
+        // Back to the calling Lua function of this same loop: results moved down over the
+        // called function's slot, the caller's registers reloaded from its record.
+        StkId res = ci->func;
+        StkId top = L->top;
+        L->ci = --ci;
+        if (wanted < 0) {
+          while (ra < top) setobj2s(res++, ra++);
+          L->top = res;
+        } else {
+          for (; wanted > 0 && ra < top; wanted--) setobj2s(res++, ra++);
+          for (; wanted > 0; wanted--) setnilvalue(res++);
+          L->top = ci->top;
+        }
+        base = L->base = ci->base;
+        pc = ci->savedpc;
+        cl = lclosure(clvalue(ci->func));
+        k = cl->p->k;
+        vmbreak;
       }
       vmcase(OP_FORLOOP) {
         TObject* plimit = ra + 1;
@@ -847,6 +920,7 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
         Protect(luaC_checkGC(L));
         vmbreak;
       }
+  vmendswitch
 #undef RA
 #undef RB
 #undef RC
@@ -858,6 +932,10 @@ L_bad:  // never produced by the compiler; refused by the verifier for loaded ch
 #undef dojump
 #undef condjump
 #undef vmcase
+#undef vmbad
+#undef vmjump
+#undef vmswitch
+#undef vmendswitch
 #undef vmdispatch
 #undef vmbreak
 }
