@@ -1,12 +1,17 @@
 // Script runtime benchmark: runs a fixed set of scripts through the VM and, in the same run,
-// times Debian's lua5.1 on the same scripts. The counter "ratio" is our best time over lua5.1's
-// best (below 1 means faster), "ratio_med" the same for the medians; "ours_ms"/"lua51_ms" are the
-// best script times of a run in a fresh process, "*_med_ms" the medians, and "inproc_ms" our best
-// time of a run inside this process.
+// times Debian's lua5.1 on the same scripts. Both run each script in a fresh process; a
+// process's time is the processor time it used (user and system, from wait4), which a busy
+// machine inflates far less than wall time, less the best start-up of an empty run sampled
+// alongside. The counter "ratio" is our best time over lua5.1's best (below 1 means faster),
+// "ratio_med" the same for the medians, "ratio_wall" the best wall times' ratio;
+// "ours_ms"/"lua51_ms" are the best script times, "*_med_ms" the medians, and "inproc_ms" our
+// best time of a run inside this process. After the set, the whole set's ratios (sums of the
+// bests, sums of the medians) are printed.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,8 +63,13 @@ bool runOurs(const std::string& source, const std::string& chunkname, std::strin
   return ok;
 }
 
-// Wall time of `program args...` with its output discarded; negative when it cannot run.
-double timeProcess(std::vector<std::string> args) {
+// Times of one finished process: processor time (user and system) and wall time.
+struct ProcessTime {
+  double cpu = -1, wall = -1;
+};
+
+// Runs `program args...` with its output discarded; negative times when it cannot run.
+ProcessTime timeProcess(std::vector<std::string> args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -69,12 +80,14 @@ double timeProcess(std::vector<std::string> args) {
   auto start = Clock::now();
   int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
+  if (rc != 0) return {};
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return {};
   auto end = Clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(end - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+  return {ms(usage.ru_utime) + ms(usage.ru_stime), std::chrono::duration<double, std::milli>(end - start).count()};
 }
 
 // A run of `script` in a fresh process: lua5.1, or this program with kRunScript. An empty
@@ -82,12 +95,12 @@ double timeProcess(std::vector<std::string> args) {
 constexpr const char* kRunScript = "--run-script";
 std::string selfPath;
 
-double timeLua51(const std::string& script) {
+ProcessTime timeLua51(const std::string& script) {
   if (script.empty()) return timeProcess({"lua5.1", "-e", ""});
   return timeProcess({"lua5.1", script});
 }
 
-double timeOursProcess(const std::string& script) { return timeProcess({selfPath, kRunScript, script}); }
+ProcessTime timeOursProcess(const std::string& script) { return timeProcess({selfPath, kRunScript, script}); }
 
 // The child side of timeOursProcess: runs the file (or nothing) in a fresh state.
 int runScriptMain(const char* path) {
@@ -117,6 +130,12 @@ struct ProcessSamples {
   double startup() const { return *std::min_element(startups.begin(), startups.end()); }
 };
 
+// Best and median script times of both sides, kept per script for the whole set's figures.
+struct ScriptFigures {
+  double ours, oursMed, lua51, lua51Med;
+};
+std::map<std::string, ScriptFigures> figures;
+
 // The ratio compares like with like: both interpreters run the script in a fresh process
 // (start-up, page faults of a new heap and state creation on both sides), sampled one right
 // after the other in every iteration so a busy spell on the machine lands on both, and the same
@@ -128,7 +147,7 @@ void BM_Script(benchmark::State& state, const char* name) {
   const std::string chunkname = std::string("@") + name + ".lua";
   std::string error;
   std::vector<double> inProcess;
-  ProcessSamples ours, theirs;
+  ProcessSamples ours, theirs, oursWall, theirsWall;
   bool compare = true;
   for (auto _ : state) {
     double millis = 0;
@@ -139,15 +158,19 @@ void BM_Script(benchmark::State& state, const char* name) {
     state.SetIterationTime(millis / 1000.0);
     inProcess.push_back(millis);
     if (!compare) continue;
-    const double samples[] = {timeOursProcess(path), timeOursProcess(""), timeLua51(path), timeLua51("")};
-    if (*std::min_element(std::begin(samples), std::end(samples)) < 0) {
+    const ProcessTime samples[] = {timeOursProcess(path), timeOursProcess(""), timeLua51(path), timeLua51("")};
+    if (std::any_of(std::begin(samples), std::end(samples), [](const ProcessTime& t) { return t.cpu < 0; })) {
       compare = false;
       continue;
     }
-    ours.runs.push_back(samples[0]);
-    ours.startups.push_back(samples[1]);
-    theirs.runs.push_back(samples[2]);
-    theirs.startups.push_back(samples[3]);
+    ours.runs.push_back(samples[0].cpu);
+    ours.startups.push_back(samples[1].cpu);
+    theirs.runs.push_back(samples[2].cpu);
+    theirs.startups.push_back(samples[3].cpu);
+    oursWall.runs.push_back(samples[0].wall);
+    oursWall.startups.push_back(samples[1].wall);
+    theirsWall.runs.push_back(samples[2].wall);
+    theirsWall.startups.push_back(samples[3].wall);
   }
   state.counters["inproc_ms"] = *std::min_element(inProcess.begin(), inProcess.end());
   if (!compare || ours.runs.empty()) {
@@ -161,17 +184,44 @@ void BM_Script(benchmark::State& state, const char* name) {
   state.counters["lua51_med_ms"] = theirs.med();
   state.counters["ratio"] = ours.best() / theirs.best();
   state.counters["ratio_med"] = ours.med() / theirs.med();
+  state.counters["ratio_wall"] = oursWall.best() / theirsWall.best();
+  figures[name] = {ours.best(), ours.med(), theirs.best(), theirs.med()};
+}
+
+// The whole set: sums of the best and of the median times, and the worst single script.
+void printWholeSet() {
+  if (figures.empty()) return;
+  double ours = 0, oursMed = 0, lua51 = 0, lua51Med = 0, worst = 0;
+  std::string worstName;
+  for (const auto& [name, f] : figures) {
+    ours += f.ours;
+    oursMed += f.oursMed;
+    lua51 += f.lua51;
+    lua51Med += f.lua51Med;
+    const double r = std::max(f.ours / f.lua51, f.oursMed / f.lua51Med);
+    if (r > worst) {
+      worst = r;
+      worstName = name;
+    }
+  }
+  std::printf("Whole set (%zu scripts): ratio %.3f, ratio_med %.3f; highest script ratio %.3f (%s)\n",
+              figures.size(), ours / lua51, oursMed / lua51Med, worst, worstName.c_str());
 }
 
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Script, calls, "calls")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, smallcalls, "smallcalls")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, methods, "methods")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, typemethods, "typemethods")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK_CAPTURE(BM_Script, loops, "loops")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, iterators, "iterators")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK_CAPTURE(BM_Script, tables, "tables")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, construct, "construct")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, closures, "closures")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK_CAPTURE(BM_Script, strings, "strings")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK_CAPTURE(BM_Script, patterns, "patterns")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK_CAPTURE(BM_Script, closures, "closures")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK_CAPTURE(BM_Script, methods, "methods")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, coroutines, "coroutines")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == kRunScript) return runScriptMain(argv[2]);
@@ -181,6 +231,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  printWholeSet();
   benchmark::Shutdown();
   return 0;
 }
