@@ -240,12 +240,7 @@ StkId luaD_rethooks(lua_State* L, StkId firstResult) {
 }
 
 void luaD_call(lua_State* L, StkId func, int nResults) {
-  if (++L->nCcalls >= LUA_MAXCCALLS) {
-    if (L->nCcalls == LUA_MAXCCALLS)
-      luaG_runerror(L, "C stack overflow");
-    else if (L->nCcalls >= LUA_MAXCCALLS + (LUA_MAXCCALLS >> 3))
-      luaD_throw(L, LUA_ERRERR);  // error while handling the overflow
-  }
+  luaD_enterCcall(L);
   StkId firstResult = luaD_precall(L, func, nResults);
   if (firstResult == nullptr) {
     if (L->ci->state & CI_C) luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");

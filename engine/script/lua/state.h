@@ -35,6 +35,7 @@ enum TMS {
 #define CI_SAVEDPC (1 << 3)   // savedpc is valid
 #define CI_YIELD (1 << 4)     // C function that yielded (or a Lua function yielding from a hook)
 #define CI_FRESH (1 << 5)     // Lua function entered by its own luaV_execute invocation
+#define CI_TFORLOOP (1 << 6)  // Lua function waiting for the Lua iterator of its generic `for'
 
 struct CallInfo {
   StkId base;  // first register (first argument for C functions)
@@ -308,6 +309,17 @@ int luaG_checkcode(const Proto* pt);
 int luaG_getline(const Proto* f, int pc);
 int luaG_currentpc(lua_State* L, CallInfo* ci);
 int luaG_currentline(lua_State* L, CallInfo* ci);
+
+// Counts one more nested C call, raising "C stack overflow" (and an error in error handling
+// while that one is handled) past the limit.
+inline void luaD_enterCcall(lua_State* L) {
+  if (++L->nCcalls >= LUA_MAXCCALLS) {
+    if (L->nCcalls == LUA_MAXCCALLS)
+      luaG_runerror(L, "C stack overflow");
+    else if (L->nCcalls >= LUA_MAXCCALLS + (LUA_MAXCCALLS >> 3))
+      luaD_throw(L, LUA_ERRERR);  // error while handling the overflow
+  }
+}
 
 // ---- virtual machine ---------------------------------------------------------------------
 const TObject* luaV_tonumber(const TObject* obj, TObject* n);

@@ -354,6 +354,34 @@ inline lu_int32 tobits(lua_Number d) {
   return lu_int32(uint64_t(int64_t(d)));
 }
 
+// Opens the call record of the Lua function at `func` (room for its frame checked by the
+// caller) whose arguments end at `top`: extra arguments are dropped, missing ones and the
+// other registers start nil. Returns the new base.
+inline StkId openLuaFrame(lua_State* L, StkId func, const Proto* p, StkId top, int nresults) {
+  StkId nbase = func + 1;
+  StkId ntop = nbase + p->maxstacksize;
+  if (top > nbase + p->numparams) top = nbase + p->numparams;
+  CallInfo* ci = ++L->ci;
+  ci->func = func;
+  ci->base = nbase;
+  ci->top = ntop;
+  ci->savedpc = p->code;
+  ci->tailcalls = 0;
+  ci->state = CI_SAVEDPC;
+  ci->nresults = nresults;
+  for (; top < ntop; top++) setnilvalue(top);
+  L->top = ntop;
+  L->base = nbase;
+  return nbase;
+}
+
+// Whether a Lua function can be entered by the interpreter itself: a fixed number of
+// parameters (a vararg function needs its `arg' table built), a free call record and room
+// for its frame.
+inline bool enterableLua(const lua_State* L, const Proto* p, StkId top) {
+  return !p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - top > p->maxstacksize;
+}
+
 void traceexec(lua_State* L, const Instruction* pc) {
   lu_byte mask = L->hookmask;
   if (mask & LUA_MASKCOUNT) {
@@ -416,11 +444,18 @@ newframe:  // a Lua function was just entered
     luaD_callhook(L, LUA_HOOKCALL, -1);
   }
   L->oldpc = nullptr;
-reentry:  // continue the function of L->ci
   pc = L->ci->savedpc;
   cl = lclosure(clvalue(L->ci->func));
   k = cl->p->k;
   base = L->base;
+  if (false) {
+  enterlua:  // cl was just entered through a call record the interpreter filled itself
+    if (L->hookmask & LUA_MASKCALL) goto newframe;
+    L->oldpc = nullptr;
+    k = cl->p->k;
+    pc = cl->p->code;
+    base = L->base;
+  }
   Instruction i;
   StkId ra;
 #if CINDREL_LUA_THREADED
@@ -572,7 +607,16 @@ tracehook:  // line and count hooks run before the instruction
         StkId rb = RB(i);
         const TObject* rc = RKC(i);
         setobj2s(ra + 1, rb);
-        if (ttistable(ra + 1)) {
+        if (ttisstring(rb)) {  // a string's methods: its type's method table, when it has one
+          const TObject* mt = typetable(L, LUA_TSTRING);
+          if (ttistable(mt)) {
+            const TObject* v = fastget(hvalue(mt), rc);
+            if (!ttisnil(v)) {
+              setobj2s(ra, v);
+              vmbreak;
+            }
+          }
+        } else if (ttistable(ra + 1)) {
           LTable* h = hvalue(ra + 1);
           const TObject* v = fastget(h, rc);
           if (ttisnil(v)) {  // the usual object: methods in the table its metatable's "__index" names
@@ -712,33 +756,13 @@ tracehook:  // line and count hooks run before the instruction
         if (b != 0) L->top = ra + b;  // otherwise the previous instruction set the top
         savepc();
         if (ttisfunction(ra) && !clvalue(ra)->isC) {
-          // The common Lua-to-Lua call, without detours: no C recursion, a call record filled
-          // in place, and the new frame's registers loaded here rather than from the record.
+          // The common Lua-to-Lua call, without detours: no C recursion, and a call record
+          // filled in place.
           LClosure* ncl = lclosure(clvalue(ra));
-          Proto* p = ncl->p;
-          StkId top = L->top;
-          if (!p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - top > p->maxstacksize) {
-            StkId nbase = ra + 1;
-            StkId ntop = nbase + p->maxstacksize;
-            if (top > nbase + p->numparams) top = nbase + p->numparams;  // extra arguments are dropped
-            CallInfo* ci = ++L->ci;
-            ci->func = ra;
-            ci->base = nbase;
-            ci->top = ntop;
-            ci->savedpc = p->code;
-            ci->tailcalls = 0;
-            ci->state = CI_SAVEDPC;
-            ci->nresults = nresults;
-            for (; top < ntop; top++) setnilvalue(top);  // missing arguments and locals start nil
-            L->top = ntop;
-            L->base = nbase;
-            if (L->hookmask & LUA_MASKCALL) goto newframe;
-            L->oldpc = nullptr;
+          if (enterableLua(L, ncl->p, L->top)) {
+            openLuaFrame(L, ra, ncl->p, L->top, nresults);
             cl = ncl;
-            k = p->k;
-            pc = p->code;
-            base = nbase;
-            vmbreak;
+            goto enterlua;
           }
         }
         StkId firstResult = luaD_precall(L, ra, nresults);
@@ -815,25 +839,34 @@ tracehook:  // line and count hooks run before the instruction
         if (L->hookmask & LUA_MASKRET) {
           luaD_poscall(L, wanted, ra);
           if (wanted >= 0) L->top = L->ci->top;
-          goto reentry;
-        }
-        // Back to the calling Lua function of this same loop: results moved down over the
-        // called function's slot, the caller's registers reloaded from its record.
-        StkId res = ci->func;
-        StkId top = L->top;
-        L->ci = --ci;
-        if (wanted < 0) {
-          while (ra < top) setobj2s(res++, ra++);
-          L->top = res;
+          ci = L->ci;
         } else {
-          for (; wanted > 0 && ra < top; wanted--) setobj2s(res++, ra++);
-          for (; wanted > 0; wanted--) setnilvalue(res++);
-          L->top = ci->top;
+          // Back to the calling Lua function of this same loop: results moved down over the
+          // called function's slot.
+          StkId res = ci->func;
+          StkId top = L->top;
+          L->ci = --ci;
+          if (wanted < 0) {
+            while (ra < top) setobj2s(res++, ra++);
+            L->top = res;
+          } else {
+            for (; wanted > 0 && ra < top; wanted--) setobj2s(res++, ra++);
+            for (; wanted > 0; wanted--) setnilvalue(res++);
+            L->top = ci->top;
+          }
+          L->base = ci->base;
         }
-        base = L->base = ci->base;
+        base = ci->base;
         pc = ci->savedpc;
         cl = lclosure(clvalue(ci->func));
         k = cl->p->k;
+        if (ci->state & CI_TFORLOOP) {  // a generic `for' gets its iterator's results
+          ci->state &= ~CI_TFORLOOP;
+          L->nCcalls--;
+          i = pc[-1];
+          ra = RA(i);
+          goto tforresults;
+        }
         vmbreak;
       }
       vmcase(OP_FORLOOP) {
@@ -857,25 +890,46 @@ tracehook:  // line and count hooks run before the instruction
         vmbreak;
       }
       vmcase(OP_TFORLOOP) {
-        int nvar = GETARG_C(i) + 1;
-        StkId cb = ra + nvar + 2;
-        setobj2s(cb, ra);
-        setobj2s(cb + 1, ra + 1);
-        setobj2s(cb + 2, ra + 2);
-        L->top = cb + 3;  // iterator, state and control value
-        Protect(luaD_call(L, cb, nvar));
-        L->top = L->ci->top;
-        ra = RA(i) + 2;  // first result's final position
-        cb = ra + nvar;
-        do {
-          nvar--;
-          setobj2s(ra + nvar, cb + nvar);
-        } while (nvar > 0);
-        if (ttisnil(ra))
-          pc++;  // leave the loop
-        else
-          dojump(GETARG_sBx(*pc) + 1);
-        vmbreak;
+        {
+          int nvar = GETARG_C(i) + 1;
+          StkId cb = ra + nvar + 2;
+          setobj2s(cb, ra);
+          setobj2s(cb + 1, ra + 1);
+          setobj2s(cb + 2, ra + 2);
+          L->top = cb + 3;  // iterator, state and control value
+          savepc();
+          if (ttisfunction(cb) && !clvalue(cb)->isC && enterableLua(L, lclosure(clvalue(cb))->p, L->top)) {
+            // A Lua iterator runs in this same loop; its return finishes the step below. It
+            // counts as a nested call the way a call from C does, so the limits and what may
+            // yield stay as they are for every iterator.
+            luaD_enterCcall(L);
+            L->ci->state |= CI_TFORLOOP;
+            LClosure* ncl = lclosure(clvalue(cb));
+            openLuaFrame(L, cb, ncl->p, L->top, nvar);
+            cl = ncl;
+            goto enterlua;
+          }
+          luaD_call(L, cb, nvar);
+          base = L->base;
+          L->top = L->ci->top;
+          ra = RA(i);
+        }
+      tforresults:  // the iterator's results are above the loop's registers at ra
+        {
+          int nvar = GETARG_C(i) + 1;
+          StkId first = ra + 2;  // first result's final position
+          StkId cb = first + nvar;
+          do {
+            nvar--;
+            setobj2s(first + nvar, cb + nvar);
+          } while (nvar > 0);
+          if (ttisnil(first))
+            pc++;  // leave the loop
+          else
+            dojump(GETARG_sBx(*pc) + 1);
+          Protect(luaC_checkGC(L));
+          vmbreak;
+        }
       }
       vmcase(OP_TFORPREP)
         if (ttistable(ra)) {

@@ -439,6 +439,28 @@ TEST_F(LuaApi, LineHookSeesEachNewLine) {
   EXPECT_EQ(gLines, (std::vector<int>{1, 2, 3, 4, 3, 4, 3, 5}));
 }
 
+int gCalls = 0, gReturns = 0;
+void CallReturnHook(lua_State*, lua_Debug* ar) {
+  if (ar->event == LUA_HOOKCALL) gCalls++;
+  if (ar->event == LUA_HOOKRET) gReturns++;
+}
+
+// Every call of a Lua iterator by a generic for is seen by the call and return hooks, and the
+// loop still gets the iterator's results.
+TEST_F(LuaApi, CallAndReturnHooksSeeLuaIterators) {
+  gCalls = gReturns = 0;
+  lua_sethook(L, CallReturnHook, LUA_MASKCALL | LUA_MASKRET, 0);
+  const char* code =
+      "local function it(n, i) if i < n then return i + 1 end end\n"
+      "local s = 0 for i in it, 3, 0 do s = s + i end return s";
+  ASSERT_EQ(luaL_loadbuffer(L, code, std::strlen(code), "=iter"), 0);
+  lua_call(L, 0, 1);
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(lua_tonumber(L, -1), 6);
+  EXPECT_EQ(gCalls, 5);  // the chunk and four iterator calls
+  EXPECT_EQ(gReturns, 5);
+}
+
 void YieldingCountHook(lua_State* L, lua_Debug* ar) {
   if (ar->event == LUA_HOOKCOUNT) lua_yield(L, 0);
 }

@@ -112,6 +112,19 @@ TEST(LuaVm, MethodTablesOfTypes) {
   });
 }
 
+// String methods are found in the string type's method table; whatever is not there goes the
+// long way (the table's own handlers, or an error naming the method).
+TEST(LuaVm, StringMethodsThroughTheTypeTable) {
+  RunCases({
+      {"local s = 'Fern' return s:upper(), s:len(), s:sub(2, 3)", "FERN,4,er"},
+      {"return pcall(function() local s = 'x' return s:nosuch() end)",
+       "false,test:1: attempt to call method `nosuch' (a nil value)"},
+      {"local saved = string.len setmetatable(string, {__index = function(t, k) return function() return k end end}) "
+       "local r1, r2 = ('x'):len(), ('x'):viahandler() setmetatable(string, nil) return r1, r2",
+       "1,viahandler"},
+  });
+}
+
 TEST(LuaVm, IndexingAndTables) {
   RunCases({
       {"local t = {} t.a = 1 t[L\"a\"] = 2 local n = 0 for k in pairs(t) do n = n + 1 end return t.a, t[L\"a\"], n",
@@ -147,6 +160,39 @@ TEST(LuaVm, NumericForLoops) {
       {"local s = '' for i = 10, 1, -3 do s = s .. i .. ' ' end return s", "10 7 4 1 "},
       {"return pcall(function() for i = 1, {} do end end)", "false,test:1: `for' limit must be a number"},
       {"local n = 0 for i = 1, 0 do n = n + 1 end return n", "0"},
+  });
+}
+
+// Generic for loops with iterators written in Lua run them without nesting the interpreter,
+// yet everything a loop can observe stays as it is with C iterators.
+TEST(LuaVm, GenericForWithLuaIterators) {
+  RunCases({
+      {"local function squares(n, i) i = i + 1 if i <= n then return i, i * i end end "
+       "local s = '' for i, sq in squares, 3, 0 do s = s .. i .. ':' .. sq .. ' ' end return s",
+       "1:1 2:4 3:9 "},
+      // More loop variables than results, and an iterator ending with a tail call.
+      {"local function first(s, c) if not c then return 1 end end "
+       "local function tail(s, c) return first(s, c) end "
+       "for a, b, c in tail do return a, b, c end",
+       "1,nil,nil"},
+      // An error inside the iterator leaves the caller's loops working.
+      {"local ok, e = pcall(function() for x in function() error('boom', 0) end do end end) "
+       "local n = 0 for i in function(s, i) if i < 3 then return i + 1 end end, nil, 0 do n = n + i end "
+       "return ok, e, n",
+       "false,boom,6"},
+      // Loops inside iterators inside loops, and a closure over the loop variable.
+      {"local function upto(n) return function(s, i) if i < n then return i + 1 end end, nil, 0 end "
+       "local fs, s = {}, 0 for i in upto(3) do for j in upto(i) do s = s + j end fs[i] = function() return i end end "
+       "return s, fs[1](), fs[3]()",
+       "10,nil,nil"},
+      // A Lua iterator counts as a nested call: it cannot yield, and endless nesting stops.
+      {"local co = coroutine.create(function() for x in function() coroutine.yield() end do end end) "
+       "return coroutine.resume(co)",
+       "false,attempt to yield across metamethod/C-call boundary"},
+      {"local function deep() for x in deep do end end return pcall(deep)", "false,test:1: C stack overflow"},
+      {"local co = coroutine.wrap(function() for i = 1, 2 do coroutine.yield(i) end end) "
+       "local s = 0 for v in co do s = s + v end return s",
+       "3"},
   });
 }
 
