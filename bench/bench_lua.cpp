@@ -1,12 +1,12 @@
 // Script runtime benchmark: runs a fixed set of scripts through the VM and, in the same run,
 // times Debian's lua5.1 on the same scripts. Both run each script in a fresh process; a
 // process's time is the processor time it used (user and system, from wait4), which a busy
-// machine inflates far less than wall time, less the best start-up of an empty run sampled
-// alongside. The counter "ratio" is our best time over lua5.1's best (below 1 means faster),
-// "ratio_med" the same for the medians, "ratio_wall" the best wall times' ratio;
-// "ours_ms"/"lua51_ms" are the best script times, "*_med_ms" the medians, and "inproc_ms" our
-// best time of a run inside this process. After the set, the whole set's ratios (sums of the
-// bests, sums of the medians) are printed.
+// machine inflates far less than wall time, less the start-up of an empty run sampled
+// alongside (best from best, median from median). The counter "ratio" is our best time over
+// lua5.1's best (below 1 means faster), "ratio_med" the same for the medians, "ratio_wall"
+// the best wall times' ratio; "ours_ms"/"lua51_ms" are the best script times, "*_med_ms" the
+// medians, and "inproc_ms" our best time of a run inside this process. After the set, the
+// whole set's ratios (sums of the bests, sums of the medians) are printed.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -122,12 +122,16 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Script time of a process-timed side: each run less the best start-up sampled alongside.
+// Script time of a process-timed side: the best run less the best start-up sampled alongside,
+// and the median run less the median start-up (a start-up that varies much, as a large
+// program's does, would otherwise count its spread into the median script time).
 struct ProcessSamples {
   std::vector<double> runs, startups;
-  double best() const { return std::max(*std::min_element(runs.begin(), runs.end()) - startup(), 0.001); }
-  double med() const { return std::max(median(runs) - startup(), 0.001); }
-  double startup() const { return *std::min_element(startups.begin(), startups.end()); }
+  double best() const {
+    return std::max(*std::min_element(runs.begin(), runs.end()) - *std::min_element(startups.begin(), startups.end()),
+                    0.001);
+  }
+  double med() const { return std::max(median(runs) - median(startups), 0.001); }
 };
 
 // Best and median script times of both sides, kept per script for the whole set's figures.
