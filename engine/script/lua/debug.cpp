@@ -211,7 +211,7 @@ int lua_getinfo(lua_State* L, const char* what, lua_Debug* ar) {
     ci = L->base_ci + ar->i_ci;
     f = ci->func;
   }
-  TObject fcopy;
+  TObject fcopy{};
   if (f != nullptr) fcopy = *f;
   for (; *what; what++) {
     switch (*what) {

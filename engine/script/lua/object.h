@@ -98,11 +98,20 @@ inline void setthvalue(TObject* o, lua_State* x) { o->tt = LUA_TTHREAD; o->value
 inline void setclvalue(TObject* o, Closure* x) { o->tt = LUA_TFUNCTION; o->value.gc = reinterpret_cast<GCObject*>(x); }
 inline void sethvalue(TObject* o, LTable* x) { o->tt = LUA_TTABLE; o->value.gc = reinterpret_cast<GCObject*>(x); }
 inline void setptvalue(TObject* o, Proto* x) { o->tt = LUA_TPROTO; o->value.gc = reinterpret_cast<GCObject*>(x); }
-inline void setobj(TObject* dst, const TObject* src) { *dst = *src; }
+// Values are copied field by field. A value is mostly written just before it is copied, as
+// its two fields (setnvalue and the like); reading it back the same way lets the processor
+// forward those stores to the loads, where one 16-byte copy of the whole record would wait
+// for both stores to reach the cache first.
+inline void setobj(TObject* dst, const TObject* src) {
+  const Value v = src->value;
+  const int tt = src->tt;
+  dst->value = v;
+  dst->tt = tt;
+}
 // Aliases kept for readability at call sites that store into the stack / tables.
-inline void setobj2s(TObject* dst, const TObject* src) { *dst = *src; }
-inline void setobj2t(TObject* dst, const TObject* src) { *dst = *src; }
-inline void setobj2n(TObject* dst, const TObject* src) { *dst = *src; }
+inline void setobj2s(TObject* dst, const TObject* src) { setobj(dst, src); }
+inline void setobj2t(TObject* dst, const TObject* src) { setobj(dst, src); }
+inline void setobj2n(TObject* dst, const TObject* src) { setobj(dst, src); }
 
 // ---- strings -----------------------------------------------------------------------------
 // Narrow (tag 4) and wide (tag 9) strings share this record; the characters follow it:
