@@ -43,7 +43,8 @@ inline void pushstringobj(lua_State* L, LuaString* ts) {
 }
 
 inline void pushobj(lua_State* L, const TObject* o) {
-  TObject v = *o;  // o may live in the stack, which may move
+  TObject v;
+  setobj(&v, o);  // o may live in the stack, which may move
   api_checkpush(L);
   setobj2s(L->top, &v);
   L->top++;

@@ -269,7 +269,7 @@ inline void luaD_poscall(lua_State* L, int wanted, StkId firstResult) {
   L->ci--;
   L->base = L->ci->base;
   while (wanted != 0 && firstResult < L->top) {
-    *res++ = *firstResult++;
+    setobj2s(res++, firstResult++);
     wanted--;
   }
   while (wanted-- > 0) setnilvalue(res++);

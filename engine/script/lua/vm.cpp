@@ -130,7 +130,8 @@ int l_strcmp(const LuaString* ls, const LuaString* rs) {
 
 const TObject* luaV_gettable(lua_State* L, const TObject* t, TObject* key, int loop) {
   TObject handler;  // holds the current target once it comes from a handler
-  TObject keyv = *key;
+  TObject keyv;
+  setobj(&keyv, key);
   for (; loop < kMaxTagLoop; loop++) {
     const TObject* tm;
     if (ttistable(t)) {
@@ -163,7 +164,9 @@ const TObject* luaV_gettable(lua_State* L, const TObject* t, TObject* key, int l
 
 void luaV_settable(lua_State* L, const TObject* t, TObject* key, StkId val) {
   TObject handler;
-  TObject keyv = *key, valv = *val;
+  TObject keyv, valv;
+  setobj(&keyv, key);
+  setobj(&valv, val);
   for (int loop = 0; loop < kMaxTagLoop; loop++) {
     const TObject* tm;
     if (ttistable(t)) {
