@@ -5,12 +5,8 @@
 
 namespace {
 
-// Value at an acceptable index, or NULL when the index names no value.
-TObject* index2adr(lua_State* L, int idx) {
-  if (idx > 0) {
-    TObject* o = L->base + (idx - 1);
-    return (o >= L->top) ? nullptr : o;
-  }
+// Value at an acceptable negative or pseudo-index, or NULL when the index names no value.
+TObject* index2adrslow(lua_State* L, int idx) {
   if (idx > LUA_REGISTRYINDEX) {
     if (-idx > L->top - L->base) return nullptr;
     return L->top + idx;
@@ -27,6 +23,16 @@ TObject* index2adr(lua_State* L, int idx) {
   if (L->ci == L->base_ci || !ttisfunction(func) || !clvalue(func)->isC) return nullptr;
   CClosure* c = cclosure(clvalue(func));
   return (n <= c->nupvalues) ? &c->upvalue[n - 1] : nullptr;
+}
+
+// Value at an acceptable index, or NULL when the index names no value. A positive index,
+// what library functions mostly use, is resolved inline.
+inline TObject* index2adr(lua_State* L, int idx) {
+  if (idx > 0) {
+    TObject* o = L->base + (idx - 1);
+    return (o >= L->top) ? nullptr : o;
+  }
+  return index2adrslow(L, idx);
 }
 
 inline bool writable(const TObject* o) { return o != nullptr && o != &luaO_nilobject; }

@@ -758,14 +758,33 @@ tracehook:  // line and count hooks run before the instruction
         int nresults = GETARG_C(i) - 1;
         if (b != 0) L->top = ra + b;  // otherwise the previous instruction set the top
         savepc();
-        if (ttisfunction(ra) && !clvalue(ra)->isC) {
-          // The common Lua-to-Lua call, without detours: no C recursion, and a call record
-          // filled in place.
-          LClosure* ncl = lclosure(clvalue(ra));
-          if (enterableLua(L, ncl->p, L->top)) {
-            openLuaFrame(L, ra, ncl->p, L->top, nresults);
-            cl = ncl;
-            goto enterlua;
+        if (ttisfunction(ra)) {
+          if (!clvalue(ra)->isC) {
+            // The common Lua-to-Lua call, without detours: no C recursion, and a call record
+            // filled in place.
+            LClosure* ncl = lclosure(clvalue(ra));
+            if (enterableLua(L, ncl->p, L->top)) {
+              openLuaFrame(L, ra, ncl->p, L->top, nresults);
+              cl = ncl;
+              goto enterlua;
+            }
+          } else if (L->ci + 1 != L->end_ci && L->stack_last - L->top > LUA_MINSTACK &&
+                     !(L->hookmask & LUA_MASKCALL)) {
+            // A library function: its call record filled here and its results moved down.
+            CallInfo* ci = ++L->ci;
+            ci->func = ra;
+            L->base = ci->base = ra + 1;
+            ci->top = L->top + LUA_MINSTACK;
+            ci->state = CI_C;
+            ci->nresults = nresults;
+            ci->savedpc = nullptr;
+            ci->tailcalls = 0;
+            int n = (*cclosure(clvalue(ra))->f)(L);
+            if (n < 0) return nullptr;  // it yielded
+            luaD_poscall(L, nresults, L->top - n);
+            if (nresults >= 0) L->top = L->ci->top;
+            base = L->base;
+            vmbreak;
           }
         }
         StkId firstResult = luaD_precall(L, ra, nresults);
