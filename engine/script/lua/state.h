@@ -188,6 +188,8 @@ inline const TObject* luaH_getwstr(LTable* t, LuaString* key) { return luaH_geta
 // Slot for key, created when absent (raises "table index is nil" / "table index is NaN").
 TObject* luaH_set(lua_State* L, LTable* t, const TObject* key);
 TObject* luaH_setnum(lua_State* L, LTable* t, int key);
+// Slot for a key that luaH_get just found absent (it returned &luaO_nilobject).
+TObject* luaH_newkey(lua_State* L, LTable* t, const TObject* key);
 TObject* luaH_setstr(lua_State* L, LTable* t, LuaString* key);
 // Traversal: key at `key` is replaced by the next key, its value stored after it; 0 at the end.
 int luaH_next(lua_State* L, LTable* t, StkId key);

@@ -247,6 +247,11 @@ TObject* luaH_set(lua_State* L, LTable* t, const TObject* key) {
   const TObject* p = luaH_get(t, key);
   t->flags = 0;
   if (p != &luaO_nilobject) return const_cast<TObject*>(p);
+  return luaH_newkey(L, t, key);
+}
+
+TObject* luaH_newkey(lua_State* L, LTable* t, const TObject* key) {
+  t->flags = 0;
   if (ttisnil(key)) luaG_runerror(L, "table index is nil");
   if (ttisnumber(key) && std::isnan(nvalue(key))) luaG_runerror(L, "table index is NaN");
   return newkey(L, t, key);

@@ -594,7 +594,12 @@ tracehook:  // line and count hooks run before the instruction
             vmbreak;
           }
           if (fasttm(L, h->metatable, TM_NEWINDEX) == nullptr) {  // a new key in a plain table
-            Protect(setobj2t(luaH_set(L, h, rb), rc));
+            if (slot != &luaO_nilobject) {  // a slot that is there, holding nil
+              h->flags = 0;
+              setobj2t(const_cast<TObject*>(slot), rc);
+            } else {  // absent: inserted without looking it up again
+              Protect(setobj2t(luaH_newkey(L, h, rb), rc));
+            }
             vmbreak;
           }
         }

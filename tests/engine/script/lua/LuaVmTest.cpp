@@ -149,6 +149,11 @@ TEST(LuaVm, IndexingAndTables) {
       {"local t = {} t[2^24] = 1 t[2^24 + 1] = 2 t[-1] = 3 t[0.5] = 4 return t[16777216], t[16777217], t[-1], t[0.5]",
        "1,2,3,4"},
       {"local t = {n = 1, 10, 20, 30; [4] = 40} return t[1], t[3], t[4], t.n", "10,30,40,1"},
+      // A handler stored where its key still sits with nil is seen at once, though its
+      // absence was remembered in between.
+      {"local mt = {__index = false} mt.__index = nil local t = setmetatable({}, mt) local before = t.x "
+       "mt.__index = function() return 'late' end return before, t.x",
+       "nil,late"},
   });
 }
 
