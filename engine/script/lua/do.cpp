@@ -215,15 +215,7 @@ StkId luaD_precall(lua_State* L, StkId func, int nresults) {
     return nullptr;
   }
   luaD_checkstack(L, LUA_MINSTACK);
-  func = restorestack(L, funcr);
-  CallInfo* ci = ++L->ci;
-  ci->func = func;
-  L->base = ci->base = func + 1;
-  ci->top = L->top + LUA_MINSTACK;
-  ci->state = CI_C;
-  ci->nresults = nresults;
-  ci->savedpc = nullptr;
-  ci->tailcalls = 0;
+  luaD_enterC(L, restorestack(L, funcr), nresults);
   if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
   int n = (*cclosure(cl)->f)(L);
   if (n < 0) return nullptr;  // yielded

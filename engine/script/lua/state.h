@@ -248,19 +248,36 @@ int luaD_pcall(lua_State* L, Pfunc func, void* u, ptrdiff_t oldtop, ptrdiff_t ef
 void luaD_call(lua_State* L, StkId func, int nresults);
 // Starts a call: returns NULL for a Lua function (to be run by luaV_execute), else the first result.
 StkId luaD_precall(lua_State* L, StkId func, int nresults);
-// Opens the call record of a Lua function whose arguments are in place (vararg table built,
-// extra arguments dropped) and whose stack room is ensured.
-inline void luaD_enterLua(lua_State* L, StkId func, Proto* p, int nresults) {
+// Opens the call record of a Lua function whose arguments are in place up to L->top (vararg
+// table built, extra arguments dropped) and whose stack room is ensured; missing arguments and
+// the other registers start nil.
+inline void luaD_enterLua(lua_State* L, StkId func, const Proto* p, int nresults) {
+  StkId top = L->top;
+  StkId base = func + 1;
+  StkId ftop = base + p->maxstacksize;
   CallInfo* ci = ++L->ci;
   ci->func = func;
-  L->base = ci->base = func + 1;
-  ci->top = L->base + p->maxstacksize;
+  ci->base = base;
+  ci->top = ftop;
   ci->savedpc = p->code;
   ci->tailcalls = 0;
   ci->state = CI_SAVEDPC;
   ci->nresults = nresults;
-  for (StkId st = L->top; st < ci->top; st++) setnilvalue(st);
-  L->top = ci->top;
+  for (; top < ftop; top++) setnilvalue(top);
+  L->top = ftop;
+  L->base = base;
+}
+// Opens the call record of a C function whose arguments are in place up to L->top, with the
+// LUA_MINSTACK free slots it is promised already ensured.
+inline void luaD_enterC(lua_State* L, StkId func, int nresults) {
+  CallInfo* ci = ++L->ci;
+  ci->func = func;
+  L->base = ci->base = func + 1;
+  ci->top = L->top + LUA_MINSTACK;
+  ci->state = CI_C;
+  ci->nresults = nresults;
+  ci->savedpc = nullptr;
+  ci->tailcalls = 0;
 }
 // Runs the return hooks of the current call; returns firstResult (the stack may have moved).
 StkId luaD_rethooks(lua_State* L, StkId firstResult);

@@ -357,25 +357,9 @@ inline lu_int32 tobits(lua_Number d) {
   return lu_int32(uint64_t(int64_t(d)));
 }
 
-// Opens the call record of the Lua function at `func` (room for its frame checked by the
-// caller) whose arguments end at `top`: extra arguments are dropped, missing ones and the
-// other registers start nil. Returns the new base.
-inline StkId openLuaFrame(lua_State* L, StkId func, const Proto* p, StkId top, int nresults) {
-  StkId nbase = func + 1;
-  StkId ntop = nbase + p->maxstacksize;
-  if (top > nbase + p->numparams) top = nbase + p->numparams;
-  CallInfo* ci = ++L->ci;
-  ci->func = func;
-  ci->base = nbase;
-  ci->top = ntop;
-  ci->savedpc = p->code;
-  ci->tailcalls = 0;
-  ci->state = CI_SAVEDPC;
-  ci->nresults = nresults;
-  for (; top < ntop; top++) setnilvalue(top);
-  L->top = ntop;
-  L->base = nbase;
-  return nbase;
+// Drops the arguments beyond a Lua function's parameters before its call record is opened.
+inline void dropExtraArgs(lua_State* L, StkId func, const Proto* p) {
+  if (L->top > func + 1 + p->numparams) L->top = func + 1 + p->numparams;
 }
 
 // Whether a Lua function can be entered by the interpreter itself: a fixed number of
@@ -769,21 +753,15 @@ tracehook:  // line and count hooks run before the instruction
             // filled in place.
             LClosure* ncl = lclosure(clvalue(ra));
             if (enterableLua(L, ncl->p, L->top)) {
-              openLuaFrame(L, ra, ncl->p, L->top, nresults);
+              dropExtraArgs(L, ra, ncl->p);
+              luaD_enterLua(L, ra, ncl->p, nresults);
               cl = ncl;
               goto enterlua;
             }
           } else if (L->ci + 1 != L->end_ci && L->stack_last - L->top > LUA_MINSTACK &&
                      !(L->hookmask & LUA_MASKCALL)) {
             // A library function: its call record filled here and its results moved down.
-            CallInfo* ci = ++L->ci;
-            ci->func = ra;
-            L->base = ci->base = ra + 1;
-            ci->top = L->top + LUA_MINSTACK;
-            ci->state = CI_C;
-            ci->nresults = nresults;
-            ci->savedpc = nullptr;
-            ci->tailcalls = 0;
+            luaD_enterC(L, ra, nresults);
             int n = (*cclosure(clvalue(ra))->f)(L);
             if (n < 0) return nullptr;  // it yielded
             luaD_poscall(L, nresults, L->top - n);
@@ -932,7 +910,8 @@ tracehook:  // line and count hooks run before the instruction
             luaD_enterCcall(L);
             L->ci->state |= CI_TFORLOOP;
             LClosure* ncl = lclosure(clvalue(cb));
-            openLuaFrame(L, cb, ncl->p, L->top, nvar);
+            dropExtraArgs(L, cb, ncl->p);
+            luaD_enterLua(L, cb, ncl->p, nvar);
             cl = ncl;
             goto enterlua;
           }
