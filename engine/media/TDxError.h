@@ -6,6 +6,9 @@
 #include <cstdint>
 
 void LogDxError(int32_t result, const char* source, int site);
+// The same line with the file text given whole (the sound manager's is
+// ".\\soundmanager").
+void LogDxErrorAt(int32_t result, const char* file, int line);
 
 // Tells the display back end that video memory ran out (no-op before it
 // exists).

@@ -4,3 +4,5 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 target_link_libraries(${exe} PRIVATE PkgConfig::FREETYPE)
 target_compile_definitions(${exe} PRIVATE FONT_TTF="${VERDALUNE_FONT_TTF}")
 add_dependencies(${exe} verdalune_font)
+# The sound tests encode their Ogg Vorbis files on the spot.
+target_link_libraries(${exe} PRIVATE test_ogg)
