@@ -123,8 +123,10 @@ void MixBuffer(BufferState& b, int32_t* accum, int frames) {
                 SignalStop(b);
                 return;
             }
-            position -= count;
-            ++wraps;
+            // A tiny buffer at a high rate can be passed more than once.
+            double rounds = std::floor(position / count);
+            position -= rounds * count;
+            wraps += static_cast<uint64_t>(rounds);
         }
     }
     DWORD frame = static_cast<DWORD>(position);

@@ -137,6 +137,19 @@ TEST_F(MixerTest, OnceThroughStopsAtTheEndAndRewinds) {
     buffer->Release();
 }
 
+TEST_F(MixerTest, TinyLoopingBufferAtAHighRateWrapsSeveralTimesPerFrame) {
+    // One frame at 200 kHz: every device frame passes it four or five times.
+    IDirectSoundBuffer* buffer = MakeBuffer(4, Pcm16(200000, 2), 1234);
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    int16_t out[200];
+    test::Mix(100, out);
+    for (int16_t sample : out) EXPECT_EQ(sample, 1234);
+    DWORD play = 1;
+    buffer->GetCurrentPosition(&play, nullptr);
+    EXPECT_EQ(play, 0u);
+    buffer->Release();
+}
+
 TEST_F(MixerTest, VolumeScalesTheOutput) {
     IDirectSoundBuffer* buffer = MakeBuffer(44100 * 4, Pcm16(44100, 2), 10000);
     buffer->Play(0, 0, DSBPLAY_LOOPING);
