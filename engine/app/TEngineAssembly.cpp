@@ -5,6 +5,7 @@
 #include "engine/foundation/TPlatform.h"
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TRenderer.h"
+#include "engine/media/TSoundDataSource.h"
 #include "engine/media/TSoundManager.h"
 #include "engine/script/TLuaHooks.h"
 #include "engine/services/TGameState.h"
@@ -69,7 +70,11 @@ public:
     void OnStringTableLoaded() override {
         if (TWindowManager* manager = TWindowManager::Get()) manager->SetTranslateLabels(true);
     }
-    void OnEngineInitialised() override { TGameState::GetInstance(); }
+    void OnEngineInitialised() override {
+        // After the string tables: Ogg Vorbis sounds can be built from here on.
+        TOggDataSourceBuilder::Register();
+        TGameState::GetInstance();
+    }
     void OnTeardown(TPlatform* platform) override {
         delete TWindowManager::Get();
         platform->GetTaskList()->DeleteAll();
@@ -82,7 +87,24 @@ public:
     }
 };
 
+// The sound manager as the platform sees it.
+class TSoundLink : public TSoundHooks {
+public:
+    bool Start() override {
+        TSoundManager* manager = TSoundManager::Get();
+        if (manager == nullptr) manager = new TSoundManager;
+        return manager->Start();
+    }
+    void OnIdle() override {
+        if (TSoundManager* manager = TSoundManager::Get()) manager->Update();
+    }
+    void SetActive(bool active) override {
+        if (TSoundManager* manager = TSoundManager::Get()) manager->SetActive(active);
+    }
+};
+
 TWindowManagerLink gWindowManagerLink;
+TSoundLink gSoundLink;
 TGameStateLink gGameStateLink;
 TEngineSteps gEngineSteps;
 
@@ -94,4 +116,5 @@ void InstallEngineLinks() {
     TWindowManagerHooks::Set(&gWindowManagerLink);
     TGameStateHooks::Set(&gGameStateLink);
     TEngineHooks::Set(&gEngineSteps);
+    TSoundHooks::Set(&gSoundLink);
 }

@@ -105,8 +105,9 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
         impl->SetExternalParent(impl->GetWindow());
         SetSetting("activex", "1");
     }
-    // The sound manager is started here once its code lands; then the
-    // renderer, which brings the display back end.
+    // Sound (a missing device is logged and the game goes on silent), then
+    // the renderer, which brings the display back end.
+    platform->StartSoundManager();
     TRenderer::Get();
 
     char installKey[kFolderSize];

@@ -4,6 +4,7 @@ namespace {
 TWindowManagerHooks* gWindowManagerHooks = nullptr;
 TGameStateHooks* gGameStateHooks = nullptr;
 TEngineHooks* gEngineHooks = nullptr;
+TSoundHooks* gSoundHooks = nullptr;
 }  // namespace
 
 TWindowManagerHooks* TWindowManagerHooks::Get() { return gWindowManagerHooks; }
@@ -14,3 +15,6 @@ void TGameStateHooks::Set(TGameStateHooks* hooks) { gGameStateHooks = hooks; }
 
 TEngineHooks* TEngineHooks::Get() { return gEngineHooks; }
 void TEngineHooks::Set(TEngineHooks* hooks) { gEngineHooks = hooks; }
+
+TSoundHooks* TSoundHooks::Get() { return gSoundHooks; }
+void TSoundHooks::Set(TSoundHooks* hooks) { gSoundHooks = hooks; }

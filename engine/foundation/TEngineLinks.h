@@ -50,6 +50,23 @@ public:
     virtual bool QuerySuspendGame() = 0;
 };
 
+// The sound manager as the platform sees it: started by the engine entry,
+// given a pass on every idle event, told about activation.
+class TSoundHooks {
+public:
+    virtual ~TSoundHooks() = default;
+    static TSoundHooks* Get();
+    static void Set(TSoundHooks* hooks);
+
+    // Creates the sound manager when there is none, then starts it (again
+    // only returns at once); false when the device could not be opened.
+    virtual bool Start() = 0;
+    // The sound manager's main-thread pass.
+    virtual void OnIdle() = 0;
+    // The application was activated or deactivated.
+    virtual void SetActive(bool active) = 0;
+};
+
 // The steps of the engine initialisation and teardown that belong to the
 // layers above the foundation, called by the platform object at their place
 // in the order.

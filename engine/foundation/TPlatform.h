@@ -61,6 +61,9 @@ public:
     TStringTable* GetStringTable() const;
     // Tells the display back end that video memory ran out.
     void OnOutOfVideoMemory();
+    // Creates the sound manager when there is none and starts it; the
+    // result of its start (false without sound hooks).
+    bool StartSoundManager();
 
     // Window and event pump (TPlatformWindow.cpp, TPlatformEvents.cpp).
     void CreateMainWindow();

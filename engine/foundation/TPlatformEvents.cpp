@@ -173,6 +173,7 @@ void TPlatformImpl::GetEvent(TEvent* event) {
     BOOL got = mUtf8Mode ? PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) : PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
     if (!got) {
         if (display && display->IsFullScreen() && mWindowActive && !mWindowActiveChanged) BringWindowToTop();
+        if (TSoundHooks* sound = TSoundHooks::Get()) sound->OnIdle();
         mTasks.Run(0);
         MakeEvent(event, kEventIdle, 0, 0, 0, 0);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, 0);

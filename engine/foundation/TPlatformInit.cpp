@@ -130,6 +130,12 @@ void TPlatform::OnOutOfVideoMemory()
     if (TDisplayHandler* display = TDisplayHandler::Get()) display->OnOutOfVideoMemory();
 }
 
+bool TPlatform::StartSoundManager()
+{
+    TSoundHooks* sound = TSoundHooks::Get();
+    return sound && sound->Start();
+}
+
 void TPlatform::AddRestoreTask(TTask* task)
 {
     mRestoreTasks.Add(task);

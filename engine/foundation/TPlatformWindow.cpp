@@ -239,6 +239,7 @@ win::LRESULT TPlatformImpl::WndProc(win::HWND hwnd, win::UINT message, win::WPAR
 
 void TPlatformImpl::SetWindowActive(win::HWND, bool active, bool forced) {
     if (active == mWindowActive) return;
+    if (TSoundHooks* sound = TSoundHooks::Get()) sound->SetActive(active);
     TDisplayHandler* display = TDisplayHandler::Get();
     bool fullScreen = display && display->IsFullScreen();
     if (fullScreen && !forced) return;
@@ -251,6 +252,7 @@ void TPlatformImpl::OnAppActivate(win::HWND window, bool active) {
     SetWindowActive(window, active, true);
     mAppActive = active;
     mAppActiveChanged = true;
+    if (TSoundHooks* sound = TSoundHooks::Get()) sound->SetActive(active);
     if (active) {
         mHidden = false;
     } else {

@@ -15,6 +15,7 @@
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/media/TSoundManager.h"
 #include "engine/services/TGameState.h"
 #include "platform/win32/Win32Folders.h"
 #include "platform/win32/Win32Module.h"
@@ -61,6 +62,8 @@ int CheckingGameMain(TPlatform* platform, const char* commandLine) {
     if (GetAssetRoot() != TString((win::GetModuleFolder() + "assets/").c_str())) return 13;
     // The main window exists before the game runs.
     if (!platform->GetImpl()->GetWindow() || GetSetting("hwnd").Length() == 0) return 14;
+    // ...and so does sound (the tests' dummy audio device).
+    if (!TSoundManager::Get() || !TSoundManager::Get()->GetDirectSound()) return 15;
     return 0;
 }
 
@@ -80,6 +83,7 @@ TEST(EngineMain, StartUpOrderAndSwitches) {
                    [](TPlatform* p, const char* c) { return result = CheckingGameMain(p, c); }, false);
         // Torn down: no platform, no settings, no store.
         if (result == 0 && (TPlatform::Get() || HasSetting("gamename") || TGameState::GetInstance())) result = 20;
+        if (result == 0 && TSoundManager::Get()) result = 21;
         return result;
     });
     EXPECT_EQ(WaitChild(pid), 0);
