@@ -231,6 +231,13 @@ TEST_F(SoundStreamTest, FailedBufferSetUpStopsAtTheFailedStep) {
         stream->Stop(false);
     }
     EXPECT_NE(LogText().find("DX Error:  (0x8007000e), File .\\soundstream.cpp, Line 230"), std::string::npos);
+    // A format without a byte rate gives no buffer and no length, not a
+    // division by zero.
+    auto zero = TSoundStream::Create(new TStreamSpooler(std::make_shared<PatternSource>(100, 0)), false, 0, nullptr);
+    EXPECT_FALSE(zero->CreateBuffer(0, 2, 16, 2.0f));
+    EXPECT_EQ(zero->GetBufferSeconds(), 0.0f);
+    EXPECT_EQ(zero->GetBuffer(), nullptr);
+    zero->Stop(false);
     // A failed lock ends a playing stream.
     auto stream = PlayStream(std::make_shared<PatternSource>(176400 * 5));
     Mix(0.3);
