@@ -642,13 +642,20 @@ void TNbHiscores::StartRequest() {
     d.handledMessage = TString();
 }
 
-void TNbHiscores::RequestCategoryInformation() {
+void TNbHiscores::BeginRequest(const char* action, bool gameFirst) {
     Impl& d = *mImpl;
     d.http->Reset(d.serverAddress.CStr(), true, nullptr);
     d.http->AddParam("lang", d.language.CStr());
     d.http->AddParam("ver", "1.0");
-    d.http->AddParam("action", "tables");
-    d.http->AddParam("game", d.gameName.CStr());
+    // Reads put the action before the game, submissions after it.
+    if (gameFirst) d.http->AddParam("game", d.gameName.CStr());
+    d.http->AddParam("action", action);
+    if (!gameFirst) d.http->AddParam("game", d.gameName.CStr());
+}
+
+void TNbHiscores::RequestCategoryInformation() {
+    Impl& d = *mImpl;
+    BeginRequest("tables", false);
     StartRequest();
     if (d.library) d.Entry<CategoriesFn>("HiscoreServer_RequestCategoryInformation")(d.server, d.gameName.CStr());
     else d.http->Start(1);
@@ -665,11 +672,7 @@ bool TNbHiscores::GetTableName(int index, char* buffer, int size) const {
 
 void TNbHiscores::RequestScores(int tableIndex) {
     Impl& d = *mImpl;
-    d.http->Reset(d.serverAddress.CStr(), true, nullptr);
-    d.http->AddParam("lang", d.language.CStr());
-    d.http->AddParam("ver", "1.0");
-    d.http->AddParam("action", "get");
-    d.http->AddParam("game", d.gameName.CStr());
+    BeginRequest("get", false);
     d.http->AddParam("type", d.scoreType.CStr());
     const char* tableId = nullptr;
     if (tableIndex >= 0 && tableIndex < static_cast<int>(d.serverTables.size())) {
@@ -748,11 +751,7 @@ bool TNbHiscores::SubmitScore(TString account, TString password, bool remember, 
     d.submitType = d.scoreType;
     d.submitGuid = row->mGuid;
     d.submitHasRow = true;
-    d.http->Reset(d.serverAddress.CStr(), true, nullptr);
-    d.http->AddParam("lang", d.language.CStr());
-    d.http->AddParam("ver", "1.0");
-    d.http->AddParam("game", d.gameName.CStr());
-    d.http->AddParam("action", "submit");
+    BeginRequest("submit", true);
 
     TXmlNode element("score");
     element.SetAttribute("guid", row->mGuid.CStr());
@@ -809,11 +808,7 @@ bool TNbHiscores::SubmitMedals(TString medalLines, TString account, TString pass
         return false;
     }
     d.submitHasRow = false;
-    d.http->Reset(d.serverAddress.CStr(), true, nullptr);
-    d.http->AddParam("lang", d.language.CStr());
-    d.http->AddParam("ver", "1.0");
-    d.http->AddParam("game", d.gameName.CStr());
-    d.http->AddParam("action", "medals");
+    BeginRequest("medals", true);
     TXmlNode element("medals");
     element.SetAttribute("name", account.CStr());
     element.SetAttribute("password", password.CStr());

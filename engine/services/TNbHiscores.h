@@ -137,6 +137,7 @@ private:
     TString BuildMedalLines(bool withType) const;
     TString FailureText(bool transport) const;
     void StartRequest();
+    void BeginRequest(const char* action, bool gameFirst);
 };
 
 // Competition ranks over rows sorted from the highest score: equal scores

@@ -62,17 +62,21 @@ HINTERNET Register(std::shared_ptr<Handle> h) {
     return reinterpret_cast<HINTERNET>(id);
 }
 
-std::shared_ptr<Handle> Lookup(HINTERNET handle, Kind kind) {
+// Any kind of handle; null with ERROR_INVALID_HANDLE when unknown.
+std::shared_ptr<Handle> Find(HINTERNET handle) {
     std::shared_ptr<Handle> h;
     {
         std::lock_guard<std::mutex> lock(gRegistryLock);
         auto it = gHandles.find(reinterpret_cast<uintptr_t>(handle));
         if (it != gHandles.end()) h = it->second;
     }
-    if (!h) {
-        win::SetLastError(win::ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
+    if (!h) win::SetLastError(win::ERROR_INVALID_HANDLE);
+    return h;
+}
+
+std::shared_ptr<Handle> Lookup(HINTERNET handle, Kind kind) {
+    std::shared_ptr<Handle> h = Find(handle);
+    if (!h) return nullptr;
     if (h->kind != kind) {
         win::SetLastError(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
         return nullptr;
@@ -139,6 +143,17 @@ void Drive(Handle& h) {
         }
     }
     if (!h.done) curl_multi_poll(h.multi, nullptr, 0, 50, nullptr);
+}
+
+// Runs the transfer until bytes are waiting or it has ended; false (with the
+// error set) when it ended in failure with nothing left to read.
+bool WaitForBytes(Handle& h) {
+    while (h.pending.empty() && !h.done) Drive(h);
+    if (h.pending.empty() && h.result != CURLE_OK) {
+        win::SetLastError(ErrorOf(h.result));
+        return false;
+    }
+    return true;
 }
 
 bool IsHttpUrl(const std::string& url) {
@@ -372,16 +387,8 @@ BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* buf
 }
 
 BOOL InternetSetOptionA(HINTERNET handle, DWORD option, void* buffer, DWORD bufferLength) {
-    std::shared_ptr<Handle> h;
-    {
-        std::lock_guard<std::mutex> lock(gRegistryLock);
-        auto it = gHandles.find(reinterpret_cast<uintptr_t>(handle));
-        if (it != gHandles.end()) h = it->second;
-    }
-    if (!h) {
-        win::SetLastError(win::ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    std::shared_ptr<Handle> h = Find(handle);
+    if (!h) return FALSE;
     if (!buffer || bufferLength < sizeof(DWORD) ||
         (option != INTERNET_OPTION_CONNECT_TIMEOUT && option != INTERNET_OPTION_RECEIVE_TIMEOUT)) {
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
@@ -403,11 +410,7 @@ BOOL InternetQueryDataAvailable(HINTERNET request, DWORD* available, DWORD, DWOR
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    while (h->pending.empty() && !h->done) Drive(*h);
-    if (h->pending.empty() && h->result != CURLE_OK) {
-        win::SetLastError(ErrorOf(h->result));
-        return FALSE;
-    }
+    if (!WaitForBytes(*h)) return FALSE;
     *available = static_cast<DWORD>(h->pending.size());
     return TRUE;
 }
@@ -419,11 +422,7 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    while (h->pending.empty() && !h->done) Drive(*h);
-    if (h->pending.empty() && h->result != CURLE_OK) {
-        win::SetLastError(ErrorOf(h->result));
-        return FALSE;
-    }
+    if (!WaitForBytes(*h)) return FALSE;
     size_t n = std::min<size_t>(toRead, h->pending.size());
     if (n) std::memcpy(buffer, h->pending.data(), n);
     h->pending.erase(0, n);
