@@ -50,8 +50,11 @@ struct Handle {
     }
 };
 
-std::mutex gRegistryLock;
-std::unordered_map<uintptr_t, std::shared_ptr<Handle>> gHandles;
+// Never destroyed: a worker thread may still use a handle while the process
+// exits.
+std::mutex& gRegistryLock = *new std::mutex;
+std::unordered_map<uintptr_t, std::shared_ptr<Handle>>& gHandles =
+    *new std::unordered_map<uintptr_t, std::shared_ptr<Handle>>;
 uintptr_t gNextId = 0x100;
 
 HINTERNET Register(std::shared_ptr<Handle> h) {
