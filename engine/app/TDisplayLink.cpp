@@ -6,6 +6,7 @@
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
+#include "engine/media/TTexture.h"
 
 namespace {
 
@@ -70,17 +71,10 @@ public:
         Data()->SetMouseTexture(std::move(texture), hotX, hotY, slot == 1);
     }
     void SetHardwareCursor(bool hardware) override { Data()->SetHardwareCursor(hardware); }
-    std::shared_ptr<TTexture> LoadTexture(TString name) override {
-        // Loading textures by name comes with the texture cache, which this
-        // build does not contain: the display then shows its own default.
-        if (!mReported) Log("TPlatformDataLink::LoadTexture: no texture cache to load %s from", name.CStr());
-        mReported = true;
-        return nullptr;
-    }
+    std::shared_ptr<TTexture> LoadTexture(TString name) override { return TTexture::Get(name); }
 
 private:
     static TPlatformData* Data() { return TPlatformData::Get(); }
-    bool mReported = false;
 };
 
 TPlatformDataLink gLink;

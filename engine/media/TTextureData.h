@@ -10,10 +10,11 @@
 enum : uint8_t {
     kTexRenderTarget = 0x01,  // can be drawn into and gets its own z-buffer
     kTexAlpha = 0x02,         // keeps an alpha channel
-    kTexAlphaFromImage = 0x04,  // set and cleared by the image loader
+    kTexAlphaFromImage = 0x04,  // the loader decides kTexAlpha from the decoded image
     kTexMipmaps = 0x08,       // a full mipmap chain
     kTexSimple = 0x10,        // an off-screen plain surface drawn by blits
     kTexSystemMemory = 0x20,  // with kTexSimple: the surface lives in system memory
+    kTexLarge = kTexSystemMemory,  // the loader allows storage beyond 1024 (option "slow")
     kTexGenerated = 0x80,     // no file; creation without a device counts as success
 };
 
@@ -38,11 +39,19 @@ public:
     virtual bool Lock(uint32_t** pixels, uint32_t* pitch) = 0;
     virtual void Unlock() = 0;
 
-    // Decodes the image (and its alpha image) into a newly created surface.
-    // The image decoders install the loader; without one this fails.
+    // Loads an image file into a new surface. The name may end in options
+    // after its last "?" ("slow", "simple", "alpha", "mipmap"); a name
+    // without a file of its own is tried with ".png", ".jpg" and ".jp2".
+    // The alpha name (empty: none) gives a separate image whose red channel
+    // becomes the alpha channel; it is tried with ".jpg" and ".png" when
+    // missing. A JPEG takes "<name>.mask.png" as its alpha image when the
+    // setting "automergemask" is on. False when a file is missing, a decoder
+    // fails or the storage would pass 1024 pixels without "slow"; true,
+    // with the names recorded for a later restore, even when the device
+    // made no surface yet.
+    bool Load(const char* name, const char* alphaName);
+    // Load with the names as the restore path keeps them.
     bool LoadFromFiles(TString colourFile, const TString* alphaFile);
-    using ImageLoader = bool (*)(TTextureData& data, TString colourFile, const TString* alphaFile);
-    static void SetImageLoader(ImageLoader loader);
 
     TString mColourFile;
     TString mAlphaFile;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/foundation/TAssetManager.h"
+#include "engine/foundation/TAssetMap.h"
 #include "engine/script/TLuaHooks.h"
 #include "engine/script/TLuaObject.h"
 #include "engine/script/TScript.h"
@@ -64,3 +65,17 @@ std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString pattern
     if (assets != nullptr) assets->Register(fileName, code);
     return code;
 }
+
+namespace {
+
+// Asset maps load ".lua" names as compiled script code.
+const bool gScriptAssetLoader = [] {
+    TAssetMap::RegisterLoader(
+        "lua", TAssetMap::Loader{TScriptCode::ClassId(), [](TString name, TString) { return name; },
+                                 [](TString loadName, TString) -> std::shared_ptr<TAsset> {
+                                     return TScriptCode::Load(loadName, TString(), nullptr);
+                                 }});
+    return true;
+}();
+
+}  // namespace
