@@ -81,12 +81,12 @@ void TSprite::SortChildren() {
 void TSprite::Draw(const TDrawSpec& parent, int depth) {
     if (!mVisible) return;
     const TDrawSpec s = TDrawSpec::Combine(mSpec, parent);
-    // A copy: a child's draw may not change this list under the walk.
-    const std::list<std::shared_ptr<TSprite>> children = depth != 0 ? mChildren : std::list<std::shared_ptr<TSprite>>();
-    auto it = children.begin();
-    for (; it != children.end() && (*it)->mLayer < 0; ++it) (*it)->Draw(s, depth - 1);
+    auto it = mChildren.begin();
+    if (depth != 0)
+        for (; it != mChildren.end() && (*it)->mLayer < 0; ++it) (*it)->Draw(s, depth - 1);
     if (mImage) mImage->Draw(s);
-    for (; it != children.end(); ++it) (*it)->Draw(s, depth - 1);
+    if (depth != 0)
+        for (; it != mChildren.end(); ++it) (*it)->Draw(s, depth - 1);
 }
 
 TRect TSprite::TransformedBounds(const TVec2& offset, float w, float h, const TMat3& transform) {

@@ -136,8 +136,20 @@ TEST_F(ImageFixture, OversizedPngIsRefusedAndLogged) {
     EXPECT_TRUE(LogHas("LoadPngImage: images/huge.png: "));
 }
 
+// The JPEG fixture with its frame header claiming 5000 x 5000 pixels.
+std::string HugeJpeg(std::string jpeg) {
+    const size_t sof = jpeg.find("\xFF\xC0");
+    if (sof == std::string::npos) return std::string();
+    for (size_t at : {sof + 5, sof + 7}) {
+        jpeg[at] = char(0x13);
+        jpeg[at + 1] = char(0x88);
+    }
+    return jpeg;
+}
+
 TEST_F(ImageFixture, BrokenFilesFailWithALogLine) {
     const std::string jpeg = Fixture("photo.jpg");
+    ASSERT_FALSE(HugeJpeg(jpeg).empty());
     const std::string png = Fixture("pal_trns.png");
     const struct {
         Kind kind;
@@ -148,6 +160,7 @@ TEST_F(ImageFixture, BrokenFilesFailWithALogLine) {
         {Kind::kJpeg, "empty.jpg", "", "DecodeJpeg: images/empty.jpg: "},
         {Kind::kJpeg, "notjpeg.jpg", "this is not a JPEG file at all", "DecodeJpeg: images/notjpeg.jpg: "},
         {Kind::kJpeg, "header.jpg", jpeg.substr(0, 40), "DecodeJpeg: images/header.jpg: "},
+        {Kind::kJpeg, "huge.jpg", HugeJpeg(jpeg), "DecodeJpeg: images/huge.jpg: image size 5000x5000 out of range"},
         {Kind::kPng, "cut.png", png.substr(0, png.size() / 2), "LoadPngImage: images/cut.png: "},
         {Kind::kPng, "notpng.png", "GIF89a", "LoadPngImage: images/notpng.png is not a PNG file"},
         {Kind::kJpeg2000, "cut.jp2", Fixture("rgba.jp2").substr(0, 200), "DecodeJpeg2000: images/cut.jp2"},
