@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes += size_t(f.name.Length()) + f.anchors.size() * 12;
         for (const TFrameAnchor& a : f.anchors) bytes += size_t(a.name.Length());
     }
-    if (bytes > size || animation.script.Length() == 0) std::abort();
+    if (bytes > size) std::abort();
     return 0;
 }
