@@ -105,6 +105,17 @@ TEST_F(ImageFixture, DecodersMatchAnIndependentDecoder) {
     }
 }
 
+// A 1-bit grey code stream: sample 1 becomes 128, not 255.
+TEST_F(ImageFixture, OneBitSamplesAreShiftedUp) {
+    Decoded d;
+    ASSERT_TRUE(Decode(Kind::kJpeg2000, "images/onebit.j2k", &d));
+    EXPECT_EQ(d.width, 4);
+    EXPECT_FALSE(d.hasAlpha);
+    EXPECT_EQ(d.At(0, 0), 0xFF000000u);
+    EXPECT_EQ(d.At(1, 0), 0xFF808080u);
+    EXPECT_EQ(d.At(3, 1), 0xFF808080u);
+}
+
 TEST_F(ImageFixture, PngBufferIsAZeroedPowerOfTwoSquare) {
     const struct {
         const char* file;
