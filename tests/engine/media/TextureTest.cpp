@@ -132,9 +132,14 @@ TEST_F(ImageFixture, TexturesComeBackAfterADeviceLoss) {
     auto masked = TTexture::GetWithFlags("images/photo", 0);
     ASSERT_TRUE(quad && masked);
     const Rgba before = Texel(masked, 3, 11);
-    TAssetManager::Get()->ReleaseAll();
-    EXPECT_EQ(static_cast<TDxTextureData*>(quad->GetData())->GetSurface(), nullptr);
-    TAssetManager::Get()->RestoreAll();
+    // Surfaces lose their pixels with the device.
+    dx::test::LoseDevice(dx::DDERR_NOEXCLUSIVEMODE);
+    data->MarkBroken();
+    EXPECT_FALSE(data->IsDeviceReady());
+    dx::test::EndDeviceLoss();
+    State()->mWorkingCount = 3;
+    data->Restore();
+    ASSERT_TRUE(data->IsDeviceReady());
     ASSERT_NE(static_cast<TDxTextureData*>(quad->GetData())->GetSurface(), nullptr);
     EXPECT_TRUE(Near(Texel(quad, 1, 0), Rgba{0, 0, 255, 255}));
     const Rgba after = Texel(masked, 3, 11);
