@@ -284,8 +284,8 @@ void TPlatformData::EndRenderTarget() {
                 uint32_t* texels = nullptr;
                 uint32_t pitch = 0;
                 if (target->Lock(&texels, &pitch)) {
-                    for (uint32_t y = 0; y < target->GetHeight(); ++y)
-                        for (uint32_t x = 0; x < target->GetWidth(); ++x) texels[y * pitch + x] |= 0xFF000000u;
+                    for (int y = 0; y < target->GetHeight(); ++y)
+                        for (int x = 0; x < target->GetWidth(); ++x) texels[size_t(y) * pitch + size_t(x)] |= 0xFF000000u;
                     target->Unlock();
                 }
             }
