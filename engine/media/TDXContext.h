@@ -131,6 +131,10 @@ public:
     win::POINT mSlot1HotSpot{0, 0};
     win::POINT mHotSpot[2] = {{0, 0}, {0, 0}};  // as last set, per slot
 
+    // False while the previous full-screen frame is still being presented;
+    // a window is always done.
+    bool IsFlipDone();
+
 private:
     friend class MouseTextureListener;
     struct DeviceChoice;
@@ -146,7 +150,6 @@ private:
     void DestroyCursorSurfaces();
     bool SetHardwareCursorImage(std::shared_ptr<TTexture> texture, int hotX, int hotY);
     bool ShouldDrawCursor(const win::RECT& windowRect, bool moved);
-    bool IsFlipDone();
     win::RECT CursorClip(bool atPresent) const;
     // Puts the saved background back over the last drawn cursor on the
     // target; false when a surface was lost.

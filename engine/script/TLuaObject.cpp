@@ -8,18 +8,6 @@
 
 namespace {
 
-// Restores the stack top recorded at construction when it goes out of scope.
-class TStackGuard {
-public:
-    explicit TStackGuard(lua_State* L) : mState(L), mTop(lua_gettop(L)) {}
-    ~TStackGuard() { lua_settop(mState, mTop); }
-    TStackGuard(const TStackGuard&) = delete;
-    TStackGuard& operator=(const TStackGuard&) = delete;
-
-private:
-    lua_State* mState;
-    int mTop;
-};
 
 }  // namespace
 

@@ -7,6 +7,19 @@
 #include "engine/foundation/TVec.h"
 #include "engine/script/lua/lua.h"
 
+// Restores the stack top recorded at construction when it goes out of scope.
+class TStackGuard {
+public:
+    explicit TStackGuard(lua_State* L) : mState(L), mTop(lua_gettop(L)) {}
+    ~TStackGuard() { lua_settop(mState, mTop); }
+    TStackGuard(const TStackGuard&) = delete;
+    TStackGuard& operator=(const TStackGuard&) = delete;
+
+private:
+    lua_State* mState;
+    int mTop;
+};
+
 class TLuaObjectWrapper {
 public:
     // Pops the value on top of L's stack into the registry (no type check).

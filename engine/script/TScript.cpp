@@ -379,6 +379,32 @@ TVec4 TScript::PopVec4()
     return v;
 }
 
+bool TScript::PopBool()
+{
+    switch (lua_type(mState, -1)) {
+    case LUA_TNIL:
+        lua_pop(mState, 1);
+        return false;
+    case LUA_TBOOLEAN: {
+        bool value = lua_toboolean(mState, -1) != 0;
+        lua_pop(mState, 1);
+        return value;
+    }
+    case LUA_TNUMBER: {
+        bool value = lua_tonumber(mState, -1) != 0;
+        lua_pop(mState, 1);
+        return value;
+    }
+    case LUA_TSTRING:
+        Log("PopBool used on lua string %s", lua_tostring(mState, -1));
+        lua_pop(mState, 1);
+        return false;
+    default:
+        Log("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)", lua_type(mState, -1));
+        return false;
+    }
+}
+
 void TScript::SetGlobal(TString name, TString value)
 {
     LuaPushTString(mState, name);

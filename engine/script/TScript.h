@@ -74,6 +74,10 @@ public:
     double PopNumber();
     TString PopString();
     TVec4 PopVec4();
+    // The truth of the value on top: nil false, a boolean itself, a number
+    // true when not 0. A string gives false (popped, logged); any other type
+    // gives false and stays on the stack (logged).
+    bool PopBool();
     void SetGlobal(TString name, TString value);
     // A new handle owned by the caller when the global is a table, else null.
     TLuaTable* GetGlobalTable(TString name);

@@ -11,7 +11,7 @@ TClassId TMessage::ClassId()
     return reinterpret_cast<TClassId>(&TMessage::ClassId);
 }
 
-TMessage::TMessage(int type, TString name, uint32_t data) : mType(type), mName(name), mData(data) {}
+TMessage::TMessage(int type, TString name, TWindow* target) : mType(type), mName(name), mTarget(target) {}
 
 const char* TMessage::GetClassName() const
 {
@@ -32,7 +32,7 @@ TClassId TLuaMessageWrapper::ClassId()
     return reinterpret_cast<TClassId>(&TLuaMessageWrapper::ClassId);
 }
 
-TLuaMessageWrapper::TLuaMessageWrapper(lua_State* L) : TMessage(0, TString(), 0), mLuaValue(L)
+TLuaMessageWrapper::TLuaMessageWrapper(lua_State* L) : TMessage(kGeneric, TString(), nullptr), mLuaValue(L)
 {
     mLuaValue.Push();
     TMessage* source = lua_tomessage(L, -1);
@@ -43,7 +43,7 @@ TLuaMessageWrapper::TLuaMessageWrapper(lua_State* L) : TMessage(0, TString(), 0)
     }
     mType = source->mType;
     mName = source->mName;
-    mData = source->mData;
+    mTarget = source->mTarget;
     mValid = true;
 }
 
@@ -57,6 +57,15 @@ const char* TLuaMessageWrapper::GetClassName() const
 bool TLuaMessageWrapper::IsKindOf(TClassId id) const
 {
     return id == ClassId() || TMessage::IsKindOf(id);
+}
+
+TMessage* TLuaMessageWrapper::GetMessage() const
+{
+    lua_State* L = mLuaValue.GetState();
+    mLuaValue.Push();
+    TMessage* held = lua_tomessage(L, -1);
+    lua_pop(L, 1);
+    return held;
 }
 
 // ------------------------------------------------------------ Lua values

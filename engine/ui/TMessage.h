@@ -1,6 +1,8 @@
 #pragma once
-// TMessage: the engine message, with a type, a name and a data word, queued by
-// the window manager and delivered to windows and to the window script.
+// TMessage: the engine message, with a type, a name and a target window,
+// queued by the window manager and delivered to windows and to the window
+// script. A message without a target goes to the focus window, else to the
+// top modal window.
 //
 // In Lua a message is a boxed pointer (a full userdata holding the TMessage
 // pointer) whose metatable is the registry's "nbMessageMetatable" (made by
@@ -16,11 +18,29 @@
 #include "engine/script/TLuaObject.h"
 #include "engine/script/lua/lua.h"
 
+class TWindow;
+
+// Message types.
+constexpr int32_t kGeneric = 0;
+constexpr int32_t kCloseWindow = 1;
+constexpr int32_t kDefaultAction = 2;
+constexpr int32_t kButtonPress = 3;
+constexpr int32_t kPressAnyKey = 4;
+constexpr int32_t kQuitNow = 5;
+constexpr int32_t kModalClosed = 6;
+constexpr int32_t kTextEditChanged = 7;
+constexpr int32_t kCommandOnly = 8;
+constexpr int32_t kSliderValChanged = 9;
+constexpr int32_t kSliderMouseUp = 10;
+constexpr int32_t kSliderPageUp = 11;
+constexpr int32_t kSliderPageDown = 12;
+constexpr int32_t kUserMessageBase = 1000;
+
 class TMessage {
 public:
     static TClassId ClassId();
 
-    TMessage(int type, TString name, uint32_t data);
+    TMessage(int type, TString name, TWindow* target);
 
     virtual const char* GetClassName() const;
     virtual bool IsKindOf(TClassId id) const;
@@ -28,7 +48,7 @@ public:
 
     int32_t mType;
     TString mName;
-    uint32_t mData;
+    TWindow* mTarget;
 };
 
 class TLuaMessageWrapper : public TMessage {
@@ -45,6 +65,9 @@ public:
     bool IsKindOf(TClassId id) const override;
 
     bool IsValid() const { return mValid; }
+    // The message object the referenced script value holds (it belongs to
+    // Lua); null when the value no longer holds one.
+    TMessage* GetMessage() const;
     // Pushes the very Lua value the wrapper was made from onto `L` (a thread
     // of the same Lua world); false, with nothing pushed, otherwise.
     bool PushValue(lua_State* L) const { return mLuaValue.PushOnto(L); }

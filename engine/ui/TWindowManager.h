@@ -1,13 +1,30 @@
 #pragma once
-// The window manager: owner of the window tree, the main window script and
-// the flags the platform reads (movie playing, movie input, in draw pass).
-// One instance, made and deleted by the engine initialisation and teardown
-// (engine/app); the newest one made is the one Get answers.
+// The window manager: turns the platform's event stream into window
+// behaviour. It holds the modal stack (the roots of the window tree), the
+// keyboard focus, the hover list, the message queue, the windows waiting for
+// deletion and the redraw flag; it routes every TEvent of the game loop, runs
+// the draw pass on idle and paint events, and connects the window tree to the
+// main window script. One instance, made and deleted by the engine
+// initialisation and teardown (engine/app); the newest one made is the one
+// Get answers. Main thread only.
+#include <cstdint>
+#include <list>
+
+#include "engine/foundation/TEvent.h"
+#include "engine/foundation/TString.h"
+
+class TLuaFunction;
+class TMessage;
 class TWindow;
 class TWindowScript;
 
 class TWindowManager {
 public:
+    // Shortest time between two draw passes, and the time while the game
+    // window is in the background.
+    static constexpr uint32_t kDrawInterval = 12;
+    static constexpr uint32_t kBackgroundDrawInterval = 200;
+
     TWindowManager();
     virtual ~TWindowManager();
     TWindowManager(const TWindowManager&) = delete;
@@ -22,24 +39,89 @@ public:
 
     // The main window script, or null; the manager does not own it.
     TWindowScript* GetScript() const { return mScript; }
-    // Attaches the main window script and adds it to the platform task list
-    // (which deletes it at teardown), where its coroutine and its waits run.
+    // Attaches the main window script: the top modal window becomes its
+    // creation window, "SetTopModalOnly" is registered, and the script joins
+    // the platform task list (which deletes it at teardown).
     void SetScript(TWindowScript* script);
+    // Look window labels up in the string table; returns the previous flag.
+    bool SetTranslateLabels(bool translate);
+    bool GetTranslateLabels() const;
+    // Runs Lua text in the window script with the window as creation window.
+    void DoLuaString(TWindow* window, TString text);
+    // Hands a message (and a command) to the window script; without one the
+    // message is deleted.
+    void DeliverToScript(TMessage* message, TLuaFunction* command);
 
+    // The root window (the full-screen TScreen), also the bottom of the stack.
     TWindow* GetRootWindow() const { return mRootWindow; }
-    void SetRootWindow(TWindow* root) { mRootWindow = root; }
+    // Installs the root: pushed as the first modal window, sized to the
+    // renderer's viewport and attached once more.
+    void SetRootWindow(TWindow* root);
 
-    // Look window labels up in the string table.
-    void SetTranslateLabels(bool translate) { mTranslateLabels = translate; }
-    bool GetTranslateLabels() const { return mTranslateLabels; }
+    // Queues a message (the queue owns it until delivery).
+    void PostMessage(TMessage* message);
+    const std::list<TMessage*>& GetMessageQueue() const { return mMessages; }
+    // Delivers every queued message, including those queued meanwhile.
+    void DeliverMessages();
 
-    TWindow* mRootWindow = nullptr;
+    // Keyboard focus: the new window's OnSetFocus gets the previous one.
+    void SetFocus(TWindow* window);
+    TWindow* GetFocus() const { return mFocus; }
+
+    // Windows that receive pointer events ahead of hit testing.
+    void AddHoverWindow(TWindow* window);
+    void RemoveHoverWindow(TWindow* window);
+    bool IsHoverWindow(const TWindow* window) const;
+
+    // The modal stack, top first.
+    TWindow* GetTopModal() const { return mModalStack.empty() ? nullptr : mModalStack.front(); }
+    const std::list<TWindow*>& GetModalStack() const { return mModalStack; }
+    void PushModal(TWindow* window);
+    void PopModal();
+    // Pops the layers down to and including the one whose name or id string
+    // is the key; then starts the clock of the layer on top.
+    void DoPopModal(TString key);
+    // Only the top modal window is drawn.
+    void SetTopModalOnly(bool only) { mTopModalOnly = only; }
+
+    // Deferred deletion: the window (already unlinked) is deleted at the
+    // start of the next event.
+    void DestroyWindow(TWindow* window);
+    // From every window's destructor: drops focus, hover and modal focus
+    // references to it.
+    void ForgetWindow(TWindow* window);
+
+    // Routes one event of the game loop.
+    void HandleEvent(const TEvent* event);
+    // The throttled draw pass.
+    void Draw();
+
+    // Set by the movie host: while a movie plays nothing is drawn; while it
+    // has the input the event pump turns mouse messages into ignored events.
     bool mMoviePlaying = false;
     bool mMovieInput = false;
+    // Set while the modal layers are drawn into a frame.
     bool mInDrawPass = false;
 
 private:
+    void DeleteDestroyedWindows();
+    void RoutePointer(const TEvent* event);
+    // Every window of the hover list leaves (OnMouseLeave), surviving
+    // removals from the list; stops when the top modal window changes.
+    void LeaveHoverWindows();
+    void DrawModalStack();
+    bool IsDisplayReady() const;
+
+    TWindow* mRootWindow = nullptr;
+    bool mDrawAborted = false;
+    uint32_t mLastDrawTime = 0;
+    std::list<TWindow*> mModalStack;
+    std::list<TWindow*> mDestroyedWindows;
+    bool mTopModalOnly = false;
+    bool mRedrawNeeded = true;
+    bool mHoverListChanged = false;
+    std::list<TWindow*> mHoverList;
+    TWindow* mFocus = nullptr;
     TWindowScript* mScript = nullptr;
-    bool mRedrawNeeded = false;
-    bool mTranslateLabels = false;
+    std::list<TMessage*> mMessages;
 };

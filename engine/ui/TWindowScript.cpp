@@ -58,6 +58,25 @@ TWindowScript::~TWindowScript()
     StopMovie();
     // Collect now, while the script's handlers are still in place.
     lua_setgcthreshold(mState, 0);
+    mCreationStack.clear();
+}
+
+void TWindowScript::ResetCreationStack(TWindow* window)
+{
+    mCreationStack.clear();
+    mCreationStack.push_back(window);
+}
+
+void TWindowScript::PopWindow()
+{
+    if (mCreationStack.size() > 1) mCreationStack.pop_back();
+}
+
+bool TWindowScript::SetTranslateLabels(bool translate)
+{
+    bool previous = mTranslateLabels;
+    mTranslateLabels = translate;
+    return previous;
 }
 
 bool TWindowScript::StartMovie(TString name, bool translate, bool allowInput)
@@ -164,7 +183,7 @@ bool TWindowScript::DeliverMessage(TMessage* message, TLuaFunction* command)
     if (message == nullptr || !PushMessageForDelivery(mState, message)) {
         if (message != nullptr) Log("ERROR: TWindowScript::DeliverMessage: the message could not be delivered");
         // A command alone travels with an empty command-only message.
-        lua_pushmessage(mState, new TMessage(8, TString(), 0));
+        lua_pushmessage(mState, new TMessage(kCommandOnly, TString(), nullptr));
     }
     int nargs = 1;
     if (command != nullptr && command->PushOnto(mState)) ++nargs;

@@ -5,11 +5,13 @@
 // "gCommandQueue" while the script runs, or handed straight to its coroutine
 // while it waits in "HandleGetMessage". Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/TString.h"
 #include "engine/script/TScript.h"
 
 class TMessage;
+class TWindow;
 class TLuaFunction;
 class TFlashHost;
 
@@ -47,6 +49,21 @@ public:
     // stack as it was.
     void OnMovieFinished();
 
+    // The creation stack (windows not owned): its top is the window whose
+    // children are being created.
+    void PushCreationWindow(TWindow* window) { mCreationStack.push_back(window); }
+    // Empties the stack and pushes the window (which may be null).
+    void ResetCreationStack(TWindow* window);
+    // Pops the top unless one entry or none is left.
+    void PopWindow();
+    // The top of the creation stack, or null.
+    TWindow* GetCreationWindow() const { return mCreationStack.empty() ? nullptr : mCreationStack.back(); }
+    size_t GetCreationDepth() const { return mCreationStack.size(); }
+
+    // Labels of texts are string-table keys; returns the previous flag.
+    bool SetTranslateLabels(bool translate);
+    bool GetTranslateLabels() const { return mTranslateLabels; }
+
     // "HandleGetMessage"([timeout]): with one argument the task fires after
     // that many ms (nil: at its next pass), with none it waits for a
     // delivery; yields "gYieldResult".
@@ -63,4 +80,6 @@ private:
 
     int32_t mWaitState = 1;
     TFlashHost* mMovie = nullptr;
+    std::vector<TWindow*> mCreationStack;
+    bool mTranslateLabels = false;
 };

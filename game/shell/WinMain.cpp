@@ -5,6 +5,7 @@
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/ui/TWindowManager.h"
 
 namespace {
 const char* const kGameModeNames[2] = {"cindrel_gamemode1", "cindrel_gamemode2"};
@@ -39,6 +40,7 @@ int GameMain(TPlatform* platform, const char*) {
     TEvent event{};
     for (;;) {
         platform->GetEvent(&event);
+        if (TWindowManager* manager = TWindowManager::Get()) manager->HandleEvent(&event);
         if (event.type == kEventClose) {
             platform->PostQuitMessage(0);
         } else if (event.type == kEventQuit) {

@@ -1,0 +1,323 @@
+#include "engine/ui/TModalWindow.h"
+
+#include "engine/foundation/TLog.h"
+#include "engine/media/TRenderer.h"
+#include "engine/ui/TMessage.h"
+#include "engine/ui/TWindowManager.h"
+
+namespace {
+
+// Function keys F1 to F12 arrive as the key codes 0x70 to 0x7B, which are
+// also the characters "p" to "{": they are named, never taken as characters.
+constexpr uint8_t kKeyF1 = 0x70;
+constexpr uint8_t kKeyF12 = 0x7B;
+
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+bool Contains(const TString& text, const char* part)
+{
+    return text.Find(TString(part)) >= 0;
+}
+
+// The function-key number named at the end of a lower-case key text ("f1"
+// to "f12", alone or after a "-"), else 0.
+int TrailingFunctionKey(const TString& text)
+{
+    const int length = text.Length();
+    for (int digits = 1; digits <= 2; ++digits) {
+        const int at = length - digits - 1;
+        if (at < 0 || text[unsigned(at)] != 'f') continue;
+        if (at > 0 && text[unsigned(at - 1)] != '-') continue;
+        int number = 0;
+        bool allDigits = true;
+        for (int i = at + 1; i < length; ++i) {
+            const char c = text[unsigned(i)];
+            if (c < '0' || c > '9') allDigits = false;
+            number = number * 10 + (c - '0');
+        }
+        if (allDigits && number >= 1 && number <= 12 && text[unsigned(at + 1)] != '0') return number;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ TModalWindow
+
+TClassId TModalWindow::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TModalWindow::ClassId);
+}
+
+TModalWindow::TModalWindow() : mTasks(new TTaskList)
+{
+    mFlags |= kWindowModal | kWindowTakesFocus;
+}
+
+TModalWindow::~TModalWindow()
+{
+    if (TWindowManager* manager = TWindowManager::Get())
+        manager->PostMessage(new TMessage(kModalClosed, GetIdString(), nullptr));
+    delete mTasks;
+    mTasks = nullptr;
+    mHotkeys.clear();
+    mFullSizeChildren.clear();
+}
+
+const char* TModalWindow::GetClassName() const
+{
+    return "TModalWindow";
+}
+
+bool TModalWindow::IsKindOf(TClassId id) const
+{
+    return id == ClassId() || TWindow::IsKindOf(id);
+}
+
+bool TModalWindow::OnAttach()
+{
+    mClock.Start();
+    return true;
+}
+
+void TModalWindow::PostCreate(TWindowStyle* style)
+{
+    FitToChildren();
+    TWindow::PostCreate(style);
+}
+
+bool TModalWindow::OnMessage(TMessage* message)
+{
+    if (message->mType != kCloseWindow) return false;
+    if (message->mName.Length() > 0) {
+        if (TWindowManager* manager = TWindowManager::Get()) manager->DoPopModal(message->mName);
+    }
+    return true;
+}
+
+void TModalWindow::OnSetFocus(TWindow*)
+{
+    if (mFocusWindow == nullptr) return;
+    if (TWindowManager* manager = TWindowManager::Get()) manager->SetFocus(mFocusWindow);
+}
+
+void TModalWindow::SetFocusWindow(TWindow* window)
+{
+    mFocusWindow = window;
+    TWindowManager* manager = TWindowManager::Get();
+    if (manager != nullptr && manager->GetFocus() == this) manager->SetFocus(window);
+}
+
+// ------------------------------------------------------------ tasks
+
+void TModalWindow::AddTask(TTask* task)
+{
+    mTasks->Add(task);
+}
+
+void TModalWindow::RunTasks(int pass)
+{
+    mTasks->Run(pass);
+}
+
+void TModalWindow::DeleteTasks()
+{
+    mTasks->DeleteAll();
+}
+
+// ------------------------------------------------------------ full size
+
+void TModalWindow::SetFullSizeChild(TWindow* window, bool fullSize)
+{
+    if (fullSize)
+        mFullSizeChildren.insert(window);
+    else
+        mFullSizeChildren.erase(window);
+    SetFlags(mFullSizeChildren.empty() ? (mFlags & ~kWindowFullSize) : (mFlags | kWindowFullSize));
+}
+
+void TModalWindow::ForgetFullSizeIn(TWindow* root)
+{
+    bool changed = false;
+    for (auto it = mFullSizeChildren.begin(); it != mFullSizeChildren.end();) {
+        bool inside = false;
+        for (const TWindow* w = *it; w != nullptr && !inside; w = w->GetParent()) inside = w == root;
+        if (inside) {
+            it = mFullSizeChildren.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (changed && mFullSizeChildren.empty()) SetFlags(mFlags & ~kWindowFullSize);
+}
+
+// ------------------------------------------------------------ hot keys
+
+TString TModalWindow::NormaliseHotkey(TString key)
+{
+    TString text = key;
+    text.ToLower();
+    const int length = text.Length();
+    if (length == 0) return text;
+    if (length > 1 && text[0] == '@') return TString("@") + Upper(text[unsigned(length - 1)]);
+
+    TString result;
+    if (Contains(text, "shift-")) result += "shift-";
+    if (Contains(text, "ctrl-") || Contains(text, "control-")) result += "ctrl-";
+    if (Contains(text, "alt-")) result += "alt-";
+    if (int f = TrailingFunctionKey(text)) return result + TString::Format("F%d", f);
+    return result + Upper(text[unsigned(length - 1)]);
+}
+
+void TModalWindow::RegisterHotkey(TString key, TString buttonName)
+{
+    TString normal = NormaliseHotkey(key);
+    if (buttonName.Length() == 0)
+        mHotkeys.erase(normal);
+    else
+        mHotkeys[normal] = buttonName;
+}
+
+TString TModalWindow::GetHotkey(TString key) const
+{
+    auto it = mHotkeys.find(NormaliseHotkey(key));
+    return it != mHotkeys.end() ? it->second : TString();
+}
+
+bool TModalWindow::OnKeyDown(uint8_t key, uint32_t modifiers)
+{
+    TString text;
+    if (modifiers & kModShift) text += "shift-";
+    if (modifiers & kModCtrl) text += "ctrl-";
+    if (modifiers & kModAlt) text += "alt-";
+    const bool functionKey = key >= kKeyF1 && key <= kKeyF12;
+    if (functionKey)
+        text += TString::Format("F%d", key - kKeyF1 + 1);
+    else
+        text += static_cast<char>(key);
+
+    auto it = mHotkeys.find(NormaliseHotkey(text));
+    if (it == mHotkeys.end() && !functionKey) it = mHotkeys.find(TString("@") + static_cast<char>(key));
+    if (it == mHotkeys.end()) return false;
+    PressHotkey(it->second);
+    return true;
+}
+
+void TModalWindow::PressHotkey(const TString& buttonName)
+{
+    TWindow* found = FindChild(buttonName, -1);
+    if (auto* button = dynamic_cast<TModalButton*>(found))
+        button->Press();
+    else
+        Log("ERROR: Hot key button not found. Button:'%s'", buttonName.CStr());
+    sSwallowNextChar = true;
+}
+
+bool TModalWindow::OnChar(uint8_t character)
+{
+    if (character != 13 && character != 27) return false;
+    TWindowManager* manager = TWindowManager::Get();
+    TWindow* focus = manager ? manager->GetFocus() : nullptr;
+
+    FindDefault spider;
+    VisitChildren(&spider);
+    if (character == 13 && spider.mDefault != nullptr && spider.mDefault->DoCommand()) return true;
+    if (character == 27 && spider.mCancel != nullptr && spider.mCancel->DoCommand()) return true;
+
+    TWindow* target = focus != nullptr ? focus : this;
+    target->SendMessage(new TMessage(kDefaultAction, TString(), nullptr));
+    return true;
+}
+
+// ------------------------------------------------------------ FindDefault
+
+bool FindDefault::Visit(TWindow* window)
+{
+    if (auto* button = dynamic_cast<TModalButton*>(window)) {
+        const uint32_t options = button->GetButtonOptions();
+        if ((options & TModalButton::kOptionDefault) && window->TestInheritedFlag()) mDefault = button;
+        if ((options & TModalButton::kOptionCancel) && window->TestInheritedFlag()) mCancel = button;
+        if (mDefault != nullptr && mCancel != nullptr) return false;
+    }
+    window->VisitChildren(this);
+    return true;
+}
+
+// ------------------------------------------------------------ TScreen
+
+TClassId TScreen::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TScreen::ClassId);
+}
+
+TScreen::TScreen()
+{
+    mFlags |= kWindowFullSize;
+    SetName("_screen_");
+}
+
+TScreen::~TScreen() = default;
+
+const char* TScreen::GetClassName() const
+{
+    return "TScreen";
+}
+
+bool TScreen::IsKindOf(TClassId id) const
+{
+    return id == ClassId() || TModalWindow::IsKindOf(id);
+}
+
+void TScreen::SetColor(float red, float green, float blue, float alpha)
+{
+    mColor[0] = red;
+    mColor[1] = green;
+    mColor[2] = blue;
+    mColor[3] = alpha;
+    if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
+}
+
+void TScreen::Draw()
+{
+    TWindowManager* manager = TWindowManager::Get();
+    if (manager == nullptr || manager->GetTopModal() != this) return;
+    TRenderer* renderer = TRenderer::Get();
+    const TRect viewport = renderer->GetViewport();
+    renderer->FillRect(TRect(0, 0, viewport.right - viewport.left, viewport.bottom - viewport.top), mColor, nullptr);
+}
+
+// ------------------------------------------------------------ TFrameTimer
+
+TFrameTimer::TFrameTimer() : mClock(nullptr)
+{
+    TWindowManager* manager = TWindowManager::Get();
+    TWindow* top = manager ? manager->GetTopModal() : nullptr;
+    if (top != nullptr && top->IsKindOf(TModalWindow::ClassId()))
+        mClock = static_cast<TModalWindow*>(top)->GetClock();
+    else
+        Log("ERROR: TFrameTimer: no modal window on top; the timer follows engine time");
+}
+
+uint32_t TFrameTimer::Now() const
+{
+    return mClock != nullptr ? mClock->GetTime() : GetEngineTime();
+}
+
+void TFrameTimer::Reset()
+{
+    mLastTime = Now();
+}
+
+void TFrameTimer::Tick()
+{
+    const uint32_t time = Now();
+    const uint32_t delta = time - mLastTime;
+    mLastTime = time;
+    const uint32_t scaled = static_cast<uint32_t>(static_cast<float>(delta) * mScale);
+    mTotal += scaled;
+    mLastDelta = scaled;
+}

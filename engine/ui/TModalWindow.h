@@ -1,0 +1,138 @@
+#pragma once
+// TModalWindow: one layer of the modal stack. It stops the bubbling of input
+// and messages, owns the task list and the clock that drive the timers of the
+// windows inside it, remembers which of its windows holds the focus, knows
+// which children cover it completely, maps hot keys to its buttons, turns
+// Return and Escape into default and cancel actions, and closes the layer
+// named by a close message that reaches it.
+//
+// TScreen is the full-screen root layer; TFrameTimer measures the time
+// between updates on the clock of the layer that was on top when it was made.
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "engine/foundation/TClock.h"
+#include "engine/foundation/TTask.h"
+#include "engine/ui/TWindow.h"
+#include "engine/ui/TWindowSpider.h"
+
+// What a modal window asks of a button for hot keys, Return and Escape. The
+// button class implements it next to its window base.
+class TModalButton {
+public:
+    // Option bits: the button answers Return, or Escape.
+    static constexpr uint32_t kOptionDefault = 8;
+    static constexpr uint32_t kOptionCancel = 16;
+
+    virtual ~TModalButton() = default;
+    virtual uint32_t GetButtonOptions() const = 0;
+    // A hot key pressed the button.
+    virtual void Press() = 0;
+    // Runs the button's command; true when that took the button out of the tree.
+    virtual bool DoCommand() = 0;
+};
+
+class TModalWindow : public TWindow {
+public:
+    static TClassId ClassId();
+
+    TModalWindow();
+    ~TModalWindow() override;
+
+    const char* GetClassName() const override;
+    bool IsKindOf(TClassId id) const override;
+    // Starts the layer's clock.
+    bool OnAttach() override;
+    // A modal window always grows to hold its children.
+    void PostCreate(TWindowStyle* style) override;
+    // Takes close messages and pops the layer they name.
+    bool OnMessage(TMessage* message) override;
+    // Return and Escape.
+    bool OnChar(uint8_t character) override;
+    // Hot keys.
+    bool OnKeyDown(uint8_t key, uint32_t modifiers) override;
+    // Passes the focus on to the layer's focus window.
+    void OnSetFocus(TWindow* previous) override;
+    // An empty button name removes the key.
+    virtual void RegisterHotkey(TString key, TString buttonName);
+
+    // The key text in its normal form: "A", "ctrl-X", "shift-ctrl-S", "@O", "F1".
+    static TString NormaliseHotkey(TString key);
+    TString GetHotkey(TString key) const;
+
+    // Tasks of the layer (window timers and others); the list owns them.
+    void AddTask(TTask* task);
+    void RunTasks(int pass);
+    void DeleteTasks();
+    TTaskList* GetTaskList() const { return mTasks; }
+    TClock* GetClock() { return &mClock; }
+
+    TWindow* GetFocusWindow() const { return mFocusWindow; }
+    void SetFocusWindow(TWindow* window);
+
+    // Records whether the window covers this modal window; this window
+    // carries 0x800 while any window does.
+    void SetFullSizeChild(TWindow* window, bool fullSize);
+    // Forgets every full-size window in the subtree of `root`.
+    void ForgetFullSizeIn(TWindow* root);
+    bool IsFullSizeChild(TWindow* window) const { return mFullSizeChildren.count(window) != 0; }
+
+private:
+    void PressHotkey(const TString& buttonName);
+
+    TTaskList* mTasks;
+    TWindow* mFocusWindow = nullptr;
+    std::set<TWindow*> mFullSizeChildren;
+    TClock mClock;
+    std::map<TString, TString> mHotkeys;
+};
+
+// The root layer: full screen, named "_screen_". While it is the top layer it
+// fills the screen with its colour before its children draw.
+class TScreen : public TModalWindow {
+public:
+    static TClassId ClassId();
+
+    TScreen();
+    ~TScreen() override;
+
+    const char* GetClassName() const override;
+    bool IsKindOf(TClassId id) const override;
+    void Draw() override;
+
+    void SetColor(float red, float green, float blue, float alpha);
+
+    float mColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// Finds a modal window's default and cancel buttons among the shown windows
+// of its subtree; a later match replaces an earlier one.
+class FindDefault : public TWindowSpider {
+public:
+    bool Visit(TWindow* window) override;
+
+    TModalButton* mDefault = nullptr;
+    TModalButton* mCancel = nullptr;
+};
+
+// Time between updates on the clock of the top layer at construction, so
+// that it stands still while another layer covers that one.
+class TFrameTimer {
+public:
+    TFrameTimer();
+
+    // The last time becomes the clock's time.
+    void Reset();
+    // Adds the scaled time since the last tick or reset.
+    void Tick();
+
+    TClock* mClock;
+    uint32_t mLastTime = 0;
+    uint32_t mTotal = 0;
+    uint32_t mLastDelta = 0;
+    float mScale = 1.0f;
+
+private:
+    uint32_t Now() const;
+};

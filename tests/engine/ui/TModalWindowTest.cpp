@@ -1,0 +1,130 @@
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace uitest;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class ModalWindow : public UiFixture {};
+
+// A button as the modal window sees it.
+class FakeButton : public Probe, public TModalButton {
+public:
+    FakeButton(std::string tag, uint32_t options = 0) : Probe(std::move(tag)), mOptions(options) {}
+    uint32_t GetButtonOptions() const override { return mOptions; }
+    void Press() override { gTrace.push_back(mTag + ":press"); }
+    bool DoCommand() override {
+        gTrace.push_back(mTag + ":command");
+        return mLeavesTree;
+    }
+    uint32_t mOptions;
+    bool mLeavesTree = false;
+};
+
+TEST_F(ModalWindow, HotKeyTextNormalisation)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a", "A"},           {"Control-X", "ctrl-X"}, {"ctrl-shift-s", "shift-ctrl-S"},
+        {"@o", "@O"},         {"alt-Q", "alt-Q"},      {"F1", "F1"},
+        {"shift-f12", "shift-F12"}, {"f", "F"},        {"f13", "3"},
+    };
+    for (auto [key, normal] : cases) EXPECT_STREQ(TModalWindow::NormaliseHotkey(key).CStr(), normal) << key;
+}
+
+TEST_F(ModalWindow, HotKeysPressTheirButtonsAndTellLettersFromFunctionKeys)
+{
+    auto* modal = new ModalProbe("modal");
+    manager->PushModal(modal);
+    Add<FakeButton>(modal, "pause", {0, 0, 10, 10});
+    Add<FakeButton>(modal, "help", {0, 0, 10, 10});
+    Add<FakeButton>(modal, "save", {0, 0, 10, 10});
+    Add<FakeButton>(modal, "ctrlsave", {0, 0, 10, 10});
+    modal->RegisterHotkey("p", "pause");
+    modal->RegisterHotkey("F1", "help");
+    modal->RegisterHotkey("@s", "save");
+    modal->RegisterHotkey("ctrl-s", "ctrlsave");
+    modal->RegisterHotkey("x", "missing");
+    Trace();
+
+    struct Case {
+        uint8_t key;
+        uint32_t modifiers;
+        const char* pressed;  // null: the key is not taken
+    } cases[] = {
+        {0x70, 0, "help"},               // F1, the code of the letter p
+        {'P', 0, "pause"},
+        {0x71, 0, nullptr},              // F2 is not the letter q either
+        {'S', kModShift | kModAlt, "save"},  // "@s" takes S with any modifiers...
+        {'S', kModCtrl, "ctrlsave"},         // ...unless the exact combination has its own entry
+        {'X', 0, ""},                    // a missing button: logged, still taken
+    };
+    for (const Case& c : cases) {
+        TWindow::sSwallowNextChar = false;
+        EXPECT_EQ(modal->OnKeyDown(c.key, c.modifiers), c.pressed != nullptr) << int(c.key);
+        if (c.pressed != nullptr && *c.pressed != 0) {
+            EXPECT_EQ(Trace(), (Strings{std::string(c.pressed) + ":press"})) << int(c.key);
+        } else {
+            EXPECT_EQ(Trace(), Strings{}) << int(c.key);
+        }
+        EXPECT_EQ(TWindow::sSwallowNextChar, c.pressed != nullptr);
+    }
+    EXPECT_TRUE(LogHas("ERROR: Hot key button not found. Button:'missing'"));
+
+    // Through the manager: the character that follows a hot key is swallowed.
+    Send(kEventKeyDown, 0, 0, 'P');
+    Send(kEventChar, 0, 0, 'p');
+    EXPECT_EQ(Trace(), (Strings{"pause:press"}));
+    modal->RegisterHotkey("P", "");
+    EXPECT_STREQ(modal->GetHotkey("p").CStr(), "");
+}
+
+TEST_F(ModalWindow, ReturnRunsTheShownDefaultButtonThenSendsTheDefaultAction)
+{
+    auto* modal = new ModalProbe("modal");
+    manager->PushModal(modal);
+    Probe* group = Add(modal, "group", {0, 0, 100, 100});
+    auto* ok = Add<FakeButton>(group, "ok", {0, 0, 10, 10});
+    ok->mOptions = TModalButton::kOptionDefault;
+    Add<FakeButton>(modal, "cancel", {0, 0, 10, 10})->mOptions = TModalButton::kOptionCancel;
+    Probe* field = Add(modal, "field", {0, 0, 10, 10});
+    modal->SetFocusWindow(field);
+    Trace();
+
+    EXPECT_TRUE(modal->OnChar(13));
+    EXPECT_EQ(Trace(), (Strings{"ok:command", "field:msg:2:", "modal:msg:2:", "field:msg:2:"}));
+
+    // The default button's group hidden: only the message.
+    group->SetFlags(0);
+    modal->OnChar(13);
+    EXPECT_EQ(Trace(), (Strings{"field:msg:2:", "modal:msg:2:", "field:msg:2:"}));
+
+    // A command that takes its button out of the tree ends the key.
+    auto* cancel = static_cast<FakeButton*>(modal->FindChild("cancel", 1));
+    cancel->mLeavesTree = true;
+    modal->OnChar(27);
+    EXPECT_EQ(Trace(), (Strings{"cancel:command"}));
+
+    EXPECT_FALSE(modal->OnChar('a'));
+}
+
+TEST_F(ModalWindow, FrameTimerFollowsTheTopLayersClock)
+{
+    TFrameTimer timer;
+    timer.Reset();
+    gNow += 30;
+    timer.Tick();
+    EXPECT_EQ(timer.mLastDelta, 30u);
+    timer.mScale = 0.5f;
+    gNow += 25;
+    timer.Tick();
+    EXPECT_EQ(timer.mLastDelta, 12u);
+    EXPECT_EQ(timer.mTotal, 42u);
+
+    // Covered by another layer, its clock stands still.
+    manager->PushModal(new ModalProbe("over"));
+    gNow += 1000;
+    timer.Tick();
+    EXPECT_EQ(timer.mLastDelta, 0u);
+}
+
+}  // namespace

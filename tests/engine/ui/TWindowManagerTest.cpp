@@ -1,0 +1,162 @@
+#include "engine/foundation/TTask.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace uitest;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class WindowManager : public UiFixture {};
+
+// Counts the draw passes that got past the throttle (the platform task list
+// is asked with pass 1 then).
+class DrawPassCounter : public TTask {
+public:
+    explicit DrawPassCounter(int* count) : mCount(count) {}
+    bool IsDue(int pass) override {
+        if (pass == 1) ++*mCount;
+        return false;
+    }
+    bool Run() override { return true; }
+    int* mCount;
+};
+
+TEST_F(WindowManager, DestroyedWindowsGoAtTheStartOfTheNextEvent)
+{
+    Probe* w = Add(screen, "w", {0, 0, 10, 10});
+    bool deleted = false;
+    w->mDeleted = &deleted;
+    screen->RemoveChild(w);
+    manager->DestroyWindow(w);
+    EXPECT_FALSE(deleted);
+    Send(kEventActivate, 0, 0);
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(WindowManager, DrawPassIsThrottled)
+{
+    int passes = 0;
+    platform->AddTask(new DrawPassCounter(&passes));
+    TPlatformImpl* impl = platform->GetImpl();
+    // A window handle that is not the foreground window: the game is in the background.
+    const win::HWND background = reinterpret_cast<win::HWND>(uintptr_t(0x5150));
+
+    struct Step {
+        uint32_t now;
+        bool foreground;
+        bool hosted;
+        int passes;
+    } steps[] = {
+        {1000, true, false, 1},         // first pass
+        {1011, true, false, 1},         // 11 ms later: too soon
+        {1012, true, false, 2},         // 12 ms
+        {1100, false, false, 2},        // background: 200 ms
+        {1212, false, false, 3},
+        {1224, false, true, 4},         // hosted: 12 ms again
+        {0xFFFFFFF8u, true, false, 5},  // the 32-bit clock about to wrap
+        {0x00000003u, true, false, 5},  // 11 ms later, across the wrap
+        {0x00000004u, true, false, 6},
+    };
+    for (const Step& s : steps) {
+        gNow = s.now;
+        impl->mWindow = s.foreground ? nullptr : background;
+        impl->mHosted = s.hosted;
+        manager->Invalidate();
+        manager->Draw();
+        EXPECT_EQ(passes, s.passes) << "at " << s.now;
+    }
+    impl->mWindow = nullptr;
+    impl->mHosted = false;
+
+    // Nothing to redraw, or a movie playing: no pass at all.
+    gNow += 100;
+    manager->Draw();  // the redraw flag is still set: no frame could begin here
+    EXPECT_EQ(passes, 7);
+    gNow += 100;
+    manager->mMoviePlaying = true;
+    manager->Draw();
+    EXPECT_EQ(passes, 7);
+    manager->mMoviePlaying = false;
+}
+
+TEST_F(WindowManager, HoverWindowsTakePointerEventsAheadOfHitTesting)
+{
+    Probe* leaver = Add(screen, "leaver", {0, 0, 10, 10});
+    Probe* stayer = Add(screen, "stayer", {20, 0, 30, 10});
+    Add(screen, "other", {100, 100, 200, 200});
+    leaver->mLeaveUnhovers = true;
+    manager->AddHoverWindow(leaver);
+    manager->AddHoverWindow(stayer);
+
+    // Outside both: each leaves; the one still on the list gets the event anyway.
+    Send(kEventMouseDown, 150, 150);
+    EXPECT_EQ(Trace(), (Strings{"leaver:leave", "stayer:leave", "stayer:down@130,150"}));
+    EXPECT_FALSE(manager->IsHoverWindow(leaver));
+
+    // Inside the hover window: no leave.
+    Send(kEventMouseMove, 25, 5);
+    EXPECT_EQ(Trace(), (Strings{"stayer:move@5,5"}));
+
+    // Capture lost: every hover window leaves.
+    Send(kEventMouseLeave, 0, 0);
+    EXPECT_EQ(Trace(), (Strings{"stayer:leave"}));
+
+    manager->RemoveHoverWindow(stayer);
+    Send(kEventMouseDown, 150, 150);
+    EXPECT_EQ(Trace(), (Strings{"other:down@50,50"}));
+}
+
+TEST_F(WindowManager, KeysGoToTheFocusWindowAndBubble)
+{
+    Probe* group = Add(screen, "group", {0, 0, 100, 100});
+    Probe* field = Add(group, "field", {0, 0, 10, 10});
+    manager->SetFocus(field);
+    Trace();
+    Send(kEventKeyDown, 0, 0, 'Q');
+    // Declined up to the screen, the key comes back as "raw:Q" to the focus window.
+    EXPECT_EQ(Trace(), (Strings{"field:key:Q", "group:key:Q", "field:msg:4:raw:Q", "group:msg:4:raw:Q"}));
+}
+
+TEST_F(WindowManager, ClosingTheSecondLayerPopsBothAndEachReportsItsClosing)
+{
+    auto* first = new ModalProbe("first");
+    manager->PushModal(first);
+    auto* second = new ModalProbe("second");
+    manager->PushModal(second);
+    Add(second, "inside", {0, 0, 10, 10});
+    ASSERT_EQ(second->GetParent(), first);
+    const std::string firstId = first->GetIdString().CStr();
+    const std::string secondId = second->GetIdString().CStr();
+    Trace();
+
+    manager->PostMessage(new TMessage(kCloseWindow, first->GetIdString(), nullptr));
+    Send(kEventIdle, 0, 0);
+    EXPECT_EQ(manager->GetTopModal(), screen);
+    EXPECT_EQ(Trace(), (Strings{"second:msg:1:" + firstId, "inside:popped"}));
+
+    // Deleted at the next event, each posting its kModalClosed.
+    Send(kEventActivate, 0, 0);
+    EXPECT_EQ(Queued(), (Strings{"6:" + secondId, "6:" + firstId}));
+
+    // A key that names no layer pops nothing.
+    manager->DoPopModal("nothing");
+    EXPECT_EQ(manager->GetTopModal(), screen);
+}
+
+TEST_F(WindowManager, MessageForADestroyedWindowGoesToTheFocusWindow)
+{
+    Probe* group = Add(screen, "group", {0, 0, 10, 10});
+    Probe* target = Add(group, "target", {0, 0, 10, 10});
+    Probe* focus = Add(screen, "focus", {0, 0, 10, 10});
+    manager->SetFocus(focus);
+    manager->PostMessage(new TMessage(kGeneric, "late", target));
+    manager->PostMessage(new TMessage(kQuitNow, "bye", focus));
+    screen->RemoveChild(group);
+    manager->DestroyWindow(group);
+    Trace();
+    Send(kEventIdle, 0, 0);
+    // The quit message is not delivered, whatever its target.
+    EXPECT_EQ(Trace(), (Strings{"focus:msg:0:late"}));
+}
+
+}  // namespace
