@@ -1,6 +1,7 @@
 #include "engine/ui/TWindowManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/foundation/TClock.h"
@@ -329,35 +330,17 @@ void TWindowManager::RoutePointer(const TEvent* event)
     const int x = event->x;
     const int y = event->y;
     if (!mHoverList.empty()) {
-        mHoverListChanged = false;
-        auto it = mHoverList.begin();
-        while (it != mHoverList.end()) {
-            TWindow* w = *it;
-            auto next = std::next(it);
-            TWindow* nextWindow = next != mHoverList.end() ? *next : nullptr;
-            TWindow* top = GetTopModal();
-
-            bool receives = true;
+        WalkHoverList([&](TWindow* w) {
             if (!ScreenRectContains(w, x, y)) {
                 w->OnMouseLeave();
-                receives = IsHoverWindow(w);
+                if (!IsHoverWindow(w)) return;
             }
-            if (receives) {
-                TEvent copy = *event;
-                const TPoint local = w->ScreenToWindow(TPoint{x, y});
-                copy.x = local.x;
-                copy.y = local.y;
-                w->HandleEvent(&copy, false);
-            }
-
-            if (GetTopModal() != top) return;
-            if (mHoverListChanged) {
-                mHoverListChanged = false;
-                if (nextWindow == nullptr) return;
-                next = std::find(mHoverList.begin(), mHoverList.end(), nextWindow);
-            }
-            it = next;
-        }
+            TEvent copy = *event;
+            const TPoint local = w->ScreenToWindow(TPoint{x, y});
+            copy.x = local.x;
+            copy.y = local.y;
+            w->HandleEvent(&copy, false);
+        });
         return;
     }
 
@@ -374,6 +357,11 @@ void TWindowManager::RoutePointer(const TEvent* event)
 
 void TWindowManager::LeaveHoverWindows()
 {
+    WalkHoverList([](TWindow* w) { w->OnMouseLeave(); });
+}
+
+void TWindowManager::WalkHoverList(const std::function<void(TWindow*)>& handle)
+{
     mHoverListChanged = false;
     auto it = mHoverList.begin();
     while (it != mHoverList.end()) {
@@ -381,8 +369,10 @@ void TWindowManager::LeaveHoverWindows()
         auto next = std::next(it);
         TWindow* nextWindow = next != mHoverList.end() ? *next : nullptr;
         TWindow* top = GetTopModal();
-        w->OnMouseLeave();
+        handle(w);
         if (GetTopModal() != top) return;
+        // The list changed under the walk: go on from the saved next window
+        // when it is still there.
         if (mHoverListChanged) {
             mHoverListChanged = false;
             if (nextWindow == nullptr) return;

@@ -8,6 +8,7 @@
 // initialisation and teardown (engine/app); the newest one made is the one
 // Get answers. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <list>
 
 #include "engine/foundation/TEvent.h"
@@ -109,6 +110,10 @@ private:
     // Every window of the hover list leaves (OnMouseLeave), surviving
     // removals from the list; stops when the top modal window changes.
     void LeaveHoverWindows();
+    // Runs `handle` on each hover window in turn, going on from the saved
+    // next entry when the list changed, and stopping when the top modal
+    // window changed.
+    void WalkHoverList(const std::function<void(TWindow*)>& handle);
     void DrawModalStack();
     bool IsDisplayReady() const;
 
