@@ -7,6 +7,8 @@
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "engine/media/TTexture.h"
+#include "engine/ui/TWindow.h"
+#include "engine/ui/TWindowManager.h"
 
 namespace {
 
@@ -39,9 +41,21 @@ public:
     }
     void CalibrateTexelOffset() override { Data()->CalibrateTexelOffset(); }
     void OnOutOfVideoMemory() override { Data()->OutOfVideoMemory(); }
-    // The vector-font rasteriser, calibrated on the new device. (The root
-    // window's first clear comes with the window toolkit.)
-    void OnFirstDisplay() override { TNbMiniVecDraw::Create(); }
+    // The vector-font rasteriser, calibrated on the new device; then the
+    // root window's rectangle starts transparent black.
+    void OnFirstDisplay() override {
+        TNbMiniVecDraw::Create();
+        TWindowManager* manager = TWindowManager::Get();
+        TWindow* root = manager ? manager->GetRootWindow() : nullptr;
+        if (root == nullptr) return;
+        const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        TRenderer::Get()->FillRect(root->GetRect(), clear, nullptr);
+    }
+    void ResetClipRect(int width, int height) override {
+        TRenderer* renderer = TRenderer::Get();
+        renderer->PopClipRect();
+        renderer->PushClipRect(TRect(0, 0, width, height));
+    }
     void ToggleStatistics() override {
         if (TRenderer* renderer = TRenderer::Peek()) renderer->ToggleStatsOverlay();
     }

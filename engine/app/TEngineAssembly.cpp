@@ -10,6 +10,7 @@
 #include "engine/script/TLuaHooks.h"
 #include "engine/services/TGameState.h"
 #include "engine/ui/TFontCache.h"
+#include "engine/ui/TModalWindow.h"
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowScript.h"
 
@@ -39,11 +40,26 @@ public:
     void SetMovieInput(bool input) override {
         if (TWindowManager* manager = TWindowManager::Get()) manager->mMovieInput = input;
     }
-    // The window tree has no root window in this build.
-    bool GetRootFill(TRect*, float*) override { return false; }
+    bool GetRootFill(TRect* rect, float* colour) override {
+        TWindowManager* manager = TWindowManager::Get();
+        TWindow* root = manager ? manager->GetRootWindow() : nullptr;
+        if (root == nullptr) return false;
+        *rect = root->GetRect();
+        const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        const float* fill = root->IsKindOf(TScreen::ClassId()) ? static_cast<TScreen*>(root)->mColor : clear;
+        for (int i = 0; i < 4; ++i) colour[i] = fill[i];
+        return true;
+    }
     void OnCloseRequested() override {
         TWindowManager* manager = TWindowManager::Get();
         if (TWindowScript* script = manager ? manager->GetScript() : nullptr) script->OnMovieFinished();
+    }
+    void MakeRootWindow(int width, int height) override {
+        TWindowManager* manager = TWindowManager::Get();
+        if (manager == nullptr || manager->GetRootWindow() != nullptr) return;
+        TScreen* screen = new TScreen;
+        manager->SetRootWindow(screen);
+        screen->SetSize(width, height);
     }
 };
 

@@ -40,6 +40,9 @@ public:
     virtual void GetViewportSize(int* width, int* height) = 0;
     // Aligns texels to pixels for the new display.
     virtual void CalibrateTexelOffset() = 0;
+    // A display mode was set: the renderer's clip rectangle becomes the whole
+    // display. Without a renderer: nothing.
+    virtual void ResetClipRect(int /*width*/, int /*height*/) {}
     // First display only: the vector-font rasteriser with its self-test, and
     // the root window's rectangle cleared to transparent black.
     virtual void OnFirstDisplay() = 0;

@@ -36,6 +36,9 @@ public:
     virtual bool GetRootFill(TRect* rect, float colour[4]) = 0;
     // The main window was asked to close: the window script's movie stops.
     virtual void OnCloseRequested() = 0;
+    // The display is being set up in this size: the first time, the root
+    // window is made in that size. Without a window tree: nothing.
+    virtual void MakeRootWindow(int /*width*/, int /*height*/) {}
 };
 
 // The game-state store as the event pump and the window procedure see it.

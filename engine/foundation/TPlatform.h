@@ -77,6 +77,9 @@ public:
     TTaskList* GetTaskList();
     // Display state, cursor, clipboard and browser (TPlatformHost.cpp).
     void GetDisplayMode(int* width, int* height, bool* fullScreen);
+    // Sets the display up in that size and mode: the root window first (made
+    // on first use), then the display, then the renderer's clip rectangle.
+    void SetDisplayMode(int width, int height, bool fullScreen);
     bool IsFullScreen();
     bool SetFullScreen(bool fullScreen);
     bool IsForeground();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/foundation/TDisplayHandler.h"
+#include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSystemCursor.h"
@@ -215,6 +216,11 @@ bool TPlatformImpl::GetViewportScale(float* scale) {
 
 void TPlatform::GetDisplayMode(int* width, int* height, bool* fullScreen) {
     mImpl->GetDisplayMode(width, height, fullScreen);
+}
+void TPlatform::SetDisplayMode(int width, int height, bool fullScreen) {
+    if (TWindowManagerHooks* windows = TWindowManagerHooks::Get()) windows->MakeRootWindow(width, height);
+    mImpl->SetupDisplay(width, height, fullScreen);
+    if (TDisplayHandler* display = TDisplayHandler::Get()) display->ResetClipRect(width, height);
 }
 bool TPlatform::IsFullScreen() { return mImpl->IsFullScreen(); }
 bool TPlatform::SetFullScreen(bool fullScreen) { return mImpl->SetFullScreen(fullScreen); }

@@ -35,7 +35,7 @@ int GameMain(TPlatform* platform, const char*) {
     // engine's events: a close request (the window's close button, or a
     // termination signal) ends the program through the quit event.
     // The display the game will ask for: 800 x 600 in a window.
-    platform->GetImpl()->SetupDisplay(800, 600, false);
+    platform->SetDisplayMode(800, 600, false);
     Log("GameMain: pumping engine events until the window closes.");
     TEvent event{};
     for (;;) {

@@ -8,6 +8,9 @@
 #include "engine/foundation/TPlatform.h"
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TPlatformData.h"
+#include "engine/media/TRenderer.h"
+#include "engine/ui/TModalWindow.h"
+#include "engine/ui/TWindowManager.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Messages.h"
 #include "tests/platform/win32/SdlEvents.h"
@@ -78,6 +81,25 @@ TEST_F(DisplayLinkTest, FirstDisplayMakesTheCalibratedTextRasteriser) {
     // A second display set-up keeps it.
     impl->SetupDisplay(640, 480, false);
     EXPECT_EQ(TNbMiniVecDraw::Get(), draw);
+}
+
+TEST_F(DisplayLinkTest, DisplayModeMakesTheRootScreenOnceAndClipsToTheDisplay) {
+    TWindowManager* manager = TWindowManager::Get();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GetRootWindow(), nullptr);
+    platform->SetDisplayMode(640, 480, false);
+    TWindow* root = manager->GetRootWindow();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->IsKindOf(TScreen::ClassId()));
+    EXPECT_EQ(root->GetName(), TString("_screen_"));
+    EXPECT_EQ(root->GetRect(), TRect(0, 0, 640, 480));
+    EXPECT_EQ(manager->GetTopModal(), root);
+    EXPECT_EQ(TRenderer::Get()->GetClipRect(), TRect(0, 0, 640, 480));
+
+    platform->SetDisplayMode(320, 240, false);
+    EXPECT_EQ(manager->GetRootWindow(), root);
+    EXPECT_EQ(manager->GetModalStack().size(), 1u);
+    EXPECT_EQ(TRenderer::Get()->GetClipRect(), TRect(0, 0, 320, 240));
 }
 
 TEST_F(DisplayLinkTest, MouseMovesAreReportedInDisplayCoordinates) {

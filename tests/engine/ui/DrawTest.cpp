@@ -48,8 +48,7 @@ protected:
         gDrawn.clear();
         gTime = 1000;
         SetEngineTimeSource(&FakeTime);
-        manager = TWindowManager::Get();
-        ASSERT_NE(manager, nullptr);
+        manager = new TWindowManager;
         renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
         screen = new TScreen;
         screen->SetColor(0.0f, 0.0f, 1.0f, 1.0f);
@@ -58,6 +57,7 @@ protected:
     }
     void TearDown() override
     {
+        delete manager;
         SetEngineTimeSource(nullptr);
         RendererFixture::TearDown();
     }

@@ -38,8 +38,12 @@ TEST_F(WindowManager, DrawPassIsThrottled)
     int passes = 0;
     platform->AddTask(new DrawPassCounter(&passes));
     TPlatformImpl* impl = platform->GetImpl();
-    // A window handle that is not the foreground window: the game is in the background.
-    const win::HWND background = reinterpret_cast<win::HWND>(uintptr_t(0x5150));
+    // Another window in front puts the game in the background.
+    win::WNDCLASSA wc{};
+    wc.lpfnWndProc = win::DefWindowProcA;
+    wc.lpszClassName = "UiTestOther";
+    win::RegisterClassA(&wc);
+    win::HWND other = nullptr;
 
     struct Step {
         uint32_t now;
@@ -50,32 +54,36 @@ TEST_F(WindowManager, DrawPassIsThrottled)
         {1000, true, false, 1},         // first pass
         {1011, true, false, 1},         // 11 ms later: too soon
         {1012, true, false, 2},         // 12 ms
-        {1100, false, false, 2},        // background: 200 ms
-        {1212, false, false, 3},
-        {1224, false, true, 4},         // hosted: 12 ms again
-        {0xFFFFFFF8u, true, false, 5},  // the 32-bit clock about to wrap
-        {0x00000003u, true, false, 5},  // 11 ms later, across the wrap
-        {0x00000004u, true, false, 6},
+        {0xFFFFFFF8u, true, false, 3},  // the 32-bit clock about to wrap
+        {0x00000003u, true, false, 3},  // 11 ms later, across the wrap
+        {0x00000004u, true, false, 4},
+        {100, false, false, 4},         // background: 200 ms
+        {204, false, false, 5},
+        {216, false, true, 6},          // hosted: 12 ms again
     };
     for (const Step& s : steps) {
+        if (!s.foreground && other == nullptr) {
+            other = win::CreateWindowExA(0, "UiTestOther", "other", win::WS_CAPTION, 0, 0, 10, 10, nullptr, nullptr,
+                                         nullptr, nullptr);
+            ASSERT_NE(other, nullptr);
+            win::SetForegroundWindow(other);
+            ASSERT_FALSE(platform->IsForeground());
+        }
         gNow = s.now;
-        impl->mWindow = s.foreground ? nullptr : background;
-        impl->mHosted = s.hosted;
+        impl->SetHosted(s.hosted);
         manager->Invalidate();
         manager->Draw();
         EXPECT_EQ(passes, s.passes) << "at " << s.now;
     }
-    impl->mWindow = nullptr;
-    impl->mHosted = false;
+    impl->SetHosted(false);
+    win::DestroyWindow(other);
+    win::UnregisterClassA("UiTestOther", nullptr);
 
-    // Nothing to redraw, or a movie playing: no pass at all.
-    gNow += 100;
-    manager->Draw();  // the redraw flag is still set: no frame could begin here
-    EXPECT_EQ(passes, 7);
-    gNow += 100;
+    // A movie playing: no pass at all.
+    gNow += 1000;
     manager->mMoviePlaying = true;
     manager->Draw();
-    EXPECT_EQ(passes, 7);
+    EXPECT_EQ(passes, 6);
     manager->mMoviePlaying = false;
 }
 

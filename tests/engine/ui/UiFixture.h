@@ -101,10 +101,9 @@ protected:
         gNow = 1000;
         SetEngineTimeSource(&FakeNow);
         platform = new TPlatform(CreatePlatformImpl(nullptr, nullptr, "", 1, true));
-        manager = TWindowManager::Get();
-        ASSERT_NE(manager, nullptr);
-        script = manager->GetScript();
-        ASSERT_NE(script, nullptr);
+        manager = new TWindowManager;
+        script = new TWindowScript();
+        manager->SetScript(script);
         screen = new TScreen;
         manager->SetRootWindow(screen);
         screen->SetSize(640, 480);
@@ -113,6 +112,7 @@ protected:
     void TearDown() override {
         styles.clear();
         tables.clear();
+        delete manager;
         delete platform;
         SetEngineTimeSource(nullptr);
         ClearSettings();
