@@ -1,6 +1,7 @@
 #include "engine/media/TSound.h"
 
 #include "engine/foundation/TAssetManager.h"
+#include "engine/foundation/TAssetMap.h"
 #include "engine/foundation/TLog.h"
 #include "engine/media/TSoundDataSource.h"
 #include "engine/media/TSoundManager.h"
@@ -116,3 +117,24 @@ TString TSound::GetName() const { return mData ? mData->mName : TString(); }
 int TSound::GetGroup() const { return mData ? mData->mGroup : 0; }
 
 int TSound::GetPlayingCount() const { return mData ? static_cast<int>(mData->mInstances.size()) : 0; }
+
+namespace {
+
+// Asset maps load ".ogg" and ".spx" names as sounds decoded into memory; the
+// group comes from the name's "?group=N" flag, 0 without one.
+int GroupOfFlags(const TString& flags) {
+    const int at = flags.Find("group=");
+    return at >= 0 ? flags.Substring(at + 6).ToInt() : 0;
+}
+TString SoundMapKey(TString name, TString flags) {
+    return TString::Format("%s;%d;%d", name.CStr(), 0, GroupOfFlags(flags));
+}
+std::shared_ptr<TAsset> LoadSoundAsset(TString loadName, TString) { return TSound::Get(loadName, true, -1); }
+
+const bool gSoundAssetLoaders = [] {
+    for (const char* extension : {"ogg", "spx"})
+        TAssetMap::RegisterLoader(extension, TAssetMap::Loader{TSound::ClassId(), SoundMapKey, LoadSoundAsset});
+    return true;
+}();
+
+}  // namespace

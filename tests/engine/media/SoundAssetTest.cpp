@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/foundation/TAssetManager.h"
+#include "engine/foundation/TAssetMap.h"
+#include "engine/media/TTexture.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TSound.h"
 #include "tests/engine/media/SoundFixture.h"
@@ -119,6 +121,33 @@ TEST_F(SoundAssetTest, KeysCarryNameMemoryFlagAndGroup) {
     EXPECT_FALSE(TSound::Get("", true, 0));
     EXPECT_FALSE(TSound::Get("audio/sfx/nothere", true, 0));
     EXPECT_NE(LogText().find("TSound::Get: No valid sound file found: audio/sfx/nothere"), std::string::npos);
+}
+
+TEST_F(SoundAssetTest, AssetMapsLoadOggNamesAsSoundsOfTheirGroup) {
+    AddOgg("audio/sfx/sfx_typing_01.ogg", 0.2);
+    AddOgg("audio/sfx/chime.ogg", 0.2);
+    TAssetMap map;
+    map.AddAsset("audio/sfx/sfx_typing_01.ogg?group=1000", nullptr, false);
+    map.AddAsset("audio/sfx/chime", nullptr, false);  // found by its standard extension
+    auto typing = map.GetSound("audio/sfx/sfx_typing_01.ogg?group=1000");
+    ASSERT_TRUE(typing);
+    EXPECT_EQ(typing->GetGroup(), 1000);
+    EXPECT_EQ(TAssetManager::Get()->Find("audio/sfx/sfx_typing_01.ogg?group=1000;0;1000"), typing);
+    auto chime = map.GetSound("audio/sfx/chime");
+    ASSERT_TRUE(chime);
+    EXPECT_EQ(chime->GetGroup(), -1);
+    EXPECT_EQ(std::string(chime->GetName().CStr()), "audio/sfx/chime.ogg");
+    EXPECT_FALSE(map.GetTexture("audio/sfx/chime"));  // a sound is not a texture
+
+    // A second map finds the loaded sound through the asset manager.
+    TAssetMap again;
+    again.AddAsset("audio/sfx/sfx_typing_01.ogg?group=1000", nullptr, false);
+    EXPECT_EQ(again.GetSound("audio/sfx/sfx_typing_01.ogg?group=1000"), typing);
+
+    AddFile("audio/sfx/broken.ogg", "not an ogg file");
+    map.AddAsset("audio/sfx/broken.ogg", nullptr, false);
+    EXPECT_FALSE(map.HasAsset("audio/sfx/broken.ogg"));
+    EXPECT_NE(LogText().find("TAssetMap::AddAsset: Error loading audio/sfx/broken.ogg"), std::string::npos);
 }
 
 TEST_F(SoundAssetTest, StopEndsEveryCopyOnce) {
