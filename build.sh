@@ -49,16 +49,25 @@ fuzz() {
   local targets=()
   for src in tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
   cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
+  # The targets run side by side, one per core.
+  local failed=0
   for t in "${targets[@]}"; do
-    local kept="tests/fuzz/corpus/$t" work="build-fuzz/corpus/$t"
-    rm -rf "$work"
-    mkdir -p "$work" "$kept"
-    echo "Fuzzing $t (seed ${FUZZ_SEED:-1}, ${FUZZ_RUNS:-200000} inputs or ${FUZZ_SECONDS:-30} s)"
-    build-fuzz/bin/"$t" -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-200000}" \
-      -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=0 \
-      -artifact_prefix="build-fuzz/$t-" "$work" "$kept" 2> "build-fuzz/$t.log" \
-      || { tail -50 "build-fuzz/$t.log"; echo "$t: fuzzing found a fault"; return 1; }
+    fuzz_one "$t" &
+    while (( $(jobs -rp | wc -l) >= $(nproc) )); do wait -n || failed=1; done
   done
+  while (( $(jobs -rp | wc -l) > 0 )); do wait -n || failed=1; done
+  return "$failed"
+}
+
+fuzz_one() {
+  local t="$1" kept="tests/fuzz/corpus/$1" work="build-fuzz/corpus/$1"
+  rm -rf "$work"
+  mkdir -p "$work" "$kept"
+  echo "Fuzzing $t (seed ${FUZZ_SEED:-1}, ${FUZZ_RUNS:-200000} inputs or ${FUZZ_SECONDS:-30} s)"
+  build-fuzz/bin/"$t" -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-200000}" \
+    -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=0 \
+    -artifact_prefix="build-fuzz/$t-" "$work" "$kept" 2> "build-fuzz/$t.log" \
+    || { tail -50 "build-fuzz/$t.log"; echo "$t: fuzzing found a fault"; return 1; }
 }
 
 mode="${1:-play}"
