@@ -1,15 +1,35 @@
 #include "game/shell/WinMain.h"
 
 #include "engine/app/TEngineMain.h"
-#include "engine/foundation/TEvent.h"
-#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/services/TGameState.h"
+#include "engine/foundation/TEvent.h"
+#include "engine/foundation/TPlatform.h"
 #include "engine/ui/TWindowManager.h"
+#include "game/shell/TGameApp.h"
 
 namespace {
-const char* const kGameModeNames[2] = {"cindrel_gamemode1", "cindrel_gamemode2"};
-const char* const kMedalNames[2] = {"cindrel_medal1", "cindrel_medal2"};
+
+// The metrics handler's block language: a session block with the version,
+// the session time and two game values, and one progress block after 15, 30,
+// 45 and 59 minutes of play.
+void SendMetricsBlocks(TGameState* state) {
+    state->SetStateInt("SessionTime", 1);
+    state->SetState("begin-session", "SessionData");
+    state->SetState("add-value", GetSetting("version"));
+    state->SetState("add-timer", "SessionTime");
+    state->SetState("add-state", "LastGameHiScore");
+    state->SetState("add-state", "HighestSwarmLevel");
+    state->SetState("end-session", "SessionData");
+    for (int minutes : {15, 30, 45, 59}) {
+        const TString block = TString::Format("Progress-%d", minutes);
+        state->SetState(TString::Format("begin-elapsed(%d)", minutes), block);
+        state->SetState("add-state", "PlayedSimpleGame");
+        state->SetState(TString::Format("end-elapsed(%d)", minutes), block);
+    }
+}
+
 }  // namespace
 
 void ConfigureGame() {
@@ -26,8 +46,15 @@ void ConfigureGame() {
     // file or "options=" may replace it.
     SetSetting("encryptionkey", "mnopqrstZZZZ");
     SetSetting("nbgamehandle", "Verdalune");
-    for (int i = 1; i <= 2; ++i) SetSetting(TString::Format("%s%d", "nbgamemodename", i), kGameModeNames[i - 1]);
-    for (int i = 1; i <= 2; ++i) SetSetting(TString::Format("%s%d", "nbgamemedalname", i), kMedalNames[i - 1]);
+    for (int i = 1; i <= 2; ++i) SetSetting(TString::Format("%s%d", "nbgamemodename", i), GameModeName(i - 1));
+    for (int i = 1; i <= 2; ++i) SetSetting(TString::Format("%s%d", "nbgamemedalname", i), MedalName(i - 1));
+}
+
+void DefineSessionMetrics() {
+    if (TGameState* state = TGameState::GetInstance())
+        SendMetricsBlocks(state);
+    else
+        Log("ERROR: DefineSessionMetrics: no game-state store.");
 }
 
 int GameMain(TPlatform* platform, const char*) {

@@ -2,13 +2,17 @@
 // The game's side of program start.
 #include <string>
 
-class TPlatform;
-
 // Writes the game's start-up settings into the global settings.
 void ConfigureGame();
 
+class TPlatform;
+
 // The game's main function, called by the engine entry once the engine is up.
 int GameMain(TPlatform* platform, const char* commandLine);
+
+// Declares the play-metrics blocks to the game-state store (its metrics
+// handler reads them).
+void DefineSessionMetrics();
 
 // The arguments after the program name as the one command-line text WinMain
 // receives. The shell has taken the quotes away: an argument holding a blank

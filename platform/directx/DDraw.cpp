@@ -481,12 +481,9 @@ HRESULT IDirectDraw7::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWOR
         return DDENUMRET_CANCEL;
     });
     if (!known) return DDERR_UNSUPPORTEDMODE;
-    // A real mode of that size switches the screen; otherwise the window
-    // covers the desktop and the picture is scaled to it.
-    SDL_DisplayMode want{0, int(width), int(height), 0, nullptr}, got;
-    const bool real = SDL_GetClosestDisplayMode(0, &want, &got) && got.w == int(width) && got.h == int(height);
-    if (real) SDL_SetWindowDisplayMode(mWindow, &got);
-    if (SDL_SetWindowFullscreen(mWindow, real ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    // The screen keeps the desktop's video mode: the window covers the
+    // desktop and the picture is scaled to it with its proportions kept.
+    if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: full screen refused: %s", SDL_GetError());
     mModeSet = true;
     mModeWidth = width;

@@ -147,10 +147,15 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndFails) {
 TEST(ProgramStart, GameSettingsBeforeTheEngine) {
     ClearSettings();
     ConfigureGame();
-    EXPECT_STREQ(GetSetting("gamename").CStr(), "Verdalune");
-    EXPECT_STREQ(GetSetting("encryptionkey").CStr(), "mnopqrstZZZZ");
-    EXPECT_STREQ(GetSetting("nbgamemedalname2").CStr(), "cindrel_medal2");
-    EXPECT_TRUE(IsEnabled("utf8mode"));
+    const char* const expected[][2] = {
+        {"viewportscale", "1.4"},          {"mac_fix_common_and_user_dirs", "1"}, {"gamename", "Verdalune"},
+        {"fixbuttonmask", "1"},            {"utf8mode", "1"},                     {"automergemask", "1"},
+        {"softwaretextureculling", "1"},   {"hittestchildren", "1"},              {"animatedparticles", "1"},
+        {"encryptionkey", "mnopqrstZZZZ"}, {"nbgamehandle", "Verdalune"},
+        {"nbgamemodename1", "cindrel_gamemode1"}, {"nbgamemodename2", "cindrel_gamemode2"},
+        {"nbgamemedalname1", "cindrel_medal1"},   {"nbgamemedalname2", "cindrel_medal2"},
+    };
+    for (const auto& kv : expected) EXPECT_EQ(GetSetting(kv[0]), TString(kv[1])) << kv[0];
     ClearSettings();
 }
 

@@ -1,0 +1,281 @@
+#include "game/shell/TGameApp.h"
+
+#include <cctype>
+
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TPrefsDB.h"
+#include "engine/media/TSoundManager.h"
+#include "engine/services/TGameState.h"
+#include "engine/services/TNbHiscores.h"
+#include "engine/ui/TWindow.h"
+#include "engine/ui/TWindowManager.h"
+
+namespace {
+
+TGameApp* gGameApp = nullptr;
+
+const char* const kGameModeNames[2] = {"cindrel_gamemode1", "cindrel_gamemode2"};
+const char* const kMedalNames[2] = {"cindrel_medal1", "cindrel_medal2"};
+
+// The medal game data the game records with every medal.
+const char* const kMedalGameData = "12345";
+
+TString FoldCase(TString text) {
+    TString folded = text;
+    folded.ToLower();
+    return folded;
+}
+
+void SetMasterVolume(float volume) {
+    if (TSoundManager* sound = TSoundManager::Get()) sound->SetMasterVolume(volume);
+}
+
+}  // namespace
+
+void TGameApp::SetEffectsVolume(float volume) {
+    if (TSoundManager* sound = TSoundManager::Get()) {
+        sound->SetGroupVolume(kEffectsGroup, volume);
+        sound->SetGroupVolume(kDefaultGroup, volume);
+    }
+}
+
+void TGameApp::SetMusicVolume(float volume) {
+    if (TSoundManager* sound = TSoundManager::Get()) sound->SetGroupVolume(kMusicGroup, volume);
+}
+
+const char* GameModeName(int index) { return index == 0 || index == 1 ? kGameModeNames[index] : ""; }
+const char* MedalName(int index) { return index == 0 || index == 1 ? kMedalNames[index] : ""; }
+
+TString PlayerSaveFileName(TString name) {
+    static const char kHex[] = "0123456789abcdef";
+    TString encoded = "user:";
+    const char* p = name.CStr();
+    for (int i = 0; i < name.Length(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        const unsigned char lower = static_cast<unsigned char>(std::tolower(c));
+        if ((lower >= 'a' && lower <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
+            encoded += static_cast<char>(lower);
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 15];
+        }
+    }
+    return encoded + ".sav";
+}
+
+TGameApp* TGameApp::Create() {
+    Destroy();
+    gGameApp = new TGameApp;
+    // The stored player comes back with its hiscore name and volumes.
+    gGameApp->SetCurrentUser(gGameApp->CurrentUserOrNone());
+    return gGameApp;
+}
+
+TGameApp* TGameApp::Get() { return gGameApp; }
+
+void TGameApp::Destroy() {
+    if (!gGameApp) return;
+    TGameApp* app = gGameApp;
+    gGameApp = nullptr;
+    delete app;
+}
+
+TGameApp::TGameApp() : mGlobals(this) {
+    BindScriptFunctions();
+    // Both read "encryptionkey", which ConfigureGame stored.
+    mPrefs = new TPrefsDB(true);
+    mHiscores = new TNbHiscores(true);
+}
+
+TGameApp::~TGameApp() {
+    mGlobals.Clear();
+    delete mPrefs;
+    mPrefs = nullptr;
+    delete mHiscores;
+    mHiscores = nullptr;
+}
+
+void TGameApp::BindScriptFunctions() {
+    mGlobals.Bind("ToggleFullScreen", this, &TGameApp::ToggleFullScreen);
+    mGlobals.Bind("ToggleSoundMute", this, &TGameApp::ToggleSoundMute);
+    mGlobals.Bind("SetCurrentGameMode", this, &TGameApp::SetCurrentGameMode);
+    mGlobals.Bind("SetLastGameMode", this, &TGameApp::SetLastGameMode);
+    mGlobals.Bind("GetNumUsers", this, &TGameApp::GetNumUsers);
+    mGlobals.Bind("CreateNewUser", this, &TGameApp::CreateNewUser);
+    mGlobals.Bind("SetCurrentUser", this, &TGameApp::SetCurrentUser);
+    mGlobals.Bind("GetCurrentUser", this, &TGameApp::GetCurrentUser);
+    mGlobals.Bind("GetUserNameIndex", this, &TGameApp::GetUserNameIndex);
+    mGlobals.Bind("ChangeCurrentUserName", this, &TGameApp::ChangeCurrentUserName);
+    mGlobals.Bind("DeleteUser", this, &TGameApp::DeleteUser);
+    mGlobals.Bind("IsNameInUse", this, &TGameApp::IsNameInUse);
+    mGlobals.Bind("QuitToMainMenu", this, &TGameApp::QuitToMainMenu);
+    mGlobals.Bind("LogHighScore", this, &TGameApp::LogHighScore);
+    mGlobals.Bind("NumMedalsToSubmit", this, &TGameApp::NumMedalsToSubmit);
+    mGlobals.Bind("NumEarnedMedals", this, &TGameApp::NumEarnedMedals);
+    mGlobals.Bind("GetMedalName", this, &TGameApp::GetMedalName);
+    mGlobals.Bind("GetMedalType", this, &TGameApp::GetMedalType);
+    mGlobals.Bind("GetMedalGameMode", this, &TGameApp::GetMedalGameMode);
+    mGlobals.Bind("GetMedalGameData", this, &TGameApp::GetMedalGameData);
+    mGlobals.Bind("GetNBGameModeName", this, &TGameApp::GetNBGameModeName);
+    mGlobals.Bind("GetNBMedalName", this, &TGameApp::GetNBMedalName);
+    mGlobals.Bind("CPP_EnableCursor", this, &TGameApp::EnableCursor);
+}
+
+int TGameApp::CurrentUserOrNone() { return mPrefs->GetInt("curuser", -1); }
+
+void TGameApp::ApplyDisplaySettings() {
+    const bool fullScreen = mPrefs->GetInt("fullscreen", 1) == 1;
+    if (TPlatform* platform = TPlatform::Get()) platform->SetDisplayMode(kWidth, kHeight, fullScreen);
+    ApplyUserVolumes();
+}
+
+void TGameApp::ApplyUserVolumes() {
+    const int user = CurrentUserOrNone();
+    const int sound = mPrefs->GetInt("soundlevel", kDefaultLevel, user);
+    const int music = mPrefs->GetInt("musiclevel", kDefaultLevel, user);
+    const int off = mPrefs->GetInt("soundoff", 0, user);
+    SetEffectsVolume(sound / 1000.0f);
+    SetMusicVolume(music / 1000.0f);
+    SetMasterVolume(off != 0 ? 0.0f : 1.0f);
+}
+
+bool TGameApp::IsFullScreen() const {
+    TPlatform* platform = TPlatform::Get();
+    return platform && platform->IsFullScreen();
+}
+
+void TGameApp::SaveFullScreenState() { mPrefs->SetInt("fullscreen", IsFullScreen() ? 1 : 0); }
+
+TString TGameApp::GetCurrentUserName() { return mPrefs->GetValue("name", "", mPrefs->GetInt("curuser", 0)); }
+
+bool TGameApp::ToggleFullScreen() {
+    TPlatform* platform = TPlatform::Get();
+    if (!platform || !platform->SetFullScreen(!platform->IsFullScreen())) {
+        Log("TGameApp::ToggleFullScreen: the display did not switch.");
+        return false;
+    }
+    SaveFullScreenState();
+    return true;
+}
+
+void TGameApp::ToggleSoundMute() {
+    const int user = CurrentUserOrNone();
+    const int off = ((mPrefs->GetInt("soundoff", 0, user) + 1) % 2 + 2) % 2;
+    TGameState* state = TGameState::GetInstance();
+    if (state) state->SetStateInt("mute", off);
+    mPrefs->SetInt("soundoff", off, user);
+    const bool mute = state ? state->QueryMuteGame() : off != 0;
+    SetMasterVolume(mute ? 0.0f : 1.0f);
+}
+
+int TGameApp::GetNumUsers() { return mPrefs->GetNumUsers(); }
+
+void TGameApp::CreateNewUser(TString name) {
+    const int index = GetNumUsers();
+    const int current = CurrentUserOrNone();
+    const int sound = mPrefs->GetInt("soundlevel", kDefaultLevel, current);
+    const int music = mPrefs->GetInt("musiclevel", kDefaultLevel, current);
+    const int off = mPrefs->GetInt("soundoff", 0, current);
+    mPrefs->SetValue("name", name, index);
+    mPrefs->SetInt("soundlevel", sound, index);
+    mPrefs->SetInt("musiclevel", music, index);
+    mPrefs->SetInt("soundoff", off, index);
+    SetCurrentUser(index);
+}
+
+void TGameApp::SetCurrentUser(int index) {
+    if (index < -1 || index >= GetNumUsers()) {
+        if (index < -1) Log("TGameApp::SetCurrentUser: refused index %d.", index);
+        return;
+    }
+    mPrefs->SetInt("curuser", index);
+    if (index < 0) return;
+    mHiscores->SetParam(1, GetUserNameIndex(index));
+    ApplyUserVolumes();
+}
+
+int TGameApp::GetCurrentUser() { return CurrentUserOrNone(); }
+
+TString TGameApp::GetUserNameIndex(int index) {
+    // Reading past the last player would add nameless rows: answer "" instead.
+    if (index < 0 || index >= GetNumUsers()) return TString();
+    return mPrefs->GetValue("name", "", index);
+}
+
+void TGameApp::ChangeCurrentUserName(TString name) { mPrefs->SetValue("name", name, mPrefs->GetInt("curuser", 0)); }
+
+void TGameApp::DeleteUser(int index) {
+    if (index < 0 || index >= GetNumUsers()) {
+        Log("TGameApp::DeleteUser: no player %d.", index);
+        return;
+    }
+    mHiscores->DeleteUser(GetUserNameIndex(index));
+    const int left = mPrefs->DeleteUser(index);
+    SetCurrentUser(index - 1 >= 0 ? index - 1 : left - 1);
+}
+
+bool TGameApp::IsNameInUse(TString name) {
+    const TString folded = FoldCase(name);
+    const int count = GetNumUsers();
+    for (int i = 0; i < count; ++i) {
+        if (FoldCase(GetUserNameIndex(i)) == folded) return true;
+    }
+    return false;
+}
+
+void TGameApp::QuitToMainMenu() {
+    TWindowManager* manager = TWindowManager::Get();
+    if (!manager) return;
+    for (TWindow* top = manager->GetTopModal(); top && top->GetParent(); top = manager->GetTopModal()) {
+        manager->DoPopModal(top->GetIdString());
+        // A layer that does not leave the stack would hold the loop.
+        if (manager->GetTopModal() == top) break;
+    }
+}
+
+void TGameApp::LogHighScore(int score, bool medal1, bool medal2) {
+    // Game mode 1 keeps every score; the other modes one row per player.
+    const int scoreType = mCurrentGameMode == 1 ? 0 : 1;
+    mHiscores->LogScore(score, scoreType != 0, nullptr);
+    if (medal1) mHiscores->AwardMedal(kMedalNames[0], 0, kMedalGameData);
+    if (medal2) mHiscores->AwardMedal(kMedalNames[1], 1, kMedalGameData);
+    if (TGameState* state = TGameState::GetInstance()) state->SetStateInt("LastGameHiScore", score);
+}
+
+int TGameApp::NumMedalsToSubmit() { return mHiscores->GetNumMedalsToSubmit(); }
+
+int TGameApp::NumEarnedMedals() { return mHiscores->GetNumEarnedMedals(); }
+
+TString TGameApp::GetMedalName(int index) {
+    TString name;
+    mHiscores->GetMedal(index, &name, nullptr, nullptr, nullptr);
+    return name;
+}
+
+int TGameApp::GetMedalType(int index) {
+    int type = -1;
+    mHiscores->GetMedal(index, nullptr, &type, nullptr, nullptr);
+    return type;
+}
+
+TString TGameApp::GetMedalGameMode(int index) {
+    TString mode;
+    mHiscores->GetMedal(index, nullptr, nullptr, &mode, nullptr);
+    return mode;
+}
+
+TString TGameApp::GetMedalGameData(int index) {
+    TString data;
+    mHiscores->GetMedal(index, nullptr, nullptr, nullptr, &data);
+    return data;
+}
+
+TString TGameApp::GetNBGameModeName(int index) { return GameModeName(index); }
+
+TString TGameApp::GetNBMedalName(int index) { return MedalName(index); }
+
+void TGameApp::EnableCursor(bool shown) {
+    if (TPlatform* platform = TPlatform::Get()) platform->ShowCursor(shown);
+}

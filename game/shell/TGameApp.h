@@ -1,0 +1,116 @@
+#pragma once
+// TGameApp: the game's one application object. It owns the preferences
+// database and the hiscore service, keeps the current and the last game mode
+// (1 and 2 are the game modes; 0 or less means no game is running), manages
+// the players (user rows of the preferences database with a name and sound
+// settings), applies the display and volume preferences, logs scores and
+// medals, and offers all of this to the window scripts as 23 global
+// functions of the window manager's main script. Main thread only.
+#include "engine/foundation/TString.h"
+#include "game/shell/TScriptGlobals.h"
+
+class TPrefsDB;
+class TNbHiscores;
+
+class TGameApp {
+public:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+    // Preference defaults.
+    static constexpr int kDefaultLevel = 750;
+    // Play groups: sound effects play in 1000 and 0, music in 1001.
+    static constexpr int kEffectsGroup = 1000;
+    static constexpr int kDefaultGroup = 0;
+    static constexpr int kMusicGroup = 1001;
+
+    // Volumes of the effect groups and of the music group (1.0 is full).
+    static void SetEffectsVolume(float volume);
+    static void SetMusicVolume(float volume);
+
+    // Deletes an existing instance the way Destroy does, then makes a new one.
+    static TGameApp* Create();
+    // The instance, or null before Create and after Destroy.
+    static TGameApp* Get();
+    // Deletes the preferences database, then the hiscore service, then the
+    // instance; its script functions become nil.
+    static void Destroy();
+
+    TPrefsDB* GetPrefsDB() const { return mPrefs; }
+    TNbHiscores* GetHiscores() const { return mHiscores; }
+
+    // 800 x 600, full screen exactly when "fullscreen" (install-wide,
+    // default 1) is 1; then the current player's volumes.
+    void ApplyDisplaySettings();
+    // Sound-effect groups 1000 and 0, music group 1001, and the master
+    // volume (0 while the player's sound is off).
+    void ApplyUserVolumes();
+    // Stores the display's full-screen state as "fullscreen".
+    void SaveFullScreenState();
+    bool IsFullScreen() const;
+    // The name of player "curuser" (read with default 0).
+    TString GetCurrentUserName();
+
+    // Script functions (also called from C++).
+    bool ToggleFullScreen();
+    void ToggleSoundMute();
+    void SetCurrentGameMode(int mode) { mCurrentGameMode = mode; }
+    void SetLastGameMode(int mode) { mLastGameMode = mode; }
+    int GetCurrentGameMode() const { return mCurrentGameMode; }
+    int GetLastGameMode() const { return mLastGameMode; }
+    int GetNumUsers();
+    // Appends a player, copies the current player's sound settings to it and
+    // makes it current.
+    void CreateNewUser(TString name);
+    // -1 (no player) up to the last player; anything else changes nothing.
+    void SetCurrentUser(int index);
+    int GetCurrentUser();
+    // "" for an index that names no player (nothing is added).
+    TString GetUserNameIndex(int index);
+    void ChangeCurrentUserName(TString name);
+    // Removes the player's hiscore records and its row, then makes the
+    // previous player (or the new last one) current. An index that names no
+    // player changes nothing.
+    void DeleteUser(int index);
+    // Whether a player has this name, ignoring letter case.
+    bool IsNameInUse(TString name);
+    // Pops modal windows until the top one has no parent.
+    void QuitToMainMenu();
+    void LogHighScore(int score, bool medal1, bool medal2);
+    int NumMedalsToSubmit();
+    int NumEarnedMedals();
+    TString GetMedalName(int index);
+    // -1 for an index that names no medal.
+    int GetMedalType(int index);
+    TString GetMedalGameMode(int index);
+    TString GetMedalGameData(int index);
+    TString GetNBGameModeName(int index);
+    TString GetNBMedalName(int index);
+    void EnableCursor(bool shown);
+
+    ~TGameApp();
+    TGameApp(const TGameApp&) = delete;
+    TGameApp& operator=(const TGameApp&) = delete;
+
+private:
+    TGameApp();
+    void BindScriptFunctions();
+    // "curuser" with the default -1.
+    int CurrentUserOrNone();
+
+    TPrefsDB* mPrefs = nullptr;
+    TNbHiscores* mHiscores = nullptr;
+    int mCurrentGameMode = 0;
+    int mLastGameMode = 0;
+    TScriptGlobals mGlobals;
+};
+
+// The game-mode and medal names behind ConfigureGame's settings and the
+// script functions: entries 0 and 1, "" for any other index.
+const char* GameModeName(int index);
+const char* MedalName(int index);
+
+// The save file of a player: "user:" + the encoded name + ".sav". The name is
+// lower-cased and every byte other than a-z, 0-9, '-' and '_' becomes
+// "%xx", so no name can leave the user folder, name another kind of file or
+// reach the file of a player whose name differs only in case.
+TString PlayerSaveFileName(TString name);
