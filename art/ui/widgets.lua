@@ -4,7 +4,8 @@
 --   ui/button_*            a plump leaf-green pill, 200 x 52
 --   ui/checkbox_*          a rounded box, a leaf tick when on, 32 x 32
 --   ui/radio_*             a round button, a blossom dot when on, 32 x 32
---   ui/slider_rail_*       start cap, middle (stretched) and end cap, 12 x 16
+--   ui/slider_rail_*       start cap, middle (stretched) and end cap, 16 x 12,
+--                          authored for a vertical rail
 --   ui/slider_thumb_*      a round wooden knob, 28 x 28
 --   ui/textfield_*         a cream inset field, 240 x 36
 --   ui/dialog_panel        a parchment panel with a leafy border, 480 x 340
@@ -92,20 +93,21 @@ for k = 1, 4 do
   end
 end
 
--- Slider rail: a sunken groove of warm earth in three parts.
-local function rail(c, x0, x1, capL, capR)
+-- Slider rail: a sunken groove of warm earth in three parts, authored for a
+-- vertical rail (width across it, height along it); a horizontal slider draws
+-- the pieces turned, so the start cap becomes the left end and the shading
+-- across the groove falls from its top edge.
+local function rail(c, capStart, capEnd)
+  local top = capStart and 2 or -10
+  local bottom = capEnd and 10 or 22
   c:newpath()
-  c:roundrect(x0, 4, x1 - x0, 8, 4)
-  c:fill(fade(P.shadow, 0))
-  local left = capL and 2 or -10
-  local right = capR and 10 or 22
-  c:roundrect(left, 4, right - left, 8, 4)
+  c:roundrect(4, top, 8, bottom - top, 4)
   c:stroke(S.edge(P.earth), 3, true)
-  c:fill(c:linear(0, 4, 0, 12, {{0, shade(P.earth, -0.15)}, {1, P.earth_light}}))
+  c:fill(c:linear(4, 0, 12, 0, {{0, shade(P.earth, -0.15)}, {1, P.earth_light}}))
 end
-image{name = "ui/slider_rail_start", w = 12, h = 16, draw = function(c) rail(c, 0, 12, true, false) end}
-image{name = "ui/slider_rail_middle", w = 12, h = 16, draw = function(c) rail(c, 0, 12, false, false) end}
-image{name = "ui/slider_rail_end", w = 12, h = 16, draw = function(c) rail(c, 0, 12, false, true) end}
+image{name = "ui/slider_rail_start", w = 16, h = 12, draw = function(c) rail(c, true, false) end}
+image{name = "ui/slider_rail_middle", w = 16, h = 12, draw = function(c) rail(c, false, false) end}
+image{name = "ui/slider_rail_end", w = 16, h = 12, draw = function(c) rail(c, false, true) end}
 
 for k = 1, 4 do
   local st = states[k]

@@ -27,8 +27,9 @@ public:
 
     virtual ~TModalButton() = default;
     virtual uint32_t GetButtonOptions() const = 0;
-    // A hot key pressed the button.
-    virtual void Press() = 0;
+    // A hot key pressed the button; false when the press took the button
+    // out of its state (out of the tree, or its layer no longer on top).
+    virtual bool Press() = 0;
     // Runs the button's command; true when that took the button out of the tree.
     virtual bool DoCommand() = 0;
 };

@@ -12,7 +12,10 @@ class FakeButton : public Probe, public TModalButton {
 public:
     FakeButton(std::string tag, uint32_t options = 0) : Probe(std::move(tag)), mOptions(options) {}
     uint32_t GetButtonOptions() const override { return mOptions; }
-    void Press() override { gTrace.push_back(mTag + ":press"); }
+    bool Press() override {
+        gTrace.push_back(mTag + ":press");
+        return true;
+    }
     bool DoCommand() override {
         gTrace.push_back(mTag + ":command");
         return mLeavesTree;
