@@ -31,14 +31,24 @@ bool Contains(const TRect& r, TPoint p)
 
 // The texture coordinates that reach the image's far edges: image size over
 // storage size, so that storage larger than the image shows only the image.
-void ImageExtent(const TTexture& texture, float* u, float* v)
+// A stretched piece starts and ends on the centres of its first and last
+// rows, so that filtering never mixes in the storage beyond the image.
+void ImageExtent(const TTexture& texture, bool stretched, float* u, float* v0, float* v1)
 {
     const TTextureData* data = texture.GetData();
     uint32_t width = data ? data->mSurfaceWidth : 0;
     uint32_t height = data ? data->mSurfaceHeight : 0;
     if (width == 0 || height == 0) texture.GetAllocatedSize(&width, &height);
     *u = width > 0 ? float(texture.GetWidth()) / float(width) : 1.0f;
-    *v = height > 0 ? float(texture.GetHeight()) / float(height) : 1.0f;
+    const float rows = float(texture.GetHeight());
+    const float storage = height > 0 ? float(height) : rows;
+    if (stretched && rows >= 1.0f && storage > 0.0f) {
+        *v0 = 0.5f / storage;
+        *v1 = (rows - 0.5f) / storage;
+    } else {
+        *v0 = 0.0f;
+        *v1 = storage > 0.0f ? rows / storage : 1.0f;
+    }
 }
 
 }  // namespace
@@ -268,8 +278,8 @@ void TSlider::DrawPiece(const std::shared_ptr<TTexture>& image, int32_t along, i
     const float across1 = across0 + float(width);
     const float along0 = float(along);
     const float along1 = float(along + length);
-    float u = 1.0f, v = 1.0f;
-    ImageExtent(*image, &u, &v);
+    float u = 1.0f, v0 = 0.0f, v1 = 1.0f;
+    ImageExtent(*image, length != image->GetHeight(), &u, &v0, &v1);
 
     // The image's corners: its x runs across the rail, its y along it.
     struct Corner {
@@ -279,7 +289,7 @@ void TSlider::DrawPiece(const std::shared_ptr<TTexture>& image, int32_t along, i
     const float xs[4] = {across0, across1, across1, across0};
     const float ys[4] = {along0, along0, along1, along1};
     const float us[4] = {0.0f, u, u, 0.0f};
-    const float vs[4] = {0.0f, 0.0f, v, v};
+    const float vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
         corners[i] = mHorizontal ? Corner{ys[i], xs[i], us[i], vs[i]} : Corner{xs[i], ys[i], us[i], vs[i]};
     }
