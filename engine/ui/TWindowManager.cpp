@@ -107,6 +107,15 @@ void TWindowManager::DoLuaString(TWindow* window, TString text)
     mScript->PopWindow();
 }
 
+bool TWindowManager::AddWindowType(TString typeName, void* (*factory)())
+{
+    if (mScript == nullptr) {
+        Log("ERROR: TWindowManager::AddWindowType: no window script to register \"%s\" with", typeName.CStr());
+        return false;
+    }
+    return mScript->AddWindowType(typeName, factory);
+}
+
 void TWindowManager::DeliverToScript(TMessage* message, TLuaFunction* command)
 {
     if (mScript != nullptr)

@@ -44,6 +44,9 @@ public:
     // creation window, "SetTopModalOnly" is registered, and the script joins
     // the platform task list (which deletes it at teardown).
     void SetScript(TWindowScript* script);
+    // Registers a window type with the main window script
+    // (TWindowScript::AddWindowType); false, logged, without a script.
+    bool AddWindowType(TString typeName, void* (*factory)());
     // Look window labels up in the string table; returns the previous flag.
     bool SetTranslateLabels(bool translate);
     bool GetTranslateLabels() const;

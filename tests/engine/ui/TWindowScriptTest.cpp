@@ -117,9 +117,10 @@ TEST_F(WindowScriptTest, PostedMessageComesBackAsTheSameValue)
     EXPECT_EQ(lua_tomessage(L, -1)->mName, TString("from lua"));
     lua_settop(L, 0);
 
-    // The queue drains newest first.
-    Lua(L, "first = WaitForMessage().type");
-    EXPECT_EQ(GlobalNumber(L, "first"), 7);
+    // The queue drains oldest first.
+    Lua(L, "first = WaitForMessage().name; second = WaitForMessage().type");
+    EXPECT_EQ(GlobalString(L, "first"), "from lua");
+    EXPECT_EQ(GlobalNumber(L, "second"), 7);
     Lua(L, "gMessageQueue = {}; message = nil");
     Collect();
     EXPECT_EQ(mDeaths, 1);
@@ -164,21 +165,27 @@ TEST_F(WindowScriptTest, WaitingScriptIsResumedWithMessageAndCommand)
     EXPECT_EQ(mScript->GetWaitState(), TWindowScript::kWaitingForMessage);
 }
 
-TEST_F(WindowScriptTest, ScriptSuspendedElsewhereRefusesAndDeletesTheMessage)
+TEST_F(WindowScriptTest, ScriptSuspendedElsewhereQueuesTheMessageForItsNextWait)
 {
     Lua(L, "function action() actionRan = (actionRan or 0) + 1 end");
-    mScript->DoLuaString("return function() WaitForMessage(); coroutine.yield('elsewhere'); resumed = 1 end");
+    mScript->DoLuaString(
+        "return function() WaitForMessage(); coroutine.yield('elsewhere'); "
+        "local m = WaitForMessage(); laterName = m and m.name end");
     EXPECT_TRUE(mScript->DeliverMessage(new TMessage(1, "wake", 0), nullptr));
     ASSERT_TRUE(mScript->IsYielded());
     EXPECT_NE(mScript->GetWaitState(), TWindowScript::kWaitingForMessage)
         << "it left the wait and yielded somewhere else";
 
     TLuaFunction* command = Function("action");
-    EXPECT_FALSE(mScript->DeliverMessage(new CountedMessage(2, "refused", &mDeaths), command));
+    EXPECT_FALSE(mScript->DeliverMessage(new CountedMessage(2, "kept", &mDeaths), command));
     delete command;
-    EXPECT_EQ(mDeaths, 1);
+    EXPECT_EQ(mDeaths, 0) << "the message waits in the queue";
     EXPECT_EQ(GlobalNumber(L, "actionRan"), 1) << "the command runs at once";
-    EXPECT_EQ(GlobalNumber(L, "resumed"), -1);
+    EXPECT_EQ(GlobalString(L, "laterName"), "<nil>");
+
+    // Back in its loop, the script's next wait takes the queued message.
+    EXPECT_EQ(mScript->Resume(0), 0);
+    EXPECT_EQ(GlobalString(L, "laterName"), "kept");
 }
 
 TEST_F(WindowScriptTest, RunFunctionOnAWaitingScriptRunsInsideTheWait)
@@ -219,10 +226,10 @@ TEST_F(WindowScriptTest, WaitWithATimeOutResumesFromTheTask)
 TEST_F(WindowScriptTest, QueueingFailureIsLoggedAndLosesNoMemory)
 {
     Lua(L, "gMessageQueue = 5");
+    const int top = lua_gettop(L);
     EXPECT_TRUE(mScript->DeliverMessage(new CountedMessage(1, "lost", &mDeaths), nullptr));
-    EXPECT_NE(LogText().find("queueing through gMessageToQueue failed"), std::string::npos) << LogText();
-    EXPECT_TRUE(Check("gMessageToQueue ~= nil"));
-    Lua(L, "gMessageToQueue = nil");
+    EXPECT_NE(LogText().find("gMessageQueue is not a table; the value is dropped"), std::string::npos) << LogText();
+    EXPECT_EQ(lua_gettop(L), top);
     Collect();
     EXPECT_EQ(mDeaths, 1);
 }
