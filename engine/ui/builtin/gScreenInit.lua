@@ -187,23 +187,24 @@ function SetDefault(ignored)
   return function() end
 end
 
--- n positions spread evenly across the width of the window just created.
+-- n positions spread evenly across an extent.
+local function Spread(n, extent)
+  local positions = {}
+  for i = 1, n do
+    positions[i] = i / (n + 1) * extent
+  end
+  return positions
+end
+
+-- n positions across the width (height) of the window just created.
 function DistributeX(n)
   divisor = n + 1
-  d = {}
-  for i = 1, n do
-    d[i] = i / divisor * gDialogWidth
-  end
+  d = Spread(n, gDialogWidth)
   return d
 end
 
 function DistributeY(n)
-  local divisor = n + 1
-  local positions = {}
-  for i = 1, n do
-    positions[i] = i / divisor * gDialogHeight
-  end
-  return positions
+  return Spread(n, gDialogHeight)
 end
 
 -- Waits until the window with the id has closed. A close of another window
