@@ -41,6 +41,18 @@ TWindow* FindInChain(const TString& name)
     return nullptr;
 }
 
+// The window of that name at one level of the chain, outside the subtree of
+// the level below (searched already).
+TWindow* FindAtLevel(TWindow* level, const TString& name, TWindow* below)
+{
+    if (level->GetName() == name) return level;
+    for (TWindow* child : level->GetChildren()) {
+        if (child == below) continue;
+        if (TWindow* found = child->FindChild(name, -1)) return found;
+    }
+    return nullptr;
+}
+
 template <class T>
 T* As(TWindow* window)
 {
@@ -212,8 +224,9 @@ bool TWindowScript::GetButtonToggleState(TString name)
 
 void TWindowScript::SetButtonToggleState(TString name, bool on)
 {
-    for (TWindow* level = TopModal(); level != nullptr; level = level->GetParent()) {
-        if (auto* button = As<TScriptButton>(level->FindChild(name, -1))) button->SetToggleState(on);
+    TWindow* below = nullptr;
+    for (TWindow* level = TopModal(); level != nullptr; below = level, level = level->GetParent()) {
+        if (auto* button = As<TScriptButton>(FindAtLevel(level, name, below))) button->SetToggleState(on);
     }
 }
 

@@ -1,5 +1,6 @@
 // Windows built from Lua creation tables through the type registry, the
 // framework's modal calls and waits, and globals bound to windows.
+#include <memory>
 #include <string>
 
 #include "engine/foundation/TFile.h"
@@ -30,6 +31,22 @@ public:
     TString mText = "hello";
 };
 
+// A button as the script functions see it.
+class ToggleButton : public TWindow, public TScriptButton {
+public:
+    static void* Create() { return static_cast<void*>(static_cast<TWindow*>(new ToggleButton)); }
+    bool GetToggleState() override { return mOn; }
+    void SetToggleState(bool on) override { mOn = on; }
+    void SetScriptCommand(TLuaFunction* command) override { mCommand.reset(command); }
+    bool OnMouseLeave() override {
+        ++mLeaves;
+        return false;
+    }
+    bool mOn = false;
+    int mLeaves = 0;
+    std::unique_ptr<TLuaFunction> mCommand;
+};
+
 // A window that binds a global to itself.
 class Pinger : public TWindow {
 public:
@@ -47,6 +64,7 @@ protected:
         Refuser::sDeaths = 0;
         ASSERT_TRUE(manager->AddWindowType("Refuser", &Refuser::Create));
         ASSERT_TRUE(manager->AddWindowType("TestLabel", &Label::Create));
+        ASSERT_TRUE(manager->AddWindowType("TestButton", &ToggleButton::Create));
         L = script->GetState();
     }
 
@@ -240,6 +258,38 @@ TEST_F(WindowCreationTest, ScriptFunctionTables)
     Lua("SetLabel('label', 'changed')");
     Lua("got = GetLabel('label')");
     EXPECT_EQ(String("got"), "changed");
+}
+
+TEST_F(WindowCreationTest, ButtonsAreFoundInTheTopModalWindowAndBelowIt)
+{
+    Lua("MakeDialog{ TestButton{ name = 'sound' } }");
+    auto* below = dynamic_cast<ToggleButton*>(screen->FindChild("sound", 1));
+    ASSERT_NE(below, nullptr);
+    Lua("PushModal('options'); MakeDialog{ TestButton{ name = 'sound' }, Window{ name = 'plain' } }");
+    auto* top = dynamic_cast<ToggleButton*>(manager->GetTopModal()->FindChild("sound", 1));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(screen, top->GetModalParent()->GetParent()) << "the new layer lies on the root";
+
+    Lua("SetButtonToggleState('sound', true)");
+    EXPECT_TRUE(top->mOn && below->mOn) << "every level is set";
+    top->mOn = false;
+    Lua("on = GetButtonToggleState('sound') and 1 or 0");
+    EXPECT_EQ(Number("on"), 0) << "the top modal window's button is read";
+
+    Lua("function f() end; SetCommand('sound', f); SetCommand('plain', f); SetCommand('none', f)");
+    EXPECT_NE(top->mCommand, nullptr);
+    EXPECT_EQ(below->mCommand, nullptr);
+
+    Lua("a = EnableWindow('sound', false) and 1 or 0; b = EnableWindow('missing', true) and 1 or 0");
+    EXPECT_EQ(Number("a"), 1);
+    EXPECT_EQ(Number("b"), 0);
+    EXPECT_FALSE(top->HasFlag(kWindowShown));
+    EXPECT_EQ(top->mLeaves, 1);
+    Lua("EnableWindow('sound', true)");
+    EXPECT_TRUE(top->HasFlag(kWindowShown));
+    Lua("depth = GetWindowDepth(); PopModal('options'); after = GetWindowDepth()");
+    EXPECT_EQ(Number("depth"), 2);
+    EXPECT_EQ(Number("after"), 1);
 }
 
 TEST_F(WindowCreationTest, GlobalsOfADestroyedWindowRaiseErrors)
