@@ -1,16 +1,13 @@
 #pragma once
 // What the window script functions ("GetLabel", "SetLabel", "SetCommand",
-// the toggle-state functions, "_SetBitmap", "ImageLoaded") and the
-// cross-promotion window ask of the toolkit's widgets. Each widget class
+// the toggle-state functions, "EnableWindow") and the cross-promotion window
+// ask of the toolkit's texts and buttons. Each widget class
 // implements its interface next to its window base (as buttons implement
 // TModalButton); the functions find it with dynamic_cast on the TWindow they
 // looked up, and a window without it counts as a window of another class.
-#include <memory>
-
 #include "engine/foundation/TString.h"
 
 class TLuaFunction;
-class TTexture;
 
 // A window with a text: the text window (its text) and the button (its label).
 class TScriptLabel {
@@ -28,14 +25,4 @@ public:
     virtual void SetToggleState(bool on) = 0;
     // The button's command becomes the function (the button takes the handle).
     virtual void SetScriptCommand(TLuaFunction* command) = 0;
-};
-
-// The image window ("Bitmap").
-class TScriptImage {
-public:
-    virtual ~TScriptImage() = default;
-    // Shows the texture at the scale and takes its size.
-    virtual void SetImage(std::shared_ptr<TTexture> texture, float scale) = 0;
-    // Whether the window holds a texture.
-    virtual bool HasTexture() = 0;
 };

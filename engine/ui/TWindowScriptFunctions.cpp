@@ -11,6 +11,7 @@
 #include "engine/media/TRenderer.h"
 #include "engine/media/TTexture.h"
 #include "engine/script/TLuaObject.h"
+#include "engine/ui/TImage.h"
 #include "engine/ui/TLayeredWindow.h"
 #include "engine/ui/TModalWindow.h"
 #include "engine/ui/TScriptWindows.h"
@@ -99,7 +100,9 @@ TString TWindowScript::TagHotKey(TString hotKey, TString label, TString)
 
 void TWindowScript::SetBitmap(TString name, TString image, float scale)
 {
-    if (auto* target = As<TScriptImage>(FindInTopModal(name))) target->SetImage(TTexture::GetWithFlags(image, 0), scale);
+    TWindow* window = FindInTopModal(name);
+    if (window != nullptr && window->IsKindOf(TImage::ClassId()))
+        static_cast<TImage*>(window)->SetImage(TTexture::GetWithFlags(image, 0), scale);
 }
 
 void TWindowScript::SetPosition(TString name, int x, int y)
@@ -308,8 +311,8 @@ TString TWindowScript::GetString(TString key, TString a1, TString a2, TString a3
 
 bool TWindowScript::ImageLoaded(TString name)
 {
-    auto* image = As<TScriptImage>(FindInTopModal(name));
-    return image != nullptr && image->HasTexture();
+    TWindow* window = FindInTopModal(name);
+    return window != nullptr && window->IsKindOf(TImage::ClassId()) && static_cast<TImage*>(window)->GetTexture();
 }
 
 void TWindowScript::DestroyWindow(TString name)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/foundation/TLog.h"
+#include "engine/ui/TImage.h"
 #include "engine/ui/TWindowScript.h"
 #include "engine/ui/TXSellWindow.h"
 
@@ -55,6 +56,7 @@ struct ToolkitType {
 // "Button", "Text", "TextEdit", "Window", then "XSellWindow". Each class
 // adds its entry here in that order.
 const ToolkitType kToolkitTypes[] = {
+    {"Bitmap", &TImage::Create},
     {"Window", &TWindow::Create},
     {"XSellWindow", &TXSellWindow::Create},
 };

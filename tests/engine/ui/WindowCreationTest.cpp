@@ -223,6 +223,16 @@ TEST_F(WindowCreationTest, DisplaySplashWithNothingToShowPopsItsLayer)
     RunInWait("splash");
     EXPECT_EQ(Number("splashDone"), 1);
     EXPECT_EQ(manager->GetTopModal(), screen);
+
+    // An image that does not load is not waited for either.
+    Lua("function splash2() DisplaySplash(nil, 'splash/missing.png', 3000); splashDone2 = GetWindowDepth() end");
+    RunInWait("splash2");
+    for (int i = 0; i < 4 && Number("splashDone2") < 0; ++i) {
+        uitest::gNow += 60;
+        platform->GetTaskList()->Run(0);
+    }
+    EXPECT_EQ(Number("splashDone2"), 1);
+    EXPECT_EQ(manager->GetTopModal(), screen);
 }
 
 TEST_F(WindowCreationTest, ScriptFunctionTables)
@@ -244,12 +254,15 @@ TEST_F(WindowCreationTest, ScriptFunctionTables)
         {"GetLabel('nowhere')", "nowhere_is_not_found|"},
         {"GetLabel('plain')", "plain_is_not_a_TText_window_or_TButton|"},
         {"GetLabel('label')", "hello|"},
+        {"GetLabel('picture')", "picture_is_not_a_TText_window_or_TButton|"},
+        {"tostring(ImageLoaded('picture'))", "false|"},
+        {"tostring(ImageLoaded('label'))", "false|"},
         {"GetConfig('encryptionkey', 'hidden')", "hidden|"},
         {"GetConfig('gamename', '')", "Verdalune|"},
     };
     SetSetting("encryptionkey", "secret");
     SetSetting("gamename", "Verdalune");
-    Lua("MakeDialog{ Window{ name = 'plain' }, TestLabel{ name = 'label' } }");
+    Lua("MakeDialog{ Window{ name = 'plain' }, TestLabel{ name = 'label' }, Bitmap{ name = 'picture' } }");
     for (const Case& c : cases) {
         const std::string text = std::string("local a, b = ") + c.expression + "; got = a .. '|' .. (b or '')";
         Lua(text);
