@@ -1,0 +1,36 @@
+#pragma once
+// What the framework's sprites read of the garden screen and its camera. The
+// garden lives in a library above this one (game/world): while a garden
+// screen exists it installs an implementation with SetGardenView and removes
+// it (null) when the screen goes away. Without one, sprites draw at their
+// own positions with their look unchanged, as in the front-end screens.
+#include "engine/foundation/TVec.h"
+
+namespace Quel {
+
+class Sprite;
+
+class GardenView {
+public:
+    virtual ~GardenView() = default;
+    // The pointer is over a tree's sprite: trees and the like turn faint.
+    virtual bool IsSeeThrough() const = 0;
+    // Whether an item is being dragged.
+    virtual bool HasDraggedItem() const = 0;
+    // The dragged item's marker sprite (its area or balloon marker); null
+    // when nothing is dragged or the item has none.
+    virtual const Sprite* GetDraggedMarker() const = 0;
+    // The camera's world position; false while the garden has no camera.
+    virtual bool GetCamera(TVec2* position) const = 0;
+};
+
+// The garden screen's view, or null while no garden screen exists.
+GardenView* GetGardenView();
+void SetGardenView(GardenView* view);
+
+// A world point on the 800 x 600 screen: point - camera + (400, 300).
+inline TVec2 WorldToScreen(const TVec2& point, const TVec2& camera) {
+    return point - camera + TVec2(400.0f, 300.0f);
+}
+
+}  // namespace Quel

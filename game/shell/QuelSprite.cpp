@@ -1,0 +1,186 @@
+#include "game/shell/QuelSprite.h"
+
+#include <cmath>
+
+#include "engine/media/TAnimatedSprite.h"
+#include "engine/media/TAnimatedTexture.h"
+#include "engine/media/TDrawSpec.h"
+#include "engine/media/TSprite.h"
+#include "engine/media/TTexture.h"
+#include "engine/ui/TModalWindow.h"
+#include "engine/ui/TWindowManager.h"
+#include "game/shell/QuelGardenView.h"
+
+namespace Quel {
+
+namespace {
+
+GardenView* gGardenView = nullptr;
+
+// The renderer's blend modes as the sprites use them.
+constexpr int32_t kBlendNormal = 0;
+constexpr int32_t kBlendAdditiveAlpha = 2;
+
+// The 800 x 600 view the garden is drawn into.
+constexpr float kViewWidth = 800.0f;
+constexpr float kViewHeight = 600.0f;
+
+const TDrawSpec& DefaultSpec() {
+    static const TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, 0);
+    return spec;
+}
+
+}  // namespace
+
+GardenView* GetGardenView() { return gGardenView; }
+void SetGardenView(GardenView* view) { gGardenView = view; }
+
+// ---------------------------------------------------------------- Sprite
+
+Sprite* Sprite::CreateFromTexture(TString textureName, int layer) {
+    return new Sprite(TSprite::Create(layer, TTexture::GetWithFlags(textureName, 0)));
+}
+
+Sprite::Sprite(std::shared_ptr<TSprite> engineSprite) : mSprite(std::move(engineSprite)) {
+    mSprite->GetSpec().transform = TMat3();
+}
+
+Sprite::~Sprite() {
+    mSprite->RemoveAllChildren();
+    for (Sprite* child : mChildren) delete child;
+}
+
+bool Sprite::AddChild(Sprite* child) {
+    if (!child || child->mParent || child == this) return false;
+    child->mParent = this;
+    mChildren.push_back(child);
+    mSprite->AddChild(child->mSprite);
+    return true;
+}
+
+TVec2 Sprite::GetPosition() const {
+    const TVec3& t = mSprite->GetSpec().transform.m[2];
+    return TVec2(t.x, t.y);
+}
+
+void Sprite::SetPosition(const TVec2& position) {
+    mSprite->GetSpec().transform.m[2] = TVec3(position.x, position.y, 1.0f);
+}
+
+void Sprite::SetRotation(float angle) {
+    mRotation = angle;
+    TMat3 m = TMat3::MakeRotation(angle);
+    m.Scale(mScale.x, mScale.y);
+    TMat3& transform = mSprite->GetSpec().transform;
+    transform.m[0] = m.m[0];
+    transform.m[1] = m.m[1];
+}
+
+void Sprite::SetColor(const TVec4& color) { mSprite->GetSpec().colour = color; }
+
+TVec4 Sprite::GetColor() const { return mSprite->GetSpec().colour; }
+
+TRect Sprite::GetBounds(TRect* out) const {
+    const TRect bounds = mSprite->GetBounds(DefaultSpec(), -1);
+    if (out) *out = bounds;
+    return bounds;
+}
+
+bool Sprite::HitTest(int32_t x, int32_t y) { return mSprite->HitTest(x, y, DefaultSpec(), -1, -1); }
+
+void Sprite::UpdateHover(int32_t x, int32_t y) {
+    const bool hit = HitTest(x, y);
+    if (hit) {
+        if (mHover) {
+            OnHoverStay();
+        } else {
+            OnHoverEnter();
+        }
+    } else {
+        OnHoverOutside();
+    }
+    mHover = hit;
+}
+
+void Sprite::ApplyLook() {
+    TDrawSpec& spec = mSprite->GetSpec();
+    auto set = [&spec](int32_t blend, float alpha) {
+        spec.blendMode = blend;
+        spec.alpha = alpha;
+    };
+    if (mName == "npc") {
+        // The visitors' hover code owns a highlighted visitor's look.
+        if (!mHighlight) set(kBlendNormal, 1.0f);
+        return;
+    }
+    const GardenView* garden = GetGardenView();
+    if (!garden) return;
+    const bool seeThrough = garden->IsSeeThrough();
+    const bool dragging = garden->HasDraggedItem();
+    const bool isMarker = dragging && garden->GetDraggedMarker() == this;
+    const bool isTree = mName == "tree";
+    const bool fades = isTree || mName == "monkey" || mName == "orchid";
+    // Each rule that holds overwrites the look of the one before it.
+    if (seeThrough) set(kBlendAdditiveAlpha, 0.1f);
+    if (dragging && !isMarker && !isTree) set(kBlendNormal, 1.0f);
+    if (!fades && !isMarker) set(kBlendNormal, 1.0f);
+    if (!seeThrough && fades) set(kBlendNormal, 1.0f);
+}
+
+void Sprite::Draw() {
+    ApplyLook();
+    const GardenView* garden = GetGardenView();
+    TVec2 camera;
+    if (!garden || !garden->GetCamera(&camera)) {
+        mSprite->Draw(DefaultSpec(), -1);
+        return;
+    }
+    const TRect bounds = mSprite->GetBounds(DefaultSpec(), -1);
+    const TVec2 topLeft = WorldToScreen(TVec2(float(bounds.left), float(bounds.top)), camera);
+    const TVec2 bottomRight = WorldToScreen(TVec2(float(bounds.right), float(bounds.bottom)), camera);
+    if (bottomRight.x < 0.0f || topLeft.x > kViewWidth || bottomRight.y < 0.0f || topLeft.y > kViewHeight) return;
+    const TVec2 position = GetPosition();
+    SetPosition(WorldToScreen(position, camera));
+    mSprite->Draw(DefaultSpec(), -1);
+    SetPosition(position);
+}
+
+// ---------------------------------------------------------------- AnimatedSprite
+
+AnimatedSprite* AnimatedSprite::Create(TString animationName, int layer) {
+    std::shared_ptr<TAnimatedSprite> sprite = TAnimatedSprite::Create(layer);
+    sprite->SetImage(TAnimatedTexture::Get(animationName, "", ""));
+    if (TWindowManager* manager = TWindowManager::Get()) {
+        TWindow* top = manager->GetTopModal();
+        if (top && top->IsKindOf(TModalWindow::ClassId())) {
+            sprite->SetClock(static_cast<TModalWindow*>(top)->GetClock());
+        }
+    }
+    return new AnimatedSprite(sprite);
+}
+
+AnimatedSprite::AnimatedSprite(std::shared_ptr<TAnimatedSprite> engineSprite)
+    : Sprite(engineSprite), mAnimated(std::move(engineSprite)) {
+    StartAnimation("DoAnim");
+}
+
+AnimatedSprite::~AnimatedSprite() = default;
+
+void AnimatedSprite::StartAnimation(TString name) {
+    if (name == mAnimation) return;
+    mAnimation = name;
+    mAnimated->Play(name);
+}
+
+void AnimatedSprite::SetAnimation(TString name) { StartAnimation(name); }
+void AnimatedSprite::SetCurrentFrame(int frame) { mAnimated->SetCurrentFrame(frame); }
+int AnimatedSprite::GetFrameCount() { return mAnimated->GetFrameCount(); }
+int AnimatedSprite::GetCurrentFrame() { return mAnimated->GetCurrentFrame(); }
+bool AnimatedSprite::IsFinished() { return mAnimated->IsFinished(-1); }
+bool AnimatedSprite::IsPlaying() { return mAnimated->IsPlaying(-1); }
+TString AnimatedSprite::GetAnimation() { return mAnimation; }
+void AnimatedSprite::SetVisible(bool visible) { mAnimated->SetVisible(visible); }
+bool AnimatedSprite::IsVisible() { return mAnimated->IsVisible(); }
+void AnimatedSprite::SetImage(std::shared_ptr<TTexture> image) { mAnimated->SetImage(std::move(image)); }
+
+}  // namespace Quel

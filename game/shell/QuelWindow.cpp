@@ -1,0 +1,172 @@
+#include "game/shell/QuelWindow.h"
+
+#include <memory>
+
+#include "engine/foundation/TClock.h"
+#include "engine/media/TAnimatedSprite.h"
+#include "engine/media/TAnimatedTexture.h"
+#include "engine/script/TLuaBinding.h"
+#include "engine/script/TLuaObject.h"
+#include "engine/script/TScript.h"
+#include "game/shell/QuelDraw2d.h"
+#include "game/shell/QuelSprite.h"
+
+namespace Quel {
+
+// ---------------------------------------------------------------- InputHandler
+
+bool InputHandler::OnMouseDown(const TPoint& point) {
+    const uint32_t now = GetEngineTime();
+    const uint32_t previous = mPressTime;
+    mPressTime = now;
+    mOwner->OnPress(point);
+    // A press right on the heels of the last one cannot become a click.
+    if (int32_t(now - previous) <= 1) mPressTime = 0;
+    mButtonDown = true;
+    return true;
+}
+
+bool InputHandler::OnMouseUp(const TPoint& point) {
+    mReleaseTime = GetEngineTime();
+    mOwner->OnRelease(point);
+    if (int32_t(mReleaseTime - mPressTime) <= kClickTime) mOwner->OnClick(point);
+    mGestureTaken = false;
+    mButtonDown = false;
+    return true;
+}
+
+bool InputHandler::OnMouseMove(const TPoint& point) {
+    const uint32_t now = GetEngineTime();
+    if (!mButtonDown && !mGestureTaken) {
+        // A move in the same millisecond as the press keeps its click.
+        if (int32_t(now - mPressTime) >= 1) mPressTime = 0;
+        mOwner->OnHover(point);
+        return true;
+    }
+    mGestureTaken = true;
+    mPressTime = 0;
+    mOwner->OnDrag(point);
+    return true;
+}
+
+bool InputHandler::OnMouseHover(const TPoint& point) {
+    if (!mGestureTaken && mButtonDown && GetEngineTime() - mPressTime >= kHoldTime) {
+        mOwner->OnHold(point);
+        mGestureTaken = true;
+        mPressTime = 0;
+    }
+    return true;
+}
+
+bool InputHandler::CancelPress(const TPoint& point) {
+    mOwner->OnCancelPress(point);
+    mPressTime = 0;
+    return true;
+}
+
+bool InputHandler::OnMouseButton(const TPoint& point, int code) {
+    if (code == kRightDown) return mOwner->OnRightDown(point);
+    if (code == kRightUp) return mOwner->OnRightUp(point);
+    return false;
+}
+
+// ---------------------------------------------------------------- Window
+
+Window::Window() : mInput(new InputHandler(this)) {}
+
+Window::~Window() {
+    delete mInput;
+    mInput = nullptr;
+    Window::DeleteSprites();
+}
+
+void Window::Draw() {
+    Draw2d twoD;
+    for (Sprite* sprite : mSprites) sprite->Draw();
+}
+
+bool Window::OnMouseDown(TPoint point) { return mInput->OnMouseDown(point); }
+bool Window::OnMouseButton(TPoint point, int button) { return mInput->OnMouseButton(point, button); }
+bool Window::OnMouseUp(TPoint point) { return mInput->OnMouseUp(point); }
+bool Window::OnMouseMove(TPoint point) { return mInput->OnMouseMove(point); }
+bool Window::OnMouseHover(TPoint point) { return mInput->OnMouseHover(point); }
+
+bool Window::OnClick(const TPoint&) { return false; }
+bool Window::OnHold(const TPoint&) { return false; }
+bool Window::OnDrag(const TPoint&) { return false; }
+bool Window::OnPress(const TPoint&) { return false; }
+bool Window::OnRelease(const TPoint&) { return false; }
+bool Window::OnHover(const TPoint&) { return false; }
+bool Window::OnExtraGesture(const TPoint&) { return false; }
+bool Window::OnCancelPress(const TPoint&) { return false; }
+bool Window::OnRightDown(const TPoint&) { return false; }
+bool Window::OnRightUp(const TPoint&) { return false; }
+
+bool Window::CancelPress(const TPoint& point) { return mInput->CancelPress(point); }
+
+Sprite* Window::FindSprite(TString name) {
+    for (Sprite* sprite : mSprites) {
+        if (sprite->GetName() == name) return sprite;
+    }
+    return nullptr;
+}
+
+void Window::DeleteSprites() {
+    for (Sprite* sprite : mSprites) delete sprite;
+    mSprites.clear();
+}
+
+// The keys of a sprite table, read in the order "layer", "name", "texture",
+// "y", "x". No table (or a value that is not one) gives the defaults.
+struct SpriteKeys {
+    explicit SpriteKeys(const TLuaTable* table) {
+        if (!table) return;
+        layer = LuaNumberToInteger<int>(table->GetNumber("layer", 0.0));
+        name = table->GetString("name", "");
+        texture = table->GetString("texture", "");
+        y = float(table->GetNumber("y", 0.0));
+        x = float(table->GetNumber("x", 0.0));
+    }
+    int layer = 0;
+    TString name;
+    TString texture;
+    float x = 0.0f, y = 0.0f;
+};
+
+void Window::PlaceSprite(Sprite* sprite, const SpriteKeys& keys) {
+    sprite->SetPosition(TVec2(keys.x, keys.y));
+    sprite->SetName(keys.name);
+    if (mNesting.empty()) {
+        mSprites.push_back(sprite);
+    } else {
+        mNesting.back()->AddChild(sprite);
+    }
+    mNesting.push_back(sprite);
+}
+
+void Window::AddSprite(TLuaTable* table) {
+    const SpriteKeys keys(table);
+    PlaceSprite(Sprite::CreateFromTexture(keys.texture, keys.layer), keys);
+}
+
+void Window::AddAnimatedSprite(TLuaTable* table) {
+    const SpriteKeys keys(table);
+    std::shared_ptr<TAnimatedSprite> engineSprite = TAnimatedSprite::Create(keys.layer);
+    engineSprite->SetImage(TAnimatedTexture::Get(keys.texture, "", ""));
+    PlaceSprite(new AnimatedSprite(engineSprite), keys);
+}
+
+void Window::PopSprite() {
+    if (!mNesting.empty()) mNesting.pop_back();
+}
+
+void Window::RunSpriteScript(TString file) {
+    auto script = std::make_unique<TScript>();
+    lua_State* L = script->GetState();
+    BindMember(L, "AddSprite", this, &Window::AddSprite);
+    BindMember(L, "AddAnimatedSprite", this, &Window::AddAnimatedSprite);
+    BindMember(L, "PopSprite", this, &Window::PopSprite);
+    script->RunScript(file);
+}
+
+}  // namespace Quel
