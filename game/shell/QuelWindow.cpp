@@ -114,6 +114,9 @@ Sprite* Window::FindSprite(TString name) {
 void Window::DeleteSprites() {
     for (Sprite* sprite : mSprites) delete sprite;
     mSprites.clear();
+    // Every sprite on the nesting stack was one of them or a descendant:
+    // none may parent a later sprite.
+    mNesting.clear();
 }
 
 // The keys of a sprite table, read in the order "layer", "name", "texture",

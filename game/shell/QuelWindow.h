@@ -98,7 +98,8 @@ public:
 
     // The first top-level sprite of that name (children are not searched).
     virtual Sprite* FindSprite(TString name);
-    // Deletes every top-level sprite (with its children).
+    // Deletes every top-level sprite (with its children) and empties the
+    // nesting stack.
     virtual void DeleteSprites();
     // Runs a Lua file in a private state in which "AddSprite",
     // "AddAnimatedSprite" and "PopSprite" act on this window.

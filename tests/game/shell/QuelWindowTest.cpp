@@ -193,10 +193,19 @@ TEST_F(QuelWindowTest, SpriteScriptsNestAddedSprites) {
     EXPECT_EQ(window->FindSprite("never"), nullptr);
 }
 
-TEST_F(QuelWindowTest, DrawDrawsTheSpritesInListOrder) {
+TEST_F(QuelWindowTest, DeletedSpritesParentNothing) {
     window->RunSpriteScript("::/no/such/file.lua");
     EXPECT_TRUE(window->GetSprites().empty());
-    window->Draw();  // nothing to draw, no renderer: no harm
+    const std::string path = testharness::TestDir() + "/one.lua";
+    ASSERT_TRUE(testharness::WriteFile(path, "AddSprite{name = 'a'} AddSprite{name = 'b'}"));
+    window->RunSpriteScript(("::" + path).c_str());
+    ASSERT_EQ(window->GetNestingDepth(), 2u);
+    window->DeleteSprites();
+    EXPECT_EQ(window->GetNestingDepth(), 0u);
+    window->RunSpriteScript(("::" + path).c_str());
+    ASSERT_EQ(window->GetSprites().size(), 1u);
+    EXPECT_EQ(window->GetSprites()[0]->GetName(), TString("a"));
+    window->Draw();  // no renderer: nothing drawn, no harm
 }
 
 }  // namespace
