@@ -86,6 +86,15 @@ protected:
         lua << "}}";
         return Grid(lua.str());
     }
+    // One complete search by a new finder on the grid.
+    std::unique_ptr<Listener> Find(GridNode* g, Node* goal, Node* start) {
+        AStar finder(g, kContext);
+        finder.SetCostFunction(&Cost);
+        auto request = std::make_unique<Listener>(goal, start, false);
+        finder.Request(request.get());
+        EXPECT_EQ(request->mCalls, 1);
+        return request;
+    }
     std::vector<std::pair<int, int>> Cells(const std::vector<Node*>& path) const {
         std::vector<std::pair<int, int>> out;
         for (Node* n : path) out.emplace_back(int(n->GetPosition().y) / 20, int(n->GetPosition().x) / 20);
@@ -227,13 +236,11 @@ TEST_F(AStarTest, RandomGridsAgreeWithBreadthFirstSearchAndTheLinearForm) {
 
 TEST_F(AStarTest, SameCellGivesAOneNodePath) {
     GridNode* g = FullGrid(3, 3);
-    AStar finder(g, kContext);
-    finder.SetCostFunction(&Cost);
-    Listener request(g->NodeAt(1, 1), g->NodeAt(1, 1), false);
-    finder.Request(&request);
-    ASSERT_EQ(request.mStatus, 1);
-    EXPECT_EQ(*request.mPath, std::vector<Node*>{g->NodeAt(1, 1)});
-    EXPECT_EQ(finder.GetClosedCount(), 1u);
+    gCostCalls = 0;
+    auto request = Find(g, g->NodeAt(1, 1), g->NodeAt(1, 1));
+    ASSERT_EQ(request->mStatus, 1);
+    EXPECT_EQ(*request->mPath, std::vector<Node*>{g->NodeAt(1, 1)});
+    EXPECT_EQ(gCostCalls, 1) << "only the start's record asked for its cost";
 }
 
 TEST_F(AStarTest, MissingStartOrGoalEndsAtOnce) {
@@ -256,23 +263,17 @@ TEST_F(AStarTest, EqualFExpandsTheEarlierRecordFirst) {
     // left and right detours tie; the left one was inserted first.
     GridNode* g = FullGrid(3, 3);
     gCost[1][1] = 12;
-    AStar finder(g, kContext);
-    finder.SetCostFunction(&Cost);
-    Listener request(g->NodeAt(2, 1), g->NodeAt(0, 1), false);
-    finder.Request(&request);
-    ASSERT_EQ(request.mStatus, 1);
-    EXPECT_EQ(Cells(*request.mPath), (std::vector<std::pair<int, int>>{{2, 1}, {1, 0}, {0, 1}}));
+    auto request = Find(g, g->NodeAt(2, 1), g->NodeAt(0, 1));
+    ASSERT_EQ(request->mStatus, 1);
+    EXPECT_EQ(Cells(*request->mPath), (std::vector<std::pair<int, int>>{{2, 1}, {1, 0}, {0, 1}}));
 }
 
 TEST_F(AStarTest, DiagonalBetweenTwoBlockedCellsIsTaken) {
     GridNode* g = FullGrid(2, 2);
     gCost[0][1] = gCost[1][0] = 12;
-    AStar finder(g, kContext);
-    finder.SetCostFunction(&Cost);
-    Listener request(g->NodeAt(1, 1), g->NodeAt(0, 0), false);
-    finder.Request(&request);
-    ASSERT_EQ(request.mStatus, 1);
-    EXPECT_EQ(Cells(*request.mPath), (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}}));
+    auto request = Find(g, g->NodeAt(1, 1), g->NodeAt(0, 0));
+    ASSERT_EQ(request->mStatus, 1);
+    EXPECT_EQ(Cells(*request->mPath), (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}}));
     EXPECT_FALSE(g->NodeAt(0, 1)->IsWalkable());
     EXPECT_TRUE(g->NodeAt(1, 1)->IsWalkable());
 }
@@ -342,11 +343,7 @@ TEST_F(AStarTest, CostCellsUseTheFixedTwentyUnitDivisor) {
     // function sees as cell 2.
     GridNode* g = Grid("grid = {tileSize = 40, w = 3, h = 1, node = {{0, 0}, {40, 0}, {80, 0}}}");
     gCost[0][2] = 12;
-    AStar finder(g, kContext);
-    finder.SetCostFunction(&Cost);
-    Listener request(g->NodeAt(0, 2), g->NodeAt(0, 0), false);
-    finder.Request(&request);
-    EXPECT_EQ(request.mStatus, 2);
+    EXPECT_EQ(Find(g, g->NodeAt(0, 2), g->NodeAt(0, 0))->mStatus, 2);
     EXPECT_FALSE(g->NodeAt(0, 1)->IsWalkable());
 }
 
