@@ -208,6 +208,11 @@ void TButton::SetAction(Action* action)
     mAction.reset(action);
 }
 
+void TButton::SetScriptCommand(TLuaFunction* command)
+{
+    SetAction(command != nullptr ? new LuaAction(command) : nullptr);
+}
+
 void TButton::SetSound(TString name, int index)
 {
     if (index < 0 || index > 2) {

@@ -16,6 +16,7 @@
 #include "engine/foundation/TPlatformUtils.h"
 #include "engine/ui/TLayeredWindow.h"
 #include "engine/ui/TModalWindow.h"
+#include "engine/ui/TScriptWindows.h"
 #include "engine/ui/TWindowSpider.h"
 
 class TLuaFunction;
@@ -23,7 +24,7 @@ class TMessage;
 class TSound;
 class TTexture;
 
-class TButton : public TLayeredWindow, public TModalButton {
+class TButton : public TLayeredWindow, public TModalButton, public TScriptButton {
 public:
     // Button types (the framework's kPush, kToggle, kRadio).
     static constexpr int32_t kPush = 0;
@@ -106,9 +107,11 @@ public:
     bool DoCommand() override;
     uint32_t GetButtonOptions() const override { return mOptions; }
 
-    void SetToggleState(bool on);
-    bool GetToggleState() const { return (mOptions & kToggled) != 0; }
+    void SetToggleState(bool on) override;
+    bool GetToggleState() override { return (mOptions & kToggled) != 0; }
     void Toggle();
+    // Lua "SetCommand": the function becomes the button's LuaAction.
+    void SetScriptCommand(TLuaFunction* command) override;
     // Deletes the previous action (after it finished, when it is running).
     void SetAction(Action* action);
     Action* GetAction() const { return mAction.get(); }

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "engine/foundation/TLog.h"
+#include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
+#include "engine/ui/TSlider.h"
 #include "engine/ui/TWindowScript.h"
 #include "engine/ui/TXSellWindow.h"
 
@@ -56,7 +58,9 @@ struct ToolkitType {
 // "Button", "Text", "TextEdit", "Window", then "XSellWindow". Each class
 // adds its entry here in that order.
 const ToolkitType kToolkitTypes[] = {
+    {"Slider", &TSlider::Create},
     {"Bitmap", &TImage::Create},
+    {"Button", &TButton::Create},
     {"Window", &TWindow::Create},
     {"XSellWindow", &TXSellWindow::Create},
 };

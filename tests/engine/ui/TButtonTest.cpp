@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/ui/TButton.h"
+#include "engine/ui/TSlider.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace uitest;
@@ -343,6 +344,27 @@ TEST_F(Button, AHotKeyPressesItsButton)
     dialog->RegisterHotkey("p", "pause");
     Send(kEventKeyDown, 0, 0, 'P');
     EXPECT_TRUE(pause->GetToggleState());
+}
+
+TEST_F(Button, ScriptsMakeButtonsAndSlidersAndReachThem)
+{
+    Lua("MakeDialog{ Button{ name = 'music', type = kToggle, w = 40, h = 20 },"
+        "            Slider{ name = 'volume', w = 200, h = 20, value = 0.5 } }");
+    auto* button = dynamic_cast<TButton*>(dialog->FindChild("music", 1));
+    ASSERT_NE(button, nullptr);
+    auto* slider = dynamic_cast<TSlider*>(dialog->FindChild("volume", 1));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->IsHorizontal());
+    EXPECT_FLOAT_EQ(slider->GetValue(), 0.5f);
+
+    Lua("SetButtonToggleState('music', true); assert(GetButtonToggleState('music'))");
+    EXPECT_TRUE(button->GetToggleState());
+    Lua("pressed = nil; SetCommand('music', function() pressed = GetButtonName() end)");
+    button->DoCommand();
+    // The script is not waiting, so the command was queued: run it as the
+    // framework's wait does.
+    Lua("table.remove(gCommandQueue, 1)()");
+    Lua("assert(pressed == 'music')");
 }
 
 }  // namespace
