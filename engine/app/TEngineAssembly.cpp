@@ -11,6 +11,7 @@
 #include "engine/services/TGameState.h"
 #include "engine/ui/TFontCache.h"
 #include "engine/ui/TModalWindow.h"
+#include "engine/ui/TTextLayout.h"
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowScript.h"
 
@@ -133,4 +134,5 @@ void InstallEngineLinks() {
     TGameStateHooks::Set(&gGameStateLink);
     TEngineHooks::Set(&gEngineSteps);
     TSoundHooks::Set(&gSoundLink);
+    TRenderer::SetOverlayTextFactory(CreateOverlayText);
 }
