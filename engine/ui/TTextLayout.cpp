@@ -300,6 +300,8 @@ private:
     void FinishLine(TTextLine& line, bool alignEnded);
     void PushFont(const Tag& tag);
     void PushAlign(int32_t code);
+    // Whether a stack at that depth takes one more entry; logs when not.
+    bool HasRoom(int32_t depth, const char* what);
 
     TTextLayout& mLayout;
     TMarkupState& mState;
@@ -546,16 +548,21 @@ TTextLayout::Builder::End TTextLayout::Builder::ApplyTag(const Tag& tag, TTextRu
     return End::None;
 }
 
+bool TTextLayout::Builder::HasRoom(int32_t depth, const char* what)
+{
+    if (depth + 1 < TMarkupState::kStackSize) return true;
+    // Once per pass: a text may nest a thousand tags.
+    if (!mDeepLogged) {
+        mDeepLogged = true;
+        Log("ERROR: TTextLayout: %s tags nested deeper than %d are ignored in %s", what, TMarkupState::kStackSize - 1,
+            mLayout.mText.CStr());
+    }
+    return false;
+}
+
 void TTextLayout::Builder::PushFont(const Tag& tag)
 {
-    if (mState.fontDepth + 1 >= TMarkupState::kStackSize) {
-        if (!mDeepLogged) {
-            mDeepLogged = true;
-            Log("ERROR: TTextLayout: font tags nested deeper than %d are ignored in %s", TMarkupState::kStackSize - 1,
-                mLayout.mText.CStr());
-        }
-        return;
-    }
+    if (!HasRoom(mState.fontDepth, "font")) return;
     TFontSpec spec = mState.Top();
     std::string value;
     if (Attribute(tag.text, "size", &value)) spec.size = ParseInt(value);
@@ -566,14 +573,7 @@ void TTextLayout::Builder::PushFont(const Tag& tag)
 
 void TTextLayout::Builder::PushAlign(int32_t code)
 {
-    if (mState.alignDepth + 1 >= TMarkupState::kStackSize) {
-        if (!mDeepLogged) {
-            mDeepLogged = true;
-            Log("ERROR: TTextLayout: alignment tags nested deeper than %d are ignored in %s",
-                TMarkupState::kStackSize - 1, mLayout.mText.CStr());
-        }
-        return;
-    }
+    if (!HasRoom(mState.alignDepth, "alignment")) return;
     mState.alignStack[++mState.alignDepth] = code;
 }
 
