@@ -6,6 +6,7 @@
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/ui/TButton.h"
 #include "engine/ui/TScriptWindows.h"
 #include "engine/ui/TWindowGlobals.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -31,22 +32,6 @@ public:
     TString mText = "hello";
 };
 
-// A button as the script functions see it.
-class ToggleButton : public TWindow, public TScriptButton {
-public:
-    static void* Create() { return static_cast<void*>(static_cast<TWindow*>(new ToggleButton)); }
-    bool GetToggleState() override { return mOn; }
-    void SetToggleState(bool on) override { mOn = on; }
-    void SetScriptCommand(TLuaFunction* command) override { mCommand.reset(command); }
-    bool OnMouseLeave() override {
-        ++mLeaves;
-        return false;
-    }
-    bool mOn = false;
-    int mLeaves = 0;
-    std::unique_ptr<TLuaFunction> mCommand;
-};
-
 // A window that binds a global to itself.
 class Pinger : public TWindow {
 public:
@@ -64,7 +49,6 @@ protected:
         Refuser::sDeaths = 0;
         ASSERT_TRUE(manager->AddWindowType("Refuser", &Refuser::Create));
         ASSERT_TRUE(manager->AddWindowType("TestLabel", &Label::Create));
-        ASSERT_TRUE(manager->AddWindowType("TestButton", &ToggleButton::Create));
         L = script->GetState();
     }
 
@@ -275,29 +259,32 @@ TEST_F(WindowCreationTest, ScriptFunctionTables)
 
 TEST_F(WindowCreationTest, ButtonsAreFoundInTheTopModalWindowAndBelowIt)
 {
-    Lua("MakeDialog{ TestButton{ name = 'sound' } }");
-    auto* below = dynamic_cast<ToggleButton*>(screen->FindChild("sound", 1));
+    Lua("MakeDialog{ Button{ name = 'sound', type = kToggle, w = 20, h = 20 } }");
+    auto* below = static_cast<TButton*>(screen->FindChild("sound", 1));
     ASSERT_NE(below, nullptr);
-    Lua("PushModal('options'); MakeDialog{ TestButton{ name = 'sound' }, Window{ name = 'plain' } }");
-    auto* top = dynamic_cast<ToggleButton*>(manager->GetTopModal()->FindChild("sound", 1));
+    ASSERT_TRUE(below->IsKindOf(TButton::ClassId()));
+    Lua("PushModal('options'); MakeDialog{ Button{ name = 'sound', type = kToggle, w = 20, h = 20 },"
+        " Window{ name = 'plain' } }");
+    auto* top = static_cast<TButton*>(manager->GetTopModal()->FindChild("sound", 1));
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(screen, top->GetModalParent()->GetParent()) << "the new layer lies on the root";
 
     Lua("SetButtonToggleState('sound', true)");
-    EXPECT_TRUE(top->mOn && below->mOn) << "every level is set";
-    top->mOn = false;
+    EXPECT_TRUE(top->GetToggleState() && below->GetToggleState()) << "every level is set";
+    top->SetToggleState(false);
     Lua("on = GetButtonToggleState('sound') and 1 or 0");
     EXPECT_EQ(Number("on"), 0) << "the top modal window's button is read";
 
     Lua("function f() end; SetCommand('sound', f); SetCommand('plain', f); SetCommand('none', f)");
-    EXPECT_NE(top->mCommand, nullptr);
-    EXPECT_EQ(below->mCommand, nullptr);
+    EXPECT_NE(top->GetAction(), nullptr);
+    EXPECT_EQ(below->GetAction(), nullptr);
+    EXPECT_TRUE(LogHas("no button \"none\""));
 
     Lua("a = EnableWindow('sound', false) and 1 or 0; b = EnableWindow('missing', true) and 1 or 0");
     EXPECT_EQ(Number("a"), 1);
     EXPECT_EQ(Number("b"), 0);
     EXPECT_FALSE(top->HasFlag(kWindowShown));
-    EXPECT_EQ(top->mLeaves, 1);
+    EXPECT_TRUE(below->HasFlag(kWindowShown));
     Lua("EnableWindow('sound', true)");
     EXPECT_TRUE(top->HasFlag(kWindowShown));
     Lua("depth = GetWindowDepth(); PopModal('options'); after = GetWindowDepth()");
