@@ -9,6 +9,8 @@
 #include "engine/media/TSoundManager.h"
 #include "engine/script/TLuaHooks.h"
 #include "engine/services/TGameState.h"
+#include "engine/services/TMetricsGameStateHandler.h"
+#include "engine/services/TPortalLink.h"
 #include "engine/ui/TFontCache.h"
 #include "engine/ui/TModalWindow.h"
 #include "engine/ui/TTextLayout.h"
@@ -74,6 +76,8 @@ public:
         TGameState* state = TGameState::GetInstance();
         return state && state->QuerySuspendGame();
     }
+    uint32_t GetHostWaitTime() override { return PortalGetHostWaitTime(); }
+    bool WatchesHostWindow() override { return PortalIsTrevan(); }
 };
 
 // The engine initialisation's and teardown's steps above the foundation.
@@ -90,7 +94,10 @@ public:
     void OnEngineInitialised() override {
         // After the string tables: Ogg Vorbis sounds can be built from here on.
         TOggDataSourceBuilder::Register();
+        // The store, then at most one metrics handler ("prevella" or
+        // "postmetrics").
         TGameState::GetInstance();
+        if (TMetricsGameStateHandler* metrics = CreateMetricsHandler()) TGameState::AddHandler(metrics);
     }
     void OnTeardown(TPlatform* platform) override {
         delete TWindowManager::Get();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/app/TEngineAssembly.h"
@@ -12,7 +13,9 @@
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TRenderer.h"
 #include "engine/services/TDllGameState.h"
+#include "engine/services/TExitStatistics.h"
 #include "engine/services/TGameState.h"
+#include "engine/services/TPortalLink.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Module.h"
 #include "platform/win32/Win32Termination.h"
@@ -78,8 +81,10 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
         }
     }
 
-    // The portal switches "-ovx", "-trevan" and "-ikb" attach their portal
-    // handlers here, in that order, once the portal link exists.
+    // The portal switches register their handlers ahead of every other one.
+    if (strstr(commandLine, "-ovx")) PortalAttachOvx();
+    if (strstr(commandLine, "-trevan")) PortalAttachTrevan();
+    if (strstr(commandLine, "-ikb")) PortalAttachIkb();
 
     if (strstr(commandLine, "--axtest")) {
         impl->SetAxTest(true);
@@ -100,10 +105,14 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     TPlatform* platform = new TPlatform(impl);
 
     platform->CreateMainWindow();
+    // The game's own window plays the host; the host's side of the portal
+    // link runs in-process and answers through the window's messages.
+    static std::unique_ptr<TPortalTestHost> testHost;
     if (impl->IsAxTest()) {
-        // The game's own window plays the host.
         impl->SetExternalParent(impl->GetWindow());
         SetSetting("activex", "1");
+        testHost = std::make_unique<TPortalTestHost>(impl->GetWindow());
+        PortalSetHostEndpoint(testHost.get());
     }
     // Sound (a missing device is logged and the game goes on silent), then
     // the renderer, which brings the display back end.
@@ -122,7 +131,8 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     }
     ApplyOptionsSwitch(commandLine);
 
-    // Under "-pq=" the ovx portal handler is attached here, once it exists.
+    // Host-integration mode: one more ovx portal handler, after the metrics one.
+    if (HasPqOption()) PortalAttachOvx();
 
     LoadPluginModules();
 
@@ -135,6 +145,12 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     RunGameMain(platform, commandLine, gameMain);
 
     CloseTestHarness();
+    // The handlers write their last metrics records here.
     TGameState::DestroyInstance();
+    // Sent while this copy still holds the single-instance lock, so that a
+    // new copy cannot add to a file that is about to be deleted.
+    if (IsEnabled("postmetrics")) PostExitStatistics();
+    PortalSetHostEndpoint(nullptr);
+    testHost.reset();
     delete platform;
 }

@@ -51,6 +51,12 @@ public:
     virtual void SetStateInt(const char* key, int value) = 0;
     // True while a state handler holds the game (the pump then only pumps).
     virtual bool QuerySuspendGame() = 0;
+    // Milliseconds the game spent held by a portal host, the running wait
+    // included; engine time leaves them out.
+    virtual uint32_t GetHostWaitTime() { return 0; }
+    // True while a portal host whose window must stay alive is attached (the
+    // pump quits once that window is gone).
+    virtual bool WatchesHostWindow() { return false; }
 };
 
 // The sound manager as the platform sees it: started by the engine entry,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/foundation/TAssetManager.h"
+#include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TSettings.h"
 #include "platform/win32/Win32Time.h"
 
@@ -35,7 +36,9 @@ void TPlatform::ClearInstance() { gPlatform = nullptr; }
 TPlatform* TPlatform::Get() { return gPlatform; }
 
 uint32_t TPlatform::GetTime() const {
-    return win::timeGetTime() + mImpl->mTimeOffset - mImpl->mStartTime;
+    TGameStateHooks* state = TGameStateHooks::Get();
+    const uint32_t held = state ? state->GetHostWaitTime() : 0;
+    return win::timeGetTime() + mImpl->mTimeOffset - mImpl->mStartTime - held;
 }
 
 void TPlatform::Sleep(uint32_t ms) { win::Sleep(ms); }

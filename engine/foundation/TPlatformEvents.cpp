@@ -90,10 +90,12 @@ void TPlatformImpl::GetEvent(TEvent* event) {
     using namespace win;
     TDisplayHandler* display = TDisplayHandler::Get();
     TWindowManagerHooks* manager = TWindowManagerHooks::Get();
+    TGameStateHooks* hooks = TGameStateHooks::Get();
     const bool pq = HasPqOption();
+    const bool watchHost = pq || (hooks && hooks->WatchesHostWindow());
     MakeEvent(event, kEventNone, 0, 0, 0, 0);
 
-    if (pq && mExternalWindowParent && !IsWindow(mExternalWindowParent)) {
+    if (watchHost && mExternalWindowParent && !IsWindow(mExternalWindowParent)) {
         MakeEvent(event, kEventQuit, 0, 0, 0, 0);
         return;
     }

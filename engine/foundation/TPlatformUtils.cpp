@@ -8,9 +8,18 @@
 #include "platform/win32/Win32Module.h"
 #include "platform/win32/Win32Version.h"
 
+namespace {
+// A channel of 0..1 as a byte; values outside are clamped (NaN is 0).
+uint32_t ChannelByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    return uint32_t(v * 255.0f);
+}
+}  // namespace
+
 TColor::TColor(const TVec4& rgba)
-    : mValue(uint32_t(int(rgba.w * 255.0f)) << 24 | uint32_t(int(rgba.x * 255.0f)) << 16 |
-             uint32_t(int(rgba.y * 255.0f)) << 8 | uint32_t(int(rgba.z * 255.0f))) {}
+    : mValue(ChannelByte(rgba.w) << 24 | ChannelByte(rgba.x) << 16 | ChannelByte(rgba.y) << 8 |
+             ChannelByte(rgba.z)) {}
 
 // ---------------------------------------------------------------- TRandom
 

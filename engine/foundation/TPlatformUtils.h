@@ -14,7 +14,7 @@ public:
     TColor(uint32_t value) : mValue(value) {}
     TColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
         : mValue(uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b) {}
-    // Each component times 255, truncated toward zero.
+    // Each component clamped to 0..1, times 255, truncated toward zero.
     explicit TColor(const TVec4& rgba);
 
     uint32_t Value() const { return mValue; }

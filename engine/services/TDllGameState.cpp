@@ -94,7 +94,8 @@ int LoadPluginModules() {
         while (dirent* e = readdir(dir)) {
             std::string real = e->d_name;
             std::string lower = Lower(real);
-            if (lower == "prevella.nbmod" || lower.find(".nbmod") == std::string::npos) continue;
+            const bool module = lower.size() >= 6 && lower.compare(lower.size() - 6, 6, ".nbmod") == 0;
+            if (lower == "prevella.nbmod" || !module) continue;
             names.emplace_back(lower, real);
         }
         closedir(dir);

@@ -1,6 +1,6 @@
 #pragma once
 // A game-state handler over a plug-in module: a library in the asset folder
-// whose name contains ".nbmod" and which exports "CreateHandler" and
+// whose name ends in ".nbmod" and which exports "CreateHandler" and
 // "DestroyHandler". Everything is forwarded to the module's handler object.
 #include "engine/foundation/TString.h"
 #include "engine/services/TGameStateHandler.h"
@@ -40,7 +40,7 @@ private:
 TString ResolveModulePath(TString assetFolder, TString name);
 
 // Offers every file at the top level of the asset root whose lower-cased
-// name contains ".nbmod" (except "prevella.nbmod"), in ascending name order,
+// name ends in ".nbmod" (except "prevella.nbmod"), in ascending name order,
 // to a new TDllGameState and adds those that load to the game-state chain.
 // Returns how many were added.
 int LoadPluginModules();

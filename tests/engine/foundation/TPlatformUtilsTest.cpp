@@ -15,6 +15,18 @@ TEST(TColor, PackingAndBytes) {
     EXPECT_EQ(c.Value(), 0x00FF1200u);
 }
 
+TEST(TColor, ChannelsOutsideTheUnitRangeAreClamped) {
+    struct Case {
+        TVec4 rgba;
+        uint32_t want;
+    } cases[] = {
+        {TVec4(1.5f, 0.0f, 0.0f, 1.0f), 0xFFFF0000u},   // over-bright is full, not a wrapped byte
+        {TVec4(-0.5f, 2.0f, 0.5f, 3.0f), 0xFF00FF7Fu},  // below 0 is 0
+        {TVec4(1.0f, 1.0f, 1.0f, -1.0f), 0x00FFFFFFu},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TColor(c.rgba).Value(), c.want);
+}
+
 TEST(TRandom, ReferenceSequence) {
     // The published MT19937 test vector for init_by_array {0x123, 0x234,
     // 0x345, 0x456}.

@@ -99,7 +99,8 @@ TEST_F(DllGameStateTest, OnlyFilesDirectlyInTheAssetFolderLoad) {
 
 TEST_F(DllGameStateTest, StartUpScanOrderAndNames) {
     Install("whole", "b.nbmod");
-    Install("whole", "A.NBMOD.so");          // ".nbmod" anywhere in the name, any case
+    Install("whole", "A.NBMOD");             // the ending in any case
+    Install("whole", "x.nbmod.bak");         // ".nbmod" inside the name is no module
     Install("whole", "prevella.nbmod");      // never loaded
     Install("create_fails", "c.nbmod");      // fails and is deleted
     Install("whole", "notamodule.so");

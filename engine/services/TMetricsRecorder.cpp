@@ -1,0 +1,189 @@
+#include "engine/services/TMetricsRecorder.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/foundation/TClock.h"
+#include "engine/foundation/TLog.h"
+#include "engine/services/TGameState.h"
+
+namespace {
+
+TMetricsRecorder::TWallClock gWallClock = nullptr;
+
+std::string& MetricsFilePath() {
+    static std::string path;
+    return path;
+}
+
+// Replaces a file whole: written to a temporary file beside it, then renamed.
+bool ReplaceFile(const std::string& path, const void* data, size_t size) {
+    std::string temporary = path + ".tmp";
+    FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+}  // namespace
+
+std::string GetMetricsFilePath() { return MetricsFilePath(); }
+void SetMetricsFilePath(const std::string& path) { MetricsFilePath() = path; }
+
+// ---------------------------------------------------------------- values and blocks
+
+std::string TStatusValue::GetValue(const TMetricsRecorder& recorder) const {
+    auto it = recorder.Values().find(mKey);
+    return it == recorder.Values().end() ? std::string() : it->second;
+}
+
+std::string TElapsedTimeValue::GetValue(const TMetricsRecorder& recorder) const {
+    int32_t ms = 0;
+    recorder.ReadTimer(mTimer, &ms);
+    return std::to_string(ms);
+}
+
+void TStatusBlock::AppendValues(const TMetricsRecorder& recorder, std::vector<std::string>& texts) const {
+    for (const auto& value : mValues) texts.push_back(value->GetValue(recorder));
+}
+
+// ---------------------------------------------------------------- records
+
+std::string FormatMetricsField(const std::string& text) {
+    std::string field;
+    bool quote = text.empty() || text[0] < '0' || text[0] > '9';
+    for (char c : text) {
+        if (c == '"') field += '"';
+        if (c == '"' || c == ',' || c == '\r' || c == '\n') quote = true;
+        field += c;
+    }
+    return quote ? "\"" + field + "\"" : field;
+}
+
+std::string FormatMetricsRecord(const std::string& name, const std::string& dateLine,
+                                const std::vector<std::string>& texts) {
+    std::string line = name + "," + dateLine;
+    for (const std::string& text : texts) line += "," + FormatMetricsField(text);
+    line += "\r\n";
+    return line;
+}
+
+// ---------------------------------------------------------------- recorder
+
+TMetricsRecorder::TMetricsRecorder() : mStartTime(GetEngineTime()) {}
+
+TMetricsRecorder::~TMetricsRecorder() { WriteSystemInfo(); }
+
+uint32_t TMetricsRecorder::GetSessionTime() const { return GetEngineTime() - mStartTime; }
+
+uint32_t TMetricsRecorder::GetTotalTime() const { return GetSessionTime() + mEarlierTime; }
+
+void TMetricsRecorder::SetUserDataDir(const std::string& folder) {
+    mUserFolder = folder;
+    mMetricsPath = folder + mFileName;
+    mTimePath = folder + "/time.dat";
+    SetMetricsFilePath(mMetricsPath);
+    // The diagnostic report is made once per user folder and kept.
+    if (folder.empty()) return;
+    std::string report = folder + "/dxdiag.xml";
+    if (FILE* existing = std::fopen(report.c_str(), "rb")) {
+        std::fclose(existing);
+        return;
+    }
+    std::string xml = BuildDiagnosticReport();
+    if (!ReplaceFile(report, xml.data(), xml.size())) Log("Metrics: cannot write %s", report.c_str());
+}
+
+void TMetricsRecorder::SetOutputFile(const std::string& name) {
+    std::string file = (!name.empty() && name[0] == '/') ? name : "/" + name;
+    // The metrics file stays in the user folder.
+    if (file.size() < 2 || file.find('/', 1) != std::string::npos || file.find("..") != std::string::npos) {
+        Log("Metrics: refused output file name \"%s\"", name.c_str());
+        return;
+    }
+    mFileName = file;
+    mMetricsPath = mUserFolder + file;
+    SetMetricsFilePath(mMetricsPath);
+}
+
+void TMetricsRecorder::LoadElapsedTime() {
+    FILE* f = std::fopen(mTimePath.c_str(), "rb");
+    if (!f) return;
+    unsigned char bytes[4];
+    if (std::fread(bytes, 1, 4, f) == 4)
+        mEarlierTime = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                       uint32_t(bytes[3]) << 24;
+    std::fclose(f);
+}
+
+void TMetricsRecorder::SaveElapsedTime() {
+    if (mTimePath.empty() || mUserFolder.empty()) return;
+    uint32_t total = GetTotalTime();
+    unsigned char bytes[4] = {uint8_t(total), uint8_t(total >> 8), uint8_t(total >> 16), uint8_t(total >> 24)};
+    if (!ReplaceFile(mTimePath, bytes, 4)) Log("Metrics: cannot write %s", mTimePath.c_str());
+}
+
+void TMetricsRecorder::SetWallClock(TWallClock clock) { gWallClock = clock; }
+
+std::string TMetricsRecorder::DateTimeLine() {
+    static const char kDays[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    time_t now = gWallClock ? gWallClock() : std::time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %04d\n", kDays[(local.tm_wday % 7 + 7) % 7],
+                  kMonths[(local.tm_mon % 12 + 12) % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  local.tm_year + 1900);
+    return std::string("The current date/time is: ") + text;
+}
+
+void TMetricsRecorder::WriteRow(const std::string& name, const std::vector<std::string>& texts) {
+    if (mMetricsPath.empty() || mUserFolder.empty()) return;
+    std::string line = FormatMetricsRecord(name, DateTimeLine(), texts);
+    FILE* f = std::fopen(mMetricsPath.c_str(), "ab");
+    if (!f) return;
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+}
+
+void TMetricsRecorder::UpdateTimer(const std::string& key, const std::string& value) {
+    const int32_t now = static_cast<int32_t>(GetEngineTime());
+    if (key.compare(0, 12, "elapsed-time") == 0) {
+        // "elapsed-time" and a separator name the timer; alone it names none.
+        if (key.size() > 13) mTimers[key.substr(13)] = StateTextToInt(value.c_str());
+        return;
+    }
+    int32_t& timer = mTimers[key];
+    if (value == "0") {
+        if (timer < 0) timer += now;
+    } else if (value.compare(0, 7, "restart") == 0) {
+        timer = -now;
+    } else if (timer >= 0) {
+        timer -= now;
+    }
+}
+
+bool TMetricsRecorder::ReadTimer(const std::string& name, int32_t* ms) const {
+    *ms = 0;
+    auto it = mTimers.find(name);
+    if (it == mTimers.end()) return false;
+    *ms = it->second < 0 ? it->second + static_cast<int32_t>(GetEngineTime()) : it->second;
+    return true;
+}
+
+const char* TMetricsRecorder::GetState(const char* key) {
+    static char answer[32];
+    int32_t ms = 0;
+    if (key && std::strlen(key) > 13) {
+        std::string name = key + 13;
+        mTimers.emplace(name, 0);
+        ReadTimer(name, &ms);
+    }
+    std::snprintf(answer, sizeof answer, "%12d", ms);
+    return answer;
+}

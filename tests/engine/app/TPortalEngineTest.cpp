@@ -1,0 +1,106 @@
+// The portal link and the play metrics in a whole engine run (child
+// processes, as the engine entry takes the process over).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/app/TEngineMain.h"
+#include "engine/foundation/TEvent.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TSettings.h"
+#include "engine/services/TGameState.h"
+#include "engine/services/TPortalLink.h"
+#include "platform/win32/Win32Time.h"
+#include "tests/engine/services/LoopbackServer.h"
+#include "tests/harness/TestHarness.h"
+
+namespace {
+
+template <typename Fn>
+int RunChild(Fn fn) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(fn());
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Pumps engine events until the condition holds (at most about 10 s).
+template <typename Cond>
+bool PumpUntil(TPlatform* platform, Cond cond) {
+    for (int i = 0; i < 5000 && !cond(); ++i) {
+        TEvent event;
+        platform->GetEvent(&event);
+        if (event.type == kEventNone) win::Sleep(2);
+    }
+    return cond();
+}
+
+}  // namespace
+
+TEST(PortalEngine, AxTestRunsTheHandshakeInProcess) {
+    int result = RunChild([] {
+        static int code = 1;
+        EngineMain(nullptr, nullptr, "--axtest -ovx --multiple", 1,
+                   [](TPlatform* p, const char*) {
+                       // LoadBroadcast, SessionReady, then the host's new session.
+                       if (!PumpUntil(p, [] { return PortalIsSessionRunning(); })) return code = 2;
+                       if (PortalIsWaiting() || PortalIsMuted()) return code = 3;
+                       TGameState::GetInstance()->SetState("gamemode", "garden");
+                       if (!PortalIsWaiting()) return code = 4;
+                       if (!PumpUntil(p, [] { return !PortalIsWaiting(); })) return code = 5;
+                       return code = 0;
+                   },
+                   false);
+        return code;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST(PortalEngine, PostMetricsSessionIsUploadedAtExit) {
+    loopback::Server server([](const loopback::Request&) { return loopback::Reply{200, "ok"}; });
+    const std::string site = "http://127.0.0.1:" + std::to_string(server.Port());
+    int result = RunChild([&] {
+        ClearSettings();
+        SetSetting("postmetrics", "1");
+        SetSetting("site", site.c_str());
+        SetSetting("nbgamehandle", "verdalune");
+        EngineMain(nullptr, nullptr, "--multiple", 1,
+                   [](TPlatform*, const char*) {
+                       TGameState* state = TGameState::GetInstance();
+                       state->SetStateInt("SessionTime", 1);
+                       state->SetState("begin-session", "SessionData");
+                       state->SetState("add-value", "1.0.3");
+                       state->SetState("add-timer", "SessionTime");
+                       state->SetState("add-state", "LastGameHiScore");
+                       state->SetState("end-session", "SessionData");
+                       state->SetStateInt("LastGameHiScore", 4200);
+                       return 0;
+                   },
+                   false);
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/servlet/exitStats");
+    auto form = loopback::ParseForm(requests[0].body);
+    EXPECT_EQ(form["game"], "verdalune");
+    const std::string& data = form["game_data"];
+    EXPECT_EQ(data.rfind("SessionData,The current date/time is: ", 0), 0u);
+    EXPECT_NE(data.find(",4200,"), std::string::npos);
+    for (const char* row : {"\r\nDxInfo,", "\r\nDxDiagNames,", "\r\nDxDiag,"})
+        EXPECT_NE(data.find(row), std::string::npos) << row;
+    // Accepted: the file is gone; the play time stays for the next run.
+    const std::string folder = std::string(getenv("XDG_DATA_HOME")) + "/Nimbrel/Verdalune";
+    struct stat st;
+    EXPECT_NE(stat((folder + "/metrics.txt").c_str(), &st), 0);
+    EXPECT_EQ(stat((folder + "/time.dat").c_str(), &st), 0);
+    EXPECT_EQ(stat((folder + "/dxdiag.xml").c_str(), &st), 0);
+    server.Stop();
+}
