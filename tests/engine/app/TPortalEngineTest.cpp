@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/app/TEngineMain.h"
-#include "engine/foundation/TEvent.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/services/TGameState.h"
 #include "engine/services/TPortalLink.h"
+#include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/engine/services/LoopbackServer.h"
 #include "tests/harness/TestHarness.h"
@@ -30,13 +30,14 @@ int RunChild(Fn fn) {
     return WEXITSTATUS(status);
 }
 
-// Pumps engine events until the condition holds (at most about 10 s).
+// Dispatches window messages, as the event pump does during a host wait,
+// until the condition holds (at most about 10 s).
 template <typename Cond>
-bool PumpUntil(TPlatform* platform, Cond cond) {
+bool PumpUntil(Cond cond) {
     for (int i = 0; i < 5000 && !cond(); ++i) {
-        TEvent event;
-        platform->GetEvent(&event);
-        if (event.type == kEventNone) win::Sleep(2);
+        win::MSG msg{};
+        if (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessageA(&msg);
+        else win::Sleep(2);
     }
     return cond();
 }
@@ -47,13 +48,18 @@ TEST(PortalEngine, AxTestRunsTheHandshakeInProcess) {
     int result = RunChild([] {
         static int code = 1;
         EngineMain(nullptr, nullptr, "--axtest -ovx --multiple", 1,
-                   [](TPlatform* p, const char*) {
-                       // LoadBroadcast, SessionReady, then the host's new session.
-                       if (!PumpUntil(p, [] { return PortalIsSessionRunning(); })) return code = 2;
+                   [](TPlatform*, const char*) {
+                       // The pump's first pass: LoadBroadcast, then SessionReady;
+                       // the host ends the wait and starts a session.
+                       TGameState* state = TGameState::GetInstance();
+                       state->SetStateInt("loadbroadcast", 0);
+                       if (!state->QuerySuspendGame()) return code = 6;
+                       state->SetStateInt("sessionready", 0);
+                       if (!PumpUntil([] { return PortalIsSessionRunning(); })) return code = 2;
                        if (PortalIsWaiting() || PortalIsMuted()) return code = 3;
                        TGameState::GetInstance()->SetState("gamemode", "garden");
                        if (!PortalIsWaiting()) return code = 4;
-                       if (!PumpUntil(p, [] { return !PortalIsWaiting(); })) return code = 5;
+                       if (!PumpUntil([] { return !PortalIsWaiting(); })) return code = 5;
                        return code = 0;
                    },
                    false);
@@ -93,7 +99,7 @@ TEST(PortalEngine, PostMetricsSessionIsUploadedAtExit) {
     EXPECT_EQ(form["game"], "verdalune");
     const std::string& data = form["game_data"];
     EXPECT_EQ(data.rfind("SessionData,The current date/time is: ", 0), 0u);
-    EXPECT_NE(data.find(",4200,"), std::string::npos);
+    EXPECT_NE(data.find(",4200\r\n"), std::string::npos);
     for (const char* row : {"\r\nDxInfo,", "\r\nDxDiagNames,", "\r\nDxDiag,"})
         EXPECT_NE(data.find(row), std::string::npos) << row;
     // Accepted: the file is gone; the play time stays for the next run.

@@ -51,7 +51,7 @@ TEST_F(ExitStatisticsTest, PostsTheFormAndDeletesTheFileOnSuccess) {
     EXPECT_EQ(body.rfind("game=verdalune&game_version=1.0.3&game_variant=windows&guid=00aa11bb22cc33dd&game_data=", 0),
               0u);
     // Commas, quotes, blanks and colons are encoded; the line ends are not.
-    EXPECT_NE(body.find("SessionData%2CThe%20current%20date/time%20is%3A%20Fri"), std::string::npos);
+    EXPECT_NE(body.find("SessionData%2CThe%20current%20date%2Ftime%20is%3A%20Fri"), std::string::npos);
     EXPECT_NE(body.find("%2C%22%22\r\nDxInfo"), std::string::npos);
     EXPECT_EQ(loopback::ParseForm(body)["game_data"], kTwoRows);
     server.Stop();
