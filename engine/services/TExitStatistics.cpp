@@ -40,14 +40,7 @@ bool ReadWhole(const std::string& path, std::string* data) {
 
 // Keeps the bytes from `from` on: the file is replaced whole.
 void KeepRest(const std::string& path, const std::string& data, size_t from) {
-    std::string temporary = path + ".tmp";
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    bool ok = f && std::fwrite(data.data() + from, 1, data.size() - from, f) == data.size() - from;
-    if (f) ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        Log("Exit statistics: cannot rewrite %s", path.c_str());
-    }
+    if (!WriteFileWhole(path, data.substr(from))) Log("Exit statistics: cannot rewrite %s", path.c_str());
 }
 
 std::string Endpoint() {

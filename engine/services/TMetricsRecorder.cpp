@@ -16,7 +16,12 @@ std::string& MetricsFilePath() {
     return path;
 }
 
-// Replaces a file whole: written to a temporary file beside it, then renamed.
+}  // namespace
+
+bool WriteFileWhole(const std::string& path, const std::string& data) {
+    return ReplaceFile(path, data.data(), data.size());
+}
+
 bool ReplaceFile(const std::string& path, const void* data, size_t size) {
     std::string temporary = path + ".tmp";
     FILE* f = std::fopen(temporary.c_str(), "wb");
@@ -27,8 +32,6 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size) {
     std::remove(temporary.c_str());
     return false;
 }
-
-}  // namespace
 
 std::string GetMetricsFilePath() { return MetricsFilePath(); }
 void SetMetricsFilePath(const std::string& path) { MetricsFilePath() = path; }
@@ -86,15 +89,6 @@ void TMetricsRecorder::SetUserDataDir(const std::string& folder) {
     mMetricsPath = folder + mFileName;
     mTimePath = folder + "/time.dat";
     SetMetricsFilePath(mMetricsPath);
-    // The diagnostic report is made once per user folder and kept.
-    if (folder.empty()) return;
-    std::string report = folder + "/dxdiag.xml";
-    if (FILE* existing = std::fopen(report.c_str(), "rb")) {
-        std::fclose(existing);
-        return;
-    }
-    std::string xml = BuildDiagnosticReport();
-    if (!ReplaceFile(report, xml.data(), xml.size())) Log("Metrics: cannot write %s", report.c_str());
 }
 
 void TMetricsRecorder::SetOutputFile(const std::string& name) {

@@ -84,8 +84,7 @@ public:
     uint32_t GetTotalTime() const;
     uint32_t GetEarlierTime() const { return mEarlierTime; }
 
-    // The native user data folder: fixes the metrics and play-time paths and
-    // writes the diagnostic report "dxdiag.xml" there when it is missing.
+    // The native user data folder: fixes the metrics and play-time paths.
     void SetUserDataDir(const std::string& folder);
     // Another metrics file name in the same folder ("/" is put in front
     // when missing). A name with a folder part or ".." is refused and logged.
@@ -120,7 +119,8 @@ public:
     std::map<std::string, std::string>& Values() { return mValues; }
     const std::map<std::string, std::string>& Values() const { return mValues; }
 
-    // The rows "DxInfo", "DxDiagNames" and "DxDiag".
+    // The rows "DxInfo", "DxDiagNames" and "DxDiag"; first writes the
+    // diagnostic report "dxdiag.xml" when the folder has none yet.
     void WriteSystemInfo();
 
     // Wall clock for the date lines (tests fix it); null restores time().
@@ -144,6 +144,10 @@ std::string FormatMetricsRecord(const std::string& name, const std::string& date
 // One field: quotes doubled; enclosed in quotes when the text holds a quote,
 // a comma, CR or LF, or does not begin with a digit.
 std::string FormatMetricsField(const std::string& text);
+
+// Replaces a file whole: written to a temporary file beside it, then renamed.
+bool ReplaceFile(const std::string& path, const void* data, size_t size);
+bool WriteFileWhole(const std::string& path, const std::string& data);
 
 // The native path of the metrics file the last recorder wrote to (empty when
 // none was set); the exit statistics upload sends that file.

@@ -278,30 +278,22 @@ void PortalSetMuted(bool mute) {
 
 bool PortalIsMuted() { return Link().volumeHeld; }
 
-bool PortalTakeJumpToMenu() {
+namespace {
+// Reads and clears a host request; a taken request sets whether a session
+// runs (and, for the menu, that the next session starts fresh).
+bool TakeRequest(bool& pending, bool running) {
     LinkState& s = Link();
-    if (!HostActive()) return false;
-    bool pending = s.jumpToMenuPending;
-    s.jumpToMenuPending = false;
-    if (pending) {
-        s.freshStart = true;
-        s.sessionRunning = false;
-        PortalUpdateMute();
-    }
-    return pending;
+    if (!HostActive() || !pending) return false;
+    pending = false;
+    if (!running) s.freshStart = true;
+    s.sessionRunning = running;
+    PortalUpdateMute();
+    return true;
 }
+}  // namespace
 
-bool PortalTakeRestart() {
-    LinkState& s = Link();
-    if (!HostActive()) return false;
-    bool pending = s.restartPending;
-    s.restartPending = false;
-    if (pending) {
-        s.sessionRunning = true;
-        PortalUpdateMute();
-    }
-    return pending;
-}
+bool PortalTakeJumpToMenu() { return TakeRequest(Link().jumpToMenuPending, false); }
+bool PortalTakeRestart() { return TakeRequest(Link().restartPending, true); }
 
 bool PortalIsWaiting() { return HostActive() && Link().waiting; }
 

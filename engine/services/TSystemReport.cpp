@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/foundation/TLog.h"
 #include "engine/foundation/TXmlNode.h"
 #include "engine/media/TDXContext.h"
 #include "engine/media/TPlatformData.h"
@@ -233,10 +234,12 @@ std::string BuildDiagnosticReport() {
     std::string currentMode, maxRes;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_DisplayMode mode{};
-        if (SDL_GetCurrentDisplayMode(0, &mode) == 0)
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
             currentMode = std::to_string(mode.w) + " x " + std::to_string(mode.h) + " (" +
-                          std::to_string(SDL_BITSPERPIXEL(mode.format)) + " bit) (" + std::to_string(mode.refresh_rate) +
-                          "Hz)";
+                          std::to_string(SDL_BITSPERPIXEL(mode.format)) + " bit)";
+            if (mode.refresh_rate > 0) currentMode += " (" + std::to_string(mode.refresh_rate) + "Hz)";
+        }
+        // The display's modes come largest first.
         if (SDL_GetDisplayMode(0, 0, &mode) == 0) maxRes = std::to_string(mode.w) + "," + std::to_string(mode.h);
     }
     // Sound: the SDL audio driver and its first output device.
@@ -297,11 +300,20 @@ TDiagnosticRows ReadDiagnosticRows(const std::string& xml) {
 }
 
 void TMetricsRecorder::WriteSystemInfo() {
+    if (GetUserFolder().empty()) return;
     WriteRow("DxInfo", RendererInfoValues());
-    // The report beside the metrics file, in the user data folder.
+    // The report beside the metrics file, in the user data folder: made now,
+    // while the renderer and the sound device still run, when this folder
+    // has none yet; kept for every later run.
+    const std::string path = GetUserFolder() + "/dxdiag.xml";
     std::string xml;
-    std::ifstream in(GetUserFolder() + "/dxdiag.xml", std::ios::binary);
-    if (in) xml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        xml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        xml = BuildDiagnosticReport();
+        if (!WriteFileWhole(path, xml)) Log("Metrics: cannot write %s", path.c_str());
+    }
     TDiagnosticRows rows = ReadDiagnosticRows(xml);
     WriteRow("DxDiagNames", rows.names);
     WriteRow("DxDiag", rows.values);

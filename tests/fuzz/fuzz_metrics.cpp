@@ -24,9 +24,16 @@ std::string Folder() {
     static std::string folder = [] {
         char pattern[] = "/tmp/fuzz_metrics.XXXXXX";
         const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
+        if (!made) abort();
+        return std::string(made);
     }();
     return folder;
+}
+
+// The scratch folder goes when the fuzzer ends.
+void RemoveFolder() {
+    std::remove((Folder() + "/dxdiag.xml").c_str());
+    rmdir(Folder().c_str());
 }
 
 }  // namespace
@@ -35,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetEngineTimeSource(Now);
     gNow = 1;
     const std::string folder = Folder();
+    static const bool cleanup = atexit(RemoveFolder) == 0;
+    (void)cleanup;
     {
         TPrevellaHandler* handler = TPrevellaHandler::Create();
         handler->SetState("userdatadir", folder.c_str());

@@ -13,6 +13,7 @@
 #include "engine/services/TGameStateHandler.h"
 #include "engine/services/TMetricsGameStateHandler.h"
 #include "engine/services/TMetricsRecorder.h"
+#include "tests/engine/services/KeyRecorder.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
@@ -91,19 +92,6 @@ void SendGameScript(TGameState* state) {
     }
 }
 
-// Records what reaches it after the metrics handler.
-class Later : public TGameStateHandler {
-public:
-    explicit Later(std::vector<std::string>* seen) : mSeen(seen) {}
-    bool SetState(const char* key, const char*) override {
-        mSeen->push_back(key);
-        return false;
-    }
-
-private:
-    std::vector<std::string>* mSeen;
-};
-
 class MetricsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -128,7 +116,7 @@ protected:
     TGameState* Start(TMetricsGameStateHandler* handler, std::vector<std::string>* seen = nullptr) {
         mHandler = handler;
         TGameState::AddHandler(handler);
-        if (seen) TGameState::AddHandler(new Later(seen));
+        if (seen) TGameState::AddHandler(new KeyRecorder(seen));
         return TGameState::GetInstance();
     }
     std::string Metrics() { return testharness::ReadFile(mFolder + "/metrics.txt"); }
@@ -350,9 +338,9 @@ TEST_F(MetricsTest, TheReportIsWrittenOncePerUserFolder) {
     std::filesystem::remove(mFolder + "/dxdiag.xml");
     TGameState* state = Start(TPrevellaHandler::Create());
     state->SetState("userdatadir", mFolder.c_str());
-    std::string report = testharness::ReadFile(mFolder + "/dxdiag.xml");
-    ASSERT_FALSE(report.empty());
     TGameState::DestroyInstance();
+    const std::string report = testharness::ReadFile(mFolder + "/dxdiag.xml");
+    ASSERT_FALSE(report.empty());
     std::vector<Record> records = ReadRecords(Metrics());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1].fields.size(), 30u);

@@ -10,6 +10,7 @@
 #include "engine/services/TGameStateHandler.h"
 #include "engine/services/TOvxTrevanHandler.h"
 #include "engine/services/TPortalLink.h"
+#include "tests/engine/services/KeyRecorder.h"
 
 namespace {
 
@@ -32,19 +33,6 @@ public:
     TPortalCommandReader reader;
     std::vector<std::string> commands;
     int chunks = 0;
-};
-
-// Records what reaches it after the portal handlers.
-class Later : public TGameStateHandler {
-public:
-    explicit Later(std::vector<std::string>* seen) : mSeen(seen) {}
-    bool SetState(const char* key, const char*) override {
-        mSeen->push_back(key);
-        return false;
-    }
-
-private:
-    std::vector<std::string>* mSeen;
 };
 
 class PortalTest : public ::testing::Test {
@@ -72,7 +60,7 @@ protected:
         if (s.find("-ovx") != std::string::npos) PortalAttachOvx();
         if (s.find("-trevan") != std::string::npos) PortalAttachTrevan();
         if (s.find("-ikb") != std::string::npos) PortalAttachIkb();
-        if (seen) TGameState::AddHandler(new Later(seen));
+        if (seen) TGameState::AddHandler(new KeyRecorder(seen));
         platform = new TPlatform(CreatePlatformImpl(nullptr, nullptr, "", 1, true));
         TGameState* state = TGameState::GetInstance();
         state->SetState("cmdline", switches);
