@@ -318,3 +318,32 @@ TEST(PortalTestHost, AnswersLikeAHost) {
                  {"GameEnd(\"<gamedata></gamedata>\")", 5}, {"ScoreBroadcast(\"x\")", 0}, {"Restart", 0}};
     for (const Case& c : cases) EXPECT_EQ(TPortalTestHost::AnswerFor(c.command), c.answer) << c.command;
 }
+
+TEST_F(PortalTest, LoadBroadcastPercentIsClamped) {
+    Start("-ovx");
+    struct Case {
+        int percent;
+        const char* sent;
+    } cases[] = {{-5, "0"}, {250, "100"}, {42, "42"}};
+    for (const Case& c : cases) {
+        PortalLoadBroadcast(c.percent);
+        EXPECT_EQ(host.commands.back(),
+                  std::string("LoadBroadcast(\"<data><percentcomplete>") + c.sent + "</percentcomplete></data>\")");
+    }
+}
+
+TEST_F(PortalTest, IkbAloneHasNoHostToTalkTo) {
+    TGameState* state = Start("-ikb");
+    TSoundManager* sound = new TSoundManager;
+    sound->SetMasterVolume(0.5f);
+    state->SetStateInt("mute", 1);  // consumed by the handler; no volume change
+    EXPECT_FLOAT_EQ(sound->GetVolume(-1), 0.5f);
+    EXPECT_TRUE(state->QueryMuteGame());  // from the stored value
+    for (int code : {1, 4, 7, 8}) state->SetStateInt("windowmessage", code);
+    state->SetState("gamemode", "garden");
+    EXPECT_FALSE(state->QuerySuspendGame());
+    EXPECT_FALSE(state->QueryRestartMode());
+    EXPECT_FALSE(state->QueryJumpToMenu());
+    EXPECT_TRUE(host.commands.empty());
+    delete sound;
+}
