@@ -50,11 +50,7 @@ image{name = "backgrounds/credits", w = 800, h = 600, draw = function(c)
     S.outlined(c, P.path, 2, c:linear(0, 40, 0, 504, {{0, P.cream}, {0.7, P.petal}, {1, shade(P.path, 0.35)}}))
   end, {shadow = {4, 6, 7, fade(P.shadow, 0.4)}})
   -- vines along the top and the bottom of the frame
-  for k = 0, 19 do
-    local x = 122 + k * 29
-    S.leaf(c, x, 31, -0.3 + rnd(-0.3, 0.3), 14, 8); S.outlined(c, P.hedge, 1, P.leaf_light)
-    S.leaf(c, x + 12, 512, 0.3 + rnd(-0.3, 0.3), 14, 8); S.outlined(c, P.hedge, 1, P.leaf_light)
-  end
+  S.vines(c, rnd, 122, 29, 20, 31, 512)
   local corners = {{112, 44}, {688, 44}, {112, 500}, {688, 500}}
   for k = 1, 4 do
     S.flower(c, corners[k][1], corners[k][2], 16, 5, math.mod(k, 2) == 0 and P.pink or P.butter, P.butter, k * 0.4, 1, 1.5)

@@ -34,6 +34,17 @@ function S.leaf(c, x, y, a, l, w)
   c:restore()
 end
 
+-- Vines of small leaves along the top and the bottom edge of a frame: n
+-- leaves every `step` from x, each tilted a little at random by r (a
+-- generator from random()); the bottom row is set 12 further right.
+function S.vines(c, r, x, step, n, top, bottom)
+  for k = 0, n - 1 do
+    local lx = x + k * step
+    S.leaf(c, lx, top, -0.3 + r(-0.3, 0.3), 14, 8); S.outlined(c, P.hedge, 1, P.leaf_light)
+    S.leaf(c, lx + 12, bottom, 0.3 + r(-0.3, 0.3), 14, 8); S.outlined(c, P.hedge, 1, P.leaf_light)
+  end
+end
+
 -- A rounded petal path from the centre (x, y) out along angle a.
 function S.petal(c, x, y, a, l, w)
   c:save()

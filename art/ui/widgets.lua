@@ -150,12 +150,7 @@ image{name = "ui/dialog_panel", w = 480, h = 340, draw = function(c)
     S.outlined(c, P.path, 2, c:linear(0, 22, 0, 312, {{0, P.cream}, {1, shade(P.path, 0.3)}}))
   end, {shadow = {4, 6, 6, fade(P.shadow, 0.4)}})
   -- vines along the frame
-  local r = random(5)
-  for k = 0, 13 do
-    local x = 40 + k * 30
-    S.leaf(c, x, 15, -0.3 + r(-0.3, 0.3), 14, 8); S.outlined(c, P.hedge, 1, P.leaf_light)
-    S.leaf(c, x + 12, 319, 0.3 + r(-0.3, 0.3), 14, 8); S.outlined(c, P.hedge, 1, P.leaf_light)
-  end
+  S.vines(c, random(5), 40, 30, 14, 15, 319)
   local corners = {{28, 26}, {448, 26}, {28, 308}, {448, 308}}
   for k = 1, 4 do
     S.flower(c, corners[k][1], corners[k][2], 15, 5, P.pink, P.butter, k * 0.4, 1, 1.5)
