@@ -58,6 +58,8 @@ public:
     }
     void ToggleStatistics() override {
         if (TRenderer* renderer = TRenderer::Peek()) renderer->ToggleStatsOverlay();
+        // The overlay is drawn at the end of a draw pass: show or hide it now.
+        if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
     }
     void ReadDesktopMode() override { Data()->UpdateDesktopMode(); }
 

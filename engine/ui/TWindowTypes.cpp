@@ -6,6 +6,8 @@
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TSlider.h"
+#include "engine/ui/TText.h"
+#include "engine/ui/TTextEdit.h"
 #include "engine/ui/TWindowScript.h"
 #include "engine/ui/TXSellWindow.h"
 
@@ -61,6 +63,8 @@ const ToolkitType kToolkitTypes[] = {
     {"Slider", &TSlider::Create},
     {"Bitmap", &TImage::Create},
     {"Button", &TButton::Create},
+    {"Text", &TText::Create},
+    {"TextEdit", &TTextEdit::Create},
     {"Window", &TWindow::Create},
     {"XSellWindow", &TXSellWindow::Create},
 };
