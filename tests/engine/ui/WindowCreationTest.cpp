@@ -183,6 +183,27 @@ TEST_F(WindowCreationTest, DoModalReturnsTheValueOfCloseWindow)
     GetFileAliasMap().erase("scripts/dialog.lua");
 }
 
+TEST_F(WindowCreationTest, DoModalReturnsTheNameOfTheCloseButtonClicked)
+{
+    const std::string path = testharness::TestDir() + "/ask.lua";
+    ASSERT_TRUE(testharness::WriteFile(
+        path, "MakeDialog{ Button{ name = 'yes', close = true, x = 10, y = 10, w = 20, h = 20 },"
+              " Button{ name = 'no', close = true, x = 50, y = 10, w = 20, h = 20 } }\n"));
+    GetFileAliasMap()["scripts/ask.lua"] = path.c_str();
+    StartLoop();
+    Lua("function open() answer = DoModal('scripts/ask.lua') end");
+    RunInWait("open");
+    ASSERT_EQ(manager->GetModalStack().size(), 2u);
+
+    Send(kEventMouseMove, 55, 15);
+    Send(kEventMouseDown, 55, 15);
+    Send(kEventMouseUp, 55, 15);
+    for (int i = 0; i < 4; ++i) Idle();
+    EXPECT_EQ(manager->GetModalStack().size(), 1u);
+    EXPECT_EQ(String("answer"), "no");
+    GetFileAliasMap().erase("scripts/ask.lua");
+}
+
 TEST_F(WindowCreationTest, PauseEndsOnAKeyAndKeepsOtherMessagesInOrder)
 {
     StartLoop();
@@ -311,6 +332,16 @@ TEST_F(WindowCreationTest, GlobalsOfADestroyedWindowRaiseErrors)
     Lua("gone = (Ping == nil) and 1 or 0; ok2 = pcall(function() return Ping(1) end) and 1 or 0");
     EXPECT_EQ(Number("gone"), 1);
     EXPECT_EQ(Number("ok2"), 0);
+
+    // A script that goes first lets go of the globals bound in it.
+    auto* other = new TWindowScript();
+    auto* globals = new TWindowGlobals(other);
+    Pinger* owner = nullptr;
+    EXPECT_TRUE(globals->Bind("Ping", owner, &Pinger::Ping));
+    delete other;
+    EXPECT_EQ(globals->Size(), 0u);
+    EXPECT_FALSE(globals->Bind("Ping", owner, &Pinger::Ping));
+    delete globals;
 }
 
 }  // namespace
