@@ -90,6 +90,11 @@ TEST_F(TextWindow, ScrollingMovesTheFirstVisibleLine)
     EXPECT_EQ(text->GetLayout()->mFirstVisible, 4.5f);
     text->SetScroll(0.5f, 0);
     EXPECT_EQ(text->GetLayout()->mFirstVisible, 2.25f);
+
+    // A position equal to the line count is a position like any other.
+    TText* single = Make("w = 200, h = 40, label = 'one line'");
+    single->SetScroll(2.0f, 0);
+    EXPECT_EQ(single->GetLayout()->mFirstVisible, 1.0f);
 }
 
 TEST_F(TextWindow, RotationFollowsTheLayout)
