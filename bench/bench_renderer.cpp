@@ -24,13 +24,16 @@
 #include <ctime>
 #include <cstddef>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
+#include "engine/media/TParticleRenderer.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "engine/media/TTexture.h"
@@ -270,16 +273,13 @@ double Median(std::vector<double> values) {
     return values[middle];
 }
 
-void BM_RotatedQuads(benchmark::State& state) {
-    Display& d = TheDisplay();
-    if (!d.ready) {
-        state.SkipWithError("no display");
-        return;
-    }
-    const int count = int(state.range(0));
+// Times `frame` (one frame of `count` quads drawn by the engine) against the
+// baseline drawing the same scene, frame by frame, and reports the figures.
+template <class Frame>
+void CompareWithBaseline(benchmark::State& state, Display& d, int count, Frame frame) {
     float turn = 0.0f;
     for (int i = 0; i < kWarmUpFrames; ++i) {
-        if (!RendererFrame(d, count, turn)) {
+        if (!frame(turn)) {
             state.SkipWithError("frame refused");
             return;
         }
@@ -297,7 +297,7 @@ void BM_RotatedQuads(benchmark::State& state) {
     for (auto _ : state) {
         const double c0 = ProcessSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        if (!RendererFrame(d, count, turn)) {
+        if (!frame(turn)) {
             state.SkipWithError("frame refused");
             break;
         }
@@ -327,9 +327,59 @@ void BM_RotatedQuads(benchmark::State& state) {
     if (rendererCpu > 0.0 && baselineCpu > 0.0) state.counters["cpu_ratio"] = baselineCpu / rendererCpu;
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+void BM_RotatedQuads(benchmark::State& state) {
+    Display& d = TheDisplay();
+    if (!d.ready) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int count = int(state.range(0));
+    CompareWithBaseline(state, d, count, [&](float turn) { return RendererFrame(d, count, turn); });
+}
 BENCHMARK(BM_RotatedQuads)
     ->Arg(200)
     ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(0.5)
+    ->MinTime(3.0);
+
+// The same scene as particles: 5000 records (position, up vector turned like
+// the quads, scale 1, white at the quads' alpha) drawn by the 2-D particle
+// renderer in one batch. The records are refreshed inside the timed frame,
+// as the baseline computes its vertices inside its own.
+void BM_Particles(benchmark::State& state) {
+    Display& d = TheDisplay();
+    if (!d.ready) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int count = int(state.range(0));
+    T2dParticleRenderer particles;
+    particles.SetTexture(d.texture);
+    std::vector<float> records(size_t(count) * T2dParticleRenderer::kDefaultCount);
+    std::list<float*> live;
+    for (int i = count - 1; i >= 0; --i) live.push_back(&records[size_t(i) * T2dParticleRenderer::kDefaultCount]);
+    CompareWithBaseline(state, d, count, [&](float turn) {
+        for (int i = 0; i < count; ++i) {
+            float* r = &records[size_t(i) * T2dParticleRenderer::kDefaultCount];
+            const float a = QuadTurn(turn, i);
+            const float fill[T2dParticleRenderer::kDefaultCount] = {
+                QuadX(i), QuadY(i), -std::sin(a), -std::cos(a), 1, 1, 1, 1, kAlpha, 0};
+            std::copy(fill, fill + T2dParticleRenderer::kDefaultCount, r);
+        }
+        TRenderer* r = d.renderer;
+        if (!r->BeginDraw(false)) return false;
+        r->Begin2d();
+        particles.Draw(TVec3(0.5f, 0.5f, 0.1f), 1.0f, live, count);
+        r->End2d();
+        r->EndDraw(true);
+        return true;
+    });
+}
+BENCHMARK(BM_Particles)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -314,11 +314,7 @@ bool TScript::RunScript(TString fileName)
     if (status != 0) {
         if (error.Length() == 0) error = status > 0 ? LuaErrorText(L, -1) : TString("no compiled code");
         lua_settop(L, top);
-        lua_pushstring(L, "_ALERT");
-        lua_gettable(L, LUA_GLOBALSINDEX);
-        LuaPushTString(L, error);
-        if (lua_pcall(L, 1, 0, 0) != 0) Log("Lua error: %s", error.CStr());
-        lua_settop(L, top);
+        Alert(error);
         return false;
     }
 
@@ -326,6 +322,17 @@ bool TScript::RunScript(TString fileName)
     if (status != 0) Log("Failed to run script %s: %d", fileName.CStr(), status);
     lua_settop(L, top);
     return status == 0;
+}
+
+void TScript::Alert(TString message)
+{
+    lua_State* L = mState;
+    int top = lua_gettop(L);
+    lua_pushstring(L, "_ALERT");
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    LuaPushTString(L, message);
+    if (lua_pcall(L, 1, 0, 0) != 0) Log("Lua error: %s", message.CStr());
+    lua_settop(L, top);
 }
 
 int TScript::Resume(int nargs)

@@ -63,6 +63,9 @@ public:
     void DoLuaString(TString text, int length = -1, int nresults = 0);
     // Runs a script file through its cached compiled code; true when it ran.
     bool RunScript(TString fileName);
+    // Hands a message to the global "_ALERT" as a value (never as code);
+    // logged when the handler is missing or fails.
+    void Alert(TString message);
     // Resumes the coroutine with the nargs values on top; logs a failure.
     int Resume(int nargs);
     // True while the coroutine is suspended in a yield.

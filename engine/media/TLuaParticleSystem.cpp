@@ -1,0 +1,606 @@
+#include "engine/media/TLuaParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatformUtils.h"
+#include "engine/foundation/TSettings.h"
+#include "engine/media/TParticleCollection.h"
+#include "engine/media/TParticleRenderer.h"
+#include "engine/media/TTexture.h"
+#include "engine/script/TBuiltinChunks.h"
+#include "engine/script/TLuaBinding.h"
+#include "engine/script/TScript.h"
+#include "engine/script/TScriptCode.h"
+#include "engine/script/lua/lauxlib.h"
+#include "engine/script/lua/lualib.h"
+
+void RegisterMediaBuiltinChunks();
+
+namespace {
+
+// Process-wide state of all particle systems.
+TRandom* gRandom = nullptr;
+int gLiveSystems = 0;
+// Shared-state mode: the one script, its users (the last one set up its
+// script last) and the next index.
+TScript* gSharedScript = nullptr;
+std::vector<TLuaParticleSystem*> gSharedUsers;
+int gNextSharedIndex = 0;
+
+bool SharedStateMode()
+{
+    return IsEnabled("lpsonescript");
+}
+
+int RandomRange(int lo, int hi)
+{
+    return gRandom ? gRandom->Range(lo, hi) : lo;
+}
+
+float RandomFloat()
+{
+    return gRandom ? float(double(gRandom->Next()) * 2.3283063671497593e-10) : 0.0f;
+}
+
+// The member handle boxed in the userdata at `index`, when it is one: a
+// boxed pointer whose metatable is the global ParticleMemberMT.
+bool ToMemberHandle(lua_State* L, int index, uint32_t* handle)
+{
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return false;
+    lua_pushstring(L, "ParticleMemberMT");
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    const bool member = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    if (!member) return false;
+    // A boxed pointer reads back as the pointer itself: here, the handle.
+    *handle = uint32_t(reinterpret_cast<uintptr_t>(lua_unboxpointer(L, index)));
+    return true;
+}
+
+// A field of the table at `index`, read without metamethods, left on top.
+void RawField(lua_State* L, int index, const char* name)
+{
+    lua_pushstring(L, name);
+    lua_rawget(L, index < 0 ? index - 1 : index);
+}
+
+// Keeps a compile's pending steps whole: when a Lua error unwinds the
+// outermost compile, the steps it appended are dropped.
+class TCompileScope {
+public:
+    TCompileScope(int& depth, TParticleProgram& pending)
+        : mDepth(depth), mPending(pending), mStart(pending.size()), mExceptions(std::uncaught_exceptions())
+    {
+        ++mDepth;
+    }
+    ~TCompileScope()
+    {
+        if (--mDepth == 0 && std::uncaught_exceptions() > mExceptions) mPending.resize(mStart);
+    }
+    TCompileScope(const TCompileScope&) = delete;
+    TCompileScope& operator=(const TCompileScope&) = delete;
+
+private:
+    int& mDepth;
+    TParticleProgram& mPending;
+    size_t mStart;
+    int mExceptions;
+};
+
+}  // namespace
+
+TRandom* TLuaParticleSystem::GetSharedRandom()
+{
+    return gRandom;
+}
+
+// ------------------------------------------------------------ life
+
+TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer) : mRenderer(renderer)
+{
+    if (!mRenderer) {
+        mRenderer = new T2dParticleRenderer();
+        mOwnsRenderer = true;
+    }
+    mCollection = new TParticleCollection();
+    if (!gRandom) {
+        gRandom = new TRandom();
+        uint32_t guid[4];
+        CreateGuid(guid);
+        gRandom->SeedByArray(guid, 4);
+    }
+    ++gLiveSystems;
+    if (SharedStateMode()) mSharedIndex = gNextSharedIndex++;
+    InitScript();
+}
+
+TLuaParticleSystem::~TLuaParticleSystem()
+{
+    if (--gLiveSystems == 0) {
+        delete gRandom;
+        gRandom = nullptr;
+    }
+    if (mUsesSharedScript && gSharedScript) {
+        gSharedUsers.erase(std::remove(gSharedUsers.begin(), gSharedUsers.end(), this), gSharedUsers.end());
+        if (gSharedUsers.empty()) {
+            delete gSharedScript;
+            gSharedScript = nullptr;
+        } else {
+            mScript->DoLuaString(TString::Format("Update%d=nil", mSharedIndex));
+            lua_setgcthreshold(mScript->GetState(), 0);
+            lua_setgcthreshold(mScript->GetState(), 20);
+            // The shared state's functions must not outlive the system they
+            // are bound to: they go to the system set up last of those left.
+            gSharedUsers.back()->BindFunctions();
+        }
+    } else {
+        delete mScript;
+    }
+    mScript = nullptr;
+    FreeStorage();
+    delete mCollection;
+    if (mOwnsRenderer) delete mRenderer;
+}
+
+void TLuaParticleSystem::FreeStorage()
+{
+    delete[] mStorage;
+    mStorage = nullptr;
+}
+
+void TLuaParticleSystem::InitScript()
+{
+    mPending.clear();
+    mAnimProgram.clear();
+    mInitProgram.clear();
+    mMemberSizes.clear();
+    mMemberBases.clear();
+    mCollection->Clear();
+    FreeStorage();
+
+    bool madeScript = false;
+    if (SharedStateMode() && gSharedScript) {
+        mScript = gSharedScript;
+        if (!mUsesSharedScript) gSharedUsers.push_back(this);
+        mUsesSharedScript = true;
+    } else {
+        if (!mUsesSharedScript) delete mScript;
+        mScript = new TScript();
+        madeScript = true;
+        lua_State* L = mScript->GetState();
+        luaopen_math(L);
+        lua_settop(L, 0);
+        lua_pushstring(L, "ParticleMemberMT");
+        lua_newtable(L);
+        lua_settable(L, LUA_GLOBALSINDEX);
+        BindFunction(L, "RandomRange", &RandomRange);
+        BindFunction(L, "RandomFloat", &RandomFloat);
+        if (SharedStateMode()) {
+            gSharedScript = mScript;
+            gSharedUsers.assign(1, this);
+            mUsesSharedScript = true;
+        }
+    }
+
+    mFactories.clear();
+    mFactories["assign"] = &FAssign::Create;
+    mFactories["lt"] = &FLt::Create;
+    mFactories["le"] = &FLe::Create;
+    mFactories["add"] = &FAdd::Create;
+    mFactories["unm"] = &FUnm::Create;
+    mFactories["mul"] = &FMul::Create;
+    mFactories["div"] = &FDiv::Create;
+    mFactories["sub"] = &FSub::Create;
+    mFactories["index"] = &FIndex::Create;
+    mFactories["vindex"] = &FVIndex::Create;
+    mFactories["newindex"] = &FNewIndex::Create;
+    RegisterFunction("fTimeScale", &FTimeScale::Create);
+    RegisterFunction("fAge", &FAge::Create);
+    RegisterFunction("fPick", &FPick::Create);
+    RegisterFunction("fFade", &FFade::Create);
+    RegisterFunction("fOpenCycle", &FOpenCycle::Create);
+    RegisterFunction("fClosedCycle", &FClosedCycle::Create);
+    RegisterFunction("fAlpha", &FAlpha::Create);
+    RegisterFunction("fDebug", &FDebug::Create);
+    RegisterFunction("fDistance", &FDistance::Create);
+    RegisterFunction("f2dRadius", &F2dRadius::Create);
+    RegisterFunction("f2dRotation", &F2dRotation::Create);
+    RegisterFunction("fVec", &FVec::Create);
+    RegisterFunction("fRange", &FRange::Create);
+    RegisterFunction("fExpire", &FExpire::Create);
+    RegisterFunction("fLess", &FLt::Create);
+    RegisterFunction("fLessEqual", &FLe::Create);
+
+    BindFunctions();
+
+    if (madeScript) {
+        RegisterMediaBuiltinChunks();
+        const TBuiltinChunk chunk = FindBuiltinChunk("particles");
+        lua_State* L = mScript->GetState();
+        if (!chunk.mBytes) {
+            Log("ERROR: the built-in script particles.lua is not part of this program");
+        } else {
+            const int top = lua_gettop(L);
+            lua_dobuffer(L, reinterpret_cast<const char*>(chunk.mBytes), chunk.mSize, "particles.lua");
+            lua_settop(L, top);
+        }
+    }
+
+    mRecordFloats = 0;
+    RunInitString();
+}
+
+bool TLuaParticleSystem::RunInitString()
+{
+    lua_State* L = mScript->GetState();
+    const TString init = mRenderer->GetInitString();
+    const int top = lua_gettop(L);
+    const int status =
+        lua_dobuffer(L, init.CStr(), size_t(init.Length()), "TLuaParticleSystem ParticleRenderer init string");
+    lua_settop(L, top);
+    return status == 0;
+}
+
+void TLuaParticleSystem::BindFunctions()
+{
+    lua_State* L = mScript->GetState();
+    BindRawMember(L, "SetRendererOption1", this, &TLuaParticleSystem::LuaSetRendererOption<1>);
+    BindRawMember(L, "SetRendererOption2", this, &TLuaParticleSystem::LuaSetRendererOption<2>);
+    BindRawMember(L, "SetRendererOption3", this, &TLuaParticleSystem::LuaSetRendererOption<3>);
+    BindRawMember(L, "SetRendererOption4", this, &TLuaParticleSystem::LuaSetRendererOption<4>);
+    BindMember(L, "SetNumParticles", this, &TLuaParticleSystem::SetNumParticles);
+    BindMember(L, "_SetTexture", this, &TLuaParticleSystem::SetTexture);
+    BindMember(L, "CreateParticles", this, &TLuaParticleSystem::CreateParticles);
+    BindRawMember(L, "Allocate", this, &TLuaParticleSystem::LuaAllocate);
+    BindRawMember(L, "CompileParam", this, &TLuaParticleSystem::LuaCompileParam);
+    BindRawMember(L, "GetParticleMemberParts", this, &TLuaParticleSystem::LuaGetParticleMemberParts);
+    BindMember(L, "GetParticleCount", this, &TLuaParticleSystem::GetParticleCount);
+    BindMember(L, "AccumulateInitStream", this, &TLuaParticleSystem::AccumulateInitStream);
+    BindMember(L, "AccumulateAnimStream", this, &TLuaParticleSystem::AccumulateAnimStream);
+    BindMember(L, "Done", this, &TLuaParticleSystem::Done);
+}
+
+void TLuaParticleSystem::RegisterFunction(const char* name, TParticleFunctionFactory factory)
+{
+    mFactories[name] = factory;
+    // The names are the engine's own: a call only builds a node of the tree.
+    mScript->DoLuaString(TString::Format("function %s(...) return CreateValue('%s',arg); end", name, name));
+}
+
+std::shared_ptr<TParticleFunction> TLuaParticleSystem::CreateFunction(TString name)
+{
+    const auto found = mFactories.find(name);
+    if (found == mFactories.end()) {
+        mScript->Alert(TString("Type not found: ") + name);
+        return nullptr;
+    }
+    return std::shared_ptr<TParticleFunction>(found->second());
+}
+
+// ------------------------------------------------------------ loading and running
+
+bool TLuaParticleSystem::Load(TString name)
+{
+    mPendingCount = 0.0f;
+    // Shared state: the effect's top level compiles into this system.
+    if (mUsesSharedScript) BindFunctions();
+    if (name.Find(".lua") < 0) {
+        mScript->DoLuaString(name);
+    } else {
+        if (!FileExists(name.CStr())) return false;
+        const int slash = name.FindChar('/', TString::kBackwards);
+        mFolder = slash >= 0 ? name.Substring(0, slash + 1) : TString();
+        TString error;
+        std::shared_ptr<TScriptCode> code =
+            TScriptCode::Load(name, mFolder + "?;assets/?;assets/fx/?", &error);
+        if (!code) {
+            Log("ERROR: TLuaParticleSystem::Load: %s: %s", name.CStr(), error.CStr());
+            return false;
+        }
+        mEffectCode = code;
+        lua_State* L = mScript->GetState();
+        const int top = lua_gettop(L);
+        if (luaL_loadbuffer(L, code->GetCode().CStr(), size_t(code->GetLength()), name.CStr()) != 0) {
+            mScript->Alert(LuaErrorText(L, -1));
+            lua_settop(L, top);
+            return false;
+        }
+        mScript->RunFunction(0, 0);
+        lua_settop(L, top);
+    }
+    if (mUsesSharedScript) mScript->DoLuaString(TString::Format("Update%d=Update", mSharedIndex));
+    mDone = false;
+    return true;
+}
+
+void TLuaParticleSystem::Update(int ms)
+{
+    const double seconds = ms / 1000.0;
+    if (mUsesSharedScript) {
+        lua_State* L = mScript->GetState();
+        BindMember(L, "CreateParticles", this, &TLuaParticleSystem::CreateParticles);
+        BindMember(L, "Done", this, &TLuaParticleSystem::Done);
+        mScript->DoLuaString(TString::Format("Update%d(%f);", mSharedIndex, seconds));
+    } else {
+        mScript->DoLuaString(TString::Format("Update(%f);", seconds));
+    }
+    Animate(ms);
+}
+
+void TLuaParticleSystem::Animate(int ms)
+{
+    TParticleCollection& c = *mCollection;
+    if (c.mLive.empty()) return;
+    TParticleView view;
+    view.mMemberSizes = mMemberSizes.data();
+    view.mMemberBases = mMemberBases.data();
+    view.mMemberCount = int(mMemberSizes.size());
+    view.mRecordFloats = mRecordFloats;
+    view.mElapsed = uint32_t(ms);
+    for (auto it = c.mLive.begin(); it != c.mLive.end();) {
+        view.mRecord = *it;
+        RunParticleProgram(mAnimProgram, view, this, gRandom);
+        const auto next = std::next(it);
+        if (!view.mAlive) {
+            c.mFree.splice(c.mFree.begin(), c.mLive, it);
+            --c.mCount;
+        }
+        it = next;
+    }
+}
+
+void TLuaParticleSystem::Draw(const TVec3& position)
+{
+    if (mCollection->mLive.empty() || mRecordFloats < mRenderer->GetDefaultCount()) return;
+    mRenderer->Draw(position, mAlphaFactor, mCollection->mLive, mCollection->mCapacity);
+}
+
+// ------------------------------------------------------------ script functions
+
+void TLuaParticleSystem::SetNumParticles(int n)
+{
+    if (n < 0) n = 0;
+    if (n > kMaxParticles) {
+        Log("ERROR: TLuaParticleSystem::SetNumParticles: %d particles asked, %d kept", n, kMaxParticles);
+        n = kMaxParticles;
+    }
+    FreeStorage();
+    mStorage = new float[size_t(n) * size_t(mRecordFloats) + 1]();
+    mCollection->Allocate(n, mRecordFloats, mStorage);
+}
+
+void TLuaParticleSystem::SetTexture(TString name)
+{
+    std::shared_ptr<TTexture> texture;
+    mTextures.AddAsset(name, nullptr, false);
+    if (mTextures.HasAsset(name)) texture = mTextures.GetTexture(name);
+    if (!texture && mTextures.HasAsset(mFolder + name)) texture = mTextures.GetTexture(mFolder + name);
+    if (texture) mRenderer->SetTexture(texture);
+}
+
+void TLuaParticleSystem::CreateParticles(float n)
+{
+    TParticleCollection& c = *mCollection;
+    if (c.mCapacity == 0 || !std::isfinite(n)) return;
+    mPendingCount += n;
+    const float* defaults = mRenderer->GetDefaults();
+    const int defaultCount = std::min(mRenderer->GetDefaultCount(), mRecordFloats);
+    TParticleView view;
+    view.mMemberSizes = mMemberSizes.data();
+    view.mMemberBases = mMemberBases.data();
+    view.mMemberCount = int(mMemberSizes.size());
+    view.mRecordFloats = mRecordFloats;
+    view.mElapsed = 0;
+    while (mPendingCount > 0.0f) {
+        mPendingCount -= 1.0f;
+        if (c.mFree.empty()) break;
+        float* record = c.mFree.front();
+        std::fill(record, record + mRecordFloats, 0.0f);
+        if (defaultCount > 0) std::copy(defaults, defaults + defaultCount, record);
+        view.mRecord = record;
+        RunParticleProgram(mInitProgram, view, this, gRandom);
+        c.mLive.splice(c.mLive.begin(), c.mFree, c.mFree.begin());
+        ++c.mCount;
+    }
+}
+
+int TLuaParticleSystem::GetParticleCount()
+{
+    return mCollection->GetCount();
+}
+
+void TLuaParticleSystem::AccumulateInitStream()
+{
+    mInitProgram.insert(mInitProgram.end(), mPending.begin(), mPending.end());
+    mPending.clear();
+}
+
+void TLuaParticleSystem::AccumulateAnimStream()
+{
+    mAnimProgram.insert(mAnimProgram.end(), mPending.begin(), mPending.end());
+    mPending.clear();
+}
+
+void TLuaParticleSystem::Done()
+{
+    mDone = true;
+}
+
+template <int N>
+int TLuaParticleSystem::LuaSetRendererOption(lua_State* L)
+{
+    float v[4] = {0, 0, 0, 0};
+    for (int i = 0; i < N; ++i) v[i] = float(lua_tonumber(L, i + 2));
+    mRenderer->SetOption(LuaToTString(L, 1), TVec4(v[0], v[1], v[2], v[3]));
+    return 0;
+}
+
+int TLuaParticleSystem::LuaAllocate(lua_State* L)
+{
+    const int n = LuaNumberToInteger<int>(lua_tonumber(L, 1));
+    if (n < 1 || mRecordFloats + n > kMaxRecordFloats) {
+        Log("ERROR: TLuaParticleSystem::Allocate: %d floats do not fit a record of %d (at most %d)", n,
+            mRecordFloats, kMaxRecordFloats);
+        return 0;
+    }
+    const int base = mRecordFloats;
+    mRecordFloats += n;
+    mMemberSizes.push_back(uint8_t(n));
+    mMemberBases.push_back(base);
+    // Particles already stored get the new member too.
+    if (mCollection->mCapacity > 0) GrowStorage(base);
+
+    const uint32_t handle = uint32_t(base) | uint32_t(n) << 16;
+    lua_pushboxedpointer(L, reinterpret_cast<void*>(uintptr_t(handle)));
+    lua_pushstring(L, "ParticleMemberMT");
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    if (lua_istable(L, -1))
+        lua_setmetatable(L, -2);
+    else
+        lua_pop(L, 1);
+    return 1;
+}
+
+void TLuaParticleSystem::GrowStorage(int oldFloats)
+{
+    TParticleCollection& c = *mCollection;
+    const int capacity = c.mCapacity;
+    float* old = mStorage;
+    if (oldFloats == 0) {
+        // Records of no floats hold nothing to keep.
+        SetNumParticles(capacity);
+        return;
+    }
+    float* grown = new float[size_t(capacity) * size_t(mRecordFloats) + 1]();
+    for (int i = 0; i < capacity; ++i)
+        std::copy(old + size_t(i) * size_t(oldFloats), old + size_t(i + 1) * size_t(oldFloats),
+                  grown + size_t(i) * size_t(mRecordFloats));
+    auto moved = [&](float* p) { return grown + size_t((p - old) / oldFloats) * size_t(mRecordFloats); };
+    for (float*& p : c.mLive) p = moved(p);
+    for (float*& p : c.mFree) p = moved(p);
+    c.mData = grown;
+    c.mStride = mRecordFloats * int(sizeof(float));
+    mStorage = grown;
+    delete[] old;
+}
+
+int TLuaParticleSystem::LuaGetParticleMemberParts(lua_State* L)
+{
+    uint32_t handle = 0;
+    if (!ToMemberHandle(L, 1, &handle)) return 0;
+    lua_pushnumber(L, int(int16_t(handle & 0xFFFFu)));
+    lua_pushnumber(L, int(handle >> 16));
+    return 2;
+}
+
+int TLuaParticleSystem::LuaCompileParam(lua_State* L)
+{
+    int size = 0;
+    if (!CompileValue(L, 1, &size)) return 0;
+    lua_pushnumber(L, size);
+    return 1;
+}
+
+bool TLuaParticleSystem::CompileValue(lua_State* L, int index, int* size)
+{
+    TCompileScope scope(mCompileDepth, mPending);
+    const int top = lua_gettop(L);
+    if (index < 0) index = top + 1 + index;
+    *size = 0;
+    switch (lua_type(L, index)) {
+    case LUA_TTABLE: {
+        const int n = lua_getn(L, index);
+        RawField(L, index, "cmd");
+        const bool hasCmd = !lua_isnil(L, -1);
+        const TString cmd = lua_type(L, -1) == LUA_TSTRING ? LuaToTString(L, -1) : TString();
+        lua_pop(L, 1);
+        bool numeric = !hasCmd;
+        for (int i = 1; numeric && i <= n; ++i) {
+            lua_rawgeti(L, index, i);
+            numeric = lua_type(L, -1) == LUA_TNUMBER;
+            lua_pop(L, 1);
+        }
+        if (numeric) {
+            // A constant vector.
+            float v[4] = {0, 0, 0, 0};
+            for (int i = 1; i <= n && i <= 4; ++i) {
+                lua_rawgeti(L, index, i);
+                v[i - 1] = float(lua_tonumber(L, -1));
+                lua_pop(L, 1);
+            }
+            std::shared_ptr<TParticleFunction> push;
+            if (n == 2) push = std::make_shared<FPush<TVec2>>(TVec2(v[0], v[1]));
+            if (n == 3) push = std::make_shared<FPush<TVec3>>(TVec3(v[0], v[1], v[2]));
+            if (n == 4) push = std::make_shared<FPush<TVec4>>(TVec4(v[0], v[1], v[2], v[3]));
+            if (!push) return false;
+            mPending.push_back(TParticleStep{push, 0});
+            *size = n;
+            return true;
+        }
+        // An operator node, or a plain array compiled as fVec of its elements.
+        const TString name = cmd.Length() > 0 ? cmd : TString("fVec");
+        if (cmd.Length() > 0)
+            RawField(L, index, "params");
+        else
+            lua_pushvalue(L, index);
+        const int operands = lua_gettop(L);
+        if (!lua_istable(L, operands)) {
+            mScript->Alert(TString("Particle value ") + name + " has no operand list");
+            lua_settop(L, top);
+            return false;
+        }
+        const int count = lua_getn(L, operands);
+        if (count > TParticleStack::kMaxValues) {
+            mScript->Alert(TString::Format("Particle value %s has %d operands, at most %d are allowed", name.CStr(),
+                                           count, TParticleStack::kMaxValues));
+            lua_settop(L, top);
+            return false;
+        }
+        const size_t start = mPending.size();
+        lua_pushstring(L, "CompileParameters");
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        lua_pushvalue(L, operands);
+        lua_call(L, 1, 1);
+        std::shared_ptr<TParticleFunction> function = CreateFunction(name);
+        if (!function) {
+            // Without its operator the operands' steps would be left over.
+            mPending.resize(start);
+            lua_settop(L, top);
+            return false;
+        }
+        std::vector<uint8_t> sizes(size_t(count), 0);
+        if (lua_istable(L, -1)) {
+            for (int k = 1; k <= count; ++k) {
+                lua_rawgeti(L, -1, k);
+                if (lua_type(L, -1) == LUA_TNUMBER) sizes[size_t(k - 1)] = uint8_t(LuaNumberToInteger<int>(lua_tonumber(L, -1)));
+                lua_pop(L, 1);
+            }
+        }
+        *size = function->GetResultSize(uint8_t(count), sizes.data());
+        mPending.push_back(TParticleStep{function, uint8_t(count)});
+        lua_settop(L, top);
+        return true;
+    }
+    case LUA_TNUMBER:
+    case LUA_TSTRING:
+        if (!lua_isnumber(L, index)) return true;
+        mPending.push_back(TParticleStep{std::make_shared<FPush<float>>(float(lua_tonumber(L, index))), 0});
+        *size = 1;
+        return true;
+    case LUA_TUSERDATA: {
+        uint32_t handle = 0;
+        if (!ToMemberHandle(L, index, &handle)) return true;
+        auto param = std::make_shared<FGetParticleParam>(handle);
+        *size = param->GetSize();
+        mPending.push_back(TParticleStep{param, 0});
+        return true;
+    }
+    default:
+        return true;
+    }
+}

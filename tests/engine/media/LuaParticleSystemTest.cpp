@@ -1,0 +1,337 @@
+// Effect scripts compiled into programs and run over the particle store:
+// the base script's vocabulary, compiling, creating, animating and expiring
+// particles, and the shared-state mode. No display: nothing is drawn here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TSettings.h"
+#include "engine/media/TLuaParticleSystem.h"
+#include "engine/media/TParticleCollection.h"
+#include "engine/script/TScript.h"
+#include "engine/script/lua/lua.h"
+#include "tests/harness/TestHarness.h"
+
+namespace {
+
+class LuaParticleSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitLog(testharness::TestDir().c_str()); }
+    void TearDown() override { ClearSettings(); }
+
+    static bool LogHas(const std::string& text) {
+        return testharness::ReadFile(GetLogPath().CStr()).find(text) != std::string::npos;
+    }
+
+    // Runs Lua text in the system's state and returns the global "result"
+    // as a number.
+    static double Number(TLuaParticleSystem& s, const std::string& expression) {
+        s.GetScript()->DoLuaString(("result = " + expression).c_str());
+        lua_State* L = s.GetScript()->GetState();
+        lua_pushstring(L, "result");
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        const double n = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : std::nan("");
+        lua_pop(L, 1);
+        return n;
+    }
+
+    static std::vector<std::string> ClassNames(const TParticleProgram& program) {
+        std::vector<std::string> names;
+        for (const TParticleStep& step : program)
+            names.push_back(std::string(step.mFunction->GetClassName()) + "/" + std::to_string(step.mOperandCount));
+        return names;
+    }
+
+    static const float* Record(TLuaParticleSystem& s, int k) {
+        auto it = s.GetCollection()->mLive.begin();
+        std::advance(it, k);
+        return *it;
+    }
+};
+
+TEST_F(LuaParticleSystemTest, RendererMembersComeFirst)
+{
+    TLuaParticleSystem s;
+    EXPECT_EQ(s.GetRecordFloats(), 10);
+    EXPECT_EQ(Number(s, "GetParticleMemberParts(pColor)"), 5);
+    EXPECT_EQ(Number(s, "(function() local base, size = GetParticleMemberParts(pColor) return size end)()"), 4);
+    EXPECT_EQ(Number(s, "kBlendAdditiveAlpha"), 2);
+}
+
+TEST_F(LuaParticleSystemTest, CompilesTheVelocityStatementIntoItsSteps)
+{
+    TLuaParticleSystem s;
+    ASSERT_TRUE(s.Load("RequireVelocity(); pPosition:Anim(pPosition + fTimeScale(pVelocity))"));
+    const TParticleProgram& anim = s.GetAnimProgram();
+    EXPECT_EQ(ClassNames(anim), (std::vector<std::string>{"TParticleFunction/0", "TParticleFunction/0", "FTimeScale/1",
+                                                          "FAdd/2", "TParticleFunction/0", "TParticleFunction/0",
+                                                          "FAssign/3"}));
+    ASSERT_EQ(anim.size(), 7u);
+    auto* p0 = dynamic_cast<FGetParticleParam*>(anim[0].mFunction.get());
+    auto* p1 = dynamic_cast<FGetParticleParam*>(anim[1].mFunction.get());
+    auto* base = dynamic_cast<FPush<float>*>(anim[4].mFunction.get());
+    auto* size = dynamic_cast<FPush<float>*>(anim[5].mFunction.get());
+    ASSERT_TRUE(p0 && p1 && base && size);
+    EXPECT_EQ(p0->GetBase(), 0);
+    EXPECT_EQ(p0->GetSize(), 2);
+    EXPECT_EQ(p1->GetBase(), 10);
+    EXPECT_EQ(p1->GetSize(), 2);
+    EXPECT_EQ(base->GetValue(), 0.0f);
+    EXPECT_EQ(size->GetValue(), 2.0f);
+    EXPECT_TRUE(s.GetInitProgram().empty());
+
+    // Run: position + velocity x elapsed seconds.
+    ASSERT_TRUE(s.Load("SetNumParticles(4); pVelocity:Init(Vec2(10, -20)); pPosition:Init(Vec2(1, 2))"));
+    s.CreateParticles(1);
+    s.Animate(500);
+    const float* r = Record(s, 0);
+    EXPECT_FLOAT_EQ(r[0], 6.0f);
+    EXPECT_FLOAT_EQ(r[1], -8.0f);
+}
+
+TEST_F(LuaParticleSystemTest, CreationCarriesFractionsAndStopsAtTheFreeList)
+{
+    TLuaParticleSystem s;
+    s.CreateParticles(3);
+    EXPECT_EQ(s.GetParticleCount(), 0) << "no store yet";
+    EXPECT_EQ(s.GetPendingCount(), 0.0f);
+
+    ASSERT_TRUE(s.Load("SetNumParticles(2)"));
+    s.CreateParticles(0.5f);
+    EXPECT_EQ(s.GetParticleCount(), 1);
+    s.CreateParticles(0.5f);
+    EXPECT_EQ(s.GetParticleCount(), 1) << "0.5 and 0.5 make one particle";
+
+    TLuaParticleSystem t;
+    ASSERT_TRUE(t.Load("SetNumParticles(2)"));
+    t.CreateParticles(3);
+    EXPECT_EQ(t.GetParticleCount(), 2);
+    EXPECT_EQ(t.GetPendingCount(), 0.0f);
+    TLuaParticleSystem u;
+    ASSERT_TRUE(u.Load("SetNumParticles(2)"));
+    u.CreateParticles(5);
+    EXPECT_EQ(u.GetParticleCount(), 2);
+    EXPECT_EQ(u.GetPendingCount(), 2.0f);
+}
+
+TEST_F(LuaParticleSystemTest, RecordsAreNewestFirstAndReusedLastInFirstOut)
+{
+    TLuaParticleSystem s;
+    // Each particle is numbered by a cycle; a particle expires once its
+    // frame float is set to 1.
+    ASSERT_TRUE(s.Load("SetNumParticles(3); pScale:Init(fOpenCycle(0, 100, 100)); "
+                       "Anim(fExpire(fLess(0.5, pFrame[1])))"));
+    float* storage = s.GetCollection()->mData;
+    s.CreateParticles(3);
+    ASSERT_EQ(s.GetParticleCount(), 3);
+    // The free list hands out records first to last; the live list is newest first.
+    EXPECT_EQ(Record(s, 0), storage + 20);
+    EXPECT_EQ(Record(s, 1), storage + 10);
+    EXPECT_EQ(Record(s, 2), storage + 0);
+    EXPECT_EQ(Record(s, 0)[4], 2.0f);
+
+    storage[10 + 9] = 1.0f;  // the middle record expires
+    s.Animate(10);
+    ASSERT_EQ(s.GetParticleCount(), 2);
+    EXPECT_EQ(s.GetCollection()->mFree.front(), storage + 10);
+    s.CreateParticles(1);
+    EXPECT_EQ(Record(s, 0), storage + 10) << "the expired record is the first reused";
+    EXPECT_EQ(Record(s, 0)[9], 0.0f) << "a reused record starts from the defaults";
+    EXPECT_EQ(Record(s, 0)[4], 3.0f);
+}
+
+TEST_F(LuaParticleSystemTest, ExpireInTheInitProgramHasNoLastingEffect)
+{
+    TLuaParticleSystem s;
+    ASSERT_TRUE(s.Load("SetNumParticles(2); Init(fExpire(1))"));
+    s.CreateParticles(1);
+    s.Animate(10);
+    EXPECT_EQ(s.GetParticleCount(), 1);
+}
+
+TEST_F(LuaParticleSystemTest, UpdateHandsTheEffectSeconds)
+{
+    TLuaParticleSystem s;
+    ASSERT_TRUE(s.Load("SetNumParticles(8); function Update(t) seen = t; CreateParticles(t * 100) end"));
+    s.Update(10);
+    EXPECT_DOUBLE_EQ(Number(s, "seen"), 0.01);
+    EXPECT_EQ(s.GetParticleCount(), 1);
+    ASSERT_TRUE(s.Load("function Update(t) Done() end"));
+    EXPECT_FALSE(s.IsDone());
+    s.Update(10);
+    EXPECT_TRUE(s.IsDone());
+    EXPECT_TRUE(s.Load("x = 1"));
+    EXPECT_FALSE(s.IsDone()) << "each load clears done";
+}
+
+TEST_F(LuaParticleSystemTest, MissingEffectFileOnlyResetsThePendingCount)
+{
+    TLuaParticleSystem s;
+    ASSERT_TRUE(s.Load("SetNumParticles(1)"));
+    s.CreateParticles(2.5f);
+    EXPECT_EQ(s.GetPendingCount(), 0.5f) << "one made, one dropped";
+    EXPECT_FALSE(s.Load("fx/nothere.lua"));
+    EXPECT_EQ(s.GetPendingCount(), 0.0f);
+}
+
+TEST_F(LuaParticleSystemTest, BaseScriptGeneratorsAndTimeouts)
+{
+    TLuaParticleSystem s;
+    // A rate of 30 over 10 ms steps yields one particle per 33 ms.
+    s.GetScript()->DoLuaString("g = NewParticleGenerator(); h = NewParticleGenerator(); counts = ''\n"
+                               "for i = 1, 10 do counts = counts .. g(30, 10) end\n"
+                               "whole = h(30, 1000); rest = h(30, 1)\n"
+                               "same = ParticlesPerSecond == h\n"
+                               "t = NewTimeout(1); timeouts = ''\n"
+                               "for i = 1, 4 do timeouts = timeouts .. tostring(t(0.5)) .. ' ' end\n"
+                               "r, g2, b, a = GUI_ColorPick(1, 0.5, 0, 1)\n");
+    lua_State* L = s.GetScript()->GetState();
+    auto text = [&](const char* name) {
+        lua_pushstring(L, name);
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        std::string v = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        return v;
+    };
+    EXPECT_EQ(text("counts"), "0001001001");
+    EXPECT_EQ(Number(s, "whole"), 30);
+    EXPECT_EQ(Number(s, "rest"), 0) << "30 in a second leaves no remainder";
+    EXPECT_EQ(Number(s, "same and 1 or 0"), 1) << "ParticlesPerSecond holds the last generator";
+    EXPECT_EQ(text("timeouts"), "false false false true ");
+    EXPECT_EQ(Number(s, "r + g2 * 10 + b * 100 + a * 1000"), 1006);
+    EXPECT_EQ(Number(s, "GUI_Slider(7)"), 7);
+}
+
+TEST_F(LuaParticleSystemTest, GravityAllocatesVelocityOnce)
+{
+    TLuaParticleSystem s;
+    ASSERT_TRUE(s.Load("SetUpGravity(100); SetUpGravity(100); SetNumParticles(1)"));
+    EXPECT_EQ(s.GetRecordFloats(), 12);
+    EXPECT_EQ(s.GetAnimProgram().size(), 2u * 7u) << "two velocity statements";
+    s.CreateParticles(1);
+    s.Animate(500);
+    EXPECT_FLOAT_EQ(Record(s, 0)[11], 100.0f) << "2 x 100 x 0.5 s";
+}
+
+TEST_F(LuaParticleSystemTest, ComparisonsAreTruthValuesAndNegationTakesOneOperand)
+{
+    TLuaParticleSystem s;
+    EXPECT_EQ(Number(s, "type(pPosition[1] < pUp[1]) == 'boolean' and 1 or 0"), 1);
+    EXPECT_EQ(Number(s, "getmetatable(fLess(pPosition[1], pUp[1])) == ValueMT and 1 or 0"), 1);
+    ASSERT_TRUE(s.Load("SetNumParticles(1); pPosition:Init(-Vec2(3, 4)); pScale:Init(-(pScale * 2))"));
+    s.CreateParticles(1);
+    EXPECT_EQ(Record(s, 0)[0], -3.0f);
+    EXPECT_EQ(Record(s, 0)[1], -4.0f);
+    EXPECT_EQ(Record(s, 0)[4], -2.0f);
+}
+
+TEST_F(LuaParticleSystemTest, BadValuesCompileToNothing)
+{
+    TLuaParticleSystem s;
+    struct {
+        const char* value;
+        const char* size;
+    } cases[] = {{"nil", "0"}, {"true", "0"}, {"'abc'", "0"}, {"'2.5'", "1"}, {"{1}", "nil"},
+                 {"{1, 2, 3, 4, 5}", "nil"}, {"print", "0"}, {"{1, 2}", "2"}, {"{1, pScale}", "1"}};
+    for (const auto& c : cases) {
+        s.GetScript()->DoLuaString((std::string("size = tostring((CompileParam(") + c.value + ")))").c_str());
+        lua_State* L = s.GetScript()->GetState();
+        lua_pushstring(L, "size");
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        EXPECT_STREQ(lua_tostring(L, -1), c.size) << c.value;
+        lua_pop(L, 1);
+        s.GetScript()->DoLuaString("AccumulateAnimStream()");
+    }
+    // Only the number string, the vector and the fVec (with its two operands) made steps.
+    EXPECT_EQ(ClassNames(s.GetAnimProgram()),
+              (std::vector<std::string>{"TParticleFunction/0", "TParticleFunction/0", "TParticleFunction/0",
+                                        "TParticleFunction/0", "FVec/2"}));
+}
+
+TEST_F(LuaParticleSystemTest, UnknownOperatorIsReportedAndLeavesNoSteps)
+{
+    TLuaParticleSystem s;
+    ASSERT_TRUE(s.Load("SetNumParticles(1); pScale:Anim(CreateValue('nosuch', {1, 2}))"));
+    EXPECT_TRUE(LogHas("Type not found: nosuch"));
+    // The assign is kept but lacks its value: it stops without writing.
+    EXPECT_EQ(ClassNames(s.GetAnimProgram()),
+              (std::vector<std::string>{"TParticleFunction/0", "TParticleFunction/0", "FAssign/3"}));
+    s.CreateParticles(1);
+    s.Animate(10);
+    EXPECT_EQ(Record(s, 0)[4], 1.0f);
+
+    // A name is only ever a value: quotes in it run nothing.
+    ASSERT_TRUE(s.Load("Init(CreateValue(\"x'); injected = 1; --\", {}))"));
+    EXPECT_TRUE(LogHas("Type not found: x'); injected = 1; --"));
+    EXPECT_TRUE(std::isnan(Number(s, "injected")));
+}
+
+TEST_F(LuaParticleSystemTest, ScriptErrorsDuringCompileLeaveNoStepsBehind)
+{
+    TLuaParticleSystem s;
+    // The compiler's own helper fails after the operands were compiled.
+    ASSERT_TRUE(s.Load("local compile = CompileParameters\n"
+                       "function CompileParameters(list)\n"
+                       "  local sizes = compile(list)\n"
+                       "  if list.boom then error('broken') end\n"
+                       "  return sizes\n"
+                       "end\n"
+                       "Anim(CreateValue('fVec', {1, 2, boom = true}))"));
+    EXPECT_TRUE(LogHas("broken"));
+    EXPECT_TRUE(s.GetAnimProgram().empty());
+    ASSERT_TRUE(s.Load("Anim(fExpire(1))"));
+    EXPECT_EQ(ClassNames(s.GetAnimProgram()), (std::vector<std::string>{"TParticleFunction/0", "FExpire/1"}));
+}
+
+TEST_F(LuaParticleSystemTest, MembersAddedAfterTheStoreGrowIt)
+{
+    TLuaParticleSystem s;
+    ASSERT_TRUE(s.Load("SetNumParticles(3); pPosition:Init(fOpenCycle(0, 30, 30))"));
+    s.CreateParticles(2);
+    ASSERT_TRUE(s.Load("pExtra = Allocate(3); pExtra:Anim(Vec3(7, 8, 9))"));
+    EXPECT_EQ(s.GetRecordFloats(), 13);
+    EXPECT_EQ(s.GetCollection()->mStride, 13 * 4);
+    ASSERT_EQ(s.GetParticleCount(), 2);
+    EXPECT_EQ(Record(s, 0)[0], 1.0f) << "live particles keep their values";
+    EXPECT_EQ(Record(s, 1)[0], 0.0f);
+    s.Animate(10);
+    EXPECT_EQ(Record(s, 0)[12], 9.0f);
+    s.CreateParticles(1);
+    EXPECT_EQ(s.GetParticleCount(), 3);
+    EXPECT_EQ(Record(s, 0), s.GetCollection()->mData + 26);
+
+    // A record never passes 255 floats: the member is refused, not wrapped.
+    ASSERT_TRUE(s.Load("big = Allocate(240); bigger = Allocate(3)"));
+    EXPECT_EQ(s.GetRecordFloats(), 253);
+    EXPECT_EQ(Number(s, "big and 1 or 0"), 1);
+    EXPECT_TRUE(std::isnan(Number(s, "bigger")));
+    EXPECT_TRUE(LogHas("do not fit a record of 253"));
+}
+
+TEST_F(LuaParticleSystemTest, SharedStateKeepsEachEffectsUpdate)
+{
+    SetSetting("lpsonescript", "1");
+    auto* first = new TLuaParticleSystem();
+    TLuaParticleSystem second;
+    EXPECT_EQ(first->GetScript(), second.GetScript());
+    ASSERT_TRUE(first->Load("SetNumParticles(4); function Update(t) CreateParticles(1) end"));
+    ASSERT_TRUE(second.Load("SetNumParticles(4); function Update(t) CreateParticles(2) end"));
+    first->Update(10);
+    second.Update(10);
+    EXPECT_EQ(first->GetParticleCount(), 1);
+    EXPECT_EQ(second.GetParticleCount(), 2);
+    const std::string one = "Update" + std::to_string(first->GetSharedIndex());
+    const std::string two = "Update" + std::to_string(second.GetSharedIndex());
+    EXPECT_NE(one, two);
+    EXPECT_EQ(Number(second, "type(" + one + ") == 'function' and type(" + two + ") == 'function' and 1 or 0"), 1);
+    delete first;
+    EXPECT_EQ(Number(second, one + " == nil and 1 or 0"), 1);
+    second.Update(10);
+    EXPECT_EQ(second.GetParticleCount(), 4);
+    EXPECT_EQ(Number(second, "GetParticleCount()"), 4) << "functions now act on the system left";
+}
+
+}  // namespace
