@@ -11,11 +11,11 @@ SetTexture("fx/petal")
 SetBlendMode(kBlendNormal)
 
 local halfWidth = GUI_Slider(400)
-local lifetime = GUI_Slider(7)
+local lifetime = GUI_Slider(9)
 local perSecond = GUI_Slider(14)
 
 pPosition:Init(fRange(Vec2(-halfWidth, -24), Vec2(halfWidth, 0)))
-pVelocity:Init(fRange(Vec2(-14, 26), Vec2(10, 44)))
+pVelocity:Init(fRange(Vec2(-16, 42), Vec2(12, 70)))
 pScale:Init(fRange(0.55, 1.0))
 pColor:Init(fPick(Color(1, 0.8, 0.87, 0), Color(1, 0.95, 0.88, 0), Color(0.97, 0.7, 0.82, 0), Color(1, 0.88, 0.93, 0)))
 pSpin:Init(fVec(fRange(0, 6.283), fRange(-2.4, 2.4)))

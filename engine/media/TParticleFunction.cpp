@@ -8,8 +8,8 @@
 
 namespace {
 
-// The largest operand count any step can have (the stack's value count).
-constexpr int kMaxOperands = TParticleStack::kMaxValues;
+// The source named in operator failure reports.
+constexpr char kSource[] = "TParticleFunction.cpp";
 
 // Truncates toward zero; NaN and magnitudes beyond any index become a value
 // that every range test refuses.
@@ -36,8 +36,7 @@ int RecordComponent(const TParticleView& view, float base, float key)
 
 void ReportOutOfRange(float key, int line)
 {
-    GetFailure().Report(TString::Format("Out of range parameter index [%d]", TruncIndex(key)).CStr(), line,
-                        __FILE__);
+    GetFailure().Report(TString::Format("Out of range parameter index [%d]", TruncIndex(key)).CStr(), line, kSource);
 }
 
 uint8_t SizeOf(uint8_t count, const uint8_t* sizes, int k)
