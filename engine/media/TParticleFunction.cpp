@@ -151,8 +151,6 @@ uint8_t FAge::GetResultSize(uint8_t, const uint8_t*) { return 1; }
 uint8_t FExpire::GetResultSize(uint8_t, const uint8_t*) { return 1; }
 uint8_t FVec::GetResultSize(uint8_t, const uint8_t*) { return 1; }
 uint8_t FDistance::GetResultSize(uint8_t, const uint8_t*) { return 1; }
-uint8_t FOpenCycle::GetResultSize(uint8_t, const uint8_t*) { return 1; }
-uint8_t FClosedCycle::GetResultSize(uint8_t, const uint8_t*) { return 1; }
 uint8_t FAlpha::GetResultSize(uint8_t, const uint8_t*) { return 4; }
 uint8_t F2dRotation::GetResultSize(uint8_t, const uint8_t*) { return 2; }
 uint8_t F2dRadius::GetResultSize(uint8_t, const uint8_t*) { return 2; }
@@ -343,11 +341,7 @@ bool FFade::Execute(TParticleView&, TParticleContext& c)
     }
 }
 
-namespace {
-
-// Component 0 of a + (b - a) x f, f the counter's step over `steps`; the
-// counter then moves on and wraps at `count`.
-bool Cycle(TParticleContext& c, uint32_t& counter, bool closed)
+bool RunCycle(TParticleContext& c, uint32_t& counter, bool closed)
 {
     if (c.mOperandCount != 3 || c.Size(0) != c.Size(1)) return false;
     const float a = *c.At(0), b = *c.At(1), count = *c.At(2);
@@ -358,18 +352,6 @@ bool Cycle(TParticleContext& c, uint32_t& counter, bool closed)
     ++counter;
     if (!(float(counter) < count)) counter = 0;
     return c.Push(&result, 1);
-}
-
-}  // namespace
-
-bool FOpenCycle::Execute(TParticleView&, TParticleContext& c)
-{
-    return Cycle(c, mCounter, false);
-}
-
-bool FClosedCycle::Execute(TParticleView&, TParticleContext& c)
-{
-    return Cycle(c, mCounter, true);
 }
 
 bool FAlpha::Execute(TParticleView&, TParticleContext& c)

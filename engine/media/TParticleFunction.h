@@ -163,25 +163,30 @@ CINDREL_PARTICLE_OPERATOR(FAssign);
 
 #undef CINDREL_PARTICLE_OPERATOR
 
+// Component 0 of a + (b - a) x f for operands (a, b, count), f the counter
+// over count (open: b is never reached) or over count - 1 (closed); the
+// counter then moves on, wrapping at count.
+bool RunCycle(TParticleContext& context, uint32_t& counter, bool closed);
+
 // The two cycles keep a counter shared by every particle that runs the step.
-class FOpenCycle : public TParticleOperator<FOpenCycle> {
+template <class Derived, bool kClosed>
+class TCycleOperator : public TParticleOperator<Derived> {
 public:
-    static constexpr const char* kClassName = "FOpenCycle";
-    uint8_t GetResultSize(uint8_t count, const uint8_t* sizes) override;
-    bool Execute(TParticleView& view, TParticleContext& context) override;
+    uint8_t GetResultSize(uint8_t, const uint8_t*) override { return 1; }
+    bool Execute(TParticleView&, TParticleContext& context) override { return RunCycle(context, mCounter, kClosed); }
 
 private:
     uint32_t mCounter = 0;
 };
 
-class FClosedCycle : public TParticleOperator<FClosedCycle> {
+class FOpenCycle : public TCycleOperator<FOpenCycle, false> {
+public:
+    static constexpr const char* kClassName = "FOpenCycle";
+};
+
+class FClosedCycle : public TCycleOperator<FClosedCycle, true> {
 public:
     static constexpr const char* kClassName = "FClosedCycle";
-    uint8_t GetResultSize(uint8_t count, const uint8_t* sizes) override;
-    bool Execute(TParticleView& view, TParticleContext& context) override;
-
-private:
-    uint32_t mCounter = 0;
 };
 
 // Pushes a constant of 1 to 4 floats (float, TVec2, TVec3, TVec4).
