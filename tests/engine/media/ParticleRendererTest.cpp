@@ -134,6 +134,27 @@ TEST_F(ParticleRendererTest, FramesOfAnAnimatedTextureChooseTheirPart) {
     }
 }
 
+TEST_F(ParticleRendererTest, PlainTexturesTakeWholeTextureAfterAFrameOfAnother) {
+    AddAsset("images/anim/one.xml",
+             "<sequence><img name=\"sheet.png\"/><framelist>"
+             "<frame x=\"32\" y=\"0\" w=\"32\" h=\"32\" regx=\"16\" regy=\"16\"/></framelist></sequence>");
+    TLuaParticleSystem animated, plain;
+    ASSERT_TRUE(animated.Load("SetNumParticles(1); SetTexture('images/anim/one')"));
+    plain.GetRenderer()->SetTexture(Solid(8, 8, 0xFFFF0000u));
+    ASSERT_TRUE(plain.Load("SetNumParticles(1)"));
+    animated.CreateParticles(1);
+    plain.CreateParticles(1);
+    // Both draw from the one shared vertex buffer.
+    Drawn([&] { animated.Draw(TVec3(40, 40, 0.5f)); });
+    EXPECT_FLOAT_EQ(T2dParticleRenderer::GetSharedVertices()[0].u, 0.5f);
+    Drawn([&] { plain.Draw(TVec3(40, 40, 0.5f)); });
+    const TVertex* v = T2dParticleRenderer::GetSharedVertices();
+    EXPECT_EQ(v[0].u, 0.0f);
+    EXPECT_EQ(v[0].v, 0.0f);
+    EXPECT_EQ(v[3].u, 1.0f);
+    EXPECT_EQ(v[3].v, 1.0f);
+}
+
 TEST_F(ParticleRendererTest, NothingToDrawLeavesTheRendererAlone) {
     TLuaParticleSystem s;
     auto texture = Solid(8, 8, 0xFFFF0000u);
