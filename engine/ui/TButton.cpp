@@ -12,6 +12,7 @@
 #include "engine/script/TScript.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TMessage.h"
+#include "engine/ui/TText.h"
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowScript.h"
 #include "engine/ui/TWindowStyle.h"
@@ -206,6 +207,23 @@ void TButton::SetAction(Action* action)
     // A command that installs a new command replaces the running action: the
     // runner's own reference keeps the old one alive until it returns.
     mAction.reset(action);
+}
+
+TText* TButton::FindLabel()
+{
+    TWindow* label = FindChild("label", -1);
+    return label != nullptr && label->IsKindOf(TText::ClassId()) ? static_cast<TText*>(label) : nullptr;
+}
+
+TString TButton::GetLabel()
+{
+    TText* label = FindLabel();
+    return label != nullptr ? label->GetText() : TString();
+}
+
+void TButton::SetLabel(TString text)
+{
+    if (TText* label = FindLabel()) label->SetText(text);
 }
 
 void TButton::SetScriptCommand(TLuaFunction* command)

@@ -22,9 +22,10 @@
 class TLuaFunction;
 class TMessage;
 class TSound;
+class TText;
 class TTexture;
 
-class TButton : public TLayeredWindow, public TModalButton, public TScriptButton {
+class TButton : public TLayeredWindow, public TModalButton, public TScriptButton, public TScriptLabel {
 public:
     // Button types (the framework's kPush, kToggle, kRadio).
     static constexpr int32_t kPush = 0;
@@ -110,6 +111,10 @@ public:
     void SetToggleState(bool on) override;
     bool GetToggleState() override { return (mOptions & kToggled) != 0; }
     void Toggle();
+    // The text of the text child named "label" anywhere below the button;
+    // without one, GetLabel gives "" and SetLabel does nothing.
+    TString GetLabel() override;
+    void SetLabel(TString text) override;
     // Lua "SetCommand": the function becomes the button's LuaAction.
     void SetScriptCommand(TLuaFunction* command) override;
     // Deletes the previous action (after it finished, when it is running).
@@ -138,6 +143,7 @@ public:
     bool LeaveIfOutside(TPoint point);
 
 private:
+    TText* FindLabel();
     // The message of a command, addressed by the options.
     TMessage* MakeCommandMessage() const;
     // Whether the root window is among the window's ancestors (or is it).

@@ -367,4 +367,13 @@ TEST_F(Button, ScriptsMakeButtonsAndSlidersAndReachThem)
     Lua("assert(pressed == 'music')");
 }
 
+TEST_F(Button, TheLabelIsTheTextChildNamedLabel)
+{
+    Lua("MakeDialog{ Button{ name = 'ok', w = 120, h = 30, Text{ name = 'label', label = 'Plant', w = 100, h = 20 } },"
+        "            Button{ name = 'bare', w = 20, h = 20 } }");
+    Lua("assert(GetLabel('ok') == 'Plant')");
+    Lua("SetLabel('ok', 'Water'); assert(GetLabel('ok') == 'Water')");
+    Lua("assert(GetLabel('bare') == ''); SetLabel('bare', 'x'); assert(GetLabel('bare') == '')");
+}
+
 }  // namespace
