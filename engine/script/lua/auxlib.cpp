@@ -8,6 +8,7 @@
 
 #include "engine/script/lua/auxio.h"
 #include "engine/script/lua/lauxlib.h"
+#include "engine/script/lua/state.h"
 
 namespace {
 
@@ -232,13 +233,9 @@ int luaL_getn(lua_State* L, int t) {
   lua_rawget(L, -2);
   n = popInteger(L, 2);
   if (n >= 0) return n;
-  for (n = 1;; n++) {  // count the elements
-    lua_rawgeti(L, t, n);
-    const bool end = lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (end) break;
-  }
-  return n - 1;
+  // Count the elements: the first absent index, found by walking the table's array part
+  // directly rather than one API call per element.
+  return luaH_firstabsent(static_cast<LTable*>(const_cast<void*>(lua_topointer(L, t))));
 }
 
 void luaL_setn(lua_State* L, int t, int n) {

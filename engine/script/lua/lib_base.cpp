@@ -346,14 +346,6 @@ int luaB_rawset(lua_State* L) {
   return 1;
 }
 
-int luaB_next(lua_State* L) {
-  luaL_checktype(L, 1, LUA_TTABLE);
-  lua_settop(L, 2);  // a missing key starts the traversal
-  if (lua_next(L, 1)) return 2;
-  lua_pushnil(L);
-  return 1;
-}
-
 int luaB_pairs(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
   lua_pushliteral(L, "next");
@@ -361,6 +353,18 @@ int luaB_pairs(lua_State* L) {
   lua_pushvalue(L, 1);
   lua_pushnil(L);
   return 3;
+}
+
+}  // namespace
+
+// `next' and `ipairs' have external linkage: a generic `for' whose iterator is one of them takes
+// the step itself (see OP_TFORLOOP).
+int luaB_next(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_settop(L, 2);  // a missing key starts the traversal
+  if (lua_next(L, 1)) return 2;
+  lua_pushnil(L);
+  return 1;
 }
 
 int luaB_ipairs(lua_State* L) {
@@ -378,6 +382,8 @@ int luaB_ipairs(lua_State* L) {
   lua_rawgeti(L, 1, luaL_numbertoint(i));
   return lua_isnil(L, -1) ? 0 : 2;
 }
+
+namespace {
 
 int luaB_unpack(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);

@@ -193,6 +193,10 @@ TObject* luaH_newkey(lua_State* L, LTable* t, const TObject* key);
 TObject* luaH_setstr(lua_State* L, LTable* t, LuaString* key);
 // Traversal: key at `key` is replaced by the next key, its value stored after it; 0 at the end.
 int luaH_next(lua_State* L, LTable* t, StkId key);
+// The same step without raising: -1 when the key is not in the table (luaH_next's error).
+int luaH_trynext(LTable* t, TObject* key);
+// Elements 1..n all present and n + 1 absent: the count of `luaL_getn' for a table without sizes.
+int luaH_firstabsent(LTable* t);
 // Size as `lua_getn` reports it when the table has no numeric field "n".
 int luaH_extent(LTable* t);
 
@@ -350,6 +354,9 @@ int luaV_lessthan(lua_State* L, const TObject* l, const TObject* r);
 int luaV_lessequal(lua_State* L, const TObject* l, const TObject* r);
 void luaV_concat(lua_State* L, int total, int last);
 StkId luaV_execute(lua_State* L);
+// The base library's `next' and `ipairs', which the interpreter recognises as iterators.
+int luaB_next(lua_State* L);
+int luaB_ipairs(lua_State* L);
 inline bool tonumber(const TObject*& o, TObject* n) {
   return ttisnumber(o) || ((o = luaV_tonumber(o, n)) != nullptr);
 }

@@ -276,8 +276,9 @@ TObject* luaH_setstr(lua_State* L, LTable* t, LuaString* key) {
 
 namespace {
 
-// Position of a key in the traversal order: array slots first, then nodes; -1 for nil.
-int findindex(lua_State* L, LTable* t, StkId key) {
+// Position of a key in the traversal order: array slots first, then nodes; -1 for nil, -2
+// for a key that is not in the table.
+int findindex(LTable* t, const TObject* key) {
   if (ttisnil(key)) return -1;
   if (ttisnumber(key)) {
     int k = arrayindex(nvalue(key));
@@ -289,13 +290,20 @@ int findindex(lua_State* L, LTable* t, StkId key) {
         (ttype(gkey(n)) == LUA_TDEADKEY && iscollectable(key) && gcvalue(gkey(n)) == gcvalue(key)))
       return int(n - t->node) + t->sizearray;
   }
-  luaG_runerror(L, "invalid key for `next'");
+  return -2;
 }
 
 }  // namespace
 
 int luaH_next(lua_State* L, LTable* t, StkId key) {
-  int i = findindex(L, t, key);
+  const int more = luaH_trynext(t, key);
+  if (more < 0) luaG_runerror(L, "invalid key for `next'");
+  return more;
+}
+
+int luaH_trynext(LTable* t, TObject* key) {
+  int i = findindex(t, key);
+  if (i == -2) return -1;
   for (i++; i < t->sizearray; i++) {
     if (!ttisnil(&t->array[i])) {
       setnvalue(key, i + 1);
@@ -312,6 +320,15 @@ int luaH_next(lua_State* L, LTable* t, StkId key) {
     }
   }
   return 0;
+}
+
+int luaH_firstabsent(LTable* t) {
+  int n = 0;
+  const int size = t->sizearray;
+  while (n < size && !ttisnil(&t->array[n])) n++;
+  if (n < size) return n;
+  while (!ttisnil(luaH_getnumhash(t, n + 1))) n++;  // the elements go on in the hash part
+  return n;
 }
 
 int luaH_extent(LTable* t) {

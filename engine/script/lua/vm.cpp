@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/opcodes.h"
 #include "engine/script/lua/state.h"
 
@@ -367,6 +368,49 @@ inline void dropExtraArgs(lua_State* L, StkId func, const Proto* p) {
 // for its frame.
 inline bool enterableLua(const lua_State* L, const Proto* p, StkId top) {
   return !p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - top > p->maxstacksize;
+}
+
+// One step of a generic `for' whose iterator is the base library's `next' or `ipairs', taken
+// without calling it: the call's results (nil-filled up to nvar) land at cb, as luaD_call
+// leaves them. Taken only where the call could neither fail nor be seen: no call or return
+// hook, a free call record and stack room, the nested-call count below its limit, arguments
+// the function accepts and, for `next', a key that is in the table. False when the call has
+// to be made.
+bool libraryStep(lua_State* L, StkId cb, int nvar) {
+  if (!ttisfunction(cb) || !clvalue(cb)->isC || !ttistable(cb + 1)) return false;
+  if ((L->hookmask & (LUA_MASKCALL | LUA_MASKRET)) || L->ci + 1 == L->end_ci || L->nCcalls + 1 >= LUA_MAXCCALLS ||
+      nvar > LUA_MINSTACK || L->stack_last - L->top <= LUA_MINSTACK)
+    return false;
+  const lua_CFunction f = cclosure(clvalue(cb))->f;
+  LTable* h = hvalue(cb + 1);
+  TObject r[2];
+  int n;
+  if (f == luaB_next) {
+    setobj(&r[0], cb + 2);
+    n = luaH_trynext(h, r);
+    if (n < 0) return false;  // not a key of the table: the call raises the error
+    if (n == 0) setnilvalue(&r[0]);  // the end: `next' returns one nil
+    n = n ? 2 : 1;
+  } else if (f == luaB_ipairs && ttisnumber(cb + 2)) {
+    const lua_Number i = nvalue(cb + 2) + 1;
+    const TObject* v = luaH_getnum(h, luaL_numbertoint(i));
+    n = 0;  // past the last element: no results
+    if (!ttisnil(v)) {
+      setnvalue(&r[0], i);
+      setobj(&r[1], v);
+      n = 2;
+    }
+  } else {
+    return false;
+  }
+  for (int j = 0; j < nvar; j++) {
+    if (j < n)
+      setobj2s(cb + j, &r[j]);
+    else
+      setnilvalue(cb + j);
+  }
+  L->top = L->ci->top;
+  return true;
 }
 
 void traceexec(lua_State* L, const Instruction* pc) {
@@ -915,6 +959,7 @@ tracehook:  // line and count hooks run before the instruction
             cl = ncl;
             goto enterlua;
           }
+          if (libraryStep(L, cb, nvar)) goto tforresults;
           luaD_call(L, cb, nvar);
           base = L->base;
           L->top = L->ci->top;

@@ -461,6 +461,22 @@ TEST_F(LuaApi, CallAndReturnHooksSeeLuaIterators) {
   EXPECT_EQ(gReturns, 5);
 }
 
+// With call and return hooks set, `next' and `ipairs' are called by a generic for as any
+// function is, and the hooks see each call.
+TEST_F(LuaApi, CallAndReturnHooksSeeNextAndIpairs) {
+  gCalls = gReturns = 0;
+  lua_sethook(L, CallReturnHook, LUA_MASKCALL | LUA_MASKRET, 0);
+  const char* code =
+      "local s = 0 for k, v in pairs({a = 1, b = 2}) do s = s + v end\n"
+      "for i, v in ipairs({3, 4}) do s = s + v end return s";
+  ASSERT_EQ(luaL_loadbuffer(L, code, std::strlen(code), "=iter"), 0);
+  lua_call(L, 0, 1);
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(lua_tonumber(L, -1), 10);
+  EXPECT_EQ(gCalls, 9);  // the chunk, pairs, three steps of next, ipairs, three steps of ipairs
+  EXPECT_EQ(gReturns, 9);
+}
+
 void YieldingCountHook(lua_State* L, lua_Debug* ar) {
   if (ar->event == LUA_HOOKCOUNT) lua_yield(L, 0);
 }

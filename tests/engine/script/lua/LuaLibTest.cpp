@@ -295,6 +295,20 @@ TEST(LuaTableLib, Functions) {
   });
 }
 
+// table.getn without a size counts up to the first absent element, wherever the elements are
+// kept (array part, hash part, both).
+TEST(LuaTableLib, GetnCountsUpToTheFirstAbsentElement) {
+  RunScriptCases({
+      {"return table.getn({1, 2, nil, 4}), table.getn({nil, 2}), table.getn({})", "2,0,0"},
+      {"local t = {} for i = 10, 1, -1 do t[i] = i end return table.getn(t)", "10"},
+      {"local t = {1, 2} t[3] = 3 t[4] = 4 t[6] = 6 return table.getn(t)", "4"},
+      {"local t = {1, 2, 3, 4} t[3] = nil return table.getn(t)", "2"},
+      {"local t = {} for i = 1, 1000 do table.insert(t, i) end t[1001] = nil return table.getn(t), t[1000]",
+       "1000,1000"},
+      {"local t = {1, 2, 3, n = 1} return table.getn(t)", "1"},
+  });
+}
+
 TEST(LuaTableLib, Sort) {
   RunScriptCases({
       {"local t = {5, 3, 9, 1, 7, 2, 8, 6, 4, 10, 0} table.sort(t) return table.concat(t, ' ')",

@@ -201,6 +201,52 @@ TEST(LuaVm, GenericForWithLuaIterators) {
   });
 }
 
+// Generic for loops over `next' and `ipairs' take their steps without calling them, yet give
+// what the calls give: every element, holes skipped or stopping the loop, changes made
+// during the traversal, nil-filled extra variables, and the calls' own errors.
+TEST(LuaVm, GenericForWithNextAndIpairs) {
+  RunCases({
+      // Holes in the array part, keys in the hash part, elements continuing in the hash part.
+      {"local t = {1, 2, nil, 4, x = 10, [100] = 5} local n, s = 0, 0 "
+       "for k, v in pairs(t) do n = n + 1 s = s + v end return n, s",
+       "5,22"},
+      {"local t = {5, 6, nil, 8} local s = '' for i, v in ipairs(t) do s = s .. i .. '=' .. v .. ' ' end return s",
+       "1=5 2=6 "},
+      {"local t = {} for i = 6, 1, -1 do t[i] = i * 10 end local s = 0 for i, v in ipairs(t) do s = s + v end "
+       "return s",
+       "210"},
+      // One loop variable, and more variables than the iterator gives.
+      {"local n = 0 for k in pairs({a = 1, b = 2, 3}) do n = n + 1 end "
+       "for i, v, extra in ipairs({7}) do return n, i, v, extra end",
+       "3,1,7,nil"},
+      {"for k, v, extra in next, {x = 1} do return k, v, extra end", "x,1,nil"},
+      // The table changed during the traversal: fields cleared and values replaced are fine,
+      // elements removed or added ahead of ipairs are seen.
+      {"local t = {} for i = 1, 20 do t[i] = i t['k' .. i] = i end local n = 0 "
+       "for k, v in pairs(t) do t[k] = nil n = n + 1 end return n, next(t)",
+       "40,nil"},
+      {"local t = {a = 1, b = 2, 3} for k, v in pairs(t) do t[k] = v * 2 end return t.a + t.b + t[1]", "12"},
+      {"local t = {1, 2, 3, 4} local s = '' for i, v in ipairs(t) do s = s .. v if i == 2 then t[4] = nil end end "
+       "return s",
+       "123"},
+      {"local t = {1} local n = 0 for i, v in ipairs(t) do n = n + 1 if i < 5 then t[i + 1] = v end end return n",
+       "5"},
+      // A control value that only converts to a number, and states the calls refuse.
+      {"local s = 0 for i, v in ipairs, {10, 20, 30}, '1' do s = s + v end return s", "50"},
+      {"return pcall(function() for i in ipairs, 'x', 0 do end end)",
+       "false,test:1: bad argument #1 to `?' (table expected, got string)"},
+      {"return pcall(function() for k in next, {a = 1}, 'absent' do end end)", "false,invalid key for `next'"},
+      {"return pcall(function() for k in next, nil do end end)",
+       "false,test:1: bad argument #1 to `?' (table expected, got nil)"},
+      // A collection inside the loop, and endless nesting still stopped at the same limit.
+      {"local t = {} for i = 1, 300 do t[i] = {i} t['k' .. i] = {i} end local s = 0 "
+       "for k, v in pairs(t) do s = s + v[1] if k == 150 then collectgarbage() end end return s",
+       "90300"},
+      {"local function deep() for k in pairs({1}) do deep() end end local ok, e = pcall(deep) return ok, e",
+       "false,test:1: stack overflow"},
+  });
+}
+
 TEST(LuaVm, CallsClosuresAndVarargs) {
   RunCases({
       {"local function f(...) return arg.n, arg[1], arg[3] end return f(1, nil, 3)", "3,1,3"},
