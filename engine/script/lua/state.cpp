@@ -18,6 +18,7 @@ void* defaultalloc(void*, void* block, size_t, size_t newsize, int, int) {
     std::free(block);
     return nullptr;
   }
+  if (block == nullptr) return std::malloc(newsize);  // most blocks are new: the shorter path
   return std::realloc(block, newsize);
 }
 
