@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE cindrel_media cindrel_foundation)
+target_link_libraries(${name} PRIVATE cindrel_ui cindrel_media cindrel_foundation)

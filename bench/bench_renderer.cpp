@@ -11,6 +11,13 @@
 // process's threads (the software rasteriser's included) per frame, the
 // steadier figure on a busy machine.
 //
+// The same comparison for the engine's other drawing paths: the quads'
+// scene as a tree of sprites (BM_Sprites, against the same baseline), and a
+// screen of text through the text rasteriser (BM_TextScreen), whose baseline
+// draws the text's spans as one-pixel lines in one call; "picture_mismatch"
+// there is the share of the text's pixels that differ between the two
+// pictures (0 when the baseline draws exactly what the renderer does).
+//
 // Runs headless (SDL's offscreen driver unless another one is chosen). Both
 // paths draw a few frames before timing starts, so that texture uploads and
 // the GL driver's first compilations of its state are not measured.
@@ -33,12 +40,16 @@
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
+#include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TParticleRenderer.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
+#include "engine/media/TSprite.h"
 #include "engine/media/TTexture.h"
 #include "engine/media/TTextureData.h"
+#include "engine/media/TVecFont.h"
 #include "engine/media/TVertexArray.h"
+#include "engine/ui/TFontCache.h"
 #include "platform/directx/DxTest.h"
 #include "platform/win32/Win32Window.h"
 
@@ -56,6 +67,13 @@ uint32_t TexturePixel(uint32_t x, uint32_t y) { return (x * 4) << 24 | (y * 4) <
 float QuadX(int i) { return float((i * 37) % kWidth); }
 float QuadY(int i) { return float((i * 53) % kHeight); }
 float QuadTurn(float turn, int i) { return turn + float(i) * 0.01f; }
+
+// One span of text as the rasteriser puts it out: pixels [x0, x1) of row y
+// in one colour, 0xAARRGGBB.
+struct TextSpan {
+    int x0, x1, y;
+    uint32_t argb;
+};
 
 template <typename T>
 void LoadProc(T& fn, const char* name) {
@@ -104,20 +122,7 @@ public:
     }
 
     void Frame(int count, float turn) {
-        mBindFramebuffer(GL_FRAMEBUFFER, mFrame);
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kWidth, kHeight, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        BeginFrame();
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, mTexture);
@@ -139,24 +144,93 @@ public:
             Vertex* out = &mVertices[size_t(i) * 6];
             for (int k : {0, 1, 2, 0, 2, 3}) *out++ = quad[k];
         }
+        DrawVertices(GL_TRIANGLES, true);
+        glDisable(GL_TEXTURE_2D);
+        Present();
+    }
+
+    // The spans of a screen of text as untextured one-pixel lines, one draw
+    // call; the frame is cleared first when asked (for the picture check).
+    void SpanFrame(const std::vector<TextSpan>& spans, bool clear = false) {
+        BeginFrame();
+        if (clear) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        mVertices.resize(spans.size() * 2);
+        Vertex* out = mVertices.data();
+        // Line ends on pixel centres, half a pixel to the left: on this GL
+        // the line then lights exactly the pixels the renderer's spans do
+        // (the picture check below counts any that differ).
+        for (const TextSpan& span : spans) {
+            const uint8_t rgba[4] = {uint8_t(span.argb >> 16), uint8_t(span.argb >> 8), uint8_t(span.argb),
+                                     uint8_t(span.argb >> 24)};
+            const float y = float(span.y) + 0.5f;
+            *out++ = Vertex{float(span.x0) - 0.5f, y, 0, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+            *out++ = Vertex{float(span.x1) - 0.5f, y, 0, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+        }
+        DrawVertices(GL_LINES, false);
+        Present();
+    }
+
+    // The last frame's pixels as 0xAARRGGBB rows, top row first.
+    std::vector<uint32_t> ReadFrame() {
+        std::vector<uint32_t> rows(size_t(kWidth) * kHeight), pixels(rows.size());
+        mBindFramebuffer(GL_FRAMEBUFFER, mFrame);
+        glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        mBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // GL reads bottom row first; the projection puts y = 0 at the top.
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(&rows[size_t(kHeight - 1 - y) * kWidth], kWidth, &pixels[size_t(y) * kWidth]);
+        return pixels;
+    }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t rgba[4];
+    };
+
+    // Into the frame, pixel coordinates with y down, blending as the
+    // renderer's normal blend mode does.
+    void BeginFrame() {
+        mBindFramebuffer(GL_FRAMEBUFFER, mFrame);
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kWidth, kHeight, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    // mVertices streamed into the buffer and drawn with one call.
+    void DrawVertices(GLenum mode, bool textured) {
         const GLsizeiptr bytes = GLsizeiptr(mVertices.size() * sizeof(Vertex));
         mBindBuffer(GL_ARRAY_BUFFER, mBuffer);
         mBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
         mBufferSubData(GL_ARRAY_BUFFER, 0, bytes, mVertices.data());
         glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (textured) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         glVertexPointer(2, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(mVertices.size()));
+        glDrawArrays(mode, 0, GLsizei(mVertices.size()));
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         mBindBuffer(GL_ARRAY_BUFFER, 0);
-        glDisable(GL_TEXTURE_2D);
+    }
 
-        // Presentation: the frame copied into the window, then swapped.
+    // Presentation: the frame copied into the window, then swapped.
+    void Present() {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
@@ -166,12 +240,6 @@ public:
         mBindFramebuffer(GL_FRAMEBUFFER, 0);
         SDL_GL_SwapWindow(window);
     }
-
-private:
-    struct Vertex {
-        float x, y, u, v;
-        uint8_t rgba[4];
-    };
     PFNGLGENBUFFERSPROC mGenBuffers = nullptr;
     PFNGLBINDBUFFERPROC mBindBuffer = nullptr;
     PFNGLBUFFERDATAPROC mBufferData = nullptr;
@@ -273,17 +341,18 @@ double Median(std::vector<double> values) {
     return values[middle];
 }
 
-// Times `frame` (one frame of `count` quads drawn by the engine) against the
-// baseline drawing the same scene, frame by frame, and reports the figures.
-template <class Frame>
-void CompareWithBaseline(benchmark::State& state, Display& d, int count, Frame frame) {
+// Times `frame` (one frame drawn by the engine) against `baselineFrame` (the
+// same picture drawn straight with OpenGL), frame by frame, and reports the
+// figures. Both take the frame's turn and return whether they drew.
+template <class Frame, class BaselineFrame>
+void CompareFrames(benchmark::State& state, int count, Frame frame, BaselineFrame baselineFrame) {
     float turn = 0.0f;
     for (int i = 0; i < kWarmUpFrames; ++i) {
         if (!frame(turn)) {
             state.SkipWithError("frame refused");
             return;
         }
-        d.baseline.Frame(count, turn);
+        baselineFrame(turn);
         glFinish();
     }
     // Per frame: the renderer's time, the baseline's, and their ratio. The
@@ -304,7 +373,7 @@ void CompareWithBaseline(benchmark::State& state, Display& d, int count, Frame f
         glFinish();
         const auto t1 = std::chrono::steady_clock::now();
         const double c1 = ProcessSeconds();
-        d.baseline.Frame(count, turn);
+        baselineFrame(turn);
         glFinish();
         const auto t2 = std::chrono::steady_clock::now();
         const double c2 = ProcessSeconds();
@@ -328,34 +397,43 @@ void CompareWithBaseline(benchmark::State& state, Display& d, int count, Frame f
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_RotatedQuads(benchmark::State& state) {
+// Every case: milliseconds per iteration on the clock, a warm-up, and at
+// least 3 s of frames.
+void FrameTiming(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5)->MinTime(3.0);
+}
+
+// The display, or null (the case skipped) when there is none.
+Display* ReadyDisplay(benchmark::State& state) {
     Display& d = TheDisplay();
-    if (!d.ready) {
-        state.SkipWithError("no display");
-        return;
-    }
+    if (d.ready) return &d;
+    state.SkipWithError("no display");
+    return nullptr;
+}
+
+// The same, against the baseline's scene of `count` rotated quads.
+template <class Frame>
+void CompareWithBaseline(benchmark::State& state, Display& d, int count, Frame frame) {
+    CompareFrames(state, count, frame, [&](float turn) { d.baseline.Frame(count, turn); });
+}
+
+void BM_RotatedQuads(benchmark::State& state) {
+    Display* display = ReadyDisplay(state);
+    if (!display) return;
+    Display& d = *display;
     const int count = int(state.range(0));
     CompareWithBaseline(state, d, count, [&](float turn) { return RendererFrame(d, count, turn); });
 }
-BENCHMARK(BM_RotatedQuads)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinWarmUpTime(0.5)
-    ->MinTime(3.0);
+BENCHMARK(BM_RotatedQuads)->Arg(200)->Arg(1000)->Arg(5000)->Apply(FrameTiming);
 
 // The same scene as particles: 5000 records (position, up vector turned like
 // the quads, scale 1, white at the quads' alpha) drawn by the 2-D particle
 // renderer in one batch. The records are refreshed inside the timed frame,
 // as the baseline computes its vertices inside its own.
 void BM_Particles(benchmark::State& state) {
-    Display& d = TheDisplay();
-    if (!d.ready) {
-        state.SkipWithError("no display");
-        return;
-    }
+    Display* display = ReadyDisplay(state);
+    if (!display) return;
+    Display& d = *display;
     const int count = int(state.range(0));
     T2dParticleRenderer particles;
     particles.SetTexture(d.texture);
@@ -379,12 +457,164 @@ void BM_Particles(benchmark::State& state) {
         return true;
     });
 }
-BENCHMARK(BM_Particles)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinWarmUpTime(0.5)
-    ->MinTime(3.0);
+BENCHMARK(BM_Particles)->Arg(5000)->Apply(FrameTiming);
+
+// The quads' scene as a sprite tree: a root and `count` child sprites, each
+// showing the texture at the quads' alpha, placed and turned like quad i.
+// Their transforms are set inside the timed frame, as the baseline computes
+// its vertices inside its own.
+void BM_Sprites(benchmark::State& state) {
+    Display* display = ReadyDisplay(state);
+    if (!display) return;
+    Display& d = *display;
+    const int count = int(state.range(0));
+    const std::shared_ptr<TSprite> root = TSprite::Create(0);
+    std::vector<std::shared_ptr<TSprite>> sprites;
+    sprites.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        sprites.push_back(TSprite::Create(0, d.texture));
+        sprites.back()->SetAlpha(kAlpha);
+        root->AddChild(sprites.back());
+    }
+    CompareWithBaseline(state, d, count, [&](float turn) {
+        for (int i = 0; i < count; ++i) {
+            TMat3& transform = sprites[size_t(i)]->GetSpec().transform;
+            transform = TMat3::MakeRotation(QuadTurn(turn, i));
+            transform.At(2, 0) = QuadX(i);
+            transform.At(2, 1) = QuadY(i);
+        }
+        TRenderer* r = d.renderer;
+        if (!r->BeginDraw(false)) return false;
+        r->Begin2d();
+        r->SetBlendMode(0);
+        root->Draw(TDrawSpec(), -1);
+        r->End2d();
+        r->EndDraw(true);
+        return true;
+    });
+}
+BENCHMARK(BM_Sprites)->Arg(1000)->Arg(5000)->Apply(FrameTiming);
+
+// A screen of text: 32 lines of about 100 characters in the built-in font at
+// 14 pixels, dark green, drawn glyph by glyph through the text rasteriser
+// (its spans replayed from its cache, as the window toolkit's text is).
+constexpr int kTextLines = 32, kLineChars = 100, kLineHeight = 18;
+constexpr float kTextPixels = 14.0f;
+const TVec4 kTextColour(0.15f, 0.35f, 0.1f, 1.0f);
+constexpr char kGardenText[] =
+    "The gardener waters the roses by the fountain while 42 visitors stroll along the gravel paths. "
+    "Tulips, daisies and lavender open in the morning sun; bees hum over the clover (and the pond). "
+    "Sell ripe pumpkins at the market stall for 15 coins, then buy seeds, a new bench & three lanterns! "
+    "Quick brown hedgehogs jump over lazy snails: WXYZ 0123456789 ?!;:'\"-+/=%. ";
+
+void DrawTextScreen(TNbMiniVecDraw& draw, TVecFont* font, const std::shared_ptr<TTexture>& target) {
+    const float scale = kTextPixels * 4.0f / 160.0f;  // font units to quarter pixels
+    draw.mScaleX = draw.mScaleY = scale;
+    for (int line = 0; line < kTextLines; ++line) {
+        draw.SetOrigin(6.0f, float(14 + line * kLineHeight), target);
+        float x = 0.0f;
+        for (int c = 0; c < kLineChars; ++c) {
+            const char ch = kGardenText[size_t(line * 53 + c) % (sizeof kGardenText - 1)];
+            const int glyph = font->FindGlyph(uint8_t(ch));
+            draw.DrawPath(font->GetGlyphData(glyph), int(x), 0);
+            x += font->GetAdvance(glyph) * scale;
+        }
+    }
+    draw.Flush();
+}
+
+// The spans of the screen of text: rasterised once into a texture in memory,
+// each span replacing the pixels it covers, then read back as runs of one
+// colour per row. Empty when the texture cannot be made.
+std::vector<TextSpan> CaptureTextSpans(Display& d, TVecFont* font) {
+    std::vector<TextSpan> spans;
+    TTextureData* data = d.renderer->GetPlatformData()->CreateTextureData();
+    data->mFlags = kTexGenerated | kTexAlpha;
+    const auto target = std::make_shared<TTexture>(data);
+    uint32_t* p = nullptr;
+    uint32_t pitch = 0;
+    if (!data->CreateSurface(kWidth, kHeight, true) || !target->Lock(&p, &pitch)) return spans;
+    for (int y = 0; y < kHeight; ++y) std::fill_n(p + size_t(y) * pitch, kWidth, 0u);
+    target->Unlock();
+    TNbMiniVecDraw draw;
+    draw.mReplace = true;
+    draw.SetColor(1, kTextColour, 1.0f);
+    DrawTextScreen(draw, font, target);
+    if (!target->Lock(&p, &pitch)) return spans;
+    for (int y = 0; y < kHeight; ++y) {
+        const uint32_t* row = p + size_t(y) * pitch;
+        for (int x = 0; x < kWidth;) {
+            int end = x + 1;
+            while (end < kWidth && row[end] == row[x]) ++end;
+            if (row[x] >> 24) spans.push_back(TextSpan{x, end, y, row[x]});
+            x = end;
+        }
+    }
+    target->Unlock();
+    return spans;
+}
+
+// One frame of the screen of text through the renderer, presented; cleared
+// to black first when asked.
+bool TextFrame(Display& d, TVecFont* font, bool clear) {
+    TRenderer* r = d.renderer;
+    if (!r->BeginDraw(false)) return false;
+    r->Begin2d();
+    r->SetBlendMode(0);
+    if (clear) {
+        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        r->FillRect(TRect(0, 0, kWidth, kHeight), black, nullptr);
+    }
+    TNbMiniVecDraw* draw = TNbMiniVecDraw::Create();
+    draw->SetColor(1, kTextColour, 1.0f);
+    DrawTextScreen(*draw, font, nullptr);
+    r->End2d();
+    r->EndDraw(true);
+    return true;
+}
+
+// Share of the text's pixels (lit in either picture) whose colour differs by
+// more than 8 levels between the renderer's frame and the baseline's, both
+// drawn on black: how closely the baseline draws the same picture.
+double TextPictureMismatch(Display& d, TVecFont* font, const std::vector<TextSpan>& spans) {
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    if (!TextFrame(d, font, true) || !dx::test::ReadPresentedFrame(shown, w, h) || w != kWidth || h != kHeight)
+        return -1.0;
+    d.baseline.SpanFrame(spans, true);
+    const std::vector<uint32_t> drawn = d.baseline.ReadFrame();
+    int lit = 0, differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const uint32_t a = shown[i] & 0xFFFFFFu, b = drawn[i] & 0xFFFFFFu;
+        if (a == 0 && b == 0) continue;
+        ++lit;
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8) {
+                ++differing;
+                break;
+            }
+    }
+    return lit ? double(differing) / lit : -1.0;
+}
+
+void BM_TextScreen(benchmark::State& state) {
+    Display* display = ReadyDisplay(state);
+    if (!display) return;
+    Display& d = *display;
+    TVecFont* font = GetFont("__DEFAULT");
+    const std::vector<TextSpan> spans = font ? CaptureTextSpans(d, font) : std::vector<TextSpan>();
+    if (spans.empty()) {
+        state.SkipWithError("no font or no text drawn");
+        return;
+    }
+    const double mismatch = TextPictureMismatch(d, font, spans);
+    CompareFrames(
+        state, kTextLines * kLineChars, [&](float) { return TextFrame(d, font, false); },
+        [&](float) { d.baseline.SpanFrame(spans); });
+    state.counters["spans"] = double(spans.size());
+    state.counters["picture_mismatch"] = mismatch;
+}
+BENCHMARK(BM_TextScreen)->Apply(FrameTiming);
 
 }  // namespace
 

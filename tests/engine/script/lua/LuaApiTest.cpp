@@ -445,36 +445,35 @@ void CallReturnHook(lua_State*, lua_Debug* ar) {
   if (ar->event == LUA_HOOKRET) gReturns++;
 }
 
-// Every call of a Lua iterator by a generic for is seen by the call and return hooks, and the
-// loop still gets the iterator's results.
-TEST_F(LuaApi, CallAndReturnHooksSeeLuaIterators) {
-  gCalls = gReturns = 0;
-  lua_sethook(L, CallReturnHook, LUA_MASKCALL | LUA_MASKRET, 0);
-  const char* code =
-      "local function it(n, i) if i < n then return i + 1 end end\n"
-      "local s = 0 for i in it, 3, 0 do s = s + i end return s";
-  ASSERT_EQ(luaL_loadbuffer(L, code, std::strlen(code), "=iter"), 0);
-  lua_call(L, 0, 1);
-  lua_sethook(L, nullptr, 0, 0);
-  EXPECT_EQ(lua_tonumber(L, -1), 6);
-  EXPECT_EQ(gCalls, 5);  // the chunk and four iterator calls
-  EXPECT_EQ(gReturns, 5);
-}
-
-// With call and return hooks set, `next' and `ipairs' are called by a generic for as any
-// function is, and the hooks see each call.
-TEST_F(LuaApi, CallAndReturnHooksSeeNextAndIpairs) {
-  gCalls = gReturns = 0;
-  lua_sethook(L, CallReturnHook, LUA_MASKCALL | LUA_MASKRET, 0);
-  const char* code =
-      "local s = 0 for k, v in pairs({a = 1, b = 2}) do s = s + v end\n"
-      "for i, v in ipairs({3, 4}) do s = s + v end return s";
-  ASSERT_EQ(luaL_loadbuffer(L, code, std::strlen(code), "=iter"), 0);
-  lua_call(L, 0, 1);
-  lua_sethook(L, nullptr, 0, 0);
-  EXPECT_EQ(lua_tonumber(L, -1), 10);
-  EXPECT_EQ(gCalls, 9);  // the chunk, pairs, three steps of next, ipairs, three steps of ipairs
-  EXPECT_EQ(gReturns, 9);
+// Every call of an iterator by a generic for is seen by the call and return hooks (a Lua
+// iterator runs in the loop's own interpreter; `next' and `ipairs', stepped without a call
+// when no hook is set, are called), and the loop still gets the iterator's results.
+TEST_F(LuaApi, CallAndReturnHooksSeeIteratorCalls) {
+  const struct {
+    const char* code;
+    double result;
+    int calls;
+  } cases[] = {
+      // The chunk and four iterator calls.
+      {"local function it(n, i) if i < n then return i + 1 end end\n"
+       "local s = 0 for i in it, 3, 0 do s = s + i end return s",
+       6, 5},
+      // The chunk, pairs, three steps of next, ipairs, three steps of ipairs.
+      {"local s = 0 for k, v in pairs({a = 1, b = 2}) do s = s + v end\n"
+       "for i, v in ipairs({3, 4}) do s = s + v end return s",
+       10, 9},
+  };
+  for (const auto& c : cases) {
+    gCalls = gReturns = 0;
+    lua_sethook(L, CallReturnHook, LUA_MASKCALL | LUA_MASKRET, 0);
+    ASSERT_EQ(luaL_loadbuffer(L, c.code, std::strlen(c.code), "=iter"), 0) << c.code;
+    lua_call(L, 0, 1);
+    lua_sethook(L, nullptr, 0, 0);
+    EXPECT_EQ(lua_tonumber(L, -1), c.result) << c.code;
+    EXPECT_EQ(gCalls, c.calls) << c.code;
+    EXPECT_EQ(gReturns, c.calls) << c.code;
+    lua_pop(L, 1);
+  }
 }
 
 void YieldingCountHook(lua_State* L, lua_Debug* ar) {
