@@ -16,7 +16,9 @@
 // screen of text through the text rasteriser (BM_TextScreen), whose baseline
 // draws the text's spans as one-pixel lines in one call; "picture_mismatch"
 // there is the share of the text's pixels that differ between the two
-// pictures (0 when the baseline draws exactly what the renderer does).
+// pictures (0 when the baseline draws exactly what the renderer does). The
+// text is drawn twice over: glyph by glyph straight through the rasteriser,
+// and as a paragraph laid out by the toolkit's text engine (TTextLayout).
 //
 // Runs headless (SDL's offscreen driver unless another one is chosen). Both
 // paths draw a few frames before timing starts, so that texture uploads and
@@ -33,6 +35,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -50,6 +53,7 @@
 #include "engine/media/TVecFont.h"
 #include "engine/media/TVertexArray.h"
 #include "engine/ui/TFontCache.h"
+#include "engine/ui/TTextLayout.h"
 #include "platform/directx/DxTest.h"
 #include "platform/win32/Win32Window.h"
 
@@ -159,15 +163,15 @@ public:
         }
         mVertices.resize(spans.size() * 2);
         Vertex* out = mVertices.data();
-        // Line ends on pixel centres, half a pixel to the left: on this GL
-        // the line then lights exactly the pixels the renderer's spans do
+        // Line ends on the centres of the span's first pixel and of the one
+        // after its last: GL's diamond rule lights exactly the span's pixels
         // (the picture check below counts any that differ).
         for (const TextSpan& span : spans) {
             const uint8_t rgba[4] = {uint8_t(span.argb >> 16), uint8_t(span.argb >> 8), uint8_t(span.argb),
                                      uint8_t(span.argb >> 24)};
             const float y = float(span.y) + 0.5f;
-            *out++ = Vertex{float(span.x0) - 0.5f, y, 0, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}};
-            *out++ = Vertex{float(span.x1) - 0.5f, y, 0, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+            *out++ = Vertex{float(span.x0) + 0.5f, y, 0, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+            *out++ = Vertex{float(span.x1) + 0.5f, y, 0, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}};
         }
         DrawVertices(GL_LINES, false);
         Present();
@@ -523,10 +527,14 @@ void DrawTextScreen(TNbMiniVecDraw& draw, TVecFont* font, const std::shared_ptr<
     draw.Flush();
 }
 
+// Draws a screen of text into the target, or through the renderer when the
+// target is empty.
+using TextDrawer = std::function<void(const std::shared_ptr<TTexture>& target)>;
+
 // The spans of the screen of text: rasterised once into a texture in memory,
 // each span replacing the pixels it covers, then read back as runs of one
 // colour per row. Empty when the texture cannot be made.
-std::vector<TextSpan> CaptureTextSpans(Display& d, TVecFont* font) {
+std::vector<TextSpan> CaptureTextSpans(Display& d, const TextDrawer& drawText) {
     std::vector<TextSpan> spans;
     TTextureData* data = d.renderer->GetPlatformData()->CreateTextureData();
     data->mFlags = kTexGenerated | kTexAlpha;
@@ -536,10 +544,11 @@ std::vector<TextSpan> CaptureTextSpans(Display& d, TVecFont* font) {
     if (!data->CreateSurface(kWidth, kHeight, true) || !target->Lock(&p, &pitch)) return spans;
     for (int y = 0; y < kHeight; ++y) std::fill_n(p + size_t(y) * pitch, kWidth, 0u);
     target->Unlock();
-    TNbMiniVecDraw draw;
-    draw.mReplace = true;
-    draw.SetColor(1, kTextColour, 1.0f);
-    DrawTextScreen(draw, font, target);
+    TNbMiniVecDraw* draw = TNbMiniVecDraw::Create();
+    draw->mReplace = true;
+    drawText(target);
+    draw->Flush();
+    draw->mReplace = false;
     if (!target->Lock(&p, &pitch)) return spans;
     for (int y = 0; y < kHeight; ++y) {
         const uint32_t* row = p + size_t(y) * pitch;
@@ -556,7 +565,7 @@ std::vector<TextSpan> CaptureTextSpans(Display& d, TVecFont* font) {
 
 // One frame of the screen of text through the renderer, presented; cleared
 // to black first when asked.
-bool TextFrame(Display& d, TVecFont* font, bool clear) {
+bool TextFrame(Display& d, const TextDrawer& drawText, bool clear) {
     TRenderer* r = d.renderer;
     if (!r->BeginDraw(false)) return false;
     r->Begin2d();
@@ -565,9 +574,7 @@ bool TextFrame(Display& d, TVecFont* font, bool clear) {
         const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         r->FillRect(TRect(0, 0, kWidth, kHeight), black, nullptr);
     }
-    TNbMiniVecDraw* draw = TNbMiniVecDraw::Create();
-    draw->SetColor(1, kTextColour, 1.0f);
-    DrawTextScreen(*draw, font, nullptr);
+    drawText(nullptr);
     r->End2d();
     r->EndDraw(true);
     return true;
@@ -576,10 +583,10 @@ bool TextFrame(Display& d, TVecFont* font, bool clear) {
 // Share of the text's pixels (lit in either picture) whose colour differs by
 // more than 8 levels between the renderer's frame and the baseline's, both
 // drawn on black: how closely the baseline draws the same picture.
-double TextPictureMismatch(Display& d, TVecFont* font, const std::vector<TextSpan>& spans) {
+double TextPictureMismatch(Display& d, const TextDrawer& drawText, const std::vector<TextSpan>& spans) {
     std::vector<uint32_t> shown;
     int w = 0, h = 0;
-    if (!TextFrame(d, font, true) || !dx::test::ReadPresentedFrame(shown, w, h) || w != kWidth || h != kHeight)
+    if (!TextFrame(d, drawText, true) || !dx::test::ReadPresentedFrame(shown, w, h) || w != kWidth || h != kHeight)
         return -1.0;
     d.baseline.SpanFrame(spans, true);
     const std::vector<uint32_t> drawn = d.baseline.ReadFrame();
@@ -597,24 +604,58 @@ double TextPictureMismatch(Display& d, TVecFont* font, const std::vector<TextSpa
     return lit ? double(differing) / lit : -1.0;
 }
 
-void BM_TextScreen(benchmark::State& state) {
-    Display* display = ReadyDisplay(state);
-    if (!display) return;
-    Display& d = *display;
-    TVecFont* font = GetFont("__DEFAULT");
-    const std::vector<TextSpan> spans = font ? CaptureTextSpans(d, font) : std::vector<TextSpan>();
+// The renderer's text frames against the baseline drawing the same spans.
+void CompareText(benchmark::State& state, Display& d, int glyphs, const TextDrawer& drawText) {
+    const std::vector<TextSpan> spans = CaptureTextSpans(d, drawText);
     if (spans.empty()) {
-        state.SkipWithError("no font or no text drawn");
+        state.SkipWithError("no text drawn");
         return;
     }
-    const double mismatch = TextPictureMismatch(d, font, spans);
+    const double mismatch = TextPictureMismatch(d, drawText, spans);
     CompareFrames(
-        state, kTextLines * kLineChars, [&](float) { return TextFrame(d, font, false); },
+        state, glyphs, [&](float) { return TextFrame(d, drawText, false); },
         [&](float) { d.baseline.SpanFrame(spans); });
     state.counters["spans"] = double(spans.size());
     state.counters["picture_mismatch"] = mismatch;
 }
+
+// The screen of text drawn glyph by glyph straight through the rasteriser.
+void BM_TextScreen(benchmark::State& state) {
+    Display* display = ReadyDisplay(state);
+    if (!display) return;
+    TVecFont* font = GetFont("__DEFAULT");
+    if (!font) {
+        state.SkipWithError("no font");
+        return;
+    }
+    CompareText(state, *display, kTextLines * kLineChars, [&](const std::shared_ptr<TTexture>& target) {
+        TNbMiniVecDraw* draw = TNbMiniVecDraw::Create();
+        draw->SetColor(1, kTextColour, 1.0f);
+        DrawTextScreen(*draw, font, target);
+    });
+}
 BENCHMARK(BM_TextScreen)->Apply(FrameTiming);
+
+// The same amount of text as one paragraph laid out by the toolkit's text
+// engine (TTextLayout: wrapped in an 788 x 588 box, drawn from its lines).
+void BM_TextLayoutScreen(benchmark::State& state) {
+    Display* display = ReadyDisplay(state);
+    if (!display) return;
+    std::string text;
+    for (int c = 0; c < kTextLines * kLineChars; ++c) text += kGardenText[size_t(c) % (sizeof kGardenText - 1)];
+    TTextLayout* layout = TTextLayout::Create(TString(text.c_str()), kWidth - 12, kHeight - 12, 0, "__DEFAULT",
+                                              int32_t(kTextPixels), kTextColour);
+    if (!layout) {
+        state.SkipWithError("no layout");
+        return;
+    }
+    CompareText(state, *display, int(text.size()), [&](const std::shared_ptr<TTexture>& target) {
+        layout->mReplace = target != nullptr;  // the layout hands its own mode to the rasteriser
+        layout->Draw(TVec2(6.0f, 6.0f), kHeight - 12, 1.0f, 0, 1.0f, target);
+    });
+    TTextLayout::Destroy(layout);
+}
+BENCHMARK(BM_TextLayoutScreen)->Apply(FrameTiming);
 
 }  // namespace
 
