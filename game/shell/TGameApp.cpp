@@ -82,7 +82,7 @@ void TGameApp::Destroy() {
     delete app;
 }
 
-TGameApp::TGameApp() : mGlobals(this) {
+TGameApp::TGameApp() {
     BindScriptFunctions();
     // Both read "encryptionkey", which ConfigureGame stored.
     mPrefs = new TPrefsDB(true);

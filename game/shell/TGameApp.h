@@ -7,7 +7,7 @@
 // medals, and offers all of this to the window scripts as 23 global
 // functions of the window manager's main script. Main thread only.
 #include "engine/foundation/TString.h"
-#include "game/shell/TScriptGlobals.h"
+#include "engine/ui/TWindowGlobals.h"
 
 class TPrefsDB;
 class TNbHiscores;
@@ -101,7 +101,7 @@ private:
     TNbHiscores* mHiscores = nullptr;
     int mCurrentGameMode = 0;
     int mLastGameMode = 0;
-    TScriptGlobals mGlobals;
+    TWindowGlobals mGlobals;
 };
 
 // The game-mode and medal names behind ConfigureGame's settings and the

@@ -4,9 +4,7 @@
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/services/TGameState.h"
-#include "engine/foundation/TEvent.h"
-#include "engine/foundation/TPlatform.h"
-#include "engine/ui/TWindowManager.h"
+#include "game/shell/GameMain.h"
 #include "game/shell/TGameApp.h"
 
 namespace {
@@ -55,27 +53,6 @@ void DefineSessionMetrics() {
         SendMetricsBlocks(state);
     else
         Log("ERROR: DefineSessionMetrics: no game-state store.");
-}
-
-int GameMain(TPlatform* platform, const char*) {
-    // Until the game's own start-up joins here, the main loop only pumps the
-    // engine's events: a close request (the window's close button, or a
-    // termination signal) ends the program through the quit event.
-    // The display the game will ask for: 800 x 600 in a window.
-    platform->SetDisplayMode(800, 600, false);
-    Log("GameMain: pumping engine events until the window closes.");
-    TEvent event{};
-    for (;;) {
-        platform->GetEvent(&event);
-        if (TWindowManager* manager = TWindowManager::Get()) manager->HandleEvent(&event);
-        if (event.type == kEventClose) {
-            platform->PostQuitMessage(0);
-        } else if (event.type == kEventQuit) {
-            Log("GameMain: quit.");
-            break;
-        }
-    }
-    return 0;
 }
 
 std::string JoinCommandLine(int argc, const char* const* argv) {

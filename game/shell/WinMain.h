@@ -5,11 +5,6 @@
 // Writes the game's start-up settings into the global settings.
 void ConfigureGame();
 
-class TPlatform;
-
-// The game's main function, called by the engine entry once the engine is up.
-int GameMain(TPlatform* platform, const char* commandLine);
-
 // Declares the play-metrics blocks to the game-state store (its metrics
 // handler reads them).
 void DefineSessionMetrics();

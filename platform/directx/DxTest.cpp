@@ -122,20 +122,30 @@ DDPIXELFORMAT DisplayFormat(int bits) {
     return MakePixelFormat(FormatKind::Xrgb8888);
 }
 
-// Display modes the stand-in offers: each SDL mode at 16 and 32 bits.
+// Display modes the stand-in offers, each at 16 and 32 bits: the SDL modes
+// and the usual game sizes that fit the desktop.
 std::vector<test::Mode> DisplayModes() {
     if (t.modesSet) return t.modes;
     std::vector<test::Mode> out;
+    auto add = [&out](int width, int height) {
+        for (int bits : {16, 32}) {
+            bool dup = false;
+            for (const test::Mode& o : out) dup |= o.width == width && o.height == height && o.bits == bits;
+            if (!dup) out.push_back({width, height, bits});
+        }
+    };
     const int n = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetNumDisplayModes(0) : 0;
     for (int i = 0; i < n; ++i) {
         SDL_DisplayMode m;
-        if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
-        for (int bits : {16, 32}) {
-            bool dup = false;
-            for (const test::Mode& o : out) dup |= o.width == m.w && o.height == m.h && o.bits == bits;
-            if (!dup) out.push_back({m.w, m.h, bits});
-        }
+        if (SDL_GetDisplayMode(0, i, &m) == 0) add(m.w, m.h);
     }
+    // Full screen never switches the video mode: the picture is scaled to the
+    // desktop. So the usual game sizes that fit the desktop are modes too,
+    // whether the screen lists them or not (Xvfb lists only its own size).
+    const DesktopMode desktop = GetDesktopMode();
+    const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}};
+    for (const auto& size : sizes)
+        if (n > 0 && size[0] <= desktop.width && size[1] <= desktop.height) add(size[0], size[1]);
     return out;
 }
 

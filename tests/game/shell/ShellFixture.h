@@ -5,7 +5,9 @@
 // a fresh folder of the test: Script writes a file there and indexes it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
@@ -13,6 +15,7 @@
 #include "engine/foundation/TPrefsDB.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TSoundManager.h"
+#include "engine/script/TLuaObject.h"
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lua.h"
 #include "engine/services/TGameState.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/TModalWindow.h"
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowScript.h"
+#include "engine/ui/TWindowStyle.h"
 #include "game/shell/TGameApp.h"
 #include "game/shell/WinMain.h"
 #include "tests/harness/TestHarness.h"
@@ -51,6 +55,8 @@ protected:
     }
 
     void TearDown() override {
+        styles.clear();
+        tables.clear();
         TGameApp::Destroy();
         delete manager;
         delete sound;
@@ -79,10 +85,20 @@ protected:
         lua_pop(L(), 1);
         return out;
     }
+    // A creation table from Lua text (a table constructor), kept until the
+    // test ends.
+    TWindowStyle* Style(const std::string& constructor = "{}") {
+        EXPECT_EQ(lua_dostring(L(), ("return " + constructor).c_str()), 0) << constructor;
+        tables.emplace_back(new TLuaTable(L()));
+        styles.emplace_back(new TWindowStyle(tables.back().get()));
+        return styles.back().get();
+    }
     bool LogHas(const char* text) const {
         return testharness::ReadFile(GetLogPath().CStr()).find(text) != std::string::npos;
     }
 
+    std::vector<std::unique_ptr<TWindowStyle>> styles;
+    std::vector<std::unique_ptr<TLuaTable>> tables;
     std::string mUser;
     std::string mAssets;
     TPlatform* platform = nullptr;

@@ -1,0 +1,200 @@
+#include "game/shell/GameMain.h"
+
+#include <map>
+
+#include "engine/foundation/TEvent.h"
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TSettings.h"
+#include "engine/foundation/TStringTable.h"
+#include "engine/media/TRenderer.h"
+#include "engine/media/TTexture.h"
+#include "engine/services/TGameState.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TWindowManager.h"
+#include "engine/ui/TWindowScript.h"
+#include "game/shell/TChoosePlayer.h"
+#include "game/shell/TGameApp.h"
+#include "game/shell/TGardenLink.h"
+#include "game/shell/TOptions.h"
+#include "game/shell/WinMain.h"
+
+const char* const kGameWindowTypes[kGameWindowTypeCount] = {
+    "GameWindow",         "MainMenu",           "OptionsWindow",      "HiscoreWindow",       "SubmitWindow",
+    "ChoosePlayerWindow", "CreditsWindow",      "RolloverWindow",     "OverviewMain",        "OverviewStat",
+    "GardCertificate",    "LandCertificate",    "TourismCertificate", "AmbientalCertificate", "FloricultureAward",
+    "BotanicAward",       "GardenArtsAward",    "LandscapeAward",     "PopularityAward",     "QualityServicesAward",
+    "RecyclingAward",     "AmbientalPsvAward",  "TextEdit",
+};
+
+namespace {
+
+std::map<TString, TWindowFactory>& Factories() {
+    static std::map<TString, TWindowFactory> factories;
+    return factories;
+}
+
+// The shell's own window classes.
+void InstallShellFactories() {
+    SetGameWindowFactory("OptionsWindow", &TOptions::Create);
+    SetGameWindowFactory("ChoosePlayerWindow", &TChoosePlayer::Create);
+}
+
+// The cursor image of slot 0, with the hot spot of the game's cursors.
+void SetGameCursor(TPlatform* platform, const char* image) {
+    if (platform) platform->SetCursor(TTexture::Get(image), 22, 16, 0);
+}
+
+TWindowManager* Manager() { return TWindowManager::Get(); }
+
+// Takes a closed garden out of the window tree, so that nothing of it (its
+// timer above all) outlives the garden's objects.
+void RemoveGardenWindow(TWindow* garden) {
+    TWindowManager* manager = Manager();
+    if (!garden || !manager) return;
+    for (TWindow* layer : manager->GetModalStack()) {
+        if (layer == garden) {
+            manager->DoPopModal(garden->GetIdString());
+            return;
+        }
+    }
+    if (TWindow* parent = garden->GetParent()) {
+        parent->RemoveChild(garden);
+        manager->DestroyWindow(garden);
+    }
+}
+
+// The quit event: saves and clears a running garden; true when the game ends.
+bool OnQuit(TGameApp* app) {
+    TGardenLink* garden = TGardenLink::Get();
+    TWindow* screen = garden ? garden->GetWindow() : nullptr;
+    if (app->GetLastGameMode() == 2 && screen) {
+        if (!garden->IsComicRunning() && !garden->IsTutorialRunning()) {
+            garden->SetAutosave(false);
+            garden->SaveGame();
+        }
+        garden->ClearAll();
+        RemoveGardenWindow(screen);
+    }
+    return app->GetLastGameMode() == app->GetCurrentGameMode();
+}
+
+}  // namespace
+
+void SetGameWindowFactory(TString type, TWindowFactory factory) {
+    if (factory)
+        Factories()[type] = factory;
+    else
+        Factories().erase(type);
+}
+
+TWindowFactory GetGameWindowFactory(TString type) {
+    auto it = Factories().find(type);
+    return it == Factories().end() ? nullptr : it->second;
+}
+
+int RegisterGameWindowTypes(TWindowManager* manager) {
+    InstallShellFactories();
+    int registered = 0;
+    for (const char* type : kGameWindowTypes) {
+        TWindowFactory factory = GetGameWindowFactory(type);
+        if (!factory) {
+            Log("RegisterGameWindowTypes: no window class for \"%s\" in this build.", type);
+            continue;
+        }
+        manager->AddWindowType(type, factory);
+        ++registered;
+    }
+    return registered;
+}
+
+bool PressButton(TWindow* root, TString name) {
+    TWindow* found = root ? root->FindChild(name, -1) : nullptr;
+    if (!found || !found->IsKindOf(TButton::ClassId())) return false;
+    static_cast<TButton*>(found)->Press();
+    return true;
+}
+
+bool PressGardenMenuButton() {
+    TGardenLink* garden = TGardenLink::Get();
+    TWindow* screen = garden ? garden->GetWindow() : nullptr;
+    if (!screen || garden->IsPaused() || garden->IsComicRunning()) return false;
+    return PressButton(screen, "MenuButton");
+}
+
+void StartGame(TPlatform* platform) {
+    if (TRenderer* renderer = TRenderer::Get()) {
+        renderer->SetRenderOption("new_subtractive", "1");
+        renderer->SetRenderOption("new_render_blend", "1");
+        renderer->SetRenderOption("texture_rectangle", "1");
+    }
+    DefineSessionMetrics();
+    if (TStringTable* strings = platform->GetStringTable()) platform->SetWindowTitle(strings->GetString("windowtitle"));
+
+    TGameApp::Create()->ApplyDisplaySettings();
+
+    SetGameCursor(platform, "cursor/cursor01.png");
+    // Hidden until the scripts show it ("CPP_EnableCursor").
+    platform->ShowCursor(false);
+
+    TWindowManager* manager = Manager();
+    if (!manager) {
+        Log("ERROR: StartGame: no window manager.");
+        return;
+    }
+    RegisterGameWindowTypes(manager);
+    if (TWindowScript* script = manager->GetScript()) script->RunScript("scripts/mainloop.lua");
+}
+
+bool HandleGameEvent(TEvent* event, bool* quitFlag) {
+    TGameApp* app = TGameApp::Get();
+    switch (event->type) {
+    case kEventClose:
+        if (app && app->GetCurrentGameMode() > 0) {
+            // A game runs: the script asks the player.
+            if (Manager() && Manager()->GetScript()) Manager()->GetScript()->RunScript("scripts/quitverify.lua");
+        } else {
+            *quitFlag = true;
+        }
+        if (app) app->SetLastGameMode(app->GetCurrentGameMode());
+        break;
+    case kEventQuit:
+        if (!app || OnQuit(app)) {
+            TGameApp::Destroy();
+            return true;
+        }
+        break;
+    case kEventActivate:
+        if (event->code != 1) PressGardenMenuButton();
+        break;
+    case kEventFullScreen:
+        PressGardenMenuButton();
+        if (app) app->SaveFullScreenState();
+        break;
+    default:
+        break;
+    }
+    if (*quitFlag) {
+        TGameApp::Destroy();
+        return true;
+    }
+    if (TWindowManager* manager = Manager()) manager->HandleEvent(event);
+    if (event->type == kEventMouseMove || event->type == kEventMouseHover) {
+        TGardenLink* garden = TGardenLink::Get();
+        if (garden && garden->GetWindow()) garden->SetLastMousePosition(event->x, event->y);
+    }
+    return false;
+}
+
+int GameMain(TPlatform* platform, const char*) {
+    StartGame(platform);
+    Log("GameMain: pumping engine events until the game quits.");
+    TEvent event{};
+    bool quit = false;
+    for (;;) {
+        platform->GetEvent(&event);
+        if (HandleGameEvent(&event, &quit)) break;
+    }
+    Log("GameMain: quit.");
+    return 0;
+}

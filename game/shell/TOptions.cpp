@@ -1,0 +1,77 @@
+#include "game/shell/TOptions.h"
+
+#include <cmath>
+
+#include "engine/foundation/TPrefsDB.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TMessage.h"
+#include "engine/ui/TSlider.h"
+#include "game/shell/TGameApp.h"
+
+namespace {
+
+// The child of that name when it is of the class, else null.
+template <class T>
+T* FindControl(TWindow* window, const char* name) {
+    TWindow* found = window->FindChild(name, -1);
+    return found && found->IsKindOf(T::ClassId()) ? static_cast<T*>(found) : nullptr;
+}
+
+TPrefsDB* Prefs() {
+    TGameApp* app = TGameApp::Get();
+    return app ? app->GetPrefsDB() : nullptr;
+}
+
+int CurrentUser(TPrefsDB* prefs) { return prefs->GetInt("curuser", -1); }
+
+}  // namespace
+
+void* TOptions::Create() { return new TOptions; }
+
+TClassId TOptions::ClassId() { return reinterpret_cast<TClassId>(&TOptions::Create); }
+
+TOptions::TOptions() { mGlobals.Bind("SaveVolumes", this, &TOptions::SaveVolumes); }
+
+TOptions::~TOptions() = default;
+
+const char* TOptions::GetClassName() const { return "TOptions"; }
+
+bool TOptions::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
+
+int TOptions::SliderToLevel(float value) { return static_cast<int>(std::lround(value * 1000.0)); }
+
+void TOptions::PostCreate(TWindowStyle*) {
+    TGameApp* app = TGameApp::Get();
+    TPrefsDB* prefs = Prefs();
+    if (!app || !prefs) return;
+    if (TButton* box = FindControl<TButton>(this, "fullscreen")) box->SetToggleState(app->IsFullScreen());
+    if (TButton* box = FindControl<TButton>(this, "mutebox"))
+        box->SetToggleState(prefs->GetInt("soundoff", 0, CurrentUser(prefs)) == 1);
+    // Not quiet: the sliders' change messages set the play groups.
+    if (TSlider* slider = FindControl<TSlider>(this, "sfxlevelslider"))
+        slider->SetValue(LevelToSlider(prefs->GetInt("soundlevel", TGameApp::kDefaultLevel, CurrentUser(prefs))), false);
+    if (TSlider* slider = FindControl<TSlider>(this, "musiclevelslider"))
+        slider->SetValue(LevelToSlider(prefs->GetInt("musiclevel", TGameApp::kDefaultLevel, CurrentUser(prefs))), false);
+}
+
+bool TOptions::OnMessage(TMessage* message) {
+    if (message->mType != kSliderValChanged) return false;
+    const bool effects = message->mName == TString("sfxlevelslider");
+    if (!effects && message->mName != TString("musiclevelslider")) return false;
+    TSlider* slider = FindControl<TSlider>(this, message->mName.CStr());
+    if (!slider) return false;
+    if (effects)
+        TGameApp::SetEffectsVolume(slider->GetValue());
+    else
+        TGameApp::SetMusicVolume(slider->GetValue());
+    return true;
+}
+
+void TOptions::SaveVolumes() {
+    TPrefsDB* prefs = Prefs();
+    if (!prefs) return;
+    if (TSlider* slider = FindControl<TSlider>(this, "sfxlevelslider"))
+        prefs->SetInt("soundlevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs));
+    if (TSlider* slider = FindControl<TSlider>(this, "musiclevelslider"))
+        prefs->SetInt("musiclevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs));
+}

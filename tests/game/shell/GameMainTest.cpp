@@ -1,0 +1,213 @@
+// The main loop's game actions: close, quit, deactivation and the full-screen
+// switch, the garden's mouse position, and the game's window types.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/TEvent.h"
+#include "engine/foundation/TPrefsDB.h"
+#include "engine/ui/TButton.h"
+#include "game/shell/GameMain.h"
+#include "game/shell/TGardenLink.h"
+#include "tests/game/shell/ShellFixture.h"
+
+namespace {
+
+using shelltest::ShellFixture;
+
+// A garden with flags set by the test; its screen holds a toggle button
+// "MenuButton", so a press shows in the button's state.
+class FakeGarden : public TGardenLink {
+public:
+    TWindow* GetWindow() override { return mOpen ? mWindow : nullptr; }
+    bool IsPaused() override { return mPaused; }
+    bool IsComicRunning() override { return mComic; }
+    bool IsTutorialRunning() override { return mTutorial; }
+    void SetAutosave(bool on) override { mAutosave = on; }
+    void SaveGame() override { ++mSaves; }
+    void ClearAll() override { ++mClears; }
+    void SetLastMousePosition(int32_t x, int32_t y) override {
+        mMouseX = x;
+        mMouseY = y;
+    }
+
+    TWindow* mWindow = nullptr;
+    TButton* mMenuButton = nullptr;
+    bool mOpen = true;
+    bool mPaused = false;
+    bool mComic = false;
+    bool mTutorial = false;
+    bool mAutosave = true;
+    int mSaves = 0;
+    int mClears = 0;
+    int mMouseX = -1;
+    int mMouseY = -1;
+};
+
+// A garden screen that tells when it is deleted.
+class GardenScreen : public TWindow {
+public:
+    ~GardenScreen() override { *mDeleted = true; }
+    bool* mDeleted = nullptr;
+};
+
+class GameMainTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        TGameApp::Create();
+        NewScreen();
+        TGardenLink::Set(&garden);
+        Script("scripts/quitverify.lua", "verified = (verified or 0) + 1\n");
+    }
+    // A garden screen in the root screen, its "MenuButton" in a child.
+    void NewScreen() {
+        auto* window = new GardenScreen;
+        deleted = false;
+        window->mDeleted = &deleted;
+        garden.mWindow = window;
+        window->SetName("garden");
+        screen->AddChild(window, true);
+        window->SetSize(800, 600);
+        TWindow* hud = new TWindow;
+        window->AddChild(hud, true);
+        garden.mMenuButton = static_cast<TButton*>(TButton::Create());
+        garden.mMenuButton->SetName("MenuButton");
+        garden.mMenuButton->SetType(TButton::kToggle);
+        hud->AddChild(garden.mMenuButton, true);
+    }
+    void TearDown() override {
+        TGardenLink::Set(nullptr);
+        ShellFixture::TearDown();
+    }
+
+    // One pass of the loop with an event of the type; true when it ended.
+    bool Pass(int type, int code = 0, int x = 0, int y = 0) {
+        TEvent event{type, code, x, y, 0};
+        return HandleGameEvent(&event, &quit);
+    }
+    TGameApp* App() { return TGameApp::Get(); }
+    bool MenuPressed() { return garden.mMenuButton->GetToggleState(); }
+
+    FakeGarden garden;
+    bool quit = false;
+    bool deleted = false;
+};
+
+TEST_F(GameMainTest, CloseWithoutAGameEndsAtOnceWithoutSaving) {
+    EXPECT_TRUE(Pass(kEventClose));
+    EXPECT_EQ(App(), nullptr);
+    EXPECT_EQ(Global("verified"), "nil");
+    EXPECT_EQ(garden.mSaves, 0);
+    EXPECT_EQ(garden.mClears, 0);
+}
+
+TEST_F(GameMainTest, CloseDuringAGameAsksThroughQuitVerify) {
+    App()->SetCurrentGameMode(2);
+    App()->SetLastGameMode(0);
+    EXPECT_FALSE(Pass(kEventClose));
+    EXPECT_EQ(Global("verified"), "1");
+    EXPECT_EQ(App()->GetLastGameMode(), 2);
+    // The script's quit then ends the game, saving the garden.
+    EXPECT_TRUE(Pass(kEventQuit));
+    EXPECT_EQ(garden.mSaves, 1);
+    EXPECT_FALSE(garden.mAutosave);
+    EXPECT_EQ(App(), nullptr);
+}
+
+TEST_F(GameMainTest, QuitSavesAndClearsTheGardenByTheModes) {
+    struct Case {
+        int last, current;
+        bool comic, tutorial;
+        int saves, clears;
+        bool ends;
+    };
+    const Case cases[] = {
+        {2, 2, false, false, 1, 1, true},
+        {2, 2, true, false, 0, 1, true},   // comic: cleared, not saved
+        {2, 2, false, true, 0, 1, true},   // tutorial: the same
+        {2, 1, false, false, 1, 1, false}, // modes differ: the loop goes on
+        {1, 1, false, false, 0, 0, true},  // game mode 1 keeps no garden
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.last << "/" << c.current << c.comic << c.tutorial);
+        if (!App()) TGameApp::Create();
+        NewScreen();
+        garden.mSaves = garden.mClears = 0;
+        garden.mComic = c.comic;
+        garden.mTutorial = c.tutorial;
+        App()->SetLastGameMode(c.last);
+        App()->SetCurrentGameMode(c.current);
+        EXPECT_EQ(Pass(kEventQuit), c.ends);
+        EXPECT_EQ(garden.mSaves, c.saves);
+        EXPECT_EQ(garden.mClears, c.clears);
+        EXPECT_EQ(App() == nullptr, c.ends);
+        // A cleared garden's screen leaves the tree (its timer with it) and
+        // is deleted by the next event at the latest.
+        Pass(kEventIdle);
+        EXPECT_EQ(deleted, c.clears == 1);
+    }
+}
+
+TEST_F(GameMainTest, DeactivationPressesTheMenuButtonOfARunningGarden) {
+    EXPECT_FALSE(Pass(kEventActivate, 1));
+    EXPECT_FALSE(MenuPressed());
+    Pass(kEventActivate, 0);
+    EXPECT_TRUE(MenuPressed());
+
+    garden.mPaused = true;
+    Pass(kEventActivate, 0);
+    EXPECT_TRUE(MenuPressed());  // not pressed again
+    garden.mPaused = false;
+    garden.mComic = true;
+    Pass(kEventActivate, 0);
+    EXPECT_TRUE(MenuPressed());
+    garden.mComic = false;
+    garden.mOpen = false;
+    Pass(kEventActivate, 0);
+    EXPECT_TRUE(MenuPressed());
+}
+
+TEST_F(GameMainTest, FullScreenSwitchPressesAndAlwaysStoresTheState) {
+    App()->GetPrefsDB()->SetInt("fullscreen", 1);
+    Pass(kEventFullScreen, 0);
+    EXPECT_TRUE(MenuPressed());
+    EXPECT_EQ(App()->GetPrefsDB()->GetInt("fullscreen", 9), 0);
+
+    garden.mOpen = false;
+    App()->GetPrefsDB()->SetInt("fullscreen", 1);
+    Pass(kEventFullScreen, 0);
+    EXPECT_EQ(App()->GetPrefsDB()->GetInt("fullscreen", 9), 0);
+}
+
+TEST_F(GameMainTest, MousePositionsReachTheGardenOnMoveAndHoverOnly) {
+    Pass(kEventMouseDown, 0, 5, 6);
+    EXPECT_EQ(garden.mMouseX, -1);
+    Pass(kEventMouseMove, 0, 15, 16);
+    EXPECT_EQ(garden.mMouseX, 15);
+    Pass(kEventMouseHover, 0, 25, 26);
+    EXPECT_EQ(garden.mMouseY, 26);
+    garden.mOpen = false;
+    Pass(kEventMouseMove, 0, 35, 36);
+    EXPECT_EQ(garden.mMouseX, 25);
+}
+
+void* MakeWindow() { return new TWindow; }
+
+TEST_F(ShellFixture, GameWindowTypesWithAFactoryAreRegistered) {
+    SetGameWindowFactory("OverviewMain", &MakeWindow);
+    const int registered = RegisterGameWindowTypes(manager);
+    SetGameWindowFactory("OverviewMain", nullptr);
+    EXPECT_GE(registered, 3);
+    auto isFunction = [&](const char* name) {
+        lua_pushstring(L(), name);
+        lua_gettable(L(), LUA_GLOBALSINDEX);
+        const bool f = lua_isfunction(L(), -1);
+        lua_pop(L(), 1);
+        return f;
+    };
+    for (const char* type : {"OptionsWindow", "ChoosePlayerWindow", "OverviewMain"})
+        EXPECT_TRUE(isFunction(type)) << type;
+    EXPECT_FALSE(isFunction("OverviewStat"));
+    EXPECT_TRUE(LogHas("no window class for \"OverviewStat\""));
+}
+
+}  // namespace
