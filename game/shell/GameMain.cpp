@@ -14,8 +14,10 @@
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowScript.h"
 #include "game/shell/TChoosePlayer.h"
+#include "game/shell/TCredits.h"
 #include "game/shell/TGameApp.h"
 #include "game/shell/TGardenLink.h"
+#include "game/shell/TMainMenu.h"
 #include "game/shell/TOptions.h"
 #include "game/shell/WinMain.h"
 
@@ -36,8 +38,10 @@ std::map<TString, TWindowFactory>& Factories() {
 
 // The shell's own window classes.
 void InstallShellFactories() {
+    SetGameWindowFactory("MainMenu", &TMainMenu::Create);
     SetGameWindowFactory("OptionsWindow", &TOptions::Create);
     SetGameWindowFactory("ChoosePlayerWindow", &TChoosePlayer::Create);
+    SetGameWindowFactory("CreditsWindow", &TCredits::Create);
 }
 
 // The cursor image of slot 0, with the hot spot of the game's cursors.

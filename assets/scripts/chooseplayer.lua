@@ -1,0 +1,89 @@
+-- The player choice: one radio button per gardener (at most ten, in two
+-- columns), "New Gardener", "Delete" and "OK", which makes the chosen
+-- gardener the current one. The ChoosePlayerWindow hands the list to
+-- UpdatePlayerChoices when it opens; the script asks for it again after a
+-- change.
+
+-- current: index of the current gardener (-1: none); count: the number of
+-- gardeners; names: the first ten names, as plain Lua strings.
+function UpdatePlayerChoices(current, count, names)
+  for i = 0, 9 do
+    local name = names[i + 1]
+    EnableWindow("button" .. i, name ~= nil)
+    EnableWindow("name" .. i, name ~= nil)
+    if name then
+      SetLabel("name" .. i, LiteralText(name))
+    end
+  end
+  if current >= 0 and current < 10 then
+    SetButtonToggleState("button" .. current, true)
+  end
+  EnableWindow("deleteplayer", count > 0)
+  EnableWindow("empty", count == 0)
+end
+
+local function NewPlayer()
+  if GetNumUsers() >= 10 then
+    MessageBox("newplayertitle", GetString("namefull"))
+    return
+  end
+  DoModal("scripts/newplayer.lua")
+  SetPlayerChoices()
+end
+
+local function DeletePlayer()
+  if GetNumUsers() == 0 then
+    return
+  end
+  local index = GetCurrentSelectedUser()
+  local name = GetSelectedPlayerName()
+  local answer = MessageBox("deleteplayertitle", GetString("deleteplayerconfirm", LiteralText(name)), true)
+  if answer ~= "yes" then
+    return
+  end
+  CPP_RemoveFile(name)
+  DeleteUser(index)
+  SetPlayerChoices()
+end
+
+local function Choose()
+  if GetNumUsers() > 0 then
+    SetCurrentUser(GetCurrentSelectedUser())
+  end
+  CloseWindow("ok")
+end
+
+local rows = {}
+for i = 0, 9 do
+  local column = math.floor(i / 5)
+  local x = 46 + column * 200
+  local y = 96 + math.mod(i, 5) * 34
+  if i == 0 then
+    table.insert(rows, BeginGroup())
+  end
+  table.insert(rows, Button {
+    name = "button" .. i, x = x, y = y, type = kRadio,
+    graphics = {"ui/radio_off_normal", "ui/radio_on_normal", "ui/radio_off_rollover", "ui/radio_on_rollover"},
+    sound = "audio/sfx/button_press",
+  })
+  table.insert(rows, FrontText {name = "name" .. i, text = " ", x = x + 36, y = y, w = 160, h = 32, size = 19,
+                                flags = kHAlignLeft + kVAlignCenter})
+end
+
+MakeDialog {
+  FrontPanel {
+    type = ChoosePlayerWindow,
+    name = "chooseplayer",
+    FrontText {name = "title", label = "chooseplayertitle", x = 30, y = 26, w = 420, h = 38, size = 28, color = kLeaf},
+    FrontText {name = "hint", label = "chooseplayerhint", x = 30, y = 62, w = 420, h = 26, size = 16,
+               color = kInkSoft},
+    FrontText {name = "empty", label = "noplayers", x = 30, y = 130, w = 420, h = 60, size = 18},
+    Group(rows),
+    FrontButton {name = "newplayer", label = "newplayer", x = 22, y = 266, scale = 0.72, size = 18,
+                 command = NewPlayer},
+    FrontButton {name = "deleteplayer", label = "deleteplayer", x = 168, y = 266, scale = 0.72, size = 18,
+                 command = DeletePlayer},
+    FrontButton {name = "ok", label = "ok", x = 314, y = 266, scale = 0.72, size = 18, default = true,
+                 cancel = true, command = Choose},
+  },
+}

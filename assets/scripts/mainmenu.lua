@@ -1,0 +1,72 @@
+-- The main menu: the animated title scene (drawn by the MainMenu window
+-- itself), the greeting of the current gardener and the menu's buttons.
+
+-- The garden opens after a short "loading" moment: the first press shows
+-- the note and arms the menu, which presses "gamemode1" again a few updates
+-- later; that second press starts the game.
+local function PlayMode1()
+  if gLoadingGame then
+    StartGame(1)
+    return
+  end
+  gLoadingGame = true
+  EnableWindow("loading", true)
+  CPP_SetLoading(true)
+end
+
+local function ChangePlayer()
+  DoModal("scripts/chooseplayer.lua")
+  AskForFirstPlayer()
+  SetWelcomeName()
+  EnableWindow("welcome", GetNumUsers() > 0)
+  EnableWindow("changeplayer", GetNumUsers() > 0)
+end
+
+local function Quit()
+  -- No game runs here: nothing to save, the program ends at once.
+  PopModal("scripts/mainmenu.lua")
+end
+
+local kColumnX = 310
+local kColumnY = 262
+local kStep = 54
+local kScale = 0.9
+
+MakeDialog {
+  -- The sky behind the scene: the garden's picture leaves it open, and the
+  -- clouds drift between the two.
+  Bitmap {name = "sky", x = 0, y = 0, image = "backgrounds/main_menu_sky"},
+  MainMenu {
+    name = "mainmenu", x = 0, y = 0, w = 800, h = 600,
+    FrontText {name = "welcome", text = " ", x = 20, y = 8, w = 400, h = 40, size = 22,
+               flags = kHAlignLeft + kVAlignCenter},
+    FrontButton {name = "changeplayer", label = "changeplayer", x = 20, y = 48, scale = 0.8, size = 16,
+                 command = ChangePlayer},
+    FrontButton {name = "gamemode1", label = "gamemode1", x = kColumnX, y = kColumnY, scale = kScale,
+                 command = PlayMode1},
+    FrontButton {name = "gamemode2", label = "gamemode2", x = kColumnX, y = kColumnY + kStep, scale = kScale,
+                 command = function() StartGame(2) end},
+    FrontButton {name = "options", label = "options", x = kColumnX, y = kColumnY + 2 * kStep, scale = kScale,
+                 command = function() DoModal("scripts/options.lua") end},
+    FrontButton {name = "hiscores", label = "hiscores", x = kColumnX, y = kColumnY + 3 * kStep, scale = kScale,
+                 command = function() DoModal("scripts/hiscores.lua") end},
+    FrontButton {name = "credits", label = "credits", x = kColumnX, y = kColumnY + 4 * kStep, scale = kScale,
+                 command = function() DoModal("scripts/credits.lua") end},
+    FrontButton {name = "quit", label = "quit", x = kColumnX, y = kColumnY + 5 * kStep, scale = kScale,
+                 command = Quit},
+    FrontText {name = "loading", label = "loading", x = 0, y = 566, w = 800, h = 30, size = 20, color = kCream},
+  },
+}
+
+EnableWindow("loading", false)
+-- A first start asks for the gardener's name over the menu.
+if GetNumUsers() == 0 then
+  AskForFirstPlayer()
+  SetWelcomeName()
+  EnableWindow("welcome", true)
+  EnableWindow("changeplayer", true)
+end
+-- Hiscores and credits need their windows; a build without them leaves
+-- their buttons out.
+EnableWindow("hiscores", HiscoreWindow ~= nil)
+EnableWindow("credits", CreditsWindow ~= nil)

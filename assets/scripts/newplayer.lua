@@ -1,0 +1,37 @@
+-- A new gardener: the name field with "OK" and "Cancel". OK refuses an
+-- empty name and a name already in use (whatever its letter case). When the
+-- game has no gardener yet (gFirstPlayer), a name must be given: no Cancel.
+local function Accept()
+  local name = GetLabel("playername")
+  name = string.gsub(name, "^%s+", "")
+  name = string.gsub(name, "%s+$", "")
+  if name == "" then
+    MessageBox("newplayertitle", GetString("nameempty"))
+    return
+  end
+  if IsNameInUse(name) then
+    MessageBox("newplayertitle", GetString("nameinuse", LiteralText(name)))
+    return
+  end
+  CreateNewUser(name)
+  CloseWindow("ok")
+end
+
+MakeDialog {
+  FrontPanel {
+    name = "newplayer",
+    FrontText {name = "title", label = "newplayertitle", x = 30, y = 30, w = 420, h = 40, size = 30, color = kLeaf},
+    FrontText {name = "prompt", label = "newplayerprompt", x = 30, y = 86, w = 420, h = 30, size = 19},
+    Bitmap {name = "fieldimage", x = 120, y = 140, image = "ui/textfield_normal"},
+    TextEdit {name = "playername", x = 134, y = 144, w = 212, h = 28, label = "", length = 17,
+              font = {"__DEFAULT", 20, kInk}, flags = kVAlignCenter},
+    FrontButton {name = "ok", label = "ok", x = 50, y = 256, scale = 0.8, default = true, command = Accept},
+    FrontButton {name = "cancel", label = "cancel", x = 270, y = 256, scale = 0.8, close = true, cancel = true},
+  },
+}
+if gFirstPlayer then
+  -- A name must be given: no Cancel, and OK in the middle.
+  EnableWindow("cancel", false)
+  SetPosition("ok", 160, 256)
+end
+SetFocus("playername")
