@@ -17,8 +17,10 @@
 #include "game/shell/TCredits.h"
 #include "game/shell/TGameApp.h"
 #include "game/shell/TGardenLink.h"
+#include "game/shell/THiscore.h"
 #include "game/shell/TMainMenu.h"
 #include "game/shell/TOptions.h"
+#include "game/shell/TServerSubmit.h"
 #include "game/shell/WinMain.h"
 
 const char* const kGameWindowTypes[kGameWindowTypeCount] = {
@@ -40,6 +42,8 @@ std::map<TString, TWindowFactory>& Factories() {
 void InstallShellFactories() {
     SetGameWindowFactory("MainMenu", &TMainMenu::Create);
     SetGameWindowFactory("OptionsWindow", &TOptions::Create);
+    SetGameWindowFactory("HiscoreWindow", &THiscore::Create);
+    SetGameWindowFactory("SubmitWindow", &TServerSubmit::Create);
     SetGameWindowFactory("ChoosePlayerWindow", &TChoosePlayer::Create);
     SetGameWindowFactory("CreditsWindow", &TCredits::Create);
 }
@@ -106,7 +110,12 @@ int RegisterGameWindowTypes(TWindowManager* manager) {
             Log("RegisterGameWindowTypes: no window class for \"%s\" in this build.", type);
             continue;
         }
-        manager->AddWindowType(type, factory);
+        // The submission window's own registration also binds its set-up
+        // function.
+        if (factory == &TServerSubmit::Create)
+            TServerSubmit::Register();
+        else
+            manager->AddWindowType(type, factory);
         ++registered;
     }
     return registered;

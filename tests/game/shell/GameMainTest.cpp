@@ -196,7 +196,7 @@ TEST_F(ShellFixture, GameWindowTypesWithAFactoryAreRegistered) {
     SetGameWindowFactory("OverviewMain", &MakeWindow);
     const int registered = RegisterGameWindowTypes(manager);
     SetGameWindowFactory("OverviewMain", nullptr);
-    EXPECT_GE(registered, 5);
+    EXPECT_GE(registered, 7);
     auto isFunction = [&](const char* name) {
         lua_pushstring(L(), name);
         lua_gettable(L(), LUA_GLOBALSINDEX);
@@ -204,7 +204,8 @@ TEST_F(ShellFixture, GameWindowTypesWithAFactoryAreRegistered) {
         lua_pop(L(), 1);
         return f;
     };
-    for (const char* type : {"MainMenu", "OptionsWindow", "ChoosePlayerWindow", "CreditsWindow", "OverviewMain"})
+    for (const char* type : {"MainMenu", "OptionsWindow", "HiscoreWindow", "SubmitWindow", "ChoosePlayerWindow",
+                             "CreditsWindow", "OverviewMain", "GetLuaServerSubmitSetupVars"})
         EXPECT_TRUE(isFunction(type)) << type;
     EXPECT_FALSE(isFunction("OverviewStat"));
     EXPECT_TRUE(LogHas("no window class for \"OverviewStat\""));
