@@ -15,11 +15,13 @@
 #include "engine/ui/TWindowScript.h"
 #include "game/shell/TChoosePlayer.h"
 #include "game/shell/TCredits.h"
+#include "game/shell/TCustomTextEdit.h"
 #include "game/shell/TGameApp.h"
 #include "game/shell/TGardenLink.h"
 #include "game/shell/THiscore.h"
 #include "game/shell/TMainMenu.h"
 #include "game/shell/TOptions.h"
+#include "game/shell/TRolloverWindow.h"
 #include "game/shell/TServerSubmit.h"
 #include "game/shell/WinMain.h"
 
@@ -46,6 +48,9 @@ void InstallShellFactories() {
     SetGameWindowFactory("SubmitWindow", &TServerSubmit::Create);
     SetGameWindowFactory("ChoosePlayerWindow", &TChoosePlayer::Create);
     SetGameWindowFactory("CreditsWindow", &TCredits::Create);
+    SetGameWindowFactory("RolloverWindow", &TRolloverWindow::Create);
+    // The game's text field takes the toolkit's type name.
+    SetGameWindowFactory("TextEdit", &TCustomTextEdit::Create);
 }
 
 // The cursor image of slot 0, with the hot spot of the game's cursors.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/foundation/TPlatformUtils.h"
+#include "game/shell/GameMain.h"
 #include "game/shell/TCustomTextEdit.h"
+#include "game/shell/TRolloverWindow.h"
 #include "tests/engine/ui/TextWindowFixture.h"
 
 namespace {
@@ -137,6 +139,21 @@ TEST_F(CustomTextEdit, AnswersAsItsClass) {
     EXPECT_TRUE(field->IsKindOf(TTextEdit::ClassId()));
     EXPECT_TRUE(field->IsKindOf(TText::ClassId()));
     EXPECT_TRUE(field->IsKindOf(TWindow::ClassId()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomTextEdit, TheGameRegistersItsFieldAndTheRolloverArea) {
+    RegisterGameWindowTypes(manager);
+    Lua("MakeDialog{ TextEdit{ name = 'playername', w = 200, h = 30 }, RolloverWindow{ name = 'area' } }");
+    TWindow* field = screen->FindChild("playername", -1);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->IsKindOf(TCustomTextEdit::ClassId()));
+    TWindow* area = screen->FindChild("area", -1);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->IsKindOf(TRolloverWindow::ClassId()));
 }
 
 }  // namespace
