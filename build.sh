@@ -12,7 +12,7 @@ PACKAGES=(
   libogg-dev libvorbis-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lua5.1 xdg-utils ccache
-  xvfb x11-apps imagemagick
+  xvfb x11-apps imagemagick xdotool
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev
 )

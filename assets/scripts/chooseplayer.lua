@@ -55,9 +55,13 @@ end
 
 local rows = {}
 for i = 0, 9 do
-  local column = math.floor(i / 5)
+  -- Five rows in each of two columns.
+  local column = 0
+  if i >= 5 then
+    column = 1
+  end
   local x = 46 + column * 200
-  local y = 96 + math.mod(i, 5) * 34
+  local y = 96 + (i - column * 5) * 34
   if i == 0 then
     table.insert(rows, BeginGroup())
   end
