@@ -483,6 +483,17 @@ HRESULT IDirectDraw7::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWOR
     if (!known) return DDERR_UNSUPPORTEDMODE;
     // The screen keeps the desktop's video mode: the window covers the
     // desktop and the picture is scaled to it with its proportions kept.
+    // The window is first given the desktop's size at its origin: without a
+    // window manager (a bare X server) the full-screen request alone leaves
+    // the X window at its old size while SDL reports the desktop's, and the
+    // picture would be cut to the window's corner.
+    if (!(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN)) {
+        const DesktopMode desktop = GetDesktopMode();
+        if (desktop.width > 0 && desktop.height > 0) {
+            SDL_SetWindowPosition(mWindow, 0, 0);
+            SDL_SetWindowSize(mWindow, desktop.width, desktop.height);
+        }
+    }
     if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: full screen refused: %s", SDL_GetError());
     mModeSet = true;
