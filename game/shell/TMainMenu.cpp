@@ -6,6 +6,7 @@
 #include "engine/media/TRenderer.h"
 #include "engine/media/TSound.h"
 #include "engine/media/TTexture.h"
+#include "engine/ui/TMarkupEscape.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindowManager.h"
 #include "game/shell/GameMain.h"
@@ -158,7 +159,8 @@ void TMainMenu::SetWelcomeName() {
     TPlatform* platform = TPlatform::Get();
     TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
     if (!welcome || !welcome->IsKindOf(TText::ClassId()) || !strings) return;
-    static_cast<TText*>(welcome)->SetText(strings->GetString("welcome", app->GetCurrentUserName()));
+    // The name is shown as typed: it never becomes markup.
+    static_cast<TText*>(welcome)->SetText(strings->GetString("welcome", EscapeMarkup(app->GetCurrentUserName())));
 }
 
 void TMainMenu::SetLoading(bool loading) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/TPrefsDB.h"
+#include "engine/foundation/TStringTable.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
 #include "game/shell/QuelSprite.h"
@@ -96,6 +97,18 @@ TEST_F(MainMenuTest, GreetingFollowsThePlayers) {
     menu->SetWelcomeName();
     EXPECT_FALSE(welcome->HasFlag(kWindowShown));
     EXPECT_FALSE(change->HasFlag(kWindowShown));
+
+    // With a player the greeting names it, markup and all shown as typed.
+    ASSERT_NE(platform->GetStringTable(), nullptr);
+    platform->GetStringTable()->Clear();
+    const std::string table = "<Workbook><Table><Row><Cell><Data>welcome</Data></Cell><Cell><Data>Hi %1%!</Data>"
+                              "</Cell></Row></Table></Workbook>";
+    testharness::WriteFile(mAssets + "s.xml", table);
+    platform->GetStringTable()->Load(("::" + mAssets + "s.xml").c_str());
+    app->CreateNewUser("<b>Ann\\");
+    welcome->Init(Style("{name = 'welcome', w = 300, h = 30}"));
+    menu->SetWelcomeName();
+    EXPECT_EQ(welcome->GetText(), TString("Hi \\<b>Ann\\\\!"));
 }
 
 TEST_F(MainMenuTest, RemoveFileDeletesOnlyThatPlayersSave) {
