@@ -209,8 +209,15 @@ TEST_F(QuelSpriteTest, RotationKeepsThePosition) {
     EXPECT_EQ(bounds, TRect(25, 35, 35, 45));
 }
 
-// Animations need the display to load their images.
-class QuelAnimatedSpriteTest : public mediatest::ImageFixture {};
+// Animations need the display to load their images. A renderer left by an
+// earlier test of the same process would not be this display's.
+class QuelAnimatedSpriteTest : public mediatest::ImageFixture {
+protected:
+    void SetUp() override {
+        TRenderer::Destroy();
+        ImageFixture::SetUp();
+    }
+};
 
 TEST_F(QuelAnimatedSpriteTest, SetAnimationDoesNotRestartTheRunningOne) {
     AddAsset("images/anim/walker.xml",
