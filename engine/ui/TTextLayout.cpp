@@ -788,12 +788,9 @@ void TTextLayout::Draw(TVec2 position, int32_t maxHeight, float scale, int32_t l
 
     float v = 1.0f;
     bool viewportScaled = false;
+    // The renderer already places 2-D drawing relative to the current
+    // viewport (the window being drawn), so the position stays local.
     if (!target) {
-        if (TRenderer* renderer = TRenderer::Peek()) {
-            const TRect viewport = renderer->GetViewport();
-            position.x += float(viewport.left);
-            position.y += float(viewport.top);
-        }
         if (TPlatform* platform = TPlatform::Get()) viewportScaled = platform->GetImpl()->GetViewportScale(&v);
     }
     const float effective = viewportScaled ? v * scale : scale;

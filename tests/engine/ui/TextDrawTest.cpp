@@ -121,3 +121,24 @@ TEST_F(TextDraw, TheStatisticsOverlayShowsItsFigures)
 }
 
 }  // namespace
+
+namespace {
+
+// A window's text is drawn inside the window: the renderer's viewport (the
+// window being drawn) places it, and it is not offset a second time.
+TEST_F(TextDraw, TextStaysInsideTheViewportOfItsWindow)
+{
+    layout = TTextLayout::Create("HHH", 200, 100, 0, nullptr, 32, TVec4(0, 1, 0, 1));
+    Frame([&] {
+        const float black[4] = {0, 0, 0, 1};
+        renderer->FillRect(TRect(0, 0, kWidth, kHeight), black, nullptr);
+        renderer->PushViewport(TRect(100, 120, 400, 320));
+        layout->Draw(TVec2(10, 10), 200, 1.0f, 0, 1.0f, nullptr);
+        renderer->PopViewport();
+    });
+    EXPECT_GT(Count(TRect(110, 130, 210, 170), Green), 20);
+    EXPECT_EQ(Count(TRect(210, 250, 310, 290), Green), 0);  // the offset counted twice
+    EXPECT_EQ(Count(TRect(0, 0, 100, 120), Green), 0);
+}
+
+}  // namespace
