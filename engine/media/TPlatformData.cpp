@@ -208,7 +208,9 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
                                full ? win::LONG_PTR(win::WS_POPUP) : win::LONG_PTR(win::WS_CHILD | win::WS_VISIBLE));
     }
     if (st->mFatal) EndProcess();
-    if (hosted && Now() - st->mLastBrokenTime < 1000) return;
+    // A hosted display waits a second after it was last marked broken; one
+    // that never was is set up at once, even in the first second of the run.
+    if (hosted && st->mMarkedBroken && Now() - st->mLastBrokenTime < 1000) return;
     st->mWorkingCount = 0;
 
     if (!full && context->mDesktopColours != -1) {
@@ -475,6 +477,7 @@ void TPlatformData::ApplyInitialDeviceState() {
 
 void TPlatformData::MarkBroken() {
     mState->mLastBrokenTime = Now();
+    mState->mMarkedBroken = true;
     mState->mBroken = true;
     SetSetting("dxbroken", "1");
 }

@@ -49,6 +49,7 @@ struct TDisplayState {
     bool mUse16Bit = false;          // later display set-ups ask for 16 bits
     uint32_t mWorkingCount = 0;
     uint32_t mLastBrokenTime = 0;
+    bool mMarkedBroken = false;      // the last-broken time holds a real time
     bool mBeenFullScreen = false;
     bool mLowMemory = false;
     bool mSetupGuard = false, mRestoreGuard = false;

@@ -88,6 +88,28 @@ TEST_F(DisplayFixture, OutOfVideoMemoryIsRememberedAcrossRuns) {
     EXPECT_FALSE(data->SetFullScreen(false));
 }
 
+TEST_F(DisplayFixture, HostedDisplayComesUpInTheFirstSecondAndWaitsOnlyAfterABreak) {
+    // The game's window plays its own host, as "--axtest" runs: the set-up
+    // early in the run must not wait for a break that never happened.
+    impl->SetAxTest(true);
+    impl->SetHosted(true);
+    impl->SetExternalParent(impl->GetWindow());
+    ASSERT_LT(platform->GetTime(), 1000u);
+    impl->SetupDisplay(320, 240, false);
+    ASSERT_TRUE(State()->mCreated);
+    EXPECT_TRUE(data->IsDeviceReady());
+    EXPECT_FALSE(data->IsFullScreen());
+
+    // Once marked broken, a hosted set-up waits a second before it rebuilds.
+    data->MarkBroken();
+    data->SetDisplay(320, 240, false, true, false, true);
+    EXPECT_FALSE(State()->mCreated);
+    impl->AddTimeOffset(1000);
+    data->SetDisplay(320, 240, false, true, false, true);
+    EXPECT_TRUE(State()->mCreated);
+    EXPECT_TRUE(data->IsDeviceReady());
+}
+
 TEST_F(DisplayFixture, MarkBrokenThrottledActsOncePerQuarterSecond) {
     impl->AddTimeOffset(100000);  // well past the first quarter second of the run
     data->MarkBrokenThrottled();
