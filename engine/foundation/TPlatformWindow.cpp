@@ -267,7 +267,11 @@ void TPlatformImpl::SetupDisplay(int width, int height, bool fullScreen) {
         fullScreen = false;
     }
     mViewportScale.x = 1.0f;
-    if (mHosted && mExternalWindowParent && width > 0) {
+    // "--axtest" makes the game's own window play the host: there is nothing
+    // to embed it in, so it shows the game as an ordinary window does, at
+    // the display's own size. Only a foreign host window scales and embeds.
+    const bool foreignHost = mExternalWindowParent && mExternalWindowParent != mWindow;
+    if (mHosted && foreignHost && width > 0) {
         win::RECT host{};
         win::GetClientRect(mExternalWindowParent, &host);
         float scale = static_cast<float>(host.right) / static_cast<float>(width);
@@ -276,7 +280,7 @@ void TPlatformImpl::SetupDisplay(int width, int height, bool fullScreen) {
     }
     TDisplayHandler* display = TDisplayHandler::Get();
     if (display) {
-        display->SetDisplay(width, height, fullScreen, mExternalWindowParent != nullptr);
+        display->SetDisplay(width, height, fullScreen, foreignHost);
         if (!mDisplaySetUp) display->OnFirstDisplay();
         display->CalibrateTexelOffset();
     } else if (mWindow) {

@@ -190,7 +190,9 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     if (!WindowReady() && !force) return;
 
     win::HWND window = impl->GetWindow();
-    if (impl->IsHosted() && impl->GetExternalParent()) {
+    // A window that plays its own host ("--axtest") is not made a child of
+    // itself: it keeps the frame and place of an ordinary window.
+    if (impl->IsHosted() && impl->GetExternalParent() && impl->GetExternalParent() != window) {
         if (!win::IsWindow(impl->GetExternalParent())) {
             Log("Error: mExternalWindowParent is lost, exiting!");
             EndProcess();

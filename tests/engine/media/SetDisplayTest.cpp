@@ -89,16 +89,11 @@ TEST_F(DisplayFixture, OutOfVideoMemoryIsRememberedAcrossRuns) {
 }
 
 TEST_F(DisplayFixture, HostedDisplayComesUpInTheFirstSecondAndWaitsOnlyAfterABreak) {
-    // The game's window plays its own host, as "--axtest" runs: the set-up
-    // early in the run must not wait for a break that never happened.
-    impl->SetAxTest(true);
     impl->SetHosted(true);
-    impl->SetExternalParent(impl->GetWindow());
     ASSERT_LT(platform->GetTime(), 1000u);
-    impl->SetupDisplay(320, 240, false);
+    data->SetDisplay(320, 240, false, false, false, true);
     ASSERT_TRUE(State()->mCreated);
     EXPECT_TRUE(data->IsDeviceReady());
-    EXPECT_FALSE(data->IsFullScreen());
 
     // Once marked broken, a hosted set-up waits a second before it rebuilds.
     data->MarkBroken();
@@ -108,6 +103,29 @@ TEST_F(DisplayFixture, HostedDisplayComesUpInTheFirstSecondAndWaitsOnlyAfterABre
     data->SetDisplay(320, 240, false, true, false, true);
     EXPECT_TRUE(State()->mCreated);
     EXPECT_TRUE(data->IsDeviceReady());
+}
+
+TEST_F(DisplayFixture, WindowThatPlaysItsOwnHostShowsAsAnOrdinaryWindow) {
+    // "--axtest": the game's window is its own host. It is not made a child
+    // of itself nor scaled: it shows the display as windowed mode does.
+    impl->SetAxTest(true);
+    impl->SetHosted(true);
+    impl->SetExternalParent(impl->GetWindow());
+    impl->SetupDisplay(320, 240, false);
+    ASSERT_TRUE(State()->mCreated);
+    EXPECT_TRUE(data->IsDeviceReady());
+    EXPECT_FALSE(data->IsFullScreen());
+    float scale = 0.0f;
+    EXPECT_TRUE(impl->GetViewportScale(&scale));
+    EXPECT_FLOAT_EQ(scale, 1.0f);
+    const auto style = win::GetWindowLongA(impl->GetWindow(), win::GWL_STYLE);
+    EXPECT_FALSE(style & win::WS_CHILD);
+    EXPECT_TRUE(style & win::WS_CAPTION);
+    win::RECT client{};
+    win::GetClientRect(impl->GetWindow(), &client);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 240);
+    EXPECT_EQ(Context()->GetBackBuffer()->Width(), 320u);
 }
 
 TEST_F(DisplayFixture, MarkBrokenThrottledActsOncePerQuarterSecond) {
