@@ -41,6 +41,10 @@ struct TDisplayState {
     bool mZWrite = false, mZTest = false;
     int32_t mRenderTargetMode = 0;
     std::shared_ptr<TTexture> mTarget;
+    // The back buffer's pixels under the render-target region, put back when
+    // the target ends so that the target's drawing never reaches the screen.
+    dx::IDirectDrawSurface7* mTargetSaveUnder = nullptr;
+    dx::RECT mTargetSaveRect{};
     bool mFallbackTried = false;
     bool mFatal = false;
     bool mNoSpecular = false;

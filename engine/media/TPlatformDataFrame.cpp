@@ -95,6 +95,54 @@ std::shared_ptr<TTexture> MakeRenderTexture(TPlatformData* platform, uint32_t wi
     return texture;
 }
 
+// Copies the back buffer's region aside before a render target draws in it.
+void SaveUnderTarget(TDisplayState* st, IDirectDrawSurface7* back, const RECT& region) {
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    desc.dwWidth = DWORD(region.right - region.left);
+    desc.dwHeight = DWORD(region.bottom - region.top);
+    desc.ddpfPixelFormat = back->Format();
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+    IDirectDrawSurface7* copy = nullptr;
+    HRESULT hr = st->mDirectDraw ? st->mDirectDraw->CreateSurface(&desc, &copy, nullptr) : E_POINTER;
+    if (Succeeded(hr)) {
+        RECT whole{0, 0, LONG(desc.dwWidth), LONG(desc.dwHeight)};
+        RECT from = region;
+        hr = copy->Blt(&whole, back, &from, DDBLT_WAIT, nullptr);
+    }
+    if (Failed(hr)) {
+        LogDxError(hr, kSource, 32);
+        if (copy) copy->Release();
+        copy = nullptr;
+    }
+    st->mTargetSaveUnder = copy;
+    st->mTargetSaveRect = region;
+}
+
+// Puts the saved pixels back into the back buffer's region; without a saved
+// copy the region is cleared, so that the target's drawing is gone either way.
+void RestoreUnderTarget(TDisplayState* st, IDirectDrawSurface7* back) {
+    IDirectDrawSurface7* copy = st->mTargetSaveUnder;
+    st->mTargetSaveUnder = nullptr;
+    RECT region = st->mTargetSaveRect;
+    if (back && region.right > region.left && region.bottom > region.top) {
+        HRESULT hr;
+        if (copy) {
+            RECT whole{0, 0, region.right - region.left, region.bottom - region.top};
+            hr = back->Blt(&region, copy, &whole, DDBLT_WAIT, nullptr);
+        } else {
+            DDBLTFX fx{};
+            fx.dwSize = sizeof(fx);
+            fx.dwFillColor = 0;
+            hr = back->Blt(&region, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+        }
+        if (Failed(hr)) LogDxError(hr, kSource, 33);
+    }
+    if (copy) copy->Release();
+    st->mTargetSaveRect = RECT{};
+}
+
 }  // namespace
 
 // --- frames ----------------------------------------------------------------------------
@@ -211,6 +259,7 @@ bool TPlatformData::BeginRenderTarget(std::shared_ptr<TTexture> target, int mode
     InvalidateWindows();
     // Every way out after this point takes the viewport and scale back.
     auto fail = [&]() {
+        RestoreUnderTarget(st, st->mContext->GetBackBuffer());
         st->mTarget.reset();
         PopViewport();
         SetViewportScale(gSavedViewportScale);
@@ -222,6 +271,7 @@ bool TPlatformData::BeginRenderTarget(std::shared_ptr<TTexture> target, int mode
     RECT region{0, 0, std::min(st->mSavedTargetViewport.right, displayWidth),
                 std::min(st->mSavedTargetViewport.bottom, displayHeight)};
     if (!back || region.right <= 0 || region.bottom <= 0) return fail();
+    SaveUnderTarget(st, back, region);
     if (mode == 2 || mode == 3) {
         // Unscaled: the texture's own pixels of the region.
         const HRESULT hr = back->Blt(&region, surface, &region, DDBLT_WAIT, nullptr);
@@ -265,6 +315,7 @@ void TPlatformData::EndRenderTarget() {
             IDirectDrawSurface7* surface = SurfaceOf(target);
             if (!surface) {
                 MarkBroken();
+                RestoreUnderTarget(st, back);
                 st->mTarget.reset();
                 return;
             }
@@ -298,6 +349,8 @@ void TPlatformData::EndRenderTarget() {
             });
         }
     }
+    // The back buffer gets back what it showed before the target drew.
+    RestoreUnderTarget(st, back);
     st->mTarget.reset();
 }
 

@@ -496,3 +496,31 @@ TEST_F(RendererFixture, OverlayDrawsItsStatisticsThroughTheToolkitsText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererFixture, RenderTargetDrawingNeverReachesTheScreen) {
+    // A blue frame on screen, then a target drawn white in the back buffer's
+    // top-left region; the next frame presented without redrawing shows the
+    // blue picture, not the target's drawing, for every target mode.
+    for (int mode : {0, 1, 2, 4}) {
+        SCOPED_TRACE(mode);
+        Frame([&] { Quad(0, 0, kWidth, kHeight, 0xFF0000FFu); });
+        const auto target = MakeTarget(64, 32, true);
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(renderer->BeginRenderTarget(target, mode));
+        ASSERT_TRUE(renderer->Begin2d());
+        Quad(0, 0, 64, 32, 0xFFFFFFFFu);
+        renderer->End2d();
+        renderer->EndRenderTarget();
+        if (mode != 4) {
+            EXPECT_TRUE(Near(Texel(target, 10, 10), Rgba{255, 255, 255, 255}));
+        }
+        ASSERT_TRUE(renderer->BeginDraw(false));
+        renderer->EndDraw(true);
+        for (auto [x, y] : {std::pair{1, 1}, std::pair{10, 10}, std::pair{63, 31}, std::pair{100, 100}})
+            EXPECT_TRUE(Near(Presented(x, y), Rgba{0, 0, 255, 255})) << x << "," << y;
+    }
+}
+
+}  // namespace
