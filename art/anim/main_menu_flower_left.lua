@@ -4,11 +4,11 @@
 local P = include("palette")
 local G = include("plants")
 
-local N = 20
+local N = 16
 local RX, RY = 0, 200   -- registration point in the canvas
 
 anim{name = "anim/main_menu_flower_left", w = 230, h = 240, regx = RX, regy = RY, frames = N,
-  script = G.loopScript("Flower_Left", N, 110),
+  script = G.loopScript("Flower_Left", N, 138),
   draw = function(c, i, n)
     local B = 238   -- the plants' base, just below the screen
     -- long leaves at the back

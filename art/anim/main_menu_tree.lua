@@ -6,7 +6,7 @@ local P = include("palette")
 local S = include("shapes")
 local G = include("plants")
 
-local N = 12
+local N = 6
 local BX, BY = 202, 428   -- the trunk's base in the canvas
 
 -- The crown as balls around the top of the trunk, seeded so every frame uses
@@ -32,7 +32,7 @@ do
 end
 
 anim{name = "anim/main_menu_tree", w = 312, h = 440, regx = 0, regy = 0, frames = N,
-  script = G.loopScript("tree", N, 200),
+  script = G.loopScript("tree", N, 400),
   draw = function(c, i, n)
     local a = G.sway(i, n, 0.012)
     -- the trunk, widening into roots

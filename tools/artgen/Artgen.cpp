@@ -16,7 +16,7 @@ namespace artgen {
 namespace {
 
 constexpr int kMaxSide = 4096;       // largest canvas a recipe may ask for
-constexpr int kMaxSheetWidth = 2048;  // widest animation sheet
+constexpr int kMaxSheetWidth = 1024;  // widest animation sheet: the texture limit
 constexpr int kPadding = 2;           // transparent pixels between packed frames
 
 struct ImageOutput {
@@ -138,6 +138,10 @@ int LAnim(lua_State* L) {
         }
     }
     PackFrames(drawn, out.sheet, out.frames);
+    // The game loads textures up to 1024 pixels a side without its slow path.
+    if (out.sheet.width > kMaxSheetWidth || out.sheet.height > kMaxSheetWidth)
+        return luaL_error(L, "anim %s: its frames need a %dx%d sheet, over %d pixels a side: use fewer or smaller frames",
+                          out.name.c_str(), out.sheet.width, out.sheet.height, kMaxSheetWidth);
     Context(L)->anims.push_back(std::move(out));
     return 0;
 }
