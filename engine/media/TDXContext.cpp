@@ -434,6 +434,10 @@ bool TDXContext::BuildRuns(int slot) {
     const TTextureData* data = tex->GetData();
     w = std::min(w, data ? data->mSurfaceWidth : w);
     h = std::min(h, data ? data->mSurfaceHeight : h);
+    // The texture's storage is padded to a power of two; the padding is not
+    // part of the cursor and would show as an opaque block beside it.
+    if (data && data->mImageWidth > 0) w = std::min(w, data->mImageWidth);
+    if (data && data->mImageHeight > 0) h = std::min(h, data->mImageHeight);
     const DDPIXELFORMAT& pf = mDisplayMode.ddpfPixelFormat;
     for (uint32_t y = 0; y < h; ++y) {
         bool open = false;
