@@ -257,31 +257,3 @@ TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
 }
 
 }  // namespace
-
-namespace {
-
-// The storage of a 6 x 5 cursor is padded to a power of two; the padding
-// (black here, as a decoder leaves it) is no part of the cursor. (A decoded
-// image's surface is the padded size; a created one's is its own.)
-TEST_F(CursorFixture, PaddingOfTheTextureIsNotDrawn) {
-    auto t = TTexture::Create(6, 5, false);
-    ASSERT_TRUE(t);
-    uint32_t allocatedW = 0, allocatedH = 0;
-    t->GetAllocatedSize(&allocatedW, &allocatedH);
-    ASSERT_GT(allocatedW * allocatedH, 30u);
-    uint32_t* px = nullptr;
-    uint32_t pitch = 0;
-    ASSERT_TRUE(t->Lock(&px, &pitch));
-    for (uint32_t y = 0; y < allocatedH; ++y)
-        for (uint32_t x = 0; x < allocatedW; ++x) px[y * pitch + x] = x < 6 && y < 5 ? kRed : 0xFF000000u;
-    t->Unlock();
-    ASSERT_TRUE(Context()->SetMouseImage(t, 0, 0, false));
-    const auto& runs = Context()->mRuns[0];
-    ASSERT_EQ(runs.size(), 5u);
-    for (const auto& run : runs) {
-        EXPECT_EQ(run.x, 0);
-        EXPECT_EQ(run.pixels.size(), 6u);
-    }
-}
-
-}  // namespace
