@@ -6,13 +6,13 @@ RequireVelocity()
 pSpin = Allocate(2)   -- angle (radians), turning speed (radians per second)
 pLife = Allocate(1)   -- seconds since the petal appeared
 
-SetNumParticles(160)
+SetNumParticles(60)
 SetTexture("fx/petal")
 SetBlendMode(kBlendNormal)
 
 local halfWidth = GUI_Slider(400)
 local lifetime = GUI_Slider(9)
-local perSecond = GUI_Slider(14)
+local perSecond = GUI_Slider(4)
 
 pPosition:Init(fRange(Vec2(-halfWidth, -24), Vec2(halfWidth, 0)))
 pVelocity:Init(fRange(Vec2(-16, 42), Vec2(12, 70)))

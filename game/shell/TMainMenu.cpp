@@ -1,6 +1,10 @@
 #include "game/shell/TMainMenu.h"
 
+#include <algorithm>
+
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TFile.h"
+#include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TStringTable.h"
 #include "engine/media/TRenderer.h"
@@ -42,6 +46,15 @@ TMainMenu::TMainMenu() {
     mClouds[2] = Quel::Sprite::CreateFromTexture("backgrounds/main_menu_cloud_03", 0);
     mGarden = Quel::Sprite::CreateFromTexture("backgrounds/main_menu_garden_02", 0);
     mTitle = Quel::Sprite::CreateFromTexture("backgrounds/main_menu_verdalune", 0);
+    mPetals = std::make_unique<TLuaParticleSystem>();
+    if (!mPetals->Load("fx/petals.lua")) {
+        Log("TMainMenu: the petal effect fx/petals.lua did not load.");
+        mPetals.reset();
+    } else {
+        // A few seconds of fall ahead, so the menu opens with petals in the air.
+        for (int i = 0; i < 400; ++i) mPetals->Update(16);
+    }
+    mPetalTime = GetEngineTime();
 
     mGlobals.Bind("SetWelcomeName", this, &TMainMenu::SetWelcomeName);
     mGlobals.Bind("CPP_SetLoading", this, &TMainMenu::SetLoading);
@@ -110,12 +123,18 @@ void TMainMenu::Draw() {
     const bool began = renderer && renderer->Begin2d();
     for (int i = 0; i < kSpriteCount; ++i)
         if (Quel::Sprite* sprite = GetSprite(i)) sprite->Draw();
+    if (mPetals) mPetals->Draw(TVec3(400.0f, 0.0f, 0.5f));
     if (began) renderer->End2d();
 }
 
 bool TMainMenu::Update() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
     mFrameTimer.Tick();
+    if (mPetals) {
+        const uint32_t now = GetEngineTime();
+        mPetals->Update(int(std::min<uint32_t>(now - mPetalTime, 250)));
+        mPetalTime = now;
+    }
 
     for (int i = 0; i < 3; ++i) {
         Quel::Sprite* cloud = mClouds[i];

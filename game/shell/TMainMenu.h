@@ -9,6 +9,7 @@
 // player's saved garden). Main thread only.
 #include <memory>
 
+#include "engine/media/TLuaParticleSystem.h"
 #include "engine/ui/TModalWindow.h"
 #include "game/shell/QuelWindow.h"
 #include "engine/ui/TWindowGlobals.h"
@@ -68,6 +69,10 @@ private:
     Quel::Sprite* mGarden = nullptr;
     Quel::Sprite* mTitle = nullptr;
     TFrameTimer mFrameTimer;
+    // Blossom petals drifting down over the scene, and the engine time of
+    // their last update.
+    std::unique_ptr<TLuaParticleSystem> mPetals;
+    uint32_t mPetalTime = 0;
     bool mLoading = false;
     int32_t mLoadingTicks = 0;
     std::shared_ptr<TSound> mMusic;
