@@ -47,26 +47,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A fresh home, as a new player has.
-export HOME="$WORK/home"
-export XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$HOME/Desktop" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-LOG="$XDG_DATA_HOME/Nimbrel/Verdalune/logfile.txt"
-
-# Xvfb picks a free display number and writes it to the given descriptor.
+. tools/xvfb-session.sh
+xvfb_fresh_home
 # A white root window makes the game's window stand out in the screenshot.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3> "$WORK/display" 2> "$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 1 100); do
-  [ -s "$WORK/display" ] && break
-  kill -0 "$XVFB_PID" 2> /dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb gave no display number within 10 s"
-export DISPLAY=":$(head -n1 "$WORK/display")"
+xvfb_start -wr
 
 # The program, with the termination signals at their default action whatever
 # this shell inherited, on the x11 driver and without a sound device.

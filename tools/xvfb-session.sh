@@ -1,0 +1,29 @@
+# Shared by the scripts that run the game on Xvfb (tools/xvfb-smoke.sh,
+# tests/game/shell/frontend-e2e.sh); sourced, not run. The caller sets WORK
+# (a scratch folder) and defines fail().
+
+# A fresh home, as a new player has; LOG is where the game will write its log.
+xvfb_fresh_home() {
+  export HOME="$WORK/home"
+  export XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+  mkdir -p "$HOME/Desktop" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  LOG="$XDG_DATA_HOME/Nimbrel/Verdalune/logfile.txt"
+}
+
+# Starts a 1024x768 Xvfb with the extra arguments given; Xvfb picks a free
+# display number and writes it to the given descriptor. Sets XVFB_PID and
+# DISPLAY.
+xvfb_start() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 "$@" -nolisten tcp 3> "$WORK/display" 2> "$WORK/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$WORK/display" ] && break
+    kill -0 "$XVFB_PID" 2> /dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$WORK/display" ] || fail "Xvfb gave no display number within 10 s"
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+}
