@@ -6,7 +6,7 @@
 
 local kInk = {0.36, 0.24, 0.16, 1}
 local kLeaf = {0.24, 0.42, 0.18, 1}
-local kRowHeight = 28
+local kRowHeight = 26
 
 local function Label(t)
   t.font = t.font or {"__DEFAULT", 18, kInk}
@@ -35,7 +35,7 @@ local rows = {
   Label {name = "category", label = "", x = 0, y = 30, w = 380, h = 24, font = {"__DEFAULT", 16, kInk}},
 }
 for i = 1, 10 do
-  local y = 60 + (i - 1) * kRowHeight
+  local y = 56 + (i - 1) * kRowHeight
   table.insert(rows, Bitmap {name = "p1_" .. i, image = "ui/radio_on_normal", alpha = true, scale = 0.6,
                              x = -24, y = y})
   table.insert(rows, Label {name = tostring(i), label = "", x = 0, y = y, w = 44, h = kRowHeight})
@@ -45,21 +45,29 @@ for i = 1, 10 do
 end
 table.insert(rows, Label {name = "eligibleasterisk", label = "#*", x = 380, y = 0, w = 20, h = 30,
                           font = {"__DEFAULT", 22, {0.85, 0.35, 0.45, 1}}})
-table.insert(rows, Label {name = "eligible", label = "hiscoreeligible", x = 0, y = 346, w = 400, h = 24,
-                          font = {"__DEFAULT", 15, {0.85, 0.35, 0.45, 1}}})
-table.insert(rows, Label {name = "info", label = "hiscoreinfo", x = 0, y = 370, w = 400, h = 24,
-                          font = {"__DEFAULT", 15, kInk}})
 table.insert(rows, Label {name = "server", label = "hiscoreserver", x = 0, y = 150, w = 380, h = 60,
                           flags = kHAlignCenter + kVAlignCenter})
 table.insert(rows, Label {name = "error", label = "", x = 0, y = 120, w = 380, h = 120,
                           flags = kHAlignCenter + kVAlignCenter})
-table.insert(rows, Label {name = "yourrank", label = "", x = 0, y = 346, w = 400, h = 24, font = {"__DEFAULT", 16, kLeaf}})
-table.insert(rows, Label {name = "yourrankglobalinfo", label = "hiscoreyourrankinfo", x = 0, y = 346, w = 400, h = 24,
-                          font = {"__DEFAULT", 15, kInk}})
-table.insert(rows, Label {name = "congratulations", label = "hiscorecongratulations", x = 0, y = 370, w = 400, h = 24,
-                          font = {"__DEFAULT", 16, kLeaf}})
-table.insert(rows, Label {name = "dnq", label = "hiscorednq", x = 0, y = 370, w = 400, h = 24,
-                          font = {"__DEFAULT", 16, kInk}})
+
+-- The footnotes under the table: two lines between the last row and the
+-- "done" button, indented past the panel's corner blossoms and as wide as the
+-- parchment between them, so the longest note stays on one line.
+local kNoteLine = 21
+local notes = {
+  name = "footnotes", x = 112, y = 446, w = 570, h = 2 * kNoteLine,
+  Label {name = "eligible", label = "hiscoreeligible", x = 0, y = 0, w = 570, h = kNoteLine,
+         font = {"__DEFAULT", 15, {0.85, 0.35, 0.45, 1}}},
+  Label {name = "info", label = "hiscoreinfo", x = 0, y = kNoteLine, w = 570, h = kNoteLine,
+         font = {"__DEFAULT", 15, kInk}},
+  Label {name = "yourrank", label = "", x = 0, y = 0, w = 570, h = kNoteLine, font = {"__DEFAULT", 16, kLeaf}},
+  Label {name = "yourrankglobalinfo", label = "hiscoreyourrankinfo", x = 0, y = 0, w = 570, h = kNoteLine,
+         font = {"__DEFAULT", 15, kInk}},
+  Label {name = "congratulations", label = "hiscorecongratulations", x = 0, y = kNoteLine, w = 570, h = kNoteLine,
+         font = {"__DEFAULT", 16, kLeaf}},
+  Label {name = "dnq", label = "hiscorednq", x = 0, y = kNoteLine, w = 570, h = kNoteLine,
+         font = {"__DEFAULT", 16, kInk}},
+}
 
 rows.name = "leftpanel"
 rows.x = 90
@@ -99,6 +107,7 @@ MakeDialog {
            flags = kHAlignCenter, font = {"__DEFAULT", 30, kLeaf}},
     Label {name = "gamemode", label = "", x = 0, y = 100, w = 800, h = 24, flags = kHAlignCenter},
     Window(rows),
+    Window(notes),
     Window {
       name = "rightpanel", x = 530, y = 150, w = 180, h = 320,
       PushButton {name = "view", label = "hiscoreviewonline", x = 15, y = 0},
