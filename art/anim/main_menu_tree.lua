@@ -1,24 +1,28 @@
--- The blossom tree on the right of the main menu. Its crown reaches past the
--- top of the screen and sways slowly; blossoms twinkle as it moves.
+-- The blossom tree on the right of the main menu. It stands at the right
+-- edge and arches its crown over the top of the screen, above the title's
+-- last letters, so the title reads against the sky; the crown sways slowly
+-- and blossoms twinkle as it moves.
 -- Registration point: the image's top-left corner (the menu puts it at
--- (488, 0)); the trunk stands on the lawn near (690, 425).
+-- (488, 0)); the trunk stands on the lawn near (784, 430). Over the title's
+-- letters (tops from screen y 141, right edge at x 742) the crown ends above
+-- y 131, sway included; the trunk and the lobe below it stay right of x 750.
 local P = include("palette")
 local S = include("shapes")
 local G = include("plants")
 
 local N = 6
-local BX, BY = 202, 428   -- the trunk's base in the canvas
+local BX, BY = 296, 430   -- the trunk's base in the canvas
 
--- The crown as balls around the top of the trunk, seeded so every frame uses
--- the same crown.
+-- The crown as balls: a canopy along the top, with a fuller lobe down the
+-- right edge; seeded so every frame uses the same crown.
 local crown = {}
 do
   local r = random(77)
-  local spots = {{110, 40, 70}, {200, 30, 78}, {280, 60, 60}, {60, 110, 58}, {150, 120, 70}, {240, 130, 72},
-                 {300, 170, 45}, {110, 190, 52}, {200, 205, 55}, {260, 220, 40}}
+  local spots = {{44, 44, 38}, {66, 6, 60}, {92, 60, 48}, {130, 18, 72}, {172, 68, 50}, {215, 28, 75},
+                 {255, 88, 42}, {300, 58, 80}, {322, 180, 52}, {310, 120, 50}}
   for k = 1, table.getn(spots) do
     local s = spots[k]
-    crown[k] = {s[1] + r(-6, 6), s[2] + r(-6, 6), s[3]}
+    crown[k] = {s[1] + r(-3, 3), s[2] + r(-3, 3), s[3]}
   end
 end
 local blossoms = {}
@@ -34,23 +38,26 @@ end
 anim{name = "anim/main_menu_tree", w = 312, h = 440, regx = 0, regy = 0, frames = N,
   script = G.loopScript("tree", N, 400),
   draw = function(c, i, n)
-    local a = G.sway(i, n, 0.012)
+    local a = G.sway(i, n, 0.01)
     -- the trunk, widening into roots
     c:newpath()
-    c:move(BX - 30, BY + 6)
-    c:curve(BX - 14, BY - 10, BX - 10, BY - 60, BX - 18, BY - 160)
-    c:curve(BX - 26, BY - 210, BX - 40, BY - 240, BX - 60, BY - 270)
-    c:line(BX - 30, BY - 280)
-    c:curve(BX - 10, BY - 240, BX + 4, BY - 220, BX + 10, BY - 200)
-    c:curve(BX + 30, BY - 240, BX + 50, BY - 260, BX + 70, BY - 280)
-    c:line(BX + 88, BY - 262)
-    c:curve(BX + 50, BY - 230, BX + 20, BY - 190, BX + 18, BY - 140)
-    c:curve(BX + 14, BY - 60, BX + 18, BY - 10, BX + 36, BY + 6)
-    c:curve(BX + 10, BY + 10, BX - 10, BY + 10, BX - 30, BY + 6)
+    c:move(BX - 34, BY + 6)
+    c:curve(BX - 16, BY - 10, BX - 12, BY - 60, BX - 16, BY - 140)
+    c:curve(BX - 20, BY - 200, BX - 20, BY - 250, BX - 24, BY - 285)
+    -- a bough reaching left into the canopy
+    c:curve(BX - 36, BY - 305, BX - 50, BY - 320, BX - 70, BY - 335)
+    c:line(BX - 56, BY - 350)
+    c:curve(BX - 40, BY - 330, BX - 24, BY - 315, BX - 8, BY - 300)
+    -- the leader, straight up into the crown
+    c:curve(BX - 2, BY - 330, BX + 2, BY - 355, BX + 4, BY - 380)
+    c:line(BX + 22, BY - 378)
+    c:curve(BX + 22, BY - 320, BX + 20, BY - 240, BX + 18, BY - 140)
+    c:curve(BX + 16, BY - 60, BX + 20, BY - 10, BX + 40, BY + 6)
+    c:curve(BX + 10, BY + 10, BX - 10, BY + 10, BX - 34, BY + 6)
     c:close()
     S.outlined(c, P.bark, 2.5, c:linear(BX - 30, 0, BX + 30, 0, {{0, P.bark_light}, {0.6, P.bark}, {1, shade(P.bark, -0.15)}}))
     -- bark lines
-    c:move(BX - 4, BY - 20); c:curve(BX - 2, BY - 60, BX - 6, BY - 100, BX - 2, BY - 140)
+    c:move(BX - 2, BY - 20); c:curve(BX, BY - 60, BX - 4, BY - 100, BX, BY - 140)
     c:move(BX + 8, BY - 40); c:curve(BX + 6, BY - 70, BX + 9, BY - 100, BX + 7, BY - 120)
     c:stroke(fade(S.edge(P.bark), 0.55), 1.6)
 

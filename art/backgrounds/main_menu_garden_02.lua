@@ -2,7 +2,7 @@
 -- the clouds fly behind the hills and the sky comes from the window behind
 -- the menu), hedges and flower beds in the middle distance, a sunny lawn with
 -- a winding path and a little pond in front. The right side leaves room for
--- the menu's tree (rooted near x 690, y 425) and the corners for its flowers.
+-- the menu's tree (rooted near x 784, y 430) and the corners for its flowers.
 local P = include("palette")
 local S = include("shapes")
 
@@ -118,8 +118,8 @@ image{name = "backgrounds/main_menu_garden_02", w = 800, h = 600, draw = functio
   bed(c, 590, 404, 130, 30, {P.rose, P.apricot, P.petal}, 15, 9)
 
   -- the menu's tree stands here: its shadow on the lawn
-  c:ellipse(700, 430, 80, 14)
-  c:fill(c:radial(700, 430, 5, 700, 430, 80, {{0, fade(P.shadow, 0.28)}, {1, fade(P.shadow, 0)}}))
+  c:ellipse(770, 432, 70, 13)
+  c:fill(c:radial(770, 432, 5, 770, 432, 70, {{0, fade(P.shadow, 0.28)}, {1, fade(P.shadow, 0)}}))
 
   -- tufts of grass dotted over the lawn
   for k = 1, 70 do
