@@ -14,6 +14,7 @@
 #include "engine/foundation/TSettings.h"
 #include "engine/services/TGameState.h"
 #include "engine/services/TPortalLink.h"
+#include "platform/win32/Win32Folders.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/engine/services/LoopbackServer.h"
@@ -108,5 +109,45 @@ TEST(PortalEngine, PostMetricsSessionIsUploadedAtExit) {
     EXPECT_NE(stat((folder + "/metrics.txt").c_str(), &st), 0);
     EXPECT_EQ(stat((folder + "/time.dat").c_str(), &st), 0);
     EXPECT_EQ(stat((folder + "/dxdiag.xml").c_str(), &st), 0);
+    server.Stop();
+}
+
+// "options=" pairs are applied after the engine initialisation, where the
+// metrics handler is chosen: given there, "postmetrics" and "prevella" make
+// no handler, so this run records nothing. The upload is decided at exit, so
+// "postmetrics" still sends (and, once accepted, deletes) what an earlier
+// run left in the metrics file.
+TEST(PortalEngine, MetricsSwitchesGivenWithOptionsOnlyReachTheExitUpload) {
+    loopback::Server server([](const loopback::Request&) { return loopback::Reply{200, "ok"}; });
+    const std::string folder = std::string(getenv("XDG_DATA_HOME")) + "/Nimbrel/Verdalune";
+    ASSERT_TRUE(win::MakeFolders(folder));
+    const std::string earlier = "EarlierSession,1,2\r\n";
+    ASSERT_TRUE(testharness::WriteFile(folder + "/metrics.txt", earlier));
+    unlink((folder + "/time.dat").c_str());
+    const std::string line = "--multiple options=prevella=1&postmetrics=1&site=http://127.0.0.1:" +
+                             std::to_string(server.Port());
+    int result = RunChild([&] {
+        ClearSettings();
+        static int code = 1;
+        EngineMain(nullptr, nullptr, line.c_str(), 1,
+                   [](TPlatform*, const char*) {
+                       if (!IsEnabled("postmetrics") || !IsEnabled("prevella")) return code = 2;
+                       TGameState* state = TGameState::GetInstance();
+                       state->SetState("begin-session", "SessionData");
+                       state->SetState("add-value", "1.0.3");
+                       state->SetState("end-session", "SessionData");
+                       return code = 0;
+                   },
+                   false);
+        return code;
+    });
+    EXPECT_EQ(result, 0);
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/servlet/exitStats");
+    EXPECT_EQ(loopback::ParseForm(requests[0].body)["game_data"], earlier);
+    struct stat st;
+    EXPECT_NE(stat((folder + "/metrics.txt").c_str(), &st), 0);
+    EXPECT_NE(stat((folder + "/time.dat").c_str(), &st), 0);
     server.Stop();
 }
