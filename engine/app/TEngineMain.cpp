@@ -129,6 +129,10 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
         TString code;
         if (ReadCheatCode(commandLine, &code)) SetSetting("cheatcode", code);
     }
+    // Last, so the pairs override every earlier source; settings that the
+    // engine initialisation has already acted on ("prevella", and
+    // "postmetrics" for the metrics handler) keep what it made of them, while
+    // "postmetrics" still decides the exit upload below.
     ApplyOptionsSwitch(commandLine);
 
     // Host-integration mode: one more ovx portal handler, after the metrics one.
