@@ -12,6 +12,7 @@
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/media/TRenderer.h"
 #include "engine/script/TLuaObject.h"
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lua.h"
@@ -99,6 +100,9 @@ protected:
         InitLog(testharness::TestDir().c_str());
         gTrace.clear();
         gNow = 1000;
+        // A hot key pressed without the character that follows it leaves
+        // the process-wide swallow flag set for whatever types next.
+        TWindow::sSwallowNextChar = false;
         SetEngineTimeSource(&FakeNow);
         platform = new TPlatform(CreatePlatformImpl(nullptr, nullptr, "", 1, true));
         manager = new TWindowManager;
@@ -113,9 +117,13 @@ protected:
         styles.clear();
         tables.clear();
         delete manager;
+        // The window manager asks for the renderer (and so makes it, with a
+        // display back end of its own) when the root window is set.
+        TRenderer::Destroy();
         delete platform;
         SetEngineTimeSource(nullptr);
         ClearSettings();
+        TWindow::sSwallowNextChar = false;
     }
 
     // A probe added to the parent at the rectangle.
