@@ -75,6 +75,12 @@ bool NativeFileExists(const TString& path) {
 
 }  // namespace
 
+void TFlashHost::ForgetControlHostForTesting() {
+    gHostTried = false;
+    gAxWinInit = nullptr;
+    gAxGetControl = nullptr;
+}
+
 TFlashHost::TFlashHost(const char* movieName) : mMovieName(movieName ? movieName : ""), mState(new PlayerState) {
     if (TPlatformImpl* impl = media::PlatformImpl()) mState->cursorShown = impl->IsCursorShown();
 }

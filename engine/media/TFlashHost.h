@@ -29,6 +29,10 @@ public:
     // The Flash major version of the control (0 when it cannot be asked).
     int GetFlashMajorVersion();
 
+    // The control host library is tried once per process; tests that run
+    // one after another in a process forget it so each starts afresh.
+    static void ForgetControlHostForTesting();
+
 private:
     struct PlayerState {
         win::HWND controlWindow = nullptr;

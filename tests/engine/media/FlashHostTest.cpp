@@ -17,6 +17,8 @@ class FlashHostTest : public DisplayFixture {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
+        TFlashHost::ForgetControlHostForTesting();
+        mInitsBefore = atl::test::InitCount();
         mMovie = testharness::TestDir() + "/intro.swf";
         ASSERT_TRUE(testharness::WriteFile(mMovie, "FWS"));
     }
@@ -58,7 +60,11 @@ protected:
         return false;
     }
 
+    // Host start-ups by this test.
+    int Inits() const { return atl::test::InitCount() - mInitsBefore; }
+
     std::string mMovie;
+    int mInitsBefore = 0;
     atl::test::FakeControl mControl;
     bool mPlaying = true;
     std::string mTextVarNames;
@@ -76,7 +82,7 @@ TEST_F(FlashHostTest, WithoutAControlHostNothingPlaysAndNothingIsLeft) {
     UseFakeControl(9);
     TFlashHost again(mMovie.c_str());
     EXPECT_FALSE(again.Play(false, false, false));
-    EXPECT_EQ(atl::test::InitCount(), 0);
+    EXPECT_EQ(Inits(), 0);
     EXPECT_FALSE(again.IsPlaying());
     again.Stop();
 }
@@ -100,7 +106,7 @@ TEST_F(FlashHostTest, MinimumFlashVersion) {
         EXPECT_EQ(win::GetWindow(impl->GetWindow(), win::GW_CHILD) != nullptr, c.plays) << "a refused movie leaves no windows";
         host.Stop();
     }
-    EXPECT_EQ(atl::test::InitCount(), 1);
+    EXPECT_EQ(Inits(), 1);
 }
 
 TEST_F(FlashHostTest, TranslationSetsTheNamedAndFlashLabels) {
