@@ -61,6 +61,7 @@ TEST(SoundLink, StartedIdledActivatedAndTornDown) {
     delete platform;
     EXPECT_EQ(TSoundManager::Get(), nullptr);
     dsound::test::Reset();
+    InitLog(nullptr);  // later tests in this process start without a log
 }
 
 }  // namespace
