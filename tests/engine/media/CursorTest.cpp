@@ -34,6 +34,16 @@ void MoveMouse(win::HWND window, int x, int y) {
 
 uint32_t Background(int x, int y) { return 0xFF000000u | uint32_t((x * 7) & 0xFF) << 8 | uint32_t((y * 3) & 0xFF); }
 
+// Paints the background pattern over a whole surface.
+void FillWithBackground(dx::IDirectDrawSurface7* surface) {
+    dx::DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    ASSERT_EQ(surface->Lock(nullptr, &d, dx::DDLOCK_WAIT, nullptr), dx::DD_OK);
+    for (int y = 0; y < int(d.dwHeight); ++y)
+        for (int x = 0; x < int(d.dwWidth); ++x) dx::EncodePixel(d.ddpfPixelFormat, Background(x, y), PixelAt(d, x, y));
+    surface->Unlock(nullptr);
+}
+
 class CursorFixture : public DisplayFixture {
 protected:
     void SetUp() override {
@@ -41,14 +51,10 @@ protected:
         data->SetDisplay(640, 480, true, true, true, false);
         ASSERT_TRUE(State()->mCreated);
         front = Context()->GetFrontBuffer();
-        dx::DDSURFACEDESC2 d{};
-        d.dwSize = sizeof(d);
-        ASSERT_EQ(front->Lock(nullptr, &d, dx::DDLOCK_WAIT, nullptr), dx::DD_OK);
-        ASSERT_EQ(d.ddpfPixelFormat.dwRGBBitCount, 32u);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                dx::EncodePixel(d.ddpfPixelFormat, Background(x, y), PixelAt(d, x, y));
-        front->Unlock(nullptr);
+        dx::DDPIXELFORMAT format{};
+        ASSERT_EQ(front->GetPixelFormat(&format), dx::DD_OK);
+        ASSERT_EQ(format.dwRGBBitCount, 32u);
+        FillWithBackground(front);
     }
 
     // An 8x8 cursor: red, with its rightmost column the colour key.
@@ -217,13 +223,9 @@ TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
     data->SetDisplay(320, 240, false, false, false, false);
     ASSERT_TRUE(State()->mCreated);
     dx::IDirectDrawSurface7* back = Context()->GetBackBuffer();
+    FillWithBackground(back);
     dx::DDSURFACEDESC2 d{};
     d.dwSize = sizeof(d);
-    ASSERT_EQ(back->Lock(nullptr, &d, dx::DDLOCK_WAIT, nullptr), dx::DD_OK);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-            dx::EncodePixel(d.ddpfPixelFormat, Background(x, y), PixelAt(d, x, y));
-    back->Unlock(nullptr);
 
     auto cursor = TTexture::Create(8, 8, false);
     uint32_t* px = nullptr;
@@ -254,6 +256,39 @@ TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
                        Background(x, y);
     back->Unlock(nullptr);
     EXPECT_EQ(changed, 0);
+}
+
+// A cursor decoded from a 6 x 5 image: its texture's storage is padded to a
+// power of two, and the padding (black, which is no colour key) is no part of
+// the cursor, so the presented frame shows the background beside and below
+// the image.
+TEST_F(DisplayFixture, ADecodedCursorDrawsOnlyItsImageNotItsPadding) {
+    data->SetDisplay(320, 240, false, false, false, false);
+    ASSERT_TRUE(State()->mCreated);
+    FillWithBackground(Context()->GetBackBuffer());
+    auto cursor = TTexture::Get(("::" + testharness::DataDir() + "/images/red6x5.png").c_str());
+    ASSERT_TRUE(cursor);
+    ASSERT_EQ(cursor->GetWidth(), 6);
+    ASSERT_EQ(cursor->GetHeight(), 5);
+    const uint32_t storedW = cursor->GetData()->mSurfaceWidth, storedH = cursor->GetData()->mSurfaceHeight;
+    ASSERT_TRUE(storedW > 6 || storedH > 5) << "the storage must be padded for this test to mean anything";
+    ASSERT_TRUE(Context()->SetMouseImage(cursor, 0, 0, false));
+
+    MoveMouse(impl->GetWindow(), 50, 60);
+    ASSERT_EQ(Context()->Present(), dx::DD_OK);
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(dx::test::ReadPresentedFrame(frame, w, h));
+    ASSERT_EQ(w, 320);
+    int image = 0, padding = 0;
+    for (int y = 60; y < 60 + int(storedH); ++y)
+        for (int x = 50; x < 50 + int(storedW); ++x) {
+            const uint32_t v = frame[size_t(y) * size_t(w) + size_t(x)];
+            if (x < 56 && y < 65) image += IsRed(v);
+            else padding += v != Background(x, y);
+        }
+    EXPECT_EQ(image, 6 * 5);
+    EXPECT_EQ(padding, 0);
 }
 
 }  // namespace
