@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/TEngineAssembly.h"
+#include "engine/foundation/TCipher.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
@@ -17,6 +18,7 @@
 #include "engine/media/TVecFont.h"
 #include "engine/ui/TFontCache.h"
 #include "engine/services/TGameState.h"
+#include "platform/win32/Win32Guid.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
@@ -141,6 +143,34 @@ TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine)
 
     delete platform;
     EXPECT_EQ(TPlatform::Get(), nullptr);
+}
+
+// A cheat code in the settings file is the computer identifier enciphered.
+// The identifier of the adapter 02:fc:00:00:00:01 holds a backslash, a caret
+// and "@"s; made at start-up, it must compare equal to the one a code was
+// made from, so that code switches cheat mode on and another computer's does
+// not.
+TEST_F(PlatformInitTest, ACheatCodeFromTheSettingsFileIsBoundToThisComputer)
+{
+    const std::string net = testharness::TestDir() + "/net";
+    ASSERT_TRUE(testharness::WriteFile(net + "/eth0/address", "02:fc:00:00:00:01\n"));
+    win::SetNetClassFolderForTesting(net.c_str());
+    const char* key = "abcdefghijkl";
+    const struct {
+        const char* codeFor;
+        const char* cheatMode;
+    } cases[] = {{"^I\\J@D@EAFAG@HBI", "1"}, {"@B@C@D@E@F@G@H@I", "0"}};
+    for (const auto& c : cases) {
+        TCipher cipher(key);
+        const TString code = cipher.EncryptString(c.codeFor);
+        auto* platform = new TPlatform(MakeImpl("", std::string("<settings><encryptionkey>") + key +
+                                                        "</encryptionkey><cheatcode>" + code.CStr() +
+                                                        "</cheatcode></settings>"));
+        EXPECT_STREQ(GetSetting("computerid").CStr(), "^I\\J@D@EAFAG@HBI");
+        EXPECT_STREQ(GetSetting("cheatmode").CStr(), c.cheatMode) << c.codeFor;
+        delete platform;
+    }
+    win::SetNetClassFolderForTesting(nullptr);
 }
 
 TEST_F(PlatformInitTest, DownloadAddressRunsToTheFirstBlankOrTheEnd)
