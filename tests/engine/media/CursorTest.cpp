@@ -217,16 +217,37 @@ TEST_F(CursorFixture, RestoreAfterDeviceLossKeepsTheSlotOneHotSpot) {
 
 namespace {
 
+// A 320 x 240 window whose back buffer shows the background pattern, and the
+// frame presented with a cursor at (50, 60).
+class PresentedCursor : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        data->SetDisplay(kWidth, kHeight, false, false, false, false);
+        ASSERT_TRUE(State()->mCreated);
+        FillWithBackground(Context()->GetBackBuffer());
+    }
+
+    // The presented frame, row by row; empty when presenting failed.
+    std::vector<uint32_t> Present(const std::shared_ptr<TTexture>& cursor) {
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        if (!Context()->SetMouseImage(cursor, 0, 0, false)) return frame;
+        MoveMouse(impl->GetWindow(), kX, kY);
+        if (Context()->Present() != dx::DD_OK || !dx::test::ReadPresentedFrame(frame, w, h) || w != kWidth ||
+            h != kHeight)
+            frame.clear();
+        return frame;
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) { return frame[size_t(y) * kWidth + x]; }
+
+    static constexpr int kWidth = 320, kHeight = 240, kX = 50, kY = 60;
+};
+
 // The cursor is drawn into the presented frame and taken out of the back
 // buffer again, leaving the back buffer exactly as the frame drew it.
-TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
-    data->SetDisplay(320, 240, false, false, false, false);
-    ASSERT_TRUE(State()->mCreated);
-    dx::IDirectDrawSurface7* back = Context()->GetBackBuffer();
-    FillWithBackground(back);
-    dx::DDSURFACEDESC2 d{};
-    d.dwSize = sizeof(d);
-
+TEST_F(PresentedCursor, PresentShowsTheCursorAndKeepsTheBackBuffer) {
     auto cursor = TTexture::Create(8, 8, false);
     uint32_t* px = nullptr;
     uint32_t pitch = 0;
@@ -234,26 +255,22 @@ TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) px[y * pitch + x] = kRed;
     cursor->Unlock();
-    ASSERT_TRUE(Context()->SetMouseImage(cursor, 0, 0, false));
 
-    MoveMouse(impl->GetWindow(), 50, 60);
-
-    ASSERT_EQ(Context()->Present(), dx::DD_OK);
-    std::vector<uint32_t> frame;
-    int w = 0, h = 0;
-    ASSERT_TRUE(dx::test::ReadPresentedFrame(frame, w, h));
-    ASSERT_EQ(w, 320);
-    EXPECT_TRUE(IsRed(frame[size_t(60) * w + 50]));
-    EXPECT_TRUE(IsRed(frame[size_t(67) * w + 57]));
-    EXPECT_EQ(frame[size_t(60) * w + 58], Background(58, 60));
-    EXPECT_EQ(frame[size_t(59) * w + 50], Background(50, 59));
+    const std::vector<uint32_t> frame = Present(cursor);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(IsRed(At(frame, 50, 60)));
+    EXPECT_TRUE(IsRed(At(frame, 57, 67)));
+    EXPECT_EQ(At(frame, 58, 60), Background(58, 60));
+    EXPECT_EQ(At(frame, 50, 59), Background(50, 59));
 
     int changed = 0;
+    dx::IDirectDrawSurface7* back = Context()->GetBackBuffer();
+    dx::DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
     ASSERT_EQ(back->Lock(nullptr, &d, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr), dx::DD_OK);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-            changed += dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y)) !=
-                       Background(x, y);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            changed += dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y)) != Background(x, y);
     back->Unlock(nullptr);
     EXPECT_EQ(changed, 0);
 }
@@ -262,30 +279,21 @@ TEST_F(DisplayFixture, PresentShowsTheCursorAndKeepsTheBackBuffer) {
 // power of two, and the padding (black, which is no colour key) is no part of
 // the cursor, so the presented frame shows the background beside and below
 // the image.
-TEST_F(DisplayFixture, ADecodedCursorDrawsOnlyItsImageNotItsPadding) {
-    data->SetDisplay(320, 240, false, false, false, false);
-    ASSERT_TRUE(State()->mCreated);
-    FillWithBackground(Context()->GetBackBuffer());
+TEST_F(PresentedCursor, ADecodedCursorDrawsOnlyItsImageNotItsPadding) {
     auto cursor = TTexture::Get(("::" + testharness::DataDir() + "/images/red6x5.png").c_str());
     ASSERT_TRUE(cursor);
     ASSERT_EQ(cursor->GetWidth(), 6);
     ASSERT_EQ(cursor->GetHeight(), 5);
-    const uint32_t storedW = cursor->GetData()->mSurfaceWidth, storedH = cursor->GetData()->mSurfaceHeight;
+    const int storedW = int(cursor->GetData()->mSurfaceWidth), storedH = int(cursor->GetData()->mSurfaceHeight);
     ASSERT_TRUE(storedW > 6 || storedH > 5) << "the storage must be padded for this test to mean anything";
-    ASSERT_TRUE(Context()->SetMouseImage(cursor, 0, 0, false));
 
-    MoveMouse(impl->GetWindow(), 50, 60);
-    ASSERT_EQ(Context()->Present(), dx::DD_OK);
-    std::vector<uint32_t> frame;
-    int w = 0, h = 0;
-    ASSERT_TRUE(dx::test::ReadPresentedFrame(frame, w, h));
-    ASSERT_EQ(w, 320);
+    const std::vector<uint32_t> frame = Present(cursor);
+    ASSERT_FALSE(frame.empty());
     int image = 0, padding = 0;
-    for (int y = 60; y < 60 + int(storedH); ++y)
-        for (int x = 50; x < 50 + int(storedW); ++x) {
-            const uint32_t v = frame[size_t(y) * size_t(w) + size_t(x)];
-            if (x < 56 && y < 65) image += IsRed(v);
-            else padding += v != Background(x, y);
+    for (int y = kY; y < kY + storedH; ++y)
+        for (int x = kX; x < kX + storedW; ++x) {
+            if (x < kX + 6 && y < kY + 5) image += IsRed(At(frame, x, y));
+            else padding += At(frame, x, y) != Background(x, y);
         }
     EXPECT_EQ(image, 6 * 5);
     EXPECT_EQ(padding, 0);
