@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
   }
   testharness::gBaseDir = tmpl;
   setenv("VERDALUNE_TEST_BASE", tmpl.c_str(), 1);
+  // Mesa settles its shader cache folder once per process; a test's own
+  // folder is gone after that test, so the cache lives beside them all.
+  setenv("MESA_SHADER_CACHE_DIR", (fs::path(tmpl) / "mesa-shader-cache").string().c_str(), 0);
   testharness::MakeFreshHome("startup");
 
   ::testing::InitGoogleTest(&argc, argv);
