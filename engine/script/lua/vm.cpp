@@ -16,7 +16,18 @@
 #define CINDREL_LUA_THREADED 0
 #endif
 
+// Branch hints for the interpreter's fast paths: the common case stays on the straight line to
+// the next instruction's dispatch.
+#if defined(__GNUC__)
+#define l_likely(x) __builtin_expect(!!(x), 1)
+#define l_unlikely(x) __builtin_expect(!!(x), 0)
+#else
+#define l_likely(x) (x)
+#define l_unlikely(x) (x)
+#endif
+
 namespace {
+constexpr int kNilRun = 4;  // registers cleared at once when a Lua function is entered
 constexpr int kMaxTagLoop = 100;  // chained index handlers
 }
 
@@ -446,6 +457,10 @@ StkId luaV_execute(lua_State* L) {
   const TObject* k;
   const Instruction* pc;
   StkId base;
+  // The current call record, kept in a register. Anything that may run other code (a
+  // metamethod, a library function, a hook, the collector) can grow the call-record array, so
+  // ci is read again from the state after each of them, together with base.
+  CallInfo* ci;
 
 #define RA(i) (base + GETARG_A(i))
 #define RB(i) (base + GETARG_B(i))
@@ -453,36 +468,42 @@ StkId luaV_execute(lua_State* L) {
 #define RKB(i) (ISK(GETARG_B(i)) ? k + (GETARG_B(i) - MAXSTACK) : base + GETARG_B(i))
 #define RKC(i) (ISK(GETARG_C(i)) ? k + (GETARG_C(i) - MAXSTACK) : base + GETARG_C(i))
 #define KBx(i) (k + GETARG_Bx(i))
-#define savepc() (L->ci->savedpc = pc)
-#define Protect(x) \
-  {                \
-    savepc();      \
-    x;             \
+#define savepc() (ci->savedpc = pc)
+#define Protect(x)  \
+  {                 \
+    savepc();       \
+    x;              \
     base = L->base; \
+    ci = L->ci;     \
   }
 #define dojump(n) (pc += (n))
 // A test instruction is followed by its jump: taken when the test agrees with A, else skipped.
-#define condjump(res)                 \
-  {                                   \
-    if ((res) != GETARG_A(i))         \
-      pc++;                           \
-    else                              \
-      dojump(GETARG_sBx(*pc) + 1);    \
+// Each way out ends in its own dispatch, so neither jumps back to a shared one.
+#define condjump(res)                \
+  {                                  \
+    if ((res) != GETARG_A(i)) {      \
+      pc++;                          \
+      vmbreak;                       \
+    }                                \
+    dojump(GETARG_sBx(*pc) + 1);     \
+    vmbreak;                         \
   }
 
 newframe:  // a Lua function was just entered
-  if (L->hookmask & LUA_MASKCALL) {
+  if (l_unlikely(L->hookmask & LUA_MASKCALL)) {
     luaD_callhook(L, LUA_HOOKCALL, -1);
   }
   L->oldpc = nullptr;
-  pc = L->ci->savedpc;
-  cl = lclosure(clvalue(L->ci->func));
+  ci = L->ci;
+  pc = ci->savedpc;
+  cl = lclosure(clvalue(ci->func));
   k = cl->p->k;
   base = L->base;
   if (false) {
   enterlua:  // cl was just entered through a call record the interpreter filled itself
-    if (L->hookmask & LUA_MASKCALL) goto newframe;
+    if (l_unlikely(L->hookmask & LUA_MASKCALL)) goto newframe;
     L->oldpc = nullptr;
+    ci = L->ci;
     k = cl->p->k;
     pc = cl->p->code;
     base = L->base;
@@ -527,7 +548,7 @@ newframe:  // a Lua function was just entered
 #define vmdispatch()                                                   \
   {                                                                    \
     i = *pc++;                                                         \
-    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) goto tracehook; \
+    if (l_unlikely(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) goto tracehook; \
     ra = RA(i);                                                        \
     vmjump();                                                          \
   }
@@ -539,8 +560,9 @@ tracehook:  // line and count hooks run before the instruction
   } else {
     savepc();
     traceexec(L, pc);
-    if (L->ci->state & CI_YIELD) {  // the hook yielded: this instruction runs on resume
-      L->ci->savedpc = pc - 1;
+    ci = L->ci;
+    if (ci->state & CI_YIELD) {  // the hook yielded: this instruction runs on resume
+      ci->savedpc = pc - 1;
       return nullptr;
     }
     base = L->base;
@@ -574,7 +596,7 @@ tracehook:  // line and count hooks run before the instruction
       vmcase(OP_GETGLOBAL) {
         const TObject* rb = KBx(i);
         const TObject* v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
-        if (!ttisnil(v)) {
+        if (l_likely(!ttisnil(v))) {
           setobj2s(ra, v);
         } else {
           TObject key = *rb;
@@ -586,9 +608,9 @@ tracehook:  // line and count hooks run before the instruction
       vmcase(OP_GETTABLE) {
         StkId rb = RB(i);
         const TObject* rc = RKC(i);
-        if (ttistable(rb)) {
+        if (l_likely(ttistable(rb))) {
           const TObject* v = fastget(hvalue(rb), rc);
-          if (!ttisnil(v)) {
+          if (l_likely(!ttisnil(v))) {
             setobj2s(ra, v);
             vmbreak;
           }
@@ -614,7 +636,7 @@ tracehook:  // line and count hooks run before the instruction
       vmcase(OP_SETTABLE) {
         const TObject* rb = RKB(i);
         const TObject* rc = RKC(i);
-        if (ttistable(ra)) {
+        if (l_likely(ttistable(ra))) {
           LTable* h = hvalue(ra);
           const TObject* slot = fastget(h, rb);
           if (!ttisnil(slot)) {
@@ -669,16 +691,16 @@ tracehook:  // line and count hooks run before the instruction
         setobj2s(RA(i), v);
         vmbreak;
       }
-#define ARITH_OP(op, event)                                                      \
-  {                                                                              \
-    const TObject* rb = RKB(i);                                                  \
-    const TObject* rc = RKC(i);                                                  \
-    if (ttisnumber(rb) && ttisnumber(rc)) {                                      \
-      setnvalue(ra, nvalue(rb) op nvalue(rc));                                   \
-    } else {                                                                     \
-      Protect(Arith(L, savestack(L, ra), rb, rc, event));                        \
-    }                                                                            \
-    vmbreak;                                                                     \
+#define ARITH_OP(op, event)                                  \
+  {                                                          \
+    const TObject* rb = RKB(i);                              \
+    const TObject* rc = RKC(i);                              \
+    if (l_likely(ttisnumber(rb) && ttisnumber(rc))) {        \
+      setnvalue(ra, nvalue(rb) op nvalue(rc));               \
+      vmbreak;                                               \
+    }                                                        \
+    Protect(Arith(L, savestack(L, ra), rb, rc, event));      \
+    vmbreak;                                                 \
   }
       vmcase(OP_ADD)
         ARITH_OP(+, TM_ADD)
@@ -753,25 +775,21 @@ tracehook:  // line and count hooks run before the instruction
         const TObject* rc = RKC(i);
         int res;
         if (ttype(rb) != ttype(rc))
-          res = 0;
-        else if (ttisnumber(rb))
-          res = nvalue(rb) == nvalue(rc);
-        else
-          Protect(res = luaV_equalObj(L, rb, rc));
+          condjump(0);
+        if (ttisnumber(rb))
+          condjump(nvalue(rb) == nvalue(rc));
+        Protect(res = luaV_equalObj(L, rb, rc));
         condjump(res);
-        vmbreak;
       }
-#define ORDER_OP(op, compare)                             \
-  {                                                       \
-    const TObject* rb = RKB(i);                           \
-    const TObject* rc = RKC(i);                           \
-    int res;                                              \
-    if (ttisnumber(rb) && ttisnumber(rc))                 \
-      res = nvalue(rb) op nvalue(rc);                     \
-    else                                                  \
-      Protect(res = compare(L, rb, rc));                  \
-    condjump(res);                                        \
-    vmbreak;                                              \
+#define ORDER_OP(op, compare)                        \
+  {                                                  \
+    const TObject* rb = RKB(i);                      \
+    const TObject* rc = RKC(i);                      \
+    if (l_likely(ttisnumber(rb) && ttisnumber(rc)))  \
+      condjump(nvalue(rb) op nvalue(rc));            \
+    int res;                                         \
+    Protect(res = compare(L, rb, rc));               \
+    condjump(res);                                   \
   }
       vmcase(OP_LT) ORDER_OP(<, luaV_lessthan)
       vmcase(OP_LE) ORDER_OP(<=, luaV_lessequal)
@@ -780,44 +798,76 @@ tracehook:  // line and count hooks run before the instruction
         StkId rb = RB(i);
         if (int(l_isfalse(rb)) == GETARG_C(i)) {
           pc++;
-        } else {
-          setobj2s(ra, rb);
-          dojump(GETARG_sBx(*pc) + 1);
+          vmbreak;
         }
+        setobj2s(ra, rb);
+        dojump(GETARG_sBx(*pc) + 1);
         vmbreak;
       }
       vmcase(OP_CALL) {
         int b = GETARG_B(i);
         int nresults = GETARG_C(i) - 1;
-        if (b != 0) L->top = ra + b;  // otherwise the previous instruction set the top
+        // The top is kept in a register on the way into a Lua function: storing it and reading
+        // it straight back would put a store-to-load delay on every call's path.
+        StkId top = (b != 0) ? ra + b : L->top;  // otherwise the previous instruction set the top
         savepc();
-        if (ttisfunction(ra)) {
-          if (!clvalue(ra)->isC) {
+        if (l_likely(ttisfunction(ra))) {
+          if (l_likely(!clvalue(ra)->isC)) {
             // The common Lua-to-Lua call, without detours: no C recursion, and a call record
             // filled in place.
             LClosure* ncl = lclosure(clvalue(ra));
-            if (enterableLua(L, ncl->p, L->top)) {
-              dropExtraArgs(L, ra, ncl->p);
-              luaD_enterLua(L, ra, ncl->p, nresults);
+            const Proto* p = ncl->p;
+            if (l_likely(enterableLua(L, p, top))) {
+              StkId nbase = ra + 1;
+              StkId ftop = nbase + p->maxstacksize;
+              if (top > nbase + p->numparams) top = nbase + p->numparams;  // extra arguments are dropped
+              // Missing arguments and the other registers start nil. Most frames need only a few
+              // cleared: a fixed run of stores does them without a loop whose length changes from
+              // call to call (a mispredicted exit each time). The run may pass the frame's top
+              // where the stack has room; slots above the top are free and never marked.
+              if (l_likely(L->stack_last - top >= kNilRun)) {
+                for (int n = 0; n < kNilRun; n++) setnilvalue(top + n);
+                top += kNilRun;
+              }
+              for (; top < ftop; top++) setnilvalue(top);
+              ++ci;
+              ci->func = ra;
+              ci->base = nbase;
+              ci->top = ftop;
+              ci->savedpc = p->code;
+              ci->tailcalls = 0;
+              ci->state = CI_SAVEDPC;
+              ci->nresults = nresults;
+              L->ci = ci;
+              L->top = ftop;
+              L->base = nbase;
               cl = ncl;
-              goto enterlua;
+              if (l_unlikely(L->hookmask & LUA_MASKCALL)) goto newframe;
+              L->oldpc = nullptr;
+              k = p->k;
+              pc = p->code;
+              base = nbase;
+              vmbreak;
             }
-          } else if (L->ci + 1 != L->end_ci && L->stack_last - L->top > LUA_MINSTACK &&
-                     !(L->hookmask & LUA_MASKCALL)) {
+          } else if (ci + 1 != L->end_ci && L->stack_last - top > LUA_MINSTACK && !(L->hookmask & LUA_MASKCALL)) {
             // A library function: its call record filled here and its results moved down.
+            L->top = top;
             luaD_enterC(L, ra, nresults);
             int n = (*cclosure(clvalue(ra))->f)(L);
             if (n < 0) return nullptr;  // it yielded
             luaD_poscall(L, nresults, L->top - n);
-            if (nresults >= 0) L->top = L->ci->top;
+            ci = L->ci;
+            if (nresults >= 0) L->top = ci->top;
             base = L->base;
             vmbreak;
           }
         }
+        L->top = top;
         StkId firstResult = luaD_precall(L, ra, nresults);
         if (firstResult != nullptr) {  // a C function returned
           luaD_poscall(L, nresults, firstResult);
-          if (nresults >= 0) L->top = L->ci->top;
+          ci = L->ci;
+          if (nresults >= 0) L->top = ci->top;
           base = L->base;
         } else if (L->ci->state & CI_C) {  // a C function yielded
           return nullptr;
@@ -836,7 +886,6 @@ tracehook:  // line and count hooks run before the instruction
           if (!p->is_vararg && L->stack_last - L->top > p->maxstacksize) {
             if (L->top > ra + 1 + p->numparams) L->top = ra + 1 + p->numparams;  // extra arguments are dropped
             if (L->openupval) luaF_close(L, base);
-            CallInfo* ci = L->ci;
             StkId func = ci->func;
             StkId from = ra;
             while (from < L->top) setobj2s(func++, from++);
@@ -855,6 +904,7 @@ tracehook:  // line and count hooks run before the instruction
         if (firstResult != nullptr) {  // a C function: its results are returned by the next OP_RETURN
           luaD_poscall(L, LUA_MULTRET, firstResult);
           base = L->base;
+          ci = L->ci;
         } else if (L->ci->state & CI_C) {
           return nullptr;
         } else {
@@ -879,13 +929,13 @@ tracehook:  // line and count hooks run before the instruction
       }
       vmcase(OP_RETURN) {
         int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b - 1;
-        if (L->openupval) luaF_close(L, base);
-        savepc();
-        CallInfo* ci = L->ci;
-        if (ci->state & CI_FRESH) return ra;  // the native caller finishes the return
+        StkId top = (b != 0) ? ra + b - 1 : L->top;
+        if (l_unlikely(L->openupval != nullptr)) luaF_close(L, base);
         int wanted = ci->nresults;
-        if (L->hookmask & LUA_MASKRET) {
+        if (l_unlikely((ci->state & CI_FRESH) || (L->hookmask & LUA_MASKRET))) {
+          L->top = top;
+          savepc();
+          if (ci->state & CI_FRESH) return ra;  // the native caller finishes the return
           luaD_poscall(L, wanted, ra);
           if (wanted >= 0) L->top = L->ci->top;
           ci = L->ci;
@@ -893,9 +943,11 @@ tracehook:  // line and count hooks run before the instruction
           // Back to the calling Lua function of this same loop: results moved down over the
           // called function's slot.
           StkId res = ci->func;
-          StkId top = L->top;
           L->ci = --ci;
-          if (wanted < 0) {
+          if (wanted == 1 && ra < top) {  // the usual call in an expression: one result
+            setobj2s(res, ra);
+            L->top = ci->top;
+          } else if (wanted < 0) {
             while (ra < top) setobj2s(res++, ra++);
             L->top = res;
           } else {
@@ -921,7 +973,7 @@ tracehook:  // line and count hooks run before the instruction
       vmcase(OP_FORLOOP) {
         TObject* plimit = ra + 1;
         TObject* pstep = ra + 2;
-        if (!ttisnumber(ra) || !ttisnumber(plimit) || !ttisnumber(pstep)) {
+        if (l_unlikely(!ttisnumber(ra) || !ttisnumber(plimit) || !ttisnumber(pstep))) {
           savepc();
           if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
           const TObject* cv = plimit;
@@ -932,9 +984,10 @@ tracehook:  // line and count hooks run before the instruction
         lua_Number step = nvalue(pstep);
         lua_Number idx = nvalue(ra) + step;
         lua_Number limit = nvalue(plimit);
-        if (step > 0 ? idx <= limit : idx >= limit) {
+        if (l_likely(step > 0 ? idx <= limit : idx >= limit)) {
           dojump(GETARG_sBx(i));
           setnvalue(ra, idx);
+          vmbreak;
         }
         vmbreak;
       }
@@ -962,7 +1015,8 @@ tracehook:  // line and count hooks run before the instruction
           if (libraryStep(L, cb, nvar)) goto tforresults;
           luaD_call(L, cb, nvar);
           base = L->base;
-          L->top = L->ci->top;
+          ci = L->ci;
+          L->top = ci->top;
           ra = RA(i);
         }
       tforresults:  // the iterator's results are above the loop's registers at ra
