@@ -2,7 +2,7 @@
 #include "engine/script/lua/state.h"
 
 Closure* luaF_newCclosure(lua_State* L, int nelems) {
-  CClosure* c = static_cast<CClosure*>(luaM_malloc(L, sizeCclosure(nelems)));
+  CClosure* c = static_cast<CClosure*>(luaM_newsmall(L, sizeCclosure(nelems)));
   luaC_link(L, c, LUA_TFUNCTION);
   c->isC = 1;
   c->nupvalues = lu_byte(nelems);
@@ -14,7 +14,7 @@ Closure* luaF_newCclosure(lua_State* L, int nelems) {
 }
 
 Closure* luaF_newLclosure(lua_State* L, int nelems, const TObject* e) {
-  LClosure* c = static_cast<LClosure*>(luaM_malloc(L, sizeLclosure(nelems)));
+  LClosure* c = static_cast<LClosure*>(luaM_newsmall(L, sizeLclosure(nelems)));
   luaC_link(L, c, LUA_TFUNCTION);
   c->isC = 0;
   c->nupvalues = lu_byte(nelems);
@@ -33,7 +33,7 @@ UpVal* luaF_findupval(lua_State* L, StkId level) {
     if (p->v == level) return p;
     pp = &p->next;
   }
-  UpVal* v = luaM_new<UpVal>(L);
+  UpVal* v = static_cast<UpVal*>(luaM_newsmall(L, sizeof(UpVal)));
   v->tt = LUA_TUPVAL;
   v->marked = 0;
   v->v = level;
@@ -44,7 +44,7 @@ UpVal* luaF_findupval(lua_State* L, StkId level) {
 }
 
 UpVal* luaF_newclosedupval(lua_State* L) {
-  UpVal* v = luaM_new<UpVal>(L);
+  UpVal* v = static_cast<UpVal*>(luaM_newsmall(L, sizeof(UpVal)));
   v->v = &v->value;
   setnilvalue(&v->value);
   luaC_link(L, v, LUA_TUPVAL);
@@ -98,7 +98,7 @@ void luaF_freeproto(lua_State* L, Proto* f) {
 
 void luaF_freeclosure(lua_State* L, Closure* c) {
   size_t size = c->isC ? sizeCclosure(c->nupvalues) : sizeLclosure(c->nupvalues);
-  luaM_freemem(L, c, size);
+  luaM_freesmall(L, c, size);
 }
 
 const char* luaF_getlocalname(const Proto* f, int local_number, int pc) {

@@ -189,7 +189,7 @@ void freeobj(lua_State* L, GCObject* o) {
       luaF_freeclosure(L, static_cast<Closure*>(o));
       break;
     case LUA_TUPVAL:
-      luaM_free(L, static_cast<UpVal*>(o));
+      luaM_freesmall(L, o, sizeof(UpVal));
       break;
     case LUA_TTABLE:
       luaH_free(L, static_cast<LTable*>(o));

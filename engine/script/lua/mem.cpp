@@ -4,6 +4,61 @@
 
 namespace {
 constexpr int kMinSizeArray = 4;
+
+// Under the address checker every block goes straight to the allocator, so a block used
+// after it was dropped is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepSmallBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepSmallBlocks = false;
+#else
+constexpr bool kKeepSmallBlocks = true;
+#endif
+#else
+constexpr bool kKeepSmallBlocks = true;
+#endif
+
+constexpr size_t kSmallBlockMax = kSmallBlockGrain * kSmallBlockClasses;
+inline int smallclass(size_t size) { return int((size - 1) / kSmallBlockGrain); }
+inline size_t classbytes(int c) { return size_t(c + 1) * kSmallBlockGrain; }
+}  // namespace
+
+void* luaM_newsmall(lua_State* L, size_t size) {
+  if (!kKeepSmallBlocks || size == 0 || size > kSmallBlockMax) return luaM_realloc(L, nullptr, 0, size);
+  global_State* g = G(L);
+  int c = smallclass(size);
+  void* block = g->smallfree[c];
+  if (block != nullptr) {
+    g->smallfree[c] = *static_cast<void**>(block);
+  } else {
+    block = g->frealloc(g->ud, nullptr, 0, classbytes(c), 0, L->category);
+    if (block == nullptr) luaD_throw(L, LUA_ERRMEM);
+  }
+  g->nblocks += size;
+  return block;
+}
+
+void luaM_freesmall(lua_State* L, void* block, size_t size) {
+  if (!kKeepSmallBlocks || size == 0 || size > kSmallBlockMax) {
+    luaM_realloc(L, block, size, 0);
+    return;
+  }
+  global_State* g = G(L);
+  int c = smallclass(size);
+  *static_cast<void**>(block) = g->smallfree[c];
+  g->smallfree[c] = block;
+  g->nblocks -= size;
+}
+
+void luaM_releasesmall(lua_State* L) {
+  global_State* g = G(L);
+  for (int c = 0; c < kSmallBlockClasses; c++) {
+    while (void* block = g->smallfree[c]) {
+      g->smallfree[c] = *static_cast<void**>(block);
+      g->frealloc(g->ud, block, classbytes(c), 0, 0, 0);
+    }
+  }
 }
 
 void* luaM_growaux(lua_State* L, void* block, int* size, int size_elems, int limit, const char* errormsg) {

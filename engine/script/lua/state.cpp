@@ -105,6 +105,7 @@ void close_state(lua_State* L) {
   if (g->strt.hash != nullptr) luaS_freeall(L);
   luaZ_freebuffer(L, &g->buff);
   if (L->stack != nullptr) freestack(L, L);
+  luaM_releasesmall(L);
   g->frealloc(g->ud, L, sizeof(LG), 0, 0, 0);
 }
 
@@ -143,6 +144,7 @@ lua_State* lua_open(void) {
   L->l_G = g;
   g->frealloc = defaultalloc;
   g->ud = nullptr;
+  for (void*& block : g->smallfree) block = nullptr;
   g->mainthread = L;
   g->strt.size = 0;
   g->strt.nuse = 0;

@@ -59,6 +59,12 @@ struct stringtable {
   int size;       // buckets (power of two)
 };
 
+// Closures, upvalues and table headers are made and dropped by the thousand. Their blocks are
+// kept on a free list per 16-byte size class when dropped and handed out again, instead of
+// going through malloc and free each time; they go back to the allocator when the state closes.
+constexpr size_t kSmallBlockGrain = 16;
+constexpr int kSmallBlockClasses = 8;  // blocks up to 128 bytes
+
 struct global_State {
   stringtable strt;
   GCObject* rootgc;     // every collectable object except userdata
@@ -78,6 +84,7 @@ struct global_State {
   TObject typetables[LUA_NUMTYPETABLES];  // per-type method tables, tags 0..10
   LuaString* memerrmsg;  // fixed "not enough memory"
   int nresume;  // nested coroutine resumes (bounded like nested C calls)
+  void* smallfree[kSmallBlockClasses];  // free small blocks by size class (luaM_newsmall)
 };
 
 struct lua_longjmp;  // error-handling frame (do.cpp)
@@ -134,6 +141,11 @@ inline T* luaM_newvector(lua_State* L, int n) {
   return static_cast<T*>(luaM_realloc(L, nullptr, 0, lu_mem(n) * sizeof(T)));
 }
 inline void* luaM_malloc(lua_State* L, lu_mem n) { return luaM_realloc(L, nullptr, 0, n); }
+// A block of one of the small sizes, counted like any other; luaM_freesmall takes the same size.
+void* luaM_newsmall(lua_State* L, size_t size);
+void luaM_freesmall(lua_State* L, void* block, size_t size);
+// Gives every kept free block back to the allocator (when the state closes).
+void luaM_releasesmall(lua_State* L);
 inline void luaM_freemem(lua_State* L, void* b, lu_mem s) { luaM_realloc(L, b, s, 0); }
 template <typename T>
 inline void luaM_free(lua_State* L, T* b) { luaM_realloc(L, b, sizeof(T), 0); }

@@ -189,7 +189,7 @@ TObject* newkey(lua_State* L, LTable* t, const TObject* key) {
 }  // namespace
 
 LTable* luaH_new(lua_State* L, int narray, int lnhash) {
-  LTable* t = luaM_new<LTable>(L);
+  LTable* t = static_cast<LTable*>(luaM_newsmall(L, sizeof(LTable)));
   luaC_link(L, t, LUA_TTABLE);
   const TObject* tablemeta = typetable(L, LUA_TTABLE);
   if (ttistable(tablemeta))
@@ -215,7 +215,7 @@ LTable* luaH_new(lua_State* L, int narray, int lnhash) {
 void luaH_free(lua_State* L, LTable* t) {
   if (t->node != G(L)->dummynode) luaM_freearray(L, t->node, sizenode(t));
   if (t->sizearray > 0) luaM_freearray(L, t->array, t->sizearray);
-  luaM_free(L, t);
+  luaM_freesmall(L, t, sizeof(LTable));
 }
 
 const TObject* luaH_getnumhash(LTable* t, int key) {
