@@ -324,7 +324,14 @@ TEST(LuaVm, CollectorKeepsWhatIsReachable) {
        "1"},
       {"local co = coroutine.wrap(function() local big = {} for i = 1, 100 do big[i] = {} end "
        "coroutine.yield(big) return table.getn(big) end) local b = co() collectgarbage() return co()",
-       "100"},
+       "100"},      // Closures, upvalues and tables dropped and made again reuse their blocks: the count of
+      // bytes in use comes back to where it was, and the new objects hold their own values.
+      {"local function mk(i) local v = {i} return function() return v[1] end end "
+       "collectgarbage() local before = gcinfo() "
+       "local fs = {} for i = 1, 5000 do fs[i] = mk(i) end fs = nil collectgarbage() local after = gcinfo() "
+       "fs = {} for i = 1, 5000 do fs[i] = mk(-i) end local s = 0 for i = 1, 5000 do s = s + fs[i]() end "
+       "return after - before, s",
+       "0,-12502500"},
   });
 }
 
