@@ -367,7 +367,9 @@ int luaG_checkcode(const Proto* pt) {
     OpCode op = GET_OPCODE(i);
     int a = GETARG_A(i);
     int b = 0, c = 0;
-    if (op != OP_JMP && !checkreg(pt, a)) return 0;
+    // A jump names no register; its A field stays zero, which the interpreter relies on when it
+    // takes a jump's offset.
+    if (op == OP_JMP ? a != 0 : !checkreg(pt, a)) return 0;
     switch (getOpMode(op)) {
       case iABC:
         b = GETARG_B(i);

@@ -476,7 +476,14 @@ StkId luaV_execute(lua_State* L) {
     base = L->base; \
     ci = L->ci;     \
   }
-#define dojump(n) (pc += (n))
+// A jump by the offset in an instruction's sBx field, from `from` (the instruction after the
+// jump). The unsigned field is added to the pointer and the bias taken off in the same address
+// computation: the next instruction's fetch waits on this, so it is kept short. An OP_JMP's A
+// field is always zero (the compiler writes none, the verifier refuses any other), so its
+// offset needs no mask: the jump that follows a test is taken with a shift and one address
+// computation.
+#define jumpsBx(from, ins) (pc = (from) + (std::ptrdiff_t(((ins) >> POS_Bx) & MAXARG_Bx) - MAXARG_sBx))
+#define jumpJMP(from, ins) (pc = (from) + (std::ptrdiff_t((ins) >> POS_Bx) - MAXARG_sBx))
 // A test instruction is followed by its jump: taken when the test agrees with A, else skipped.
 // Each way out ends in its own dispatch, so neither jumps back to a shared one.
 #define condjump(res)                \
@@ -485,7 +492,7 @@ StkId luaV_execute(lua_State* L) {
       pc++;                          \
       vmbreak;                       \
     }                                \
-    dojump(GETARG_sBx(*pc) + 1);     \
+    jumpJMP(pc + 1, *pc);     \
     vmbreak;                         \
   }
 
@@ -768,7 +775,7 @@ tracehook:  // line and count hooks run before the instruction
         vmbreak;
       }
       vmcase(OP_JMP)
-        dojump(GETARG_sBx(i));
+        jumpJMP(pc, i);
         vmbreak;
       vmcase(OP_EQ) {
         const TObject* rb = RKB(i);
@@ -801,7 +808,7 @@ tracehook:  // line and count hooks run before the instruction
           vmbreak;
         }
         setobj2s(ra, rb);
-        dojump(GETARG_sBx(*pc) + 1);
+        jumpJMP(pc + 1, *pc);
         vmbreak;
       }
       vmcase(OP_CALL) {
@@ -985,7 +992,7 @@ tracehook:  // line and count hooks run before the instruction
         lua_Number idx = nvalue(ra) + step;
         lua_Number limit = nvalue(plimit);
         if (l_likely(step > 0 ? idx <= limit : idx >= limit)) {
-          dojump(GETARG_sBx(i));
+          jumpsBx(pc, i);
           setnvalue(ra, idx);
           vmbreak;
         }
@@ -1031,7 +1038,7 @@ tracehook:  // line and count hooks run before the instruction
           if (ttisnil(first))
             pc++;  // leave the loop
           else
-            dojump(GETARG_sBx(*pc) + 1);
+            jumpJMP(pc + 1, *pc);
           Protect(luaC_checkGC(L));
           vmbreak;
         }
@@ -1041,7 +1048,7 @@ tracehook:  // line and count hooks run before the instruction
           setobj2s(ra + 1, ra);
           Protect(const TObject* nx = luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")); setobj2s(RA(i), nx));
         }
-        dojump(GETARG_sBx(i));
+        jumpsBx(pc, i);
         vmbreak;
       vmcase(OP_SETLIST)
       vmcase(OP_SETLISTO) {
@@ -1088,7 +1095,8 @@ tracehook:  // line and count hooks run before the instruction
 #undef KBx
 #undef savepc
 #undef Protect
-#undef dojump
+#undef jumpsBx
+#undef jumpJMP
 #undef condjump
 #undef vmcase
 #undef vmbad

@@ -289,6 +289,9 @@ TEST_F(LuaApi, VerifierRefusesUnsafeCode) {
       {"local a = 'x'", OP_LOADK, [](Instruction& i) { SETARG_Bx(i, 7); }, "bad code in patched"},
       {"local a = 'x'", OP_LOADK, [](Instruction& i) { SETARG_A(i, 249); }, "bad code in patched"},
       {"while x do end", OP_JMP, [](Instruction& i) { SETARG_sBx(i, 5000); }, "bad code in patched"},
+      // A jump carries no register: the interpreter reads its offset without masking one off.
+      {"while x do end", OP_JMP, [](Instruction& i) { SETARG_A(i, 1); }, "bad code in patched"},
+      {"if x then y() end", OP_JMP, [](Instruction& i) { SETARG_A(i, 3); }, "bad code in patched"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadPatched(L, c.code, c.op, c.patch), c.message) << c.code;
 }
