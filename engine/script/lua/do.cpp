@@ -367,7 +367,7 @@ void f_parser(lua_State* L, void* ud) {
   // A dumped inner function still names its upvalues: it gets fresh ones holding nil, so its
   // code never reads past the closure.
   Closure* cl = luaF_newLclosure(L, tf->nups, gt(L));
-  lclosure(cl)->p = tf;
+  setproto(lclosure(cl), tf);
   for (int i = 0; i < tf->nups; i++) lclosure(cl)->upvals[i] = luaF_newclosedupval(L);
   setclvalue(L->top, cl);
   incr_top(L);

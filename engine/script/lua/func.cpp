@@ -21,6 +21,8 @@ Closure* luaF_newLclosure(lua_State* L, int nelems, const TObject* e) {
   c->gclist = nullptr;
   setobj(&c->g, e);
   c->p = nullptr;
+  c->code = nullptr;
+  c->k = nullptr;
   for (int i = 0; i < nelems; i++) c->upvals[i] = nullptr;
   return c;
 }

@@ -186,8 +186,17 @@ struct CClosure : Closure {
 
 struct LClosure : Closure {
   Proto* p;
+  // The prototype's code and constants, copied here when the closure gets its prototype
+  // (setproto): entering a function then waits on one load less before its first instruction.
+  const Instruction* code;
+  const TObject* k;
   UpVal* upvals[1];
 };
+inline void setproto(LClosure* c, Proto* p) {
+  c->p = p;
+  c->code = p->code;
+  c->k = p->k;
+}
 
 inline CClosure* cclosure(Closure* c) { return static_cast<CClosure*>(c); }
 inline LClosure* lclosure(Closure* c) { return static_cast<LClosure*>(c); }

@@ -504,15 +504,15 @@ newframe:  // a Lua function was just entered
   ci = L->ci;
   pc = ci->savedpc;
   cl = lclosure(clvalue(ci->func));
-  k = cl->p->k;
+  k = cl->k;
   base = L->base;
   if (false) {
   enterlua:  // cl was just entered through a call record the interpreter filled itself
     if (l_unlikely(L->hookmask & LUA_MASKCALL)) goto newframe;
     L->oldpc = nullptr;
     ci = L->ci;
-    k = cl->p->k;
-    pc = cl->p->code;
+    k = cl->k;
+    pc = cl->code;
     base = L->base;
   }
   Instruction i;
@@ -841,7 +841,7 @@ tracehook:  // line and count hooks run before the instruction
               ci->func = ra;
               ci->base = nbase;
               ci->top = ftop;
-              ci->savedpc = p->code;
+              ci->savedpc = ncl->code;
               ci->tailcalls = 0;
               ci->state = CI_SAVEDPC;
               ci->nresults = nresults;
@@ -851,8 +851,8 @@ tracehook:  // line and count hooks run before the instruction
               cl = ncl;
               if (l_unlikely(L->hookmask & LUA_MASKCALL)) goto newframe;
               L->oldpc = nullptr;
-              k = p->k;
-              pc = p->code;
+              k = ncl->k;
+              pc = ncl->code;
               base = nbase;
               vmbreak;
             }
@@ -967,7 +967,7 @@ tracehook:  // line and count hooks run before the instruction
         base = ci->base;
         pc = ci->savedpc;
         cl = lclosure(clvalue(ci->func));
-        k = cl->p->k;
+        k = cl->k;
         if (ci->state & CI_TFORLOOP) {  // a generic `for' gets its iterator's results
           ci->state &= ~CI_TFORLOOP;
           L->nCcalls--;
@@ -1075,7 +1075,7 @@ tracehook:  // line and count hooks run before the instruction
         int nup = p->nups;
         savepc();
         LClosure* ncl = lclosure(luaF_newLclosure(L, nup, &cl->g));
-        ncl->p = p;
+        setproto(ncl, p);
         for (int j = 0; j < nup; j++, pc++) {
           if (GET_OPCODE(*pc) == OP_GETUPVAL)
             ncl->upvals[j] = cl->upvals[GETARG_B(*pc)];
