@@ -84,19 +84,32 @@ xdotool key Return
 sleep 2
 alive "new gardener"
 
-# The main menu.
+# The main menu. On a busy machine the dialog may still be closing or the menu
+# still drawing when the first picture is taken: pictures are taken a second
+# apart until one matches, for up to 10 s.
 xdotool mousemove 0 0
 sleep 1
-xwd -root -silent -out "$WORK/menu.xwd"
-convert "xwd:$WORK/menu.xwd" -crop "800x600+$OX+$OY" +repage "$WORK/menu.png"
+menu_difference() {
+  xwd -root -silent -out "$WORK/menu.xwd"
+  convert "xwd:$WORK/menu.xwd" -crop "800x600+$OX+$OY" +repage "$WORK/menu.png"
+  # Loose comparison: both at 200x150 and blurred, normalised RMSE under 0.08.
+  # Petals, clouds and flowers move and the pointer may differ; blurred, they
+  # count for about 0.03, while another screen (a dialog, the options) counts
+  # for 0.14 or more.
+  convert "$WORK/menu.png" -resize 200x150! -blur 0x2 "$WORK/menu-small.png"
+  convert "$REFERENCE" -resize 200x150! -blur 0x2 "$WORK/ref-small.png"
+  (compare -metric RMSE "$WORK/menu-small.png" "$WORK/ref-small.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+matches() { awk -v d="$1" 'BEGIN { exit !(d != "" && d < 0.08) }'; }
+for _ in $(seq 1 10); do
+  difference="$(menu_difference)"
+  matches "$difference" && break
+  alive "main menu"
+  sleep 1
+done
 [ -n "$SHOT_OUT" ] && cp "$WORK/menu.png" "$SHOT_OUT"
-# Loose comparison: both at 200x150, normalised RMSE under 0.08 (clouds and
-# flowers move, the pointer may differ).
-convert "$WORK/menu.png" -resize 200x150! "$WORK/menu-small.png"
-convert "$REFERENCE" -resize 200x150! "$WORK/ref-small.png"
-difference="$( (compare -metric RMSE "$WORK/menu-small.png" "$WORK/ref-small.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')"
 echo "frontend-e2e: main menu differs from the reference by $difference (RMSE, 0-1)"
-awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.08) }' || fail "the main menu does not look like the reference"
+matches "$difference" || fail "the main menu does not look like the reference"
 
 # Options: drag the effects slider, then Done.
 click 400 393
