@@ -416,6 +416,9 @@ bool TWindow::Dispatch(const TEvent* event)
     case kEventMouseHover:
         return OnMouseHover(point);
     case kEventKeyDown:
+        // A key's character comes right after its key-down. A hot key that brought none (a
+        // function key, a control combination) must not swallow the next key's character.
+        sSwallowNextChar = false;
         return OnKeyDown(low, event->modifiers);
     case kEventKeyUp:
         return OnKeyUp(low);

@@ -77,6 +77,12 @@ TEST_F(ModalWindow, HotKeysPressTheirButtonsAndTellLettersFromFunctionKeys)
     Send(kEventKeyDown, 0, 0, 'P');
     Send(kEventChar, 0, 0, 'p');
     EXPECT_EQ(Trace(), (Strings{"pause:press"}));
+    // A hot key that brings no character (a function key) leaves nothing to swallow: the next
+    // key's character arrives.
+    Send(kEventKeyDown, 0, 0, 0x70);
+    Send(kEventKeyDown, 0, 0, 'A');
+    Send(kEventChar, 0, 0, 13);
+    EXPECT_EQ(Trace(), (Strings{"help:press", "modal:msg:4:raw:A", "modal:msg:2:"}));
     modal->RegisterHotkey("P", "");
     EXPECT_STREQ(modal->GetHotkey("p").CStr(), "");
 }
