@@ -192,24 +192,30 @@ void BM_Script(benchmark::State& state, const char* name) {
   figures[name] = {ours.best(), ours.med(), theirs.best(), theirs.med()};
 }
 
-// The whole set: sums of the best and of the median times, and the worst single script.
+// The whole set: sums of the best and of the median times, and the worst single script by
+// each statistic.
 void printWholeSet() {
   if (figures.empty()) return;
-  double ours = 0, oursMed = 0, lua51 = 0, lua51Med = 0, worst = 0;
-  std::string worstName;
+  double ours = 0, oursMed = 0, lua51 = 0, lua51Med = 0, worst = 0, worstMed = 0;
+  std::string worstName, worstMedName;
   for (const auto& [name, f] : figures) {
     ours += f.ours;
     oursMed += f.oursMed;
     lua51 += f.lua51;
     lua51Med += f.lua51Med;
-    const double r = std::max(f.ours / f.lua51, f.oursMed / f.lua51Med);
-    if (r > worst) {
-      worst = r;
+    if (f.ours / f.lua51 > worst) {
+      worst = f.ours / f.lua51;
       worstName = name;
     }
+    if (f.oursMed / f.lua51Med > worstMed) {
+      worstMed = f.oursMed / f.lua51Med;
+      worstMedName = name;
+    }
   }
-  std::printf("Whole set (%zu scripts): ratio %.3f, ratio_med %.3f; highest script ratio %.3f (%s)\n",
-              figures.size(), ours / lua51, oursMed / lua51Med, worst, worstName.c_str());
+  std::printf("Whole set (%zu scripts): ratio %.3f, ratio_med %.3f; highest script ratio %.3f (%s), "
+              "highest ratio_med %.3f (%s)\n",
+              figures.size(), ours / lua51, oursMed / lua51Med, worst, worstName.c_str(), worstMed,
+              worstMedName.c_str());
 }
 
 }  // namespace
