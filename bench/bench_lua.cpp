@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -240,6 +241,15 @@ int main(int argc, char** argv) {
   selfPath = n > 0 ? std::string(self, size_t(n)) : std::string(argv[0]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Every run of both interpreters on one processor (the children inherit it): on a virtual
+  // machine some processors run a program far slower than others (one here took 1.75 times as
+  // long on two of its eight), and a run that landed there would count against its side.
+  const int cpu = sched_getcpu();
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  if (cpu >= 0) CPU_SET(cpu, &one);
+  if (cpu < 0 || sched_setaffinity(0, sizeof one, &one) != 0)
+    std::fprintf(stderr, "bench_lua: runs not held to one processor; the medians may spread\n");
   benchmark::RunSpecifiedBenchmarks();
   printWholeSet();
   benchmark::Shutdown();
