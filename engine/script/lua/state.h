@@ -267,18 +267,21 @@ StkId luaD_precall(lua_State* L, StkId func, int nresults);
 // Opens the call record of a Lua function whose arguments are in place up to L->top (vararg
 // table built, extra arguments dropped) and whose stack room is ensured; missing arguments and
 // the other registers start nil.
+// Fills a Lua function's call record: its frame starts just above func and ends at ftop.
+inline void luaD_fillLuaRecord(CallInfo* ci, StkId func, StkId ftop, const Instruction* code, int nresults) {
+  ci->func = func;
+  ci->base = func + 1;
+  ci->top = ftop;
+  ci->savedpc = code;
+  ci->tailcalls = 0;
+  ci->state = CI_SAVEDPC;
+  ci->nresults = nresults;
+}
 inline void luaD_enterLua(lua_State* L, StkId func, const Proto* p, int nresults) {
   StkId top = L->top;
   StkId base = func + 1;
   StkId ftop = base + p->maxstacksize;
-  CallInfo* ci = ++L->ci;
-  ci->func = func;
-  ci->base = base;
-  ci->top = ftop;
-  ci->savedpc = p->code;
-  ci->tailcalls = 0;
-  ci->state = CI_SAVEDPC;
-  ci->nresults = nresults;
+  luaD_fillLuaRecord(++L->ci, func, ftop, p->code, nresults);
   for (; top < ftop; top++) setnilvalue(top);
   L->top = ftop;
   L->base = base;

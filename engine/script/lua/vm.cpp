@@ -837,14 +837,7 @@ tracehook:  // line and count hooks run before the instruction
                 top += kNilRun;
               }
               for (; top < ftop; top++) setnilvalue(top);
-              ++ci;
-              ci->func = ra;
-              ci->base = nbase;
-              ci->top = ftop;
-              ci->savedpc = ncl->code;
-              ci->tailcalls = 0;
-              ci->state = CI_SAVEDPC;
-              ci->nresults = nresults;
+              luaD_fillLuaRecord(++ci, ra, ftop, ncl->code, nresults);
               L->ci = ci;
               L->top = ftop;
               L->base = nbase;

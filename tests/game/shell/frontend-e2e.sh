@@ -97,9 +97,9 @@ menu_difference() {
   # count for about 0.03, while another screen (a dialog, the options) counts
   # for 0.14 or more.
   convert "$WORK/menu.png" -resize 200x150! -blur 0x2 "$WORK/menu-small.png"
-  convert "$REFERENCE" -resize 200x150! -blur 0x2 "$WORK/ref-small.png"
   (compare -metric RMSE "$WORK/menu-small.png" "$WORK/ref-small.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'
 }
+convert "$REFERENCE" -resize 200x150! -blur 0x2 "$WORK/ref-small.png"
 matches() { awk -v d="$1" 'BEGIN { exit !(d != "" && d < 0.08) }'; }
 for _ in $(seq 1 10); do
   difference="$(menu_difference)"
