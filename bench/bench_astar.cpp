@@ -45,9 +45,7 @@ public:
     }
 };
 
-double Micros(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
+double Micros(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 void BM_AStarLongSearch(benchmark::State& state) {
     TScript script;

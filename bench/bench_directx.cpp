@@ -69,8 +69,10 @@ void BM_DrawQuads(benchmark::State& state) {
     std::vector<TLVertex> v;
     for (int i = 0; i < quads; ++i) {
         const float x = float((i * 37) % 760), y = float((i * 53) % 560);
-        const TLVertex c[4] = {{x, y, 0.5f, 1, 0x80FF8040u, 0, 0, 0}, {x + 32, y, 0.5f, 1, 0x80FF8040u, 0, 1, 0},
-                               {x + 32, y + 32, 0.5f, 1, 0x80FF8040u, 0, 1, 1}, {x, y + 32, 0.5f, 1, 0x80FF8040u, 0, 0, 1}};
+        const TLVertex c[4] = {{x, y, 0.5f, 1, 0x80FF8040u, 0, 0, 0},
+                               {x + 32, y, 0.5f, 1, 0x80FF8040u, 0, 1, 0},
+                               {x + 32, y + 32, 0.5f, 1, 0x80FF8040u, 0, 1, 1},
+                               {x, y + 32, 0.5f, 1, 0x80FF8040u, 0, 0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(c[k]);
     }
     dx::DDSURFACEDESC2 d{};

@@ -18,8 +18,8 @@ win::HWND BenchWindow() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         win::WNDCLASSW wc{0, &Proc, 0, 8, nullptr, nullptr, nullptr, nullptr, u"", u"BenchWindow"};
         win::RegisterClassW(&wc);
-        return win::CreateWindowExW(0, u"BenchWindow", u"bench", win::WS_VISIBLE, 0, 0, 320, 200, nullptr,
-                                    nullptr, nullptr, nullptr);
+        return win::CreateWindowExW(0, u"BenchWindow", u"bench", win::WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr,
+                                    nullptr, nullptr);
     }();
     return hwnd;
 }
@@ -56,7 +56,10 @@ void BM_TextThroughQueue(benchmark::State& state) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
         e.text.windowID = id;
-        SDL_strlcpy(e.text.text, "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x8C\xBB", sizeof(e.text.text));
+        SDL_strlcpy(e.text.text,
+                    "Gr\xC3\xBC\xC3\x9F"
+                    "e \xF0\x9F\x8C\xBB",
+                    sizeof(e.text.text));
         SDL_PushEvent(&e);
         win::MSG m;
         while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) benchmark::DoNotOptimize(m.wParam);

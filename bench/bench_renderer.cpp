@@ -23,17 +23,17 @@
 // Runs headless (SDL's offscreen driver unless another one is chosen). Both
 // paths draw a few frames before timing starts, so that texture uploads and
 // the GL driver's first compilations of its state are not measured.
-#include <SDL2/SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <list>
@@ -98,8 +98,8 @@ public:
         LoadProc(mGenFramebuffers, "glGenFramebuffers");
         LoadProc(mFramebufferTexture2D, "glFramebufferTexture2D");
         LoadProc(mBlitFramebuffer, "glBlitFramebuffer");
-        if (!mGenBuffers || !mBindBuffer || !mBufferData || !mBufferSubData || !mBindFramebuffer ||
-            !mGenFramebuffers || !mFramebufferTexture2D || !mBlitFramebuffer)
+        if (!mGenBuffers || !mBindBuffer || !mBufferData || !mBufferSubData || !mBindFramebuffer || !mGenFramebuffers ||
+            !mFramebufferTexture2D || !mBlitFramebuffer)
             return false;
         mGenBuffers(1, &mBuffer);
         // The frame: an 800 x 600 colour texture, as the renderer's back

@@ -30,8 +30,7 @@ protected:
 // Converts a shared pointer to an asset into one to a subclass when the asset
 // is of that kind (IsKindOf), sharing ownership; empty otherwise.
 template <class T>
-std::shared_ptr<T> AssetCast(const std::shared_ptr<TAsset>& asset)
-{
+std::shared_ptr<T> AssetCast(const std::shared_ptr<TAsset>& asset) {
     if (!asset || !asset->IsKindOf(T::ClassId())) return nullptr;
     return std::static_pointer_cast<T>(asset);
 }

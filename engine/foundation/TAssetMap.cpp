@@ -11,10 +11,9 @@ TString Slashed(TString name) { return name.Replace("\\", "/", TString::kAll); }
 
 std::map<TString, TAssetMap::Loader>& Loaders() {
     static std::map<TString, TAssetMap::Loader> loaders = {
-        {"mesh", TAssetMap::Loader{TModel::ClassId(), [](TString name, TString) { return name; },
-                                   [](TString loadName, TString) -> std::shared_ptr<TAsset> {
-                                       return TModel::Get(loadName);
-                                   }}},
+        {"mesh",
+         TAssetMap::Loader{TModel::ClassId(), [](TString name, TString) { return name; },
+                           [](TString loadName, TString) -> std::shared_ptr<TAsset> { return TModel::Get(loadName); }}},
     };
     return loaders;
 }
@@ -93,7 +92,8 @@ std::shared_ptr<TAsset> TAssetMap::Lookup(TString name, TClassId kind, bool text
     }
     if (!asset) {
         if (texture)
-            Log("Texture asset not found: %s (auto load set to %s)", Slashed(name).CStr(), mAutoLoad ? "true" : "false");
+            Log("Texture asset not found: %s (auto load set to %s)", Slashed(name).CStr(),
+                mAutoLoad ? "true" : "false");
         else
             Log("Sound asset not found: %s", Slashed(name).CStr());
         return nullptr;

@@ -38,10 +38,14 @@ bool ReadExternalWindowSwitch(const char* commandLine, uintptr_t* handle) {
     uintptr_t value = 0;
     for (; *p; ++p) {
         int digit;
-        if (*p >= '0' && *p <= '9') digit = *p - '0';
-        else if (*p >= 'a' && *p <= 'f') digit = *p - 'a' + 10;
-        else if (*p >= 'A' && *p <= 'F') digit = *p - 'A' + 10;
-        else break;
+        if (*p >= '0' && *p <= '9')
+            digit = *p - '0';
+        else if (*p >= 'a' && *p <= 'f')
+            digit = *p - 'a' + 10;
+        else if (*p >= 'A' && *p <= 'F')
+            digit = *p - 'A' + 10;
+        else
+            break;
         // A number too long for a handle is no handle.
         if (value > (UINTPTR_MAX >> 4)) {
             value = 0;

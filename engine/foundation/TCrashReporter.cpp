@@ -50,8 +50,7 @@ struct LineResult {
     int line;
 };
 
-int TakeFirstLine(void* data, uintptr_t, const char* file, int line, const char*)
-{
+int TakeFirstLine(void* data, uintptr_t, const char* file, int line, const char*) {
     auto* result = static_cast<LineResult*>(data);
     if (file == nullptr || line <= 0) return 0;
     result->file = file;
@@ -59,8 +58,7 @@ int TakeFirstLine(void* data, uintptr_t, const char* file, int line, const char*
     return 1;
 }
 
-bool LookupLine(void*, uintptr_t address, const char** file, int* line)
-{
+bool LookupLine(void*, uintptr_t address, const char** file, int* line) {
     LineResult result{nullptr, 0};
     if (gSymbols == nullptr) return false;
     backtrace_pcinfo(gSymbols, address, TakeFirstLine, IgnoreSymbolError, &result);
@@ -70,8 +68,7 @@ bool LookupLine(void*, uintptr_t address, const char** file, int* line)
     return true;
 }
 
-void TakeSymbol(void* data, uintptr_t pc, const char* name, uintptr_t value, uintptr_t)
-{
+void TakeSymbol(void* data, uintptr_t pc, const char* name, uintptr_t value, uintptr_t) {
     auto* frame = static_cast<TCrashFrame*>(data);
     if (name == nullptr) return;
     frame->mSymbol = name;
@@ -117,17 +114,14 @@ struct Out {
     size_t room;
     size_t length = 0;
 
-    void Char(char c)
-    {
+    void Char(char c) {
         if (length + 1 < room) p[length++] = c;
         if (room > 0) p[length < room ? length : room - 1] = 0;
     }
-    void Text(const char* s)
-    {
+    void Text(const char* s) {
         while (s && *s) Char(*s++);
     }
-    void Unsigned(uint64_t v, int base, bool upper, int minDigits)
-    {
+    void Unsigned(uint64_t v, int base, bool upper, int minDigits) {
         char digits[24];
         int n = 0;
         const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -138,8 +132,7 @@ struct Out {
         while (n < minDigits && n < 24) digits[n++] = '0';
         while (n > 0) Char(digits[--n]);
     }
-    void Signed(int64_t v)
-    {
+    void Signed(int64_t v) {
         if (v < 0) {
             Char('-');
             Unsigned(uint64_t(-(v + 1)) + 1, 10, false, 1);
@@ -149,8 +142,7 @@ struct Out {
     }
 };
 
-void WriteAll(int fd, const char* text, size_t length)
-{
+void WriteAll(int fd, const char* text, size_t length) {
     while (length > 0) {
         ssize_t n = write(fd, text, length);
         if (n <= 0) return;
@@ -159,8 +151,7 @@ void WriteAll(int fd, const char* text, size_t length)
     }
 }
 
-void ContextRegisters(void* context, uintptr_t& pc, uintptr_t& sp)
-{
+void ContextRegisters(void* context, uintptr_t& pc, uintptr_t& sp) {
     pc = sp = 0;
     if (context == nullptr) return;
     const ucontext_t* uc = static_cast<const ucontext_t*>(context);
@@ -180,8 +171,7 @@ void ContextRegisters(void* context, uintptr_t& pc, uintptr_t& sp)
 
 // Appends the report to the log: header and stack trace from the faulting
 // frame on.
-void WriteCrashReport(uint32_t code, uintptr_t pc)
-{
+void WriteCrashReport(uint32_t code, uintptr_t pc) {
     if (gLogPath[0] == 0) return;
     int fd = open(gLogPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return;
@@ -204,8 +194,7 @@ void WriteCrashReport(uint32_t code, uintptr_t pc)
 
 // Starts the crash-report program beside the assets; false when it is not
 // there or cannot be started.
-bool StartReportProgram()
-{
+bool StartReportProgram() {
     if (access(kReportProgram, X_OK) != 0) return false;
     char arg0[] = "v";
     char arg1[] = "1.0.0.0";
@@ -214,8 +203,7 @@ bool StartReportProgram()
     return posix_spawn(&pid, kReportProgram, nullptr, nullptr, argv, environ) == 0;
 }
 
-void CrashHandler(int signal, siginfo_t* info, void* context)
-{
+void CrashHandler(int signal, siginfo_t* info, void* context) {
     int slot = 0;
     while (slot < kSignalCount && kSignals[slot] != signal) ++slot;
 
@@ -224,8 +212,7 @@ void CrashHandler(int signal, siginfo_t* info, void* context)
         uintptr_t pc, sp;
         ContextRegisters(context, pc, sp);
         uintptr_t fault = info ? uintptr_t(info->si_addr) : 0;
-        bool nearStack = signal == SIGSEGV && sp != 0 &&
-                         (fault > sp ? fault - sp : sp - fault) < kStackOverflowReach;
+        bool nearStack = signal == SIGSEGV && sp != 0 && (fault > sp ? fault - sp : sp - fault) < kStackOverflowReach;
         uint32_t code = SignalExceptionCode(signal, info ? info->si_code : 0, nearStack, gUncaughtException != 0);
         WriteCrashReport(code, pc != 0 ? pc : fault);
         bool started = StartReportProgram();
@@ -255,15 +242,13 @@ void CrashHandler(int signal, siginfo_t* info, void* context)
     raise(signal);
 }
 
-void TerminateHandler()
-{
+void TerminateHandler() {
     gUncaughtException = 1;
     if (gPreviousTerminate) gPreviousTerminate();
     std::abort();
 }
 
-void RestoreHandlers()
-{
+void RestoreHandlers() {
     if (!gInstalled) return;
     for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
     gInstalled = false;
@@ -284,8 +269,7 @@ void RestoreHandlers()
 
 }  // namespace
 
-const char* ExceptionCodeName(uint32_t code, char* scratch)
-{
+const char* ExceptionCodeName(uint32_t code, char* scratch) {
     for (const CodeName& entry : kCodeNames) {
         if (entry.code == code) return entry.name;
     }
@@ -295,37 +279,43 @@ const char* ExceptionCodeName(uint32_t code, char* scratch)
     return scratch;
 }
 
-uint32_t SignalExceptionCode(int signal, int siCode, bool nearStackLimit, bool uncaughtException)
-{
+uint32_t SignalExceptionCode(int signal, int siCode, bool nearStackLimit, bool uncaughtException) {
     switch (signal) {
-    case SIGSEGV:
-        return nearStackLimit ? kExceptionStackOverflow : kExceptionAccessViolation;
-    case SIGBUS:
-        return siCode == BUS_ADRALN ? kExceptionMisalignment : kExceptionInPageError;
-    case SIGILL:
-        return siCode == ILL_PRVOPC || siCode == ILL_PRVREG ? kExceptionPrivileged : kExceptionIllegalInstruction;
-    case SIGFPE:
-        switch (siCode) {
-        case FPE_INTDIV: return kExceptionIntDivideByZero;
-        case FPE_INTOVF: return kExceptionIntOverflow;
-        case FPE_FLTDIV: return kExceptionFloatDivideByZero;
-        case FPE_FLTOVF: return kExceptionFloatOverflow;
-        case FPE_FLTUND: return kExceptionFloatUnderflow;
-        case FPE_FLTRES: return kExceptionFloatInexact;
-        case FPE_FLTSUB: return kExceptionArrayBounds;
-        default: return kExceptionFloatInvalid;
-        }
-    case SIGTRAP:
-        return siCode == TRAP_TRACE ? kExceptionSingleStep : kExceptionBreakpoint;
-    case SIGABRT:
-        return uncaughtException ? kExceptionCxx : kExceptionNoncontinuable;
-    default:
-        return uint32_t(signal);
+        case SIGSEGV:
+            return nearStackLimit ? kExceptionStackOverflow : kExceptionAccessViolation;
+        case SIGBUS:
+            return siCode == BUS_ADRALN ? kExceptionMisalignment : kExceptionInPageError;
+        case SIGILL:
+            return siCode == ILL_PRVOPC || siCode == ILL_PRVREG ? kExceptionPrivileged : kExceptionIllegalInstruction;
+        case SIGFPE:
+            switch (siCode) {
+                case FPE_INTDIV:
+                    return kExceptionIntDivideByZero;
+                case FPE_INTOVF:
+                    return kExceptionIntOverflow;
+                case FPE_FLTDIV:
+                    return kExceptionFloatDivideByZero;
+                case FPE_FLTOVF:
+                    return kExceptionFloatOverflow;
+                case FPE_FLTUND:
+                    return kExceptionFloatUnderflow;
+                case FPE_FLTRES:
+                    return kExceptionFloatInexact;
+                case FPE_FLTSUB:
+                    return kExceptionArrayBounds;
+                default:
+                    return kExceptionFloatInvalid;
+            }
+        case SIGTRAP:
+            return siCode == TRAP_TRACE ? kExceptionSingleStep : kExceptionBreakpoint;
+        case SIGABRT:
+            return uncaughtException ? kExceptionCxx : kExceptionNoncontinuable;
+        default:
+            return uint32_t(signal);
     }
 }
 
-size_t FormatCrashHeader(uint32_t code, uintptr_t address, char* out, size_t room)
-{
+size_t FormatCrashHeader(uint32_t code, uintptr_t address, char* out, size_t room) {
     Out o{out, room};
     if (room > 0) out[0] = 0;
     char scratch[16];
@@ -339,8 +329,7 @@ size_t FormatCrashHeader(uint32_t code, uintptr_t address, char* out, size_t roo
     return o.length;
 }
 
-size_t FormatCrashFrame(const char* format, const TCrashFrame& frame, char* out, size_t room)
-{
+size_t FormatCrashFrame(const char* format, const TCrashFrame& frame, char* out, size_t room) {
     Out o{out, room};
     if (room > 0) out[0] = 0;
     for (const char* f = format; *f; ++f) {
@@ -355,49 +344,48 @@ size_t FormatCrashFrame(const char* format, const TCrashFrame& frame, char* out,
         }
         ++f;
         switch (next) {
-        case 'm': {
-            const char* name = frame.mModule;
-            if (name) {
-                const char* slash = std::strrchr(name, '/');
-                if (slash) name = slash + 1;
+            case 'm': {
+                const char* name = frame.mModule;
+                if (name) {
+                    const char* slash = std::strrchr(name, '/');
+                    if (slash) name = slash + 1;
+                }
+                o.Text(name && *name ? name : "?.?");
+                break;
             }
-            o.Text(name && *name ? name : "?.?");
-            break;
-        }
-        case 'f':
-            o.Text(frame.mFile && *frame.mFile ? frame.mFile : " ");
-            break;
-        case 'l':
-            if (f[1] == 'd') {
-                ++f;
-                o.Signed(frame.mFile ? frame.mLineDisplacement : 0);
-            } else {
-                o.Signed(frame.mFile ? frame.mLine : 0);
-            }
-            break;
-        case 's':
-            if (f[1] == 'd') {
-                ++f;
-                o.Unsigned(frame.mSymbol ? frame.mSymbolDisplacement : 0, 10, false, 1);
-            } else {
-                o.Text(frame.mSymbol && *frame.mSymbol ? frame.mSymbol : "?");
-                o.Text("()");
-            }
-            break;
-        case '%':
-            o.Char('%');
-            break;
-        default:
-            o.Char('%');
-            o.Char(next);
-            break;
+            case 'f':
+                o.Text(frame.mFile && *frame.mFile ? frame.mFile : " ");
+                break;
+            case 'l':
+                if (f[1] == 'd') {
+                    ++f;
+                    o.Signed(frame.mFile ? frame.mLineDisplacement : 0);
+                } else {
+                    o.Signed(frame.mFile ? frame.mLine : 0);
+                }
+                break;
+            case 's':
+                if (f[1] == 'd') {
+                    ++f;
+                    o.Unsigned(frame.mSymbol ? frame.mSymbolDisplacement : 0, 10, false, 1);
+                } else {
+                    o.Text(frame.mSymbol && *frame.mSymbol ? frame.mSymbol : "?");
+                    o.Text("()");
+                }
+                break;
+            case '%':
+                o.Char('%');
+                break;
+            default:
+                o.Char('%');
+                o.Char(next);
+                break;
         }
     }
     return o.length;
 }
 
-void FindFrameLine(uintptr_t pc, TLineLookup lookup, void* context, TCrashFrame& frame)
-{
+void FindFrameLine(uintptr_t pc, TLineLookup lookup, void* context, TCrashFrame& frame) {
     for (int back = 0; back < 100 && uintptr_t(back) <= pc; ++back) {
         const char* file = nullptr;
         int line = 0;
@@ -410,8 +398,7 @@ void FindFrameLine(uintptr_t pc, TLineLookup lookup, void* context, TCrashFrame&
     }
 }
 
-void WriteStackTrace(int fd, void* const* frames, int count, int skip, const char* format)
-{
+void WriteStackTrace(int fd, void* const* frames, int count, int skip, const char* format) {
     for (int i = skip < 0 ? 0 : skip; i < count; ++i) {
         TCrashFrame frame;
         uintptr_t pc = uintptr_t(frames[i]);
@@ -433,16 +420,14 @@ void WriteStackTrace(int fd, void* const* frames, int count, int skip, const cha
     }
 }
 
-void SetCrashReportLog(const char* nativePath)
-{
+void SetCrashReportLog(const char* nativePath) {
     size_t n = nativePath ? std::strlen(nativePath) : 0;
     if (n >= sizeof gLogPath) n = 0;  // a path that does not fit writes no report
     std::memcpy(gLogPath, nativePath ? nativePath : "", n);
     gLogPath[n] = 0;
 }
 
-bool InstallCrashReporter()
-{
+bool InstallCrashReporter() {
     if (gInstalled) return true;
     // Load the unwinder now: its first use may allocate.
     void* warm[2];

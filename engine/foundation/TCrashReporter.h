@@ -50,7 +50,7 @@ struct TCrashFrame {
     const char* mModule = nullptr;  // path of the module holding the address
     const char* mSymbol = nullptr;  // symbol name
     uintptr_t mSymbolDisplacement = 0;
-    const char* mFile = nullptr;    // source file
+    const char* mFile = nullptr;  // source file
     int mLine = 0;
     int mLineDisplacement = 0;
 };

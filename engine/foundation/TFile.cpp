@@ -46,9 +46,7 @@ bool StartsWith(const TString& text, const char* prefix) {
 
 // True when a path below a data folder would leave it: a ".." anywhere, or
 // an absolute part.
-bool EscapesFolder(const TString& rest) {
-    return rest.Find("..") >= 0 || rest[0] == '/' || rest[0] == '\\';
-}
+bool EscapesFolder(const TString& rest) { return rest.Find("..") >= 0 || rest[0] == '/' || rest[0] == '\\'; }
 
 bool NativeFileExists(const TString& path) {
     win::DWORD attrs = win::GetFileAttributesW(Utf8ToUtf16(path));
@@ -409,8 +407,7 @@ TString ResolvePath(TString name, bool forReading) {
         aliases[name] = path;
         return path;
     }
-    if (StartsWith(name, "assets") && (name[6] == '/' || name[6] == '\\'))
-        return ResolvePath(name.Substring(7), false);
+    if (StartsWith(name, "assets") && (name[6] == '/' || name[6] == '\\')) return ResolvePath(name.Substring(7), false);
     return TString();
 }
 

@@ -4,8 +4,7 @@
 
 TMat3::TMat3() : m{TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(0, 0, 1)} {}
 
-TMat3::TMat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
-             float m22)
+TMat3::TMat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
     : m{TVec3(m00, m01, m02), TVec3(m10, m11, m12), TVec3(m20, m21, m22)} {}
 
 TMat3 TMat3::Multiply(const TMat3& a, const TMat3& b) {
@@ -33,13 +32,10 @@ TMat3 TMat3::MakeRotation(float radians) {
 
 void TMat3::Rotate(float radians) { *this = MultiplyAffine(*this, MakeRotation(radians)); }
 
-void TMat3::Scale(float sx, float sy) {
-    *this = MultiplyAffine(*this, TMat3(sx, 0, 0, 0, sy, 0, 0, 0, 1));
-}
+void TMat3::Scale(float sx, float sy) { *this = MultiplyAffine(*this, TMat3(sx, 0, 0, 0, sy, 0, 0, 0, 1)); }
 
 TVec2 TransformPoint(const TVec2& p, const TMat3& m) {
-    return TVec2(p.x * m.At(0, 0) + p.y * m.At(1, 0) + m.At(2, 0),
-                 p.x * m.At(0, 1) + p.y * m.At(1, 1) + m.At(2, 1));
+    return TVec2(p.x * m.At(0, 0) + p.y * m.At(1, 0) + m.At(2, 0), p.x * m.At(0, 1) + p.y * m.At(1, 1) + m.At(2, 1));
 }
 
 TMat4::TMat4() : m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}

@@ -8,8 +8,7 @@ struct TMat3 {
     TVec3 m[3];
 
     TMat3();  // identity
-    TMat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
-          float m22);
+    TMat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22);
     TMat3(const TMat3& o) = default;
     TMat3& operator=(const TMat3& o) = default;
 

@@ -15,8 +15,7 @@ uint32_t SeekInBlock(uint32_t position, uint32_t size, int offset, int origin) {
     return target > size ? size : target;
 }
 
-int ReadFromBlock(const unsigned char* base, uint32_t size, uint32_t& position, int mode, void* buffer,
-                  int count) {
+int ReadFromBlock(const unsigned char* base, uint32_t size, uint32_t& position, int mode, void* buffer, int count) {
     if (!base || !buffer || count <= 0 || position >= size) return 0;
     uint32_t wanted = static_cast<uint32_t>(count);
     if (static_cast<uint64_t>(position) + wanted > size) wanted = size - position;
@@ -40,8 +39,7 @@ void RegisterMemoryFile(const char* name, const void* address, uint32_t size) {
     if (!name || !address) return;
     TString key(name);
     key.ToLower();
-    GetFileAliasMap()[key] =
-        TString::Format("&%" PRIuPTR ",%" PRIu32, reinterpret_cast<uintptr_t>(address), size);
+    GetFileAliasMap()[key] = TString::Format("&%" PRIuPTR ",%" PRIu32, reinterpret_cast<uintptr_t>(address), size);
 }
 
 TMemoryFile::TMemoryFile() : mBase(nullptr), mPosition(0), mSize(0), mMode(0) {}
@@ -83,9 +81,7 @@ int TMemoryFile::GetSize() { return static_cast<int>(mSize); }
 
 int TMemoryFile::Tell() { return static_cast<int>(mPosition); }
 
-int TMemoryFile::Read(void* buffer, int count) {
-    return ReadFromBlock(mBase, mSize, mPosition, mMode, buffer, count);
-}
+int TMemoryFile::Read(void* buffer, int count) { return ReadFromBlock(mBase, mSize, mPosition, mMode, buffer, count); }
 
 int TMemoryFile::Write(const void*, int) { return 0; }
 

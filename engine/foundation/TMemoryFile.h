@@ -41,5 +41,4 @@ uint32_t SeekInBlock(uint32_t position, uint32_t size, int offset, int origin);
 // Shared read over a block: copies up to count bytes from position (text
 // mode drops CR bytes without counting them); advances the position and
 // returns the number of bytes stored.
-int ReadFromBlock(const unsigned char* base, uint32_t size, uint32_t& position, int mode, void* buffer,
-                  int count);
+int ReadFromBlock(const unsigned char* base, uint32_t size, uint32_t& position, int mode, void* buffer, int count);

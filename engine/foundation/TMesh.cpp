@@ -12,53 +12,35 @@ const int kHeaderSize = 8;
 const int kVertexSize = 16;
 const int kTriangleSize = 6;
 
-uint16_t ReadU16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
+uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-float ReadFixed(const uint8_t* p)
-{
-    return float(int16_t(ReadU16(p)) / 1000.0);
-}
+float ReadFixed(const uint8_t* p) { return float(int16_t(ReadU16(p)) / 1000.0); }
 
 // Reads exactly count bytes; false when the file holds fewer.
-bool ReadExactly(TFile* file, std::vector<uint8_t>& out, int count)
-{
+bool ReadExactly(TFile* file, std::vector<uint8_t>& out, int count) {
     out.assign(size_t(count), 0);
     return count == 0 || FileRead(file, out.data(), count) == count;
 }
 
 }  // namespace
 
-TClassId TModel::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TModel::ClassId);
-}
+TClassId TModel::ClassId() { return reinterpret_cast<TClassId>(&TModel::ClassId); }
 
 TModel::TModel() = default;
 
 TModel::~TModel() = default;
 
-const char* TModel::GetClassName() const
-{
-    return "TModel";
-}
+const char* TModel::GetClassName() const { return "TModel"; }
 
-bool TModel::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TAsset::IsKindOf(id);
-}
+bool TModel::IsKindOf(TClassId id) const { return id == ClassId() || TAsset::IsKindOf(id); }
 
-void TModel::Restore()
-{
+void TModel::Restore() {
     if (!mMesh) return;
     TString name = mMesh->mFileName;
     Init(name.CStr());
 }
 
-std::shared_ptr<TModel> TModel::Get(TString name)
-{
+std::shared_ptr<TModel> TModel::Get(TString name) {
     TAssetManager* manager = TAssetManager::Get();
     if (manager) {
         if (std::shared_ptr<TModel> model = AssetCast<TModel>(manager->Find(name))) return model;
@@ -69,8 +51,7 @@ std::shared_ptr<TModel> TModel::Get(TString name)
     return model;
 }
 
-bool TModel::Init(const char* name)
-{
+bool TModel::Init(const char* name) {
     mMesh.reset();
     if (name == nullptr || std::strstr(name, ".mesh") == nullptr) return false;
 

@@ -24,8 +24,7 @@ uint32_t ReadU32(const unsigned char* p) {
 
 }  // namespace
 
-bool ParsePackIndex(const unsigned char* data, size_t size, std::vector<TPackEntry>& entries,
-                    std::string& error) {
+bool ParsePackIndex(const unsigned char* data, size_t size, std::vector<TPackEntry>& entries, std::string& error) {
     entries.clear();
     if (!data || size < 8 || std::memcmp(data, "NBPK", 4) != 0) {
         error = "not a pack file (no NBPK magic)";

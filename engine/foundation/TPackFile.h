@@ -23,8 +23,7 @@ struct TPackEntry {
 // Reads and checks a pack's index from the whole pack's bytes: the magic,
 // every entry read whole, every entry's data inside the pack. On failure the
 // reason is put in error and false returned.
-bool ParsePackIndex(const unsigned char* data, size_t size, std::vector<TPackEntry>& entries,
-                    std::string& error);
+bool ParsePackIndex(const unsigned char* data, size_t size, std::vector<TPackEntry>& entries, std::string& error);
 
 // Reads one pack's index into the alias map and maps the pack. A pack of the
 // same name opened before keeps its slot.

@@ -21,8 +21,8 @@ TString Utf16ToUtf8(const char16_t* text) {
     int units = 0;
     while (text[units]) ++units;
     std::vector<char> work(static_cast<size_t>(units) * 4 + 1);
-    int n = win::WideCharToMultiByte(win::CP_UTF8, 0, text, units, work.data(),
-                                     static_cast<int>(work.size()), nullptr, nullptr);
+    int n = win::WideCharToMultiByte(win::CP_UTF8, 0, text, units, work.data(), static_cast<int>(work.size()), nullptr,
+                                     nullptr);
     return TString(work.data(), n);
 }
 
@@ -115,8 +115,7 @@ bool EnsureFolder(const TString& path) {
 
 int GetSpecialFolder(char* out, int size) {
     char folder[win::MAX_PATH];
-    if (!out || size <= 0 || !win::SHGetSpecialFolderPathA(nullptr, folder, win::CSIDL_DESKTOP, win::TRUE))
-        return -1;
+    if (!out || size <= 0 || !win::SHGetSpecialFolderPathA(nullptr, folder, win::CSIDL_DESKTOP, win::TRUE)) return -1;
     TString full = GetFullPath(folder);
     int length = full.Length();
     int copied = length < size - 1 ? length : size - 1;

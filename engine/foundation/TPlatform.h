@@ -23,7 +23,7 @@ namespace win {
 class SingleInstanceLock;
 struct HWND__;
 using HWND = HWND__*;
-}
+}  // namespace win
 
 class TPlatform {
 public:
@@ -272,7 +272,7 @@ TString GetWindowClassName();
 TString GetAssetRoot();
 void SetAssetRoot(TString folder);
 // Builds the platform side; seeds the C library generator first.
-TPlatformImpl* CreatePlatformImpl(void* instance, void* prevInstance, const char* commandLine,
-                                  int showCommand, bool allowMultiple);
+TPlatformImpl* CreatePlatformImpl(void* instance, void* prevInstance, const char* commandLine, int showCommand,
+                                  bool allowMultiple);
 // Replaces a UTF-8 path in place by its short form (here: the same path).
 void GetShortPath(char* buffer, int size);

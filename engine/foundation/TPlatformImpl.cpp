@@ -200,8 +200,7 @@ void TPlatformImpl::SetupDirectories(TString gameName) {
     }
 }
 
-TPlatformImpl* CreatePlatformImpl(void* instance, void*, const char* commandLine, int showCommand,
-                                  bool allowMultiple) {
+TPlatformImpl* CreatePlatformImpl(void* instance, void*, const char* commandLine, int showCommand, bool allowMultiple) {
     win::srand(win::DWORD(win::timeGetTime() * 8627u) % 104729u);
     return new TPlatformImpl(instance, commandLine, showCommand, allowMultiple);
 }

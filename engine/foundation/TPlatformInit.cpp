@@ -18,8 +18,7 @@ namespace {
 
 // The text after a switch, cut at the first blank; false when the switch is
 // not in the command line.
-bool ReadWordAfter(const char* commandLine, const char* name, TString* word)
-{
+bool ReadWordAfter(const char* commandLine, const char* name, TString* word) {
     const char* found = std::strstr(commandLine, name);
     if (found == nullptr) return false;
     const char* start = found + std::strlen(name);
@@ -29,8 +28,7 @@ bool ReadWordAfter(const char* commandLine, const char* name, TString* word)
 }
 
 // Each child element of "settings" in the file becomes a global setting.
-void ReadSettingsFile(const char* name)
-{
+void ReadSettingsFile(const char* name) {
     TXmlNode document;
     document.LoadFile(name);
     TXmlNode* settings = document.FindChild("settings");
@@ -43,8 +41,7 @@ void ReadSettingsFile(const char* name)
 
 }  // namespace
 
-void TPlatform::InitEngine()
-{
+void TPlatform::InitEngine() {
     // The platform pointer and the implementation are set by the constructor.
     // (The JPEG-2000 decoder needs no start-up of its own.)
     SetSetting("memorymax", "100000000");
@@ -98,8 +95,7 @@ void TPlatform::InitEngine()
     if (TEngineHooks* hooks = TEngineHooks::Get()) hooks->OnEngineInitialised();
 }
 
-void TPlatform::TeardownEngine()
-{
+void TPlatform::TeardownEngine() {
     // The window manager, the tasks, the sound manager and the renderer.
     if (TEngineHooks* hooks = TEngineHooks::Get()) hooks->OnTeardown(this);
     mImpl->mTasks.DeleteAll();
@@ -120,28 +116,17 @@ void TPlatform::TeardownEngine()
     // The restore task list goes with the object, deleting its tasks.
 }
 
-TStringTable* TPlatform::GetStringTable() const
-{
-    return mImpl ? mImpl->mStringTable : nullptr;
-}
+TStringTable* TPlatform::GetStringTable() const { return mImpl ? mImpl->mStringTable : nullptr; }
 
-void TPlatform::OnOutOfVideoMemory()
-{
+void TPlatform::OnOutOfVideoMemory() {
     if (TDisplayHandler* display = TDisplayHandler::Get()) display->OnOutOfVideoMemory();
 }
 
-bool TPlatform::StartSoundManager()
-{
+bool TPlatform::StartSoundManager() {
     TSoundHooks* sound = TSoundHooks::Get();
     return sound && sound->Start();
 }
 
-void TPlatform::AddRestoreTask(TTask* task)
-{
-    mRestoreTasks.Add(task);
-}
+void TPlatform::AddRestoreTask(TTask* task) { mRestoreTasks.Add(task); }
 
-TTaskList* TPlatform::GetRestoreTaskList()
-{
-    return &mRestoreTasks;
-}
+TTaskList* TPlatform::GetRestoreTaskList() { return &mRestoreTasks; }

@@ -18,8 +18,7 @@ uint32_t ChannelByte(float v) {
 }  // namespace
 
 TColor::TColor(const TVec4& rgba)
-    : mValue(ChannelByte(rgba.w) << 24 | ChannelByte(rgba.x) << 16 | ChannelByte(rgba.y) << 8 |
-             ChannelByte(rgba.z)) {}
+    : mValue(ChannelByte(rgba.w) << 24 | ChannelByte(rgba.x) << 16 | ChannelByte(rgba.y) << 8 | ChannelByte(rgba.z)) {}
 
 // ---------------------------------------------------------------- TRandom
 
@@ -136,9 +135,7 @@ bool MachineIdBytes(uint8_t out[8]) {
 
 }  // namespace
 
-void SetMachineIdPathForTesting(const char* path) {
-    MachineIdPath() = path ? path : "/etc/machine-id";
-}
+void SetMachineIdPathForTesting(const char* path) { MachineIdPath() = path ? path : "/etc/machine-id"; }
 
 TString ComputerIdFromBytes(const uint8_t in[8]) {
     uint8_t b[8];

@@ -55,11 +55,11 @@ void TPlatformImpl::CreateMainWindow() {
     if (mUtf8Mode) {
         std::u16string wideName = win::utf::Utf8ToUtf16(className);
         win::WNDCLASSW wc{classStyle, &TPlatformImpl::WndProc, 0, 4, mInstance, icon, arrow, white,
-                          u"", wideName.c_str()};
+                          u"",        wideName.c_str()};
         win::RegisterClassW(&wc);
     } else {
         win::WNDCLASSA wc{classStyle, &TPlatformImpl::WndProc, 0, 4, mInstance, icon, arrow, white,
-                          "", className.c_str()};
+                          "",         className.c_str()};
         win::RegisterClassA(&wc);
     }
 

@@ -30,8 +30,7 @@ const char kSchema[] =
 // One prepared statement, finalised when it goes out of scope.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : mDb(db)
-    {
+    Statement(sqlite3* db, const char* sql) : mDb(db) {
         if (sqlite3_prepare_v2(db, sql, -1, &mStmt, nullptr) != SQLITE_OK) {
             Log("ERROR: TPrefsDB: %s", sqlite3_errmsg(db));
             mStmt = nullptr;
@@ -41,18 +40,15 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    Statement& Bind(int index, sqlite3_int64 value)
-    {
+    Statement& Bind(int index, sqlite3_int64 value) {
         if (mStmt) sqlite3_bind_int64(mStmt, index, value);
         return *this;
     }
-    Statement& Bind(int index, const TString& text)
-    {
+    Statement& Bind(int index, const TString& text) {
         if (mStmt) sqlite3_bind_text(mStmt, index, text.CStr(), text.Length(), SQLITE_TRANSIENT);
         return *this;
     }
-    Statement& BindBlob(int index, const void* data, int size)
-    {
+    Statement& BindBlob(int index, const void* data, int size) {
         if (mStmt) sqlite3_bind_blob(mStmt, index, size > 0 ? data : "", size, SQLITE_TRANSIENT);
         return *this;
     }
@@ -63,16 +59,14 @@ public:
     bool Run() { return mStmt && Step() == SQLITE_DONE; }
 
     sqlite3_int64 Int(int column) { return sqlite3_column_int64(mStmt, column); }
-    std::vector<uint8_t> Blob(int column)
-    {
+    std::vector<uint8_t> Blob(int column) {
         const uint8_t* p = static_cast<const uint8_t*>(sqlite3_column_blob(mStmt, column));
         int n = sqlite3_column_bytes(mStmt, column);
         return p ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
     }
 
 private:
-    int Step()
-    {
+    int Step() {
         int rc = sqlite3_step(mStmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) Log("ERROR: TPrefsDB: %s", sqlite3_errmsg(mDb));
         return rc;
@@ -83,16 +77,14 @@ private:
 };
 
 // The bytes up to the first NUL, as text.
-TString TextUpToNul(const std::vector<uint8_t>& bytes)
-{
+TString TextUpToNul(const std::vector<uint8_t>& bytes) {
     size_t n = 0;
     while (n < bytes.size() && bytes[n] != 0) ++n;
     return TString(reinterpret_cast<const char*>(bytes.data()), int(n));
 }
 
 // The whole content of an engine file read in text mode; false when missing.
-bool ReadTextFile(const char* name, TString& out)
-{
+bool ReadTextFile(const char* name, TString& out) {
     out = TString();
     if (!FileExists(name)) return false;
     TFile* file = FileOpen(name, kFileReadText);
@@ -140,8 +132,7 @@ private:
     bool Exec(const char* sql);
 };
 
-bool TPrefsStore::Exec(const char* sql)
-{
+bool TPrefsStore::Exec(const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(mDb, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
     Log("ERROR: TPrefsDB: %s", error ? error : sqlite3_errmsg(mDb));
@@ -149,8 +140,7 @@ bool TPrefsStore::Exec(const char* sql)
     return false;
 }
 
-bool TPrefsStore::Open()
-{
+bool TPrefsStore::Open() {
     TString path = ResolvePath(kPrefsFile, false);
     bool ok = false;
     if (path.Length() > 0) {
@@ -183,8 +173,7 @@ bool TPrefsStore::Open()
     return true;
 }
 
-void TPrefsStore::Close()
-{
+void TPrefsStore::Close() {
     if (!mDb) return;
     // Whatever was not committed is dropped.
     if (!sqlite3_get_autocommit(mDb)) Exec("ROLLBACK");
@@ -195,27 +184,21 @@ void TPrefsStore::Close()
 // Writes gather in one transaction, opened by the first write after a commit,
 // so that nothing reaches the file before it is committed and no lock is held
 // while there is nothing to commit.
-bool TPrefsStore::BeginWrite()
-{
-    return mDb && (!sqlite3_get_autocommit(mDb) || Exec("BEGIN IMMEDIATE"));
-}
+bool TPrefsStore::BeginWrite() { return mDb && (!sqlite3_get_autocommit(mDb) || Exec("BEGIN IMMEDIATE")); }
 
-bool TPrefsStore::Commit()
-{
+bool TPrefsStore::Commit() {
     if (!mDb) return false;
     return sqlite3_get_autocommit(mDb) || Exec("COMMIT");
 }
 
-std::vector<uint8_t> TPrefsStore::Encipher(const TString& value)
-{
+std::vector<uint8_t> TPrefsStore::Encipher(const TString& value) {
     std::vector<uint8_t> out(size_t(value.Length()) + 8);
     if (mOwner.mCipher.Encrypt(value.CStr(), value.Length(), out.data(), int(out.size()), false) != 0) return {};
     out.resize(size_t(mOwner.mCipher.GetLastLength()));
     return out;
 }
 
-TString TPrefsStore::Decipher(const std::vector<uint8_t>& stored)
-{
+TString TPrefsStore::Decipher(const std::vector<uint8_t>& stored) {
     std::vector<uint8_t> out(stored.size());
     if (mOwner.mCipher.Decrypt(stored.data(), int(stored.size()), out.data(), int(out.size()), false) != 0)
         return TString();
@@ -223,8 +206,7 @@ TString TPrefsStore::Decipher(const std::vector<uint8_t>& stored)
     return TextUpToNul(out);
 }
 
-TString TPrefsStore::ChooseInstallKey()
-{
+TString TPrefsStore::ChooseInstallKey() {
     TCipher& cipher = mOwner.mCipher;
     TString name;
     if (ReadTextFile(kInstallFile, name)) {
@@ -244,12 +226,12 @@ TString TPrefsStore::ChooseInstallKey()
     return cipher.EncryptString(name);
 }
 
-void TPrefsStore::SelectInstall(TString installKey)
-{
+void TPrefsStore::SelectInstall(TString installKey) {
     mInstallKey = installKey;
     if (BeginWrite()) {
-        Statement(mDb, "INSERT INTO metaglobals(key, value) VALUES('lastkey', ?1)"
-                       " ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+        Statement(mDb,
+                  "INSERT INTO metaglobals(key, value) VALUES('lastkey', ?1)"
+                  " ON CONFLICT(key) DO UPDATE SET value = excluded.value")
             .BindBlob(1, installKey.CStr(), installKey.Length() + 1)
             .Run();
     }
@@ -269,8 +251,7 @@ void TPrefsStore::SelectInstall(TString installKey)
     while (users.Row()) mUsers.push_back(users.Int(0));
 }
 
-sqlite3_int64 TPrefsStore::UserId(int user, bool create)
-{
+sqlite3_int64 TPrefsStore::UserId(int user, bool create) {
     if (user < int(mUsers.size())) return mUsers[size_t(user)];
     if (!create || !BeginWrite()) return 0;
     while (int(mUsers.size()) <= user) {
@@ -282,8 +263,7 @@ sqlite3_int64 TPrefsStore::UserId(int user, bool create)
 }
 
 TPrefsDB::TPrefsDB(bool autoCommit)
-    : mKeyText(GetSetting("encryptionkey")), mCipher(mKeyText), mAutoCommit(autoCommit), mStore(nullptr)
-{
+    : mKeyText(GetSetting("encryptionkey")), mCipher(mKeyText), mAutoCommit(autoCommit), mStore(nullptr) {
     if (mKeyText.Length() == 0) Log("ERROR: No encryption key set before TPrefsDB construction!");
     mStore = new TPrefsStore(*this, autoCommit);
     if (!mStore->Open()) {
@@ -293,19 +273,14 @@ TPrefsDB::TPrefsDB(bool autoCommit)
     mStore->SelectInstall(mStore->ChooseInstallKey());
 }
 
-TPrefsDB::~TPrefsDB()
-{
+TPrefsDB::~TPrefsDB() {
     if (mAutoCommit) mStore->Commit();
     delete mStore;
 }
 
-TString TPrefsDB::GetInstallKey() const
-{
-    return mStore->mInstallKey;
-}
+TString TPrefsDB::GetInstallKey() const { return mStore->mInstallKey; }
 
-TString TPrefsDB::GetValue(TString key, TString defaultValue, int user)
-{
+TString TPrefsDB::GetValue(TString key, TString defaultValue, int user) {
     if (!mStore->mDb) return defaultValue;
     if (user < -1) {
         Log("ERROR: TPrefsDB::GetValue: no user %d (key %s)", user, key.CStr());
@@ -327,8 +302,7 @@ TString TPrefsDB::GetValue(TString key, TString defaultValue, int user)
     return found ? mStore->Decipher(stored) : defaultValue;
 }
 
-void TPrefsDB::SetValue(TString key, TString value, int user, bool commit)
-{
+void TPrefsDB::SetValue(TString key, TString value, int user, bool commit) {
     if (!mStore->mDb) return;
     if (user < -1) {
         Log("ERROR: TPrefsDB::SetValue: no user %d (key %s)", user, key.CStr());
@@ -338,16 +312,18 @@ void TPrefsDB::SetValue(TString key, TString value, int user, bool commit)
     std::vector<uint8_t> stored = mStore->Encipher(value);
     bool ok;
     if (user == -1) {
-        ok = Statement(mStore->mDb, "INSERT INTO globals(install, key, value) VALUES(?1, ?2, ?3)"
-                                    " ON CONFLICT(install, key) DO UPDATE SET value = excluded.value")
+        ok = Statement(mStore->mDb,
+                       "INSERT INTO globals(install, key, value) VALUES(?1, ?2, ?3)"
+                       " ON CONFLICT(install, key) DO UPDATE SET value = excluded.value")
                  .Bind(1, mStore->mInstall)
                  .Bind(2, key)
                  .BindBlob(3, stored.data(), int(stored.size()))
                  .Run();
     } else {
         sqlite3_int64 id = mStore->UserId(user, true);
-        ok = id != 0 && Statement(mStore->mDb, "INSERT INTO user(user, key, value) VALUES(?1, ?2, ?3)"
-                                               " ON CONFLICT(user, key) DO UPDATE SET value = excluded.value")
+        ok = id != 0 && Statement(mStore->mDb,
+                                  "INSERT INTO user(user, key, value) VALUES(?1, ?2, ?3)"
+                                  " ON CONFLICT(user, key) DO UPDATE SET value = excluded.value")
                             .Bind(1, id)
                             .Bind(2, key)
                             .BindBlob(3, stored.data(), int(stored.size()))
@@ -356,23 +332,17 @@ void TPrefsDB::SetValue(TString key, TString value, int user, bool commit)
     if (ok && commit && mAutoCommit) mStore->Commit();
 }
 
-int TPrefsDB::GetInt(TString key, int defaultValue, int user)
-{
+int TPrefsDB::GetInt(TString key, int defaultValue, int user) {
     return GetValue(key, TString::Format("%d", defaultValue), user).ToInt();
 }
 
-void TPrefsDB::SetInt(TString key, int value, int user, bool commit)
-{
+void TPrefsDB::SetInt(TString key, int value, int user, bool commit) {
     SetValue(key, TString::Format("%d", value), user, commit);
 }
 
-int TPrefsDB::GetNumUsers()
-{
-    return int(mStore->mUsers.size());
-}
+int TPrefsDB::GetNumUsers() { return int(mStore->mUsers.size()); }
 
-int TPrefsDB::DeleteUser(int index)
-{
+int TPrefsDB::DeleteUser(int index) {
     int count = GetNumUsers();
     if (index < 0 || index >= count || !mStore->mDb) return count;
     sqlite3_int64 id = mStore->mUsers[size_t(index)];

@@ -16,9 +16,7 @@ constexpr uint32_t kMinCapacity = 16;
 
 inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-uint32_t AtLeastMin(uint64_t n) {
-    return n < kMinCapacity ? kMinCapacity : uint32_t(n);
-}
+uint32_t AtLeastMin(uint64_t n) { return n < kMinCapacity ? kMinCapacity : uint32_t(n); }
 
 }  // namespace
 
@@ -107,10 +105,16 @@ float TString::ToFloat() const {
     const char* start = s;
     if (*s == '+' || *s == '-') ++s;
     bool digits = false;
-    while (isdigit((unsigned char)*s)) { ++s; digits = true; }
+    while (isdigit((unsigned char)*s)) {
+        ++s;
+        digits = true;
+    }
     if (*s == '.') {
         ++s;
-        while (isdigit((unsigned char)*s)) { ++s; digits = true; }
+        while (isdigit((unsigned char)*s)) {
+            ++s;
+            digits = true;
+        }
     }
     if (!digits) return 0.0f;
     if (*s == 'e' || *s == 'E') {
@@ -160,7 +164,10 @@ int TString::Find(TString needle, int flags, int start) const {
     auto matchAt = [&](int p) {
         for (int k = 0; k < n; ++k) {
             char a = s[p + k], b = nd[k];
-            if (noCase) { a = Upper(a); b = Upper(b); }
+            if (noCase) {
+                a = Upper(a);
+                b = Upper(b);
+            }
             if (a != b) return false;
         }
         return true;
@@ -270,9 +277,7 @@ TString& TString::operator+=(const TString& other) {
 
 TString& TString::operator+=(char c) { return Append(&c, 1); }
 
-TString& TString::Append(const char* bytes, int count) {
-    return *this += TString(bytes, count);
-}
+TString& TString::Append(const char* bytes, int count) { return *this += TString(bytes, count); }
 
 int TString::Write(int pos, const char* bytes, int count, bool terminate) {
     Detach();
@@ -329,11 +334,9 @@ TString& TString::Replace(TString find, TString replacement, int flags, int star
         int at = Find(find, flags & ~kAll, pos);
         if (at < 0) break;
         int len = Length();
-        if (d > 0 && uint64_t(len) + uint64_t(d) + 1 > mBlock->mCapacity)
-            Reserve(uint32_t(len + d + 1));
+        if (d > 0 && uint64_t(len) + uint64_t(d) + 1 > mBlock->mCapacity) Reserve(uint32_t(len + d + 1));
         char* s = mBlock->mChars;
-        if (d != 0)
-            memmove(s + at + repLen, s + at + findLen, size_t(len - at - findLen) + 1);
+        if (d != 0) memmove(s + at + repLen, s + at + findLen, size_t(len - at - findLen) + 1);
         memcpy(s + at, replacement.CStr(), size_t(repLen));
         if (!(flags & kAll)) break;
         pos = at + repLen;

@@ -9,9 +9,9 @@ class TString {
 public:
     // Flag bits of FindChar, Find and Replace.
     enum : int {
-        kNoCase = 1,      // compare ASCII letters case-insensitively
-        kAll = 2,         // Replace: every occurrence, not only the first
-        kBackwards = 4,   // search from the end; start counts from the end
+        kNoCase = 1,     // compare ASCII letters case-insensitively
+        kAll = 2,        // Replace: every occurrence, not only the first
+        kBackwards = 4,  // search from the end; start counts from the end
     };
 
     TString();

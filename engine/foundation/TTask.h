@@ -2,8 +2,8 @@
 // Scheduled work. A TTask sits in a TTaskList, which runs it on idle (pass 0)
 // or draw (pass 1) passes; TAnimTask adds a due time, a period and an
 // optional clock. Main thread only.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 
 class TClock;

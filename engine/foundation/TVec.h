@@ -12,10 +12,26 @@ struct TVec2 {
     explicit TVec2(const float* p) : x(p[0]), y(p[1]) {}
     TVec2& operator=(const TVec2& o) = default;
 
-    TVec2& operator+=(const TVec2& o) { x += o.x; y += o.y; return *this; }
-    TVec2& operator-=(const TVec2& o) { x -= o.x; y -= o.y; return *this; }
-    TVec2& operator*=(float f) { x *= f; y *= f; return *this; }
-    TVec2& operator/=(float f) { x /= f; y /= f; return *this; }
+    TVec2& operator+=(const TVec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    TVec2& operator-=(const TVec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    TVec2& operator*=(float f) {
+        x *= f;
+        y *= f;
+        return *this;
+    }
+    TVec2& operator/=(float f) {
+        x /= f;
+        y /= f;
+        return *this;
+    }
     TVec2 operator-() const { return TVec2(-x, -y); }
     bool operator==(const TVec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const TVec2& o) const { return !(*this == o); }
@@ -28,7 +44,10 @@ struct TVec2 {
     // Scales to length 1; a zero vector stays as it is.
     void Normalize() {
         float len = Length();
-        if (len != 0.0f) { x /= len; y /= len; }
+        if (len != 0.0f) {
+            x /= len;
+            y /= len;
+        }
     }
 };
 
@@ -43,7 +62,12 @@ struct TVec3 {
     TVec3(const TVec2& v, float az) : x(v.x), y(v.y), z(az) {}
     TVec3& operator=(const TVec3& o) = default;
 
-    TVec3& operator+=(const TVec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
+    TVec3& operator+=(const TVec3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     TVec3 operator+(const TVec3& o) const { return TVec3(x + o.x, y + o.y, z + o.z); }
 };
 

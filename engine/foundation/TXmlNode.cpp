@@ -131,19 +131,29 @@ std::string EscapeXml(const char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            if (c < 0x20 || c >= 0x80) {
-                out += "&#";
-                out += std::to_string(c);
-                out += ';';
-            } else {
-                out.push_back(static_cast<char>(c));
-            }
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                if (c < 0x20 || c >= 0x80) {
+                    out += "&#";
+                    out += std::to_string(c);
+                    out += ';';
+                } else {
+                    out.push_back(static_cast<char>(c));
+                }
         }
     }
     return out;
@@ -292,31 +302,31 @@ TXmlNode* XmlReader::ParseTag(TXmlNode* node, bool& closing) {
         bool markup = !tok.entity;
         if (markup && tok.text == ">") break;
         switch (state) {
-        case kName:
-            if (markup && tok.text[0] == '/') {
-                node->EndElement(TString(tok.text.c_str() + 1));
-                closing = true;
-                // The rest of a closing tag is read and ignored.
-                do {
-                    ReadToken(tok);
-                } while (!tok.end && !(tok.text == ">" && !tok.entity));
-                return nullptr;
-            }
-            child = node->BeginElement(TString(tok.text.c_str()));
-            closedAtOnce = tok.text == "?xml" || tok.text == "!DOCTYPE" || tok.text.compare(0, 3, "!--") == 0;
-            state = kAttrName;
-            break;
-        case kAttrName:
-            if (markup && tok.text == "=")
-                state = kValue;
-            else
-                pending = tok.text;
-            break;
-        case kValue:
-            if (child) child->AppendAttribute(TString(pending.c_str()), TString(tok.text.c_str()), tok.quoted);
-            pending.clear();
-            state = kAttrName;
-            break;
+            case kName:
+                if (markup && tok.text[0] == '/') {
+                    node->EndElement(TString(tok.text.c_str() + 1));
+                    closing = true;
+                    // The rest of a closing tag is read and ignored.
+                    do {
+                        ReadToken(tok);
+                    } while (!tok.end && !(tok.text == ">" && !tok.entity));
+                    return nullptr;
+                }
+                child = node->BeginElement(TString(tok.text.c_str()));
+                closedAtOnce = tok.text == "?xml" || tok.text == "!DOCTYPE" || tok.text.compare(0, 3, "!--") == 0;
+                state = kAttrName;
+                break;
+            case kAttrName:
+                if (markup && tok.text == "=")
+                    state = kValue;
+                else
+                    pending = tok.text;
+                break;
+            case kValue:
+                if (child) child->AppendAttribute(TString(pending.c_str()), TString(tok.text.c_str()), tok.quoted);
+                pending.clear();
+                state = kAttrName;
+                break;
         }
     }
     bool selfClosing = !pending.empty() && (pending[0] == '/' || pending[0] == '?');
@@ -482,9 +492,7 @@ void TXmlNode::SetAttribute(const char* name, const char* value) {
     mAttributes.push_back(Attribute{TString(name), TString(value), true});
 }
 
-void TXmlNode::SetAttributeInt(const char* name, int value) {
-    SetAttribute(name, TString::Format("%d", value).CStr());
-}
+void TXmlNode::SetAttributeInt(const char* name, int value) { SetAttribute(name, TString::Format("%d", value).CStr()); }
 
 // ---------------------------------------------------------------------------
 // Writer

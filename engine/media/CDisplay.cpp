@@ -217,8 +217,8 @@ HRESULT CDisplay::OpenWindowed(win::HWND window, win::HWND clipperWindow, uint32
         // area asked for (the window manager draws the frame outside it), and
         // kept within the work area.
         win::DWORD style = static_cast<win::DWORD>(win::GetWindowLongA(window, win::GWL_STYLE));
-        style = (style & ~win::WS_POPUP) | win::WS_OVERLAPPED | win::WS_CAPTION | win::WS_THICKFRAME |
-                win::WS_MINIMIZEBOX;
+        style =
+            (style & ~win::WS_POPUP) | win::WS_OVERLAPPED | win::WS_CAPTION | win::WS_THICKFRAME | win::WS_MINIMIZEBOX;
         win::SetWindowLongPtrA(window, win::GWL_STYLE, static_cast<win::LONG_PTR>(style));
         win::SetWindowPos(window, nullptr, 0, 0, int(width), int(height),
                           win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
@@ -246,7 +246,8 @@ HRESULT CDisplay::OpenWindowed(win::HWND window, win::HWND clipperWindow, uint32
     desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
     desc.dwWidth = width;
     desc.dwHeight = height;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | (backBufferInVideoMemory ? DDSCAPS_VIDEOMEMORY : 0);
+    desc.ddsCaps.dwCaps =
+        DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | (backBufferInVideoMemory ? DDSCAPS_VIDEOMEMORY : 0);
     if (flags & kDisplayAntialias) desc.ddsCaps.dwCaps2 = DDSCAPS2_HINTANTIALIASING;
     hr = mDirectDraw->CreateSurface(&desc, &mBackBuffer, nullptr);
     if (Failed(hr)) {
@@ -334,8 +335,8 @@ HRESULT CDisplay::RefreshWindowRect() {
         if (mDirectDraw && Succeeded(mDirectDraw->GetDisplayMode(&mode)))
             mWindowRect = win::RECT{0, 0, LONG(mode.dwWidth), LONG(mode.dwHeight)};
         else
-            mWindowRect = win::RECT{0, 0, win::GetSystemMetrics(win::SM_CXSCREEN),
-                                    win::GetSystemMetrics(win::SM_CYSCREEN)};
+            mWindowRect =
+                win::RECT{0, 0, win::GetSystemMetrics(win::SM_CXSCREEN), win::GetSystemMetrics(win::SM_CYSCREEN)};
     }
     return S_OK;
 }

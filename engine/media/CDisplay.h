@@ -8,8 +8,8 @@
 #include "platform/win32/Win32Window.h"
 
 // Flags of the open calls.
-constexpr uint32_t kDisplayKeepWindow = 2;    // windowed: leave style, size and place alone
-constexpr uint32_t kDisplayAntialias = 4;     // ask for the antialiasing hint
+constexpr uint32_t kDisplayKeepWindow = 2;  // windowed: leave style, size and place alone
+constexpr uint32_t kDisplayAntialias = 4;   // ask for the antialiasing hint
 
 // A surface made by the display, with its description as read back.
 class CDisplaySurface {

@@ -87,8 +87,7 @@ void FillByte(uint32_t* pixels, int side, const opj_image_comp_t* c, int width, 
     const uint32_t keep = ~(uint32_t(0xFF) << shift);
     for (int y = 0; y < height; ++y) {
         uint32_t* row = pixels + size_t(y) * side;
-        for (int x = 0; x < width; ++x)
-            row[x] = (row[x] & keep) | (Sample8(c, size_t(y) * width + x) << shift);
+        for (int x = 0; x < width; ++x) row[x] = (row[x] & keep) | (Sample8(c, size_t(y) * width + x) << shift);
     }
 }
 
@@ -99,10 +98,16 @@ bool ConvertImage(const char* fileName, const opj_image_t* image, int width, int
     const int count = int(image->numcomps);
     bool grey;
     switch (image->color_space) {
-        case OPJ_CLRSPC_GRAY: grey = true; break;
-        case OPJ_CLRSPC_SRGB: grey = false; break;
+        case OPJ_CLRSPC_GRAY:
+            grey = true;
+            break;
+        case OPJ_CLRSPC_SRGB:
+            grey = false;
+            break;
         case OPJ_CLRSPC_UNKNOWN:
-        case OPJ_CLRSPC_UNSPECIFIED: grey = count <= 2; break;
+        case OPJ_CLRSPC_UNSPECIFIED:
+            grey = count <= 2;
+            break;
         default:
             Log("DecodeJpeg2000: %s: colour space %d is not supported", fileName, int(image->color_space));
             return false;

@@ -100,9 +100,9 @@ private:
 
 TScriptGraveyard* TScriptGraveyard::sInstance = nullptr;
 
-const char* const kBoundNames[] = {"SetCurrentFrame", "WaitLuaNextFrame", "Die",          "Pause",
-                                   "IsPlaying",       "Load",             "GetScript",    "SetAlpha",
-                                   "SetLayer",        "RemoveSprite",     "Random"};
+const char* const kBoundNames[] = {
+    "SetCurrentFrame", "WaitLuaNextFrame", "Die",      "Pause",        "IsPlaying", "Load",
+    "GetScript",       "SetAlpha",         "SetLayer", "RemoveSprite", "Random"};
 
 // Stand-ins for the bound functions once their sprite is gone: a script
 // still running on a deleted sprite finds nothing to change, and its next
@@ -182,9 +182,7 @@ void TAnimatedSprite::SetCurrentFrame(int index) {
     if (mState.animation && index < mState.animation->GetFrameCount()) mState.animation->SetCurrentFrame(index);
 }
 
-int TAnimatedSprite::GetFrameCount() const {
-    return mState.animation ? mState.animation->GetFrameCount() : 1;
-}
+int TAnimatedSprite::GetFrameCount() const { return mState.animation ? mState.animation->GetFrameCount() : 1; }
 
 bool TAnimatedSprite::Load(TString name, TString image, TString mask) {
     mState.animation = TAnimatedTexture::Get(name, image, mask);
@@ -277,11 +275,11 @@ void TAnimatedSprite::Play(TString function) {
     if (lua_resume(L, 0) != 0) {
         const TString error = LuaToTString(L, -1);
         lua_pop(L, 1);
-        const TString where = mState.animation ? mState.animation->GetData()->mColourFile + "." +
-                                                     mState.animation->GetData()->mAlphaFile
-                                               : TString();
-        Log("TAnimatedSprite::Play: lua_resume error: '%s' when attempting to call function '%s' in '%s'",
-            error.CStr(), function.CStr(), where.CStr());
+        const TString where =
+            mState.animation ? mState.animation->GetData()->mColourFile + "." + mState.animation->GetData()->mAlphaFile
+                             : TString();
+        Log("TAnimatedSprite::Play: lua_resume error: '%s' when attempting to call function '%s' in '%s'", error.CStr(),
+            function.CStr(), where.CStr());
     }
 }
 

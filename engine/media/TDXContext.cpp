@@ -12,9 +12,9 @@
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TDxError.h"
 #include "engine/media/TDxTextureData.h"
+#include "engine/media/TMediaPlatform.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TTexture.h"
-#include "engine/media/TMediaPlatform.h"
 #include "platform/directx/DxTest.h"
 #include "platform/directx/PixelFormat.h"
 #include "platform/win32/Win32Cursor.h"
@@ -213,8 +213,8 @@ bool TDXContext::Create(win::HWND window, bool fullScreen, int width, int height
             surfaceWidth = uint32_t(width * ViewportScale() + 0.5f);
             surfaceHeight = uint32_t(height * ViewportScale() + 0.5f);
         }
-        const HRESULT hr = mDisplay.OpenWindowed(window, mClipperWindow, surfaceWidth, surfaceHeight,
-                                                 mBackBufferInVideoMemory, flags);
+        const HRESULT hr =
+            mDisplay.OpenWindowed(window, mClipperWindow, surfaceWidth, surfaceHeight, mBackBufferInVideoMemory, flags);
         if (Failed(hr)) {
             if (hr == DDERR_OUTOFVIDEOMEMORY) mWindowedImpossible = true;
             LogError(hr, 379);
@@ -236,7 +236,10 @@ bool TDXContext::Create(win::HWND window, bool fullScreen, int width, int height
 
     mHardwareDevice = false;
     const DWORD displayBits = mDisplayMode.ddpfPixelFormat.dwRGBBitCount;
-    DeviceChoice choice{this, displayBits == 8 ? DDBD_8 : displayBits == 16 ? DDBD_16 : displayBits == 24 ? DDBD_24 : DDBD_32};
+    DeviceChoice choice{this, displayBits == 8    ? DDBD_8
+                              : displayBits == 16 ? DDBD_16
+                              : displayBits == 24 ? DDBD_24
+                                                  : DDBD_32};
     mD3D->EnumDevices(ChooseDevice, &choice);
     if (!mHardwareDevice && !Hosted()) {
         Log("TDXContext::Create failed! Could not find a hardware renderer.");
@@ -301,9 +304,8 @@ bool TDXContext::Create(win::HWND window, bool fullScreen, int width, int height
         "Device identifier:  \n  Driver: '%s'\n  Description: '%s'\n  Version: %x:%x\n  Vendor ID: %x (%d)\n"
         "  Device ID: %x (%d)\n  SubSys:  : %x (%d)\n  Revision:  %x (%d)\n  GUID:      %x:%x:%x:%x\n",
         id.szDriver, id.szDescription, unsigned(uint64_t(id.liDriverVersion) >> 32),
-        unsigned(id.liDriverVersion & 0xFFFFFFFF), id.dwVendorId, int(id.dwVendorId), id.dwDeviceId,
-        int(id.dwDeviceId), id.dwSubSysId, int(id.dwSubSysId), id.dwRevision, int(id.dwRevision), guid[0], guid[1],
-        guid[2], guid[3]);
+        unsigned(id.liDriverVersion & 0xFFFFFFFF), id.dwVendorId, int(id.dwVendorId), id.dwDeviceId, int(id.dwDeviceId),
+        id.dwSubSysId, int(id.dwSubSysId), id.dwRevision, int(id.dwRevision), guid[0], guid[1], guid[2], guid[3]);
     Log("%s", block.CStr());
     mDeviceText += block;
 
@@ -477,8 +479,8 @@ void TDXContext::BlendCursorRuns(const DDSURFACEDESC2& d, const std::vector<Curs
                 uint16_t p;
                 std::memcpy(&p, row + (run.x + i) * 2, 2);
                 auto blend = [&](uint32_t mask, uint32_t term) { return (((a * (p & mask)) >> 8) + term) & mask; };
-                const uint16_t out =
-                    uint16_t(blend(pf.dwRBitMask, c.red) | blend(pf.dwGBitMask, c.green) | blend(pf.dwBBitMask, c.blue));
+                const uint16_t out = uint16_t(blend(pf.dwRBitMask, c.red) | blend(pf.dwGBitMask, c.green) |
+                                              blend(pf.dwBBitMask, c.blue));
                 std::memcpy(row + (run.x + i) * 2, &out, 2);
             } else if (bits == 24 || bits == 32) {
                 uint8_t* px = row + (run.x + i) * (bits / 8);
@@ -535,8 +537,8 @@ bool TDXContext::SetHardwareCursorImage(std::shared_ptr<TTexture> texture, int h
     if (!data) return false;
     std::vector<uint32_t> pixels(32 * 32, 0);
     data->ReadPixels(32, 32, pixels.data());
-    SDL_Surface* image = SDL_CreateRGBSurfaceFrom(pixels.data(), 32, 32, 32, 32 * 4, 0xFF0000u, 0xFF00u, 0xFFu,
-                                                  0xFF000000u);
+    SDL_Surface* image =
+        SDL_CreateRGBSurfaceFrom(pixels.data(), 32, 32, 32, 32 * 4, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u);
     if (!image) return false;
     SDL_Cursor* cursor = SDL_CreateColorCursor(image, hotX, hotY);
     SDL_FreeSurface(image);
@@ -768,8 +770,8 @@ void TDXContext::UpdateFrame(win::POINT* out, int x, int y, bool atPresent) {
             dx::RECT to{both.left - dst.left + src.left, both.top - dst.top + src.top, 0, 0};
             to.right = to.left + (both.right - both.left);
             to.bottom = to.top + (both.bottom - both.top);
-            const HRESULT hr = mSave[freeIndex]->GetSurface()->Blt(&to, mSave[mSaveIndex]->GetSurface(), &from,
-                                                                  DDBLT_WAIT, nullptr);
+            const HRESULT hr =
+                mSave[freeIndex]->GetSurface()->Blt(&to, mSave[mSaveIndex]->GetSurface(), &from, DDBLT_WAIT, nullptr);
             if (Failed(hr)) LogError(hr, 1195);
         }
     }

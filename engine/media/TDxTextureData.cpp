@@ -160,7 +160,8 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
     if (mFlags & (kTexRenderTarget | kTexSimple)) {
         DDSURFACEDESC2 d{};
         d.dwSize = sizeof(d);
-        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | (st->mTextureStage ? DDSD_TEXTURESTAGE : 0);
+        d.dwFlags =
+            DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | (st->mTextureStage ? DDSD_TEXTURESTAGE : 0);
         d.dwWidth = width;
         d.dwHeight = height;
         d.dwTextureStage = 0;
@@ -185,7 +186,8 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
                 if (Failed(hr)) LogDxError(hr, kSource, 459);
             }
         } else {
-            const DWORD wanted = ((mFlags & kTexRenderTarget) && context->m16BitTargetsFail) ? 32 : backFormat.dwRGBBitCount;
+            const DWORD wanted =
+                ((mFlags & kTexRenderTarget) && context->m16BitTargetsFail) ? 32 : backFormat.dwRGBBitCount;
             DDPIXELFORMAT format{};
             hr = E_FAIL;
             if (FindAlphaFormat(st->mDevice, wanted, &format)) {
@@ -275,7 +277,7 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
         mMipLevels = (mFlags & kTexMipmaps) ? -1 : 0;
         DWORD w = width, h = height;
         D3DX_SURFACEFORMAT format = backFormat.dwRGBBitCount == 16 ? (alpha ? D3DX_SF_A4R4G4B4 : D3DX_SF_R5G6B5)
-                                                                  : (alpha ? D3DX_SF_A8R8G8B8 : D3DX_SF_X8R8G8B8);
+                                                                   : (alpha ? D3DX_SF_A8R8G8B8 : D3DX_SF_X8R8G8B8);
         const D3DX_SURFACEFORMAT asked = format;
         hr = D3DXCreateTexture(st->mDevice, &flags, &w, &h, &format, nullptr, &mSurface, nullptr);
         if (Failed(hr)) {
@@ -319,10 +321,9 @@ bool TDxTextureData::WritePixels(uint32_t pitch, uint32_t height, const uint32_t
     if (mMadeByD3DX) {
         TDisplayState* st = State();
         dx::RECT dest{0, 0, LONG(pitch), LONG(height)};
-        const HRESULT hr = D3DXLoadTextureFromMemory(st ? st->mDevice : nullptr, mSurface,
-                                                     mMipLevels == -1 ? D3DX_DEFAULT : DWORD(mMipLevels), pixels,
-                                                     nullptr, D3DX_SF_A8R8G8B8, D3DX_DEFAULT, &dest,
-                                                     mMipLevels == -1 ? D3DX_FT_LINEAR : D3DX_FT_POINT);
+        const HRESULT hr = D3DXLoadTextureFromMemory(
+            st ? st->mDevice : nullptr, mSurface, mMipLevels == -1 ? D3DX_DEFAULT : DWORD(mMipLevels), pixels, nullptr,
+            D3DX_SF_A8R8G8B8, D3DX_DEFAULT, &dest, mMipLevels == -1 ? D3DX_FT_LINEAR : D3DX_FT_POINT);
         if (Failed(hr)) LogDxError(hr, kSource, 1);
         return true;
     }
@@ -345,9 +346,9 @@ bool TDxTextureData::WritePixels(uint32_t pitch, uint32_t height, const uint32_t
             for (uint32_t x = 0; x < cols; ++x) {
                 const uint32_t p = pixels[size_t(y) * pitch + x];
                 const uint32_t a = keepAlpha ? p >> 24 : 255;
-                const uint32_t v = WriteChannel((p >> 16) & 0xFF, pf.dwRBitMask) |
-                                   WriteChannel((p >> 8) & 0xFF, pf.dwGBitMask) | WriteChannel(p & 0xFF, pf.dwBBitMask) |
-                                   (keepAlpha ? WriteChannel(a, alphaMask) : alphaMask);
+                const uint32_t v =
+                    WriteChannel((p >> 16) & 0xFF, pf.dwRBitMask) | WriteChannel((p >> 8) & 0xFF, pf.dwGBitMask) |
+                    WriteChannel(p & 0xFF, pf.dwBBitMask) | (keepAlpha ? WriteChannel(a, alphaMask) : alphaMask);
                 const int bytes = bits == 24 ? 3 : int((bits + 7) / 8);
                 std::memcpy(row + size_t(x) * bytes, &v, size_t(bytes));
             }
@@ -457,8 +458,8 @@ void TDxTextureData::Clear() {
 void TDxTextureData::Restore() {
     if (mColourFile.Length() == 0) {
         if (!CreateSurface(mImageWidth, mImageHeight, true)) {
-            Log("TDxTextureData::Restore: Failed to restore %dx%d texture (%d,%d)", int(mImageWidth),
-                int(mImageHeight), int(mSurfaceWidth), int(mSurfaceHeight));
+            Log("TDxTextureData::Restore: Failed to restore %dx%d texture (%d,%d)", int(mImageWidth), int(mImageHeight),
+                int(mSurfaceWidth), int(mSurfaceHeight));
             FlagBroken();
         }
         return;
@@ -532,7 +533,8 @@ void TDxTextureData::BlitTo(int x, int y, const TRect* source, std::shared_ptr<T
             if (sx < 0 || sx >= LONG(sd.dwWidth)) continue;
             const uint32_t argb =
                 DecodePixel(sd.ddpfPixelFormat, static_cast<uint8_t*>(sd.lpSurface) + size_t(sy) * sd.lPitch + sx * sb);
-            EncodePixel(dd.ddpfPixelFormat, argb, static_cast<uint8_t*>(dd.lpSurface) + size_t(ty) * dd.lPitch + tx * db);
+            EncodePixel(dd.ddpfPixelFormat, argb,
+                        static_cast<uint8_t*>(dd.lpSurface) + size_t(ty) * dd.lPitch + tx * db);
         }
     }
     dest->Unlock(nullptr);

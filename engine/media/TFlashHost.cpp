@@ -69,8 +69,8 @@ void LoadControlHost() {
 }
 
 bool NativeFileExists(const TString& path) {
-    return path.Length() > 0 && win::GetFileAttributesW(win::utf::Utf8ToUtf16(path.CStr()).c_str()) !=
-                                    win::INVALID_FILE_ATTRIBUTES;
+    return path.Length() > 0 &&
+           win::GetFileAttributesW(win::utf::Utf8ToUtf16(path.CStr()).c_str()) != win::INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -99,8 +99,9 @@ bool TFlashHost::Play(bool loop, bool translate, bool allowInput) {
     if (!platform || !main) return false;
     mState->cursorShown = platform->GetImpl()->IsCursorShown();
     platform->ShowCursor(false);
-    if (allowInput) win::SetClassLongA(main, win::GCL_HCURSOR, reinterpret_cast<win::LONG_PTR>(
-                                                                 win::LoadCursorA(nullptr, win::IDC_ARROW)));
+    if (allowInput)
+        win::SetClassLongA(main, win::GCL_HCURSOR,
+                           reinterpret_cast<win::LONG_PTR>(win::LoadCursorA(nullptr, win::IDC_ARROW)));
     LoadControlHost();
     if (!gAxWinInit || !gAxGetControl || DisplayBroken()) {
         RestoreCursor();
@@ -151,8 +152,8 @@ bool TFlashHost::Play(bool loop, bool translate, bool allowInput) {
             mState->inputAllowed = true;
             SetMovieFlags(false, true, false, true);
             if (win::HWND inner = win::GetWindow(mState->controlWindow, win::GW_CHILD))
-                gSavedControlProc = reinterpret_cast<win::WNDPROC>(
-                    win::SetWindowLongPtrA(inner, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(&RightClickFilter)));
+                gSavedControlProc = reinterpret_cast<win::WNDPROC>(win::SetWindowLongPtrA(
+                    inner, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(&RightClickFilter)));
         }
         if (TPlatformData* display = TPlatformData::Get()) display->FlipToGDISurface();
     } else {
@@ -212,8 +213,8 @@ bool TFlashHost::IsPlaying() {
     if (!GetProperty("Playing", &playing)) return false;
     TPlatform* platform = TPlatform::Get();
     win::HWND main = media::GameWindow();
-    if (mState->width > 0 && mState->height > 0 && platform && main && platform->IsFullScreen() &&
-        !media::Hosted() && media::AppActive()) {
+    if (mState->width > 0 && mState->height > 0 && platform && main && platform->IsFullScreen() && !media::Hosted() &&
+        media::AppActive()) {
         win::RECT client{};
         win::GetClientRect(main, &client);
         const int w = client.right - client.left, h = client.bottom - client.top;

@@ -32,25 +32,15 @@ TScript* gSharedScript = nullptr;
 std::vector<TLuaParticleSystem*> gSharedUsers;
 int gNextSharedIndex = 0;
 
-bool SharedStateMode()
-{
-    return IsEnabled("lpsonescript");
-}
+bool SharedStateMode() { return IsEnabled("lpsonescript"); }
 
-int RandomRange(int lo, int hi)
-{
-    return gRandom ? gRandom->Range(lo, hi) : lo;
-}
+int RandomRange(int lo, int hi) { return gRandom ? gRandom->Range(lo, hi) : lo; }
 
-float RandomFloat()
-{
-    return gRandom ? float(double(gRandom->Next()) * 2.3283063671497593e-10) : 0.0f;
-}
+float RandomFloat() { return gRandom ? float(double(gRandom->Next()) * 2.3283063671497593e-10) : 0.0f; }
 
 // The member handle boxed in the userdata at `index`, when it is one: a
 // boxed pointer whose metatable is the global ParticleMemberMT.
-bool ToMemberHandle(lua_State* L, int index, uint32_t* handle)
-{
+bool ToMemberHandle(lua_State* L, int index, uint32_t* handle) {
     if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return false;
     lua_pushstring(L, "ParticleMemberMT");
     lua_gettable(L, LUA_GLOBALSINDEX);
@@ -63,8 +53,7 @@ bool ToMemberHandle(lua_State* L, int index, uint32_t* handle)
 }
 
 // A field of the table at `index`, read without metamethods, left on top.
-void RawField(lua_State* L, int index, const char* name)
-{
+void RawField(lua_State* L, int index, const char* name) {
     lua_pushstring(L, name);
     lua_rawget(L, index < 0 ? index - 1 : index);
 }
@@ -74,12 +63,10 @@ void RawField(lua_State* L, int index, const char* name)
 class TCompileScope {
 public:
     TCompileScope(int& depth, TParticleProgram& pending)
-        : mDepth(depth), mPending(pending), mStart(pending.size()), mExceptions(std::uncaught_exceptions())
-    {
+        : mDepth(depth), mPending(pending), mStart(pending.size()), mExceptions(std::uncaught_exceptions()) {
         ++mDepth;
     }
-    ~TCompileScope()
-    {
+    ~TCompileScope() {
         if (--mDepth == 0 && std::uncaught_exceptions() > mExceptions) mPending.resize(mStart);
     }
     TCompileScope(const TCompileScope&) = delete;
@@ -94,15 +81,11 @@ private:
 
 }  // namespace
 
-TRandom* TLuaParticleSystem::GetSharedRandom()
-{
-    return gRandom;
-}
+TRandom* TLuaParticleSystem::GetSharedRandom() { return gRandom; }
 
 // ------------------------------------------------------------ life
 
-TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer) : mRenderer(renderer)
-{
+TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer) : mRenderer(renderer) {
     if (!mRenderer) {
         mRenderer = new T2dParticleRenderer();
         mOwnsRenderer = true;
@@ -119,8 +102,7 @@ TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer) : mRenderer(
     InitScript();
 }
 
-TLuaParticleSystem::~TLuaParticleSystem()
-{
+TLuaParticleSystem::~TLuaParticleSystem() {
     if (--gLiveSystems == 0) {
         delete gRandom;
         gRandom = nullptr;
@@ -147,14 +129,12 @@ TLuaParticleSystem::~TLuaParticleSystem()
     if (mOwnsRenderer) delete mRenderer;
 }
 
-void TLuaParticleSystem::FreeStorage()
-{
+void TLuaParticleSystem::FreeStorage() {
     delete[] mStorage;
     mStorage = nullptr;
 }
 
-void TLuaParticleSystem::InitScript()
-{
+void TLuaParticleSystem::InitScript() {
     mPending.clear();
     mAnimProgram.clear();
     mInitProgram.clear();
@@ -235,8 +215,7 @@ void TLuaParticleSystem::InitScript()
     RunInitString();
 }
 
-bool TLuaParticleSystem::RunInitString()
-{
+bool TLuaParticleSystem::RunInitString() {
     lua_State* L = mScript->GetState();
     const TString init = mRenderer->GetInitString();
     const int top = lua_gettop(L);
@@ -246,8 +225,7 @@ bool TLuaParticleSystem::RunInitString()
     return status == 0;
 }
 
-void TLuaParticleSystem::BindFunctions()
-{
+void TLuaParticleSystem::BindFunctions() {
     lua_State* L = mScript->GetState();
     BindRawMember(L, "SetRendererOption1", this, &TLuaParticleSystem::LuaSetRendererOption<1>);
     BindRawMember(L, "SetRendererOption2", this, &TLuaParticleSystem::LuaSetRendererOption<2>);
@@ -265,15 +243,13 @@ void TLuaParticleSystem::BindFunctions()
     BindMember(L, "Done", this, &TLuaParticleSystem::Done);
 }
 
-void TLuaParticleSystem::RegisterFunction(const char* name, TParticleFunctionFactory factory)
-{
+void TLuaParticleSystem::RegisterFunction(const char* name, TParticleFunctionFactory factory) {
     mFactories[name] = factory;
     // The names are the engine's own: a call only builds a node of the tree.
     mScript->DoLuaString(TString::Format("function %s(...) return CreateValue('%s',arg); end", name, name));
 }
 
-std::shared_ptr<TParticleFunction> TLuaParticleSystem::CreateFunction(TString name)
-{
+std::shared_ptr<TParticleFunction> TLuaParticleSystem::CreateFunction(TString name) {
     const auto found = mFactories.find(name);
     if (found == mFactories.end()) {
         mScript->Alert(TString("Type not found: ") + name);
@@ -284,8 +260,7 @@ std::shared_ptr<TParticleFunction> TLuaParticleSystem::CreateFunction(TString na
 
 // ------------------------------------------------------------ loading and running
 
-bool TLuaParticleSystem::Load(TString name)
-{
+bool TLuaParticleSystem::Load(TString name) {
     mPendingCount = 0.0f;
     // Shared state: the effect's top level compiles into this system.
     if (mUsesSharedScript) BindFunctions();
@@ -296,8 +271,7 @@ bool TLuaParticleSystem::Load(TString name)
         const int slash = name.FindChar('/', TString::kBackwards);
         mFolder = slash >= 0 ? name.Substring(0, slash + 1) : TString();
         TString error;
-        std::shared_ptr<TScriptCode> code =
-            TScriptCode::Load(name, mFolder + "?;assets/?;assets/fx/?", &error);
+        std::shared_ptr<TScriptCode> code = TScriptCode::Load(name, mFolder + "?;assets/?;assets/fx/?", &error);
         if (!code) {
             Log("ERROR: TLuaParticleSystem::Load: %s: %s", name.CStr(), error.CStr());
             return false;
@@ -318,8 +292,7 @@ bool TLuaParticleSystem::Load(TString name)
     return true;
 }
 
-void TLuaParticleSystem::Update(int ms)
-{
+void TLuaParticleSystem::Update(int ms) {
     const double seconds = ms / 1000.0;
     if (mUsesSharedScript) {
         lua_State* L = mScript->GetState();
@@ -332,8 +305,7 @@ void TLuaParticleSystem::Update(int ms)
     Animate(ms);
 }
 
-void TLuaParticleSystem::Animate(int ms)
-{
+void TLuaParticleSystem::Animate(int ms) {
     TParticleCollection& c = *mCollection;
     if (c.mLive.empty()) return;
     TParticleView view;
@@ -354,16 +326,14 @@ void TLuaParticleSystem::Animate(int ms)
     }
 }
 
-void TLuaParticleSystem::Draw(const TVec3& position)
-{
+void TLuaParticleSystem::Draw(const TVec3& position) {
     if (mCollection->mLive.empty() || mRecordFloats < mRenderer->GetDefaultCount()) return;
     mRenderer->Draw(position, mAlphaFactor, mCollection->mLive, mCollection->mCapacity);
 }
 
 // ------------------------------------------------------------ script functions
 
-void TLuaParticleSystem::SetNumParticles(int n)
-{
+void TLuaParticleSystem::SetNumParticles(int n) {
     if (n < 0) n = 0;
     if (n > kMaxParticles) {
         Log("ERROR: TLuaParticleSystem::SetNumParticles: %d particles asked, %d kept", n, kMaxParticles);
@@ -374,8 +344,7 @@ void TLuaParticleSystem::SetNumParticles(int n)
     mCollection->Allocate(n, mRecordFloats, mStorage);
 }
 
-void TLuaParticleSystem::SetTexture(TString name)
-{
+void TLuaParticleSystem::SetTexture(TString name) {
     std::shared_ptr<TTexture> texture;
     mTextures.AddAsset(name, nullptr, false);
     if (mTextures.HasAsset(name)) texture = mTextures.GetTexture(name);
@@ -383,8 +352,7 @@ void TLuaParticleSystem::SetTexture(TString name)
     if (texture) mRenderer->SetTexture(texture);
 }
 
-void TLuaParticleSystem::CreateParticles(float n)
-{
+void TLuaParticleSystem::CreateParticles(float n) {
     TParticleCollection& c = *mCollection;
     if (c.mCapacity == 0 || !std::isfinite(n)) return;
     mPendingCount += n;
@@ -409,43 +377,33 @@ void TLuaParticleSystem::CreateParticles(float n)
     }
 }
 
-int TLuaParticleSystem::GetParticleCount()
-{
-    return mCollection->GetCount();
-}
+int TLuaParticleSystem::GetParticleCount() { return mCollection->GetCount(); }
 
-void TLuaParticleSystem::AccumulateInitStream()
-{
+void TLuaParticleSystem::AccumulateInitStream() {
     mInitProgram.insert(mInitProgram.end(), mPending.begin(), mPending.end());
     mPending.clear();
 }
 
-void TLuaParticleSystem::AccumulateAnimStream()
-{
+void TLuaParticleSystem::AccumulateAnimStream() {
     mAnimProgram.insert(mAnimProgram.end(), mPending.begin(), mPending.end());
     mPending.clear();
 }
 
-void TLuaParticleSystem::Done()
-{
-    mDone = true;
-}
+void TLuaParticleSystem::Done() { mDone = true; }
 
 template <int N>
-int TLuaParticleSystem::LuaSetRendererOption(lua_State* L)
-{
+int TLuaParticleSystem::LuaSetRendererOption(lua_State* L) {
     float v[4] = {0, 0, 0, 0};
     for (int i = 0; i < N; ++i) v[i] = float(lua_tonumber(L, i + 2));
     mRenderer->SetOption(LuaToTString(L, 1), TVec4(v[0], v[1], v[2], v[3]));
     return 0;
 }
 
-int TLuaParticleSystem::LuaAllocate(lua_State* L)
-{
+int TLuaParticleSystem::LuaAllocate(lua_State* L) {
     const int n = LuaNumberToInteger<int>(lua_tonumber(L, 1));
     if (n < 1 || mRecordFloats + n > kMaxRecordFloats) {
-        Log("ERROR: TLuaParticleSystem::Allocate: %d floats do not fit a record of %d (at most %d)", n,
-            mRecordFloats, kMaxRecordFloats);
+        Log("ERROR: TLuaParticleSystem::Allocate: %d floats do not fit a record of %d (at most %d)", n, mRecordFloats,
+            kMaxRecordFloats);
         return 0;
     }
     const int base = mRecordFloats;
@@ -466,8 +424,7 @@ int TLuaParticleSystem::LuaAllocate(lua_State* L)
     return 1;
 }
 
-void TLuaParticleSystem::GrowStorage(int oldFloats)
-{
+void TLuaParticleSystem::GrowStorage(int oldFloats) {
     TParticleCollection& c = *mCollection;
     const int capacity = c.mCapacity;
     float* old = mStorage;
@@ -489,8 +446,7 @@ void TLuaParticleSystem::GrowStorage(int oldFloats)
     delete[] old;
 }
 
-int TLuaParticleSystem::LuaGetParticleMemberParts(lua_State* L)
-{
+int TLuaParticleSystem::LuaGetParticleMemberParts(lua_State* L) {
     uint32_t handle = 0;
     if (!ToMemberHandle(L, 1, &handle)) return 0;
     lua_pushnumber(L, int(int16_t(handle & 0xFFFFu)));
@@ -498,109 +454,108 @@ int TLuaParticleSystem::LuaGetParticleMemberParts(lua_State* L)
     return 2;
 }
 
-int TLuaParticleSystem::LuaCompileParam(lua_State* L)
-{
+int TLuaParticleSystem::LuaCompileParam(lua_State* L) {
     int size = 0;
     if (!CompileValue(L, 1, &size)) return 0;
     lua_pushnumber(L, size);
     return 1;
 }
 
-bool TLuaParticleSystem::CompileValue(lua_State* L, int index, int* size)
-{
+bool TLuaParticleSystem::CompileValue(lua_State* L, int index, int* size) {
     TCompileScope scope(mCompileDepth, mPending);
     const int top = lua_gettop(L);
     if (index < 0) index = top + 1 + index;
     *size = 0;
     switch (lua_type(L, index)) {
-    case LUA_TTABLE: {
-        const int n = lua_getn(L, index);
-        RawField(L, index, "cmd");
-        const bool hasCmd = !lua_isnil(L, -1);
-        const TString cmd = lua_type(L, -1) == LUA_TSTRING ? LuaToTString(L, -1) : TString();
-        lua_pop(L, 1);
-        bool numeric = !hasCmd;
-        for (int i = 1; numeric && i <= n; ++i) {
-            lua_rawgeti(L, index, i);
-            numeric = lua_type(L, -1) == LUA_TNUMBER;
+        case LUA_TTABLE: {
+            const int n = lua_getn(L, index);
+            RawField(L, index, "cmd");
+            const bool hasCmd = !lua_isnil(L, -1);
+            const TString cmd = lua_type(L, -1) == LUA_TSTRING ? LuaToTString(L, -1) : TString();
             lua_pop(L, 1);
-        }
-        if (numeric) {
-            // A constant vector.
-            float v[4] = {0, 0, 0, 0};
-            for (int i = 1; i <= n && i <= 4; ++i) {
+            bool numeric = !hasCmd;
+            for (int i = 1; numeric && i <= n; ++i) {
                 lua_rawgeti(L, index, i);
-                v[i - 1] = float(lua_tonumber(L, -1));
+                numeric = lua_type(L, -1) == LUA_TNUMBER;
                 lua_pop(L, 1);
             }
-            std::shared_ptr<TParticleFunction> push;
-            if (n == 2) push = std::make_shared<FPush<TVec2>>(TVec2(v[0], v[1]));
-            if (n == 3) push = std::make_shared<FPush<TVec3>>(TVec3(v[0], v[1], v[2]));
-            if (n == 4) push = std::make_shared<FPush<TVec4>>(TVec4(v[0], v[1], v[2], v[3]));
-            if (!push) return false;
-            mPending.push_back(TParticleStep{push, 0});
-            *size = n;
+            if (numeric) {
+                // A constant vector.
+                float v[4] = {0, 0, 0, 0};
+                for (int i = 1; i <= n && i <= 4; ++i) {
+                    lua_rawgeti(L, index, i);
+                    v[i - 1] = float(lua_tonumber(L, -1));
+                    lua_pop(L, 1);
+                }
+                std::shared_ptr<TParticleFunction> push;
+                if (n == 2) push = std::make_shared<FPush<TVec2>>(TVec2(v[0], v[1]));
+                if (n == 3) push = std::make_shared<FPush<TVec3>>(TVec3(v[0], v[1], v[2]));
+                if (n == 4) push = std::make_shared<FPush<TVec4>>(TVec4(v[0], v[1], v[2], v[3]));
+                if (!push) return false;
+                mPending.push_back(TParticleStep{push, 0});
+                *size = n;
+                return true;
+            }
+            // An operator node, or a plain array compiled as fVec of its elements.
+            const TString name = cmd.Length() > 0 ? cmd : TString("fVec");
+            if (cmd.Length() > 0)
+                RawField(L, index, "params");
+            else
+                lua_pushvalue(L, index);
+            const int operands = lua_gettop(L);
+            if (!lua_istable(L, operands)) {
+                mScript->Alert(TString("Particle value ") + name + " has no operand list");
+                lua_settop(L, top);
+                return false;
+            }
+            const int count = lua_getn(L, operands);
+            if (count > TParticleStack::kMaxValues) {
+                mScript->Alert(TString::Format("Particle value %s has %d operands, at most %d are allowed", name.CStr(),
+                                               count, TParticleStack::kMaxValues));
+                lua_settop(L, top);
+                return false;
+            }
+            const size_t start = mPending.size();
+            lua_pushstring(L, "CompileParameters");
+            lua_gettable(L, LUA_GLOBALSINDEX);
+            lua_pushvalue(L, operands);
+            lua_call(L, 1, 1);
+            std::shared_ptr<TParticleFunction> function = CreateFunction(name);
+            if (!function) {
+                // Without its operator the operands' steps would be left over.
+                mPending.resize(start);
+                lua_settop(L, top);
+                return false;
+            }
+            std::vector<uint8_t> sizes(size_t(count), 0);
+            if (lua_istable(L, -1)) {
+                for (int k = 1; k <= count; ++k) {
+                    lua_rawgeti(L, -1, k);
+                    if (lua_type(L, -1) == LUA_TNUMBER)
+                        sizes[size_t(k - 1)] = uint8_t(LuaNumberToInteger<int>(lua_tonumber(L, -1)));
+                    lua_pop(L, 1);
+                }
+            }
+            *size = function->GetResultSize(uint8_t(count), sizes.data());
+            mPending.push_back(TParticleStep{function, uint8_t(count)});
+            lua_settop(L, top);
             return true;
         }
-        // An operator node, or a plain array compiled as fVec of its elements.
-        const TString name = cmd.Length() > 0 ? cmd : TString("fVec");
-        if (cmd.Length() > 0)
-            RawField(L, index, "params");
-        else
-            lua_pushvalue(L, index);
-        const int operands = lua_gettop(L);
-        if (!lua_istable(L, operands)) {
-            mScript->Alert(TString("Particle value ") + name + " has no operand list");
-            lua_settop(L, top);
-            return false;
+        case LUA_TNUMBER:
+        case LUA_TSTRING:
+            if (!lua_isnumber(L, index)) return true;
+            mPending.push_back(TParticleStep{std::make_shared<FPush<float>>(float(lua_tonumber(L, index))), 0});
+            *size = 1;
+            return true;
+        case LUA_TUSERDATA: {
+            uint32_t handle = 0;
+            if (!ToMemberHandle(L, index, &handle)) return true;
+            auto param = std::make_shared<FGetParticleParam>(handle);
+            *size = param->GetSize();
+            mPending.push_back(TParticleStep{param, 0});
+            return true;
         }
-        const int count = lua_getn(L, operands);
-        if (count > TParticleStack::kMaxValues) {
-            mScript->Alert(TString::Format("Particle value %s has %d operands, at most %d are allowed", name.CStr(),
-                                           count, TParticleStack::kMaxValues));
-            lua_settop(L, top);
-            return false;
-        }
-        const size_t start = mPending.size();
-        lua_pushstring(L, "CompileParameters");
-        lua_gettable(L, LUA_GLOBALSINDEX);
-        lua_pushvalue(L, operands);
-        lua_call(L, 1, 1);
-        std::shared_ptr<TParticleFunction> function = CreateFunction(name);
-        if (!function) {
-            // Without its operator the operands' steps would be left over.
-            mPending.resize(start);
-            lua_settop(L, top);
-            return false;
-        }
-        std::vector<uint8_t> sizes(size_t(count), 0);
-        if (lua_istable(L, -1)) {
-            for (int k = 1; k <= count; ++k) {
-                lua_rawgeti(L, -1, k);
-                if (lua_type(L, -1) == LUA_TNUMBER) sizes[size_t(k - 1)] = uint8_t(LuaNumberToInteger<int>(lua_tonumber(L, -1)));
-                lua_pop(L, 1);
-            }
-        }
-        *size = function->GetResultSize(uint8_t(count), sizes.data());
-        mPending.push_back(TParticleStep{function, uint8_t(count)});
-        lua_settop(L, top);
-        return true;
-    }
-    case LUA_TNUMBER:
-    case LUA_TSTRING:
-        if (!lua_isnumber(L, index)) return true;
-        mPending.push_back(TParticleStep{std::make_shared<FPush<float>>(float(lua_tonumber(L, index))), 0});
-        *size = 1;
-        return true;
-    case LUA_TUSERDATA: {
-        uint32_t handle = 0;
-        if (!ToMemberHandle(L, index, &handle)) return true;
-        auto param = std::make_shared<FGetParticleParam>(handle);
-        *size = param->GetSize();
-        mPending.push_back(TParticleStep{param, 0});
-        return true;
-    }
-    default:
-        return true;
+        default:
+            return true;
     }
 }

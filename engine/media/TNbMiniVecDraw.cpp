@@ -37,8 +37,7 @@ uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 TNbMiniVecDraw* TNbMiniVecDraw::Get() { return gInstance; }
 
-TNbMiniVecDraw* TNbMiniVecDraw::Create()
-{
+TNbMiniVecDraw* TNbMiniVecDraw::Create() {
     if (!gInstance) {
         gInstance = new TNbMiniVecDraw();
         gInstance->TestRenderTarget();
@@ -46,16 +45,14 @@ TNbMiniVecDraw* TNbMiniVecDraw::Create()
     return gInstance;
 }
 
-void TNbMiniVecDraw::Destroy()
-{
+void TNbMiniVecDraw::Destroy() {
     delete gInstance;
     gInstance = nullptr;
 }
 
 // ---------------------------------------------------------------- set-up
 
-TNbMiniVecDraw::TNbMiniVecDraw()
-{
+TNbMiniVecDraw::TNbMiniVecDraw() {
     for (int slot = 0; slot < 256; ++slot) mRampOfSlot[slot] = 2;
     mRampOfSlot[255] = 0;
     mRampOfSlot[254] = 1;
@@ -68,15 +65,13 @@ TNbMiniVecDraw::TNbMiniVecDraw()
     mVertexArray = TVertexArray::Create(mBatch.data(), 0);
 }
 
-TNbMiniVecDraw::~TNbMiniVecDraw()
-{
+TNbMiniVecDraw::~TNbMiniVecDraw() {
     // Whatever is still pending belongs to a frame that is gone.
     if (mTarget && mPixels) mTarget->Unlock();
     mVertexArray.Release();
 }
 
-void TNbMiniVecDraw::SetColor(int slot, const TVec4& colour, float alphaFactor)
-{
+void TNbMiniVecDraw::SetColor(int slot, const TVec4& colour, float alphaFactor) {
     if (slot < 0 || slot > 255) return;
     auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
     const TColor c(TVec4(unit(colour.x), unit(colour.y), unit(colour.z), unit(colour.w)));
@@ -93,8 +88,7 @@ void TNbMiniVecDraw::SetColor(int slot, const TVec4& colour, float alphaFactor)
     }
 }
 
-bool TNbMiniVecDraw::SetOrigin(float x, float y, std::shared_ptr<TTexture> target)
-{
+bool TNbMiniVecDraw::SetOrigin(float x, float y, std::shared_ptr<TTexture> target) {
     if (!target) {
         if (TRenderer* renderer = TRenderer::Peek()) renderer->SetTexture(nullptr);
     }
@@ -126,16 +120,13 @@ bool TNbMiniVecDraw::SetOrigin(float x, float y, std::shared_ptr<TTexture> targe
 
 // ---------------------------------------------------------------- cache
 
-bool TNbMiniVecDraw::Key::operator==(const Key& o) const
-{
-    return path == o.path && contents == o.contents && phaseX == o.phaseX && phaseY == o.phaseY &&
-           italic == o.italic && Bits(scaleX) == Bits(o.scaleX) && Bits(scaleY) == Bits(o.scaleY) &&
-           Bits(outer) == Bits(o.outer) && Bits(inner) == Bits(o.inner) && Bits(cos) == Bits(o.cos) &&
-           Bits(sin) == Bits(o.sin);
+bool TNbMiniVecDraw::Key::operator==(const Key& o) const {
+    return path == o.path && contents == o.contents && phaseX == o.phaseX && phaseY == o.phaseY && italic == o.italic &&
+           Bits(scaleX) == Bits(o.scaleX) && Bits(scaleY) == Bits(o.scaleY) && Bits(outer) == Bits(o.outer) &&
+           Bits(inner) == Bits(o.inner) && Bits(cos) == Bits(o.cos) && Bits(sin) == Bits(o.sin);
 }
 
-size_t TNbMiniVecDraw::KeyHash::operator()(const Key& k) const
-{
+size_t TNbMiniVecDraw::KeyHash::operator()(const Key& k) const {
     uint64_t h = reinterpret_cast<uintptr_t>(k.path) ^ k.contents;
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
     mix(k.phaseX | k.phaseY << 8 | k.italic << 16);
@@ -143,21 +134,18 @@ size_t TNbMiniVecDraw::KeyHash::operator()(const Key& k) const
     return size_t(h);
 }
 
-void TNbMiniVecDraw::ClearCache()
-{
+void TNbMiniVecDraw::ClearCache() {
     mCache.clear();
     mUseOrder.clear();
     mCachedRecords = 0;
 }
 
-void TNbMiniVecDraw::SetCacheLimit(size_t records)
-{
+void TNbMiniVecDraw::SetCacheLimit(size_t records) {
     mCacheLimit = records;
     Evict();
 }
 
-void TNbMiniVecDraw::Store(const Key& key, std::vector<SpanRecord>&& spans)
-{
+void TNbMiniVecDraw::Store(const Key& key, std::vector<SpanRecord>&& spans) {
     mUseOrder.push_front(key);
     // An entry without spans still costs its bookkeeping: it counts as one.
     mCachedRecords += std::max<size_t>(spans.size(), 1);
@@ -165,8 +153,7 @@ void TNbMiniVecDraw::Store(const Key& key, std::vector<SpanRecord>&& spans)
     Evict();
 }
 
-void TNbMiniVecDraw::Evict()
-{
+void TNbMiniVecDraw::Evict() {
     // The most recent entry stays, even alone above the bound.
     while (mCachedRecords > mCacheLimit && mUseOrder.size() > 1) {
         auto it = mCache.find(mUseOrder.back());
@@ -176,8 +163,7 @@ void TNbMiniVecDraw::Evict()
     }
 }
 
-void TNbMiniVecDraw::Replay(const CacheEntry& entry)
-{
+void TNbMiniVecDraw::Replay(const CacheEntry& entry) {
     const int baseX = mPixelX + mPathPixelX;
     const int baseY = mPixelY + (mQy >> 2);
     for (const SpanRecord& r : entry.spans) {
@@ -188,8 +174,7 @@ void TNbMiniVecDraw::Replay(const CacheEntry& entry)
 
 // ---------------------------------------------------------------- paths
 
-void TNbMiniVecDraw::DrawPath(const uint8_t* path, int xOffset, int yOffset)
-{
+void TNbMiniVecDraw::DrawPath(const uint8_t* path, int xOffset, int yOffset) {
     mRecording = false;
     if (!path) return;
     const float state[] = {mScaleX, mScaleY, mCos, mSin, mOuterStroke, mInnerStroke};
@@ -207,8 +192,8 @@ void TNbMiniVecDraw::DrawPath(const uint8_t* path, int xOffset, int yOffset)
     const long length = TVecFont::StreamLength(path, SIZE_MAX);
     uint64_t contents = 0xCBF29CE484222325ull;
     for (long i = 0; i < length; ++i) contents = (contents ^ path[i]) * 0x100000001B3ull;
-    const Key key{path,   contents, uint8_t(mQx & 3), uint8_t(mQy & 3), uint8_t(mItalic),
-                  mScaleX, mScaleY, mOuterStroke,     mInnerStroke,     mCos,
+    const Key key{path,    contents, uint8_t(mQx & 3), uint8_t(mQy & 3), uint8_t(mItalic),
+                  mScaleX, mScaleY,  mOuterStroke,     mInnerStroke,     mCos,
                   mSin};
     auto hit = mCache.find(key);
     if (hit != mCache.end()) {
@@ -238,8 +223,7 @@ void TNbMiniVecDraw::DrawPath(const uint8_t* path, int xOffset, int yOffset)
     mRecording = false;
 }
 
-void TNbMiniVecDraw::ParsePath(const uint8_t* path)
-{
+void TNbMiniVecDraw::ParsePath(const uint8_t* path) {
     int colourCount = 0, fillBase = 0;
     uint8_t left = 0, right = 0, layer = 2;
     TVec2 current(0.0f, 0.0f);
@@ -253,71 +237,70 @@ void TNbMiniVecDraw::ParsePath(const uint8_t* path)
 
     for (const uint8_t* p = path;;) {
         switch (*p) {
-        case 1:
-            // A new fill group paints above the earlier ones; past the
-            // table's top, the remaining groups share the last layer.
-            if (layer < 255) ++layer;
-            mMaxLayer = std::max<int>(mMaxLayer, layer);
-            fillBase = colourCount;
-            left = right = 0;
-            p += 1;
-            break;
-        case 2:
-            left = fill(p[1]);
-            p += 2;
-            break;
-        case 3:
-            right = fill(p[1]);
-            p += 2;
-            break;
-        case 4:
-            current = point(p + 1);
-            p += 5;
-            break;
-        case 5: {
-            const TVec2 end = point(p + 1);
-            AddSegment(current, end, left, right, layer);
-            current = end;
-            p += 5;
-            break;
-        }
-        case 6: {
-            const TVec2 c = point(p + 1), e = point(p + 5), p0 = current;
-            // Three segments, more when the curve is large on screen: a
-            // piece strays |P0 - 2C + E| / (4 n^2) from the curve, kept
-            // within half a quarter pixel so big titles stay round.
-            const float bx = (p0.x - 2.0f * c.x + e.x) * mScaleX, by = (p0.y - 2.0f * c.y + e.y) * mScaleY;
-            const float bulge = std::sqrt(bx * bx + by * by);
-            const int pieces = int(std::clamp(std::ceil(std::sqrt(bulge / 2.0f)), 3.0f, 64.0f));
-            TVec2 from = p0;
-            for (int i = 1; i <= pieces; ++i) {
-                const float t = float(i) / float(pieces);
-                const TVec2 to(p0.x + 2.0f * t * (c.x - p0.x) + t * t * (p0.x - 2.0f * c.x + e.x),
-                               p0.y + 2.0f * t * (c.y - p0.y) + t * t * (p0.y - 2.0f * c.y + e.y));
-                AddSegment(from, i == pieces ? e : to, left, right, layer);
-                from = to;
+            case 1:
+                // A new fill group paints above the earlier ones; past the
+                // table's top, the remaining groups share the last layer.
+                if (layer < 255) ++layer;
+                mMaxLayer = std::max<int>(mMaxLayer, layer);
+                fillBase = colourCount;
+                left = right = 0;
+                p += 1;
+                break;
+            case 2:
+                left = fill(p[1]);
+                p += 2;
+                break;
+            case 3:
+                right = fill(p[1]);
+                p += 2;
+                break;
+            case 4:
+                current = point(p + 1);
+                p += 5;
+                break;
+            case 5: {
+                const TVec2 end = point(p + 1);
+                AddSegment(current, end, left, right, layer);
+                current = end;
+                p += 5;
+                break;
             }
-            current = e;
-            p += 9;
-            break;
-        }
-        case 7:
-            // Slots 254 and 255 are the strokes'; a path defines at most 253.
-            if (colourCount < 253) {
-                ++colourCount;
-                SetColor(colourCount, TVec4(p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f, 1.0f), 1.0f);
+            case 6: {
+                const TVec2 c = point(p + 1), e = point(p + 5), p0 = current;
+                // Three segments, more when the curve is large on screen: a
+                // piece strays |P0 - 2C + E| / (4 n^2) from the curve, kept
+                // within half a quarter pixel so big titles stay round.
+                const float bx = (p0.x - 2.0f * c.x + e.x) * mScaleX, by = (p0.y - 2.0f * c.y + e.y) * mScaleY;
+                const float bulge = std::sqrt(bx * bx + by * by);
+                const int pieces = int(std::clamp(std::ceil(std::sqrt(bulge / 2.0f)), 3.0f, 64.0f));
+                TVec2 from = p0;
+                for (int i = 1; i <= pieces; ++i) {
+                    const float t = float(i) / float(pieces);
+                    const TVec2 to(p0.x + 2.0f * t * (c.x - p0.x) + t * t * (p0.x - 2.0f * c.x + e.x),
+                                   p0.y + 2.0f * t * (c.y - p0.y) + t * t * (p0.y - 2.0f * c.y + e.y));
+                    AddSegment(from, i == pieces ? e : to, left, right, layer);
+                    from = to;
+                }
+                current = e;
+                p += 9;
+                break;
             }
-            p += 4;
-            break;
-        default:
-            // The end command, or a byte that is no command: the path ends.
-            return;
+            case 7:
+                // Slots 254 and 255 are the strokes'; a path defines at most 253.
+                if (colourCount < 253) {
+                    ++colourCount;
+                    SetColor(colourCount, TVec4(p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f, 1.0f), 1.0f);
+                }
+                p += 4;
+                break;
+            default:
+                // The end command, or a byte that is no command: the path ends.
+                return;
         }
     }
 }
 
-void TNbMiniVecDraw::AddSegment(TVec2 p0, TVec2 p1, uint8_t left, uint8_t right, uint8_t layer)
-{
+void TNbMiniVecDraw::AddSegment(TVec2 p0, TVec2 p1, uint8_t left, uint8_t right, uint8_t layer) {
     if (mOuterStroke != 0.0f) {
         AddStroke(p0, p1, 0);
         if (mInnerStroke != 0.0f) AddStroke(p0, p1, 1);
@@ -325,8 +308,7 @@ void TNbMiniVecDraw::AddSegment(TVec2 p0, TVec2 p1, uint8_t left, uint8_t right,
     AddEdge(p0, p1, left != 0 ? left : right, layer);
 }
 
-void TNbMiniVecDraw::AddStroke(TVec2 p0, TVec2 p1, uint8_t layer)
-{
+void TNbMiniVecDraw::AddStroke(TVec2 p0, TVec2 p1, uint8_t layer) {
     const float w = (layer == 0 ? mOuterStroke : mInnerStroke) * 4.0f;
     const float dx = p1.x - p0.x, dy = p1.y - p0.y;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -339,8 +321,7 @@ void TNbMiniVecDraw::AddStroke(TVec2 p0, TVec2 p1, uint8_t layer)
     for (int i = 0; i < 6; ++i) AddEdge(hexagon[i], hexagon[(i + 1) % 6], 1, layer);
 }
 
-void TNbMiniVecDraw::AddEdge(TVec2 a, TVec2 b, uint8_t fill, uint8_t layer)
-{
+void TNbMiniVecDraw::AddEdge(TVec2 a, TVec2 b, uint8_t fill, uint8_t layer) {
     if (mItalic) {
         a.x -= a.y / 3.0f;
         b.x -= b.y / 3.0f;
@@ -374,8 +355,7 @@ void TNbMiniVecDraw::AddEdge(TVec2 a, TVec2 b, uint8_t fill, uint8_t layer)
 
 // ---------------------------------------------------------------- scan conversion
 
-void TNbMiniVecDraw::ScanConvert()
-{
+void TNbMiniVecDraw::ScanConvert() {
     mActive.clear();
     const float phaseX = float(mQx & 3);
     for (int k = mMinRow; k <= mMaxRow; ++k) {
@@ -442,14 +422,12 @@ void TNbMiniVecDraw::ScanConvert()
     if (mMaxRow >= mMinRow) EmitPixelRow(((mMaxRow + mQy) >> 2) + mPixelY);
 }
 
-void TNbMiniVecDraw::SelectSlot(int slot)
-{
+void TNbMiniVecDraw::SelectSlot(int slot) {
     mCurrentSlot = slot;
     mCurrentRamp = mRampOfSlot[slot];
 }
 
-void TNbMiniVecDraw::AddCoverage(int start, int end)
-{
+void TNbMiniVecDraw::AddCoverage(int start, int end) {
     // Quarter columns [start, end) relative to the path's pixel origin; the
     // row reaches half its width to either side.
     int a = start + kQuarterBias, b = end + kQuarterBias;
@@ -468,8 +446,7 @@ void TNbMiniVecDraw::AddCoverage(int start, int end)
     mDirty[mCurrentRamp] = true;
 }
 
-void TNbMiniVecDraw::EmitPixelRow(int pixelRow)
-{
+void TNbMiniVecDraw::EmitPixelRow(int pixelRow) {
     const int baseX = mPathPixelX + mPixelX - kPixelBias;
     for (int ramp = 0; ramp < 4; ++ramp) {
         if (!mDirty[ramp]) continue;
@@ -478,8 +455,8 @@ void TNbMiniVecDraw::EmitPixelRow(int pixelRow)
         int sum = 0, value = -1, runStart = 0;
         auto emit = [&](int end) {
             const int entry = std::min(value, 31);
-            AddSpan(float(runStart + baseX) + mStartOffset, float(end + baseX) + mEndOffset,
-                    float(pixelRow) + mYOffset, mRamps[ramp][entry]);
+            AddSpan(float(runStart + baseX) + mStartOffset, float(end + baseX) + mEndOffset, float(pixelRow) + mYOffset,
+                    mRamps[ramp][entry]);
             if (mRecording) {
                 mRecord.push_back(SpanRecord{int16_t(runStart - kPixelBias), int16_t(end - kPixelBias),
                                              int16_t(pixelRow - mRecordRowBase), uint8_t(entry), uint8_t(ramp)});
@@ -502,8 +479,7 @@ void TNbMiniVecDraw::EmitPixelRow(int pixelRow)
 
 // ---------------------------------------------------------------- output
 
-void TNbMiniVecDraw::AddSpan(float startX, float endX, float y, uint32_t colour)
-{
+void TNbMiniVecDraw::AddSpan(float startX, float endX, float y, uint32_t colour) {
     // A target that could not be locked loses its spans.
     if (mTarget && !mPixels) return;
     for (float x : {startX, endX}) {
@@ -513,8 +489,7 @@ void TNbMiniVecDraw::AddSpan(float startX, float endX, float y, uint32_t colour)
     if (mBatchCount >= mBatchCapacity) OutputBatch();
 }
 
-void TNbMiniVecDraw::OutputBatch()
-{
+void TNbMiniVecDraw::OutputBatch() {
     if (mBatchCount == 0) return;
     if (mTarget) {
         if (mPixels) WriteSpans(mBatchCount);
@@ -525,8 +500,7 @@ void TNbMiniVecDraw::OutputBatch()
     mBatchCount = 0;
 }
 
-void TNbMiniVecDraw::WriteSpans(int count)
-{
+void TNbMiniVecDraw::WriteSpans(int count) {
     for (int i = 0; i + 1 < count; i += 2) {
         const TVertex& s = mBatch[i];
         const int row = int(s.y - mYOffset);
@@ -556,8 +530,7 @@ void TNbMiniVecDraw::WriteSpans(int count)
     }
 }
 
-void TNbMiniVecDraw::Flush()
-{
+void TNbMiniVecDraw::Flush() {
     OutputBatch();
     if (mTarget) {
         if (mPixels) {
@@ -572,8 +545,7 @@ void TNbMiniVecDraw::Flush()
 
 // ---------------------------------------------------------------- calibration
 
-void TNbMiniVecDraw::DrawTestSpan(int startQuarter, int endQuarter, int pixelRow)
-{
+void TNbMiniVecDraw::DrawTestSpan(int startQuarter, int endQuarter, int pixelRow) {
     // Quarters [startQuarter, endQuarter] inclusive.
     const TColor* edge = mEdgeColors[mCurrentSlot];
     const float y = float(pixelRow) + mYOffset;
@@ -596,8 +568,7 @@ void TNbMiniVecDraw::DrawTestSpan(int startQuarter, int endQuarter, int pixelRow
     if (lastQuarters < 4) pixels(p1, p1 + 1, edge[lastQuarters - 1]);
 }
 
-void TNbMiniVecDraw::TestRenderTarget()
-{
+void TNbMiniVecDraw::TestRenderTarget() {
     // Cell i of the grid tries start offset ((i >> 3) & 3) / 4 - 1, end
     // offset (i & 7) / 4 - 1 and y offset (i >> 5) / 4 on pixel rows 1 and 2.
     // These offsets all put a line end on the edge of a pixel's diamond for
@@ -662,8 +633,8 @@ void TNbMiniVecDraw::TestRenderTarget()
             // (score set), -1 anything else.
             auto cell = [&](int x, int band, uint32_t* score) {
                 const uint32_t lit1 = rgb(x, band + 1), lit2 = rgb(x + 1, band + 2);
-                const uint32_t dark = rgb(x - 1, band + 1) | rgb(x + 1, band + 1) | rgb(x, band) |
-                                      rgb(x, band + 2) | rgb(x + 2, band + 2) | rgb(x + 1, band + 3);
+                const uint32_t dark = rgb(x - 1, band + 1) | rgb(x + 1, band + 1) | rgb(x, band) | rgb(x, band + 2) |
+                                      rgb(x + 2, band + 2) | rgb(x + 1, band + 3);
                 if ((lit1 | lit2 | dark) == 0) return 0;
                 if (!lit1 || !lit2 || dark != 0) return -1;
                 *score = lit1 + lit2;

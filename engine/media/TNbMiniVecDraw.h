@@ -183,5 +183,4 @@ private:
     std::shared_ptr<TTexture> mTarget;
     uint32_t* mPixels = nullptr;
     uint32_t mTargetWidth = 0, mTargetHeight = 0, mTargetPitch = 0;  // pitch in pixels
-
 };

@@ -2,13 +2,9 @@
 
 #include <cstddef>
 
-TParticleCollection::~TParticleCollection()
-{
-    Clear();
-}
+TParticleCollection::~TParticleCollection() { Clear(); }
 
-void TParticleCollection::Allocate(int capacity, int floatsPerParticle, float* external)
-{
+void TParticleCollection::Allocate(int capacity, int floatsPerParticle, float* external) {
     if (mData) {
         if (!mExternal) delete[] mData;
         mData = nullptr;
@@ -31,8 +27,7 @@ void TParticleCollection::Allocate(int capacity, int floatsPerParticle, float* e
     mCount = 0;
 }
 
-void TParticleCollection::Clear()
-{
+void TParticleCollection::Clear() {
     if (mData && !mExternal) delete[] mData;
     mData = nullptr;
     mCapacity = 0;

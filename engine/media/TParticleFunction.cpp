@@ -13,51 +13,40 @@ constexpr char kSource[] = "TParticleFunction.cpp";
 
 // Truncates toward zero; NaN and magnitudes beyond any index become a value
 // that every range test refuses.
-int TruncIndex(float f)
-{
+int TruncIndex(float f) {
     if (!(f > -1.0e6f && f < 1.0e6f)) return -1000000;
     return int(f);
 }
 
 // 2^-32 as a float: a 32-bit draw times it lies in [0, 1].
-float UnitFloat(TRandom& random)
-{
-    return float(double(random.Next()) * 2.3283063671497593e-10);
-}
+float UnitFloat(TRandom& random) { return float(double(random.Next()) * 2.3283063671497593e-10); }
 
 // The record component addressed by base and key (counted from 1), or -1.
-int RecordComponent(const TParticleView& view, float base, float key)
-{
+int RecordComponent(const TParticleView& view, float base, float key) {
     const int b = TruncIndex(base);
     if (b < 0) return -1;
     const int index = b % 256 + TruncIndex(key) - 1;
     return index >= 0 && index < view.mRecordFloats ? index : -1;
 }
 
-void ReportOutOfRange(float key, int line)
-{
+void ReportOutOfRange(float key, int line) {
     GetFailure().Report(TString::Format("Out of range parameter index [%d]", TruncIndex(key)).CStr(), line, kSource);
 }
 
-uint8_t SizeOf(uint8_t count, const uint8_t* sizes, int k)
-{
-    return k < count && sizes ? sizes[k] : 0;
-}
+uint8_t SizeOf(uint8_t count, const uint8_t* sizes, int k) { return k < count && sizes ? sizes[k] : 0; }
 
 }  // namespace
 
 // ------------------------------------------------------------ context
 
-bool TParticleContext::SetOperands(int n)
-{
+bool TParticleContext::SetOperands(int n) {
     if (n < 0 || mMark < n) return false;
     mTop = uint8_t(mMark - n);
     mOperandCount = uint8_t(n);
     return true;
 }
 
-bool TParticleContext::Push(const float* values, int n)
-{
+bool TParticleContext::Push(const float* values, int n) {
     TParticleStack& s = *mStack;
     if (n < 1 || n > 255 || mTop >= mCapacity || int(s.mOffsets[mTop]) + n > TParticleStack::kMaxFloats) return false;
     s.mSizes[mTop] = uint8_t(n);
@@ -70,8 +59,7 @@ bool TParticleContext::Push(const float* values, int n)
     return true;
 }
 
-bool TParticleContext::Readable(int k, int n) const
-{
+bool TParticleContext::Readable(int k, int n) const {
     if (k < 0 || k >= mOperandCount || n < 0) return false;
     return int(mStack->mOffsets[mTop + k]) + n <= int(mStack->mOffsets[mMark]);
 }
@@ -79,8 +67,7 @@ bool TParticleContext::Readable(int k, int n) const
 // ------------------------------------------------------------ program loop
 
 bool RunParticleProgram(const TParticleProgram& program, TParticleView& view, TLuaParticleSystem* system,
-                        TRandom* random)
-{
+                        TRandom* random) {
     TParticleStack stack;
     stack.mOffsets[0] = 0;
     stack.mCount = 0;
@@ -101,38 +88,22 @@ bool RunParticleProgram(const TParticleProgram& program, TParticleView& view, TL
 
 // ------------------------------------------------------------ TFailure
 
-void TFailure::Report(const char* message, int line, const char* file)
-{
-    Log("%s(%d): %s", file, line, message);
-}
+void TFailure::Report(const char* message, int line, const char* file) { Log("%s(%d): %s", file, line, message); }
 
-void TFailure::Report(const char* message)
-{
-    Log("%s", message);
-}
+void TFailure::Report(const char* message) { Log("%s", message); }
 
-TFailure& GetFailure()
-{
+TFailure& GetFailure() {
     static TFailure failure;
     return failure;
 }
 
 // ------------------------------------------------------------ base
 
-TClassId TParticleFunction::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TParticleFunction::ClassId);
-}
+TClassId TParticleFunction::ClassId() { return reinterpret_cast<TClassId>(&TParticleFunction::ClassId); }
 
-const char* TParticleFunction::GetClassName() const
-{
-    return "TParticleFunction";
-}
+const char* TParticleFunction::GetClassName() const { return "TParticleFunction"; }
 
-bool TParticleFunction::IsKindOf(TClassId id) const
-{
-    return id == ClassId();
-}
+bool TParticleFunction::IsKindOf(TClassId id) const { return id == ClassId(); }
 
 // ------------------------------------------------------------ arithmetic
 
@@ -165,8 +136,7 @@ namespace {
 // The frame of the two-operand component-wise operators: operand 1 is taken
 // as the n floats that follow operand 0.
 template <class Op>
-bool Componentwise(TParticleContext& c, Op op)
-{
+bool Componentwise(TParticleContext& c, Op op) {
     if (c.mOperandCount != 2) return false;
     const int n = c.Size(0);
     if (!c.Readable(0, 2 * n)) return false;
@@ -178,8 +148,7 @@ bool Componentwise(TParticleContext& c, Op op)
 
 // Operand 0 scaled by the scalar operand 1.
 template <class Op>
-bool ByScalar(TParticleContext& c, Op op)
-{
+bool ByScalar(TParticleContext& c, Op op) {
     if (c.mOperandCount != 2 || c.Size(1) != 1) return false;
     const int n = c.Size(0);
     const float* a = c.At(0);
@@ -190,8 +159,7 @@ bool ByScalar(TParticleContext& c, Op op)
 }
 
 template <class Op>
-bool Compare(TParticleContext& c, Op op)
-{
+bool Compare(TParticleContext& c, Op op) {
     if (c.mOperandCount != 2 || c.Size(0) != 1 || c.Size(1) != 1) return false;
     const float result = op(*c.At(0), *c.At(1)) ? 1.0f : 0.0f;
     return c.Push(&result, 1);
@@ -199,28 +167,23 @@ bool Compare(TParticleContext& c, Op op)
 
 }  // namespace
 
-bool FAdd::Execute(TParticleView&, TParticleContext& c)
-{
+bool FAdd::Execute(TParticleView&, TParticleContext& c) {
     return Componentwise(c, [](float a, float b) { return a + b; });
 }
 
-bool FSub::Execute(TParticleView&, TParticleContext& c)
-{
+bool FSub::Execute(TParticleView&, TParticleContext& c) {
     return Componentwise(c, [](float a, float b) { return a - b; });
 }
 
-bool FMul::Execute(TParticleView&, TParticleContext& c)
-{
+bool FMul::Execute(TParticleView&, TParticleContext& c) {
     return ByScalar(c, [](float a, float s) { return a * s; });
 }
 
-bool FDiv::Execute(TParticleView&, TParticleContext& c)
-{
+bool FDiv::Execute(TParticleView&, TParticleContext& c) {
     return ByScalar(c, [](float a, float s) { return a / s; });
 }
 
-bool FUnm::Execute(TParticleView&, TParticleContext& c)
-{
+bool FUnm::Execute(TParticleView&, TParticleContext& c) {
     if (c.mOperandCount != 1) return false;
     const int n = c.Size(0);
     const float* a = c.At(0);
@@ -229,18 +192,15 @@ bool FUnm::Execute(TParticleView&, TParticleContext& c)
     return c.Push(result, n);
 }
 
-bool FLt::Execute(TParticleView&, TParticleContext& c)
-{
+bool FLt::Execute(TParticleView&, TParticleContext& c) {
     return Compare(c, [](float a, float b) { return a < b; });
 }
 
-bool FLe::Execute(TParticleView&, TParticleContext& c)
-{
+bool FLe::Execute(TParticleView&, TParticleContext& c) {
     return Compare(c, [](float a, float b) { return a <= b; });
 }
 
-bool FTimeScale::Execute(TParticleView& view, TParticleContext& c)
-{
+bool FTimeScale::Execute(TParticleView& view, TParticleContext& c) {
     if (c.mOperandCount != 1) return false;
     const int n = c.Size(0);
     const float* a = c.At(0);
@@ -250,15 +210,13 @@ bool FTimeScale::Execute(TParticleView& view, TParticleContext& c)
     return c.Push(result, n);
 }
 
-bool FAge::Execute(TParticleView& view, TParticleContext& c)
-{
+bool FAge::Execute(TParticleView& view, TParticleContext& c) {
     if (c.mOperandCount != 0) return false;
     const float age = float(view.mElapsed);
     return c.Push(&age, 1);
 }
 
-bool FExpire::Execute(TParticleView& view, TParticleContext& c)
-{
+bool FExpire::Execute(TParticleView& view, TParticleContext& c) {
     if (c.mOperandCount != 1 || c.Size(0) != 1) return false;
     float result = 0.0f;
     if (*c.At(0) != 0.0f) {  // a NaN counts as not 0
@@ -268,8 +226,7 @@ bool FExpire::Execute(TParticleView& view, TParticleContext& c)
     return c.Push(&result, 1);
 }
 
-bool FVec::Execute(TParticleView&, TParticleContext& c)
-{
+bool FVec::Execute(TParticleView&, TParticleContext& c) {
     const int m = c.mOperandCount;
     if (m < 1 || m > 4 || !c.Readable(0, m)) return false;
     float result[4];
@@ -277,8 +234,7 @@ bool FVec::Execute(TParticleView&, TParticleContext& c)
     return c.Push(result, m);
 }
 
-bool FDistance::Execute(TParticleView&, TParticleContext& c)
-{
+bool FDistance::Execute(TParticleView&, TParticleContext& c) {
     if (c.mOperandCount != 2) return false;
     const int n = c.Size(0);
     if (!c.Readable(0, 2 * n)) return false;
@@ -289,8 +245,7 @@ bool FDistance::Execute(TParticleView&, TParticleContext& c)
     return c.Push(&result, 1);
 }
 
-bool FRange::Execute(TParticleView&, TParticleContext& c)
-{
+bool FRange::Execute(TParticleView&, TParticleContext& c) {
     if (c.mOperandCount != 2 || c.Size(0) != c.Size(1) || !c.mRandom) return false;
     const int n = c.Size(0);
     const float* a = c.At(0);
@@ -300,8 +255,7 @@ bool FRange::Execute(TParticleView&, TParticleContext& c)
     return c.Push(result, n);
 }
 
-bool FPick::Execute(TParticleView&, TParticleContext& c)
-{
+bool FPick::Execute(TParticleView&, TParticleContext& c) {
     const int count = c.mOperandCount;
     if (count < 1 || !c.mRandom) return false;
     int k = int(c.mRandom->NextReal() * count);
@@ -312,8 +266,7 @@ bool FPick::Execute(TParticleView&, TParticleContext& c)
     return c.Push(result, n);
 }
 
-bool FFade::Execute(TParticleView&, TParticleContext& c)
-{
+bool FFade::Execute(TParticleView&, TParticleContext& c) {
     // Operands: t, a0, d1, a1, d2, a2, ... Each value has the size of a0.
     const int count = c.mOperandCount;
     if (count < 2 || c.Size(0) < 1) return false;
@@ -341,8 +294,7 @@ bool FFade::Execute(TParticleView&, TParticleContext& c)
     }
 }
 
-bool RunCycle(TParticleContext& c, uint32_t& counter, bool closed)
-{
+bool RunCycle(TParticleContext& c, uint32_t& counter, bool closed) {
     if (c.mOperandCount != 3 || c.Size(0) != c.Size(1)) return false;
     const float a = *c.At(0), b = *c.At(1), count = *c.At(2);
     const float steps = closed ? count - 1.0f : count;
@@ -354,8 +306,7 @@ bool RunCycle(TParticleContext& c, uint32_t& counter, bool closed)
     return c.Push(&result, 1);
 }
 
-bool FAlpha::Execute(TParticleView&, TParticleContext& c)
-{
+bool FAlpha::Execute(TParticleView&, TParticleContext& c) {
     if (c.mOperandCount < 1) return false;
     const int n = c.Size(0);
     if (n < 3 || !c.Readable(0, n + 1)) return false;
@@ -364,16 +315,14 @@ bool FAlpha::Execute(TParticleView&, TParticleContext& c)
     return c.Push(result, 4);
 }
 
-bool F2dRotation::Execute(TParticleView&, TParticleContext& c)
-{
+bool F2dRotation::Execute(TParticleView&, TParticleContext& c) {
     if (c.mOperandCount < 1 || c.Size(0) != 1) return false;
     const float a = *c.At(0);
     const float result[2] = {std::cos(a), std::sin(a)};
     return c.Push(result, 2);
 }
 
-bool F2dRadius::Execute(TParticleView&, TParticleContext& c)
-{
+bool F2dRadius::Execute(TParticleView&, TParticleContext& c) {
     if (c.mOperandCount < 1 || c.Size(0) != 1 || !c.mRandom) return false;
     const float r = *c.At(0);
     const float u = UnitFloat(*c.mRandom);
@@ -382,8 +331,7 @@ bool F2dRadius::Execute(TParticleView&, TParticleContext& c)
     return c.Push(result, 2);
 }
 
-bool FDebug::Execute(TParticleView&, TParticleContext& c)
-{
+bool FDebug::Execute(TParticleView&, TParticleContext& c) {
     TString text;
     for (int k = 0; k < c.mOperandCount; ++k) {
         text += "(";
@@ -398,8 +346,7 @@ bool FDebug::Execute(TParticleView&, TParticleContext& c)
     return true;
 }
 
-bool FVIndex::Execute(TParticleView&, TParticleContext& c)
-{
+bool FVIndex::Execute(TParticleView&, TParticleContext& c) {
     if (c.mOperandCount != 2 || c.Size(1) != 1) return false;
     const int j = TruncIndex(*c.At(1));
     if (j < 1 || j > c.Size(0)) return false;
@@ -407,8 +354,7 @@ bool FVIndex::Execute(TParticleView&, TParticleContext& c)
     return c.Push(&result, 1);
 }
 
-bool FIndex::Execute(TParticleView& view, TParticleContext& c)
-{
+bool FIndex::Execute(TParticleView& view, TParticleContext& c) {
     if (c.mOperandCount != 2 || c.Size(0) != 1 || c.Size(1) != 1) return false;
     const float base = *c.At(0), key = *c.At(1);
     // A negative base would name a parameter expression; this system has none.
@@ -422,8 +368,7 @@ bool FIndex::Execute(TParticleView& view, TParticleContext& c)
     return c.Push(&result, 1);
 }
 
-bool FNewIndex::Execute(TParticleView& view, TParticleContext& c)
-{
+bool FNewIndex::Execute(TParticleView& view, TParticleContext& c) {
     if (c.mOperandCount != 3 || c.Size(0) != 1 || c.Size(1) != 1 || c.Size(2) != 1) return false;
     const float base = *c.At(0), key = *c.At(1), value = *c.At(2);
     if (!(base >= 0.0f)) return false;
@@ -436,8 +381,7 @@ bool FNewIndex::Execute(TParticleView& view, TParticleContext& c)
     return c.Push(&value, 1);
 }
 
-bool FAssign::Execute(TParticleView& view, TParticleContext& c)
-{
+bool FAssign::Execute(TParticleView& view, TParticleContext& c) {
     // (value, base, size): the value's floats go to the record from base on.
     if (c.mOperandCount != 3) return false;
     const int base = TruncIndex(*c.At(1));
@@ -447,13 +391,9 @@ bool FAssign::Execute(TParticleView& view, TParticleContext& c)
     return true;
 }
 
-uint8_t FGetParticleParam::GetResultSize(uint8_t, const uint8_t*)
-{
-    return uint8_t(GetSize());
-}
+uint8_t FGetParticleParam::GetResultSize(uint8_t, const uint8_t*) { return uint8_t(GetSize()); }
 
-bool FGetParticleParam::Execute(TParticleView& view, TParticleContext& c)
-{
+bool FGetParticleParam::Execute(TParticleView& view, TParticleContext& c) {
     if (c.mOperandCount != 0) return false;
     const int base = GetBase(), size = GetSize();
     if (base < 0 || size < 1 || base + size > view.mRecordFloats) return false;

@@ -129,12 +129,12 @@ public:
     bool IsKindOf(TClassId id) const override { return id == ClassId() || TParticleFunction::IsKindOf(id); }
 };
 
-#define CINDREL_PARTICLE_OPERATOR(Name)                                             \
-    class Name : public TParticleOperator<Name> {                                   \
-    public:                                                                         \
-        static constexpr const char* kClassName = #Name;                            \
-        uint8_t GetResultSize(uint8_t count, const uint8_t* sizes) override;        \
-        bool Execute(TParticleView& view, TParticleContext& context) override;      \
+#define CINDREL_PARTICLE_OPERATOR(Name)                                        \
+    class Name : public TParticleOperator<Name> {                              \
+    public:                                                                    \
+        static constexpr const char* kClassName = #Name;                       \
+        uint8_t GetResultSize(uint8_t count, const uint8_t* sizes) override;   \
+        bool Execute(TParticleView& view, TParticleContext& context) override; \
     }
 
 CINDREL_PARTICLE_OPERATOR(FAdd);

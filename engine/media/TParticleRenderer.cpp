@@ -17,8 +17,8 @@ struct TCorner {
 };
 
 // One quad as four indexed corners, or as two triangles of six.
-constexpr TCorner kIndexedCorners[4] = {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 0, 1},
-                                        {0.5f, 0.5f, 1, 1}};
+constexpr TCorner kIndexedCorners[4] = {
+    {-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 1, 1}};
 constexpr TCorner kTriangleCorners[6] = {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 0, 1},
                                          {0.5f, -0.5f, 1, 0},  {0.5f, 0.5f, 1, 1},  {-0.5f, 0.5f, 0, 1}};
 
@@ -29,28 +29,22 @@ struct TSharedBuffers {
     int renderers = 0;
 };
 
-TSharedBuffers& Shared()
-{
+TSharedBuffers& Shared() {
     static TSharedBuffers buffers;
     return buffers;
 }
 
 // A colour component as the byte conversion expects it: 0 to 1 (NaN 0).
-float Unit(float f)
-{
-    return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
-}
+float Unit(float f) { return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f; }
 
 }  // namespace
 
-T2dParticleRenderer::T2dParticleRenderer()
-{
+T2dParticleRenderer::T2dParticleRenderer() {
     ++Shared().renderers;
     mBrokenIndexedVertices = GetSetting("brokenindexedverts", "").ToInt() != 0;
 }
 
-T2dParticleRenderer::~T2dParticleRenderer()
-{
+T2dParticleRenderer::~T2dParticleRenderer() {
     TSharedBuffers& shared = Shared();
     if (--shared.renderers == 0) {
         std::vector<TVertex>().swap(shared.vertices);
@@ -58,43 +52,32 @@ T2dParticleRenderer::~T2dParticleRenderer()
     }
 }
 
-TString T2dParticleRenderer::GetInitString()
-{
+TString T2dParticleRenderer::GetInitString() {
     return "pPosition = Allocate(2);\npUp = Allocate(2);\npScale = Allocate(1);\npColor = Allocate(4);\n"
            "pFrame = Allocate(1);\n";
 }
 
-void T2dParticleRenderer::SetOption(TString name, const TVec4& value)
-{
+void T2dParticleRenderer::SetOption(TString name, const TVec4& value) {
     if (name == "blendmode") {
         const float mode = value.x;
         mBlendMode = mode > -1.0e6f && mode < 1.0e6f ? int(mode) : 0;
     }
 }
 
-void T2dParticleRenderer::SetTexture(std::shared_ptr<TTexture> texture)
-{
+void T2dParticleRenderer::SetTexture(std::shared_ptr<TTexture> texture) {
     mTexture = std::move(texture);
     if (mTexture) mFrameSize = TVec2(float(mTexture->GetWidth()), float(mTexture->GetHeight()));
 }
 
-const TVertex* T2dParticleRenderer::GetSharedVertices()
-{
-    return Shared().vertices.data();
-}
+const TVertex* T2dParticleRenderer::GetSharedVertices() { return Shared().vertices.data(); }
 
-int T2dParticleRenderer::GetSharedVertexCapacity()
-{
-    return int(Shared().vertices.size());
-}
+int T2dParticleRenderer::GetSharedVertexCapacity() { return int(Shared().vertices.size()); }
 
-const uint16_t* T2dParticleRenderer::GetSharedIndices()
-{
+const uint16_t* T2dParticleRenderer::GetSharedIndices() {
     return Shared().indices.empty() ? nullptr : Shared().indices.data();
 }
 
-void T2dParticleRenderer::EnsureBuffers(int capacity)
-{
+void T2dParticleRenderer::EnsureBuffers(int capacity) {
     TSharedBuffers& shared = Shared();
     const int perQuad = mBrokenIndexedVertices ? 6 : 4;
     if (int64_t(shared.vertices.size()) >= int64_t(perQuad) * capacity) return;
@@ -131,8 +114,7 @@ void T2dParticleRenderer::EnsureBuffers(int capacity)
 }
 
 void T2dParticleRenderer::FillQuad(TVertex* out, const float* record, const TVec3& origin, const float* textureRect,
-                                   float alphaFactor) const
-{
+                                   float alphaFactor) const {
     const float scale = record[4];
     const float sx = mFrameSize.x * scale, sy = mFrameSize.y * scale;
     const float px = record[0] + origin.x, py = record[1] + origin.y;
@@ -162,8 +144,7 @@ void T2dParticleRenderer::FillQuad(TVertex* out, const float* record, const TVec
     }
 }
 
-void T2dParticleRenderer::Draw(const TVec3& position, float alphaFactor, const std::list<float*>& live, int capacity)
-{
+void T2dParticleRenderer::Draw(const TVec3& position, float alphaFactor, const std::list<float*>& live, int capacity) {
     if (capacity <= 0) return;
     TRenderer* renderer = TRenderer::Peek();
     if (!renderer) return;

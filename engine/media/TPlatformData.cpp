@@ -16,8 +16,8 @@
 #include "engine/media/TDXContext.h"
 #include "engine/media/TDxError.h"
 #include "engine/media/TDxTextureData.h"
-#include "engine/media/TTexture.h"
 #include "engine/media/TMediaPlatform.h"
+#include "engine/media/TTexture.h"
 #include "platform/directx/D3DX.h"
 #include "platform/win32/Win32MessageBox.h"
 
@@ -31,7 +31,6 @@ const char kDisplayFile[] = "common:display.xml";
 constexpr win::UINT kExclamation = 0x30;
 
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 
 void EndProcess() { std::exit(-1); }
 
@@ -48,8 +47,8 @@ private:
 };
 
 using media::AppActive;
-using media::InDrawPass;
 using media::GameWindow;
+using media::InDrawPass;
 using media::Now;
 using media::WindowReady;
 
@@ -266,10 +265,10 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     impl->SetDisplayRebuilt(true);
     if (!hosted) {
         win::SetWindowLongPtrA(window, win::GWL_EXSTYLE, win::WS_EX_APPWINDOW | (full ? win::WS_EX_TOPMOST : 0));
-        win::SetWindowLongPtrA(window, win::GWL_STYLE,
-                               full ? win::LONG_PTR(win::WS_POPUP)
-                                    : win::LONG_PTR(win::WS_CAPTION | win::WS_SYSMENU | win::WS_THICKFRAME |
-                                                    win::WS_MINIMIZEBOX));
+        win::SetWindowLongPtrA(
+            window, win::GWL_STYLE,
+            full ? win::LONG_PTR(win::WS_POPUP)
+                 : win::LONG_PTR(win::WS_CAPTION | win::WS_SYSMENU | win::WS_THICKFRAME | win::WS_MINIMIZEBOX));
     }
     st->mFullScreen = full;
     st->mViewport = st->mDisplayRect = st->mClipRect = st->mSavedTargetViewport = TRect(0, 0, w, h);
@@ -332,8 +331,8 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
             if (!full && (palette || tooLarge || context->mWindowedImpossible)) {
                 if (!quiet)
                     win::MessageBoxA(nullptr,
-                                     palette    ? "Cannot run in 256 color mode or lower in a window. Switching to full "
-                                                  "screen."
+                                     palette ? "Cannot run in 256 color mode or lower in a window. Switching to full "
+                                               "screen."
                                      : tooLarge ? "Cannot run in a window when your desktop is set to 800x600 or lower "
                                                   "resolution. Switching to full screen."
                                                 : "Cannot run in a window: Insufficient video memory. Switching to "
@@ -352,7 +351,8 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
                                      "to run in a window.",
                                      "Error", 0);
             } else {
-                if (!quiet) win::MessageBoxA(nullptr, "Failed to initialize windowed mode. Trying full screen.", "Error", 0);
+                if (!quiet)
+                    win::MessageBoxA(nullptr, "Failed to initialize windowed mode. Trying full screen.", "Error", 0);
                 st->mFallbackTried = true;
                 st->mSetupGuard = false;
                 SetDisplay(w, h, true, false, false, false);
@@ -386,7 +386,8 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     D3DDEVICEDESC7 caps{};
     if (st->mDevice) st->mDevice->GetCaps(&caps);
     st->mNoSpecular = !(caps.dpcTriCaps.dwShadeCaps & D3DPSHADECAPS_SPECULARGOURAUDRGB);
-    st->mSquareTextures = (caps.dpcTriCaps.dwTextureCaps & D3DPTEXTURECAPS_SQUAREONLY) || caps.dwMaxTextureAspectRatio < 64;
+    st->mSquareTextures =
+        (caps.dpcTriCaps.dwTextureCaps & D3DPTEXTURECAPS_SQUAREONLY) || caps.dwMaxTextureAspectRatio < 64;
     if (st->mDevice) {
         IDirectDrawSurface7* target = nullptr;
         st->mDevice->GetRenderTarget(&target);
@@ -542,7 +543,8 @@ void TPlatformData::Restore() {
         SleepMs(100);
         if (r == DDERR_EXCLUSIVEMODEALREADYSET) return;
         if (r == DDERR_NOEXCLUSIVEMODE)
-            r = st->mDirectDraw->SetCooperativeLevel(win::GetSDLWindow(GameWindow()), DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+            r = st->mDirectDraw->SetCooperativeLevel(win::GetSDLWindow(GameWindow()),
+                                                     DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
         if (Succeeded(r)) {
             if (r != 0) LogDxError(r, kSource, 6);
             Log("Restore: Test Cooperative level failed. Calling SetDisplay");

@@ -24,12 +24,12 @@ struct TDisplayState {
     TDisplayState(const TDisplayState&) = delete;
     TDisplayState& operator=(const TDisplayState&) = delete;
 
-    dx::IDirectDraw7* mDirectDraw = nullptr;      // copied from the context after set-up
+    dx::IDirectDraw7* mDirectDraw = nullptr;  // copied from the context after set-up
     dx::IDirect3D7* mD3D = nullptr;
     dx::IDirect3DDevice7* mDevice = nullptr;
-    TDXContext* mContext = nullptr;               // owned
+    TDXContext* mContext = nullptr;                    // owned
     dx::IDirectDrawSurface7* mRenderTarget = nullptr;  // current render target
-    std::list<TRect> mViewportStack;              // most recent first
+    std::list<TRect> mViewportStack;                   // most recent first
     TRect mViewport, mDisplayRect, mClipRect, mSavedTargetViewport;
     dx::IDirectDrawSurface7* mDefaultRenderTarget = nullptr;
     bool mFullScreen = false;
@@ -49,11 +49,11 @@ struct TDisplayState {
     bool mFatal = false;
     bool mNoSpecular = false;
     bool mSquareTextures = false;
-    bool mTextureStage = false;      // surface descriptions name texture stage 0
-    bool mUse16Bit = false;          // later display set-ups ask for 16 bits
+    bool mTextureStage = false;  // surface descriptions name texture stage 0
+    bool mUse16Bit = false;      // later display set-ups ask for 16 bits
     uint32_t mWorkingCount = 0;
     uint32_t mLastBrokenTime = 0;
-    bool mMarkedBroken = false;      // the last-broken time holds a real time
+    bool mMarkedBroken = false;  // the last-broken time holds a real time
     bool mBeenFullScreen = false;
     bool mLowMemory = false;
     bool mSetupGuard = false, mRestoreGuard = false;
@@ -66,7 +66,7 @@ struct TDisplayState {
     float mTexelOffset = -0.5f;
     uint16_t* mIdentityIndices = nullptr;
     uint16_t mIdentityCapacity = 0;
-    int64_t mTextureMemory = 0;      // bytes of texture surfaces alive
+    int64_t mTextureMemory = 0;  // bytes of texture surfaces alive
 };
 
 class TPlatformData {

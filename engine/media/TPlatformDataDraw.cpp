@@ -227,24 +227,31 @@ void TPlatformData::SetBlendMode(int mode) {
         Check(d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1), 22);
     };
     switch (mode) {
-    case 0:
-        if (cleared)
+        case 0:
+            if (cleared)
+                blend(D3DBLEND_SRCALPHA, D3DBLEND_ONE);
+            else
+                blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+            break;
+        case 1:
+            Check(d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0), 23);
+            break;
+        case 2:
             blend(D3DBLEND_SRCALPHA, D3DBLEND_ONE);
-        else
-            blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
-        break;
-    case 1: Check(d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0), 23); break;
-    case 2: blend(D3DBLEND_SRCALPHA, D3DBLEND_ONE); break;
-    case 3:
-        if (!cleared)
-            blend(D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR);
-        else if (st->mNewSubtractive)
-            blend(D3DBLEND_ONE, D3DBLEND_ONE);
-        else
-            blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
-        break;
-    case 4: blend(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR); break;
-    default: break;
+            break;
+        case 3:
+            if (!cleared)
+                blend(D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR);
+            else if (st->mNewSubtractive)
+                blend(D3DBLEND_ONE, D3DBLEND_ONE);
+            else
+                blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+            break;
+        case 4:
+            blend(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR);
+            break;
+        default:
+            break;
     }
     ApplyStageSetup(st);
 }
@@ -292,13 +299,11 @@ void TPlatformData::SetZWrite(bool on) {
 
 void TPlatformData::SetShadeMode(int mode) {
     if (!mState->mDevice) return;
-    Check(mState->mDevice->SetRenderState(D3DRENDERSTATE_SHADEMODE, mode == 2 ? D3DSHADE_GOURAUD : D3DSHADE_FLAT),
-          58);
+    Check(mState->mDevice->SetRenderState(D3DRENDERSTATE_SHADEMODE, mode == 2 ? D3DSHADE_GOURAUD : D3DSHADE_FLAT), 58);
 }
 
 void TPlatformData::SetAmbient(const TVec4& colour) {
-    if (mState->mDevice)
-        Check(mState->mDevice->SetRenderState(D3DRENDERSTATE_AMBIENT, TColor(colour).Value()), 59);
+    if (mState->mDevice) Check(mState->mDevice->SetRenderState(D3DRENDERSTATE_AMBIENT, TColor(colour).Value()), 59);
 }
 
 void TPlatformData::SetMaterial(const D3DMATERIAL7& material) {
@@ -473,11 +478,21 @@ void TPlatformData::DrawVertices(int primitiveType, const TVertexArray& vertices
         const auto* base = static_cast<const TVertex*>(vertices.GetVertices());
         int piece = kMaxIndexedVertices, overlap = 0;
         switch (primitiveType) {
-        case D3DPT_LINELIST: piece = kMaxIndexedVertices - 1; break;
-        case D3DPT_LINESTRIP: overlap = 1; break;
-        case D3DPT_TRIANGLESTRIP: piece = kMaxIndexedVertices - 1; overlap = 2; break;
-        case D3DPT_TRIANGLEFAN: overlap = 1; break;
-        default: break;  // points and triangle lists: 65535 is a multiple of 1 and 3
+            case D3DPT_LINELIST:
+                piece = kMaxIndexedVertices - 1;
+                break;
+            case D3DPT_LINESTRIP:
+                overlap = 1;
+                break;
+            case D3DPT_TRIANGLESTRIP:
+                piece = kMaxIndexedVertices - 1;
+                overlap = 2;
+                break;
+            case D3DPT_TRIANGLEFAN:
+                overlap = 1;
+                break;
+            default:
+                break;  // points and triangle lists: 65535 is a multiple of 1 and 3
         }
         auto make = [&vertices](const void* data, int n) {
             return vertices.GetKind() == 3 ? TVertexArray::CreateKind3(data, n) : TVertexArray::Create(data, n);
@@ -521,8 +536,7 @@ void TPlatformData::DrawIndexedVertices(int primitiveType, const TVertexArray& v
     if (st->mBroken || !st->mDevice) return;
     const int vertexCount = vertices.GetCount();
     if (count < 0 || vertexCount < 0 || (count > 0 && !indices) || (vertexCount > 0 && !vertices.GetVertices())) {
-        Log("ERROR: TPlatformData::DrawIndexedVertices: %d indices over %d vertices without data", count,
-            vertexCount);
+        Log("ERROR: TPlatformData::DrawIndexedVertices: %d indices over %d vertices without data", count, vertexCount);
         return;
     }
     const DWORD fvf = SelectFormat(st, vertices.GetKind());

@@ -13,11 +13,11 @@
 #include "engine/media/TDXContext.h"
 #include "engine/media/TDxError.h"
 #include "engine/media/TDxTextureData.h"
+#include "engine/media/TMediaPlatform.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "engine/media/TTexture.h"
 #include "engine/media/TVertexArray.h"
-#include "engine/media/TMediaPlatform.h"
 
 using namespace dx;
 
@@ -58,8 +58,7 @@ uint32_t ReadRaw(const uint8_t* p, int bytes) {
 // Walks the region of the locked back buffer together with the locked
 // texture; `visit` gets the raw back-buffer pixel and the texel.
 template <typename Visit>
-bool WalkRegion(IDirectDrawSurface7* back, const std::shared_ptr<TTexture>& texture, const TRect& region,
-                Visit visit) {
+bool WalkRegion(IDirectDrawSurface7* back, const std::shared_ptr<TTexture>& texture, const TRect& region, Visit visit) {
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof(desc);
     HRESULT hr = back->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr);
@@ -336,7 +335,8 @@ void TPlatformData::EndRenderTarget() {
                 uint32_t pitch = 0;
                 if (target->Lock(&texels, &pitch)) {
                     for (int y = 0; y < target->GetHeight(); ++y)
-                        for (int x = 0; x < target->GetWidth(); ++x) texels[size_t(y) * pitch + size_t(x)] |= 0xFF000000u;
+                        for (int x = 0; x < target->GetWidth(); ++x)
+                            texels[size_t(y) * pitch + size_t(x)] |= 0xFF000000u;
                     target->Unlock();
                 }
             }

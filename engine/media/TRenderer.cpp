@@ -213,8 +213,8 @@ TString TRenderer::FormatStatistics() const {
         "Cindrel Version %d.%d.%d.%d<br>%f FPS<tab pos='150'>Sprites: %d<br>Mem: %dkB<tab pos='150'>TexMem: "
         "%dkB<br>MaxMem: %dkB<tab pos='150'>MaxTexMem: %dkB<br>",
         4, 0, 24, 2, double(mState->mFrameRate.mFramesPerSecond), GetSetting("current_sprite_count").ToInt(),
-        int(GetMemoryUsed() / 1024), GetSetting("texture_ram_allocated").ToInt() / 1024,
-        int(GetMaxMemoryUsed() / 1024), GetSetting("max_texture_ram_allocated").ToInt() / 1024);
+        int(GetMemoryUsed() / 1024), GetSetting("texture_ram_allocated").ToInt() / 1024, int(GetMaxMemoryUsed() / 1024),
+        GetSetting("max_texture_ram_allocated").ToInt() / 1024);
 }
 
 void TRenderer::DrawStatsOverlay() {

@@ -72,8 +72,7 @@ std::shared_ptr<TSoundInstance> TSound::Play(bool loop) {
         return nullptr;
     }
     const std::shared_ptr<TSoundDataSource>& source = mData->mSource;
-    std::shared_ptr<TSoundStream> stream =
-        TSoundStream::Create(new TStreamSpooler(source), loop, mData->mGroup, mData);
+    std::shared_ptr<TSoundStream> stream = TSoundStream::Create(new TStreamSpooler(source), loop, mData->mGroup, mData);
     auto instance = std::make_shared<TSoundInstance>(stream.get());
     instance->SetSound(std::static_pointer_cast<TSound>(shared_from_this()));
     mData->mInstances.insert(instance);

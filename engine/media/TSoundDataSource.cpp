@@ -75,10 +75,17 @@ int ImageSeekCallback(void* data, ogg_int64_t offset, int whence) {
     auto* image = static_cast<CompressedImage*>(data);
     ogg_int64_t position;
     switch (whence) {
-        case SEEK_SET: position = offset; break;
-        case SEEK_CUR: position = image->position + offset; break;
-        case SEEK_END: position = image->size + offset; break;
-        default: return -1;
+        case SEEK_SET:
+            position = offset;
+            break;
+        case SEEK_CUR:
+            position = image->position + offset;
+            break;
+        case SEEK_END:
+            position = image->size + offset;
+            break;
+        default:
+            return -1;
     }
     image->position = static_cast<int32_t>(std::clamp<ogg_int64_t>(position, 0, image->size));
     return 0;

@@ -185,7 +185,8 @@ void TSoundManager::Update() {
     // A copy: a notified owner may stop streams and so change the list.
     std::vector<std::shared_ptr<TSoundStream>> streams = mState->streams;
     for (const std::shared_ptr<TSoundStream>& stream : streams)
-        if (std::shared_ptr<TStreamNotify> owner = stream->GetPendingNotify().lock()) owner->OnStreamNotify(stream.get());
+        if (std::shared_ptr<TStreamNotify> owner = stream->GetPendingNotify().lock())
+            owner->OnStreamNotify(stream.get());
     Unlock();
 }
 

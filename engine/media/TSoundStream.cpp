@@ -69,7 +69,6 @@ namespace {
 
 constexpr uint32_t kMaxBufferBytes = 0x0FFFFFF8;
 
-
 }  // namespace
 
 std::shared_ptr<TSoundStream> TSoundStream::Create(TStreamSpooler* spooler, bool loop, int group,

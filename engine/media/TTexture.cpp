@@ -140,8 +140,9 @@ void TTexture::Draw(const TDrawSpec& spec) {
     if (!mData || !renderer || !renderer->IsIn2d() || (mData->mFlags & kTexSimple)) return;
     const TRect r = (spec.flags & kDrawSourceRect) ? spec.sourceRect : TRect(0, 0, GetWidth(), GetHeight());
     const float w = float(r.right - r.left), h = float(r.bottom - r.top);
-    const TVec2 o = (spec.flags & kDrawUseOrigin) ? -spec.origin
-                                                  : TVec2(float(r.left - r.right) * 0.5f, float(r.top - r.bottom) * 0.5f);
+    const TVec2 o = (spec.flags & kDrawUseOrigin)
+                        ? -spec.origin
+                        : TVec2(float(r.left - r.right) * 0.5f, float(r.top - r.bottom) * 0.5f);
     TVec2 corners[4] = {o, o + TVec2(w, 0), o + TVec2(w, h), o + TVec2(0, h)};
     if (spec.flags & kDrawFlipY) {
         std::swap(corners[0].y, corners[2].y);
@@ -155,8 +156,8 @@ void TTexture::Draw(const TDrawSpec& spec) {
     const float sh = float(mData->mSurfaceHeight ? mData->mSurfaceHeight : 1);
     const TVec2 topLeft(float(r.left) / sw, float(r.top) / sh), bottomRight(float(r.right) / sw, float(r.bottom) / sh);
     TVertex vertices[4];
-    BuildQuadVertices(TVec2(0, 0), vertices, corners, topLeft, bottomRight, spec.transform, spec.alpha,
-                      spec.colour.x, spec.colour.y, spec.colour.z);
+    BuildQuadVertices(TVec2(0, 0), vertices, corners, topLeft, bottomRight, spec.transform, spec.alpha, spec.colour.x,
+                      spec.colour.y, spec.colour.z);
 
     if (IsEnabled("softwaretextureculling")) {
         TRect clip = renderer->GetClipRect();

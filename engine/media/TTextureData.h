@@ -8,14 +8,14 @@
 
 // Flags of a texture's data.
 enum : uint8_t {
-    kTexRenderTarget = 0x01,  // can be drawn into and gets its own z-buffer
-    kTexAlpha = 0x02,         // keeps an alpha channel
-    kTexAlphaFromImage = 0x04,  // the loader decides kTexAlpha from the decoded image
-    kTexMipmaps = 0x08,       // a full mipmap chain
-    kTexSimple = 0x10,        // an off-screen plain surface drawn by blits
-    kTexSystemMemory = 0x20,  // with kTexSimple: the surface lives in system memory
+    kTexRenderTarget = 0x01,       // can be drawn into and gets its own z-buffer
+    kTexAlpha = 0x02,              // keeps an alpha channel
+    kTexAlphaFromImage = 0x04,     // the loader decides kTexAlpha from the decoded image
+    kTexMipmaps = 0x08,            // a full mipmap chain
+    kTexSimple = 0x10,             // an off-screen plain surface drawn by blits
+    kTexSystemMemory = 0x20,       // with kTexSimple: the surface lives in system memory
     kTexLarge = kTexSystemMemory,  // the loader allows storage beyond 1024 (option "slow")
-    kTexGenerated = 0x80,     // no file; creation without a device counts as success
+    kTexGenerated = 0x80,          // no file; creation without a device counts as success
 };
 
 struct TRect;

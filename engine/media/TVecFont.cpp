@@ -10,8 +10,7 @@ namespace {
 
 constexpr float kUnit = 1.0f / 128.0f;
 
-uint32_t Read32(const uint8_t* p)
-{
+uint32_t Read32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
@@ -22,8 +21,7 @@ constexpr size_t kLeft = 4, kRight = 6, kTop = 8, kBottom = 10, kAdvance = 12, k
 
 }  // namespace
 
-long TVecFont::StreamLength(const uint8_t* data, size_t size)
-{
+long TVecFont::StreamLength(const uint8_t* data, size_t size) {
     // Total size of each command, by command byte (0 = not a command).
     static constexpr uint8_t kSizes[9] = {0, 1, 2, 2, 5, 5, 9, 4, 1};
     size_t at = 0;
@@ -37,8 +35,7 @@ long TVecFont::StreamLength(const uint8_t* data, size_t size)
     return -1;
 }
 
-TVecFont::TVecFont(uint8_t* image, size_t size) : mImage(image), mSize(size)
-{
+TVecFont::TVecFont(uint8_t* image, size_t size) : mImage(image), mSize(size) {
     if (!image || size < 4 || std::memcmp(image, "MVC4", 4) != 0) return;
     if (size < kHeaderSize) {
         Log("ERROR: TVecFont: the font image is too short (%zu bytes)", size);
@@ -89,21 +86,18 @@ TVecFont::TVecFont(uint8_t* image, size_t size) : mImage(image), mSize(size)
     }
 }
 
-TVecFont::~TVecFont()
-{
+TVecFont::~TVecFont() {
     std::free(mImage);
     delete[] mCodes;
     delete[] mScales;
     delete[] mValid;
 }
 
-int16_t TVecFont::Field(int glyph, size_t offset) const
-{
+int16_t TVecFont::Field(int glyph, size_t offset) const {
     return Read16(mImage + kHeaderSize + kRecordSize * size_t(glyph) + offset);
 }
 
-int TVecFont::FindGlyph(uint32_t code) const
-{
+int TVecFont::FindGlyph(uint32_t code) const {
     int low = 0, high = mGlyphCount - 1;
     while (low <= high) {
         const int probe = (low + high) / 2;
@@ -116,35 +110,34 @@ int TVecFont::FindGlyph(uint32_t code) const
     return -1;
 }
 
-const uint8_t* TVecFont::GetGlyphData(int glyph) const
-{
+const uint8_t* TVecFont::GetGlyphData(int glyph) const {
     if (glyph < 0 || glyph >= mGlyphCount || !mValid[glyph]) return nullptr;
     return mImage + Read32(mImage + kHeaderSize + kRecordSize * size_t(glyph) + kOffset);
 }
 
-float TVecFont::GetAdvance(int glyph) const
-{
+float TVecFont::GetAdvance(int glyph) const {
     return glyph >= 0 && glyph < mGlyphCount ? Field(glyph, kAdvance) * kUnit : 0.0f;
 }
 
-float TVecFont::GetLeft(int glyph) const { return glyph >= 0 && glyph < mGlyphCount ? Field(glyph, kLeft) * kUnit : 0.0f; }
+float TVecFont::GetLeft(int glyph) const {
+    return glyph >= 0 && glyph < mGlyphCount ? Field(glyph, kLeft) * kUnit : 0.0f;
+}
 
-float TVecFont::GetRight(int glyph) const
-{
+float TVecFont::GetRight(int glyph) const {
     return glyph >= 0 && glyph < mGlyphCount ? Field(glyph, kRight) * kUnit : 0.0f;
 }
 
-float TVecFont::GetTop(int glyph) const { return glyph >= 0 && glyph < mGlyphCount ? Field(glyph, kTop) * kUnit : 0.0f; }
+float TVecFont::GetTop(int glyph) const {
+    return glyph >= 0 && glyph < mGlyphCount ? Field(glyph, kTop) * kUnit : 0.0f;
+}
 
-float TVecFont::GetBottom(int glyph) const
-{
+float TVecFont::GetBottom(int glyph) const {
     return glyph >= 0 && glyph < mGlyphCount ? Field(glyph, kBottom) * kUnit : 0.0f;
 }
 
 float TVecFont::GetGlyphScale(int glyph) const { return glyph >= 0 && glyph < mGlyphCount ? mScales[glyph] : 1.0f; }
 
-float TVecFont::GetPadding(bool top) const
-{
+float TVecFont::GetPadding(bool top) const {
     const float lineHeight = (mAscent + mDescent) / GetBodyFraction();
     return top ? kTopPadding * lineHeight : kBottomPadding * lineHeight;
 }

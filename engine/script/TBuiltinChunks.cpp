@@ -5,21 +5,18 @@
 
 namespace {
 
-std::map<std::string, TBuiltinChunk>& Chunks()
-{
+std::map<std::string, TBuiltinChunk>& Chunks() {
     static std::map<std::string, TBuiltinChunk> chunks;
     return chunks;
 }
 
 }  // namespace
 
-void RegisterBuiltinChunk(const char* name, const unsigned char* bytes, size_t size)
-{
+void RegisterBuiltinChunk(const char* name, const unsigned char* bytes, size_t size) {
     Chunks()[name] = TBuiltinChunk{bytes, size};
 }
 
-TBuiltinChunk FindBuiltinChunk(const char* name)
-{
+TBuiltinChunk FindBuiltinChunk(const char* name) {
     RegisterScriptBuiltinChunks();
     auto it = Chunks().find(name);
     return it == Chunks().end() ? TBuiltinChunk{} : it->second;

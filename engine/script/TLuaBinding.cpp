@@ -2,8 +2,7 @@
 
 namespace luabinding {
 
-void StoreClosure(lua_State* L, const char* name, int table)
-{
+void StoreClosure(lua_State* L, const char* name, int table) {
     // The closure on top is not part of a relative index given by the caller.
     if (table < 0 && table > LUA_REGISTRYINDEX) table = LuaAbsIndex(L, table - 1);
     lua_pushstring(L, name);

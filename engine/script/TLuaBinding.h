@@ -30,8 +30,7 @@
 
 // Truncates toward zero into an integer type, saturating out-of-range values.
 template <class T>
-T LuaNumberToInteger(lua_Number n)
-{
+T LuaNumberToInteger(lua_Number n) {
     static_assert(std::is_integral_v<T>);
     if (std::isnan(n)) return T(0);
     n = std::trunc(n);
@@ -74,8 +73,7 @@ struct TLuaArg<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 
 template <>
 struct TLuaArg<TLuaTable*> {
-    TLuaArg(lua_State* L, int index)
-    {
+    TLuaArg(lua_State* L, int index) {
         bool attached = false;
         mValue = LuaToTLuaTable(L, index, &attached);
         // Without a script to hold it, the handle lives just for the call.
@@ -92,8 +90,7 @@ struct TLuaResult;
 
 template <>
 struct TLuaResult<bool> {
-    static int Push(lua_State* L, bool v)
-    {
+    static int Push(lua_State* L, bool v) {
         lua_pushboolean(L, v ? 1 : 0);
         return 1;
     }
@@ -101,8 +98,7 @@ struct TLuaResult<bool> {
 
 template <class T>
 struct TLuaResult<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-    static int Push(lua_State* L, T v)
-    {
+    static int Push(lua_State* L, T v) {
         lua_pushnumber(L, lua_Number(v));
         return 1;
     }
@@ -110,8 +106,7 @@ struct TLuaResult<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
 
 template <>
 struct TLuaResult<TString> {
-    static int Push(lua_State* L, const TString& v)
-    {
+    static int Push(lua_State* L, const TString& v) {
         LuaPushTString(L, v);
         return 1;
     }
@@ -122,16 +117,14 @@ namespace luabinding {
 // Reads the binding record from upvalue 1. The record is copied out: the
 // userdata's payload need not be aligned for a member-function pointer.
 template <class Record>
-Record ReadRecord(lua_State* L)
-{
+Record ReadRecord(lua_State* L) {
     Record record;
     std::memcpy(&record, lua_touserdata(L, lua_upvalueindex(1)), sizeof(Record));
     return record;
 }
 
 template <class R, class... A, class Callable, std::size_t... I>
-int Invoke(lua_State* L, Callable&& call, std::index_sequence<I...>)
-{
+int Invoke(lua_State* L, Callable&& call, std::index_sequence<I...>) {
     // Braced initialisation converts the arguments in parameter order.
     std::tuple<TLuaArg<std::decay_t<A>>...> args{TLuaArg<std::decay_t<A>>(L, int(I) + 1)...};
     (void)args;
@@ -150,8 +143,7 @@ struct MemberRecord {
 };
 
 template <class C, class R, class... A>
-int MemberAdapter(lua_State* L)
-{
+int MemberAdapter(lua_State* L) {
     auto record = ReadRecord<MemberRecord<C, R (C::*)(A...)>>(L);
     return Invoke<R, A...>(
         L, [&](auto&&... v) -> R { return (record.mObject->*record.mMember)(std::forward<decltype(v)>(v)...); },
@@ -159,8 +151,7 @@ int MemberAdapter(lua_State* L)
 }
 
 template <class R, class... A>
-int FreeAdapter(lua_State* L)
-{
+int FreeAdapter(lua_State* L) {
     auto function = ReadRecord<R (*)(A...)>(L);
     return Invoke<R, A...>(
         L, [&](auto&&... v) -> R { return function(std::forward<decltype(v)>(v)...); },
@@ -168,16 +159,14 @@ int FreeAdapter(lua_State* L)
 }
 
 template <class C>
-int RawMemberAdapter(lua_State* L)
-{
+int RawMemberAdapter(lua_State* L) {
     auto record = ReadRecord<MemberRecord<C, int (C::*)(lua_State*)>>(L);
     return (record.mObject->*record.mMember)(L);
 }
 
 // Pushes a C closure of the adapter with a new userdata holding the record.
 template <class Record>
-void PushClosure(lua_State* L, lua_CFunction adapter, const Record& record)
-{
+void PushClosure(lua_State* L, lua_CFunction adapter, const Record& record) {
     static_assert(std::is_trivially_copyable_v<Record>);
     std::memcpy(lua_newuserdata(L, sizeof(Record)), &record, sizeof(Record));
     lua_pushcclosure(L, adapter, 1);
@@ -192,44 +181,38 @@ void StoreClosure(lua_State* L, const char* name, int table);
 // Pushes a bound closure of a member function (or of a raw member that reads
 // and pushes its own values: int C::F(lua_State*)).
 template <class C, class R, class... A>
-void PushBoundMember(lua_State* L, C* object, R (C::*member)(A...))
-{
+void PushBoundMember(lua_State* L, C* object, R (C::*member)(A...)) {
     luabinding::PushClosure(L, &luabinding::MemberAdapter<C, R, A...>,
                             luabinding::MemberRecord<C, R (C::*)(A...)>{object, member});
 }
 
 template <class C>
-void PushBoundRawMember(lua_State* L, C* object, int (C::*member)(lua_State*))
-{
+void PushBoundRawMember(lua_State* L, C* object, int (C::*member)(lua_State*)) {
     luabinding::PushClosure(L, &luabinding::RawMemberAdapter<C>,
                             luabinding::MemberRecord<C, int (C::*)(lua_State*)>{object, member});
 }
 
 template <class R, class... A>
-void PushBoundFunction(lua_State* L, R (*function)(A...))
-{
+void PushBoundFunction(lua_State* L, R (*function)(A...)) {
     luabinding::PushClosure(L, &luabinding::FreeAdapter<R, A...>, function);
 }
 
 // Binds under a name in the globals, or in the table at the given index.
 template <class C, class R, class... A>
-void BindMember(lua_State* L, const char* name, C* object, R (C::*member)(A...), int table = LUA_GLOBALSINDEX)
-{
+void BindMember(lua_State* L, const char* name, C* object, R (C::*member)(A...), int table = LUA_GLOBALSINDEX) {
     PushBoundMember(L, object, member);
     luabinding::StoreClosure(L, name, table);
 }
 
 template <class C>
 void BindRawMember(lua_State* L, const char* name, C* object, int (C::*member)(lua_State*),
-                   int table = LUA_GLOBALSINDEX)
-{
+                   int table = LUA_GLOBALSINDEX) {
     PushBoundRawMember(L, object, member);
     luabinding::StoreClosure(L, name, table);
 }
 
 template <class R, class... A>
-void BindFunction(lua_State* L, const char* name, R (*function)(A...), int table = LUA_GLOBALSINDEX)
-{
+void BindFunction(lua_State* L, const char* name, R (*function)(A...), int table = LUA_GLOBALSINDEX) {
     PushBoundFunction(L, function);
     luabinding::StoreClosure(L, name, table);
 }

@@ -6,35 +6,28 @@
 #include "engine/foundation/TPathUtils.h"
 #include "engine/script/TScript.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 // ------------------------------------------------------------ TLuaObjectWrapper
 
-TLuaObjectWrapper::TLuaObjectWrapper(lua_State* L) : mState(L)
-{
+TLuaObjectWrapper::TLuaObjectWrapper(lua_State* L) : mState(L) {
     lua_pushlightuserdata(L, this);
     lua_insert(L, -2);
     lua_settable(L, LUA_REGISTRYINDEX);
 }
 
-TLuaObjectWrapper::~TLuaObjectWrapper()
-{
+TLuaObjectWrapper::~TLuaObjectWrapper() {
     lua_pushlightuserdata(mState, this);
     lua_pushnil(mState);
     lua_settable(mState, LUA_REGISTRYINDEX);
 }
 
-void TLuaObjectWrapper::Push() const
-{
+void TLuaObjectWrapper::Push() const {
     lua_pushlightuserdata(mState, const_cast<TLuaObjectWrapper*>(this));
     lua_gettable(mState, LUA_REGISTRYINDEX);
 }
 
-bool TLuaObjectWrapper::PushOnto(lua_State* to) const
-{
+bool TLuaObjectWrapper::PushOnto(lua_State* to) const {
     if (to == mState) {
         Push();
         return true;
@@ -49,8 +42,7 @@ bool TLuaObjectWrapper::PushOnto(lua_State* to) const
     return true;
 }
 
-bool TLuaObjectWrapper::AttachToScript()
-{
+bool TLuaObjectWrapper::AttachToScript() {
     TStackGuard guard(mState);
     lua_pushstring(mState, "_SCRIPT");
     lua_gettable(mState, LUA_GLOBALSINDEX);
@@ -65,8 +57,7 @@ bool TLuaObjectWrapper::AttachToScript()
 
 // ------------------------------------------------------------ TLuaTable
 
-bool TLuaTable::PushFieldForKey() const
-{
+bool TLuaTable::PushFieldForKey() const {
     // Stack: key. Push the table, put it below the key, look up, drop the table.
     Push();
     lua_insert(mState, -2);
@@ -86,14 +77,12 @@ bool TLuaTable::PushFieldForKey() const
     return true;
 }
 
-bool TLuaTable::PushField(const char* name) const
-{
+bool TLuaTable::PushField(const char* name) const {
     lua_pushstring(mState, name);
     return PushFieldForKey();
 }
 
-bool TLuaTable::PushFieldAt(double index) const
-{
+bool TLuaTable::PushFieldAt(double index) const {
     lua_pushnumber(mState, index);
     return PushFieldForKey();
 }
@@ -105,22 +94,19 @@ bool PushKeyField(const TLuaTable& table, const char* name) { return table.PushF
 bool PushKeyField(const TLuaTable& table, double index) { return table.PushFieldAt(index); }
 
 template <class Key>
-TString ReadString(const TLuaTable& table, Key key, const TString& defaultValue)
-{
+TString ReadString(const TLuaTable& table, Key key, const TString& defaultValue) {
     TStackGuard guard(table.GetState());
     return PushKeyField(table, key) ? LuaToTString(table.GetState(), -1) : defaultValue;
 }
 
 template <class Key>
-double ReadNumber(const TLuaTable& table, Key key, double defaultValue)
-{
+double ReadNumber(const TLuaTable& table, Key key, double defaultValue) {
     TStackGuard guard(table.GetState());
     return PushKeyField(table, key) ? lua_tonumber(table.GetState(), -1) : defaultValue;
 }
 
 template <class Key>
-TLuaTable* ReadTable(const TLuaTable& table, Key key)
-{
+TLuaTable* ReadTable(const TLuaTable& table, Key key) {
     TStackGuard guard(table.GetState());
     if (!PushKeyField(table, key) || !lua_istable(table.GetState(), -1)) return nullptr;
     return new TLuaTable(table.GetState());
@@ -128,38 +114,27 @@ TLuaTable* ReadTable(const TLuaTable& table, Key key)
 
 }  // namespace
 
-TString TLuaTable::GetString(const char* name, TString defaultValue) const
-{
+TString TLuaTable::GetString(const char* name, TString defaultValue) const {
     return ReadString(*this, name, defaultValue);
 }
 
-TString TLuaTable::GetStringAt(double index, TString defaultValue) const
-{
+TString TLuaTable::GetStringAt(double index, TString defaultValue) const {
     return ReadString(*this, index, defaultValue);
 }
 
-double TLuaTable::GetNumber(const char* name, double defaultValue) const
-{
+double TLuaTable::GetNumber(const char* name, double defaultValue) const {
     return ReadNumber(*this, name, defaultValue);
 }
 
-double TLuaTable::GetNumberAt(double index, double defaultValue) const
-{
+double TLuaTable::GetNumberAt(double index, double defaultValue) const {
     return ReadNumber(*this, index, defaultValue);
 }
 
-TLuaTable* TLuaTable::GetTable(const char* name) const
-{
-    return ReadTable(*this, name);
-}
+TLuaTable* TLuaTable::GetTable(const char* name) const { return ReadTable(*this, name); }
 
-TLuaTable* TLuaTable::GetTableAt(double index) const
-{
-    return ReadTable(*this, index);
-}
+TLuaTable* TLuaTable::GetTableAt(double index) const { return ReadTable(*this, index); }
 
-TVec4 TLuaTable::GetVec4At(double index, TVec4 defaultValue) const
-{
+TVec4 TLuaTable::GetVec4At(double index, TVec4 defaultValue) const {
     TLuaTable* sub = GetTableAt(index);
     if (sub == nullptr) return defaultValue;
     TVec4 v(float(sub->GetNumberAt(1, defaultValue.x)), float(sub->GetNumberAt(2, defaultValue.y)),
@@ -168,8 +143,7 @@ TVec4 TLuaTable::GetVec4At(double index, TVec4 defaultValue) const
     return v;
 }
 
-TLuaObjectWrapper* TLuaTable::Next(TLuaObjectWrapper** key) const
-{
+TLuaObjectWrapper* TLuaTable::Next(TLuaObjectWrapper** key) const {
     TStackGuard guard(mState);
     Push();
     if (*key != nullptr) {
@@ -187,8 +161,7 @@ TLuaObjectWrapper* TLuaTable::Next(TLuaObjectWrapper** key) const
 
 // ------------------------------------------------------------ TLuaFunction
 
-void TLuaFunction::Call() const
-{
+void TLuaFunction::Call() const {
     TStackGuard guard(mState);
     int handler = lua_gettop(mState) + 1;
     lua_pushstring(mState, "_ALERT");
@@ -200,31 +173,24 @@ void TLuaFunction::Call() const
 
 // ------------------------------------------------------------ helpers
 
-void* InvokeFactory(void* (*factory)())
-{
+void* InvokeFactory(void* (*factory)()) {
     void* made = factory();
     return made == reinterpret_cast<void*>(factory) ? nullptr : made;
 }
 
-int LuaAbsIndex(lua_State* L, int index)
-{
+int LuaAbsIndex(lua_State* L, int index) {
     return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index;
 }
 
-TString LuaToTString(lua_State* L, int index)
-{
+TString LuaToTString(lua_State* L, int index) {
     const char* text = lua_tostring(L, index);
     if (text == nullptr) return TString();
     return TString(text, int(lua_strlen(L, index)));
 }
 
-void LuaPushTString(lua_State* L, TString text)
-{
-    lua_pushlstring(L, text.CStr(), size_t(text.Length()));
-}
+void LuaPushTString(lua_State* L, TString text) { lua_pushlstring(L, text.CStr(), size_t(text.Length())); }
 
-TLuaTable* LuaToTLuaTable(lua_State* L, int index, bool* attached)
-{
+TLuaTable* LuaToTLuaTable(lua_State* L, int index, bool* attached) {
     lua_pushvalue(L, index);
     TLuaTable* table = new TLuaTable(L);
     bool done = table->AttachToScript();
@@ -232,8 +198,7 @@ TLuaTable* LuaToTLuaTable(lua_State* L, int index, bool* attached)
     return table;
 }
 
-TString LuaErrorText(lua_State* L, int index)
-{
+TString LuaErrorText(lua_State* L, int index) {
     if (lua_iswstring(L, index)) {
         const lua_WChar* units = lua_towstring(L, index);
         std::u16string copy(units, lua_strlen(L, index));

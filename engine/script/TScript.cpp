@@ -15,8 +15,7 @@
 
 namespace {
 
-TString& SearchPath()
-{
+TString& SearchPath() {
     static TString path("assets/?;?;../?;../../?");
     return path;
 }
@@ -25,8 +24,7 @@ TString& SearchPath()
 const char kLibrariesOpenKey = 0;
 
 // "_ALERT"(message): logs the message.
-int LuaAlert(lua_State* L)
-{
+int LuaAlert(lua_State* L) {
     Log("Lua error: %s", LuaErrorText(L, -1).CStr());
     return 0;
 }
@@ -35,8 +33,7 @@ int LuaAlert(lua_State* L)
 void DebugOut(TString) {}
 
 // "toparams"(t): t[1] .. t[n] with n from lua_getn.
-int LuaToParams(lua_State* L)
-{
+int LuaToParams(lua_State* L) {
     int table = lua_gettop(L);
     luaL_checktype(L, table < 1 ? 1 : table, LUA_TTABLE);
     int n = lua_getn(L, table);
@@ -51,8 +48,7 @@ int LuaToParams(lua_State* L)
 
 // Pushes the global "_ALERT" and moves it below the top `above` values;
 // returns its stack position.
-int InsertAlertHandler(lua_State* L, int above)
-{
+int InsertAlertHandler(lua_State* L, int above) {
     lua_pushstring(L, "_ALERT");
     lua_gettable(L, LUA_GLOBALSINDEX);
     lua_insert(L, -1 - above);
@@ -63,25 +59,17 @@ int InsertAlertHandler(lua_State* L, int above)
 
 // ------------------------------------------------------------ search pattern
 
-void SetScriptSearchPath(TString pattern)
-{
-    SearchPath() = pattern;
-}
+void SetScriptSearchPath(TString pattern) { SearchPath() = pattern; }
 
-TString GetScriptSearchPath()
-{
-    return SearchPath();
-}
+TString GetScriptSearchPath() { return SearchPath(); }
 
-void SetLuaPathGlobal(lua_State* L, TString pattern)
-{
+void SetLuaPathGlobal(lua_State* L, TString pattern) {
     lua_pushstring(L, "LUA_PATH");
     LuaPushTString(L, pattern);
     lua_settable(L, LUA_GLOBALSINDEX);
 }
 
-bool RunBuiltinChunk(lua_State* L, const char* name)
-{
+bool RunBuiltinChunk(lua_State* L, const char* name) {
     TBuiltinChunk chunk = FindBuiltinChunk(name);
     if (chunk.mBytes == nullptr) {
         Log("ERROR: the built-in script %s is not part of this program", name);
@@ -95,23 +83,18 @@ bool RunBuiltinChunk(lua_State* L, const char* name)
 
 // ------------------------------------------------------------ TLuaThread
 
-TLuaThread::TLuaThread(lua_State* parent)
-{
+TLuaThread::TLuaThread(lua_State* parent) {
     mCoroutine = lua_newthread(parent);
     mRef = new TLuaObjectWrapper(parent);
 }
 
-TLuaThread::~TLuaThread()
-{
-    delete mRef;
-}
+TLuaThread::~TLuaThread() { delete mRef; }
 
 // ------------------------------------------------------------ TScript
 
 TScript::TScript(lua_State* L) : TScript(L, nullptr) {}
 
-TScript::TScript(lua_State* L, TLuaThread* thread) : TAnimTask(nullptr), mState(L), mThread(thread)
-{
+TScript::TScript(lua_State* L, TLuaThread* thread) : TAnimTask(nullptr), mState(L), mThread(thread) {
     Unschedule();
     if (mState == nullptr) {
         InstallEngineLuaHooks();
@@ -123,8 +106,7 @@ TScript::TScript(lua_State* L, TLuaThread* thread) : TAnimTask(nullptr), mState(
     RegisterBaseFunctions();
 }
 
-TScript::~TScript()
-{
+TScript::~TScript() {
     DeleteAttached();
     if (mThread != nullptr) {
         // Handles made while this coroutine ran were attached to the main
@@ -142,8 +124,7 @@ TScript::~TScript()
     mState = nullptr;
 }
 
-void TScript::RegisterBaseFunctions()
-{
+void TScript::RegisterBaseFunctions() {
     // The libraries are opened once per state: opening the base library again
     // (for a new thread) would replace "_LOADED" and make "require" forget
     // every module loaded so far.
@@ -168,43 +149,30 @@ void TScript::RegisterBaseFunctions()
     RunBuiltin("DumpTable");
 }
 
-bool TScript::RunBuiltin(const char* name)
-{
-    return RunBuiltinChunk(mState, name);
-}
+bool TScript::RunBuiltin(const char* name) { return RunBuiltinChunk(mState, name); }
 
-void TScript::DeleteAttached()
-{
+void TScript::DeleteAttached() {
     // Deleting a handle never attaches another, but take the list first all the same.
     std::vector<TLuaObjectWrapper*> attached;
     attached.swap(mAttached);
     for (TLuaObjectWrapper* object : attached) delete object;
 }
 
-void TScript::AttachObject(TLuaObjectWrapper* object)
-{
-    mAttached.push_back(object);
-}
+void TScript::AttachObject(TLuaObjectWrapper* object) { mAttached.push_back(object); }
 
-TScript* TScript::CreateThread()
-{
+TScript* TScript::CreateThread() {
     TLuaThread* thread = new TLuaThread(mState);
     return new TScript(thread->GetState(), thread);
 }
 
-bool TScript::IsYielded(int) const
-{
-    return mState->ci != mState->base_ci && (mState->ci->state & CI_YIELD) != 0;
-}
+bool TScript::IsYielded(int) const { return mState->ci != mState->base_ci && (mState->ci->state & CI_YIELD) != 0; }
 
-bool TScript::PostCommand()
-{
+bool TScript::PostCommand() {
     lua_pop(mState, 1);
     return false;
 }
 
-int TScript::RunFunction(int nargs, int nresults)
-{
+int TScript::RunFunction(int nargs, int nresults) {
     DeleteAttached();
     lua_State* L = mState;
 
@@ -260,13 +228,9 @@ int TScript::RunFunction(int nargs, int nresults)
     return 0;
 }
 
-void TScript::SetLuaPath()
-{
-    SetLuaPathGlobal(mState, GetScriptSearchPath());
-}
+void TScript::SetLuaPath() { SetLuaPathGlobal(mState, GetScriptSearchPath()); }
 
-void TScript::DoLuaString(TString text, int length, int nresults)
-{
+void TScript::DoLuaString(TString text, int length, int nresults) {
     lua_State* L = mState;
     SetLuaPath();
     int top = lua_gettop(L);
@@ -300,8 +264,7 @@ void TScript::DoLuaString(TString text, int length, int nresults)
     lua_settop(L, top);
 }
 
-bool TScript::RunScript(TString fileName)
-{
+bool TScript::RunScript(TString fileName) {
     lua_State* L = mState;
     int top = lua_gettop(L);
     if (fileName.Length() == 0 || !FileExists(fileName.CStr())) return false;
@@ -309,8 +272,7 @@ bool TScript::RunScript(TString fileName)
     TString error;
     std::shared_ptr<TScriptCode> code = TScriptCode::Load(fileName, GetScriptSearchPath(), &error);
     int status = -1;
-    if (code)
-        status = luaL_loadbuffer(L, code->GetCode().CStr(), size_t(code->GetLength()), fileName.CStr());
+    if (code) status = luaL_loadbuffer(L, code->GetCode().CStr(), size_t(code->GetLength()), fileName.CStr());
     if (status != 0) {
         if (error.Length() == 0) error = status > 0 ? LuaErrorText(L, -1) : TString("no compiled code");
         lua_settop(L, top);
@@ -324,8 +286,7 @@ bool TScript::RunScript(TString fileName)
     return status == 0;
 }
 
-void TScript::Alert(TString message)
-{
+void TScript::Alert(TString message) {
     lua_State* L = mState;
     int top = lua_gettop(L);
     lua_pushstring(L, "_ALERT");
@@ -335,8 +296,7 @@ void TScript::Alert(TString message)
     lua_settop(L, top);
 }
 
-int TScript::Resume(int nargs)
-{
+int TScript::Resume(int nargs) {
     DeleteAttached();
     int status = lua_resume(mState, nargs);
     if (status != 0) {
@@ -346,8 +306,7 @@ int TScript::Resume(int nargs)
     return status;
 }
 
-bool TScript::Animate()
-{
+bool TScript::Animate() {
     if (ResumeForTask() != 0) Unschedule();
     if (!IsYielded()) Unschedule();
     return true;
@@ -355,25 +314,23 @@ bool TScript::Animate()
 
 // ------------------------------------------------------------ stack utilities
 
-double TScript::PopNumber()
-{
+double TScript::PopNumber() {
     double n = lua_tonumber(mState, -1);
     lua_pop(mState, 1);
     return n;
 }
 
-TString TScript::PopString()
-{
+TString TScript::PopString() {
     TString s = LuaToTString(mState, -1);
     lua_pop(mState, 1);
     return s;
 }
 
-TVec4 TScript::PopVec4()
-{
+TVec4 TScript::PopVec4() {
     TVec4 v;
     if (!lua_istable(mState, -1)) {
-        Log("ERROR: TScript::PopVec4: the value on top is a %s, not a table", lua_typename(mState, lua_type(mState, -1)));
+        Log("ERROR: TScript::PopVec4: the value on top is a %s, not a table",
+            lua_typename(mState, lua_type(mState, -1)));
         lua_pop(mState, 1);
         return v;
     }
@@ -386,41 +343,38 @@ TVec4 TScript::PopVec4()
     return v;
 }
 
-bool TScript::PopBool()
-{
+bool TScript::PopBool() {
     switch (lua_type(mState, -1)) {
-    case LUA_TNIL:
-        lua_pop(mState, 1);
-        return false;
-    case LUA_TBOOLEAN: {
-        bool value = lua_toboolean(mState, -1) != 0;
-        lua_pop(mState, 1);
-        return value;
-    }
-    case LUA_TNUMBER: {
-        bool value = lua_tonumber(mState, -1) != 0;
-        lua_pop(mState, 1);
-        return value;
-    }
-    case LUA_TSTRING:
-        Log("PopBool used on lua string %s", lua_tostring(mState, -1));
-        lua_pop(mState, 1);
-        return false;
-    default:
-        Log("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)", lua_type(mState, -1));
-        return false;
+        case LUA_TNIL:
+            lua_pop(mState, 1);
+            return false;
+        case LUA_TBOOLEAN: {
+            bool value = lua_toboolean(mState, -1) != 0;
+            lua_pop(mState, 1);
+            return value;
+        }
+        case LUA_TNUMBER: {
+            bool value = lua_tonumber(mState, -1) != 0;
+            lua_pop(mState, 1);
+            return value;
+        }
+        case LUA_TSTRING:
+            Log("PopBool used on lua string %s", lua_tostring(mState, -1));
+            lua_pop(mState, 1);
+            return false;
+        default:
+            Log("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)", lua_type(mState, -1));
+            return false;
     }
 }
 
-void TScript::SetGlobal(TString name, TString value)
-{
+void TScript::SetGlobal(TString name, TString value) {
     LuaPushTString(mState, name);
     LuaPushTString(mState, value);
     lua_settable(mState, LUA_GLOBALSINDEX);
 }
 
-TLuaTable* TScript::GetGlobalTable(TString name)
-{
+TLuaTable* TScript::GetGlobalTable(TString name) {
     LuaPushTString(mState, name);
     lua_gettable(mState, LUA_GLOBALSINDEX);
     if (!lua_istable(mState, -1)) {

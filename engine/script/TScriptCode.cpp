@@ -9,41 +9,27 @@
 #include "engine/script/TScript.h"
 #include "engine/script/lua/lauxlib.h"
 
-TClassId TScriptCode::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TScriptCode::ClassId);
-}
+TClassId TScriptCode::ClassId() { return reinterpret_cast<TClassId>(&TScriptCode::ClassId); }
 
-std::shared_ptr<TScriptCode> TScriptCode::CastAsset(const std::shared_ptr<TAsset>& asset)
-{
+std::shared_ptr<TScriptCode> TScriptCode::CastAsset(const std::shared_ptr<TAsset>& asset) {
     return AssetCast<TScriptCode>(asset);
 }
 
 TScriptCode::TScriptCode(const void* bytes, int length)
-    : mCode(static_cast<const char*>(bytes), length), mLength(length)
-{
-}
+    : mCode(static_cast<const char*>(bytes), length), mLength(length) {}
 
 TScriptCode::~TScriptCode() = default;
 
-const char* TScriptCode::GetClassName() const
-{
-    return "TScriptCode";
-}
+const char* TScriptCode::GetClassName() const { return "TScriptCode"; }
 
-bool TScriptCode::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TAsset::IsKindOf(id);
-}
+bool TScriptCode::IsKindOf(TClassId id) const { return id == ClassId() || TAsset::IsKindOf(id); }
 
-int ChunkWriterToBuffer(lua_State*, const void* piece, size_t size, void* buffer)
-{
+int ChunkWriterToBuffer(lua_State*, const void* piece, size_t size, void* buffer) {
     static_cast<std::string*>(buffer)->append(static_cast<const char*>(piece), size);
     return 1;
 }
 
-std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString pattern, TString* error)
-{
+std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString pattern, TString* error) {
     if (fileName.Length() == 0) return nullptr;
     TAssetManager* assets = TAssetManager::Get();
     if (assets != nullptr) {
@@ -70,11 +56,11 @@ namespace {
 
 // Asset maps load ".lua" names as compiled script code.
 const bool gScriptAssetLoader = [] {
-    TAssetMap::RegisterLoader(
-        "lua", TAssetMap::Loader{TScriptCode::ClassId(), [](TString name, TString) { return name; },
-                                 [](TString loadName, TString) -> std::shared_ptr<TAsset> {
-                                     return TScriptCode::Load(loadName, TString(), nullptr);
-                                 }});
+    TAssetMap::RegisterLoader("lua",
+                              TAssetMap::Loader{TScriptCode::ClassId(), [](TString name, TString) { return name; },
+                                                [](TString loadName, TString) -> std::shared_ptr<TAsset> {
+                                                    return TScriptCode::Load(loadName, TString(), nullptr);
+                                                }});
     return true;
 }();
 

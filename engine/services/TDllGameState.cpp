@@ -46,8 +46,7 @@ std::string Lower(std::string s) {
 TString ResolveModulePath(TString assetFolder, TString name) {
     std::string n = name.CStr();
     // Only a plain file name: no folders, no "user:"/"common:"/"::" prefixes.
-    if (n.empty() || n == "." || n == ".." || n.find_first_of("/\\:") != std::string::npos)
-        return TString();
+    if (n.empty() || n == "." || n == ".." || n.find_first_of("/\\:") != std::string::npos) return TString();
     std::string folder = RealPath(assetFolder.CStr());
     if (folder.empty()) return TString();
     std::string path = RealPath(folder + "/" + n);

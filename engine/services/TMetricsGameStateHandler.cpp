@@ -8,7 +8,9 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.compare(0, std::strlen(prefix), prefix) == 0; }
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
 
 // Keys that are lines of the block script inside a block.
 bool IsDirective(const std::string& key) {
@@ -144,9 +146,12 @@ bool TMetricsGameStateHandler::ProcessBlock(const std::string& key, const std::s
         ReportError("No block open for: " + key);
         return true;
     }
-    if (key == "add-state") mCurrent->AddValue(std::make_shared<TStatusValue>(value));
-    else if (key == "add-timer") mCurrent->AddValue(std::make_shared<TElapsedTimeValue>(value));
-    else if (key == "add-value") mCurrent->AddValue(std::make_shared<TConstValue>(value));
+    if (key == "add-state")
+        mCurrent->AddValue(std::make_shared<TStatusValue>(value));
+    else if (key == "add-timer")
+        mCurrent->AddValue(std::make_shared<TElapsedTimeValue>(value));
+    else if (key == "add-value")
+        mCurrent->AddValue(std::make_shared<TConstValue>(value));
     return true;
 }
 

@@ -108,8 +108,8 @@ void TMetricsRecorder::LoadElapsedTime() {
     if (!f) return;
     unsigned char bytes[4];
     if (std::fread(bytes, 1, 4, f) == 4)
-        mEarlierTime = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                       uint32_t(bytes[3]) << 24;
+        mEarlierTime =
+            uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
     std::fclose(f);
 }
 

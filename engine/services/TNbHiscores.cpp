@@ -77,18 +77,17 @@ using ServerFn = void (*)(uint32_t);
 using SetInfoFn = void (*)(uint32_t, const char*, const char*, const char**, int, const char**, int);
 using CategoriesFn = void (*)(uint32_t, const char*);
 using ScoresFn = void (*)(uint32_t, const char*, const char*, const char*, const char*);
-using SubmitScoreFn = void (*)(uint32_t, const char*, const char*, const char*, const char*, const char*,
-                               const char*, const char*, int32_t, const char*, const char*);
-using SubmitMedalsFn = void (*)(uint32_t, const char*, const char*, const char*, const char*, const char*,
-                                const char*);
+using SubmitScoreFn = void (*)(uint32_t, const char*, const char*, const char*, const char*, const char*, const char*,
+                               const char*, int32_t, const char*, const char*);
+using SubmitMedalsFn = void (*)(uint32_t, const char*, const char*, const char*, const char*, const char*, const char*);
 using StatusFn = int (*)(uint32_t);
 using ContentsFn = const char* (*)(uint32_t);
 
 const char* const kRequiredEntries[] = {
-    "HiscoreServer_CreateLocalServer",   "HiscoreServer_RequestCategoryInformation",
-    "HiscoreServer_RequestScores",       "HiscoreServer_SubmitScore",
-    "HiscoreServer_SubmitMedals",        "HiscoreServer_GetStatus",
-    "HiscoreServer_GetContents",         "HiscoreServer_FreeLocalServer",
+    "HiscoreServer_CreateLocalServer", "HiscoreServer_RequestCategoryInformation",
+    "HiscoreServer_RequestScores",     "HiscoreServer_SubmitScore",
+    "HiscoreServer_SubmitMedals",      "HiscoreServer_GetStatus",
+    "HiscoreServer_GetContents",       "HiscoreServer_FreeLocalServer",
 };
 
 }  // namespace
@@ -147,8 +146,10 @@ struct TNbHiscores::Impl {
 
 void RankHiscoreRows(std::vector<THiscoreRow>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && rows[i].mScore == rows[i - 1].mScore) rows[i].mRank = rows[i - 1].mRank;
-        else rows[i].mRank = static_cast<int32_t>(i + 1);
+        if (i > 0 && rows[i].mScore == rows[i - 1].mScore)
+            rows[i].mRank = rows[i - 1].mRank;
+        else
+            rows[i].mRank = static_cast<int32_t>(i + 1);
     }
 }
 
@@ -406,8 +407,10 @@ bool TNbHiscores::GetUserScore(int which, int* score, int* rank, char* data, int
         } else {
             TString look = d.player;
             auto acc = d.accounts.find(d.player);
-            if (acc != d.accounts.end()) look = acc->second.mAccount;
-            else if (d.submittedAccount.Length() > 0) look = d.submittedAccount;
+            if (acc != d.accounts.end())
+                look = acc->second.mAccount;
+            else if (d.submittedAccount.Length() > 0)
+                look = d.submittedAccount;
             THiscoreTable* t = d.Table(d.scoreType);
             if (!t) return false;
             for (const THiscoreRow& s : d.serverRows) {
@@ -558,7 +561,8 @@ void TNbHiscores::LoadLocal() {
     for (int i = 0; i < 1000; ++i) {
         std::string aside = std::string(native.CStr()) + (i ? ".bad" + std::to_string(i) : std::string(".bad"));
         if (std::filesystem::exists(aside)) continue;
-        if (std::rename(native.CStr(), aside.c_str()) == 0) Log("HiScores: the damaged store was kept as %s", aside.c_str());
+        if (std::rename(native.CStr(), aside.c_str()) == 0)
+            Log("HiScores: the damaged store was kept as %s", aside.c_str());
         return;
     }
 }
@@ -569,9 +573,10 @@ bool TNbHiscores::LoadFromBytes(const uint8_t* bytes, size_t size) {
     size_t n = size - 8;
     uint32_t check = ComputeCheck(bytes, n);
     uint8_t trailer[16] = {};
-    bool match = d.cipher->Decrypt(bytes + n, 8, trailer, sizeof trailer, false) == 0 && d.cipher->GetLastLength() >= 4 &&
-                 (uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 |
-                  uint32_t(trailer[3]) << 24) == check;
+    bool match =
+        d.cipher->Decrypt(bytes + n, 8, trailer, sizeof trailer, false) == 0 && d.cipher->GetLastLength() >= 4 &&
+        (uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 | uint32_t(trailer[3]) << 24) ==
+            check;
     if (!match) {
         Log("HiScores: Checksum did not match! Ignoring saved score data.");
         return false;
@@ -657,8 +662,10 @@ void TNbHiscores::RequestCategoryInformation() {
     Impl& d = *mImpl;
     BeginRequest("tables", false);
     StartRequest();
-    if (d.library) d.Entry<CategoriesFn>("HiscoreServer_RequestCategoryInformation")(d.server, d.gameName.CStr());
-    else d.http->Start(1);
+    if (d.library)
+        d.Entry<CategoriesFn>("HiscoreServer_RequestCategoryInformation")(d.server, d.gameName.CStr());
+    else
+        d.http->Start(1);
     d.pending = 2;
 }
 
@@ -683,9 +690,9 @@ void TNbHiscores::RequestScores(int tableIndex) {
     if (d.submittedAccount.Length()) d.http->AddParam("username", d.submittedAccount.CStr());
     StartRequest();
     if (d.library) {
-        d.Entry<ScoresFn>("HiscoreServer_RequestScores")(d.server, d.gameName.CStr(), d.scoreType.CStr(), tableId,
-                                                          d.submittedAccount.Length() ? d.submittedAccount.CStr()
-                                                                                      : nullptr);
+        d.Entry<ScoresFn>("HiscoreServer_RequestScores")(
+            d.server, d.gameName.CStr(), d.scoreType.CStr(), tableId,
+            d.submittedAccount.Length() ? d.submittedAccount.CStr() : nullptr);
     } else {
         d.http->Start(1);
     }
@@ -706,8 +713,10 @@ TString TNbHiscores::BuildMedalLines(bool withType) const {
 
 void TNbHiscores::ApplyRemember(TString account, TString password, bool remember) {
     Impl& d = *mImpl;
-    if (remember) d.accounts[d.player] = THiscoreAccount{d.player, account, password};
-    else d.accounts.erase(d.player);
+    if (remember)
+        d.accounts[d.player] = THiscoreAccount{d.player, account, password};
+    else
+        d.accounts.erase(d.player);
 }
 
 bool TNbHiscores::Submit(TString account, TString password, bool remember, int what) {
@@ -885,7 +894,8 @@ int TNbHiscores::ParseTables(const char* reply, TString& message) {
         return kHiscoreFailed;
     }
     for (TXmlNode* t : tables->Children()) {
-        if (t->GetName() == TString("table")) d.serverTables.push_back(THiscoreCategory{Attr(t, "table"), Attr(t, "name")});
+        if (t->GetName() == TString("table"))
+            d.serverTables.push_back(THiscoreCategory{Attr(t, "table"), Attr(t, "name")});
     }
     return kHiscoreFinished;
 }

@@ -86,8 +86,8 @@ public:
     int GetNumMedalsToSubmit() const;
     bool GetMedal(int index, TString* name, int* perMode, TString* mode, TString* gameData) const;
     int GetNumScores(bool local) const;
-    bool GetScore(bool local, int index, int* rank, char* name, int nameSize, bool* anonymous, int* score,
-                  char* data, int dataSize) const;
+    bool GetScore(bool local, int index, int* rank, char* name, int nameSize, bool* anonymous, int* score, char* data,
+                  int dataSize) const;
     // which 0: best unsubmitted local row; 2: best local row; 1: the server row.
     bool GetUserScore(int which, int* score, int* rank, char* data, int dataSize) const;
     bool GetUserAccount(TString* account, TString* password) const;

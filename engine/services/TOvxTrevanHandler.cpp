@@ -60,8 +60,10 @@ bool TOvxTrevanHandler::SetState(const char* key, const char* value) {
         return true;
     }
     if (k == "cmdline") {
-        if (PortalIsTrevan()) PortalSetComInterval(ReadComInterval(value));
-        else if (std::strstr(value, "-ikb")) mIkb = true;
+        if (PortalIsTrevan())
+            PortalSetComInterval(ReadComInterval(value));
+        else if (std::strstr(value, "-ikb"))
+            mIkb = true;
     } else if (k == "level") {
         PortalSetLevel(number, StateInt("sublevel"));
     } else if (k == "sublevel") {

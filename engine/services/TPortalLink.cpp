@@ -208,8 +208,8 @@ void PortalLoadBroadcast(int percent) {
     if (!s.ovx || s.sessionReadySent) return;
     if (percent < 0) percent = 0;
     if (percent > 100) percent = 100;
-    Send(Command("LoadBroadcast", "<data><percentcomplete>" + Decimal(percent) + "</percentcomplete></data>"),
-         true, false);
+    Send(Command("LoadBroadcast", "<data><percentcomplete>" + Decimal(percent) + "</percentcomplete></data>"), true,
+         false);
 }
 
 void PortalGameReady(const char* mode) {
@@ -261,8 +261,10 @@ void PortalSetPaused(bool paused) {
     if (!HostActive() || paused == s.paused) return;
     s.paused = paused;
     if (!s.waiting) {
-        if (paused) s.playTimer.Pause();
-        else s.playTimer.Start();
+        if (paused)
+            s.playTimer.Pause();
+        else
+            s.playTimer.Start();
         if (s.trevan) Send(Command("GamePause", paused ? "<data>true</data>" : "<data>false</data>"), false, false);
         // A wait that ended during the pause left the cursor hidden.
         if (!paused && s.cursorHeld) ShowEngineCursor();
@@ -398,8 +400,10 @@ void PortalOnHostNotify(int code) {
             s.playTimer.Reset();
             s.playTimer.Start();
             s.breakCount = 0;
-            if (s.freshStart) s.freshStart = false;
-            else s.restartPending = true;
+            if (s.freshStart)
+                s.freshStart = false;
+            else
+                s.restartPending = true;
             break;
         case 8:
             s.restartPending = true;

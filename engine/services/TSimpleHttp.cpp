@@ -132,8 +132,9 @@ void TSimpleHttpRequest::Run() {
         if (!inet::InternetCrackUrlA(mUrl, static_cast<win::DWORD>(url.size()), 0, &parts)) {
             Note("Invalid request address (error %u)", win::GetLastError());
         } else {
-            win::WORD port = parts.nPort ? parts.nPort : (https ? inet::INTERNET_DEFAULT_HTTPS_PORT
-                                                                : inet::INTERNET_DEFAULT_HTTP_PORT);
+            win::WORD port = parts.nPort
+                                 ? parts.nPort
+                                 : (https ? inet::INTERNET_DEFAULT_HTTPS_PORT : inet::INTERNET_DEFAULT_HTTP_PORT);
             mConnection = inet::InternetConnectA(mInternet, host.data(), port, nullptr, nullptr,
                                                  inet::INTERNET_SERVICE_HTTP, 0, 0);
             if (!mConnection && win::GetLastError() == win::ERROR_INVALID_HANDLE) {
@@ -143,7 +144,7 @@ void TSimpleHttpRequest::Run() {
                                                      inet::INTERNET_SERVICE_HTTP, 0, 0);
             } else if (!mConnection) {
                 Note(https ? "Error creating connection (HTTPS) %u" : "Error creating connection (POST) %u",
-                    win::GetLastError());
+                     win::GetLastError());
             }
             if (mConnection) {
                 ApplyTimeouts(mConnection);
@@ -173,8 +174,8 @@ void TSimpleHttpRequest::Run() {
     if (mRequest) {
         // A reply whose status is not 2xx is a failed request.
         win::DWORD code = 0, size = sizeof code;
-        if (!inet::HttpQueryInfoA(mRequest, inet::HTTP_QUERY_STATUS_CODE | inet::HTTP_QUERY_FLAG_NUMBER, &code,
-                                  &size, nullptr) ||
+        if (!inet::HttpQueryInfoA(mRequest, inet::HTTP_QUERY_STATUS_CODE | inet::HTTP_QUERY_FLAG_NUMBER, &code, &size,
+                                  nullptr) ||
             !IsSuccessCode(code)) {
             Note("HTTP request answered with status %u", code);
         } else {
@@ -203,8 +204,10 @@ void TSimpleHttpRequest::Run() {
                     break;
                 }
                 if (available == 0) {
-                    if (out && std::fclose(out) != 0) status = kHttpFailed;
-                    else status = kHttpDone;
+                    if (out && std::fclose(out) != 0)
+                        status = kHttpFailed;
+                    else
+                        status = kHttpDone;
                     out = nullptr;
                     break;
                 }
@@ -267,8 +270,10 @@ void TSimpleHttp::AddParam(const char* key, const char* value) {
     piece += TString(key ? key : "");
     piece += '=';
     piece += UrlEncode(value);
-    if (mPost) mBody += piece;
-    else mUrl += piece;
+    if (mPost)
+        mBody += piece;
+    else
+        mUrl += piece;
     mFirstParam = false;
 }
 

@@ -27,18 +27,30 @@ struct Element {
 };
 
 const Element kElements[30] = {
-    {"SystemInformation", "MachineName"},       {"SystemInformation", "OperatingSystem"},
-    {"SystemInformation", "Language"},          {"SystemInformation", "PageFile"},
-    {"SystemInformation", "Processor"},         {"SystemInformation", "Memory"},
-    {"SystemInformation", "DirectXVersion"},    {"SystemInformation", "Processor"},
-    {"DisplayDevices/DisplayDevice", "CardName"},      {"DisplayDevices/DisplayDevice", "Manufacturer"},
-    {"DisplayDevices/DisplayDevice", "ChipType"},      {"DisplayDevices/DisplayDevice", "DACType"},
-    {"DisplayDevices/DisplayDevice", "DeviceKey"},     {"DisplayDevices/DisplayDevice", "DisplayMemory"},
-    {"DisplayDevices/DisplayDevice", "CurrentMode"},   {"DisplayDevices/DisplayDevice", "MonitorMaxRes"},
-    {"DisplayDevices/DisplayDevice", "DriverVersion"}, {"DisplayDevices/DisplayDevice", "DriverDate"},
-    {"DisplayDevices/DisplayDevice", "DriverSize"},    {"DisplayDevices/DisplayDevice", "DDIVersion"},
-    {"DisplayDevices/DisplayDevice", "DeviceIdentifier"}, {"DisplayDevices/DisplayDevice", "VendorID"},
-    {"DisplayDevices/DisplayDevice", "DeviceID"},      {"DisplayDevices/DisplayDevice", "RevisionID"},
+    {"SystemInformation", "MachineName"},
+    {"SystemInformation", "OperatingSystem"},
+    {"SystemInformation", "Language"},
+    {"SystemInformation", "PageFile"},
+    {"SystemInformation", "Processor"},
+    {"SystemInformation", "Memory"},
+    {"SystemInformation", "DirectXVersion"},
+    {"SystemInformation", "Processor"},
+    {"DisplayDevices/DisplayDevice", "CardName"},
+    {"DisplayDevices/DisplayDevice", "Manufacturer"},
+    {"DisplayDevices/DisplayDevice", "ChipType"},
+    {"DisplayDevices/DisplayDevice", "DACType"},
+    {"DisplayDevices/DisplayDevice", "DeviceKey"},
+    {"DisplayDevices/DisplayDevice", "DisplayMemory"},
+    {"DisplayDevices/DisplayDevice", "CurrentMode"},
+    {"DisplayDevices/DisplayDevice", "MonitorMaxRes"},
+    {"DisplayDevices/DisplayDevice", "DriverVersion"},
+    {"DisplayDevices/DisplayDevice", "DriverDate"},
+    {"DisplayDevices/DisplayDevice", "DriverSize"},
+    {"DisplayDevices/DisplayDevice", "DDIVersion"},
+    {"DisplayDevices/DisplayDevice", "DeviceIdentifier"},
+    {"DisplayDevices/DisplayDevice", "VendorID"},
+    {"DisplayDevices/DisplayDevice", "DeviceID"},
+    {"DisplayDevices/DisplayDevice", "RevisionID"},
     {"DirectSound/SoundDevices/SoundDevice", "Description"},
     {"DirectSound/SoundDevices/SoundDevice", "HardwareID"},
     {"DirectSound/SoundDevices/SoundDevice", "DriverDate"},
@@ -140,8 +152,8 @@ std::string VendorName(const std::string& id) {
     static const struct {
         unsigned id;
         const char* name;
-    } kVendors[] = {{0x8086, "Intel"}, {0x10DE, "NVIDIA"}, {0x1002, "AMD"},   {0x1AF4, "Red Hat (virtio)"},
-                    {0x15AD, "VMware"}, {0x1234, "QEMU"},  {0x80EE, "VirtualBox"}};
+    } kVendors[] = {{0x8086, "Intel"},  {0x10DE, "NVIDIA"}, {0x1002, "AMD"},       {0x1AF4, "Red Hat (virtio)"},
+                    {0x15AD, "VMware"}, {0x1234, "QEMU"},   {0x80EE, "VirtualBox"}};
     if (id.empty()) return kNone;
     unsigned value = unsigned(std::strtoul(id.c_str(), nullptr, 16));
     for (const auto& v : kVendors)
@@ -214,7 +226,8 @@ std::string BuildDiagnosticReport() {
     std::string swapFree = ProcField("/proc/meminfo", "SwapFree");
     std::string model = ProcField("/proc/cpuinfo", "model name");
     int cpus = ProcessorCount();
-    std::string processor = model.empty() ? std::string() : model + (cpus > 1 ? " (" + std::to_string(cpus) + " CPUs)" : "");
+    std::string processor =
+        model.empty() ? std::string() : model + (cpus > 1 ? " (" + std::to_string(cpus) + " CPUs)" : "");
 
     // Display: the renderer's identity and the display modes from SDL.
     std::string card, driverVersion, videoMemory;

@@ -20,8 +20,7 @@
 namespace {
 
 // The low `bits` bits of a value, read as a signed number.
-int32_t SignedBits(int32_t value, int bits)
-{
+int32_t SignedBits(int32_t value, int bits) {
     const uint32_t mask = (1u << bits) - 1u;
     const uint32_t sign = 1u << (bits - 1);
     const uint32_t low = uint32_t(value) & mask;
@@ -29,24 +28,21 @@ int32_t SignedBits(int32_t value, int bits)
 }
 
 // "GetButtonName": answers the name held in its upvalue.
-int AnswerButtonName(lua_State* L)
-{
+int AnswerButtonName(lua_State* L) {
     lua_pushvalue(L, lua_upvalueindex(1));
     return 1;
 }
 
 // Defines "GetButtonName" in the state as a function answering the name.
 // The name travels as a Lua string value, so no text of it is ever compiled.
-void SetButtonNameFunction(lua_State* L, const TString& name)
-{
+void SetButtonNameFunction(lua_State* L, const TString& name) {
     lua_pushstring(L, "GetButtonName");
     LuaPushTString(L, name);
     lua_pushcclosure(L, AnswerButtonName, 1);
     lua_settable(L, LUA_GLOBALSINDEX);
 }
 
-bool IsTable(const TLuaTable& value)
-{
+bool IsTable(const TLuaTable& value) {
     lua_State* L = value.GetState();
     value.Push();
     const bool table = lua_istable(L, -1);
@@ -60,13 +56,9 @@ bool IsTable(const TLuaTable& value)
 
 TButton::LuaAction::LuaAction(TLuaFunction* command) : mCommand(command) {}
 
-TButton::LuaAction::~LuaAction()
-{
-    delete mCommand;
-}
+TButton::LuaAction::~LuaAction() { delete mCommand; }
 
-void TButton::LuaAction::Execute(TButton* button)
-{
+void TButton::LuaAction::Execute(TButton* button) {
     auto* message = new TMessage(kCommandOnly, TString("LuaAction:") + button->GetName(), nullptr);
     TWindowManager* manager = TWindowManager::Get();
     if (manager == nullptr) {
@@ -79,49 +71,31 @@ void TButton::LuaAction::Execute(TButton* button)
 
 // ------------------------------------------------------------ identity
 
-void* TButton::Create()
-{
-    return static_cast<void*>(new TButton);
-}
+void* TButton::Create() { return static_cast<void*>(new TButton); }
 
-TClassId TButton::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TButton::Create);
-}
+TClassId TButton::ClassId() { return reinterpret_cast<TClassId>(&TButton::Create); }
 
-TButton::TButton() : TLayeredWindow(4)
-{
-    SelectLayer(0);
-}
+TButton::TButton() : TLayeredWindow(4) { SelectLayer(0); }
 
-TButton::~TButton()
-{
+TButton::~TButton() {
     OnMouseLeave();
     mMask.reset();
     mAction.reset();
     for (auto& sound : mSounds) sound.reset();
 }
 
-const char* TButton::GetClassName() const
-{
-    return "TButton";
-}
+const char* TButton::GetClassName() const { return "TButton"; }
 
-bool TButton::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TLayeredWindow::IsKindOf(id);
-}
+bool TButton::IsKindOf(TClassId id) const { return id == ClassId() || TLayeredWindow::IsKindOf(id); }
 
 // ------------------------------------------------------------ creation
 
-bool TButton::OnAttach()
-{
+bool TButton::OnAttach() {
     SetState(kNormal);
     return true;
 }
 
-void TButton::Init(TWindowStyle* style)
-{
+void TButton::Init(TWindowStyle* style) {
     TWindow::Init(style);
 
     const TString sound = style->GetString("sound", TString());
@@ -175,21 +149,16 @@ void TButton::Init(TWindowStyle* style)
     SelectLayer(kAllLayers);
 }
 
-void TButton::PostCreate(TWindowStyle* style)
-{
+void TButton::PostCreate(TWindowStyle* style) {
     TWindow::PostCreate(style);
     SetState(kNormal);
 }
 
 // ------------------------------------------------------------ settings
 
-void TButton::SetType(int32_t type)
-{
-    mType = SignedBits(type, 4);
-}
+void TButton::SetType(int32_t type) { mType = SignedBits(type, 4); }
 
-void TButton::SetOptions(uint32_t bits)
-{
+void TButton::SetOptions(uint32_t bits) {
     if (bits & kSetBeginGroup)
         mFlags |= kWindowGroupStart;
     else
@@ -202,37 +171,31 @@ void TButton::SetOptions(uint32_t bits)
     mOptions = options;
 }
 
-void TButton::SetAction(Action* action)
-{
+void TButton::SetAction(Action* action) {
     // A command that installs a new command replaces the running action: the
     // runner's own reference keeps the old one alive until it returns.
     mAction.reset(action);
 }
 
-TText* TButton::FindLabel()
-{
+TText* TButton::FindLabel() {
     TWindow* label = FindChild("label", -1);
     return label != nullptr && label->IsKindOf(TText::ClassId()) ? static_cast<TText*>(label) : nullptr;
 }
 
-TString TButton::GetLabel()
-{
+TString TButton::GetLabel() {
     TText* label = FindLabel();
     return label != nullptr ? label->GetText() : TString();
 }
 
-void TButton::SetLabel(TString text)
-{
+void TButton::SetLabel(TString text) {
     if (TText* label = FindLabel()) label->SetText(text);
 }
 
-void TButton::SetScriptCommand(TLuaFunction* command)
-{
+void TButton::SetScriptCommand(TLuaFunction* command) {
     SetAction(command != nullptr ? new LuaAction(command) : nullptr);
 }
 
-void TButton::SetSound(TString name, int index)
-{
+void TButton::SetSound(TString name, int index) {
     if (index < 0 || index > 2) {
         Log("ERROR: TButton::SetSound: button '%s' has no sound %d", GetName().CStr(), index);
         return;
@@ -240,8 +203,7 @@ void TButton::SetSound(TString name, int index)
     mSounds[index] = name.Length() > 0 ? TSound::Get(name, true, 0) : nullptr;
 }
 
-void TButton::SetMask(const std::shared_ptr<TTexture>& texture)
-{
+void TButton::SetMask(const std::shared_ptr<TTexture>& texture) {
     uint32_t* pixels = nullptr;
     uint32_t pitch = 0;
     if (!texture || !texture->Lock(&pixels, &pitch)) return;
@@ -249,8 +211,7 @@ void TButton::SetMask(const std::shared_ptr<TTexture>& texture)
     texture->Unlock();
 }
 
-void TButton::SetMaskPixels(const uint32_t* pixels, int32_t width, int32_t height, uint32_t pitch)
-{
+void TButton::SetMaskPixels(const uint32_t* pixels, int32_t width, int32_t height, uint32_t pitch) {
     mMask.reset();
     mMaskWidth = 0;
     mMaskHeight = 0;
@@ -265,15 +226,13 @@ void TButton::SetMaskPixels(const uint32_t* pixels, int32_t width, int32_t heigh
 
 // ------------------------------------------------------------ state
 
-void TButton::SetState(int32_t state)
-{
+void TButton::SetState(int32_t state) {
     const int32_t previous = mState;
     mState = SignedBits(state, 3);
     OnStateChange(state, previous);
 }
 
-void TButton::OnStateChange(int32_t newState, int32_t oldState)
-{
+void TButton::OnStateChange(int32_t newState, int32_t oldState) {
     if (newState != oldState && newState != kPressed && oldState != kActivating && newState >= 0 && newState < 3 &&
         HasFlag(kWindowShown))
         PlaySound(newState);
@@ -287,13 +246,11 @@ void TButton::OnStateChange(int32_t newState, int32_t oldState)
     }
 }
 
-void TButton::PlaySound(int index)
-{
+void TButton::PlaySound(int index) {
     if (mSounds[index]) mSounds[index]->Play(false);
 }
 
-void TButton::SetToggleState(bool on)
-{
+void TButton::SetToggleState(bool on) {
     if (mType == kRadio && on && GetParent() != nullptr) {
         TRadioButtonSpider spider(this);
         GetParent()->VisitChildren(&spider, true);
@@ -308,16 +265,14 @@ void TButton::SetToggleState(bool on)
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }
 
-void TButton::Toggle()
-{
+void TButton::Toggle() {
     mOptions ^= kToggled;
     SetState(mState);
 }
 
 // ------------------------------------------------------------ pressing
 
-bool TButton::Press()
-{
+bool TButton::Press() {
     std::weak_ptr<int> alive = mLife;
     OnStateChange(kActivating, kPressed);
     if (mSounds[1] && TestInheritedFlag()) PlaySound(1);
@@ -341,8 +296,7 @@ bool TButton::Press()
     return true;
 }
 
-TMessage* TButton::MakeCommandMessage() const
-{
+TMessage* TButton::MakeCommandMessage() const {
     TWindow* target = GetParent();
     if (mOptions & kSendToParent) {
         TWindowManager* manager = TWindowManager::Get();
@@ -352,8 +306,7 @@ TMessage* TButton::MakeCommandMessage() const
     return new TMessage(kButtonPress, GetName(), target);
 }
 
-bool TButton::IsInLiveTree(const TWindow* window)
-{
+bool TButton::IsInLiveTree(const TWindow* window) {
     TWindowManager* manager = TWindowManager::Get();
     TWindow* root = manager ? manager->GetRootWindow() : nullptr;
     if (root == nullptr) return false;
@@ -362,8 +315,7 @@ bool TButton::IsInLiveTree(const TWindow* window)
     return false;
 }
 
-bool TButton::DoCommand()
-{
+bool TButton::DoCommand() {
     TWindowManager* manager = TWindowManager::Get();
     if (mOptions & kClose) {
         if (TModalWindow* modal = GetModalParent()) {
@@ -413,8 +365,7 @@ bool TButton::DoCommand()
 
 // ------------------------------------------------------------ pointer
 
-bool TButton::LeaveIfOutside(TPoint point)
-{
+bool TButton::LeaveIfOutside(TPoint point) {
     if (point.x < 0 || point.y < 0 || point.x >= GetWidth() || point.y >= GetHeight()) {
         OnMouseLeave();
         return true;
@@ -443,8 +394,7 @@ bool TButton::LeaveIfOutside(TPoint point)
     return false;
 }
 
-bool TButton::OnMouseDown(TPoint point)
-{
+bool TButton::OnMouseDown(TPoint point) {
     if (mState == kNormal) {
         if (TWindowManager* manager = TWindowManager::Get()) manager->AddHoverWindow(this);
     }
@@ -453,8 +403,7 @@ bool TButton::OnMouseDown(TPoint point)
     return true;
 }
 
-bool TButton::OnMouseMove(TPoint point)
-{
+bool TButton::OnMouseMove(TPoint point) {
     if (LeaveIfOutside(point)) return false;
     if (mState == kNormal) {
         SetState(kRollover);
@@ -463,8 +412,7 @@ bool TButton::OnMouseMove(TPoint point)
     return true;
 }
 
-bool TButton::OnMouseUp(TPoint point)
-{
+bool TButton::OnMouseUp(TPoint point) {
     if (mState == kNormal) return true;
     if (LeaveIfOutside(point)) return true;
     if (mState == kPressed && !Press()) return true;
@@ -475,8 +423,7 @@ bool TButton::OnMouseUp(TPoint point)
     return true;
 }
 
-bool TButton::OnMouseLeave()
-{
+bool TButton::OnMouseLeave() {
     if (mState != kNormal) {
         if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(this);
     }
@@ -486,8 +433,7 @@ bool TButton::OnMouseLeave()
 
 // ------------------------------------------------------------ radio groups
 
-bool TRadioButtonSpider::Visit(TWindow* window)
-{
+bool TRadioButtonSpider::Visit(TWindow* window) {
     if (mPass == 0) {
         if (window->HasFlag(kWindowGroupStart)) mGroupStart = window;
         return window != mButton;

@@ -15,14 +15,12 @@ extern const std::size_t kBuiltinFontSize;
 
 namespace {
 
-std::map<TString, TVecFont*>& Cache()
-{
+std::map<TString, TVecFont*>& Cache() {
     static std::map<TString, TVecFont*> cache;
     return cache;
 }
 
-TVecFont* BuiltinFont()
-{
+TVecFont* BuiltinFont() {
     auto* image = static_cast<uint8_t*>(std::malloc(kBuiltinFontSize));
     if (!image) return nullptr;
     std::memcpy(image, kBuiltinFont, kBuiltinFontSize);
@@ -30,8 +28,7 @@ TVecFont* BuiltinFont()
 }
 
 // The whole file, or null (logged) when it cannot be read whole.
-TVecFont* ReadFont(TFile* file, const char* name)
-{
+TVecFont* ReadFont(TFile* file, const char* name) {
     FileSeek(file, 0, kSeekEnd);
     const int size = FileTell(file);
     FileSeek(file, 0, kSeekStart);
@@ -48,8 +45,7 @@ TVecFont* ReadFont(TFile* file, const char* name)
 
 }  // namespace
 
-TVecFont* GetFont(TString name)
-{
+TVecFont* GetFont(TString name) {
     auto& cache = Cache();
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
@@ -74,8 +70,7 @@ TVecFont* GetFont(TString name)
     return font;
 }
 
-void ClearFontCache()
-{
+void ClearFontCache() {
     // Cached spans are keyed by the glyphs' addresses, which are freed here.
     if (TNbMiniVecDraw* draw = TNbMiniVecDraw::Get()) draw->ClearCache();
     for (auto& entry : Cache()) delete entry.second;

@@ -4,30 +4,17 @@
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowSpider.h"
 
-TClassId TLayeredWindow::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TLayeredWindow::ClassId);
-}
+TClassId TLayeredWindow::ClassId() { return reinterpret_cast<TClassId>(&TLayeredWindow::ClassId); }
 
 TLayeredWindow::TLayeredWindow(uint32_t layerCount) : mLayerCount(layerCount), mLayers(layerCount) {}
 
-TLayeredWindow::~TLayeredWindow()
-{
-    mLayers.clear();
-}
+TLayeredWindow::~TLayeredWindow() { mLayers.clear(); }
 
-const char* TLayeredWindow::GetClassName() const
-{
-    return "TLayeredWindow";
-}
+const char* TLayeredWindow::GetClassName() const { return "TLayeredWindow"; }
 
-bool TLayeredWindow::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TWindow::IsKindOf(id);
-}
+bool TLayeredWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
-bool TLayeredWindow::AddChild(TWindow* child, bool initialise)
-{
+bool TLayeredWindow::AddChild(TWindow* child, bool initialise) {
     if (!TWindow::AddChild(child, initialise)) return false;
     if (mSelectedLayer == kAllLayers) {
         for (auto& layer : mLayers) layer.push_front(child);
@@ -37,15 +24,13 @@ bool TLayeredWindow::AddChild(TWindow* child, bool initialise)
     return true;
 }
 
-TWindow* TLayeredWindow::RemoveChild(TWindow* child)
-{
+TWindow* TLayeredWindow::RemoveChild(TWindow* child) {
     TWindow* previous = TWindow::RemoveChild(child);
     for (auto& layer : mLayers) layer.remove(child);
     return previous;
 }
 
-void TLayeredWindow::SelectLayer(int32_t layer)
-{
+void TLayeredWindow::SelectLayer(int32_t layer) {
     if (layer == mSelectedLayer) return;
     if (layer < kAllLayers || (layer >= 0 && uint32_t(layer) >= mLayerCount) ||
         (layer == kAllLayers && mLayerCount == 0)) {

@@ -1,7 +1,6 @@
 #include "engine/ui/TMarkupEscape.h"
 
-TString EscapeMarkup(TString text)
-{
+TString EscapeMarkup(TString text) {
     const char* s = text.CStr();
     const int length = text.Length();
     int specials = 0;

@@ -6,34 +6,21 @@ const char kMessageMetatableKey[] = "nbMessageMetatable";
 
 // ------------------------------------------------------------ TMessage
 
-TClassId TMessage::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TMessage::ClassId);
-}
+TClassId TMessage::ClassId() { return reinterpret_cast<TClassId>(&TMessage::ClassId); }
 
 TMessage::TMessage(int type, TString name, TWindow* target) : mType(type), mName(name), mTarget(target) {}
 
-const char* TMessage::GetClassName() const
-{
-    return "TMessage";
-}
+const char* TMessage::GetClassName() const { return "TMessage"; }
 
-bool TMessage::IsKindOf(TClassId id) const
-{
-    return id == ClassId();
-}
+bool TMessage::IsKindOf(TClassId id) const { return id == ClassId(); }
 
 TMessage::~TMessage() = default;
 
 // ------------------------------------------------------------ TLuaMessageWrapper
 
-TClassId TLuaMessageWrapper::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TLuaMessageWrapper::ClassId);
-}
+TClassId TLuaMessageWrapper::ClassId() { return reinterpret_cast<TClassId>(&TLuaMessageWrapper::ClassId); }
 
-TLuaMessageWrapper::TLuaMessageWrapper(lua_State* L) : TMessage(kGeneric, TString(), nullptr), mLuaValue(L)
-{
+TLuaMessageWrapper::TLuaMessageWrapper(lua_State* L) : TMessage(kGeneric, TString(), nullptr), mLuaValue(L) {
     mLuaValue.Push();
     TMessage* source = lua_tomessage(L, -1);
     lua_pop(L, 1);
@@ -49,18 +36,11 @@ TLuaMessageWrapper::TLuaMessageWrapper(lua_State* L) : TMessage(kGeneric, TStrin
 
 TLuaMessageWrapper::~TLuaMessageWrapper() = default;
 
-const char* TLuaMessageWrapper::GetClassName() const
-{
-    return "TLuaMessageWrapper";
-}
+const char* TLuaMessageWrapper::GetClassName() const { return "TLuaMessageWrapper"; }
 
-bool TLuaMessageWrapper::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TMessage::IsKindOf(id);
-}
+bool TLuaMessageWrapper::IsKindOf(TClassId id) const { return id == ClassId() || TMessage::IsKindOf(id); }
 
-TMessage* TLuaMessageWrapper::GetMessage() const
-{
+TMessage* TLuaMessageWrapper::GetMessage() const {
     lua_State* L = mLuaValue.GetState();
     mLuaValue.Push();
     TMessage* held = lua_tomessage(L, -1);
@@ -70,16 +50,14 @@ TMessage* TLuaMessageWrapper::GetMessage() const
 
 // ------------------------------------------------------------ Lua values
 
-void lua_pushmessage(lua_State* L, TMessage* message)
-{
+void lua_pushmessage(lua_State* L, TMessage* message) {
     lua_pushboxedpointer(L, message);
     lua_pushstring(L, kMessageMetatableKey);
     lua_gettable(L, LUA_REGISTRYINDEX);
     lua_setmetatable(L, -2);
 }
 
-TMessage* lua_tomessage(lua_State* L, int index)
-{
+TMessage* lua_tomessage(lua_State* L, int index) {
     index = LuaAbsIndex(L, index);
     if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
     // Only a box with the message metatable holds a message: any other
@@ -92,8 +70,7 @@ TMessage* lua_tomessage(lua_State* L, int index)
     return isMessage ? static_cast<TMessage*>(lua_touserdata(L, index)) : nullptr;
 }
 
-bool PushMessageForDelivery(lua_State* L, TMessage* message)
-{
+bool PushMessageForDelivery(lua_State* L, TMessage* message) {
     if (message->IsKindOf(TLuaMessageWrapper::ClassId())) {
         auto* wrapper = static_cast<TLuaMessageWrapper*>(message);
         // A wrapper made from some other value has no message to hand on.

@@ -102,8 +102,7 @@ struct TLuaArg<TMessage*> {
 // A message result is pushed as a message value (owned by Lua).
 template <>
 struct TLuaResult<TMessage*> {
-    static int Push(lua_State* L, TMessage* message)
-    {
+    static int Push(lua_State* L, TMessage* message) {
         lua_pushmessage(L, message);
         return 1;
     }

@@ -12,20 +12,13 @@ namespace {
 constexpr uint8_t kKeyF1 = 0x70;
 constexpr uint8_t kKeyF12 = 0x7B;
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
+char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-bool Contains(const TString& text, const char* part)
-{
-    return text.Find(TString(part)) >= 0;
-}
+bool Contains(const TString& text, const char* part) { return text.Find(TString(part)) >= 0; }
 
 // The function-key number named at the end of a lower-case key text ("f1"
 // to "f12", alone or after a "-"), else 0.
-int TrailingFunctionKey(const TString& text)
-{
+int TrailingFunctionKey(const TString& text) {
     const int length = text.Length();
     for (int digits = 1; digits <= 2; ++digits) {
         const int at = length - digits - 1;
@@ -47,18 +40,11 @@ int TrailingFunctionKey(const TString& text)
 
 // ------------------------------------------------------------ TModalWindow
 
-TClassId TModalWindow::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TModalWindow::ClassId);
-}
+TClassId TModalWindow::ClassId() { return reinterpret_cast<TClassId>(&TModalWindow::ClassId); }
 
-TModalWindow::TModalWindow() : mTasks(new TTaskList)
-{
-    mFlags |= kWindowModal | kWindowTakesFocus;
-}
+TModalWindow::TModalWindow() : mTasks(new TTaskList) { mFlags |= kWindowModal | kWindowTakesFocus; }
 
-TModalWindow::~TModalWindow()
-{
+TModalWindow::~TModalWindow() {
     if (TWindowManager* manager = TWindowManager::Get())
         manager->PostMessage(new TMessage(kModalClosed, GetIdString(), nullptr));
     delete mTasks;
@@ -67,30 +53,21 @@ TModalWindow::~TModalWindow()
     mFullSizeChildren.clear();
 }
 
-const char* TModalWindow::GetClassName() const
-{
-    return "TModalWindow";
-}
+const char* TModalWindow::GetClassName() const { return "TModalWindow"; }
 
-bool TModalWindow::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TWindow::IsKindOf(id);
-}
+bool TModalWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
-bool TModalWindow::OnAttach()
-{
+bool TModalWindow::OnAttach() {
     mClock.Start();
     return true;
 }
 
-void TModalWindow::PostCreate(TWindowStyle* style)
-{
+void TModalWindow::PostCreate(TWindowStyle* style) {
     FitToChildren();
     TWindow::PostCreate(style);
 }
 
-bool TModalWindow::OnMessage(TMessage* message)
-{
+bool TModalWindow::OnMessage(TMessage* message) {
     if (message->mType != kCloseWindow) return false;
     if (message->mName.Length() > 0) {
         if (TWindowManager* manager = TWindowManager::Get()) manager->DoPopModal(message->mName);
@@ -98,14 +75,12 @@ bool TModalWindow::OnMessage(TMessage* message)
     return true;
 }
 
-void TModalWindow::OnSetFocus(TWindow*)
-{
+void TModalWindow::OnSetFocus(TWindow*) {
     if (mFocusWindow == nullptr) return;
     if (TWindowManager* manager = TWindowManager::Get()) manager->SetFocus(mFocusWindow);
 }
 
-void TModalWindow::SetFocusWindow(TWindow* window)
-{
+void TModalWindow::SetFocusWindow(TWindow* window) {
     mFocusWindow = window;
     TWindowManager* manager = TWindowManager::Get();
     if (manager != nullptr && manager->GetFocus() == this) manager->SetFocus(window);
@@ -113,25 +88,15 @@ void TModalWindow::SetFocusWindow(TWindow* window)
 
 // ------------------------------------------------------------ tasks
 
-void TModalWindow::AddTask(TTask* task)
-{
-    mTasks->Add(task);
-}
+void TModalWindow::AddTask(TTask* task) { mTasks->Add(task); }
 
-void TModalWindow::RunTasks(int pass)
-{
-    mTasks->Run(pass);
-}
+void TModalWindow::RunTasks(int pass) { mTasks->Run(pass); }
 
-void TModalWindow::DeleteTasks()
-{
-    mTasks->DeleteAll();
-}
+void TModalWindow::DeleteTasks() { mTasks->DeleteAll(); }
 
 // ------------------------------------------------------------ full size
 
-void TModalWindow::SetFullSizeChild(TWindow* window, bool fullSize)
-{
+void TModalWindow::SetFullSizeChild(TWindow* window, bool fullSize) {
     if (fullSize)
         mFullSizeChildren.insert(window);
     else
@@ -139,8 +104,7 @@ void TModalWindow::SetFullSizeChild(TWindow* window, bool fullSize)
     SetFlags(mFullSizeChildren.empty() ? (mFlags & ~kWindowFullSize) : (mFlags | kWindowFullSize));
 }
 
-void TModalWindow::ForgetFullSizeIn(TWindow* root)
-{
+void TModalWindow::ForgetFullSizeIn(TWindow* root) {
     bool changed = false;
     for (auto it = mFullSizeChildren.begin(); it != mFullSizeChildren.end();) {
         bool inside = false;
@@ -157,8 +121,7 @@ void TModalWindow::ForgetFullSizeIn(TWindow* root)
 
 // ------------------------------------------------------------ hot keys
 
-TString TModalWindow::NormaliseHotkey(TString key)
-{
+TString TModalWindow::NormaliseHotkey(TString key) {
     TString text = key;
     text.ToLower();
     const int length = text.Length();
@@ -173,8 +136,7 @@ TString TModalWindow::NormaliseHotkey(TString key)
     return result + Upper(text[unsigned(length - 1)]);
 }
 
-void TModalWindow::RegisterHotkey(TString key, TString buttonName)
-{
+void TModalWindow::RegisterHotkey(TString key, TString buttonName) {
     TString normal = NormaliseHotkey(key);
     if (buttonName.Length() == 0)
         mHotkeys.erase(normal);
@@ -182,14 +144,12 @@ void TModalWindow::RegisterHotkey(TString key, TString buttonName)
         mHotkeys[normal] = buttonName;
 }
 
-TString TModalWindow::GetHotkey(TString key) const
-{
+TString TModalWindow::GetHotkey(TString key) const {
     auto it = mHotkeys.find(NormaliseHotkey(key));
     return it != mHotkeys.end() ? it->second : TString();
 }
 
-bool TModalWindow::OnKeyDown(uint8_t key, uint32_t modifiers)
-{
+bool TModalWindow::OnKeyDown(uint8_t key, uint32_t modifiers) {
     TString text;
     if (modifiers & kModShift) text += "shift-";
     if (modifiers & kModCtrl) text += "ctrl-";
@@ -207,8 +167,7 @@ bool TModalWindow::OnKeyDown(uint8_t key, uint32_t modifiers)
     return true;
 }
 
-void TModalWindow::PressHotkey(const TString& buttonName)
-{
+void TModalWindow::PressHotkey(const TString& buttonName) {
     TWindow* found = FindChild(buttonName, -1);
     if (auto* button = dynamic_cast<TModalButton*>(found))
         button->Press();
@@ -217,8 +176,7 @@ void TModalWindow::PressHotkey(const TString& buttonName)
     sSwallowNextChar = true;
 }
 
-bool TModalWindow::OnChar(uint8_t character)
-{
+bool TModalWindow::OnChar(uint8_t character) {
     if (character != 13 && character != 27) return false;
     TWindowManager* manager = TWindowManager::Get();
     TWindow* focus = manager ? manager->GetFocus() : nullptr;
@@ -235,8 +193,7 @@ bool TModalWindow::OnChar(uint8_t character)
 
 // ------------------------------------------------------------ FindDefault
 
-bool FindDefault::Visit(TWindow* window)
-{
+bool FindDefault::Visit(TWindow* window) {
     if (auto* button = dynamic_cast<TModalButton*>(window)) {
         const uint32_t options = button->GetButtonOptions();
         if ((options & TModalButton::kOptionDefault) && window->TestInheritedFlag()) mDefault = button;
@@ -249,31 +206,20 @@ bool FindDefault::Visit(TWindow* window)
 
 // ------------------------------------------------------------ TScreen
 
-TClassId TScreen::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TScreen::ClassId);
-}
+TClassId TScreen::ClassId() { return reinterpret_cast<TClassId>(&TScreen::ClassId); }
 
-TScreen::TScreen()
-{
+TScreen::TScreen() {
     mFlags |= kWindowFullSize;
     SetName("_screen_");
 }
 
 TScreen::~TScreen() = default;
 
-const char* TScreen::GetClassName() const
-{
-    return "TScreen";
-}
+const char* TScreen::GetClassName() const { return "TScreen"; }
 
-bool TScreen::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TModalWindow::IsKindOf(id);
-}
+bool TScreen::IsKindOf(TClassId id) const { return id == ClassId() || TModalWindow::IsKindOf(id); }
 
-void TScreen::SetColor(float red, float green, float blue, float alpha)
-{
+void TScreen::SetColor(float red, float green, float blue, float alpha) {
     mColor[0] = red;
     mColor[1] = green;
     mColor[2] = blue;
@@ -281,8 +227,7 @@ void TScreen::SetColor(float red, float green, float blue, float alpha)
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }
 
-void TScreen::Draw()
-{
+void TScreen::Draw() {
     TWindowManager* manager = TWindowManager::Get();
     if (manager == nullptr || manager->GetTopModal() != this) return;
     TRenderer* renderer = TRenderer::Get();
@@ -292,8 +237,7 @@ void TScreen::Draw()
 
 // ------------------------------------------------------------ TFrameTimer
 
-TFrameTimer::TFrameTimer() : mClock(nullptr)
-{
+TFrameTimer::TFrameTimer() : mClock(nullptr) {
     TWindowManager* manager = TWindowManager::Get();
     TWindow* top = manager ? manager->GetTopModal() : nullptr;
     if (top != nullptr && top->IsKindOf(TModalWindow::ClassId()))
@@ -302,18 +246,11 @@ TFrameTimer::TFrameTimer() : mClock(nullptr)
         Log("ERROR: TFrameTimer: no modal window on top; the timer follows engine time");
 }
 
-uint32_t TFrameTimer::Now() const
-{
-    return mClock != nullptr ? mClock->GetTime() : GetEngineTime();
-}
+uint32_t TFrameTimer::Now() const { return mClock != nullptr ? mClock->GetTime() : GetEngineTime(); }
 
-void TFrameTimer::Reset()
-{
-    mLastTime = Now();
-}
+void TFrameTimer::Reset() { mLastTime = Now(); }
 
-void TFrameTimer::Tick()
-{
+void TFrameTimer::Tick() {
     const uint32_t time = Now();
     const uint32_t delta = time - mLastTime;
     mLastTime = time;

@@ -19,22 +19,17 @@ constexpr int kTriangleList = 4;
 constexpr int kBlendNormal = 0;
 constexpr int kCullNone = 1;
 
-std::shared_ptr<TTexture> Load(const TString& name)
-{
+std::shared_ptr<TTexture> Load(const TString& name) {
     return name.Length() > 0 ? TTexture::GetWithFlags(name, 0) : nullptr;
 }
 
-bool Contains(const TRect& r, TPoint p)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
+bool Contains(const TRect& r, TPoint p) { return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom; }
 
 // The texture coordinates that reach the image's far edges: image size over
 // storage size, so that storage larger than the image shows only the image.
 // A stretched piece starts and ends on the centres of its first and last
 // rows, so that filtering never mixes in the storage beyond the image.
-void ImageExtent(const TTexture& texture, bool stretched, float* u, float* v0, float* v1)
-{
+void ImageExtent(const TTexture& texture, bool stretched, float* u, float* v0, float* v1) {
     const TTextureData* data = texture.GetData();
     uint32_t width = data ? data->mSurfaceWidth : 0;
     uint32_t height = data ? data->mSurfaceHeight : 0;
@@ -53,45 +48,30 @@ void ImageExtent(const TTexture& texture, bool stretched, float* u, float* v0, f
 
 }  // namespace
 
-void* TSlider::Create()
-{
-    return static_cast<void*>(new TSlider);
-}
+void* TSlider::Create() { return static_cast<void*>(new TSlider); }
 
-TClassId TSlider::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TSlider::Create);
-}
+TClassId TSlider::ClassId() { return reinterpret_cast<TClassId>(&TSlider::Create); }
 
-TSlider::TSlider() : mThumb(new TImage)
-{
+TSlider::TSlider() : mThumb(new TImage) {
     mThumb->SetName("thumb");
     // The thumb shows through its own image only; it never covers a layer.
     mThumb->SetFlags(mThumb->GetFlags() & ~kWindowFullSize);
 }
 
-TSlider::~TSlider()
-{
+TSlider::~TSlider() {
     // An attached thumb goes with the other children.
     if (mThumb->GetParent() == nullptr) delete mThumb;
     for (auto& image : mThumbImages) image.reset();
     for (auto& image : mRailImages) image.reset();
 }
 
-const char* TSlider::GetClassName() const
-{
-    return "TSlider";
-}
+const char* TSlider::GetClassName() const { return "TSlider"; }
 
-bool TSlider::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TWindow::IsKindOf(id);
-}
+bool TSlider::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 // ------------------------------------------------------------ creation
 
-void TSlider::Init(TWindowStyle* style)
-{
+void TSlider::Init(TWindowStyle* style) {
     TWindow::Init(style);
     if (mInitialised) return;
     mInitialised = true;
@@ -127,16 +107,14 @@ void TSlider::Init(TWindowStyle* style)
 }
 
 void TSlider::SetRailImages(std::shared_ptr<TTexture> top, std::shared_ptr<TTexture> middle,
-                            std::shared_ptr<TTexture> bottom)
-{
+                            std::shared_ptr<TTexture> bottom) {
     mRailImages[0] = std::move(top);
     mRailImages[1] = std::move(middle);
     mRailImages[2] = std::move(bottom);
     UpdateThickness();
 }
 
-void TSlider::SetThumbImages(std::shared_ptr<TTexture> normal, std::shared_ptr<TTexture> rollover)
-{
+void TSlider::SetThumbImages(std::shared_ptr<TTexture> normal, std::shared_ptr<TTexture> rollover) {
     mThumbImages[0] = std::move(normal);
     mThumbImages[1] = std::move(rollover);
     mThumb->SetImage(mThumbImages[0], mScale);
@@ -149,13 +127,9 @@ void TSlider::SetThumbImages(std::shared_ptr<TTexture> normal, std::shared_ptr<T
 
 // ------------------------------------------------------------ geometry
 
-int32_t TSlider::ThumbLength() const
-{
-    return mHorizontal ? mThumb->GetWidth() : mThumb->GetHeight();
-}
+int32_t TSlider::ThumbLength() const { return mHorizontal ? mThumb->GetWidth() : mThumb->GetHeight(); }
 
-void TSlider::UpdateThickness()
-{
+void TSlider::UpdateThickness() {
     int32_t thickness = 0;
     for (const auto& image : mRailImages) {
         if (!image) continue;
@@ -171,8 +145,7 @@ void TSlider::UpdateThickness()
         SetSize(thickness, GetHeight());
 }
 
-void TSlider::PlaceThumb()
-{
+void TSlider::PlaceThumb() {
     const int32_t travel = Length() - ThumbLength();
     const int32_t along = int32_t(std::trunc(float(travel) * mValue));
     if (mHorizontal)
@@ -181,20 +154,13 @@ void TSlider::PlaceThumb()
         mThumb->MoveTo(mYOffset, along);
 }
 
-bool TSlider::OnThumb(TPoint point) const
-{
-    return Contains(mThumb->GetRect(), point);
-}
+bool TSlider::OnThumb(TPoint point) const { return Contains(mThumb->GetRect(), point); }
 
-bool TSlider::Inside(TPoint point) const
-{
-    return Contains(GetClientRect(), point);
-}
+bool TSlider::Inside(TPoint point) const { return Contains(GetClientRect(), point); }
 
 // ------------------------------------------------------------ value
 
-void TSlider::SetValue(float value, bool quiet)
-{
+void TSlider::SetValue(float value, bool quiet) {
     if (std::isnan(value) || value < 0.0f) value = 0.0f;
     if (value > 1.0f) value = 1.0f;
     mValue = value;
@@ -202,13 +168,11 @@ void TSlider::SetValue(float value, bool quiet)
     if (!quiet) Notify(kSliderValChanged);
 }
 
-void TSlider::Notify(int32_t type)
-{
+void TSlider::Notify(int32_t type) {
     if (TWindow* parent = GetParent()) parent->SendMessage(new TMessage(type, GetName(), nullptr));
 }
 
-void TSlider::ShowThumb(bool rollover)
-{
+void TSlider::ShowThumb(bool rollover) {
     // Without a rollover image the thumb keeps its normal one.
     std::shared_ptr<TTexture> image = rollover && mThumbImages[1] ? mThumbImages[1] : mThumbImages[0];
     if (mThumb->GetTexture() != image) mThumb->SetImage(image, mScale);
@@ -216,8 +180,7 @@ void TSlider::ShowThumb(bool rollover)
 
 // ------------------------------------------------------------ pointer
 
-bool TSlider::OnMouseDown(TPoint point)
-{
+bool TSlider::OnMouseDown(TPoint point) {
     if (OnThumb(point)) {
         mDragging = 1;
         if (TWindowManager* manager = TWindowManager::Get()) manager->AddHoverWindow(this);
@@ -228,8 +191,7 @@ bool TSlider::OnMouseDown(TPoint point)
     return true;
 }
 
-bool TSlider::OnMouseMove(TPoint point)
-{
+bool TSlider::OnMouseMove(TPoint point) {
     TWindowManager* manager = TWindowManager::Get();
     ShowThumb(OnThumb(point) || mDragging == 1);
     if (!Inside(point) && mDragging == 0) {
@@ -246,8 +208,7 @@ bool TSlider::OnMouseMove(TPoint point)
     return true;
 }
 
-bool TSlider::OnMouseUp(TPoint point)
-{
+bool TSlider::OnMouseUp(TPoint point) {
     if (mDragging == 0) return false;
     mDragging = 0;
     ShowThumb(OnThumb(point));
@@ -259,8 +220,7 @@ bool TSlider::OnMouseUp(TPoint point)
     return true;
 }
 
-bool TSlider::OnMouseLeave()
-{
+bool TSlider::OnMouseLeave() {
     if (mDragging == 0) {
         ShowThumb(false);
         if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(this);
@@ -270,8 +230,7 @@ bool TSlider::OnMouseLeave()
 
 // ------------------------------------------------------------ drawing
 
-void TSlider::DrawPiece(const std::shared_ptr<TTexture>& image, int32_t along, int32_t length)
-{
+void TSlider::DrawPiece(const std::shared_ptr<TTexture>& image, int32_t along, int32_t length) {
     const int32_t size = mHorizontal ? GetHeight() : GetWidth();
     const int32_t width = image->GetWidth();
     const float across0 = float((size - width) / 2);
@@ -306,8 +265,7 @@ void TSlider::DrawPiece(const std::shared_ptr<TTexture>& image, int32_t along, i
     renderer->DrawVertices(kTriangleList, TVertexArray::Create(vertices, 6));
 }
 
-void TSlider::Draw()
-{
+void TSlider::Draw() {
     TRenderer* renderer = TRenderer::Get();
     const bool began = !renderer->IsIn2d() && renderer->Begin2d();
     renderer->SetBlendMode(kBlendNormal);

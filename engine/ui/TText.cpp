@@ -13,8 +13,7 @@
 
 namespace {
 
-void Redraw()
-{
+void Redraw() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }
 
@@ -23,48 +22,32 @@ const TVec4 kDefaultColor(0.0f, 1.0f, 0.0f, 1.0f);
 
 }  // namespace
 
-void* TText::Create()
-{
-    return new TText();
-}
+void* TText::Create() { return new TText(); }
 
-TClassId TText::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TText::Create);
-}
+TClassId TText::ClassId() { return reinterpret_cast<TClassId>(&TText::Create); }
 
 TText::TText() = default;
 
-TText::~TText()
-{
-    TTextLayout::Destroy(mLayout);
-}
+TText::~TText() { TTextLayout::Destroy(mLayout); }
 
-const char* TText::GetClassName() const
-{
-    return "TText";
-}
+const char* TText::GetClassName() const { return "TText"; }
 
-bool TText::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TWindow::IsKindOf(id);
-}
+bool TText::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
-TString TText::TranslateLabel(TString label)
-{
+TString TText::TranslateLabel(TString label) {
     TWindowManager* manager = TWindowManager::Get();
     if (!manager || !manager->GetTranslateLabels() || label.Length() == 0) return label;
     if (label[0] == '#') return label.Substring(1);
     bool number = true;
-    for (int i = 0; i < label.Length() && number; ++i) number = (label[unsigned(i)] >= '0' && label[unsigned(i)] <= '9') || label[unsigned(i)] == '.';
+    for (int i = 0; i < label.Length() && number; ++i)
+        number = (label[unsigned(i)] >= '0' && label[unsigned(i)] <= '9') || label[unsigned(i)] == '.';
     if (number) return label;
     TPlatform* platform = TPlatform::Get();
     TStringTable* table = platform ? platform->GetStringTable() : nullptr;
     return table ? table->GetString(label) : label;
 }
 
-void TText::Init(TWindowStyle* style)
-{
+void TText::Init(TWindowStyle* style) {
     TString face("__DEFAULT");
     int32_t size = 16;
     TVec4 color = kDefaultColor;
@@ -87,8 +70,7 @@ void TText::Init(TWindowStyle* style)
     TWindow::Init(style);
 
     if (GetWidth() == 0 || GetHeight() == 0) {
-        Log("ERROR: Attempting to create text window of size(0,0): named '%s', label '%s'", name.CStr(),
-            label.CStr());
+        Log("ERROR: Attempting to create text window of size(0,0): named '%s', label '%s'", name.CStr(), label.CStr());
         return;
     }
     mLineGap = padding;
@@ -104,9 +86,8 @@ void TText::Init(TWindowStyle* style)
     }
 }
 
-bool TText::CreateLayout(TString text, int32_t width, int32_t height, int32_t flags, TString fontName,
-                         int32_t fontSize, TVec4 color)
-{
+bool TText::CreateLayout(TString text, int32_t width, int32_t height, int32_t flags, TString fontName, int32_t fontSize,
+                         TVec4 color) {
     if (width == 0 || height == 0) return false;
     TTextLayout::Destroy(mLayout);
     mLayout = TTextLayout::Create(TString(), width, height, flags, fontName.CStr(), fontSize, color);
@@ -115,20 +96,15 @@ bool TText::CreateLayout(TString text, int32_t width, int32_t height, int32_t fl
     return true;
 }
 
-void TText::SetText(TString text)
-{
+void TText::SetText(TString text) {
     if (!mLayout || mLayout->GetText() == text) return;
     if (mLayout->GetText().Length() > 0) Redraw();
     mLayout->SetText(text);
 }
 
-TString TText::GetText() const
-{
-    return mLayout ? mLayout->GetText() : TString();
-}
+TString TText::GetText() const { return mLayout ? mLayout->GetText() : TString(); }
 
-void TText::GetTextBounds(TRect* bounds) const
-{
+void TText::GetTextBounds(TRect* bounds) const {
     if (mLayout) {
         mLayout->GetBounds(bounds, 1.0f);
     } else {
@@ -136,13 +112,11 @@ void TText::GetTextBounds(TRect* bounds) const
     }
 }
 
-void TText::SetRotation(float degrees, int32_t originX, int32_t originY)
-{
+void TText::SetRotation(float degrees, int32_t originX, int32_t originY) {
     if (mLayout) mLayout->SetRotation(degrees, originX, originY);
 }
 
-void TText::Draw()
-{
+void TText::Draw() {
     if (!mLayout) return;
     TRenderer* renderer = TRenderer::Get();
     const bool began = renderer->Begin2d();
@@ -150,8 +124,7 @@ void TText::Draw()
     if (began) renderer->End2d();
 }
 
-void TText::SetScroll(float fraction, int32_t)
-{
+void TText::SetScroll(float fraction, int32_t) {
     if (!mLayout) return;
     const int32_t lines = mLayout->GetMaxFirstLine(mScale, mLineGap);
     const float first = (mScrollSlack + float(lines)) * fraction;
@@ -160,15 +133,13 @@ void TText::SetScroll(float fraction, int32_t)
     Redraw();
 }
 
-bool TText::OnMouseDown(TPoint point)
-{
+bool TText::OnMouseDown(TPoint point) {
     if (!mLayout) return false;
     mPressedLink = mLayout->GetLinkAt(point, mLineGap);
     return mPressedLink.Length() > 0;
 }
 
-bool TText::OnMouseUp(TPoint point)
-{
+bool TText::OnMouseUp(TPoint point) {
     if (!mLayout || mPressedLink.Length() == 0) return false;
     const TString link = mPressedLink;
     mPressedLink = TString();
@@ -185,16 +156,14 @@ bool TText::OnMouseUp(TPoint point)
     return true;
 }
 
-bool TText::OnMouseMove(TPoint point)
-{
+bool TText::OnMouseMove(TPoint point) {
     if (!mLayout || !mLayout->UpdateHover(&point, mLineGap)) return false;
     Redraw();
     if (TWindowManager* manager = TWindowManager::Get()) manager->AddHoverWindow(this);
     return true;
 }
 
-bool TText::OnMouseLeave()
-{
+bool TText::OnMouseLeave() {
     if (mLayout) mLayout->UpdateHover(nullptr, mLineGap);
     Redraw();
     if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(this);

@@ -20,8 +20,7 @@ constexpr uint32_t kBlinkPeriod = 800;
 constexpr uint32_t kRefreshPeriod = 200;
 
 // Length of the character at p, never past end; a broken sequence is one byte.
-int32_t CharLength(const char* p, const char* end)
-{
+int32_t CharLength(const char* p, const char* end) {
     const auto c = static_cast<unsigned char>(*p);
     int32_t n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     if (n > end - p) return 1;
@@ -30,8 +29,7 @@ int32_t CharLength(const char* p, const char* end)
     return n;
 }
 
-int32_t CountChars(TString text)
-{
+int32_t CountChars(TString text) {
     const char* p = text.CStr();
     const char* end = p + text.Length();
     int32_t count = 0;
@@ -40,8 +38,7 @@ int32_t CountChars(TString text)
 }
 
 // The first `count` characters of the text.
-TString FirstChars(TString text, int32_t count)
-{
+TString FirstChars(TString text, int32_t count) {
     const char* s = text.CStr();
     const char* end = s + text.Length();
     const char* p = s;
@@ -56,8 +53,7 @@ TString FirstChars(TString text, int32_t count)
 class TextSpider : public TWindowSpider {
 public:
     explicit TextSpider(TTextEdit* field) : mField(field) {}
-    bool Visit(TWindow* window) override
-    {
+    bool Visit(TWindow* window) override {
         if (window != mField && window->IsKindOf(TTextEdit::ClassId())) {
             auto* other = static_cast<TTextEdit*>(window);
             if (other->mGroup &&
@@ -76,48 +72,32 @@ private:
     TTextEdit* mField;
 };
 
-void* TTextEdit::Create()
-{
-    return new TTextEdit();
-}
+void* TTextEdit::Create() { return new TTextEdit(); }
 
-TClassId TTextEdit::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TTextEdit::Create);
-}
+TClassId TTextEdit::ClassId() { return reinterpret_cast<TClassId>(&TTextEdit::Create); }
 
-TTextEdit::TTextEdit()
-{
+TTextEdit::TTextEdit() {
     mCaretClock.Reset();
     mCaretClock.Start();
     mFlags |= kWindowTakesFocus;
 }
 
-TTextEdit::~TTextEdit()
-{
+TTextEdit::~TTextEdit() {
     if (mGroup) mGroup->erase(std::remove(mGroup->begin(), mGroup->end(), this), mGroup->end());
     mGroup.reset();
     StopTimer();
 }
 
-const char* TTextEdit::GetClassName() const
-{
-    return "TTextEdit";
-}
+const char* TTextEdit::GetClassName() const { return "TTextEdit"; }
 
-bool TTextEdit::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TText::IsKindOf(id);
-}
+bool TTextEdit::IsKindOf(TClassId id) const { return id == ClassId() || TText::IsKindOf(id); }
 
-bool TTextEdit::OnAttach()
-{
+bool TTextEdit::OnAttach() {
     JoinGroup();
     return true;
 }
 
-void TTextEdit::Init(TWindowStyle* style)
-{
+void TTextEdit::Init(TWindowStyle* style) {
     JoinGroup();
     const bool password = style->GetBool("password", false);
     const int32_t length = style->GetInt("length", 10);
@@ -132,20 +112,17 @@ void TTextEdit::Init(TWindowStyle* style)
     mIgnore = ignore;
 }
 
-void TTextEdit::Draw()
-{
+void TTextEdit::Draw() {
     JoinGroup();
     TText::Draw();
 }
 
-bool TTextEdit::Update()
-{
+bool TTextEdit::Update() {
     Refresh();
     return true;
 }
 
-void TTextEdit::JoinGroup()
-{
+void TTextEdit::JoinGroup() {
     if (mGroup) return;
     TModalWindow* modal = GetModalParent();
     if (!modal) return;
@@ -155,8 +132,7 @@ void TTextEdit::JoinGroup()
     if (!mGroup) mGroup = std::make_shared<std::vector<TTextEdit*>>(1, this);
 }
 
-void TTextEdit::Refresh()
-{
+void TTextEdit::Refresh() {
     // One star per byte, so that the caret's byte index stays in place.
     const std::string stars(size_t(mPassword ? mValue.Length() : 0), '*');
     const TString shown = mPassword ? TString(stars.c_str(), int(stars.size())) : mValue;
@@ -176,49 +152,41 @@ void TTextEdit::Refresh()
     TText::SetText(display);
 }
 
-void TTextEdit::SetText(TString text)
-{
+void TTextEdit::SetText(TString text) {
     mValue = text;
     mCaret = text.Length();
     Refresh();
 }
 
-TString TTextEdit::GetText() const
-{
-    return mValue;
-}
+TString TTextEdit::GetText() const { return mValue; }
 
-void TTextEdit::SetPassword(bool password)
-{
+void TTextEdit::SetPassword(bool password) {
     mPassword = password;
     Refresh();
 }
 
-bool TTextEdit::OnEditAction(int kind, uint32_t code)
-{
+bool TTextEdit::OnEditAction(int kind, uint32_t code) {
     switch (kind) {
-    case kEditInsert:
-        if (mUtf8 || mValue.Length() + 1 < mMaxLength) return true;
-        OnEditAction(kEditRefused, code);
-        return false;
-    case kEditMove:
-    case kEditPaste:
-        return true;
-    default:
-        return false;
+        case kEditInsert:
+            if (mUtf8 || mValue.Length() + 1 < mMaxLength) return true;
+            OnEditAction(kEditRefused, code);
+            return false;
+        case kEditMove:
+        case kEditPaste:
+            return true;
+        default:
+            return false;
     }
 }
 
-bool TTextEdit::CanDraw(uint32_t codePoint) const
-{
+bool TTextEdit::CanDraw(uint32_t codePoint) const {
     TVecFont* font = mLayout ? GetFont(mLayout->GetFontName()) : nullptr;
     if (!font || font->FindGlyph(codePoint) >= 0) return true;
     TVecFont* fallback = GetFont("fonts/default.mvec");
     return fallback && fallback->FindGlyph(codePoint) >= 0;
 }
 
-bool TTextEdit::CheckInsert(int kind, uint32_t codePoint)
-{
+bool TTextEdit::CheckInsert(int kind, uint32_t codePoint) {
     if (kind == kEditInsert && ((mUtf8 && CountChars(mValue) >= mMaxLength) || !CanDraw(codePoint))) {
         if (codePoint < 0x80) {
             OnEditAction(kEditRefused, codePoint);
@@ -230,8 +198,7 @@ bool TTextEdit::CheckInsert(int kind, uint32_t codePoint)
     return OnEditAction(kind, codePoint < 0x80 ? codePoint : uint32_t(' '));
 }
 
-int32_t TTextEdit::PreviousLength() const
-{
+int32_t TTextEdit::PreviousLength() const {
     const char* s = mValue.CStr();
     const char* caret = s + mCaret;
     const char* p = s;
@@ -243,26 +210,22 @@ int32_t TTextEdit::PreviousLength() const
     return last;
 }
 
-int32_t TTextEdit::NextLength() const
-{
+int32_t TTextEdit::NextLength() const {
     const char* s = mValue.CStr();
     return mCaret < mValue.Length() ? CharLength(s + mCaret, s + mValue.Length()) : 0;
 }
 
-void TTextEdit::PostChanged()
-{
+void TTextEdit::PostChanged() {
     if (TWindowManager* manager = TWindowManager::Get())
         manager->PostMessage(new TMessage(kTextEditChanged, GetName(), nullptr));
 }
 
-bool TTextEdit::OnChar(uint8_t character)
-{
+bool TTextEdit::OnChar(uint8_t character) {
     const char c = char(character);
     return OnText(TString(&c, 1));
 }
 
-bool TTextEdit::OnText(TString text)
-{
+bool TTextEdit::OnText(TString text) {
     if (text.Length() == 0) return false;
     const auto first = static_cast<unsigned char>(text[0]);
     bool handled = false;
@@ -318,8 +281,7 @@ bool TTextEdit::OnText(TString text)
     return handled;
 }
 
-bool TTextEdit::IsPlainText(TString text)
-{
+bool TTextEdit::IsPlainText(TString text) {
     for (int i = 0; i < text.Length(); ++i) {
         const auto c = static_cast<unsigned char>(text[unsigned(i)]);
         if (c == 0 || c >= 0x80) return false;
@@ -327,8 +289,7 @@ bool TTextEdit::IsPlainText(TString text)
     return true;
 }
 
-bool TTextEdit::Paste()
-{
+bool TTextEdit::Paste() {
     if (!CheckInsert(kEditPaste, 0)) return false;
     TPlatform* platform = TPlatform::Get();
     const TString clipboard = platform ? platform->GetClipboardText() : TString();
@@ -348,7 +309,8 @@ bool TTextEdit::Paste()
         if (codePoint == 0 || !CanDraw(codePoint)) continue;
         text += character;
     }
-    text = mUtf8 ? FirstChars(text, mMaxLength) : text.Substring(0, std::max(0, std::min(text.Length(), mMaxLength - 1)));
+    text =
+        mUtf8 ? FirstChars(text, mMaxLength) : text.Substring(0, std::max(0, std::min(text.Length(), mMaxLength - 1)));
     SetText(TString());
     if (text.Length() > 0) {
         CheckInsert(kEditInsert, ' ');
@@ -357,8 +319,7 @@ bool TTextEdit::Paste()
     return true;
 }
 
-bool TTextEdit::OnKeyDown(uint8_t key, uint32_t modifiers)
-{
+bool TTextEdit::OnKeyDown(uint8_t key, uint32_t modifiers) {
     JoinGroup();
     const auto code = static_cast<int8_t>(key);
     if (code == kKeyLeft) {

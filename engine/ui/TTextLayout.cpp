@@ -20,8 +20,7 @@ constexpr const char kFallbackFont[] = "fonts/default.mvec";
 constexpr size_t kMaxTagLength = 128;
 
 // The nearest integer, halves away from zero, kept inside the int range.
-int32_t Round(double v)
-{
+int32_t Round(double v) {
     if (!(v == v)) return 0;
     v = std::round(v);
     if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
@@ -29,8 +28,7 @@ int32_t Round(double v)
     return int32_t(v);
 }
 
-int32_t Trunc(double v)
-{
+int32_t Trunc(double v) {
     if (!(v == v)) return 0;
     if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     if (v <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
@@ -38,15 +36,11 @@ int32_t Trunc(double v)
 }
 
 // Whole pixels of a quarter-pixel pen position.
-int32_t Pixels(float quarters)
-{
-    return Round(quarters) / 4;
-}
+int32_t Pixels(float quarters) { return Round(quarters) / 4; }
 
 // One character of the text: its code point and the byte after it. A broken
 // sequence is one byte of code point U+FFFD; nothing is read at or past len.
-uint32_t Decode(const char* s, int32_t len, int32_t at, int32_t* next)
-{
+uint32_t Decode(const char* s, int32_t len, int32_t at, int32_t* next) {
     const auto* u = reinterpret_cast<const unsigned char*>(s);
     const unsigned char c = u[at];
     *next = at + 1;
@@ -74,13 +68,33 @@ uint32_t Decode(const char* s, int32_t len, int32_t at, int32_t* next)
 
 // The tags, in the order in which a tag's text is matched against them.
 enum TagKind {
-    kTagBr, kTagEndP, kTagA, kTagEndA, kTagB, kTagEndB, kTagI, kTagEndI, kTagU, kTagEndU, kTagCursor,
-    kTagCenter, kTagEndCenter, kTagLeft, kTagEndLeft, kTagRight, kTagEndRight, kTagFont, kTagEndFont,
-    kTagOutline, kTagEndOutline, kTagTab, kTagUnknown
+    kTagBr,
+    kTagEndP,
+    kTagA,
+    kTagEndA,
+    kTagB,
+    kTagEndB,
+    kTagI,
+    kTagEndI,
+    kTagU,
+    kTagEndU,
+    kTagCursor,
+    kTagCenter,
+    kTagEndCenter,
+    kTagLeft,
+    kTagEndLeft,
+    kTagRight,
+    kTagEndRight,
+    kTagFont,
+    kTagEndFont,
+    kTagOutline,
+    kTagEndOutline,
+    kTagTab,
+    kTagUnknown
 };
-const char* const kTagNames[] = {"br", "/p", "a", "/a", "b", "/b", "i", "/i", "u", "/u", "cursor",
-                                 "center", "/center", "left", "/left", "right", "/right", "font", "/font",
-                                 "outline", "/outline", "tab"};
+const char* const kTagNames[] = {"br",     "/p",   "a",      "/a",      "b",        "/b",   "i",     "/i",
+                                 "u",      "/u",   "cursor", "center",  "/center",  "left", "/left", "right",
+                                 "/right", "font", "/font",  "outline", "/outline", "tab"};
 
 struct Tag {
     TagKind kind = kTagUnknown;
@@ -91,8 +105,7 @@ struct Tag {
 // Reads the tag that starts with the "<" at index. The copy stops after the
 // first ">" or after kMaxTagLength stored characters; the text after a cut
 // tag is laid out as ordinary text.
-Tag ReadTag(const char* s, int32_t len, int32_t index)
-{
+Tag ReadTag(const char* s, int32_t len, int32_t index) {
     Tag tag;
     bool quoted = false, keepCase = false;
     int32_t i = index;
@@ -120,8 +133,7 @@ Tag ReadTag(const char* s, int32_t len, int32_t index)
 }
 
 // The quoted value after the first occurrence of the attribute's name.
-bool Attribute(const std::string& tag, const char* name, std::string* value)
-{
+bool Attribute(const std::string& tag, const char* name, std::string* value) {
     const size_t at = tag.find(name);
     if (at == std::string::npos) return false;
     const size_t from = at + std::strlen(name);
@@ -136,8 +148,7 @@ bool Attribute(const std::string& tag, const char* name, std::string* value)
 
 // A decimal integer; anything unparsable reads as 0, and a value beyond the
 // int range is cut to it.
-int32_t ParseInt(const std::string& v)
-{
+int32_t ParseInt(const std::string& v) {
     size_t i = 0;
     bool negative = false;
     if (i < v.size() && (v[i] == '-' || v[i] == '+')) negative = v[i++] == '-';
@@ -149,8 +160,7 @@ int32_t ParseInt(const std::string& v)
     return int32_t(negative ? -n : n);
 }
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -159,8 +169,7 @@ int HexDigit(char c)
 
 // "#rrggbb" (the "#" optional); with withAlpha, exactly eight digits carry
 // the alpha in the last two. Otherwise alpha 1.
-TVec4 ParseColor(std::string v, bool withAlpha)
-{
+TVec4 ParseColor(std::string v, bool withAlpha) {
     if (!v.empty() && v[0] == '#') v.erase(0, 1);
     bool allHex = true;
     for (char c : v) allHex = allHex && HexDigit(c) >= 0;
@@ -170,21 +179,20 @@ TVec4 ParseColor(std::string v, bool withAlpha)
         return TVec4(float((value >> 24) & 0xFF) / 255.0f, float((value >> 16) & 0xFF) / 255.0f,
                      float((value >> 8) & 0xFF) / 255.0f, float(value & 0xFF) / 255.0f);
     }
-    for (size_t i = 0; i < v.size() && i < 6 && HexDigit(v[i]) >= 0; ++i) value = (value << 4) | uint32_t(HexDigit(v[i]));
+    for (size_t i = 0; i < v.size() && i < 6 && HexDigit(v[i]) >= 0; ++i)
+        value = (value << 4) | uint32_t(HexDigit(v[i]));
     return TVec4(float((value >> 16) & 0xFF) / 255.0f, float((value >> 8) & 0xFF) / 255.0f,
                  float(value & 0xFF) / 255.0f, 1.0f);
 }
 
-float RunScale(const TVecFont* font, int32_t size)
-{
+float RunScale(const TVecFont* font, int32_t size) {
     if (!font) return 0.0f;
     const float body = font->GetAscent() + font->GetDescent();
     return body > 0.0f ? 4.0f * float(size) * TVecFont::GetBodyFraction() / body : 0.0f;
 }
 
 // A filled rectangle as an outline stream (coordinates in font units).
-void RectPath(uint8_t out[28], int x0, int y0, int x1, int y1)
-{
+void RectPath(uint8_t out[28], int x0, int y0, int x1, int y1) {
     size_t n = 0;
     out[n++] = 2;
     out[n++] = 1;
@@ -204,8 +212,7 @@ void RectPath(uint8_t out[28], int x0, int y0, int x1, int y1)
 
 // ------------------------------------------------------------ parser state
 
-void TMarkupState::Reset(TString face, int32_t size, TVec4 color)
-{
+void TMarkupState::Reset(TString face, int32_t size, TVec4 color) {
     for (TFontSpec& f : fonts) f = TFontSpec();
     fonts[0].face = face;
     fonts[0].size = size;
@@ -221,8 +228,7 @@ void TMarkupState::Reset(TString face, int32_t size, TVec4 color)
     outlineColor = TVec4();
 }
 
-TMarkupStyle TMarkupState::GetStyle() const
-{
+TMarkupStyle TMarkupState::GetStyle() const {
     TMarkupStyle s;
     s.fontDepth = fontDepth;
     s.font = fonts[fontDepth];
@@ -236,8 +242,7 @@ TMarkupStyle TMarkupState::GetStyle() const
     return s;
 }
 
-void TMarkupState::SetStyle(const TMarkupStyle& s)
-{
+void TMarkupState::SetStyle(const TMarkupStyle& s) {
     fontDepth = s.fontDepth;
     fonts[fontDepth] = s.font;
     bold = s.bold;
@@ -257,8 +262,7 @@ void TMarkupState::SetStyle(const TMarkupStyle& s)
 class TTextLayout::Builder {
 public:
     explicit Builder(TTextLayout& layout)
-        : mLayout(layout), mState(layout.mState), mS(layout.mText.CStr()), mLen(layout.mText.Length())
-    {
+        : mLayout(layout), mState(layout.mState), mS(layout.mText.CStr()), mLen(layout.mText.Length()) {
         // A "<" is a tag only when a ">" follows somewhere.
         mLastGt = -1;
         for (int32_t i = mLen - 1; i >= 0; --i) {
@@ -316,8 +320,7 @@ private:
     Line mLine;
 };
 
-void TTextLayout::Builder::Run()
-{
+void TTextLayout::Builder::Run() {
     mLayout.mLines.clear();
     mLayout.mTotalHeight = 0;
     mState.Reset(mLayout.mFontName, mLayout.mFontSize, mLayout.mColor);
@@ -347,8 +350,7 @@ void TTextLayout::Builder::Run()
     }
 }
 
-TTextRun TTextLayout::Builder::NewRun()
-{
+TTextRun TTextLayout::Builder::NewRun() {
     TTextRun run;
     run.style = mState.GetStyle();
     const TFontSpec& spec = mState.Top();
@@ -384,8 +386,7 @@ TTextRun TTextLayout::Builder::NewRun()
     return run;
 }
 
-TTextLayout::Builder::End TTextLayout::Builder::FillRun(TTextRun& run, TTextLine& line)
-{
+TTextLayout::Builder::End TTextLayout::Builder::FillRun(TTextRun& run, TTextLine& line) {
     for (;;) {
         if (mIndex >= mLen) {
             run.end = mLen - 1;
@@ -474,82 +475,80 @@ TTextLayout::Builder::End TTextLayout::Builder::FillRun(TTextRun& run, TTextLine
     }
 }
 
-TTextLayout::Builder::End TTextLayout::Builder::ApplyTag(const Tag& tag, TTextRun& run)
-{
+TTextLayout::Builder::End TTextLayout::Builder::ApplyTag(const Tag& tag, TTextRun& run) {
     std::string value;
     switch (tag.kind) {
-    case kTagBr:
-        ++run.chars;
-        if (Attribute(tag.text, "pad", &value)) mLine.pad += ParseInt(value);
-        return End::Line;
-    case kTagEndP:
-        ++run.chars;
-        return End::Line;
-    case kTagA:
-        if (Attribute(tag.text, "id", &value)) mState.linkId = TString(value.c_str(), int(value.size()));
-        mState.linkColor = Attribute(tag.text, "color", &value) ? ParseColor(value, false) : mState.Top().color;
-        break;
-    case kTagEndA:
-        mState.linkId = TString();
-        mState.linkColor = mState.Top().color;
-        break;
-    case kTagB:
-    case kTagEndB:
-        mState.bold = tag.kind == kTagB;
-        break;
-    case kTagI:
-    case kTagEndI:
-        mState.italic = tag.kind == kTagI;
-        break;
-    case kTagU:
-    case kTagEndU:
-        mState.underline = tag.kind == kTagU;
-        break;
-    case kTagCursor:
-        ++run.chars;
-        run.cursor = true;
-        mLine.penX -= mLine.runItalic;
-        break;
-    case kTagCenter:
-        PushAlign(1);
-        return End::Align;
-    case kTagLeft:
-        PushAlign(0);
-        return End::Align;
-    case kTagRight:
-        PushAlign(2);
-        return End::Align;
-    case kTagEndCenter:
-    case kTagEndLeft:
-    case kTagEndRight:
-        if (mState.alignDepth > 0) --mState.alignDepth;
-        return End::Align;
-    case kTagFont:
-        PushFont(tag);
-        break;
-    case kTagEndFont:
-        if (mState.fontDepth > 0) --mState.fontDepth;
-        break;
-    case kTagOutline:
-        if (Attribute(tag.text, "color", &value)) mState.outlineColor = ParseColor(value, false);
-        mState.outlineSize = Attribute(tag.text, "size", &value) ? float(ParseInt(value)) : 2.0f;
-        break;
-    case kTagEndOutline:
-        mState.outlineSize = 0.0f;
-        mState.outlineColor = TVec4();
-        break;
-    case kTagTab:
-        run.tab = Attribute(tag.text, "pos", &value) ? Trunc(double(ParseInt(value)) * 4.0) : 0;
-        mLine.penX = float(run.tab);
-        break;
-    case kTagUnknown:
-        break;
+        case kTagBr:
+            ++run.chars;
+            if (Attribute(tag.text, "pad", &value)) mLine.pad += ParseInt(value);
+            return End::Line;
+        case kTagEndP:
+            ++run.chars;
+            return End::Line;
+        case kTagA:
+            if (Attribute(tag.text, "id", &value)) mState.linkId = TString(value.c_str(), int(value.size()));
+            mState.linkColor = Attribute(tag.text, "color", &value) ? ParseColor(value, false) : mState.Top().color;
+            break;
+        case kTagEndA:
+            mState.linkId = TString();
+            mState.linkColor = mState.Top().color;
+            break;
+        case kTagB:
+        case kTagEndB:
+            mState.bold = tag.kind == kTagB;
+            break;
+        case kTagI:
+        case kTagEndI:
+            mState.italic = tag.kind == kTagI;
+            break;
+        case kTagU:
+        case kTagEndU:
+            mState.underline = tag.kind == kTagU;
+            break;
+        case kTagCursor:
+            ++run.chars;
+            run.cursor = true;
+            mLine.penX -= mLine.runItalic;
+            break;
+        case kTagCenter:
+            PushAlign(1);
+            return End::Align;
+        case kTagLeft:
+            PushAlign(0);
+            return End::Align;
+        case kTagRight:
+            PushAlign(2);
+            return End::Align;
+        case kTagEndCenter:
+        case kTagEndLeft:
+        case kTagEndRight:
+            if (mState.alignDepth > 0) --mState.alignDepth;
+            return End::Align;
+        case kTagFont:
+            PushFont(tag);
+            break;
+        case kTagEndFont:
+            if (mState.fontDepth > 0) --mState.fontDepth;
+            break;
+        case kTagOutline:
+            if (Attribute(tag.text, "color", &value)) mState.outlineColor = ParseColor(value, false);
+            mState.outlineSize = Attribute(tag.text, "size", &value) ? float(ParseInt(value)) : 2.0f;
+            break;
+        case kTagEndOutline:
+            mState.outlineSize = 0.0f;
+            mState.outlineColor = TVec4();
+            break;
+        case kTagTab:
+            run.tab = Attribute(tag.text, "pos", &value) ? Trunc(double(ParseInt(value)) * 4.0) : 0;
+            mLine.penX = float(run.tab);
+            break;
+        case kTagUnknown:
+            break;
     }
     return End::None;
 }
 
-bool TTextLayout::Builder::HasRoom(int32_t depth, const char* what)
-{
+bool TTextLayout::Builder::HasRoom(int32_t depth, const char* what) {
     if (depth + 1 < TMarkupState::kStackSize) return true;
     // Once per pass: a text may nest a thousand tags.
     if (!mDeepLogged) {
@@ -560,8 +559,7 @@ bool TTextLayout::Builder::HasRoom(int32_t depth, const char* what)
     return false;
 }
 
-void TTextLayout::Builder::PushFont(const Tag& tag)
-{
+void TTextLayout::Builder::PushFont(const Tag& tag) {
     if (!HasRoom(mState.fontDepth, "font")) return;
     TFontSpec spec = mState.Top();
     std::string value;
@@ -571,14 +569,12 @@ void TTextLayout::Builder::PushFont(const Tag& tag)
     mState.fonts[++mState.fontDepth] = spec;
 }
 
-void TTextLayout::Builder::PushAlign(int32_t code)
-{
+void TTextLayout::Builder::PushAlign(int32_t code) {
     if (!HasRoom(mState.alignDepth, "alignment")) return;
     mState.alignStack[++mState.alignDepth] = code;
 }
 
-TTextLayout::Builder::End TTextLayout::Builder::Break(TTextRun& run, TTextLine& line, int32_t next)
-{
+TTextLayout::Builder::End TTextLayout::Builder::Break(TTextRun& run, TTextLine& line, int32_t next) {
     if (mLine.softHyphen >= 0 && mLine.softHyphenRun < line.runs.size()) {
         // Break at the soft hyphen, which is drawn at the line's end.
         mLine.penX = mLine.xAtHyphen;
@@ -620,8 +616,7 @@ TTextLayout::Builder::End TTextLayout::Builder::Break(TTextRun& run, TTextLine& 
     return End::Line;
 }
 
-void TTextLayout::Builder::FinishRun(TTextRun& run, TTextLine& line)
-{
+void TTextLayout::Builder::FinishRun(TTextRun& run, TTextLine& line) {
     run.right = Pixels(mLine.penX);
     if (run.chars <= 0) {
         run.size = 0;
@@ -630,8 +625,7 @@ void TTextLayout::Builder::FinishRun(TTextRun& run, TTextLine& line)
     line.runs.push_back(std::move(run));
 }
 
-void TTextLayout::Builder::FinishLine(TTextLine& line, bool alignEnded)
-{
+void TTextLayout::Builder::FinishLine(TTextLine& line, bool alignEnded) {
     line.height = 0;
     line.baseline = 0;
     for (const TTextRun& run : line.runs) {
@@ -663,8 +657,7 @@ TTextLayout::TTextLayout() : mSpriteMode(GetSetting("textspriterender").ToInt() 
 TTextLayout::~TTextLayout() = default;
 
 TTextLayout* TTextLayout::Create(TString text, int32_t width, int32_t height, int32_t flags, const char* fontName,
-                                 int32_t fontSize, TVec4 color)
-{
+                                 int32_t fontSize, TVec4 color) {
     auto* layout = new TTextLayout();
     layout->mWidth = width;
     layout->mHeight = height;
@@ -676,35 +669,28 @@ TTextLayout* TTextLayout::Create(TString text, int32_t width, int32_t height, in
     return layout;
 }
 
-void TTextLayout::Destroy(TTextLayout* layout)
-{
-    delete layout;
-}
+void TTextLayout::Destroy(TTextLayout* layout) { delete layout; }
 
-void TTextLayout::SetText(TString text)
-{
+void TTextLayout::SetText(TString text) {
     if (text == mText) return;
     mText = text;
     Layout();
 }
 
-void TTextLayout::SetFont(const char* fontName)
-{
+void TTextLayout::SetFont(const char* fontName) {
     const TString name = fontName && *fontName ? TString(fontName) : TString("__DEFAULT");
     if (name == mFontName) return;
     mFontName = name;
     Layout();
 }
 
-void TTextLayout::SetFontSize(int32_t size)
-{
+void TTextLayout::SetFontSize(int32_t size) {
     if (size == mFontSize) return;
     mFontSize = size;
     Layout();
 }
 
-void TTextLayout::SetRotation(float degrees, int32_t originX, int32_t originY)
-{
+void TTextLayout::SetRotation(float degrees, int32_t originX, int32_t originY) {
     const double radians = double(degrees) * M_PI / 180.0;
     mCosine = float(std::cos(radians));
     mSine = float(std::sin(radians));
@@ -717,13 +703,9 @@ void TTextLayout::SetRotation(float degrees, int32_t originX, int32_t originY)
     Layout();
 }
 
-void TTextLayout::Layout()
-{
-    Builder(*this).Run();
-}
+void TTextLayout::Layout() { Builder(*this).Run(); }
 
-int32_t TTextLayout::GetMaxFirstLine(float scale, int32_t lineGap) const
-{
+int32_t TTextLayout::GetMaxFirstLine(float scale, int32_t lineGap) const {
     float sum = 0.0f;
     for (int32_t i = int32_t(mLines.size()) - 1; i >= 0; --i) {
         sum += float(mLines[size_t(i)]->height + lineGap) * scale;
@@ -732,8 +714,7 @@ int32_t TTextLayout::GetMaxFirstLine(float scale, int32_t lineGap) const
     return 0;
 }
 
-void TTextLayout::GetBounds(TRect* bounds, float scale) const
-{
+void TTextLayout::GetBounds(TRect* bounds, float scale) const {
     int32_t left = std::numeric_limits<int32_t>::max(), right = 0;
     for (size_t i = size_t(std::max(0.0f, mFirstVisible)); i < mLines.size(); ++i) {
         const TTextLine& line = *mLines[i];
@@ -748,8 +729,7 @@ void TTextLayout::GetBounds(TRect* bounds, float scale) const
     bounds->bottom = Trunc(float(mTotalHeight) * scale + float(bounds->top));
 }
 
-TString TTextLayout::GetLinkAt(TPoint point, int32_t lineGap) const
-{
+TString TTextLayout::GetLinkAt(TPoint point, int32_t lineGap) const {
     float y = float(mTop) + mVerticalOffset;
     for (size_t i = size_t(std::max(0.0f, mFirstVisible)); i < mLines.size(); ++i) {
         const TTextLine& line = *mLines[i];
@@ -765,8 +745,7 @@ TString TTextLayout::GetLinkAt(TPoint point, int32_t lineGap) const
     return TString();
 }
 
-bool TTextLayout::UpdateHover(const TPoint* point, int32_t lineGap)
-{
+bool TTextLayout::UpdateHover(const TPoint* point, int32_t lineGap) {
     const TString link = point ? GetLinkAt(*point, lineGap) : TString();
     if (link == mHoverLink) return false;
     mHoverLink = link;
@@ -774,14 +753,12 @@ bool TTextLayout::UpdateHover(const TPoint* point, int32_t lineGap)
 }
 
 void TTextLayout::DrawInRect(const TRect& rect, float scale, int32_t lineGap, float alpha,
-                             std::shared_ptr<TTexture> target)
-{
+                             std::shared_ptr<TTexture> target) {
     Draw(TVec2(float(rect.left), float(rect.top)), rect.bottom - rect.top, scale, lineGap, alpha, std::move(target));
 }
 
 void TTextLayout::Draw(TVec2 position, int32_t maxHeight, float scale, int32_t lineGap, float alpha,
-                       std::shared_ptr<TTexture> target)
-{
+                       std::shared_ptr<TTexture> target) {
     if (scale < 0.0f) return;
     TNbMiniVecDraw* draw = TNbMiniVecDraw::Get();
     if (!draw || mLines.empty()) return;
@@ -922,10 +899,7 @@ public:
     explicit TOverlayLayout(TTextLayout* layout) : mLayout(layout) {}
     ~TOverlayLayout() override { TTextLayout::Destroy(mLayout); }
     void SetText(TString text) override { mLayout->SetText(text); }
-    void DrawInRect(const TRect& rect, float opacity) override
-    {
-        mLayout->DrawInRect(rect, 1.0f, 0, opacity, nullptr);
-    }
+    void DrawInRect(const TRect& rect, float opacity) override { mLayout->DrawInRect(rect, 1.0f, 0, opacity, nullptr); }
 
 private:
     TTextLayout* mLayout;
@@ -934,8 +908,7 @@ private:
 }  // namespace
 
 TOverlayText* CreateOverlayText(TString text, int width, int height, int flags, int font, int size,
-                                const float colour[4])
-{
+                                const float colour[4]) {
     // The font argument is the overlay's zero: the default font.
     (void)font;
     return new TOverlayLayout(TTextLayout::Create(text, width, height, flags, nullptr, size,

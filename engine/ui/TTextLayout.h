@@ -77,17 +77,17 @@ struct TTextRun {
     TVecFont* ownFont = nullptr;  // the markup's font of a fallback run
     TVec4 color;
     bool bold = false, italic = false, underline = false, cursor = false;
-    int32_t start = 0;            // byte index of the first character
-    int32_t end = -2;             // byte index of the last byte; below start: empty
-    int32_t x = 0, right = 0;     // pen at the start and the end, pixels
+    int32_t start = 0;         // byte index of the first character
+    int32_t end = -2;          // byte index of the last byte; below start: empty
+    int32_t x = 0, right = 0;  // pen at the start and the end, pixels
     TString linkId;
     TVec4 linkColor;
     float outlineSize = 0.0f;
     TVec4 outlineColor;
-    int32_t tab = 0;              // quarter pixels; 0 for none
+    int32_t tab = 0;  // quarter pixels; 0 for none
     int32_t fontDepth = 0;
-    int32_t chars = 0;            // characters counted (tags br, /p and cursor count)
-    TMarkupStyle style;           // the parser's style when the run began
+    int32_t chars = 0;   // characters counted (tags br, /p and cursor count)
+    TMarkupStyle style;  // the parser's style when the run began
 };
 
 struct TTextLine {

@@ -16,19 +16,14 @@ namespace {
 // Every constructed window takes the next number.
 uint32_t gNextWindowId = 0;
 
-bool IsPointerEvent(int type)
-{
+bool IsPointerEvent(int type) {
     return type == kEventMouseDown || type == kEventMouseButton || type == kEventMouseUp || type == kEventMouseMove ||
            type == kEventMouseHover;
 }
 
-bool Contains(const TRect& r, TPoint p)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
+bool Contains(const TRect& r, TPoint p) { return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom; }
 
-void Invalidate()
-{
+void Invalidate() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }
 
@@ -40,42 +35,25 @@ bool TWindow::sSwallowNextChar = false;
 
 TWindowAnim::TWindowAnim(TWindow* window, TClock* clock) : TAnimTask(clock), mWindow(window) {}
 
-TWindowAnim::~TWindowAnim()
-{
+TWindowAnim::~TWindowAnim() {
     if (mWindow != nullptr) mWindow->mTimer = nullptr;
 }
 
-bool TWindowAnim::Step()
-{
-    return mWindow != nullptr && mWindow->Update();
-}
+bool TWindowAnim::Step() { return mWindow != nullptr && mWindow->Update(); }
 
 // ------------------------------------------------------------ identity
 
-void* TWindow::Create()
-{
-    return static_cast<void*>(new TWindow);
-}
+void* TWindow::Create() { return static_cast<void*>(new TWindow); }
 
-TClassId TWindow::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TWindow::Create);
-}
+TClassId TWindow::ClassId() { return reinterpret_cast<TClassId>(&TWindow::Create); }
 
 TWindow::TWindow() : mId(gNextWindowId++) {}
 
-const char* TWindow::GetClassName() const
-{
-    return "TWindow";
-}
+const char* TWindow::GetClassName() const { return "TWindow"; }
 
-bool TWindow::IsKindOf(TClassId id) const
-{
-    return id == ClassId();
-}
+bool TWindow::IsKindOf(TClassId id) const { return id == ClassId(); }
 
-TWindow::~TWindow()
-{
+TWindow::~TWindow() {
     StopTimer();
     Invalidate();
     if (TModalWindow* modal = GetModalParent()) modal->SetFullSizeChild(this, false);
@@ -90,31 +68,20 @@ TWindow::~TWindow()
     if (TWindowManager* manager = TWindowManager::Get()) manager->ForgetWindow(this);
 }
 
-TString TWindow::GetIdString() const
-{
-    return TString::Format("%8x", mId);
-}
+TString TWindow::GetIdString() const { return TString::Format("%8x", mId); }
 
-bool TWindow::MatchesKey(const TString& key) const
-{
-    return mName == key || GetIdString() == key;
-}
+bool TWindow::MatchesKey(const TString& key) const { return mName == key || GetIdString() == key; }
 
 // ------------------------------------------------------------ virtual defaults
 
-bool TWindow::OnAttach()
-{
-    return true;
-}
+bool TWindow::OnAttach() { return true; }
 
-void TWindow::Init(TWindowStyle* style)
-{
+void TWindow::Init(TWindowStyle* style) {
     mName = style->GetString("name", TString());
     Place(style);
 }
 
-void TWindow::PostCreate(TWindowStyle* style)
-{
+void TWindow::PostCreate(TWindowStyle* style) {
     if (style->GetBool("fit", false)) FitToChildren();
     Place(style);
 }
@@ -139,8 +106,7 @@ void TWindow::OnSetFocus(TWindow*) {}
 
 // ------------------------------------------------------------ tree
 
-bool TWindow::AddChild(TWindow* child, bool initialise)
-{
+bool TWindow::AddChild(TWindow* child, bool initialise) {
     if (std::find(mChildren.begin(), mChildren.end(), child) == mChildren.end()) {
         mChildren.push_front(child);
         child->mParent = this;
@@ -154,8 +120,7 @@ bool TWindow::AddChild(TWindow* child, bool initialise)
     return true;
 }
 
-TWindow* TWindow::RemoveChild(TWindow* child)
-{
+TWindow* TWindow::RemoveChild(TWindow* child) {
     auto it = std::find(mChildren.begin(), mChildren.end(), child);
     if (it != mChildren.end()) {
         mChildren.erase(it);
@@ -169,8 +134,7 @@ TWindow* TWindow::RemoveChild(TWindow* child)
     return previous;
 }
 
-void TWindow::VisitChildren(TWindowSpider* spider, bool oldestFirst)
-{
+void TWindow::VisitChildren(TWindowSpider* spider, bool oldestFirst) {
     if (oldestFirst) {
         for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it)
             if (!spider->Visit(*it)) return;
@@ -182,8 +146,7 @@ void TWindow::VisitChildren(TWindowSpider* spider, bool oldestFirst)
     }
 }
 
-TWindow* TWindow::FindChild(TString name, int depth)
-{
+TWindow* TWindow::FindChild(TString name, int depth) {
     if (mName == name) return this;
     if (depth == 0) return nullptr;
     for (TWindow* child : mChildren)
@@ -191,21 +154,18 @@ TWindow* TWindow::FindChild(TString name, int depth)
     return nullptr;
 }
 
-void TWindow::DeleteChildren()
-{
+void TWindow::DeleteChildren() {
     ChildrenDelete spider(this, TWindowManager::Get());
     VisitChildren(&spider);
 }
 
-void TWindow::FitToChildren()
-{
+void TWindow::FitToChildren() {
     GetLargest spider(GetWidth(), GetHeight());
     VisitChildren(&spider);
     SetSize(spider.mRight, spider.mBottom);
 }
 
-TModalWindow* TWindow::GetModalParent() const
-{
+TModalWindow* TWindow::GetModalParent() const {
     for (TWindow* w = mParent; w != nullptr; w = w->mParent) {
         if (w->HasFlag(kWindowModal))
             return w->IsKindOf(TModalWindow::ClassId()) ? static_cast<TModalWindow*>(w) : nullptr;
@@ -213,8 +173,7 @@ TModalWindow* TWindow::GetModalParent() const
     return nullptr;
 }
 
-bool TWindow::TestInheritedFlag() const
-{
+bool TWindow::TestInheritedFlag() const {
     if (HasFlag(kWindowModal)) return HasFlag(kWindowShown);
     for (const TWindow* w = this; w != nullptr; w = w->mParent) {
         if (!w->HasFlag(kWindowShown)) return false;
@@ -223,8 +182,7 @@ bool TWindow::TestInheritedFlag() const
     return false;
 }
 
-bool TWindow::IsEffectivelyShown() const
-{
+bool TWindow::IsEffectivelyShown() const {
     for (const TWindow* w = this; w != nullptr; w = w->mParent) {
         if (!w->HasFlag(kWindowShown)) return false;
         if (w != this && w->HasFlag(kWindowModal)) return true;
@@ -234,8 +192,7 @@ bool TWindow::IsEffectivelyShown() const
 
 // ------------------------------------------------------------ geometry
 
-TRect TWindow::GetScreenRect() const
-{
+TRect TWindow::GetScreenRect() const {
     TRect r = mRect;
     for (const TWindow* w = mParent; w != nullptr; w = w->mParent) {
         r.left += w->mRect.left;
@@ -246,27 +203,23 @@ TRect TWindow::GetScreenRect() const
     return r;
 }
 
-TPoint TWindow::WindowToScreen(TPoint p) const
-{
+TPoint TWindow::WindowToScreen(TPoint p) const {
     TRect r = GetScreenRect();
     return TPoint{p.x + r.left, p.y + r.top};
 }
 
-TPoint TWindow::ScreenToWindow(TPoint p) const
-{
+TPoint TWindow::ScreenToWindow(TPoint p) const {
     TRect r = GetScreenRect();
     return TPoint{p.x - r.left, p.y - r.top};
 }
 
-void TWindow::MoveTo(int32_t x, int32_t y)
-{
+void TWindow::MoveTo(int32_t x, int32_t y) {
     if (x == mRect.left && y == mRect.top) return;
     mRect = TRect(x, y, x + GetWidth(), y + GetHeight());
     Invalidate();
 }
 
-void TWindow::ReportFullSize(const TWindow* reference)
-{
+void TWindow::ReportFullSize(const TWindow* reference) {
     TModalWindow* modal = GetModalParent();
     if (modal == nullptr) return;
     bool full = HasFlag(kWindowFullSize) && reference != nullptr && GetWidth() == reference->GetWidth() &&
@@ -274,8 +227,7 @@ void TWindow::ReportFullSize(const TWindow* reference)
     modal->SetFullSizeChild(this, full);
 }
 
-void TWindow::SetSize(int32_t width, int32_t height)
-{
+void TWindow::SetSize(int32_t width, int32_t height) {
     if (width != GetWidth() || height != GetHeight()) {
         mRect.right = mRect.left + width;
         mRect.bottom = mRect.top + height;
@@ -285,23 +237,20 @@ void TWindow::SetSize(int32_t width, int32_t height)
     ReportFullSize(manager ? manager->GetRootWindow() : nullptr);
 }
 
-void TWindow::SetFlags(uint32_t flags)
-{
+void TWindow::SetFlags(uint32_t flags) {
     uint32_t old = mFlags;
     mFlags = (flags & 0xFF00u) | (old & 0xFFu);
     if ((old ^ mFlags) & kWindowShown) Invalidate();
     ReportFullSize(GetModalParent());
 }
 
-TWindow* TWindow::FindChildAt(TPoint point)
-{
+TWindow* TWindow::FindChildAt(TPoint point) {
     for (TWindow* child : mChildren)
         if (child->IsEffectivelyShown() && Contains(child->mRect, point)) return child;
     return this;
 }
 
-TWindow* TWindow::HitTest(TPoint point, int depth)
-{
+TWindow* TWindow::HitTest(TPoint point, int depth) {
     if (depth == 0) return nullptr;
     TWindow* c = FindChildAt(point);
     if (c == this) return this;
@@ -310,9 +259,8 @@ TWindow* TWindow::HitTest(TPoint point, int depth)
 
 // ------------------------------------------------------------ placement
 
-bool TWindow::ResolveAxis(int32_t* position, int32_t* size, int32_t extent, bool hasParent, bool centreBit,
-                          bool farBit, bool hasAlign)
-{
+bool TWindow::ResolveAxis(int32_t* position, int32_t* size, int32_t extent, bool hasParent, bool centreBit, bool farBit,
+                          bool hasAlign) {
     int32_t p = *position;
     int32_t s = *size;
     const bool centreCode = p > 40000 && p <= 106666;
@@ -340,8 +288,7 @@ bool TWindow::ResolveAxis(int32_t* position, int32_t* size, int32_t extent, bool
     return true;
 }
 
-void TWindow::Place(TWindowStyle* style)
-{
+void TWindow::Place(TWindowStyle* style) {
     int32_t x = style->GetInt("x", 0);
     int32_t y = style->GetInt("y", 0);
     int32_t w = style->GetInt("w", GetWidth());
@@ -375,8 +322,7 @@ void TWindow::Place(TWindowStyle* style)
 
 // ------------------------------------------------------------ timers
 
-bool TWindow::StartTimer(uint32_t delay, bool repeat, bool fromNow, bool catchUp)
-{
+bool TWindow::StartTimer(uint32_t delay, bool repeat, bool fromNow, bool catchUp) {
     if (mTimer == nullptr) {
         TModalWindow* modal = IsKindOf(TModalWindow::ClassId()) ? static_cast<TModalWindow*>(this) : GetModalParent();
         if (modal == nullptr) {
@@ -391,8 +337,7 @@ bool TWindow::StartTimer(uint32_t delay, bool repeat, bool fromNow, bool catchUp
     return true;
 }
 
-void TWindow::StopTimer()
-{
+void TWindow::StopTimer() {
     if (mTimer == nullptr) return;
     mTimer->mWindow = nullptr;
     mTimer = nullptr;
@@ -400,47 +345,45 @@ void TWindow::StopTimer()
 
 // ------------------------------------------------------------ input
 
-bool TWindow::Dispatch(const TEvent* event)
-{
+bool TWindow::Dispatch(const TEvent* event) {
     const TPoint point{event->x, event->y};
     const uint8_t low = static_cast<uint8_t>(event->code & 0xFF);
     switch (event->type) {
-    case kEventMouseDown:
-        return OnMouseDown(point);
-    case kEventMouseButton:
-        return OnMouseButton(point, event->code);
-    case kEventMouseUp:
-        return OnMouseUp(point);
-    case kEventMouseMove:
-        return OnMouseMove(point);
-    case kEventMouseHover:
-        return OnMouseHover(point);
-    case kEventKeyDown:
-        // A key's character comes right after its key-down. A hot key that brought none (a
-        // function key, a control combination) must not swallow the next key's character.
-        sSwallowNextChar = false;
-        return OnKeyDown(low, event->modifiers);
-    case kEventKeyUp:
-        return OnKeyUp(low);
-    case kEventChar:
-    case kEventText:
-        if (sSwallowNextChar) {
+        case kEventMouseDown:
+            return OnMouseDown(point);
+        case kEventMouseButton:
+            return OnMouseButton(point, event->code);
+        case kEventMouseUp:
+            return OnMouseUp(point);
+        case kEventMouseMove:
+            return OnMouseMove(point);
+        case kEventMouseHover:
+            return OnMouseHover(point);
+        case kEventKeyDown:
+            // A key's character comes right after its key-down. A hot key that brought none (a
+            // function key, a control combination) must not swallow the next key's character.
             sSwallowNextChar = false;
-            return true;
-        }
-        if (event->type == kEventChar) return OnChar(low);
-        {
-            TString text = TString::FromCodePoint(static_cast<uint32_t>(event->code));
-            if (OnText(text)) return true;
-            return text.Length() == 1 && OnChar(low);
-        }
-    default:
-        return false;
+            return OnKeyDown(low, event->modifiers);
+        case kEventKeyUp:
+            return OnKeyUp(low);
+        case kEventChar:
+        case kEventText:
+            if (sSwallowNextChar) {
+                sSwallowNextChar = false;
+                return true;
+            }
+            if (event->type == kEventChar) return OnChar(low);
+            {
+                TString text = TString::FromCodePoint(static_cast<uint32_t>(event->code));
+                if (OnText(text)) return true;
+                return text.Length() == 1 && OnChar(low);
+            }
+        default:
+            return false;
     }
 }
 
-bool TWindow::HandleEvent(const TEvent* event, bool focusTaken)
-{
+bool TWindow::HandleEvent(const TEvent* event, bool focusTaken) {
     bool handled = Dispatch(event);
 
     if (event->type == kEventMouseDown && !focusTaken) {
@@ -463,15 +406,15 @@ bool TWindow::HandleEvent(const TEvent* event, bool focusTaken)
                 name = TString("raw:") + static_cast<char>(event->code & 0xFF);
             }
             TWindowManager* manager = TWindowManager::Get();
-            if (name.Length() > 0 && manager != nullptr) manager->PostMessage(new TMessage(kPressAnyKey, name, nullptr));
+            if (name.Length() > 0 && manager != nullptr)
+                manager->PostMessage(new TMessage(kPressAnyKey, name, nullptr));
         }
         return false;
     }
     return PassOn(event, focusTaken);
 }
 
-bool TWindow::PassOn(const TEvent* event, bool focusTaken)
-{
+bool TWindow::PassOn(const TEvent* event, bool focusTaken) {
     TEvent copy = *event;
     const bool pointer = IsPointerEvent(event->type);
     if (pointer) {
@@ -500,8 +443,7 @@ bool TWindow::PassOn(const TEvent* event, bool focusTaken)
     return mParent->HandleEvent(&copy, focusTaken);
 }
 
-void TWindow::SendMessage(TMessage* message)
-{
+void TWindow::SendMessage(TMessage* message) {
     TWindow* modal = nullptr;
     for (TWindow* w = this; w != nullptr; w = w->mParent) {
         if (w->OnMessage(message)) {
@@ -536,8 +478,7 @@ void TWindow::SendMessage(TMessage* message)
 
 // ------------------------------------------------------------ drawing
 
-void TWindow::DrawTree()
-{
+void TWindow::DrawTree() {
     if (!HasFlag(kWindowShown)) return;
     TRenderer* renderer = TRenderer::Get();
     const TRect screen = GetScreenRect();

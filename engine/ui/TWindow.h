@@ -30,15 +30,15 @@ struct TPoint {
 };
 
 // Window flag bits.
-constexpr uint32_t kWindowModal = 0x1;        // stops bubbling; drawn as a layer of its own
-constexpr uint32_t kWindowTakesFocus = 0x2;   // takes the keyboard focus when clicked
-constexpr uint32_t kWindowGroupStart = 0x8;   // begins a radio-button group
-constexpr uint32_t kWindowShown = 0x100;      // hidden windows and their subtrees are neither drawn nor hit
+constexpr uint32_t kWindowModal = 0x1;       // stops bubbling; drawn as a layer of its own
+constexpr uint32_t kWindowTakesFocus = 0x2;  // takes the keyboard focus when clicked
+constexpr uint32_t kWindowGroupStart = 0x8;  // begins a radio-button group
+constexpr uint32_t kWindowShown = 0x100;     // hidden windows and their subtrees are neither drawn nor hit
 // Cleared on every window by each draw pass (which sets every window's flags
 // again to refresh the full-size registrations). No window class of the
 // engine or the game sets or reads it.
 constexpr uint32_t kWindowFrameBit = 0x400;
-constexpr uint32_t kWindowFullSize = 0x800;   // covers its whole modal window
+constexpr uint32_t kWindowFullSize = 0x800;  // covers its whole modal window
 
 // Placement constants of creation tables.
 constexpr int32_t kCenter = 80000;

@@ -9,8 +9,7 @@
 
 namespace {
 
-TWindowScript* MainScript()
-{
+TWindowScript* MainScript() {
     TWindowManager* manager = TWindowManager::Get();
     return manager != nullptr ? manager->GetScript() : nullptr;
 }
@@ -19,19 +18,16 @@ TWindowScript* MainScript()
 
 TWindowGlobals::TWindowGlobals() : TWindowGlobals(MainScript()) {}
 
-TWindowGlobals::TWindowGlobals(TWindowScript* script) : mScript(script)
-{
+TWindowGlobals::TWindowGlobals(TWindowScript* script) : mScript(script) {
     if (mScript != nullptr) mScript->AddWindowGlobals(this);
 }
 
-TWindowGlobals::~TWindowGlobals()
-{
+TWindowGlobals::~TWindowGlobals() {
     Clear();
     if (mScript != nullptr) mScript->RemoveWindowGlobals(this);
 }
 
-void TWindowGlobals::CheckArmed(lua_State* L)
-{
+void TWindowGlobals::CheckArmed(lua_State* L) {
     void* object = nullptr;
     std::memcpy(&object, lua_touserdata(L, lua_upvalueindex(1)), sizeof(object));
     if (object != nullptr) return;
@@ -39,8 +35,7 @@ void TWindowGlobals::CheckArmed(lua_State* L)
     luaL_error(L, "%s: its window no longer exists", name != nullptr ? name : "?");
 }
 
-bool TWindowGlobals::Store(const char* name, lua_CFunction adapter, const void* record, size_t size)
-{
+bool TWindowGlobals::Store(const char* name, lua_CFunction adapter, const void* record, size_t size) {
     if (mScript == nullptr) {
         Log("ERROR: TWindowGlobals: no window script to bind \"%s\" in", name);
         return false;
@@ -60,8 +55,7 @@ bool TWindowGlobals::Store(const char* name, lua_CFunction adapter, const void* 
     return true;
 }
 
-void TWindowGlobals::Clear()
-{
+void TWindowGlobals::Clear() {
     if (mEntries.empty()) return;
     lua_State* L = mScript->GetState();
     TStackGuard guard(L);
@@ -82,8 +76,7 @@ void TWindowGlobals::Clear()
     mEntries.clear();
 }
 
-void TWindowGlobals::DetachScript()
-{
+void TWindowGlobals::DetachScript() {
     Clear();
     mScript = nullptr;
 }

@@ -80,8 +80,7 @@ private:
 };
 
 template <class C, class R, class... A>
-int TWindowGlobals::GuardedAdapter(lua_State* L)
-{
+int TWindowGlobals::GuardedAdapter(lua_State* L) {
     CheckArmed(L);
     auto record = luabinding::ReadRecord<Record<C, R (C::*)(A...)>>(L);
     return luabinding::Invoke<R, A...>(
@@ -90,23 +89,20 @@ int TWindowGlobals::GuardedAdapter(lua_State* L)
 }
 
 template <class C>
-int TWindowGlobals::GuardedRawAdapter(lua_State* L)
-{
+int TWindowGlobals::GuardedRawAdapter(lua_State* L) {
     CheckArmed(L);
     auto record = luabinding::ReadRecord<Record<C, int (C::*)(lua_State*)>>(L);
     return (record.mObject->*record.mMember)(L);
 }
 
 template <class C, class R, class... A>
-bool TWindowGlobals::Bind(const char* name, C* object, R (C::*member)(A...))
-{
+bool TWindowGlobals::Bind(const char* name, C* object, R (C::*member)(A...)) {
     Record<C, R (C::*)(A...)> record{object, member};
     return Store(name, &GuardedAdapter<C, R, A...>, &record, sizeof(record));
 }
 
 template <class C>
-bool TWindowGlobals::BindRaw(const char* name, C* object, int (C::*member)(lua_State*))
-{
+bool TWindowGlobals::BindRaw(const char* name, C* object, int (C::*member)(lua_State*)) {
     Record<C, int (C::*)(lua_State*)> record{object, member};
     return Store(name, &GuardedRawAdapter<C>, &record, sizeof(record));
 }

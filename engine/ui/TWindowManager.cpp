@@ -21,21 +21,18 @@
 
 namespace {
 
-TModalWindow* AsModal(TWindow* window)
-{
+TModalWindow* AsModal(TWindow* window) {
     return window != nullptr && window->IsKindOf(TModalWindow::ClassId()) ? static_cast<TModalWindow*>(window)
-                                                                           : nullptr;
+                                                                          : nullptr;
 }
 
-bool ScreenRectContains(const TWindow* window, int x, int y)
-{
+bool ScreenRectContains(const TWindow* window, int x, int y) {
     const TRect r = window->GetScreenRect();
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
 }
 
 // Whether a window lies in the subtree of `root` (root included).
-bool IsInside(const TWindow* window, const TWindow* root)
-{
+bool IsInside(const TWindow* window, const TWindow* root) {
     for (const TWindow* w = window; w != nullptr; w = w->GetParent())
         if (w == root) return true;
     return false;
@@ -43,8 +40,7 @@ bool IsInside(const TWindow* window, const TWindow* root)
 
 // False while the previous frame is still being presented; a display that
 // was never made presents nothing.
-bool IsFlipDone()
-{
+bool IsFlipDone() {
     TPlatformData* data = TPlatformData::Get();
     TDXContext* context = data ? data->GetContext() : nullptr;
     return context == nullptr || !data->GetState()->mCreated || context->IsFlipDone();
@@ -54,13 +50,9 @@ TWindowManager* gInstance = nullptr;
 
 }  // namespace
 
-TWindowManager::TWindowManager()
-{
-    gInstance = this;
-}
+TWindowManager::TWindowManager() { gInstance = this; }
 
-TWindowManager::~TWindowManager()
-{
+TWindowManager::~TWindowManager() {
     mHoverList.clear();
     while (!mModalStack.empty()) PopModal();
     // Deleting the windows may queue their closing messages: those go too.
@@ -70,15 +62,11 @@ TWindowManager::~TWindowManager()
     if (gInstance == this) gInstance = nullptr;
 }
 
-TWindowManager* TWindowManager::Get()
-{
-    return gInstance;
-}
+TWindowManager* TWindowManager::Get() { return gInstance; }
 
 // ------------------------------------------------------------ script
 
-void TWindowManager::SetScript(TWindowScript* script)
-{
+void TWindowManager::SetScript(TWindowScript* script) {
     mScript = script;
     if (script == nullptr) return;
     if (TWindow* top = GetTopModal()) script->PushCreationWindow(top);
@@ -86,18 +74,13 @@ void TWindowManager::SetScript(TWindowScript* script)
     if (TPlatform* platform = TPlatform::Get()) platform->AddTask(script);
 }
 
-bool TWindowManager::SetTranslateLabels(bool translate)
-{
+bool TWindowManager::SetTranslateLabels(bool translate) {
     return mScript != nullptr && mScript->SetTranslateLabels(translate);
 }
 
-bool TWindowManager::GetTranslateLabels() const
-{
-    return mScript != nullptr && mScript->GetTranslateLabels();
-}
+bool TWindowManager::GetTranslateLabels() const { return mScript != nullptr && mScript->GetTranslateLabels(); }
 
-void TWindowManager::DoLuaString(TWindow* window, TString text)
-{
+void TWindowManager::DoLuaString(TWindow* window, TString text) {
     if (mScript == nullptr) {
         Log("ERROR: TWindowManager::DoLuaString: no window script to run the text");
         return;
@@ -107,8 +90,7 @@ void TWindowManager::DoLuaString(TWindow* window, TString text)
     mScript->PopWindow();
 }
 
-bool TWindowManager::AddWindowType(TString typeName, void* (*factory)())
-{
+bool TWindowManager::AddWindowType(TString typeName, void* (*factory)()) {
     if (mScript == nullptr) {
         Log("ERROR: TWindowManager::AddWindowType: no window script to register \"%s\" with", typeName.CStr());
         return false;
@@ -116,8 +98,7 @@ bool TWindowManager::AddWindowType(TString typeName, void* (*factory)())
     return mScript->AddWindowType(typeName, factory);
 }
 
-void TWindowManager::DeliverToScript(TMessage* message, TLuaFunction* command)
-{
+void TWindowManager::DeliverToScript(TMessage* message, TLuaFunction* command) {
     if (mScript != nullptr)
         mScript->DeliverMessage(message, command);
     else
@@ -126,8 +107,7 @@ void TWindowManager::DeliverToScript(TMessage* message, TLuaFunction* command)
 
 // ------------------------------------------------------------ root, focus, hover
 
-void TWindowManager::SetRootWindow(TWindow* root)
-{
+void TWindowManager::SetRootWindow(TWindow* root) {
     mRootWindow = root;
     PushModal(root);
     const TRect viewport = TRenderer::Get()->GetViewport();
@@ -135,40 +115,34 @@ void TWindowManager::SetRootWindow(TWindow* root)
     root->OnAttach();
 }
 
-void TWindowManager::SetFocus(TWindow* window)
-{
+void TWindowManager::SetFocus(TWindow* window) {
     TWindow* previous = mFocus;
     mFocus = window;
     if (window != nullptr) window->OnSetFocus(previous);
 }
 
-void TWindowManager::AddHoverWindow(TWindow* window)
-{
+void TWindowManager::AddHoverWindow(TWindow* window) {
     if (!IsHoverWindow(window)) mHoverList.push_back(window);
 }
 
-void TWindowManager::RemoveHoverWindow(TWindow* window)
-{
+void TWindowManager::RemoveHoverWindow(TWindow* window) {
     auto it = std::find(mHoverList.begin(), mHoverList.end(), window);
     if (it == mHoverList.end()) return;
     mHoverList.erase(it);
     mHoverListChanged = true;
 }
 
-bool TWindowManager::IsHoverWindow(const TWindow* window) const
-{
+bool TWindowManager::IsHoverWindow(const TWindow* window) const {
     return std::find(mHoverList.begin(), mHoverList.end(), window) != mHoverList.end();
 }
 
 // ------------------------------------------------------------ messages
 
-void TWindowManager::PostMessage(TMessage* message)
-{
+void TWindowManager::PostMessage(TMessage* message) {
     if (message != nullptr) mMessages.push_back(message);
 }
 
-void TWindowManager::DeliverMessages()
-{
+void TWindowManager::DeliverMessages() {
     while (!mMessages.empty()) {
         TMessage* message = mMessages.front();
         mMessages.pop_front();
@@ -189,8 +163,7 @@ void TWindowManager::DeliverMessages()
 
 // ------------------------------------------------------------ modal stack
 
-void TWindowManager::PushModal(TWindow* window)
-{
+void TWindowManager::PushModal(TWindow* window) {
     std::list<TWindow*> leaving;
     leaving.swap(mHoverList);
     for (TWindow* w : leaving) w->OnMouseLeave();
@@ -210,8 +183,7 @@ void TWindowManager::PushModal(TWindow* window)
     Invalidate();
 }
 
-void TWindowManager::PopModal()
-{
+void TWindowManager::PopModal() {
     if (mModalStack.empty()) return;
     TWindow* top = mModalStack.front();
     if (TWindow* parent = top->GetParent()) parent->RemoveChild(top);
@@ -231,8 +203,7 @@ void TWindowManager::PopModal()
     mDrawAborted = true;
 }
 
-void TWindowManager::DoPopModal(TString key)
-{
+void TWindowManager::DoPopModal(TString key) {
     bool found = false;
     for (TWindow* w = GetTopModal(); w != nullptr && !found; w = w->GetParent()) found = w->MatchesKey(key);
     if (found) {
@@ -247,8 +218,7 @@ void TWindowManager::DoPopModal(TString key)
 
 // ------------------------------------------------------------ deletion
 
-void TWindowManager::DestroyWindow(TWindow* window)
-{
+void TWindowManager::DestroyWindow(TWindow* window) {
     if (window == nullptr) return;
     if (std::find(mDestroyedWindows.begin(), mDestroyedWindows.end(), window) == mDestroyedWindows.end())
         mDestroyedWindows.push_back(window);
@@ -258,8 +228,7 @@ void TWindowManager::DestroyWindow(TWindow* window)
     while (IsHoverWindow(window)) RemoveHoverWindow(window);
 }
 
-void TWindowManager::ForgetWindow(TWindow* window)
-{
+void TWindowManager::ForgetWindow(TWindow* window) {
     if (mFocus == window) mFocus = nullptr;
     RemoveHoverWindow(window);
     for (TWindow* w = GetTopModal(); w != nullptr; w = w->GetParent()) {
@@ -269,8 +238,7 @@ void TWindowManager::ForgetWindow(TWindow* window)
     }
 }
 
-void TWindowManager::DeleteDestroyedWindows()
-{
+void TWindowManager::DeleteDestroyedWindows() {
     if (mDestroyedWindows.empty()) return;
     // A destructor may queue more windows: keep going until none is left.
     while (!mDestroyedWindows.empty()) {
@@ -284,58 +252,56 @@ void TWindowManager::DeleteDestroyedWindows()
 
 // ------------------------------------------------------------ events
 
-void TWindowManager::HandleEvent(const TEvent* event)
-{
+void TWindowManager::HandleEvent(const TEvent* event) {
     if (event->type == kEventNone) return;
     if (event->type == kEventClose && mScript != nullptr && mScript->IsYielded()) mScript->Resume(0);
     DeleteDestroyedWindows();
     if (mModalStack.empty()) return;
 
     switch (event->type) {
-    case kEventIdle:
-        if (TModalWindow* modal = AsModal(GetTopModal())) modal->RunTasks(0);
-        DeliverMessages();
-        Draw();
-        DeliverMessages();
-        break;
-    case kEventPaint:
-        Invalidate();
-        DeliverMessages();
-        Draw();
-        DeliverMessages();
-        break;
-    case kEventMouseDown:
-    case kEventMouseButton:
-    case kEventMouseUp:
-    case kEventMouseMove:
-    case kEventMouseHover:
-        RoutePointer(event);
-        DeliverMessages();
-        break;
-    case kEventMouseLeave:
-        LeaveHoverWindows();
-        DeliverMessages();
-        break;
-    case kEventKeyDown:
-    case kEventKeyUp:
-    case kEventChar:
-    case kEventText: {
-        TWindow* target = mFocus != nullptr ? mFocus : GetTopModal();
-        target->HandleEvent(event, false);
-        DeliverMessages();
-        break;
-    }
-    case kEventActivate:
-        break;
-    default:
-        DeliverMessages();
-        if (TWindow* top = GetTopModal()) top->HandleEvent(event, false);
-        break;
+        case kEventIdle:
+            if (TModalWindow* modal = AsModal(GetTopModal())) modal->RunTasks(0);
+            DeliverMessages();
+            Draw();
+            DeliverMessages();
+            break;
+        case kEventPaint:
+            Invalidate();
+            DeliverMessages();
+            Draw();
+            DeliverMessages();
+            break;
+        case kEventMouseDown:
+        case kEventMouseButton:
+        case kEventMouseUp:
+        case kEventMouseMove:
+        case kEventMouseHover:
+            RoutePointer(event);
+            DeliverMessages();
+            break;
+        case kEventMouseLeave:
+            LeaveHoverWindows();
+            DeliverMessages();
+            break;
+        case kEventKeyDown:
+        case kEventKeyUp:
+        case kEventChar:
+        case kEventText: {
+            TWindow* target = mFocus != nullptr ? mFocus : GetTopModal();
+            target->HandleEvent(event, false);
+            DeliverMessages();
+            break;
+        }
+        case kEventActivate:
+            break;
+        default:
+            DeliverMessages();
+            if (TWindow* top = GetTopModal()) top->HandleEvent(event, false);
+            break;
     }
 }
 
-void TWindowManager::RoutePointer(const TEvent* event)
-{
+void TWindowManager::RoutePointer(const TEvent* event) {
     const int x = event->x;
     const int y = event->y;
     if (!mHoverList.empty()) {
@@ -364,13 +330,11 @@ void TWindowManager::RoutePointer(const TEvent* event)
         PostMessage(new TMessage(kPressAnyKey, "mouse:up", nullptr));
 }
 
-void TWindowManager::LeaveHoverWindows()
-{
+void TWindowManager::LeaveHoverWindows() {
     WalkHoverList([](TWindow* w) { w->OnMouseLeave(); });
 }
 
-void TWindowManager::WalkHoverList(const std::function<void(TWindow*)>& handle)
-{
+void TWindowManager::WalkHoverList(const std::function<void(TWindow*)>& handle) {
     mHoverListChanged = false;
     auto it = mHoverList.begin();
     while (it != mHoverList.end()) {
@@ -393,15 +357,13 @@ void TWindowManager::WalkHoverList(const std::function<void(TWindow*)>& handle)
 
 // ------------------------------------------------------------ drawing
 
-bool TWindowManager::IsDisplayReady() const
-{
+bool TWindowManager::IsDisplayReady() const {
     TPlatform* platform = TPlatform::Get();
     TDisplayHandler* display = TDisplayHandler::Get();
     return platform != nullptr && platform->GetImpl() != nullptr && display != nullptr && display->IsDeviceReady();
 }
 
-void TWindowManager::Draw()
-{
+void TWindowManager::Draw() {
     mDrawAborted = false;
     if (mMoviePlaying || !mRedrawNeeded) return;
     if (!IsFlipDone()) return;
@@ -434,8 +396,7 @@ void TWindowManager::Draw()
     renderer->EndDraw(true);
 }
 
-void TWindowManager::DrawModalStack()
-{
+void TWindowManager::DrawModalStack() {
     if (mDrawAborted || mModalStack.empty() || !IsDisplayReady()) return;
     if (mTopModalOnly) {
         GetTopModal()->DrawTree();
@@ -445,8 +406,8 @@ void TWindowManager::DrawModalStack()
     std::vector<TWindow*> layers;
     for (TWindow* layer : mModalStack) {
         layers.push_back(layer);
-        if (mRootWindow != nullptr && layer->HasFlag(kWindowFullSize) &&
-            layer->GetWidth() == mRootWindow->GetWidth() && layer->GetHeight() == mRootWindow->GetHeight())
+        if (mRootWindow != nullptr && layer->HasFlag(kWindowFullSize) && layer->GetWidth() == mRootWindow->GetWidth() &&
+            layer->GetHeight() == mRootWindow->GetHeight())
             break;
     }
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {

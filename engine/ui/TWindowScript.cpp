@@ -20,14 +20,10 @@ void RegisterUiBuiltinChunks();
 namespace {
 
 // "__gc" of a message value.
-void DeleteMessage(TMessage* message)
-{
-    delete message;
-}
+void DeleteMessage(TMessage* message) { delete message; }
 
 // "__index" of a message value: "type" and "name"; nil for other keys.
-int MessageIndex(lua_State* L)
-{
+int MessageIndex(lua_State* L) {
     TMessage* message = lua_tomessage(L, 1);
     if (message == nullptr) return 0;
     const char* key = lua_tostring(L, 2);
@@ -41,8 +37,7 @@ int MessageIndex(lua_State* L)
     return 1;
 }
 
-void SetGlobalNumber(lua_State* L, const char* name, double value)
-{
+void SetGlobalNumber(lua_State* L, const char* name, double value) {
     lua_pushstring(L, name);
     lua_pushnumber(L, value);
     lua_settable(L, LUA_GLOBALSINDEX);
@@ -50,8 +45,7 @@ void SetGlobalNumber(lua_State* L, const char* name, double value)
 
 }  // namespace
 
-TWindowScript::TWindowScript(lua_State* L) : TScript(L)
-{
+TWindowScript::TWindowScript(lua_State* L) : TScript(L) {
     RegisterFunctions();
     RegisterToolkitWindowTypes(this);
 
@@ -69,8 +63,7 @@ TWindowScript::TWindowScript(lua_State* L) : TScript(L)
     RunBuiltinChunk(mState, "gScreenInit");
 }
 
-TWindowScript::~TWindowScript()
-{
+TWindowScript::~TWindowScript() {
     StopMovie();
     // Globals bound to windows that outlive the script let go of it now,
     // while the state is still open.
@@ -81,8 +74,7 @@ TWindowScript::~TWindowScript()
     mCreationStack.clear();
 }
 
-void TWindowScript::RegisterFunctions()
-{
+void TWindowScript::RegisterFunctions() {
     lua_State* L = mState;
     BindMember(L, "PostCreate", this, &TWindowScript::PostCreate);
     BindMember(L, "GetLabel", this, &TWindowScript::GetLabel);
@@ -127,8 +119,7 @@ void TWindowScript::RegisterFunctions()
 
 // ------------------------------------------------------------ window types
 
-bool TWindowScript::AddWindowType(TString typeName, TWindowFactory factory)
-{
+bool TWindowScript::AddWindowType(TString typeName, TWindowFactory factory) {
     if (!mTypes.Add(typeName, factory)) return false;
     // The name is an identifier (checked above), so the text below is code
     // of our own with a name in it, never outside input.
@@ -144,8 +135,7 @@ bool TWindowScript::AddWindowType(TString typeName, TWindowFactory factory)
     return true;
 }
 
-int TWindowScript::GenericCreate(lua_State* L)
-{
+int TWindowScript::GenericCreate(lua_State* L) {
     lua_settop(L, 1);
     if (!lua_istable(L, 1)) {
         Log("ERROR: GenericCreate: the creation table is missing");
@@ -171,8 +161,7 @@ int TWindowScript::GenericCreate(lua_State* L)
     return 1;
 }
 
-bool TWindowScript::AddCreatedWindow(TWindow* window)
-{
+bool TWindowScript::AddCreatedWindow(TWindow* window) {
     TWindow* parent = GetCreationWindow();
     if (parent == nullptr || !parent->AddChild(window, true)) {
         Log("ERROR: TWindowScript: %s refused the new %s window; it is discarded",
@@ -192,8 +181,7 @@ bool TWindowScript::AddCreatedWindow(TWindow* window)
     return true;
 }
 
-void TWindowScript::PostCreate(TLuaTable* table, TString)
-{
+void TWindowScript::PostCreate(TLuaTable* table, TString) {
     TWindow* window = GetCreationWindow();
     if (window == nullptr) {
         Log("ERROR: PostCreate: no window is being created");
@@ -203,29 +191,22 @@ void TWindowScript::PostCreate(TLuaTable* table, TString)
     window->PostCreate(&style);
 }
 
-void TWindowScript::ResetCreationStack(TWindow* window)
-{
+void TWindowScript::ResetCreationStack(TWindow* window) {
     mCreationStack.clear();
     mCreationStack.push_back(window);
 }
 
-void TWindowScript::PopWindow()
-{
+void TWindowScript::PopWindow() {
     if (mCreationStack.size() > 1) mCreationStack.pop_back();
 }
 
-void TWindowScript::AddWindowGlobals(TWindowGlobals* globals)
-{
-    mWindowGlobals.push_back(globals);
-}
+void TWindowScript::AddWindowGlobals(TWindowGlobals* globals) { mWindowGlobals.push_back(globals); }
 
-void TWindowScript::RemoveWindowGlobals(TWindowGlobals* globals)
-{
+void TWindowScript::RemoveWindowGlobals(TWindowGlobals* globals) {
     mWindowGlobals.erase(std::remove(mWindowGlobals.begin(), mWindowGlobals.end(), globals), mWindowGlobals.end());
 }
 
-bool TWindowScript::SetTranslateLabels(bool translate)
-{
+bool TWindowScript::SetTranslateLabels(bool translate) {
     bool previous = mTranslateLabels;
     mTranslateLabels = translate;
     return previous;
@@ -233,8 +214,7 @@ bool TWindowScript::SetTranslateLabels(bool translate)
 
 // ------------------------------------------------------------ movies
 
-bool TWindowScript::StartMovie(TString name, bool translate, bool allowInput)
-{
+bool TWindowScript::StartMovie(TString name, bool translate, bool allowInput) {
     StopMovie();
     if (name.Length() == 0) return false;
     mMovie = new TFlashHost(name.CStr());
@@ -244,21 +224,16 @@ bool TWindowScript::StartMovie(TString name, bool translate, bool allowInput)
     return false;
 }
 
-bool TWindowScript::IsMoviePlaying()
-{
-    return mMovie != nullptr && mMovie->IsPlaying();
-}
+bool TWindowScript::IsMoviePlaying() { return mMovie != nullptr && mMovie->IsPlaying(); }
 
-void TWindowScript::StopMovie()
-{
+void TWindowScript::StopMovie() {
     if (mMovie == nullptr) return;
     mMovie->Stop();
     delete mMovie;
     mMovie = nullptr;
 }
 
-void TWindowScript::OnMovieFinished()
-{
+void TWindowScript::OnMovieFinished() {
     if (mMovie == nullptr) return;
     const int top = lua_gettop(mState);
     StopMovie();
@@ -267,30 +242,19 @@ void TWindowScript::OnMovieFinished()
 
 // ------------------------------------------------------------ messages
 
-TMessage* TWindowScript::CreateNamedMessage(int type, TString name)
-{
-    return new TMessage(type, name, nullptr);
-}
+TMessage* TWindowScript::CreateNamedMessage(int type, TString name) { return new TMessage(type, name, nullptr); }
 
-TMessage* TWindowScript::CreateCloseMessage()
-{
+TMessage* TWindowScript::CreateCloseMessage() {
     TWindow* window = GetCreationWindow();
     if (window == nullptr) Log("ERROR: CreateCloseMessage: no window is being created or shown");
     return new TMessage(kCloseWindow, window != nullptr ? window->GetIdString() : TString(), nullptr);
 }
 
-int TWindowScript::PostMessage(lua_State* L)
-{
-    return PostScriptMessage(L, false);
-}
+int TWindowScript::PostMessage(lua_State* L) { return PostScriptMessage(L, false); }
 
-int TWindowScript::PostMessageToParent(lua_State* L)
-{
-    return PostScriptMessage(L, true);
-}
+int TWindowScript::PostMessageToParent(lua_State* L) { return PostScriptMessage(L, true); }
 
-int TWindowScript::PostScriptMessage(lua_State* L, bool toParent)
-{
+int TWindowScript::PostScriptMessage(lua_State* L, bool toParent) {
     TWindowManager* manager = TWindowManager::Get();
     if (manager == nullptr) {
         Log("ERROR: PostMessage: there is no window manager");
@@ -311,8 +275,7 @@ int TWindowScript::PostScriptMessage(lua_State* L, bool toParent)
     return 0;
 }
 
-int TWindowScript::HandleGetMessage(lua_State* L)
-{
+int TWindowScript::HandleGetMessage(lua_State* L) {
     if (lua_gettop(L) == 1) {
         // A negative time-out fires at the next pass, like nil.
         int delay = LuaNumberToInteger<int>(lua_tonumber(L, 1));
@@ -326,8 +289,7 @@ int TWindowScript::HandleGetMessage(lua_State* L)
     return lua_yield(L, 1);
 }
 
-int TWindowScript::ResumeWait(int nargs)
-{
+int TWindowScript::ResumeWait(int nargs) {
     // Whatever the coroutine does next, it no longer waits in HandleGetMessage
     // unless it calls it again.
     mWaitState = 1;
@@ -336,15 +298,13 @@ int TWindowScript::ResumeWait(int nargs)
     return status;
 }
 
-bool TWindowScript::PostCommand()
-{
+bool TWindowScript::PostCommand() {
     lua_pushnil(mState);
     lua_insert(mState, -2);
     return ResumeWait(2) == 0;
 }
 
-void TWindowScript::Enqueue(const char* queue)
-{
+void TWindowScript::Enqueue(const char* queue) {
     // The same as table.insert(queue, value), done through the API so that it
     // also works while the coroutine is suspended.
     lua_pushstring(mState, queue);
@@ -361,8 +321,7 @@ void TWindowScript::Enqueue(const char* queue)
     lua_pop(mState, 2);
 }
 
-bool TWindowScript::DeliverMessage(TMessage* message, TLuaFunction* command)
-{
+bool TWindowScript::DeliverMessage(TMessage* message, TLuaFunction* command) {
     const bool yielded = IsYielded();
     if (yielded && mWaitState == kWaitingForMessage) {
         if (message == nullptr || !PushMessageForDelivery(mState, message)) {

@@ -20,22 +20,19 @@
 
 namespace {
 
-TWindow* TopModal()
-{
+TWindow* TopModal() {
     TWindowManager* manager = TWindowManager::Get();
     return manager != nullptr ? manager->GetTopModal() : nullptr;
 }
 
 // The window of that name in the top modal window (itself included).
-TWindow* FindInTopModal(const TString& name)
-{
+TWindow* FindInTopModal(const TString& name) {
     TWindow* top = TopModal();
     return top != nullptr ? top->FindChild(name, -1) : nullptr;
 }
 
 // The same search on the top modal window, then up its parent chain.
-TWindow* FindInChain(const TString& name)
-{
+TWindow* FindInChain(const TString& name) {
     for (TWindow* level = TopModal(); level != nullptr; level = level->GetParent()) {
         if (TWindow* found = level->FindChild(name, -1)) return found;
     }
@@ -44,8 +41,7 @@ TWindow* FindInChain(const TString& name)
 
 // The window of that name at one level of the chain, outside the subtree of
 // the level below (searched already).
-TWindow* FindAtLevel(TWindow* level, const TString& name, TWindow* below)
-{
+TWindow* FindAtLevel(TWindow* level, const TString& name, TWindow* below) {
     if (level->GetName() == name) return level;
     for (TWindow* child : level->GetChildren()) {
         if (child == below) continue;
@@ -55,20 +51,17 @@ TWindow* FindAtLevel(TWindow* level, const TString& name, TWindow* below)
 }
 
 template <class T>
-T* As(TWindow* window)
-{
+T* As(TWindow* window) {
     return window != nullptr ? dynamic_cast<T*>(window) : nullptr;
 }
 
-void Invalidate()
-{
+void Invalidate() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }
 
 }  // namespace
 
-TString TWindowScript::GetLabel(TString name)
-{
+TString TWindowScript::GetLabel(TString name) {
     if (TopModal() == nullptr) return TString();
     TWindow* window = FindInTopModal(name);
     if (window == nullptr) return name + "_is_not_found";
@@ -76,21 +69,18 @@ TString TWindowScript::GetLabel(TString name)
     return name + "_is_not_a_TText_window_or_TButton";
 }
 
-void TWindowScript::RegisterHotkey(TString key, TString buttonName)
-{
+void TWindowScript::RegisterHotkey(TString key, TString buttonName) {
     if (key.Length() == 0) return;
     TWindow* top = TopModal();
     if (top != nullptr && top->IsKindOf(TModalWindow::ClassId()))
         static_cast<TModalWindow*>(top)->RegisterHotkey(key, buttonName);
 }
 
-void TWindowScript::SetLabel(TString name, TString text)
-{
+void TWindowScript::SetLabel(TString name, TString text) {
     if (auto* label = As<TScriptLabel>(FindInTopModal(name))) label->SetLabel(text);
 }
 
-TString TWindowScript::TagHotKey(TString hotKey, TString label, TString)
-{
+TString TWindowScript::TagHotKey(TString hotKey, TString label, TString) {
     if (hotKey.Length() == 0) return label;
     const char key = hotKey[unsigned(hotKey.Length() - 1)];
     const int at = label.FindChar(key, TString::kNoCase);
@@ -98,15 +88,13 @@ TString TWindowScript::TagHotKey(TString hotKey, TString label, TString)
     return label.Substring(0, at) + "<u>" + label.Substring(at, 1) + "</u>" + label.Substring(at + 1);
 }
 
-void TWindowScript::SetBitmap(TString name, TString image, float scale)
-{
+void TWindowScript::SetBitmap(TString name, TString image, float scale) {
     TWindow* window = FindInTopModal(name);
     if (window != nullptr && window->IsKindOf(TImage::ClassId()))
         static_cast<TImage*>(window)->SetImage(TTexture::GetWithFlags(image, 0), scale);
 }
 
-void TWindowScript::SetPosition(TString name, int x, int y)
-{
+void TWindowScript::SetPosition(TString name, int x, int y) {
     TWindow* window = FindInTopModal(name);
     if (window == nullptr) return;
     TWindow* parent = window->GetParent();
@@ -117,8 +105,7 @@ void TWindowScript::SetPosition(TString name, int x, int y)
     window->MoveTo(px, py);
 }
 
-int TWindowScript::SetCommand(lua_State* L)
-{
+int TWindowScript::SetCommand(lua_State* L) {
     TString name = LuaToTString(L, 1);
     auto* button = As<TScriptButton>(FindInTopModal(name));
     if (button == nullptr) {
@@ -131,8 +118,7 @@ int TWindowScript::SetCommand(lua_State* L)
     return 0;
 }
 
-int TWindowScript::StripKeyFromLabel(lua_State* L)
-{
+int TWindowScript::StripKeyFromLabel(lua_State* L) {
     TString label = LuaToTString(L, lua_gettop(L));
     TString key;
     const int at = label.FindChar('&');
@@ -146,13 +132,11 @@ int TWindowScript::StripKeyFromLabel(lua_State* L)
     return 2;
 }
 
-void TWindowScript::SetWindowName(TString name)
-{
+void TWindowScript::SetWindowName(TString name) {
     if (TWindow* window = GetCreationWindow()) window->SetName(name);
 }
 
-void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* colour)
-{
+void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* colour) {
     TRenderer* renderer = TRenderer::Get();
     TWindowManager* manager = TWindowManager::Get();
     TWindow* root = manager != nullptr ? manager->GetRootWindow() : nullptr;
@@ -171,21 +155,18 @@ void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* colour)
     renderer->PopClipRect();
 }
 
-uint32_t TWindowScript::GetTimer()
-{
+uint32_t TWindowScript::GetTimer() {
     // The platform's clock, as the script's time-outs see it.
     return GetEngineTime();
 }
 
-bool TWindowScript::IsSecretSetting(const TString& key)
-{
+bool TWindowScript::IsSecretSetting(const TString& key) {
     TString lower = key;
     lower.ToLower();
     return std::strcmp(lower.CStr(), "encryptionkey") == 0;
 }
 
-TString TWindowScript::GetConfig(TString key, TString defaultValue)
-{
+TString TWindowScript::GetConfig(TString key, TString defaultValue) {
     if (IsSecretSetting(key)) {
         Log("GetConfig: the setting \"%s\" is not available to scripts", key.CStr());
         return defaultValue;
@@ -193,20 +174,15 @@ TString TWindowScript::GetConfig(TString key, TString defaultValue)
     return GetSetting(key, defaultValue);
 }
 
-bool TWindowScript::IsEnabledSetting(TString key)
-{
-    return IsEnabled(key);
-}
+bool TWindowScript::IsEnabledSetting(TString key) { return IsEnabled(key); }
 
-void TWindowScript::DoSelectLayer(int layer)
-{
+void TWindowScript::DoSelectLayer(int layer) {
     TWindow* window = GetCreationWindow();
     if (window != nullptr && window->IsKindOf(TLayeredWindow::ClassId()))
         static_cast<TLayeredWindow*>(window)->SelectLayer(layer);
 }
 
-bool TWindowScript::EnableWindow(TString name, bool enable)
-{
+bool TWindowScript::EnableWindow(TString name, bool enable) {
     TWindow* window = FindInChain(name);
     if (window == nullptr) return false;
     if (enable) {
@@ -219,22 +195,19 @@ bool TWindowScript::EnableWindow(TString name, bool enable)
     return true;
 }
 
-bool TWindowScript::GetButtonToggleState(TString name)
-{
+bool TWindowScript::GetButtonToggleState(TString name) {
     auto* button = As<TScriptButton>(FindInChain(name));
     return button != nullptr && button->GetToggleState();
 }
 
-void TWindowScript::SetButtonToggleState(TString name, bool on)
-{
+void TWindowScript::SetButtonToggleState(TString name, bool on) {
     TWindow* below = nullptr;
     for (TWindow* level = TopModal(); level != nullptr; below = level, level = level->GetParent()) {
         if (auto* button = As<TScriptButton>(FindAtLevel(level, name, below))) button->SetToggleState(on);
     }
 }
 
-void TWindowScript::RealSetFocus(TString name)
-{
+void TWindowScript::RealSetFocus(TString name) {
     TWindowManager* manager = TWindowManager::Get();
     if (manager == nullptr) return;
     TWindow* creation = GetCreationWindow();
@@ -243,19 +216,14 @@ void TWindowScript::RealSetFocus(TString name)
     manager->SetFocus(found);
 }
 
-bool TWindowScript::StringToClipboard(TString text)
-{
+bool TWindowScript::StringToClipboard(TString text) {
     TPlatform* platform = TPlatform::Get();
     return platform != nullptr && platform->SetClipboardText(text);
 }
 
-void TWindowScript::UpdateWindow()
-{
-    Invalidate();
-}
+void TWindowScript::UpdateWindow() { Invalidate(); }
 
-TString TWindowScript::PushModal(TString scriptName)
-{
+TString TWindowScript::PushModal(TString scriptName) {
     TWindowManager* manager = TWindowManager::Get();
     if (manager == nullptr) {
         Log("ERROR: PushModal: there is no window manager");
@@ -267,8 +235,7 @@ TString TWindowScript::PushModal(TString scriptName)
     return modal->GetIdString();
 }
 
-void TWindowScript::ClearModalChildren()
-{
+void TWindowScript::ClearModalChildren() {
     TWindowManager* manager = TWindowManager::Get();
     TWindow* top = TopModal();
     if (top == nullptr) {
@@ -285,20 +252,17 @@ void TWindowScript::ClearModalChildren()
     top->MoveTo(0, 0);
 }
 
-int TWindowScript::GetWindowDepth()
-{
+int TWindowScript::GetWindowDepth() {
     int depth = 0;
     for (TWindow* window = TopModal(); window != nullptr; window = window->GetParent()) ++depth;
     return depth;
 }
 
-void TWindowScript::DoPopModal(TString key)
-{
+void TWindowScript::DoPopModal(TString key) {
     if (TWindowManager* manager = TWindowManager::Get()) manager->DoPopModal(key);
 }
 
-TString TWindowScript::GetString(TString key, TString a1, TString a2, TString a3, TString a4, TString a5)
-{
+TString TWindowScript::GetString(TString key, TString a1, TString a2, TString a3, TString a4, TString a5) {
     if (key.Length() > 0 && key[0] == '#') return key.Substring(1);
     TPlatform* platform = TPlatform::Get();
     TStringTable* table = platform != nullptr ? platform->GetStringTable() : nullptr;
@@ -309,14 +273,12 @@ TString TWindowScript::GetString(TString key, TString a1, TString a2, TString a3
     return table->GetString(key, a1, a2, a3, a4, a5);
 }
 
-bool TWindowScript::ImageLoaded(TString name)
-{
+bool TWindowScript::ImageLoaded(TString name) {
     TWindow* window = FindInTopModal(name);
     return window != nullptr && window->IsKindOf(TImage::ClassId()) && static_cast<TImage*>(window)->GetTexture();
 }
 
-void TWindowScript::DestroyWindow(TString name)
-{
+void TWindowScript::DestroyWindow(TString name) {
     TWindow* creation = GetCreationWindow();
     TWindow* window = creation != nullptr ? creation->FindChild(name, -1) : nullptr;
     if (window == nullptr || window->GetParent() == nullptr) return;
@@ -324,7 +286,6 @@ void TWindowScript::DestroyWindow(TString name)
     if (TWindowManager* manager = TWindowManager::Get()) manager->DestroyWindow(window);
 }
 
-void TWindowScript::DoFitToChildren()
-{
+void TWindowScript::DoFitToChildren() {
     if (TWindow* window = GetCreationWindow()) window->FitToChildren();
 }

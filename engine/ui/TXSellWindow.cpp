@@ -12,23 +12,20 @@
 
 namespace {
 
-TString Attribute(TXmlNode* node, const char* name)
-{
+TString Attribute(TXmlNode* node, const char* name) {
     TString value;
     node->GetAttribute(value, name);
     return value;
 }
 
-bool IsLinkColor(const TString& color)
-{
+bool IsLinkColor(const TString& color) {
     if (color.Length() != 6) return false;
     for (const char* p = color.CStr(); *p != '\0'; ++p)
         if (!std::isxdigit(static_cast<unsigned char>(*p))) return false;
     return true;
 }
 
-bool IsWebAddress(const TString& address)
-{
+bool IsWebAddress(const TString& address) {
     TString lower = address;
     lower.ToLower();
     return std::strncmp(lower.CStr(), "http://", 7) == 0 || std::strncmp(lower.CStr(), "https://", 8) == 0;
@@ -36,63 +33,46 @@ bool IsWebAddress(const TString& address)
 
 }  // namespace
 
-void* TXSellWindow::Create()
-{
-    return static_cast<void*>(static_cast<TWindow*>(new TXSellWindow));
-}
+void* TXSellWindow::Create() { return static_cast<void*>(static_cast<TWindow*>(new TXSellWindow)); }
 
-TClassId TXSellWindow::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TXSellWindow::Create);
-}
+TClassId TXSellWindow::ClassId() { return reinterpret_cast<TClassId>(&TXSellWindow::Create); }
 
-TXSellWindow::TXSellWindow()
-{
+TXSellWindow::TXSellWindow() {
     mGlobals.Bind("SetupXSell", this, &TXSellWindow::Setup);
     mGlobals.Bind("LaunchGameLink", this, &TXSellWindow::LaunchGameLink);
 }
 
 TXSellWindow::~TXSellWindow() = default;
 
-const char* TXSellWindow::GetClassName() const
-{
-    return "TXSellWindow";
-}
+const char* TXSellWindow::GetClassName() const { return "TXSellWindow"; }
 
-bool TXSellWindow::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TWindow::IsKindOf(id);
-}
+bool TXSellWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
-void TXSellWindow::Init(TWindowStyle* style)
-{
+void TXSellWindow::Init(TWindowStyle* style) {
     mConfig = style->GetString("config", "xsell/xsell.xml");
     mAutoExpand = style->GetBool("autoexpand", false);
 }
 
-void TXSellWindow::FillGame(int n, TXmlNode* info)
-{
+void TXSellWindow::FillGame(int n, TXmlNode* info) {
     if (auto* text = dynamic_cast<TScriptLabel*>(FindChild(TString::Format("descrip%d", n), -1))) {
         TString body = Attribute(info, "description");
         TString linkText = Attribute(info, "linktext");
         if (linkText.Length() > 0) {
             TString color = Attribute(info, "color");
             if (!IsLinkColor(color)) color = kDefaultLinkColor;
-            body += TString(" <u><font color=\"") + color + "\"><a id='" + TString::Format("xsellbutton%d", n) +
-                    "'>" + linkText + "</a></font></u>";
+            body += TString(" <u><font color=\"") + color + "\"><a id='" + TString::Format("xsellbutton%d", n) + "'>" +
+                    linkText + "</a></font></u>";
         }
         text->SetLabel(body);
     }
     mGameLinks[n - 1] = Attribute(info, "link");
 }
 
-void TXSellWindow::Hide(const TString& name)
-{
+void TXSellWindow::Hide(const TString& name) {
     if (TWindow* window = FindChild(name, -1)) window->SetFlags(window->GetFlags() & ~kWindowShown);
 }
 
-void TXSellWindow::Recentre(const TString& name)
-{
+void TXSellWindow::Recentre(const TString& name) {
     TWindow* window = FindChild(name, -1);
     if (window == nullptr) return;
     TRect r = window->GetScreenRect();
@@ -104,8 +84,7 @@ void TXSellWindow::Recentre(const TString& name)
     window->MoveTo(r.left - (r.right - r.left) / 2, r.top - (r.bottom - r.top) / 2);
 }
 
-void TXSellWindow::Setup()
-{
+void TXSellWindow::Setup() {
     TXmlNode document;
     document.LoadFile(mConfig.CStr());
     TXmlNode* xsell = document.FindChild("xsell");
@@ -150,8 +129,7 @@ void TXSellWindow::Setup()
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }
 
-void TXSellWindow::LaunchGameLink(int n)
-{
+void TXSellWindow::LaunchGameLink(int n) {
     if (n < 0 || n > mGameCount) {
         Log("ERROR: LaunchGameLink(%d): there is no such link (%d games)", n, mGameCount);
         return;

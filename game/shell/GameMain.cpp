@@ -26,11 +26,11 @@
 #include "game/shell/WinMain.h"
 
 const char* const kGameWindowTypes[kGameWindowTypeCount] = {
-    "GameWindow",         "MainMenu",           "OptionsWindow",      "HiscoreWindow",       "SubmitWindow",
-    "ChoosePlayerWindow", "CreditsWindow",      "RolloverWindow",     "OverviewMain",        "OverviewStat",
-    "GardCertificate",    "LandCertificate",    "TourismCertificate", "AmbientalCertificate", "FloricultureAward",
-    "BotanicAward",       "GardenArtsAward",    "LandscapeAward",     "PopularityAward",     "QualityServicesAward",
-    "RecyclingAward",     "AmbientalPsvAward",  "TextEdit",
+    "GameWindow",         "MainMenu",          "OptionsWindow",      "HiscoreWindow",        "SubmitWindow",
+    "ChoosePlayerWindow", "CreditsWindow",     "RolloverWindow",     "OverviewMain",         "OverviewStat",
+    "GardCertificate",    "LandCertificate",   "TourismCertificate", "AmbientalCertificate", "FloricultureAward",
+    "BotanicAward",       "GardenArtsAward",   "LandscapeAward",     "PopularityAward",      "QualityServicesAward",
+    "RecyclingAward",     "AmbientalPsvAward", "TextEdit",
 };
 
 namespace {
@@ -167,30 +167,30 @@ void StartGame(TPlatform* platform) {
 bool HandleGameEvent(TEvent* event, bool* quitFlag) {
     TGameApp* app = TGameApp::Get();
     switch (event->type) {
-    case kEventClose:
-        if (app && app->GetCurrentGameMode() > 0) {
-            // A game runs: the script asks the player.
-            if (Manager() && Manager()->GetScript()) Manager()->GetScript()->RunScript("scripts/quitverify.lua");
-        } else {
-            *quitFlag = true;
-        }
-        if (app) app->SetLastGameMode(app->GetCurrentGameMode());
-        break;
-    case kEventQuit:
-        if (!app || OnQuit(app)) {
-            TGameApp::Destroy();
-            return true;
-        }
-        break;
-    case kEventActivate:
-        if (event->code != 1) PressGardenMenuButton();
-        break;
-    case kEventFullScreen:
-        PressGardenMenuButton();
-        if (app) app->SaveFullScreenState();
-        break;
-    default:
-        break;
+        case kEventClose:
+            if (app && app->GetCurrentGameMode() > 0) {
+                // A game runs: the script asks the player.
+                if (Manager() && Manager()->GetScript()) Manager()->GetScript()->RunScript("scripts/quitverify.lua");
+            } else {
+                *quitFlag = true;
+            }
+            if (app) app->SetLastGameMode(app->GetCurrentGameMode());
+            break;
+        case kEventQuit:
+            if (!app || OnQuit(app)) {
+                TGameApp::Destroy();
+                return true;
+            }
+            break;
+        case kEventActivate:
+            if (event->code != 1) PressGardenMenuButton();
+            break;
+        case kEventFullScreen:
+            PressGardenMenuButton();
+            if (app) app->SaveFullScreenState();
+            break;
+        default:
+            break;
     }
     if (*quitFlag) {
         TGameApp::Destroy();

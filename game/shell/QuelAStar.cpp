@@ -56,8 +56,7 @@ int CostCell(float v) {
 
 }  // namespace
 
-Node::Node(const TVec2& position)
-    : mPosition(position), mCostX(CostCell(position.x)), mCostY(CostCell(position.y)) {}
+Node::Node(const TVec2& position) : mPosition(position), mCostX(CostCell(position.x)), mCostY(CostCell(position.y)) {}
 
 // ---------------------------------------------------------------- GridNode
 

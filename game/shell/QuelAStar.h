@@ -103,8 +103,7 @@ public:
     static constexpr int32_t kFound = 1;
     static constexpr int32_t kNoPath = 2;
 
-    AStarListener(Node* goal, Node* start, bool incremental)
-        : mGoal(goal), mStart(start), mIncremental(incremental) {}
+    AStarListener(Node* goal, Node* start, bool incremental) : mGoal(goal), mStart(start), mIncremental(incremental) {}
     // Drops the path pointer without freeing it: the path belongs to
     // whoever took it from the listener.
     virtual ~AStarListener() { mPath = nullptr; }
@@ -207,7 +206,7 @@ private:
     size_t mPoolNext = 0;
     std::deque<AStarListener*> mQueue;
     uint32_t mSearch = 0;
-    std::vector<NodeMark> mMarks;  // one per grid cell
+    std::vector<NodeMark> mMarks;                             // one per grid cell
     std::unordered_map<const Node*, NodeMark> mForeignMarks;  // nodes outside the grid
 };
 

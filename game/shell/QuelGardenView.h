@@ -29,8 +29,6 @@ GardenView* GetGardenView();
 void SetGardenView(GardenView* view);
 
 // A world point on the 800 x 600 screen: point - camera + (400, 300).
-inline TVec2 WorldToScreen(const TVec2& point, const TVec2& camera) {
-    return point - camera + TVec2(400.0f, 300.0f);
-}
+inline TVec2 WorldToScreen(const TVec2& point, const TVec2& camera) { return point - camera + TVec2(400.0f, 300.0f); }
 
 }  // namespace Quel

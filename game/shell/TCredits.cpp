@@ -145,7 +145,8 @@ void TCredits::Init(TWindowStyle* style) {
     TTextLayout::Destroy(mHeading);
     const char* font = mFont.CStr();
     mLeft = TTextLayout::Create(left + left, mColumnWidth, height, TTextLayout::kCenter, font, mFontSize, mFontColor);
-    mRight = TTextLayout::Create(right + right, mColumnWidth, height, TTextLayout::kCenter, font, mFontSize, mFontColor);
+    mRight =
+        TTextLayout::Create(right + right, mColumnWidth, height, TTextLayout::kCenter, font, mFontSize, mFontColor);
     mHeading = TTextLayout::Create(heading + heading, 2 * mColumnWidth + mColumnGap, height, TTextLayout::kCenter, font,
                                    mFontSize, mFontColor);
     TRect bounds;

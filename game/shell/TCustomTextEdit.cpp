@@ -10,8 +10,11 @@
 namespace {
 
 const char* const kTypingSounds[] = {
-    "audio/sfx/sfx_typing_01.ogg?group=1000", "audio/sfx/sfx_typing_02.ogg?group=1000",
-    "audio/sfx/sfx_typing_03.ogg?group=1000", "audio/sfx/sfx_typing_04.ogg?group=1000", nullptr,
+    "audio/sfx/sfx_typing_01.ogg?group=1000",
+    "audio/sfx/sfx_typing_02.ogg?group=1000",
+    "audio/sfx/sfx_typing_03.ogg?group=1000",
+    "audio/sfx/sfx_typing_04.ogg?group=1000",
+    nullptr,
 };
 
 }  // namespace

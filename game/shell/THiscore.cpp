@@ -36,70 +36,55 @@ constexpr int32_t kLocalPanelShift = 130;
 constexpr int32_t kFittingFontSize = 19;
 
 // The children hidden before every refresh (besides the rows).
-const char* const kStatusWindows[] = {"eligible", "eligibleasterisk", "server",   "error",          "info",
-                                      "category", "local",            "global",   "topplayers",     "congratulations",
-                                      "dnq",      "yourrank",         "yourrankglobalinfo", "rankvalue", "scrollup",
-                                      "scrolldown"};
+const char* const kStatusWindows[] = {
+    "eligible", "eligibleasterisk", "server",          "error", "info",     "category",           "local",
+    "global",   "topplayers",       "congratulations", "dnq",   "yourrank", "yourrankglobalinfo", "rankvalue",
+    "scrollup", "scrolldown"};
 
-TImage* ImageChild(TWindow* root, const TString& name)
-{
+TImage* ImageChild(TWindow* root, const TString& name) {
     TWindow* found = root->FindChild(name, -1);
     return found != nullptr && found->IsKindOf(TImage::ClassId()) ? static_cast<TImage*>(found) : nullptr;
 }
 
 // A child that shows a text, or null.
-TWindow* TextChild(TWindow* root, const TString& name)
-{
+TWindow* TextChild(TWindow* root, const TString& name) {
     TWindow* found = root->FindChild(name, -1);
     return dynamic_cast<TScriptLabel*>(found) != nullptr ? found : nullptr;
 }
 
-void SetText(TWindow* window, const TString& text)
-{
+void SetText(TWindow* window, const TString& text) {
     if (auto* label = dynamic_cast<TScriptLabel*>(window)) label->SetLabel(text);
 }
 
-void SetShown(TWindow* window, bool shown)
-{
+void SetShown(TWindow* window, bool shown) {
     if (window == nullptr) return;
     window->SetFlags(shown ? (window->GetFlags() | kWindowShown) : (window->GetFlags() & ~kWindowShown));
 }
 
-TString Translate(const char* label, TString argument = TString())
-{
+TString Translate(const char* label, TString argument = TString()) {
     TPlatform* platform = TPlatform::Get();
     TStringTable* table = platform ? platform->GetStringTable() : nullptr;
     return table != nullptr ? table->GetString(label, argument) : TString();
 }
 
 // Whether the laid-out text lies inside its window.
-bool Fits(TText* text)
-{
+bool Fits(TText* text) {
     TRect bounds;
     text->GetTextBounds(&bounds);
     return bounds.right < text->GetWidth() && bounds.top >= 0 && bounds.bottom <= text->GetHeight();
 }
 
-void LaunchPrivacyPolicyPage()
-{
-    if (TPlatform* platform = TPlatform::Get())
-        platform->OpenURL(GetSetting(kPrivacyPolicyKey, kPrivacyPolicyDefault));
+void LaunchPrivacyPolicyPage() {
+    if (TPlatform* platform = TPlatform::Get()) platform->OpenURL(GetSetting(kPrivacyPolicyKey, kPrivacyPolicyDefault));
 }
 
 }  // namespace
 
-void* THiscore::Create()
-{
-    return static_cast<void*>(new THiscore);
-}
+void* THiscore::Create() { return static_cast<void*>(new THiscore); }
 
-TClassId THiscore::ClassId()
-{
-    return reinterpret_cast<TClassId>(&THiscore::Create);
-}
+TClassId THiscore::ClassId() { return reinterpret_cast<TClassId>(&THiscore::Create); }
 
-THiscore::THiscore() : mHiscores(TGameApp::Get() ? TGameApp::Get()->GetHiscores() : nullptr)
-{
+THiscore::THiscore() : mHiscores(TGameApp::Get() ? TGameApp::Get()->GetHiscores() : nullptr) {
     if (mHiscores == nullptr) Log("ERROR: THiscore: no hiscore service; the window shows nothing");
     mGlobals.Bind("HSGetState", this, &THiscore::GetState);
     mGlobals.Bind("EligibleScoreAvailable", this, &THiscore::EligibleScoreAvailable);
@@ -115,20 +100,13 @@ THiscore::THiscore() : mHiscores(TGameApp::Get() ? TGameApp::Get()->GetHiscores(
 
 THiscore::~THiscore() = default;
 
-const char* THiscore::GetClassName() const
-{
-    return "THiscore";
-}
+const char* THiscore::GetClassName() const { return "THiscore"; }
 
-bool THiscore::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TWindow::IsKindOf(id);
-}
+bool THiscore::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 // ------------------------------------------------------------ creation
 
-void THiscore::PostCreate(TWindowStyle* style)
-{
+void THiscore::PostCreate(TWindowStyle* style) {
     TWindow::PostCreate(style);
     StartTimer(kPollInterval, true, true, false);
 
@@ -151,23 +129,17 @@ void THiscore::PostCreate(TWindowStyle* style)
 
 // ------------------------------------------------------------ script functions
 
-bool THiscore::EligibleScoreAvailable()
-{
+bool THiscore::EligibleScoreAvailable() {
     return mHiscores != nullptr && mHiscores->GetUserScore(0, nullptr, nullptr, nullptr, 0);
 }
 
-bool THiscore::ScoreAvailable()
-{
+bool THiscore::ScoreAvailable() {
     return mHiscores != nullptr && mHiscores->GetUserScore(2, nullptr, nullptr, nullptr, 0);
 }
 
-void THiscore::LaunchPrivacyPolicy()
-{
-    LaunchPrivacyPolicyPage();
-}
+void THiscore::LaunchPrivacyPolicy() { LaunchPrivacyPolicyPage(); }
 
-void THiscore::SubmissionDone(bool qualified)
-{
+void THiscore::SubmissionDone(bool qualified) {
     mState = kAskingTables;
     if (mHiscores != nullptr) mHiscores->RequestCategoryInformation();
     mSubmissionResult = qualified ? kQualified : kNotQualified;
@@ -176,14 +148,12 @@ void THiscore::SubmissionDone(bool qualified)
 
 // ------------------------------------------------------------ commands and polling
 
-void THiscore::StartScoresRequest()
-{
+void THiscore::StartScoresRequest() {
     mState = kAskingScores;
     if (mHiscores != nullptr) mHiscores->RequestScores(mTableIndex);
 }
 
-bool THiscore::OnMessage(TMessage* message)
-{
+bool THiscore::OnMessage(TMessage* message) {
     if (message->mType != kButtonPress) return false;
     const TString& name = message->mName;
 
@@ -222,8 +192,7 @@ bool THiscore::OnMessage(TMessage* message)
     return false;
 }
 
-bool THiscore::Update()
-{
+bool THiscore::Update() {
     if ((mState != kAskingTables && mState != kAskingScores) || mHiscores == nullptr) return true;
     char message[kMessageSize] = {};
     bool scoreInReply = false;
@@ -248,34 +217,27 @@ bool THiscore::Update()
 
 // ------------------------------------------------------------ showing
 
-void THiscore::Refresh()
-{
+void THiscore::Refresh() {
     UpdateText();
     UpdateButtons();
 }
 
-void THiscore::UpdateButtons()
-{
+void THiscore::UpdateButtons() {
     TWindowManager* manager = TWindowManager::Get();
     TWindowScript* script = manager ? manager->GetScript() : nullptr;
     if (script != nullptr) script->DoLuaString("UpdateButtons();");
 }
 
-void THiscore::Show(const char* name, bool shown)
-{
-    SetShown(FindChild(name, -1), shown);
-}
+void THiscore::Show(const char* name, bool shown) { SetShown(FindChild(name, -1), shown); }
 
-void THiscore::ShowText(const char* name, TString text)
-{
+void THiscore::ShowText(const char* name, TString text) {
     TWindow* window = FindChild(name, -1);
     if (window == nullptr) return;
     SetText(window, text);
     SetShown(window, true);
 }
 
-void THiscore::HideAll()
-{
+void THiscore::HideAll() {
     for (int row = 0; row < kRows; ++row) {
         SetShown(mNames[row], false);
         SetShown(mScores[row], false);
@@ -285,8 +247,7 @@ void THiscore::HideAll()
     for (const char* name : kStatusWindows) Show(name, false);
 }
 
-void THiscore::FitName(TWindow* window)
-{
+void THiscore::FitName(TWindow* window) {
     if (window == nullptr || !window->IsKindOf(TText::ClassId())) return;
     auto* text = static_cast<TText*>(window);
     TTextLayout* layout = text->GetLayout();
@@ -297,8 +258,7 @@ void THiscore::FitName(TWindow* window)
     }
 }
 
-void THiscore::UpdateText()
-{
+void THiscore::UpdateText() {
     HideAll();
     const bool localOnly = IsEnabled("hiscorelocal");
 
@@ -352,8 +312,7 @@ void THiscore::UpdateText()
     }
 }
 
-void THiscore::ShowTable()
-{
+void THiscore::ShowTable() {
     const bool localOnly = IsEnabled("hiscorelocal");
     const bool online = mState == kOnline;
     int32_t count = 0;

@@ -74,10 +74,9 @@ const char* TMainMenu::GetClassName() const { return "TMainMenu"; }
 bool TMainMenu::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 Quel::Sprite* TMainMenu::GetSprite(int drawIndex) const {
-    Quel::Sprite* const order[kSpriteCount] = {mClouds[0],     mClouds[1],      mClouds[2],  mGarden,
-                                               mTree,          mDaisyLeftBack,  mDaisyRightBack,
-                                               mFlowerLeft,    mFlowerRight,    mTitle,      mDaisy,
-                                               mBlink};
+    Quel::Sprite* const order[kSpriteCount] = {mClouds[0],   mClouds[1],     mClouds[2],      mGarden,
+                                               mTree,        mDaisyLeftBack, mDaisyRightBack, mFlowerLeft,
+                                               mFlowerRight, mTitle,         mDaisy,          mBlink};
     return drawIndex >= 0 && drawIndex < kSpriteCount ? order[drawIndex] : nullptr;
 }
 
@@ -92,10 +91,10 @@ void TMainMenu::PostCreate(TWindowStyle* style) {
         float x, y;
     };
     const Placement placements[] = {
-        {mDaisy, 433, 156},          {mBlink, 539, 185},         {mTree, 488, 0},
-        {mDaisyLeftBack, 0, 495},    {mDaisyRightBack, 718, 495}, {mFlowerLeft, 0, 568},
-        {mFlowerRight, 694, 479},    {mClouds[0], 725.5f, 119.5f}, {mClouds[1], 374, 208},
-        {mClouds[2], 650.5f, 275.5f}, {mGarden, 400, 300},       {mTitle, 396.5f, 139.5f},
+        {mDaisy, 433, 156},           {mBlink, 539, 185},           {mTree, 488, 0},
+        {mDaisyLeftBack, 0, 495},     {mDaisyRightBack, 718, 495},  {mFlowerLeft, 0, 568},
+        {mFlowerRight, 694, 479},     {mClouds[0], 725.5f, 119.5f}, {mClouds[1], 374, 208},
+        {mClouds[2], 650.5f, 275.5f}, {mGarden, 400, 300},          {mTitle, 396.5f, 139.5f},
     };
     for (const Placement& p : placements)
         if (p.sprite) p.sprite->SetPositionXY(p.x, p.y);

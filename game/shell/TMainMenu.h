@@ -11,8 +11,8 @@
 
 #include "engine/media/TLuaParticleSystem.h"
 #include "engine/ui/TModalWindow.h"
-#include "game/shell/QuelWindow.h"
 #include "engine/ui/TWindowGlobals.h"
+#include "game/shell/QuelWindow.h"
 
 class TSound;
 namespace Quel {

@@ -49,9 +49,11 @@ void TOptions::PostCreate(TWindowStyle*) {
         box->SetToggleState(prefs->GetInt("soundoff", 0, CurrentUser(prefs)) == 1);
     // Not quiet: the sliders' change messages set the play groups.
     if (TSlider* slider = FindControl<TSlider>(this, "sfxlevelslider"))
-        slider->SetValue(LevelToSlider(prefs->GetInt("soundlevel", TGameApp::kDefaultLevel, CurrentUser(prefs))), false);
+        slider->SetValue(LevelToSlider(prefs->GetInt("soundlevel", TGameApp::kDefaultLevel, CurrentUser(prefs))),
+                         false);
     if (TSlider* slider = FindControl<TSlider>(this, "musiclevelslider"))
-        slider->SetValue(LevelToSlider(prefs->GetInt("musiclevel", TGameApp::kDefaultLevel, CurrentUser(prefs))), false);
+        slider->SetValue(LevelToSlider(prefs->GetInt("musiclevel", TGameApp::kDefaultLevel, CurrentUser(prefs))),
+                         false);
 }
 
 bool TOptions::OnMessage(TMessage* message) {

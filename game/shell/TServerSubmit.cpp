@@ -22,50 +22,43 @@ constexpr int kMessageSize = 512;
 // Every submission flag: the score together with the earned medals.
 constexpr int kSubmitEverything = ~0;
 
-void SetShown(TWindow* window, bool shown)
-{
+void SetShown(TWindow* window, bool shown) {
     if (window == nullptr) return;
     window->SetFlags(shown ? (window->GetFlags() | kWindowShown) : (window->GetFlags() & ~kWindowShown));
 }
 
-TString Translate(const char* label)
-{
+TString Translate(const char* label) {
     TPlatform* platform = TPlatform::Get();
     TStringTable* table = platform ? platform->GetStringTable() : nullptr;
     return table != nullptr ? table->GetString(label) : TString();
 }
 
-void SetGlobalString(lua_State* L, const char* name, const TString& value)
-{
+void SetGlobalString(lua_State* L, const char* name, const TString& value) {
     lua_pushstring(L, name);
     LuaPushTString(L, value);
     lua_settable(L, LUA_GLOBALSINDEX);
 }
 
-void SetGlobalBool(lua_State* L, const char* name, bool value)
-{
+void SetGlobalBool(lua_State* L, const char* name, bool value) {
     lua_pushstring(L, name);
     lua_pushboolean(L, value ? 1 : 0);
     lua_settable(L, LUA_GLOBALSINDEX);
 }
 
-void SetGlobalNumber(lua_State* L, const char* name, double value)
-{
+void SetGlobalNumber(lua_State* L, const char* name, double value) {
     lua_pushstring(L, name);
     lua_pushnumber(L, value);
     lua_settable(L, LUA_GLOBALSINDEX);
 }
 
-TWindowScript* MainScript()
-{
+TWindowScript* MainScript() {
     TWindowManager* manager = TWindowManager::Get();
     return manager ? manager->GetScript() : nullptr;
 }
 
 }  // namespace
 
-void TServerSubmit::Register()
-{
+void TServerSubmit::Register() {
     TWindowManager* manager = TWindowManager::Get();
     if (manager == nullptr) {
         Log("ERROR: TServerSubmit::Register: no window manager");
@@ -80,38 +73,24 @@ void TServerSubmit::Register()
     }
 }
 
-void* TServerSubmit::Create()
-{
-    return static_cast<void*>(new TServerSubmit);
-}
+void* TServerSubmit::Create() { return static_cast<void*>(new TServerSubmit); }
 
-TClassId TServerSubmit::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TServerSubmit::Create);
-}
+TClassId TServerSubmit::ClassId() { return reinterpret_cast<TClassId>(&TServerSubmit::Create); }
 
-TServerSubmit::TServerSubmit() : mHiscores(TGameApp::Get() ? TGameApp::Get()->GetHiscores() : nullptr)
-{
+TServerSubmit::TServerSubmit() : mHiscores(TGameApp::Get() ? TGameApp::Get()->GetHiscores() : nullptr) {
     if (mHiscores == nullptr) Log("ERROR: TServerSubmit: no hiscore service; nothing can be submitted");
     mGlobals.Bind("SubmitToServer", this, &TServerSubmit::SubmitToServer);
 }
 
 TServerSubmit::~TServerSubmit() = default;
 
-const char* TServerSubmit::GetClassName() const
-{
-    return "TServerSubmit";
-}
+const char* TServerSubmit::GetClassName() const { return "TServerSubmit"; }
 
-bool TServerSubmit::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TWindow::IsKindOf(id);
-}
+bool TServerSubmit::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 // ------------------------------------------------------------ set-up values
 
-int TServerSubmit::GetLuaServerSubmitSetupVars(lua_State* L)
-{
+int TServerSubmit::GetLuaServerSubmitSetupVars(lua_State* L) {
     const bool medalsMode = lua_toboolean(L, 1) != 0;
     TGameApp* app = TGameApp::Get();
     TNbHiscores* hiscores = app ? app->GetHiscores() : nullptr;
@@ -139,20 +118,17 @@ int TServerSubmit::GetLuaServerSubmitSetupVars(lua_State* L)
 
 // ------------------------------------------------------------ submitting
 
-TString TServerSubmit::EditText(const char* name)
-{
+TString TServerSubmit::EditText(const char* name) {
     auto* field = dynamic_cast<TScriptLabel*>(FindChild(name, -1));
     return field != nullptr ? field->GetLabel() : TString();
 }
 
-void TServerSubmit::SwitchModes(bool connecting)
-{
+void TServerSubmit::SwitchModes(bool connecting) {
     if (TWindowScript* script = MainScript())
         script->DoLuaString(TString::Format("SwitchModes(%s)", connecting ? "true" : "false"));
 }
 
-void TServerSubmit::ShowFailure(TString text)
-{
+void TServerSubmit::ShowFailure(TString text) {
     TWindow* error = FindChild("submiterror", -1);
     if (error != nullptr) {
         if (auto* label = dynamic_cast<TScriptLabel*>(error)) label->SetLabel(EscapeMarkup(text));
@@ -163,8 +139,7 @@ void TServerSubmit::ShowFailure(TString text)
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }
 
-void TServerSubmit::SubmitToServer(TString name, TString account, TString password, bool remember, bool medalsMode)
-{
+void TServerSubmit::SubmitToServer(TString name, TString account, TString password, bool remember, bool medalsMode) {
     const int flags = medalsMode ? kSubmitMedals : kSubmitEverything;
     bool started = false;
     TString submitted = account;
@@ -192,8 +167,7 @@ void TServerSubmit::SubmitToServer(TString name, TString account, TString passwo
 
 // ------------------------------------------------------------ messages and polling
 
-bool TServerSubmit::OnMessage(TMessage* message)
-{
+bool TServerSubmit::OnMessage(TMessage* message) {
     if (message->mType != kTextEditChanged) return false;
     TString text = EditText("nameedit");
     if (text.Length() == 0) text = EditText("accountedit");
@@ -205,8 +179,7 @@ bool TServerSubmit::OnMessage(TMessage* message)
     return true;
 }
 
-bool TServerSubmit::Update()
-{
+bool TServerSubmit::Update() {
     if (mHiscores == nullptr) return false;
     char message[kMessageSize] = {};
     bool qualified = false;

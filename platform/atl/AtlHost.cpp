@@ -17,10 +17,14 @@ std::string Utf8(const std::u16string& text) { return win::utf::Utf16ToUtf8(text
 
 std::string Describe(const VARIANT& v) {
     switch (v.vt) {
-        case VT_BSTR: return Utf8(v.bstrVal);
-        case VT_BOOL: return v.intVal ? "true" : "false";
-        case VT_I4: return std::to_string(v.intVal);
-        default: return "";
+        case VT_BSTR:
+            return Utf8(v.bstrVal);
+        case VT_BOOL:
+            return v.intVal ? "true" : "false";
+        case VT_I4:
+            return std::to_string(v.intVal);
+        default:
+            return "";
     }
 }
 

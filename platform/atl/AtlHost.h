@@ -35,8 +35,8 @@ constexpr win::DWORD LOCALE_USER_DEFAULT = 0x400;
 enum VarType : uint16_t { VT_EMPTY = 0, VT_I4 = 3, VT_BSTR = 8, VT_BOOL = 11 };
 struct VARIANT {
     VarType vt = VT_EMPTY;
-    int32_t intVal = 0;       // VT_I4, VT_BOOL
-    std::u16string bstrVal;   // VT_BSTR
+    int32_t intVal = 0;      // VT_I4, VT_BOOL
+    std::u16string bstrVal;  // VT_BSTR
 };
 struct DISPPARAMS {
     // Arguments in reverse order (the last argument first).

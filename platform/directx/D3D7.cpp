@@ -1,8 +1,8 @@
 #include "platform/directx/D3D7.h"
 
-#include <SDL2/SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -26,8 +26,8 @@ struct DeviceKind {
 };
 
 std::vector<DeviceKind> DeviceKinds(const AdapterInfo& a) {
-    std::vector<DeviceKind> out{{"Microsoft Direct3D RGB Software Emulation", "RGB Emulation",
-                                 &IID_IDirect3DRGBDevice, 0}};
+    std::vector<DeviceKind> out{
+        {"Microsoft Direct3D RGB Software Emulation", "RGB Emulation", &IID_IDirect3DRGBDevice, 0}};
     if (a.hardware) {
         out.push_back({"Direct3D HAL", "Direct3D HAL", &IID_IDirect3DHALDevice, D3DDEVCAPS_HWRASTERIZATION});
         if (a.transformAndLight)
@@ -62,31 +62,51 @@ D3DDEVICEDESC7 Describe(const AdapterInfo& a, const DeviceKind& k) {
 
 GLenum BlendFactor(DWORD b) {
     switch (b) {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+        case D3DBLEND_ZERO:
+            return GL_ZERO;
+        case D3DBLEND_ONE:
+            return GL_ONE;
+        case D3DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA:
+            return GL_DST_ALPHA;
+        case D3DBLEND_INVDESTALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case D3DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case D3DBLEND_SRCALPHASAT:
+            return GL_SRC_ALPHA_SATURATE;
+        default:
+            return GL_ONE;
     }
 }
 
 GLenum CompareFunc(DWORD c) {
     switch (c) {
-    case D3DCMP_NEVER: return GL_NEVER;
-    case D3DCMP_LESS: return GL_LESS;
-    case D3DCMP_EQUAL: return GL_EQUAL;
-    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
-    case D3DCMP_GREATER: return GL_GREATER;
-    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
-    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
-    default: return GL_ALWAYS;
+        case D3DCMP_NEVER:
+            return GL_NEVER;
+        case D3DCMP_LESS:
+            return GL_LESS;
+        case D3DCMP_EQUAL:
+            return GL_EQUAL;
+        case D3DCMP_LESSEQUAL:
+            return GL_LEQUAL;
+        case D3DCMP_GREATER:
+            return GL_GREATER;
+        case D3DCMP_NOTEQUAL:
+            return GL_NOTEQUAL;
+        case D3DCMP_GREATEREQUAL:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
     }
 }
 
@@ -98,10 +118,14 @@ GLenum AddressMode(DWORD a) {
 
 GLenum ArgSource(DWORD arg) {
     switch (arg & D3DTA_SELECTMASK) {
-    case D3DTA_TEXTURE: return GL_TEXTURE;
-    case D3DTA_TFACTOR: return GL_CONSTANT;
-    case D3DTA_CURRENT: return GL_PREVIOUS;
-    default: return GL_PRIMARY_COLOR;
+        case D3DTA_TEXTURE:
+            return GL_TEXTURE;
+        case D3DTA_TFACTOR:
+            return GL_CONSTANT;
+        case D3DTA_CURRENT:
+            return GL_PREVIOUS;
+        default:
+            return GL_PRIMARY_COLOR;
     }
 }
 
@@ -115,8 +139,7 @@ GLenum ArgOperand(DWORD arg, bool alpha) {
 void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
     const GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
     const GLenum src0 = alpha ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB, src1 = alpha ? GL_SOURCE1_ALPHA : GL_SOURCE1_RGB;
-    const GLenum opd0 = alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB,
-                 opd1 = alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB;
+    const GLenum opd0 = alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB, opd1 = alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB;
     const GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
     GLenum mode = GL_MODULATE;
     float factor = 1.0f;
@@ -125,14 +148,30 @@ void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
         arg1 = D3DTA_DIFFUSE;
     }
     switch (op) {
-    case D3DTOP_SELECTARG1: mode = GL_REPLACE; break;
-    case D3DTOP_SELECTARG2: mode = GL_REPLACE; arg1 = arg2; break;
-    case D3DTOP_MODULATE2X: factor = 2.0f; break;
-    case D3DTOP_MODULATE4X: factor = 4.0f; break;
-    case D3DTOP_ADD: mode = GL_ADD; break;
-    case D3DTOP_ADDSIGNED: mode = GL_ADD_SIGNED; break;
-    case D3DTOP_SUBTRACT: mode = GL_SUBTRACT; break;
-    default: break;
+        case D3DTOP_SELECTARG1:
+            mode = GL_REPLACE;
+            break;
+        case D3DTOP_SELECTARG2:
+            mode = GL_REPLACE;
+            arg1 = arg2;
+            break;
+        case D3DTOP_MODULATE2X:
+            factor = 2.0f;
+            break;
+        case D3DTOP_MODULATE4X:
+            factor = 4.0f;
+            break;
+        case D3DTOP_ADD:
+            mode = GL_ADD;
+            break;
+        case D3DTOP_ADDSIGNED:
+            mode = GL_ADD_SIGNED;
+            break;
+        case D3DTOP_SUBTRACT:
+            mode = GL_SUBTRACT;
+            break;
+        default:
+            break;
     }
     glTexEnvi(GL_TEXTURE_ENV, combine, GLint(mode));
     glTexEnvi(GL_TEXTURE_ENV, src0, GLint(ArgSource(arg1)));
@@ -211,10 +250,13 @@ void Convert(const uint8_t* p, DWORD fvf, const FvfLayout& l, GLVertex& o) {
 // become lists, so that draws of one class join into one GL call.
 GLenum BatchMode(D3DPRIMITIVETYPE type) {
     switch (type) {
-    case D3DPT_POINTLIST: return GL_POINTS;
-    case D3DPT_LINELIST:
-    case D3DPT_LINESTRIP: return GL_LINES;
-    default: return GL_TRIANGLES;
+        case D3DPT_POINTLIST:
+            return GL_POINTS;
+        case D3DPT_LINELIST:
+        case D3DPT_LINESTRIP:
+            return GL_LINES;
+        default:
+            return GL_TRIANGLES;
     }
 }
 
@@ -224,27 +266,34 @@ GLenum BatchMode(D3DPRIMITIVETYPE type) {
 // culling and the flat-shading vertex stay what GL gives the strip or fan.
 size_t ListLength(D3DPRIMITIVETYPE type, size_t n) {
     switch (type) {
-    case D3DPT_POINTLIST: return n;
-    case D3DPT_LINELIST: return n - n % 2;
-    case D3DPT_LINESTRIP: return n >= 2 ? 2 * (n - 1) : 0;
-    case D3DPT_TRIANGLELIST: return n - n % 3;
-    default: return n >= 3 ? 3 * (n - 2) : 0;  // strips and fans
+        case D3DPT_POINTLIST:
+            return n;
+        case D3DPT_LINELIST:
+            return n - n % 2;
+        case D3DPT_LINESTRIP:
+            return n >= 2 ? 2 * (n - 1) : 0;
+        case D3DPT_TRIANGLELIST:
+            return n - n % 3;
+        default:
+            return n >= 3 ? 3 * (n - 2) : 0;  // strips and fans
     }
 }
 
 size_t ListVertex(D3DPRIMITIVETYPE type, size_t k) {
     switch (type) {
-    case D3DPT_LINESTRIP: return k / 2 + k % 2;
-    case D3DPT_TRIANGLESTRIP: {
-        const size_t i = k / 3, corner = k % 3;
-        if (corner == 2) return i + 2;
-        return (i % 2 == 0) == (corner == 0) ? i : i + 1;
-    }
-    case D3DPT_TRIANGLEFAN: {
-        const size_t corner = k % 3;
-        return corner == 0 ? 0 : k / 3 + corner;
-    }
-    default: return k;
+        case D3DPT_LINESTRIP:
+            return k / 2 + k % 2;
+        case D3DPT_TRIANGLESTRIP: {
+            const size_t i = k / 3, corner = k % 3;
+            if (corner == 2) return i + 2;
+            return (i % 2 == 0) == (corner == 0) ? i : i + 1;
+        }
+        case D3DPT_TRIANGLEFAN: {
+            const size_t corner = k % 3;
+            return corner == 0 ? 0 : k / 3 + corner;
+        }
+        default:
+            return k;
     }
 }
 
@@ -321,7 +370,12 @@ struct IDirect3DDevice7::Batch {
 };
 
 IDirect3DDevice7::IDirect3DDevice7(IDirectDraw7* owner, const D3DDEVICEDESC7& desc, IDirectDrawSurface7* target)
-    : mOwner(owner), mDesc(desc), mTarget(target), mWorld(kIdentity), mView(kIdentity), mProjection(kIdentity),
+    : mOwner(owner),
+      mDesc(desc),
+      mTarget(target),
+      mWorld(kIdentity),
+      mView(kIdentity),
+      mProjection(kIdentity),
       mBatch(std::make_unique<Batch>()) {
     mOwner->AddRef();
     mTarget->AddRef();
@@ -471,9 +525,15 @@ HRESULT IDirect3DDevice7::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATR
     if (!m) return DDERR_INVALIDPARAMS;
     D3DMATRIX* slot = nullptr;
     switch (type) {
-    case D3DTRANSFORMSTATE_WORLD: slot = &mWorld; break;
-    case D3DTRANSFORMSTATE_VIEW: slot = &mView; break;
-    case D3DTRANSFORMSTATE_PROJECTION: slot = &mProjection; break;
+        case D3DTRANSFORMSTATE_WORLD:
+            slot = &mWorld;
+            break;
+        case D3DTRANSFORMSTATE_VIEW:
+            slot = &mView;
+            break;
+        case D3DTRANSFORMSTATE_PROJECTION:
+            slot = &mProjection;
+            break;
     }
     if (!slot) return DDERR_INVALIDPARAMS;
     if (std::memcmp(slot, m, sizeof(D3DMATRIX)) != 0) Flush();
@@ -484,9 +544,15 @@ HRESULT IDirect3DDevice7::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATR
 HRESULT IDirect3DDevice7::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* m) {
     if (!m) return DDERR_INVALIDPARAMS;
     switch (type) {
-    case D3DTRANSFORMSTATE_WORLD: *m = mWorld; return D3D_OK;
-    case D3DTRANSFORMSTATE_VIEW: *m = mView; return D3D_OK;
-    case D3DTRANSFORMSTATE_PROJECTION: *m = mProjection; return D3D_OK;
+        case D3DTRANSFORMSTATE_WORLD:
+            *m = mWorld;
+            return D3D_OK;
+        case D3DTRANSFORMSTATE_VIEW:
+            *m = mView;
+            return D3D_OK;
+        case D3DTRANSFORMSTATE_PROJECTION:
+            *m = mProjection;
+            return D3D_OK;
     }
     return DDERR_INVALIDPARAMS;
 }
@@ -594,17 +660,19 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
     }
     // With y flipped, D3D's clockwise on screen is GL's counter-clockwise.
     switch (rs[D3DRENDERSTATE_CULLMODE]) {
-    case D3DCULL_CW:
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        break;
-    case D3DCULL_CCW:
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        glCullFace(GL_BACK);
-        break;
-    default: glDisable(GL_CULL_FACE); break;
+        case D3DCULL_CW:
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glCullFace(GL_BACK);
+            break;
+        case D3DCULL_CCW:
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(GL_BACK);
+            break;
+        default:
+            glDisable(GL_CULL_FACE);
+            break;
     }
     glShadeModel(rs[D3DRENDERSTATE_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
 
@@ -623,7 +691,9 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
         const bool diffuse = vertexColour && rs[D3DRENDERSTATE_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
         const bool amb = vertexColour && rs[D3DRENDERSTATE_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
         if (diffuse || amb) {
-            glColorMaterial(GL_FRONT_AND_BACK, diffuse && amb ? GL_AMBIENT_AND_DIFFUSE : diffuse ? GL_DIFFUSE : GL_AMBIENT);
+            glColorMaterial(GL_FRONT_AND_BACK, diffuse && amb ? GL_AMBIENT_AND_DIFFUSE
+                                               : diffuse      ? GL_DIFFUSE
+                                                              : GL_AMBIENT);
             glEnable(GL_COLOR_MATERIAL);
         } else {
             glDisable(GL_COLOR_MATERIAL);
@@ -632,9 +702,14 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
         glDisable(GL_LIGHTING);
         glDisable(GL_COLOR_MATERIAL);
     }
-    if (rs[D3DRENDERSTATE_NORMALIZENORMALS]) glEnable(GL_NORMALIZE); else glDisable(GL_NORMALIZE);
-    if (rs[D3DRENDERSTATE_SPECULARENABLE] && (fvf & D3DFVF_SPECULAR) && !lighting) glEnable(GL_COLOR_SUM);
-    else glDisable(GL_COLOR_SUM);
+    if (rs[D3DRENDERSTATE_NORMALIZENORMALS])
+        glEnable(GL_NORMALIZE);
+    else
+        glDisable(GL_NORMALIZE);
+    if (rs[D3DRENDERSTATE_SPECULARENABLE] && (fvf & D3DFVF_SPECULAR) && !lighting)
+        glEnable(GL_COLOR_SUM);
+    else
+        glDisable(GL_COLOR_SUM);
 
     // Texture stage 0 through GL_COMBINE.
     const DWORD* st = mStage[0];
@@ -658,7 +733,8 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
                               : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, st[D3DTSS_MAGFILTER] == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    st[D3DTSS_MAGFILTER] == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(AddressMode(st[D3DTSS_ADDRESSU])));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(AddressMode(st[D3DTSS_ADDRESSV])));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);

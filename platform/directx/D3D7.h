@@ -73,9 +73,9 @@ private:
     void Flush();
     static void FlushThunk(void* device);
 
-    IDirectDraw7* mOwner;             // referenced
+    IDirectDraw7* mOwner;  // referenced
     D3DDEVICEDESC7 mDesc;
-    IDirectDrawSurface7* mTarget;     // referenced
+    IDirectDrawSurface7* mTarget;                      // referenced
     IDirectDrawSurface7* mTextures[kStageCount] = {};  // referenced
     DWORD mRender[kRenderStateCount] = {};
     DWORD mStage[kStageCount][kStageStateCount] = {};

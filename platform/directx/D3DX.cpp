@@ -11,19 +11,32 @@ namespace {
 
 bool FormatOf(D3DX_SURFACEFORMAT f, DDPIXELFORMAT& out) {
     switch (f) {
-    case D3DX_SF_A8R8G8B8: out = MakePixelFormat(FormatKind::Argb8888); return true;
-    case D3DX_SF_X8R8G8B8: out = MakePixelFormat(FormatKind::Xrgb8888); return true;
-    case D3DX_SF_R5G6B5: out = MakePixelFormat(FormatKind::R5G6B5); return true;
-    case D3DX_SF_R5G5B5: out = MakePixelFormat(FormatKind::X1R5G5B5); return true;
-    case D3DX_SF_A1R5G5B5: out = MakePixelFormat(FormatKind::A1R5G5B5); return true;
-    case D3DX_SF_A4R4G4B4: out = MakePixelFormat(FormatKind::A4R4G4B4); return true;
-    default: return false;
+        case D3DX_SF_A8R8G8B8:
+            out = MakePixelFormat(FormatKind::Argb8888);
+            return true;
+        case D3DX_SF_X8R8G8B8:
+            out = MakePixelFormat(FormatKind::Xrgb8888);
+            return true;
+        case D3DX_SF_R5G6B5:
+            out = MakePixelFormat(FormatKind::R5G6B5);
+            return true;
+        case D3DX_SF_R5G5B5:
+            out = MakePixelFormat(FormatKind::X1R5G5B5);
+            return true;
+        case D3DX_SF_A1R5G5B5:
+            out = MakePixelFormat(FormatKind::A1R5G5B5);
+            return true;
+        case D3DX_SF_A4R4G4B4:
+            out = MakePixelFormat(FormatKind::A4R4G4B4);
+            return true;
+        default:
+            return false;
     }
 }
 
 D3DX_SURFACEFORMAT FormatCode(const DDPIXELFORMAT& pf) {
-    for (D3DX_SURFACEFORMAT f : {D3DX_SF_A8R8G8B8, D3DX_SF_X8R8G8B8, D3DX_SF_R5G6B5, D3DX_SF_R5G5B5,
-                                 D3DX_SF_A1R5G5B5, D3DX_SF_A4R4G4B4}) {
+    for (D3DX_SURFACEFORMAT f :
+         {D3DX_SF_A8R8G8B8, D3DX_SF_X8R8G8B8, D3DX_SF_R5G6B5, D3DX_SF_R5G5B5, D3DX_SF_A1R5G5B5, D3DX_SF_A4R4G4B4}) {
         DDPIXELFORMAT k{};
         FormatOf(f, k);
         if (SameFormat(k, pf)) return f;
@@ -79,8 +92,10 @@ HRESULT D3DXCreateTexture(IDirect3DDevice7* device, DWORD* flags, DWORD* width, 
     }
     if (texCaps & D3DPTEXTURECAPS_SQUAREONLY) w = h = std::max(w, h);
     if (caps.dwMaxTextureAspectRatio) {
-        if (w / h > caps.dwMaxTextureAspectRatio) h = (w + caps.dwMaxTextureAspectRatio - 1) / caps.dwMaxTextureAspectRatio;
-        if (h / w > caps.dwMaxTextureAspectRatio) w = (h + caps.dwMaxTextureAspectRatio - 1) / caps.dwMaxTextureAspectRatio;
+        if (w / h > caps.dwMaxTextureAspectRatio)
+            h = (w + caps.dwMaxTextureAspectRatio - 1) / caps.dwMaxTextureAspectRatio;
+        if (h / w > caps.dwMaxTextureAspectRatio)
+            w = (h + caps.dwMaxTextureAspectRatio - 1) / caps.dwMaxTextureAspectRatio;
     }
     w = std::min(w, caps.dwMaxTextureWidth);
     h = std::min(h, caps.dwMaxTextureHeight);

@@ -30,18 +30,17 @@ HRESULT D3DXUninitialize();
 // closest one the device offers; without D3DX_TEXTURE_NOMIPMAP a full
 // mipmap chain is made and its level count returned.
 HRESULT D3DXCreateTexture(IDirect3DDevice7* device, DWORD* flags, DWORD* width, DWORD* height,
-                          D3DX_SURFACEFORMAT* format, void* palette, IDirectDrawSurface7** texture,
-                          DWORD* mipLevels);
+                          D3DX_SURFACEFORMAT* format, void* palette, IDirectDrawSurface7** texture, DWORD* mipLevels);
 
 // Writes pixels of `sourceFormat` (A8R8G8B8 or X8R8G8B8; `sourcePitch` in
 // bytes, D3DX_DEFAULT for tightly packed rows) into the destination
 // rectangle (null: the whole texture) of a level (D3DX_DEFAULT: level 0,
 // the others follow from it).
 HRESULT D3DXLoadTextureFromMemory(IDirect3DDevice7* device, IDirectDrawSurface7* texture, DWORD level,
-                                  const void* pixels, void* palette, D3DX_SURFACEFORMAT sourceFormat,
-                                  DWORD sourcePitch, const RECT* destRect, DWORD filter);
+                                  const void* pixels, void* palette, D3DX_SURFACEFORMAT sourceFormat, DWORD sourcePitch,
+                                  const RECT* destRect, DWORD filter);
 
-D3DXMATRIX* D3DXMatrixOrthoOffCenter(D3DXMATRIX* out, float left, float right, float bottom, float top,
-                                     float zNear, float zFar);
+D3DXMATRIX* D3DXMatrixOrthoOffCenter(D3DXMATRIX* out, float left, float right, float bottom, float top, float zNear,
+                                     float zFar);
 
 }  // namespace dx

@@ -61,8 +61,13 @@ HRESULT IDirectDrawClipper::GetHWnd(WindowHandle* window) {
 // --- Surface --------------------------------------------------------------------
 
 IDirectDrawSurface7::IDirectDrawSurface7(IDirectDraw7* owner, const DDSURFACEDESC2& desc, DWORD caps, DWORD caps2)
-    : mOwner(owner), mWidth(desc.dwWidth), mHeight(desc.dwHeight), mFormat(desc.ddpfPixelFormat),
-      mCaps{caps, caps2, 0, 0}, mTextureStage(desc.dwTextureStage), mMipLevels(1),
+    : mOwner(owner),
+      mWidth(desc.dwWidth),
+      mHeight(desc.dwHeight),
+      mFormat(desc.ddpfPixelFormat),
+      mCaps{caps, caps2, 0, 0},
+      mTextureStage(desc.dwTextureStage),
+      mMipLevels(1),
       mStore(std::make_unique<SurfaceStore>()) {
     mOwner->AddRef();
     mOwner->Register(this);
@@ -435,8 +440,7 @@ HRESULT IDirectDraw7::GetDeviceIdentifier(DDDEVICEIDENTIFIER2* id, DWORD) {
     return DD_OK;
 }
 
-HRESULT IDirectDraw7::EnumDisplayModes(DWORD, DDSURFACEDESC2* filter, void* context,
-                                       LPDDENUMMODESCALLBACK2 callback) {
+HRESULT IDirectDraw7::EnumDisplayModes(DWORD, DDSURFACEDESC2* filter, void* context, LPDDENUMMODESCALLBACK2 callback) {
     if (!callback) return DDERR_INVALIDPARAMS;
     std::vector<test::Mode> modes = DisplayModes();
     if (mWindow) {

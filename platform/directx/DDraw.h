@@ -107,8 +107,8 @@ private:
     DWORD mMipLevels;
     std::unique_ptr<SurfaceStore> mStore;
     std::vector<IDirectDrawSurface7*> mAttached;  // referenced
-    IDirectDrawSurface7* mFlipPartner = nullptr;   // the other surface of a flipping chain
-    IDirectDrawClipper* mClipper = nullptr;        // referenced
+    IDirectDrawSurface7* mFlipPartner = nullptr;  // the other surface of a flipping chain
+    IDirectDrawClipper* mClipper = nullptr;       // referenced
     bool mLost = false;
     bool mLocked = false;
     bool mLockReadOnly = false;

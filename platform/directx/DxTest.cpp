@@ -67,7 +67,7 @@ const std::vector<AdapterInfo>& Adapters() {
 std::vector<DDPIXELFORMAT> TextureFormats(const AdapterInfo& a) {
     if (!a.textureFormats.empty()) return a.textureFormats;
     return {MakePixelFormat(FormatKind::Argb8888), MakePixelFormat(FormatKind::Xrgb8888),
-            MakePixelFormat(FormatKind::R5G6B5), MakePixelFormat(FormatKind::A4R4G4B4),
+            MakePixelFormat(FormatKind::R5G6B5),   MakePixelFormat(FormatKind::A4R4G4B4),
             MakePixelFormat(FormatKind::X1R5G5B5), MakePixelFormat(FormatKind::A1R5G5B5)};
 }
 

@@ -16,8 +16,8 @@ struct AdapterInfo {
     int64_t driverVersion = 0;
     DWORD vendorId = 0, deviceId = 0, subSysId = 0, revision = 0;
     GUID guid{};
-    bool hardware = true;            // a hardware rasteriser exists
-    bool transformAndLight = true;   // ... with transform and lighting
+    bool hardware = true;                             // a hardware rasteriser exists
+    bool transformAndLight = true;                    // ... with transform and lighting
     DWORD maxTextureWidth = 0, maxTextureHeight = 0;  // 0: read from GL
     DWORD maxTextureAspectRatio = 0;                  // 0: the maximum texture size
     DWORD textureCaps = D3DPTEXTURECAPS_ALPHA;
@@ -49,7 +49,7 @@ enum class Call {
     CreateSurface,       // any surface
     CreateVideoSurface,  // surfaces in video memory only
     CreateDevice,
-    CreateTexture,       // D3DXCreateTexture
+    CreateTexture,  // D3DXCreateTexture
     SetRenderTarget,
     BeginScene,
     EndScene,

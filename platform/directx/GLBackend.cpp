@@ -1,8 +1,8 @@
 #include "platform/directx/GLBackend.h"
 
-#include <SDL2/SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 
@@ -60,8 +60,8 @@ bool LoadProcs() {
            Load(p.FramebufferRenderbuffer, "glFramebufferRenderbuffer") &&
            Load(p.CheckFramebufferStatus, "glCheckFramebufferStatus") &&
            Load(p.GenRenderbuffers, "glGenRenderbuffers") && Load(p.DeleteRenderbuffers, "glDeleteRenderbuffers") &&
-           Load(p.BindRenderbuffer, "glBindRenderbuffer") &&
-           Load(p.RenderbufferStorage, "glRenderbufferStorage") && Load(p.BlitFramebuffer, "glBlitFramebuffer");
+           Load(p.BindRenderbuffer, "glBindRenderbuffer") && Load(p.RenderbufferStorage, "glRenderbufferStorage") &&
+           Load(p.BlitFramebuffer, "glBlitFramebuffer");
 }
 
 bool LoadBufferProcs() {

@@ -14,11 +14,11 @@ namespace dx {
 // t = 0, plus a framebuffer object once something renders into it.
 struct SurfaceStore {
     std::vector<uint8_t> cpu;
-    bool cpuValid = true;   // the CPU copy holds the current pixels
-    bool glValid = false;   // the GL copy holds the current pixels
+    bool cpuValid = true;  // the CPU copy holds the current pixels
+    bool glValid = false;  // the GL copy holds the current pixels
     unsigned texture = 0;
     unsigned framebuffer = 0;
-    unsigned depth = 0;     // renderbuffer of a z-buffer surface
+    unsigned depth = 0;       // renderbuffer of a z-buffer surface
     unsigned generation = 0;  // context generation the GL names belong to
     bool mipmaps = false;
 };

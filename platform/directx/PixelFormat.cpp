@@ -7,40 +7,40 @@ DDPIXELFORMAT MakePixelFormat(FormatKind kind) {
     pf.dwSize = sizeof(pf);
     pf.dwFlags = DDPF_RGB;
     switch (kind) {
-    case FormatKind::Argb8888:
-        pf.dwFlags |= DDPF_ALPHAPIXELS;
-        pf.dwRGBAlphaBitMask = 0xFF000000u;
-        [[fallthrough]];
-    case FormatKind::Xrgb8888:
-        pf.dwRGBBitCount = 32;
-        pf.dwRBitMask = 0xFF0000u;
-        pf.dwGBitMask = 0xFF00u;
-        pf.dwBBitMask = 0xFFu;
-        break;
-    case FormatKind::R5G6B5:
-        pf.dwRGBBitCount = 16;
-        pf.dwRBitMask = 0xF800u;
-        pf.dwGBitMask = 0x07E0u;
-        pf.dwBBitMask = 0x001Fu;
-        break;
-    case FormatKind::A4R4G4B4:
-        pf.dwFlags |= DDPF_ALPHAPIXELS;
-        pf.dwRGBBitCount = 16;
-        pf.dwRGBAlphaBitMask = 0xF000u;
-        pf.dwRBitMask = 0x0F00u;
-        pf.dwGBitMask = 0x00F0u;
-        pf.dwBBitMask = 0x000Fu;
-        break;
-    case FormatKind::A1R5G5B5:
-        pf.dwFlags |= DDPF_ALPHAPIXELS;
-        pf.dwRGBAlphaBitMask = 0x8000u;
-        [[fallthrough]];
-    case FormatKind::X1R5G5B5:
-        pf.dwRGBBitCount = 16;
-        pf.dwRBitMask = 0x7C00u;
-        pf.dwGBitMask = 0x03E0u;
-        pf.dwBBitMask = 0x001Fu;
-        break;
+        case FormatKind::Argb8888:
+            pf.dwFlags |= DDPF_ALPHAPIXELS;
+            pf.dwRGBAlphaBitMask = 0xFF000000u;
+            [[fallthrough]];
+        case FormatKind::Xrgb8888:
+            pf.dwRGBBitCount = 32;
+            pf.dwRBitMask = 0xFF0000u;
+            pf.dwGBitMask = 0xFF00u;
+            pf.dwBBitMask = 0xFFu;
+            break;
+        case FormatKind::R5G6B5:
+            pf.dwRGBBitCount = 16;
+            pf.dwRBitMask = 0xF800u;
+            pf.dwGBitMask = 0x07E0u;
+            pf.dwBBitMask = 0x001Fu;
+            break;
+        case FormatKind::A4R4G4B4:
+            pf.dwFlags |= DDPF_ALPHAPIXELS;
+            pf.dwRGBBitCount = 16;
+            pf.dwRGBAlphaBitMask = 0xF000u;
+            pf.dwRBitMask = 0x0F00u;
+            pf.dwGBitMask = 0x00F0u;
+            pf.dwBBitMask = 0x000Fu;
+            break;
+        case FormatKind::A1R5G5B5:
+            pf.dwFlags |= DDPF_ALPHAPIXELS;
+            pf.dwRGBAlphaBitMask = 0x8000u;
+            [[fallthrough]];
+        case FormatKind::X1R5G5B5:
+            pf.dwRGBBitCount = 16;
+            pf.dwRBitMask = 0x7C00u;
+            pf.dwGBitMask = 0x03E0u;
+            pf.dwBBitMask = 0x001Fu;
+            break;
     }
     return pf;
 }

@@ -229,13 +229,12 @@ HRESULT IDirectSoundBuffer::GetCurrentPosition(DWORD* playCursor, DWORD* writeCu
     BufferState& b = *mState;
     if (b.primary) return DSERR_INVALIDCALL;
     if (playCursor) *playCursor = b.play;
-    if (writeCursor)
-        *writeCursor = b.playing ? static_cast<DWORD>((b.play + WriteLead(b)) % b.data.size()) : b.play;
+    if (writeCursor) *writeCursor = b.playing ? static_cast<DWORD>((b.play + WriteLead(b)) % b.data.size()) : b.play;
     return DS_OK;
 }
 
-HRESULT IDirectSoundBuffer::Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1, void** part2,
-                                 DWORD* bytes2, DWORD flags) {
+HRESULT IDirectSoundBuffer::Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1, void** part2, DWORD* bytes2,
+                                 DWORD flags) {
     std::lock_guard<std::mutex> lock(gLock);
     if (HRESULT hr = Forced(test::Call::Lock)) return hr;
     BufferState& b = *mState;
@@ -262,8 +261,7 @@ HRESULT IDirectSoundBuffer::Unlock(void* part1, DWORD bytes1, void* part2, DWORD
     std::lock_guard<std::mutex> lock(gLock);
     BufferState& b = *mState;
     if (b.primary) return DSERR_INVALIDCALL;
-    if (!Inside(b.staging, part1, bytes1) || (part2 && !Inside(b.staging, part2, bytes2)))
-        return DSERR_INVALIDPARAM;
+    if (!Inside(b.staging, part1, bytes1) || (part2 && !Inside(b.staging, part2, bytes2))) return DSERR_INVALIDPARAM;
     auto copyBack = [&](void* p, DWORD n) {
         size_t at = static_cast<uint8_t*>(p) - b.staging.data();
         std::memcpy(b.data.data() + at, p, n);

@@ -19,14 +19,26 @@ namespace {
 
 void SetErrorFromErrno(int err) {
     switch (err) {
-    case ENOENT: SetLastError(ERROR_FILE_NOT_FOUND); break;
-    case ENOTDIR: SetLastError(ERROR_PATH_NOT_FOUND); break;
-    case EACCES:
-    case EPERM:
-    case EROFS: SetLastError(ERROR_ACCESS_DENIED); break;
-    case EEXIST: SetLastError(ERROR_ALREADY_EXISTS); break;
-    case ENOMEM: SetLastError(ERROR_NOT_ENOUGH_MEMORY); break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); break;
+        case ENOENT:
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            break;
+        case ENOTDIR:
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            break;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            SetLastError(ERROR_ACCESS_DENIED);
+            break;
+        case EEXIST:
+            SetLastError(ERROR_ALREADY_EXISTS);
+            break;
+        case ENOMEM:
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            break;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            break;
     }
 }
 
@@ -47,8 +59,7 @@ std::string Native(const char16_t* path) {
 
 }  // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD, const char* src, int srcLength, char16_t* out,
-                        int outSize) {
+int MultiByteToWideChar(UINT codePage, DWORD, const char* src, int srcLength, char16_t* out, int outSize) {
     if (codePage != CP_UTF8 || !src || srcLength < -1 || outSize < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -64,8 +75,8 @@ int MultiByteToWideChar(UINT codePage, DWORD, const char* src, int srcLength, ch
     return static_cast<int>(w.size());
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD, const char16_t* src, int srcLength, char* out,
-                        int outSize, const char*, BOOL* usedDefault) {
+int WideCharToMultiByte(UINT codePage, DWORD, const char16_t* src, int srcLength, char* out, int outSize, const char*,
+                        BOOL* usedDefault) {
     if (usedDefault) *usedDefault = FALSE;
     if (codePage != CP_UTF8 || !src || srcLength < -1 || outSize < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);

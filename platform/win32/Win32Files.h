@@ -23,10 +23,9 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 // including the terminator. With an output size of 0 the needed size is
 // returned; a short output fails with ERROR_INSUFFICIENT_BUFFER. Broken
 // sequences become U+FFFD, as the system converter does.
-int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLength, char16_t* out,
-                        int outSize);
-int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* src, int srcLength, char* out,
-                        int outSize, const char* defaultChar, BOOL* usedDefault);
+int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLength, char16_t* out, int outSize);
+int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* src, int srcLength, char* out, int outSize,
+                        const char* defaultChar, BOOL* usedDefault);
 
 // The native (UTF-8, "/"-separated) form of a wide path.
 void NativePath(const char16_t* path, char* out, size_t outSize);

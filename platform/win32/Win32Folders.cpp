@@ -81,20 +81,20 @@ std::string SpecialFolder(int csidl) {
     std::string folder;
     std::string home = Home();
     switch (csidl) {
-    case CSIDL_DESKTOP:
-        folder = EnvFolder("XDG_DESKTOP_DIR");
-        if (folder.empty() && !home.empty()) folder = home + "/Desktop";
-        break;
-    case CSIDL_APPDATA:
-        folder = EnvFolder("XDG_DATA_HOME");
-        if (folder.empty() && !home.empty()) folder = home + "/.local/share";
-        break;
-    case CSIDL_COMMON_APPDATA:
-        folder = EnvFolder("XDG_STATE_HOME");
-        if (folder.empty() && !home.empty()) folder = home + "/.local/state";
-        break;
-    default:
-        break;
+        case CSIDL_DESKTOP:
+            folder = EnvFolder("XDG_DESKTOP_DIR");
+            if (folder.empty() && !home.empty()) folder = home + "/Desktop";
+            break;
+        case CSIDL_APPDATA:
+            folder = EnvFolder("XDG_DATA_HOME");
+            if (folder.empty() && !home.empty()) folder = home + "/.local/share";
+            break;
+        case CSIDL_COMMON_APPDATA:
+            folder = EnvFolder("XDG_STATE_HOME");
+            if (folder.empty() && !home.empty()) folder = home + "/.local/state";
+            break;
+        default:
+            break;
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;

@@ -21,8 +21,7 @@ std::string& NetClassFolder() {
 
 bool ParseMac(const std::string& text, BYTE out[6]) {
     unsigned v[6];
-    if (sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
-        return false;
+    if (sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) return false;
     bool any = false;
     for (int i = 0; i < 6; ++i) {
         out[i] = BYTE(v[i]);
@@ -48,9 +47,7 @@ HRESULT CoCreateGuid(GUID* guid) {
     return S_OK;
 }
 
-void SetNetClassFolderForTesting(const char* folder) {
-    NetClassFolder() = folder ? folder : "/sys/class/net";
-}
+void SetNetClassFolderForTesting(const char* folder) { NetClassFolder() = folder ? folder : "/sys/class/net"; }
 
 DWORD GetAdaptersInfo(IP_ADAPTER_INFO* info, DWORD* size) {
     if (!size) return ERROR_INVALID_PARAMETER;

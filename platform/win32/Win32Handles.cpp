@@ -1,7 +1,7 @@
 #include "platform/win32/Win32Handles.h"
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>

@@ -31,8 +31,8 @@ BOOL ResetEvent(HANDLE event);
 
 // Starts the routine on a new thread at once (the stack size and the flags are
 // ignored). The handle is signalled when the routine returns.
-HANDLE CreateThread(void* security, size_t stackSize, LPTHREAD_START_ROUTINE start, void* parameter,
-                    DWORD flags, DWORD* threadId);
+HANDLE CreateThread(void* security, size_t stackSize, LPTHREAD_START_ROUTINE start, void* parameter, DWORD flags,
+                    DWORD* threadId);
 // STILL_ACTIVE while the routine runs, then its result.
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 

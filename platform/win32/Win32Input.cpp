@@ -165,8 +165,6 @@ SHORT GetKeyState(int vk) {
     return result;
 }
 
-SHORT GetAsyncKeyState(int vk) {
-    return static_cast<SHORT>(GetKeyState(vk) & static_cast<SHORT>(0x8000));
-}
+SHORT GetAsyncKeyState(int vk) { return static_cast<SHORT>(GetKeyState(vk) & static_cast<SHORT>(0x8000)); }
 
 }  // namespace win

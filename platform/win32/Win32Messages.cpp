@@ -117,13 +117,18 @@ WPARAM MouseKeys() {
 // Scan codes Windows would report for the keys whose sides matter.
 int ScanCode(int sideVk) {
     switch (sideVk) {
-        case VK_LSHIFT: return 0x2A;
-        case VK_RSHIFT: return 0x36;
+        case VK_LSHIFT:
+            return 0x2A;
+        case VK_RSHIFT:
+            return 0x36;
         case VK_LCONTROL:
-        case VK_RCONTROL: return 0x1D;
+        case VK_RCONTROL:
+            return 0x1D;
         case VK_LMENU:
-        case VK_RMENU: return 0x38;
-        default: return 0;
+        case VK_RMENU:
+            return 0x38;
+        default:
+            return 0;
     }
 }
 
@@ -206,12 +211,30 @@ void TranslateButton(const SDL_MouseButtonEvent& e, HWND hwnd) {
     WPARAM bit = 0;
     WORD xbutton = 0;
     switch (e.button) {
-        case SDL_BUTTON_LEFT: msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; bit = MK_LBUTTON; break;
-        case SDL_BUTTON_RIGHT: msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; bit = MK_RBUTTON; break;
-        case SDL_BUTTON_MIDDLE: msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; bit = MK_MBUTTON; break;
-        case SDL_BUTTON_X1: msg = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; bit = MK_XBUTTON1; xbutton = XBUTTON1; break;
-        case SDL_BUTTON_X2: msg = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; bit = MK_XBUTTON2; xbutton = XBUTTON2; break;
-        default: return;
+        case SDL_BUTTON_LEFT:
+            msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            bit = MK_LBUTTON;
+            break;
+        case SDL_BUTTON_RIGHT:
+            msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            bit = MK_RBUTTON;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            bit = MK_MBUTTON;
+            break;
+        case SDL_BUTTON_X1:
+            msg = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+            bit = MK_XBUTTON1;
+            xbutton = XBUTTON1;
+            break;
+        case SDL_BUTTON_X2:
+            msg = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+            bit = MK_XBUTTON2;
+            xbutton = XBUTTON2;
+            break;
+        default:
+            return;
     }
     if (down) {
         // The press that brings the window to the front asks first.
@@ -267,17 +290,26 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
     WindowData* w = Find(hwnd);
     if (!w) return;
     switch (e.event) {
-        case SDL_WINDOWEVENT_SHOWN: w->visible = true; break;
-        case SDL_WINDOWEVENT_HIDDEN: w->visible = false; break;
-        case SDL_WINDOWEVENT_EXPOSED: w->needsPaint = true; break;
-        case SDL_WINDOWEVENT_MOVED: SendPosChanged(hwnd, SWP_NOSIZE | SWP_NOZORDER); break;
+        case SDL_WINDOWEVENT_SHOWN:
+            w->visible = true;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            w->visible = false;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            w->needsPaint = true;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            SendPosChanged(hwnd, SWP_NOSIZE | SWP_NOZORDER);
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int cx = e.data1, cy = e.data2;
             WINDOWPOS pos{hwnd, nullptr, w->rect.left, w->rect.top, cx, cy, SWP_NOMOVE | SWP_NOZORDER};
             SendMessageW(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
             w = Find(hwnd);
             if (!w) return;
-            if ((pos.cx != cx || pos.cy != cy) && w->sdl) SDL_SetWindowSize(w->sdl, std::max(pos.cx, 1), std::max(pos.cy, 1));
+            if ((pos.cx != cx || pos.cy != cy) && w->sdl)
+                SDL_SetWindowSize(w->sdl, std::max(pos.cx, 1), std::max(pos.cy, 1));
             w->needsPaint = true;
             SendPosChanged(hwnd, SWP_NOMOVE | SWP_NOZORDER);
             break;
@@ -297,7 +329,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
             }
             w->needsPaint = true;
             break;
-        case SDL_WINDOWEVENT_ENTER: gMouse.inside = hwnd; break;
+        case SDL_WINDOWEVENT_ENTER:
+            gMouse.inside = hwnd;
+            break;
         case SDL_WINDOWEVENT_LEAVE:
             if (gMouse.inside == hwnd) gMouse.inside = nullptr;
             if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
@@ -320,8 +354,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
             detail::OnFocusLost(hwnd);
             break;
         }
-        case SDL_WINDOWEVENT_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            SendMessageW(hwnd, WM_CLOSE, 0, 0);
+            break;
+        default:
+            break;
     }
 }
 
@@ -385,7 +422,8 @@ void Translate(const SDL_Event& e) {
             // A request to end from outside: the front window is asked to close.
             CloseFrontWindow();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -146,8 +146,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // With no handles waits up to the time-out; an empty wake mask makes it a
 // plain pause, otherwise new input ends the wait early.
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
-                                DWORD wakeMask);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 
 void* BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);

@@ -3,11 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <strings.h>
 #include <thread>
 #include <vector>
 
@@ -45,9 +45,12 @@ bool Spawn(const std::string& program, const std::string& argument) {
 bool IsWebAddress(const char* address) {
     if (!address) return false;
     size_t skip = 0;
-    if (strncasecmp(address, "http://", 7) == 0) skip = 7;
-    else if (strncasecmp(address, "https://", 8) == 0) skip = 8;
-    else return false;
+    if (strncasecmp(address, "http://", 7) == 0)
+        skip = 7;
+    else if (strncasecmp(address, "https://", 8) == 0)
+        skip = 8;
+    else
+        return false;
     if (address[skip] == 0) return false;
     for (const char* c = address; *c; ++c) {
         unsigned char u = static_cast<unsigned char>(*c);
@@ -61,8 +64,7 @@ void SetBrowserProgram(const char* program) {
     gBrowser = program ? program : "xdg-open";
 }
 
-HINSTANCE_RESULT ShellExecuteA(HWND, const char* verb, const char* file, const char* parameters, const char*,
-                               int) {
+HINSTANCE_RESULT ShellExecuteA(HWND, const char* verb, const char* file, const char* parameters, const char*, int) {
     if (!file || (verb && strcmp(verb, "open") != 0)) return SE_ERR_NOASSOC;
     std::string browser;
     {

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 
 namespace win {
 

@@ -103,9 +103,7 @@ WindowData* Find(HWND hwnd) {
     return it == gWindows.end() ? nullptr : it->second.get();
 }
 
-HWND ToHandle(const WindowData* w) {
-    return w ? reinterpret_cast<HWND>(static_cast<uintptr_t>(w->handle)) : nullptr;
-}
+HWND ToHandle(const WindowData* w) { return w ? reinterpret_cast<HWND>(static_cast<uintptr_t>(w->handle)) : nullptr; }
 
 WindowData* TopLevel(WindowData* w) {
     while (w && (w->style & WS_CHILD) && w->parent) {
@@ -182,8 +180,8 @@ ATOM Register(const std::string& name, WNDPROC proc, bool unicode, int extra, HI
     return static_cast<ATOM>(0xC000 + detail::gClasses.size());
 }
 
-HWND Create(DWORD exStyle, const std::string& className, const std::string& title, DWORD style, int x, int y,
-            int width, int height, HWND parent) {
+HWND Create(DWORD exStyle, const std::string& className, const std::string& title, DWORD style, int x, int y, int width,
+            int height, HWND parent) {
     WindowClass* cls = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(detail::gMutex);
@@ -309,14 +307,12 @@ void SendPosChanged(HWND hwnd, int x, int y, int cx, int cy, UINT flags) {
 
 ATOM RegisterClassA(const WNDCLASSA* wc) {
     if (!wc) return 0;
-    return Register(ClassNameA(wc->lpszClassName), wc->lpfnWndProc, false, wc->cbWndExtra, wc->hIcon,
-                    wc->hCursor);
+    return Register(ClassNameA(wc->lpszClassName), wc->lpfnWndProc, false, wc->cbWndExtra, wc->hIcon, wc->hCursor);
 }
 
 ATOM RegisterClassW(const WNDCLASSW* wc) {
     if (!wc) return 0;
-    return Register(utf::Utf16ToUtf8(wc->lpszClassName), wc->lpfnWndProc, true, wc->cbWndExtra, wc->hIcon,
-                    wc->hCursor);
+    return Register(utf::Utf16ToUtf8(wc->lpszClassName), wc->lpfnWndProc, true, wc->cbWndExtra, wc->hIcon, wc->hCursor);
 }
 
 BOOL UnregisterClassA(const char* name, HINSTANCE) {
@@ -333,17 +329,15 @@ HICON LoadIconA(HINSTANCE, const char*) {
     return nullptr;
 }
 
-HBRUSH GetStockObject(int object) {
-    return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(0x100 + object));
-}
+HBRUSH GetStockObject(int object) { return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(0x100 + object)); }
 
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU, HINSTANCE, void*) {
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU, HINSTANCE, void*) {
     return Create(exStyle, ClassNameA(className), title ? title : "", style, x, y, width, height, parent);
 }
 
-HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* title, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU, HINSTANCE, void*) {
+HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* title, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU, HINSTANCE, void*) {
     return Create(exStyle, utf::Utf16ToUtf8(className), utf::Utf16ToUtf8(title), style, x, y, width, height, parent);
 }
 
@@ -511,8 +505,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
             w->minimized = false;
             w->maximized = true;
             detail::SyncRect(w);
-            SendPosChanged(hwnd, w->rect.left, w->rect.top, w->rect.right - w->rect.left,
-                           w->rect.bottom - w->rect.top, SWP_NOZORDER);
+            SendPosChanged(hwnd, w->rect.left, w->rect.top, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top,
+                           SWP_NOZORDER);
             break;
         default: {  // SW_SHOWNORMAL, SW_SHOW, SW_RESTORE and the rest show the window
             bool wasMinimized = w->minimized;
@@ -656,8 +650,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         // A window manager may refuse a size; SDL then keeps the asked size as pending.
         if (!(pos.flags & SWP_NOSIZE)) w->rect = {w->rect.left, w->rect.top, w->rect.left + cx, w->rect.top + cy};
     } else {
-        if (!(pos.flags & SWP_NOMOVE)) w->rect = {pos.x, pos.y, pos.x + (w->rect.right - w->rect.left),
-                                                  pos.y + (w->rect.bottom - w->rect.top)};
+        if (!(pos.flags & SWP_NOMOVE))
+            w->rect = {pos.x, pos.y, pos.x + (w->rect.right - w->rect.left), pos.y + (w->rect.bottom - w->rect.top)};
         if (!(pos.flags & SWP_NOSIZE)) {
             w->rect.right = w->rect.left + cx;
             w->rect.bottom = w->rect.top + cy;

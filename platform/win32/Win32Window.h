@@ -175,10 +175,10 @@ constexpr int WHITE_BRUSH = 0;
 // Creates a window of a registered class; 0 with ERROR_INVALID_PARAMETER for
 // an unknown class or a parent that is not a window. WM_CREATE is not sent:
 // nothing here handles it. A window with WS_VISIBLE is shown at once.
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y,
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* title, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
-HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* title, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 // Sends WM_DESTROY, then removes the window (and its SDL window).
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);

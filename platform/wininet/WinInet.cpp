@@ -94,17 +94,28 @@ void InitCurlOnce() {
 
 DWORD ErrorOf(CURLcode code) {
     switch (code) {
-    case CURLE_OK: return 0;
-    case CURLE_COULDNT_CONNECT: return ERROR_INTERNET_CANNOT_CONNECT;
-    case CURLE_OPERATION_TIMEDOUT: return ERROR_INTERNET_TIMEOUT;
-    case CURLE_COULDNT_RESOLVE_HOST: return ERROR_INTERNET_NAME_NOT_RESOLVED;
-    case CURLE_URL_MALFORMAT: return ERROR_INTERNET_INVALID_URL;
-    case CURLE_UNSUPPORTED_PROTOCOL: return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
-    case CURLE_PEER_FAILED_VERIFICATION: return ERROR_INTERNET_INVALID_CA;
-    case CURLE_SSL_CONNECT_ERROR: return ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
-    case CURLE_WEIRD_SERVER_REPLY: return ERROR_HTTP_INVALID_SERVER_RESPONSE;
-    case CURLE_OUT_OF_MEMORY: return win::ERROR_NOT_ENOUGH_MEMORY;
-    default: return ERROR_INTERNET_CONNECTION_ABORTED;
+        case CURLE_OK:
+            return 0;
+        case CURLE_COULDNT_CONNECT:
+            return ERROR_INTERNET_CANNOT_CONNECT;
+        case CURLE_OPERATION_TIMEDOUT:
+            return ERROR_INTERNET_TIMEOUT;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return ERROR_INTERNET_NAME_NOT_RESOLVED;
+        case CURLE_URL_MALFORMAT:
+            return ERROR_INTERNET_INVALID_URL;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return ERROR_INTERNET_INVALID_CA;
+        case CURLE_SSL_CONNECT_ERROR:
+            return ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
+        case CURLE_WEIRD_SERVER_REPLY:
+            return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+        case CURLE_OUT_OF_MEMORY:
+            return win::ERROR_NOT_ENOUGH_MEMORY;
+        default:
+            return ERROR_INTERNET_CONNECTION_ABORTED;
     }
 }
 
@@ -159,9 +170,7 @@ bool WaitForBytes(Handle& h) {
     return true;
 }
 
-bool IsHttpUrl(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
+bool IsHttpUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 // Sets up the curl handle of a request and sends it; waits for the headers.
 BOOL Send(Handle& h, const void* body, DWORD bodyLength) {
@@ -293,8 +302,8 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char*, DWO
     return Register(std::move(h));
 }
 
-HINTERNET InternetConnectA(HINTERNET internet, const char* host, WORD port, const char*, const char*,
-                           DWORD service, DWORD, DWORD_PTR) {
+HINTERNET InternetConnectA(HINTERNET internet, const char* host, WORD port, const char*, const char*, DWORD service,
+                           DWORD, DWORD_PTR) {
     auto root = Lookup(internet, Kind::Root);
     if (!root) return nullptr;
     if (service != INTERNET_SERVICE_HTTP || !host || !*host) {
@@ -309,8 +318,8 @@ HINTERNET InternetConnectA(HINTERNET internet, const char* host, WORD port, cons
     return Register(std::move(h));
 }
 
-HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* objectName, const char*,
-                           const char*, const char**, DWORD flags, DWORD_PTR) {
+HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* objectName, const char*, const char*,
+                           const char**, DWORD flags, DWORD_PTR) {
     auto c = Lookup(connection, Kind::Connection);
     if (!c) return nullptr;
     bool secure = flags & INTERNET_FLAG_SECURE;
@@ -334,8 +343,8 @@ BOOL HttpAddRequestHeadersA(HINTERNET request, const char* headers, DWORD header
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::string text = headersLength == static_cast<DWORD>(-1) ? std::string(headers)
-                                                                : std::string(headers, headersLength);
+    std::string text =
+        headersLength == static_cast<DWORD>(-1) ? std::string(headers) : std::string(headers, headersLength);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find("\r\n", start);
@@ -401,8 +410,10 @@ BOOL InternetSetOptionA(HINTERNET handle, DWORD option, void* buffer, DWORD buff
     std::memcpy(&value, buffer, sizeof value);
     // 0 would mean "no limit" to curl: keep a bound on every exchange.
     if (value == 0) value = 1;
-    if (option == INTERNET_OPTION_CONNECT_TIMEOUT) h->connectTimeoutMs = static_cast<long>(value);
-    else h->receiveTimeoutMs = static_cast<long>(value);
+    if (option == INTERNET_OPTION_CONNECT_TIMEOUT)
+        h->connectTimeoutMs = static_cast<long>(value);
+    else
+        h->receiveTimeoutMs = static_cast<long>(value);
     return TRUE;
 }
 

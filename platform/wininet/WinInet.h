@@ -12,9 +12,9 @@ namespace inet {
 
 using win::BOOL;
 using win::DWORD;
-using win::WORD;
-using win::TRUE;
 using win::FALSE;
+using win::TRUE;
+using win::WORD;
 using HINTERNET = void*;
 using DWORD_PTR = uintptr_t;
 
@@ -63,14 +63,13 @@ struct URL_COMPONENTSA {
     DWORD dwUrlPathLength = 0;
 };
 
-HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char* proxy, const char* proxyBypass,
-                        DWORD flags);
+HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char* proxy, const char* proxyBypass, DWORD flags);
 // A plain HTTP GET of the URL, sent at once.
-HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers, DWORD headersLength,
-                           DWORD flags, DWORD_PTR context);
+HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers, DWORD headersLength, DWORD flags,
+                           DWORD_PTR context);
 BOOL InternetCrackUrlA(const char* url, DWORD urlLength, DWORD flags, URL_COMPONENTSA* components);
-HINTERNET InternetConnectA(HINTERNET internet, const char* host, WORD port, const char* user,
-                           const char* password, DWORD service, DWORD flags, DWORD_PTR context);
+HINTERNET InternetConnectA(HINTERNET internet, const char* host, WORD port, const char* user, const char* password,
+                           DWORD service, DWORD flags, DWORD_PTR context);
 HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* objectName, const char* version,
                            const char* referrer, const char** acceptTypes, DWORD flags, DWORD_PTR context);
 // headersLength (DWORD)-1: the headers are a terminated text.

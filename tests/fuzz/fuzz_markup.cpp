@@ -6,8 +6,8 @@
 // Inputs that name a font face are skipped: a face is a file name, and the
 // fuzzer must not open files of the machine it runs on.
 #include <algorithm>
-#include <cstdint>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -18,16 +18,14 @@
 
 namespace {
 
-bool NamesAFace(const uint8_t* data, size_t size)
-{
+bool NamesAFace(const uint8_t* data, size_t size) {
     std::string squeezed;
     for (size_t i = 0; i < size; ++i)
         if (data[i] != ' ') squeezed += char(std::tolower(data[i]));
     return squeezed.find("face") != std::string::npos;
 }
 
-void Exercise(TTextLayout* layout)
-{
+void Exercise(TTextLayout* layout) {
     TRect bounds;
     layout->GetBounds(&bounds, 1.0f);
     layout->GetBounds(&bounds, 0.5f);
@@ -43,8 +41,7 @@ void Exercise(TTextLayout* layout)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || NamesAFace(data + 2, size - 2)) return 0;
     const int32_t width = 1 + data[0] * 3;
     const int32_t flags = data[1] & 0x0F;

@@ -10,8 +10,7 @@
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TVecFont.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TNbMiniVecDraw* draw = new TNbMiniVecDraw();
     auto* image = static_cast<uint8_t*>(std::malloc(size ? size : 1));
     if (size) std::memcpy(image, data, size);

@@ -15,7 +15,7 @@ namespace artgen {
 
 namespace {
 
-constexpr int kMaxSide = 4096;       // largest canvas a recipe may ask for
+constexpr int kMaxSide = 4096;        // largest canvas a recipe may ask for
 constexpr int kMaxSheetWidth = 1024;  // widest animation sheet: the texture limit
 constexpr int kPadding = 2;           // transparent pixels between packed frames
 
@@ -110,7 +110,8 @@ int LAnim(lua_State* L) {
     const int w = int(recipe::FieldNumber(L, 1, "w", 0)), h = int(recipe::FieldNumber(L, 1, "h", 0));
     CheckSize(L, w, h);
     const int count = int(recipe::FieldNumber(L, 1, "frames", 1));
-    if (count < 1 || count > 1000) return luaL_error(L, "anim '%s': frame count %d outside 1..1000", out.name.c_str(), count);
+    if (count < 1 || count > 1000)
+        return luaL_error(L, "anim '%s': frame count %d outside 1..1000", out.name.c_str(), count);
     const int regx = int(std::lround(recipe::FieldNumber(L, 1, "regx", 0)));
     const int regy = int(std::lround(recipe::FieldNumber(L, 1, "regy", 0)));
     out.script = recipe::FieldString(L, 1, "script", "");
@@ -140,7 +141,8 @@ int LAnim(lua_State* L) {
     PackFrames(drawn, out.sheet, out.frames);
     // The game loads textures up to 1024 pixels a side without its slow path.
     if (out.sheet.width > kMaxSheetWidth || out.sheet.height > kMaxSheetWidth)
-        return luaL_error(L, "anim %s: its frames need a %dx%d sheet, over %d pixels a side: use fewer or smaller frames",
+        return luaL_error(L,
+                          "anim %s: its frames need a %dx%d sheet, over %d pixels a side: use fewer or smaller frames",
                           out.name.c_str(), out.sheet.width, out.sheet.height, kMaxSheetWidth);
     Context(L)->anims.push_back(std::move(out));
     return 0;
@@ -150,14 +152,28 @@ std::string EscapeAttr(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\r': break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\t':
+                out += "&#9;";
+                break;
+            case '\r':
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -204,8 +220,7 @@ void PackFrames(const std::vector<DrawnFrame>& drawn, Raster& sheet, std::vector
         order.push_back(i);
         widest = std::max(widest, crops[i].width);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return crops[a].height > crops[b].height; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return crops[a].height > crops[b].height; });
     // Rows of frames at a given sheet width; returns the sheet height.
     auto place = [&](int sheetW) {
         int x = 0, y = 0, rowH = 0;

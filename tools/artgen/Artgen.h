@@ -28,8 +28,8 @@
 namespace artgen {
 
 struct AnimFrame {
-    Rect rect;         // in the sheet
-    int regx = 0;      // registration point, from the rectangle's left edge
+    Rect rect;     // in the sheet
+    int regx = 0;  // registration point, from the rectangle's left edge
     int regy = 0;
     struct Anchor {
         std::string name;

@@ -31,8 +31,7 @@ cairo_surface_t* FromRaster(const Raster& r) {
     cairo_surface_flush(s);
     const int stride = cairo_image_surface_get_stride(s);
     unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < r.height; ++y)
-        std::memcpy(data + size_t(y) * size_t(stride), r.Row(y), size_t(r.width) * 4);
+    for (int y = 0; y < r.height; ++y) std::memcpy(data + size_t(y) * size_t(stride), r.Row(y), size_t(r.width) * 4);
     cairo_surface_mark_dirty(s);
     return s;
 }
@@ -147,23 +146,47 @@ void PushPattern(lua_State* L, cairo_pattern_t* pat, int stopsIdx) {
     lua_setmetatable(L, -2);
 }
 
-int CSave(lua_State* L) { cairo_save(Cr(L)); return 0; }
-int CRestore(lua_State* L) { cairo_restore(Cr(L)); return 0; }
-int CTranslate(lua_State* L) { cairo_translate(Cr(L), Num(L, 2), Num(L, 3)); return 0; }
-int CRotate(lua_State* L) { cairo_rotate(Cr(L), Num(L, 2)); return 0; }
+int CSave(lua_State* L) {
+    cairo_save(Cr(L));
+    return 0;
+}
+int CRestore(lua_State* L) {
+    cairo_restore(Cr(L));
+    return 0;
+}
+int CTranslate(lua_State* L) {
+    cairo_translate(Cr(L), Num(L, 2), Num(L, 3));
+    return 0;
+}
+int CRotate(lua_State* L) {
+    cairo_rotate(Cr(L), Num(L, 2));
+    return 0;
+}
 int CScale(lua_State* L) {
     const double sx = Num(L, 2);
     cairo_scale(Cr(L), sx, luaL_optnumber(L, 3, sx));
     return 0;
 }
-int CNewPath(lua_State* L) { cairo_new_path(Cr(L)); return 0; }
-int CMove(lua_State* L) { cairo_move_to(Cr(L), Num(L, 2), Num(L, 3)); return 0; }
-int CLine(lua_State* L) { cairo_line_to(Cr(L), Num(L, 2), Num(L, 3)); return 0; }
+int CNewPath(lua_State* L) {
+    cairo_new_path(Cr(L));
+    return 0;
+}
+int CMove(lua_State* L) {
+    cairo_move_to(Cr(L), Num(L, 2), Num(L, 3));
+    return 0;
+}
+int CLine(lua_State* L) {
+    cairo_line_to(Cr(L), Num(L, 2), Num(L, 3));
+    return 0;
+}
 int CCurve(lua_State* L) {
     cairo_curve_to(Cr(L), Num(L, 2), Num(L, 3), Num(L, 4), Num(L, 5), Num(L, 6), Num(L, 7));
     return 0;
 }
-int CClose(lua_State* L) { cairo_close_path(Cr(L)); return 0; }
+int CClose(lua_State* L) {
+    cairo_close_path(Cr(L));
+    return 0;
+}
 int CCircle(lua_State* L) {
     cairo_t* cr = Cr(L);
     cairo_new_sub_path(cr);
@@ -184,7 +207,10 @@ int CEllipse(lua_State* L) {
     cairo_restore(cr);
     return 0;
 }
-int CRect(lua_State* L) { cairo_rectangle(Cr(L), Num(L, 2), Num(L, 3), Num(L, 4), Num(L, 5)); return 0; }
+int CRect(lua_State* L) {
+    cairo_rectangle(Cr(L), Num(L, 2), Num(L, 3), Num(L, 4), Num(L, 5));
+    return 0;
+}
 int CRoundRect(lua_State* L) {
     cairo_t* cr = Cr(L);
     const double x = Num(L, 2), y = Num(L, 3), w = Num(L, 4), h = Num(L, 5);
@@ -226,7 +252,10 @@ int CStroke(lua_State* L) {
         cairo_stroke(cr);
     return 0;
 }
-int CClip(lua_State* L) { cairo_clip(Cr(L)); return 0; }
+int CClip(lua_State* L) {
+    cairo_clip(Cr(L));
+    return 0;
+}
 int CPaint(lua_State* L) {
     cairo_t* cr = Cr(L);
     SetPaint(L, cr, 2);
@@ -251,8 +280,14 @@ int CRadial(lua_State* L) {
     PushPattern(L, cairo_pattern_create_radial(Num(L, 2), Num(L, 3), Num(L, 4), Num(L, 5), Num(L, 6), Num(L, 7)), 8);
     return 1;
 }
-int CWidth(lua_State* L) { lua_pushnumber(L, CheckCanvas(L)->Width()); return 1; }
-int CHeight(lua_State* L) { lua_pushnumber(L, CheckCanvas(L)->Height()); return 1; }
+int CWidth(lua_State* L) {
+    lua_pushnumber(L, CheckCanvas(L)->Width());
+    return 1;
+}
+int CHeight(lua_State* L) {
+    lua_pushnumber(L, CheckCanvas(L)->Height());
+    return 1;
+}
 
 // c:layer(fn [, opts])
 int CLayer(lua_State* L) {
@@ -448,15 +483,15 @@ void Canvas::EndLayer(double opacity, double blur, bool shadow, double sdx, doub
 Raster Canvas::Snapshot() { return ToRaster(mStack.front().surface); }
 
 void RegisterCanvasApi(lua_State* L) {
-    static const luaL_reg methods[] = {
-        {"save", CSave},       {"restore", CRestore},     {"translate", CTranslate}, {"rotate", CRotate},
-        {"scale", CScale},     {"newpath", CNewPath},     {"move", CMove},           {"line", CLine},
-        {"curve", CCurve},     {"close", CClose},         {"circle", CCircle},       {"ellipse", CEllipse},
-        {"rect", CRect},       {"roundrect", CRoundRect}, {"arc", CArc},             {"arcn", CArcNegative},
-        {"fill", CFill},
-        {"stroke", CStroke},   {"clip", CClip},           {"paint", CPaint},         {"erase", CErase},
-        {"linear", CLinear},   {"radial", CRadial},       {"layer", CLayer},         {"width", CWidth},
-        {"height", CHeight},   {nullptr, nullptr}};
+    static const luaL_reg methods[] = {{"save", CSave},        {"restore", CRestore},     {"translate", CTranslate},
+                                       {"rotate", CRotate},    {"scale", CScale},         {"newpath", CNewPath},
+                                       {"move", CMove},        {"line", CLine},           {"curve", CCurve},
+                                       {"close", CClose},      {"circle", CCircle},       {"ellipse", CEllipse},
+                                       {"rect", CRect},        {"roundrect", CRoundRect}, {"arc", CArc},
+                                       {"arcn", CArcNegative}, {"fill", CFill},           {"stroke", CStroke},
+                                       {"clip", CClip},        {"paint", CPaint},         {"erase", CErase},
+                                       {"linear", CLinear},    {"radial", CRadial},       {"layer", CLayer},
+                                       {"width", CWidth},      {"height", CHeight},       {nullptr, nullptr}};
     recipe::RegisterMethods(L, kCanvasMeta, methods);
 
     luaL_newmetatable(L, kPatternMeta);

@@ -106,14 +106,12 @@ Rect OpaqueBounds(const Raster& r) {
 
 Raster Crop(const Raster& r, const Rect& rect) {
     Raster out(rect.w, rect.h);
-    for (int y = 0; y < rect.h; ++y)
-        std::memcpy(out.Row(y), r.Row(rect.y + y) + rect.x, size_t(rect.w) * 4);
+    for (int y = 0; y < rect.h; ++y) std::memcpy(out.Row(y), r.Row(rect.y + y) + rect.x, size_t(rect.w) * 4);
     return out;
 }
 
 void Paste(Raster& dst, const Raster& src, int x, int y) {
-    for (int row = 0; row < src.height; ++row)
-        std::memcpy(dst.Row(y + row) + x, src.Row(row), size_t(src.width) * 4);
+    for (int row = 0; row < src.height; ++row) std::memcpy(dst.Row(y + row) + x, src.Row(row), size_t(src.width) * 4);
 }
 
 bool EncodePng(const Raster& r, PngKind kind, std::string& out) {
@@ -152,31 +150,31 @@ bool EncodePng(const Raster& r, PngKind kind, std::string& out) {
             Unpremultiply(r.At(x, y), px);
             uint8_t* d = &row[size_t(x) * size_t(channels)];
             switch (kind) {
-            case PngKind::Rgba:
-                std::memcpy(d, px, 4);
-                break;
-            case PngKind::Rgb:
-                std::memcpy(d, px, 3);
-                break;
-            case PngKind::AlphaGrey:
-                d[0] = px[3];
-                break;
-            case PngKind::ColorKey:
-                if (px[3] >= 128) {
-                    d[0] = px[0];
-                    d[1] = px[1];
-                    d[2] = px[2];
-                    d[3] = 255;
-                    // An opaque pixel must never read as the key (red and blue
-                    // at least 248 with no green).
-                    if (d[0] >= 248 && d[1] == 0 && d[2] >= 248) d[1] = 1;
-                } else {
-                    d[0] = 255;
-                    d[1] = 0;
-                    d[2] = 255;
-                    d[3] = 0;
-                }
-                break;
+                case PngKind::Rgba:
+                    std::memcpy(d, px, 4);
+                    break;
+                case PngKind::Rgb:
+                    std::memcpy(d, px, 3);
+                    break;
+                case PngKind::AlphaGrey:
+                    d[0] = px[3];
+                    break;
+                case PngKind::ColorKey:
+                    if (px[3] >= 128) {
+                        d[0] = px[0];
+                        d[1] = px[1];
+                        d[2] = px[2];
+                        d[3] = 255;
+                        // An opaque pixel must never read as the key (red and blue
+                        // at least 248 with no green).
+                        if (d[0] >= 248 && d[1] == 0 && d[2] >= 248) d[1] = 1;
+                    } else {
+                        d[0] = 255;
+                        d[1] = 0;
+                        d[2] = 255;
+                        d[3] = 0;
+                    }
+                    break;
             }
         }
         png_write_row(png, row.data());

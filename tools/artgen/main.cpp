@@ -21,8 +21,7 @@ const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "--sheet") == 0)
-        return artgen::WriteContactSheet(argv[3], argv[2]) ? 0 : 1;
+    if (argc >= 4 && std::strcmp(argv[1], "--sheet") == 0) return artgen::WriteContactSheet(argv[3], argv[2]) ? 0 : 1;
     if (argc >= 4 && std::strcmp(argv[1], "--menu") == 0)
         return artgen::WriteMenuPreview(argv[3], argv[2], argc >= 5 ? std::atoi(argv[4]) : 0) ? 0 : 1;
     return recipe::GeneratorMain<artgen::Artgen>(argc, argv, kUsage);

@@ -47,8 +47,7 @@ bool ParseGeneratorArgs(int argc, char** argv, std::string& lib, std::string& ou
     return !lib.empty() && !out.empty() && !recipes.empty();
 }
 
-int RunGenerator(Generator& gen, const char* tool, const std::vector<std::string>& recipes,
-                 const std::string& stamp) {
+int RunGenerator(Generator& gen, const char* tool, const std::vector<std::string>& recipes, const std::string& stamp) {
     bool ok = true;
     for (const std::string& r : recipes) {
         if (!gen.RunRecipe(r)) {

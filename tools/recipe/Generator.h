@@ -49,8 +49,7 @@ int UsageError(const char* usage);
 bool ParseGeneratorArgs(int argc, char** argv, std::string& lib, std::string& out, std::string& stamp,
                         std::vector<std::string>& recipes);
 // Runs the recipes and writes the stamp; the process status.
-int RunGenerator(Generator& gen, const char* tool, const std::vector<std::string>& recipes,
-                 const std::string& stamp);
+int RunGenerator(Generator& gen, const char* tool, const std::vector<std::string>& recipes, const std::string& stamp);
 
 template <class G>
 int GeneratorMain(int argc, char** argv, const char* usage) {

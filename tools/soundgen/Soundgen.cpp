@@ -83,10 +83,14 @@ int STone(lua_State* L) {
     const Voice v = ReadVoice(L);
     const std::string w = recipe::FieldString(L, 2, "wave", "sine");
     Wave wave = Wave::Sine;
-    if (w == "triangle") wave = Wave::Triangle;
-    else if (w == "saw") wave = Wave::Saw;
-    else if (w == "square") wave = Wave::Square;
-    else if (w != "sine") return luaL_error(L, "unknown wave '%s'", w.c_str());
+    if (w == "triangle")
+        wave = Wave::Triangle;
+    else if (w == "saw")
+        wave = Wave::Saw;
+    else if (w == "square")
+        wave = Wave::Square;
+    else if (w != "sine")
+        return luaL_error(L, "unknown wave '%s'", w.c_str());
     b->Tone(v, wave);
     return 0;
 }

@@ -32,22 +32,22 @@ void OnePoleHigh(std::vector<double>& x, double cutoff) {
 // Band-limited-ish waves: a few harmonics summed, soft enough for this music.
 double WaveAt(Wave w, double phase) {
     switch (w) {
-    case Wave::Sine:
-        return std::sin(phase);
-    case Wave::Triangle: {
-        const double p = std::fmod(phase / kTwoPi, 1.0);
-        return 4.0 * std::abs(p - 0.5) - 1.0;
-    }
-    case Wave::Saw: {
-        double s = 0;
-        for (int k = 1; k <= 8; ++k) s += std::sin(phase * k) / k;
-        return s * 0.55;
-    }
-    case Wave::Square: {
-        double s = 0;
-        for (int k = 1; k <= 9; k += 2) s += std::sin(phase * k) / k;
-        return s * 0.9;
-    }
+        case Wave::Sine:
+            return std::sin(phase);
+        case Wave::Triangle: {
+            const double p = std::fmod(phase / kTwoPi, 1.0);
+            return 4.0 * std::abs(p - 0.5) - 1.0;
+        }
+        case Wave::Saw: {
+            double s = 0;
+            for (int k = 1; k <= 8; ++k) s += std::sin(phase * k) / k;
+            return s * 0.55;
+        }
+        case Wave::Square: {
+            double s = 0;
+            for (int k = 1; k <= 9; k += 2) s += std::sin(phase * k) / k;
+            return s * 0.9;
+        }
     }
     return 0;
 }

@@ -10,25 +10,25 @@ namespace soundgen {
 constexpr int kRate = 44100;
 
 struct Envelope {
-    double attack = 0.005;   // seconds to full level
-    double decay = 0.1;      // seconds from full level to the sustain level
-    double sustain = 1.0;    // level held until the release starts
-    double release = 0.05;   // seconds to silence after the note's duration
+    double attack = 0.005;  // seconds to full level
+    double decay = 0.1;     // seconds from full level to the sustain level
+    double sustain = 1.0;   // level held until the release starts
+    double release = 0.05;  // seconds to silence after the note's duration
     // Level at time t (seconds from the note's start) of a note `dur` long.
     double At(double t, double dur) const;
     double Length(double dur) const { return dur + release; }
 };
 
 struct Voice {
-    double start = 0;       // seconds
-    double duration = 0.2;  // seconds until the release
-    double freq = 440;      // Hz
-    double freqEnd = 0;     // glide target (0: none)
-    double amp = 0.5;       // peak level, 1.0 = full scale
-    double pan = 0;         // -1 left .. 1 right
+    double start = 0;                          // seconds
+    double duration = 0.2;                     // seconds until the release
+    double freq = 440;                         // Hz
+    double freqEnd = 0;                        // glide target (0: none)
+    double amp = 0.5;                          // peak level, 1.0 = full scale
+    double pan = 0;                            // -1 left .. 1 right
     double vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
-    double lowpass = 0;     // one-pole low-pass cutoff in Hz (0: none)
-    double highpass = 0;    // one-pole high-pass cutoff in Hz (0: none)
+    double lowpass = 0;                        // one-pole low-pass cutoff in Hz (0: none)
+    double highpass = 0;                       // one-pole high-pass cutoff in Hz (0: none)
     Envelope env;
 };
 

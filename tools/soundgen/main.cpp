@@ -41,7 +41,8 @@ int Check(int argc, char** argv) {
             dc += v;
         }
         dc /= double(s.size());
-        for (int c = 0; c < ch; ++c) seam = std::max(seam, double(std::abs(s[size_t(c)] - s[s.size() - size_t(ch - c)])));
+        for (int c = 0; c < ch; ++c)
+            seam = std::max(seam, double(std::abs(s[size_t(c)] - s[s.size() - size_t(ch - c)])));
         std::printf("%s: %.3f s, %ld Hz, %d ch, peak %.2f dBFS, dc %.5f, seam jump %.4f\n", argv[i],
                     double(s.size()) / ch / double(rate), rate, ch, 20 * std::log10(std::max(peak, 1e-9)), dc, seam);
     }

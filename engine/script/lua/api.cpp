@@ -330,7 +330,8 @@ const char* lua_pushfstring(lua_State* L, const char* fmt, ...) {
 
 void lua_pushcclosure(lua_State* L, lua_CFunction fn, int n) {
   luaC_checkGC(L);
-  if (n < 0 || n > 255 || n > L->top - L->base) luaG_runerror(L, "bad number of upvalues for a C function");
+  if (n < 0 || n > 255 || n > L->top - L->base)
+    luaG_runerror(L, "bad number of upvalues for a C function");
   Closure* cl = luaF_newCclosure(L, n);
   cclosure(cl)->f = fn;
   setobj(&cl->g, gt(L));
@@ -479,7 +480,8 @@ int lua_setfenv(lua_State* L, int idx) {
 }
 
 void lua_settypetable(lua_State* L, int tag) {
-  if (tag >= 1 && tag < LUA_NUMTYPETABLES && ttistable(L->top - 1)) setobj(typetable(L, tag), L->top - 1);
+  if (tag >= 1 && tag < LUA_NUMTYPETABLES && ttistable(L->top - 1))
+    setobj(typetable(L, tag), L->top - 1);
   L->top--;
 }
 

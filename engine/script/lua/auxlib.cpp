@@ -17,7 +17,9 @@ int absIndex(lua_State* L, int i) {
   return (i > 0 || i <= LUA_REGISTRYINDEX) ? i : lua_gettop(L) + i + 1;
 }
 
-int tagError(lua_State* L, int narg, int tag) { return luaL_typerror(L, narg, lua_typename(L, tag)); }
+int tagError(lua_State* L, int narg, int tag) {
+  return luaL_typerror(L, narg, lua_typename(L, tag));
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ int luaL_argerror(lua_State* L, int narg, const char* extramsg) {
 }
 
 int luaL_typerror(lua_State* L, int narg, const char* tname) {
-  const char* msg = lua_pushfstring(L, "%s expected, got %s", tname, lua_typename(L, lua_type(L, narg)));
+  const char* msg =
+      lua_pushfstring(L, "%s expected, got %s", tname, lua_typename(L, lua_type(L, narg)));
   return luaL_argerror(L, narg, msg);
 }
 
@@ -319,7 +322,8 @@ void spillAppend(luaL_Buffer* B, int above, const char* a, size_t na, const char
   const size_t need = used + na + nb;
   if (need < used) luaL_error(L, "not enough memory");  // the sizes overflowed
   if (s == nullptr || need > s->cap) {
-    size_t cap = (s != nullptr && s->cap <= (SIZE_MAX - sizeof(Spill)) / 2) ? s->cap * 2 : 4 * LUAL_BUFFERSIZE;
+    size_t cap = (s != nullptr && s->cap <= (SIZE_MAX - sizeof(Spill)) / 2) ? s->cap * 2
+                                                                            : 4 * LUAL_BUFFERSIZE;
     if (cap < need) cap = need;
     if (cap > SIZE_MAX - sizeof(Spill)) luaL_error(L, "not enough memory");
     Spill* grown = static_cast<Spill*>(lua_newuserdata(L, sizeof(Spill) + cap));
@@ -403,7 +407,8 @@ void luaL_addvalue(luaL_Buffer* B) {
   size_t vl;
   if (B->wide) {
     const lua_WChar* units = (t == LUA_TSTRING) ? nullptr : lua_towstring(L, -1);
-    if (units == nullptr) luaL_error(L, "cannot add a %s to a wide string buffer", lua_typename(L, t));
+    if (units == nullptr)
+      luaL_error(L, "cannot add a %s to a wide string buffer", lua_typename(L, t));
     bytes = reinterpret_cast<const char*>(units);
     vl = lua_strlen(L, -1) * sizeof(lua_WChar);
   } else {
@@ -507,10 +512,14 @@ int doChunk(lua_State* L, int status) {
 
 }  // namespace
 
-int lua_dofile(lua_State* L, const char* filename) { return doChunk(L, luaL_loadfile(L, filename)); }
+int lua_dofile(lua_State* L, const char* filename) {
+  return doChunk(L, luaL_loadfile(L, filename));
+}
 
 int lua_dobuffer(lua_State* L, const char* buff, size_t size, const char* name) {
   return doChunk(L, luaL_loadbuffer(L, buff, size, name));
 }
 
-int lua_dostring(lua_State* L, const char* str) { return lua_dobuffer(L, str, std::strlen(str), str); }
+int lua_dostring(lua_State* L, const char* str) {
+  return lua_dobuffer(L, str, std::strlen(str), str);
+}

@@ -54,13 +54,12 @@ void dropTestValues(FuncState* fs, int list) {
 }
 
 // The register an OP_TEST copies its operand to: `reg`, or with NO_REG its own operand (no copy).
-void setTestRegister(Instruction* i, int reg) {
-  SETARG_A(*i, reg == NO_REG ? GETARG_B(*i) : reg);
-}
+void setTestRegister(Instruction* i, int reg) { SETARG_A(*i, reg == NO_REG ? GETARG_B(*i) : reg); }
 
 // Patches every jump of a list: a value test jumping when true goes to ttarget copying into
 // treg, one jumping when false to ftarget copying into freg, every other jump to dtarget.
-void patchListAux(FuncState* fs, int list, int ttarget, int treg, int ftarget, int freg, int dtarget) {
+void patchListAux(FuncState* fs, int list, int ttarget, int treg, int ftarget, int freg,
+                  int dtarget) {
   while (list != NO_JUMP) {
     int next = getJump(fs, list);
     Instruction* control = jumpControl(fs, list);

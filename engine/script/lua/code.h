@@ -38,7 +38,9 @@ inline Instruction& getcode(FuncState* fs, const expdesc* e) { return fs->f->cod
 int luaK_code(FuncState* fs, Instruction i, int line);
 int luaK_codeABC(FuncState* fs, OpCode o, int a, int b, int c);
 int luaK_codeABx(FuncState* fs, OpCode o, int a, int bx);
-inline int luaK_codeAsBx(FuncState* fs, OpCode o, int a, int sbx) { return luaK_codeABx(fs, o, a, sbx + MAXARG_sBx); }
+inline int luaK_codeAsBx(FuncState* fs, OpCode o, int a, int sbx) {
+  return luaK_codeABx(fs, o, a, sbx + MAXARG_sBx);
+}
 void luaK_fixline(FuncState* fs, int line);
 void luaK_nil(FuncState* fs, int from, int n);
 void luaK_reserveregs(FuncState* fs, int n);

@@ -122,7 +122,8 @@ int findsetreg(const Proto* p, int lastpc, int reg) {
 }
 
 const char* kname(const Proto* p, int c) {
-  if (ISK(c) && c - MAXSTACK < p->sizek && ttisstring(&p->k[c - MAXSTACK])) return svalue(&p->k[c - MAXSTACK]);
+  if (ISK(c) && c - MAXSTACK < p->sizek && ttisstring(&p->k[c - MAXSTACK]))
+    return svalue(&p->k[c - MAXSTACK]);
   return "?";
 }
 
@@ -165,7 +166,8 @@ const char* getfuncname(lua_State* L, CallInfo* ci, const char** name) {
   if ((ci_func_isLua(ci) && ci->tailcalls > 0) || !ci_func_isLua(ci - 1)) return nullptr;
   ci--;  // the calling function
   Instruction i = ci_proto(ci)->code[currentpc(ci)];
-  if (GET_OPCODE(i) == OP_CALL || GET_OPCODE(i) == OP_TAILCALL) return getobjname(ci, GETARG_A(i), name);
+  if (GET_OPCODE(i) == OP_CALL || GET_OPCODE(i) == OP_TAILCALL)
+    return getobjname(ci, GETARG_A(i), name);
   return nullptr;
 }
 
@@ -390,7 +392,8 @@ int luaG_checkcode(const Proto* pt) {
     }
     // Open values pass only from a call with open results to the very next instruction.
     if (takesopenvalues(i) && (pc == 0 || !leavesopenvalues(pt->code[pc - 1]))) return 0;
-    if (leavesopenvalues(i) && (pc + 1 >= pt->sizecode || !takesopenvalues(pt->code[pc + 1]))) return 0;
+    if (leavesopenvalues(i) && (pc + 1 >= pt->sizecode || !takesopenvalues(pt->code[pc + 1])))
+      return 0;
     switch (op) {
       case OP_LOADBOOL:
         if (c != 0 && !checktarget(pt, pc + 2)) return 0;

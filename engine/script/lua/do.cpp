@@ -226,7 +226,8 @@ StkId luaD_rethooks(lua_State* L, StkId firstResult) {
   ptrdiff_t fr = savestack(L, firstResult);
   luaD_callhook(L, LUA_HOOKRET, -1);
   if (ci_func_isLua(L->ci)) {
-    while (L->ci->tailcalls-- > 0) luaD_callhook(L, LUA_HOOKTAILRET, -1);  // calls lost to tail calls
+    while (L->ci->tailcalls-- > 0)
+      luaD_callhook(L, LUA_HOOKTAILRET, -1);  // calls lost to tail calls
   }
   return restorestack(L, fr);
 }
@@ -238,7 +239,8 @@ void luaD_call(lua_State* L, StkId func, int nResults) {
     if (L->ci->state & CI_C) luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");
     L->ci->state |= CI_FRESH;
     firstResult = luaV_execute(L);
-    if (firstResult == nullptr) luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");
+    if (firstResult == nullptr)
+      luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");
   }
   luaD_poscall(L, nResults, firstResult);
   L->nCcalls--;

@@ -1,8 +1,9 @@
 // Writes a function prototype as a precompiled chunk. Chunks are always little-endian with
 // 4-byte `int` and `size_t` fields, whatever the host's own sizes.
+#include "engine/script/lua/dump.h"
+
 #include <cstdint>
 
-#include "engine/script/lua/dump.h"
 #include "engine/script/lua/state.h"
 
 namespace {
@@ -59,10 +60,17 @@ void dumpConstants(DumpState* D, const Proto* f) {
     const TObject* o = &f->k[i];
     dumpByte(D, ttype(o));
     switch (ttype(o)) {
-      case LUA_TNUMBER: dumpNumber(D, nvalue(o)); break;
-      case LUA_TSTRING: dumpString(D, tsvalue(o)); break;
-      case LUA_TWSTRING: dumpWString(D, tsvalue(o)); break;
-      default: break;  // nil: the tag alone
+      case LUA_TNUMBER:
+        dumpNumber(D, nvalue(o));
+        break;
+      case LUA_TSTRING:
+        dumpString(D, tsvalue(o));
+        break;
+      case LUA_TWSTRING:
+        dumpWString(D, tsvalue(o));
+        break;
+      default:
+        break;  // nil: the tag alone
     }
   }
   dumpInt(D, f->sizep);

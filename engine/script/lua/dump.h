@@ -16,7 +16,7 @@ struct ChunkHeaderSize {
 };
 inline constexpr ChunkHeaderSize kChunkHeaderSizes[] = {
     {"int", 4}, {"size_t", 4}, {"Instruction", 4}, {"OP", 6},
-    {"A", 8},   {"B", 9},      {"C", 9},            {"number", 8},
+    {"A", 8},   {"B", 9},      {"C", 9},           {"number", 8},
 };
 
 // Constant tags inside a function record.

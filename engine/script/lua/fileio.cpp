@@ -63,7 +63,8 @@ bool luaI_readnativefile(const char* name, std::string& contents, std::string& e
   std::string text;
   text.reserve(contents.size());
   for (size_t i = 0; i < contents.size(); ++i)
-    if (!(contents[i] == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n')) text += contents[i];
+    if (!(contents[i] == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n'))
+      text += contents[i];
   contents.swap(text);
   return true;
 }

@@ -30,7 +30,8 @@ GCObject*& gclistof(GCObject* o) {
 void reallymarkobject(GCState* st, GCObject* o);
 
 inline void markvalue(GCState* st, const TObject* o) {
-  if (iscollectable(o) && o->tt != LUA_TDEADKEY && !ismarked(gcvalue(o))) reallymarkobject(st, gcvalue(o));
+  if (iscollectable(o) && o->tt != LUA_TDEADKEY && !ismarked(gcvalue(o)))
+    reallymarkobject(st, gcvalue(o));
 }
 inline void markobject(GCState* st, GCObject* o) {
   if (o != nullptr && !ismarked(o)) reallymarkobject(st, o);
@@ -124,7 +125,8 @@ void traversestack(GCState* st, lua_State* L1) {
   // positions as offsets or reloads them after a call, so moving the stack here is safe.
   if (L1->size_ci > LUAI_MAXCALLS) return;
   int ci_used = int(L1->ci - L1->base_ci);
-  if (4 * ci_used < L1->size_ci && 2 * BASIC_CI_SIZE < L1->size_ci) luaD_reallocCI(L1, L1->size_ci / 2);
+  if (4 * ci_used < L1->size_ci && 2 * BASIC_CI_SIZE < L1->size_ci)
+    luaD_reallocCI(L1, L1->size_ci / 2);
   int s_used = int(lim - L1->stack);
   if (4 * s_used < L1->stacksize && 2 * (BASIC_STACK_SIZE + EXTRA_STACK) < L1->stacksize)
     luaD_reallocstack(L1, L1->stacksize / 2);
@@ -160,7 +162,8 @@ bool iscleared(const TObject* o, bool iskey) {
     gcvalue(o)->marked |= kMarkBit;
     return false;
   }
-  return !ismarked(gcvalue(o)) || (ttisuserdata(o) && !iskey && (gcvalue(o)->marked & kFinalizedBit));
+  return !ismarked(gcvalue(o)) ||
+         (ttisuserdata(o) && !iskey && (gcvalue(o)->marked & kFinalizedBit));
 }
 
 void cleartables(GCObject* l) {
@@ -245,7 +248,8 @@ void sweepstrings(lua_State* L, bool all) {
 
 void checkSizes(lua_State* L) {
   global_State* g = G(L);
-  if (g->strt.nuse < lu_int32(g->strt.size / 4) && g->strt.size > 64) luaS_resize(L, g->strt.size / 2);
+  if (g->strt.nuse < lu_int32(g->strt.size / 4) && g->strt.size > 64)
+    luaS_resize(L, g->strt.size / 2);
   if (luaZ_sizebuffer(&g->buff) > 64) luaZ_resizebuffer(L, &g->buff, luaZ_sizebuffer(&g->buff) / 2);
 }
 
@@ -285,7 +289,8 @@ size_t luaC_separateudata(lua_State* L, int all) {
   GCObject* curr;
   while ((curr = *p) != nullptr) {
     Udata* u = static_cast<Udata*>(curr);
-    if ((!all && ismarked(curr)) || (curr->marked & kFinalizedBit) || fasttm(L, u->metatable, TM_GC) == nullptr) {
+    if ((!all && ismarked(curr)) || (curr->marked & kFinalizedBit) ||
+        fasttm(L, u->metatable, TM_GC) == nullptr) {
       p = &curr->next;
     } else {
       deadmem += udatablocksize(u);
@@ -327,7 +332,8 @@ void luaC_callallgcTM(lua_State* L) {
 void luaC_collectgarbage(lua_State* L) {
   global_State* g = G(L);
   GCState st{g, nullptr, nullptr};
-  // Roots: the default metatable, the method tables, the registry, the main thread, the running thread.
+  // Roots: the default metatable, the method tables, the registry, the main thread, the running
+  // thread.
   markvalue(&st, &g->_defaultmeta);
   for (int i = 0; i < LUA_NUMTYPETABLES; i++) markvalue(&st, &g->typetables[i]);
   markvalue(&st, &g->_registry);

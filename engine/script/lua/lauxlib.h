@@ -64,7 +64,8 @@ inline int luaL_numbertoint(lua_Number d) {
   return (d > -2147483649.0 && d < 2147483648.0) ? static_cast<int>(d) : INT_MIN;
 }
 inline long luaL_numbertolong(lua_Number d) {
-  return (d >= -9223372036854775808.0 && d < 9223372036854775808.0) ? static_cast<long>(d) : LONG_MIN;
+  return (d >= -9223372036854775808.0 && d < 9223372036854775808.0) ? static_cast<long>(d)
+                                                                    : LONG_MIN;
 }
 #define luaL_checkint(L, n) (luaL_numbertoint(luaL_checknumber(L, n)))
 #define luaL_checklong(L, n) (luaL_numbertolong(luaL_checknumber(L, n)))
@@ -86,9 +87,8 @@ struct luaL_Buffer {
 
 char* luaL_prepbuffer(luaL_Buffer* B);
 
-#define luaL_putchar(B, c)                                                                 \
-  ((void)((B)->p < ((B)->buffer + LUAL_BUFFERSIZE) || luaL_prepbuffer(B)), \
-   (*(B)->p++ = (char)(c)))
+#define luaL_putchar(B, c) \
+  ((void)((B)->p < ((B)->buffer + LUAL_BUFFERSIZE) || luaL_prepbuffer(B)), (*(B)->p++ = (char)(c)))
 #define luaL_addsize(B, n) ((B)->p += (n))
 
 void luaL_buffinit(lua_State* L, luaL_Buffer* B);
@@ -100,7 +100,8 @@ void luaL_addstring(luaL_Buffer* B, const char* s);
 void luaL_addlwstring(luaL_Buffer* B, const lua_WChar* s, size_t n);
 void luaL_addwstring(luaL_Buffer* B, const lua_WChar* s);
 void luaL_putwchar(luaL_Buffer* B, lua_WChar c);
-// Appends the string on top of the stack (narrow to a narrow buffer, wide to a wide one) and pops it.
+// Appends the string on top of the stack (narrow to a narrow buffer, wide to a wide one) and pops
+// it.
 void luaL_addvalue(luaL_Buffer* B);
 void luaL_pushresult(luaL_Buffer* B);
 

@@ -15,10 +15,10 @@ constexpr int kMaxLines = 2147483645;  // lines in one chunk
 constexpr int kChunkIdSize = 80;       // chunk id in messages
 
 const char* const kTokenNames[] = {
-    "and", "break", "continue", "do", "else", "elseif", "end", "false", "for", "function",
-    "if", "in", "local", "nil", "not", "or", "repeat", "return", "then", "true", "until",
-    "while", "*name", "..", "...", "==", ">=", "<=", "~=", "*number", "*string", "*wstring",
-    "<<", ">>", "<eof>"};
+    "and",      "break", "continue", "do",      "else",     "elseif", "end", "false",  "for",
+    "function", "if",    "in",       "local",   "nil",      "not",    "or",  "repeat", "return",
+    "then",     "true",  "until",    "while",   "*name",    "..",     "...", "==",     ">=",
+    "<=",       "~=",    "*number",  "*string", "*wstring", "<<",     ">>",  "<eof>"};
 static_assert(sizeof(kTokenNames) / sizeof(kTokenNames[0]) == TK_EOS - FIRST_RESERVED + 1);
 
 inline bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -51,7 +51,8 @@ inline void resetBuffer(LexState* ls) { ls->buflen = 0; }
 // Makes room for one more stored character: the buffer grows by 32 bytes beyond its use
 // whenever fewer than 5 bytes would remain.
 inline void reserveChar(LexState* ls) {
-  if (luaZ_sizebuffer(ls->buff) < ls->buflen + 5) luaZ_resizebuffer(ls->L, ls->buff, ls->buflen + 32);
+  if (luaZ_sizebuffer(ls->buff) < ls->buflen + 5)
+    luaZ_resizebuffer(ls->L, ls->buff, ls->buflen + 32);
 }
 
 inline void saveByte(LexState* ls, int c) {
@@ -253,14 +254,22 @@ int readHexEscape(LexState* ls, int maxDigits) {
 // The simple one-letter escapes; -1 for any other character.
 int simpleEscape(int c) {
   switch (c) {
-    case 'a': return 7;
-    case 'b': return 8;
-    case 'f': return 12;
-    case 'n': return 10;
-    case 'r': return 13;
-    case 't': return 9;
-    case 'v': return 11;
-    default: return -1;
+    case 'a':
+      return 7;
+    case 'b':
+      return 8;
+    case 'f':
+      return 12;
+    case 'n':
+      return 10;
+    case 'r':
+      return 13;
+    case 't':
+      return 9;
+    case 'v':
+      return 11;
+    default:
+      return -1;
   }
 }
 
@@ -396,10 +405,16 @@ void luaX_errorline(LexState* ls, const char* s, const char* token, int line) {
 void luaX_syntaxerror(LexState* ls, const char* msg) {
   const char* near;
   switch (ls->t.token) {
-    case TK_NAME: near = getstr(ls->t.seminfo.ts); break;
+    case TK_NAME:
+      near = getstr(ls->t.seminfo.ts);
+      break;
     case TK_STRING:
-    case TK_NUMBER: near = terminate(ls); break;
-    default: near = luaX_token2str(ls, ls->t.token); break;
+    case TK_NUMBER:
+      near = terminate(ls);
+      break;
+    default:
+      near = luaX_token2str(ls, ls->t.token);
+      break;
   }
   errorNear(ls, msg, near);
 }
@@ -549,7 +564,8 @@ int luaX_lualex(lua_State* L) {
       i++;
       int value = 0;
       int digits = 0;
-      for (int d; digits < maxHex && i < len && (d = hexValue(static_cast<unsigned char>(s[i]))) >= 0;
+      for (int d;
+           digits < maxHex && i < len && (d = hexValue(static_cast<unsigned char>(s[i]))) >= 0;
            digits++, i++) {
         value = value * 16 + d;
       }
@@ -559,7 +575,8 @@ int luaX_lualex(lua_State* L) {
         out.put('x');
     } else if (isDigit(c)) {
       int value = 0;
-      for (int digits = 0; digits < 3 && i < len && isDigit(static_cast<unsigned char>(s[i])); digits++, i++) {
+      for (int digits = 0; digits < 3 && i < len && isDigit(static_cast<unsigned char>(s[i]));
+           digits++, i++) {
         value = value * 10 + (s[i] - '0');
       }
       out.put(value);

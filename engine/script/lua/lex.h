@@ -62,18 +62,18 @@ struct Token {
 struct FuncState;
 
 struct LexState {
-  int current;     // current character: a byte, a UTF-16 unit in wide sources, or EOZ
-  int linenumber;  // line of the current character
-  int lastline;    // line of the last token consumed
-  Token t;         // current token
-  Token lookahead; // look-ahead token (TK_EOS when none)
-  FuncState* fs;   // function being compiled
+  int current;      // current character: a byte, a UTF-16 unit in wide sources, or EOZ
+  int linenumber;   // line of the current character
+  int lastline;     // line of the last token consumed
+  Token t;          // current token
+  Token lookahead;  // look-ahead token (TK_EOS when none)
+  FuncState* fs;    // function being compiled
   lua_State* L;
   ZIO* z;
-  Mbuffer* buff;   // token text (bytes, or 16-bit units for a wide literal)
-  size_t buflen;   // bytes of `buff` in use by the current token
+  Mbuffer* buff;  // token text (bytes, or 16-bit units for a wide literal)
+  size_t buflen;  // bytes of `buff` in use by the current token
   LuaString* source;
-  int nestlevel;   // nesting of syntactic constructs
+  int nestlevel;  // nesting of syntactic constructs
 };
 
 // Interns the reserved words once per state and marks them fixed.

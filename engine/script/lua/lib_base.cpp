@@ -141,14 +141,21 @@ int luaB_tonumber(lua_State* L) {
 // "table: %p" and its kin for a value without a __tostring handler; false for other types.
 bool formatAddress(lua_State* L, int idx, char* buff, size_t size) {
   switch (lua_type(L, idx)) {
-    case LUA_TTABLE: std::snprintf(buff, size, "table: %p", lua_topointer(L, idx)); return true;
-    case LUA_TFUNCTION: std::snprintf(buff, size, "function: %p", lua_topointer(L, idx)); return true;
+    case LUA_TTABLE:
+      std::snprintf(buff, size, "table: %p", lua_topointer(L, idx));
+      return true;
+    case LUA_TFUNCTION:
+      std::snprintf(buff, size, "function: %p", lua_topointer(L, idx));
+      return true;
     case LUA_TUSERDATA:
-    case LUA_TLIGHTUSERDATA: std::snprintf(buff, size, "userdata: %p", lua_touserdata(L, idx)); return true;
+    case LUA_TLIGHTUSERDATA:
+      std::snprintf(buff, size, "userdata: %p", lua_touserdata(L, idx));
+      return true;
     case LUA_TTHREAD:
       std::snprintf(buff, size, "thread: %p", static_cast<void*>(lua_tothread(L, idx)));
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -157,10 +164,18 @@ int luaB_tostring(lua_State* L) {
   if (luaL_callmeta(L, 1, "__tostring")) return 1;
   char buff[64];
   switch (lua_type(L, 1)) {
-    case LUA_TNUMBER: lua_pushstring(L, lua_tostring(L, 1)); return 1;
-    case LUA_TSTRING: lua_pushvalue(L, 1); return 1;
-    case LUA_TBOOLEAN: lua_pushstring(L, lua_toboolean(L, 1) ? "true" : "false"); return 1;
-    case LUA_TNIL: lua_pushliteral(L, "nil"); return 1;
+    case LUA_TNUMBER:
+      lua_pushstring(L, lua_tostring(L, 1));
+      return 1;
+    case LUA_TSTRING:
+      lua_pushvalue(L, 1);
+      return 1;
+    case LUA_TBOOLEAN:
+      lua_pushstring(L, lua_toboolean(L, 1) ? "true" : "false");
+      return 1;
+    case LUA_TNIL:
+      lua_pushliteral(L, "nil");
+      return 1;
     case LUA_TWSTRING: {  // the low byte of each unit
       size_t n;
       const lua_WChar* w = luaL_checklwstring(L, 1, &n);
@@ -180,19 +195,24 @@ int luaB_tostring(lua_State* L) {
 int luaB_towstring(lua_State* L) {
   char buff[64];
   switch (lua_type(L, 1)) {
-    case LUA_TNIL: lua_pushliteral(L, "nil"); return 1;
+    case LUA_TNIL:
+      lua_pushliteral(L, "nil");
+      return 1;
     case LUA_TNUMBER:
       lua_pushvalue(L, 1);
       lua_towstring(L, -1);  // converted in place
       return 1;
-    case LUA_TWSTRING: lua_pushvalue(L, 1); return 1;
+    case LUA_TWSTRING:
+      lua_pushvalue(L, 1);
+      return 1;
     case LUA_TSTRING: {  // each byte widened as a signed 8-bit value
       size_t n;
       const char* s = lua_tostring(L, 1);
       n = lua_strlen(L, 1);
       luaL_Buffer b;
       luaL_wbuffinit(L, &b);
-      for (size_t i = 0; i < n; i++) luaL_putwchar(&b, lua_WChar(int16_t(static_cast<signed char>(s[i]))));
+      for (size_t i = 0; i < n; i++)
+        luaL_putwchar(&b, lua_WChar(int16_t(static_cast<signed char>(s[i]))));
       luaL_pushresult(&b);
       return 1;
     }
@@ -202,7 +222,8 @@ int luaB_towstring(lua_State* L) {
       }
       luaL_Buffer b;
       luaL_wbuffinit(L, &b);
-      for (const char* p = buff; *p != '\0'; p++) luaL_putwchar(&b, lua_WChar(static_cast<unsigned char>(*p)));
+      for (const char* p = buff; *p != '\0'; p++)
+        luaL_putwchar(&b, lua_WChar(static_cast<unsigned char>(*p)));
       luaL_pushresult(&b);
       return 1;
   }
@@ -518,9 +539,11 @@ int luaB_require(lua_State* L) {
       return 1;
     }
     case LUA_ERRFILE:
-      return luaL_error(L, "could not load package `%s' from path `%s'", lua_tostring(L, 1), getPath(L));
+      return luaL_error(L, "could not load package `%s' from path `%s'", lua_tostring(L, 1),
+                        getPath(L));
     default:
-      return luaL_error(L, "error loading package `%s' (%s)", lua_tostring(L, 1), lua_tostring(L, -1));
+      return luaL_error(L, "error loading package `%s' (%s)", lua_tostring(L, 1),
+                        lua_tostring(L, -1));
   }
 }
 
@@ -659,18 +682,14 @@ const luaL_reg kBaseFuncs[] = {
 };
 
 const luaL_reg kCoroutineFuncs[] = {
-    {"create", luaB_cocreate},
-    {"wrap", luaB_cowrap},
-    {"resume", luaB_coresume},
-    {"yield", luaB_yield},
-    {"status", luaB_costatus},
-    {nullptr, nullptr},
+    {"create", luaB_cocreate}, {"wrap", luaB_cowrap},     {"resume", luaB_coresume},
+    {"yield", luaB_yield},     {"status", luaB_costatus}, {nullptr, nullptr},
 };
 
 // Registry names of the method tables of tags 1 to 9.
 const char* const kTypeTableNames[] = {
-    "_boolean", "_lightuserdata", "_number", "_string", "_table",
-    "_function", "_userdata", "_thread", "_wstring",
+    "_boolean",  "_lightuserdata", "_number", "_string",  "_table",
+    "_function", "_userdata",      "_thread", "_wstring",
 };
 
 }  // namespace

@@ -2,9 +2,9 @@
 // the global "__pow" used by the `^' operator.
 #include <cmath>
 
+#include "engine/script/lua/hooks.h"
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lualib.h"
-#include "engine/script/lua/hooks.h"
 
 namespace {
 
@@ -73,7 +73,9 @@ int math_random(lua_State* L) {
   // The C runtime's generator; r lies in [0, 1).
   const lua_Number r = lua_Number(luaI_gethooks().rand() % kRandMax) / lua_Number(kRandMax);
   switch (lua_gettop(L)) {
-    case 0: lua_pushnumber(L, r); break;
+    case 0:
+      lua_pushnumber(L, r);
+      break;
     case 1: {
       const int u = luaL_checkint(L, 1);
       luaL_argcheck(L, 1 <= u, 1, "interval is empty");
@@ -87,7 +89,8 @@ int math_random(lua_State* L) {
       lua_pushnumber(L, std::floor(r * (lua_Number(u) - l + 1)) + l);
       break;
     }
-    default: return luaL_error(L, "wrong number of arguments");
+    default:
+      return luaL_error(L, "wrong number of arguments");
   }
   return 1;
 }
@@ -98,30 +101,14 @@ int math_randomseed(lua_State* L) {
 }
 
 const luaL_reg kMathLib[] = {
-    {"abs", unary<absValue>},
-    {"sin", unary<sine>},
-    {"cos", unary<cosine>},
-    {"tan", unary<tangent>},
-    {"asin", unary<arcSine>},
-    {"acos", unary<arcCosine>},
-    {"atan", unary<arcTangent>},
-    {"atan2", binary<arcTangent2>},
-    {"ceil", unary<ceiling>},
-    {"floor", unary<floorOf>},
-    {"mod", binary<remainderOf>},
-    {"frexp", math_frexp},
-    {"ldexp", math_ldexp},
-    {"sqrt", unary<squareRoot>},
-    {"min", extreme<false>},
-    {"max", extreme<true>},
-    {"log", unary<naturalLog>},
-    {"log10", unary<log10Of>},
-    {"exp", unary<exponential>},
-    {"deg", unary<toDegrees>},
-    {"pow", binary<power>},
-    {"rad", unary<toRadians>},
-    {"random", math_random},
-    {"randomseed", math_randomseed},
+    {"abs", unary<absValue>},    {"sin", unary<sine>},           {"cos", unary<cosine>},
+    {"tan", unary<tangent>},     {"asin", unary<arcSine>},       {"acos", unary<arcCosine>},
+    {"atan", unary<arcTangent>}, {"atan2", binary<arcTangent2>}, {"ceil", unary<ceiling>},
+    {"floor", unary<floorOf>},   {"mod", binary<remainderOf>},   {"frexp", math_frexp},
+    {"ldexp", math_ldexp},       {"sqrt", unary<squareRoot>},    {"min", extreme<false>},
+    {"max", extreme<true>},      {"log", unary<naturalLog>},     {"log10", unary<log10Of>},
+    {"exp", unary<exponential>}, {"deg", unary<toDegrees>},      {"pow", binary<power>},
+    {"rad", unary<toRadians>},   {"random", math_random},        {"randomseed", math_randomseed},
     {nullptr, nullptr},
 };
 

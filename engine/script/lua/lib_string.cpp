@@ -301,10 +301,14 @@ inline bool matchBracketClass(int c, const char* p, const char* ec) {
 
 inline bool singleMatch(int c, const char* p, const char* ep) {
   switch (*p) {
-    case '.': return true;
-    case kEsc: return matchClass(c, uchar(*(p + 1)));
-    case '[': return matchBracketClass(c, p, ep - 1);
-    default: return uchar(*p) == c;
+    case '.':
+      return true;
+    case kEsc:
+      return matchClass(c, uchar(*(p + 1)));
+    case '[':
+      return matchBracketClass(c, p, ep - 1);
+    default:
+      return uchar(*p) == c;
   }
 }
 
@@ -367,7 +371,8 @@ const char* endCapture(MatchState* ms, const char* s, const char* p) {
 const char* matchCapture(MatchState* ms, const char* s, int l) {
   l = checkCapture(ms, l);
   const size_t len = size_t(ms->capture[l].len);
-  if (size_t(ms->src_end - s) >= len && std::memcmp(ms->capture[l].init, s, len) == 0) return s + len;
+  if (size_t(ms->src_end - s) >= len && std::memcmp(ms->capture[l].init, s, len) == 0)
+    return s + len;
   return nullptr;
 }
 
@@ -413,9 +418,12 @@ const char* doMatch(MatchState* ms, const char* s, const char* p) {
         p = ep + 1;
         continue;
       }
-      case '*': return maxExpand(ms, s, p, ep);
-      case '+': return m ? maxExpand(ms, s + 1, p, ep) : nullptr;
-      case '-': return minExpand(ms, s, p, ep);
+      case '*':
+        return maxExpand(ms, s, p, ep);
+      case '+':
+        return m ? maxExpand(ms, s + 1, p, ep) : nullptr;
+      case '-':
+        return minExpand(ms, s, p, ep);
       default:
         if (!m) return nullptr;
         s++;
@@ -554,7 +562,8 @@ int gfind_aux(lua_State* L) {
   const char* p = lua_tostring(L, lua_upvalueindex(2));
   const FirstItem first = firstItem(p);
   initMatch(&ms, L, s, ls);
-  for (const char* src = s + size_t(lua_tonumber(L, lua_upvalueindex(3))); src <= ms.src_end; src++) {
+  for (const char* src = s + size_t(lua_tonumber(L, lua_upvalueindex(3))); src <= ms.src_end;
+       src++) {
     if (first.p != nullptr) {
       src = first.skip(src, ms.src_end);
       if (src == ms.src_end) break;
@@ -589,7 +598,8 @@ struct Replacement {
 
 // Appends the replacement for the match s..e: the replacement string with its %n captures, or
 // the string result of the replacement function (a result that is not a string adds nothing).
-void addReplacement(MatchState* ms, luaL_Buffer* b, const Replacement& r, const char* s, const char* e) {
+void addReplacement(MatchState* ms, luaL_Buffer* b, const Replacement& r, const char* s,
+                    const char* e) {
   lua_State* L = ms->L;
   if (r.repl != nullptr) {
     const char* news = r.repl;
@@ -599,7 +609,8 @@ void addReplacement(MatchState* ms, luaL_Buffer* b, const Replacement& r, const 
       const char* stop = esc != nullptr ? static_cast<const char*>(esc) : end;
       luaL_addlstring(b, news, size_t(stop - news));
       if (stop == end) break;
-      news = stop + 1;  // the character after the escape (the string's terminating zero at the very end)
+      news = stop +
+             1;  // the character after the escape (the string's terminating zero at the very end)
       if (!isDigit(uchar(*news))) {
         luaL_putchar(b, *news);
       } else {
@@ -691,8 +702,11 @@ void addQuoted(lua_State* L, luaL_Buffer* b, int arg) {
         luaL_putchar(b, '\\');
         luaL_putchar(b, s[i]);
         break;
-      case '\0': luaL_addlstring(b, "\\000", 4); break;
-      default: luaL_putchar(b, s[i]);
+      case '\0':
+        luaL_addlstring(b, "\\000", 4);
+        break;
+      default:
+        luaL_putchar(b, s[i]);
     }
   }
   luaL_putchar(b, '"');
@@ -753,10 +767,17 @@ const char* addRawNumber(lua_State* L, luaL_Buffer* b, int arg, const char* p, c
       n = sizeof(f);
       break;
     }
-    case 'd': n = 4; break;
-    case 'w': n = 2; break;
-    case 'b': n = 1; break;
-    default: return p;  // the argument is consumed and nothing is written
+    case 'd':
+      n = 4;
+      break;
+    case 'w':
+      n = 2;
+      break;
+    case 'b':
+      n = 1;
+      break;
+    default:
+      return p;  // the argument is consumed and nothing is written
   }
   if (size == 'd' || size == 'w' || size == 'b') {
     const uint64_t v = truncateToBits(luaL_checknumber(L, arg));
@@ -784,12 +805,23 @@ const char* scanFormat(lua_State* L, const char* strfrmt, FormatSpec& spec) {
   const char* p = strfrmt;
   for (;; p++) {
     switch (*p) {
-      case '-': spec.left = true; continue;
-      case '+': spec.plus = true; continue;
-      case ' ': spec.space = true; continue;
-      case '#': spec.alt = true; continue;
-      case '0': spec.zero = true; continue;
-      default: break;
+      case '-':
+        spec.left = true;
+        continue;
+      case '+':
+        spec.plus = true;
+        continue;
+      case ' ':
+        spec.space = true;
+        continue;
+      case '#':
+        spec.alt = true;
+        continue;
+      case '0':
+        spec.zero = true;
+        continue;
+      default:
+        break;
     }
     break;
   }
@@ -827,8 +859,8 @@ char* fill(char* o, char c, size_t n) {
 // Appends sign, zeros and digits padded to the directive's width, the way the C library
 // lays out a number: blanks before the sign, zeros after it (flag 0), or blanks after the digits
 // (flag -). `zeros` counts leading zeros that are part of the number itself.
-void addPadded(luaL_Buffer* b, const FormatSpec& spec, char sign, int zeros, const char* digits, size_t n,
-               bool zeroPad) {
+void addPadded(luaL_Buffer* b, const FormatSpec& spec, char sign, int zeros, const char* digits,
+               size_t n, bool zeroPad) {
   const size_t body = (sign != 0 ? 1 : 0) + size_t(zeros) + n;
   const size_t pad = size_t(spec.width) > body ? size_t(spec.width) - body : 0;
   // At most 99 of padding and 99 zeros around a short number or text: the item fits a block.
@@ -878,10 +910,18 @@ void addInteger(luaL_Buffer* b, const FormatSpec& spec, char conversion, uint32_
   char* start = end;
   if (magnitude != 0 || spec.precision != 0) {  // precision 0 prints nothing for 0
     switch (conversion) {
-      case 'o': start = writeDigits<8>(end, magnitude, "01234567"); break;
-      case 'x': start = writeDigits<16>(end, magnitude, "0123456789abcdef"); break;
-      case 'X': start = writeDigits<16>(end, magnitude, "0123456789ABCDEF"); break;
-      default: start = writeDigits<10>(end, magnitude, "0123456789"); break;
+      case 'o':
+        start = writeDigits<8>(end, magnitude, "01234567");
+        break;
+      case 'x':
+        start = writeDigits<16>(end, magnitude, "0123456789abcdef");
+        break;
+      case 'X':
+        start = writeDigits<16>(end, magnitude, "0123456789ABCDEF");
+        break;
+      default:
+        start = writeDigits<10>(end, magnitude, "0123456789");
+        break;
     }
   }
   const size_t n = size_t(end - start);
@@ -905,10 +945,22 @@ bool addFixed(luaL_Buffer* b, const FormatSpec& spec, double x) {
     mantissa |= uint64_t(1) << 52;
     exponent = exponentField - 1075;
   }
-  static constexpr uint64_t kPowersOfTen[16] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                                 100000000, 1000000000, 10000000000, 100000000000,
-                                                 1000000000000, 10000000000000, 100000000000000,
-                                                 1000000000000000};
+  static constexpr uint64_t kPowersOfTen[16] = {1,
+                                                10,
+                                                100,
+                                                1000,
+                                                10000,
+                                                100000,
+                                                1000000,
+                                                10000000,
+                                                100000000,
+                                                1000000000,
+                                                10000000000,
+                                                100000000000,
+                                                1000000000000,
+                                                10000000000000,
+                                                100000000000000,
+                                                1000000000000000};
   const uint64_t scale = kPowersOfTen[precision];
   // scaled = x * 10^precision, rounded to an integer (below 2^53 * 10^15 * 2^10 < 2^113)
   unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * scale;
@@ -961,12 +1013,29 @@ void addText(luaL_Buffer* b, const FormatSpec& spec, const char* s, size_t l) {
 // NULL when it reads none.
 const char* formatArgumentType(char conversion, char next) {
   switch (conversion) {
-    case 'c': case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
-    case 'e': case 'E': case 'f': case 'g': case 'G': return "number";
-    case 'q': case 's': case 'Q': return "string";
-    case 'B': return "boolean";
-    case 'b': return (next != '\0' && std::strchr("Fdwbf", next) != nullptr) ? "number" : nullptr;
-    default: return nullptr;
+    case 'c':
+    case 'd':
+    case 'i':
+    case 'o':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'g':
+    case 'G':
+      return "number";
+    case 'q':
+    case 's':
+    case 'Q':
+      return "string";
+    case 'B':
+      return "boolean";
+    case 'b':
+      return (next != '\0' && std::strchr("Fdwbf", next) != nullptr) ? "number" : nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -1022,8 +1091,12 @@ int str_format(lua_State* L) {
       case 'G':
         addFormatted(&b, spec.form, double(luaL_checknumber(L, arg)));
         break;
-      case 'q': addQuoted(L, &b, arg); break;
-      case 'Q': addQuotedAny(L, &b, arg); break;
+      case 'q':
+        addQuoted(L, &b, arg);
+        break;
+      case 'Q':
+        addQuotedAny(L, &b, arg);
+        break;
       case 's': {
         size_t l;
         const char* s = luaL_checklstring(L, arg, &l);
@@ -1041,8 +1114,11 @@ int str_format(lua_State* L) {
         luaL_addstring(&b, lua_toboolean(L, arg) ? "true" : "false");
         break;
       }
-      case 'b': strfrmt = addRawNumber(L, &b, arg, strfrmt, strfrmt_end); break;
-      default: return luaL_error(L, "invalid option to `format'");
+      case 'b':
+        strfrmt = addRawNumber(L, &b, arg, strfrmt, strfrmt_end);
+        break;
+      default:
+        return luaL_error(L, "invalid option to `format'");
     }
   }
   luaL_pushresult(&b);
@@ -1074,11 +1150,18 @@ bool nextCode(const char*& fmt, const char* end, bool& big, char& code, bool& wi
     }
     switch (code) {
       case '<':
-      case '=': big = false; break;
-      case '>': big = true; break;
+      case '=':
+        big = false;
+        break;
+      case '>':
+        big = true;
+        break;
       case ' ':
-      case ',': readCount(fmt, end); break;
-      default: return true;
+      case ',':
+        readCount(fmt, end);
+        break;
+      default:
+        return true;
     }
   }
   return false;
@@ -1119,10 +1202,17 @@ void packString(lua_State* L, Packer& pk, int arg, char code, bool wide) {
     s = luaL_checklstring(L, arg, &n);
   }
   switch (code) {
-    case 'p': pk.integer(n, 1); break;
-    case 'P': pk.integer(n, 2); break;
-    case 'a': pk.integer(n, 4); break;
-    default: break;
+    case 'p':
+      pk.integer(n, 1);
+      break;
+    case 'P':
+      pk.integer(n, 2);
+      break;
+    case 'a':
+      pk.integer(n, 4);
+      break;
+    default:
+      break;
   }
   if (wide) {
     pk.units(w, n);
@@ -1170,7 +1260,8 @@ int str_pack(lua_State* L) {
       }
       continue;
     }
-    if (std::strchr("AzpPabchHiIlLfdnB", code) == nullptr || code == '\0') return badCode(L, 1, code);
+    if (std::strchr("AzpPabchHiIlLfdnB", code) == nullptr || code == '\0')
+      return badCode(L, 1, code);
     size_t count = readCount(fmt, end);
     if (count == 0) count = 1;
     for (size_t i = 0; i < count; i++) {
@@ -1178,22 +1269,33 @@ int str_pack(lua_State* L) {
       if (code == 'B') {
         if (arg > top) luaL_argerror(L, arg, "expected a boolean");
       } else {
-        checkPresent(L, arg, top, std::strchr("AzpPa", code) == nullptr ? "number" : wide ? "wstring" : "string");
+        checkPresent(L, arg, top,
+                     std::strchr("AzpPa", code) == nullptr ? "number"
+                     : wide                                ? "wstring"
+                                                           : "string");
       }
       switch (code) {
         case 'A':
         case 'z':
         case 'p':
         case 'P':
-        case 'a': packString(L, pk, arg, code, wide); break;
+        case 'a':
+          packString(L, pk, arg, code, wide);
+          break;
         case 'b':
-        case 'c': pk.number(luaL_checknumber(L, arg), 1); break;
+        case 'c':
+          pk.number(luaL_checknumber(L, arg), 1);
+          break;
         case 'h':
-        case 'H': pk.number(luaL_checknumber(L, arg), 2); break;
+        case 'H':
+          pk.number(luaL_checknumber(L, arg), 2);
+          break;
         case 'i':
         case 'l':
         case 'I':
-        case 'L': pk.number(luaL_checknumber(L, arg), 4); break;
+        case 'L':
+          pk.number(luaL_checknumber(L, arg), 4);
+          break;
         case 'f': {
           const float f = float(luaL_checknumber(L, arg));
           uint32_t bits;
@@ -1229,7 +1331,8 @@ struct Unpacker {
   bool available(size_t n) const { return pos <= len && len - pos >= n; }
   uint64_t integer(int width) {
     uint64_t v = 0;
-    for (int i = 0; i < width; i++) v |= uint64_t(s[pos + size_t(big ? width - 1 - i : i)]) << (8 * i);
+    for (int i = 0; i < width; i++)
+      v |= uint64_t(s[pos + size_t(big ? width - 1 - i : i)]) << (8 * i);
     pos += size_t(width);
     return v;
   }
@@ -1347,7 +1450,8 @@ int str_unpack(lua_State* L) {
   char code;
   bool wide;
   while (nextCode(fmt, end, up.big, code, wide)) {
-    if (std::strchr("AzpPabchHiIlLfdnB", code) == nullptr || code == '\0') return badCode(L, 2, code);
+    if (std::strchr("AzpPabchHiIlLfdnB", code) == nullptr || code == '\0')
+      return badCode(L, 2, code);
     size_t count = readCount(fmt, end);
     if (count == 0) count = 1;
     if (code == 'A') {
@@ -1367,22 +1471,10 @@ done:
 }
 
 const luaL_reg kStringLib[] = {
-    {"len", str_len},
-    {"sub", str_sub},
-    {"lower", mapBytes<'A'>},
-    {"upper", mapBytes<'a'>},
-    {"char", str_char},
-    {"rep", str_rep},
-    {"byte", str_byte},
-    {"format", str_format},
-    {"dump", str_dump},
-    {"find", str_find},
-    {"gfind", str_gfind},
-    {"gsub", str_gsub},
-    {"lualex", luaX_lualex},
-    {"pack", str_pack},
-    {"unpack", str_unpack},
-    {nullptr, nullptr},
+    {"len", str_len},        {"sub", str_sub},   {"lower", mapBytes<'A'>}, {"upper", mapBytes<'a'>},
+    {"char", str_char},      {"rep", str_rep},   {"byte", str_byte},       {"format", str_format},
+    {"dump", str_dump},      {"find", str_find}, {"gfind", str_gfind},     {"gsub", str_gsub},
+    {"lualex", luaX_lualex}, {"pack", str_pack}, {"unpack", str_unpack},   {nullptr, nullptr},
 };
 
 }  // namespace

@@ -204,15 +204,9 @@ int tab_sort(lua_State* L) {
 }
 
 const luaL_reg kTableLib[] = {
-    {"concat", tab_concat},
-    {"foreach", tab_foreach},
-    {"foreachi", tab_foreachi},
-    {"getn", tab_getn},
-    {"setn", tab_setn},
-    {"sort", tab_sort},
-    {"insert", tab_insert},
-    {"remove", tab_remove},
-    {nullptr, nullptr},
+    {"concat", tab_concat}, {"foreach", tab_foreach}, {"foreachi", tab_foreachi},
+    {"getn", tab_getn},     {"setn", tab_setn},       {"sort", tab_sort},
+    {"insert", tab_insert}, {"remove", tab_remove},   {nullptr, nullptr},
 };
 
 }  // namespace

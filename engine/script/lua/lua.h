@@ -55,7 +55,8 @@ typedef const char* (*lua_Chunkreader)(lua_State* L, void* data, size_t* size);
 typedef int (*lua_Chunkwriter)(lua_State* L, const void* p, size_t size, void* data);
 // Allocator hook: (user datum, block, old size, new size, always 0, allocation category).
 // A new size of 0 releases the block.
-typedef void* (*lua_Alloc)(void* ud, void* block, size_t oldsize, size_t newsize, int zero, int category);
+typedef void* (*lua_Alloc)(void* ud, void* block, size_t oldsize, size_t newsize, int zero,
+                           int category);
 
 // State manipulation.
 lua_State* lua_open(void);
@@ -161,7 +162,8 @@ int lua_pushupvalues(lua_State* L);
 #define lua_boxpointer(L, u) lua_pushboxedpointer(L, u)
 #define lua_unboxpointer(L, i) lua_touserdata(L, i)
 #define lua_pop(L, n) lua_settop(L, -(n)-1)
-#define lua_register(L, n, f) (lua_pushstring(L, n), lua_pushcfunction(L, f), lua_settable(L, LUA_GLOBALSINDEX))
+#define lua_register(L, n, f) \
+  (lua_pushstring(L, n), lua_pushcfunction(L, f), lua_settable(L, LUA_GLOBALSINDEX))
 #define lua_pushcfunction(L, f) lua_pushcclosure(L, f, 0)
 #define lua_isfunction(L, n) (lua_type(L, n) == LUA_TFUNCTION)
 #define lua_istable(L, n) (lua_type(L, n) == LUA_TTABLE)
@@ -190,15 +192,15 @@ int lua_pushupvalues(lua_State* L);
 
 struct lua_Debug {
   int event;
-  const char* name;      // (n)
-  const char* namewhat;  // (n) "global", "local", "field", "method"
-  const char* what;      // (S) "Lua", "C", "main", "tail"
-  const char* source;    // (S)
-  int currentline;       // (l)
-  int nups;              // (u) number of upvalues
-  int linedefined;       // (S)
+  const char* name;            // (n)
+  const char* namewhat;        // (n) "global", "local", "field", "method"
+  const char* what;            // (S) "Lua", "C", "main", "tail"
+  const char* source;          // (S)
+  int currentline;             // (l)
+  int nups;                    // (u) number of upvalues
+  int linedefined;             // (S)
   char short_src[LUA_IDSIZE];  // (S)
-  int i_ci;  // private: the call record of the active function
+  int i_ci;                    // private: the call record of the active function
 };
 
 typedef void (*lua_Hook)(lua_State* L, lua_Debug* ar);

@@ -25,7 +25,8 @@ inline size_t classbytes(int c) { return size_t(c + 1) * kSmallBlockGrain; }
 }  // namespace
 
 void* luaM_newsmall(lua_State* L, size_t size) {
-  if (!kKeepSmallBlocks || size == 0 || size > kSmallBlockMax) return luaM_realloc(L, nullptr, 0, size);
+  if (!kKeepSmallBlocks || size == 0 || size > kSmallBlockMax)
+    return luaM_realloc(L, nullptr, 0, size);
   global_State* g = G(L);
   int c = smallclass(size);
   void* block = g->smallfree[c];
@@ -61,7 +62,8 @@ void luaM_releasesmall(lua_State* L) {
   }
 }
 
-void* luaM_growaux(lua_State* L, void* block, int* size, int size_elems, int limit, const char* errormsg) {
+void* luaM_growaux(lua_State* L, void* block, int* size, int size_elems, int limit,
+                   const char* errormsg) {
   int newsize;
   if (*size >= limit / 2) {
     if (*size < limit - kMinSizeArray)
@@ -72,7 +74,8 @@ void* luaM_growaux(lua_State* L, void* block, int* size, int size_elems, int lim
     newsize = (*size) * 2;
     if (newsize < kMinSizeArray) newsize = kMinSizeArray;
   }
-  void* newblock = luaM_realloc(L, block, lu_mem(*size) * lu_mem(size_elems), lu_mem(newsize) * lu_mem(size_elems));
+  void* newblock = luaM_realloc(L, block, lu_mem(*size) * lu_mem(size_elems),
+                                lu_mem(newsize) * lu_mem(size_elems));
   *size = newsize;
   return newblock;
 }

@@ -1,12 +1,13 @@
 // Shared helpers of the value model: number conversions, raw equality, the message formatter
 // and chunk identifiers.
+#include <locale.h>
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/script/lua/state.h"

@@ -61,7 +61,9 @@ inline bool ttisnil(const TObject* o) { return o->tt == LUA_TNIL; }
 inline bool ttisnumber(const TObject* o) { return o->tt == LUA_TNUMBER; }
 inline bool ttisstring(const TObject* o) { return o->tt == LUA_TSTRING; }
 inline bool ttiswstring(const TObject* o) { return o->tt == LUA_TWSTRING; }
-inline bool ttisanystring(const TObject* o) { return o->tt == LUA_TSTRING || o->tt == LUA_TWSTRING; }
+inline bool ttisanystring(const TObject* o) {
+  return o->tt == LUA_TSTRING || o->tt == LUA_TWSTRING;
+}
 inline bool ttistable(const TObject* o) { return o->tt == LUA_TTABLE; }
 inline bool ttisfunction(const TObject* o) { return o->tt == LUA_TFUNCTION; }
 inline bool ttisboolean(const TObject* o) { return o->tt == LUA_TBOOLEAN; }
@@ -82,22 +84,57 @@ inline lua_State* thvalue(const TObject* o) { return reinterpret_cast<lua_State*
 inline Proto* ptvalue(const TObject* o) { return reinterpret_cast<Proto*>(o->value.gc); }
 
 // nil and false are false; everything else is true.
-inline bool l_isfalse(const TObject* o) { return o->tt == LUA_TNIL || (o->tt == LUA_TBOOLEAN && o->value.b == 0); }
+inline bool l_isfalse(const TObject* o) {
+  return o->tt == LUA_TNIL || (o->tt == LUA_TBOOLEAN && o->value.b == 0);
+}
 
 inline void setnilvalue(TObject* o) { o->tt = LUA_TNIL; }
-inline void setnvalue(TObject* o, lua_Number x) { o->tt = LUA_TNUMBER; o->value.n = x; }
-inline void setbvalue(TObject* o, int x) { o->tt = LUA_TBOOLEAN; o->value.b = x; }
-inline void setpvalue(TObject* o, void* x) { o->tt = LUA_TLIGHTUSERDATA; o->value.p = x; }
-inline void setgcvalue(TObject* o, GCObject* x, int tt) { o->tt = tt; o->value.gc = x; }
-inline void setsvalue(TObject* o, LuaString* x) { o->tt = LUA_TSTRING; o->value.gc = reinterpret_cast<GCObject*>(x); }
-inline void setwsvalue(TObject* o, LuaString* x) { o->tt = LUA_TWSTRING; o->value.gc = reinterpret_cast<GCObject*>(x); }
+inline void setnvalue(TObject* o, lua_Number x) {
+  o->tt = LUA_TNUMBER;
+  o->value.n = x;
+}
+inline void setbvalue(TObject* o, int x) {
+  o->tt = LUA_TBOOLEAN;
+  o->value.b = x;
+}
+inline void setpvalue(TObject* o, void* x) {
+  o->tt = LUA_TLIGHTUSERDATA;
+  o->value.p = x;
+}
+inline void setgcvalue(TObject* o, GCObject* x, int tt) {
+  o->tt = tt;
+  o->value.gc = x;
+}
+inline void setsvalue(TObject* o, LuaString* x) {
+  o->tt = LUA_TSTRING;
+  o->value.gc = reinterpret_cast<GCObject*>(x);
+}
+inline void setwsvalue(TObject* o, LuaString* x) {
+  o->tt = LUA_TWSTRING;
+  o->value.gc = reinterpret_cast<GCObject*>(x);
+}
 // Sets a string of either kind (tag taken from the object).
 void setanysvalue(TObject* o, LuaString* x);
-inline void setuvalue(TObject* o, Udata* x) { o->tt = LUA_TUSERDATA; o->value.gc = reinterpret_cast<GCObject*>(x); }
-inline void setthvalue(TObject* o, lua_State* x) { o->tt = LUA_TTHREAD; o->value.gc = reinterpret_cast<GCObject*>(x); }
-inline void setclvalue(TObject* o, Closure* x) { o->tt = LUA_TFUNCTION; o->value.gc = reinterpret_cast<GCObject*>(x); }
-inline void sethvalue(TObject* o, LTable* x) { o->tt = LUA_TTABLE; o->value.gc = reinterpret_cast<GCObject*>(x); }
-inline void setptvalue(TObject* o, Proto* x) { o->tt = LUA_TPROTO; o->value.gc = reinterpret_cast<GCObject*>(x); }
+inline void setuvalue(TObject* o, Udata* x) {
+  o->tt = LUA_TUSERDATA;
+  o->value.gc = reinterpret_cast<GCObject*>(x);
+}
+inline void setthvalue(TObject* o, lua_State* x) {
+  o->tt = LUA_TTHREAD;
+  o->value.gc = reinterpret_cast<GCObject*>(x);
+}
+inline void setclvalue(TObject* o, Closure* x) {
+  o->tt = LUA_TFUNCTION;
+  o->value.gc = reinterpret_cast<GCObject*>(x);
+}
+inline void sethvalue(TObject* o, LTable* x) {
+  o->tt = LUA_TTABLE;
+  o->value.gc = reinterpret_cast<GCObject*>(x);
+}
+inline void setptvalue(TObject* o, Proto* x) {
+  o->tt = LUA_TPROTO;
+  o->value.gc = reinterpret_cast<GCObject*>(x);
+}
 // Values are copied field by field. A value is mostly written just before it is copied, as
 // its two fields (setnvalue and the like); reading it back the same way lets the processor
 // forward those stores to the loads, where one 16-byte copy of the whole record would wait
@@ -119,13 +156,15 @@ inline void setobj2n(TObject* dst, const TObject* src) { setobj(dst, src); }
 struct LuaString : GCObject {
   lu_byte reserved;  // reserved-word index 1..22 (narrow only), 0 otherwise
   lu_int32 hash;
-  lu_int32 len;      // bytes (narrow) or 16-bit units (wide)
+  lu_int32 len;  // bytes (narrow) or 16-bit units (wide)
 };
 
 inline char* getstr(LuaString* ts) { return reinterpret_cast<char*>(ts + 1); }
 inline const char* getstr(const LuaString* ts) { return reinterpret_cast<const char*>(ts + 1); }
 inline lua_WChar* getwstr(LuaString* ts) { return reinterpret_cast<lua_WChar*>(ts + 1); }
-inline const lua_WChar* getwstr(const LuaString* ts) { return reinterpret_cast<const lua_WChar*>(ts + 1); }
+inline const lua_WChar* getwstr(const LuaString* ts) {
+  return reinterpret_cast<const lua_WChar*>(ts + 1);
+}
 inline const char* svalue(const TObject* o) { return getstr(tsvalue(o)); }
 inline const lua_WChar* wsvalue(const TObject* o) { return getwstr(tsvalue(o)); }
 inline bool isreserved(const LuaString* ts) { return ts->reserved > 0; }
@@ -148,7 +187,7 @@ struct LocVar {
 struct Proto : GCObject {
   TObject* k;  // constants
   Instruction* code;
-  Proto** p;  // nested functions
+  Proto** p;      // nested functions
   int* lineinfo;  // source line of each instruction
   LocVar* locvars;
   LuaString** upvalues;  // upvalue names
@@ -211,7 +250,7 @@ struct LNode {
 };
 
 struct LTable : GCObject {
-  lu_byte flags;  // bit set = metamethod known absent (1 << event)
+  lu_byte flags;      // bit set = metamethod known absent (1 << event)
   lu_byte lsizenode;  // log2 of the node count
   LTable* metatable;
   TObject* array;

@@ -2,13 +2,14 @@
 #include "engine/script/lua/opcodes.h"
 
 const char* const luaP_opnames[NUM_OPCODES] = {
-    "MOVE",     "LOADK",   "LOADBOOL", "LOADNIL", "GETUPVAL", "GETGLOBAL", "GETTABLE", "SETGLOBAL",
-    "SETUPVAL", "SETTABLE", "NEWTABLE", "SELF",   "ADD",      "SUB",       "MUL",      "DIV",
-    "BAND",     "BOR",     "SHL",      "SHR",     "POW",      "UNM",       "NOT",      "CONCAT",
-    "JMP",      "EQ",      "LT",       "LE",      "TEST",     "CALL",      "TAILCALL", "RETURN",
-    "FORLOOP",  "TFORLOOP", "TFORPREP", "SETLIST", "SETLISTO", "CLOSE",    "CLOSURE"};
+    "MOVE",     "LOADK",    "LOADBOOL", "LOADNIL", "GETUPVAL", "GETGLOBAL", "GETTABLE", "SETGLOBAL",
+    "SETUPVAL", "SETTABLE", "NEWTABLE", "SELF",    "ADD",      "SUB",       "MUL",      "DIV",
+    "BAND",     "BOR",      "SHL",      "SHR",     "POW",      "UNM",       "NOT",      "CONCAT",
+    "JMP",      "EQ",       "LT",       "LE",      "TEST",     "CALL",      "TAILCALL", "RETURN",
+    "FORLOOP",  "TFORLOOP", "TFORPREP", "SETLIST", "SETLISTO", "CLOSE",     "CLOSURE"};
 
-#define OPM(mode, a, b, c, t) {mode, a, b, c, t}
+#define OPM(mode, a, b, c, t) \
+  { mode, a, b, c, t }
 const OpProperties luaP_opmodes[NUM_OPCODES] = {
     OPM(iABC, 1, OpArgR, OpArgN, 0),   // MOVE
     OPM(iABx, 1, OpArgK, OpArgN, 0),   // LOADK

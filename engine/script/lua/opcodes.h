@@ -66,7 +66,8 @@ enum OpCode {
   OP_TAILCALL,   // A B C    return R(A)(R(A+1), ... ,R(A+B-1))
   OP_RETURN,     // A B      return R(A), ... ,R(A+B-2)
   OP_FORLOOP,    // A sBx    R(A)+=R(A+2); if R(A) <?= R(A+1) then pc+=sBx
-  OP_TFORLOOP,   // A C      R(A+2), ... ,R(A+2+C) := R(A)(R(A+1), R(A+2)); if R(A+2) ~= nil then pc++
+  OP_TFORLOOP,   // A C      R(A+2), ... ,R(A+2+C) := R(A)(R(A+1), R(A+2)); if R(A+2) ~= nil then
+                 // pc++
   OP_TFORPREP,   // A sBx    if type(R(A)) == table then R(A+1):=R(A), R(A):=next; pc+=sBx
   OP_SETLIST,    // A Bx     R(A)[Bx-Bx%FPF+i] := R(A+i), 1 <= i <= Bx%FPF+1
   OP_SETLISTO,   // A Bx     the same with the item count open (up to the top)
@@ -84,14 +85,23 @@ inline int GETARG_Bx(Instruction i) { return int((i >> POS_Bx) & MAXARG_Bx); }
 inline int GETARG_sBx(Instruction i) { return GETARG_Bx(i) - MAXARG_sBx; }
 
 inline void SET_OPCODE(Instruction& i, OpCode o) { i = (i & ~Instruction(0x3F)) | Instruction(o); }
-inline void SETARG_A(Instruction& i, int a) { i = (i & ~(Instruction(MAXARG_A) << POS_A)) | (Instruction(a) << POS_A); }
-inline void SETARG_B(Instruction& i, int b) { i = (i & ~(Instruction(MAXARG_B) << POS_B)) | (Instruction(b & MAXARG_B) << POS_B); }
-inline void SETARG_C(Instruction& i, int c) { i = (i & ~(Instruction(MAXARG_C) << POS_C)) | (Instruction(c & MAXARG_C) << POS_C); }
-inline void SETARG_Bx(Instruction& i, int bx) { i = (i & ~(Instruction(MAXARG_Bx) << POS_Bx)) | (Instruction(bx & MAXARG_Bx) << POS_Bx); }
+inline void SETARG_A(Instruction& i, int a) {
+  i = (i & ~(Instruction(MAXARG_A) << POS_A)) | (Instruction(a) << POS_A);
+}
+inline void SETARG_B(Instruction& i, int b) {
+  i = (i & ~(Instruction(MAXARG_B) << POS_B)) | (Instruction(b & MAXARG_B) << POS_B);
+}
+inline void SETARG_C(Instruction& i, int c) {
+  i = (i & ~(Instruction(MAXARG_C) << POS_C)) | (Instruction(c & MAXARG_C) << POS_C);
+}
+inline void SETARG_Bx(Instruction& i, int bx) {
+  i = (i & ~(Instruction(MAXARG_Bx) << POS_Bx)) | (Instruction(bx & MAXARG_Bx) << POS_Bx);
+}
 inline void SETARG_sBx(Instruction& i, int sbx) { SETARG_Bx(i, sbx + MAXARG_sBx); }
 
 inline Instruction CREATE_ABC(OpCode o, int a, int b, int c) {
-  return Instruction(o) | (Instruction(a) << POS_A) | (Instruction(b & MAXARG_B) << POS_B) | (Instruction(c & MAXARG_C) << POS_C);
+  return Instruction(o) | (Instruction(a) << POS_A) | (Instruction(b & MAXARG_B) << POS_B) |
+         (Instruction(c & MAXARG_C) << POS_C);
 }
 inline Instruction CREATE_ABx(OpCode o, int a, int bx) {
   return Instruction(o) | (Instruction(a) << POS_A) | (Instruction(bx & MAXARG_Bx) << POS_Bx);
@@ -101,7 +111,12 @@ inline bool ISK(int x) { return x >= MAXSTACK; }
 
 // Operand modes, used by the code generator and by the code verifier.
 enum OpMode { iABC, iABx, iAsBx };
-enum OpArgMask { OpArgN, OpArgU, OpArgR, OpArgK };  // not used / used / register or jump / RK or constant
+enum OpArgMask {
+  OpArgN,
+  OpArgU,
+  OpArgR,
+  OpArgK
+};  // not used / used / register or jump / RK or constant
 
 struct OpProperties {
   lu_byte mode;    // OpMode

@@ -106,7 +106,8 @@ int registerLocalVar(LexState* ls, LuaString* name) {
   FuncState* fs = ls->fs;
   Proto* f = fs->f;
   int oldsize = f->sizelocvars;
-  luaM_growvector(ls->L, f->locvars, fs->nlocvars, f->sizelocvars, MAX_INT - 2, "too many local variables");
+  luaM_growvector(ls->L, f->locvars, fs->nlocvars, f->sizelocvars, MAX_INT - 2,
+                  "too many local variables");
   for (int i = oldsize; i < f->sizelocvars; i++) f->locvars[i].varname = nullptr;
   f->locvars[fs->nlocvars].varname = name;
   f->locvars[fs->nlocvars].startpc = 0;
@@ -121,7 +122,9 @@ void newLocalVar(LexState* ls, LuaString* name, int n) {
   fs->actvar[fs->nactvar + n] = registerLocalVar(ls, name);
 }
 
-void newLocalVarLiteral(LexState* ls, const char* name, int n) { newLocalVar(ls, luaS_new(ls->L, name), n); }
+void newLocalVarLiteral(LexState* ls, const char* name, int n) {
+  newLocalVar(ls, luaS_new(ls->L, name), n);
+}
 
 void adjustLocalVars(LexState* ls, int nvars) {
   FuncState* fs = ls->fs;
@@ -196,8 +199,10 @@ void adjustAssign(LexState* ls, int nvars, int nexps, expdesc* e) {
   int extra = nvars - nexps;
   if (e->k == VCALL) {
     extra++;  // the call itself supplies the missing values
-    if (extra <= 0) extra = 0;
-    else luaK_reserveregs(fs, extra - 1);
+    if (extra <= 0)
+      extra = 0;
+    else
+      luaK_reserveregs(fs, extra - 1);
     luaK_setcallreturns(fs, e, extra);
   } else {
     if (e->k != VVOID) luaK_exp2nextreg(fs, e);
@@ -209,7 +214,8 @@ void adjustAssign(LexState* ls, int nvars, int nexps, expdesc* e) {
   }
 }
 
-// ---- blocks ---------------------------------------------------------------------------------------
+// ---- blocks
+// ---------------------------------------------------------------------------------------
 
 void enterBlock(FuncState* fs, BlockCnt* bl, bool isloop) {
   bl->breaklist = NO_JUMP;
@@ -230,7 +236,8 @@ void leaveBlock(FuncState* fs) {
   luaK_patchtohere(fs, bl->breaklist);
 }
 
-// ---- functions --------------------------------------------------------------------------------------
+// ---- functions
+// --------------------------------------------------------------------------------------
 
 void openFunction(LexState* ls, FuncState* fs) {
   lua_State* L = ls->L;
@@ -297,7 +304,8 @@ void pushClosure(LexState* ls, FuncState* func, expdesc* v) {
   }
 }
 
-// ---- expressions ------------------------------------------------------------------------------------
+// ---- expressions
+// ------------------------------------------------------------------------------------
 
 void expr(LexState* ls, expdesc* v);
 void chunk(LexState* ls);
@@ -323,11 +331,11 @@ void indexExp(LexState* ls, expdesc* v) {
 
 // Table constructor bookkeeping.
 struct ConsControl {
-  expdesc v;   // last list item read
-  expdesc* t;  // the table
-  int nh;      // named fields
-  int na;      // positional items
-  int tostore; // positional items not yet stored
+  expdesc v;    // last list item read
+  expdesc* t;   // the table
+  int nh;       // named fields
+  int na;       // positional items
+  int tostore;  // positional items not yet stored
 };
 
 void recField(LexState* ls, ConsControl* cc) {
@@ -382,7 +390,8 @@ void listField(LexState* ls, ConsControl* cc) {
 // A size hint after '&': a number token, truncated toward zero.
 int sizeHint(LexState* ls) {
   if (ls->t.token != TK_NUMBER) {
-    luaX_syntaxerror(ls, luaO_pushfstring(ls->L, "size expected following & (line %d)", ls->linenumber));
+    luaX_syntaxerror(
+        ls, luaO_pushfstring(ls->L, "size expected following & (line %d)", ls->linenumber));
   }
   lua_Number n = ls->t.seminfo.r;
   nextToken(ls);
@@ -498,7 +507,8 @@ void funcArgs(LexState* ls, expdesc* f) {
   int line = ls->linenumber;
   switch (ls->t.token) {
     case '(':
-      if (line != ls->lastline) luaX_syntaxerror(ls, "ambiguous syntax (function call x new statement)");
+      if (line != ls->lastline)
+        luaX_syntaxerror(ls, "ambiguous syntax (function call x new statement)");
       nextToken(ls);
       if (ls->t.token == ')') {
         args.k = VVOID;
@@ -629,33 +639,55 @@ void simpleExp(LexState* ls, expdesc* v) {
 
 UnOpr unaryOperator(int token) {
   switch (token) {
-    case TK_NOT: return OPR_NOT;
-    case '-': return OPR_MINUS;
-    default: return OPR_NOUNOPR;
+    case TK_NOT:
+      return OPR_NOT;
+    case '-':
+      return OPR_MINUS;
+    default:
+      return OPR_NOUNOPR;
   }
 }
 
 BinOpr binaryOperator(int token) {
   switch (token) {
-    case '+': return OPR_ADD;
-    case '-': return OPR_SUB;
-    case '*': return OPR_MULT;
-    case '/': return OPR_DIV;
-    case '&': return OPR_BAND;
-    case '|': return OPR_BOR;
-    case TK_SHL: return OPR_SHL;
-    case TK_SHR: return OPR_SHR;
-    case '^': return OPR_POW;
-    case TK_CONCAT: return OPR_CONCAT;
-    case TK_NE: return OPR_NE;
-    case TK_EQ: return OPR_EQ;
-    case '<': return OPR_LT;
-    case TK_LE: return OPR_LE;
-    case '>': return OPR_GT;
-    case TK_GE: return OPR_GE;
-    case TK_AND: return OPR_AND;
-    case TK_OR: return OPR_OR;
-    default: return OPR_NOBINOPR;
+    case '+':
+      return OPR_ADD;
+    case '-':
+      return OPR_SUB;
+    case '*':
+      return OPR_MULT;
+    case '/':
+      return OPR_DIV;
+    case '&':
+      return OPR_BAND;
+    case '|':
+      return OPR_BOR;
+    case TK_SHL:
+      return OPR_SHL;
+    case TK_SHR:
+      return OPR_SHR;
+    case '^':
+      return OPR_POW;
+    case TK_CONCAT:
+      return OPR_CONCAT;
+    case TK_NE:
+      return OPR_NE;
+    case TK_EQ:
+      return OPR_EQ;
+    case '<':
+      return OPR_LT;
+    case TK_LE:
+      return OPR_LE;
+    case '>':
+      return OPR_GT;
+    case TK_GE:
+      return OPR_GE;
+    case TK_AND:
+      return OPR_AND;
+    case TK_OR:
+      return OPR_OR;
+    default:
+      return OPR_NOBINOPR;
   }
 }
 
@@ -664,11 +696,11 @@ constexpr struct {
   lu_byte left;
   lu_byte right;
 } kPriority[] = {
-    {6, 6}, {6, 6}, {7, 7}, {7, 7},          // + - * /
-    {8, 8}, {8, 8}, {8, 8}, {8, 8},          // & | << >>
-    {10, 9}, {5, 4},                         // ^ .. (both right-associative)
-    {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3},  // ~= == < <= > >=
-    {2, 2}, {1, 1},                          // and or
+    {6, 6},  {6, 6}, {7, 7}, {7, 7},                  // + - * /
+    {8, 8},  {8, 8}, {8, 8}, {8, 8},                  // & | << >>
+    {10, 9}, {5, 4},                                  // ^ .. (both right-associative)
+    {3, 3},  {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3},  // ~= == < <= > >=
+    {2, 2},  {1, 1},                                  // and or
 };
 static_assert(sizeof(kPriority) / sizeof(kPriority[0]) == OPR_NOBINOPR);
 
@@ -701,7 +733,8 @@ BinOpr subExpr(LexState* ls, expdesc* v, int limit) {
 
 void expr(LexState* ls, expdesc* v) { subExpr(ls, v, -1); }
 
-// ---- statements -------------------------------------------------------------------------------------
+// ---- statements
+// -------------------------------------------------------------------------------------
 
 void block(LexState* ls) {
   // block -> chunk

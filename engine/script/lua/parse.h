@@ -6,7 +6,7 @@
 
 // What an expression being compiled currently is, and where its value lives.
 enum expkind {
-  VVOID,       // no value (empty expression list)
+  VVOID,  // no value (empty expression list)
   VNIL,
   VTRUE,
   VFALSE,

@@ -1,9 +1,10 @@
 // Opening and closing states, coroutine threads.
+#include "engine/script/lua/state.h"
+
 #include <cstdlib>
 #include <new>
 
 #include "engine/script/lua/gcbits.h"
-#include "engine/script/lua/state.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ lua_State* luaE_newthread(lua_State* L) {
   luaC_link(L, L1, LUA_TTHREAD);
   L1->l_G = G(L);
   stack_init(L1, L);
-  setobj2n(gt(L1), gt(L));  // share the table of globals
+  setobj2n(gt(L1), gt(L));     // share the table of globals
   L1->hookmask = L->hookmask;  // and the hooks of the creating thread
   L1->basehookcount = L->basehookcount;
   L1->hookcount = L->basehookcount;

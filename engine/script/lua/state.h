@@ -29,7 +29,7 @@ enum TMS {
 };
 
 // ---- call records ------------------------------------------------------------------------
-#define CI_C (1 << 0)        // running a C function
+#define CI_C (1 << 0)         // running a C function
 #define CI_HASFRAME (1 << 1)  // Lua function with its frame in luaV_execute
 #define CI_CALLING (1 << 2)   // Lua function calling another function
 #define CI_SAVEDPC (1 << 3)   // savedpc is valid
@@ -38,10 +38,10 @@ enum TMS {
 #define CI_TFORLOOP (1 << 6)  // Lua function waiting for the Lua iterator of its generic `for'
 
 struct CallInfo {
-  StkId base;  // first register (first argument for C functions)
-  StkId top;   // reserved top for this function
-  StkId func;  // the function being called
-  int state;   // CI_* bits
+  StkId base;    // first register (first argument for C functions)
+  StkId top;     // reserved top for this function
+  StkId func;    // the function being called
+  int state;     // CI_* bits
   int nresults;  // results the caller wants (LUA_MULTRET = all)
   const Instruction* savedpc;
   int tailcalls;  // tail calls lost under this record
@@ -72,19 +72,19 @@ struct global_State {
   GCObject* tmudata;    // userdata waiting for their "__gc" call
   Mbuffer buff;         // concatenation buffer
   lu_mem GCthreshold;
-  lu_mem nblocks;       // bytes in use
+  lu_mem nblocks;  // bytes in use
   lua_CFunction panic;
   lua_Alloc frealloc;
   void* ud;
   TObject _registry;
   TObject _defaultmeta;  // empty table whose metatable is itself
   lua_State* mainthread;
-  LNode dummynode[1];    // the shared node of tables without a hash part
+  LNode dummynode[1];  // the shared node of tables without a hash part
   LuaString* tmname[TM_N];
   TObject typetables[LUA_NUMTYPETABLES];  // per-type method tables, tags 0..10
-  LuaString* memerrmsg;  // fixed "not enough memory"
-  int nresume;  // nested coroutine resumes (bounded like nested C calls)
-  void* smallfree[kSmallBlockClasses];  // free small blocks by size class (luaM_newsmall)
+  LuaString* memerrmsg;                   // fixed "not enough memory"
+  int nresume;                            // nested coroutine resumes (bounded like nested C calls)
+  void* smallfree[kSmallBlockClasses];    // free small blocks by size class (luaM_newsmall)
 };
 
 struct lua_longjmp;  // error-handling frame (do.cpp)
@@ -93,7 +93,7 @@ struct lua_State : GCObject {
   StkId top;   // first free slot
   StkId base;  // base of the running function
   global_State* l_G;
-  CallInfo* ci;  // running call
+  CallInfo* ci;      // running call
   StkId stack_last;  // last usable slot
   StkId stack;
   int stacksize;
@@ -107,14 +107,14 @@ struct lua_State : GCObject {
   int basehookcount;
   int hookcount;
   lua_Hook hook;
-  TObject _gt;  // table of globals
+  TObject _gt;          // table of globals
   GCObject* openupval;  // open upvalues, highest stack slot first
   GCObject* gclist;
   lua_longjmp* errorJmp;
-  ptrdiff_t errfunc;  // stack offset of the current error handler
-  int category;  // allocation category: 0 normally, 1 while a text buffer grows
+  ptrdiff_t errfunc;         // stack offset of the current error handler
+  int category;              // allocation category: 0 normally, 1 while a text buffer grows
   const Instruction* oldpc;  // last instruction traced by the line hook
-  lu_byte hookskip;  // skip tracing once (resuming the instruction whose hook yielded)
+  lu_byte hookskip;          // skip tracing once (resuming the instruction whose hook yielded)
 };
 
 inline global_State* G(lua_State* L) { return L->l_G; }
@@ -132,10 +132,13 @@ void luaE_freethread(lua_State* L, lua_State* L1);
 
 // Every allocation, reallocation and release of the runtime goes through here.
 void* luaM_realloc(lua_State* L, void* block, lu_mem oldsize, lu_mem newsize);
-void* luaM_growaux(lua_State* L, void* block, int* size, int size_elem, int limit, const char* errormsg);
+void* luaM_growaux(lua_State* L, void* block, int* size, int size_elem, int limit,
+                   const char* errormsg);
 
 template <typename T>
-inline T* luaM_new(lua_State* L) { return static_cast<T*>(luaM_realloc(L, nullptr, 0, sizeof(T))); }
+inline T* luaM_new(lua_State* L) {
+  return static_cast<T*>(luaM_realloc(L, nullptr, 0, sizeof(T)));
+}
 template <typename T>
 inline T* luaM_newvector(lua_State* L, int n) {
   return static_cast<T*>(luaM_realloc(L, nullptr, 0, lu_mem(n) * sizeof(T)));
@@ -148,9 +151,13 @@ void luaM_freesmall(lua_State* L, void* block, size_t size);
 void luaM_releasesmall(lua_State* L);
 inline void luaM_freemem(lua_State* L, void* b, lu_mem s) { luaM_realloc(L, b, s, 0); }
 template <typename T>
-inline void luaM_free(lua_State* L, T* b) { luaM_realloc(L, b, sizeof(T), 0); }
+inline void luaM_free(lua_State* L, T* b) {
+  luaM_realloc(L, b, sizeof(T), 0);
+}
 template <typename T>
-inline void luaM_freearray(lua_State* L, T* b, int n) { luaM_realloc(L, b, lu_mem(n) * sizeof(T), 0); }
+inline void luaM_freearray(lua_State* L, T* b, int n) {
+  luaM_realloc(L, b, lu_mem(n) * sizeof(T), 0);
+}
 template <typename T>
 inline void luaM_reallocvector(lua_State* L, T*& v, int oldn, int n) {
   v = static_cast<T*>(luaM_realloc(L, v, lu_mem(oldn) * sizeof(T), lu_mem(n) * sizeof(T)));
@@ -164,7 +171,9 @@ inline void luaM_growvector(lua_State* L, T*& v, int nelems, int& size, int limi
 // ---- strings -----------------------------------------------------------------------------
 LuaString* luaS_newlstr(lua_State* L, const char* str, size_t l);
 LuaString* luaS_newlwstr(lua_State* L, const lua_WChar* str, size_t l);
-inline LuaString* luaS_new(lua_State* L, const char* s) { return luaS_newlstr(L, s, std::strlen(s)); }
+inline LuaString* luaS_new(lua_State* L, const char* s) {
+  return luaS_newlstr(L, s, std::strlen(s));
+}
 #define luaS_newliteral(L, s) (luaS_newlstr(L, "" s, (sizeof(s) / sizeof(char)) - 1))
 Udata* luaS_newudata(lua_State* L, size_t s);
 void luaS_resize(lua_State* L, int newsize);
@@ -175,7 +184,9 @@ inline size_t sizestring(size_t l) { return sizeof(LuaString) + l + 1; }
 inline size_t sizewstring(size_t l) { return sizeof(LuaString) + (l + 1) * sizeof(lua_WChar); }
 inline size_t sizeudata(size_t l) { return sizeof(Udata) + l; }
 // Bytes of a userdata block (a boxed pointer records length 1 and holds one pointer).
-inline size_t udatablocksize(const Udata* u) { return sizeudata((u->len & 1) ? sizeof(void*) : u->len); }
+inline size_t udatablocksize(const Udata* u) {
+  return sizeudata((u->len & 1) ? sizeof(void*) : u->len);
+}
 
 // ---- tables ------------------------------------------------------------------------------
 #define MAXBITS 24  // array part and hash part at most 2^24
@@ -195,8 +206,12 @@ inline const TObject* luaH_getanystr(LTable* t, LuaString* key) {
     if (gkey(n)->tt == Tag && gkey(n)->value.gc == key) return gval(n);
   return &luaO_nilobject;
 }
-inline const TObject* luaH_getstr(LTable* t, LuaString* key) { return luaH_getanystr<LUA_TSTRING>(t, key); }
-inline const TObject* luaH_getwstr(LTable* t, LuaString* key) { return luaH_getanystr<LUA_TWSTRING>(t, key); }
+inline const TObject* luaH_getstr(LTable* t, LuaString* key) {
+  return luaH_getanystr<LUA_TSTRING>(t, key);
+}
+inline const TObject* luaH_getwstr(LTable* t, LuaString* key) {
+  return luaH_getanystr<LUA_TWSTRING>(t, key);
+}
 // Slot for key, created when absent (raises "table index is nil" / "table index is NaN").
 TObject* luaH_set(lua_State* L, LTable* t, const TObject* key);
 TObject* luaH_setnum(lua_State* L, LTable* t, int key);
@@ -221,13 +236,18 @@ UpVal* luaF_newclosedupval(lua_State* L);  // a closed upvalue holding nil
 void luaF_closeupvals(lua_State* L, StkId level);
 // Closes the open upvalues at or above `level`.
 inline void luaF_close(lua_State* L, StkId level) {
-  if (L->openupval != nullptr && static_cast<UpVal*>(L->openupval)->v >= level) luaF_closeupvals(L, level);
+  if (L->openupval != nullptr && static_cast<UpVal*>(L->openupval)->v >= level)
+    luaF_closeupvals(L, level);
 }
 void luaF_freeproto(lua_State* L, Proto* f);
 void luaF_freeclosure(lua_State* L, Closure* c);
 const char* luaF_getlocalname(const Proto* func, int local_number, int pc);
-inline size_t sizeCclosure(int n) { return sizeof(CClosure) + sizeof(TObject) * size_t(n > 0 ? n - 1 : 0); }
-inline size_t sizeLclosure(int n) { return sizeof(LClosure) + sizeof(UpVal*) * size_t(n > 0 ? n - 1 : 0); }
+inline size_t sizeCclosure(int n) {
+  return sizeof(CClosure) + sizeof(TObject) * size_t(n > 0 ? n - 1 : 0);
+}
+inline size_t sizeLclosure(int n) {
+  return sizeof(LClosure) + sizeof(UpVal*) * size_t(n > 0 ? n - 1 : 0);
+}
 
 // ---- metamethods -------------------------------------------------------------------------
 extern const char* const luaT_typenames[];
@@ -262,13 +282,15 @@ typedef void (*Pfunc)(lua_State* L, void* ud);
 int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud);
 int luaD_pcall(lua_State* L, Pfunc func, void* u, ptrdiff_t oldtop, ptrdiff_t ef);
 void luaD_call(lua_State* L, StkId func, int nresults);
-// Starts a call: returns NULL for a Lua function (to be run by luaV_execute), else the first result.
+// Starts a call: returns NULL for a Lua function (to be run by luaV_execute), else the first
+// result.
 StkId luaD_precall(lua_State* L, StkId func, int nresults);
 // Opens the call record of a Lua function whose arguments are in place up to L->top (vararg
 // table built, extra arguments dropped) and whose stack room is ensured; missing arguments and
 // the other registers start nil.
 // Fills a Lua function's call record: its frame starts just above func and ends at ftop.
-inline void luaD_fillLuaRecord(CallInfo* ci, StkId func, StkId ftop, const Instruction* code, int nresults) {
+inline void luaD_fillLuaRecord(CallInfo* ci, StkId func, StkId ftop, const Instruction* code,
+                               int nresults) {
   ci->func = func;
   ci->base = func + 1;
   ci->top = ftop;
@@ -328,10 +350,18 @@ inline void incr_top(lua_State* L) {
   luaD_checkstack(L, 1);
   L->top++;
 }
-inline ptrdiff_t savestack(lua_State* L, const TObject* p) { return reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(L->stack); }
-inline TObject* restorestack(lua_State* L, ptrdiff_t n) { return reinterpret_cast<TObject*>(reinterpret_cast<char*>(L->stack) + n); }
-inline ptrdiff_t saveci(lua_State* L, const CallInfo* p) { return reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(L->base_ci); }
-inline CallInfo* restoreci(lua_State* L, ptrdiff_t n) { return reinterpret_cast<CallInfo*>(reinterpret_cast<char*>(L->base_ci) + n); }
+inline ptrdiff_t savestack(lua_State* L, const TObject* p) {
+  return reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(L->stack);
+}
+inline TObject* restorestack(lua_State* L, ptrdiff_t n) {
+  return reinterpret_cast<TObject*>(reinterpret_cast<char*>(L->stack) + n);
+}
+inline ptrdiff_t saveci(lua_State* L, const CallInfo* p) {
+  return reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(L->base_ci);
+}
+inline CallInfo* restoreci(lua_State* L, ptrdiff_t n) {
+  return reinterpret_cast<CallInfo*>(reinterpret_cast<char*>(L->base_ci) + n);
+}
 
 // ---- debug interface and run-time errors ---------------------------------------------------
 [[noreturn]] void luaG_typeerror(lua_State* L, const TObject* o, const char* opname);

@@ -50,7 +50,8 @@ LuaString* intern(lua_State* L, const Ch* str, size_t l, int tag) {
   stringtable* tb = &G(L)->strt;
   for (GCObject* o = tb->hash[h & lu_int32(tb->size - 1)]; o != nullptr; o = o->next) {
     LuaString* ts = static_cast<LuaString*>(o);
-    if (ts->hash == h && ts->tt == tag && ts->len == l && (l == 0 || std::memcmp(str, ts + 1, l * sizeof(Ch)) == 0))
+    if (ts->hash == h && ts->tt == tag && ts->len == l &&
+        (l == 0 || std::memcmp(str, ts + 1, l * sizeof(Ch)) == 0))
       return ts;
   }
   if (l > 0xFFFFFFF0u) luaG_runerror(L, "string size overflow");
@@ -74,7 +75,9 @@ LuaString* intern(lua_State* L, const Ch* str, size_t l, int tag) {
 
 }  // namespace
 
-LuaString* luaS_newlstr(lua_State* L, const char* str, size_t l) { return intern<char>(L, str, l, LUA_TSTRING); }
+LuaString* luaS_newlstr(lua_State* L, const char* str, size_t l) {
+  return intern<char>(L, str, l, LUA_TSTRING);
+}
 
 LuaString* luaS_newlwstr(lua_State* L, const lua_WChar* str, size_t l) {
   return intern<lua_WChar>(L, str, l, LUA_TWSTRING);

@@ -9,8 +9,12 @@ namespace {
 
 constexpr int kMaxArrayKey = 1 << MAXBITS;  // integer keys up to 2^24 may live in the array part
 
-inline LNode* hashmod(const LTable* t, size_t n) { return gnode(t, int(n % size_t((sizenode(t) - 1) | 1))); }
-inline LNode* hashpow2(const LTable* t, lu_int32 h) { return gnode(t, int(h & lu_int32(sizenode(t) - 1))); }
+inline LNode* hashmod(const LTable* t, size_t n) {
+  return gnode(t, int(n % size_t((sizenode(t) - 1) | 1)));
+}
+inline LNode* hashpow2(const LTable* t, lu_int32 h) {
+  return gnode(t, int(h & lu_int32(sizenode(t) - 1)));
+}
 
 LNode* hashnum(const LTable* t, lua_Number n) {
   lua_Number m = n + 1;  // normalises -0 and keeps 0 apart from small keys
@@ -63,7 +67,7 @@ void setnodevector(lua_State* L, LTable* t, int lsize) {
   if (lsize < 0) {
     t->node = G(L)->dummynode;  // shared empty node: nothing is ever stored in it
     t->lsizenode = 0;
-    t->firstfree = t->node;     // no free node
+    t->firstfree = t->node;  // no free node
     return;
   }
   int size = twoto(lsize);

@@ -3,13 +3,14 @@
 #include "engine/script/lua/gcbits.h"
 #include "engine/script/lua/state.h"
 
-const char* const luaT_typenames[] = {"nil",      "boolean",  "userdata", "number", "string", "table",
-                                      "function", "userdata", "thread",   "wstring", "proto", "upval"};
+const char* const luaT_typenames[] = {"nil",    "boolean", "userdata", "number",
+                                      "string", "table",   "function", "userdata",
+                                      "thread", "wstring", "proto",    "upval"};
 
 void luaT_init(lua_State* L) {
-  static const char* const eventnames[TM_N] = {"__index", "__newindex", "__gc",  "__mode", "__eq",
-                                               "__add",   "__sub",      "__mul", "__div",  "__pow",
-                                               "__unm",   "__lt",       "__le",  "__concat", "__call"};
+  static const char* const eventnames[TM_N] = {
+      "__index", "__newindex", "__gc",  "__mode", "__eq", "__add",    "__sub", "__mul",
+      "__div",   "__pow",      "__unm", "__lt",   "__le", "__concat", "__call"};
   for (int i = 0; i < TM_N; i++) {
     G(L)->tmname[i] = luaS_new(L, eventnames[i]);
     luaS_fix(G(L)->tmname[i]);

@@ -110,8 +110,12 @@ void loadConstants(LoadState* S, Proto* f) {
     TObject o;
     const int t = loadByte(S);
     switch (t) {
-      case kConstNil: setnilvalue(&o); break;
-      case kConstNumber: setnvalue(&o, loadNumber(S)); break;
+      case kConstNil:
+        setnilvalue(&o);
+        break;
+      case kConstNumber:
+        setnvalue(&o, loadNumber(S));
+        break;
       case kConstString: {
         LuaString* s = loadString(S);
         if (s == nullptr) s = luaS_newlstr(S->L, "", 0);
@@ -127,7 +131,8 @@ void loadConstants(LoadState* S, Proto* f) {
         setwsvalue(&o, s);
         break;
       }
-      default: luaG_runerror(S->L, "bad constant type (%d) in %s", t, S->name);
+      default:
+        luaG_runerror(S->L, "bad constant type (%d) in %s", t, S->name);
     }
     return o;
   });
@@ -166,28 +171,30 @@ Proto* loadFunction(LoadState* S, LuaString* parentSource) {
 void loadHeader(LoadState* S) {
   lua_State* L = S->L;
   for (const char* s = kChunkSignature; *s != '\0'; s++) {
-    if (zgetc(S->Z) != static_cast<unsigned char>(*s)) luaG_runerror(L, "bad signature in %s", S->name);
+    if (zgetc(S->Z) != static_cast<unsigned char>(*s))
+      luaG_runerror(L, "bad signature in %s", S->name);
   }
   const int version = loadByte(S);
   if (version > kChunkVersion) {
-    luaG_runerror(L, "%s too new: read version %d.%d; expected at most %d.%d", S->name, version >> 4,
-                  version & 0xF, kChunkVersion >> 4, kChunkVersion & 0xF);
+    luaG_runerror(L, "%s too new: read version %d.%d; expected at most %d.%d", S->name,
+                  version >> 4, version & 0xF, kChunkVersion >> 4, kChunkVersion & 0xF);
   }
   if (version < kChunkVersion) {
-    luaG_runerror(L, "%s too old: read version %d.%d; expected at least %d.%d", S->name, version >> 4,
-                  version & 0xF, kChunkVersion >> 4, kChunkVersion & 0xF);
+    luaG_runerror(L, "%s too old: read version %d.%d; expected at least %d.%d", S->name,
+                  version >> 4, version & 0xF, kChunkVersion >> 4, kChunkVersion & 0xF);
   }
   S->swap = (loadByte(S) != 1);  // the host is little-endian
   for (const ChunkHeaderSize& size : kChunkHeaderSizes) {
     const int read = loadByte(S);
     if (read != size.value) {
-      luaG_runerror(L, "virtual machine mismatch in %s: size of %s is %d but read %d", S->name, size.name,
-                    size.value, read);
+      luaG_runerror(L, "virtual machine mismatch in %s: size of %s is %d but read %d", S->name,
+                    size.name, size.value, read);
     }
   }
   // The test number truncated to an integer must be 31415926 (NaN and infinities fail too).
   const lua_Number x = loadNumber(S);
-  if (!(x >= 31415926.0 && x < 31415927.0)) luaG_runerror(L, "unknown number format in %s", S->name);
+  if (!(x >= 31415926.0 && x < 31415927.0))
+    luaG_runerror(L, "unknown number format in %s", S->name);
 }
 
 }  // namespace

@@ -27,9 +27,9 @@
 #endif
 
 namespace {
-constexpr int kNilRun = 4;  // registers cleared at once when a Lua function is entered
+constexpr int kNilRun = 4;        // registers cleared at once when a Lua function is entered
 constexpr int kMaxTagLoop = 100;  // chained index handlers
-}
+}  // namespace
 
 const TObject* luaV_tonumber(const TObject* obj, TObject* n) {
   lua_Number num;
@@ -78,7 +78,8 @@ void callTMres(lua_State* L, TObject* res, const TObject* f, const TObject* p1, 
   *res = *L->top;
 }
 
-void callTM(lua_State* L, const TObject* f, const TObject* p1, const TObject* p2, const TObject* p3) {
+void callTM(lua_State* L, const TObject* f, const TObject* p1, const TObject* p2,
+            const TObject* p3) {
   TObject fv = *f, a = *p1, b = *p2, c = *p3;
   luaD_checkstack(L, 4);
   setobj2s(L->top, &fv);
@@ -389,8 +390,9 @@ inline bool enterableLua(const lua_State* L, const Proto* p, StkId top) {
 // to be made.
 bool libraryStep(lua_State* L, StkId cb, int nvar) {
   if (!ttisfunction(cb) || !clvalue(cb)->isC || !ttistable(cb + 1)) return false;
-  if ((L->hookmask & (LUA_MASKCALL | LUA_MASKRET)) || L->ci + 1 == L->end_ci || L->nCcalls + 1 >= LUA_MAXCCALLS ||
-      nvar > LUA_MINSTACK || L->stack_last - L->top <= LUA_MINSTACK)
+  if ((L->hookmask & (LUA_MASKCALL | LUA_MASKRET)) || L->ci + 1 == L->end_ci ||
+      L->nCcalls + 1 >= LUA_MAXCCALLS || nvar > LUA_MINSTACK ||
+      L->stack_last - L->top <= LUA_MINSTACK)
     return false;
   const lua_CFunction f = cclosure(clvalue(cb))->f;
   LTable* h = hvalue(cb + 1);
@@ -399,7 +401,7 @@ bool libraryStep(lua_State* L, StkId cb, int nvar) {
   if (f == luaB_next) {
     setobj(&r[0], cb + 2);
     n = luaH_trynext(h, r);
-    if (n < 0) return false;  // not a key of the table: the call raises the error
+    if (n < 0) return false;         // not a key of the table: the call raises the error
     if (n == 0) setnilvalue(&r[0]);  // the end: `next' returns one nil
     n = n ? 2 : 1;
   } else if (f == luaB_ipairs && ttisnumber(cb + 2)) {
@@ -482,18 +484,19 @@ StkId luaV_execute(lua_State* L) {
 // field is always zero (the compiler writes none, the verifier refuses any other), so its
 // offset needs no mask: the jump that follows a test is taken with a shift and one address
 // computation.
-#define jumpsBx(from, ins) (pc = (from) + (std::ptrdiff_t(((ins) >> POS_Bx) & MAXARG_Bx) - MAXARG_sBx))
+#define jumpsBx(from, ins) \
+  (pc = (from) + (std::ptrdiff_t(((ins) >> POS_Bx) & MAXARG_Bx) - MAXARG_sBx))
 #define jumpJMP(from, ins) (pc = (from) + (std::ptrdiff_t((ins) >> POS_Bx) - MAXARG_sBx))
 // A test instruction is followed by its jump: taken when the test agrees with A, else skipped.
 // Each way out ends in its own dispatch, so neither jumps back to a shared one.
-#define condjump(res)                \
-  {                                  \
-    if ((res) != GETARG_A(i)) {      \
-      pc++;                          \
-      vmbreak;                       \
-    }                                \
-    jumpJMP(pc + 1, *pc);     \
-    vmbreak;                         \
+#define condjump(res)           \
+  {                             \
+    if ((res) != GETARG_A(i)) { \
+      pc++;                     \
+      vmbreak;                  \
+    }                           \
+    jumpJMP(pc + 1, *pc);       \
+    vmbreak;                    \
   }
 
 newframe:  // a Lua function was just entered
@@ -522,19 +525,22 @@ newframe:  // a Lua function was just entered
   // each from its own jump, so the branch predictor sees the pairs of instructions that follow
   // each other.
   static const void* const disptab[64] = {
-      &&L_OP_MOVE,     &&L_OP_LOADK,    &&L_OP_LOADBOOL, &&L_OP_LOADNIL,  &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL,
-      &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF,
-      &&L_OP_ADD,      &&L_OP_SUB,      &&L_OP_MUL,      &&L_OP_DIV,      &&L_OP_BAND,     &&L_OP_BOR,
-      &&L_OP_SHL,      &&L_OP_SHR,      &&L_OP_POW,      &&L_OP_UNM,      &&L_OP_NOT,      &&L_OP_CONCAT,
-      &&L_OP_JMP,      &&L_OP_EQ,       &&L_OP_LT,       &&L_OP_LE,       &&L_OP_TEST,     &&L_OP_CALL,
-      &&L_OP_TAILCALL, &&L_OP_RETURN,   &&L_OP_FORLOOP,  &&L_OP_TFORLOOP, &&L_OP_TFORPREP, &&L_OP_SETLIST,
-      &&L_OP_SETLISTO, &&L_OP_CLOSE,    &&L_OP_CLOSURE,  &&L_bad,         &&L_bad,         &&L_bad,
-      &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,
-      &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,
-      &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad,
-      &&L_bad,         &&L_bad,         &&L_bad,         &&L_bad};
+      &&L_OP_MOVE,      &&L_OP_LOADK,    &&L_OP_LOADBOOL,  &&L_OP_LOADNIL,  &&L_OP_GETUPVAL,
+      &&L_OP_GETGLOBAL, &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE,
+      &&L_OP_NEWTABLE,  &&L_OP_SELF,     &&L_OP_ADD,       &&L_OP_SUB,      &&L_OP_MUL,
+      &&L_OP_DIV,       &&L_OP_BAND,     &&L_OP_BOR,       &&L_OP_SHL,      &&L_OP_SHR,
+      &&L_OP_POW,       &&L_OP_UNM,      &&L_OP_NOT,       &&L_OP_CONCAT,   &&L_OP_JMP,
+      &&L_OP_EQ,        &&L_OP_LT,       &&L_OP_LE,        &&L_OP_TEST,     &&L_OP_CALL,
+      &&L_OP_TAILCALL,  &&L_OP_RETURN,   &&L_OP_FORLOOP,   &&L_OP_TFORLOOP, &&L_OP_TFORPREP,
+      &&L_OP_SETLIST,   &&L_OP_SETLISTO, &&L_OP_CLOSE,     &&L_OP_CLOSURE,  &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad};
 #define vmcase(op) L_##op:
-#define vmbad L_bad:
+#define vmbad \
+  L_bad:
 #define vmjump() goto* disptab[GET_OPCODE(i)]
 #define vmswitch
 #define vmendswitch
@@ -547,17 +553,17 @@ newframe:  // a Lua function was just entered
   dispatch:      \
   switch (GET_OPCODE(i)) {
 #define vmendswitch \
-  }           \
+  }                 \
   return nullptr;  // every instruction jumps back to the switch
 #endif
   // Fetch, then the line and count hooks: one test of the state's hook mask, zero when no
   // such hook is set.
-#define vmdispatch()                                                   \
-  {                                                                    \
-    i = *pc++;                                                         \
+#define vmdispatch()                                                              \
+  {                                                                               \
+    i = *pc++;                                                                    \
     if (l_unlikely(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) goto tracehook; \
-    ra = RA(i);                                                        \
-    vmjump();                                                          \
+    ra = RA(i);                                                                   \
+    vmjump();                                                                     \
   }
 #define vmbreak vmdispatch()
   vmdispatch();
@@ -576,509 +582,493 @@ tracehook:  // line and count hooks run before the instruction
   }
   ra = RA(i);
   vmjump();
-  vmswitch
-  vmbad  // never produced by the compiler; refused by the verifier for loaded chunks
-    savepc();
-    luaG_runerror(L, "bad code");
-      vmcase(OP_MOVE)
-        setobj2s(ra, RB(i));
-        vmbreak;
-      vmcase(OP_LOADK)
-        setobj2s(ra, KBx(i));
-        vmbreak;
-      vmcase(OP_LOADBOOL)
-        setbvalue(ra, GETARG_B(i));
-        if (GETARG_C(i)) pc++;
-        vmbreak;
-      vmcase(OP_LOADNIL) {
-        StkId rb = RB(i);
-        do {
-          setnilvalue(rb--);
-        } while (rb >= ra);
+  vmswitch vmbad  // never produced by the compiler; refused by the verifier for loaded chunks
+  savepc();
+  luaG_runerror(L, "bad code");
+  vmcase(OP_MOVE) setobj2s(ra, RB(i));
+  vmbreak;
+  vmcase(OP_LOADK) setobj2s(ra, KBx(i));
+  vmbreak;
+  vmcase(OP_LOADBOOL) setbvalue(ra, GETARG_B(i));
+  if (GETARG_C(i)) pc++;
+  vmbreak;
+  vmcase(OP_LOADNIL) {
+    StkId rb = RB(i);
+    do {
+      setnilvalue(rb--);
+    } while (rb >= ra);
+    vmbreak;
+  }
+  vmcase(OP_GETUPVAL) setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
+  vmbreak;
+  vmcase(OP_GETGLOBAL) {
+    const TObject* rb = KBx(i);
+    const TObject* v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
+    if (l_likely(!ttisnil(v))) {
+      setobj2s(ra, v);
+    } else {
+      TObject key = *rb;
+      Protect(v = luaV_gettable(L, &cl->g, &key, 0));
+      setobj2s(RA(i), v);
+    }
+    vmbreak;
+  }
+  vmcase(OP_GETTABLE) {
+    StkId rb = RB(i);
+    const TObject* rc = RKC(i);
+    if (l_likely(ttistable(rb))) {
+      const TObject* v = fastget(hvalue(rb), rc);
+      if (l_likely(!ttisnil(v))) {
+        setobj2s(ra, v);
         vmbreak;
       }
-      vmcase(OP_GETUPVAL)
-        setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
+    }
+    const TObject* v;
+    Protect(v = luaV_gettable(L, rb, const_cast<TObject*>(rc), 0));
+    setobj2s(RA(i), v);
+    vmbreak;
+  }
+  vmcase(OP_SETGLOBAL) {
+    LTable* h = hvalue(&cl->g);
+    const TObject* slot = luaH_getstr(h, tsvalue(KBx(i)));
+    if (!ttisnil(slot)) {
+      setobj2t(const_cast<TObject*>(slot), ra);
+    } else {
+      Protect(luaV_settable(L, &cl->g, const_cast<TObject*>(KBx(i)), ra));
+    }
+    vmbreak;
+  }
+  vmcase(OP_SETUPVAL) setobj(cl->upvals[GETARG_B(i)]->v, ra);
+  vmbreak;
+  vmcase(OP_SETTABLE) {
+    const TObject* rb = RKB(i);
+    const TObject* rc = RKC(i);
+    if (l_likely(ttistable(ra))) {
+      LTable* h = hvalue(ra);
+      const TObject* slot = fastget(h, rb);
+      if (!ttisnil(slot)) {
+        setobj2t(const_cast<TObject*>(slot), rc);
         vmbreak;
-      vmcase(OP_GETGLOBAL) {
-        const TObject* rb = KBx(i);
-        const TObject* v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
-        if (l_likely(!ttisnil(v))) {
+      }
+      if (fasttm(L, h->metatable, TM_NEWINDEX) == nullptr) {  // a new key in a plain table
+        if (slot != &luaO_nilobject) {                        // a slot that is there, holding nil
+          h->flags = 0;
+          setobj2t(const_cast<TObject*>(slot), rc);
+        } else {  // absent: inserted without looking it up again
+          Protect(setobj2t(luaH_newkey(L, h, rb), rc));
+        }
+        vmbreak;
+      }
+    }
+    Protect(luaV_settable(L, ra, const_cast<TObject*>(rb), const_cast<TObject*>(rc)));
+    vmbreak;
+  }
+  vmcase(OP_NEWTABLE) {
+    int b = GETARG_B(i);
+    Protect(LTable* t = luaH_new(L, b > 0 ? fb2int(b) : 0, GETARG_C(i)); sethvalue(RA(i), t);
+            luaC_checkGC(L));
+    vmbreak;
+  }
+  vmcase(OP_SELF) {
+    StkId rb = RB(i);
+    const TObject* rc = RKC(i);
+    setobj2s(ra + 1, rb);
+    if (ttisstring(rb)) {  // a string's methods: its type's method table, when it has one
+      const TObject* mt = typetable(L, LUA_TSTRING);
+      if (ttistable(mt)) {
+        const TObject* v = fastget(hvalue(mt), rc);
+        if (!ttisnil(v)) {
           setobj2s(ra, v);
-        } else {
-          TObject key = *rb;
-          Protect(v = luaV_gettable(L, &cl->g, &key, 0));
-          setobj2s(RA(i), v);
+          vmbreak;
         }
+      }
+    } else if (ttistable(ra + 1)) {
+      LTable* h = hvalue(ra + 1);
+      const TObject* v = fastget(h, rc);
+      if (ttisnil(v)) {  // the usual object: methods in the table its metatable's "__index" names
+        const TObject* tm = fasttm(L, h->metatable, TM_INDEX);
+        if (tm != nullptr && ttistable(tm)) v = fastget(hvalue(tm), rc);
+      }
+      if (!ttisnil(v)) {
+        setobj2s(ra, v);
         vmbreak;
       }
-      vmcase(OP_GETTABLE) {
-        StkId rb = RB(i);
-        const TObject* rc = RKC(i);
-        if (l_likely(ttistable(rb))) {
-          const TObject* v = fastget(hvalue(rb), rc);
-          if (l_likely(!ttisnil(v))) {
-            setobj2s(ra, v);
-            vmbreak;
-          }
-        }
-        const TObject* v;
-        Protect(v = luaV_gettable(L, rb, const_cast<TObject*>(rc), 0));
-        setobj2s(RA(i), v);
-        vmbreak;
-      }
-      vmcase(OP_SETGLOBAL) {
-        LTable* h = hvalue(&cl->g);
-        const TObject* slot = luaH_getstr(h, tsvalue(KBx(i)));
-        if (!ttisnil(slot)) {
-          setobj2t(const_cast<TObject*>(slot), ra);
-        } else {
-          Protect(luaV_settable(L, &cl->g, const_cast<TObject*>(KBx(i)), ra));
-        }
-        vmbreak;
-      }
-      vmcase(OP_SETUPVAL)
-        setobj(cl->upvals[GETARG_B(i)]->v, ra);
-        vmbreak;
-      vmcase(OP_SETTABLE) {
-        const TObject* rb = RKB(i);
-        const TObject* rc = RKC(i);
-        if (l_likely(ttistable(ra))) {
-          LTable* h = hvalue(ra);
-          const TObject* slot = fastget(h, rb);
-          if (!ttisnil(slot)) {
-            setobj2t(const_cast<TObject*>(slot), rc);
-            vmbreak;
-          }
-          if (fasttm(L, h->metatable, TM_NEWINDEX) == nullptr) {  // a new key in a plain table
-            if (slot != &luaO_nilobject) {  // a slot that is there, holding nil
-              h->flags = 0;
-              setobj2t(const_cast<TObject*>(slot), rc);
-            } else {  // absent: inserted without looking it up again
-              Protect(setobj2t(luaH_newkey(L, h, rb), rc));
-            }
-            vmbreak;
-          }
-        }
-        Protect(luaV_settable(L, ra, const_cast<TObject*>(rb), const_cast<TObject*>(rc)));
-        vmbreak;
-      }
-      vmcase(OP_NEWTABLE) {
-        int b = GETARG_B(i);
-        Protect(LTable* t = luaH_new(L, b > 0 ? fb2int(b) : 0, GETARG_C(i)); sethvalue(RA(i), t); luaC_checkGC(L));
-        vmbreak;
-      }
-      vmcase(OP_SELF) {
-        StkId rb = RB(i);
-        const TObject* rc = RKC(i);
-        setobj2s(ra + 1, rb);
-        if (ttisstring(rb)) {  // a string's methods: its type's method table, when it has one
-          const TObject* mt = typetable(L, LUA_TSTRING);
-          if (ttistable(mt)) {
-            const TObject* v = fastget(hvalue(mt), rc);
-            if (!ttisnil(v)) {
-              setobj2s(ra, v);
-              vmbreak;
-            }
-          }
-        } else if (ttistable(ra + 1)) {
-          LTable* h = hvalue(ra + 1);
-          const TObject* v = fastget(h, rc);
-          if (ttisnil(v)) {  // the usual object: methods in the table its metatable's "__index" names
-            const TObject* tm = fasttm(L, h->metatable, TM_INDEX);
-            if (tm != nullptr && ttistable(tm)) v = fastget(hvalue(tm), rc);
-          }
-          if (!ttisnil(v)) {
-            setobj2s(ra, v);
-            vmbreak;
-          }
-        }
-        const TObject* v;
-        Protect(v = luaV_gettable(L, ra + 1, const_cast<TObject*>(rc), 0));
-        setobj2s(RA(i), v);
-        vmbreak;
-      }
-#define ARITH_OP(op, event)                                  \
-  {                                                          \
-    const TObject* rb = RKB(i);                              \
-    const TObject* rc = RKC(i);                              \
-    if (l_likely(ttisnumber(rb) && ttisnumber(rc))) {        \
-      setnvalue(ra, nvalue(rb) op nvalue(rc));               \
-      vmbreak;                                               \
-    }                                                        \
-    Protect(Arith(L, savestack(L, ra), rb, rc, event));      \
-    vmbreak;                                                 \
+    }
+    const TObject* v;
+    Protect(v = luaV_gettable(L, ra + 1, const_cast<TObject*>(rc), 0));
+    setobj2s(RA(i), v);
+    vmbreak;
   }
-      vmcase(OP_ADD)
-        ARITH_OP(+, TM_ADD)
-      vmcase(OP_SUB)
-        ARITH_OP(-, TM_SUB)
-      vmcase(OP_MUL)
-        ARITH_OP(*, TM_MUL)
-      vmcase(OP_DIV)
-        ARITH_OP(/, TM_DIV)
+#define ARITH_OP(op, event)                             \
+  {                                                     \
+    const TObject* rb = RKB(i);                         \
+    const TObject* rc = RKC(i);                         \
+    if (l_likely(ttisnumber(rb) && ttisnumber(rc))) {   \
+      setnvalue(ra, nvalue(rb) op nvalue(rc));          \
+      vmbreak;                                          \
+    }                                                   \
+    Protect(Arith(L, savestack(L, ra), rb, rc, event)); \
+    vmbreak;                                            \
+  }
+  vmcase(OP_ADD) ARITH_OP(+, TM_ADD) vmcase(OP_SUB) ARITH_OP(-, TM_SUB) vmcase(OP_MUL)
+      ARITH_OP(*, TM_MUL) vmcase(OP_DIV) ARITH_OP(/, TM_DIV)
 #undef ARITH_OP
-      vmcase(OP_BAND)
-      vmcase(OP_BOR)
-      vmcase(OP_SHL)
-      vmcase(OP_SHR) {
-        const TObject* rb = RKB(i);
-        const TObject* rc = RKC(i);
-        if (!ttisnumber(rb) || !ttisnumber(rc)) Protect(luaG_aritherror(L, rb, rc));
-        lu_int32 x = tobits(nvalue(rb)), y = tobits(nvalue(rc));
-        lu_int32 r;
-        switch (GET_OPCODE(i)) {
-          case OP_BAND:
-            r = x & y;
-            break;
-          case OP_BOR:
-            r = x | y;
-            break;
-          case OP_SHL:
-            r = x << (y & 31);
-            break;
-          default:
-            r = x >> (y & 31);
-            break;
-        }
-        setnvalue(ra, lua_Number(r));
-        vmbreak;
-      }
-      vmcase(OP_POW) {
-        const TObject* rb = RKB(i);
-        const TObject* rc = RKC(i);
-        Protect(Arith(L, savestack(L, ra), rb, rc, TM_POW));
-        vmbreak;
-      }
-      vmcase(OP_UNM) {
-        const TObject* rb = RB(i);
-        TObject temp;
-        if (ttisnumber(rb)) {
-          setnvalue(ra, -nvalue(rb));
-        } else if (const TObject* n = luaV_tonumber(rb, &temp)) {
-          setnvalue(ra, -nvalue(n));
-        } else {
-          TObject res;
-          Protect(if (!call_binTM(L, rb, &luaO_nilobject, &res, TM_UNM)) luaG_aritherror(L, rb, &luaO_nilobject));
-          setobj2s(RA(i), &res);
-        }
-        vmbreak;
-      }
-      vmcase(OP_NOT)
-        setbvalue(ra, l_isfalse(RB(i)));
-        vmbreak;
-      vmcase(OP_CONCAT) {
-        int b = GETARG_B(i);
-        int c = GETARG_C(i);
-        Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
-        setobj2s(RA(i), base + b);
-        vmbreak;
-      }
-      vmcase(OP_JMP)
-        jumpJMP(pc, i);
-        vmbreak;
-      vmcase(OP_EQ) {
-        const TObject* rb = RKB(i);
-        const TObject* rc = RKC(i);
-        int res;
-        if (ttype(rb) != ttype(rc))
-          condjump(0);
-        if (ttisnumber(rb))
-          condjump(nvalue(rb) == nvalue(rc));
-        Protect(res = luaV_equalObj(L, rb, rc));
-        condjump(res);
-      }
-#define ORDER_OP(op, compare)                        \
-  {                                                  \
-    const TObject* rb = RKB(i);                      \
-    const TObject* rc = RKC(i);                      \
-    if (l_likely(ttisnumber(rb) && ttisnumber(rc)))  \
-      condjump(nvalue(rb) op nvalue(rc));            \
-    int res;                                         \
-    Protect(res = compare(L, rb, rc));               \
-    condjump(res);                                   \
+          vmcase(OP_BAND) vmcase(OP_BOR) vmcase(OP_SHL) vmcase(OP_SHR) {
+    const TObject* rb = RKB(i);
+    const TObject* rc = RKC(i);
+    if (!ttisnumber(rb) || !ttisnumber(rc)) Protect(luaG_aritherror(L, rb, rc));
+    lu_int32 x = tobits(nvalue(rb)), y = tobits(nvalue(rc));
+    lu_int32 r;
+    switch (GET_OPCODE(i)) {
+      case OP_BAND:
+        r = x & y;
+        break;
+      case OP_BOR:
+        r = x | y;
+        break;
+      case OP_SHL:
+        r = x << (y & 31);
+        break;
+      default:
+        r = x >> (y & 31);
+        break;
+    }
+    setnvalue(ra, lua_Number(r));
+    vmbreak;
   }
-      vmcase(OP_LT) ORDER_OP(<, luaV_lessthan)
-      vmcase(OP_LE) ORDER_OP(<=, luaV_lessequal)
+  vmcase(OP_POW) {
+    const TObject* rb = RKB(i);
+    const TObject* rc = RKC(i);
+    Protect(Arith(L, savestack(L, ra), rb, rc, TM_POW));
+    vmbreak;
+  }
+  vmcase(OP_UNM) {
+    const TObject* rb = RB(i);
+    TObject temp;
+    if (ttisnumber(rb)) {
+      setnvalue(ra, -nvalue(rb));
+    } else if (const TObject* n = luaV_tonumber(rb, &temp)) {
+      setnvalue(ra, -nvalue(n));
+    } else {
+      TObject res;
+      Protect(if (!call_binTM(L, rb, &luaO_nilobject, &res, TM_UNM))
+                  luaG_aritherror(L, rb, &luaO_nilobject));
+      setobj2s(RA(i), &res);
+    }
+    vmbreak;
+  }
+  vmcase(OP_NOT) setbvalue(ra, l_isfalse(RB(i)));
+  vmbreak;
+  vmcase(OP_CONCAT) {
+    int b = GETARG_B(i);
+    int c = GETARG_C(i);
+    Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
+    setobj2s(RA(i), base + b);
+    vmbreak;
+  }
+  vmcase(OP_JMP) jumpJMP(pc, i);
+  vmbreak;
+  vmcase(OP_EQ) {
+    const TObject* rb = RKB(i);
+    const TObject* rc = RKC(i);
+    int res;
+    if (ttype(rb) != ttype(rc)) condjump(0);
+    if (ttisnumber(rb)) condjump(nvalue(rb) == nvalue(rc));
+    Protect(res = luaV_equalObj(L, rb, rc));
+    condjump(res);
+  }
+#define ORDER_OP(op, compare)                                                           \
+  {                                                                                     \
+    const TObject* rb = RKB(i);                                                         \
+    const TObject* rc = RKC(i);                                                         \
+    if (l_likely(ttisnumber(rb) && ttisnumber(rc))) condjump(nvalue(rb) op nvalue(rc)); \
+    int res;                                                                            \
+    Protect(res = compare(L, rb, rc));                                                  \
+    condjump(res);                                                                      \
+  }
+  vmcase(OP_LT) ORDER_OP(<, luaV_lessthan) vmcase(OP_LE) ORDER_OP(<=, luaV_lessequal)
 #undef ORDER_OP
       vmcase(OP_TEST) {
-        StkId rb = RB(i);
-        if (int(l_isfalse(rb)) == GETARG_C(i)) {
-          pc++;
+    StkId rb = RB(i);
+    if (int(l_isfalse(rb)) == GETARG_C(i)) {
+      pc++;
+      vmbreak;
+    }
+    setobj2s(ra, rb);
+    jumpJMP(pc + 1, *pc);
+    vmbreak;
+  }
+  vmcase(OP_CALL) {
+    int b = GETARG_B(i);
+    int nresults = GETARG_C(i) - 1;
+    // The top is kept in a register on the way into a Lua function: storing it and reading
+    // it straight back would put a store-to-load delay on every call's path.
+    StkId top = (b != 0) ? ra + b : L->top;  // otherwise the previous instruction set the top
+    savepc();
+    if (l_likely(ttisfunction(ra))) {
+      if (l_likely(!clvalue(ra)->isC)) {
+        // The common Lua-to-Lua call, without detours: no C recursion, and a call record
+        // filled in place.
+        LClosure* ncl = lclosure(clvalue(ra));
+        const Proto* p = ncl->p;
+        if (l_likely(enterableLua(L, p, top))) {
+          StkId nbase = ra + 1;
+          StkId ftop = nbase + p->maxstacksize;
+          if (top > nbase + p->numparams)
+            top = nbase + p->numparams;  // extra arguments are dropped
+          // Missing arguments and the other registers start nil. Most frames need only a few
+          // cleared: a fixed run of stores does them without a loop whose length changes from
+          // call to call (a mispredicted exit each time). The run may pass the frame's top
+          // where the stack has room; slots above the top are free and never marked.
+          if (l_likely(L->stack_last - top >= kNilRun)) {
+            for (int n = 0; n < kNilRun; n++) setnilvalue(top + n);
+            top += kNilRun;
+          }
+          for (; top < ftop; top++) setnilvalue(top);
+          luaD_fillLuaRecord(++ci, ra, ftop, ncl->code, nresults);
+          L->ci = ci;
+          L->top = ftop;
+          L->base = nbase;
+          cl = ncl;
+          if (l_unlikely(L->hookmask & LUA_MASKCALL)) goto newframe;
+          L->oldpc = nullptr;
+          k = ncl->k;
+          pc = ncl->code;
+          base = nbase;
           vmbreak;
         }
-        setobj2s(ra, rb);
-        jumpJMP(pc + 1, *pc);
-        vmbreak;
-      }
-      vmcase(OP_CALL) {
-        int b = GETARG_B(i);
-        int nresults = GETARG_C(i) - 1;
-        // The top is kept in a register on the way into a Lua function: storing it and reading
-        // it straight back would put a store-to-load delay on every call's path.
-        StkId top = (b != 0) ? ra + b : L->top;  // otherwise the previous instruction set the top
-        savepc();
-        if (l_likely(ttisfunction(ra))) {
-          if (l_likely(!clvalue(ra)->isC)) {
-            // The common Lua-to-Lua call, without detours: no C recursion, and a call record
-            // filled in place.
-            LClosure* ncl = lclosure(clvalue(ra));
-            const Proto* p = ncl->p;
-            if (l_likely(enterableLua(L, p, top))) {
-              StkId nbase = ra + 1;
-              StkId ftop = nbase + p->maxstacksize;
-              if (top > nbase + p->numparams) top = nbase + p->numparams;  // extra arguments are dropped
-              // Missing arguments and the other registers start nil. Most frames need only a few
-              // cleared: a fixed run of stores does them without a loop whose length changes from
-              // call to call (a mispredicted exit each time). The run may pass the frame's top
-              // where the stack has room; slots above the top are free and never marked.
-              if (l_likely(L->stack_last - top >= kNilRun)) {
-                for (int n = 0; n < kNilRun; n++) setnilvalue(top + n);
-                top += kNilRun;
-              }
-              for (; top < ftop; top++) setnilvalue(top);
-              luaD_fillLuaRecord(++ci, ra, ftop, ncl->code, nresults);
-              L->ci = ci;
-              L->top = ftop;
-              L->base = nbase;
-              cl = ncl;
-              if (l_unlikely(L->hookmask & LUA_MASKCALL)) goto newframe;
-              L->oldpc = nullptr;
-              k = ncl->k;
-              pc = ncl->code;
-              base = nbase;
-              vmbreak;
-            }
-          } else if (ci + 1 != L->end_ci && L->stack_last - top > LUA_MINSTACK && !(L->hookmask & LUA_MASKCALL)) {
-            // A library function: its call record filled here and its results moved down.
-            L->top = top;
-            luaD_enterC(L, ra, nresults);
-            int n = (*cclosure(clvalue(ra))->f)(L);
-            if (n < 0) return nullptr;  // it yielded
-            luaD_poscall(L, nresults, L->top - n);
-            ci = L->ci;
-            if (nresults >= 0) L->top = ci->top;
-            base = L->base;
-            vmbreak;
-          }
-        }
+      } else if (ci + 1 != L->end_ci && L->stack_last - top > LUA_MINSTACK &&
+                 !(L->hookmask & LUA_MASKCALL)) {
+        // A library function: its call record filled here and its results moved down.
         L->top = top;
-        StkId firstResult = luaD_precall(L, ra, nresults);
-        if (firstResult != nullptr) {  // a C function returned
-          luaD_poscall(L, nresults, firstResult);
-          ci = L->ci;
-          if (nresults >= 0) L->top = ci->top;
-          base = L->base;
-        } else if (L->ci->state & CI_C) {  // a C function yielded
-          return nullptr;
-        } else {
-          goto newframe;
-        }
+        luaD_enterC(L, ra, nresults);
+        int n = (*cclosure(clvalue(ra))->f)(L);
+        if (n < 0) return nullptr;  // it yielded
+        luaD_poscall(L, nresults, L->top - n);
+        ci = L->ci;
+        if (nresults >= 0) L->top = ci->top;
+        base = L->base;
         vmbreak;
       }
-      vmcase(OP_TAILCALL) {
-        int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b;
-        savepc();
-        if (ttisfunction(ra) && !clvalue(ra)->isC) {
-          // A Lua function replaces the current frame in place: no new call record is taken.
-          Proto* p = lclosure(clvalue(ra))->p;
-          if (!p->is_vararg && L->stack_last - L->top > p->maxstacksize) {
-            if (L->top > ra + 1 + p->numparams) L->top = ra + 1 + p->numparams;  // extra arguments are dropped
-            if (L->openupval) luaF_close(L, base);
-            StkId func = ci->func;
-            StkId from = ra;
-            while (from < L->top) setobj2s(func++, from++);
-            L->top = func;  // just above the moved arguments
-            L->base = ci->base = ci->func + 1;
-            ci->top = ci->base + p->maxstacksize;
-            for (StkId st = L->top; st < ci->top; st++) setnilvalue(st);
-            L->top = ci->top;
-            ci->savedpc = p->code;
-            ci->tailcalls++;
-            ci->state = CI_SAVEDPC | (ci->state & CI_FRESH);
-            goto newframe;
-          }
-        }
-        StkId firstResult = luaD_precall(L, ra, LUA_MULTRET);
-        if (firstResult != nullptr) {  // a C function: its results are returned by the next OP_RETURN
-          luaD_poscall(L, LUA_MULTRET, firstResult);
-          base = L->base;
-          ci = L->ci;
-        } else if (L->ci->state & CI_C) {
-          return nullptr;
-        } else {
-          // Move the called function's frame down over the current one.
-          CallInfo* nci = L->ci;
-          CallInfo* oci = nci - 1;
-          if (L->openupval) luaF_close(L, oci->base);
-          StkId func = oci->func;
-          StkId pfunc = nci->func;
-          int aux = 0;
-          for (; pfunc + aux < L->top; aux++) setobj2s(func + aux, pfunc + aux);
-          oci->base = func + 1;
-          oci->top = L->top = func + aux;
-          oci->savedpc = nci->savedpc;
-          oci->tailcalls++;
-          oci->state = CI_SAVEDPC | (oci->state & CI_FRESH);
-          L->ci = oci;
-          L->base = oci->base;
-          goto newframe;
-        }
-        vmbreak;
+    }
+    L->top = top;
+    StkId firstResult = luaD_precall(L, ra, nresults);
+    if (firstResult != nullptr) {  // a C function returned
+      luaD_poscall(L, nresults, firstResult);
+      ci = L->ci;
+      if (nresults >= 0) L->top = ci->top;
+      base = L->base;
+    } else if (L->ci->state & CI_C) {  // a C function yielded
+      return nullptr;
+    } else {
+      goto newframe;
+    }
+    vmbreak;
+  }
+  vmcase(OP_TAILCALL) {
+    int b = GETARG_B(i);
+    if (b != 0) L->top = ra + b;
+    savepc();
+    if (ttisfunction(ra) && !clvalue(ra)->isC) {
+      // A Lua function replaces the current frame in place: no new call record is taken.
+      Proto* p = lclosure(clvalue(ra))->p;
+      if (!p->is_vararg && L->stack_last - L->top > p->maxstacksize) {
+        if (L->top > ra + 1 + p->numparams)
+          L->top = ra + 1 + p->numparams;  // extra arguments are dropped
+        if (L->openupval) luaF_close(L, base);
+        StkId func = ci->func;
+        StkId from = ra;
+        while (from < L->top) setobj2s(func++, from++);
+        L->top = func;  // just above the moved arguments
+        L->base = ci->base = ci->func + 1;
+        ci->top = ci->base + p->maxstacksize;
+        for (StkId st = L->top; st < ci->top; st++) setnilvalue(st);
+        L->top = ci->top;
+        ci->savedpc = p->code;
+        ci->tailcalls++;
+        ci->state = CI_SAVEDPC | (ci->state & CI_FRESH);
+        goto newframe;
       }
-      vmcase(OP_RETURN) {
-        int b = GETARG_B(i);
-        StkId top = (b != 0) ? ra + b - 1 : L->top;
-        if (l_unlikely(L->openupval != nullptr)) luaF_close(L, base);
-        int wanted = ci->nresults;
-        if (l_unlikely((ci->state & CI_FRESH) || (L->hookmask & LUA_MASKRET))) {
-          L->top = top;
-          savepc();
-          if (ci->state & CI_FRESH) return ra;  // the native caller finishes the return
-          luaD_poscall(L, wanted, ra);
-          if (wanted >= 0) L->top = L->ci->top;
-          ci = L->ci;
-        } else {
-          // Back to the calling Lua function of this same loop: results moved down over the
-          // called function's slot.
-          StkId res = ci->func;
-          L->ci = --ci;
-          if (wanted == 1 && ra < top) {  // the usual call in an expression: one result
-            setobj2s(res, ra);
-            L->top = ci->top;
-          } else if (wanted < 0) {
-            while (ra < top) setobj2s(res++, ra++);
-            L->top = res;
-          } else {
-            for (; wanted > 0 && ra < top; wanted--) setobj2s(res++, ra++);
-            for (; wanted > 0; wanted--) setnilvalue(res++);
-            L->top = ci->top;
-          }
-          L->base = ci->base;
-        }
-        base = ci->base;
-        pc = ci->savedpc;
-        cl = lclosure(clvalue(ci->func));
-        k = cl->k;
-        if (ci->state & CI_TFORLOOP) {  // a generic `for' gets its iterator's results
-          ci->state &= ~CI_TFORLOOP;
-          L->nCcalls--;
-          i = pc[-1];
-          ra = RA(i);
-          goto tforresults;
-        }
-        vmbreak;
+    }
+    StkId firstResult = luaD_precall(L, ra, LUA_MULTRET);
+    if (firstResult != nullptr) {  // a C function: its results are returned by the next OP_RETURN
+      luaD_poscall(L, LUA_MULTRET, firstResult);
+      base = L->base;
+      ci = L->ci;
+    } else if (L->ci->state & CI_C) {
+      return nullptr;
+    } else {
+      // Move the called function's frame down over the current one.
+      CallInfo* nci = L->ci;
+      CallInfo* oci = nci - 1;
+      if (L->openupval) luaF_close(L, oci->base);
+      StkId func = oci->func;
+      StkId pfunc = nci->func;
+      int aux = 0;
+      for (; pfunc + aux < L->top; aux++) setobj2s(func + aux, pfunc + aux);
+      oci->base = func + 1;
+      oci->top = L->top = func + aux;
+      oci->savedpc = nci->savedpc;
+      oci->tailcalls++;
+      oci->state = CI_SAVEDPC | (oci->state & CI_FRESH);
+      L->ci = oci;
+      L->base = oci->base;
+      goto newframe;
+    }
+    vmbreak;
+  }
+  vmcase(OP_RETURN) {
+    int b = GETARG_B(i);
+    StkId top = (b != 0) ? ra + b - 1 : L->top;
+    if (l_unlikely(L->openupval != nullptr)) luaF_close(L, base);
+    int wanted = ci->nresults;
+    if (l_unlikely((ci->state & CI_FRESH) || (L->hookmask & LUA_MASKRET))) {
+      L->top = top;
+      savepc();
+      if (ci->state & CI_FRESH) return ra;  // the native caller finishes the return
+      luaD_poscall(L, wanted, ra);
+      if (wanted >= 0) L->top = L->ci->top;
+      ci = L->ci;
+    } else {
+      // Back to the calling Lua function of this same loop: results moved down over the
+      // called function's slot.
+      StkId res = ci->func;
+      L->ci = --ci;
+      if (wanted == 1 && ra < top) {  // the usual call in an expression: one result
+        setobj2s(res, ra);
+        L->top = ci->top;
+      } else if (wanted < 0) {
+        while (ra < top) setobj2s(res++, ra++);
+        L->top = res;
+      } else {
+        for (; wanted > 0 && ra < top; wanted--) setobj2s(res++, ra++);
+        for (; wanted > 0; wanted--) setnilvalue(res++);
+        L->top = ci->top;
       }
-      vmcase(OP_FORLOOP) {
-        TObject* plimit = ra + 1;
-        TObject* pstep = ra + 2;
-        if (l_unlikely(!ttisnumber(ra) || !ttisnumber(plimit) || !ttisnumber(pstep))) {
-          savepc();
-          if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
-          const TObject* cv = plimit;
-          if (!tonumber(cv, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
-          cv = pstep;
-          if (!tonumber(cv, ra + 2)) luaG_runerror(L, "`for' step must be a number");
-        }
-        lua_Number step = nvalue(pstep);
-        lua_Number idx = nvalue(ra) + step;
-        lua_Number limit = nvalue(plimit);
-        if (l_likely(step > 0 ? idx <= limit : idx >= limit)) {
-          jumpsBx(pc, i);
-          setnvalue(ra, idx);
-          vmbreak;
-        }
-        vmbreak;
+      L->base = ci->base;
+    }
+    base = ci->base;
+    pc = ci->savedpc;
+    cl = lclosure(clvalue(ci->func));
+    k = cl->k;
+    if (ci->state & CI_TFORLOOP) {  // a generic `for' gets its iterator's results
+      ci->state &= ~CI_TFORLOOP;
+      L->nCcalls--;
+      i = pc[-1];
+      ra = RA(i);
+      goto tforresults;
+    }
+    vmbreak;
+  }
+  vmcase(OP_FORLOOP) {
+    TObject* plimit = ra + 1;
+    TObject* pstep = ra + 2;
+    if (l_unlikely(!ttisnumber(ra) || !ttisnumber(plimit) || !ttisnumber(pstep))) {
+      savepc();
+      if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+      const TObject* cv = plimit;
+      if (!tonumber(cv, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
+      cv = pstep;
+      if (!tonumber(cv, ra + 2)) luaG_runerror(L, "`for' step must be a number");
+    }
+    lua_Number step = nvalue(pstep);
+    lua_Number idx = nvalue(ra) + step;
+    lua_Number limit = nvalue(plimit);
+    if (l_likely(step > 0 ? idx <= limit : idx >= limit)) {
+      jumpsBx(pc, i);
+      setnvalue(ra, idx);
+      vmbreak;
+    }
+    vmbreak;
+  }
+  vmcase(OP_TFORLOOP) {
+    {
+      int nvar = GETARG_C(i) + 1;
+      StkId cb = ra + nvar + 2;
+      setobj2s(cb, ra);
+      setobj2s(cb + 1, ra + 1);
+      setobj2s(cb + 2, ra + 2);
+      L->top = cb + 3;  // iterator, state and control value
+      savepc();
+      if (ttisfunction(cb) && !clvalue(cb)->isC &&
+          enterableLua(L, lclosure(clvalue(cb))->p, L->top)) {
+        // A Lua iterator runs in this same loop; its return finishes the step below. It
+        // counts as a nested call the way a call from C does, so the limits and what may
+        // yield stay as they are for every iterator.
+        luaD_enterCcall(L);
+        L->ci->state |= CI_TFORLOOP;
+        LClosure* ncl = lclosure(clvalue(cb));
+        dropExtraArgs(L, cb, ncl->p);
+        luaD_enterLua(L, cb, ncl->p, nvar);
+        cl = ncl;
+        goto enterlua;
       }
-      vmcase(OP_TFORLOOP) {
-        {
-          int nvar = GETARG_C(i) + 1;
-          StkId cb = ra + nvar + 2;
-          setobj2s(cb, ra);
-          setobj2s(cb + 1, ra + 1);
-          setobj2s(cb + 2, ra + 2);
-          L->top = cb + 3;  // iterator, state and control value
-          savepc();
-          if (ttisfunction(cb) && !clvalue(cb)->isC && enterableLua(L, lclosure(clvalue(cb))->p, L->top)) {
-            // A Lua iterator runs in this same loop; its return finishes the step below. It
-            // counts as a nested call the way a call from C does, so the limits and what may
-            // yield stay as they are for every iterator.
-            luaD_enterCcall(L);
-            L->ci->state |= CI_TFORLOOP;
-            LClosure* ncl = lclosure(clvalue(cb));
-            dropExtraArgs(L, cb, ncl->p);
-            luaD_enterLua(L, cb, ncl->p, nvar);
-            cl = ncl;
-            goto enterlua;
-          }
-          if (libraryStep(L, cb, nvar)) goto tforresults;
-          luaD_call(L, cb, nvar);
-          base = L->base;
-          ci = L->ci;
-          L->top = ci->top;
-          ra = RA(i);
-        }
-      tforresults:  // the iterator's results are above the loop's registers at ra
-        {
-          int nvar = GETARG_C(i) + 1;
-          StkId first = ra + 2;  // first result's final position
-          StkId cb = first + nvar;
-          do {
-            nvar--;
-            setobj2s(first + nvar, cb + nvar);
-          } while (nvar > 0);
-          if (ttisnil(first))
-            pc++;  // leave the loop
-          else
-            jumpJMP(pc + 1, *pc);
-          Protect(luaC_checkGC(L));
-          vmbreak;
-        }
-      }
-      vmcase(OP_TFORPREP)
-        if (ttistable(ra)) {
-          setobj2s(ra + 1, ra);
-          Protect(const TObject* nx = luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")); setobj2s(RA(i), nx));
-        }
-        jumpsBx(pc, i);
-        vmbreak;
-      vmcase(OP_SETLIST)
-      vmcase(OP_SETLISTO) {
-        int bc = GETARG_Bx(i);
-        int n;
-        if (!ttistable(ra)) Protect(luaG_runerror(L, "list items stored into a %s value", luaT_typenames[ttype(ra)]));
-        if (GET_OPCODE(i) == OP_SETLIST) {
-          n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
-        } else {
-          n = int(L->top - ra) - 1;
-          L->top = L->ci->top;
-        }
-        bc &= ~(LFIELDS_PER_FLUSH - 1);
-        LTable* h = hvalue(ra);
-        savepc();
-        for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
-        vmbreak;
-      }
-      vmcase(OP_CLOSE)
-        luaF_close(L, ra);
-        vmbreak;
-      vmcase(OP_CLOSURE) {
-        Proto* p = cl->p->p[GETARG_Bx(i)];
-        int nup = p->nups;
-        savepc();
-        LClosure* ncl = lclosure(luaF_newLclosure(L, nup, &cl->g));
-        setproto(ncl, p);
-        for (int j = 0; j < nup; j++, pc++) {
-          if (GET_OPCODE(*pc) == OP_GETUPVAL)
-            ncl->upvals[j] = cl->upvals[GETARG_B(*pc)];
-          else
-            ncl->upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
-        }
-        setclvalue(ra, ncl);
-        Protect(luaC_checkGC(L));
-        vmbreak;
-      }
+      if (libraryStep(L, cb, nvar)) goto tforresults;
+      luaD_call(L, cb, nvar);
+      base = L->base;
+      ci = L->ci;
+      L->top = ci->top;
+      ra = RA(i);
+    }
+  tforresults :  // the iterator's results are above the loop's registers at ra
+  {
+    int nvar = GETARG_C(i) + 1;
+    StkId first = ra + 2;  // first result's final position
+    StkId cb = first + nvar;
+    do {
+      nvar--;
+      setobj2s(first + nvar, cb + nvar);
+    } while (nvar > 0);
+    if (ttisnil(first))
+      pc++;  // leave the loop
+    else
+      jumpJMP(pc + 1, *pc);
+    Protect(luaC_checkGC(L));
+    vmbreak;
+  }
+  }
+  vmcase(OP_TFORPREP) if (ttistable(ra)) {
+    setobj2s(ra + 1, ra);
+    Protect(const TObject* nx = luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next"));
+            setobj2s(RA(i), nx));
+  }
+  jumpsBx(pc, i);
+  vmbreak;
+  vmcase(OP_SETLIST) vmcase(OP_SETLISTO) {
+    int bc = GETARG_Bx(i);
+    int n;
+    if (!ttistable(ra))
+      Protect(luaG_runerror(L, "list items stored into a %s value", luaT_typenames[ttype(ra)]));
+    if (GET_OPCODE(i) == OP_SETLIST) {
+      n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
+    } else {
+      n = int(L->top - ra) - 1;
+      L->top = L->ci->top;
+    }
+    bc &= ~(LFIELDS_PER_FLUSH - 1);
+    LTable* h = hvalue(ra);
+    savepc();
+    for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
+    vmbreak;
+  }
+  vmcase(OP_CLOSE) luaF_close(L, ra);
+  vmbreak;
+  vmcase(OP_CLOSURE) {
+    Proto* p = cl->p->p[GETARG_Bx(i)];
+    int nup = p->nups;
+    savepc();
+    LClosure* ncl = lclosure(luaF_newLclosure(L, nup, &cl->g));
+    setproto(ncl, p);
+    for (int j = 0; j < nup; j++, pc++) {
+      if (GET_OPCODE(*pc) == OP_GETUPVAL)
+        ncl->upvals[j] = cl->upvals[GETARG_B(*pc)];
+      else
+        ncl->upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
+    }
+    setclvalue(ra, ncl);
+    Protect(luaC_checkGC(L));
+    vmbreak;
+  }
   vmendswitch
 #undef RA
 #undef RB

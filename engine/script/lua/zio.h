@@ -6,12 +6,12 @@
 #define EOZ (-1)  // end of stream
 
 struct Zio {
-  size_t n;        // bytes still unread in the current block
-  const char* p;   // current position in the block
+  size_t n;       // bytes still unread in the current block
+  const char* p;  // current position in the block
   lua_Chunkreader reader;
-  void* data;      // reader's datum
+  void* data;  // reader's datum
   const char* name;
-  int wide;        // 1: the lexer reads two bytes (low byte first) per character
+  int wide;  // 1: the lexer reads two bytes (low byte first) per character
   // A block fetched while peeking, served after the peeked bytes.
   const char* pendingp;
   size_t pendingn;
@@ -24,7 +24,8 @@ void luaZ_init(ZIO* z, lua_Chunkreader reader, void* data, const char* name);
 int luaZ_fill(ZIO* z);  // refills the block; returns its first byte (consumed) or EOZ
 // Next byte without consuming it, or EOZ.
 int luaZ_lookahead(ZIO* z);
-// The first two bytes combined low byte first without consuming them; -1 when fewer than two remain.
+// The first two bytes combined low byte first without consuming them; -1 when fewer than two
+// remain.
 int luaZ_peek2(ZIO* z);
 // Reads n bytes; returns the number of bytes that were missing (0 on success).
 size_t luaZ_read(ZIO* z, void* b, size_t n);
@@ -42,7 +43,10 @@ struct Mbuffer {
   char* buffer;
   size_t size;
 };
-inline void luaZ_initbuffer(lua_State*, Mbuffer* b) { b->buffer = nullptr; b->size = 0; }
+inline void luaZ_initbuffer(lua_State*, Mbuffer* b) {
+  b->buffer = nullptr;
+  b->size = 0;
+}
 inline char* luaZ_buffer(Mbuffer* b) { return b->buffer; }
 inline size_t luaZ_sizebuffer(const Mbuffer* b) { return b->size; }
 // Resizes the buffer with the allocation category set to 1 (text buffer) for the call.

@@ -72,15 +72,16 @@ int CheckingGameMain(TPlatform* platform, const char* commandLine) {
 TEST(EngineMain, StartUpOrderAndSwitches) {
     gWorkFolder = testharness::TestDir() + "/work folder";
     ASSERT_TRUE(win::MakeFolders(gWorkFolder));
-    std::string line = "--multiple options=viewportscale=2.5&extra=yes please& -wd=\"" + gWorkFolder +
-                       "\" --cheat CODE";
+    std::string line =
+        "--multiple options=viewportscale=2.5&extra=yes please& -wd=\"" + gWorkFolder + "\" --cheat CODE";
     pid_t pid = StartChild([&] {
         ClearSettings();
         SetSetting("gamename", "Verdalune");
         SetSetting("viewportscale", "1.4");
         static int result = 1;
-        EngineMain(nullptr, nullptr, line.c_str(), 1,
-                   [](TPlatform* p, const char* c) { return result = CheckingGameMain(p, c); }, false);
+        EngineMain(
+            nullptr, nullptr, line.c_str(), 1,
+            [](TPlatform* p, const char* c) { return result = CheckingGameMain(p, c); }, false);
         // Torn down: no platform, no settings, no store.
         if (result == 0 && (TPlatform::Get() || HasSetting("gamename") || TGameState::GetInstance())) result = 20;
         if (result == 0 && TSoundManager::Get()) result = 21;
@@ -96,26 +97,28 @@ TEST(EngineMain, SecondCopyExitsZeroAndRaisesFirst) {
         static int readyFd;
         readyFd = ready[1];
         static int result = 1;
-        EngineMain(nullptr, nullptr, "", 1,
-                   [](TPlatform*, const char*) {
-                       // Watch for the request in place of the window.
-                       static std::atomic<bool> asked{false};
-                       win::SetRaiseWindowHook([] { asked = true; });
-                       ssize_t w = write(readyFd, "r", 1);
-                       (void)w;
-                       // Stay up until the second copy has asked (up to 30 s
-                       // on a busy machine).
-                       for (int i = 0; i < 1200 && !asked; ++i) win::Sleep(25);
-                       result = asked ? 0 : 2;
-                       return 0;
-                   },
-                   false);
+        EngineMain(
+            nullptr, nullptr, "", 1,
+            [](TPlatform*, const char*) {
+                // Watch for the request in place of the window.
+                static std::atomic<bool> asked{false};
+                win::SetRaiseWindowHook([] { asked = true; });
+                ssize_t w = write(readyFd, "r", 1);
+                (void)w;
+                // Stay up until the second copy has asked (up to 30 s
+                // on a busy machine).
+                for (int i = 0; i < 1200 && !asked; ++i) win::Sleep(25);
+                result = asked ? 0 : 2;
+                return 0;
+            },
+            false);
         return result;
     });
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     pid_t second = StartChild([] {
-        EngineMain(nullptr, nullptr, "", 1, [](TPlatform*, const char*) { return 0; }, false);
+        EngineMain(
+            nullptr, nullptr, "", 1, [](TPlatform*, const char*) { return 0; }, false);
         return 7;  // only reached when the second copy was allowed to run
     });
     EXPECT_EQ(WaitChild(second), 0);
@@ -127,19 +130,20 @@ TEST(EngineMain, SecondCopyExitsZeroAndRaisesFirst) {
 TEST(EngineMain, HostedWithoutHostIntegrationKeepsFoldersAndWritesNoLog) {
     pid_t pid = StartChild([] {
         static int result = 1;
-        EngineMain(nullptr, nullptr, "--axtest --multiple", 1,
-                   [](TPlatform* p, const char*) {
-                       std::string module = win::GetModuleFolder();
-                       module.pop_back();  // the data folders lose their trailing '/'
-                       result = GetLogPath().Length() != 0                          ? 2
-                                : std::string(p->GetImpl()->GetUserFolder()) != module   ? 3
-                                : std::string(p->GetImpl()->GetCommonFolder()) != module ? 4
-                                : !p->GetImpl()->IsHosted()                             ? 5
-                                : GetSetting("activex") != TString("1")              ? 6
-                                                                                     : 0;
-                       return 0;
-                   },
-                   false);
+        EngineMain(
+            nullptr, nullptr, "--axtest --multiple", 1,
+            [](TPlatform* p, const char*) {
+                std::string module = win::GetModuleFolder();
+                module.pop_back();  // the data folders lose their trailing '/'
+                result = GetLogPath().Length() != 0                               ? 2
+                         : std::string(p->GetImpl()->GetUserFolder()) != module   ? 3
+                         : std::string(p->GetImpl()->GetCommonFolder()) != module ? 4
+                         : !p->GetImpl()->IsHosted()                              ? 5
+                         : GetSetting("activex") != TString("1")                  ? 6
+                                                                                  : 0;
+                return 0;
+            },
+            false);
         return result;
     });
     EXPECT_EQ(WaitChild(pid), 0);
@@ -151,7 +155,8 @@ TEST(EngineMain, ForeignHostWindowEndsWithMinusOne) {
     // No window of ours carries the handle: the process ends with -1 before
     // any window, log or data folder exists.
     pid_t pid = StartChild([] {
-        EngineMain(nullptr, nullptr, "-wnd=1234", 1, [](TPlatform*, const char*) { return 0; }, false);
+        EngineMain(
+            nullptr, nullptr, "-wnd=1234", 1, [](TPlatform*, const char*) { return 0; }, false);
         return 3;
     });
     EXPECT_EQ(WaitChild(pid), 255);

@@ -11,20 +11,19 @@
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TStringTable.h"
-#include "engine/ui/TWindowManager.h"
-#include "engine/ui/TWindowScript.h"
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TSoundManager.h"
 #include "engine/media/TVecFont.h"
-#include "engine/ui/TFontCache.h"
 #include "engine/services/TGameState.h"
+#include "engine/ui/TFontCache.h"
+#include "engine/ui/TWindowManager.h"
+#include "engine/ui/TWindowScript.h"
 #include "platform/win32/Win32Guid.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
 
-std::string StringTableXml(const char* label, const char* text)
-{
+std::string StringTableXml(const char* label, const char* text) {
     return std::string("<Workbook><Table><Row><Cell><Data>") + label + "</Data></Cell><Cell><Data>" + text +
            "</Data></Cell></Row></Table></Workbook>\n";
 }
@@ -40,8 +39,7 @@ struct Seen {
 class WatchTask : public TTask {
 public:
     explicit WatchTask(Seen* seen) : mSeen(seen) {}
-    ~WatchTask() override
-    {
+    ~WatchTask() override {
         TPlatform* platform = TPlatform::Get();
         mSeen->platform = platform != nullptr;
         mSeen->windowManager = platform && TWindowManager::Get() != nullptr;
@@ -56,8 +54,7 @@ public:
 // test's own folder and "assets/settings.xml" holding the given settings.
 class PlatformInitTest : public ::testing::Test {
 protected:
-    TPlatformImpl* MakeImpl(const char* commandLine, const std::string& settingsXml)
-    {
+    TPlatformImpl* MakeImpl(const char* commandLine, const std::string& settingsXml) {
         mDir = testharness::TestDir();
         testharness::WriteFile(mDir + "/assets/settings.xml", settingsXml);
         testharness::WriteFile(mDir + "/assets/readme.txt", "an asset");
@@ -70,14 +67,12 @@ protected:
         InitLog(user.c_str());
         return impl;
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         InstallEngineLinks();
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) mStartFolder = cwd;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (!mStartFolder.empty()) {
             EXPECT_EQ(chdir(mStartFolder.c_str()), 0);
         }
@@ -94,8 +89,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine)
-{
+TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine) {
     TPlatformImpl* impl = MakeImpl("--stringtest -url=http://example.org/get more",
                                    "<settings>\n  <memorymax>5000</memorymax>\n  <gamename>Other</gamename>\n"
                                    "  <custom>from file</custom>\n</settings>\n");
@@ -150,8 +144,7 @@ TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine)
 // and "@"s; made at start-up, it must compare equal to the one a code was
 // made from, so that code switches cheat mode on and another computer's does
 // not.
-TEST_F(PlatformInitTest, ACheatCodeFromTheSettingsFileIsBoundToThisComputer)
-{
+TEST_F(PlatformInitTest, ACheatCodeFromTheSettingsFileIsBoundToThisComputer) {
     const std::string net = testharness::TestDir() + "/net";
     ASSERT_TRUE(testharness::WriteFile(net + "/eth0/address", "02:fc:00:00:00:01\n"));
     win::SetNetClassFolderForTesting(net.c_str());
@@ -163,9 +156,9 @@ TEST_F(PlatformInitTest, ACheatCodeFromTheSettingsFileIsBoundToThisComputer)
     for (const auto& c : cases) {
         TCipher cipher(key);
         const TString code = cipher.EncryptString(c.codeFor);
-        auto* platform = new TPlatform(MakeImpl("", std::string("<settings><encryptionkey>") + key +
-                                                        "</encryptionkey><cheatcode>" + code.CStr() +
-                                                        "</cheatcode></settings>"));
+        auto* platform =
+            new TPlatform(MakeImpl("", std::string("<settings><encryptionkey>") + key + "</encryptionkey><cheatcode>" +
+                                           code.CStr() + "</cheatcode></settings>"));
         EXPECT_STREQ(GetSetting("computerid").CStr(), "^I\\J@D@EAFAG@HBI");
         EXPECT_STREQ(GetSetting("cheatmode").CStr(), c.cheatMode) << c.codeFor;
         delete platform;
@@ -173,8 +166,7 @@ TEST_F(PlatformInitTest, ACheatCodeFromTheSettingsFileIsBoundToThisComputer)
     win::SetNetClassFolderForTesting(nullptr);
 }
 
-TEST_F(PlatformInitTest, DownloadAddressRunsToTheFirstBlankOrTheEnd)
-{
+TEST_F(PlatformInitTest, DownloadAddressRunsToTheFirstBlankOrTheEnd) {
     const std::pair<const char*, const char*> cases[] = {
         {"-url=http://a/b", "http://a/b"},
         {"--multiple -url=http://a/b?c=d --axtest", "http://a/b?c=d"},
@@ -190,8 +182,7 @@ TEST_F(PlatformInitTest, DownloadAddressRunsToTheFirstBlankOrTheEnd)
     }
 }
 
-TEST_F(PlatformInitTest, TeardownDeletesTasksInItsOrder)
-{
+TEST_F(PlatformInitTest, TeardownDeletesTasksInItsOrder) {
     TPlatformImpl* impl = MakeImpl("", "<settings><custom>x</custom></settings>");
     auto* platform = new TPlatform(impl);
     Seen platformTask, restoreTask;
@@ -211,8 +202,7 @@ TEST_F(PlatformInitTest, TeardownDeletesTasksInItsOrder)
     EXPECT_FALSE(restoreTask.aliases);
 }
 
-TEST_F(PlatformInitTest, TeardownDeletesTheFontsAndTheirRasteriser)
-{
+TEST_F(PlatformInitTest, TeardownDeletesTheFontsAndTheirRasteriser) {
     auto* platform = new TPlatform(MakeImpl("", "<settings/>"));
     TNbMiniVecDraw::Create();
     ASSERT_NE(TNbMiniVecDraw::Get(), nullptr);

@@ -37,8 +37,10 @@ template <typename Cond>
 bool PumpUntil(Cond cond) {
     for (int i = 0; i < 5000 && !cond(); ++i) {
         win::MSG msg{};
-        if (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessageA(&msg);
-        else win::Sleep(2);
+        if (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE))
+            win::DispatchMessageA(&msg);
+        else
+            win::Sleep(2);
     }
     return cond();
 }
@@ -48,22 +50,23 @@ bool PumpUntil(Cond cond) {
 TEST(PortalEngine, AxTestRunsTheHandshakeInProcess) {
     int result = RunChild([] {
         static int code = 1;
-        EngineMain(nullptr, nullptr, "--axtest -ovx --multiple", 1,
-                   [](TPlatform*, const char*) {
-                       // The pump's first pass: LoadBroadcast, then SessionReady;
-                       // the host ends the wait and starts a session.
-                       TGameState* state = TGameState::GetInstance();
-                       state->SetStateInt("loadbroadcast", 0);
-                       if (!state->QuerySuspendGame()) return code = 6;
-                       state->SetStateInt("sessionready", 0);
-                       if (!PumpUntil([] { return PortalIsSessionRunning(); })) return code = 2;
-                       if (PortalIsWaiting() || PortalIsMuted()) return code = 3;
-                       TGameState::GetInstance()->SetState("gamemode", "garden");
-                       if (!PortalIsWaiting()) return code = 4;
-                       if (!PumpUntil([] { return !PortalIsWaiting(); })) return code = 5;
-                       return code = 0;
-                   },
-                   false);
+        EngineMain(
+            nullptr, nullptr, "--axtest -ovx --multiple", 1,
+            [](TPlatform*, const char*) {
+                // The pump's first pass: LoadBroadcast, then SessionReady;
+                // the host ends the wait and starts a session.
+                TGameState* state = TGameState::GetInstance();
+                state->SetStateInt("loadbroadcast", 0);
+                if (!state->QuerySuspendGame()) return code = 6;
+                state->SetStateInt("sessionready", 0);
+                if (!PumpUntil([] { return PortalIsSessionRunning(); })) return code = 2;
+                if (PortalIsWaiting() || PortalIsMuted()) return code = 3;
+                TGameState::GetInstance()->SetState("gamemode", "garden");
+                if (!PortalIsWaiting()) return code = 4;
+                if (!PumpUntil([] { return !PortalIsWaiting(); })) return code = 5;
+                return code = 0;
+            },
+            false);
         return code;
     });
     EXPECT_EQ(result, 0);
@@ -77,19 +80,20 @@ TEST(PortalEngine, PostMetricsSessionIsUploadedAtExit) {
         SetSetting("postmetrics", "1");
         SetSetting("site", site.c_str());
         SetSetting("nbgamehandle", "verdalune");
-        EngineMain(nullptr, nullptr, "--multiple", 1,
-                   [](TPlatform*, const char*) {
-                       TGameState* state = TGameState::GetInstance();
-                       state->SetStateInt("SessionTime", 1);
-                       state->SetState("begin-session", "SessionData");
-                       state->SetState("add-value", "1.0.3");
-                       state->SetState("add-timer", "SessionTime");
-                       state->SetState("add-state", "LastGameHiScore");
-                       state->SetState("end-session", "SessionData");
-                       state->SetStateInt("LastGameHiScore", 4200);
-                       return 0;
-                   },
-                   false);
+        EngineMain(
+            nullptr, nullptr, "--multiple", 1,
+            [](TPlatform*, const char*) {
+                TGameState* state = TGameState::GetInstance();
+                state->SetStateInt("SessionTime", 1);
+                state->SetState("begin-session", "SessionData");
+                state->SetState("add-value", "1.0.3");
+                state->SetState("add-timer", "SessionTime");
+                state->SetState("add-state", "LastGameHiScore");
+                state->SetState("end-session", "SessionData");
+                state->SetStateInt("LastGameHiScore", 4200);
+                return 0;
+            },
+            false);
         return 0;
     });
     EXPECT_EQ(result, 0);
@@ -124,21 +128,22 @@ TEST(PortalEngine, MetricsSwitchesGivenWithOptionsOnlyReachTheExitUpload) {
     const std::string earlier = "EarlierSession,1,2\r\n";
     ASSERT_TRUE(testharness::WriteFile(folder + "/metrics.txt", earlier));
     unlink((folder + "/time.dat").c_str());
-    const std::string line = "--multiple options=prevella=1&postmetrics=1&site=http://127.0.0.1:" +
-                             std::to_string(server.Port());
+    const std::string line =
+        "--multiple options=prevella=1&postmetrics=1&site=http://127.0.0.1:" + std::to_string(server.Port());
     int result = RunChild([&] {
         ClearSettings();
         static int code = 1;
-        EngineMain(nullptr, nullptr, line.c_str(), 1,
-                   [](TPlatform*, const char*) {
-                       if (!IsEnabled("postmetrics") || !IsEnabled("prevella")) return code = 2;
-                       TGameState* state = TGameState::GetInstance();
-                       state->SetState("begin-session", "SessionData");
-                       state->SetState("add-value", "1.0.3");
-                       state->SetState("end-session", "SessionData");
-                       return code = 0;
-                   },
-                   false);
+        EngineMain(
+            nullptr, nullptr, line.c_str(), 1,
+            [](TPlatform*, const char*) {
+                if (!IsEnabled("postmetrics") || !IsEnabled("prevella")) return code = 2;
+                TGameState* state = TGameState::GetInstance();
+                state->SetState("begin-session", "SessionData");
+                state->SetState("add-value", "1.0.3");
+                state->SetState("end-session", "SessionData");
+                return code = 0;
+            },
+            false);
         return code;
     });
     EXPECT_EQ(result, 0);

@@ -73,18 +73,18 @@ TEST_F(FileLayerTest, AssetNamesResolveThroughIndexPacksAndFilter) {
         const char* name;
         const char* expected;
     } cases[] = {
-        {"both.txt", "from b"},              // the later pack wins
-        {"shared.txt", "loose shared"},      // a loose file wins over a pack entry
-        {"hidden.txt", "pack hidden"},       // the filtered loose file leaves the pack entry
+        {"both.txt", "from b"},          // the later pack wins
+        {"shared.txt", "loose shared"},  // a loose file wins over a pack entry
+        {"hidden.txt", "pack hidden"},   // the filtered loose file leaves the pack entry
         {"only_a.txt", "a"},
         {"sub/deep.txt", "nested"},
         {"scripts/a.lua", "loose a"},
         {"assets/scripts/a.lua", "loose a"},
         {"Assets/Scripts/A.lua", "loose a"},
         {"assets\\scripts/a.lua", "loose a"},
-        {"textures/grass.png", "grass"},     // mixed case on disk
-        {"scripts\\a.lua", "<missing>"},     // index keys use "/"
-        {"upper.txt", "<missing>"},          // data.NBP is not a pack: the match is case-sensitive
+        {"textures/grass.png", "grass"},  // mixed case on disk
+        {"scripts\\a.lua", "<missing>"},  // index keys use "/"
+        {"upper.txt", "<missing>"},       // data.NBP is not a pack: the match is case-sensitive
         {".svn/entries", "<missing>"},
         {"nothing.txt", "<missing>"},
     };
@@ -175,7 +175,7 @@ TEST_F(FileLayerTest, NativeNamesAreNeverRemembered) {
     EXPECT_EQ(Slurp("::final.txt").substr(0, 10), "hidden.txt");
     EXPECT_FALSE(Write("::fresh.txt", "x"));  // must exist even for writing
     WriteFile(mRoot + "/&1,4", "amp");
-    EXPECT_EQ(Slurp("::&1,4"), "amp");       // a native path never reads as a memory alias
+    EXPECT_EQ(Slurp("::&1,4"), "amp");  // a native path never reads as a memory alias
     for (const auto& entry : GetFileAliasMap()) EXPECT_NE(entry.first.CStr()[0], ':') << entry.first.CStr();
 }
 

@@ -29,7 +29,9 @@ TEST(PathUtils, ConversionsRoundTripAndReplaceBrokenBytes) {
     EXPECT_STREQ(Utf16ToUtf8(wide.c_str()).CStr(), text);
     EXPECT_EQ(std::u16string(Utf8ToUtf16("x\xFFy")), u"x\uFFFDy");
     const char16_t lone[] = {u'a', 0xD800, u'b', 0};
-    EXPECT_STREQ(Utf16ToUtf8(lone).CStr(), "a\xEF\xBF\xBD" "b");
+    EXPECT_STREQ(Utf16ToUtf8(lone).CStr(),
+                 "a\xEF\xBF\xBD"
+                 "b");
 }
 
 TEST(PathUtils, FullPathIsAbsoluteAndNormalised) {

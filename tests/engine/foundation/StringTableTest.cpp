@@ -48,7 +48,7 @@ protected:
 TEST_F(StringTableTest, RowsGiveLabelsAndTexts) {
     std::string rows = Row("HELLO", "Hello %1%!") + Row("AMP", "a &amp; b &#233;") +
                        "<Row><Cell><Data>LONELY</Data></Cell></Row>\n" +  // one cell: empty text
-                       "<Row><Cell></Cell></Row>\n" +                        // no label: ignored
+                       "<Row><Cell></Cell></Row>\n" +                     // no label: ignored
                        Row("RICH", "plain<Font>bold</Font> tail");
     ASSERT_TRUE(mTable.Load(Write("strings.xml", Sheet(rows)).c_str()));
     EXPECT_EQ(mTable.Size(), 4u);
@@ -62,8 +62,8 @@ TEST_F(StringTableTest, RowsGiveLabelsAndTexts) {
 
 TEST_F(StringTableTest, SubstitutionCases) {
     std::string rows = Row("ARGS", "%1%-%2%-%5%") + Row("PCT", "100%%") + Row("OTHER", "a%1%b") +
-                       Row("REF", "[%OTHER%]") + Row("ZERO", "%0%") + Row("SIX", "%6%") +
-                       Row("MISSREF", "%NOPE%") + Row("UNCLOSED", "50% off") + Row("ECHO", "[%1%]");
+                       Row("REF", "[%OTHER%]") + Row("ZERO", "%0%") + Row("SIX", "%6%") + Row("MISSREF", "%NOPE%") +
+                       Row("UNCLOSED", "50% off") + Row("ECHO", "[%1%]");
     ASSERT_TRUE(mTable.Load(Write("s.xml", Sheet(rows)).c_str()));
     struct Case {
         const char* label;
@@ -72,7 +72,7 @@ TEST_F(StringTableTest, SubstitutionCases) {
     } cases[] = {
         {"ARGS", {"a", "b", "", "", "e"}, "a-b-e"},
         {"PCT", {}, "100%"},
-        {"REF", {}, "[a%1%b]"},          // referenced text is not substituted again
+        {"REF", {}, "[a%1%b]"},  // referenced text is not substituted again
         {"ZERO", {}, "#####"},
         {"SIX", {}, "#####"},
         {"MISSREF", {}, "#####"},
@@ -125,8 +125,8 @@ TEST_F(StringTableTest, ZxmlTablesAndDamagedOnes) {
 }
 
 TEST_F(StringTableTest, FlashLabelsInTableOrder) {
-    std::string rows = Row("flash01_02", "x") + Row("FLASH_TITLE", "t") + Row("flash3", "y") +
-                       Row("flashy", "no") + Row("FLASH_A", "a") + Row("other", "no");
+    std::string rows = Row("flash01_02", "x") + Row("FLASH_TITLE", "t") + Row("flash3", "y") + Row("flashy", "no") +
+                       Row("FLASH_A", "a") + Row("other", "no");
     ASSERT_TRUE(mTable.Load(Write("f.xml", Sheet(rows)).c_str()));
     std::vector<TString> labels;
     mTable.CollectFlashStrings(labels);

@@ -34,13 +34,9 @@ protected:
 
 }  // namespace
 
-TEST_F(AssetManagerTest, IsTheProcessManagerWhileItLives)
-{
-    EXPECT_EQ(TAssetManager::Get(), &mManager);
-}
+TEST_F(AssetManagerTest, IsTheProcessManagerWhileItLives) { EXPECT_EQ(TAssetManager::Get(), &mManager); }
 
-TEST_F(AssetManagerTest, FindsLiveAssetsOnlyAndNeverKeepsThemAlive)
-{
+TEST_F(AssetManagerTest, FindsLiveAssetsOnlyAndNeverKeepsThemAlive) {
     auto a = std::make_shared<CountingAsset>("a");
     mManager.Register("a:tex", a);
     EXPECT_EQ(mManager.Find("a:tex"), a);
@@ -51,14 +47,12 @@ TEST_F(AssetManagerTest, FindsLiveAssetsOnlyAndNeverKeepsThemAlive)
     EXPECT_EQ(mManager.GetCount(), 1);  // the expired entry stays until ReleaseAll
 }
 
-TEST_F(AssetManagerTest, MissesDoNotGrowTheMap)
-{
+TEST_F(AssetManagerTest, MissesDoNotGrowTheMap) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(mManager.Find(TString::Format("missing%d", i)), nullptr);
     EXPECT_EQ(mManager.GetCount(), 0);
 }
 
-TEST_F(AssetManagerTest, RegisterReplacesButTheOlderAssetLivesOn)
-{
+TEST_F(AssetManagerTest, RegisterReplacesButTheOlderAssetLivesOn) {
     auto first = std::make_shared<CountingAsset>("first");
     auto second = std::make_shared<CountingAsset>("second");
     mManager.Register("k", first);
@@ -71,8 +65,7 @@ TEST_F(AssetManagerTest, RegisterReplacesButTheOlderAssetLivesOn)
     EXPECT_EQ(mManager.GetCount(), 0);
 }
 
-TEST_F(AssetManagerTest, ReleaseAllDropsDeadEntriesAndRestoreAllFollowsKeyOrder)
-{
+TEST_F(AssetManagerTest, ReleaseAllDropsDeadEntriesAndRestoreAllFollowsKeyOrder) {
     auto b = std::make_shared<CountingAsset>("b");
     auto a = std::make_shared<CountingAsset>("a");
     auto dead = std::make_shared<CountingAsset>("dead");
@@ -93,8 +86,7 @@ TEST_F(AssetManagerTest, ReleaseAllDropsDeadEntriesAndRestoreAllFollowsKeyOrder)
     EXPECT_TRUE(gCalls.empty());
 }
 
-TEST_F(AssetManagerTest, AnAssetMayRemoveEntriesWhileBeingReleased)
-{
+TEST_F(AssetManagerTest, AnAssetMayRemoveEntriesWhileBeingReleased) {
     class Remover : public TAsset {
     public:
         explicit Remover(TAssetManager& m) : mManager(m) {}
@@ -109,8 +101,7 @@ TEST_F(AssetManagerTest, AnAssetMayRemoveEntriesWhileBeingReleased)
     EXPECT_EQ(mManager.GetCount(), 1);
 }
 
-TEST(AssetCast, ConvertsOnlyToTheAssetsOwnKinds)
-{
+TEST(AssetCast, ConvertsOnlyToTheAssetsOwnKinds) {
     std::shared_ptr<TAsset> asset = std::make_shared<CountingAsset>("x");
     auto counting = AssetCast<CountingAsset>(asset);
     ASSERT_NE(counting, nullptr);

@@ -8,27 +8,23 @@
 
 namespace {
 
-std::vector<uint8_t> FromHex(const std::string& hex)
-{
+std::vector<uint8_t> FromHex(const std::string& hex) {
     std::vector<uint8_t> out;
     for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
-std::string ToHex(uint32_t l, uint32_t r)
-{
+std::string ToHex(uint32_t l, uint32_t r) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%08X%08X", l, r);
     return buf;
 }
 
-uint32_t Big(const std::vector<uint8_t>& b, size_t at)
-{
+uint32_t Big(const std::vector<uint8_t>& b, size_t at) {
     return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
 }
 
-std::string Encipher(const std::string& keyHex, const std::string& plainHex)
-{
+std::string Encipher(const std::string& keyHex, const std::string& plainHex) {
     std::vector<uint8_t> key = FromHex(keyHex), plain = FromHex(plainHex);
     TBlowfish bf;
     bf.SetKey(key.data(), int(key.size()));
@@ -42,8 +38,7 @@ std::string Encipher(const std::string& keyHex, const std::string& plainHex)
 
 }  // namespace
 
-TEST(Blowfish, PublishedVectors)
-{
+TEST(Blowfish, PublishedVectors) {
     struct Case {
         const char* key;
         const char* plain;
@@ -60,27 +55,29 @@ TEST(Blowfish, PublishedVectors)
     for (const Case& c : cases) EXPECT_EQ(Encipher(c.key, c.plain), c.cipher) << c.key;
 }
 
-TEST(Blowfish, VariableKeyLengthVectors)
-{
+TEST(Blowfish, VariableKeyLengthVectors) {
     // Key lengths 1 to 24 bytes, all prefixes of one key, over one block.
     const std::string key = "F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677";
     const char* expected[] = {
-        "F9AD597C49DB005E", "E91D21C1D961A6D6", "E9C2B70A1BC65CF3", "BE1E639408640F05",
-        "B39E44481BDB1E6E", "9457AA83B1928C0D", "8BB77032F960629D", "E87A244E2CC85E82",
-        "15750E7A4F4EC577", "122BA70B3AB64AE0", "3A833C9AFFC537F6", "9409DA87A90F6BF2",
-        "884F80625060B8B4", "1F85031C19E11968", "79D9373A714CA34F", "93142887EE3BE15C",
-        "03429E838CE2D14B", "A4299E27469FF67B", "AFD5AED1C1BC96A8", "10851C0E3858DA9F",
+        "F9AD597C49DB005E", "E91D21C1D961A6D6", "E9C2B70A1BC65CF3", "BE1E639408640F05", "B39E44481BDB1E6E",
+        "9457AA83B1928C0D", "8BB77032F960629D", "E87A244E2CC85E82", "15750E7A4F4EC577", "122BA70B3AB64AE0",
+        "3A833C9AFFC537F6", "9409DA87A90F6BF2", "884F80625060B8B4", "1F85031C19E11968", "79D9373A714CA34F",
+        "93142887EE3BE15C", "03429E838CE2D14B", "A4299E27469FF67B", "AFD5AED1C1BC96A8", "10851C0E3858DA9F",
         "E6F51ED79B9DB21F", "64A6E14AFD36B46F", "80C7D7D45A5479AD", "05044B62FA52D080",
     };
     for (size_t n = 1; n <= 24; ++n)
         EXPECT_EQ(Encipher(key.substr(0, 2 * n), "FEDCBA9876543210"), expected[n - 1]) << n << " key bytes";
 }
 
-TEST(Base64, Rfc4648Vectors)
-{
+TEST(Base64, Rfc4648Vectors) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, text] : cases) {
         std::string encoded(size_t(Base64EncodedSize(int(plain.size()))), '\0');
@@ -92,8 +89,7 @@ TEST(Base64, Rfc4648Vectors)
     }
 }
 
-TEST(Base64, LenientDecoding)
-{
+TEST(Base64, LenientDecoding) {
     uint8_t out[8];
     // Two characters are padded with "==" and give one byte.
     EXPECT_EQ(Base64Decode("Zg", 2, out), 1);
@@ -105,8 +101,7 @@ TEST(Base64, LenientDecoding)
     EXPECT_EQ(0, std::memcmp(a, b, 3));
 }
 
-TEST(Cipher, SizeProtocol)
-{
+TEST(Cipher, SizeProtocol) {
     TCipher cipher("Ab3dEf6hIj9k");
     uint8_t data[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     EXPECT_EQ(cipher.Encrypt(data, 16, nullptr, 0, false), 24);
@@ -128,8 +123,7 @@ TEST(Cipher, SizeProtocol)
     EXPECT_EQ(0, std::memcmp(back, data, 16));
 }
 
-TEST(Cipher, PaddingCountsDecideTheLength)
-{
+TEST(Cipher, PaddingCountsDecideTheLength) {
     // Raw blocks enciphered with the same key, so that the last deciphered byte
     // is chosen: 0 keeps everything, 9 exceeds the data, 0x80 is negative.
     const std::string key = "Ab3dEf6hIj9k";
@@ -148,8 +142,7 @@ TEST(Cipher, PaddingCountsDecideTheLength)
     EXPECT_EQ(cipher.Decrypt("", 0, nullptr, 0, false), 0);
 }
 
-TEST(Cipher, StringsRoundTripAndHaveTheDocumentedLengths)
-{
+TEST(Cipher, StringsRoundTripAndHaveTheDocumentedLengths) {
     TCipher cipher("Ab3dEf6hIj9k");
     EXPECT_EQ(cipher.EncryptString("").Length(), 12);
     EXPECT_EQ(cipher.EncryptString("1234567").Length(), 24);
@@ -159,8 +152,7 @@ TEST(Cipher, StringsRoundTripAndHaveTheDocumentedLengths)
     }
 }
 
-TEST(Cipher, KeyTextIsNormalisedToTwelveCharacters)
-{
+TEST(Cipher, KeyTextIsNormalisedToTwelveCharacters) {
     auto enc = [](const char* key) { return TCipher(key).EncryptString("same text"); };
     // Differences after the twelfth character or in the last three do not matter.
     EXPECT_STREQ(enc("Ab3dEf6hIj9kXYZ").CStr(), enc("Ab3dEf6hIj9k").CStr());

@@ -8,7 +8,10 @@
 #include "engine/foundation/TSettings.h"
 
 TEST(CommandLine, WorkingFolder) {
-    struct Case { const char* line; const char* folder; };
+    struct Case {
+        const char* line;
+        const char* folder;
+    };
     const Case cases[] = {
         {"-wd=/games/verdalune -x", "/games/verdalune"},
         {"-x -wd=\"/my games/verdalune\" -y", "/my games/verdalune"},
@@ -24,12 +27,16 @@ TEST(CommandLine, WorkingFolder) {
 }
 
 TEST(CommandLine, CheatCode) {
-    struct Case { const char* line; bool found; const char* code; };
+    struct Case {
+        const char* line;
+        bool found;
+        const char* code;
+    };
     const Case cases[] = {
         {"--cheat ABCDEF -x", true, "ABCDEF"},
-        {"-a --cheat=XYZ", true, "XYZ"},     // any one separator is skipped
-        {"--cheat  two", true, ""},          // the second blank ends the word
-        {"--cheat", false, ""},              // nothing after the switch
+        {"-a --cheat=XYZ", true, "XYZ"},  // any one separator is skipped
+        {"--cheat  two", true, ""},       // the second blank ends the word
+        {"--cheat", false, ""},           // nothing after the switch
         {"--chea x", false, ""},
     };
     for (const Case& c : cases) {

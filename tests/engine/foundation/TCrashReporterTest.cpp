@@ -15,32 +15,23 @@
 volatile int* gCrashTarget = nullptr;
 volatile int gCrashResult = 0;
 
+// The line of the faulting store, taken on that line so that formatting cannot move it away.
 extern const int kCrashLine;
-extern "C" __attribute__((noinline)) void CrashReporterTestWriteThroughNull()
-{
-    *gCrashTarget = 42;
-}
-const int kCrashLine = __LINE__ - 2;
+static const int kCrashLineHere = __LINE__ + 1;
+extern "C" __attribute__((noinline)) void CrashReporterTestWriteThroughNull() { *gCrashTarget = 42; }
+const int kCrashLine = kCrashLineHere;
 
-extern "C" __attribute__((noinline)) void CrashReporterTestDivide(int a, int b)
-{
+extern "C" __attribute__((noinline)) void CrashReporterTestDivide(int a, int b) {
     volatile int divisor = b;
     gCrashResult = a / divisor;
 }
 
-__attribute__((noinline)) void CrashReporterTestThrow()
-{
-    throw std::runtime_error("uncaught");
-}
+__attribute__((noinline)) void CrashReporterTestThrow() { throw std::runtime_error("uncaught"); }
 
 // An exception cannot leave a noexcept function: the program terminates.
-void CrashReporterTestThrowThroughNoexcept() noexcept
-{
-    CrashReporterTestThrow();
-}
+void CrashReporterTestThrowThroughNoexcept() noexcept { CrashReporterTestThrow(); }
 
-TEST(CrashReporter, NamesExceptionCodes)
-{
+TEST(CrashReporter, NamesExceptionCodes) {
     char scratch[16];
     EXPECT_STREQ(ExceptionCodeName(0xC0000005, scratch), "Access Violation");
     EXPECT_STREQ(ExceptionCodeName(0xC00000FD, scratch), "Stack Overflow");
@@ -48,33 +39,26 @@ TEST(CrashReporter, NamesExceptionCodes)
     EXPECT_STREQ(ExceptionCodeName(0x10, scratch), "10");
 }
 
-TEST(CrashReporter, MapsSignalsToExceptionCodes)
-{
+TEST(CrashReporter, MapsSignalsToExceptionCodes) {
     struct Case {
         int signal, siCode;
         bool nearStack, uncaught;
         uint32_t code;
     };
     const Case cases[] = {
-        {SIGSEGV, SEGV_MAPERR, false, false, 0xC0000005},
-        {SIGSEGV, SEGV_MAPERR, true, false, 0xC00000FD},
-        {SIGBUS, BUS_ADRALN, false, false, 0x80000002},
-        {SIGBUS, BUS_ADRERR, false, false, 0xC0000006},
-        {SIGILL, ILL_ILLOPC, false, false, 0xC000001D},
-        {SIGILL, ILL_PRVOPC, false, false, 0xC0000096},
-        {SIGFPE, FPE_INTDIV, false, false, 0xC0000094},
-        {SIGFPE, FPE_FLTINV, false, false, 0xC0000090},
-        {SIGTRAP, TRAP_BRKPT, false, false, 0x80000003},
-        {SIGTRAP, TRAP_TRACE, false, false, 0x80000004},
-        {SIGABRT, SI_USER, false, true, 0xE06D7363},
-        {SIGABRT, SI_USER, false, false, 0xC0000025},
+        {SIGSEGV, SEGV_MAPERR, false, false, 0xC0000005}, {SIGSEGV, SEGV_MAPERR, true, false, 0xC00000FD},
+        {SIGBUS, BUS_ADRALN, false, false, 0x80000002},   {SIGBUS, BUS_ADRERR, false, false, 0xC0000006},
+        {SIGILL, ILL_ILLOPC, false, false, 0xC000001D},   {SIGILL, ILL_PRVOPC, false, false, 0xC0000096},
+        {SIGFPE, FPE_INTDIV, false, false, 0xC0000094},   {SIGFPE, FPE_FLTINV, false, false, 0xC0000090},
+        {SIGTRAP, TRAP_BRKPT, false, false, 0x80000003},  {SIGTRAP, TRAP_TRACE, false, false, 0x80000004},
+        {SIGABRT, SI_USER, false, true, 0xE06D7363},      {SIGABRT, SI_USER, false, false, 0xC0000025},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SignalExceptionCode(c.signal, c.siCode, c.nearStack, c.uncaught), c.code) << c.signal << "/" << c.siCode;
+        EXPECT_EQ(SignalExceptionCode(c.signal, c.siCode, c.nearStack, c.uncaught), c.code)
+            << c.signal << "/" << c.siCode;
 }
 
-TEST(CrashReporter, HeaderNamesTheExceptionCodeAndAddress)
-{
+TEST(CrashReporter, HeaderNamesTheExceptionCodeAndAddress) {
     char out[256];
     FormatCrashHeader(0xC0000005, 0x40A1B2, out, sizeof out);
     EXPECT_STREQ(out, "\nUnhandled exception Access Violation (0xc0000005) at 0x0040A1B2\nThe stack trace: \n");
@@ -86,8 +70,7 @@ TEST(CrashReporter, HeaderNamesTheExceptionCodeAndAddress)
     EXPECT_STREQ(tiny, "\nUnhand");
 }
 
-TEST(CrashReporter, FormatsStackLinePlaceholders)
-{
+TEST(CrashReporter, FormatsStackLinePlaceholders) {
     TCrashFrame known;
     known.mModule = "/opt/verdalune/libthing.so";
     known.mSymbol = "Update";
@@ -119,8 +102,7 @@ TEST(CrashReporter, FormatsStackLinePlaceholders)
 namespace {
 
 // Line records at chosen addresses only.
-bool FixtureLines(void*, uintptr_t address, const char** file, int* line)
-{
+bool FixtureLines(void*, uintptr_t address, const char** file, int* line) {
     if (address != 0x1000 && address != 0x2000) return false;
     *file = address == 0x1000 ? "first.cpp" : "second.cpp";
     *line = address == 0x1000 ? 10 : 20;
@@ -129,20 +111,16 @@ bool FixtureLines(void*, uintptr_t address, const char** file, int* line)
 
 }  // namespace
 
-TEST(CrashReporter, LinesAreSoughtUpTo99BytesBelowTheAddress)
-{
+TEST(CrashReporter, LinesAreSoughtUpTo99BytesBelowTheAddress) {
     struct Case {
         uintptr_t pc;
         const char* file;
         int line, displacement;
     };
     const Case cases[] = {
-        {0x1000, "first.cpp", 10, 0},
-        {0x1003, "first.cpp", 10, 3},
-        {0x1063, "first.cpp", 10, 99},
-        {0x1064, nullptr, 0, 0},   // 100 bytes above the record: unknown
-        {0x2010, "second.cpp", 20, 16},
-        {0x10, nullptr, 0, 0},     // the walk stops at address 0
+        {0x1000, "first.cpp", 10, 0},   {0x1003, "first.cpp", 10, 3},
+        {0x1063, "first.cpp", 10, 99},  {0x1064, nullptr, 0, 0},  // 100 bytes above the record: unknown
+        {0x2010, "second.cpp", 20, 16}, {0x10, nullptr, 0, 0},    // the walk stops at address 0
     };
     for (const Case& c : cases) {
         TCrashFrame frame;
@@ -155,16 +133,14 @@ TEST(CrashReporter, LinesAreSoughtUpTo99BytesBelowTheAddress)
 
 namespace {
 
-void WaitForFile(const std::string& path)
-{
+void WaitForFile(const std::string& path) {
     for (int i = 0; i < 200 && access(path.c_str(), F_OK) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 }  // namespace
 
-TEST(CrashReporterDeathTest, ACrashAppendsTheReportToTheLogAndStartsTheReportProgram)
-{
+TEST(CrashReporterDeathTest, ACrashAppendsTheReportToTheLogAndStartsTheReportProgram) {
     const std::string dir = testharness::TestDir();
     const std::string log = dir + "/logfile.txt";
     const std::string marker = dir + "/started.txt";
@@ -198,8 +174,7 @@ TEST(CrashReporterDeathTest, ACrashAppendsTheReportToTheLogAndStartsTheReportPro
     EXPECT_EQ(testharness::ReadFile(marker), "1.0.0.0\n");
 }
 
-TEST(CrashReporterDeathTest, OtherFaultsAreNamedAndTheProcessEndsWithoutTheProgram)
-{
+TEST(CrashReporterDeathTest, OtherFaultsAreNamedAndTheProcessEndsWithoutTheProgram) {
     const std::string dir = testharness::TestDir();
     const std::string log = dir + "/logfile.txt";
     struct Case {

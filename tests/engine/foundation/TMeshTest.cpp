@@ -11,15 +11,13 @@
 
 namespace {
 
-void Put16(std::string& out, int v)
-{
+void Put16(std::string& out, int v) {
     out += char(v & 0xFF);
     out += char((v >> 8) & 0xFF);
 }
 
 // A mesh file from vertex values (eight per vertex) and indices.
-std::string MeshFile(const std::vector<int>& values, const std::vector<int>& indices, const char* magic = "TRIS")
-{
+std::string MeshFile(const std::vector<int>& values, const std::vector<int>& indices, const char* magic = "TRIS") {
     std::string out(magic, 4);
     Put16(out, int(values.size() / 8));
     Put16(out, int(indices.size() / 3));
@@ -30,14 +28,12 @@ std::string MeshFile(const std::vector<int>& values, const std::vector<int>& ind
 
 class MeshTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mUser = testharness::TestDir() + "/user";
         SetDataFolders(mUser.c_str(), (testharness::TestDir() + "/common").c_str(), testharness::TestDir().c_str());
         InitLog(mUser.c_str());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         InitLog(nullptr);
         ClearFileAliases();
     }
@@ -50,14 +46,13 @@ protected:
 
 const std::vector<int> kTriangle = {
     1000, -1000, 32767, 0, 0, 1000, 500, -32768,  //
-    0, 0, 0, 0, 0, 0, 0, 0,                       //
-    1, 2, 3, 4, 5, 6, 7, 8,
+    0,    0,     0,     0, 0, 0,    0,   0,       //
+    1,    2,     3,     4, 5, 6,    7,   8,
 };
 
 }  // namespace
 
-TEST_F(MeshTest, ReadsVerticesAsFixedPointAndIndices)
-{
+TEST_F(MeshTest, ReadsVerticesAsFixedPointAndIndices) {
     // Bytes after the indices are ignored.
     Write("tri.mesh", MeshFile(kTriangle, {0, 1, 2, 2, 1, 0}) + "trailing");
     TModel model;
@@ -78,8 +73,7 @@ TEST_F(MeshTest, ReadsVerticesAsFixedPointAndIndices)
     EXPECT_STREQ(mesh->mFileName.CStr(), "user:tri.mesh");
 }
 
-TEST_F(MeshTest, AnEmptyMeshLoads)
-{
+TEST_F(MeshTest, AnEmptyMeshLoads) {
     Write("empty.mesh", MeshFile({}, {}));
     TModel model;
     ASSERT_TRUE(model.Init("user:empty.mesh"));
@@ -87,8 +81,7 @@ TEST_F(MeshTest, AnEmptyMeshLoads)
     EXPECT_EQ(model.GetMesh()->GetIndexCount(), 0u);
 }
 
-TEST_F(MeshTest, RefusesBadFiles)
-{
+TEST_F(MeshTest, RefusesBadFiles) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -116,8 +109,7 @@ TEST_F(MeshTest, RefusesBadFiles)
     }
 }
 
-TEST_F(MeshTest, MissingFilesAndOtherNames)
-{
+TEST_F(MeshTest, MissingFilesAndOtherNames) {
     TModel model;
     EXPECT_FALSE(model.Init("user:absent.mesh"));
     EXPECT_NE(LogText().find("TModel::Init: Failed to load user:absent.mesh"), std::string::npos);
@@ -126,8 +118,7 @@ TEST_F(MeshTest, MissingFilesAndOtherNames)
     EXPECT_EQ(model.GetMesh(), nullptr);
 }
 
-TEST_F(MeshTest, GetSharesTheLiveModelAndRestoreRereadsTheFile)
-{
+TEST_F(MeshTest, GetSharesTheLiveModelAndRestoreRereadsTheFile) {
     Write("tri.mesh", MeshFile(kTriangle, {0, 1, 2}));
     auto first = TModel::Get("user:tri.mesh");
     ASSERT_NE(first, nullptr);

@@ -225,11 +225,15 @@ protected:
 
 TEST(TEventTranslation, KeysAndMouseModifiers) {
     const int table[][2] = {
-        {33, kKeyPageUp}, {34, kKeyPageDown}, {37, kKeyLeft}, {38, kKeyUp}, {39, kKeyRight}, {40, kKeyDown},
-        {45, kKeyInsert}, {46, kKeyDelete}, {96, '0'}, {105, '9'}, {106, '*'}, {107, '+'}, {187, '+'},
-        {108, 10}, {109, '-'}, {189, '-'}, {110, '.'}, {190, '.'}, {111, '/'}, {191, '/'}, {186, ';'},
-        {188, ','}, {192, '`'}, {219, '['}, {220, '\\'}, {221, ']'}, {222, '\''},
-        {32, 32}, {65, 65}, {112, 112}, {223, 223}, {8, 8}, {36, 36},
+        {33, kKeyPageUp}, {34, kKeyPageDown}, {37, kKeyLeft},   {38, kKeyUp},
+        {39, kKeyRight},  {40, kKeyDown},     {45, kKeyInsert}, {46, kKeyDelete},
+        {96, '0'},        {105, '9'},         {106, '*'},       {107, '+'},
+        {187, '+'},       {108, 10},          {109, '-'},       {189, '-'},
+        {110, '.'},       {190, '.'},         {111, '/'},       {191, '/'},
+        {186, ';'},       {188, ','},         {192, '`'},       {219, '['},
+        {220, '\\'},      {221, ']'},         {222, '\''},      {32, 32},
+        {65, 65},         {112, 112},         {223, 223},       {8, 8},
+        {36, 36},
     };
     for (const auto& row : table) EXPECT_EQ(TranslateKey(row[0]), row[1]) << "vk " << row[0];
     EXPECT_EQ(MouseKeyModifiers(win::MK_SHIFT | win::MK_LBUTTON), kModShift);
@@ -248,14 +252,21 @@ TEST_F(PumpTest, KeyDownRules) {
     };
     const uint32_t ext = kModExtended;
     const std::vector<Case> cases = {
-        {"shift+insert", KMOD_LSHIFT, SDLK_INSERT, SDL_SCANCODE_INSERT, {{kEventKeyDown, kKeyInsert, 0, 0, kModShift | ext}}},
+        {"shift+insert",
+         KMOD_LSHIFT,
+         SDLK_INSERT,
+         SDL_SCANCODE_INSERT,
+         {{kEventKeyDown, kKeyInsert, 0, 0, kModShift | ext}}},
         {"insert", KMOD_NONE, SDLK_INSERT, SDL_SCANCODE_INSERT, {}},
         {"ctrl+insert", KMOD_LCTRL, SDLK_INSERT, SDL_SCANCODE_INSERT, {}},
         {"ctrl+shift+insert", KMOD_LCTRL | KMOD_LSHIFT, SDLK_INSERT, SDL_SCANCODE_INSERT, {}},
         {"left", KMOD_NONE, SDLK_LEFT, SDL_SCANCODE_LEFT, {{kEventKeyDown, kKeyLeft, 0, 0, ext}}},
         {"ctrl+period", KMOD_LCTRL, SDLK_PERIOD, SDL_SCANCODE_PERIOD, {{kEventKeyDown, '.', 0, 0, kModCtrl}}},
         {"alt+a", KMOD_LALT, SDLK_a, SDL_SCANCODE_A, {{kEventKeyDown, 65, 0, 0, kModAlt}}},
-        {"alt+shift+left", KMOD_LALT | KMOD_LSHIFT, SDLK_LEFT, SDL_SCANCODE_LEFT,
+        {"alt+shift+left",
+         KMOD_LALT | KMOD_LSHIFT,
+         SDLK_LEFT,
+         SDL_SCANCODE_LEFT,
          {{kEventKeyDown, win::VK_LEFT, 0, 0, kModAlt | kModShift | ext}}},
         {"alt+f1", KMOD_LALT, SDLK_F1, SDL_SCANCODE_F1, {}},
     };
@@ -314,8 +325,8 @@ TEST_F(PumpTest, AltEnterSwitchesFullScreen) {
 TEST_F(PumpTest, SurrogatePairGivesOneTextEvent) {
     Start(true);
     sdltest::Text(Id(), "x\xF0\x9F\x8C\xBB");  // x and U+1F33B
-    EXPECT_EQ(Events(true), (std::vector<Ev>{{kEventText, 'x', 0, 0, 0}, {kEventNone, 0, 0, 0, 0},
-                                             {kEventText, 0x1F33B, 0, 0, 0}}));
+    EXPECT_EQ(Events(true),
+              (std::vector<Ev>{{kEventText, 'x', 0, 0, 0}, {kEventNone, 0, 0, 0, 0}, {kEventText, 0x1F33B, 0, 0, 0}}));
     win::PostMessageW(impl->GetWindow(), win::WM_CHAR, 0xDC01, 1);  // a low half on its own
     EXPECT_EQ(Events(true), (std::vector<Ev>{{kEventNone, 0, 0, 0, 0}}));
 }
@@ -354,9 +365,9 @@ TEST_F(PumpTest, MouseButtonsWheelAndPositions) {
 
     sdltest::Wheel(Id(), 1);
     sdltest::Wheel(Id(), -1);
-    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseButton, 6, 10, 14, kModShift},
-                                         {kEventMouseButton, 7, 10, 14, kModShift}}));
-    win::PostMessageW(impl->GetWindow(), win::WM_MOUSEWHEEL, 0, 0);  // no turn at all
+    EXPECT_EQ(Events(),
+              (std::vector<Ev>{{kEventMouseButton, 6, 10, 14, kModShift}, {kEventMouseButton, 7, 10, 14, kModShift}}));
+    win::PostMessageW(impl->GetWindow(), win::WM_MOUSEWHEEL, 0, 0);   // no turn at all
     win::PostMessageW(impl->GetWindow(), win::WM_XBUTTONDOWN, 0, 0);  // neither X button
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseButton, 7, 10, 14, 0}}));
 }

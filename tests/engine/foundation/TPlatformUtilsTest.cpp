@@ -94,9 +94,13 @@ TEST(ComputerId, WithoutAdapterUsesMachineId) {
 }
 
 TEST(PlatformUtils, VersionRuleAndGuidText) {
-    struct Case { uint32_t major, minor; bool atLeast61; };
+    struct Case {
+        uint32_t major, minor;
+        bool atLeast61;
+    };
     const Case cases[] = {{6, 1, true}, {6, 2, true}, {6, 3, true}, {10, 0, true}, {5, 1, false}, {6, 0, false}};
-    for (const Case& c : cases) EXPECT_EQ(IsVersionAtLeast61(c.major, c.minor), c.atLeast61) << c.major << "." << c.minor;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsVersionAtLeast61(c.major, c.minor), c.atLeast61) << c.major << "." << c.minor;
     EXPECT_TRUE(IsNewWindowsVersion());
     EXPECT_TRUE(IsWindowsVistaOrLater());
     EXPECT_TRUE(IsWindowsXPOrLater());

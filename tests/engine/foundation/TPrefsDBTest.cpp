@@ -13,23 +13,20 @@ namespace {
 
 class PrefsDBTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mUser = testharness::TestDir() + "/user";
         SetDataFolders(mUser.c_str(), (testharness::TestDir() + "/common").c_str(), testharness::TestDir().c_str());
         InitLog(mUser.c_str());
         SetSetting("encryptionkey", "Qw3rTy7uIo9p");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         InitLog(nullptr);
         ClearFileAliases();
         ClearSettings();
     }
 
     // Makes "install.txt" exist with the content, or removes it (null).
-    void SetInstallFile(const char* content)
-    {
+    void SetInstallFile(const char* content) {
         std::string path = testharness::TestDir() + "/install.txt";
         if (content == nullptr) {
             GetFileAliasMap().erase("install.txt");
@@ -45,8 +42,7 @@ protected:
 
     // Runs a query on the file directly and returns the first column of each
     // row joined by "|" (blobs as their byte count when asked).
-    std::string Query(const std::string& sql, bool blobSizes = false)
-    {
+    std::string Query(const std::string& sql, bool blobSizes = false) {
         sqlite3* db = nullptr;
         std::string out;
         if (sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -54,8 +50,10 @@ protected:
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     if (!out.empty()) out += "|";
-                    if (blobSizes) out += std::to_string(sqlite3_column_bytes(st, 0));
-                    else out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                    if (blobSizes)
+                        out += std::to_string(sqlite3_column_bytes(st, 0));
+                    else
+                        out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
                 }
             }
             sqlite3_finalize(st);
@@ -69,8 +67,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PrefsDBTest, FreshFileHoldsTheInstallAndNoUsers)
-{
+TEST_F(PrefsDBTest, FreshFileHoldsTheInstallAndNoUsers) {
     {
         TPrefsDB prefs(true);
         EXPECT_EQ(prefs.GetNumUsers(), 0);
@@ -87,8 +84,7 @@ TEST_F(PrefsDBTest, FreshFileHoldsTheInstallAndNoUsers)
     EXPECT_EQ(LogText().find("No encryption key"), std::string::npos);
 }
 
-TEST_F(PrefsDBTest, MissingKeyIsLogged)
-{
+TEST_F(PrefsDBTest, MissingKeyIsLogged) {
     ClearSettings();
     TPrefsDB prefs(true);
     EXPECT_NE(LogText().find("ERROR: No encryption key set before TPrefsDB construction!"), std::string::npos);
@@ -96,8 +92,7 @@ TEST_F(PrefsDBTest, MissingKeyIsLogged)
     EXPECT_STREQ(prefs.GetValue("k", "").CStr(), "v");
 }
 
-TEST_F(PrefsDBTest, ValuesAreStoredEncipheredUnderPlainKeys)
-{
+TEST_F(PrefsDBTest, ValuesAreStoredEncipheredUnderPlainKeys) {
     {
         TPrefsDB prefs(true);
         prefs.SetValue("musicvolume", "secret value");
@@ -115,8 +110,7 @@ TEST_F(PrefsDBTest, ValuesAreStoredEncipheredUnderPlainKeys)
     EXPECT_STREQ(reopened.GetValue("musicvolume", "").CStr(), "12345678");
 }
 
-TEST_F(PrefsDBTest, UsersAreCreatedByWritesAndShiftOnDelete)
-{
+TEST_F(PrefsDBTest, UsersAreCreatedByWritesAndShiftOnDelete) {
     TPrefsDB prefs(true);
     prefs.SetValue("name", "carol", 2);
     EXPECT_EQ(prefs.GetNumUsers(), 3);
@@ -143,8 +137,7 @@ TEST_F(PrefsDBTest, UsersAreCreatedByWritesAndShiftOnDelete)
     EXPECT_STREQ(reopened.GetValue("name", "", 1).CStr(), "carol");
 }
 
-TEST_F(PrefsDBTest, InstallsKeepSeparateValuesInOneFile)
-{
+TEST_F(PrefsDBTest, InstallsKeepSeparateValuesInOneFile) {
     SetInstallFile("GardenA");
     {
         TPrefsDB a(true);
@@ -173,8 +166,7 @@ TEST_F(PrefsDBTest, InstallsKeepSeparateValuesInOneFile)
     EXPECT_EQ(Query("SELECT count(*) FROM install"), "2");
 }
 
-TEST_F(PrefsDBTest, UnknownInstallIsOneRowWhetherInstallFileIsMissingOrEmpty)
-{
+TEST_F(PrefsDBTest, UnknownInstallIsOneRowWhetherInstallFileIsMissingOrEmpty) {
     TString missingKey;
     {
         TPrefsDB missing(true);
@@ -187,8 +179,7 @@ TEST_F(PrefsDBTest, UnknownInstallIsOneRowWhetherInstallFileIsMissingOrEmpty)
     EXPECT_STREQ(empty.GetInstallKey().CStr(), missingKey.CStr());
 }
 
-TEST_F(PrefsDBTest, InstallKeySettingChoosesTheInstallWithoutAnInstallFile)
-{
+TEST_F(PrefsDBTest, InstallKeySettingChoosesTheInstallWithoutAnInstallFile) {
     SetSetting("installkey", "/Opt/Verdalune/");
     {
         TPrefsDB prefs(true);
@@ -201,8 +192,7 @@ TEST_F(PrefsDBTest, InstallKeySettingChoosesTheInstallWithoutAnInstallFile)
     EXPECT_STREQ(same.GetInstallKey().CStr(), cipher.EncryptString("/opt/verdalune/").CStr());
 }
 
-TEST_F(PrefsDBTest, WithoutAutoCommitNothingSurvivesReopening)
-{
+TEST_F(PrefsDBTest, WithoutAutoCommitNothingSurvivesReopening) {
     {
         TPrefsDB prefs(false);
         prefs.SetValue("k", "v", -1, true);
@@ -214,8 +204,7 @@ TEST_F(PrefsDBTest, WithoutAutoCommitNothingSurvivesReopening)
     EXPECT_EQ(reopened.GetNumUsers(), 0);
 }
 
-TEST_F(PrefsDBTest, UncommittedWritesAreLostButCommittedOnesStay)
-{
+TEST_F(PrefsDBTest, UncommittedWritesAreLostButCommittedOnesStay) {
     {
         TPrefsDB prefs(true);
         prefs.SetValue("kept", "1", -1, true);
@@ -226,8 +215,7 @@ TEST_F(PrefsDBTest, UncommittedWritesAreLostButCommittedOnesStay)
     EXPECT_STREQ(reopened.GetValue("later", "").CStr(), "2");
 }
 
-TEST_F(PrefsDBTest, AFileThatIsNoDatabaseIsLeftAloneAndLogged)
-{
+TEST_F(PrefsDBTest, AFileThatIsNoDatabaseIsLeftAloneAndLogged) {
     const std::string garbage = "this is not a database file, but it is the player's";
     testharness::WriteFile(DbPath(), garbage);
     {
@@ -239,8 +227,7 @@ TEST_F(PrefsDBTest, AFileThatIsNoDatabaseIsLeftAloneAndLogged)
     EXPECT_NE(LogText().find("ERROR: TPrefsDB: cannot use"), std::string::npos);
 }
 
-TEST_F(PrefsDBTest, ValuesWithAnotherKeyDoNotReadAsTheOriginal)
-{
+TEST_F(PrefsDBTest, ValuesWithAnotherKeyDoNotReadAsTheOriginal) {
     {
         TPrefsDB prefs(true);
         prefs.SetValue("k", "value");

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(TRandomDraws, NextRealUsesTwoDrawsFor53Bits)
-{
+TEST(TRandomDraws, NextRealUsesTwoDrawsFor53Bits) {
     TRandom a, b;
     a.Seed(77);
     b.Seed(77);
@@ -24,8 +23,7 @@ TEST(TRandomDraws, NextRealUsesTwoDrawsFor53Bits)
     }
 }
 
-TEST(TRandomDraws, RangeCoversBothEnds)
-{
+TEST(TRandomDraws, RangeCoversBothEnds) {
     TRandom r;
     std::set<int> seen;
     for (int i = 0; i < 300; ++i) seen.insert(r.Range(-1, 2));

@@ -25,7 +25,10 @@ TEST_F(Settings, AbsentKeyGivesDefaultAndStaysAbsent) {
 }
 
 TEST_F(Settings, BooleanIsIntegerNotZero) {
-    struct Case { const char* value; bool on; };
+    struct Case {
+        const char* value;
+        bool on;
+    };
     const Case cases[] = {{"1", true}, {"0", false}, {"2", true}, {"true", false}, {"", false}, {" 7", true}};
     for (const Case& c : cases) {
         SetSetting("flag", c.value);

@@ -45,7 +45,13 @@ TEST(TString, AssignFromOwnText) {
 }
 
 TEST(TString, FindCharAndFind) {
-    struct Case { const char* text; char c; int flags; int start; int want; };
+    struct Case {
+        const char* text;
+        char c;
+        int flags;
+        int start;
+        int want;
+    };
     const Case chars[] = {
         {"a/b/c", '/', 4, 0, 3}, {"a/b/c", '/', 4, 2, 1}, {"a/b/c", '/', 0, 2, 3},
         {"abc", 'B', 1, 0, 1},   {"abc", 'B', 0, 0, -1},  {"abc", 'a', 0, 3, -1},
@@ -130,7 +136,11 @@ TEST(TString, FormatLongResults) {
 }
 
 TEST(TString, NumbersAreDecimalOnly) {
-    struct Case { const char* text; int i; float f; };
+    struct Case {
+        const char* text;
+        int i;
+        float f;
+    };
     const Case cases[] = {
         {"42", 42, 42.0f}, {"  -7x", -7, -7.0f}, {"1.5e2", 1, 150.0f}, {"0x10", 0, 0.0f},
         {"inf", 0, 0.0f},  {"nan", 0, 0.0f},     {"", 0, 0.0f},        {".5", 0, 0.5f},

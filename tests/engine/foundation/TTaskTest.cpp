@@ -71,10 +71,7 @@ TEST_F(TaskTest, LateRunsCatchUpOnlyBelowOneSecond) {
     // Period 100: 450 ms late with catch-up runs the missed periods (due 5100..5500
     // passed -> five steps, next due 5600 = now+50); more than 1000 ms late runs once.
     const Case cases[] = {
-        {450, true, 5, 50},
-        {450, false, 1, static_cast<uint32_t>(-350)},
-        {1500, true, 1, 100},
-        {1500, false, 1, 100},
+        {450, true, 5, 50}, {450, false, 1, static_cast<uint32_t>(-350)}, {1500, true, 1, 100}, {1500, false, 1, 100},
         {0, true, 1, 100},
     };
     for (const Case& c : cases) {

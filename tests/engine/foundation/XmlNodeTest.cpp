@@ -220,11 +220,11 @@ TEST_F(ZxmlTest, DamagedBlocksAddNothing) {
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x5A;
     const std::string cases[] = {
-        good.substr(0, good.size() - 5),              // truncated stream
+        good.substr(0, good.size() - 5),                        // truncated stream
         withU32(8, static_cast<uint32_t>(kPlain.size() + 10)),  // text size larger than the stream gives
-        withU32(8, 3),                                 // smaller
-        withU32(4, 0xFFFFFFF0u),                       // compressed size beyond the file
-        withU32(8, kMaxZxmlTextSize + 1),              // over the limit
+        withU32(8, 3),                                          // smaller
+        withU32(4, 0xFFFFFFF0u),                                // compressed size beyond the file
+        withU32(8, kMaxZxmlTextSize + 1),                       // over the limit
         flipped,
         "ZXML\x01",
     };

@@ -29,7 +29,8 @@ protected:
     std::shared_ptr<TAnimatedTexture> Animation(int count, const std::string& script = "") {
         std::string xml = "<sequence><img name=\"sheet.png\"/><framelist>";
         for (int i = 0; i < count; ++i)
-            xml += "<frame x=\"" + std::to_string(32 * (i % 2)) + "\" y=\"0\" w=\"32\" h=\"32\" regx=\"16\" regy=\"16\"/>";
+            xml +=
+                "<frame x=\"" + std::to_string(32 * (i % 2)) + "\" y=\"0\" w=\"32\" h=\"32\" regx=\"16\" regy=\"16\"/>";
         xml += "</framelist>";
         if (!script.empty()) xml += "<script>" + script + "</script>";
         xml += "</sequence>";
@@ -133,9 +134,7 @@ TEST_F(AnimatedSpriteTest, ScriptErrorsAreLogged) {
 
 TEST_F(AnimatedSpriteTest, RandomStaysInItsRange) {
     auto sprite = Sprite(Animation(1));
-    const struct {
-        uint32_t low, high, min, max;
-    } cases[] = {{3, 7, 3, 6}, {5, 5, 5, 5}, {9, 2, 2, 8}, {0, 1, 0, 0}};
+    const struct { uint32_t low, high, min, max; } cases[] = {{3, 7, 3, 6}, {5, 5, 5, 5}, {9, 2, 2, 8}, {0, 1, 0, 0}};
     for (const auto& c : cases) {
         std::set<uint32_t> seen;
         for (int i = 0; i < 200; ++i) seen.insert(sprite->Random(c.low, c.high));

@@ -149,11 +149,8 @@ TEST_F(ImageFixture, BadAnmFilesAreRefused) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"tag", "ANIX" + good.substr(4)},
-        {"frames", lyingCount},
-        {"string", longString},
-        {"cut", good.substr(0, good.size() - 10)},
-        {"script", good + script.bytes},
+        {"tag", "ANIX" + good.substr(4)},          {"frames", lyingCount},          {"string", longString},
+        {"cut", good.substr(0, good.size() - 10)}, {"script", good + script.bytes},
     };
     for (const auto& c : cases) AddAsset(std::string("images/anim/bad_") + c.name + ".anm", c.bytes);
     for (const auto& c : cases) {

@@ -84,9 +84,7 @@ protected:
         front->Lock(nullptr, &d, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr);
         int n = 0;
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                n += dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y)) !=
-                     Background(x, y);
+            for (int x = 0; x < 640; ++x) n += dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y)) != Background(x, y);
         front->Unlock(nullptr);
         return n;
     }
@@ -133,7 +131,8 @@ TEST_F(CursorFixture, SyncBackBufferCopiesTheFrameWithoutTheCursor) {
     ASSERT_EQ(back->Lock(nullptr, &d, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr), dx::DD_OK);
     int changed = 0;
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) changed += dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y)) != Background(x, y);
+        for (int x = 0; x < 640; ++x)
+            changed += dx::DecodePixel(d.ddpfPixelFormat, PixelAt(d, x, y)) != Background(x, y);
     back->Unlock(nullptr);
     EXPECT_EQ(changed, 0);
 }
@@ -292,8 +291,10 @@ TEST_F(PresentedCursor, ADecodedCursorDrawsOnlyItsImageNotItsPadding) {
     int image = 0, padding = 0;
     for (int y = kY; y < kY + storedH; ++y)
         for (int x = kX; x < kX + storedW; ++x) {
-            if (x < kX + 6 && y < kY + 5) image += IsRed(At(frame, x, y));
-            else padding += At(frame, x, y) != Background(x, y);
+            if (x < kX + 6 && y < kY + 5)
+                image += IsRed(At(frame, x, y));
+            else
+                padding += At(frame, x, y) != Background(x, y);
         }
     EXPECT_EQ(image, 6 * 5);
     EXPECT_EQ(padding, 0);

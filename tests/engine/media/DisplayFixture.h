@@ -113,9 +113,7 @@ protected:
     TDXContext* Context() { return data->GetContext(); }
     TDisplayState* State() { return data->GetState(); }
 
-    bool LogHas(const char* text) {
-        return testharness::ReadFile(GetLogPath().CStr()).find(text) != std::string::npos;
-    }
+    bool LogHas(const char* text) { return testharness::ReadFile(GetLogPath().CStr()).find(text) != std::string::npos; }
     size_t LogCount(const char* text) {
         const std::string log = testharness::ReadFile(GetLogPath().CStr());
         size_t n = 0;

@@ -47,8 +47,8 @@ protected:
     }
     void LoadStrings(const std::string& rows) {
         const std::string file = testharness::TestDir() + "/flashstrings.xml";
-        ASSERT_TRUE(testharness::WriteFile(
-            file, "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>\n" + rows + "</Table></Worksheet></Workbook>\n"));
+        ASSERT_TRUE(testharness::WriteFile(file, "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>\n" + rows +
+                                                     "</Table></Worksheet></Workbook>\n"));
         ASSERT_TRUE(platform->GetStringTable()->Reload(("::" + file).c_str()));
     }
     static std::string Row(const std::string& label, const std::string& text) {
@@ -94,7 +94,7 @@ TEST_F(FlashHostTest, MinimumFlashVersion) {
         int major;
         bool plays;
     } cases[] = {
-        {"", false, 4, true},   {"", false, 3, false}, {"", true, 5, false}, {"", true, 6, true},
+        {"", false, 4, true},   {"", false, 3, false}, {"", true, 5, false},  {"", true, 6, true},
         {"8", false, 7, false}, {"8", true, 8, true},  {"3", false, 4, true}, {"3", false, 3, false},
     };
     for (const Case& c : cases) {
@@ -103,7 +103,8 @@ TEST_F(FlashHostTest, MinimumFlashVersion) {
         UseFakeControl(c.major);
         TFlashHost host(mMovie.c_str());
         EXPECT_EQ(host.Play(false, c.translate, false), c.plays);
-        EXPECT_EQ(win::GetWindow(impl->GetWindow(), win::GW_CHILD) != nullptr, c.plays) << "a refused movie leaves no windows";
+        EXPECT_EQ(win::GetWindow(impl->GetWindow(), win::GW_CHILD) != nullptr, c.plays)
+            << "a refused movie leaves no windows";
         host.Stop();
     }
     EXPECT_EQ(Inits(), 1);

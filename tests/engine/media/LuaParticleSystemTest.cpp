@@ -52,8 +52,7 @@ protected:
     }
 };
 
-TEST_F(LuaParticleSystemTest, RendererMembersComeFirst)
-{
+TEST_F(LuaParticleSystemTest, RendererMembersComeFirst) {
     TLuaParticleSystem s;
     EXPECT_EQ(s.GetRecordFloats(), 10);
     EXPECT_EQ(Number(s, "GetParticleMemberParts(pColor)"), 5);
@@ -61,14 +60,13 @@ TEST_F(LuaParticleSystemTest, RendererMembersComeFirst)
     EXPECT_EQ(Number(s, "kBlendAdditiveAlpha"), 2);
 }
 
-TEST_F(LuaParticleSystemTest, CompilesTheVelocityStatementIntoItsSteps)
-{
+TEST_F(LuaParticleSystemTest, CompilesTheVelocityStatementIntoItsSteps) {
     TLuaParticleSystem s;
     ASSERT_TRUE(s.Load("RequireVelocity(); pPosition:Anim(pPosition + fTimeScale(pVelocity))"));
     const TParticleProgram& anim = s.GetAnimProgram();
-    EXPECT_EQ(ClassNames(anim), (std::vector<std::string>{"TParticleFunction/0", "TParticleFunction/0", "FTimeScale/1",
-                                                          "FAdd/2", "TParticleFunction/0", "TParticleFunction/0",
-                                                          "FAssign/3"}));
+    EXPECT_EQ(ClassNames(anim),
+              (std::vector<std::string>{"TParticleFunction/0", "TParticleFunction/0", "FTimeScale/1", "FAdd/2",
+                                        "TParticleFunction/0", "TParticleFunction/0", "FAssign/3"}));
     ASSERT_EQ(anim.size(), 7u);
     auto* p0 = dynamic_cast<FGetParticleParam*>(anim[0].mFunction.get());
     auto* p1 = dynamic_cast<FGetParticleParam*>(anim[1].mFunction.get());
@@ -92,8 +90,7 @@ TEST_F(LuaParticleSystemTest, CompilesTheVelocityStatementIntoItsSteps)
     EXPECT_FLOAT_EQ(r[1], -8.0f);
 }
 
-TEST_F(LuaParticleSystemTest, CreationCarriesFractionsAndStopsAtTheFreeList)
-{
+TEST_F(LuaParticleSystemTest, CreationCarriesFractionsAndStopsAtTheFreeList) {
     TLuaParticleSystem s;
     s.CreateParticles(3);
     EXPECT_EQ(s.GetParticleCount(), 0) << "no store yet";
@@ -117,13 +114,13 @@ TEST_F(LuaParticleSystemTest, CreationCarriesFractionsAndStopsAtTheFreeList)
     EXPECT_EQ(u.GetPendingCount(), 2.0f);
 }
 
-TEST_F(LuaParticleSystemTest, RecordsAreNewestFirstAndReusedLastInFirstOut)
-{
+TEST_F(LuaParticleSystemTest, RecordsAreNewestFirstAndReusedLastInFirstOut) {
     TLuaParticleSystem s;
     // Each particle is numbered by a cycle; a particle expires once its
     // frame float is set to 1.
-    ASSERT_TRUE(s.Load("SetNumParticles(3); pScale:Init(fOpenCycle(0, 100, 100)); "
-                       "Anim(fExpire(fLess(0.5, pFrame[1])))"));
+    ASSERT_TRUE(
+        s.Load("SetNumParticles(3); pScale:Init(fOpenCycle(0, 100, 100)); "
+               "Anim(fExpire(fLess(0.5, pFrame[1])))"));
     float* storage = s.GetCollection()->mData;
     s.CreateParticles(3);
     ASSERT_EQ(s.GetParticleCount(), 3);
@@ -143,8 +140,7 @@ TEST_F(LuaParticleSystemTest, RecordsAreNewestFirstAndReusedLastInFirstOut)
     EXPECT_EQ(Record(s, 0)[4], 3.0f);
 }
 
-TEST_F(LuaParticleSystemTest, ExpireInTheInitProgramHasNoLastingEffect)
-{
+TEST_F(LuaParticleSystemTest, ExpireInTheInitProgramHasNoLastingEffect) {
     TLuaParticleSystem s;
     ASSERT_TRUE(s.Load("SetNumParticles(2); Init(fExpire(1))"));
     s.CreateParticles(1);
@@ -152,8 +148,7 @@ TEST_F(LuaParticleSystemTest, ExpireInTheInitProgramHasNoLastingEffect)
     EXPECT_EQ(s.GetParticleCount(), 1);
 }
 
-TEST_F(LuaParticleSystemTest, UpdateHandsTheEffectSeconds)
-{
+TEST_F(LuaParticleSystemTest, UpdateHandsTheEffectSeconds) {
     TLuaParticleSystem s;
     ASSERT_TRUE(s.Load("SetNumParticles(8); function Update(t) seen = t; CreateParticles(t * 100) end"));
     s.Update(10);
@@ -167,8 +162,7 @@ TEST_F(LuaParticleSystemTest, UpdateHandsTheEffectSeconds)
     EXPECT_FALSE(s.IsDone()) << "each load clears done";
 }
 
-TEST_F(LuaParticleSystemTest, MissingEffectFileOnlyResetsThePendingCount)
-{
+TEST_F(LuaParticleSystemTest, MissingEffectFileOnlyResetsThePendingCount) {
     TLuaParticleSystem s;
     ASSERT_TRUE(s.Load("SetNumParticles(1)"));
     s.CreateParticles(2.5f);
@@ -177,17 +171,17 @@ TEST_F(LuaParticleSystemTest, MissingEffectFileOnlyResetsThePendingCount)
     EXPECT_EQ(s.GetPendingCount(), 0.0f);
 }
 
-TEST_F(LuaParticleSystemTest, BaseScriptGeneratorsAndTimeouts)
-{
+TEST_F(LuaParticleSystemTest, BaseScriptGeneratorsAndTimeouts) {
     TLuaParticleSystem s;
     // A rate of 30 over 10 ms steps yields one particle per 33 ms.
-    s.GetScript()->DoLuaString("g = NewParticleGenerator(); h = NewParticleGenerator(); counts = ''\n"
-                               "for i = 1, 10 do counts = counts .. g(30, 10) end\n"
-                               "whole = h(30, 1000); rest = h(30, 1)\n"
-                               "same = ParticlesPerSecond == h\n"
-                               "t = NewTimeout(1); timeouts = ''\n"
-                               "for i = 1, 4 do timeouts = timeouts .. tostring(t(0.5)) .. ' ' end\n"
-                               "r, g2, b, a = GUI_ColorPick(1, 0.5, 0, 1)\n");
+    s.GetScript()->DoLuaString(
+        "g = NewParticleGenerator(); h = NewParticleGenerator(); counts = ''\n"
+        "for i = 1, 10 do counts = counts .. g(30, 10) end\n"
+        "whole = h(30, 1000); rest = h(30, 1)\n"
+        "same = ParticlesPerSecond == h\n"
+        "t = NewTimeout(1); timeouts = ''\n"
+        "for i = 1, 4 do timeouts = timeouts .. tostring(t(0.5)) .. ' ' end\n"
+        "r, g2, b, a = GUI_ColorPick(1, 0.5, 0, 1)\n");
     lua_State* L = s.GetScript()->GetState();
     auto text = [&](const char* name) {
         lua_pushstring(L, name);
@@ -205,8 +199,7 @@ TEST_F(LuaParticleSystemTest, BaseScriptGeneratorsAndTimeouts)
     EXPECT_EQ(Number(s, "GUI_Slider(7)"), 7);
 }
 
-TEST_F(LuaParticleSystemTest, GravityAllocatesVelocityOnce)
-{
+TEST_F(LuaParticleSystemTest, GravityAllocatesVelocityOnce) {
     TLuaParticleSystem s;
     ASSERT_TRUE(s.Load("SetUpGravity(100); SetUpGravity(100); SetNumParticles(1)"));
     EXPECT_EQ(s.GetRecordFloats(), 12);
@@ -216,8 +209,7 @@ TEST_F(LuaParticleSystemTest, GravityAllocatesVelocityOnce)
     EXPECT_FLOAT_EQ(Record(s, 0)[11], 100.0f) << "2 x 100 x 0.5 s";
 }
 
-TEST_F(LuaParticleSystemTest, ComparisonsAreTruthValuesAndNegationTakesOneOperand)
-{
+TEST_F(LuaParticleSystemTest, ComparisonsAreTruthValuesAndNegationTakesOneOperand) {
     TLuaParticleSystem s;
     EXPECT_EQ(Number(s, "type(pPosition[1] < pUp[1]) == 'boolean' and 1 or 0"), 1);
     EXPECT_EQ(Number(s, "getmetatable(fLess(pPosition[1], pUp[1])) == ValueMT and 1 or 0"), 1);
@@ -228,14 +220,14 @@ TEST_F(LuaParticleSystemTest, ComparisonsAreTruthValuesAndNegationTakesOneOperan
     EXPECT_EQ(Record(s, 0)[4], -2.0f);
 }
 
-TEST_F(LuaParticleSystemTest, BadValuesCompileToNothing)
-{
+TEST_F(LuaParticleSystemTest, BadValuesCompileToNothing) {
     TLuaParticleSystem s;
     struct {
         const char* value;
         const char* size;
-    } cases[] = {{"nil", "0"}, {"true", "0"}, {"'abc'", "0"}, {"'2.5'", "1"}, {"{1}", "nil"},
-                 {"{1, 2, 3, 4, 5}", "nil"}, {"print", "0"}, {"{1, 2}", "2"}, {"{1, pScale}", "1"}};
+    } cases[] = {{"nil", "0"},   {"true", "0"},   {"'abc'", "0"},
+                 {"'2.5'", "1"}, {"{1}", "nil"},  {"{1, 2, 3, 4, 5}", "nil"},
+                 {"print", "0"}, {"{1, 2}", "2"}, {"{1, pScale}", "1"}};
     for (const auto& c : cases) {
         s.GetScript()->DoLuaString((std::string("size = tostring((CompileParam(") + c.value + ")))").c_str());
         lua_State* L = s.GetScript()->GetState();
@@ -251,8 +243,7 @@ TEST_F(LuaParticleSystemTest, BadValuesCompileToNothing)
                                         "TParticleFunction/0", "FVec/2"}));
 }
 
-TEST_F(LuaParticleSystemTest, UnknownOperatorIsReportedAndLeavesNoSteps)
-{
+TEST_F(LuaParticleSystemTest, UnknownOperatorIsReportedAndLeavesNoSteps) {
     TLuaParticleSystem s;
     ASSERT_TRUE(s.Load("SetNumParticles(1); pScale:Anim(CreateValue('nosuch', {1, 2}))"));
     EXPECT_TRUE(LogHas("Type not found: nosuch"));
@@ -269,25 +260,24 @@ TEST_F(LuaParticleSystemTest, UnknownOperatorIsReportedAndLeavesNoSteps)
     EXPECT_TRUE(std::isnan(Number(s, "injected")));
 }
 
-TEST_F(LuaParticleSystemTest, ScriptErrorsDuringCompileLeaveNoStepsBehind)
-{
+TEST_F(LuaParticleSystemTest, ScriptErrorsDuringCompileLeaveNoStepsBehind) {
     TLuaParticleSystem s;
     // The compiler's own helper fails after the operands were compiled.
-    ASSERT_TRUE(s.Load("local compile = CompileParameters\n"
-                       "function CompileParameters(list)\n"
-                       "  local sizes = compile(list)\n"
-                       "  if list.boom then error('broken') end\n"
-                       "  return sizes\n"
-                       "end\n"
-                       "Anim(CreateValue('fVec', {1, 2, boom = true}))"));
+    ASSERT_TRUE(
+        s.Load("local compile = CompileParameters\n"
+               "function CompileParameters(list)\n"
+               "  local sizes = compile(list)\n"
+               "  if list.boom then error('broken') end\n"
+               "  return sizes\n"
+               "end\n"
+               "Anim(CreateValue('fVec', {1, 2, boom = true}))"));
     EXPECT_TRUE(LogHas("broken"));
     EXPECT_TRUE(s.GetAnimProgram().empty());
     ASSERT_TRUE(s.Load("Anim(fExpire(1))"));
     EXPECT_EQ(ClassNames(s.GetAnimProgram()), (std::vector<std::string>{"TParticleFunction/0", "FExpire/1"}));
 }
 
-TEST_F(LuaParticleSystemTest, MembersAddedAfterTheStoreGrowIt)
-{
+TEST_F(LuaParticleSystemTest, MembersAddedAfterTheStoreGrowIt) {
     TLuaParticleSystem s;
     ASSERT_TRUE(s.Load("SetNumParticles(3); pPosition:Init(fOpenCycle(0, 30, 30))"));
     s.CreateParticles(2);
@@ -311,8 +301,7 @@ TEST_F(LuaParticleSystemTest, MembersAddedAfterTheStoreGrowIt)
     EXPECT_TRUE(LogHas("do not fit a record of 253"));
 }
 
-TEST_F(LuaParticleSystemTest, SharedStateKeepsEachEffectsUpdate)
-{
+TEST_F(LuaParticleSystemTest, SharedStateKeepsEachEffectsUpdate) {
     SetSetting("lpsonescript", "1");
     auto* first = new TLuaParticleSystem();
     TLuaParticleSystem second;

@@ -123,13 +123,13 @@ TEST_F(MiniVecDrawTest, RectanglesOnQuarterPixelEdgesCoverExactlyTheirArea) {
         double x0, y0, x1, y1;
         float originX, originY;
     } cases[] = {
-        {4, 4, 8, 8, 0, 0},      {2, 4, 6, 8, 0, 0},         {1, 1, 3, 3, 0, 0},        {5, 3, 14, 9, 0, 0},
-        {4, 4, 8, 8, 0.25f, 0},  {4, 4, 8, 8, 0.5f, 0.75f},  {0, 0, 40, 4, 2.0f, 3.25f}, {13, 7, 14, 8, 0, 0},
-        {-8, -8, 8, 8, 5, 5},    {4, 4, 8, 8, 10.75f, 0.5f},
+        {4, 4, 8, 8, 0, 0},     {2, 4, 6, 8, 0, 0},         {1, 1, 3, 3, 0, 0},         {5, 3, 14, 9, 0, 0},
+        {4, 4, 8, 8, 0.25f, 0}, {4, 4, 8, 8, 0.5f, 0.75f},  {0, 0, 40, 4, 2.0f, 3.25f}, {13, 7, 14, 8, 0, 0},
+        {-8, -8, 8, 8, 5, 5},   {4, 4, 8, 8, 10.75f, 0.5f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << " at "
-                                        << c.originX << "," << c.originY);
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << " at " << c.originX
+                                        << "," << c.originY);
         const auto got = Coverage(Path().Rect(c.x0, c.y0, c.x1, c.y1).End(), c.originX, c.originY);
         const double ox = c.originX * 4, oy = c.originY * 4;
         const auto want = AnalyticCoverage(
@@ -141,8 +141,8 @@ TEST_F(MiniVecDrawTest, RectanglesOnQuarterPixelEdgesCoverExactlyTheirArea) {
 TEST_F(MiniVecDrawTest, PolygonCoverageFollowsTheAnalyticArea) {
     draw->mScaleX = draw->mScaleY = 4.0f;  // a font unit is a pixel
     const std::vector<std::vector<std::pair<double, double>>> polygons = {
-        {{3.3, 2.1}, {40.7, 9.4}, {12.2, 37.9}},                              // triangle
-        {{20, 2}, {38, 12}, {38, 32}, {20, 42}, {2, 32}, {2, 12}},              // hexagon
+        {{3.3, 2.1}, {40.7, 9.4}, {12.2, 37.9}},                                                         // triangle
+        {{20, 2}, {38, 12}, {38, 32}, {20, 42}, {2, 32}, {2, 12}},                                       // hexagon
         {{5, 5}, {30, 5}, {30, 30}, {5, 30}, {5, 5}, {12, 12}, {12, 20}, {20, 20}, {20, 12}, {12, 12}},  // with hole
     };
     for (const auto& poly : polygons) {

@@ -25,7 +25,8 @@ public:
     Path& Polygon(const std::vector<std::pair<double, double>>& points) {
         Move(points[0].first, points[0].second);
         if (bytes.size() == 5) Fill();
-        for (size_t i = 1; i <= points.size(); ++i) Line(points[i % points.size()].first, points[i % points.size()].second);
+        for (size_t i = 1; i <= points.size(); ++i)
+            Line(points[i % points.size()].first, points[i % points.size()].second);
         return *this;
     }
     Path& Rect(double x0, double y0, double x1, double y1) { return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }

@@ -20,16 +20,23 @@ using Values = std::vector<std::vector<float>>;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A program of one push per operand, then the operator.
-TParticleProgram Program(const Values& operands, std::shared_ptr<TParticleFunction> op)
-{
+TParticleProgram Program(const Values& operands, std::shared_ptr<TParticleFunction> op) {
     TParticleProgram program;
     for (const std::vector<float>& v : operands) {
         std::shared_ptr<TParticleFunction> push;
         switch (v.size()) {
-        case 1: push = std::make_shared<FPush<float>>(v[0]); break;
-        case 2: push = std::make_shared<FPush<TVec2>>(TVec2(v[0], v[1])); break;
-        case 3: push = std::make_shared<FPush<TVec3>>(TVec3(v[0], v[1], v[2])); break;
-        default: push = std::make_shared<FPush<TVec4>>(TVec4(v[0], v[1], v[2], v[3])); break;
+            case 1:
+                push = std::make_shared<FPush<float>>(v[0]);
+                break;
+            case 2:
+                push = std::make_shared<FPush<TVec2>>(TVec2(v[0], v[1]));
+                break;
+            case 3:
+                push = std::make_shared<FPush<TVec3>>(TVec3(v[0], v[1], v[2]));
+                break;
+            default:
+                push = std::make_shared<FPush<TVec4>>(TVec4(v[0], v[1], v[2], v[3]));
+                break;
         }
         program.push_back(TParticleStep{push, 0});
     }
@@ -79,8 +86,7 @@ protected:
     TRandom random;
 };
 
-std::shared_ptr<TParticleFunction> Make(TParticleFunctionFactory factory)
-{
+std::shared_ptr<TParticleFunction> Make(TParticleFunctionFactory factory) {
     return std::shared_ptr<TParticleFunction>(factory());
 }
 
@@ -92,8 +98,7 @@ struct Case {
     uint32_t elapsed = 0;
 };
 
-TEST_F(ParticleFunctionTest, OperatorTable)
-{
+TEST_F(ParticleFunctionTest, OperatorTable) {
     const Case cases[] = {
         {"add vectors", &FAdd::Create, {{1, 2}, {10, 20}}, {11, 22}},
         {"sub vectors", &FSub::Create, {{1, 2, 3}, {1, 1, 1}}, {0, 1, 2}},
@@ -148,8 +153,7 @@ TEST_F(ParticleFunctionTest, OperatorTable)
     }
 }
 
-TEST_F(ParticleFunctionTest, DeclaredSizes)
-{
+TEST_F(ParticleFunctionTest, DeclaredSizes) {
     const uint8_t vec3AndScalar[2] = {3, 1};
     EXPECT_EQ(Make(&FMul::Create)->GetResultSize(2, vec3AndScalar), 3);
     EXPECT_EQ(Make(&FVec::Create)->GetResultSize(2, vec3AndScalar), 1) << "declared 1 whatever it pushes";
@@ -163,8 +167,7 @@ TEST_F(ParticleFunctionTest, DeclaredSizes)
     EXPECT_STREQ(FGetParticleParam(0x20000).GetClassName(), "TParticleFunction");
 }
 
-TEST_F(ParticleFunctionTest, CyclesShareTheirCounterAcrossParticles)
-{
+TEST_F(ParticleFunctionTest, CyclesShareTheirCounterAcrossParticles) {
     auto open = Make(&FOpenCycle::Create);
     std::vector<float> got;
     for (int i = 0; i < 6; ++i) got.push_back(Execute({{0}, {10}, {4}}, open).result.at(0));
@@ -179,8 +182,7 @@ TEST_F(ParticleFunctionTest, CyclesShareTheirCounterAcrossParticles)
     EXPECT_EQ(Execute({{2}, {9}, {1}}, single).result, std::vector<float>{2}) << "a cycle of one stays on its start";
 }
 
-TEST_F(ParticleFunctionTest, ExpireClearsAliveAndRandomValuesStayInRange)
-{
+TEST_F(ParticleFunctionTest, ExpireClearsAliveAndRandomValuesStayInRange) {
     Outcome run = Execute({{1}}, Make(&FExpire::Create));
     EXPECT_FALSE(run.alive);
     EXPECT_EQ(run.result, std::vector<float>{1});
@@ -201,8 +203,7 @@ TEST_F(ParticleFunctionTest, ExpireClearsAliveAndRandomValuesStayInRange)
     }
 }
 
-TEST_F(ParticleFunctionTest, RecordWritesStayInsideTheRecord)
-{
+TEST_F(ParticleFunctionTest, RecordWritesStayInsideTheRecord) {
     // assign (value, base, size) copies the value's floats.
     Outcome run = Execute({{7, 8}, {3}, {2}}, Make(&FAssign::Create));
     EXPECT_TRUE(run.completed);
@@ -232,8 +233,7 @@ TEST_F(ParticleFunctionTest, RecordWritesStayInsideTheRecord)
     EXPECT_EQ(Execute({}, std::make_shared<FGetParticleParam>(8u | 2u << 16)).result, (std::vector<float>{8, 9}));
 }
 
-TEST_F(ParticleFunctionTest, DebugLogsOperandsAndLeavesTheStack)
-{
+TEST_F(ParticleFunctionTest, DebugLogsOperandsAndLeavesTheStack) {
     TParticleProgram program = Program({{1, 2}, {3}}, Make(&FDebug::Create));
     program.back().mOperandCount = 2;
     auto capture = std::make_shared<FCapture>();
@@ -248,8 +248,7 @@ TEST_F(ParticleFunctionTest, DebugLogsOperandsAndLeavesTheStack)
               std::string::npos);
 }
 
-TEST_F(ParticleFunctionTest, StackLimitsStopTheProgram)
-{
+TEST_F(ParticleFunctionTest, StackLimitsStopTheProgram) {
     // 255 values fit; the 256th push stops the program.
     TParticleProgram program;
     for (int i = 0; i < 255; ++i) program.push_back(TParticleStep{std::make_shared<FPush<float>>(1.0f), 0});

@@ -102,8 +102,9 @@ TEST_F(ParticleRendererTest, MoreThan8192ParticlesDrawInBatches) {
     TLuaParticleSystem s;
     s.GetRenderer()->SetTexture(Solid(8, 8, 0xFFFF0000u));
     // The first particle made (drawn last, in the second batch) sits apart.
-    ASSERT_TRUE(s.Load("SetNumParticles(20000)\n"
-                       "pPosition:Init(Vec2(20, 20) + Vec2(180, 120) * fLessEqual(fOpenCycle(0, 1, 20000), 0))"));
+    ASSERT_TRUE(
+        s.Load("SetNumParticles(20000)\n"
+               "pPosition:Init(Vec2(20, 20) + Vec2(180, 120) * fLessEqual(fOpenCycle(0, 1, 20000), 0))"));
     s.CreateParticles(20000);
     ASSERT_EQ(s.GetParticleCount(), 20000);
     Drawn([&] { s.Draw(TVec3(0.5f, 0.5f, 0.5f)); });
@@ -122,8 +123,9 @@ TEST_F(ParticleRendererTest, FramesOfAnAnimatedTextureChooseTheirPart) {
     for (const char* aligned : {"0", "1"}) {
         SetSetting("animatedparticles", aligned);
         TLuaParticleSystem s;
-        ASSERT_TRUE(s.Load("SetNumParticles(2); SetTexture('images/anim/two')\n"
-                           "pFrame:Init(fOpenCycle(0, 2, 2)); pPosition:Init(fOpenCycle(Vec2(0, 0), Vec2(120, 0), 2))"));
+        ASSERT_TRUE(
+            s.Load("SetNumParticles(2); SetTexture('images/anim/two')\n"
+                   "pFrame:Init(fOpenCycle(0, 2, 2)); pPosition:Init(fOpenCycle(Vec2(0, 0), Vec2(120, 0), 2))"));
         auto* r = static_cast<T2dParticleRenderer*>(s.GetRenderer());
         ASSERT_TRUE(r->GetTexture() && r->GetTexture()->IsKindOf(TAnimatedTexture::ClassId()));
         s.CreateParticles(2);

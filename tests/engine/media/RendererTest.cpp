@@ -144,9 +144,9 @@ TEST_F(RendererFixture, OptionsBecomeHints) {
         const char* value;
         const char* hint;
     };
-    for (const Case& c : {Case{"new_subtractive", "1", "1"}, Case{"antialias", "1", "1"},
-                          Case{"hint_antialias", "0", "0"}, Case{"new_render_blend", "1", ""},
-                          Case{"texture_rectangle", "1", ""}, Case{"fps", "0", ""}}) {
+    for (const Case& c :
+         {Case{"new_subtractive", "1", "1"}, Case{"antialias", "1", "1"}, Case{"hint_antialias", "0", "0"},
+          Case{"new_render_blend", "1", ""}, Case{"texture_rectangle", "1", ""}, Case{"fps", "0", ""}}) {
         renderer->SetRenderOption(c.name, c.value);
         EXPECT_EQ(renderer->GetHint(c.name), TString(c.hint)) << c.name;
     }
@@ -223,9 +223,9 @@ TEST_F(RendererFixture, TexturedQuadPutsEachTexelOnItsPixel) {
         int x, y;
         Rgba want;
     };
-    for (const Spot& s : {Spot{100, 50, {255, 0, 0, 255}}, Spot{131, 50, {0, 255, 0, 255}},
-                          Spot{100, 81, {0, 0, 255, 255}}, Spot{131, 81, {255, 255, 255, 255}},
-                          Spot{99, 50, {0, 0, 0, 255}}, Spot{132, 82, {0, 0, 0, 255}}}) {
+    for (const Spot& s :
+         {Spot{100, 50, {255, 0, 0, 255}}, Spot{131, 50, {0, 255, 0, 255}}, Spot{100, 81, {0, 0, 255, 255}},
+          Spot{131, 81, {255, 255, 255, 255}}, Spot{99, 50, {0, 0, 0, 255}}, Spot{132, 82, {0, 0, 0, 255}}}) {
         SCOPED_TRACE(testing::Message() << s.x << "," << s.y);
         EXPECT_TRUE(Near(Presented(s.x, s.y), s.want));
     }
@@ -376,10 +376,8 @@ TEST_F(RendererFixture, RenderTargetModesGiveTheirTexels) {
         int rightAlpha;
     };
     const std::vector<Case> cases = {
-        {0, {200, 150, 100, 0}, 255, {-1, 0, 0, 0}, 255},
-        {1, {200, 150, 100, 0}, -1, {-1, 0, 0, 0}, -1},
-        {2, {200, 150, 100, 0}, 255, {10, 20, 30, 0}, 255},
-        {3, {200, 150, 100, 0}, 255, {10, 20, 30, 0}, 255},
+        {0, {200, 150, 100, 0}, 255, {-1, 0, 0, 0}, 255},   {1, {200, 150, 100, 0}, -1, {-1, 0, 0, 0}, -1},
+        {2, {200, 150, 100, 0}, 255, {10, 20, 30, 0}, 255}, {3, {200, 150, 100, 0}, 255, {10, 20, 30, 0}, 255},
         {4, {10, 20, 30, 0}, 128, {10, 20, 30, 0}, 0},
     };
     renderer->SetRenderOption("new_render_blend", "1");

@@ -41,8 +41,9 @@ TEST_F(DisplayFixture, FailedFullScreenFallsBackToAWindowOnce) {
     data->SetDisplay(320, 240, true, false, false, false);
     EXPECT_TRUE(State()->mCreated);
     EXPECT_FALSE(data->IsFullScreen());
-    EXPECT_TRUE(LogHas("Error: Failed to initialize full screen mode. Your video card is not supported. Trying to run "
-                       "in a window."));
+    EXPECT_TRUE(
+        LogHas("Error: Failed to initialize full screen mode. Your video card is not supported. Trying to run "
+               "in a window."));
     EXPECT_FALSE(State()->mFatal);
 }
 

@@ -4,9 +4,9 @@
 
 #include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TAssetMap.h"
-#include "engine/media/TTexture.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TSound.h"
+#include "engine/media/TTexture.h"
 #include "tests/engine/media/SoundFixture.h"
 
 namespace soundtest {
@@ -41,9 +41,8 @@ TEST_F(SoundSourceTest, ShortSoundsAreDecodedIntoMemory) {
         bool memory;
     };
     const Case cases[] = {
-        {1.5, false, false, true},  {1.99, false, false, true}, {2.0, false, false, false},
-        {3.0, false, false, false}, {1.5, true, false, false},  {2.0, false, true, true},
-        {3.0, false, true, true},   {3.0, true, true, false},
+        {1.5, false, false, true}, {1.99, false, false, true}, {2.0, false, false, false}, {3.0, false, false, false},
+        {1.5, true, false, false}, {2.0, false, true, true},   {3.0, false, true, true},   {3.0, true, true, false},
     };
     int n = 0;
     for (const Case& c : cases) {

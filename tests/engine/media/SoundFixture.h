@@ -90,7 +90,8 @@ protected:
 
     // A stream played as a sound plays it: 2-second buffer, one-shot when
     // it fits.
-    std::shared_ptr<TSoundStream> PlayStream(std::shared_ptr<TSoundDataSource> source, bool loop = false, int group = 0) {
+    std::shared_ptr<TSoundStream> PlayStream(std::shared_ptr<TSoundDataSource> source, bool loop = false,
+                                             int group = 0) {
         auto stream = TSoundStream::Create(new TStreamSpooler(source), loop, group, nullptr);
         stream->CreateBuffer(source->GetSampleRate(), uint16_t(source->GetChannels()), 16, 2.0f);
         stream->Play(!loop && stream->GetBufferSeconds() > source->GetDuration());

@@ -39,8 +39,7 @@ TEST_F(SoundManagerTest, SetUpFailuresAreLoggedWithTheirLine) {
         dsound::test::Call call;
         int line;
     };
-    const Case cases[] = {{dsound::test::Call::DirectSoundCreate, 163},
-                          {dsound::test::Call::SetCooperativeLevel, 178}};
+    const Case cases[] = {{dsound::test::Call::DirectSoundCreate, 163}, {dsound::test::Call::SetCooperativeLevel, 178}};
     for (const Case& c : cases) {
         dsound::test::FailNext(c.call, dsound::DSERR_ALLOCATED);
         EXPECT_FALSE(manager->Start());

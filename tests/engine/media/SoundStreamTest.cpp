@@ -14,11 +14,11 @@ TEST(SoundStreamMath, BufferBytes) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {176400, 2.0f, 352800},       // 44100 Hz stereo: exactly 2 seconds
-        {88200, 2.0f, 176400},        // mono
-        {0, 2.0f, 4},                 // no byte rate: the minimum
-        {3, 1.0f, 8},                 // rounded up to a multiple of 8
-        {11025, 0.001f, 16},          // 11.025 rounds to 11, then up to 16
+        {176400, 2.0f, 352800},          // 44100 Hz stereo: exactly 2 seconds
+        {88200, 2.0f, 176400},           // mono
+        {0, 2.0f, 4},                    // no byte rate: the minimum
+        {3, 1.0f, 8},                    // rounded up to a multiple of 8
+        {11025, 0.001f, 16},             // 11.025 rounds to 11, then up to 16
         {0xFFFFFFFF, 2.0f, 0x0FFFFFF8},  // capped, still a multiple of 8
         {44100, -1.0f, 4},
     };
@@ -32,8 +32,9 @@ TEST(SoundStreamMath, VolumeToAttenuation) {
         float volume;
         int32_t expected;
     };
-    const Case cases[] = {{0.0f, -10000}, {0.5f, -2500}, {1.0f, 0},     {0.45f, -2750},
-                          {2.0f, 0},      {-1.0f, -10000} /* as silent as 0 */, {1e-6f, -5000}};
+    const Case cases[] = {{0.0f, -10000}, {0.5f, -2500}, {1.0f, 0},
+                          {0.45f, -2750}, {2.0f, 0},     {-1.0f, -10000} /* as silent as 0 */,
+                          {1e-6f, -5000}};
     for (const Case& c : cases) EXPECT_EQ(TSoundStream::VolumeToAttenuation(c.volume), c.expected) << c.volume;
 }
 

@@ -85,8 +85,8 @@ TEST_F(DisplayFixture, LockRoundTripsPerFormat) {
         ASSERT_TRUE(d->Lock(&again, &pitch));
         for (uint32_t y = 0; y < 4; ++y)
             for (uint32_t x = 0; x < 8; ++x) {
-                const uint32_t want = ((c.flags & kTexAlpha) ? 0x80000000u : 0xFF000000u) | (x * 32) << 16 |
-                                      (y * 64) << 8 | 0x40;
+                const uint32_t want =
+                    ((c.flags & kTexAlpha) ? 0x80000000u : 0xFF000000u) | (x * 32) << 16 | (y * 64) << 8 | 0x40;
                 const uint32_t got = again[y * pitch + x];
                 for (int s = 0; s < 32; s += 8)
                     EXPECT_NEAR(int((got >> s) & 0xFF), int((want >> s) & 0xFF), c.tolerance) << x << "," << y;

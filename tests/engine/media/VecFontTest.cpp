@@ -31,9 +31,9 @@ std::vector<Glyph> BaseGlyphs() {
 
 TEST(VecFont, MetricsAndFitScales) {
     auto glyphs = BaseGlyphs();
-    glyphs.push_back({0xC5, 0, 10, -245 * 128, 0, 10, {}});         // twice the room above
-    glyphs.push_back({0xE7, 0, 10, -50 * 128, 55 * 128, 10, {}});   // twice the room below
-    glyphs.push_back({0xFF, 0, 10, -23520, 55 * 128, 10, {}});  // 1.5 above, 2 below
+    glyphs.push_back({0xC5, 0, 10, -245 * 128, 0, 10, {}});          // twice the room above
+    glyphs.push_back({0xE7, 0, 10, -50 * 128, 55 * 128, 10, {}});    // twice the room below
+    glyphs.push_back({0xFF, 0, 10, -23520, 55 * 128, 10, {}});       // 1.5 above, 2 below
     glyphs.push_back({0x100, 0, 10, -122 * 128, 27 * 128, 10, {}});  // just inside
     std::unique_ptr<TVecFont> font(Make(Image(glyphs)));
     EXPECT_FLOAT_EQ(font->GetAscent(), 100.0f);

@@ -30,8 +30,8 @@ TEST(BuildQuadVertices, CornersAreTransformedInPlaceAndRunClockwiseFromTopLeft) 
     TMat3 transform = TMat3::MakeRotation(float(M_PI / 2));  // a quarter turn
     transform.At(2, 0) = 100.0f;
     TVertex out[4];
-    BuildQuadVertices(TVec2(1, 2), out, corners, TVec2(0.25f, 0.5f), TVec2(0.75f, 1.0f), transform, 1.0f, 1.0f,
-                      1.0f, 1.0f);
+    BuildQuadVertices(TVec2(1, 2), out, corners, TVec2(0.25f, 0.5f), TVec2(0.75f, 1.0f), transform, 1.0f, 1.0f, 1.0f,
+                      1.0f);
     const float us[4] = {0.25f, 0.75f, 0.75f, 0.25f}, vs[4] = {0.5f, 0.5f, 1.0f, 1.0f};
     for (int i = 0; i < 4; ++i) {
         const TVec2 expected = TransformPoint(TVec2(i == 0 || i == 3 ? -8 : 8, i < 2 ? -4 : 4), transform);

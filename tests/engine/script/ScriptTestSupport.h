@@ -21,14 +21,12 @@ inline uint32_t Now() { return gNow; }
 
 class ScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         gNow = 1000;
         SetEngineTimeSource(&Now);
         InitLog(testharness::TestDir().c_str());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         InitLog(nullptr);
         SetEngineTimeSource(nullptr);
         SetScriptSearchPath("assets/?;?;../?;../../?");
@@ -36,37 +34,32 @@ protected:
 
     // The whole log so far.
     static std::string LogText() { return testharness::ReadFile(GetLogPath().CStr()); }
-    static int Count(const std::string& text, const std::string& part)
-    {
+    static int Count(const std::string& text, const std::string& part) {
         int n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
     // Writes a file in the test's folder; returns its engine file name.
-    static std::string WriteScript(const std::string& name, const std::string& text)
-    {
+    static std::string WriteScript(const std::string& name, const std::string& text) {
         std::string path = testharness::TestDir() + "/" + name;
         EXPECT_TRUE(testharness::WriteFile(path, text));
         return "::" + path;
     }
     // Runs Lua text in a state, failing the test on an error.
-    static void Lua(lua_State* L, const char* text)
-    {
+    static void Lua(lua_State* L, const char* text) {
         int top = lua_gettop(L);
         ASSERT_EQ(luaL_loadbuffer(L, text, std::strlen(text), "test"), 0) << lua_tostring(L, -1);
         ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0) << lua_tostring(L, -1);
         lua_settop(L, top);
     }
-    static double GlobalNumber(lua_State* L, const char* name)
-    {
+    static double GlobalNumber(lua_State* L, const char* name) {
         lua_pushstring(L, name);
         lua_gettable(L, LUA_GLOBALSINDEX);
         double n = lua_isnil(L, -1) ? -1 : lua_tonumber(L, -1);
         lua_pop(L, 1);
         return n;
     }
-    static std::string GlobalString(lua_State* L, const char* name)
-    {
+    static std::string GlobalString(lua_State* L, const char* name) {
         lua_pushstring(L, name);
         lua_gettable(L, LUA_GLOBALSINDEX);
         const char* s = lua_tostring(L, -1);
@@ -82,14 +75,12 @@ protected:
 template <class S>
 class WithScript : public ScriptTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ScriptTest::SetUp();
         mScript = new S();
         L = mScript->GetState();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete mScript;
         ScriptTest::TearDown();
     }

@@ -6,10 +6,10 @@
 
 #include "engine/foundation/TLog.h"
 #include "engine/script/TLuaHooks.h"
+#include "engine/script/lua/hooks.h"
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lua.h"
 #include "engine/script/lua/lualib.h"
-#include "engine/script/lua/hooks.h"
 #include "platform/win32/Win32Rand.h"
 #include "tests/harness/TestHarness.h"
 

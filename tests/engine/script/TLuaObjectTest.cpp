@@ -1,6 +1,6 @@
 // Handles, table readers, bound functions and the factory call.
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,8 +14,7 @@ namespace {
 class LuaObjectTest : public scripttest::WithScript<TScript> {
 protected:
     // A handle to the table a Lua expression gives.
-    TLuaTable* Table(const char* expression)
-    {
+    TLuaTable* Table(const char* expression) {
         std::string text = std::string("return ") + expression;
         luaL_loadbuffer(L, text.c_str(), text.size(), "table");
         lua_pcall(L, 0, 1, 0);
@@ -23,8 +22,7 @@ protected:
     }
 };
 
-TEST_F(LuaObjectTest, HandleKeepsItsValueUntilDeleted)
-{
+TEST_F(LuaObjectTest, HandleKeepsItsValueUntilDeleted) {
     // A weak-valued table sees the value vanish once nothing holds it.
     Lua(L, "weak = setmetatable({}, {__mode = 'v'}); weak[1] = {}");
     lua_pushstring(L, "weak");
@@ -52,8 +50,7 @@ TEST_F(LuaObjectTest, HandleKeepsItsValueUntilDeleted)
     EXPECT_EQ(GlobalNumber(L, "alive"), 0);
 }
 
-TEST_F(LuaObjectTest, ReadersConvertAndDefault)
-{
+TEST_F(LuaObjectTest, ReadersConvertAndDefault) {
     TLuaTable* t = Table("{ s = '12', n = 2.5, t = {}, b = true, f = 'x', [3] = 7, [4] = 'abc' }");
     int top = lua_gettop(L);
     struct Case {
@@ -61,12 +58,7 @@ TEST_F(LuaObjectTest, ReadersConvertAndDefault)
         double number;
         const char* text;
     } cases[] = {
-        {"s", 12, "12"},
-        {"n", 2.5, "2.5"},
-        {"t", 0, ""},
-        {"b", 0, ""},
-        {"f", 0, "x"},
-        {"absent", -1, "default"},
+        {"s", 12, "12"}, {"n", 2.5, "2.5"}, {"t", 0, ""}, {"b", 0, ""}, {"f", 0, "x"}, {"absent", -1, "default"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(t->GetNumber(c.key, -1), c.number) << c.key;
@@ -91,15 +83,13 @@ TEST_F(LuaObjectTest, ReadersConvertAndDefault)
     delete t;
 }
 
-TEST_F(LuaObjectTest, FieldReadsGoThroughMetamethods)
-{
+TEST_F(LuaObjectTest, FieldReadsGoThroughMetamethods) {
     TLuaTable* t = Table("setmetatable({}, {__index = function(_, k) return k .. '!' end})");
     EXPECT_STREQ(t->GetString("hi", "").CStr(), "hi!");
     delete t;
 }
 
-TEST_F(LuaObjectTest, Vec4ReadsPartialTablesWithDefaults)
-{
+TEST_F(LuaObjectTest, Vec4ReadsPartialTablesWithDefaults) {
     TLuaTable* t = Table("{ {0.5, 0.25}, 3, {1, 2, 3, 4, 5} }");
     TVec4 def(9, 8, 7, 6);
     TVec4 a = t->GetVec4At(1, def);
@@ -115,8 +105,7 @@ TEST_F(LuaObjectTest, Vec4ReadsPartialTablesWithDefaults)
     delete t;
 }
 
-TEST_F(LuaObjectTest, NextVisitsEveryPairOnce)
-{
+TEST_F(LuaObjectTest, NextVisitsEveryPairOnce) {
     TLuaTable* empty = Table("{}");
     TLuaObjectWrapper* key = nullptr;
     EXPECT_EQ(empty->Next(&key), nullptr);
@@ -141,8 +130,7 @@ TEST_F(LuaObjectTest, NextVisitsEveryPairOnce)
     delete t;
 }
 
-TEST_F(LuaObjectTest, FunctionCallReportsErrorsToAlertAndKeepsTheStack)
-{
+TEST_F(LuaObjectTest, FunctionCallReportsErrorsToAlertAndKeepsTheStack) {
     Lua(L, "calls = 0; function ok() calls = calls + 1 end; function bad() error('boom') end");
     lua_pushnumber(L, 42);  // something the caller keeps on its stack
     int top = lua_gettop(L);
@@ -170,8 +158,7 @@ struct Target {
     unsigned count = 0;
     std::vector<std::string> tableNames;
 
-    void Take(TString t, bool b, int n, double d)
-    {
+    void Take(TString t, bool b, int n, double d) {
         text = t.CStr();
         flag = b;
         number = n;
@@ -183,22 +170,19 @@ struct Target {
     uint32_t Big() { return 0xFFFFFFF0u; }
     TString Echo(TString t) { return t + "!"; }
     void TakeTable(TLuaTable* t) { tableNames.push_back(t ? t->GetString("name", "?").CStr() : "null"); }
-    int Raw(lua_State* L)
-    {
+    int Raw(lua_State* L) {
         lua_pushnumber(L, lua_gettop(L));
         return 1;
     }
 };
 
 int gFreeCalls = 0;
-int FreeTwice(int n)
-{
+int FreeTwice(int n) {
     ++gFreeCalls;
     return n * 2;
 }
 
-TEST_F(LuaObjectTest, BoundMemberConvertsArgumentsByPosition)
-{
+TEST_F(LuaObjectTest, BoundMemberConvertsArgumentsByPosition) {
     Target target;
     BindMember(L, "Take", &target, &Target::Take);
     EXPECT_EQ(lua_gettop(L), 0);
@@ -211,7 +195,7 @@ TEST_F(LuaObjectTest, BoundMemberConvertsArgumentsByPosition)
     } cases[] = {
         {"Take('a', true, 3.9, 0.5)", "a", true, 3, 0.5},
         {"Take(12, 0, -3.9, '2')", "12", true, -3, 2},  // 0 is true in Lua
-        {"Take()", "", false, 0, 0},                      // missing read as nil
+        {"Take()", "", false, 0, 0},                    // missing read as nil
         {"Take({}, nil, 'x', {})", "", false, 0, 0},
         {"Take('e', false, 1, 1, 'extra', 99)", "e", false, 1, 1},
         {"Take('big', 1, 1e20, 0)", "big", true, INT_MAX, 0},
@@ -229,8 +213,7 @@ TEST_F(LuaObjectTest, BoundMemberConvertsArgumentsByPosition)
     }
 }
 
-TEST_F(LuaObjectTest, BoundResultsArePushed)
-{
+TEST_F(LuaObjectTest, BoundResultsArePushed) {
     Target target;
     BindMember(L, "IsFlag", &target, &Target::IsFlag);
     BindMember(L, "Negative", &target, &Target::Negative);
@@ -245,8 +228,9 @@ TEST_F(LuaObjectTest, BoundResultsArePushed)
     BindFunction(L, "Twice", &FreeTwice, -1);
     lua_pop(L, 1);
 
-    Lua(L, "r1 = IsFlag() == true and 1 or 0; r2 = Negative(); r3 = Big(); r4 = Echo('hi');"
-           "r5 = Raw(1, 2, 3); r6 = Twice(21); r7 = lib.Twice(4)");
+    Lua(L,
+        "r1 = IsFlag() == true and 1 or 0; r2 = Negative(); r3 = Big(); r4 = Echo('hi');"
+        "r5 = Raw(1, 2, 3); r6 = Twice(21); r7 = lib.Twice(4)");
     EXPECT_EQ(GlobalNumber(L, "r1"), 1);
     EXPECT_EQ(GlobalNumber(L, "r2"), -5);
     EXPECT_EQ(GlobalNumber(L, "r3"), 4294967280.0);
@@ -257,8 +241,7 @@ TEST_F(LuaObjectTest, BoundResultsArePushed)
     EXPECT_EQ(gFreeCalls, 2);
 }
 
-TEST_F(LuaObjectTest, TableArgumentsLiveUntilTheScriptRunsAgain)
-{
+TEST_F(LuaObjectTest, TableArgumentsLiveUntilTheScriptRunsAgain) {
     Target target;
     BindMember(L, "TakeTable", &target, &Target::TakeTable);
     Lua(L, "TakeTable({name = 'first'}); TakeTable({name = 'second'}); TakeTable()");
@@ -278,24 +261,18 @@ TEST_F(LuaObjectTest, TableArgumentsLiveUntilTheScriptRunsAgain)
 
 // ------------------------------------------------------------ factory and strings
 
-void* MadeObject()
-{
+void* MadeObject() {
     static int object;
     return &object;
 }
-void* ClassIdOnly()
-{
-    return reinterpret_cast<void*>(&ClassIdOnly);
-}
+void* ClassIdOnly() { return reinterpret_cast<void*>(&ClassIdOnly); }
 
-TEST(InvokeFactory, ClassIdentifierMakesNothing)
-{
+TEST(InvokeFactory, ClassIdentifierMakesNothing) {
     EXPECT_EQ(InvokeFactory(&ClassIdOnly), nullptr);
     EXPECT_EQ(InvokeFactory(&MadeObject), MadeObject());
 }
 
-TEST_F(LuaObjectTest, LuaToTStringTakesStringsAndNumbersOnly)
-{
+TEST_F(LuaObjectTest, LuaToTStringTakesStringsAndNumbersOnly) {
     lua_pushnumber(L, 0.1);
     EXPECT_STREQ(LuaToTString(L, -1).CStr(), "0.1");
     EXPECT_TRUE(lua_type(L, -1) == LUA_TSTRING) << "a number is converted in place";

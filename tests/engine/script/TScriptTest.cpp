@@ -12,8 +12,7 @@ namespace {
 
 using ScriptHostTest = scripttest::WithScript<TScript>;
 
-TEST_F(ScriptHostTest, ChunkReturningAFunctionRunsOneStepPerTaskPass)
-{
+TEST_F(ScriptHostTest, ChunkReturningAFunctionRunsOneStepPerTaskPass) {
     std::string file = WriteScript("steps.lua",
                                    "steps = 0\n"
                                    "return function()\n"
@@ -41,8 +40,7 @@ TEST_F(ScriptHostTest, ChunkReturningAFunctionRunsOneStepPerTaskPass)
     EXPECT_EQ(Count(LogText(), "lua_resume"), 0) << LogText();
 }
 
-TEST_F(ScriptHostTest, CoroutineErrorsAreLoggedAndStopTheTask)
-{
+TEST_F(ScriptHostTest, CoroutineErrorsAreLoggedAndStopTheTask) {
     mScript->DoLuaString("return function() coroutine.yield(); error('late') end");
     EXPECT_TRUE(mScript->IsScheduled());
     mScript->Animate();
@@ -58,8 +56,7 @@ TEST_F(ScriptHostTest, CoroutineErrorsAreLoggedAndStopTheTask)
     EXPECT_FALSE(mScript->IsScheduled());
 }
 
-TEST_F(ScriptHostTest, RunFunctionWhileSuspendedCallsThroughAClosure)
-{
+TEST_F(ScriptHostTest, RunFunctionWhileSuspendedCallsThroughAClosure) {
     Lua(L, "function record(...) got = arg; return arg.n end");
     mScript->DoLuaString("return function() while true do coroutine.yield() end end");
     ASSERT_TRUE(mScript->IsYielded());
@@ -89,8 +86,7 @@ TEST_F(ScriptHostTest, RunFunctionWhileSuspendedCallsThroughAClosure)
     EXPECT_TRUE(mScript->IsYielded()) << "the coroutine stays suspended";
 }
 
-TEST_F(ScriptHostTest, DoLuaStringLeavesOnlyTheResultsAskedFor)
-{
+TEST_F(ScriptHostTest, DoLuaStringLeavesOnlyTheResultsAskedFor) {
     lua_pushstring(L, "mine");
     mScript->DoLuaString("return 5");
     EXPECT_EQ(lua_gettop(L), 1);
@@ -105,8 +101,7 @@ TEST_F(ScriptHostTest, DoLuaStringLeavesOnlyTheResultsAskedFor)
     EXPECT_STREQ(lua_tostring(L, 1), "mine");
 }
 
-TEST_F(ScriptHostTest, ParseAndRunErrorsAreReportedDifferently)
-{
+TEST_F(ScriptHostTest, ParseAndRunErrorsAreReportedDifferently) {
     Lua(L, "handled = 0; function LuaErrorMessage(m) handled = handled + 1; lastError = m end");
     int top = lua_gettop(L);
 
@@ -135,8 +130,7 @@ TEST_F(ScriptHostTest, ParseAndRunErrorsAreReportedDifferently)
     EXPECT_NE(LogText().find("LuaErrorMessage failed"), std::string::npos);
 }
 
-TEST_F(ScriptHostTest, RunScriptReportsMissingAndBrokenFiles)
-{
+TEST_F(ScriptHostTest, RunScriptReportsMissingAndBrokenFiles) {
     EXPECT_FALSE(mScript->RunScript(""));
     EXPECT_FALSE(mScript->RunScript(("::" + testharness::TestDir() + "/none.lua").c_str()));
     EXPECT_EQ(LogText(), "") << "a missing file is not an error";
@@ -152,8 +146,7 @@ TEST_F(ScriptHostTest, RunScriptReportsMissingAndBrokenFiles)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
-TEST_F(ScriptHostTest, CompiledCodeIsReusedOnlyWhileHeld)
-{
+TEST_F(ScriptHostTest, CompiledCodeIsReusedOnlyWhileHeld) {
     std::string file = WriteScript("version.lua", "version = 1");
     std::shared_ptr<TScriptCode> held = TScriptCode::Load(file.c_str(), "", nullptr);
     ASSERT_TRUE(held);
@@ -168,8 +161,7 @@ TEST_F(ScriptHostTest, CompiledCodeIsReusedOnlyWhileHeld)
     EXPECT_EQ(GlobalNumber(L, "version"), 2) << "without a holder the file is compiled again";
 }
 
-TEST_F(ScriptHostTest, FailedCompilationIsNotCached)
-{
+TEST_F(ScriptHostTest, FailedCompilationIsNotCached) {
     std::string file = WriteScript("fix.lua", "x = ");
     TString error;
     EXPECT_FALSE(TScriptCode::Load(file.c_str(), "", &error));
@@ -182,8 +174,7 @@ TEST_F(ScriptHostTest, FailedCompilationIsNotCached)
     EXPECT_TRUE(TScriptCode::CastAsset(mAssets.Find(file.c_str())));
 }
 
-TEST_F(ScriptHostTest, SearchPatternIsSetAsAValue)
-{
+TEST_F(ScriptHostTest, SearchPatternIsSetAsAValue) {
     const char* patterns[] = {"it's/?;x", "'; injected = 1; --", "a\\b]]\n?"};
     for (const char* pattern : patterns) {
         SetScriptSearchPath(pattern);
@@ -194,8 +185,7 @@ TEST_F(ScriptHostTest, SearchPatternIsSetAsAValue)
     EXPECT_EQ(Count(LogText(), "rror"), 0) << LogText();
 }
 
-TEST_F(ScriptHostTest, NewThreadKeepsLoadedModules)
-{
+TEST_F(ScriptHostTest, NewThreadKeepsLoadedModules) {
     WriteScript("counted.lua", "loads = (loads or 0) + 1");
     SetScriptSearchPath(("::" + testharness::TestDir() + "/?.lua").c_str());
     mScript->DoLuaString("require 'counted'");
@@ -209,8 +199,7 @@ TEST_F(ScriptHostTest, NewThreadKeepsLoadedModules)
     delete thread;
 }
 
-TEST_F(ScriptHostTest, DeletingAThreadDeletesHandlesItsCodeAttached)
-{
+TEST_F(ScriptHostTest, DeletingAThreadDeletesHandlesItsCodeAttached) {
     TScript* thread = mScript->CreateThread();
     lua_State* T = thread->GetState();
     lua_newtable(T);
@@ -222,8 +211,7 @@ TEST_F(ScriptHostTest, DeletingAThreadDeletesHandlesItsCodeAttached)
     EXPECT_EQ(mScript->GetAttachedCount(), 0u);
 }
 
-TEST_F(ScriptHostTest, ToParamsUnpacksByTheTableSize)
-{
+TEST_F(ScriptHostTest, ToParamsUnpacksByTheTableSize) {
     Lua(L, "a, b, c = toparams({1, 2, 3})");
     EXPECT_EQ(GlobalNumber(L, "a"), 1);
     EXPECT_EQ(GlobalNumber(L, "c"), 3);
@@ -236,8 +224,7 @@ TEST_F(ScriptHostTest, ToParamsUnpacksByTheTableSize)
     EXPECT_EQ(GlobalNumber(L, "big"), 0);
 }
 
-TEST_F(ScriptHostTest, DumpTableWritesAnIndentedListing)
-{
+TEST_F(ScriptHostTest, DumpTableWritesAnIndentedListing) {
     Lua(L, "function DebugOut(text) dumped = text end; _accumulated_table_data = 'x'");
     Lua(L, "DumpTable({ inner = { leaf = true } })");
     EXPECT_EQ(GlobalString(L, "dumped"), "Dump Table: \n  inner -> {\n    leaf -> true\n  }\n");
@@ -246,16 +233,14 @@ TEST_F(ScriptHostTest, DumpTableWritesAnIndentedListing)
     EXPECT_NE(GlobalString(L, "dumped").find("            ...\n"), std::string::npos) << GlobalString(L, "dumped");
 }
 
-TEST_F(ScriptHostTest, AlertLogsAnyErrorValue)
-{
+TEST_F(ScriptHostTest, AlertLogsAnyErrorValue) {
     Lua(L, "_ALERT('plain'); _ALERT({})");
     std::string log = LogText();
     EXPECT_NE(log.find("Lua error: plain"), std::string::npos);
     EXPECT_NE(log.find("Lua error: (error object is a table value)"), std::string::npos) << log;
 }
 
-TEST_F(ScriptHostTest, StackUtilities)
-{
+TEST_F(ScriptHostTest, StackUtilities) {
     mScript->SetGlobal("quoted", "it's \"fine\"");
     EXPECT_EQ(GlobalString(L, "quoted"), "it's \"fine\"");
     lua_pushstring(L, "7.5");

@@ -31,9 +31,9 @@ struct Request {
 struct Reply {
     int status = 200;
     std::string body;
-    int pieces = 1;          // the body is sent in this many pieces
-    int pieceDelayMs = 0;    // pause before each piece
-    bool stall = false;      // read the request, then send nothing until stopped
+    int pieces = 1;        // the body is sent in this many pieces
+    int pieceDelayMs = 0;  // pause before each piece
+    bool stall = false;    // read the request, then send nothing until stopped
 };
 
 // Decodes a form body: "+" is a blank, "%XX" a byte.
@@ -42,11 +42,13 @@ inline std::map<std::string, std::string> ParseForm(const std::string& body) {
     auto decode = [](const std::string& s) {
         std::string r;
         for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '+') r += ' ';
+            if (s[i] == '+')
+                r += ' ';
             else if (s[i] == '%' && i + 2 < s.size()) {
                 r += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
                 i += 2;
-            } else r += s[i];
+            } else
+                r += s[i];
         }
         return r;
     };

@@ -87,8 +87,9 @@ TEST_F(DllGameStateTest, OnlyFilesDirectlyInTheAssetFolderLoad) {
     std::string outside = testharness::TestDir() + "/outside.nbmod";
     fs::copy_file(mAssets + "good.nbmod", outside);
     fs::create_symlink(outside, mAssets + "link.nbmod");
-    const char* refused[] = {"sub/deep.nbmod", "../outside.nbmod", "user:good.nbmod", "common:good.nbmod",
-                             "::" , "link.nbmod", "sub", "", "/etc/passwd"};
+    const char* refused[] = {
+        "sub/deep.nbmod", "../outside.nbmod", "user:good.nbmod", "common:good.nbmod", "::", "link.nbmod", "sub", "",
+        "/etc/passwd"};
     for (const char* name : refused) {
         EXPECT_EQ(ResolveModulePath(mAssets.c_str(), name).Length(), 0) << name;
         TDllGameState h;
@@ -99,10 +100,10 @@ TEST_F(DllGameStateTest, OnlyFilesDirectlyInTheAssetFolderLoad) {
 
 TEST_F(DllGameStateTest, StartUpScanOrderAndNames) {
     Install("whole", "b.nbmod");
-    Install("whole", "A.NBMOD");             // the ending in any case
-    Install("whole", "x.nbmod.bak");         // ".nbmod" inside the name is no module
-    Install("whole", "prevella.nbmod");      // never loaded
-    Install("create_fails", "c.nbmod");      // fails and is deleted
+    Install("whole", "A.NBMOD");         // the ending in any case
+    Install("whole", "x.nbmod.bak");     // ".nbmod" inside the name is no module
+    Install("whole", "prevella.nbmod");  // never loaded
+    Install("create_fails", "c.nbmod");  // fails and is deleted
     Install("whole", "notamodule.so");
     fs::create_directories(mAssets + "sub");
     fs::copy_file(mAssets + "b.nbmod", mAssets + "sub/d.nbmod");  // not at the top

@@ -26,7 +26,9 @@ protected:
         SetExitStatisticsTimeout(20000);
         ClearSettings();
     }
-    void UseServer(loopback::Server& server) { SetSetting("site", ("http://127.0.0.1:" + std::to_string(server.Port())).c_str()); }
+    void UseServer(loopback::Server& server) {
+        SetSetting("site", ("http://127.0.0.1:" + std::to_string(server.Port())).c_str());
+    }
     bool Exists() { return std::filesystem::exists(mPath); }
     std::string mPath;
 };
@@ -61,7 +63,8 @@ TEST_F(ExitStatisticsTest, KeepsTheFileWhenTheServerRefusesOrIsSilent) {
     struct Case {
         loopback::Reply reply;
         const char* what;
-    } cases[] = {{{500, "<html>error</html>"}, "error page"}, {{404, ""}, "not found"}, {{200, "", 1, 0, true}, "stall"}};
+    } cases[] = {
+        {{500, "<html>error</html>"}, "error page"}, {{404, ""}, "not found"}, {{200, "", 1, 0, true}, "stall"}};
     SetExitStatisticsTimeout(400);
     for (const Case& c : cases) {
         loopback::Server server([&](const loopback::Request&) { return c.reply; });
@@ -106,8 +109,10 @@ TEST_F(ExitStatisticsTest, ALargeFileGoesInPartsAndKeepsWhatWasNotAccepted) {
         EXPECT_LE(first.size(), 65536u);
         EXPECT_EQ(first.back(), '\n');
         EXPECT_EQ(first + second, data);
-        if (secondFails) EXPECT_EQ(testharness::ReadFile(mPath), second);
-        else EXPECT_FALSE(Exists());
+        if (secondFails)
+            EXPECT_EQ(testharness::ReadFile(mPath), second);
+        else
+            EXPECT_FALSE(Exists());
         server.Stop();
     }
 }

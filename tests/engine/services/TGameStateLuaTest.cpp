@@ -35,7 +35,8 @@ protected:
         lua_pushstring(L, "r");
         lua_gettable(L, LUA_GLOBALSINDEX);
         const char* text = lua_tostring(L, -1);
-        std::string out = text ? text : (lua_type(L, -1) == LUA_TBOOLEAN ? (lua_toboolean(L, -1) ? "true" : "false") : "nil");
+        std::string out =
+            text ? text : (lua_type(L, -1) == LUA_TBOOLEAN ? (lua_toboolean(L, -1) ? "true" : "false") : "nil");
         lua_pop(L, 1);
         return out;
     }

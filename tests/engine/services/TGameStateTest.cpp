@@ -92,8 +92,8 @@ TEST_F(GameStateTest, HandlersInOrderUntilOneConsumes) {
 
     gCalls.clear();
     TGameState::DestroyInstance();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a shutdown", "a deleted", "b shutdown", "b deleted",
-                                                "c shutdown", "c deleted"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a shutdown", "a deleted", "b shutdown", "b deleted", "c shutdown",
+                                                "c deleted"}));
 }
 
 TEST_F(GameStateTest, QueriesStopAtTheFirstYes) {
@@ -108,9 +108,12 @@ TEST_F(GameStateTest, QueriesStopAtTheFirstYes) {
 
 TEST_F(GameStateTest, IncrementForm) {
     TGameState* state = TGameState::GetInstance();
-    struct Case { const char* before; const char* after; };
-    const Case cases[] = {{"4", "5"}, {"7.9", "8"}, {"word", "1"}, {"-3", "-2"}, {"  12abc", "13"},
-                          {"2147483647", "2147483647"}};
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {{"4", "5"},   {"7.9", "8"},      {"word", "1"},
+                          {"-3", "-2"}, {"  12abc", "13"}, {"2147483647", "2147483647"}};
     for (const Case& c : cases) {
         state->SetState("n", c.before);
         state->SetState("++n", "ignored");
@@ -126,7 +129,10 @@ TEST_F(GameStateTest, IncrementForm) {
 
 TEST_F(GameStateTest, MuteFallbackKeepsTheVolume) {
     TGameState* state = TGameState::GetInstance();
-    struct Case { const char* mute; bool query; };
+    struct Case {
+        const char* mute;
+        bool query;
+    };
     const Case cases[] = {{"2", true}, {"0", false}, {"", false}, {"word", false}};
     for (const Case& c : cases) {
         state->SetState("mute", c.mute);

@@ -142,10 +142,17 @@ TEST(MetricsRecords, FieldsAreQuotedWhenAReaderNeedsIt) {
         const char* text;
         const char* field;
     } cases[] = {
-        {"1.0.3", "1.0.3"},        {"15000", "15000"},         {"", "\"\""},
-        {"-3", "\"-3\""},          {" 1", "\" 1\""},           {"a\"b", "\"a\"\"b\""},
-        {"1\"2", "\"1\"\"2\""},    {"1,2", "\"1,2\""},         {"1\n2", "\"1\n2\""},
-        {"7\r", "\"7\r\""},        {"Progress", "\"Progress\""},
+        {"1.0.3", "1.0.3"},
+        {"15000", "15000"},
+        {"", "\"\""},
+        {"-3", "\"-3\""},
+        {" 1", "\" 1\""},
+        {"a\"b", "\"a\"\"b\""},
+        {"1\"2", "\"1\"\"2\""},
+        {"1,2", "\"1,2\""},
+        {"1\n2", "\"1\n2\""},
+        {"7\r", "\"7\r\""},
+        {"Progress", "\"Progress\""},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatMetricsField(c.text), c.field) << c.text;
 }

@@ -66,7 +66,8 @@ protected:
         char text[256] = {};
         auto end = std::chrono::steady_clock::now() + 10s;
         int r;
-        while ((r = h.PollRequest(text, sizeof text, flag)) == kHiscoreRunning && std::chrono::steady_clock::now() < end)
+        while ((r = h.PollRequest(text, sizeof text, flag)) == kHiscoreRunning &&
+               std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(2ms);
         if (message) *message = text;
         return r;
@@ -156,8 +157,8 @@ TEST_F(HiscoresTest, UserNameRule) {
     struct {
         const char* name;
         bool valid;
-    } cases[] = {{"", true}, {"Ann Lee 42", true}, {"caf\xc3\xa9", false}, {"lone\x80", false},
-                 {"\xbf", false},  {"\x7f", true}};
+    } cases[] = {{"", true},          {"Ann Lee 42", true}, {"caf\xc3\xa9", false},
+                 {"lone\x80", false}, {"\xbf", false},      {"\x7f", true}};
     for (auto& c : cases) EXPECT_EQ(TNbHiscores::IsValidUserName(c.name), c.valid) << c.name;
 }
 
@@ -325,15 +326,18 @@ TEST_F(HiscoresTest, TablesAndScoresRequests) {
     auto first = ps.Form(0);
     EXPECT_EQ(first.count("table"), 0u);
     auto tables = ps.Form(1);
-    EXPECT_EQ(tables, (std::map<std::string, std::string>{{"lang", "en"}, {"ver", "1.0"}, {"action", "tables"},
-                                                           {"game", "verdalune"}}));
+    EXPECT_EQ(tables, (std::map<std::string, std::string>{
+                          {"lang", "en"}, {"ver", "1.0"}, {"action", "tables"}, {"game", "verdalune"}}));
     auto scores = ps.Form(2);
-    EXPECT_EQ(scores, (std::map<std::string, std::string>{{"lang", "en"}, {"ver", "1.0"}, {"action", "get"},
-                                                           {"game", "verdalune"}, {"type", "classic"},
-                                                           {"table", "t2"}, {"numScores", "500"}}));
+    EXPECT_EQ(scores, (std::map<std::string, std::string>{{"lang", "en"},
+                                                          {"ver", "1.0"},
+                                                          {"action", "get"},
+                                                          {"game", "verdalune"},
+                                                          {"type", "classic"},
+                                                          {"table", "t2"},
+                                                          {"numScores", "500"}}));
     EXPECT_EQ(ps.Form(3).count("table"), 0u);
-    EXPECT_EQ(ps.server.Requests()[2].body.find("lang=en&ver=1.0&action=get&game=verdalune&type=classic&table=t2"),
-              0u);
+    EXPECT_EQ(ps.server.Requests()[2].body.find("lang=en&ver=1.0&action=get&game=verdalune&type=classic&table=t2"), 0u);
 }
 
 TEST_F(HiscoresTest, FailedRepliesGiveTheMessageRule) {

@@ -77,9 +77,9 @@ TEST(PortalTransport, CommandsTravelInEightByteChunksAndArriveWhole) {
         std::string text;
         size_t chunks;
     } cases[] = {
-        {"Restart", 1},                            // 7 characters and the NUL
-        {"RestartX", 2},                           // the NUL starts a second chunk
-        {"SessionReady(\"<data></data>\")", 4},    // 29 characters
+        {"Restart", 1},                          // 7 characters and the NUL
+        {"RestartX", 2},                         // the NUL starts a second chunk
+        {"SessionReady(\"<data></data>\")", 4},  // 29 characters
         {"GameReady(\"<data><mode>" + std::string(300, 'm') + "</mode></data>\")", 43},
     };
     for (const Case& c : cases) {
@@ -274,7 +274,7 @@ TEST_F(PortalTest, SystemModeAnswers) {
     struct Case {
         const char* switches;
         const char* answer;
-    } cases[] = {{"-trevan", "trevan"}, {"-ovx", "ovx"},           {"-ikb", "ikb"},
+    } cases[] = {{"-trevan", "trevan"},      {"-ovx", "ovx"},         {"-ikb", "ikb"},
                  {"-trevan -ikb", "trevan"}, {"-ovx -trevan", "ovx"}, {"", "stored"}};
     for (const Case& c : cases) {
         TGameState::DestroyInstance();
@@ -290,8 +290,12 @@ TEST(PortalComInterval, ReadFromTheCommandLine) {
     struct Case {
         const char* commandLine;
         int interval;
-    } cases[] = {{"-trevan -com_interval=30", 30}, {"-com_interval 30 -x", 30}, {"-com_interval=x", 0},
-                 {"-com_interval=", 0},             {"-com_interval", -1},       {"-trevan", -1}};
+    } cases[] = {{"-trevan -com_interval=30", 30},
+                 {"-com_interval 30 -x", 30},
+                 {"-com_interval=x", 0},
+                 {"-com_interval=", 0},
+                 {"-com_interval", -1},
+                 {"-trevan", -1}};
     for (const Case& c : cases) EXPECT_EQ(ReadComInterval(c.commandLine), c.interval) << c.commandLine;
 }
 
@@ -314,8 +318,11 @@ TEST(PortalTestHost, AnswersLikeAHost) {
     struct Case {
         const char* command;
         int answer;
-    } cases[] = {{"SessionReady(\"<data></data>\")", 7}, {"GameReady(\"<data><mode>m</mode></data>\")", 5},
-                 {"GameEnd(\"<gamedata></gamedata>\")", 5}, {"ScoreBroadcast(\"x\")", 0}, {"Restart", 0}};
+    } cases[] = {{"SessionReady(\"<data></data>\")", 7},
+                 {"GameReady(\"<data><mode>m</mode></data>\")", 5},
+                 {"GameEnd(\"<gamedata></gamedata>\")", 5},
+                 {"ScoreBroadcast(\"x\")", 0},
+                 {"Restart", 0}};
     for (const Case& c : cases) EXPECT_EQ(TPortalTestHost::AnswerFor(c.command), c.answer) << c.command;
 }
 

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "LoopbackServer.h"
-#include "tests/harness/TestHarness.h"
 #include "engine/foundation/TFile.h"
 #include "engine/services/TSimpleHttp.h"
+#include "tests/harness/TestHarness.h"
 
 namespace {
 
@@ -35,10 +35,12 @@ bool WaitNoLiveRequests(std::chrono::milliseconds limit = 5s) {
 std::string PythonDecode(const std::string& body, const std::string& key) {
     std::string file = testharness::TestDir() + "/body.txt";
     testharness::WriteFile(file, body);
-    std::string cmd = "python3 -c \"import sys,urllib.parse;"
-                      "d=dict(urllib.parse.parse_qsl(open(sys.argv[1],'rb').read().decode('latin-1'),"
-                      "keep_blank_values=True,encoding='latin-1'));"
-                      "print(d['" + key + "'].encode('latin-1').hex())\" " + file;
+    std::string cmd =
+        "python3 -c \"import sys,urllib.parse;"
+        "d=dict(urllib.parse.parse_qsl(open(sys.argv[1],'rb').read().decode('latin-1'),"
+        "keep_blank_values=True,encoding='latin-1'));"
+        "print(d['" +
+        key + "'].encode('latin-1').hex())\" " + file;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return "<no python>";
     char line[8192] = {};
@@ -140,8 +142,10 @@ TEST(SimpleHttp, OutcomeOfEachKindOfReply) {
         http.AddParam("k", "v");
         http.Start(1);
         EXPECT_EQ(WaitFinished(http), c.status) << c.url;
-        if (c.data) EXPECT_STREQ(http.GetData(), c.data) << c.url;
-        else EXPECT_EQ(http.GetData(), nullptr) << c.url;
+        if (c.data)
+            EXPECT_STREQ(http.GetData(), c.data) << c.url;
+        else
+            EXPECT_EQ(http.GetData(), nullptr) << c.url;
     }
     EXPECT_EQ(testharness::ReadFile(testharness::TestDir() + "/user/replies/reply.txt"), "file body");
     {
@@ -156,7 +160,9 @@ TEST(SimpleHttp, OutcomeOfEachKindOfReply) {
 }
 
 TEST(SimpleHttp, AbortDuringASlowReplyFreesEverythingWithoutWaiting) {
-    loopback::Server server([](const loopback::Request&) { return loopback::Reply{200, std::string(4000, 'z'), 40, 50}; });
+    loopback::Server server([](const loopback::Request&) {
+        return loopback::Reply{200, std::string(4000, 'z'), 40, 50};
+    });
     {
         TSimpleHttp http;
         http.Reset(server.Url().c_str(), true, nullptr);

@@ -19,13 +19,11 @@ uint32_t FakeTime() { return gTime; }
 // Fills its rectangle with its colour and records that it drew.
 class Fill : public TWindow {
 public:
-    Fill(const char* tag, uint32_t argb) : mTag(tag)
-    {
+    Fill(const char* tag, uint32_t argb) : mTag(tag) {
         for (int i = 0; i < 3; ++i) mColor[i] = float((argb >> (16 - 8 * i)) & 0xFF) / 255.0f;
         mColor[3] = 1.0f;
     }
-    void Draw() override
-    {
+    void Draw() override {
         gDrawn.push_back(mTag);
         TRenderer::Get()->FillRect(GetClientRect(), mColor, nullptr);
     }
@@ -42,8 +40,7 @@ public:
 
 class WindowDraw : public mediatest::RendererFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RendererFixture::SetUp();
         gDrawn.clear();
         gTime = 1000;
@@ -55,16 +52,14 @@ protected:
         manager->SetRootWindow(screen);
         ASSERT_EQ(screen->GetWidth(), kWidth);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete manager;
         SetEngineTimeSource(nullptr);
         RendererFixture::TearDown();
     }
 
     template <class T, class... A>
-    T* Add(TWindow* parent, TRect r, A... args)
-    {
+    T* Add(TWindow* parent, TRect r, A... args) {
         T* w = new T(args...);
         parent->AddChild(w, true);
         w->MoveTo(r.left, r.top);
@@ -73,8 +68,7 @@ protected:
     }
 
     // One draw pass that gets past the throttle.
-    void DrawPass()
-    {
+    void DrawPass() {
         gTime += 100;
         gDrawn.clear();
         manager->Invalidate();
@@ -85,8 +79,7 @@ protected:
     TScreen* screen = nullptr;
 };
 
-TEST_F(WindowDraw, NewestChildIsDrawnOnTopAndHiddenOnesNotAtAll)
-{
+TEST_F(WindowDraw, NewestChildIsDrawnOnTopAndHiddenOnesNotAtAll) {
     Fill* older = Add<Fill>(screen, {10, 10, 110, 110}, "older", 0xFF0000u);
     Fill* newer = Add<Fill>(screen, {50, 50, 150, 150}, "newer", 0x00FF00u);
     Fill* inner = Add<Fill>(older, {0, 0, 20, 20}, "inner", 0xFFFFFFu);
@@ -106,8 +99,7 @@ TEST_F(WindowDraw, NewestChildIsDrawnOnTopAndHiddenOnesNotAtAll)
     (void)inner;
 }
 
-TEST_F(WindowDraw, LayersUnderTheTopmostFullScreenLayerAreNotDrawn)
-{
+TEST_F(WindowDraw, LayersUnderTheTopmostFullScreenLayerAreNotDrawn) {
     Add<Fill>(screen, {0, 0, 320, 240}, "desk", 0x808080u);
     auto* dialog = new Layer("dialog");
     manager->PushModal(dialog);
@@ -133,13 +125,11 @@ TEST_F(WindowDraw, LayersUnderTheTopmostFullScreenLayerAreNotDrawn)
     EXPECT_EQ(gDrawn, (Strings{"popup", "button"}));
 }
 
-TEST_F(WindowDraw, PoppingALayerDuringThePassStopsTheRemainingLayers)
-{
+TEST_F(WindowDraw, PoppingALayerDuringThePassStopsTheRemainingLayers) {
     class Closer : public Layer {
     public:
         Closer() : Layer("closer") {}
-        void Draw() override
-        {
+        void Draw() override {
             Layer::Draw();
             TWindowManager::Get()->PopModal();
         }

@@ -22,16 +22,14 @@ public:
 
 class Button : public UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiFixture::SetUp();
         dialog = new ModalProbe("dialog");
         manager->PushModal(dialog);
     }
 
     // A button made from a creation table, as the window script makes one.
-    TButton* Make(TWindow* parent, const std::string& table)
-    {
+    TButton* Make(TWindow* parent, const std::string& table) {
         auto* button = new TButton;
         EXPECT_TRUE(parent->AddChild(button, true));
         TWindowStyle* style = Style(table);
@@ -41,8 +39,7 @@ protected:
     }
 
     // A child window standing for an image layer, so that layers show.
-    static void AddLayerImages(TButton* button)
-    {
+    static void AddLayerImages(TButton* button) {
         for (int layer = 0; layer < 4; ++layer) {
             button->SelectLayer(layer);
             auto* image = new TWindow;
@@ -53,16 +50,14 @@ protected:
         button->SetState(TButton::kNormal);
     }
 
-    void Click(int x, int y)
-    {
+    void Click(int x, int y) {
         Send(kEventMouseMove, x, y);
         Send(kEventMouseDown, x, y);
         Send(kEventMouseUp, x, y);
     }
 
     // The messages the dialog received, as "type:name".
-    Strings DialogMessages()
-    {
+    Strings DialogMessages() {
         Strings out;
         for (const std::string& line : Trace())
             if (line.rfind("dialog:msg:", 0) == 0) out.push_back(line.substr(11));
@@ -72,16 +67,14 @@ protected:
     ModalProbe* dialog = nullptr;
 };
 
-TEST_F(Button, LayerFollowsTheStateTypeAndToggleBit)
-{
+TEST_F(Button, LayerFollowsTheStateTypeAndToggleBit) {
     const struct {
         int type;
         bool on;
         int layers[3];  // for states normal, pressed, rollover
     } cases[] = {
-        {TButton::kPush, false, {0, 1, 2}},   {TButton::kPush, true, {0, 1, 2}},
-        {TButton::kToggle, false, {0, 1, 2}}, {TButton::kToggle, true, {1, 0, 3}},
-        {TButton::kRadio, false, {0, 1, 2}},  {TButton::kRadio, true, {1, 0, 3}},
+        {TButton::kPush, false, {0, 1, 2}},  {TButton::kPush, true, {0, 1, 2}},   {TButton::kToggle, false, {0, 1, 2}},
+        {TButton::kToggle, true, {1, 0, 3}}, {TButton::kRadio, false, {0, 1, 2}}, {TButton::kRadio, true, {1, 0, 3}},
     };
     for (const auto& c : cases) {
         TButton* button = Make(dialog, "{name='b', w=40, h=20, type=" + std::to_string(c.type) + "}");
@@ -89,8 +82,8 @@ TEST_F(Button, LayerFollowsTheStateTypeAndToggleBit)
         button->SetToggleState(c.on);
         for (int state = 0; state < 3; ++state) {
             button->SetState(state);
-            EXPECT_EQ(button->GetSelectedLayer(), c.layers[state]) << "type " << c.type << " on " << c.on << " state "
-                                                                   << state;
+            EXPECT_EQ(button->GetSelectedLayer(), c.layers[state])
+                << "type " << c.type << " on " << c.on << " state " << state;
         }
         // The activation announcement and unknown types change nothing.
         button->OnStateChange(TButton::kActivating, TButton::kPressed);
@@ -103,8 +96,7 @@ TEST_F(Button, LayerFollowsTheStateTypeAndToggleBit)
     EXPECT_EQ(odd->GetSelectedLayer(), 2);
 }
 
-TEST_F(Button, AToggleButtonClickedTwiceIsOffAgain)
-{
+TEST_F(Button, AToggleButtonClickedTwiceIsOffAgain) {
     TButton* button = Make(dialog, "{name='music', x=10, y=10, w=40, h=20, type=1}");
     AddLayerImages(button);
     Click(20, 20);
@@ -119,8 +111,7 @@ TEST_F(Button, AToggleButtonClickedTwiceIsOffAgain)
     EXPECT_EQ(button->GetSelectedLayer(), 0);
 }
 
-TEST_F(Button, RadioGroupsStartAtBeginGroup)
-{
+TEST_F(Button, RadioGroupsStartAtBeginGroup) {
     TButton* a1 = Make(dialog, "{name='a1', type=2, beginGroup=true, on=true}");
     TButton* a2 = Make(dialog, "{name='a2', type=2}");
     TButton* b1 = Make(dialog, "{name='b1', type=2, beginGroup=true, on=true}");
@@ -142,8 +133,7 @@ TEST_F(Button, RadioGroupsStartAtBeginGroup)
     EXPECT_TRUE(a2->GetToggleState());
 }
 
-TEST_F(Button, ARadioButtonBeforeAnyGroupStartSwitchesNothingOff)
-{
+TEST_F(Button, ARadioButtonBeforeAnyGroupStartSwitchesNothingOff) {
     TButton* loose = Make(dialog, "{name='loose', type=2}");
     TButton* other = Make(dialog, "{name='other', type=1, on=true}");
     loose->SetToggleState(true);
@@ -151,8 +141,7 @@ TEST_F(Button, ARadioButtonBeforeAnyGroupStartSwitchesNothingOff)
     EXPECT_TRUE(loose->GetToggleState());
 }
 
-TEST_F(Button, TheMaskTurnsDarkPixelsAway)
-{
+TEST_F(Button, TheMaskTurnsDarkPixelsAway) {
     // 2 x 1 mask: left dark (19, 19, 19), right light.
     const uint32_t twoPixels[2] = {0xFF131313u, 0xFF141313u};
     const struct {
@@ -162,11 +151,17 @@ TEST_F(Button, TheMaskTurnsDarkPixelsAway)
         bool leaves;
     } cases[] = {
         // The same size as the mask: one to one whatever the setting says.
-        {false, 2, 0, true}, {false, 2, 1, false}, {true, 2, 0, true}, {true, 2, 1, false},
+        {false, 2, 0, true},
+        {false, 2, 1, false},
+        {true, 2, 0, true},
+        {true, 2, 1, false},
         // Twice the mask's size: the fix divides by the scale...
-        {true, 4, 1, true}, {true, 4, 2, false}, {true, 4, 3, false},
+        {true, 4, 1, true},
+        {true, 4, 2, false},
+        {true, 4, 3, false},
         // ...the original multiplies, and runs off the mask.
-        {false, 4, 0, true}, {false, 4, 1, true},
+        {false, 4, 0, true},
+        {false, 4, 1, true},
     };
     for (const auto& c : cases) {
         SetSetting("fixbuttonmask", c.fix ? "1" : "0");
@@ -179,8 +174,7 @@ TEST_F(Button, TheMaskTurnsDarkPixelsAway)
     }
 }
 
-TEST_F(Button, APressOnADarkMaskPixelPressesNothing)
-{
+TEST_F(Button, APressOnADarkMaskPixelPressesNothing) {
     const uint32_t mask[2] = {0xFF000000u, 0xFFFFFFFFu};
     TButton* button = Make(dialog, "{name='round', x=10, y=10, w=2, h=1}");
     button->SetMaskPixels(mask, 2, 1, 2);
@@ -191,8 +185,7 @@ TEST_F(Button, APressOnADarkMaskPixelPressesNothing)
     EXPECT_EQ(DialogMessages(), Strings{"3:round"});
 }
 
-TEST_F(Button, ACloseButtonClosesItsModalWindowAndSetsTheReturnValue)
-{
+TEST_F(Button, ACloseButtonClosesItsModalWindowAndSetsTheReturnValue) {
     TButton* button = Make(dialog, "{name='yes', x=10, y=10, w=40, h=20, close=true}");
     Lua("gReturnValue = nil");
     EXPECT_FALSE(button->DoCommand());
@@ -204,8 +197,7 @@ TEST_F(Button, ACloseButtonClosesItsModalWindowAndSetsTheReturnValue)
     EXPECT_NE(manager->GetTopModal(), dialog);
 }
 
-TEST_F(Button, ACloseButtonOutsideAModalWindowOnlySendsItsCommand)
-{
+TEST_F(Button, ACloseButtonOutsideAModalWindowOnlySendsItsCommand) {
     auto* loose = new TWindow;
     TButton* button = Make(loose, "{name='yes', close=true}");
     Lua("gReturnValue = 'before'");
@@ -215,8 +207,7 @@ TEST_F(Button, ACloseButtonOutsideAModalWindowOnlySendsItsCommand)
     manager->DestroyWindow(loose);
 }
 
-TEST_F(Button, SendToParentAddressesTheTopModalWindowsParent)
-{
+TEST_F(Button, SendToParentAddressesTheTopModalWindowsParent) {
     auto* group = new TWindow;
     dialog->AddChild(group, true);
     TButton* button = Make(group, "{name='go', sendToParent=true}");
@@ -225,8 +216,7 @@ TEST_F(Button, SendToParentAddressesTheTopModalWindowsParent)
     EXPECT_EQ(manager->GetMessageQueue().back()->mTarget, screen);
 }
 
-TEST_F(Button, DraggingOutAndBackShowsRolloverAndPressesNothing)
-{
+TEST_F(Button, DraggingOutAndBackShowsRolloverAndPressesNothing) {
     TButton* button = Make(dialog, "{name='ok', x=10, y=10, w=40, h=20}");
     Send(kEventMouseMove, 20, 20);
     EXPECT_EQ(button->GetState(), TButton::kRollover);
@@ -248,8 +238,7 @@ TEST_F(Button, DraggingOutAndBackShowsRolloverAndPressesNothing)
     EXPECT_EQ(button->GetState(), TButton::kRollover);
 }
 
-TEST_F(Button, ACommandThatOpensAModalWindowLeavesTheButtonNormal)
-{
+TEST_F(Button, ACommandThatOpensAModalWindowLeavesTheButtonNormal) {
     TButton* button = Make(dialog, "{name='options', x=10, y=10, w=40, h=20}");
     button->SetAction(new TestAction([this](TButton*) { manager->PushModal(new ModalProbe("options")); }));
     Click(20, 20);
@@ -258,8 +247,7 @@ TEST_F(Button, ACommandThatOpensAModalWindowLeavesTheButtonNormal)
     EXPECT_EQ(button->GetSelectedLayer(), 0);
 }
 
-TEST_F(Button, ACommandThatRemovesTheTreeDropsTheMessageUnlessSentToParent)
-{
+TEST_F(Button, ACommandThatRemovesTheTreeDropsTheMessageUnlessSentToParent) {
     for (bool sendToParent : {false, true}) {
         SCOPED_TRACE(sendToParent);
         auto* modal = new ModalProbe("dialog2");
@@ -273,8 +261,7 @@ TEST_F(Button, ACommandThatRemovesTheTreeDropsTheMessageUnlessSentToParent)
     }
 }
 
-TEST_F(Button, ACommandThatDeletesTheButtonLeavesNothingTouchingIt)
-{
+TEST_F(Button, ACommandThatDeletesTheButtonLeavesNothingTouchingIt) {
     auto* modal = new ModalProbe("doomed");
     manager->PushModal(modal);
     TButton* button = Make(modal, "{name='bye', x=10, y=10, w=40, h=20}");
@@ -293,8 +280,7 @@ TEST_F(Button, ACommandThatDeletesTheButtonLeavesNothingTouchingIt)
     for (const std::string& message : DialogMessages()) EXPECT_NE(message.rfind("3:", 0), 0u) << message;
 }
 
-TEST_F(Button, ACommandThatReplacesItsOwnActionFinishes)
-{
+TEST_F(Button, ACommandThatReplacesItsOwnActionFinishes) {
     TButton* button = Make(dialog, "{name='swap'}");
     int runs = 0;
     button->SetAction(new TestAction([&](TButton* b) {
@@ -306,8 +292,7 @@ TEST_F(Button, ACommandThatReplacesItsOwnActionFinishes)
     EXPECT_EQ(runs, 11);
 }
 
-TEST_F(Button, TheCommandAsksGetButtonNameForAValueNeverCompiled)
-{
+TEST_F(Button, TheCommandAsksGetButtonNameForAValueNeverCompiled) {
     const char* name = "a]]; injected = true; --";
     auto* button = new TButton;
     dialog->AddChild(button, true);
@@ -325,8 +310,7 @@ TEST_F(Button, TheCommandAsksGetButtonNameForAValueNeverCompiled)
     Lua("assert(gMessageQueue[table.getn(gMessageQueue)].name == 'LuaAction:" + std::string(name) + "')");
 }
 
-TEST_F(Button, ReturnAndEscapeReachTheDefaultAndCancelButtons)
-{
+TEST_F(Button, ReturnAndEscapeReachTheDefaultAndCancelButtons) {
     Make(dialog, "{name='ok', default=true}");
     Make(dialog, "{name='cancel', cancel=true}");
     Trace();
@@ -338,16 +322,14 @@ TEST_F(Button, ReturnAndEscapeReachTheDefaultAndCancelButtons)
     EXPECT_EQ(commands, (Strings{"3:ok", "3:cancel"}));
 }
 
-TEST_F(Button, AHotKeyPressesItsButton)
-{
+TEST_F(Button, AHotKeyPressesItsButton) {
     TButton* pause = Make(dialog, "{name='pause', type=1}");
     dialog->RegisterHotkey("p", "pause");
     Send(kEventKeyDown, 0, 0, 'P');
     EXPECT_TRUE(pause->GetToggleState());
 }
 
-TEST_F(Button, ScriptsMakeButtonsAndSlidersAndReachThem)
-{
+TEST_F(Button, ScriptsMakeButtonsAndSlidersAndReachThem) {
     Lua("MakeDialog{ Button{ name = 'music', type = kToggle, w = 40, h = 20 },"
         "            Slider{ name = 'volume', w = 200, h = 20, value = 0.5 } }");
     auto* button = dynamic_cast<TButton*>(dialog->FindChild("music", 1));
@@ -367,8 +349,7 @@ TEST_F(Button, ScriptsMakeButtonsAndSlidersAndReachThem)
     Lua("assert(pressed == 'music')");
 }
 
-TEST_F(Button, TheLabelIsTheTextChildNamedLabel)
-{
+TEST_F(Button, TheLabelIsTheTextChildNamedLabel) {
     Lua("MakeDialog{ Button{ name = 'ok', w = 120, h = 30, Text{ name = 'label', label = 'Plant', w = 100, h = 20 } },"
         "            Button{ name = 'bare', w = 20, h = 20 } }");
     Lua("assert(GetLabel('ok') == 'Plant')");

@@ -16,11 +16,10 @@ protected:
     }
 };
 
-TEST_F(LayeredWindow, SelectingALayerShowsOnlyItsChildren)
-{
+TEST_F(LayeredWindow, SelectingALayerShowsOnlyItsChildren) {
     auto* layered = new TLayeredWindow(3);
     screen->AddChild(layered, true);
-    Add(layered, "first", {0, 0, 10, 10});   // layer 0
+    Add(layered, "first", {0, 0, 10, 10});  // layer 0
     layered->SelectLayer(kAllLayers);
     Add(layered, "always", {0, 0, 10, 10});  // every layer
     layered->SelectLayer(1);

@@ -24,18 +24,22 @@ public:
     bool mLeavesTree = false;
 };
 
-TEST_F(ModalWindow, HotKeyTextNormalisation)
-{
+TEST_F(ModalWindow, HotKeyTextNormalisation) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a", "A"},           {"Control-X", "ctrl-X"}, {"ctrl-shift-s", "shift-ctrl-S"},
-        {"@o", "@O"},         {"alt-Q", "alt-Q"},      {"F1", "F1"},
-        {"shift-f12", "shift-F12"}, {"f", "F"},        {"f13", "3"},
+        {"a", "A"},
+        {"Control-X", "ctrl-X"},
+        {"ctrl-shift-s", "shift-ctrl-S"},
+        {"@o", "@O"},
+        {"alt-Q", "alt-Q"},
+        {"F1", "F1"},
+        {"shift-f12", "shift-F12"},
+        {"f", "F"},
+        {"f13", "3"},
     };
     for (auto [key, normal] : cases) EXPECT_STREQ(TModalWindow::NormaliseHotkey(key).CStr(), normal) << key;
 }
 
-TEST_F(ModalWindow, HotKeysPressTheirButtonsAndTellLettersFromFunctionKeys)
-{
+TEST_F(ModalWindow, HotKeysPressTheirButtonsAndTellLettersFromFunctionKeys) {
     auto* modal = new ModalProbe("modal");
     manager->PushModal(modal);
     Add<FakeButton>(modal, "pause", {0, 0, 10, 10});
@@ -54,12 +58,12 @@ TEST_F(ModalWindow, HotKeysPressTheirButtonsAndTellLettersFromFunctionKeys)
         uint32_t modifiers;
         const char* pressed;  // null: the key is not taken
     } cases[] = {
-        {0x70, 0, "help"},               // F1, the code of the letter p
+        {0x70, 0, "help"},  // F1, the code of the letter p
         {'P', 0, "pause"},
-        {0x71, 0, nullptr},              // F2 is not the letter q either
+        {0x71, 0, nullptr},                  // F2 is not the letter q either
         {'S', kModShift | kModAlt, "save"},  // "@s" takes S with any modifiers...
         {'S', kModCtrl, "ctrlsave"},         // ...unless the exact combination has its own entry
-        {'X', 0, ""},                    // a missing button: logged, still taken
+        {'X', 0, ""},                        // a missing button: logged, still taken
     };
     for (const Case& c : cases) {
         TWindow::sSwallowNextChar = false;
@@ -87,8 +91,7 @@ TEST_F(ModalWindow, HotKeysPressTheirButtonsAndTellLettersFromFunctionKeys)
     EXPECT_STREQ(modal->GetHotkey("p").CStr(), "");
 }
 
-TEST_F(ModalWindow, ReturnRunsTheShownDefaultButtonThenSendsTheDefaultAction)
-{
+TEST_F(ModalWindow, ReturnRunsTheShownDefaultButtonThenSendsTheDefaultAction) {
     auto* modal = new ModalProbe("modal");
     manager->PushModal(modal);
     Probe* group = Add(modal, "group", {0, 0, 100, 100});
@@ -116,8 +119,7 @@ TEST_F(ModalWindow, ReturnRunsTheShownDefaultButtonThenSendsTheDefaultAction)
     EXPECT_FALSE(modal->OnChar('a'));
 }
 
-TEST_F(ModalWindow, FrameTimerFollowsTheTopLayersClock)
-{
+TEST_F(ModalWindow, FrameTimerFollowsTheTopLayersClock) {
     TFrameTimer timer;
     timer.Reset();
     gNow += 30;

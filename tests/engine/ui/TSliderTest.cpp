@@ -12,8 +12,7 @@ namespace {
 
 class Slider : public UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiFixture::SetUp();
         auto* dialog = new ModalProbe("dialog");
         manager->PushModal(dialog);
@@ -22,8 +21,7 @@ protected:
 
     // A slider made from a creation table, its thumb `thumb` pixels square
     // (there are no images without a display).
-    TSlider* Make(const std::string& table, int thumb = 20)
-    {
+    TSlider* Make(const std::string& table, int thumb = 20) {
         auto* slider = new TSlider;
         EXPECT_TRUE(panel->AddChild(slider, true));
         TWindowStyle* style = Style(table);
@@ -34,8 +32,7 @@ protected:
         return slider;
     }
 
-    Strings PanelMessages()
-    {
+    Strings PanelMessages() {
         Strings out;
         for (const std::string& line : Trace())
             if (line.rfind("panel:msg:", 0) == 0) out.push_back(line.substr(10));
@@ -45,8 +42,7 @@ protected:
     Probe* panel = nullptr;
 };
 
-TEST_F(Slider, OrientationFollowsHsliderElseTheLongerSide)
-{
+TEST_F(Slider, OrientationFollowsHsliderElseTheLongerSide) {
     const struct {
         const char* table;
         bool horizontal;
@@ -67,16 +63,18 @@ TEST_F(Slider, OrientationFollowsHsliderElseTheLongerSide)
     }
 }
 
-TEST_F(Slider, TheThumbTravelsTheRailLessItsLength)
-{
+TEST_F(Slider, TheThumbTravelsTheRailLessItsLength) {
     const struct {
         const char* table;
         float value;
         int x, y;
     } cases[] = {
-        {"{w=200, h=20}", 0.5f, 90, 0},   {"{w=200, h=20}", 0.0f, 0, 0},
-        {"{w=200, h=20}", 1.0f, 180, 0},  {"{w=200, h=20}", 7.0f, 180, 0},
-        {"{w=200, h=20}", -1.0f, 0, 0},   {"{w=20, h=200, yoffset=3}", 0.5f, 3, 90},
+        {"{w=200, h=20}", 0.5f, 90, 0},
+        {"{w=200, h=20}", 0.0f, 0, 0},
+        {"{w=200, h=20}", 1.0f, 180, 0},
+        {"{w=200, h=20}", 7.0f, 180, 0},
+        {"{w=200, h=20}", -1.0f, 0, 0},
+        {"{w=20, h=200, yoffset=3}", 0.5f, 3, 90},
         {"{w=200, h=20, yoffset=-4}", 0.25f, 45, -4},
     };
     for (const auto& c : cases) {
@@ -90,16 +88,14 @@ TEST_F(Slider, TheThumbTravelsTheRailLessItsLength)
     EXPECT_EQ(PanelMessages(), Strings{});
 }
 
-TEST_F(Slider, TheCreationValueSendsNothing)
-{
+TEST_F(Slider, TheCreationValueSendsNothing) {
     TSlider* slider = Make("{name='music', w=200, h=20, value=0.75}");
     EXPECT_FLOAT_EQ(slider->GetValue(), 0.75f);
     EXPECT_EQ(slider->GetThumb()->GetRect().left, 135);
     EXPECT_EQ(PanelMessages(), Strings{});
 }
 
-TEST_F(Slider, DraggingClampsAndReportsEveryMove)
-{
+TEST_F(Slider, DraggingClampsAndReportsEveryMove) {
     TSlider* slider = Make("{name='volume', x=100, y=50, w=200, h=20}");
     Send(kEventMouseMove, 105, 55);
     Send(kEventMouseDown, 105, 55);  // on the thumb at the start
@@ -117,11 +113,10 @@ TEST_F(Slider, DraggingClampsAndReportsEveryMove)
     EXPECT_EQ(PanelMessages(), (Strings{"9:volume", "9:volume", "9:volume", "10:volume"}));
 }
 
-TEST_F(Slider, APressOnTheRailOnlyAsksForAPage)
-{
+TEST_F(Slider, APressOnTheRailOnlyAsksForAPage) {
     TSlider* slider = Make("{name='scroll', x=100, y=50, w=20, h=200, value=0.5}");
     const int thumbTop = slider->GetThumb()->GetRect().top;
-    Send(kEventMouseDown, 110, 60);   // above the thumb
+    Send(kEventMouseDown, 110, 60);  // above the thumb
     Send(kEventMouseUp, 110, 60);
     Send(kEventMouseDown, 110, 240);  // below it
     Send(kEventMouseUp, 110, 240);
@@ -130,8 +125,7 @@ TEST_F(Slider, APressOnTheRailOnlyAsksForAPage)
     EXPECT_FLOAT_EQ(slider->GetValue(), 0.5f);
 }
 
-TEST_F(Slider, ASliderWithNoLengthReportsZero)
-{
+TEST_F(Slider, ASliderWithNoLengthReportsZero) {
     TSlider* slider = Make("{name='flat', w=0, h=20, hslider=true}");
     ASSERT_EQ(slider->GetWidth(), 0);
     slider->OnMouseDown(TPoint{5, 5});
@@ -151,8 +145,7 @@ uint32_t FakeTime() { return gTime; }
 
 class SliderDraw : public mediatest::ImageFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ImageFixture::SetUp();
         gTime = 1000;
         SetEngineTimeSource(&FakeTime);
@@ -164,16 +157,14 @@ protected:
         screen->SetColor(0.0f, 0.0f, 0.0f, 1.0f);
         manager->SetRootWindow(screen);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         tables.clear();
         delete manager;
         SetEngineTimeSource(nullptr);
         ImageFixture::TearDown();
     }
 
-    TSlider* Make(const std::string& table)
-    {
+    TSlider* Make(const std::string& table) {
         lua_State* L = script->GetState();
         EXPECT_EQ(lua_dostring(L, ("return " + table).c_str()), 0) << table;
         tables.emplace_back(new TLuaTable(L));
@@ -192,8 +183,7 @@ protected:
 
 // The rail images are 8 x 8: the start cap green, the end cap white, the
 // middle red in its left half and blue in its right half (across the rail).
-TEST_F(SliderDraw, TheRailIsAuthoredVerticallyAndTurnedForHorizontalSliders)
-{
+TEST_F(SliderDraw, TheRailIsAuthoredVerticallyAndTurnedForHorizontalSliders) {
     const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
     const struct {
         const char* size;
@@ -212,8 +202,7 @@ TEST_F(SliderDraw, TheRailIsAuthoredVerticallyAndTurnedForHorizontalSliders)
         gTime += 100;
         manager->Invalidate();
         manager->Draw();
-        for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE(Near(Presented(c.px[i][0], c.px[i][1]), want[i])) << "piece " << i;
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(Presented(c.px[i][0], c.px[i][1]), want[i])) << "piece " << i;
         screen->RemoveChild(slider);
         manager->DestroyWindow(slider);
     }

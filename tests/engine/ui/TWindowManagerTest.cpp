@@ -21,8 +21,7 @@ public:
     int* mCount;
 };
 
-TEST_F(WindowManager, DestroyedWindowsGoAtTheStartOfTheNextEvent)
-{
+TEST_F(WindowManager, DestroyedWindowsGoAtTheStartOfTheNextEvent) {
     Probe* w = Add(screen, "w", {0, 0, 10, 10});
     bool deleted = false;
     w->mDeleted = &deleted;
@@ -33,8 +32,7 @@ TEST_F(WindowManager, DestroyedWindowsGoAtTheStartOfTheNextEvent)
     EXPECT_TRUE(deleted);
 }
 
-TEST_F(WindowManager, DrawPassIsThrottled)
-{
+TEST_F(WindowManager, DrawPassIsThrottled) {
     int passes = 0;
     platform->AddTask(new DrawPassCounter(&passes));
     TPlatformImpl* impl = platform->GetImpl();
@@ -51,15 +49,13 @@ TEST_F(WindowManager, DrawPassIsThrottled)
         bool hosted;
         int passes;
     } steps[] = {
-        {1000, true, false, 1},         // first pass
-        {1011, true, false, 1},         // 11 ms later: too soon
-        {1012, true, false, 2},         // 12 ms
-        {0xFFFFFFF8u, true, false, 3},  // the 32-bit clock about to wrap
-        {0x00000003u, true, false, 3},  // 11 ms later, across the wrap
-        {0x00000004u, true, false, 4},
-        {100, false, false, 4},         // background: 200 ms
-        {204, false, false, 5},
-        {216, false, true, 6},          // hosted: 12 ms again
+        {1000, true, false, 1},                                 // first pass
+        {1011, true, false, 1},                                 // 11 ms later: too soon
+        {1012, true, false, 2},                                 // 12 ms
+        {0xFFFFFFF8u, true, false, 3},                          // the 32-bit clock about to wrap
+        {0x00000003u, true, false, 3},                          // 11 ms later, across the wrap
+        {0x00000004u, true, false, 4}, {100, false, false, 4},  // background: 200 ms
+        {204, false, false, 5},        {216, false, true, 6},   // hosted: 12 ms again
     };
     for (const Step& s : steps) {
         if (!s.foreground && other == nullptr) {
@@ -87,8 +83,7 @@ TEST_F(WindowManager, DrawPassIsThrottled)
     manager->mMoviePlaying = false;
 }
 
-TEST_F(WindowManager, HoverWindowsTakePointerEventsAheadOfHitTesting)
-{
+TEST_F(WindowManager, HoverWindowsTakePointerEventsAheadOfHitTesting) {
     Probe* leaver = Add(screen, "leaver", {0, 0, 10, 10});
     Probe* stayer = Add(screen, "stayer", {20, 0, 30, 10});
     Add(screen, "other", {100, 100, 200, 200});
@@ -114,8 +109,7 @@ TEST_F(WindowManager, HoverWindowsTakePointerEventsAheadOfHitTesting)
     EXPECT_EQ(Trace(), (Strings{"other:down@50,50"}));
 }
 
-TEST_F(WindowManager, KeysGoToTheFocusWindowAndBubble)
-{
+TEST_F(WindowManager, KeysGoToTheFocusWindowAndBubble) {
     Probe* group = Add(screen, "group", {0, 0, 100, 100});
     Probe* field = Add(group, "field", {0, 0, 10, 10});
     manager->SetFocus(field);
@@ -125,8 +119,7 @@ TEST_F(WindowManager, KeysGoToTheFocusWindowAndBubble)
     EXPECT_EQ(Trace(), (Strings{"field:key:Q", "group:key:Q", "field:msg:4:raw:Q", "group:msg:4:raw:Q"}));
 }
 
-TEST_F(WindowManager, ClosingTheSecondLayerPopsBothAndEachReportsItsClosing)
-{
+TEST_F(WindowManager, ClosingTheSecondLayerPopsBothAndEachReportsItsClosing) {
     auto* first = new ModalProbe("first");
     manager->PushModal(first);
     auto* second = new ModalProbe("second");
@@ -151,8 +144,7 @@ TEST_F(WindowManager, ClosingTheSecondLayerPopsBothAndEachReportsItsClosing)
     EXPECT_EQ(manager->GetTopModal(), screen);
 }
 
-TEST_F(WindowManager, MessageForADestroyedWindowGoesToTheFocusWindow)
-{
+TEST_F(WindowManager, MessageForADestroyedWindowGoesToTheFocusWindow) {
     Probe* group = Add(screen, "group", {0, 0, 10, 10});
     Probe* target = Add(group, "target", {0, 0, 10, 10});
     Probe* focus = Add(screen, "focus", {0, 0, 10, 10});

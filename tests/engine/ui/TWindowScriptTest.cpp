@@ -20,15 +20,13 @@ struct CountedMessage : TMessage {
 class WindowScriptTest : public scripttest::WithScript<TWindowScript> {
 protected:
     // A handle to a global function.
-    TLuaFunction* Function(const char* name)
-    {
+    TLuaFunction* Function(const char* name) {
         lua_pushstring(L, name);
         lua_gettable(L, LUA_GLOBALSINDEX);
         return new TLuaFunction(L);
     }
     // Runs Lua text that must give true.
-    bool Check(const char* condition)
-    {
+    bool Check(const char* condition) {
         std::string text = std::string("checked = (") + condition + ") and 1 or 0";
         Lua(L, text.c_str());
         return GlobalNumber(L, "checked") == 1;
@@ -38,8 +36,7 @@ protected:
     int mDeaths = 0;
 };
 
-TEST_F(WindowScriptTest, MessageValueReadsTypeAndNameAndIsDeletedOnce)
-{
+TEST_F(WindowScriptTest, MessageValueReadsTypeAndNameAndIsDeletedOnce) {
     lua_pushstring(L, "m");
     lua_pushmessage(L, new CountedMessage(5, "hello", &mDeaths));
     lua_settable(L, LUA_GLOBALSINDEX);
@@ -60,8 +57,7 @@ TEST_F(WindowScriptTest, MessageValueReadsTypeAndNameAndIsDeletedOnce)
     mScript = new TWindowScript();
 }
 
-TEST_F(WindowScriptTest, OnlyMessageValuesConvertToMessages)
-{
+TEST_F(WindowScriptTest, OnlyMessageValuesConvertToMessages) {
     TMessage* message = new TMessage(1, "x", 0);
     lua_pushmessage(L, message);
     lua_newuserdata(L, 16);
@@ -91,8 +87,7 @@ TEST_F(WindowScriptTest, OnlyMessageValuesConvertToMessages)
     EXPECT_NE(LogText().find("could not be queued"), std::string::npos);
 }
 
-TEST_F(WindowScriptTest, PostedMessageComesBackAsTheSameValue)
-{
+TEST_F(WindowScriptTest, PostedMessageComesBackAsTheSameValue) {
     lua_pushstring(L, "posted");
     lua_pushmessage(L, new CountedMessage(1001, "from lua", &mDeaths));
     lua_settable(L, LUA_GLOBALSINDEX);
@@ -127,8 +122,7 @@ TEST_F(WindowScriptTest, PostedMessageComesBackAsTheSameValue)
     EXPECT_EQ(native, 1);
 }
 
-TEST_F(WindowScriptTest, CommandWhileRunningIsQueued)
-{
+TEST_F(WindowScriptTest, CommandWhileRunningIsQueued) {
     Lua(L, "function action() return 'done' end");
     TLuaFunction* command = Function("action");
     EXPECT_TRUE(mScript->DeliverMessage(nullptr, command));
@@ -136,8 +130,7 @@ TEST_F(WindowScriptTest, CommandWhileRunningIsQueued)
     delete command;
 }
 
-TEST_F(WindowScriptTest, WaitingScriptIsResumedWithMessageAndCommand)
-{
+TEST_F(WindowScriptTest, WaitingScriptIsResumedWithMessageAndCommand) {
     Lua(L, "waits = 0; function action() actionRan = 1; return 'result' end");
     mScript->DoLuaString(
         "return function()\n"
@@ -165,8 +158,7 @@ TEST_F(WindowScriptTest, WaitingScriptIsResumedWithMessageAndCommand)
     EXPECT_EQ(mScript->GetWaitState(), TWindowScript::kWaitingForMessage);
 }
 
-TEST_F(WindowScriptTest, ScriptSuspendedElsewhereQueuesTheMessageForItsNextWait)
-{
+TEST_F(WindowScriptTest, ScriptSuspendedElsewhereQueuesTheMessageForItsNextWait) {
     Lua(L, "function action() actionRan = (actionRan or 0) + 1 end");
     mScript->DoLuaString(
         "return function() WaitForMessage(); coroutine.yield('elsewhere'); "
@@ -188,8 +180,7 @@ TEST_F(WindowScriptTest, ScriptSuspendedElsewhereQueuesTheMessageForItsNextWait)
     EXPECT_EQ(GlobalString(L, "laterName"), "kept");
 }
 
-TEST_F(WindowScriptTest, RunFunctionOnAWaitingScriptRunsInsideTheWait)
-{
+TEST_F(WindowScriptTest, RunFunctionOnAWaitingScriptRunsInsideTheWait) {
     Lua(L, "function work(a, b) workedInside = a + b; return 'posted' end");
     mScript->DoLuaString("return function() while true do WaitForMessage() end end");
     ASSERT_TRUE(mScript->IsYielded());
@@ -207,8 +198,7 @@ TEST_F(WindowScriptTest, RunFunctionOnAWaitingScriptRunsInsideTheWait)
     EXPECT_TRUE(mScript->IsYielded());
 }
 
-TEST_F(WindowScriptTest, WaitWithATimeOutResumesFromTheTask)
-{
+TEST_F(WindowScriptTest, WaitWithATimeOutResumesFromTheTask) {
     mScript->DoLuaString("return function() local m = WaitForMessage(100); timedOut = (m == nil) and 1 or 0 end");
     ASSERT_TRUE(mScript->IsScheduled());
     TTaskList tasks;
@@ -223,8 +213,7 @@ TEST_F(WindowScriptTest, WaitWithATimeOutResumesFromTheTask)
     tasks.Remove(mScript);
 }
 
-TEST_F(WindowScriptTest, QueueingFailureIsLoggedAndLosesNoMemory)
-{
+TEST_F(WindowScriptTest, QueueingFailureIsLoggedAndLosesNoMemory) {
     Lua(L, "gMessageQueue = 5");
     const int top = lua_gettop(L);
     EXPECT_TRUE(mScript->DeliverMessage(new CountedMessage(1, "lost", &mDeaths), nullptr));
@@ -240,8 +229,7 @@ namespace {
 
 // No control host exists here: every movie request takes the path of a
 // missing control, from C++ and from Lua, and closing leaves the stack alone.
-TEST_F(WindowScriptTest, MovieRequestsFallBackWhenNoMovieCanPlay)
-{
+TEST_F(WindowScriptTest, MovieRequestsFallBackWhenNoMovieCanPlay) {
     EXPECT_FALSE(mScript->StartMovie("", false, false));
     EXPECT_FALSE(mScript->StartMovie("intro.swf", true, true));
     EXPECT_FALSE(mScript->HasMovie());

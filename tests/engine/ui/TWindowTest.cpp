@@ -7,38 +7,36 @@ namespace {
 
 class WindowTree : public UiFixture {};
 
-TEST_F(WindowTree, PlacementCodesInA640By480Parent)
-{
+TEST_F(WindowTree, PlacementCodesInA640By480Parent) {
     struct Case {
         const char* table;
         TRect expected;
     } cases[] = {
-        {"{x=80000, w=100, h=20}", {270, 0, 370, 20}},               // kCenter
-        {"{x=159990, w=100, h=20}", {630, 0, 730, 20}},              // kMax - 10
-        {"{x=159990, w=100, h=20, align=2}", {530, 0, 630, 20}},     // ... right-aligned
-        {"{x=-110, w=100, h=20}", {530, 0, 630, 20}},                // from the far edge
-        {"{x=-110, w=100, h=20, align=0}", {-110, 0, -10, 20}},      // "align" keeps it negative
-        {"{x=10, w=160000, h=20}", {10, 0, 640, 20}},                // stretch to the edge
-        {"{x=10, w=159990, h=20}", {10, 0, 630, 20}},                // stretch, 10 short
-        {"{x=200, w=-50, h=20}", {150, 0, 200, 20}},                 // extends towards the near edge
-        {"{x=320, w=100, h=10, align=1}", {270, 0, 370, 10}},        // centred on x
-        {"{x=5, y=80000, w=10, h=80}", {5, 200, 15, 280}},           // vertical centre
-        {"{x=5, y=-30, w=10, h=20, align=8}", {5, -50, 15, -30}},    // bottom-aligned, stays negative
-        {"{x=80000, h=10}", {0, 0, 0, 0}},                           // size unknown: nothing placed
+        {"{x=80000, w=100, h=20}", {270, 0, 370, 20}},             // kCenter
+        {"{x=159990, w=100, h=20}", {630, 0, 730, 20}},            // kMax - 10
+        {"{x=159990, w=100, h=20, align=2}", {530, 0, 630, 20}},   // ... right-aligned
+        {"{x=-110, w=100, h=20}", {530, 0, 630, 20}},              // from the far edge
+        {"{x=-110, w=100, h=20, align=0}", {-110, 0, -10, 20}},    // "align" keeps it negative
+        {"{x=10, w=160000, h=20}", {10, 0, 640, 20}},              // stretch to the edge
+        {"{x=10, w=159990, h=20}", {10, 0, 630, 20}},              // stretch, 10 short
+        {"{x=200, w=-50, h=20}", {150, 0, 200, 20}},               // extends towards the near edge
+        {"{x=320, w=100, h=10, align=1}", {270, 0, 370, 10}},      // centred on x
+        {"{x=5, y=80000, w=10, h=80}", {5, 200, 15, 280}},         // vertical centre
+        {"{x=5, y=-30, w=10, h=20, align=8}", {5, -50, 15, -30}},  // bottom-aligned, stays negative
+        {"{x=80000, h=10}", {0, 0, 0, 0}},                         // size unknown: nothing placed
     };
     Probe* parent = Add(screen, "parent", {0, 0, 640, 480});
     for (const Case& c : cases) {
         TWindow* child = new TWindow;
         ASSERT_TRUE(parent->AddChild(child, true));
         child->Init(Style(c.table));
-        EXPECT_EQ(child->GetRect(), c.expected) << c.table << " gave " << child->GetRect().left << ","
-                                                << child->GetRect().top << "," << child->GetRect().right << ","
-                                                << child->GetRect().bottom;
+        EXPECT_EQ(child->GetRect(), c.expected)
+            << c.table << " gave " << child->GetRect().left << "," << child->GetRect().top << ","
+            << child->GetRect().right << "," << child->GetRect().bottom;
     }
 }
 
-TEST_F(WindowTree, PostCreateCentresAWindowOnceFitSizedIt)
-{
+TEST_F(WindowTree, PostCreateCentresAWindowOnceFitSizedIt) {
     Probe* parent = Add(screen, "parent", {0, 0, 640, 480});
     TWindow* box = new TWindow;
     parent->AddChild(box, true);
@@ -51,8 +49,7 @@ TEST_F(WindowTree, PostCreateCentresAWindowOnceFitSizedIt)
     EXPECT_EQ(box->GetRect(), TRect(270, 0, 370, 50));
 }
 
-TEST_F(WindowTree, HitTestTakesTheNewestShownChild)
-{
+TEST_F(WindowTree, HitTestTakesTheNewestShownChild) {
     Probe* older = Add(screen, "older", {0, 0, 200, 200});
     Probe* newer = Add(screen, "newer", {0, 0, 100, 100});
     Probe* inner = Add(older, "inner", {100, 100, 150, 150});
@@ -71,8 +68,7 @@ TEST_F(WindowTree, HitTestTakesTheNewestShownChild)
     EXPECT_FALSE(inner->TestInheritedFlag());
 }
 
-TEST_F(WindowTree, DeclinedClickReachesTheOlderSiblingBeforeTheParent)
-{
+TEST_F(WindowTree, DeclinedClickReachesTheOlderSiblingBeforeTheParent) {
     Probe* parent = Add(screen, "parent", {10, 10, 310, 310});
     Probe* older = Add(parent, "older", {0, 0, 200, 200});
     Probe* newer = Add(parent, "newer", {50, 50, 150, 150});
@@ -85,8 +81,7 @@ TEST_F(WindowTree, DeclinedClickReachesTheOlderSiblingBeforeTheParent)
     (void)newer;
 }
 
-TEST_F(WindowTree, UnhandledInputAtAModalWindowBecomesAPressAnyKeyMessage)
-{
+TEST_F(WindowTree, UnhandledInputAtAModalWindowBecomesAPressAnyKeyMessage) {
     struct Case {
         int type;
         int code;
@@ -109,8 +104,7 @@ TEST_F(WindowTree, UnhandledInputAtAModalWindowBecomesAPressAnyKeyMessage)
     }
 }
 
-TEST_F(WindowTree, SendMessageStopsAtTheModalWindowThenAsksItsFocusWindow)
-{
+TEST_F(WindowTree, SendMessageStopsAtTheModalWindowThenAsksItsFocusWindow) {
     auto* modal = new ModalProbe("modal");
     manager->PushModal(modal);
     Probe* group = Add(modal, "group", {0, 0, 100, 100});
@@ -132,8 +126,7 @@ TEST_F(WindowTree, SendMessageStopsAtTheModalWindowThenAsksItsFocusWindow)
     EXPECT_EQ(Trace(), (Strings{"loose:msg:0:lost"}));
 }
 
-TEST_F(WindowTree, FindChildSearchesToTheGivenDepth)
-{
+TEST_F(WindowTree, FindChildSearchesToTheGivenDepth) {
     Probe* a = Add(screen, "a", {0, 0, 10, 10});
     Probe* b = Add(a, "b", {0, 0, 10, 10});
     Probe* c = Add(b, "c", {0, 0, 10, 10});
@@ -145,16 +138,14 @@ TEST_F(WindowTree, FindChildSearchesToTheGivenDepth)
     EXPECT_EQ(a->FindChild("none", -1), nullptr);
 }
 
-TEST_F(WindowTree, SetFlagsKeepsTheLowByteAndDropsHighBits)
-{
+TEST_F(WindowTree, SetFlagsKeepsTheLowByteAndDropsHighBits) {
     Probe* w = Add(screen, "w", {0, 0, 10, 10});
     w->SetFlags(kWindowModal | 0x10000 | 0x200);
     EXPECT_EQ(w->GetFlags(), 0x200u);
     EXPECT_EQ(screen->GetFlags() & 0xFF, kWindowModal | kWindowTakesFocus);
 }
 
-TEST_F(WindowTree, TimerNeedsAModalWindowAndFollowsItsClock)
-{
+TEST_F(WindowTree, TimerNeedsAModalWindowAndFollowsItsClock) {
     Probe loose("loose");
     EXPECT_FALSE(loose.StartTimer(8, true, true, false));
     EXPECT_EQ(loose.GetTimer(), nullptr);
@@ -184,8 +175,7 @@ TEST_F(WindowTree, TimerNeedsAModalWindowAndFollowsItsClock)
     EXPECT_EQ(w->mUpdates, 2);
 }
 
-TEST_F(WindowTree, RemovingAGroupForgetsTheFullSizeWindowsInsideIt)
-{
+TEST_F(WindowTree, RemovingAGroupForgetsTheFullSizeWindowsInsideIt) {
     auto* modal = new ModalProbe("modal");
     manager->PushModal(modal);
     ASSERT_EQ(modal->GetWidth(), 640);

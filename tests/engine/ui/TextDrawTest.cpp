@@ -15,14 +15,12 @@ using mediatest::Rgba;
 
 class TextDraw : public mediatest::RendererFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RendererFixture::SetUp();
         renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
         ASSERT_NE(TNbMiniVecDraw::Create(), nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         TTextLayout::Destroy(layout);
         TRenderer::SetOverlayTextFactory(nullptr);
         ClearFontCache();
@@ -31,8 +29,7 @@ protected:
     }
 
     // One frame on black with the layout drawn at (10, 10).
-    void DrawFrame(float scale = 1.0f, int32_t maxHeight = 200)
-    {
+    void DrawFrame(float scale = 1.0f, int32_t maxHeight = 200) {
         Frame([&] {
             const float black[4] = {0, 0, 0, 1};
             renderer->FillRect(TRect(0, 0, kWidth, kHeight), black, nullptr);
@@ -41,8 +38,7 @@ protected:
     }
 
     // Pixels of the presented frame inside the rectangle that pass the test.
-    int Count(TRect r, const std::function<bool(Rgba)>& test)
-    {
+    int Count(TRect r, const std::function<bool(Rgba)>& test) {
         std::vector<uint32_t> frame;
         int w = 0, h = 0;
         if (!dx::test::ReadPresentedFrame(frame, w, h)) return -1;
@@ -59,8 +55,7 @@ protected:
     TTextLayout* layout = nullptr;
 };
 
-TEST_F(TextDraw, GlyphsShowInTheFontColourAndLinksInTheirHoverColour)
-{
+TEST_F(TextDraw, GlyphsShowInTheFontColourAndLinksInTheirHoverColour) {
     layout = TTextLayout::Create("<a id='x' color='#ff0000'>HHH</a>", 200, 100, 0, nullptr, 32, TVec4(0, 1, 0, 1));
     const TRect area(10, 10, 110, 50);
     DrawFrame();
@@ -76,8 +71,7 @@ TEST_F(TextDraw, GlyphsShowInTheFontColourAndLinksInTheirHoverColour)
     EXPECT_EQ(Count(TRect(150, 10, 300, 200), Lit), 0);
 }
 
-TEST_F(TextDraw, NegativeScalesAndShortBoxesDrawNothing)
-{
+TEST_F(TextDraw, NegativeScalesAndShortBoxesDrawNothing) {
     layout = TTextLayout::Create("HHH\nHHH", 200, 100, 0, nullptr, 32, TVec4(1, 1, 1, 1));
     const TRect first(10, 10, 110, 42), second(10, 42, 110, 80);
     DrawFrame(-1.0f);
@@ -90,8 +84,7 @@ TEST_F(TextDraw, NegativeScalesAndShortBoxesDrawNothing)
     EXPECT_GT(Count(second, Lit), 20);
 }
 
-TEST_F(TextDraw, CaretAndUnderlineAreBars)
-{
+TEST_F(TextDraw, CaretAndUnderlineAreBars) {
     // The caret: a bar one line high where the text before it ends.
     layout = TTextLayout::Create("<cursor>", 200, 100, 0, nullptr, 32, TVec4(1, 1, 1, 1));
     DrawFrame();
@@ -107,8 +100,7 @@ TEST_F(TextDraw, CaretAndUnderlineAreBars)
     EXPECT_GT(Count(TRect(12, baseline + 2, 40, baseline + 3), Lit), 20);
 }
 
-TEST_F(TextDraw, TheStatisticsOverlayShowsItsFigures)
-{
+TEST_F(TextDraw, TheStatisticsOverlayShowsItsFigures) {
     TRenderer::SetOverlayTextFactory(CreateOverlayText);
     EXPECT_FALSE(renderer->ToggleStatsOverlay());
     Frame([&] {
@@ -126,8 +118,7 @@ namespace {
 
 // A window's text is drawn inside the window: the renderer's viewport (the
 // window being drawn) places it, and it is not offset a second time.
-TEST_F(TextDraw, TextStaysInsideTheViewportOfItsWindow)
-{
+TEST_F(TextDraw, TextStaysInsideTheViewportOfItsWindow) {
     layout = TTextLayout::Create("HHH", 200, 100, 0, nullptr, 32, TVec4(0, 1, 0, 1));
     Frame([&] {
         const float black[4] = {0, 0, 0, 1};

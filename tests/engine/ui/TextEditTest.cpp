@@ -16,8 +16,7 @@ using Strings = std::vector<std::string>;
 // A field that records the edit actions offered to it.
 class Field : public TTextEdit {
 public:
-    bool OnEditAction(int kind, uint32_t code) override
-    {
+    bool OnEditAction(int kind, uint32_t code) override {
         kinds.push_back(kind);
         return TTextEdit::OnEditAction(kind, code);
     }
@@ -28,13 +27,11 @@ public:
 class TextEdit : public uitest::TextWindowFixture<Field> {
 protected:
     // A field 300 x 40 with the keys.
-    Field* Make(const std::string& keys, TWindow* parent = nullptr)
-    {
+    Field* Make(const std::string& keys, TWindow* parent = nullptr) {
         return TextWindowFixture::Make("w = 300, h = 40, " + keys, parent);
     }
 
-    void Type(TTextEdit* field, const std::string& text)
-    {
+    void Type(TTextEdit* field, const std::string& text) {
         for (size_t i = 0; i < text.size();) {
             size_t n = 1;
             while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
@@ -43,8 +40,7 @@ protected:
         }
     }
 
-    void Paste(TTextEdit* field, const char* clipboard)
-    {
+    void Paste(TTextEdit* field, const char* clipboard) {
         ASSERT_TRUE(platform->SetClipboardText(clipboard));
         field->OnKeyDown(0x56, kModCtrl);
     }
@@ -53,8 +49,7 @@ protected:
     static std::string Shown(TTextEdit* field) { return field->GetLayout()->GetText().CStr(); }
 };
 
-TEST_F(TextEdit, TypingStopsAtTheLengthLimit)
-{
+TEST_F(TextEdit, TypingStopsAtTheLengthLimit) {
     struct {
         const char* keys;
         std::string typed;
@@ -62,7 +57,14 @@ TEST_F(TextEdit, TypingStopsAtTheLengthLimit)
         int refusals;
     } cases[] = {
         {"length = 10", "abcdefghijk", "abcdefghi", 2},
-        {"length = 10, utf8 = true", "\xC3\xA9" "bcdefghij" "\xC3\xA9" "z", "\xC3\xA9" "bcdefghij", 2},
+        {"length = 10, utf8 = true",
+         "\xC3\xA9"
+         "bcdefghij"
+         "\xC3\xA9"
+         "z",
+         "\xC3\xA9"
+         "bcdefghij",
+         2},
         {"length = 3", "ab\xC3\xA9", "ab", 0},  // non-ASCII needs utf8 or password
         {"", "0123456789", "012345678", 1},     // the default limit is 10
     };
@@ -74,8 +76,7 @@ TEST_F(TextEdit, TypingStopsAtTheLengthLimit)
     }
 }
 
-TEST_F(TextEdit, TypedMarkupShowsAsTyped)
-{
+TEST_F(TextEdit, TypedMarkupShowsAsTyped) {
     Field* field = Make("length = 40");
     Type(field, "<b>x\\");
     EXPECT_EQ(Value(field), "<b>x\\");
@@ -91,8 +92,7 @@ TEST_F(TextEdit, TypedMarkupShowsAsTyped)
     EXPECT_TRUE(manager->GetTranslateLabels());
 }
 
-TEST_F(TextEdit, PasswordShowsOneStarPerByte)
-{
+TEST_F(TextEdit, PasswordShowsOneStarPerByte) {
     Field* field = Make("password = true");
     Type(field, "a\xC3\xA9");
     EXPECT_EQ(Value(field), "a\xC3\xA9");
@@ -103,8 +103,7 @@ TEST_F(TextEdit, PasswordShowsOneStarPerByte)
     EXPECT_EQ(Value(field), "a");
 }
 
-TEST_F(TextEdit, EditingKeysAtTheEnds)
-{
+TEST_F(TextEdit, EditingKeysAtTheEnds) {
     Field* field = Make("utf8 = true");
     Type(field, "x\xC3\xA9y");
     field->OnKeyDown(uint8_t(kKeyDelete), 0);  // at the end
@@ -131,8 +130,7 @@ TEST_F(TextEdit, EditingKeysAtTheEnds)
     EXPECT_FALSE(field->OnKeyDown(0x41, kModCtrl));
 }
 
-TEST_F(TextEdit, TabMovesToTheNextShownFieldOfTheModalWindow)
-{
+TEST_F(TextEdit, TabMovesToTheNextShownFieldOfTheModalWindow) {
     Field* a = Make("name = 'a'");
     auto* panel = new TWindow;
     layer->AddChild(panel, true);
@@ -161,8 +159,7 @@ TEST_F(TextEdit, TabMovesToTheNextShownFieldOfTheModalWindow)
     EXPECT_EQ(*a->GetGroup(), (std::vector<TTextEdit*>{a, b}));
 }
 
-TEST_F(TextEdit, EveryAcceptedKeystrokePostsTheChange)
-{
+TEST_F(TextEdit, EveryAcceptedKeystrokePostsTheChange) {
     Field* field = Make("name = 'who', ignore = '-_'");
     Type(field, "a-b");
     EXPECT_EQ(Value(field), "ab");
@@ -172,20 +169,29 @@ TEST_F(TextEdit, EveryAcceptedKeystrokePostsTheChange)
     EXPECT_EQ(Queued().size(), 3u);
 }
 
-TEST_F(TextEdit, PasteKeepsWhatTypingWouldAccept)
-{
+TEST_F(TextEdit, PasteKeepsWhatTypingWouldAccept) {
     struct {
         const char* keys;
         const char* clipboard;
         std::string value;
     } cases[] = {
         {"length = 10", "abcdefghijklmnop", "abcdefghi"},
-        {"length = 10, utf8 = true", "\xC3\xA9" "bcdefghijklm", "\xC3\xA9" "bcdefghij"},
+        {"length = 10, utf8 = true",
+         "\xC3\xA9"
+         "bcdefghijklm",
+         "\xC3\xA9"
+         "bcdefghij"},
         {"length = 20", "one\ntwo\tthree\r\n", "onetwothree"},
         {"length = 20, ignore = 'o'", "foo bar", "f bar"},
-        {"length = 20", "caf\xC3\xA9", "old"},      // bytes above 0x7F need utf8
-        {"length = 20", "ab\x80" "c", "old"},       // a lone continuation byte
-        {"length = 20, utf8 = true", "a\xE2\x98\x83" "b", "ab"},  // no font draws a snowman
+        {"length = 20", "caf\xC3\xA9", "old"},  // bytes above 0x7F need utf8
+        {"length = 20",
+         "ab\x80"
+         "c",
+         "old"},  // a lone continuation byte
+        {"length = 20, utf8 = true",
+         "a\xE2\x98\x83"
+         "b",
+         "ab"},  // no font draws a snowman
         {"length = 20", "", "old"},
     };
     for (const auto& c : cases) {
@@ -196,16 +202,16 @@ TEST_F(TextEdit, PasteKeepsWhatTypingWouldAccept)
     }
 }
 
-TEST_F(TextEdit, CharactersWithoutAGlyphAreRefused)
-{
+TEST_F(TextEdit, CharactersWithoutAGlyphAreRefused) {
     Field* field = Make("utf8 = true");
-    Type(field, "a\xE2\x98\x83" "b");
+    Type(field,
+         "a\xE2\x98\x83"
+         "b");
     EXPECT_EQ(Value(field), "ab");
     EXPECT_EQ(field->Refusals(), 1);
 }
 
-TEST_F(TextEdit, TheCaretBlinksOnlyWithTheFocus)
-{
+TEST_F(TextEdit, TheCaretBlinksOnlyWithTheFocus) {
     Field* field = Make("label = 'ab'");
     manager->SetFocus(field);
     uitest::gNow += 500;  // into the visible half of the blink

@@ -20,8 +20,7 @@
 
 namespace layouttest {
 
-inline std::string TestFont()
-{
+inline std::string TestFont() {
     std::vector<uint32_t> codes = {' ', '<', '>', '\\', '-', '/', '=', '\'', '.', 0xAD, 0xE9};
     for (uint32_t c = '0'; c <= '9'; ++c) codes.push_back(c);
     for (uint32_t c = 'A'; c <= 'Z'; ++c)
@@ -31,8 +30,10 @@ inline std::string TestFont()
     std::vector<mvectest::Glyph> glyphs;
     for (uint32_t c : codes) {
         mvectest::Glyph g{c, 0, 50 * 128, -80 * 128, c == 'g' ? 20 * 128 : 0, 50 * 128, {}};
-        if (c == ' ') g.right = 0;
-        else g.stream = mvectest::Path().Rect(5, -60, 45, 0).End().bytes;
+        if (c == ' ')
+            g.right = 0;
+        else
+            g.stream = mvectest::Path().Rect(5, -60, 45, 0).End().bytes;
         glyphs.push_back(g);
     }
     return mvectest::Image(glyphs);
@@ -40,8 +41,7 @@ inline std::string TestFont()
 
 class TextLayoutFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mOldCwd = std::filesystem::current_path();
         const std::string root = testharness::TestDir() + "/game";
         std::filesystem::create_directories(root + "/assets/fonts");
@@ -51,8 +51,7 @@ protected:
         ClearFileAliases();
         InitFileSystem();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         layouts.clear();
         ClearFontCache();
         ClearFileAliases();
@@ -61,16 +60,14 @@ protected:
     }
 
     // A layout of the text in the test font at size 25, black.
-    TTextLayout* Make(const std::string& text, int width = 400, int height = 300, int flags = 0)
-    {
+    TTextLayout* Make(const std::string& text, int width = 400, int height = 300, int flags = 0) {
         layouts.emplace_back(TTextLayout::Create(TString(text.c_str(), int(text.size())), width, height, flags,
                                                  "fonts/test.mvec", 25, TVec4(0, 0, 0, 1)));
         return layouts.back().get();
     }
 
     // The runs' texts line by line, "|" between runs: "x |y| z".
-    static std::vector<std::string> Lines(const TTextLayout* layout)
-    {
+    static std::vector<std::string> Lines(const TTextLayout* layout) {
         std::vector<std::string> out;
         const std::string text = layout->GetText().CStr();
         for (const auto& line : layout->GetLines()) {
@@ -85,8 +82,7 @@ protected:
         return out;
     }
 
-    bool LogHas(const char* text) const
-    {
+    bool LogHas(const char* text) const {
         return testharness::ReadFile(GetLogPath().CStr()).find(text) != std::string::npos;
     }
 

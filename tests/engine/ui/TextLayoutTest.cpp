@@ -20,8 +20,7 @@ struct LinesCase {
     Strings lines;
 };
 
-TEST_F(TextLayout, MarkupBecomesRunsAndLines)
-{
+TEST_F(TextLayout, MarkupBecomesRunsAndLines) {
     const LinesCase cases[] = {
         {"bold splits the line into three runs", "x <b>y</b> z", 400, {"x |y| z"}},
         {"leading and doubled tags add empty runs", "<b><i>x", 400, {"||x"}},
@@ -33,8 +32,16 @@ TEST_F(TextLayout, MarkupBecomesRunsAndLines)
         {"a line breaks at its last blank", "ab cdefg", 52, {"ab", "cdefg"}},
         {"a narrow box keeps one character per line", "abc", 1, {"a", "b", "c"}},
         {"multi-byte characters in a narrow box", "\xC3\xA9\xC3\xA9\xC3\xA9", 1, {"\xC3\xA9", "\xC3\xA9", "\xC3\xA9"}},
-        {"a soft hyphen breaks the word and is shown", "abc\xC2\xAD" "defgh", 52, {"abc\xC2\xAD", "defgh"}},
-        {"a soft hyphen in a wide box is left out", "abc\xC2\xAD" "defgh", 400, {"abc|defgh"}},
+        {"a soft hyphen breaks the word and is shown",
+         "abc\xC2\xAD"
+         "defgh",
+         52,
+         {"abc\xC2\xAD", "defgh"}},
+        {"a soft hyphen in a wide box is left out",
+         "abc\xC2\xAD"
+         "defgh",
+         400,
+         {"abc|defgh"}},
         {"an escaped tag is text", "\\<b>x", 400, {"\\<b>x"}},
         {"a trailing backslash escapes nothing", "ab\\", 400, {"ab\\"}},
         {"a lone < is text", "a<b", 400, {"a<b"}},
@@ -45,8 +52,7 @@ TEST_F(TextLayout, MarkupBecomesRunsAndLines)
     }
 }
 
-TEST_F(TextLayout, RunStylesAndFonts)
-{
+TEST_F(TextLayout, RunStylesAndFonts) {
     TTextLayout* bold = Make("x <b>y</b> z");
     const auto& runs = bold->GetLines()[0]->runs;
     ASSERT_EQ(runs.size(), 3u);
@@ -96,8 +102,7 @@ TEST_F(TextLayout, RunStylesAndFonts)
     EXPECT_EQ(mixed[2].font, mixed[0].font);
 }
 
-TEST_F(TextLayout, LineHeightsAndAlignment)
-{
+TEST_F(TextLayout, LineHeightsAndAlignment) {
     TTextLayout* padded = Make("a<br pad='6'>b</p>c");
     EXPECT_EQ(padded->GetLines()[0]->height, 31);
     EXPECT_EQ(padded->GetLines()[1]->height, 25);
@@ -121,8 +126,7 @@ TEST_F(TextLayout, LineHeightsAndAlignment)
     EXPECT_FLOAT_EQ(right->GetLines()[0]->offset, -31.0f + 1.5f);
 }
 
-TEST_F(TextLayout, BreakingAtABlankKeepsTheStyleTheTextHadThere)
-{
+TEST_F(TextLayout, BreakingAtABlankKeepsTheStyleTheTextHadThere) {
     // The bold tag after the blank is read before the line overflows; the
     // word before it must not turn bold on the next line.
     TTextLayout* layout = Make("aa bb<b>ccc", 52);
@@ -135,8 +139,7 @@ TEST_F(TextLayout, BreakingAtABlankKeepsTheStyleTheTextHadThere)
     EXPECT_EQ(fonts->GetLines().back()->runs.back().fontDepth, 1);
 }
 
-TEST_F(TextLayout, LegacyLineWrapKeepsTheOverflowingCharacter)
-{
+TEST_F(TextLayout, LegacyLineWrapKeepsTheOverflowingCharacter) {
     // The setting stays on for the rest of the process: check it in a child.
     EXPECT_EXIT(
         {
@@ -146,8 +149,7 @@ TEST_F(TextLayout, LegacyLineWrapKeepsTheOverflowingCharacter)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(TextLayout, LinksAndHover)
-{
+TEST_F(TextLayout, LinksAndHover) {
     TTextLayout* layout = Make("<a id='go' color='#ff0000'>go</a> on");
     const auto& runs = layout->GetLines()[0]->runs;
     ASSERT_EQ(runs.size(), 3u);
@@ -171,8 +173,7 @@ TEST_F(TextLayout, LinksAndHover)
     EXPECT_EQ(layout->GetHoverLink(), TString());
 }
 
-TEST_F(TextLayout, BoundsAndScrollRange)
-{
+TEST_F(TextLayout, BoundsAndScrollRange) {
     TRect r;
     Make("abc")->GetBounds(&r, 1.0f);
     EXPECT_EQ(r, TRect(1, 0, 32, 25));
@@ -187,8 +188,7 @@ TEST_F(TextLayout, BoundsAndScrollRange)
     EXPECT_EQ(Make("a\nb\nc\nd", 400, 300)->GetMaxFirstLine(1.0f, 0), 0);
 }
 
-TEST_F(TextLayout, ChangesLayOutAgain)
-{
+TEST_F(TextLayout, ChangesLayOutAgain) {
     TTextLayout* layout = Make("abc");
     layout->SetText("a\nb");
     EXPECT_EQ(layout->GetLineCount(), 2);
@@ -204,8 +204,7 @@ TEST_F(TextLayout, ChangesLayOutAgain)
     EXPECT_NEAR(layout->GetSine(), 1.0f, 1e-6);
 }
 
-TEST_F(TextLayout, MalformedMarkupStaysInsideItsLimits)
-{
+TEST_F(TextLayout, MalformedMarkupStaysInsideItsLimits) {
     // Nesting beyond the stacks is refused with one log line.
     std::string deep;
     for (int i = 0; i < 40; ++i) deep += "<font size='20'><center>";
@@ -224,26 +223,26 @@ TEST_F(TextLayout, MalformedMarkupStaysInsideItsLimits)
         TTextLayout* broken = Make(text);
         ASSERT_EQ(broken->GetLineCount(), 1) << text;
     }
-    EXPECT_EQ(Make("a\xE2\x98\x83" "b")->GetLines()[0]->runs[0].right, 21);
+    EXPECT_EQ(Make("a\xE2\x98\x83"
+                   "b")
+                  ->GetLines()[0]
+                  ->runs[0]
+                  .right,
+              21);
 }
 
-TEST(MarkupEscape, OutsideTextShowsAsTyped)
-{
+TEST(MarkupEscape, OutsideTextShowsAsTyped) {
     struct {
         const char* in;
         const char* out;
     } cases[] = {
-        {"plain", "plain"},
-        {"<b>bold</b>", "\\<b>bold\\</b>"},
-        {"back\\slash", "back\\\\slash"},
-        {"\\<", "\\\\\\<"},
+        {"plain", "plain"}, {"<b>bold</b>", "\\<b>bold\\</b>"}, {"back\\slash", "back\\\\slash"}, {"\\<", "\\\\\\<"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(EscapeMarkup(c.in), TString(c.out)) << c.in;
 }
 
-TEST_F(TextLayout, EscapedTextLaysOutAsItsCharacters)
-{
+TEST_F(TextLayout, EscapedTextLaysOutAsItsCharacters) {
     for (const char* typed : {"<a id='x'>link</a>", "a\\<b>", "\\", "<font size='90'>"}) {
         const std::string escaped = EscapeMarkup(typed).CStr();
         TTextLayout* layout = Make(escaped);

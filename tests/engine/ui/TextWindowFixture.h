@@ -10,8 +10,7 @@ namespace uitest {
 template <class T>
 class TextWindowFixture : public UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiFixture::SetUp();
         layer = new TModalWindow;
         layer->SetName("layer");
@@ -22,8 +21,7 @@ protected:
 
     // A window of the class, added to the parent (the layer by default) and
     // initialised from a creation table with the keys.
-    T* Make(const std::string& keys, TWindow* parent = nullptr)
-    {
+    T* Make(const std::string& keys, TWindow* parent = nullptr) {
         T* window = new T();
         (parent ? parent : layer)->AddChild(window, true);
         window->Init(Style("{" + keys + "}"));

@@ -12,18 +12,16 @@
 
 namespace {
 
-
 using TextWindow = uitest::TextWindowFixture<TText>;
 
-TEST_F(TextWindow, LabelsAreTranslatedThroughTheStringTable)
-{
+TEST_F(TextWindow, LabelsAreTranslatedThroughTheStringTable) {
     const std::string dir = testharness::TestDir() + "/tables";
     std::filesystem::create_directories(dir);
-    ASSERT_TRUE(testharness::WriteFile(
-        dir + "/strings.xml",
-        "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>\n"
-        "<Row><Cell><Data>TITLE</Data></Cell><Cell><Data>Garden &amp; Co</Data></Cell></Row>\n"
-        "</Table></Worksheet></Workbook>\n"));
+    ASSERT_TRUE(
+        testharness::WriteFile(dir + "/strings.xml",
+                               "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>\n"
+                               "<Row><Cell><Data>TITLE</Data></Cell><Cell><Data>Garden &amp; Co</Data></Cell></Row>\n"
+                               "</Table></Worksheet></Workbook>\n"));
     ASSERT_TRUE(platform->GetStringTable()->Load(("::" + dir + "/strings.xml").c_str()));
 
     struct {
@@ -41,8 +39,7 @@ TEST_F(TextWindow, LabelsAreTranslatedThroughTheStringTable)
     EXPECT_EQ(std::string(Make("w = 200, h = 40, label = 'TITLE'")->GetText().CStr()), "TITLE");
 }
 
-TEST_F(TextWindow, FontTableDefaults)
-{
+TEST_F(TextWindow, FontTableDefaults) {
     struct {
         const char* font;
         int size;
@@ -66,8 +63,7 @@ TEST_F(TextWindow, FontTableDefaults)
     }
 }
 
-TEST_F(TextWindow, AZeroSizeGivesNoLayout)
-{
+TEST_F(TextWindow, AZeroSizeGivesNoLayout) {
     TText* text = Make("name = 'empty', label = 'hi', w = 0, h = 20");
     EXPECT_EQ(text->GetLayout(), nullptr);
     EXPECT_TRUE(LogHas("ERROR: Attempting to create text window of size(0,0): named 'empty', label 'hi'"));
@@ -80,8 +76,7 @@ TEST_F(TextWindow, AZeroSizeGivesNoLayout)
     EXPECT_EQ(bounds, TRect());
 }
 
-TEST_F(TextWindow, ScrollingMovesTheFirstVisibleLine)
-{
+TEST_F(TextWindow, ScrollingMovesTheFirstVisibleLine) {
     // Six lines of 16 pixels in a box of 40: the last two fit.
     TText* text = Make("w = 200, h = 40, label = 'a<br>b<br>c<br>d<br>e<br>f'");
     text->SetScroll(0.0f, 0);
@@ -97,16 +92,14 @@ TEST_F(TextWindow, ScrollingMovesTheFirstVisibleLine)
     EXPECT_EQ(single->GetLayout()->mFirstVisible, 1.0f);
 }
 
-TEST_F(TextWindow, RotationFollowsTheLayout)
-{
+TEST_F(TextWindow, RotationFollowsTheLayout) {
     EXPECT_EQ(Make("w = 200, h = 40, label = 'x', rotationOriginX = 50")->GetLayout()->GetSine(), 0.0f);
     TTextLayout* turned = Make("w = 200, h = 40, label = 'x', rotation = 90")->GetLayout();
     EXPECT_NEAR(turned->GetSine(), 1.0f, 1e-6);
     EXPECT_EQ(turned->GetLineCount(), 1);
 }
 
-TEST_F(TextWindow, LinksPressTheButtonTheyName)
-{
+TEST_F(TextWindow, LinksPressTheButtonTheyName) {
     auto* plain = new TWindow;
     plain->SetName("plain");
     layer->AddChild(plain, true);
@@ -137,8 +130,7 @@ TEST_F(TextWindow, LinksPressTheButtonTheyName)
     }
 }
 
-TEST_F(TextWindow, AReleaseOffTheLinkPressesNothing)
-{
+TEST_F(TextWindow, AReleaseOffTheLinkPressesNothing) {
     auto* button = static_cast<TButton*>(TButton::Create());
     button->SetName("go");
     layer->AddChild(button, true);
@@ -161,8 +153,7 @@ TEST_F(TextWindow, AReleaseOffTheLinkPressesNothing)
     EXPECT_EQ(text->GetLayout()->GetHoverLink(), TString());
 }
 
-TEST_F(TextWindow, ScriptLabelsAreTheText)
-{
+TEST_F(TextWindow, ScriptLabelsAreTheText) {
     TText* text = Make("name = 'greeting', w = 200, h = 40, label = 'hello'");
     TScriptLabel* label = text;
     EXPECT_EQ(label->GetLabel(), TString("hello"));

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // A window that refuses to be attached.
 class Refuser : public TWindow {
 public:
@@ -43,8 +42,7 @@ public:
 
 class WindowCreationTest : public uitest::UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiFixture::SetUp();
         Refuser::sDeaths = 0;
         ASSERT_TRUE(manager->AddWindowType("Refuser", &Refuser::Create));
@@ -52,16 +50,14 @@ protected:
         L = script->GetState();
     }
 
-    double Number(const char* name)
-    {
+    double Number(const char* name) {
         lua_pushstring(L, name);
         lua_gettable(L, LUA_GLOBALSINDEX);
         double n = lua_isnil(L, -1) ? -1 : lua_tonumber(L, -1);
         lua_pop(L, 1);
         return n;
     }
-    std::string String(const char* name)
-    {
+    std::string String(const char* name) {
         lua_pushstring(L, name);
         lua_gettable(L, LUA_GLOBALSINDEX);
         const char* s = lua_tostring(L, -1);
@@ -71,8 +67,7 @@ protected:
     }
     // Runs a function of the framework inside the script's wait (as a posted
     // command runs), so that it may wait itself.
-    void RunInWait(const char* function)
-    {
+    void RunInWait(const char* function) {
         lua_pushstring(L, function);
         lua_gettable(L, LUA_GLOBALSINDEX);
         ASSERT_EQ(script->RunFunction(0, 0), 0);
@@ -82,8 +77,7 @@ protected:
     void StartLoop() { script->DoLuaString("return function() while true do WaitForMessage() end end"); }
     // An idle pass of the game loop: queued messages are delivered, due
     // tasks run.
-    void Idle()
-    {
+    void Idle() {
         TEvent idle{kEventIdle, 0, 0, 0, 0};
         manager->HandleEvent(&idle);
     }
@@ -91,8 +85,7 @@ protected:
     lua_State* L = nullptr;
 };
 
-TEST_F(WindowCreationTest, CreationTableBuildsTheTree)
-{
+TEST_F(WindowCreationTest, CreationTableBuildsTheTree) {
     Lua("MakeDialog{ Window{ name = 'outer', w = 400, h = 300,"
         "  function() xs = DistributeX(3); ys = DistributeY(1) end,"
         "  Window{ name = 'inner', x = 10, y = 20, w = 30, h = 40 },"
@@ -116,8 +109,7 @@ TEST_F(WindowCreationTest, CreationTableBuildsTheTree)
     EXPECT_EQ(Number("gDialogWidth"), 5) << "set after each window is made";
 }
 
-TEST_F(WindowCreationTest, UnknownTypeAndRefusedChildCreateNothing)
-{
+TEST_F(WindowCreationTest, UnknownTypeAndRefusedChildCreateNothing) {
     Lua("MakeDialog{ Window{ name = 'outer', w = 100, h = 100,"
         "  function() DoWindow{ typename = 'Nothing', name = 'ghost', Window{ name = 'orphan' } } end,"
         "  Refuser{ name = 'refused', Window{ name = 'refusedchild' } },"
@@ -140,8 +132,7 @@ TEST_F(WindowCreationTest, UnknownTypeAndRefusedChildCreateNothing)
     EXPECT_FALSE(manager->AddWindowType("NoFactory", nullptr));
 }
 
-TEST_F(WindowCreationTest, MessagesQueuedWhileACommandRunsComeOutInOrder)
-{
+TEST_F(WindowCreationTest, MessagesQueuedWhileACommandRunsComeOutInOrder) {
     // The loop collects the names of two messages.
     script->DoLuaString(
         "return function() local names = {}\n"
@@ -149,18 +140,18 @@ TEST_F(WindowCreationTest, MessagesQueuedWhileACommandRunsComeOutInOrder)
         "  seen = table.concat(names, ',') end");
     ASSERT_TRUE(script->IsYielded());
     // The command clicks twice while it runs.
-    BindFunction(L, "ClickTwice", +[]() {
-        TWindowScript* s = TWindowManager::Get()->GetScript();
-        s->DeliverMessage(new TMessage(kButtonPress, "first", nullptr), nullptr);
-        s->DeliverMessage(new TMessage(kButtonPress, "second", nullptr), nullptr);
-    });
+    BindFunction(
+        L, "ClickTwice", +[]() {
+            TWindowScript* s = TWindowManager::Get()->GetScript();
+            s->DeliverMessage(new TMessage(kButtonPress, "first", nullptr), nullptr);
+            s->DeliverMessage(new TMessage(kButtonPress, "second", nullptr), nullptr);
+        });
     Lua("function command() ClickTwice() end");
     RunInWait("command");
     EXPECT_EQ(String("seen"), "first,second");
 }
 
-TEST_F(WindowCreationTest, DoModalReturnsTheValueOfCloseWindow)
-{
+TEST_F(WindowCreationTest, DoModalReturnsTheValueOfCloseWindow) {
     const std::string path = testharness::TestDir() + "/dialog.lua";
     ASSERT_TRUE(testharness::WriteFile(path,
                                        "MakeDialog{ Window{ name = 'body', w = 120, h = 80 } }\n"
@@ -183,12 +174,12 @@ TEST_F(WindowCreationTest, DoModalReturnsTheValueOfCloseWindow)
     GetFileAliasMap().erase("scripts/dialog.lua");
 }
 
-TEST_F(WindowCreationTest, DoModalReturnsTheNameOfTheCloseButtonClicked)
-{
+TEST_F(WindowCreationTest, DoModalReturnsTheNameOfTheCloseButtonClicked) {
     const std::string path = testharness::TestDir() + "/ask.lua";
-    ASSERT_TRUE(testharness::WriteFile(
-        path, "MakeDialog{ Button{ name = 'yes', close = true, x = 10, y = 10, w = 20, h = 20 },"
-              " Button{ name = 'no', close = true, x = 50, y = 10, w = 20, h = 20 } }\n"));
+    ASSERT_TRUE(
+        testharness::WriteFile(path,
+                               "MakeDialog{ Button{ name = 'yes', close = true, x = 10, y = 10, w = 20, h = 20 },"
+                               " Button{ name = 'no', close = true, x = 50, y = 10, w = 20, h = 20 } }\n"));
     GetFileAliasMap()["scripts/ask.lua"] = path.c_str();
     StartLoop();
     Lua("function open() answer = DoModal('scripts/ask.lua') end");
@@ -204,8 +195,7 @@ TEST_F(WindowCreationTest, DoModalReturnsTheNameOfTheCloseButtonClicked)
     GetFileAliasMap().erase("scripts/ask.lua");
 }
 
-TEST_F(WindowCreationTest, PauseEndsOnAKeyAndKeepsOtherMessagesInOrder)
-{
+TEST_F(WindowCreationTest, PauseEndsOnAKeyAndKeepsOtherMessagesInOrder) {
     StartLoop();
     Lua("function pause() Pause(1000, true); pausedAt = GetTimer();"
         "  kept = gMessageQueue[1].name .. ',' .. gMessageQueue[2].name end");
@@ -221,8 +211,7 @@ TEST_F(WindowCreationTest, PauseEndsOnAKeyAndKeepsOtherMessagesInOrder)
     EXPECT_EQ(String("kept"), "one,two");
 }
 
-TEST_F(WindowCreationTest, DisplaySplashWithNothingToShowPopsItsLayer)
-{
+TEST_F(WindowCreationTest, DisplaySplashWithNothingToShowPopsItsLayer) {
     StartLoop();
     Lua("function splash() DisplaySplash('intro.swf', nil, 3000); splashDone = GetWindowDepth() end");
     RunInWait("splash");
@@ -240,8 +229,7 @@ TEST_F(WindowCreationTest, DisplaySplashWithNothingToShowPopsItsLayer)
     EXPECT_EQ(manager->GetTopModal(), screen);
 }
 
-TEST_F(WindowCreationTest, ScriptFunctionTables)
-{
+TEST_F(WindowCreationTest, ScriptFunctionTables) {
     struct Case {
         const char* expression;
         const char* expected;
@@ -278,8 +266,7 @@ TEST_F(WindowCreationTest, ScriptFunctionTables)
     EXPECT_EQ(String("got"), "changed");
 }
 
-TEST_F(WindowCreationTest, ButtonsAreFoundInTheTopModalWindowAndBelowIt)
-{
+TEST_F(WindowCreationTest, ButtonsAreFoundInTheTopModalWindowAndBelowIt) {
     Lua("MakeDialog{ Button{ name = 'sound', type = kToggle, w = 20, h = 20 } }");
     auto* below = static_cast<TButton*>(screen->FindChild("sound", 1));
     ASSERT_NE(below, nullptr);
@@ -313,8 +300,7 @@ TEST_F(WindowCreationTest, ButtonsAreFoundInTheTopModalWindowAndBelowIt)
     EXPECT_EQ(Number("after"), 1);
 }
 
-TEST_F(WindowCreationTest, GlobalsOfADestroyedWindowRaiseErrors)
-{
+TEST_F(WindowCreationTest, GlobalsOfADestroyedWindowRaiseErrors) {
     auto* first = new Pinger(10);
     Lua("kept = Ping; a = Ping(1)");
     EXPECT_EQ(Number("a"), 11);
@@ -354,15 +340,14 @@ class XSellTest : public WindowCreationTest {
 protected:
     // Builds the panel from a creation table over an XML file in the test's
     // folder and returns it.
-    TXSellWindow* Build(const std::string& xml)
-    {
+    TXSellWindow* Build(const std::string& xml) {
         const std::string path = testharness::TestDir() + "/xsell.xml";
         EXPECT_TRUE(testharness::WriteFile(path, xml));
         std::string slots;
         for (int k = 1; k <= TXSellWindow::kSlots; ++k) {
             slots += "TestLabel{ name = 'descrip" + std::to_string(k) + "' },";
-            slots += "Window{ name = 'xsellbutton" + std::to_string(k) + "', x = 100, y = " +
-                     std::to_string(20 * k) + ", w = 40, h = 10 },";
+            slots += "Window{ name = 'xsellbutton" + std::to_string(k) + "', x = 100, y = " + std::to_string(20 * k) +
+                     ", w = 40, h = 10 },";
         }
         Lua("MakeDialog{ XSellWindow{ name = 'xsell', config = '::" + path + "', w = 600, h = 400," + slots +
             " Window{ name = 'gamesite', x = 300, y = 300, w = 20, h = 20 },"
@@ -372,19 +357,16 @@ protected:
         EXPECT_TRUE(panel->IsKindOf(TXSellWindow::ClassId()));
         return panel;
     }
-    std::string Text(TWindow* panel, const std::string& name)
-    {
+    std::string Text(TWindow* panel, const std::string& name) {
         auto* label = dynamic_cast<TScriptLabel*>(panel->FindChild(name.c_str(), -1));
         return label != nullptr ? label->GetLabel().CStr() : "<none>";
     }
-    bool Shown(TWindow* panel, const std::string& name)
-    {
+    bool Shown(TWindow* panel, const std::string& name) {
         return panel->FindChild(name.c_str(), -1)->HasFlag(kWindowShown);
     }
 };
 
-TEST_F(XSellTest, ThreeGamesFillTheirSlotsAndHideTheRest)
-{
+TEST_F(XSellTest, ThreeGamesFillTheirSlotsAndHideTheRest) {
     TXSellWindow* panel = Build(
         "<xsell>\n"
         " <gameinfo description=\"Grow roses.\" linktext=\"Play\" color=\"aa0011\" link=\"https://example.org/a\"/>\n"
@@ -397,8 +379,7 @@ TEST_F(XSellTest, ThreeGamesFillTheirSlotsAndHideTheRest)
     EXPECT_EQ(panel->GetGameCount(), 3);
     EXPECT_EQ(Text(panel, "descrip1"),
               "Grow roses. <u><font color=\"aa0011\"><a id='xsellbutton1'>Play</a></font></u>");
-    EXPECT_EQ(Text(panel, "descrip2"),
-              "Dig ponds. <u><font color=\"003cff\"><a id='xsellbutton2'>Try</a></font></u>");
+    EXPECT_EQ(Text(panel, "descrip2"), "Dig ponds. <u><font color=\"003cff\"><a id='xsellbutton2'>Try</a></font></u>");
     EXPECT_EQ(Text(panel, "descrip3"), "No link here.");
     EXPECT_EQ(Text(panel, "centertext1"), "More games");
     EXPECT_STREQ(panel->GetGameLink(2).CStr(), "http://example.org/b");
@@ -423,8 +404,7 @@ TEST_F(XSellTest, ThreeGamesFillTheirSlotsAndHideTheRest)
     EXPECT_TRUE(LogHas("LaunchGameLink(3): \"file:///etc/passwd\" is not an http or https address"));
 }
 
-TEST_F(XSellTest, NinthEntryIsLeftOutAndMissingFileHidesEverySlot)
-{
+TEST_F(XSellTest, NinthEntryIsLeftOutAndMissingFileHidesEverySlot) {
     std::string xml = "<xsell>";
     for (int k = 1; k <= 9; ++k)
         xml += "<gameinfo description=\"Game " + std::to_string(k) + "\" link=\"https://example.org/" +

@@ -12,7 +12,7 @@
 namespace astarref {
 
 struct Result {
-    int status = 0;             // 1 found, 2 no path
+    int status = 0;                 // 1 found, 2 no path
     std::vector<Quel::Node*> path;  // goal first
     size_t expansions = 0;
 };

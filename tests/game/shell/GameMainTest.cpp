@@ -121,11 +121,10 @@ TEST_F(GameMainTest, QuitSavesAndClearsTheGardenByTheModes) {
         bool ends;
     };
     const Case cases[] = {
-        {2, 2, false, false, 1, 1, true},
-        {2, 2, true, false, 0, 1, true},   // comic: cleared, not saved
-        {2, 2, false, true, 0, 1, true},   // tutorial: the same
-        {2, 1, false, false, 1, 1, false}, // modes differ: the loop goes on
-        {1, 1, false, false, 0, 0, true},  // game mode 1 keeps no garden
+        {2, 2, false, false, 1, 1, true},  {2, 2, true, false, 0, 1, true},  // comic: cleared, not saved
+        {2, 2, false, true, 0, 1, true},                                     // tutorial: the same
+        {2, 1, false, false, 1, 1, false},                                   // modes differ: the loop goes on
+        {1, 1, false, false, 0, 0, true},                                    // game mode 1 keeps no garden
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.last << "/" << c.current << c.comic << c.tutorial);

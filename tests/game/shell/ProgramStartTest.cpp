@@ -148,12 +148,21 @@ TEST(ProgramStart, GameSettingsBeforeTheEngine) {
     ClearSettings();
     ConfigureGame();
     const char* const expected[][2] = {
-        {"viewportscale", "1.4"},          {"mac_fix_common_and_user_dirs", "1"}, {"gamename", "Verdalune"},
-        {"fixbuttonmask", "1"},            {"utf8mode", "1"},                     {"automergemask", "1"},
-        {"softwaretextureculling", "1"},   {"hittestchildren", "1"},              {"animatedparticles", "1"},
-        {"encryptionkey", "mnopqrstZZZZ"}, {"nbgamehandle", "Verdalune"},
-        {"nbgamemodename1", "cindrel_gamemode1"}, {"nbgamemodename2", "cindrel_gamemode2"},
-        {"nbgamemedalname1", "cindrel_medal1"},   {"nbgamemedalname2", "cindrel_medal2"},
+        {"viewportscale", "1.4"},
+        {"mac_fix_common_and_user_dirs", "1"},
+        {"gamename", "Verdalune"},
+        {"fixbuttonmask", "1"},
+        {"utf8mode", "1"},
+        {"automergemask", "1"},
+        {"softwaretextureculling", "1"},
+        {"hittestchildren", "1"},
+        {"animatedparticles", "1"},
+        {"encryptionkey", "mnopqrstZZZZ"},
+        {"nbgamehandle", "Verdalune"},
+        {"nbgamemodename1", "cindrel_gamemode1"},
+        {"nbgamemodename2", "cindrel_gamemode2"},
+        {"nbgamemedalname1", "cindrel_medal1"},
+        {"nbgamemedalname2", "cindrel_medal2"},
     };
     for (const auto& kv : expected) EXPECT_EQ(GetSetting(kv[0]), TString(kv[1])) << kv[0];
     ClearSettings();
@@ -171,6 +180,5 @@ TEST(ProgramStart, CommandLineIsJoinedAsWinMainGetsIt) {
         {{"verdalune", "two words"}, "\"two words\""},
         {{"verdalune", "options=a=1&b=x y"}, "\"options=a=1&b=x y\""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(JoinCommandLine(int(c.argv.size()), c.argv.data()), c.line);
+    for (const Case& c : cases) EXPECT_EQ(JoinCommandLine(int(c.argv.size()), c.argv.data()), c.line);
 }

@@ -82,7 +82,8 @@ protected:
         lua << "grid = {tileSize = 20, w = " << w << ", h = " << h << ", node = {";
         for (int r = 0; r < h; ++r)
             for (int c = 0; c < w; ++c)
-                if (present.empty() || present[size_t(r * w + c)]) lua << "{" << c * 20 + 3 << "," << r * 20 + 19 << "},";
+                if (present.empty() || present[size_t(r * w + c)])
+                    lua << "{" << c * 20 + 3 << "," << r * 20 + 19 << "},";
         lua << "}}";
         return Grid(lua.str());
     }
@@ -107,7 +108,8 @@ protected:
 
 TEST_F(AStarTest, GridTakesListedPointsIntoTheirCells) {
     GridNode* g = Grid(
-        "grid = {tileSize = 20.9, w = 4.7, h = 3, node = {{-5, 10}, {45, 59.9}, {46, 41}, {80, 0}, {0, 60}, {-25, 0}, {}}}");
+        "grid = {tileSize = 20.9, w = 4.7, h = 3, node = {{-5, 10}, {45, 59.9}, {46, 41}, {80, 0}, {0, 60}, {-25, 0}, "
+        "{}}}");
     EXPECT_EQ(g->GetWidth(), 4u);
     EXPECT_EQ(g->GetHeight(), 3u);
     EXPECT_EQ(g->GetTileSize(), 20u);
@@ -147,11 +149,13 @@ TEST_F(AStarTest, NeighboursComeInTheFixedOrder) {
     EXPECT_EQ(Cells(std::vector<Node*>(buffer, buffer + 8)), expected);
 
     g->GetNeighbours(g->NodeAt(1, 1), buffer, false);
-    EXPECT_EQ(Cells(std::vector<Node*>(buffer, buffer + 4)), (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}, {1, 2}, {2, 1}}));
+    EXPECT_EQ(Cells(std::vector<Node*>(buffer, buffer + 4)),
+              (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}, {1, 2}, {2, 1}}));
     EXPECT_EQ(buffer[4], nullptr);
 
     g->GetNeighbours(g->NodeAt(0, 0), buffer, true);
-    EXPECT_EQ(Cells(std::vector<Node*>(buffer, buffer + 3)), (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(Cells(std::vector<Node*>(buffer, buffer + 3)),
+              (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}, {1, 1}}));
     EXPECT_EQ(buffer[3], nullptr);
 }
 

@@ -75,21 +75,21 @@ TEST_F(QuelSpriteTest, LookRules) {
     // Every sprite starts with blend mode 3 and alpha 0.5, so that a case that
     // changes nothing shows.
     const Case cases[] = {
-        {false, false, false, kNone, "bench", false, 3, 0.5f},   // no garden: unchanged
+        {false, false, false, kNone, "bench", false, 3, 0.5f},  // no garden: unchanged
         {false, false, false, kNone, "tree", false, 3, 0.5f},
-        {true, true, false, kNone, "orchid", false, 2, 0.1f},    // see-through fades trees and the like
+        {true, true, false, kNone, "orchid", false, 2, 0.1f},  // see-through fades trees and the like
         {true, true, false, kNone, "monkey", false, 2, 0.1f},
         {true, true, false, kNone, "tree", false, 2, 0.1f},
         {true, true, false, kNone, "bench", false, 0, 1.0f},
-        {true, true, true, kOther, "monkey", false, 0, 1.0f},   // while dragging only trees stay faint
+        {true, true, true, kOther, "monkey", false, 0, 1.0f},  // while dragging only trees stay faint
         {true, true, true, kOther, "tree", false, 2, 0.1f},
-        {true, true, true, kThis, "marker", false, 2, 0.1f},    // the marker itself fades
+        {true, true, true, kThis, "marker", false, 2, 0.1f},  // the marker itself fades
         {true, true, true, kNone, "bench", false, 0, 1.0f},
-        {true, false, true, kThis, "marker", false, 3, 0.5f},   // the marker keeps its drag look
+        {true, false, true, kThis, "marker", false, 3, 0.5f},  // the marker keeps its drag look
         {true, false, true, kThis, "tree", false, 0, 1.0f},
         {true, false, false, kNone, "tree", false, 0, 1.0f},
         {true, false, false, kNone, "bench", false, 0, 1.0f},
-        {false, false, false, kNone, "npc", false, 0, 1.0f},    // visitors: normal unless highlighted
+        {false, false, false, kNone, "npc", false, 0, 1.0f},  // visitors: normal unless highlighted
         {true, true, false, kNone, "npc", false, 0, 1.0f},
         {true, true, false, kNone, "npc", true, 3, 0.5f},
     };
@@ -121,11 +121,7 @@ TEST_F(QuelSpriteTest, CullingAgainstTheViewIsInclusive) {
         {{-5, 300}, true},   // right edge at x = 0
         {{-6, 300}, false},  // right edge at x = -1
         {{805, 300}, true},  // left edge at x = 800
-        {{806, 300}, false},
-        {{400, -5}, true},
-        {{400, -6}, false},
-        {{400, 605}, true},
-        {{400, 606}, false},
+        {{806, 300}, false}, {{400, -5}, true}, {{400, -6}, false}, {{400, 605}, true}, {{400, 606}, false},
     };
     garden.hasCamera = true;
     garden.camera = TVec2(1400, 2300);  // world = screen + (1000, 2000)

@@ -95,11 +95,14 @@ TEST_F(QuelWindowTest, GestureTimelines) {
         {"a press 2 ms later clicks again",
          {{5000, 'd'}, {5000, 'u'}, {5002, 'd'}, {5050, 'u'}},
          {"press@5,6", "release@5,6", "click@5,6", "press@5,6", "release@5,6", "click@5,6"}},
-        {"a hover move drops an older press", {{5000, 'd'}, {5000, 'u'}, {5001, 'm'}, {5002, 'u'}},
+        {"a hover move drops an older press",
+         {{5000, 'd'}, {5000, 'u'}, {5001, 'm'}, {5002, 'u'}},
          {"press@5,6", "release@5,6", "click@5,6", "hover@5,6", "release@5,6"}},
-        {"a hover move in the press's millisecond keeps it", {{5000, 'd'}, {5000, 'u'}, {5000, 'm'}, {5002, 'u'}},
+        {"a hover move in the press's millisecond keeps it",
+         {{5000, 'd'}, {5000, 'u'}, {5000, 'm'}, {5002, 'u'}},
          {"press@5,6", "release@5,6", "click@5,6", "hover@5,6", "release@5,6", "click@5,6"}},
-        {"a cancelled press gives no click", {{5000, 'd'}, {5100, 'c'}, {5200, 'u'}},
+        {"a cancelled press gives no click",
+         {{5000, 'd'}, {5100, 'c'}, {5200, 'u'}},
          {"press@5,6", "cancel@5,6", "release@5,6"}},
         {"a release lost elsewhere leaves the handler pressed",
          {{5000, 'd'}, {9000, 'm'}, {9001, 'h'}, {9010, 'u'}, {9020, 'm'}},
@@ -114,11 +117,21 @@ TEST_F(QuelWindowTest, GestureTimelines) {
             const TPoint p{s.x, s.y};
             bool handled = false;
             switch (s.kind) {
-            case 'd': handled = w.OnMouseDown(p); break;
-            case 'u': handled = w.OnMouseUp(p); break;
-            case 'm': handled = w.OnMouseMove(p); break;
-            case 'h': handled = w.OnMouseHover(p); break;
-            case 'c': handled = w.CancelPress(p); break;
+                case 'd':
+                    handled = w.OnMouseDown(p);
+                    break;
+                case 'u':
+                    handled = w.OnMouseUp(p);
+                    break;
+                case 'm':
+                    handled = w.OnMouseMove(p);
+                    break;
+                case 'h':
+                    handled = w.OnMouseHover(p);
+                    break;
+                case 'c':
+                    handled = w.CancelPress(p);
+                    break;
             }
             EXPECT_TRUE(handled);
         }

@@ -72,10 +72,10 @@ TEST_F(GameAppTest, DeletingPlayers) {
         int currentAfter;
     };
     const Case cases[] = {
-        {3, 2, 0, "B,C", 1},   // the first: the new last player
-        {3, 0, 2, "A,B", 1},   // a later one: the one before it
-        {1, 0, 0, "", -1},     // the only one: none left
-        {3, 1, 3, "A,B,C", 1}, // past the end: nothing changes
+        {3, 2, 0, "B,C", 1},    // the first: the new last player
+        {3, 0, 2, "A,B", 1},    // a later one: the one before it
+        {1, 0, 0, "", -1},      // the only one: none left
+        {3, 1, 3, "A,B,C", 1},  // past the end: nothing changes
         {3, 1, -1, "A,B,C", 1},
     };
     for (const Case& c : cases) {
@@ -218,15 +218,9 @@ TEST(PlayerSaveFileName, StaysInTheUserFolderAndFoldsCase) {
         const char* file;
     };
     const Case cases[] = {
-        {"Anna", "user:anna.sav"},
-        {"ANNA", "user:anna.sav"},
-        {"Ben 2", "user:ben%202.sav"},
-        {"../x", "user:%2e%2e%2fx.sav"},
-        {"a\\b:c", "user:a%5cb%3ac.sav"},
-        {"tab\there", "user:tab%09here.sav"},
-        {"%41", "user:%2541.sav"},
-        {"\xc3\xa9", "user:%c3%a9.sav"},
-        {"", "user:.sav"},
+        {"Anna", "user:anna.sav"},       {"ANNA", "user:anna.sav"},        {"Ben 2", "user:ben%202.sav"},
+        {"../x", "user:%2e%2e%2fx.sav"}, {"a\\b:c", "user:a%5cb%3ac.sav"}, {"tab\there", "user:tab%09here.sav"},
+        {"%41", "user:%2541.sav"},       {"\xc3\xa9", "user:%c3%a9.sav"},  {"", "user:.sav"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerSaveFileName(c.name), TString(c.file)) << c.name;
 }

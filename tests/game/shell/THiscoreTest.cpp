@@ -37,8 +37,7 @@ struct HiscoreServer {
     }};
 };
 
-std::string Scores(int count, const std::string& firstName = "Rose")
-{
+std::string Scores(int count, const std::string& firstName = "Rose") {
     std::string body = "<hiscore><scores>";
     for (int i = 0; i < count; ++i)
         body += "<score name=\"" + (i == 0 ? firstName : "G" + std::to_string(i + 1)) + "\" score=\"" +
@@ -57,8 +56,7 @@ public:
 
 class WindowsTest : public ShellFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShellFixture::SetUp();
         SetSetting("hiscoreurl", server.server.Url().c_str());
         // The game's own string table.
@@ -69,14 +67,12 @@ protected:
         modal = new TModalWindow;
         manager->PushModal(modal);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         tables.clear();
         ShellFixture::TearDown();
     }
 
-    TWindowStyle* Style(const std::string& constructor)
-    {
+    TWindowStyle* Style(const std::string& constructor) {
         EXPECT_EQ(lua_dostring(L(), ("return " + constructor).c_str()), 0) << constructor;
         tables.emplace_back(new TLuaTable(L()));
         styles.emplace_back(new TWindowStyle(tables.back().get()));
@@ -84,8 +80,7 @@ protected:
     }
 
     template <class T>
-    T* Make(TWindow* parent, const std::string& table)
-    {
+    T* Make(TWindow* parent, const std::string& table) {
         auto* w = new T;
         EXPECT_TRUE(parent->AddChild(w, true));
         TWindowStyle* style = Style(table);
@@ -94,25 +89,23 @@ protected:
         return w;
     }
 
-    Label* Text(TWindow* parent, const std::string& name, int x = 0, int y = 0, int w = 200, int h = 24)
-    {
-        return Make<Label>(parent, "{name='" + name + "', label='', x=" + std::to_string(x) + ", y=" +
-                                       std::to_string(y) + ", w=" + std::to_string(w) + ", h=" + std::to_string(h) +
-                                       "}");
+    Label* Text(TWindow* parent, const std::string& name, int x = 0, int y = 0, int w = 200, int h = 24) {
+        return Make<Label>(parent, "{name='" + name + "', label='', x=" + std::to_string(x) +
+                                       ", y=" + std::to_string(y) + ", w=" + std::to_string(w) +
+                                       ", h=" + std::to_string(h) + "}");
     }
 
     // The hiscore screen's children as its script lays them out.
     // With realNames the name rows are text windows with a layout.
-    THiscore* MakeHiscoreWindow(bool realNames = false)
-    {
+    THiscore* MakeHiscoreWindow(bool realNames = false) {
         auto* window = new THiscore;
         modal->AddChild(window, true);
         TWindowStyle* style = Style("{name='hiscorewindow', x=0, y=0, w=800, h=600}");
         window->Init(style);
         auto* left = Make<TWindow>(window, "{name='leftpanel', x=90, y=130, w=400, h=400}");
-        for (const char* name : {"local", "global", "topplayers", "category", "eligible", "eligibleasterisk", "info",
-                                 "server", "error", "yourrank", "yourrankglobalinfo", "congratulations", "dnq",
-                                 "gamemode"})
+        for (const char* name :
+             {"local", "global", "topplayers", "category", "eligible", "eligibleasterisk", "info", "server", "error",
+              "yourrank", "yourrankglobalinfo", "congratulations", "dnq", "gamemode"})
             Text(left, name);
         for (int i = 1; i <= 10; ++i) {
             Text(left, std::to_string(i), 0, 40 + 28 * i, 44, 28);
@@ -132,28 +125,24 @@ protected:
         return window;
     }
 
-    static bool Shown(TWindow* root, const std::string& name)
-    {
+    static bool Shown(TWindow* root, const std::string& name) {
         TWindow* w = root->FindChild(name.c_str(), -1);
         return w != nullptr && w->HasFlag(kWindowShown);
     }
-    static std::string TextOf(TWindow* root, const std::string& name)
-    {
+    static std::string TextOf(TWindow* root, const std::string& name) {
         TWindow* w = root->FindChild(name.c_str(), -1);
         if (w != nullptr && w->IsKindOf(TText::ClassId())) return static_cast<TText*>(w)->GetText().CStr();
         auto* label = dynamic_cast<TScriptLabel*>(w);
         return label != nullptr ? label->GetLabel().CStr() : "?";
     }
 
-    void Press(TWindow* window, const char* button)
-    {
+    void Press(TWindow* window, const char* button) {
         TMessage message(kButtonPress, button, window);
         window->OnMessage(&message);
     }
 
     // Runs the window's timer until its state leaves the request states.
-    void PollUntilSettled(THiscore* window)
-    {
+    void PollUntilSettled(THiscore* window) {
         const auto end = std::chrono::steady_clock::now() + 10s;
         while ((window->GetState() == THiscore::kAskingTables || window->GetState() == THiscore::kAskingScores) &&
                std::chrono::steady_clock::now() < end) {
@@ -169,8 +158,7 @@ protected:
     std::vector<std::unique_ptr<TLuaTable>> tables;
 };
 
-TEST_F(WindowsTest, TheLocalTableShowsTheScoresOfThisComputer)
-{
+TEST_F(WindowsTest, TheLocalTableShowsTheScoresOfThisComputer) {
     app->GetHiscores()->LogScore(420, false, nullptr);
     app->GetHiscores()->LogScore(300, false, nullptr);
     THiscore* window = MakeHiscoreWindow();
@@ -187,8 +175,7 @@ TEST_F(WindowsTest, TheLocalTableShowsTheScoresOfThisComputer)
     Lua("assert(HSGetState() == 0 and EligibleScoreAvailable() and ScoreAvailable())");
 }
 
-TEST_F(WindowsTest, TheOnlineSequenceFetchesTablesThenScores)
-{
+TEST_F(WindowsTest, TheOnlineSequenceFetchesTablesThenScores) {
     server.replies["tables"] =
         "<hiscore><tables><table table=\"a\" name=\"Spring\"/><table table=\"b\" name=\"&lt;b&gt;Summer\"/>"
         "<table table=\"c\" name=\"Autumn\"/><table table=\"d\" name=\"Winter\"/><table table=\"e\" "
@@ -222,8 +209,7 @@ TEST_F(WindowsTest, TheOnlineSequenceFetchesTablesThenScores)
     EXPECT_EQ(window->GetState(), THiscore::kLocal);
 }
 
-TEST_F(WindowsTest, TwelveScoresScrollToTheLastFive)
-{
+TEST_F(WindowsTest, TwelveScoresScrollToTheLastFive) {
     server.replies["tables"] = "<hiscore><tables><table table=\"a\" name=\"All\"/></tables></hiscore>";
     server.replies["get"] = Scores(12);
     THiscore* window = MakeHiscoreWindow();
@@ -241,8 +227,7 @@ TEST_F(WindowsTest, TwelveScoresScrollToTheLastFive)
     EXPECT_FALSE(Shown(window, "scrolldown"));
 }
 
-TEST_F(WindowsTest, AFailedRequestShowsTheServiceMessageAsText)
-{
+TEST_F(WindowsTest, AFailedRequestShowsTheServiceMessageAsText) {
     server.replies["tables"] = "<hiscore><message>Closed for <b>pruning</b></message></hiscore>";
     SetSetting("hiscoreverbose", "1");
     THiscore* window = MakeHiscoreWindow();
@@ -253,8 +238,7 @@ TEST_F(WindowsTest, AFailedRequestShowsTheServiceMessageAsText)
     EXPECT_EQ(TextOf(window, "error").find("<b>"), std::string::npos);
 }
 
-TEST_F(WindowsTest, TheTitleFollowsTheGameMode)
-{
+TEST_F(WindowsTest, TheTitleFollowsTheGameMode) {
     const std::pair<int, std::string> cases[] = {{0, ""}, {1, "gamemode1"}, {2, "gamemode2"}};
     THiscore* window = MakeHiscoreWindow();
     for (const auto& [mode, label] : cases) {
@@ -265,8 +249,7 @@ TEST_F(WindowsTest, TheTitleFollowsTheGameMode)
     }
 }
 
-TEST_F(WindowsTest, TheLocalOnlyLayout)
-{
+TEST_F(WindowsTest, TheLocalOnlyLayout) {
     SetSetting("hiscorelocal", "1");
     app->GetHiscores()->LogScore(420, false, nullptr);
     THiscore* window = MakeHiscoreWindow();
@@ -281,8 +264,7 @@ TEST_F(WindowsTest, TheLocalOnlyLayout)
     EXPECT_FALSE(Shown(window, "eligible"));
 }
 
-TEST_F(WindowsTest, ALongNameShrinksUntilItFits)
-{
+TEST_F(WindowsTest, ALongNameShrinksUntilItFits) {
     app->GetHiscores()->SetParam(1, "Evangeline Wildflower");
     app->GetHiscores()->LogScore(420, false, nullptr);
     app->GetHiscores()->SetParam(1, "Bo");
@@ -299,8 +281,7 @@ TEST_F(WindowsTest, ALongNameShrinksUntilItFits)
     EXPECT_EQ(second->GetLayout()->GetFontSize(), 24);
 }
 
-TEST_F(WindowsTest, SubmissionDoneBringsUpTheOnlineTableWithTheRank)
-{
+TEST_F(WindowsTest, SubmissionDoneBringsUpTheOnlineTableWithTheRank) {
     server.replies["tables"] = "<hiscore><tables><table table=\"a\" name=\"All\"/></tables></hiscore>";
     server.replies["get"] =
         "<hiscore><scores><score name=\"Bo\" score=\"900\" rank=\"1\"/><score name=\"Ann\" score=\"420\" "
@@ -316,8 +297,7 @@ TEST_F(WindowsTest, SubmissionDoneBringsUpTheOnlineTableWithTheRank)
     EXPECT_NE(TextOf(window, "yourrank").find("2"), std::string::npos);
 }
 
-TEST_F(WindowsTest, TheWindowsFunctionsGoWithIt)
-{
+TEST_F(WindowsTest, TheWindowsFunctionsGoWithIt) {
     THiscore* window = MakeHiscoreWindow();
     modal->RemoveChild(window);
     delete window;
@@ -325,8 +305,7 @@ TEST_F(WindowsTest, TheWindowsFunctionsGoWithIt)
     Lua("assert(type(LaunchPrivacyPolicy) == 'function')");
 }
 
-TEST_F(WindowsTest, TheHiscoreScreenScriptBuildsItsWindow)
-{
+TEST_F(WindowsTest, TheHiscoreScreenScriptBuildsItsWindow) {
     manager->AddWindowType("HiscoreWindow", &THiscore::Create);
     GetFileAliasMap()["assets/scripts/hiscores.lua"] =
         (std::string(TEST_DATA_DIR) + "/../../assets/scripts/hiscores.lua").c_str();
@@ -348,8 +327,7 @@ TEST_F(WindowsTest, TheHiscoreScreenScriptBuildsItsWindow)
 
 class SubmitTest : public WindowsTest {
 protected:
-    TServerSubmit* MakeSubmitWindow()
-    {
+    TServerSubmit* MakeSubmitWindow() {
         TServerSubmit::Register();
         Lua("function SwitchModes(connecting) gSwitched = connecting end");
         auto* window = new TServerSubmit;
@@ -365,17 +343,12 @@ protected:
         window->PostCreate(style);
         return window;
     }
-    static Label* Edit(TWindow* window, const char* name)
-    {
-        return static_cast<Label*>(window->FindChild(name, -1));
-    }
-    void Changed(TWindow* window, const char* field)
-    {
+    static Label* Edit(TWindow* window, const char* name) { return static_cast<Label*>(window->FindChild(name, -1)); }
+    void Changed(TWindow* window, const char* field) {
         TMessage message(kTextEditChanged, field, nullptr);
         EXPECT_TRUE(window->OnMessage(&message));
     }
-    void PollUntilDone(TServerSubmit* window)
-    {
+    void PollUntilDone(TServerSubmit* window) {
         const auto end = std::chrono::steady_clock::now() + 10s;
         while (window->GetTimer() != nullptr && std::chrono::steady_clock::now() < end) {
             window->Update();
@@ -384,8 +357,7 @@ protected:
     }
 };
 
-TEST_F(SubmitTest, TheSubmitButtonShowsWhileANameIsTyped)
-{
+TEST_F(SubmitTest, TheSubmitButtonShowsWhileANameIsTyped) {
     TServerSubmit* window = MakeSubmitWindow();
     Edit(window, "nameedit")->SetLabel("Ann");
     Changed(window, "nameedit");
@@ -398,8 +370,7 @@ TEST_F(SubmitTest, TheSubmitButtonShowsWhileANameIsTyped)
     EXPECT_TRUE(Shown(window, "submittoserver"));
 }
 
-TEST_F(SubmitTest, SetUpValuesArriveAsValuesNotAsCode)
-{
+TEST_F(SubmitTest, SetUpValuesArriveAsValuesNotAsCode) {
     // A remembered account whose password holds quotes and Lua.
     server.replies["submit"] = "<hiscore><score rank=\"7\"/></hiscore>";
     app->GetHiscores()->LogScore(420, false, nullptr);
@@ -417,8 +388,7 @@ TEST_F(SubmitTest, SetUpValuesArriveAsValuesNotAsCode)
     EXPECT_FALSE(LogHas("p'w\""));
 }
 
-TEST_F(SubmitTest, AQualifyingSubmissionClosesTheDialogWithQualified)
-{
+TEST_F(SubmitTest, AQualifyingSubmissionClosesTheDialogWithQualified) {
     server.replies["submit"] = "<hiscore><score rank=\"7\"/></hiscore>";
     app->GetHiscores()->LogScore(420, false, nullptr);
     TServerSubmit* window = MakeSubmitWindow();
@@ -432,8 +402,7 @@ TEST_F(SubmitTest, AQualifyingSubmissionClosesTheDialogWithQualified)
     EXPECT_STREQ(app->GetPrefsDB()->GetValue("_anonusername", "", app->GetCurrentUser()).CStr(), "Ann");
 }
 
-TEST_F(SubmitTest, AFailureShowsItsMessageAndStopsPolling)
-{
+TEST_F(SubmitTest, AFailureShowsItsMessageAndStopsPolling) {
     server.replies["submit"] = "<hiscore><message>Sorry</message></hiscore>";
     SetSetting("hiscoreverbose", "1");
     app->GetHiscores()->LogScore(420, false, nullptr);
@@ -447,12 +416,11 @@ TEST_F(SubmitTest, AFailureShowsItsMessageAndStopsPolling)
     EXPECT_EQ(manager->GetTopModal(), modal);
 }
 
-TEST_F(SubmitTest, ARefusedSubmissionSaysWhy)
-{
+TEST_F(SubmitTest, ARefusedSubmissionSaysWhy) {
     TServerSubmit* window = MakeSubmitWindow();
     const std::pair<const char*, const char*> cases[] = {
         {"caf\xc3\xa9", "submitinvalidname"},  // a name the service refuses
-        {"Ann", "submitnothing"},               // no score to send
+        {"Ann", "submitnothing"},              // no score to send
     };
     for (const auto& [name, reason] : cases) {
         window->SubmitToServer(name, "", "", false, false);

@@ -47,7 +47,7 @@ TEST_F(MainMenuTest, SceneSpritesStartInPlace) {
     // Draw order: clouds 1-3, garden, tree, daisy left back, daisy right
     // back, flower left, flower right, title, daisy, blink.
     const float expected[TMainMenu::kSpriteCount][2] = {
-        {725.5f, 119.5f}, {374, 208}, {650.5f, 275.5f}, {400, 300}, {488, 0},      {0, 495},
+        {725.5f, 119.5f}, {374, 208}, {650.5f, 275.5f}, {400, 300},       {488, 0},   {0, 495},
         {718, 495},       {0, 568},   {694, 479},       {396.5f, 139.5f}, {433, 156}, {539, 185},
     };
     for (int i = 0; i < TMainMenu::kSpriteCount; ++i) {
@@ -101,8 +101,9 @@ TEST_F(MainMenuTest, GreetingFollowsThePlayers) {
     // With a player the greeting names it, markup and all shown as typed.
     ASSERT_NE(platform->GetStringTable(), nullptr);
     platform->GetStringTable()->Clear();
-    const std::string table = "<Workbook><Table><Row><Cell><Data>welcome</Data></Cell><Cell><Data>Hi %1%!</Data>"
-                              "</Cell></Row></Table></Workbook>";
+    const std::string table =
+        "<Workbook><Table><Row><Cell><Data>welcome</Data></Cell><Cell><Data>Hi %1%!</Data>"
+        "</Cell></Row></Table></Workbook>";
     testharness::WriteFile(mAssets + "s.xml", table);
     platform->GetStringTable()->Load(("::" + mAssets + "s.xml").c_str());
     app->CreateNewUser("<b>Ann\\");
@@ -119,8 +120,7 @@ TEST_F(MainMenuTest, RemoveFileDeletesOnlyThatPlayersSave) {
     EXPECT_TRUE(testharness::ReadFile(mUser + "/anna.sav").empty());
     EXPECT_EQ(testharness::ReadFile(mUser + "/ben.sav"), "garden");
     // Names never reach another file.
-    for (const char* name : {"../user/ben", "ben.sav", "..", "/ben", "prefsdb2.dat"})
-        menu->RemoveFile(name);
+    for (const char* name : {"../user/ben", "ben.sav", "..", "/ben", "prefsdb2.dat"}) menu->RemoveFile(name);
     EXPECT_EQ(testharness::ReadFile(mUser + "/ben.sav"), "garden");
     EXPECT_EQ(testharness::ReadFile(mUser + "/prefsdb2.dat"), "x");
 }

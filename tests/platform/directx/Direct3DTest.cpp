@@ -43,8 +43,8 @@ protected:
     }
 
     void Quad(float l, float t, float r, float b, D3DCOLOR c, float z = 0.5f) {
-        TLVertex v[4] = {{l, t, z, 1, c, 0, 0, 0}, {r, t, z, 1, c, 0, 1, 0}, {r, b, z, 1, c, 0, 1, 1},
-                         {l, b, z, 1, c, 0, 0, 1}};
+        TLVertex v[4] = {
+            {l, t, z, 1, c, 0, 0, 0}, {r, t, z, 1, c, 0, 1, 0}, {r, b, z, 1, c, 0, 1, 1}, {l, b, z, 1, c, 0, 0, 1}};
         ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
     }
 
@@ -61,7 +61,9 @@ TEST_F(Device3D, BothVertexKindsLandOnExactPixels) {
     D3DXMatrixOrthoOffCenter(&ortho, 0, 64, 64, 0, 0, 1);
     dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &ortho);
     const D3DCOLOR red = 0xFFFF0000u;
-    LVertex v[4] = {{10, 4, 0.5f, 0, red, 0, 0, 0}, {20, 4, 0.5f, 0, red, 0, 1, 0}, {20, 8, 0.5f, 0, red, 0, 1, 1},
+    LVertex v[4] = {{10, 4, 0.5f, 0, red, 0, 0, 0},
+                    {20, 4, 0.5f, 0, red, 0, 1, 0},
+                    {20, 8, 0.5f, 0, red, 0, 1, 1},
                     {10, 8, 0.5f, 0, red, 0, 0, 1}};
     ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_LVERTEX, v, 4, 0), D3D_OK);
     Quad(30, 40, 34, 50, 0xFF00FF00u);
@@ -69,10 +71,11 @@ TEST_F(Device3D, BothVertexKindsLandOnExactPixels) {
     const struct {
         int x, y;
         uint32_t want;
-    } probes[] = {{10, 4, red},         {19, 7, red},         {9, 4, 0xFF000000u},  {20, 4, 0xFF000000u},
-                  {10, 3, 0xFF000000u}, {10, 8, 0xFF000000u}, {30, 40, 0xFF00FF00u}, {33, 49, 0xFF00FF00u},
+    } probes[] = {{10, 4, red},          {19, 7, red},         {9, 4, 0xFF000000u},   {20, 4, 0xFF000000u},
+                  {10, 3, 0xFF000000u},  {10, 8, 0xFF000000u}, {30, 40, 0xFF00FF00u}, {33, 49, 0xFF00FF00u},
                   {34, 49, 0xFF000000u}, {33, 50, 0xFF000000u}};
-    for (const auto& p : probes) EXPECT_TRUE(Near(At(p.x, p.y), p.want)) << p.x << "," << p.y << " " << std::hex << At(p.x, p.y);
+    for (const auto& p : probes)
+        EXPECT_TRUE(Near(At(p.x, p.y), p.want)) << p.x << "," << p.y << " " << std::hex << At(p.x, p.y);
 }
 
 TEST_F(Device3D, CullModeFollowsScreenWinding) {
@@ -167,7 +170,8 @@ TEST_F(Device3D, SceneCallsPair) {
 }
 
 TEST_F(Device3D, IndexedDrawsRefuseIndicesPastTheVertices) {
-    TLVertex v[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0}, {8, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+    TLVertex v[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                     {8, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
                      {0, 8, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0}};
     const WORD ok[3] = {0, 1, 2}, bad[3] = {0, 1, 3};
     EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 3, bad, 3, 0), DDERR_INVALIDPARAMS);
@@ -237,9 +241,9 @@ TEST_F(DxFixture, D3DXTextureSizesAndFormatsFollowTheDevice) {
     // Pixels go in through D3DX and come out converted.
     std::vector<uint32_t> src(4, 0xFFFF0000u);
     RECT r{0, 0, 2, 2};
-    ASSERT_EQ(D3DXLoadTextureFromMemory(dev, tex, 0, src.data(), nullptr, D3DX_SF_A8R8G8B8, D3DX_DEFAULT, &r,
-                                        D3DX_FT_POINT),
-              S_OK);
+    ASSERT_EQ(
+        D3DXLoadTextureFromMemory(dev, tex, 0, src.data(), nullptr, D3DX_SF_A8R8G8B8, D3DX_DEFAULT, &r, D3DX_FT_POINT),
+        S_OK);
     EXPECT_EQ(Pixel(tex, 1, 1), 0xFFFF0000u);
     EXPECT_EQ(Pixel(tex, 2, 2), 0u);
 }

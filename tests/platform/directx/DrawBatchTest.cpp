@@ -133,7 +133,8 @@ TEST_F(DrawBatch, InterleavedStateChangesGiveWhatSingleDrawsGive) {
         quad(44, 44, 60, 60, 0xFFFF00FFu);
 
         // Lines and points between triangles.
-        draw(D3DPT_LINESTRIP, {V(0.0f, 56.0f, 0xFF00FFFFu), V(30.0f, 56.0f, 0xFF00FFFFu), V(30.0f, 63.0f, 0xFF00FFFFu)});
+        draw(D3DPT_LINESTRIP,
+             {V(0.0f, 56.0f, 0xFF00FFFFu), V(30.0f, 56.0f, 0xFF00FFFFu), V(30.0f, 63.0f, 0xFF00FFFFu)});
         draw(D3DPT_POINTLIST, {V(34.0f, 60.0f, 0xFFFFFFFFu), V(36.0f, 60.0f, 0xFFFFFFFFu)});
         quad(38, 58, 42, 62, 0xFF0000FFu);
         EXPECT_EQ(dev->EndScene(), D3D_OK);
@@ -153,17 +154,17 @@ TEST_F(DrawBatch, InterleavedStateChangesGiveWhatSingleDrawsGive) {
         int x, y;
         uint32_t want;
     } probes[] = {
-        {2, 2, 0xFFFF0000u},     // the red texture, long before the lock
-        {2, 40, 0xFFFF0000u},    // ... just before it
-        {12, 40, 0xFF0000FFu},   // ... and after it
-        {26, 2, 0xFF00FF00u},    // the green texture drawn opaque
-        {40, 8, 0xFF008000u},    // inside the narrow viewport (half green, added) ...
-        {50, 8, 0xFF000000u},    // ... and beside it
-        {40, 40, 0xFFFFFF00u},   // the fill
-        {50, 50, 0xFFFF00FFu},   // the draw over it
-        {10, 56, 0xFF00FFFFu},   // the line
-        {34, 60, 0xFFFFFFFFu},   // a point
-        {40, 60, 0xFF0000FFu},   // the quad after the points
+        {2, 2, 0xFFFF0000u},    // the red texture, long before the lock
+        {2, 40, 0xFFFF0000u},   // ... just before it
+        {12, 40, 0xFF0000FFu},  // ... and after it
+        {26, 2, 0xFF00FF00u},   // the green texture drawn opaque
+        {40, 8, 0xFF008000u},   // inside the narrow viewport (half green, added) ...
+        {50, 8, 0xFF000000u},   // ... and beside it
+        {40, 40, 0xFFFFFF00u},  // the fill
+        {50, 50, 0xFFFF00FFu},  // the draw over it
+        {10, 56, 0xFF00FFFFu},  // the line
+        {34, 60, 0xFFFFFFFFu},  // a point
+        {40, 60, 0xFF0000FFu},  // the quad after the points
     };
     for (const auto& p : probes)
         EXPECT_TRUE(Near(At(gathered.main, 64, p.x, p.y), p.want, 3))
@@ -208,8 +209,7 @@ TEST_F(DrawBatch, StripsAndFansKeepTheirWindingWhenGathered) {
         ASSERT_EQ(dev->EndScene(), D3D_OK);
         const std::vector<uint32_t> pixels = ReadAll(target);
         ASSERT_EQ(pixels.size(), 64u * 16u);
-        for (const auto& p : probes)
-            EXPECT_EQ(At(pixels, 64, p[0], p[1]) == w, c.drawn) << p[0] << "," << p[1];
+        for (const auto& p : probes) EXPECT_EQ(At(pixels, 64, p[0], p[1]) == w, c.drawn) << p[0] << "," << p[1];
     }
 }
 

@@ -82,7 +82,9 @@ protected:
         return out;
     }
     uint32_t Id() const { return SDL_GetWindowID(GetSDLWindow(hwnd)); }
-    void PushKey(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) { sdltest::Key(Id(), sym, scan, mod, down); }
+    void PushKey(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) {
+        sdltest::Key(Id(), sym, scan, mod, down);
+    }
     void PushText(const char* text) { sdltest::Text(Id(), text); }
     void PushWindowEvent(Uint8 what) { sdltest::Window(Id(), what); }
     void PushButton(Uint8 button, bool down, int x, int y) { sdltest::Button(Id(), button, down, x, y); }
@@ -413,10 +415,10 @@ TEST(Win32Utf, ConvertsAndReplacesMalformedInput) {
         {"abc", u"abc"},
         {"\xC3\xA4", u"\u00E4"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
-        {"\xC3", u"\uFFFD"},               // cut short
-        {"\xC0\xAF", u"\uFFFD"},           // overlong
-        {"\xED\xA0\x80", u"\uFFFD"},       // a surrogate written in UTF-8
-        {"a\xFFz", u"a\uFFFDz"},           // not a lead byte
+        {"\xC3", u"\uFFFD"},          // cut short
+        {"\xC0\xAF", u"\uFFFD"},      // overlong
+        {"\xED\xA0\x80", u"\uFFFD"},  // a surrogate written in UTF-8
+        {"a\xFFz", u"a\uFFFDz"},      // not a lead byte
     };
     for (const Case& c : cases) EXPECT_EQ(utf::Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
     EXPECT_EQ(utf::Utf16ToUtf8(u"\U0001F600x"), "\xF0\x9F\x98\x80x");
@@ -450,8 +452,7 @@ TEST(Win32Shell, OpensOnlyWebAddressesAsOneArgument) {
     const char* tricky = "https://example.test/?q=$(touch%20x);echo`id`|cat";
     EXPECT_GT(ShellExecuteA(nullptr, "open", tricky, nullptr, nullptr, 1), 32);
     EXPECT_EQ(ShellExecuteA(nullptr, "open", "/bin/sh", nullptr, nullptr, 1), SE_ERR_ACCESSDENIED);
-    EXPECT_EQ(ShellExecuteA(nullptr, "open", "iexplore.exe", "file:///etc/passwd", nullptr, 1),
-              SE_ERR_ACCESSDENIED);
+    EXPECT_EQ(ShellExecuteA(nullptr, "open", "iexplore.exe", "file:///etc/passwd", nullptr, 1), SE_ERR_ACCESSDENIED);
     // The browser runs on its own; give a busy machine up to 30 s to start it.
     for (int i = 0; i < 3000 && testharness::ReadFile(out).empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -489,7 +490,7 @@ TEST(Win32TerminationDeathTest, FirstSignalClosesTheFrontWindowOnceSecondEndsAtO
             return n;
         };
         if (closes() != 1 || !IsWindow(w)) _exit(5);  // asked to close; the procedure keeps it
-        if (closes() != 0) _exit(6);                    // and asked once
+        if (closes() != 0) _exit(6);                  // and asked once
         raise(SIGTERM);
         _exit(7);
     };

@@ -37,7 +37,8 @@ double Peak(const std::vector<float>& s) {
 TEST(Soundgen, SineComesBackAtItsFrequencyAndLevel) {
     long rate = 0;
     const std::vector<float> s = Make(R"(sound{name = "t/s", seconds = 1, draw = function(s)
-        s:tone{t = 0, dur = 1, freq = 1000, amp = 0.5, attack = 0.01, release = 0} end})", &rate);
+        s:tone{t = 0, dur = 1, freq = 1000, amp = 0.5, attack = 0.01, release = 0} end})",
+                                      &rate);
     ASSERT_EQ(rate, 44100);
     ASSERT_EQ(s.size(), 44100u);
     // Measured over the steady middle half second.

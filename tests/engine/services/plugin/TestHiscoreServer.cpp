@@ -27,8 +27,8 @@ void HiscoreServer_RequestScores(uint32_t, const char*, const char* type, const 
              (user ? user : "null") + "\" score=\"5\" rank=\"1\"/></scores></hiscore>";
     gStatus = 1;
 }
-void HiscoreServer_SubmitScore(uint32_t, const char*, const char*, const char*, const char*, const char*,
-                               const char*, const char*, int32_t, const char*, const char*) {
+void HiscoreServer_SubmitScore(uint32_t, const char*, const char*, const char*, const char*, const char*, const char*,
+                               const char*, int32_t, const char*, const char*) {
     gReply = "<hiscore><score/></hiscore>";
     gStatus = 1;
 }
