@@ -3,11 +3,19 @@
 # which run one way only: platform -> foundation -> lua -> script -> media ->
 # ui -> services -> app -> game (tools/check-layers checks the includes).
 #
-#   cindrel_library(<target> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+#   cindrel_library(<target> [SUBFOLDERS] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+#
+# SUBFOLDERS takes the sources of every subfolder too (the garden libraries keep
+# grid/, items/, save/, ... as folders of one library).
 function(cindrel_library target)
-  cmake_parse_arguments(A "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(A "SUBFOLDERS" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  if(A_SUBFOLDERS)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
