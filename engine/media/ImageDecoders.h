@@ -34,15 +34,11 @@ bool LoadPngImage(const char* fileName, uint32_t** pixels, int* width, int* heig
 // and a file without any data is a libjpeg error.
 void JpegFileSource(jpeg_decompress_struct* cinfo, TFile* file);
 
-// The decoders the texture loader calls.
+// The decoders the texture loader calls; the caller frees *pixels with std::free.
 bool DecodePng(const char* fileName, uint32_t** pixels, int* width, int* height, int* side, uint32_t* background,
                bool* hasAlpha);
 bool DecodeJpeg(const char* fileName, uint32_t** pixels, int* width, int* height, int* side);
 bool DecodeJpeg2000(const char* fileName, uint32_t** pixels, int* width, int* height, int* side, bool* hasAlpha);
-
-void FreePngPixels(uint32_t* pixels);
-void FreeJpegPixels(uint32_t* pixels);
-void FreeJpeg2000Pixels(uint32_t* pixels);
 
 // Continues the image area (width x height) of a side x side buffer to the
 // whole buffer: each row repeats its last pixel, the rows below repeat the

@@ -156,7 +156,3 @@ bool DecodePng(const char* fileName, uint32_t** pixels, int* width, int* height,
     *hasAlpha = alpha != 0;
     return true;
 }
-
-void FreePngPixels(uint32_t* pixels) { std::free(pixels); }
-void FreeJpegPixels(uint32_t* pixels) { std::free(pixels); }
-void FreeJpeg2000Pixels(uint32_t* pixels) { std::free(pixels); }

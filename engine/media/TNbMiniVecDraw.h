@@ -131,8 +131,6 @@ private:
     // The calibration's test span: whole pixels in the slot's strongest edge
     // colour, partly covered end pixels in the weaker ones.
     void DrawTestSpan(int startQuarter, int endQuarter, int pixelRow);
-    void RunCalibration();
-    bool ReadCalibration(int* misses);
 
     // Colours.
     TColor mEdgeColors[256][4];
