@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/foundation/TAssetManager.h"
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 
@@ -12,9 +13,7 @@ const int kHeaderSize = 8;
 const int kVertexSize = 16;
 const int kTriangleSize = 6;
 
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-
-float ReadFixed(const uint8_t* p) { return float(int16_t(ReadU16(p)) / 1000.0); }
+float ReadFixed(const uint8_t* p) { return float(int16_t(ReadLE16(p)) / 1000.0); }
 
 // Reads exactly count bytes; false when the file holds fewer.
 bool ReadExactly(TFile* file, std::vector<uint8_t>& out, int count) {
@@ -73,8 +72,8 @@ bool TModel::Init(const char* name) {
     if (!ReadExactly(file, counts, kHeaderSize - 4)) {
         fault = "no counts";
     } else {
-        uint32_t vertexCount = ReadU16(&counts[0]);
-        uint32_t triangleCount = ReadU16(&counts[2]);
+        uint32_t vertexCount = ReadLE16(&counts[0]);
+        uint32_t triangleCount = ReadLE16(&counts[2]);
         if (!ReadExactly(file, vertexBytes, int(vertexCount) * kVertexSize)) {
             fault = "fewer vertices than its count";
         } else if (!ReadExactly(file, indexBytes, int(triangleCount) * kTriangleSize)) {
@@ -90,7 +89,7 @@ bool TModel::Init(const char* name) {
             }
             mesh.mIndices.resize(size_t(triangleCount) * 3);
             for (size_t i = 0; i < mesh.mIndices.size(); ++i) {
-                mesh.mIndices[i] = ReadU16(&indexBytes[i * 2]);
+                mesh.mIndices[i] = ReadLE16(&indexBytes[i * 2]);
                 if (mesh.mIndices[i] >= vertexCount) fault = "a vertex index past its vertex count";
             }
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TMappedFile.h"
 #include "engine/foundation/TPathUtils.h"
@@ -17,11 +18,6 @@ std::vector<std::unique_ptr<TFileMapHandler>>& PackTable() {
     return table;
 }
 
-uint32_t ReadU32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 }  // namespace
 
 bool ParsePackIndex(const unsigned char* data, size_t size, std::vector<TPackEntry>& entries, std::string& error) {
@@ -30,7 +26,7 @@ bool ParsePackIndex(const unsigned char* data, size_t size, std::vector<TPackEnt
         error = "not a pack file (no NBPK magic)";
         return false;
     }
-    uint32_t count = ReadU32(data + 4);
+    uint32_t count = ReadLE32(data + 4);
     // Every entry takes at least 9 bytes of index.
     if (count > (size - 8) / 9) {
         error = "entry count " + std::to_string(count) + " does not fit in the file";
@@ -51,8 +47,8 @@ bool ParsePackIndex(const unsigned char* data, size_t size, std::vector<TPackEnt
         TPackEntry entry;
         entry.name.assign(reinterpret_cast<const char*>(data + pos), nameLength);
         pos += nameLength;
-        entry.offset = ReadU32(data + pos);
-        entry.size = ReadU32(data + pos + 4);
+        entry.offset = ReadLE32(data + pos);
+        entry.size = ReadLE32(data + pos + 4);
         pos += 8;
         if (entry.name.empty() || entry.name.find('\0') != std::string::npos) {
             error = "entry " + std::to_string(i) + " has an empty or broken name";

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 
@@ -162,16 +163,6 @@ std::string EscapeXml(const char* text, size_t length) {
 // ---------------------------------------------------------------------------
 // ZXML
 
-namespace {
-
-uint32_t ReadU32(const char* p) {
-    auto b = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-           static_cast<uint32_t>(b[3]) << 24;
-}
-
-}  // namespace
-
 bool IsZxml(const char* data, size_t length) { return data && length >= 4 && std::memcmp(data, "ZXML", 4) == 0; }
 
 bool DecodeZxml(const char* data, size_t length, std::string& text, const char* source) {
@@ -181,8 +172,8 @@ bool DecodeZxml(const char* data, size_t length, std::string& text, const char* 
         Log("ERROR: ZXML %s: the header is incomplete", source);
         return false;
     }
-    uint32_t packed = ReadU32(data + 4);
-    uint32_t size = ReadU32(data + 8);
+    uint32_t packed = ReadLE32(data + 4);
+    uint32_t size = ReadLE32(data + 8);
     if (packed > length - 12) {
         Log("ERROR: ZXML %s: compressed size %u exceeds the %zu bytes present", source, packed, length - 12);
         return false;

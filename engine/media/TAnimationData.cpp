@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TLog.h"
 
 namespace {
@@ -23,8 +24,7 @@ public:
     }
     int32_t Int() {
         if (!Need(4)) return 0;
-        const uint32_t v = uint32_t(mBytes[mPos]) | uint32_t(mBytes[mPos + 1]) << 8 | uint32_t(mBytes[mPos + 2]) << 16 |
-                           uint32_t(mBytes[mPos + 3]) << 24;
+        const uint32_t v = ReadLE32(mBytes + mPos);
         mPos += 4;
         return int32_t(v);
     }

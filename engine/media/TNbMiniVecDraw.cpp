@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TRect.h"
 #include "engine/media/TMediaPlatform.h"
@@ -23,8 +24,6 @@ constexpr int kMaxRows = 1 << 16;
 constexpr int kCoverageSize = TNbMiniVecDraw::kCoverageWidth + 2;
 constexpr int kQuarterBias = TNbMiniVecDraw::kCoverageWidth / 2 * 4;  // column of x = 0
 constexpr int kPixelBias = TNbMiniVecDraw::kCoverageWidth / 2;
-
-int16_t Read16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 
 // Halves away from zero.
 int RoundHalfAway(float v) { return int(v < 0.0f ? v - 0.5f : v + 0.5f); }
@@ -233,7 +232,9 @@ void TNbMiniVecDraw::ParsePath(const uint8_t* path) {
     mMaxRow = INT_MIN;
     mMaxLayer = 2;
     auto fill = [&fillBase](uint8_t n) { return n == 0 ? uint8_t(0) : uint8_t(std::min(fillBase + n, 253)); };
-    auto point = [](const uint8_t* p) { return TVec2(Read16(p) / 128.0f, Read16(p + 2) / 128.0f); };
+    auto point = [](const uint8_t* p) {
+        return TVec2(int16_t(ReadLE16(p)) / 128.0f, int16_t(ReadLE16(p + 2)) / 128.0f);
+    };
 
     for (const uint8_t* p = path;;) {
         switch (*p) {

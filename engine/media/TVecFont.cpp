@@ -4,17 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TLog.h"
 
 namespace {
 
 constexpr float kUnit = 1.0f / 128.0f;
-
-uint32_t Read32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-int16_t Read16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 
 // Record field offsets.
 constexpr size_t kLeft = 4, kRight = 6, kTop = 8, kBottom = 10, kAdvance = 12, kOffset = 14;
@@ -41,7 +36,7 @@ TVecFont::TVecFont(uint8_t* image, size_t size) : mImage(image), mSize(size) {
         Log("ERROR: TVecFont: the font image is too short (%zu bytes)", size);
         return;
     }
-    const int count = image[4] | image[5] << 8;
+    const int count = ReadLE16(image + 4);
     if (kHeaderSize + kRecordSize * size_t(count) > size) {
         Log("ERROR: TVecFont: %d glyph records do not fit a font image of %zu bytes", count, size);
         return;
@@ -53,9 +48,9 @@ TVecFont::TVecFont(uint8_t* image, size_t size) : mImage(image), mSize(size) {
     int broken = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t* record = image + kHeaderSize + kRecordSize * size_t(i);
-        mCodes[i] = Read32(record);
+        mCodes[i] = ReadLE32(record);
         mScales[i] = 1.0f;
-        const uint32_t offset = Read32(record + kOffset);
+        const uint32_t offset = ReadLE32(record + kOffset);
         mValid[i] = offset < size && StreamLength(image + offset, size - offset) >= 0;
         if (!mValid[i] && broken++ == 0)
             Log("ERROR: TVecFont: the outline of glyph %u lies outside the font image; it draws nothing", mCodes[i]);
@@ -94,7 +89,7 @@ TVecFont::~TVecFont() {
 }
 
 int16_t TVecFont::Field(int glyph, size_t offset) const {
-    return Read16(mImage + kHeaderSize + kRecordSize * size_t(glyph) + offset);
+    return int16_t(ReadLE16(mImage + kHeaderSize + kRecordSize * size_t(glyph) + offset));
 }
 
 int TVecFont::FindGlyph(uint32_t code) const {
@@ -112,7 +107,7 @@ int TVecFont::FindGlyph(uint32_t code) const {
 
 const uint8_t* TVecFont::GetGlyphData(int glyph) const {
     if (glyph < 0 || glyph >= mGlyphCount || !mValid[glyph]) return nullptr;
-    return mImage + Read32(mImage + kHeaderSize + kRecordSize * size_t(glyph) + kOffset);
+    return mImage + ReadLE32(mImage + kHeaderSize + kRecordSize * size_t(glyph) + kOffset);
 }
 
 float TVecFont::GetAdvance(int glyph) const {

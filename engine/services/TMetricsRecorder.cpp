@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TClock.h"
 #include "engine/foundation/TLog.h"
 #include "engine/services/TGameState.h"
@@ -107,16 +108,15 @@ void TMetricsRecorder::LoadElapsedTime() {
     FILE* f = std::fopen(mTimePath.c_str(), "rb");
     if (!f) return;
     unsigned char bytes[4];
-    if (std::fread(bytes, 1, 4, f) == 4)
-        mEarlierTime =
-            uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    if (std::fread(bytes, 1, 4, f) == 4) mEarlierTime = ReadLE32(bytes);
     std::fclose(f);
 }
 
 void TMetricsRecorder::SaveElapsedTime() {
     if (mTimePath.empty() || mUserFolder.empty()) return;
     uint32_t total = GetTotalTime();
-    unsigned char bytes[4] = {uint8_t(total), uint8_t(total >> 8), uint8_t(total >> 16), uint8_t(total >> 24)};
+    unsigned char bytes[4];
+    WriteLE32(bytes, total);
     if (!ReplaceFile(mTimePath, bytes, 4)) Log("Metrics: cannot write %s", mTimePath.c_str());
 }
 

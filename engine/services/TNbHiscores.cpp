@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TCipher.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
@@ -461,7 +462,7 @@ void TNbHiscores::DeleteUser(TString player) {
 uint32_t TNbHiscores::ComputeCheck(const uint8_t* bytes, size_t length) {
     uint8_t c[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < length; ++i) c[i % 4] ^= bytes[i];
-    return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
+    return ReadLE32(c);
 }
 
 void TNbHiscores::SaveLocal() {
@@ -513,7 +514,8 @@ void TNbHiscores::SaveLocal() {
     }
     body.resize(static_cast<size_t>(d.cipher->GetLastLength()));
     uint32_t check = ComputeCheck(body.data(), body.size());
-    uint8_t checkBytes[4] = {uint8_t(check), uint8_t(check >> 8), uint8_t(check >> 16), uint8_t(check >> 24)};
+    uint8_t checkBytes[4];
+    WriteLE32(checkBytes, check);
     uint8_t trailer[16];
     if (d.cipher->Encrypt(checkBytes, 4, trailer, sizeof trailer, false) != 0 || d.cipher->GetLastLength() != 8) {
         Log("HiScores: could not encipher the check; %s was not written", kStoreName);
@@ -573,10 +575,8 @@ bool TNbHiscores::LoadFromBytes(const uint8_t* bytes, size_t size) {
     size_t n = size - 8;
     uint32_t check = ComputeCheck(bytes, n);
     uint8_t trailer[16] = {};
-    bool match =
-        d.cipher->Decrypt(bytes + n, 8, trailer, sizeof trailer, false) == 0 && d.cipher->GetLastLength() >= 4 &&
-        (uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 | uint32_t(trailer[3]) << 24) ==
-            check;
+    bool match = d.cipher->Decrypt(bytes + n, 8, trailer, sizeof trailer, false) == 0 &&
+                 d.cipher->GetLastLength() >= 4 && ReadLE32(trailer) == check;
     if (!match) {
         Log("HiScores: Checksum did not match! Ignoring saved score data.");
         return false;
