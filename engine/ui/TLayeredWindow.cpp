@@ -41,7 +41,6 @@ void TLayeredWindow::SelectLayer(int32_t layer) {
     mSelectedLayer = layer;
     TWindowClearFlags hide(~kWindowShown, false);
     VisitChildren(&hide);
-    for (TWindow* child : mLayers[layer == kAllLayers ? 0 : uint32_t(layer)])
-        child->SetFlags(child->GetFlags() | kWindowShown);
+    for (TWindow* child : mLayers[layer == kAllLayers ? 0 : uint32_t(layer)]) SetWindowShown(child, true);
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }

@@ -244,6 +244,11 @@ void TWindow::SetFlags(uint32_t flags) {
     ReportFullSize(GetModalParent());
 }
 
+void SetWindowShown(TWindow* window, bool shown) {
+    if (window == nullptr) return;
+    window->SetFlags(shown ? (window->GetFlags() | kWindowShown) : (window->GetFlags() & ~kWindowShown));
+}
+
 TWindow* TWindow::FindChildAt(TPoint point) {
     for (TWindow* child : mChildren)
         if (child->IsEffectivelyShown() && Contains(child->mRect, point)) return child;

@@ -213,3 +213,8 @@ private:
     uint32_t mId;
     TWindowAnim* mTimer = nullptr;
 };
+
+// Shows or hides the window, and with it its subtree (kWindowShown; the
+// window redraws when the flag changes). A null window is left alone, so the
+// result of FindChild can be passed as it is.
+void SetWindowShown(TWindow* window, bool shown);

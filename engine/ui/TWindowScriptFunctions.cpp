@@ -185,12 +185,8 @@ void TWindowScript::DoSelectLayer(int layer) {
 bool TWindowScript::EnableWindow(TString name, bool enable) {
     TWindow* window = FindInChain(name);
     if (window == nullptr) return false;
-    if (enable) {
-        window->SetFlags(window->GetFlags() | kWindowShown);
-    } else {
-        window->SetFlags(window->GetFlags() & ~kWindowShown);
-        if (As<TScriptButton>(window) != nullptr) window->OnMouseLeave();
-    }
+    SetWindowShown(window, enable);
+    if (!enable && As<TScriptButton>(window) != nullptr) window->OnMouseLeave();
     Invalidate();
     return true;
 }

@@ -68,9 +68,7 @@ void TXSellWindow::FillGame(int n, TXmlNode* info) {
     mGameLinks[n - 1] = Attribute(info, "link");
 }
 
-void TXSellWindow::Hide(const TString& name) {
-    if (TWindow* window = FindChild(name, -1)) window->SetFlags(window->GetFlags() & ~kWindowShown);
-}
+void TXSellWindow::Hide(const TString& name) { SetWindowShown(FindChild(name, -1), false); }
 
 void TXSellWindow::Recentre(const TString& name) {
     TWindow* window = FindChild(name, -1);

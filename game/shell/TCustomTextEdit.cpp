@@ -85,7 +85,6 @@ void TCustomTextEdit::UpdateEnableWindow(int change) {
     if (!modal) return;
     TWindow* target = modal->FindChild(mEnableWindow, -1);
     if (!target) return;
-    const bool shown = GetText().Length() + change > 0;
-    target->SetFlags(shown ? target->GetFlags() | kWindowShown : target->GetFlags() & ~kWindowShown);
+    SetWindowShown(target, GetText().Length() + change > 0);
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }

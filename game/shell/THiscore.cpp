@@ -56,11 +56,6 @@ void SetText(TWindow* window, const TString& text) {
     if (auto* label = dynamic_cast<TScriptLabel*>(window)) label->SetLabel(text);
 }
 
-void SetShown(TWindow* window, bool shown) {
-    if (window == nullptr) return;
-    window->SetFlags(shown ? (window->GetFlags() | kWindowShown) : (window->GetFlags() & ~kWindowShown));
-}
-
 TString Translate(const char* label, TString argument = TString()) {
     TPlatform* platform = TPlatform::Get();
     TStringTable* table = platform ? platform->GetStringTable() : nullptr;
@@ -228,21 +223,21 @@ void THiscore::UpdateButtons() {
     if (script != nullptr) script->DoLuaString("UpdateButtons();");
 }
 
-void THiscore::Show(const char* name, bool shown) { SetShown(FindChild(name, -1), shown); }
+void THiscore::Show(const char* name, bool shown) { SetWindowShown(FindChild(name, -1), shown); }
 
 void THiscore::ShowText(const char* name, TString text) {
     TWindow* window = FindChild(name, -1);
     if (window == nullptr) return;
     SetText(window, text);
-    SetShown(window, true);
+    SetWindowShown(window, true);
 }
 
 void THiscore::HideAll() {
     for (int row = 0; row < kRows; ++row) {
-        SetShown(mNames[row], false);
-        SetShown(mScores[row], false);
-        SetShown(mRanks[row], false);
-        SetShown(mMarkers[row], false);
+        SetWindowShown(mNames[row], false);
+        SetWindowShown(mScores[row], false);
+        SetWindowShown(mRanks[row], false);
+        SetWindowShown(mMarkers[row], false);
     }
     for (const char* name : kStatusWindows) Show(name, false);
 }
@@ -343,17 +338,17 @@ void THiscore::ShowTable() {
             continue;
         if (TWindow* text = mNames[row]) {
             SetText(text, EscapeMarkup(name));
-            SetShown(text, true);
+            SetWindowShown(text, true);
             FitName(text);
         }
         if (TWindow* text = mScores[row]) {
             SetText(text, TString::Format("%d", score));
-            SetShown(text, true);
+            SetWindowShown(text, true);
         }
         if (TWindow* text = mRanks[row]) {
             SetText(text, TString::Format("%d.", rank));
-            SetShown(text, true);
+            SetWindowShown(text, true);
         }
-        if (markers && !anonymous) SetShown(mMarkers[row], true);
+        if (markers && !anonymous) SetWindowShown(mMarkers[row], true);
     }
 }

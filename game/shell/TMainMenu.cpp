@@ -169,8 +169,7 @@ void TMainMenu::SetWelcomeName() {
     TGameApp* app = TGameApp::Get();
     if (!app) return;
     if (app->GetNumUsers() == 0) {
-        for (const char* name : {"welcome", "changeplayer"})
-            if (TWindow* child = FindChild(name, -1)) child->SetFlags(child->GetFlags() & ~kWindowShown);
+        for (const char* name : {"welcome", "changeplayer"}) SetWindowShown(FindChild(name, -1), false);
         return;
     }
     TWindow* welcome = FindChild("welcome", -1);

@@ -46,12 +46,8 @@ TWindow* TRolloverWindow::FindTarget() {
 
 void TRolloverWindow::Activate(bool on) {
     if (TWindow* target = FindTarget()) {
-        if (on) {
-            target->SetFlags(target->GetFlags() | kWindowShown);
-            if (mText.Length() > 0 && target->IsKindOf(TText::ClassId())) static_cast<TText*>(target)->SetText(mText);
-        } else {
-            target->SetFlags(target->GetFlags() & ~kWindowShown);
-        }
+        SetWindowShown(target, on);
+        if (on && mText.Length() > 0 && target->IsKindOf(TText::ClassId())) static_cast<TText*>(target)->SetText(mText);
     }
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }

@@ -22,11 +22,6 @@ constexpr int kMessageSize = 512;
 // Every submission flag: the score together with the earned medals.
 constexpr int kSubmitEverything = ~0;
 
-void SetShown(TWindow* window, bool shown) {
-    if (window == nullptr) return;
-    window->SetFlags(shown ? (window->GetFlags() | kWindowShown) : (window->GetFlags() & ~kWindowShown));
-}
-
 TString Translate(const char* label) {
     TPlatform* platform = TPlatform::Get();
     TStringTable* table = platform ? platform->GetStringTable() : nullptr;
@@ -132,10 +127,10 @@ void TServerSubmit::ShowFailure(TString text) {
     TWindow* error = FindChild("submiterror", -1);
     if (error != nullptr) {
         if (auto* label = dynamic_cast<TScriptLabel*>(error)) label->SetLabel(EscapeMarkup(text));
-        SetShown(error, true);
+        SetWindowShown(error, true);
     }
-    SetShown(FindChild("submitconnect", -1), false);
-    SetShown(FindChild("submiterrorok", -1), true);
+    SetWindowShown(FindChild("submitconnect", -1), false);
+    SetWindowShown(FindChild("submiterrorok", -1), true);
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }
 
@@ -172,7 +167,7 @@ bool TServerSubmit::OnMessage(TMessage* message) {
     TString text = EditText("nameedit");
     if (text.Length() == 0) text = EditText("accountedit");
     if (TWindow* submit = FindChild("submittoserver", -1)) {
-        SetShown(submit, text.Length() > 0);
+        SetWindowShown(submit, text.Length() > 0);
         if (text.Length() == 0) submit->OnMouseLeave();
     }
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();

@@ -68,6 +68,18 @@ TEST_F(WindowTree, HitTestTakesTheNewestShownChild) {
     EXPECT_FALSE(inner->TestInheritedFlag());
 }
 
+TEST_F(WindowTree, SetWindowShownChangesOnlyTheShownBit) {
+    Probe* box = Add(screen, "box", {0, 0, 100, 100});
+    box->SetFlags(kWindowShown | kWindowFullSize);
+    SetWindowShown(box, false);
+    EXPECT_EQ(box->GetFlags() & 0xFF00u, kWindowFullSize);
+    EXPECT_EQ(screen->HitTest({50, 50}, -1), screen);
+    SetWindowShown(box, true);
+    EXPECT_EQ(box->GetFlags() & 0xFF00u, kWindowShown | kWindowFullSize);
+    EXPECT_EQ(screen->HitTest({50, 50}, -1), box);
+    SetWindowShown(screen->FindChild("missing", -1), false);  // no window: nothing happens
+}
+
 TEST_F(WindowTree, DeclinedClickReachesTheOlderSiblingBeforeTheParent) {
     Probe* parent = Add(screen, "parent", {10, 10, 310, 310});
     Probe* older = Add(parent, "older", {0, 0, 200, 200});
