@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
@@ -30,7 +31,6 @@ constexpr int SM_CXEDGE = 45, SM_CYEDGE = 46;
 
 using media::Hosted;
 using media::MoviePlaying;
-using media::Now;
 bool HasHostWindow() { return media::HostWindow() != nullptr; }
 float ViewportScale() { return media::ViewportScaleX(); }
 int Scaled(int v) { return int(std::floor(v * ViewportScale() + 0.5f)); }
@@ -652,7 +652,7 @@ bool TDXContext::ShouldDrawCursor(const win::RECT& windowRect, bool moved) {
         UpdateMousePosition();
         mPositionKnown = true;
     }
-    if (!moved && Now() - mLastCursorTime < 16) return false;
+    if (!moved && GetEngineTime() - mLastCursorTime < 16) return false;
     const int x = mMouse.x + mCursorOffset.x + windowRect.left, y = mMouse.y + mCursorOffset.y + windowRect.top;
     if (mSurfacesUnavailable || x < 0 || x + mCursorWidth > mDesktopWidth || y < 0 ||
         y + mCursorHeight > mDesktopHeight) {
@@ -757,7 +757,7 @@ void TDXContext::UpdateFrame(win::POINT* out, int x, int y, bool atPresent) {
         // cursor stays behind.
         if (!EraseCursorAt(target, clip)) media::InvalidateWindows();
         mCursorDrawn = false;
-        mLastCursorTime = Now();
+        mLastCursorTime = GetEngineTime();
         return report(mMouse);
     }
     if (mCursorDrawn) {
@@ -796,7 +796,7 @@ void TDXContext::UpdateFrame(win::POINT* out, int x, int y, bool atPresent) {
     mLastDrawn = mMouse;
     mSaveIndex = freeIndex;
     mCursorDrawn = true;
-    mLastCursorTime = Now();
+    mLastCursorTime = GetEngineTime();
     report(mMouse);
 }
 

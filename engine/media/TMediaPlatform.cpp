@@ -1,7 +1,5 @@
 #include "engine/media/TMediaPlatform.h"
 
-#include <SDL.h>
-
 #include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TPlatform.h"
 
@@ -11,8 +9,6 @@ TPlatformImpl* PlatformImpl() {
     TPlatform* platform = TPlatform::Get();
     return platform ? platform->GetImpl() : nullptr;
 }
-
-uint32_t Now() { return TPlatform::Get() ? TPlatform::Get()->GetTime() : SDL_GetTicks(); }
 
 bool AppActive() { return PlatformImpl() && PlatformImpl()->IsAppActive(); }
 

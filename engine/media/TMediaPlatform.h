@@ -1,8 +1,8 @@
 #pragma once
 // What the display code reads of the platform and the window manager: one
 // set of answers for every file of the display back end. Without a platform
-// object the application counts as inactive, time is SDL's tick count and
-// the viewport scale is 1.
+// object the application counts as inactive and the viewport scale is 1.
+// Engine time is the foundation's GetEngineTime (TClock.h).
 #include <cstdint>
 
 #include "engine/foundation/TVec.h"
@@ -14,8 +14,6 @@ namespace media {
 
 // The platform side, or null while there is no platform object.
 TPlatformImpl* PlatformImpl();
-// Engine time in milliseconds.
-uint32_t Now();
 // The application is in front (the platform's activation state).
 bool AppActive();
 // The window is active and, once it reported a show state, shown.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/foundation/TAssetManager.h"
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
@@ -49,7 +50,6 @@ private:
 using media::AppActive;
 using media::GameWindow;
 using media::InDrawPass;
-using media::Now;
 using media::WindowReady;
 
 // Writes the display settings file whole, through a temporary file, so
@@ -211,7 +211,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     if (st->mFatal) EndProcess();
     // A hosted display waits a second after it was last marked broken; one
     // that never was is set up at once, even in the first second of the run.
-    if (hosted && st->mMarkedBroken && Now() - st->mLastBrokenTime < 1000) return;
+    if (hosted && st->mMarkedBroken && GetEngineTime() - st->mLastBrokenTime < 1000) return;
     st->mWorkingCount = 0;
 
     if (!full && context->mDesktopColours != -1) {
@@ -479,14 +479,14 @@ void TPlatformData::ApplyInitialDeviceState() {
 // --- recovery -------------------------------------------------------------------
 
 void TPlatformData::MarkBroken() {
-    mState->mLastBrokenTime = Now();
+    mState->mLastBrokenTime = GetEngineTime();
     mState->mMarkedBroken = true;
     mState->mBroken = true;
     SetSetting("dxbroken", "1");
 }
 
 void TPlatformData::MarkBrokenThrottled() {
-    const uint32_t now = Now();
+    const uint32_t now = GetEngineTime();
     if (mState->mLastBrokenTime >= now - 250) return;
     MarkBroken();
 }

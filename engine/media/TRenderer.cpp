@@ -1,7 +1,7 @@
 #include "engine/media/TRenderer.h"
 
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TLog.h"
-#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TTexture.h"
@@ -16,8 +16,6 @@ bool gOverlayTextMissingLogged = false;
 bool IsSimple(const std::shared_ptr<TTexture>& texture) {
     return texture && texture->GetData() && (texture->GetData()->mFlags & kTexSimple);
 }
-
-uint32_t EngineTime() { return TPlatform::Get() ? TPlatform::Get()->GetTime() : 0; }
 
 }  // namespace
 
@@ -69,7 +67,7 @@ bool TRenderer::BeginDraw(bool copyFront) {
 }
 
 void TRenderer::EndDraw(bool present) {
-    mState->mFrameRate.AddFrame(EngineTime());
+    mState->mFrameRate.AddFrame(GetEngineTime());
     // Only into an open frame: a refused frame leaves the screen alone.
     if (mState->mStatsOverlay && IsDrawing()) DrawStatsOverlay();
     mState->mInDraw = false;

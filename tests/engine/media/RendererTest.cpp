@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TSettings.h"
 #include "tests/engine/media/RendererFixture.h"
 
@@ -134,6 +135,21 @@ TEST(FrameRateMeter, MeasuresOverTheFramesTheRingHolds) {
     TFrameRateMeter still;
     for (int i = 0; i < 15; ++i) still.AddFrame(500);
     EXPECT_EQ(still.mFramesPerSecond, 0.0f);
+}
+
+// The renderer counts frames on engine time, the clock that tests drive.
+uint32_t gFakeNow = 0;
+uint32_t FakeNow() { return gFakeNow; }
+
+TEST_F(RendererFixture, FrameRateCountsEngineTime) {
+    SetEngineTimeSource(&FakeNow);
+    for (int i = 0; i < 15; ++i) {
+        gFakeNow = 5000 + 10 * uint32_t(i);
+        renderer->BeginDraw(false);
+        renderer->EndDraw(false);
+    }
+    SetEngineTimeSource(nullptr);
+    EXPECT_NEAR(renderer->GetFramesPerSecond(), 100.0f, 0.01f);
 }
 
 // --- options and hints -------------------------------------------------------------------
