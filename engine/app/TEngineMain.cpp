@@ -74,7 +74,7 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
         ReadExternalWindowSwitch(commandLine, &handle);
         impl->SetExternalParent(reinterpret_cast<win::HWND>(handle));
         impl->SetHosted(true);
-        SetSetting("activex", "1");
+        SetSetting(Setting("activex"), "1");
         if (handle == 0 || !win::IsWindow(impl->GetExternalParent())) {
             fprintf(stderr, "The host window given with -wnd= is not a window.\n");
             exit(-1);
@@ -110,7 +110,7 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     static std::unique_ptr<TPortalTestHost> testHost;
     if (impl->IsAxTest()) {
         impl->SetExternalParent(impl->GetWindow());
-        SetSetting("activex", "1");
+        SetSetting(Setting("activex"), "1");
         testHost = std::make_unique<TPortalTestHost>(impl->GetWindow());
         PortalSetHostEndpoint(testHost.get());
     }
@@ -122,12 +122,12 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     char installKey[kFolderSize];
     snprintf(installKey, sizeof installKey, "%s", impl->GetModuleFolder());
     GetShortPath(installKey, sizeof installKey);
-    SetSetting("installkey", installKey);
-    SetSetting("startupdir", impl->GetStartupFolder());
+    SetSetting(Setting("installkey"), installKey);
+    SetSetting(Setting("startupdir"), impl->GetStartupFolder());
 
     if (hasCheat) {
         TString code;
-        if (ReadCheatCode(commandLine, &code)) SetSetting("cheatcode", code);
+        if (ReadCheatCode(commandLine, &code)) SetSetting(Setting("cheatcode"), code);
     }
     // Last, so the pairs override every earlier source; settings that the
     // engine initialisation has already acted on ("prevella", and
@@ -153,7 +153,7 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     TGameState::DestroyInstance();
     // Sent while this copy still holds the single-instance lock, so that a
     // new copy cannot add to a file that is about to be deleted.
-    if (IsEnabled("postmetrics")) PostExitStatistics();
+    if (IsEnabled(Setting("postmetrics"))) PostExitStatistics();
     PortalSetHostEndpoint(nullptr);
     testHost.reset();
     delete platform;

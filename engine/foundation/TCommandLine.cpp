@@ -79,7 +79,7 @@ int ApplyOptionsSwitch(const char* commandLine) {
             if (!end) end = value + strlen(value);
             next = end;
         }
-        SetSetting(key, TString(value, int(end - value)));
+        SetSettingByName(key, TString(value, int(end - value)));
         ++stored;
         p = next;
     }

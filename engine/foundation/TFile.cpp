@@ -446,7 +446,7 @@ void InitFileSystem() {
     OpenPackFiles(TString("assets"), GetFileAliasMap());
     ScanAssetFolder(TString("assets"), TString(), 0);
     // A game embedded in a host window indexes no data folders.
-    if (GetSetting(TString("activex")) == TString("1")) return;
+    if (GetSetting(Setting("activex")) == TString("1")) return;
     if (Folders().user.Length()) ScanAssetFolder(Folders().user, TString("user:"), 0);
     if (Folders().common.Length()) ScanAssetFolder(Folders().common, TString("common:"), 0);
 }

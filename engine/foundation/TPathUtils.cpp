@@ -125,7 +125,7 @@ int GetSpecialFolder(char* out, int size) {
 }
 
 int GetUserDataFolder(bool allUsers, const char* gameName, char* out, int size) {
-    TString publisher = HasSetting(TString("publisher")) ? GetSetting(TString("publisher")) + "/" : TString("Nimbrel/");
+    TString publisher = GetSetting(Setting("publisher")) + "/";
     if (!gameName || !out) return -1;
     char base[win::MAX_PATH];
     int csidl = allUsers ? win::CSIDL_COMMON_APPDATA : win::CSIDL_APPDATA;

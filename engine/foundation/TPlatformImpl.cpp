@@ -59,7 +59,7 @@ TPlatformImpl::TPlatformImpl(void* instance, const char* commandLine, int showCo
     mShowCommand = showCommand;
     mInstance = instance;
 
-    mUtf8Mode = IsEnabled("utf8mode");
+    mUtf8Mode = IsEnabled(Setting("utf8mode"));
     win::timeBeginPeriod(1);
     SetCommandLineText(commandLine);
     mMouseMode = 0;
@@ -123,9 +123,9 @@ TPlatformImpl::TPlatformImpl(void* instance, const char* commandLine, int showCo
                                version.fileVersionLS >> 16, version.fileVersionLS & 0xFFFF);
     const char* product = version.productName;
     while (*product == ' ' || *product == '\t') ++product;
-    mGameName = GetSetting("gamename", product);
+    mGameName = GetSettingOr(Setting("gamename"), product);
     mInternalName = version.internalName;
-    if (mGameName.Length() == 0) mGameName = GetSetting("gamename", "Cindrel Application");
+    if (mGameName.Length() == 0) mGameName = GetSettingOr(Setting("gamename"), "Cindrel Application");
 
     // The version answers 6.1, so no display presentation thread is needed.
 }
@@ -163,7 +163,7 @@ bool TPlatformImpl::GetDataFolder(int csidl, char* buffer, TString gameName, int
     if (!win::SHGetSpecialFolderPathA(nullptr, special, csidl, create)) return false;
     std::string folder = special;
     if (csidl != win::CSIDL_DESKTOP) {
-        std::string publisher = GetSetting("publisher", "Nimbrel").CStr();
+        std::string publisher = GetSetting(Setting("publisher")).CStr();
         std::string game = gameName.CStr();
         // Each level is one folder name: a separator inside would climb out
         // of the data folder.
@@ -206,7 +206,7 @@ TPlatformImpl* CreatePlatformImpl(void* instance, void*, const char* commandLine
 }
 
 void TPlatformImpl::OnSettingChanged(TString key, TString value) {
-    if (key == TString("viewportscale")) {
+    if (IsSettingName(key, Setting("viewportscale"))) {
         mViewportScale.x = value.ToFloat();
     }
     // "vsync" is the display handler's: it reads the setting itself when it

@@ -36,7 +36,7 @@ void ReadSettingsFile(const char* name) {
     settings->ResetChildIterator();
     TString key;
     TXmlNode* child = nullptr;
-    while (settings->NextChild(key, child)) SetSetting(key, child->GetText());
+    while (settings->NextChild(key, child)) SetSettingByName(key, child->GetText());
 }
 
 }  // namespace
@@ -44,14 +44,14 @@ void ReadSettingsFile(const char* name) {
 void TPlatform::InitEngine() {
     // The platform pointer and the implementation are set by the constructor.
     // (The JPEG-2000 decoder needs no start-up of its own.)
-    SetSetting("memorymax", "100000000");
-    SetSetting("texturememorymax", "100000000");
+    SetSetting(Setting("memorymax"), "100000000");
+    SetSetting(Setting("texturememorymax"), "100000000");
 
     const char* commandLine = GetCommandLineText();
     TString url;
-    if (ReadWordAfter(commandLine, "-url=", &url)) SetSetting("downloadurl", url);
-    if (std::strstr(commandLine, "--stringtest")) SetSetting("stringtest", "1");
-    SetSetting("utf8modeinit", GetSetting("utf8mode"));
+    if (ReadWordAfter(commandLine, "-url=", &url)) SetSetting(Setting("downloadurl"), url);
+    if (std::strstr(commandLine, "--stringtest")) SetSetting(Setting("stringtest"), "1");
+    SetSetting(Setting("utf8modeinit"), GetSetting(Setting("utf8mode")));
 
     // Four seed words, each from three values of the C runtime generator.
     uint32_t seed[4];
@@ -66,7 +66,7 @@ void TPlatform::InitEngine() {
     // The window manager and the main window script (a platform task).
     if (TEngineHooks* hooks = TEngineHooks::Get()) hooks->OnInitScripts(this);
 
-    SetSetting("computerid", GetComputerId());
+    SetSetting(Setting("computerid"), GetComputerId());
 
     ReadSettingsFile("::assets/settings.xml");
 
@@ -75,7 +75,7 @@ void TPlatform::InitEngine() {
     // resolving it is still safe.
     SetCrashReportLog(ResolvePath("user:logfile.txt", false).CStr());
 
-    if (IsEnabled("prevella")) SetPreviewMode(true);
+    if (IsEnabled(Setting("prevella"))) SetPreviewMode(true);
     InitFileSystem();
 
     // String tables: "strings.xml", then the table files of the data folders.
@@ -86,10 +86,10 @@ void TPlatform::InitEngine() {
     mImpl->mStringTable->LoadFolderTables("user:");
     mImpl->mStringTable->LoadFolderTables("common:");
 
-    SetSetting("buildtag", mImpl->mInternalName);
+    SetSetting(Setting("buildtag"), mImpl->mInternalName);
     Log("%s, version %s.", mImpl->mGameName.CStr(), mImpl->mVersion.CStr());
-    SetSetting("gamename", mImpl->mGameName);
-    SetSetting("version", mImpl->mVersion);
+    SetSetting(Setting("gamename"), mImpl->mGameName);
+    SetSetting(Setting("version"), mImpl->mVersion);
 
     // The game-state store exists from here on.
     if (TEngineHooks* hooks = TEngineHooks::Get()) hooks->OnEngineInitialised();

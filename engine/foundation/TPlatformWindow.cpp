@@ -46,7 +46,7 @@ void TPlatform::CreateMainWindow() { mImpl->CreateMainWindow(); }
 void TPlatformImpl::CreateMainWindow() {
     // Message boxes of the platform layer reach the log from here on.
     win::SetMessageBoxLogger([](const char* line) { Log("%s", line); });
-    mUtf8Mode = IsEnabled("utf8mode");
+    mUtf8Mode = IsEnabled(Setting("utf8mode"));
     std::string className = GetWindowClassName().CStr();
     win::HICON icon = win::LoadIconA(mInstance, win::MAKEINTRESOURCEA(99));
     win::HCURSOR arrow = win::LoadCursorA(nullptr, win::IDC_ARROW);
@@ -89,7 +89,7 @@ void TPlatformImpl::CreateMainWindow() {
 
     char handle[32];
     snprintf(handle, sizeof(handle), "%d", static_cast<int>(reinterpret_cast<intptr_t>(mWindow)));
-    SetSetting("hwnd", handle);
+    SetSetting(Setting("hwnd"), handle);
 
     if (mAxTest) {
         win::RECT client{};

@@ -220,7 +220,7 @@ TString TPrefsStore::ChooseInstallKey() {
         }
         return cipher.EncryptString(kUnknownInstall);
     }
-    name = GetSetting("installkey");
+    name = GetSetting(Setting("installkey"));
     name.ToLower();
     if (name.Length() == 0) name = kUnknownInstall;
     return cipher.EncryptString(name);
@@ -263,7 +263,7 @@ sqlite3_int64 TPrefsStore::UserId(int user, bool create) {
 }
 
 TPrefsDB::TPrefsDB(bool autoCommit)
-    : mKeyText(GetSetting("encryptionkey")), mCipher(mKeyText), mAutoCommit(autoCommit), mStore(nullptr) {
+    : mKeyText(GetSetting(Setting("encryptionkey"))), mCipher(mKeyText), mAutoCommit(autoCommit), mStore(nullptr) {
     if (mKeyText.Length() == 0) Log("ERROR: No encryption key set before TPrefsDB construction!");
     mStore = new TPrefsStore(*this, autoCommit);
     if (!mStore->Open()) {

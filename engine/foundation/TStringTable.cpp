@@ -141,7 +141,7 @@ TString TStringTable::Format(TString label, int count, const TString* arguments)
         Log(" ##### : Missing string for label '%s'", label.CStr());
         return TString(kMissing);
     }
-    if (IsEnabled(TString("stringtest")))
+    if (IsEnabled(Setting("stringtest")))
         for (char& c : out)
             if (c != ' ') c = 'x';
     return TString(out.c_str());

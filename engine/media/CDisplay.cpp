@@ -97,7 +97,7 @@ HRESULT CDisplay::Close() {
 }
 
 HRESULT CDisplay::CooperativeLevel(IDirectDraw7* dd, win::HWND window, uint32_t flags) {
-    if (IsEnabled("fpuprecision")) flags |= DDSCL_FPUPRESERVE;
+    if (IsEnabled(Setting("fpuprecision"))) flags |= DDSCL_FPUPRESERVE;
     return dd->SetCooperativeLevel(win::GetSDLWindow(window), flags);
 }
 

@@ -310,10 +310,11 @@ bool TDXContext::Create(win::HWND window, bool fullScreen, int width, int height
     mDeviceText += block;
 
     const TString description(id.szDescription);
-    if (description.Find("Intel") >= 0) SetSetting("brokenindexedverts", "1");
+    if (description.Find("Intel") >= 0) SetSetting(Setting("brokenindexedverts"), "1");
     TPlatformData* data = TPlatformData::Get();
     if (description == TString("SiS Mirage 3 Graphics") && data) data->mAdapterFlag = true;
-    if (IsEnabled("largevramusage") && data && data->mAdapterFlag && !HasPqOption() && !Hosted() && bits > 16) {
+    if (IsEnabled(Setting("largevramusage")) && data && data->mAdapterFlag && !HasPqOption() && !Hosted() &&
+        bits > 16) {
         // Windows 6 or later always holds here.
         data->GetState()->mUse16Bit = true;
         const bool result = Create(window, fullScreen, width, height, 16, flags);
@@ -553,7 +554,7 @@ bool TDXContext::SetMouseImage(std::shared_ptr<TTexture> texture, int hotX, int 
     if (!mDevice) return false;
     LockMouse(true);
     EraseMouseImage();
-    if (slot1 && GetSetting("activex") == TString("1")) {
+    if (slot1 && GetSetting(Setting("activex")) == TString("1")) {
         const bool result = SetHardwareCursorImage(texture, hotX, hotY);
         UnlockMouse();
         return result;

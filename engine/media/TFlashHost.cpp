@@ -30,7 +30,7 @@ atl::AtlAxWinInitFunction gAxWinInit = nullptr;
 atl::AtlAxGetControlFunction gAxGetControl = nullptr;
 win::WNDPROC gSavedControlProc = nullptr;
 
-bool DisplayBroken() { return GetSetting("dxbroken").ToInt() != 0; }
+bool DisplayBroken() { return IsEnabled(Setting("dxbroken")); }
 
 void SetMovieFlags(bool playing, bool input, bool setPlaying, bool setInput) {
     TWindowManagerHooks* manager = TWindowManagerHooks::Get();
@@ -114,7 +114,7 @@ bool TFlashHost::Play(bool loop, bool translate, bool allowInput) {
     mState->height = client.bottom - client.top;
 
     int minimum = translate ? 6 : 4;
-    const TString wanted = GetSetting("flashmajorversion");
+    const TString wanted = GetSetting(Setting("flashmajorversion"));
     if (wanted.Length() > 0 && wanted.ToInt() > minimum) minimum = wanted.ToInt();
 
     if (!allowInput)

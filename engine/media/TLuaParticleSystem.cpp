@@ -32,7 +32,7 @@ TScript* gSharedScript = nullptr;
 std::vector<TLuaParticleSystem*> gSharedUsers;
 int gNextSharedIndex = 0;
 
-bool SharedStateMode() { return IsEnabled("lpsonescript"); }
+bool SharedStateMode() { return IsEnabled(Setting("lpsonescript")); }
 
 int RandomRange(int lo, int hi) { return gRandom ? gRandom->Range(lo, hi) : lo; }
 

@@ -41,7 +41,7 @@ float Unit(float f) { return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f; }
 
 T2dParticleRenderer::T2dParticleRenderer() {
     ++Shared().renderers;
-    mBrokenIndexedVertices = GetSetting("brokenindexedverts", "").ToInt() != 0;
+    mBrokenIndexedVertices = IsEnabled(Setting("brokenindexedverts"));
 }
 
 T2dParticleRenderer::~T2dParticleRenderer() {
@@ -160,7 +160,7 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alphaFactor, const s
     TAnimatedTexture* animation = mTexture && mTexture->IsKindOf(TAnimatedTexture::ClassId())
                                       ? static_cast<TAnimatedTexture*>(mTexture.get())
                                       : nullptr;
-    const bool aligned = animation && IsEnabled("animatedparticles");
+    const bool aligned = animation && IsEnabled(Setting("animatedparticles"));
     float width = 1.0f, height = 1.0f;
     TRect r0;
     TVec2 a0;

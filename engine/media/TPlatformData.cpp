@@ -276,7 +276,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     st->mD3D = nullptr;
     st->mDevice = nullptr;
     st->mBroken = false;
-    SetSetting("dxbroken", "0");
+    SetSetting(Setting("dxbroken"), "0");
     context->ReleaseDevice();
 
     if (st->mShowReconfigureNotice) {
@@ -431,7 +431,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     if (full) st->mBeenFullScreen = true;
     DWORD frequency = 0;
     if (st->mDirectDraw && Succeeded(st->mDirectDraw->GetMonitorFrequency(&frequency)))
-        SetSetting("monitorfrequency", TString::Format("%d", int(frequency)));
+        SetSetting(Setting("monitorfrequency"), TString::Format("%d", int(frequency)));
     DDSURFACEDESC2 mode{};
     mode.dwSize = sizeof(mode);
     if (st->mDirectDraw && Succeeded(st->mDirectDraw->GetDisplayMode(&mode)))
@@ -482,7 +482,7 @@ void TPlatformData::MarkBroken() {
     mState->mLastBrokenTime = GetEngineTime();
     mState->mMarkedBroken = true;
     mState->mBroken = true;
-    SetSetting("dxbroken", "1");
+    SetSetting(Setting("dxbroken"), "1");
 }
 
 void TPlatformData::MarkBrokenThrottled() {
@@ -563,7 +563,7 @@ void TPlatformData::Restore() {
     }
     st->mWorkingCount = 0;
     st->mBroken = false;
-    SetSetting("dxbroken", "0");
+    SetSetting(Setting("dxbroken"), "0");
     r = st->mDirectDraw->RestoreAllSurfaces();
     if (Succeeded(r)) {
         RestoreAssets();

@@ -33,13 +33,6 @@ constexpr int kMaxIndexedVertices = 65535;
 // draws and only grown.
 std::vector<TVertex> gExpanded;
 
-// The setting every draw reads, made once: a string built from text at each
-// draw would cost an allocation per draw.
-const TString& BrokenIndexedVertsKey() {
-    static const TString key("brokenindexedverts");
-    return key;
-}
-
 void Check(HRESULT hr, int site) {
     if (Failed(hr)) LogDxError(hr, kSource, site);
 }
@@ -471,7 +464,7 @@ void TPlatformData::DrawVertices(int primitiveType, const TVertexArray& vertices
         Log("ERROR: TPlatformData::DrawVertices: %d vertices without data", count);
         return;
     }
-    if (IsEnabled(BrokenIndexedVertsKey())) {
+    if (IsEnabled(Setting("brokenindexedverts"))) {
         // This device draws only through indices, at most 65535 vertices at
         // a time: larger batches go in pieces that keep every primitive
         // whole.

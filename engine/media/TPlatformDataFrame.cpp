@@ -434,7 +434,7 @@ void TPlatformData::CalibrateTexelOffset() {
         }
         target->Unlock();
     }
-    if (!matched && IsEnabled("verbosedebug")) Log("TPlatformData::CalibrateTexelOffset: no offset matched");
+    if (!matched && IsEnabled(Setting("verbosedebug"))) Log("TPlatformData::CalibrateTexelOffset: no offset matched");
     st->mTexelOffset = found;
     st->mProjectionDirty = true;
 

@@ -210,9 +210,9 @@ TString TRenderer::FormatStatistics() const {
     return TString::Format(
         "Cindrel Version %d.%d.%d.%d<br>%f FPS<tab pos='150'>Sprites: %d<br>Mem: %dkB<tab pos='150'>TexMem: "
         "%dkB<br>MaxMem: %dkB<tab pos='150'>MaxTexMem: %dkB<br>",
-        4, 0, 24, 2, double(mState->mFrameRate.mFramesPerSecond), GetSetting("current_sprite_count").ToInt(),
-        int(GetMemoryUsed() / 1024), GetSetting("texture_ram_allocated").ToInt() / 1024, int(GetMaxMemoryUsed() / 1024),
-        GetSetting("max_texture_ram_allocated").ToInt() / 1024);
+        4, 0, 24, 2, double(mState->mFrameRate.mFramesPerSecond), GetSettingInt(Setting("current_sprite_count")),
+        int(GetMemoryUsed() / 1024), GetSettingInt(Setting("texture_ram_allocated")) / 1024,
+        int(GetMaxMemoryUsed() / 1024), GetSettingInt(Setting("max_texture_ram_allocated")) / 1024);
 }
 
 void TRenderer::DrawStatsOverlay() {

@@ -228,7 +228,8 @@ std::shared_ptr<TSoundDataSource> TOggDataSourceBuilder::Build(TString name, boo
     auto ogg = std::make_shared<TOggDataSource>();
     if (!ogg->Open(name, stream)) return nullptr;
     if (stream) return ogg;
-    if (ogg->GetDuration() < 2.0 || IsEnabled("keepogguncompressed")) return std::make_shared<TMemDataSource>(ogg);
+    if (ogg->GetDuration() < 2.0 || IsEnabled(Setting("keepogguncompressed")))
+        return std::make_shared<TMemDataSource>(ogg);
     return ogg;
 }
 

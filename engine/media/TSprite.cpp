@@ -17,7 +17,7 @@ std::shared_ptr<TTexture> gHitTarget;
 
 const TRect kNoBounds(10000000, 10000000, -10000000, -10000000);
 
-void PublishCount() { SetSetting("current_sprite_count", TString::Format("%d", gLiveSprites)); }
+void PublishCount() { SetSetting(Setting("current_sprite_count"), TString::Format("%d", gLiveSprites)); }
 
 }  // namespace
 
@@ -128,7 +128,7 @@ TRect TSprite::GetBounds(const TDrawSpec& parent, int depth) {
 }
 
 bool TSprite::HitTest(int x, int y, const TDrawSpec& parent, int threshold, int depth) {
-    if (!mImage && !IsEnabled("hittestchildren")) return false;
+    if (!mImage && !IsEnabled(Setting("hittestchildren"))) return false;
     if (!mVisible) return false;
     const TRect b = GetBounds(parent, depth);
     if (!(b.left <= x && x < b.right && b.top <= y && y < b.bottom)) return false;

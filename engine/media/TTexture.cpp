@@ -159,7 +159,7 @@ void TTexture::Draw(const TDrawSpec& spec) {
     BuildQuadVertices(TVec2(0, 0), vertices, corners, topLeft, bottomRight, spec.transform, spec.alpha, spec.colour.x,
                       spec.colour.y, spec.colour.z);
 
-    if (IsEnabled("softwaretextureculling")) {
+    if (IsEnabled(Setting("softwaretextureculling"))) {
         TRect clip = renderer->GetClipRect();
         if (clip.right > clip.left) {
             const TRect viewport = renderer->GetViewport();

@@ -99,7 +99,7 @@ bool TTextureData::Load(const char* nameText, const char* alphaText) {
     }
 
     const ImageKind kind = KindOf(file, true);
-    if (kind == ImageKind::kJpeg && IsEnabled("automergemask")) {
+    if (kind == ImageKind::kJpeg && IsEnabled(Setting("automergemask"))) {
         const std::string mask = file.substr(0, file.rfind(".jpg")) + ".mask.png";
         if (Exists(mask)) {
             alphaName = mask;

@@ -10,7 +10,7 @@
 #include "engine/services/TSimpleHttp.h"
 #include "platform/win32/Win32Time.h"
 
-const char* const kDefaultMetricsSite = "metrics.verdalune.invalid";
+const char* const kDefaultMetricsSite = Setting("site").defaultValue;
 
 namespace {
 
@@ -44,7 +44,7 @@ void KeepRest(const std::string& path, const std::string& data, size_t from) {
 }
 
 std::string Endpoint() {
-    std::string site = GetSetting("site", kDefaultMetricsSite).CStr();
+    std::string site = GetSetting(Setting("site")).CStr();
     if (site.rfind("https://", 0) == 0 || site.rfind("http://", 0) == 0) return site + "/servlet/exitStats";
     return "https://" + site + "/servlet/exitStats";
 }
@@ -53,10 +53,10 @@ std::string Endpoint() {
 bool PostPart(const std::string& url, const std::string& text) {
     TSimpleHttp http;
     http.Reset(url.c_str(), true, nullptr);
-    http.AddParam("game", GetSetting("nbgamehandle", "").CStr());
-    http.AddParam("game_version", GetSetting("version", "").CStr());
+    http.AddParam("game", GetSetting(Setting("nbgamehandle")).CStr());
+    http.AddParam("game_version", GetSetting(Setting("version")).CStr());
     http.AddParam("game_variant", "windows");
-    http.AddParam("guid", GetSetting("computerid", "").CStr());
+    http.AddParam("guid", GetSetting(Setting("computerid")).CStr());
     http.AddParam("game_data", text.c_str());
     http.Start(1);
     const uint32_t start = win::timeGetTime();

@@ -205,7 +205,7 @@ TPostMetricsHandler::~TPostMetricsHandler() {
 }
 
 TMetricsGameStateHandler* CreateMetricsHandler() {
-    if (IsEnabled("prevella")) return TPrevellaHandler::Create();
-    if (IsEnabled("postmetrics")) return TPostMetricsHandler::Create();
+    if (IsEnabled(Setting("prevella"))) return TPrevellaHandler::Create();
+    if (IsEnabled(Setting("postmetrics"))) return TPostMetricsHandler::Create();
     return nullptr;
 }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kStoreName = "user:hiscore.dat";
 constexpr const char* kStoreTempName = "user:hiscore.dat.tmp";
-constexpr const char* kDefaultServer = "https://hiscores.verdalune.invalid/go/hiscore";
+constexpr const char* kDefaultServer = Setting("hiscoreurl").defaultValue;
 constexpr const char* kConnectError = "Unable to connect to server. Please try again later.";
 constexpr const char* kLibraryName = "nbservlet_stub.dll";
 
@@ -158,15 +158,15 @@ void TNbHiscores::SetLocalServerFolder(const char* folder) { gLocalServerFolder 
 
 TNbHiscores::TNbHiscores(bool saveEnabled) : mImpl(std::make_unique<Impl>()) {
     Impl& d = *mImpl;
-    d.keyText = GetSetting("encryptionkey");
+    d.keyText = GetSetting(Setting("encryptionkey"));
     if (d.keyText.Length() == 0) Log("ERROR: No encryption key set before TNbHiscores construction!");
     d.saveEnabled = saveEnabled;
     d.http = std::make_unique<TSimpleHttp>();
     d.cipher = std::make_unique<TCipher>(d.keyText);
-    d.serverAddress = GetSetting("hiscoreurl", TString(kDefaultServer));
-    d.gameName = GetSetting("nbgamehandle");
-    if (d.gameName.Length() == 0) d.gameName = GetSetting("gamename");
-    d.gameVersion = GetSetting("version");
+    d.serverAddress = GetSetting(Setting("hiscoreurl"));
+    d.gameName = GetSetting(Setting("nbgamehandle"));
+    if (d.gameName.Length() == 0) d.gameName = GetSetting(Setting("gamename"));
+    d.gameVersion = GetSetting(Setting("version"));
     d.language = "en";
     LoadLocal();
     InitLocalServer();
@@ -241,21 +241,21 @@ void TNbHiscores::InitLocalServer() {
         }
     }
     d.server = d.Entry<CreateFn>("HiscoreServer_CreateLocalServer")();
-    if (GetSetting("nbgamehandle").Length() == 0) {
+    if (GetSetting(Setting("nbgamehandle")).Length() == 0) {
         if (auto fn = d.Entry<ServerFn>("HiscoreServer_LoadServerDefFile")) fn(d.server);
         return;
     }
-    auto collect = [](const char* prefix) {
+    auto collect = [](TSettingFamily family) {
         std::vector<TString> names;
         for (int i = 1;; ++i) {
-            TString v = GetSetting(TString::Format("%s%d", prefix, i));
+            TString v = GetSetting(family, i);
             if (v.Length() == 0) break;
             names.push_back(v);
         }
         return names;
     };
-    std::vector<TString> modes = collect("nbgamemodename");
-    std::vector<TString> medalNames = collect("nbgamemedalname");
+    std::vector<TString> modes = collect(SettingFamily("nbgamemodename"));
+    std::vector<TString> medalNames = collect(SettingFamily("nbgamemedalname"));
     if (modes.empty()) return;
     if (auto fn = d.Entry<SetInfoFn>("HiscoreServer_SetServerInfo")) {
         std::vector<const char*> m, n;
@@ -488,7 +488,7 @@ void TNbHiscores::SaveLocal() {
             if (r.mName.Length()) row->SetAttribute("name", r.mName.CStr());
             if (r.mData.Length()) row->SetAttribute("gameData", r.mData.CStr());
             if (r.mServerData.Length()) row->SetAttribute("serverData", r.mServerData.CStr());
-            if (r.mVersion.Length()) row->SetAttribute("version", r.mVersion.CStr());
+            if (r.mVersion.Length()) row->SetAttribute("version", r.mVersion.CStr());  // not a setting
         }
         text += n.ToString();
     }
@@ -615,7 +615,7 @@ bool TNbHiscores::LoadFromBytes(const uint8_t* bytes, size_t size) {
             row.mName = Attr(r, "name");
             row.mData = Attr(r, "gameData");
             row.mServerData = Attr(r, "serverData");
-            row.mVersion = Attr(r, "version");
+            row.mVersion = Attr(r, "version");  // an attribute, not a setting
             row.mAnonymous = true;
             table->mRows.push_back(row);
         }
@@ -876,7 +876,7 @@ bool TNbHiscores::ParseReply(const char* reply) {
         Log("HiScore Protocol Error: %s", protocolError.CStr());
         ok = false;
     }
-    if (GetSetting("hiscoreverbose") == TString("1") && protocolError.Length()) d.message = protocolError;
+    if (GetSetting(Setting("hiscoreverbose")) == TString("1") && protocolError.Length()) d.message = protocolError;
     return ok;
 }
 

@@ -375,7 +375,7 @@ bool TButton::LeaveIfOutside(TPoint point) {
     const float sx = float(GetWidth()) / float(mMaskWidth);
     const float sy = float(GetHeight()) / float(mMaskHeight);
     int32_t column, row;
-    if (IsEnabled("fixbuttonmask")) {
+    if (IsEnabled(Setting("fixbuttonmask"))) {
         column = int32_t(std::trunc(float(point.x) / sx));
         row = int32_t(std::trunc(float(point.y) / sy));
     } else {

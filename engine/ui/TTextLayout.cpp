@@ -652,7 +652,7 @@ void TTextLayout::Builder::FinishLine(TTextLine& line, bool alignEnded) {
 
 // ------------------------------------------------------------ the layout
 
-TTextLayout::TTextLayout() : mSpriteMode(GetSetting("textspriterender").ToInt() > 0) {}
+TTextLayout::TTextLayout() : mSpriteMode(GetSettingInt(Setting("textspriterender")) > 0) {}
 
 TTextLayout::~TTextLayout() = default;
 

@@ -403,7 +403,7 @@ bool TWindow::HandleEvent(const TEvent* event, bool focusTaken) {
     if (handled) return true;
 
     if (HasFlag(kWindowModal)) {
-        if (!IsEnabled("overlaymouse")) {
+        if (!IsEnabled(Setting("overlaymouse"))) {
             TString name;
             if (event->type == kEventMouseUp) {
                 name = "mouse:up";

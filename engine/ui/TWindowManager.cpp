@@ -326,7 +326,7 @@ void TWindowManager::RoutePointer(const TEvent* event) {
     const TPoint local = hit->ScreenToWindow(TPoint{x, y});
     copy.x = local.x;
     copy.y = local.y;
-    if (!hit->HandleEvent(&copy, false) && event->type == kEventMouseUp && IsEnabled("overlaymouse"))
+    if (!hit->HandleEvent(&copy, false) && event->type == kEventMouseUp && IsEnabled(Setting("overlaymouse")))
         PostMessage(new TMessage(kPressAnyKey, "mouse:up", nullptr));
 }
 

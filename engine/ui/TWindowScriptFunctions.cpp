@@ -163,7 +163,7 @@ uint32_t TWindowScript::GetTimer() {
 bool TWindowScript::IsSecretSetting(const TString& key) {
     TString lower = key;
     lower.ToLower();
-    return std::strcmp(lower.CStr(), "encryptionkey") == 0;
+    return std::strcmp(lower.CStr(), Setting("encryptionkey").name) == 0;
 }
 
 TString TWindowScript::GetConfig(TString key, TString defaultValue) {
@@ -171,10 +171,10 @@ TString TWindowScript::GetConfig(TString key, TString defaultValue) {
         Log("GetConfig: the setting \"%s\" is not available to scripts", key.CStr());
         return defaultValue;
     }
-    return GetSetting(key, defaultValue);
+    return GetSettingByName(key, defaultValue);
 }
 
-bool TWindowScript::IsEnabledSetting(TString key) { return IsEnabled(key); }
+bool TWindowScript::IsEnabledSetting(TString key) { return IsEnabledByName(key); }
 
 void TWindowScript::DoSelectLayer(int layer) {
     TWindow* window = GetCreationWindow();

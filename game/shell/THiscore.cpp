@@ -20,11 +20,6 @@
 
 namespace {
 
-// The privacy policy's address, a setting so that a build for another site
-// can change it.
-constexpr const char* kPrivacyPolicyKey = "privacypolicyurl";
-constexpr const char* kPrivacyPolicyDefault = "https://verdalune.example/privacy";
-
 // Sizes of the service's text buffers.
 constexpr int kNameSize = 64;
 constexpr int kMessageSize = 512;
@@ -70,7 +65,7 @@ bool Fits(TText* text) {
 }
 
 void LaunchPrivacyPolicyPage() {
-    if (TPlatform* platform = TPlatform::Get()) platform->OpenURL(GetSetting(kPrivacyPolicyKey, kPrivacyPolicyDefault));
+    if (TPlatform* platform = TPlatform::Get()) platform->OpenURL(GetSetting(Setting("privacypolicyurl")));
 }
 
 }  // namespace
@@ -112,7 +107,7 @@ void THiscore::PostCreate(TWindowStyle* style) {
         mRanks[row] = TextChild(this, TString::Format("%d", number));
         mMarkers[row] = ImageChild(this, TString::Format("p1_%d", number));
     }
-    if (IsEnabled("hiscorelocal")) {
+    if (IsEnabled(Setting("hiscorelocal"))) {
         // The panel moves within its parent, whatever the parent's place on
         // the screen.
         if (TWindow* panel = FindChild("leftpanel", -1))
@@ -255,7 +250,7 @@ void THiscore::FitName(TWindow* window) {
 
 void THiscore::UpdateText() {
     HideAll();
-    const bool localOnly = IsEnabled("hiscorelocal");
+    const bool localOnly = IsEnabled(Setting("hiscorelocal"));
 
     // The title names the game mode being played: modes 1 and 2.
     if (mGameMode != nullptr) {
@@ -308,7 +303,7 @@ void THiscore::UpdateText() {
 }
 
 void THiscore::ShowTable() {
-    const bool localOnly = IsEnabled("hiscorelocal");
+    const bool localOnly = IsEnabled(Setting("hiscorelocal"));
     const bool online = mState == kOnline;
     int32_t count = 0;
     if (online) {
@@ -325,7 +320,7 @@ void THiscore::ShowTable() {
         Show("scrolldown", false);
         mFirstRow = 0;
     }
-    const bool markers = !localOnly && !IsEnabled("hiscoreanon");
+    const bool markers = !localOnly && !IsEnabled(Setting("hiscoreanon"));
 
     for (int32_t row = 0; row < kRows && mFirstRow + row < count; ++row) {
         int rank = 0;

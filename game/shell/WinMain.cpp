@@ -15,7 +15,7 @@ namespace {
 void SendMetricsBlocks(TGameState* state) {
     state->SetStateInt("SessionTime", 1);
     state->SetState("begin-session", "SessionData");
-    state->SetState("add-value", GetSetting("version"));
+    state->SetState("add-value", GetSetting(Setting("version")));
     state->SetState("add-timer", "SessionTime");
     state->SetState("add-state", "LastGameHiScore");
     state->SetState("add-state", "HighestSwarmLevel");
@@ -31,21 +31,21 @@ void SendMetricsBlocks(TGameState* state) {
 }  // namespace
 
 void ConfigureGame() {
-    SetSetting("viewportscale", "1.4");
-    SetSetting("mac_fix_common_and_user_dirs", "1");
-    SetSetting("gamename", "Verdalune");
-    SetSetting("fixbuttonmask", "1");
-    SetSetting("utf8mode", "1");
-    SetSetting("automergemask", "1");
-    SetSetting("softwaretextureculling", "1");
-    SetSetting("hittestchildren", "1");
-    SetSetting("animatedparticles", "1");
+    SetSetting(Setting("viewportscale"), "1.4");
+    SetSetting(Setting("mac_fix_common_and_user_dirs"), "1");
+    SetSetting(Setting("gamename"), "Verdalune");
+    SetSetting(Setting("fixbuttonmask"), "1");
+    SetSetting(Setting("utf8mode"), "1");
+    SetSetting(Setting("automergemask"), "1");
+    SetSetting(Setting("softwaretextureculling"), "1");
+    SetSetting(Setting("hittestchildren"), "1");
+    SetSetting(Setting("animatedparticles"), "1");
     // The key of the enciphered preference and hiscore data; the settings
     // file or "options=" may replace it.
-    SetSetting("encryptionkey", "mnopqrstZZZZ");
-    SetSetting("nbgamehandle", "Verdalune");
-    for (int i = 1; i <= 2; ++i) SetSetting(TString::Format("%s%d", "nbgamemodename", i), GameModeName(i - 1));
-    for (int i = 1; i <= 2; ++i) SetSetting(TString::Format("%s%d", "nbgamemedalname", i), MedalName(i - 1));
+    SetSetting(Setting("encryptionkey"), "mnopqrstZZZZ");
+    SetSetting(Setting("nbgamehandle"), "Verdalune");
+    for (int i = 1; i <= 2; ++i) SetSetting(SettingFamily("nbgamemodename"), i, GameModeName(i - 1));
+    for (int i = 1; i <= 2; ++i) SetSetting(SettingFamily("nbgamemedalname"), i, MedalName(i - 1));
 }
 
 void DefineSessionMetrics() {

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
-        SetSetting("encryptionkey", "FuzzKeyText1");
+        SetSetting(Setting("encryptionkey"), "FuzzKeyText1");
         TNbHiscores::SetLocalServerFolder("/nonexistent");
         return true;
     }();

@@ -47,12 +47,12 @@ std::string gWorkFolder;
 int CheckingGameMain(TPlatform* platform, const char* commandLine) {
     if (!platform || TPlatform::Get() != platform) return 2;
     // The game's value loses to "options=", which is applied last.
-    if (GetSetting("viewportscale") != TString("2.5")) return 3;
+    if (GetSetting(Setting("viewportscale")) != TString("2.5")) return 3;
     if (platform->GetImpl()->GetViewportScaleVector().x != 2.5f) return 4;
-    if (GetSetting("extra") != TString("yes please")) return 5;
-    if (GetSetting("cheatcode") != TString("CODE")) return 6;
-    if (GetSetting("installkey") != TString(win::GetModuleFolder().c_str())) return 7;
-    if (GetSetting("gamename") != TString("Verdalune")) return 8;
+    if (GetSettingByName("extra") != TString("yes please")) return 5;
+    if (GetSetting(Setting("cheatcode")) != TString("CODE")) return 6;
+    if (GetSetting(Setting("installkey")) != TString(win::GetModuleFolder().c_str())) return 7;
+    if (GetSetting(Setting("gamename")) != TString("Verdalune")) return 8;
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd) || gWorkFolder != cwd) return 9;
     TGameState* state = TGameState::GetInstance();
@@ -61,7 +61,7 @@ int CheckingGameMain(TPlatform* platform, const char* commandLine) {
     if (GetLogPath() != TString((UserFolder() + "/logfile.txt").c_str())) return 12;
     if (GetAssetRoot() != TString((win::GetModuleFolder() + "assets/").c_str())) return 13;
     // The main window exists before the game runs.
-    if (!platform->GetImpl()->GetWindow() || GetSetting("hwnd").Length() == 0) return 14;
+    if (!platform->GetImpl()->GetWindow() || GetSetting(Setting("hwnd")).Length() == 0) return 14;
     // ...and so does sound (the tests' dummy audio device).
     if (!TSoundManager::Get() || !TSoundManager::Get()->GetDirectSound()) return 15;
     return 0;
@@ -76,14 +76,15 @@ TEST(EngineMain, StartUpOrderAndSwitches) {
         "--multiple options=viewportscale=2.5&extra=yes please& -wd=\"" + gWorkFolder + "\" --cheat CODE";
     pid_t pid = StartChild([&] {
         ClearSettings();
-        SetSetting("gamename", "Verdalune");
-        SetSetting("viewportscale", "1.4");
+        SetSetting(Setting("gamename"), "Verdalune");
+        SetSetting(Setting("viewportscale"), "1.4");
         static int result = 1;
         EngineMain(
             nullptr, nullptr, line.c_str(), 1,
             [](TPlatform* p, const char* c) { return result = CheckingGameMain(p, c); }, false);
         // Torn down: no platform, no settings, no store.
-        if (result == 0 && (TPlatform::Get() || HasSetting("gamename") || TGameState::GetInstance())) result = 20;
+        if (result == 0 && (TPlatform::Get() || HasSetting(Setting("gamename")) || TGameState::GetInstance()))
+            result = 20;
         if (result == 0 && TSoundManager::Get()) result = 21;
         return result;
     });
@@ -139,7 +140,7 @@ TEST(EngineMain, HostedWithoutHostIntegrationKeepsFoldersAndWritesNoLog) {
                          : std::string(p->GetImpl()->GetUserFolder()) != module   ? 3
                          : std::string(p->GetImpl()->GetCommonFolder()) != module ? 4
                          : !p->GetImpl()->IsHosted()                              ? 5
-                         : GetSetting("activex") != TString("1")                  ? 6
+                         : GetSetting(Setting("activex")) != TString("1")         ? 6
                                                                                   : 0;
                 return 0;
             },

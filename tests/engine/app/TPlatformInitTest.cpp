@@ -43,7 +43,7 @@ public:
         TPlatform* platform = TPlatform::Get();
         mSeen->platform = platform != nullptr;
         mSeen->windowManager = platform && TWindowManager::Get() != nullptr;
-        mSeen->settings = GetSetting("custom").Length() > 0;
+        mSeen->settings = GetSettingByName("custom").Length() > 0;
         mSeen->aliases = !GetFileAliasMap().empty();
     }
     bool Run() override { return true; }
@@ -95,23 +95,23 @@ TEST_F(PlatformInitTest, StartUpReadsTheSettingsFileAndWritesTheFirstLogLine) {
                                    "  <custom>from file</custom>\n</settings>\n");
     testharness::WriteFile(mDir + "/assets/strings.xml", StringTableXml("HELLO", "Hello garden"));
     testharness::WriteFile(mDir + "/user/strings_extra.xml", StringTableXml("EXTRA", "From the user folder"));
-    SetSetting("utf8mode", "1");
+    SetSetting(Setting("utf8mode"), "1");
     auto* platform = new TPlatform(impl);
     EXPECT_EQ(TPlatform::Get(), platform);
 
     // The settings file overrides the defaults set before it...
-    EXPECT_STREQ(GetSetting("memorymax").CStr(), "5000");
-    EXPECT_STREQ(GetSetting("texturememorymax").CStr(), "100000000");
-    EXPECT_STREQ(GetSetting("custom").CStr(), "from file");
+    EXPECT_STREQ(GetSetting(Setting("memorymax")).CStr(), "5000");
+    EXPECT_STREQ(GetSetting(Setting("texturememorymax")).CStr(), "100000000");
+    EXPECT_STREQ(GetSettingByName("custom").CStr(), "from file");
     // ...but not the game name and version, which are written after it.
-    EXPECT_STREQ(GetSetting("gamename").CStr(), impl->GetGameName().CStr());
-    EXPECT_STRNE(GetSetting("gamename").CStr(), "Other");
-    EXPECT_STREQ(GetSetting("version").CStr(), impl->GetVersion().CStr());
-    EXPECT_STREQ(GetSetting("buildtag").CStr(), impl->GetInternalName().CStr());
-    EXPECT_STREQ(GetSetting("downloadurl").CStr(), "http://example.org/get");
-    EXPECT_STREQ(GetSetting("stringtest").CStr(), "1");
-    EXPECT_STREQ(GetSetting("utf8modeinit").CStr(), "1");
-    EXPECT_GT(GetSetting("computerid").Length(), 0);
+    EXPECT_STREQ(GetSetting(Setting("gamename")).CStr(), impl->GetGameName().CStr());
+    EXPECT_STRNE(GetSetting(Setting("gamename")).CStr(), "Other");
+    EXPECT_STREQ(GetSetting(Setting("version")).CStr(), impl->GetVersion().CStr());
+    EXPECT_STREQ(GetSetting(Setting("buildtag")).CStr(), impl->GetInternalName().CStr());
+    EXPECT_STREQ(GetSetting(Setting("downloadurl")).CStr(), "http://example.org/get");
+    EXPECT_STREQ(GetSetting(Setting("stringtest")).CStr(), "1");
+    EXPECT_STREQ(GetSetting(Setting("utf8modeinit")).CStr(), "1");
+    EXPECT_GT(GetSetting(Setting("computerid")).Length(), 0);
 
     std::string line = impl->GetGameName().CStr() + std::string(", version ") + impl->GetVersion().CStr() + ".";
     EXPECT_NE(LogText().find(line), std::string::npos) << LogText();
@@ -159,8 +159,8 @@ TEST_F(PlatformInitTest, ACheatCodeFromTheSettingsFileIsBoundToThisComputer) {
         auto* platform =
             new TPlatform(MakeImpl("", std::string("<settings><encryptionkey>") + key + "</encryptionkey><cheatcode>" +
                                            code.CStr() + "</cheatcode></settings>"));
-        EXPECT_STREQ(GetSetting("computerid").CStr(), "^I\\J@D@EAFAG@HBI");
-        EXPECT_STREQ(GetSetting("cheatmode").CStr(), c.cheatMode) << c.codeFor;
+        EXPECT_STREQ(GetSetting(Setting("computerid")).CStr(), "^I\\J@D@EAFAG@HBI");
+        EXPECT_STREQ(GetSetting(Setting("cheatmode")).CStr(), c.cheatMode) << c.codeFor;
         delete platform;
     }
     win::SetNetClassFolderForTesting(nullptr);
@@ -174,9 +174,9 @@ TEST_F(PlatformInitTest, DownloadAddressRunsToTheFirstBlankOrTheEnd) {
     };
     for (const auto& [commandLine, expected] : cases) {
         auto* platform = new TPlatform(MakeImpl(commandLine, "<settings/>"));
-        EXPECT_EQ(HasSetting("downloadurl"), expected != nullptr) << commandLine;
+        EXPECT_EQ(HasSetting(Setting("downloadurl")), expected != nullptr) << commandLine;
         if (expected) {
-            EXPECT_STREQ(GetSetting("downloadurl").CStr(), expected);
+            EXPECT_STREQ(GetSetting(Setting("downloadurl")).CStr(), expected);
         }
         delete platform;
     }

@@ -77,9 +77,9 @@ TEST(PortalEngine, PostMetricsSessionIsUploadedAtExit) {
     const std::string site = "http://127.0.0.1:" + std::to_string(server.Port());
     int result = RunChild([&] {
         ClearSettings();
-        SetSetting("postmetrics", "1");
-        SetSetting("site", site.c_str());
-        SetSetting("nbgamehandle", "verdalune");
+        SetSetting(Setting("postmetrics"), "1");
+        SetSetting(Setting("site"), site.c_str());
+        SetSetting(Setting("nbgamehandle"), "verdalune");
         EngineMain(
             nullptr, nullptr, "--multiple", 1,
             [](TPlatform*, const char*) {
@@ -136,7 +136,7 @@ TEST(PortalEngine, MetricsSwitchesGivenWithOptionsOnlyReachTheExitUpload) {
         EngineMain(
             nullptr, nullptr, line.c_str(), 1,
             [](TPlatform*, const char*) {
-                if (!IsEnabled("postmetrics") || !IsEnabled("prevella")) return code = 2;
+                if (!IsEnabled(Setting("postmetrics")) || !IsEnabled(Setting("prevella"))) return code = 2;
                 TGameState* state = TGameState::GetInstance();
                 state->SetState("begin-session", "SessionData");
                 state->SetState("add-value", "1.0.3");

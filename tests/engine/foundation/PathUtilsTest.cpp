@@ -53,7 +53,7 @@ TEST_F(DataFolderTest, PerUserAndAllUsersFolders) {
     EXPECT_STREQ(out, (Home() + "/.local/share/Nimbrel/Game/").c_str());
     EXPECT_TRUE(fs::is_directory(out));
 
-    SetSetting("publisher", "Studio");
+    SetSetting(Setting("publisher"), "Studio");
     ASSERT_EQ(GetUserDataFolder(true, "Game", out, sizeof out), 0);
     EXPECT_STREQ(out, (Home() + "/.local/state/Studio/Game/").c_str());
     EXPECT_TRUE(fs::is_directory(out));

@@ -31,7 +31,7 @@ protected:
         InitLog(mDir.c_str());
     }
     void TearDown() override {
-        SetSetting("stringtest", "0");
+        SetSetting(Setting("stringtest"), "0");
         InitLog(nullptr);
     }
 
@@ -96,7 +96,7 @@ TEST_F(StringTableTest, SubstitutionCases) {
 
 TEST_F(StringTableTest, StringTestModeMasksFoundTextsOnly) {
     ASSERT_TRUE(mTable.Load(Write("s.xml", Sheet(Row("AB", "a b") + Row("E", "\xC3\xA9"))).c_str()));
-    SetSetting("stringtest", "1");
+    SetSetting(Setting("stringtest"), "1");
     EXPECT_STREQ(mTable.GetString("AB").CStr(), "x x");
     EXPECT_STREQ(mTable.GetString("E").CStr(), "xx");  // byte length kept
     EXPECT_STREQ(mTable.GetString("NONE").CStr(), "#####");

@@ -80,10 +80,10 @@ TEST(CommandLine, OptionsPairs) {
         ClearSettings();
         EXPECT_EQ(ApplyOptionsSwitch(c.line), c.stored) << c.line;
         for (auto& kv : c.expect) {
-            EXPECT_TRUE(HasSetting(kv.first)) << c.line << " " << kv.first;
-            EXPECT_STREQ(GetSetting(kv.first).CStr(), kv.second) << c.line;
+            EXPECT_TRUE(HasSettingByName(kv.first)) << c.line << " " << kv.first;
+            EXPECT_STREQ(GetSettingByName(kv.first).CStr(), kv.second) << c.line;
         }
-        for (const char* k : c.absent) EXPECT_FALSE(HasSetting(k)) << c.line << " " << k;
+        for (const char* k : c.absent) EXPECT_FALSE(HasSettingByName(k)) << c.line << " " << k;
     }
     ClearSettings();
 }

@@ -149,7 +149,7 @@ protected:
         win::MSG m;
         while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
         }
-        if (utf8) SetSetting("utf8mode", "1");
+        if (utf8) SetSetting(Setting("utf8mode"), "1");
         if (withDisplay) TDisplayHandler::Set(&display);
         TWindowManagerHooks::Set(&windowManager);
         TGameStateHooks::Set(&gameState);
@@ -608,7 +608,7 @@ TEST_F(PumpTest, TestHostModeShowsA480By360WindowAndTakesHostMessages) {
     EXPECT_TRUE(win::IsWindowVisible(impl->GetWindow()));
     char handle[32];
     snprintf(handle, sizeof(handle), "%d", static_cast<int>(reinterpret_cast<intptr_t>(impl->GetWindow())));
-    EXPECT_EQ(std::string(GetSetting("hwnd").CStr()), handle);
+    EXPECT_EQ(std::string(GetSetting(Setting("hwnd")).CStr()), handle);
     EXPECT_EQ(win::SendMessageW(impl->GetWindow(), win::WM_USER, 7, 0), 1);
     EXPECT_EQ(gameState.values["windowmessage"], 7);
     EXPECT_EQ(win::SendMessageW(impl->GetWindow(), win::WM_USER + 2, 1, 2), 1) << "passed on to a host, none here";

@@ -63,18 +63,18 @@ TEST_F(PlatformImplTest, DataFoldersUnderPublisherAndGame) {
     EXPECT_EQ(std::string(buf), data + "/Nimbrel/Verdalune/");
     EXPECT_TRUE(IsFolder(data + "/Nimbrel/Verdalune"));
 
-    SetSetting("publisher", "Other");
+    SetSetting(Setting("publisher"), "Other");
     ASSERT_TRUE(mImpl->GetDataFolder(0x23, buf, "Verdalune", sizeof buf));
     EXPECT_EQ(std::string(buf), std::string(getenv("XDG_STATE_HOME")) + "/Other/Verdalune/");
 
     // Names that would leave the data folder are refused and the buffer kept.
     for (const char* publisher : {"../escape", "a/b", "..", ""}) {
-        SetSetting("publisher", publisher);
+        SetSetting(Setting("publisher"), publisher);
         strcpy(buf, "unchanged");
         EXPECT_FALSE(mImpl->GetDataFolder(0x1A, buf, "Verdalune", sizeof buf)) << publisher;
         EXPECT_STREQ(buf, "unchanged");
     }
-    SetSetting("publisher", "Nimbrel");
+    SetSetting(Setting("publisher"), "Nimbrel");
     EXPECT_FALSE(mImpl->GetDataFolder(0x1A, buf, "Verdalune", 8));  // does not fit
 
     // The desktop is named, not made.
@@ -86,7 +86,7 @@ TEST_F(PlatformImplTest, DataFoldersUnderPublisherAndGame) {
 }
 
 TEST_F(PlatformImplTest, SetupKeepsTheProgramFolderWhenNoDataFolderCanBeHad) {
-    SetSetting("publisher", "../escape");
+    SetSetting(Setting("publisher"), "../escape");
     mImpl->SetupDirectories("Verdalune");
     std::string module = win::GetModuleFolder();
     module.pop_back();

@@ -17,7 +17,7 @@ protected:
         mUser = testharness::TestDir() + "/user";
         SetDataFolders(mUser.c_str(), (testharness::TestDir() + "/common").c_str(), testharness::TestDir().c_str());
         InitLog(mUser.c_str());
-        SetSetting("encryptionkey", "Qw3rTy7uIo9p");
+        SetSetting(Setting("encryptionkey"), "Qw3rTy7uIo9p");
     }
     void TearDown() override {
         InitLog(nullptr);
@@ -180,12 +180,12 @@ TEST_F(PrefsDBTest, UnknownInstallIsOneRowWhetherInstallFileIsMissingOrEmpty) {
 }
 
 TEST_F(PrefsDBTest, InstallKeySettingChoosesTheInstallWithoutAnInstallFile) {
-    SetSetting("installkey", "/Opt/Verdalune/");
+    SetSetting(Setting("installkey"), "/Opt/Verdalune/");
     {
         TPrefsDB prefs(true);
         prefs.SetValue("k", "v");
     }
-    SetSetting("installkey", "/opt/verdalune/");
+    SetSetting(Setting("installkey"), "/opt/verdalune/");
     TPrefsDB same(true);
     EXPECT_STREQ(same.GetValue("k", "").CStr(), "v");
     TCipher cipher("Qw3rTy7uIo9p");
@@ -232,7 +232,7 @@ TEST_F(PrefsDBTest, ValuesWithAnotherKeyDoNotReadAsTheOriginal) {
         TPrefsDB prefs(true);
         prefs.SetValue("k", "value");
     }
-    SetSetting("encryptionkey", "Zx9cVb8nMa7s");
+    SetSetting(Setting("encryptionkey"), "Zx9cVb8nMa7s");
     // The install key is enciphered too, so another key selects another
     // install; the stored value stays untouched.
     TPrefsDB other(true);

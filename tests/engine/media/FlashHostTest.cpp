@@ -99,7 +99,7 @@ TEST_F(FlashHostTest, MinimumFlashVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + " " + std::to_string(c.major));
-        SetSetting("flashmajorversion", c.setting);
+        SetSetting(Setting("flashmajorversion"), c.setting);
         UseFakeControl(c.major);
         TFlashHost host(mMovie.c_str());
         EXPECT_EQ(host.Play(false, c.translate, false), c.plays);
@@ -141,7 +141,7 @@ TEST_F(FlashHostTest, MissingMovieOrBrokenDisplayPlaysNothing) {
     EXPECT_FALSE(missing.Play(false, false, false));
     EXPECT_EQ(win::GetWindow(impl->GetWindow(), win::GW_CHILD), nullptr);
     mControl.calls.clear();
-    SetSetting("dxbroken", "1");
+    SetSetting(Setting("dxbroken"), "1");
     TFlashHost broken(mMovie.c_str());
     EXPECT_FALSE(broken.Play(false, false, false));
     EXPECT_TRUE(mControl.calls.empty()) << "a broken display creates nothing";

@@ -302,7 +302,7 @@ TEST_F(LuaParticleSystemTest, MembersAddedAfterTheStoreGrowIt) {
 }
 
 TEST_F(LuaParticleSystemTest, SharedStateKeepsEachEffectsUpdate) {
-    SetSetting("lpsonescript", "1");
+    SetSetting(Setting("lpsonescript"), "1");
     auto* first = new TLuaParticleSystem();
     TLuaParticleSystem second;
     EXPECT_EQ(first->GetScript(), second.GetScript());

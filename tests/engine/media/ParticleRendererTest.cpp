@@ -83,7 +83,7 @@ TEST_F(ParticleRendererTest, BlendModeAndTextureComeFromTheScript) {
 
 TEST_F(ParticleRendererTest, EffectDrawsItsParticlesInOneFrame) {
     for (const char* mode : {"0", "1"}) {
-        SetSetting("brokenindexedverts", mode);
+        SetSetting(Setting("brokenindexedverts"), mode);
         TLuaParticleSystem s;
         ASSERT_EQ(static_cast<T2dParticleRenderer*>(s.GetRenderer())->UsesTwoTriangles(), mode[0] == '1');
         s.GetRenderer()->SetTexture(Solid(32, 16, 0xFFFF0000u));
@@ -121,7 +121,7 @@ TEST_F(ParticleRendererTest, FramesOfAnAnimatedTextureChooseTheirPart) {
              "<frame x=\"32\" y=\"0\" w=\"32\" h=\"32\" regx=\"16\" regy=\"16\"/>"
              "</framelist></sequence>");
     for (const char* aligned : {"0", "1"}) {
-        SetSetting("animatedparticles", aligned);
+        SetSetting(Setting("animatedparticles"), aligned);
         TLuaParticleSystem s;
         ASSERT_TRUE(
             s.Load("SetNumParticles(2); SetTexture('images/anim/two')\n"

@@ -311,7 +311,7 @@ TEST_F(RendererFixture, ClipStackKeepsItsBottomEntry) {
 }
 
 TEST_F(RendererFixture, LongBatchesOnIndexOnlyDevicesAreSplitNotCut) {
-    SetSetting("brokenindexedverts", "1");
+    SetSetting(Setting("brokenindexedverts"), "1");
     // Every primitive is degenerate except the last, which covers (150, 100).
     constexpr int kCount = 70002;
     std::vector<TVertex> v(kCount, TVertex{0, 0, 0.1f, 0.5f, 0xFFFFFFFFu, 0xFF000000u, 0, 0});
@@ -364,7 +364,7 @@ TEST_F(RendererFixture, FramesArePresentedOnlyWhenOpenAndRefusedOnALostDevice) {
     EXPECT_FALSE(renderer->BeginDraw(false));
     EXPECT_FALSE(renderer->IsDrawing());
     EXPECT_TRUE(State()->mBroken);
-    EXPECT_EQ(GetSetting("dxbroken"), TString("1"));
+    EXPECT_EQ(GetSetting(Setting("dxbroken")), TString("1"));
     dx::test::EndDeviceLoss();
 
     // A scene lost at its start runs the recovery first.
@@ -478,8 +478,8 @@ struct RecordingText : TOverlayText {
 TEST_F(RendererFixture, OverlayDrawsItsStatisticsThroughTheToolkitsText) {
     RecordingText::sDraws = 0;
     renderer->ToggleStatsOverlay();
-    SetSetting("current_sprite_count", "7");
-    SetSetting("texture_ram_allocated", "4096");
+    SetSetting(Setting("current_sprite_count"), "7");
+    SetSetting(Setting("texture_ram_allocated"), "4096");
     // Without a text layout the overlay says so once.
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(renderer->BeginDraw(false));

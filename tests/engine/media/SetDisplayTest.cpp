@@ -13,7 +13,7 @@ TEST_F(DisplayFixture, WindowedDisplayComesUp) {
     EXPECT_TRUE(data->IsDeviceReady());
     EXPECT_FALSE(data->IsFullScreen());
     EXPECT_EQ(State()->mBitDepth, 32);
-    EXPECT_EQ(GetSetting("dxbroken"), TString("0"));
+    EXPECT_EQ(GetSetting(Setting("dxbroken")), TString("0"));
     EXPECT_TRUE(impl->IsDisplayRebuilt());
 
     // The same mode again without force only sets the created flag.
@@ -63,7 +63,7 @@ TEST_F(DisplayFixture, FailureOfAnInactiveWindowOnlyMarksBroken) {
     data->SetDisplay(640, 480, true, true, false, false);
     EXPECT_FALSE(State()->mCreated);
     EXPECT_TRUE(LogHas("SetDisplay marking DirectX Broken: INACTIVE, "));
-    EXPECT_EQ(GetSetting("dxbroken"), TString("1"));
+    EXPECT_EQ(GetSetting(Setting("dxbroken")), TString("1"));
     EXPECT_FALSE(State()->mFallbackTried);
 }
 
@@ -73,7 +73,7 @@ TEST_F(DisplayFixture, OutOfVideoMemoryIsRememberedAcrossRuns) {
     data->OutOfVideoMemory();
     data->OutOfVideoMemory();  // once per run
     EXPECT_EQ(LogCount("OutOfVideoMemory triggered!"), 1u);
-    EXPECT_EQ(GetSetting("dxbroken"), TString("1"));
+    EXPECT_EQ(GetSetting(Setting("dxbroken")), TString("1"));
     const std::string file = testharness::ReadFile(ResolvePath("common:display.xml", true).CStr());
     EXPECT_NE(file.find("<Settings LowMemoryVideo=\"1\""), std::string::npos) << file;
 
@@ -132,13 +132,13 @@ TEST_F(DisplayFixture, WindowThatPlaysItsOwnHostShowsAsAnOrdinaryWindow) {
 TEST_F(DisplayFixture, MarkBrokenThrottledActsOncePerQuarterSecond) {
     impl->AddTimeOffset(100000);  // well past the first quarter second of the run
     data->MarkBrokenThrottled();
-    EXPECT_EQ(GetSetting("dxbroken"), TString("1"));
-    SetSetting("dxbroken", "0");
+    EXPECT_EQ(GetSetting(Setting("dxbroken")), TString("1"));
+    SetSetting(Setting("dxbroken"), "0");
     data->MarkBrokenThrottled();  // within 250 ms: nothing
-    EXPECT_EQ(GetSetting("dxbroken"), TString("0"));
+    EXPECT_EQ(GetSetting(Setting("dxbroken")), TString("0"));
     State()->mLastBrokenTime -= 300;
     data->MarkBrokenThrottled();
-    EXPECT_EQ(GetSetting("dxbroken"), TString("1"));
+    EXPECT_EQ(GetSetting(Setting("dxbroken")), TString("1"));
 }
 
 class CountingTexture : public TTexture {
@@ -173,7 +173,7 @@ TEST_F(DisplayFixture, DeviceLossRestoresEveryTextureOnce) {
     State()->mWorkingCount = 3;  // frames ran fine before the loss
     data->Restore();
     EXPECT_TRUE(data->IsDeviceReady());
-    EXPECT_EQ(GetSetting("dxbroken"), TString("0"));
+    EXPECT_EQ(GetSetting(Setting("dxbroken")), TString("0"));
     EXPECT_EQ(a->restores, 1);
     EXPECT_EQ(b->restores, 1);
     auto* da = static_cast<TDxTextureData*>(a->GetData());
@@ -193,7 +193,7 @@ TEST_F(DisplayFixture, RecoveryWithFewFramesRebuildsTheDisplay) {
     // A nested recovery only marks the display broken.
     State()->mRestoreGuard = true;
     data->Restore();
-    EXPECT_EQ(GetSetting("dxbroken"), TString("1"));
+    EXPECT_EQ(GetSetting(Setting("dxbroken")), TString("1"));
     State()->mRestoreGuard = false;
 }
 

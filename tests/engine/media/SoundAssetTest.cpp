@@ -48,7 +48,7 @@ TEST_F(SoundSourceTest, ShortSoundsAreDecodedIntoMemory) {
     for (const Case& c : cases) {
         std::string name = "s" + std::to_string(n++) + ".ogg";
         AddOgg(name.c_str(), c.seconds, 22050, 1);
-        SetSetting("keepogguncompressed", c.keepUncompressed ? "1" : "0");
+        SetSetting(Setting("keepogguncompressed"), c.keepUncompressed ? "1" : "0");
         auto source = CreateSoundDataSource(name.c_str(), c.stream);
         ASSERT_TRUE(source) << c.seconds;
         EXPECT_EQ(IsMemory(source), c.memory) << c.seconds << " stream " << c.stream << " keep " << c.keepUncompressed;
@@ -59,7 +59,7 @@ TEST_F(SoundSourceTest, ShortSoundsAreDecodedIntoMemory) {
 
 TEST_F(SoundSourceTest, StreamedAndMemoryDecodesAgreeAtAnyOffset) {
     AddOgg("long.ogg", 3.0);
-    SetSetting("keepogguncompressed", "1");
+    SetSetting(Setting("keepogguncompressed"), "1");
     auto reference = CreateSoundDataSource("long.ogg", false);
     ASSERT_TRUE(IsMemory(reference));
     const uint32_t size = uint32_t(reference->GetByteSize());
@@ -68,7 +68,7 @@ TEST_F(SoundSourceTest, StreamedAndMemoryDecodesAgreeAtAnyOffset) {
 
     auto streamed = CreateSoundDataSource("long.ogg", true);
     ASSERT_FALSE(IsMemory(streamed));
-    SetSetting("keepogguncompressed", "0");
+    SetSetting(Setting("keepogguncompressed"), "0");
     auto compressed = CreateSoundDataSource("long.ogg", false);
     ASSERT_FALSE(IsMemory(compressed));
     // Two plays of one source alternate: each read must give its own offset.

@@ -102,7 +102,7 @@ TEST(Sprite, RectangleHitTestsIncludeLeftAndTopEdgesOnly) {
     child->GetSpec() = TDrawSpec(TVec2(50, 50), 1.0f, 1.0f, 0);
     holder->AddChild(child);
     EXPECT_FALSE(holder->HitTest(50, 50, TDrawSpec(), -1, -1));
-    SetSetting("hittestchildren", "1");
+    SetSetting(Setting("hittestchildren"), "1");
     EXPECT_TRUE(holder->HitTest(50, 50, TDrawSpec(), -1, -1));
     ClearSettings();
 }
@@ -110,7 +110,7 @@ TEST(Sprite, RectangleHitTestsIncludeLeftAndTopEdgesOnly) {
 TEST(Sprite, ParentLinksAndTheLiveCount) {
     {
         auto a = TSprite::Create(0), b = TSprite::Create(0), c = TSprite::Create(0);
-        EXPECT_EQ(GetSetting("current_sprite_count"), TString("3"));
+        EXPECT_EQ(GetSetting(Setting("current_sprite_count")), TString("3"));
         a->AddChild(c);
         a->AddChild(c);
         EXPECT_EQ(a->GetChildren().size(), 1u);
@@ -121,7 +121,7 @@ TEST(Sprite, ParentLinksAndTheLiveCount) {
         b.reset();
         EXPECT_EQ(c->GetParent(), nullptr) << "a dying parent lets its children go";
     }
-    EXPECT_EQ(GetSetting("current_sprite_count"), TString("0"));
+    EXPECT_EQ(GetSetting(Setting("current_sprite_count")), TString("0"));
     ClearSettings();
 }
 

@@ -59,7 +59,7 @@ TEST_F(DisplayFixture, AdapterWorkaroundsAndIdentification) {
     a.description = "SiS Mirage 3 Graphics";
     a.vendorId = 0x1039;
     dx::test::SetAdapters({a});
-    SetSetting("largevramusage", "1");
+    SetSetting(Setting("largevramusage"), "1");
     TDXContext& context = *Context();
     ASSERT_TRUE(context.Create(impl->GetWindow(), true, 640, 480, 32, 1));
     EXPECT_TRUE(data->mAdapterFlag);
@@ -72,7 +72,7 @@ TEST_F(DisplayFixture, AdapterWorkaroundsAndIdentification) {
     EXPECT_NE(text.find("DDCAPS: "), std::string::npos);
     EXPECT_NE(text.find("D3DDESC: "), std::string::npos);
     EXPECT_NE(text.find("Device identifier:", text.find("Device identifier:") + 1), std::string::npos);
-    EXPECT_FALSE(IsEnabled("brokenindexedverts"));
+    EXPECT_FALSE(IsEnabled(Setting("brokenindexedverts")));
 
     const struct {
         const char* description;
@@ -85,7 +85,7 @@ TEST_F(DisplayFixture, AdapterWorkaroundsAndIdentification) {
         a.description = n.description;
         dx::test::SetAdapters({a});
         ASSERT_TRUE(context.Create(impl->GetWindow(), false, 320, 240, 32, 1));
-        EXPECT_EQ(IsEnabled("brokenindexedverts"), n.broken) << n.description;
+        EXPECT_EQ(IsEnabled(Setting("brokenindexedverts")), n.broken) << n.description;
         EXPECT_EQ(data->mAdapterFlag, n.adapterFlag) << n.description;
     }
 }

@@ -143,7 +143,7 @@ TEST_F(DisplayFixture, RestoreOfAMissingFileOnlyLogs) {
     d->mColourFile = "user:gone";
     d->Restore();
     EXPECT_TRUE(LogHas("TDxTextureData::Restore: Failed to restore from file "));
-    EXPECT_NE(GetSetting("dxbroken"), TString("1"));
+    EXPECT_NE(GetSetting(Setting("dxbroken")), TString("1"));
 }
 
 }  // namespace

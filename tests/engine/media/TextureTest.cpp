@@ -104,7 +104,7 @@ TEST_F(SquareDeviceTest, SquareDevicesGetSquareStorageWithBorders) {
 }
 
 TEST_F(ImageFixture, JpegTakesItsMaskWhenMergingIsOn) {
-    SetSetting("automergemask", "1");
+    SetSetting(Setting("automergemask"), "1");
     auto masked = TTexture::GetWithFlags("images/photo.jpg", 0);
     ASSERT_TRUE(masked);
     EXPECT_TRUE(masked->HasAlpha());
@@ -112,7 +112,7 @@ TEST_F(ImageFixture, JpegTakesItsMaskWhenMergingIsOn) {
     EXPECT_GE(Texel(masked, 5, 0).a, 250) << "white mask row";
     EXPECT_LE(Texel(masked, 5, 11).a, 5) << "black mask row";
 
-    SetSetting("automergemask", "0");
+    SetSetting(Setting("automergemask"), "0");
     auto plain = TTexture::GetWithFlags("images/photo.jpg?simple", 0);
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->HasAlpha());
@@ -127,7 +127,7 @@ TEST_F(ImageFixture, JpegTakesItsMaskWhenMergingIsOn) {
 // Device loss: every live texture drops its surface and reloads its pixels
 // from the recorded names when the device is back.
 TEST_F(ImageFixture, TexturesComeBackAfterADeviceLoss) {
-    SetSetting("automergemask", "1");
+    SetSetting(Setting("automergemask"), "1");
     auto quad = TTexture::GetWithFlags("images/quad.png?alpha", 0);
     auto masked = TTexture::GetWithFlags("images/photo", 0);
     ASSERT_TRUE(quad && masked);
@@ -199,7 +199,7 @@ TEST_F(ImageFixture, DrawingMirrorsAsFlagged) {
 }
 
 TEST_F(ImageFixture, CullingWithoutAClipRectangleCullsNothing) {
-    SetSetting("softwaretextureculling", "1");
+    SetSetting(Setting("softwaretextureculling"), "1");
     auto quad = TTexture::GetWithFlags("images/quad.png", 0);
     ASSERT_TRUE(quad);
     ASSERT_EQ(renderer->GetClipRect(), TRect(0, 0, 0, 0));

@@ -17,9 +17,9 @@ protected:
     void SetUp() override {
         mPath = testharness::TestDir() + "/metrics.txt";
         SetMetricsFilePath(mPath);
-        SetSetting("nbgamehandle", "verdalune");
-        SetSetting("version", "1.0.3");
-        SetSetting("computerid", "00aa11bb22cc33dd");
+        SetSetting(Setting("nbgamehandle"), "verdalune");
+        SetSetting(Setting("version"), "1.0.3");
+        SetSetting(Setting("computerid"), "00aa11bb22cc33dd");
     }
     void TearDown() override {
         SetMetricsFilePath("");
@@ -27,7 +27,7 @@ protected:
         ClearSettings();
     }
     void UseServer(loopback::Server& server) {
-        SetSetting("site", ("http://127.0.0.1:" + std::to_string(server.Port())).c_str());
+        SetSetting(Setting("site"), ("http://127.0.0.1:" + std::to_string(server.Port())).c_str());
     }
     bool Exists() { return std::filesystem::exists(mPath); }
     std::string mPath;
@@ -120,7 +120,7 @@ TEST_F(ExitStatisticsTest, ALargeFileGoesInPartsAndKeepsWhatWasNotAccepted) {
 TEST_F(ExitStatisticsTest, ASiteWithoutSchemeIsReachedOverHttps) {
     // A plain HTTP server sees no readable request: the client speaks TLS.
     loopback::Server server([](const loopback::Request&) { return loopback::Reply{200, "ok"}; });
-    SetSetting("site", ("127.0.0.1:" + std::to_string(server.Port())).c_str());
+    SetSetting(Setting("site"), ("127.0.0.1:" + std::to_string(server.Port())).c_str());
     TSimpleHttp::SetTimeouts(500, 800);
     testharness::WriteFile(mPath, kTwoRows);
     EXPECT_FALSE(PostExitStatistics());

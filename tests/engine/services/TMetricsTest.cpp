@@ -79,7 +79,7 @@ std::vector<Record> ReadRecords(const std::string& text) {
 void SendGameScript(TGameState* state) {
     state->SetStateInt("SessionTime", 1);
     state->SetState("begin-session", "SessionData");
-    state->SetState("add-value", GetSetting("version", ""));
+    state->SetState("add-value", GetSetting(Setting("version")));
     state->SetState("add-timer", "SessionTime");
     state->SetState("add-state", "LastGameHiScore");
     state->SetState("add-state", "HighestSwarmLevel");
@@ -166,7 +166,7 @@ TEST(MetricsRecords, DateLineHasAZeroPaddedDay) {
 }
 
 TEST_F(MetricsTest, GameScriptWithTwentyEarlierMinutes) {
-    SetSetting("version", "1.0.3");
+    SetSetting(Setting("version"), "1.0.3");
     WriteTime(20 * 60000);
     TGameState* state = Start(TPostMetricsHandler::Create());
     state->SetState("cmdline", "verdalune");

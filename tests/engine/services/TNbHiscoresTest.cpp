@@ -36,9 +36,9 @@ protected:
         InitFileSystem();
         InitLog((mRoot + "/user").c_str());
         ClearSettings();
-        SetSetting("encryptionkey", kKey);
-        SetSetting("gamename", "verdalune");
-        SetSetting("version", "1.2");
+        SetSetting(Setting("encryptionkey"), kKey);
+        SetSetting(Setting("gamename"), "verdalune");
+        SetSetting(Setting("version"), "1.2");
         TNbHiscores::SetLocalServerFolder((mRoot + "/nolib").c_str());
     }
     void TearDown() override {
@@ -299,7 +299,7 @@ TEST_F(HiscoresTest, TablesAndScoresRequests) {
         "<hiscore><scores><score name=\"A\" score=\"900\" rank=\"1\" anonymous=\"true\"/>"
         "<score name=\"B\" score=\"800\" rank=\"2\"/><score name=\"Me\" score=\"700\" rank=\"3\" account=\"true\" "
         "data=\"d\"/></scores></hiscore>";
-    SetSetting("hiscoreurl", ps.server.Url().c_str());
+    SetSetting(Setting("hiscoreurl"), ps.server.Url().c_str());
     TNbHiscores h(false);
     h.SetParam(1, "Ann");
     h.SetParam(2, "classic");
@@ -342,7 +342,7 @@ TEST_F(HiscoresTest, TablesAndScoresRequests) {
 
 TEST_F(HiscoresTest, FailedRepliesGiveTheMessageRule) {
     ProtocolServer ps;
-    SetSetting("hiscoreurl", ps.server.Url().c_str());
+    SetSetting(Setting("hiscoreurl"), ps.server.Url().c_str());
     TNbHiscores h(false);
     h.SetParam(2, "classic");
     std::string message;
@@ -358,7 +358,7 @@ TEST_F(HiscoresTest, FailedRepliesGiveTheMessageRule) {
     h.RequestCategoryInformation();
     EXPECT_EQ(Poll(h, &message), kHiscoreFailed);
     EXPECT_EQ(message, "Closed today");
-    SetSetting("hiscoreverbose", "1");
+    SetSetting(Setting("hiscoreverbose"), "1");
     h.RequestCategoryInformation();
     EXPECT_EQ(Poll(h, &message), kHiscoreFailed);
     EXPECT_EQ(message, "E42");
@@ -373,7 +373,7 @@ TEST_F(HiscoresTest, FailedRepliesGiveTheMessageRule) {
 TEST_F(HiscoresTest, ScoreSubmissionEndToEnd) {
     ProtocolServer ps;
     ps.replies["submit"] = "<hiscore><score rank=\"7\"/></hiscore>";
-    SetSetting("hiscoreurl", ps.server.Url().c_str());
+    SetSetting(Setting("hiscoreurl"), ps.server.Url().c_str());
     TNbHiscores h(true);
     h.SetParam(1, "Ann");
     h.SetParam(2, "classic");
@@ -429,7 +429,7 @@ TEST_F(HiscoresTest, ScoreSubmissionEndToEnd) {
 TEST_F(HiscoresTest, MedalsSubmissionAndARefusedLogin) {
     ProtocolServer ps;
     ps.replies["medals"] = "<hiscore><medals/></hiscore>";
-    SetSetting("hiscoreurl", ps.server.Url().c_str());
+    SetSetting(Setting("hiscoreurl"), ps.server.Url().c_str());
     TNbHiscores h(true);
     h.SetParam(1, "Ann");
     h.SetParam(2, "classic");
@@ -454,9 +454,9 @@ TEST_F(HiscoresTest, MedalsSubmissionAndARefusedLogin) {
 
 TEST_F(HiscoresTest, LocalServerLibraryFromTheProgramFolderAnswersInPlaceOfHttp) {
     TNbHiscores::SetLocalServerFolder(TEST_HISCORE_SERVER_DIR);
-    SetSetting("hiscoreurl", "http://127.0.0.1:1/go/hiscore");  // HTTP would fail
-    SetSetting("nbgamehandle", "vg");
-    SetSetting("nbgamemodename1", "classic");
+    SetSetting(Setting("hiscoreurl"), "http://127.0.0.1:1/go/hiscore");  // HTTP would fail
+    SetSetting(Setting("nbgamehandle"), "vg");
+    SetSetting(SettingFamily("nbgamemodename"), 1, "classic");
     TNbHiscores h(false);
     h.SetParam(1, "Ann");
     h.SetParam(2, "classic");

@@ -164,7 +164,7 @@ TEST_F(Button, TheMaskTurnsDarkPixelsAway) {
         {false, 4, 1, true},
     };
     for (const auto& c : cases) {
-        SetSetting("fixbuttonmask", c.fix ? "1" : "0");
+        SetSetting(Setting("fixbuttonmask"), c.fix ? "1" : "0");
         TButton* button = Make(dialog, "{name='m', w=" + std::to_string(c.buttonWidth) + ", h=1}");
         button->SetMaskPixels(twoPixels, 2, 1, 2);
         button->SetState(TButton::kRollover);

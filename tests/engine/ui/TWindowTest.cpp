@@ -108,7 +108,7 @@ TEST_F(WindowTree, UnhandledInputAtAModalWindowBecomesAPressAnyKeyMessage) {
         {kEventKeyDown, 'A', "1", {}},
     };
     for (const Case& c : cases) {
-        SetSetting("overlaymouse", c.overlay);
+        SetSetting(Setting("overlaymouse"), c.overlay);
         TEvent e{c.type, c.code, 5, 5, 0};
         EXPECT_FALSE(screen->HandleEvent(&e, false));
         EXPECT_EQ(Queued(), c.queued) << c.type << " overlaymouse=" << c.overlay;

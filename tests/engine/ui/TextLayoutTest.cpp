@@ -143,7 +143,7 @@ TEST_F(TextLayout, LegacyLineWrapKeepsTheOverflowingCharacter) {
     // The setting stays on for the rest of the process: check it in a child.
     EXPECT_EXIT(
         {
-            SetSetting("legacylinewrap", "1");
+            SetSetting(Setting("legacylinewrap"), "1");
             std::exit(Lines(Make("abcdefgh", 52)) == Strings{"abcdef", "gh"} ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

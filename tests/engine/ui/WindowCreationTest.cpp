@@ -253,8 +253,8 @@ TEST_F(WindowCreationTest, ScriptFunctionTables) {
         {"GetConfig('encryptionkey', 'hidden')", "hidden|"},
         {"GetConfig('gamename', '')", "Verdalune|"},
     };
-    SetSetting("encryptionkey", "secret");
-    SetSetting("gamename", "Verdalune");
+    SetSetting(Setting("encryptionkey"), "secret");
+    SetSetting(Setting("gamename"), "Verdalune");
     Lua("MakeDialog{ Window{ name = 'plain' }, TestLabel{ name = 'label' }, Bitmap{ name = 'picture' } }");
     for (const Case& c : cases) {
         const std::string text = std::string("local a, b = ") + c.expression + "; got = a .. '|' .. (b or '')";

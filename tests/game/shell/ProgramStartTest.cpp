@@ -164,7 +164,7 @@ TEST(ProgramStart, GameSettingsBeforeTheEngine) {
         {"nbgamemedalname1", "cindrel_medal1"},
         {"nbgamemedalname2", "cindrel_medal2"},
     };
-    for (const auto& kv : expected) EXPECT_EQ(GetSetting(kv[0]), TString(kv[1])) << kv[0];
+    for (const auto& kv : expected) EXPECT_EQ(GetSettingByName(kv[0]), TString(kv[1])) << kv[0];
     ClearSettings();
 }
 

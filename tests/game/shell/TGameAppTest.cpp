@@ -228,7 +228,7 @@ TEST(PlayerSaveFileName, StaysInTheUserFolderAndFoldsCase) {
 TEST_F(ShellFixture, SessionMetricsPairs) {
     std::vector<std::string> writes;
     TGameState::AddHandler(new RecordingHandler(&writes));
-    SetSetting("version", "1.0.3");
+    SetSetting(Setting("version"), "1.0.3");
     DefineSessionMetrics();
     const std::vector<std::string> expected = {
         "SessionTime=1",

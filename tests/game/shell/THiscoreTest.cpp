@@ -58,7 +58,7 @@ class WindowsTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        SetSetting("hiscoreurl", server.server.Url().c_str());
+        SetSetting(Setting("hiscoreurl"), server.server.Url().c_str());
         // The game's own string table.
         GetFileAliasMap()["strings.xml"] = (std::string(TEST_DATA_DIR) + "/../../assets/strings.xml").c_str();
         ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
@@ -229,7 +229,7 @@ TEST_F(WindowsTest, TwelveScoresScrollToTheLastFive) {
 
 TEST_F(WindowsTest, AFailedRequestShowsTheServiceMessageAsText) {
     server.replies["tables"] = "<hiscore><message>Closed for <b>pruning</b></message></hiscore>";
-    SetSetting("hiscoreverbose", "1");
+    SetSetting(Setting("hiscoreverbose"), "1");
     THiscore* window = MakeHiscoreWindow();
     Press(window, "view");
     PollUntilSettled(window);
@@ -250,7 +250,7 @@ TEST_F(WindowsTest, TheTitleFollowsTheGameMode) {
 }
 
 TEST_F(WindowsTest, TheLocalOnlyLayout) {
-    SetSetting("hiscorelocal", "1");
+    SetSetting(Setting("hiscorelocal"), "1");
     app->GetHiscores()->LogScore(420, false, nullptr);
     THiscore* window = MakeHiscoreWindow();
     TWindow* left = window->FindChild("leftpanel", -1);
@@ -404,7 +404,7 @@ TEST_F(SubmitTest, AQualifyingSubmissionClosesTheDialogWithQualified) {
 
 TEST_F(SubmitTest, AFailureShowsItsMessageAndStopsPolling) {
     server.replies["submit"] = "<hiscore><message>Sorry</message></hiscore>";
-    SetSetting("hiscoreverbose", "1");
+    SetSetting(Setting("hiscoreverbose"), "1");
     app->GetHiscores()->LogScore(420, false, nullptr);
     TServerSubmit* window = MakeSubmitWindow();
     window->SubmitToServer("Ann", "", "", false, false);
