@@ -83,11 +83,12 @@ public:
         Data()->RefreshCursor();
         return true;
     }
-    void SetMouseTexture(std::shared_ptr<TTexture> texture, int hotX, int hotY, int slot) override {
-        Data()->SetMouseTexture(std::move(texture), hotX, hotY, slot == 1);
+    // The platform hands on what TPlatform::SetCursor was given: a texture.
+    void SetMouseTexture(std::shared_ptr<TAsset> image, int hotX, int hotY, int slot) override {
+        Data()->SetMouseTexture(AssetCast<TTexture>(image), hotX, hotY, slot == 1);
     }
     void SetHardwareCursor(bool hardware) override { Data()->SetHardwareCursor(hardware); }
-    std::shared_ptr<TTexture> LoadTexture(TString name) override { return TTexture::Get(name); }
+    std::shared_ptr<TAsset> LoadTexture(TString name) override { return TTexture::Get(name); }
 
 private:
     static TPlatformData* Data() { return TPlatformData::Get(); }

@@ -27,21 +27,21 @@ public:
     }
     bool IsMoviePlaying() override {
         TWindowManager* manager = TWindowManager::Get();
-        return manager && manager->mMoviePlaying;
+        return manager && manager->IsMoviePlaying();
     }
     bool IsMovieInput() override {
         TWindowManager* manager = TWindowManager::Get();
-        return manager && manager->mMovieInput;
+        return manager && manager->IsMovieInput();
     }
     bool IsInDrawPass() override {
         TWindowManager* manager = TWindowManager::Get();
-        return manager && manager->mInDrawPass;
+        return manager && manager->IsInDrawPass();
     }
     void SetMoviePlaying(bool playing) override {
-        if (TWindowManager* manager = TWindowManager::Get()) manager->mMoviePlaying = playing;
+        if (TWindowManager* manager = TWindowManager::Get()) manager->SetMoviePlaying(playing);
     }
     void SetMovieInput(bool input) override {
-        if (TWindowManager* manager = TWindowManager::Get()) manager->mMovieInput = input;
+        if (TWindowManager* manager = TWindowManager::Get()) manager->SetMovieInput(input);
     }
     bool GetRootFill(TRect* rect, float* colour) override {
         TWindowManager* manager = TWindowManager::Get();

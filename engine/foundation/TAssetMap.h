@@ -13,9 +13,6 @@
 #include "engine/foundation/TAsset.h"
 #include "engine/foundation/TString.h"
 
-class TTexture;
-class TSound;
-
 class TAssetMap {
 public:
     // How assets of one file extension are found and loaded.
@@ -40,13 +37,14 @@ public:
     // AddAsset of each name of a list ending with a null pointer.
     void AddAssets(const char* const* names);
     bool HasAsset(TString name);
-    // The asset under the name as a texture or a sound; empty when it is of
+    // The asset under the name as a texture or a sound, of the class given
+    // (the kinds' classes live above this library); empty when it is of
     // another kind. With auto-load set a missing name is loaded first.
-    template <class Texture = TTexture>
+    template <class Texture>
     std::shared_ptr<Texture> GetTexture(TString name) {
         return std::static_pointer_cast<Texture>(Lookup(name, Texture::ClassId(), true));
     }
-    template <class Sound = TSound>
+    template <class Sound>
     std::shared_ptr<Sound> GetSound(TString name) {
         return std::static_pointer_cast<Sound>(Lookup(name, Sound::ClassId(), false));
     }

@@ -6,12 +6,12 @@
 // (the engine's assembly layer installs a provider that answers the display
 // back end's handler once that exists); without either the platform runs
 // without a display (no recovery, mouse positions taken from the window
-// messages, never full screen).
+// messages, never full screen). Cursor images travel as assets: they are
+// textures of the display back end, which the platform only passes on.
 #include <memory>
 
+#include "engine/foundation/TAsset.h"
 #include "engine/foundation/TString.h"
-
-class TTexture;
 
 class TDisplayHandler {
 public:
@@ -63,9 +63,9 @@ public:
     // True when it set the cursor itself (the window then leaves it alone).
     virtual bool RefreshCursor() = 0;
     // Cursor image of a slot (0 normal, 1 the second image) and its hot spot.
-    virtual void SetMouseTexture(std::shared_ptr<TTexture> texture, int hotX, int hotY, int slot) = 0;
+    virtual void SetMouseTexture(std::shared_ptr<TAsset> texture, int hotX, int hotY, int slot) = 0;
     // Hardware (system) cursor on, or the software image.
     virtual void SetHardwareCursor(bool hardware) = 0;
     // A texture through the texture cache; empty when it cannot be loaded.
-    virtual std::shared_ptr<TTexture> LoadTexture(TString name) = 0;
+    virtual std::shared_ptr<TAsset> LoadTexture(TString name) = 0;
 };

@@ -15,8 +15,8 @@
 #include "platform/win32/Win32Types.h"
 #include "platform/win32/Win32Window.h"
 
+class TAsset;
 class TAssetManager;
-class TTexture;
 class TStringTable;
 class TPlatformImpl;
 namespace win {
@@ -37,6 +37,8 @@ public:
     // The one instance; null before construction and after teardown.
     static TPlatform* Get();
 
+    // The platform side, for the foundation's own files (and tests): the
+    // layers above reach the platform through the members of this class.
     TPlatformImpl* GetImpl() const { return mImpl; }
 
     // Milliseconds since the platform was made (32-bit, wrapping).
@@ -83,11 +85,38 @@ public:
     bool IsFullScreen();
     bool SetFullScreen(bool fullScreen);
     bool IsForeground();
-    void SetCursor(std::shared_ptr<TTexture> texture, int hotX, int hotY, int slot);
+    // The cursor image of a slot (0 normal, 1 the second image): a texture of
+    // the display back end, or empty for the built-in arrow.
+    void SetCursor(std::shared_ptr<TAsset> image, int hotX, int hotY, int slot);
     void ShowCursor(bool shown);
+    bool IsCursorShown() const;
+    // Applies the stored cursor images again (after the display or a host
+    // had the cursor).
+    void ReapplyCursors();
     bool SetClipboardText(TString text);
     TString GetClipboardText();
     void OpenURL(TString address);
+
+    // The main window, and its activation as the window procedure last saw
+    // it (TPlatformImpl tells more): the window active, the application in
+    // front, the window hidden.
+    win::HWND GetWindow() const;
+    bool IsWindowActive() const;
+    bool IsAppActive() const;
+    bool IsHidden() const;
+    // Host link: run inside a host window ("-wnd=", "--axtest"), and that
+    // window (or null).
+    bool IsHosted() const;
+    win::HWND GetExternalParent() const;
+    // The viewport scale of both axes; GetViewportScale gives its horizontal
+    // factor and answers whether drawing is scaled (hosted).
+    TVec2 GetViewportScaleVector() const;
+    void SetViewportScale(TVec2 scale);
+    bool GetViewportScale(float* scale) const;
+    // The display was rebuilt: the next poll raises the display-reset event.
+    void SetDisplayRebuilt(bool rebuilt);
+    // The per-user data folder in UTF-8 (empty before it is set up).
+    const char* GetUserFolder() const;
 
 private:
     // Clears the process-wide instance pointer (a step of the teardown).
@@ -136,7 +165,7 @@ public:
     // re-applies the cursors.
     void SetupDisplay(int width, int height, bool fullScreen);
     // Cursor, clipboard, browser and host link (TPlatformHost.cpp).
-    void SetCursor(std::shared_ptr<TTexture> texture, int hotX, int hotY, int slot);
+    void SetCursor(std::shared_ptr<TAsset> image, int hotX, int hotY, int slot);
     void ReapplyCursors();
     void ShowCursor(bool shown);
     bool SetClipboardText(TString text);
@@ -229,8 +258,8 @@ private:
     bool mCursorShown = true;
     int mCursorHotSpot[2][2] = {{0, 0}, {0, 0}};
     // Cursor slots 0 (normal) and 1 (second image), and the built-in image.
-    std::shared_ptr<TTexture> mCursorTexture[2];
-    std::shared_ptr<TTexture> mSystemCursor;
+    std::shared_ptr<TAsset> mCursorImage[2];
+    std::shared_ptr<TAsset> mSystemCursor;
     // Host link.
     bool mHosted = false;
     bool mAxTest = false;

@@ -51,15 +51,15 @@ win::LRESULT SendToHost(win::UINT message, win::WPARAM wParam, win::LPARAM lPara
 
 // Cursor ---------------------------------------------------------------------
 
-void TPlatformImpl::SetCursor(std::shared_ptr<TTexture> texture, int hotX, int hotY, int slot) {
+void TPlatformImpl::SetCursor(std::shared_ptr<TAsset> image, int hotX, int hotY, int slot) {
     if (slot < 0 || slot > 1) {
         Log("ERROR: TPlatformImpl::SetCursor - no cursor slot %d", slot);
         return;
     }
-    mCursorTexture[slot] = texture;
+    mCursorImage[slot] = image;
     mCursorHotSpot[slot][0] = hotX;
     mCursorHotSpot[slot][1] = hotY;
-    std::shared_ptr<TTexture> applied = texture;
+    std::shared_ptr<TAsset> applied = image;
     TDisplayHandler* display = TDisplayHandler::Get();
     if (slot == 0) {
         if (!mCursorShown) return;
@@ -75,8 +75,8 @@ void TPlatformImpl::SetCursor(std::shared_ptr<TTexture> texture, int hotX, int h
 
 void TPlatformImpl::ReapplyCursors() {
     for (int slot = 0; slot < 2; ++slot) {
-        if (mCursorTexture[slot]) {
-            SetCursor(mCursorTexture[slot], mCursorHotSpot[slot][0], mCursorHotSpot[slot][1], slot);
+        if (mCursorImage[slot]) {
+            SetCursor(mCursorImage[slot], mCursorHotSpot[slot][0], mCursorHotSpot[slot][1], slot);
         }
     }
 }
@@ -225,13 +225,26 @@ void TPlatform::SetDisplayMode(int width, int height, bool fullScreen) {
 bool TPlatform::IsFullScreen() { return mImpl->IsFullScreen(); }
 bool TPlatform::SetFullScreen(bool fullScreen) { return mImpl->SetFullScreen(fullScreen); }
 bool TPlatform::IsForeground() { return mImpl->IsForeground(); }
-void TPlatform::SetCursor(std::shared_ptr<TTexture> texture, int hotX, int hotY, int slot) {
-    mImpl->SetCursor(std::move(texture), hotX, hotY, slot);
+void TPlatform::SetCursor(std::shared_ptr<TAsset> image, int hotX, int hotY, int slot) {
+    mImpl->SetCursor(std::move(image), hotX, hotY, slot);
 }
 void TPlatform::ShowCursor(bool shown) { mImpl->ShowCursor(shown); }
+bool TPlatform::IsCursorShown() const { return mImpl->IsCursorShown(); }
+void TPlatform::ReapplyCursors() { mImpl->ReapplyCursors(); }
 bool TPlatform::SetClipboardText(TString text) { return mImpl->SetClipboardText(text); }
 TString TPlatform::GetClipboardText() { return mImpl->GetClipboardText(); }
 void TPlatform::OpenURL(TString address) { mImpl->OpenURL(address); }
+win::HWND TPlatform::GetWindow() const { return mImpl->GetWindow(); }
+bool TPlatform::IsWindowActive() const { return mImpl->IsWindowActive(); }
+bool TPlatform::IsAppActive() const { return mImpl->IsAppActive(); }
+bool TPlatform::IsHidden() const { return mImpl->IsHidden(); }
+bool TPlatform::IsHosted() const { return mImpl->IsHosted(); }
+win::HWND TPlatform::GetExternalParent() const { return mImpl->GetExternalParent(); }
+TVec2 TPlatform::GetViewportScaleVector() const { return mImpl->GetViewportScaleVector(); }
+void TPlatform::SetViewportScale(TVec2 scale) { mImpl->SetViewportScale(scale); }
+bool TPlatform::GetViewportScale(float* scale) const { return mImpl->GetViewportScale(scale); }
+void TPlatform::SetDisplayRebuilt(bool rebuilt) { mImpl->SetDisplayRebuilt(rebuilt); }
+const char* TPlatform::GetUserFolder() const { return mImpl->GetUserFolder(); }
 
 void TPlatform::SetWindowTitle(TString title) {
     if (!mImpl->mWindow) return;

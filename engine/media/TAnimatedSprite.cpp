@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "engine/foundation/TLog.h"
-#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TTask.h"
 #include "engine/media/TAnimatedTexture.h"
+#include "engine/media/TMediaPlatform.h"
 #include "engine/media/TTextureData.h"
 #include "engine/script/TLuaBinding.h"
 #include "engine/script/TScript.h"
-#include "engine/script/lua/state.h"
 
 // Enters the media library's built-in chunks (generated at build time).
 void RegisterMediaBuiltinChunks();
@@ -19,10 +18,7 @@ namespace {
 
 void AnimatedSpriteClassTag() {}
 
-TTaskList* Tasks() {
-    TPlatform* platform = TPlatform::Get();
-    return platform ? platform->GetTaskList() : nullptr;
-}
+using media::Tasks;
 
 void AddTask(TScript* script) {
     if (TTaskList* tasks = Tasks()) tasks->Add(script);
@@ -35,10 +31,7 @@ void RemoveTask(TScript* script) {
 }
 
 // A coroutine that is executing right now (not suspended, not finished).
-bool IsRunning(const TScript* script) {
-    const lua_State* L = script->GetState();
-    return script->GetThread() && L->ci != L->base_ci && !(L->ci->state & CI_YIELD);
-}
+bool IsRunning(const TScript* script) { return script->GetThread() && script->IsRunning(); }
 
 // Scripts whose deletion had to wait because a coroutine of theirs was
 // executing (a script that stopped or dropped its own sprite). A task
@@ -56,7 +49,7 @@ public:
     static bool HoldsThreadOf(const TScript* main) {
         if (!sInstance) return false;
         for (const auto& s : sInstance->mScripts)
-            if (s->GetThread() && s->GetState()->l_G == main->GetState()->l_G) return true;
+            if (s->GetThread() && s->SharesStateWith(*main)) return true;
         return false;
     }
 
@@ -108,7 +101,7 @@ const char* const kBoundNames[] = {
 // still running on a deleted sprite finds nothing to change, and its next
 // wait suspends it for good.
 int DeadSpriteCall(lua_State*) { return 0; }
-int DeadSpriteWait(lua_State* L) { return L->nCcalls > 0 ? 0 : lua_yield(L, 0); }
+int DeadSpriteWait(lua_State* L) { return lua_threadstatus(L) == LUA_THREAD_NOYIELD ? 0 : lua_yield(L, 0); }
 
 void UnbindSprite(lua_State* L) {
     for (const char* name : kBoundNames) {
@@ -293,7 +286,7 @@ int TAnimatedSprite::WaitLuaNextFrame(lua_State* L) {
             thread->Unschedule();
         }
     }
-    if (L->nCcalls > 0) return 0;
+    if (lua_threadstatus(L) == LUA_THREAD_NOYIELD) return 0;
     return lua_yield(L, 0);
 }
 
@@ -338,9 +331,7 @@ void TAnimatedSprite::RemoveSprite() {
 uint32_t TAnimatedSprite::Random(uint32_t low, uint32_t high) {
     if (high < low) std::swap(low, high);
     if (high == low) return low;
-    TPlatform* platform = TPlatform::Get();
-    const uint32_t r = platform ? platform->Random() : 0;
-    return r % (high - low) + low;
+    return media::Random() % (high - low) + low;
 }
 
 TString TAnimatedSprite::GetScript() { return mState.animation ? mState.animation->GetScript() : TString(); }

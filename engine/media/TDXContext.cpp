@@ -9,7 +9,6 @@
 
 #include "engine/foundation/TClock.h"
 #include "engine/foundation/TLog.h"
-#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TDxError.h"
 #include "engine/media/TDxTextureData.h"
@@ -19,7 +18,6 @@
 #include "platform/directx/DxTest.h"
 #include "platform/directx/PixelFormat.h"
 #include "platform/win32/Win32Cursor.h"
-#include "platform/win32/Win32Guid.h"
 #include "platform/win32/Win32Messages.h"
 
 using namespace dx;
@@ -90,13 +88,7 @@ bool MouseTextureListener::Run() {
 
 TDXContext::TDXContext() {
     uint32_t words[4] = {0, 0, 0, 0};
-    if (TPlatform::Get()) {
-        TPlatform::Get()->CreateGuid(words);
-    } else {
-        win::GUID g{};
-        win::CoCreateGuid(&g);
-        std::memcpy(words, &g, sizeof(words));
-    }
+    media::CreateGuid(words);
     mMouseMutexName = TString::Format("TDXContextMouseMutex:%x:%x:%x:%x", words[0], words[1], words[2], words[3]);
     ReadDesktop();
 }
@@ -313,7 +305,7 @@ bool TDXContext::Create(win::HWND window, bool fullScreen, int width, int height
     if (description.Find("Intel") >= 0) SetSetting(Setting("brokenindexedverts"), "1");
     TPlatformData* data = TPlatformData::Get();
     if (description == TString("SiS Mirage 3 Graphics") && data) data->mAdapterFlag = true;
-    if (IsEnabled(Setting("largevramusage")) && data && data->mAdapterFlag && !HasPqOption() && !Hosted() &&
+    if (IsEnabled(Setting("largevramusage")) && data && data->mAdapterFlag && !media::PortalOption() && !Hosted() &&
         bits > 16) {
         // Windows 6 or later always holds here.
         data->GetState()->mUse16Bit = true;
@@ -582,7 +574,7 @@ bool TDXContext::SetMouseImage(std::shared_ptr<TTexture> texture, int hotX, int 
     }
     if (!mListener) {
         mListener = new MouseTextureListener(this);
-        if (TPlatform::Get()) TPlatform::Get()->AddRestoreTask(mListener);
+        media::AddRestoreTask(mListener);
     }
     if (slot1 == mSlot1Active && texture) {
         mCursorOffset = win::POINT{-hotX, -hotY};
@@ -662,7 +654,7 @@ bool TDXContext::ShouldDrawCursor(const win::RECT& windowRect, bool moved) {
     }
     // Windows 6 or later: a moved cursor is drawn between frames only in
     // full screen outside a portal host.
-    if (moved) return TPlatform::Get() && TPlatform::Get()->IsFullScreen() && !HasPqOption();
+    if (moved) return media::FullScreen() && !media::PortalOption();
     return true;
 }
 

@@ -6,7 +6,6 @@
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
-#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TRect.h"
 #include "engine/media/TDXContext.h"
 #include "engine/media/TDxError.h"

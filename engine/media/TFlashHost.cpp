@@ -2,10 +2,8 @@
 
 #include <cstring>
 
-#include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPathUtils.h"
-#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TStringTable.h"
 #include "engine/media/TMediaPlatform.h"
@@ -33,10 +31,8 @@ win::WNDPROC gSavedControlProc = nullptr;
 bool DisplayBroken() { return IsEnabled(Setting("dxbroken")); }
 
 void SetMovieFlags(bool playing, bool input, bool setPlaying, bool setInput) {
-    TWindowManagerHooks* manager = TWindowManagerHooks::Get();
-    if (!manager) return;
-    if (setPlaying) manager->SetMoviePlaying(playing);
-    if (setInput) manager->SetMovieInput(input);
+    if (setPlaying) media::SetMoviePlaying(playing);
+    if (setInput) media::SetMovieInput(input);
 }
 
 // The control's inner window: right clicks never reach the control, so its
@@ -82,23 +78,20 @@ void TFlashHost::ForgetControlHostForTesting() {
 }
 
 TFlashHost::TFlashHost(const char* movieName) : mMovieName(movieName ? movieName : ""), mState(new PlayerState) {
-    if (TPlatformImpl* impl = media::PlatformImpl()) mState->cursorShown = impl->IsCursorShown();
+    if (media::HasPlatform()) mState->cursorShown = media::CursorShown();
 }
 
 TFlashHost::~TFlashHost() { Stop(); }
 
-void TFlashHost::RestoreCursor() {
-    if (TPlatform* platform = TPlatform::Get()) platform->ShowCursor(mState->cursorShown);
-}
+void TFlashHost::RestoreCursor() { media::ShowCursor(mState->cursorShown); }
 
 bool TFlashHost::Play(bool loop, bool translate, bool allowInput) {
     if (allowInput) win::ReleaseCapture();
     if (DisplayBroken()) return false;
-    TPlatform* platform = TPlatform::Get();
     win::HWND main = media::GameWindow();
-    if (!platform || !main) return false;
-    mState->cursorShown = platform->GetImpl()->IsCursorShown();
-    platform->ShowCursor(false);
+    if (!media::HasPlatform() || !main) return false;
+    mState->cursorShown = media::CursorShown();
+    media::ShowCursor(false);
     if (allowInput)
         win::SetClassLongA(main, win::GCL_HCURSOR,
                            reinterpret_cast<win::LONG_PTR>(win::LoadCursorA(nullptr, win::IDC_ARROW)));
@@ -181,7 +174,7 @@ bool TFlashHost::LoadMovie(bool loop, bool translate) {
     if (!translate) return true;
 
     if (!CallMethod("Stop", nullptr, nullptr, nullptr)) return false;
-    TStringTable* strings = TPlatform::Get() ? TPlatform::Get()->GetStringTable() : nullptr;
+    TStringTable* strings = media::StringTable();
     TString names;
     const TString key("textvarnames");
     if (CallMethod("GetVariable", &key, nullptr, &names) && names.Length() > 0) {
@@ -211,9 +204,8 @@ bool TFlashHost::LoadMovie(bool loop, bool translate) {
 bool TFlashHost::IsPlaying() {
     atl::VARIANT playing;
     if (!GetProperty("Playing", &playing)) return false;
-    TPlatform* platform = TPlatform::Get();
     win::HWND main = media::GameWindow();
-    if (mState->width > 0 && mState->height > 0 && platform && main && platform->IsFullScreen() && !media::Hosted() &&
+    if (mState->width > 0 && mState->height > 0 && main && media::FullScreen() && !media::Hosted() &&
         media::AppActive()) {
         win::RECT client{};
         win::GetClientRect(main, &client);
@@ -249,11 +241,10 @@ void TFlashHost::Stop() {
     // once, so nothing of the movie stays until the next draw pass.
     TPlatformData* display = TPlatformData::Get();
     if (display) display->ResetMouseState();
-    TWindowManagerHooks* manager = TWindowManagerHooks::Get();
     TRect rect{};
     float colour[4] = {0, 0, 0, 0};
     TRenderer* renderer = TRenderer::Peek();
-    if (manager && renderer && manager->GetRootFill(&rect, colour) && renderer->BeginDraw(false)) {
+    if (renderer && media::RootFill(&rect, colour) && renderer->BeginDraw(false)) {
         renderer->FillRect(rect, colour, nullptr);
         renderer->EndDraw(true);
     }

@@ -347,8 +347,8 @@ void TLuaParticleSystem::SetNumParticles(int n) {
 void TLuaParticleSystem::SetTexture(TString name) {
     std::shared_ptr<TTexture> texture;
     mTextures.AddAsset(name, nullptr, false);
-    if (mTextures.HasAsset(name)) texture = mTextures.GetTexture(name);
-    if (!texture && mTextures.HasAsset(mFolder + name)) texture = mTextures.GetTexture(mFolder + name);
+    if (mTextures.HasAsset(name)) texture = mTextures.GetTexture<TTexture>(name);
+    if (!texture && mTextures.HasAsset(mFolder + name)) texture = mTextures.GetTexture<TTexture>(mFolder + name);
     if (texture) mRenderer->SetTexture(texture);
 }
 

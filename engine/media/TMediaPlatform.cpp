@@ -1,29 +1,66 @@
 #include "engine/media/TMediaPlatform.h"
 
+#include <cstring>
+
 #include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TPlatform.h"
+#include "platform/win32/Win32Guid.h"
 
 namespace media {
 
-TPlatformImpl* PlatformImpl() {
-    TPlatform* platform = TPlatform::Get();
-    return platform ? platform->GetImpl() : nullptr;
+namespace {
+
+TPlatform* Platform() { return TPlatform::Get(); }
+
+}  // namespace
+
+bool HasPlatform() { return Platform() != nullptr; }
+
+bool PortalOption() { return HasPqOption(); }
+
+uint32_t Random() { return Platform() ? Platform()->Random() : 0; }
+
+void CreateGuid(uint32_t words[4]) {
+    if (Platform()) {
+        Platform()->CreateGuid(words);
+        return;
+    }
+    win::GUID g{};
+    win::CoCreateGuid(&g);
+    std::memcpy(words, &g, sizeof(uint32_t) * 4);
 }
 
-bool AppActive() { return PlatformImpl() && PlatformImpl()->IsAppActive(); }
+TTaskList* Tasks() { return Platform() ? Platform()->GetTaskList() : nullptr; }
 
-bool WindowReady() {
-    TPlatformImpl* impl = PlatformImpl();
-    return impl && impl->IsWindowActive() && !impl->IsHidden();
+void AddRestoreTask(TTask* task) {
+    if (Platform()) Platform()->AddRestoreTask(task);
 }
 
-win::HWND GameWindow() { return PlatformImpl() ? PlatformImpl()->GetWindow() : nullptr; }
+void RunRestoreTasks() {
+    if (Platform()) Platform()->GetRestoreTaskList()->Run(0);
+}
 
-bool Hosted() { return PlatformImpl() && PlatformImpl()->IsHosted(); }
+void PostQuit(int exitCode) {
+    if (Platform()) Platform()->PostQuitMessage(exitCode);
+}
 
-win::HWND HostWindow() { return PlatformImpl() ? PlatformImpl()->GetExternalParent() : nullptr; }
+TStringTable* StringTable() { return Platform() ? Platform()->GetStringTable() : nullptr; }
 
-TVec2 ViewportScale() { return PlatformImpl() ? PlatformImpl()->GetViewportScaleVector() : TVec2(1.0f, 1.0f); }
+bool AppActive() { return Platform() && Platform()->IsAppActive(); }
+
+bool WindowReady() { return Platform() && Platform()->IsWindowActive() && !Platform()->IsHidden(); }
+
+bool Foreground() { return Platform() && Platform()->IsForeground(); }
+
+bool FullScreen() { return Platform() && Platform()->IsFullScreen(); }
+
+win::HWND GameWindow() { return Platform() ? Platform()->GetWindow() : nullptr; }
+
+bool Hosted() { return Platform() && Platform()->IsHosted(); }
+
+win::HWND HostWindow() { return Platform() ? Platform()->GetExternalParent() : nullptr; }
+
+TVec2 ViewportScale() { return Platform() ? Platform()->GetViewportScaleVector() : TVec2(1.0f, 1.0f); }
 
 float ViewportScaleX() {
     const float scale = ViewportScale().x;
@@ -31,7 +68,25 @@ float ViewportScaleX() {
 }
 
 void SetViewportScale(const TVec2& scale) {
-    if (TPlatformImpl* impl = PlatformImpl()) impl->SetViewportScale(scale);
+    if (Platform()) Platform()->SetViewportScale(scale);
+}
+
+void MarkDisplayRebuilt() {
+    if (Platform()) Platform()->SetDisplayRebuilt(true);
+}
+
+bool CursorShown() { return Platform() && Platform()->IsCursorShown(); }
+
+void ShowCursor(bool shown) {
+    if (Platform()) Platform()->ShowCursor(shown);
+}
+
+void SetDefaultCursor() {
+    if (Platform()) Platform()->SetCursor(nullptr, 0, 0, 0);
+}
+
+void ReapplyCursors() {
+    if (Platform()) Platform()->ReapplyCursors();
 }
 
 void InvalidateWindows() {
@@ -46,6 +101,19 @@ bool InDrawPass() {
 bool MoviePlaying() {
     TWindowManagerHooks* manager = TWindowManagerHooks::Get();
     return manager && manager->IsMoviePlaying();
+}
+
+void SetMoviePlaying(bool playing) {
+    if (TWindowManagerHooks* manager = TWindowManagerHooks::Get()) manager->SetMoviePlaying(playing);
+}
+
+void SetMovieInput(bool input) {
+    if (TWindowManagerHooks* manager = TWindowManagerHooks::Get()) manager->SetMovieInput(input);
+}
+
+bool RootFill(TRect* rect, float colour[4]) {
+    TWindowManagerHooks* manager = TWindowManagerHooks::Get();
+    return manager && manager->GetRootFill(rect, colour);
 }
 
 }  // namespace media

@@ -11,7 +11,6 @@
 #include "engine/foundation/TClock.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
-#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TXmlNode.h"
 #include "engine/media/TDXContext.h"
@@ -72,7 +71,7 @@ void WriteDisplaySettings(bool lowMemory) {
 // --- state ---------------------------------------------------------------------
 
 TDisplayState::TDisplayState() : mContext(new TDXContext()) {
-    if (HasPqOption()) return;
+    if (media::PortalOption()) return;
     TXmlNode root;
     root.LoadFile(kDisplayFile);
     if (TXmlNode* settings = root.FindChild("Settings")) {
@@ -168,14 +167,13 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
 
     // (No portal host exists on this platform, so the portal's full-screen
     // rule never applies.)
-    TPlatformImpl* impl = media::PlatformImpl();
-    if (!impl) return;
+    if (!media::HasPlatform()) return;
     if (!AppActive()) {
         SleepMs(100);
         return;
     }
     if (st->mLowMemory) {
-        if (HasPqOption()) {
+        if (media::PortalOption()) {
             win::MessageBoxA(nullptr,
                              "You cannot run this application at your current screen resolution or bit depth (out "
                              "of memory). Change your display settings and run again. Closing other applications "
@@ -188,22 +186,23 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     }
     if (!WindowReady() && !force) return;
 
-    win::HWND window = impl->GetWindow();
+    win::HWND window = GameWindow();
+    win::HWND hostWindow = media::HostWindow();
     // A window that plays its own host ("--axtest") is not made a child of
     // itself: it keeps the frame and place of an ordinary window.
-    if (impl->IsHosted() && impl->GetExternalParent() && impl->GetExternalParent() != window) {
-        if (!win::IsWindow(impl->GetExternalParent())) {
+    if (media::Hosted() && hostWindow && hostWindow != window) {
+        if (!win::IsWindow(hostWindow)) {
             Log("Error: mExternalWindowParent is lost, exiting!");
             EndProcess();
         }
         if (!full) {
             win::SetWindowLongPtrA(window, win::GWL_EXSTYLE, 0);
             win::RECT host{};
-            win::GetClientRect(impl->GetExternalParent(), &host);
+            win::GetClientRect(hostWindow, &host);
             win::MoveWindow(window, 0, 0, host.right - host.left, host.bottom - host.top, 1);
             quiet = true;
         }
-        context->mClipperWindow = impl->GetExternalParent();
+        context->mClipperWindow = hostWindow;
         win::SetWindowLongPtrA(window, win::GWL_EXSTYLE, full ? win::WS_EX_TOPMOST : 0);
         win::SetWindowLongPtrA(window, win::GWL_STYLE,
                                full ? win::LONG_PTR(win::WS_POPUP) : win::LONG_PTR(win::WS_CHILD | win::WS_VISIBLE));
@@ -233,7 +232,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     }
     if (!full) {
         bool fits = true;
-        if (!HasPqOption()) {
+        if (!media::PortalOption()) {
             const float s = media::ViewportScaleX();
             fits = !context->IsWindowTooLarge(int(w * s), int(h * s));
             if (!fits) {
@@ -262,7 +261,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     }
 
     if (TAssetManager* assets = TAssetManager::Get()) assets->ReleaseAll();
-    impl->SetDisplayRebuilt(true);
+    media::MarkDisplayRebuilt();
     if (!hosted) {
         win::SetWindowLongPtrA(window, win::GWL_EXSTYLE, win::WS_EX_APPWINDOW | (full ? win::WS_EX_TOPMOST : 0));
         win::SetWindowLongPtrA(
@@ -319,7 +318,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
         }
         if (!st->mFallbackTried) {
             const bool ready = WindowReady();
-            const bool foreground = TPlatform::Get() && TPlatform::Get()->IsForeground();
+            const bool foreground = media::Foreground();
             if (!ready || !foreground) {
                 Log("SetDisplay marking DirectX Broken: %s, %s", ready ? "ACTIVE" : "INACTIVE",
                     foreground ? "BACKGROUND" : "FOREGROUND");
@@ -365,7 +364,7 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
                          "changing the screen resolution and color depth. If that fails, then your video card does "
                          "not support this game.",
                          "Error", win::MB_ICONERROR);
-        if (TPlatform::Get()) TPlatform::Get()->PostQuitMessage(0);
+        media::PostQuit(0);
         st->mFatal = true;
         return;
     }
@@ -422,9 +421,9 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     DxCall(st->mDevice->SetMaterial(&material), 5);
 
     static bool sDefaultCursorSet = false;
-    if (!context->mImage[0] && !sDefaultCursorSet && TPlatform::Get()) {
+    if (!context->mImage[0] && !sDefaultCursorSet && media::HasPlatform()) {
         sDefaultCursorSet = true;
-        TPlatform::Get()->SetCursor(nullptr, 0, 0, 0);
+        media::SetDefaultCursor();
     }
     RestoreAssets();
     media::InvalidateWindows();
@@ -507,7 +506,7 @@ void TPlatformData::RestoreAssets() {
         return;
     }
     if (TAssetManager* assets = TAssetManager::Get()) assets->RestoreAll();
-    if (TPlatform::Get()) TPlatform::Get()->GetRestoreTaskList()->Run(0);
+    media::RunRestoreTasks();
     media::InvalidateWindows();
 }
 
@@ -567,7 +566,7 @@ void TPlatformData::Restore() {
     r = st->mDirectDraw->RestoreAllSurfaces();
     if (Succeeded(r)) {
         RestoreAssets();
-        if (TPlatform::Get()) TPlatform::Get()->GetImpl()->ReapplyCursors();
+        media::ReapplyCursors();
         media::InvalidateWindows();
     } else if (r == DDERR_WRONGMODE) {
         Log("Restore: RestoreAllSurfaces resulted in DDERR_WRONGMODE. Calling SetDisplay.");
@@ -590,8 +589,7 @@ int32_t TPlatformData::UpdateFrame(int x, int y) {
 void TPlatformData::UpdateWindowBounds() { mState->mContext->UpdateWindowBounds(); }
 
 void TPlatformData::RefreshCursor() {
-    TPlatformImpl* impl = media::PlatformImpl();
-    const bool show = impl && impl->IsCursorShown() && mState->mContext->GetCursorTexture();
+    const bool show = media::CursorShown() && mState->mContext->GetCursorTexture();
     mState->mContext->ShowHardwareCursor(show);
 }
 

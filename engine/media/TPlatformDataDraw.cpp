@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/foundation/TLog.h"
-#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TPlatformUtils.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TDXContext.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/foundation/TLog.h"
-#include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TDXContext.h"
 #include "engine/media/TDxError.h"
@@ -154,7 +153,7 @@ bool TPlatformData::BeginDraw(bool copyFront) {
     IDirectDrawSurface7* front = context->GetFrontBuffer();
     if (!back || !front) return false;
     if (back->IsLost() == DDERR_SURFACELOST) {
-        if (TPlatform::Get() && TPlatform::Get()->IsForeground()) MarkBroken();
+        if (media::Foreground()) MarkBroken();
         return false;
     }
     if (front->IsLost() == DDERR_SURFACELOST) return false;
@@ -250,7 +249,7 @@ bool TPlatformData::BeginRenderTarget(std::shared_ptr<TTexture> target, int mode
     st->mRenderTargetMode = mode;
     st->mTarget = target;
     WaitForFlip();
-    if (media::PlatformImpl()) gSavedViewportScale = media::ViewportScale();
+    if (media::HasPlatform()) gSavedViewportScale = media::ViewportScale();
     SetViewportScale(TVec2(1.0f, 1.0f));
 
     PushViewport(0, 0, int(target->GetWidth()), int(target->GetHeight()));

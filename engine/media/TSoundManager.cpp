@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/foundation/TPlatform.h"
 #include "engine/media/TDxError.h"
+#include "engine/media/TMediaPlatform.h"
 #include "engine/media/TSoundStream.h"
 #include "platform/dsound/DSound.h"
 #include "platform/win32/Win32Handles.h"
@@ -114,8 +114,7 @@ bool TSoundManager::Start() {
     int32_t hr = dsound::DirectSoundCreate(nullptr, &device, nullptr);
     if (dsound::Failed(hr)) return fail(hr, 163);
 
-    TPlatform* platform = TPlatform::Get();
-    win::HWND window = platform && platform->GetImpl() ? platform->GetImpl()->GetWindow() : nullptr;
+    win::HWND window = media::GameWindow();
     hr = device->SetCooperativeLevel(window, dsound::DSSCL_PRIORITY);
     if (dsound::Failed(hr)) {
         device->Release();

@@ -11,7 +11,6 @@
 #include "engine/script/TScriptCode.h"
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lualib.h"
-#include "engine/script/lua/state.h"
 
 namespace {
 
@@ -165,7 +164,17 @@ TScript* TScript::CreateThread() {
     return new TScript(thread->GetState(), thread);
 }
 
-bool TScript::IsYielded(int) const { return mState->ci != mState->base_ci && (mState->ci->state & CI_YIELD) != 0; }
+bool TScript::IsYielded(int) const { return lua_threadstatus(mState) == LUA_THREAD_SUSPENDED; }
+
+bool TScript::IsRunning() const {
+    const int status = lua_threadstatus(mState);
+    return status == LUA_THREAD_RUNNING || status == LUA_THREAD_NOYIELD;
+}
+
+bool TScript::SharesStateWith(const TScript& other) const {
+    // The coroutines of a state share its registry.
+    return lua_topointer(mState, LUA_REGISTRYINDEX) == lua_topointer(other.mState, LUA_REGISTRYINDEX);
+}
 
 bool TScript::PostCommand() {
     lua_pop(mState, 1);
@@ -213,7 +222,7 @@ int TScript::RunFunction(int nargs, int nresults) {
     if (nresults == 1 && lua_isfunction(L, -1) && !IsYielded()) {
         // A function result becomes the script's coroutine, resumed by the task.
         if (GetTimeSinceDue() == -1) Schedule(0, true, true, false);
-        if (L->ci != L->base_ci) {
+        if (lua_threadstatus(L) != LUA_THREAD_IDLE) {
             // Called from code that runs on this state: a resume would fail and
             // clear the running function's stack on the way.
             Log("lua_resume error: %s", "cannot resume non-suspended coroutine");

@@ -70,6 +70,10 @@ public:
     int Resume(int nargs);
     // True while the coroutine is suspended in a yield.
     bool IsYielded(int = 0) const;
+    // True while a function of this state runs (open and not suspended).
+    bool IsRunning() const;
+    // True when both scripts run on one Lua state or coroutines of one state.
+    bool SharesStateWith(const TScript& other) const;
     // Keeps a handle until the next RunFunction or Resume (or destruction).
     void AttachObject(TLuaObjectWrapper* object);
 

@@ -23,8 +23,8 @@ std::string MetricsFile() {
     std::string path = GetMetricsFilePath();
     if (!path.empty()) return path;
     TPlatform* platform = TPlatform::Get();
-    if (!platform || !*platform->GetImpl()->GetUserFolder()) return std::string();
-    return std::string(platform->GetImpl()->GetUserFolder()) + "/metrics.txt";
+    if (!platform || !*platform->GetUserFolder()) return std::string();
+    return std::string(platform->GetUserFolder()) + "/metrics.txt";
 }
 
 bool ReadWhole(const std::string& path, std::string* data) {

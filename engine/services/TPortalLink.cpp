@@ -82,7 +82,7 @@ void ShowEngineCursor() {
     LinkState& s = Link();
     s.cursorHeld = false;
     if (TPlatform* platform = TPlatform::Get()) {
-        platform->GetImpl()->ReapplyCursors();
+        platform->ReapplyCursors();
         platform->ShowCursor(true);
     }
     TPlatformData* data = TPlatformData::Get();
@@ -108,7 +108,7 @@ void Send(const std::string& text, bool wait, bool endsSession) {
         if (gEndpoint) {
             gEndpoint->Receive(chunk.first, chunk.second);
         } else if (TPlatform* platform = TPlatform::Get()) {
-            win::HWND host = platform->GetImpl()->GetExternalParent();
+            win::HWND host = platform->GetExternalParent();
             if (host) win::PostMessageA(host, win::WM_USER, chunk.first, chunk.second);
         }
     }

@@ -768,7 +768,7 @@ void TTextLayout::Draw(TVec2 position, int32_t maxHeight, float scale, int32_t l
     // The renderer already places 2-D drawing relative to the current
     // viewport (the window being drawn), so the position stays local.
     if (!target) {
-        if (TPlatform* platform = TPlatform::Get()) viewportScaled = platform->GetImpl()->GetViewportScale(&v);
+        if (TPlatform* platform = TPlatform::Get()) viewportScaled = platform->GetViewportScale(&v);
     }
     const float effective = viewportScaled ? v * scale : scale;
     draw->mReplace = mReplace;

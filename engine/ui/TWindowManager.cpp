@@ -360,7 +360,7 @@ void TWindowManager::WalkHoverList(const std::function<void(TWindow*)>& handle) 
 bool TWindowManager::IsDisplayReady() const {
     TPlatform* platform = TPlatform::Get();
     TDisplayHandler* display = TDisplayHandler::Get();
-    return platform != nullptr && platform->GetImpl() != nullptr && display != nullptr && display->IsDeviceReady();
+    return platform != nullptr && display != nullptr && display->IsDeviceReady();
 }
 
 void TWindowManager::Draw() {
@@ -370,7 +370,7 @@ void TWindowManager::Draw() {
 
     TPlatform* platform = TPlatform::Get();
     uint32_t interval = kDrawInterval;
-    if (platform != nullptr && !platform->IsForeground() && !platform->GetImpl()->IsHosted() && !HasPqOption())
+    if (platform != nullptr && !platform->IsForeground() && !platform->IsHosted() && !HasPqOption())
         interval = kBackgroundDrawInterval;
     // Elapsed time, so that the throttle survives the wrap of the 32-bit clock.
     const uint32_t now = GetEngineTime();

@@ -102,10 +102,12 @@ public:
 
     // Set by the movie host: while a movie plays nothing is drawn; while it
     // has the input the event pump turns mouse messages into ignored events.
-    bool mMoviePlaying = false;
-    bool mMovieInput = false;
-    // Set while the modal layers are drawn into a frame.
-    bool mInDrawPass = false;
+    void SetMoviePlaying(bool playing) { mMoviePlaying = playing; }
+    bool IsMoviePlaying() const { return mMoviePlaying; }
+    void SetMovieInput(bool input) { mMovieInput = input; }
+    bool IsMovieInput() const { return mMovieInput; }
+    // True while the modal layers are drawn into a frame.
+    bool IsInDrawPass() const { return mInDrawPass; }
 
 private:
     void DeleteDestroyedWindows();
@@ -121,6 +123,9 @@ private:
     bool IsDisplayReady() const;
 
     TWindow* mRootWindow = nullptr;
+    bool mMoviePlaying = false;
+    bool mMovieInput = false;
+    bool mInDrawPass = false;
     bool mDrawAborted = false;
     uint32_t mLastDrawTime = 0;
     std::list<TWindow*> mModalStack;

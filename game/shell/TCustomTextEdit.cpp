@@ -62,7 +62,7 @@ bool TCustomTextEdit::OnEditAction(int kind, uint32_t code) {
 
 void TCustomTextEdit::PlayTypingSound(TString name) {
     // The instance handle is let go at once: the sound plays to its end.
-    if (std::shared_ptr<TSound> sound = mSounds.GetSound(name)) sound->Play(false);
+    if (std::shared_ptr<TSound> sound = mSounds.GetSound<TSound>(name)) sound->Play(false);
 }
 
 bool TCustomTextEdit::OnText(TString text) {

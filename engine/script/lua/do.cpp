@@ -333,6 +333,12 @@ int lua_resume(lua_State* L, int nargs) {
   return status;
 }
 
+int lua_threadstatus(lua_State* L) {
+  if (L->ci == L->base_ci) return LUA_THREAD_IDLE;
+  if (L->ci->state & CI_YIELD) return LUA_THREAD_SUSPENDED;
+  return L->nCcalls > 0 ? LUA_THREAD_NOYIELD : LUA_THREAD_RUNNING;
+}
+
 int lua_yield(lua_State* L, int nresults) {
   CallInfo* ci = L->ci;
   if (L->nCcalls > 0) luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");

@@ -143,6 +143,12 @@ int lua_dump(lua_State* L, lua_Chunkwriter writer, void* data);
 // Coroutines.
 int lua_yield(lua_State* L, int nresults);
 int lua_resume(lua_State* L, int narg);
+// What a thread is doing, for hosts that schedule coroutines.
+#define LUA_THREAD_IDLE 0       // no function open: new, finished or failed
+#define LUA_THREAD_RUNNING 1    // running, and lua_yield may suspend it
+#define LUA_THREAD_NOYIELD 2    // running under a C call or metamethod: lua_yield would fail
+#define LUA_THREAD_SUSPENDED 3  // suspended by lua_yield until lua_resume
+int lua_threadstatus(lua_State* L);
 
 // Garbage collection (sizes in kilobytes).
 int lua_getgcthreshold(lua_State* L);

@@ -78,19 +78,19 @@ public:
     }
     void EraseMouseImage() override {}
     bool RefreshCursor() override { return false; }
-    void SetMouseTexture(std::shared_ptr<TTexture> texture, int hotX, int, int slot) override {
+    void SetMouseTexture(std::shared_ptr<TAsset> texture, int hotX, int, int slot) override {
         ++cursorSets;
         lastCursor = texture;
         lastHotX = hotX;
         lastSlot = slot;
     }
     void SetHardwareCursor(bool hardware) override { hardwareCursor = hardware; }
-    std::shared_ptr<TTexture> LoadTexture(TString name) override {
+    std::shared_ptr<TAsset> LoadTexture(TString name) override {
         ++textureLoads;
         lastTextureName = name.CStr();
-        // Any object stands in for a texture: the platform only passes it on.
-        return std::shared_ptr<TTexture>(reinterpret_cast<TTexture*>(new int(1)),
-                                         [](TTexture* t) { delete reinterpret_cast<int*>(t); });
+        // Any asset stands in for a texture: the platform only passes it on.
+        struct Image : TAsset {};
+        return std::make_shared<Image>();
     }
 
     bool ready = true;
@@ -101,7 +101,7 @@ public:
     int width = 0, height = 0, displays = 0, firstDisplays = 0, restores = 0;
     int mouseX = 0, mouseY = 0;
     int cursorSets = 0, textureLoads = 0, lastHotX = -1, lastSlot = -1;
-    std::shared_ptr<TTexture> lastCursor;
+    std::shared_ptr<TAsset> lastCursor;
     std::string lastTextureName;
 };
 

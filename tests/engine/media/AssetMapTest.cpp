@@ -27,14 +27,14 @@ TEST_F(ImageFixture, AssetMapFindsFilesAndKinds) {
     map.AddAsset("images\\quad.png", nullptr, false);
     map.AddAsset("images/hello", nullptr, false);
 
-    auto quad = map.GetTexture("images/quad");
+    auto quad = map.GetTexture<TTexture>("images/quad");
     ASSERT_TRUE(quad);
     EXPECT_FALSE(TAnimatedTexture::AsAnimatedTexture(quad));
-    EXPECT_EQ(map.GetTexture("images/quad.png"), quad) << "the texture cache shares the image";
-    EXPECT_TRUE(TAnimatedTexture::AsAnimatedTexture(map.GetTexture("images/both"))) << ".xml is tried first";
+    EXPECT_EQ(map.GetTexture<TTexture>("images/quad.png"), quad) << "the texture cache shares the image";
+    EXPECT_TRUE(TAnimatedTexture::AsAnimatedTexture(map.GetTexture<TTexture>("images/both"))) << ".xml is tried first";
     EXPECT_TRUE(map.HasAsset("images\\quad"));
     ASSERT_TRUE(map.HasAsset("images/hello"));
-    EXPECT_FALSE(map.GetTexture("images/hello")) << "a script is no texture, and that is not logged";
+    EXPECT_FALSE(map.GetTexture<TTexture>("images/hello")) << "a script is no texture, and that is not logged";
     EXPECT_FALSE(LogHas("Texture asset not found"));
 
     map.AddAsset("images/notes.txt", nullptr, false);
@@ -49,10 +49,10 @@ TEST_F(ImageFixture, AssetMapFindsFilesAndKinds) {
 
     EXPECT_FALSE(map.GetSound<FakeSound>("sfx/click"));
     EXPECT_TRUE(LogHas("Sound asset not found: sfx/click"));
-    EXPECT_FALSE(map.GetTexture("images/one"));
+    EXPECT_FALSE(map.GetTexture<TTexture>("images/one"));
     EXPECT_TRUE(LogHas("Texture asset not found: images/one (auto load set to false)"));
     map.SetAutoLoad(true);
-    EXPECT_TRUE(map.GetTexture("images/one"));
+    EXPECT_TRUE(map.GetTexture<TTexture>("images/one"));
 }
 
 TEST_F(ImageFixture, AssetMapKeepsItsAssetsAlive) {
@@ -60,12 +60,12 @@ TEST_F(ImageFixture, AssetMapKeepsItsAssetsAlive) {
     {
         TAssetMap map;
         map.AddAsset("images/quad", nullptr, false);
-        held = map.GetTexture("images/quad");
+        held = map.GetTexture<TTexture>("images/quad");
         EXPECT_FALSE(held.expired());
         // An asset handed in is stored as it is.
         auto other = TTexture::GetWithFlags("images/one.png", 0);
         map.AddAsset("images/quad", other, false);
-        EXPECT_EQ(map.GetTexture("images/quad"), other);
+        EXPECT_EQ(map.GetTexture<TTexture>("images/quad"), other);
     }
     EXPECT_TRUE(held.expired());
 }

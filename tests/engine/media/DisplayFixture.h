@@ -46,9 +46,9 @@ public:
     void GetMousePosition(int*, int*) override {}
     void EraseMouseImage() override {}
     bool RefreshCursor() override { return false; }
-    void SetMouseTexture(std::shared_ptr<TTexture>, int, int, int) override {}
+    void SetMouseTexture(std::shared_ptr<TAsset>, int, int, int) override {}
     void SetHardwareCursor(bool) override {}
-    std::shared_ptr<TTexture> LoadTexture(TString) override { return nullptr; }
+    std::shared_ptr<TAsset> LoadTexture(TString) override { return nullptr; }
 };
 
 // The window manager as the display sees it: counts the repaints asked for.

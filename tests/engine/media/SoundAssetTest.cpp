@@ -128,20 +128,20 @@ TEST_F(SoundAssetTest, AssetMapsLoadOggNamesAsSoundsOfTheirGroup) {
     TAssetMap map;
     map.AddAsset("audio/sfx/sfx_typing_01.ogg?group=1000", nullptr, false);
     map.AddAsset("audio/sfx/chime", nullptr, false);  // found by its standard extension
-    auto typing = map.GetSound("audio/sfx/sfx_typing_01.ogg?group=1000");
+    auto typing = map.GetSound<TSound>("audio/sfx/sfx_typing_01.ogg?group=1000");
     ASSERT_TRUE(typing);
     EXPECT_EQ(typing->GetGroup(), 1000);
     EXPECT_EQ(TAssetManager::Get()->Find("audio/sfx/sfx_typing_01.ogg?group=1000;0;1000"), typing);
-    auto chime = map.GetSound("audio/sfx/chime");
+    auto chime = map.GetSound<TSound>("audio/sfx/chime");
     ASSERT_TRUE(chime);
     EXPECT_EQ(chime->GetGroup(), -1);
     EXPECT_EQ(std::string(chime->GetName().CStr()), "audio/sfx/chime.ogg");
-    EXPECT_FALSE(map.GetTexture("audio/sfx/chime"));  // a sound is not a texture
+    EXPECT_FALSE(map.GetTexture<TTexture>("audio/sfx/chime"));  // a sound is not a texture
 
     // A second map finds the loaded sound through the asset manager.
     TAssetMap again;
     again.AddAsset("audio/sfx/sfx_typing_01.ogg?group=1000", nullptr, false);
-    EXPECT_EQ(again.GetSound("audio/sfx/sfx_typing_01.ogg?group=1000"), typing);
+    EXPECT_EQ(again.GetSound<TSound>("audio/sfx/sfx_typing_01.ogg?group=1000"), typing);
 
     AddFile("audio/sfx/broken.ogg", "not an ogg file");
     map.AddAsset("audio/sfx/broken.ogg", nullptr, false);

@@ -199,6 +199,28 @@ TEST_F(ScriptHostTest, NewThreadKeepsLoadedModules) {
     delete thread;
 }
 
+TScript* gProbed = nullptr;
+bool gProbedRunning = false;
+int ProbeRunning(lua_State*) {
+    gProbedRunning = gProbed->IsRunning();
+    return 0;
+}
+
+TEST_F(ScriptHostTest, ThreadsShareTheirMainScriptsStateOnly) {
+    std::unique_ptr<TScript> thread(mScript->CreateThread());
+    std::unique_ptr<TScript> nested(thread->CreateThread());
+    TScript other;
+    EXPECT_TRUE(thread->SharesStateWith(*mScript));
+    EXPECT_TRUE(nested->SharesStateWith(*mScript)) << "a coroutine of a coroutine";
+    EXPECT_FALSE(thread->SharesStateWith(other));
+    EXPECT_FALSE(mScript->IsRunning());
+    EXPECT_FALSE(thread->IsRunning());
+    gProbed = mScript;
+    lua_register(L, "probe", ProbeRunning);
+    mScript->DoLuaString("probe()");
+    EXPECT_TRUE(gProbedRunning) << "running while its code calls out";
+}
+
 TEST_F(ScriptHostTest, DeletingAThreadDeletesHandlesItsCodeAttached) {
     TScript* thread = mScript->CreateThread();
     lua_State* T = thread->GetState();

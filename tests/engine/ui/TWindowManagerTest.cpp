@@ -77,10 +77,10 @@ TEST_F(WindowManager, DrawPassIsThrottled) {
 
     // A movie playing: no pass at all.
     gNow += 1000;
-    manager->mMoviePlaying = true;
+    manager->SetMoviePlaying(true);
     manager->Draw();
     EXPECT_EQ(passes, 6);
-    manager->mMoviePlaying = false;
+    manager->SetMoviePlaying(false);
 }
 
 TEST_F(WindowManager, HoverWindowsTakePointerEventsAheadOfHitTesting) {

@@ -179,6 +179,35 @@ TEST_F(LuaApi, ResumeAndYieldRefusals) {
     EXPECT_EQ(lua_tonumber(co2, -1), 42);
 }
 
+std::vector<int> gStatuses;
+int RecordStatus(lua_State* L) {
+    gStatuses.push_back(lua_threadstatus(L));
+    return 0;
+}
+
+TEST_F(LuaApi, ThreadStatusFollowsCallsYieldsAndEnds) {
+    gStatuses.clear();
+    lua_register(L, "status", RecordStatus);
+    EXPECT_EQ(lua_threadstatus(L), LUA_THREAD_IDLE);
+    ASSERT_EQ(Exec("status()"), "");  // under lua_pcall: a C call lies below
+    EXPECT_EQ(lua_threadstatus(L), LUA_THREAD_IDLE);
+
+    lua_State* co = lua_newthread(L);
+    const char* body = "status() coroutine.yield() pcall(status) error('end')";
+    ASSERT_EQ(luaL_loadbuffer(co, body, std::strlen(body), "=co"), 0);
+    EXPECT_EQ(lua_threadstatus(co), LUA_THREAD_IDLE) << "loaded, not started";
+    ASSERT_EQ(lua_resume(co, 0), 0);
+    EXPECT_EQ(lua_threadstatus(co), LUA_THREAD_SUSPENDED);
+    EXPECT_EQ(lua_resume(co, 0), LUA_ERRRUN);
+    EXPECT_EQ(lua_threadstatus(co), LUA_THREAD_IDLE) << "failed";
+    EXPECT_EQ(gStatuses, (std::vector<int>{LUA_THREAD_NOYIELD, LUA_THREAD_RUNNING, LUA_THREAD_NOYIELD}));
+
+    lua_State* done = lua_newthread(L);
+    ASSERT_EQ(luaL_loadbuffer(done, "return 1", 8, "=done"), 0);
+    ASSERT_EQ(lua_resume(done, 0), 0);
+    EXPECT_EQ(lua_threadstatus(done), LUA_THREAD_IDLE) << "finished";
+}
+
 TEST_F(LuaApi, ErrorHandlerOfPcall) {
     const char* code = "error('boom', 0)";
     ASSERT_EQ(luaL_loadbuffer(L, "return function(m) return 'seen: ' .. m end", 43, "=h"), 0);
