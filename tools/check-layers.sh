@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
-# Fails when a library includes a header of a library it may not use.
+# Fails when a library reaches into a library it may not use.
 # Dependencies run one way: platform -> foundation -> lua -> script -> media ->
 # ui -> services -> app -> game (shell -> world -> inhabitants -> interface ->
 # the program's entry). The Lua runtime uses nothing of the engine, and the
 # chunk compiler uses only the Lua runtime.
+#
+#   tools/check-layers.sh [ROOT]     ROOT: the tree to check (default: this one)
+#
+# Every source file of a library counts, in its subfolders too (a file belongs
+# to the deepest folder of the table above it: engine/script/lua before
+# engine/script, game/world/grid/ to game/world). These reaches fail:
+#  - an #include, quoted or in angle brackets, of a header of a library the
+#    file's library may not use;
+#  - a class of such a library named in code (a forward declaration or a
+#    template default hides no dependency); the classes of a library are the
+#    T.../C... classes and structs its headers define, and its T*.h/C*.h
+#    header names;
+#  - an include of a Lua runtime header other than its public ones from
+#    outside the runtime;
+#  - a file of a library with one face for the platform that reaches the
+#    platform's headers or classes other than through that face.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="${1:-$(dirname "$0")/..}"
+cd "$root"
 
 platform="platform/win32 platform/directx platform/dsound platform/wininet platform/atl"
 engine="engine/foundation engine/script/lua engine/script engine/media engine/ui engine/services engine/app"
@@ -32,37 +49,136 @@ declare -A allowed=(
   [tools/artgen]="engine/script/lua tools/recipe"
   [tools/soundgen]="engine/script/lua tools/recipe"
 )
+# The Lua runtime's headers that code outside it may include.
+lua_runtime="engine/script/lua"
+lua_public="lua.h lauxlib.h lualib.h hooks.h"
+# One face: the file through which the rest of its library reaches these
+# headers and classes.
+faces="engine/media/TMediaPlatform.cpp: engine/foundation/TPlatform.h engine/foundation/TEngineLinks.h
+  TPlatform TPlatformImpl TWindowManagerHooks TGameStateHooks TSoundHooks TEngineHooks TDisplayHandler"
 
-# The library folder a path belongs to: the longest folder of the table that
-# holds the file directly (engine/script/lua before engine/script).
-library_of() {
-  local dir; dir="$(dirname "$1")"
-  while [ "$dir" != "." ]; do
-    if [ -n "${allowed[$dir]+x}" ]; then echo "$dir"; return; fi
-    dir="$(dirname "$dir")"
-  done
+# The rest reads the tree in one pass (perl: part of every Debian system).
+LAYERS="$(for lib in "${!allowed[@]}"; do echo "$lib:${allowed[$lib]}"; done)" \
+  LUA_RUNTIME="$lua_runtime" LUA_PUBLIC="$lua_public" FACES="$faces" exec perl -w - << 'PERL'
+use strict;
+use File::Find;
+
+my (%allowed, %files, %owner, %defined_in);
+for (split /\n/, $ENV{LAYERS}) {
+  my ($lib, $uses) = /^([^:]+):(.*)$/;
+  $allowed{$lib} = {map { $_ => 1 } $lib, split(' ', $uses)};
+}
+my $runtime = $ENV{LUA_RUNTIME};
+my %public = map { ("$runtime/$_" => 1) } split ' ', $ENV{LUA_PUBLIC};
+my %face;  # library => {face => file, header or class => 1}
+for (split /(?=^\S)/m, $ENV{FACES}) {
+  my ($file, @reached) = split /[:\s]+/;
+  (my $lib = $file) =~ s{/[^/]*$}{};
+  $face{$lib} = {face => $file, map { $_ => 1 } @reached};
 }
 
-failed=0
-for lib in "${!allowed[@]}"; do
-  [ -d "$lib" ] || continue
-  for file in "$lib"/*.h "$lib"/*.cpp "$lib"/*.c; do
-    [ -f "$file" ] || continue
-    while IFS= read -r included; do
-      target="$(library_of "$included")"
-      [ -n "$target" ] || continue          # system, generated or test headers
-      [ "$target" = "$lib" ] && continue
-      ok=0
-      for a in ${allowed[$lib]}; do [ "$a" = "$target" ] && ok=1; done
-      if [ $ok -eq 0 ]; then
-        echo "$file includes $included: $lib may not use $target"
-        failed=1
-      fi
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-  done
-done
-if [ $failed -ne 0 ]; then
-  echo "Layer check failed: a library includes a header of a library above it."
-  exit 1
-fi
-echo "Layer check passed."
+# The library folder a path belongs to: the deepest folder of the table that
+# holds it, at any depth.
+sub library_of {
+  my $dir = shift;
+  while ($dir =~ s{/[^/]*$}{}) { return $dir if $allowed{$dir} }
+  return '';
+}
+
+sub read_file {
+  open(my $in, '<', $_[0]) or die "$_[0]: $!\n";
+  local $/;
+  return <$in>;
+}
+
+# Code without comments, string and character literals or preprocessor
+# include lines; the line numbers stay.
+sub code_of {
+  my $text = shift;
+  $text =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'}{
+    my $m = $&; (substr($m, 0, 1) =~ /["']/ ? '""' : ' ') . ("\n" x ($m =~ tr/\n//))
+  }gse;
+  $text =~ s{^[ \t]*#[ \t]*include[^\n]*}{}gm;
+  return $text;
+}
+
+# The files of each library: its folder and subfolders, less the subfolders
+# that are libraries of their own.
+for my $lib (keys %allowed) {
+  next unless -d $lib;
+  find({no_chdir => 1, wanted => sub {
+    my $file = $File::Find::name;
+    push @{$files{$lib}}, $file if -f $file && $file =~ /\.(h|hpp|inl|c|cc|cpp)$/ && library_of($file) eq $lib;
+  }}, $lib);
+  $files{$lib} = [sort @{$files{$lib} || []}];
+}
+
+# The classes each library defines: its T*.h/C*.h header names and the T.../C...
+# classes and structs its headers define. A name two libraries define tells
+# nothing about which one a file uses, so it is left out.
+for my $lib (keys %files) {
+  for my $file (grep { /\.(h|hpp|inl)$/ } @{$files{$lib}}) {
+    my %names;
+    $names{$1} = 1 if $file =~ m{([TC][A-Z]\w*[a-z]\w*)\.\w+$};
+    my $code = code_of(read_file($file));
+    $names{$1} = 1 while $code =~ /\b(?:class|struct)\s+([TC][A-Z]\w*[a-z]\w*)\s*(?:final\s*)?[:{]/g;
+    $defined_in{$_}{$lib} = 1 for keys %names;
+  }
+}
+for my $name (keys %defined_in) {
+  my @libs = keys %{$defined_in{$name}};
+  $owner{$name} = $libs[0] if @libs == 1;
+}
+
+my $failed = 0;
+sub fail { print "$_[0]\n"; $failed = 1 }
+
+for my $lib (sort keys %files) {
+  for my $file (@{$files{$lib}}) {
+    my $text = read_file($file);
+    (my $dir = $file) =~ s{/[^/]*$}{};
+    my $line = 0;
+    # Includes in both forms; a quoted one is first looked for beside the file.
+    for (split /\n/, $text) {
+      ++$line;
+      next unless /^\s*#\s*include\s*(["<])([^">]*)[">]/;
+      my ($form, $included) = ($1, $2);
+      if ($form eq '"' && -f "$dir/$included") {
+        $included = "$dir/$included";
+        1 while $included =~ s{(^|/)\./}{$1} || $included =~ s{[^/]+/\.\./}{};
+      }
+      my $target = library_of($included);
+      next if $target eq '';  # system, generated or test headers
+      if (!$allowed{$lib}{$target}) {
+        fail("$file:$line: includes $included: $lib may not use $target");
+      } elsif ($face{$lib} && $face{$lib}{$included} && $file ne $face{$lib}{face}) {
+        fail("$file:$line: includes $included: $lib reaches it through $face{$lib}{face} only");
+      } elsif ($target eq $runtime && $lib ne $runtime && !$public{$included}) {
+        fail("$file:$line: includes $included: outside the Lua runtime only its public headers ("
+             . join(', ', sort keys %public) . ") may be used");
+      }
+    }
+    # Classes of the libraries this one may not use, named in code.
+    $line = 0;
+    for (split /\n/, code_of($text)) {
+      ++$line;
+      my %seen;
+      while (/\b([TC][A-Z]\w*)/g) {
+        if ($face{$lib} && $face{$lib}{$1} && $file ne $face{$lib}{face} && !$seen{$1}++) {
+          fail("$file:$line: names $1: $lib reaches it through $face{$lib}{face} only");
+          next;
+        }
+        my $owner = $owner{$1};
+        next if !defined $owner || $allowed{$lib}{$owner} || $seen{$1}++;
+        fail("$file:$line: names $1, a class of $owner: $lib may not use $owner");
+      }
+    }
+  }
+}
+
+if ($failed) {
+  print "Layer check failed: a library reaches into a library it may not use.\n";
+  exit 1;
+}
+print "Layer check passed.\n";
+PERL

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Feeds tools/check-layers.sh small trees: a clean one must pass, and each
+# kind of reach past a layer must fail, naming the file that does it.
+set -uo pipefail
+check="$(cd "$(dirname "$0")/../.." && pwd)/tools/check-layers.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# put TREE PATH TEXT: writes one file of a tree.
+put() {
+  mkdir -p "$(dirname "$1/$2")"
+  printf '%s\n' "$3" > "$1/$2"
+}
+
+# A clean tree: every library uses only what lies below it; names of higher
+# classes in comments and strings, a forward declaration of its own class and
+# a public Lua header do not count.
+clean_tree() {
+  local t="$1"
+  put "$t" engine/foundation/TString.h $'#pragma once\nclass TString {};'
+  put "$t" engine/foundation/TAsset.h $'#pragma once\n// A TTexture is one kind of asset.\nclass TAsset {};\nconst char* kName = "TTexture";'
+  put "$t" engine/foundation/TPlatform.h $'#pragma once\nclass TPlatform {\npublic:\n    static TPlatform* Get();\n};'
+  put "$t" engine/script/lua/lua.h $'#pragma once\nstruct lua_State;'
+  put "$t" engine/script/lua/state.h $'#pragma once\nstruct lua_State { int ci; };'
+  put "$t" engine/script/lua/api.cpp $'#include "engine/script/lua/state.h"'
+  put "$t" engine/script/TScript.cpp $'#include "engine/script/lua/lua.h"\n#include <engine/foundation/TString.h>'
+  put "$t" engine/media/TTexture.h $'#pragma once\n#include "engine/foundation/TAsset.h"\nclass TTexture : public TAsset {};'
+  put "$t" engine/media/TMediaPlatform.cpp $'#include "engine/foundation/TPlatform.h"\nbool HasPlatform() { return TPlatform::Get(); }'
+  put "$t" engine/media/sub/TDecoder.cpp $'#include "engine/media/TTexture.h"'
+  put "$t" engine/ui/TWindow.h $'#pragma once\n#include "engine/media/TTexture.h"\nclass TWindow {};'
+  put "$t" game/shell/CShell.h $'#pragma once\nclass CShell {};'
+  put "$t" game/world/grid/CGrid.cpp $'#include "game/shell/CShell.h"\n#include "engine/ui/TWindow.h"'
+  put "$t" game/interface/CHud.h $'#pragma once\nclass CHud {};'
+}
+
+# expect NAME pass|fail [WHERE]: runs the check on the tree of that name; a
+# failure must name WHERE (file:line).
+expect() {
+  local name="$1" want="$2" where="${3:-}" out rc
+  out="$(bash "$check" "$work/$name" 2>&1)"
+  rc=$?
+  if [ "$want" = pass ] && [ $rc -ne 0 ]; then
+    echo "FAIL $name: the check failed on a clean tree:"
+    echo "$out"
+    failures=$((failures + 1))
+  elif [ "$want" = fail ] && { [ $rc -eq 0 ] || ! grep -qF "$where" <<< "$out"; }; then
+    echo "FAIL $name: expected a failure at $where, got (exit $rc):"
+    echo "$out"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+# case NAME PATH TEXT: a clean tree with one file added or replaced.
+case_tree() {
+  clean_tree "$work/$1"
+  put "$work/$1" "$2" "$3"
+}
+
+clean_tree "$work/clean"
+expect clean pass
+
+case_tree angle-include engine/foundation/TAsset.h $'#pragma once\n#include <engine/media/TTexture.h>\nclass TAsset {};'
+expect angle-include fail "engine/foundation/TAsset.h:2: includes engine/media/TTexture.h"
+
+case_tree relative-include engine/foundation/TAsset.h $'#pragma once\n#include "../media/TTexture.h"\nclass TAsset {};'
+expect relative-include fail "engine/foundation/TAsset.h:2: includes engine/media/TTexture.h"
+
+case_tree game-subfolder game/world/grid/CGrid.cpp $'#include "game/shell/CShell.h"\n#include "game/interface/CHud.h"'
+expect game-subfolder fail "game/world/grid/CGrid.cpp:2: includes game/interface/CHud.h: game/world may not use game/interface"
+
+case_tree engine-subfolder engine/media/sub/TDecoder.cpp $'#include "engine/ui/TWindow.h"'
+expect engine-subfolder fail "engine/media/sub/TDecoder.cpp:1: includes engine/ui/TWindow.h: engine/media may not use engine/ui"
+
+case_tree foundation-names-media engine/foundation/TPlatform.h \
+  $'#pragma once\n#include <memory>\nclass TTexture;\nclass TPlatform {\n    std::shared_ptr<TTexture> mCursor;\n};'
+expect foundation-names-media fail "engine/foundation/TPlatform.h:3: names TTexture, a class of engine/media"
+
+case_tree template-default engine/foundation/TAssetMap.h \
+  $'#pragma once\ntemplate <class Texture = TTexture>\nclass TAssetMap {};'
+expect template-default fail "engine/foundation/TAssetMap.h:2: names TTexture"
+
+case_tree private-lua-header engine/script/TScript.cpp $'#include "engine/script/lua/lua.h"\n#include "engine/script/lua/state.h"'
+expect private-lua-header fail "engine/script/TScript.cpp:2: includes engine/script/lua/state.h: outside the Lua runtime"
+
+case_tree private-lua-header-media engine/media/TSprite.cpp $'#include <engine/script/lua/state.h>'
+expect private-lua-header-media fail "engine/media/TSprite.cpp:1: includes engine/script/lua/state.h"
+
+case_tree platform-past-face engine/media/TSound.cpp $'#include "engine/foundation/TPlatform.h"'
+expect platform-past-face fail "engine/media/TSound.cpp:1: includes engine/foundation/TPlatform.h: engine/media reaches it through engine/media/TMediaPlatform.cpp only"
+
+case_tree platform-class-past-face engine/media/TSound.cpp $'#include "engine/media/TTexture.h"\nvoid F() { TPlatform::Get(); }'
+expect platform-class-past-face fail "engine/media/TSound.cpp:2: names TPlatform"
+
+if [ $failures -ne 0 ]; then
+  echo "$failures case(s) failed"
+  exit 1
+fi
+echo "every case behaved"
