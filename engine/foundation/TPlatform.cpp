@@ -4,7 +4,6 @@
 
 #include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TEngineLinks.h"
-#include "engine/foundation/TSettings.h"
 #include "platform/win32/Win32Time.h"
 
 namespace {

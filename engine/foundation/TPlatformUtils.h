@@ -1,7 +1,7 @@
 #pragma once
 // Small platform services of the engine foundation: the packed colour, the
-// MT19937 random generator, GUIDs and the computer identifier, the Windows
-// version tests and the optional collation library that orders strings.
+// MT19937 random generator, GUIDs and the computer identifier and the
+// Windows version tests. The collation library is in TCollate.h.
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
@@ -72,25 +72,3 @@ bool IsWindowsXPOrLater();
 bool IsNewWindowsVersion();
 // The version rule of IsNewWindowsVersion: 6.1 or later.
 bool IsVersionAtLeast61(uint32_t major, uint32_t minor);
-
-typedef int (*TCollateFunction)(const char* a, const char* b);
-
-// The optional collation library "nblocale.dll" beside the executable.
-class TDllCollateHandler {
-public:
-    TDllCollateHandler(void* module, TCollateFunction collate);
-    TDllCollateHandler(TDllCollateHandler&& other) noexcept;
-    TDllCollateHandler(const TDllCollateHandler&) = delete;
-    TDllCollateHandler& operator=(const TDllCollateHandler&) = delete;
-    virtual ~TDllCollateHandler();
-
-    int Compare(const char* a, const char* b) const { return mCollate(a, b); }
-
-private:
-    void** mModule;  // heap cell holding the owned module handle
-    TCollateFunction mCollate;
-};
-
-// Loads the collation library from the executable's folder; null when it is
-// not there or lacks its "nbCollate" entry.
-TDllCollateHandler* LoadCollateHandler();

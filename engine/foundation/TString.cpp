@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/foundation/TPlatformUtils.h"
+#include "engine/foundation/TCollate.h"
 
 namespace {
 

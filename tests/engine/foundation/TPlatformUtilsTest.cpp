@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/foundation/TCollate.h"
 #include "engine/foundation/TPlatformUtils.h"
 #include "platform/win32/Win32Guid.h"
 #include "tests/harness/TestHarness.h"
