@@ -1,6 +1,13 @@
 #pragma once
-// An integer rectangle: left, top, right, bottom.
+// An integer point and an integer rectangle (left, top, right, bottom).
 #include <cstdint>
+
+// A point; for a window, in its own coordinates (origin at its top-left
+// corner).
+struct TPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
 
 struct TRect {
     int32_t left = 0;

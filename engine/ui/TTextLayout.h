@@ -23,7 +23,6 @@
 #include "engine/foundation/TRect.h"
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
-#include "engine/ui/TWindow.h"
 
 class TOverlayText;
 class TTexture;

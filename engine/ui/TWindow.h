@@ -23,12 +23,6 @@ class TWindow;
 class TWindowSpider;
 class TWindowStyle;
 
-// A point in a window's own coordinates (origin at its top-left corner).
-struct TPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
 // Window flag bits.
 constexpr uint32_t kWindowModal = 0x1;       // stops bubbling; drawn as a layer of its own
 constexpr uint32_t kWindowTakesFocus = 0x2;  // takes the keyboard focus when clicked
