@@ -447,3 +447,10 @@ bool TRadioButtonSpider::Visit(TWindow* window) {
     if (window != mButton && window->IsKindOf(TButton::ClassId())) static_cast<TButton*>(window)->SetToggleState(false);
     return true;
 }
+
+bool PressButton(TWindow* root, TString name) {
+    TWindow* found = root ? root->FindChild(name, -1) : nullptr;
+    if (!found || !found->IsKindOf(TButton::ClassId())) return false;
+    static_cast<TButton*>(found)->Press();
+    return true;
+}

@@ -165,6 +165,10 @@ private:
     std::shared_ptr<int> mLife = std::make_shared<int>(0);
 };
 
+// Presses the button of that name in the window's subtree, as a click on it
+// would; false when there is no such button.
+bool PressButton(TWindow* root, TString name);
+
 // Switches off the other buttons of a radio button's group among the
 // parent's children, in the order they were added. Pass 0 finds the group
 // start (the last window with kWindowGroupStart at or before the button);

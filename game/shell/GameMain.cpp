@@ -13,6 +13,7 @@
 #include "engine/ui/TButton.h"
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowScript.h"
+#include "game/shell/SessionMetrics.h"
 #include "game/shell/TChoosePlayer.h"
 #include "game/shell/TCredits.h"
 #include "game/shell/TCustomTextEdit.h"
@@ -23,7 +24,6 @@
 #include "game/shell/TOptions.h"
 #include "game/shell/TRolloverWindow.h"
 #include "game/shell/TServerSubmit.h"
-#include "game/shell/WinMain.h"
 
 const char* const kGameWindowTypes[kGameWindowTypeCount] = {
     "GameWindow",         "MainMenu",          "OptionsWindow",      "HiscoreWindow",        "SubmitWindow",
@@ -124,13 +124,6 @@ int RegisterGameWindowTypes(TWindowManager* manager) {
         ++registered;
     }
     return registered;
-}
-
-bool PressButton(TWindow* root, TString name) {
-    TWindow* found = root ? root->FindChild(name, -1) : nullptr;
-    if (!found || !found->IsKindOf(TButton::ClassId())) return false;
-    static_cast<TButton*>(found)->Press();
-    return true;
 }
 
 bool PressGardenMenuButton() {

@@ -35,10 +35,6 @@ int RegisterGameWindowTypes(TWindowManager* manager);
 // object is then gone and the event was not passed on).
 bool HandleGameEvent(TEvent* event, bool* quitFlag);
 
-// Presses the button of that name in the window's subtree, as a click on it
-// would; false when there is no such button.
-bool PressButton(TWindow* root, TString name);
-
 // The garden screen's "MenuButton" is pressed when a garden is open, neither
 // paused nor in its comic sequence. True when it was pressed.
 bool PressGardenMenuButton();

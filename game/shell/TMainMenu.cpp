@@ -10,10 +10,10 @@
 #include "engine/media/TRenderer.h"
 #include "engine/media/TSound.h"
 #include "engine/media/TTexture.h"
+#include "engine/ui/TButton.h"
 #include "engine/ui/TMarkupEscape.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindowManager.h"
-#include "game/shell/GameMain.h"
 #include "game/shell/QuelSprite.h"
 #include "game/shell/TGameApp.h"
 

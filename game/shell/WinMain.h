@@ -5,10 +5,6 @@
 // Writes the game's start-up settings into the global settings.
 void ConfigureGame();
 
-// Declares the play-metrics blocks to the game-state store (its metrics
-// handler reads them).
-void DefineSessionMetrics();
-
 // The arguments after the program name as the one command-line text WinMain
 // receives. The shell has taken the quotes away: an argument holding a blank
 // gets them back, around the folder of "-wd=" (-wd="/my games/verdalune",

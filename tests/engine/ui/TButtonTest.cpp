@@ -133,6 +133,18 @@ TEST_F(Button, RadioGroupsStartAtBeginGroup) {
     EXPECT_TRUE(a2->GetToggleState());
 }
 
+TEST_F(Button, PressButtonFindsTheButtonByNameInTheSubtree) {
+    auto* panel = new TWindow;
+    panel->SetName("panel");
+    ASSERT_TRUE(dialog->AddChild(panel, true));
+    TButton* music = Make(panel, "{name='music', type=1}");
+    EXPECT_TRUE(PressButton(dialog, "music"));
+    EXPECT_TRUE(music->GetToggleState());
+    EXPECT_FALSE(PressButton(dialog, "panel")) << "a window that is not a button";
+    EXPECT_FALSE(PressButton(dialog, "missing"));
+    EXPECT_FALSE(PressButton(nullptr, "music"));
+}
+
 TEST_F(Button, ARadioButtonBeforeAnyGroupStartSwitchesNothingOff) {
     TButton* loose = Make(dialog, "{name='loose', type=2}");
     TButton* other = Make(dialog, "{name='other', type=1, on=true}");

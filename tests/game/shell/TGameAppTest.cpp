@@ -6,6 +6,7 @@
 #include "engine/foundation/TPrefsDB.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/services/TGameStateHandler.h"
+#include "game/shell/SessionMetrics.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace {
