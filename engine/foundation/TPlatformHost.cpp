@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TDisplayHandler.h"
 #include "engine/foundation/TEngineLinks.h"
 #include "engine/foundation/TLog.h"
@@ -118,7 +119,7 @@ TString TPlatformImpl::GetClipboardText() {
             std::u16string wide;
             size_t size = win::GlobalSize(block);
             for (size_t i = 0; i + 1 < size; i += 2) {
-                auto unit = static_cast<char16_t>(units[i] | (units[i + 1] << 8));
+                auto unit = static_cast<char16_t>(ReadLE16(units + i));
                 if (!unit) break;
                 wide += unit;
             }
