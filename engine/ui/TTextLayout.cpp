@@ -1,6 +1,8 @@
 #include "engine/ui/TTextLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -158,6 +160,13 @@ int32_t ParseInt(const std::string& v) {
         if (n > int64_t(std::numeric_limits<int32_t>::max())) n = std::numeric_limits<int32_t>::max();
     }
     return int32_t(negative ? -n : n);
+}
+
+// a + b, held to the int32_t range: a line's padding comes from the markup and
+// may be as large as an int, so heights and their sums saturate instead of wrapping.
+int32_t AddSaturated(int32_t a, int32_t b) {
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int HexDigit(char c) {
@@ -480,7 +489,7 @@ TTextLayout::Builder::End TTextLayout::Builder::ApplyTag(const Tag& tag, TTextRu
     switch (tag.kind) {
         case kTagBr:
             ++run.chars;
-            if (Attribute(tag.text, "pad", &value)) mLine.pad += ParseInt(value);
+            if (Attribute(tag.text, "pad", &value)) mLine.pad = AddSaturated(mLine.pad, ParseInt(value));
             return End::Line;
         case kTagEndP:
             ++run.chars;
@@ -632,7 +641,7 @@ void TTextLayout::Builder::FinishLine(TTextLine& line, bool alignEnded) {
         line.height = std::max(line.height, run.size);
         line.baseline = std::max(line.baseline, run.baseline);
     }
-    line.height += mLine.pad;
+    line.height = AddSaturated(line.height, mLine.pad);
     const int32_t w = Pixels(mLine.penX);
     const int32_t align = mLineAlign != -1 ? mLineAlign : mLayout.mFlags;
     if (align & kCenter) {
@@ -647,7 +656,7 @@ void TTextLayout::Builder::FinishLine(TTextLine& line, bool alignEnded) {
     }
     line.offset += mLine.firstAdd / 4.0f + 0.5f;
     if (alignEnded) mLineAlign = mState.alignStack[mState.alignDepth];
-    mLayout.mTotalHeight += line.height;
+    mLayout.mTotalHeight = AddSaturated(mLayout.mTotalHeight, line.height);
 }
 
 // ------------------------------------------------------------ the layout
@@ -708,7 +717,7 @@ void TTextLayout::Layout() { Builder(*this).Run(); }
 int32_t TTextLayout::GetMaxFirstLine(float scale, int32_t lineGap) const {
     float sum = 0.0f;
     for (int32_t i = int32_t(mLines.size()) - 1; i >= 0; --i) {
-        sum += float(mLines[size_t(i)]->height + lineGap) * scale;
+        sum += float(AddSaturated(mLines[size_t(i)]->height, lineGap)) * scale;
         if (sum > float(mHeight)) return i + 1;
     }
     return 0;
@@ -725,7 +734,7 @@ void TTextLayout::GetBounds(TRect* bounds, float scale) const {
     }
     bounds->left = left == std::numeric_limits<int32_t>::max() ? 0 : left;
     bounds->right = right;
-    bounds->top = mTop + Trunc(mVerticalOffset * scale);
+    bounds->top = AddSaturated(mTop, Trunc(mVerticalOffset * scale));
     bounds->bottom = Trunc(float(mTotalHeight) * scale + float(bounds->top));
 }
 
@@ -740,7 +749,7 @@ TString TTextLayout::GetLinkAt(TPoint point, int32_t lineGap) const {
                     return run.linkId;
             }
         }
-        y += float(line.height + lineGap);
+        y += float(AddSaturated(line.height, lineGap));
     }
     return TString();
 }
@@ -788,7 +797,7 @@ void TTextLayout::Draw(TVec2 position, int32_t maxHeight, float scale, int32_t l
         const TTextLine& line = *mLines[i];
         const float bottom = mSpriteMode ? (float(mFontSize) + y0) * scale : y0 + float(line.height) * scale;
         if (double(bottom) > limit || bottom < 0.0f) {
-            y0 += float(line.height + lineGap);
+            y0 += float(AddSaturated(line.height, lineGap));
             continue;
         }
         float penX = 0.0f, penY = 0.0f;
@@ -885,7 +894,7 @@ void TTextLayout::Draw(TVec2 position, int32_t maxHeight, float scale, int32_t l
                 draw->DrawPath(path, Round(startX), Trunc(startY));
             }
         }
-        y0 += float(line.height + lineGap);
+        y0 += float(AddSaturated(line.height, lineGap));
     }
     draw->Flush();
 }

@@ -1,6 +1,7 @@
 // The markup layout: tags to runs and lines, line breaking, alignment,
 // links, bounds and the limits on malformed markup.
 #include <cstdlib>
+#include <limits>
 
 #include "engine/media/TVecFont.h"
 #include "engine/ui/TMarkupEscape.h"
@@ -229,6 +230,31 @@ TEST_F(TextLayout, MalformedMarkupStaysInsideItsLimits) {
                   ->runs[0]
                   .right,
               21);
+}
+
+TEST_F(TextLayout, PaddingAsLargeAsAnIntSaturatesTheHeights) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    struct {
+        const char* text;
+        int lines;
+        int32_t firstHeight, totalHeight, boundsTop;
+    } cases[] = {
+        {"a<br pad='2147483647'>b", 2, kMax, kMax, 300 + kMin},
+        {"a<br pad='99999999999'>b<br pad='2147483647'>c", 3, kMax, kMax, 300 + kMin},
+        {"a<br pad='-2147483648'>b<br pad='-2147483647'>c", 3, 25 - kMax, kMin + 25, kMax},
+    };
+    for (const auto& c : cases) {
+        // Bottom alignment moves the top by the whole height, the largest sum there is.
+        TTextLayout* layout = Make(c.text, 400, 300, TTextLayout::kBottom);
+        ASSERT_EQ(layout->GetLineCount(), c.lines) << c.text;
+        EXPECT_EQ(layout->GetLines()[0]->height, c.firstHeight) << c.text;
+        EXPECT_EQ(layout->GetTotalHeight(), c.totalHeight) << c.text;
+        TRect r;
+        layout->GetBounds(&r, 1.0f);
+        EXPECT_EQ(r.top, c.boundsTop) << c.text;
+        EXPECT_GE(layout->GetMaxFirstLine(1.0f, 10), 0) << c.text;
+        EXPECT_EQ(layout->GetLinkAt(TPoint{1, 1}, 10), TString()) << c.text;
+    }
 }
 
 TEST(MarkupEscape, OutsideTextShowsAsTyped) {
