@@ -138,10 +138,10 @@ TPlatformImpl::~TPlatformImpl() {
     win::timeEndPeriod(1);
     delete mMutex;
     mMutex = nullptr;
-    if (mWindow && mWindow != mExternalWindowParent) {
-        win::SetWindowLongPtrA(mWindow, 0, 0);
-        win::DestroyWindow(mWindow);
-    }
+    // The window forgets the platform even when it stays (a window that is its
+    // own host): a message reaching it later must not find a freed platform.
+    if (mWindow) win::SetWindowLongPtrA(mWindow, 0, 0);
+    if (mWindow && mWindow != mExternalWindowParent) win::DestroyWindow(mWindow);
     mWindow = nullptr;
 }
 

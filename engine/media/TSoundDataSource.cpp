@@ -66,6 +66,7 @@ size_t ImageReadCallback(void* destination, size_t size, size_t count, void* dat
     if (size == 0) return 0;
     size_t left = size_t(image->size - image->position);
     size_t n = std::min(size * count, left / size * size);
+    if (n == 0) return 0;  // an empty file has no bytes to copy from
     std::memcpy(destination, image->bytes + image->position, n);
     image->position += static_cast<int32_t>(n);
     return n / size;

@@ -15,9 +15,11 @@ extern const std::size_t kBuiltinFontSize;
 
 namespace {
 
+// Fonts live until ClearFontCache. The map itself is never destroyed, so no
+// font outlives it unreachable at exit and no text drawn late finds it gone.
 std::map<TString, TVecFont*>& Cache() {
-    static std::map<TString, TVecFont*> cache;
-    return cache;
+    static auto* cache = new std::map<TString, TVecFont*>;
+    return *cache;
 }
 
 TVecFont* BuiltinFont() {

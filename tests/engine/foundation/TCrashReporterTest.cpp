@@ -21,7 +21,8 @@ static const int kCrashLineHere = __LINE__ + 1;
 extern "C" __attribute__((noinline)) void CrashReporterTestWriteThroughNull() { *gCrashTarget = 42; }
 const int kCrashLine = kCrashLineHere;
 
-extern "C" __attribute__((noinline)) void CrashReporterTestDivide(int a, int b) {
+// The division must reach the processor's fault, not the undefined-behaviour check.
+extern "C" __attribute__((noinline, no_sanitize("integer-divide-by-zero"))) void CrashReporterTestDivide(int a, int b) {
     volatile int divisor = b;
     gCrashResult = a / divisor;
 }
@@ -140,6 +141,29 @@ void WaitForFile(const std::string& path) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CRASH_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CRASH_TEST_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+// A build with address checks has the sanitizer's handlers in place and leaves
+// the reporter uninstalled at start; the reporter passes a fault on to the
+// handler it found, so those are set aside first and the process ends by the
+// signal as it does without them.
+void InstallCrashReporterAlone() {
+#ifdef CRASH_TEST_SANITIZED
+    for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) signal(s, SIG_DFL);
+#endif
+    InstallCrashReporter();
+}
+
+}  // namespace
+
 TEST(CrashReporterDeathTest, ACrashAppendsTheReportToTheLogAndStartsTheReportProgram) {
     const std::string dir = testharness::TestDir();
     const std::string log = dir + "/logfile.txt";
@@ -150,7 +174,7 @@ TEST(CrashReporterDeathTest, ACrashAppendsTheReportToTheLogAndStartsTheReportPro
 
     EXPECT_EXIT(
         {
-            InstallCrashReporter();  // a sanitized build leaves it uninstalled at start
+            InstallCrashReporterAlone();
             SetCrashReportLog(log.c_str());
             if (chdir(dir.c_str()) == 0) CrashReporterTestWriteThroughNull();
         },
@@ -193,7 +217,7 @@ TEST(CrashReporterDeathTest, OtherFaultsAreNamedAndTheProcessEndsWithoutTheProgr
         unlink(log.c_str());
         EXPECT_EXIT(
             {
-                InstallCrashReporter();  // a sanitized build leaves it uninstalled at start
+                InstallCrashReporterAlone();
                 SetCrashReportLog(log.c_str());
                 if (chdir(dir.c_str()) == 0) c.crash();
             },

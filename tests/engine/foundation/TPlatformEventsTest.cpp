@@ -615,6 +615,17 @@ TEST_F(PumpTest, TestHostModeShowsA480By360WindowAndTakesHostMessages) {
     EXPECT_EQ(win::SendMessageW(impl->GetWindow(), win::WM_USER + 100, 0, 0), 1);
 }
 
+TEST_F(PumpTest, AWindowThatHostsItselfForgetsThePlatformWhenItEnds) {
+    Start(false, false, true);
+    const win::HWND window = impl->GetWindow();
+    impl->SetExternalParent(window);
+    delete platform;
+    platform = nullptr;
+    ASSERT_TRUE(win::IsWindow(window)) << "a host's window is left standing";
+    EXPECT_EQ(win::GetWindowLongPtrA(window, 0), 0);
+    win::DestroyWindow(window);
+}
+
 TEST_F(PumpTest, SecondCopyRaisesTheWindow) {
     Start(false);
     win::ShowWindow(impl->GetWindow(), win::SW_MINIMIZE);
