@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for building, builds, and then either starts
-# the game (./build.sh play) or runs every test (./build.sh test: the smoke
-# test on an X server, the fuzz targets, then CTest).
+# the game (./build.sh play) or runs every test (./build.sh test: the style
+# and layer checks, the smoke test on an X server, the fuzz targets, then
+# CTest). ./build.sh asan runs every test again with clang's address and
+# undefined-behaviour checks; ./build.sh tsan runs the threaded tests with
+# clang's thread checks.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,7 +14,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev zlib1g-dev
   libogg-dev libvorbis-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev lua5.1 xdg-utils ccache
+  clang libclang-rt-14-dev clang-format lua5.1 xdg-utils ccache python3
   xvfb x11-apps imagemagick xdotool
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev
@@ -31,13 +34,55 @@ install_missing() {
   fi
 }
 
+# CI (which sets CI=true) holds our own code to 0 warnings; elsewhere a newer
+# compiler's new warnings do not stop a player's build.
+werror() { [ "${CI:-}" = true ] && echo ON || echo OFF; }
+
 build() {
-  local args=(-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  local args=(-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERDALUNE_WERROR="$(werror)")
   cmake "${args[@]}"
   cmake --build build -j "$(nproc)"
 }
 
-# libFuzzer targets (tests/fuzz) in their own clang build with address checks.
+# Every C and C++ file of the checkout must be as .clang-format lays it out
+# (the Lua runtime has a .clang-format of its own, which clang-format finds).
+check_format() {
+  local files=()
+  if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    while IFS= read -r -d '' f; do [ -f "$f" ] && files+=("$f"); done \
+      < <(git ls-files -z --cached --others --exclude-standard -- '*.h' '*.cpp' '*.c')
+  else
+    while IFS= read -r -d '' f; do files+=("$f"); done \
+      < <(find . -path './build*' -prune -o \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) -print0)
+  fi
+  if ! printf '%s\0' "${files[@]}" | xargs -0 -n 64 clang-format --dry-run -Werror; then
+    echo "These files differ from .clang-format; run clang-format -i on them." >&2
+    return 1
+  fi
+}
+
+# Every unit test again in build-asan/, built by clang with address and
+# undefined-behaviour checks; any finding fails its test.
+asan() {
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVERDALUNE_BENCH=OFF -DVERDALUNE_SANITIZE=address,undefined -DVERDALUNE_WERROR="$(werror)"
+  cmake --build build-asan -j "$(nproc)"
+  # Mesa's EGL library and software driver stay loaded for the whole run: SDL
+  # unloads them when it closes its display, and what they still held then
+  # shows as leaks with no stack to name them.
+  local keep=(libEGL_mesa.so.0)
+  local driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+  [ -f "$driver" ] && keep+=("$driver")
+  cd build-asan
+  LD_PRELOAD="${keep[*]}" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_init_order=1}" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/../tests/lsan-suppressions.txt}" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+    ctest --output-on-failure -j "$(nproc)" --timeout 1800
+}
+
+# libFuzzer targets (tests/fuzz) in their own clang build with address and
+# undefined-behaviour checks.
 # Each target first replays its kept inputs (tests/fuzz/corpus/<target>: inputs that once
 # found a fault), then fuzzes from a fixed seed for at most FUZZ_RUNS inputs or FUZZ_SECONDS
 # seconds, whichever ends first. The fixed seed keeps runs alike from machine to machine
@@ -45,7 +90,7 @@ build() {
 # FUZZ_SEED to another number.
 fuzz() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF
+    -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF -DVERDALUNE_WERROR="$(werror)"
   local targets=()
   for src in tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
   cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
@@ -70,6 +115,31 @@ fuzz_one() {
     || { tail -50 "build-fuzz/$t.log"; echo "$t: fuzzing found a fault"; return 1; }
 }
 
+# The threaded tests (sound mixer, sound manager and streams, threads and locks,
+# HTTP workers, hiscore requests, the exit upload) in build-tsan/, built by clang
+# with thread checks. Slow and not part of the test command; run it after
+# changing code that threads share.
+tsan() {
+  local runs=(
+    "test_platform_dsound:*"
+    "test_platform_win32:Win32Sync.*"
+    "test_cindrel_media:SoundManagerTest.*:SoundStreamTest.*:SoundSpooler.*"
+    "test_cindrel_services:SimpleHttp.*:HiscoresTest.*:ExitStatisticsTest.*"
+    "test_cindrel_app:SoundLink.*"
+  )
+  local targets=()
+  for r in "${runs[@]}"; do targets+=("${r%%:*}"); done
+  CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVERDALUNE_BENCH=OFF -DVERDALUNE_SANITIZE=thread -DVERDALUNE_WERROR="$(werror)"
+  cmake --build build-tsan -j "$(nproc)" --target "${targets[@]}"
+  local failed=0
+  for r in "${runs[@]}"; do
+    TSAN_OPTIONS="${TSAN_OPTIONS:-second_deadlock_stack=1}" \
+      build-tsan/bin/"${r%%:*}" --gtest_filter="${r#*:}" || failed=1
+  done
+  return "$failed"
+}
+
 mode="${1:-play}"
 install_missing
 case "$mode" in
@@ -79,6 +149,7 @@ case "$mode" in
     exec build/bin/verdalune "$@"
     ;;
   test)
+    check_format
     tools/check-layers.sh
     build
     tools/xvfb-smoke.sh build
@@ -89,6 +160,13 @@ case "$mode" in
   fuzz)
     fuzz
     ;;
+  asan)
+    asan
+    ;;
+  tsan)
+    tsan
+    ;;
+
   smoke)
     build
     tools/xvfb-smoke.sh build
@@ -97,7 +175,7 @@ case "$mode" in
     build
     ;;
   *)
-    echo "usage: $0 [play|test|build|fuzz|smoke]" >&2
+    echo "usage: $0 [play|test|build|fuzz|smoke|asan|tsan]" >&2
     exit 2
     ;;
 esac
