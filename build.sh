@@ -122,7 +122,7 @@ fuzz_one() {
 tsan() {
   local runs=(
     "test_platform_dsound:*"
-    "test_platform_win32:Win32Sync.*"
+    "test_platform_win32:Win32Handles.*:Win32Sync.*"
     "test_cindrel_media:SoundManagerTest.*:SoundStreamTest.*:SoundSpooler.*"
     "test_cindrel_services:SimpleHttp.*:HiscoresTest.*:ExitStatisticsTest.*"
     "test_cindrel_app:SoundLink.*"
@@ -132,9 +132,11 @@ tsan() {
   CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVERDALUNE_BENCH=OFF -DVERDALUNE_SANITIZE=thread -DVERDALUNE_WERROR="$(werror)"
   cmake --build build-tsan -j "$(nproc)" --target "${targets[@]}"
+  # The single-instance test forks a second copy of a threaded program, which
+  # the thread checker refuses unless told to let the copy start threads.
   local failed=0
   for r in "${runs[@]}"; do
-    TSAN_OPTIONS="${TSAN_OPTIONS:-second_deadlock_stack=1}" \
+    TSAN_OPTIONS="${TSAN_OPTIONS:-second_deadlock_stack=1:die_after_fork=0}" \
       build-tsan/bin/"${r%%:*}" --gtest_filter="${r#*:}" || failed=1
   done
   return "$failed"
