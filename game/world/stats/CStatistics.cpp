@@ -1,0 +1,273 @@
+// The garden's counters: event rules, percents, the week roll-over and the
+// reading by statistic id.
+#include "game/world/stats/CStatistics.h"
+
+#include <cstring>
+
+namespace {
+
+// Shop items whose unlock counts, and the counters each raises.
+struct Unlock {
+    const char* name;
+    bool plantGood, flowerSeed, treeSprout, bushSeed, statue, decoration;
+};
+const Unlock kUnlocks[] = {
+    {"seedlupin", true, true, false, false, false, false},
+    {"seednarcissus", true, true, false, false, false, false},
+    {"seedrose", true, true, false, false, false, false},
+    {"seedsunflower", true, true, false, false, false, false},
+    {"seedtulip", true, true, false, false, false, false},
+    {"seedzantedeschia", true, true, false, false, false, false},
+    {"seedlily", true, true, false, false, false, false},
+    {"tree_palm", true, false, true, false, false, false},
+    {"tree_cedar", true, false, true, false, false, false},
+    {"tree_maple", true, false, true, false, false, false},
+    {"tree_jacaranda", true, false, true, false, false, false},
+    {"seedbush", true, false, false, true, false, false},
+    {"seed_bush_fern_sago_palm", true, false, false, true, false, false},
+    {"seed_bush_hosta_gold", true, false, false, true, false, false},
+    {"bearstatue", false, false, false, false, true, true},
+    {"lionstatue", false, false, false, false, true, true},
+    {"peasantstatue", false, false, false, false, true, true},
+    {"smallfountain", false, false, false, false, false, true},
+    {"bigfountain", false, false, false, false, false, true},
+};
+
+}  // namespace
+
+CStatistics& CStatistics::Instance() {
+    static CStatistics* instance = new CStatistics();  // lives as long as the program
+    return *instance;
+}
+
+void CStatistics::Reset() { *this = CStatistics(); }
+
+int32_t CStatistics::Percent(int32_t numerator, int32_t denominator) {
+    if (numerator == 0 || denominator == 0) return 0;
+    return int32_t(int64_t(numerator) * 100 / denominator);
+}
+
+void CStatistics::AddKind(int32_t* perKind, int32_t* kindCounter, int32_t* allKinds) {
+    if (*perKind == 0) {
+        ++*kindCounter;
+        if (allKinds) ++*allKinds;
+    }
+    ++*perKind;
+}
+
+// A kind leaves the kind counters only when its last counted one goes: a
+// removal the counts never saw (a count already 0) changes no kind counter.
+void CStatistics::RemoveKind(int32_t* perKind, int32_t* kindCounter, int32_t* allKinds) {
+    if (*perKind <= 0) return;
+    if (--*perKind == 0) {
+        --*kindCounter;
+        if (allKinds) --*allKinds;
+    }
+}
+
+void CStatistics::OnPlantGrown(int32_t category, int32_t id) {
+    ++mGrownPlants;
+    if (category == 20 && id >= 80 && id < 80 + kFlowerKinds) {
+        ++mFlowers;
+        AddKind(&mFlowersPerKind[id - 80], &mFlowerKinds, &mPlantKinds);
+    } else if (category == 21 && id >= 90 && id < 90 + kTreeKinds) {
+        ++mTrees;
+        AddKind(&mTreesPerKind[id - 90], &mTreeKinds, &mPlantKinds);
+    } else if (category == 22 && id >= 100 && id < 100 + kBushKinds) {
+        ++mBushes;
+        AddKind(&mBushesPerKind[id - 100], &mBushKinds, &mPlantKinds);
+    }
+}
+
+void CStatistics::OnGrownPlantGone(int32_t category, int32_t id) {
+    --mGrownPlants;
+    if (category == 20 && id >= 80 && id < 80 + kFlowerKinds) {
+        --mFlowers;
+        RemoveKind(&mFlowersPerKind[id - 80], &mFlowerKinds, &mPlantKinds);
+    } else if (category == 21 && id >= 90 && id < 90 + kTreeKinds) {
+        --mTrees;
+        RemoveKind(&mTreesPerKind[id - 90], &mTreeKinds, &mPlantKinds);
+    } else if (category == 22 && id >= 100 && id < 100 + kBushKinds) {
+        --mBushes;
+        RemoveKind(&mBushesPerKind[id - 100], &mBushKinds, &mPlantKinds);
+    }
+}
+
+void CStatistics::OnPlantDied() {
+    ++mDeadPlantsThisWeek;
+    ++mDeadPlants;
+}
+
+void CStatistics::OnDeadPlantDugUp() {
+    --mDeadPlantsThisWeek;
+    --mDeadPlants;
+}
+
+void CStatistics::OnBuildingPlaced(int32_t id) {
+    if (id == 51) {
+        ++mRoadPieces;
+    } else if (id == 53) {
+        ++mTrashCans;
+    } else if (id == 54) {
+        ++mRecyclingCans;
+    } else if (id >= 47 && id <= 49) {
+        ++mStatues;
+        ++mDecorations;
+        AddKind(&mStatuesPerKind[id - 47], &mStatueKinds, &mDecorationKinds);
+    } else if (id == 40 || id == 41) {
+        ++mFountains;
+        ++mDecorations;
+        AddKind(&mFountainsPerKind[id - 40], &mFountainKinds, &mDecorationKinds);
+    }
+}
+
+void CStatistics::OnBuildingRemoved(int32_t id) {
+    if (id == 51) {
+        --mRoadPieces;
+    } else if (id == 53) {
+        --mTrashCans;
+    } else if (id == 54) {
+        --mRecyclingCans;
+    } else if (id >= 47 && id <= 49) {
+        --mStatues;
+        --mDecorations;
+        RemoveKind(&mStatuesPerKind[id - 47], &mStatueKinds, &mDecorationKinds);
+    } else if (id == 40 || id == 41) {
+        --mFountains;
+        --mDecorations;
+        RemoveKind(&mFountainsPerKind[id - 40], &mFountainKinds, &mDecorationKinds);
+    }
+}
+
+void CStatistics::OnVisitorEntered() {
+    ++mVisitorsInPark;
+    ++mVisitorsEntered;
+    ++mVisitorsEnteredThisWeek;
+}
+
+void CStatistics::OnVisitorLeft(int32_t happiness) {
+    --mVisitorsInPark;
+    ++mVisitorsLeft;
+    ++mVisitorsLeftThisWeek;
+    if (happiness > 0) {
+        ++mSatisfiedVisitors;
+        ++mSatisfiedThisWeek;
+    }
+    mSatisfactionPercent = Percent(mSatisfiedVisitors, mVisitorsLeft);
+    mSatisfactionPercentThisWeek = Percent(mSatisfiedThisWeek, mVisitorsLeftThisWeek);
+}
+
+void CStatistics::OnDislike(Dislike what) {
+    switch (what) {
+        case Dislike::kPlant:
+            ++mPlantComplaints;
+            ++mPlantComplaintsThisWeek;
+            break;
+        case Dislike::kLitter:
+            ++mLitterComplaints;
+            ++mLitterComplaintsThisWeek;
+            break;
+        case Dislike::kRoad:
+            ++mRoadComplaints;
+            break;
+        case Dislike::kDecoration:
+            ++mDecorationComplaints;
+            break;
+    }
+}
+
+void CStatistics::OnGarbageThrown(bool intoRecyclingCan) {
+    ++mGarbageThrown;
+    ++mGarbageThrownThisWeek;
+    if (intoRecyclingCan) {
+        ++mGarbageRecycled;
+        ++mGarbageRecycledThisWeek;
+    }
+    mRecyclingPercent = Percent(mGarbageRecycled, mGarbageThrown);
+    mRecyclingPercentThisWeek = Percent(mGarbageRecycledThisWeek, mGarbageThrownThisWeek);
+}
+
+void CStatistics::OnShopUnlock(const char* itemName) {
+    if (!itemName) return;
+    for (const Unlock& u : kUnlocks) {
+        if (std::strcmp(u.name, itemName) != 0) continue;
+        mPlantGoodsUnlocked += u.plantGood;
+        mFlowerSeedsUnlocked += u.flowerSeed;
+        mTreeSproutsUnlocked += u.treeSprout;
+        mBushSeedsUnlocked += u.bushSeed;
+        mStatuesUnlocked += u.statue;
+        mDecorationsUnlocked += u.decoration;
+        return;
+    }
+}
+
+void CStatistics::RollOverWeek() {
+    ++mWeek;
+    mRecyclingPercentLastWeek = mRecyclingPercentThisWeek;
+    mSatisfactionPercentLastWeek = mSatisfactionPercentThisWeek;
+    mRecyclingPercentThisWeek = 0;
+    mSatisfactionPercentThisWeek = 0;
+    mVisitorsEnteredLastWeek = mVisitorsEnteredThisWeek;
+    mVisitorsEnteredThisWeek = 0;
+    mSatisfiedThisWeek = 0;
+    mVisitorsLeftThisWeek = 0;
+    mPlantComplaintsLastWeek = mPlantComplaintsThisWeek;
+    mPlantComplaintsThisWeek = 0;
+    mLitterComplaintsLastWeek = mLitterComplaintsThisWeek;
+    mLitterComplaintsThisWeek = 0;
+    mGarbageThrownThisWeek = 0;
+    mGarbageRecycledThisWeek = 0;
+    mDeadPlantsLastWeek = mDeadPlantsThisWeek;
+    mDeadPlantsThisWeek = 0;
+}
+
+int32_t CStatistics::GetById(int32_t id) const {
+    switch (id) {
+        case 24:
+            return mFlowers;
+        case 25:
+            return mFlowerKinds;
+        case 26:
+            return mTrees;
+        case 27:
+            return mTreeKinds;
+        case 28:
+            return mBushes;
+        case 29:
+            return mBushKinds;
+        case 30:
+            return mRoadPieces;
+        case 31:
+            return mStatues;
+        case 32:
+            return mStatueKinds;
+        case 33:
+            return mFountains;
+        case 34:
+            return mFountainKinds;
+        case 35:
+            return mDecorationKinds;
+        case 36:
+            return mPlantKinds;
+        case 37:
+            return mDeadPlants;
+        case 38:
+            return mVisitorsEnteredThisWeek;
+        case 39:
+            return mVisitorsInPark;
+        case 40:
+            return mSatisfactionPercentThisWeek;
+        case 41:
+            return mLitterComplaintsThisWeek;
+        case 42:
+            return mPlantComplaintsThisWeek;
+        case 43:
+            return mRecyclingPercentThisWeek;
+        case 44:
+            return mDeadPlantsThisWeek;
+        case 45:
+            return mWeek;
+        default:
+            return -1;
+    }
+}
