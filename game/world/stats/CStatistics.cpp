@@ -47,49 +47,50 @@ int32_t CStatistics::Percent(int32_t numerator, int32_t denominator) {
     return int32_t(int64_t(numerator) * 100 / denominator);
 }
 
-void CStatistics::AddKind(int32_t* perKind, int32_t* kindCounter, int32_t* allKinds) {
-    if (*perKind == 0) {
-        ++*kindCounter;
-        if (allKinds) ++*allKinds;
-    }
-    ++*perKind;
-}
-
-// A kind leaves the kind counters only when its last counted one goes: a
-// removal the counts never saw (a count already 0) changes no kind counter.
-void CStatistics::RemoveKind(int32_t* perKind, int32_t* kindCounter, int32_t* allKinds) {
-    if (*perKind <= 0) return;
-    if (--*perKind == 0) {
+// A kind enters the kind counters with its first one and leaves them only
+// when its last counted one goes: a removal the counts never saw (a count
+// already 0) changes no kind counter.
+void CStatistics::CountKind(int32_t* perKind, int32_t* kindCounter, int32_t* allKinds, int32_t step) {
+    if (step > 0) {
+        if ((*perKind)++ == 0) {
+            ++*kindCounter;
+            ++*allKinds;
+        }
+    } else if (*perKind > 0 && --*perKind == 0) {
         --*kindCounter;
-        if (allKinds) --*allKinds;
+        --*allKinds;
     }
 }
 
-void CStatistics::OnPlantGrown(int32_t category, int32_t id) {
-    ++mGrownPlants;
+void CStatistics::CountPlant(int32_t category, int32_t id, int32_t step) {
+    mGrownPlants += step;
     if (category == 20 && id >= 80 && id < 80 + kFlowerKinds) {
-        ++mFlowers;
-        AddKind(&mFlowersPerKind[id - 80], &mFlowerKinds, &mPlantKinds);
+        mFlowers += step;
+        CountKind(&mFlowersPerKind[id - 80], &mFlowerKinds, &mPlantKinds, step);
     } else if (category == 21 && id >= 90 && id < 90 + kTreeKinds) {
-        ++mTrees;
-        AddKind(&mTreesPerKind[id - 90], &mTreeKinds, &mPlantKinds);
+        mTrees += step;
+        CountKind(&mTreesPerKind[id - 90], &mTreeKinds, &mPlantKinds, step);
     } else if (category == 22 && id >= 100 && id < 100 + kBushKinds) {
-        ++mBushes;
-        AddKind(&mBushesPerKind[id - 100], &mBushKinds, &mPlantKinds);
+        mBushes += step;
+        CountKind(&mBushesPerKind[id - 100], &mBushKinds, &mPlantKinds, step);
     }
 }
 
-void CStatistics::OnGrownPlantGone(int32_t category, int32_t id) {
-    --mGrownPlants;
-    if (category == 20 && id >= 80 && id < 80 + kFlowerKinds) {
-        --mFlowers;
-        RemoveKind(&mFlowersPerKind[id - 80], &mFlowerKinds, &mPlantKinds);
-    } else if (category == 21 && id >= 90 && id < 90 + kTreeKinds) {
-        --mTrees;
-        RemoveKind(&mTreesPerKind[id - 90], &mTreeKinds, &mPlantKinds);
-    } else if (category == 22 && id >= 100 && id < 100 + kBushKinds) {
-        --mBushes;
-        RemoveKind(&mBushesPerKind[id - 100], &mBushKinds, &mPlantKinds);
+void CStatistics::CountBuilding(int32_t id, int32_t step) {
+    if (id == 51) {
+        mRoadPieces += step;
+    } else if (id == 53) {
+        mTrashCans += step;
+    } else if (id == 54) {
+        mRecyclingCans += step;
+    } else if (id >= 47 && id <= 49) {
+        mStatues += step;
+        mDecorations += step;
+        CountKind(&mStatuesPerKind[id - 47], &mStatueKinds, &mDecorationKinds, step);
+    } else if (id == 40 || id == 41) {
+        mFountains += step;
+        mDecorations += step;
+        CountKind(&mFountainsPerKind[id - 40], &mFountainKinds, &mDecorationKinds, step);
     }
 }
 
@@ -101,42 +102,6 @@ void CStatistics::OnPlantDied() {
 void CStatistics::OnDeadPlantDugUp() {
     --mDeadPlantsThisWeek;
     --mDeadPlants;
-}
-
-void CStatistics::OnBuildingPlaced(int32_t id) {
-    if (id == 51) {
-        ++mRoadPieces;
-    } else if (id == 53) {
-        ++mTrashCans;
-    } else if (id == 54) {
-        ++mRecyclingCans;
-    } else if (id >= 47 && id <= 49) {
-        ++mStatues;
-        ++mDecorations;
-        AddKind(&mStatuesPerKind[id - 47], &mStatueKinds, &mDecorationKinds);
-    } else if (id == 40 || id == 41) {
-        ++mFountains;
-        ++mDecorations;
-        AddKind(&mFountainsPerKind[id - 40], &mFountainKinds, &mDecorationKinds);
-    }
-}
-
-void CStatistics::OnBuildingRemoved(int32_t id) {
-    if (id == 51) {
-        --mRoadPieces;
-    } else if (id == 53) {
-        --mTrashCans;
-    } else if (id == 54) {
-        --mRecyclingCans;
-    } else if (id >= 47 && id <= 49) {
-        --mStatues;
-        --mDecorations;
-        RemoveKind(&mStatuesPerKind[id - 47], &mStatueKinds, &mDecorationKinds);
-    } else if (id == 40 || id == 41) {
-        --mFountains;
-        --mDecorations;
-        RemoveKind(&mFountainsPerKind[id - 40], &mFountainKinds, &mDecorationKinds);
-    }
 }
 
 void CStatistics::OnVisitorEntered() {

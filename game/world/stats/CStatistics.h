@@ -43,16 +43,16 @@ public:
 
     // A flower (category 20), tree (21) or bush (22) reached its full-grown
     // stage; any other plant counts among the grown plants only.
-    void OnPlantGrown(int32_t category, int32_t id);
+    void OnPlantGrown(int32_t category, int32_t id) { CountPlant(category, id, +1); }
     // A full-grown plant died or was dug up alive: the mirror of OnPlantGrown.
-    void OnGrownPlantGone(int32_t category, int32_t id);
+    void OnGrownPlantGone(int32_t category, int32_t id) { CountPlant(category, id, -1); }
     void OnPlantDied();
     void OnDeadPlantDugUp();
     // A building's sprites were first made / the building was removed (road
     // 51, trash can 53, recycling can 54, statues 47-49, fountains 40-41;
     // other ids count nothing).
-    void OnBuildingPlaced(int32_t id);
-    void OnBuildingRemoved(int32_t id);
+    void OnBuildingPlaced(int32_t id) { CountBuilding(id, +1); }
+    void OnBuildingRemoved(int32_t id) { CountBuilding(id, -1); }
     void OnVisitorEntered();
     // A visitor left; happiness above 0 counts as satisfied.
     void OnVisitorLeft(int32_t happiness);
@@ -138,7 +138,9 @@ public:
 private:
     CStatistics() = default;
 
-    // A per-kind count and the counters that count kinds with at least one.
-    static void AddKind(int32_t* perKind, int32_t* kindCounter, int32_t* allKinds);
-    static void RemoveKind(int32_t* perKind, int32_t* kindCounter, int32_t* allKinds);
+    // A per-kind count and the counters of kinds with at least one, by
+    // step +1 or -1.
+    static void CountKind(int32_t* perKind, int32_t* kindCounter, int32_t* allKinds, int32_t step);
+    void CountPlant(int32_t category, int32_t id, int32_t step);
+    void CountBuilding(int32_t id, int32_t step);
 };
