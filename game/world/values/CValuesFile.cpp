@@ -2,10 +2,12 @@
 // the one reading rule of every garden values file.
 #include "game/world/values/CValuesFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
@@ -26,12 +28,13 @@ struct CValuesNode {
 
 namespace {
 
-// Deeper tables than this are not kept: no values file nests so far, and a
-// table that holds itself must not recurse forever.
+// Deeper tables than this are not kept: no values file nests so far.
 constexpr int kMaxDepth = 16;
 
-// The value on top of the stack; tables are walked (each table once per path).
-std::unique_ptr<CValuesNode> Snapshot(lua_State* L, int depth) {
+// The value on top of the stack; tables are walked. `open` holds the tables
+// being walked above this one: a table that holds one of them (itself
+// included) keeps it as a plain value, so a cycle ends.
+std::unique_ptr<CValuesNode> Snapshot(lua_State* L, std::vector<const void*>& open) {
     auto node = std::make_unique<CValuesNode>();
     const int type = lua_type(L, -1);
     node->typeName = lua_typename(L, type);
@@ -40,7 +43,10 @@ std::unique_ptr<CValuesNode> Snapshot(lua_State* L, int depth) {
         node->number = lua_tonumber(L, -1);
         return node;
     }
-    if (type != LUA_TTABLE || depth >= kMaxDepth) return node;
+    if (type != LUA_TTABLE || int(open.size()) >= kMaxDepth) return node;
+    const void* address = lua_topointer(L, -1);
+    if (std::find(open.begin(), open.end(), address) != open.end()) return node;
+    open.push_back(address);
     node->kind = CValuesNode::Kind::kTable;
     const int table = lua_gettop(L);
     lua_pushnil(L);
@@ -49,12 +55,13 @@ std::unique_ptr<CValuesNode> Snapshot(lua_State* L, int depth) {
         const int keyType = lua_type(L, -2);
         if (keyType == LUA_TSTRING) {
             std::string key(lua_tostring(L, -2), lua_strlen(L, -2));
-            node->named[key] = Snapshot(L, depth + 1);
+            node->named[key] = Snapshot(L, open);
         } else if (keyType == LUA_TNUMBER) {
-            node->indexed[lua_tonumber(L, -2)] = Snapshot(L, depth + 1);
+            node->indexed[lua_tonumber(L, -2)] = Snapshot(L, open);
         }
         lua_pop(L, 1);
     }
+    open.pop_back();
     return node;
 }
 
@@ -96,7 +103,8 @@ CValuesFile::CValuesFile(const std::string& fileName) : mFileName(fileName) {
     while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
         if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1) && !before.count(lua_topointer(L, -1))) {
             std::string name(lua_tostring(L, -2), lua_strlen(L, -2));
-            mGlobals[name] = Snapshot(L, 0);
+            std::vector<const void*> open;
+            mGlobals[name] = Snapshot(L, open);
         }
         lua_pop(L, 1);
     }

@@ -84,10 +84,12 @@ TEST_F(ValuesTest, TablesByNameAndIndexAndMissingOnes) {
     CValuesFile values(Write("tables.lua",
                              "local hidden = { x = 1 }\n"
                              "W = { { a = 4 }, Sub = { Deep = { b = 5 } }, notTable = 3 }\n"
-                             "count = 9\n"));
+                             "count = 9\n"
+                             "Loop = { x = 6 }\nLoop.self = Loop\nLoop.list = { Loop }\n"));
     const CValuesTable w = values.Global("W");
     EXPECT_EQ(w.TableAt(1).Int("a"), 4);
     EXPECT_EQ(w.Table("Sub").Table("Deep").Int("b"), 5);
+    EXPECT_EQ(values.Global("Loop").Int("x"), 6) << "a table that holds itself is read once";
     EXPECT_EQ(LogText(), "");
 
     // A missing table (or a value that is not one) reads 0, logged once at
