@@ -64,6 +64,12 @@ function K.patch(c, joins, m, r)
   if K.has(joins, "R") then c:rect(20, m, 32, 40 - 2 * m) end
   if K.has(joins, "U") then c:rect(m, -12, 40 - 2 * m, 32) end
   if K.has(joins, "D") then c:rect(m, 20, 40 - 2 * m, 32) end
+  -- between two joined sides the corner is filled too, so a block of
+  -- joined tiles has no gap where four corners meet
+  if K.has(joins, "L") and K.has(joins, "U") then c:rect(-12, -12, 12 + 20, 12 + 20) end
+  if K.has(joins, "R") and K.has(joins, "U") then c:rect(20, -12, 32, 32) end
+  if K.has(joins, "L") and K.has(joins, "D") then c:rect(-12, 20, 32, 32) end
+  if K.has(joins, "R") and K.has(joins, "D") then c:rect(20, 20, 32, 32) end
 end
 
 -- Clips to the tile.
@@ -156,5 +162,62 @@ function K.glow(c, i, silhouette)
   end, {blur = 3 + 2 * k, opacity = 0.55 + 0.3 * k})
 end
 K.glowScript = K.script({{"Glow", {1, 2, 3, 2}, ms = 180, loop = true}})
+
+-- Wear on stone: stage 1 is clean; 2 a little dust; 3 dust, moss and a
+-- fallen leaf; 4 grimy (dark smudges, more moss, a cobweb thread). `spots`
+-- lists {x, y, r} places that lie well inside the stone, so the wear never
+-- spills past its outline.
+function K.dirt(c, spots, stage)
+  if stage <= 1 then return end
+  local n = table.getn(spots)
+  local r = random(61)
+  for k = 1, n do
+    local s = spots[k]
+    local grime = (stage >= 4) or (math.mod(k, 2) == 0 and stage >= 3)
+    if grime or math.mod(k, 3) == 1 then
+      local a = stage == 2 and 0.28 or (stage == 3 and 0.42 or 0.72)
+      local size = s[3] * (stage == 2 and 0.6 or (stage == 3 and 1 or 1.3))
+      c:newpath()
+      S.wobble(c, s[1], s[2], size, 0.3, 7, 10 + k)
+      c:fill(c:radial(s[1], s[2], 0, s[1], s[2], size, {{0, fade(shade(P.earth, -0.35), a)}, {1, fade(shade(P.earth, -0.2), a * 0.3)}}))
+    end
+    if stage >= 3 and math.mod(k, 3) == 0 then
+      -- moss
+      for j = 1, 4 do
+        c:newpath(); c:circle(s[1] + r(-1, 1) * s[3] * 0.6, s[2] + r(-0.5, 1) * s[3] * 0.5, s[3] * 0.32)
+        c:fill(fade(mix(P.leaf, P.leaf_dark, 0.5), stage == 3 and 0.55 or 0.75))
+      end
+    end
+  end
+  if stage >= 3 then
+    local s = spots[1]
+    c:newpath(); S.leaf(c, s[1] - 2, s[2] - 2, 0.6, 7, 4)
+    S.outlined(c, P.apricot, 0.5, mix(P.apricot, P.sun, 0.3))
+  end
+  if stage >= 4 then
+    local a, b = spots[2], spots[n]
+    c:newpath(); c:move(a[1], a[2]); c:curve(a[1] + 3, (a[2] + b[2]) / 2, b[1] - 3, (a[2] + b[2]) / 2, b[1], b[2])
+    c:stroke(fade(P.cloud, 0.55), 0.6)
+  end
+end
+
+-- The stage animations of a statue or fountain: four frames, one per stage.
+function K.stageScript(kind, extra)
+  local t = {}
+  local names = {"First", "Second", "Third", "Forth"}
+  for k = 1, 4 do table.insert(t, {"Statue_" .. kind .. "_" .. names[k] .. "Stage", {k}}) end
+  if extra then table.insert(t, {extra, {1}}) end
+  return K.script(t)
+end
+
+-- A stone plinth standing on the tile around (0, 0): its top at y = top.
+function K.plinth(c, w, top, bottom, col)
+  col = col or P.stone
+  K.shadow(c, 3, bottom - 1, w * 0.62, 5, 0.3)
+  c:newpath(); c:roundrect(-w / 2, top, w, bottom - top, 3)
+  K.solid(c, col, 0.9, -w / 2, top, w, bottom - top, 0.2)
+  c:newpath(); c:roundrect(-w / 2 - 2, top - 3, w + 4, 5, 2.4)
+  K.solid(c, col, 0.9, -w / 2 - 2, top - 3, w + 4, 5, 0.35)
+end
 
 return K
