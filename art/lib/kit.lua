@@ -131,26 +131,26 @@ function K.marker(c, i, w, h)
   local negative = (i == 2) or (i >= 6)
   local drag = i >= 3
   local pulse = drag and (math.mod(i - 3, 3)) / 2 or 0
-  local base = negative and P.rose or P.leaf
-  local light = negative and P.pink_light or P.leaf_light
-  local inset = 1
+  -- a light wash that shows on the lawn, edged in the marker's colour
+  local edge = negative and shade(P.rose, -0.15) or P.leaf_dark
+  local wash = negative and P.pink or P.cream
   local r = math.min(6, w / 4)
+  local a = (drag and (0.3 + 0.12 * pulse) or 0.24) + (negative and 0.14 or 0)
   c:newpath()
-  c:roundrect(inset, inset, w - 2 * inset, h - 2 * inset, r)
-  local a = drag and (0.32 + 0.12 * pulse) or 0.24
+  c:roundrect(1, 1, w - 2, h - 2, r)
   c:fill(c:radial(w / 2, h / 2, 0, w / 2, h / 2, math.max(w, h) * 0.7,
-                  {{0, fade(light, a * 0.6)}, {1, fade(light, a + 0.14)}}))
+                  {{0, fade(wash, a * 0.7)}, {1, fade(wash, a + 0.16)}}))
   c:newpath()
-  c:roundrect(inset + 1, inset + 1, w - 2 * inset - 2, h - 2 * inset - 2, r - 1)
-  c:stroke(fade(base, drag and (0.75 + 0.25 * pulse) or 0.7), drag and 2 or 1.5)
-  -- little corner ticks make the footprint read at a glance
+  c:roundrect(2, 2, w - 4, h - 4, r - 1)
+  c:stroke(fade(negative and P.pink_light or P.cloud, drag and (0.7 + 0.3 * pulse) or 0.75), 1.5)
+  -- corner ticks make the footprint read at a glance
   local t = math.min(8, w / 4)
   c:newpath()
-  c:move(inset + 2, inset + 2 + t); c:line(inset + 2, inset + 2); c:line(inset + 2 + t, inset + 2)
-  c:move(w - inset - 2 - t, inset + 2); c:line(w - inset - 2, inset + 2); c:line(w - inset - 2, inset + 2 + t)
-  c:move(w - inset - 2, h - inset - 2 - t); c:line(w - inset - 2, h - inset - 2); c:line(w - inset - 2 - t, h - inset - 2)
-  c:move(inset + 2 + t, h - inset - 2); c:line(inset + 2, h - inset - 2); c:line(inset + 2, h - inset - 2 - t)
-  c:stroke(fade(S.edge(base), 0.8), 2)
+  c:move(2, 2 + t); c:line(2, 2); c:line(2 + t, 2)
+  c:move(w - 2 - t, 2); c:line(w - 2, 2); c:line(w - 2, 2 + t)
+  c:move(w - 2, h - 2 - t); c:line(w - 2, h - 2); c:line(w - 2 - t, h - 2)
+  c:move(2 + t, h - 2); c:line(2, h - 2); c:line(2, h - 2 - t)
+  c:stroke(fade(edge, drag and (0.8 + 0.2 * pulse) or 0.85), 2.4)
 end
 
 -- A soft pulsing halo in the shape `silhouette(c)` fills: frame i of 3.

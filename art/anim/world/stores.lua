@@ -146,7 +146,8 @@ anim{name = "anim/smoke_vendor", w = 50, h = 66, regx = 25, regy = 60, frames = 
       if u >= 0 then
         local y, r = p[2] - u * 34, 4 + u * 9
         c:newpath(); S.balls(c, {{p[1] - r * 0.5, y, r * 0.7}, {p[1] + r * 0.5, y, r * 0.7}, {p[1], y - r * 0.45, r * 0.8}})
-        c:fill(fade(P.cloud, 0.85 * (1 - u)))
+        c:stroke(fade(P.cloud_shade, 0.9 * (1 - u)), 2.4, true)
+        c:fill(fade(P.cloud, 0.9 * (1 - u)))
       end
     end
   end}
