@@ -297,11 +297,14 @@ function T.bag(c, full, s)
     c:newpath(); c:move(-4, -14); c:line(4, -14); c:stroke(P.sun, 1.4)
     c:newpath(); c:move(-5, -5); c:curve(-6, -1, -5, 2, -3, 4); c:stroke(fade(P.cloud, 0.45), 1.2)
   else
-    c:newpath()
-    c:move(-10, 4); c:curve(-10, 0, -7, -2, -3, -3); c:line(5, -5); c:curve(9, -4, 11, 0, 10, 4); c:curve(4, 6.5, -4, 6.5, -10, 4)
-    c:close()
-    K.solid(c, bagCol, 0.8, -10, -5, 20, 11, 0.25)
-    c:newpath(); c:move(-6, 1); c:curve(-2, -1, 2, -1, 6, 0); c:stroke(fade(S.edge(bagCol), 0.5), 0.8)
+    -- folded flat, with its yellow tie lying loose
+    c:newpath(); c:roundrect(-10, -4, 20, 10, 3.5)
+    K.solid(c, bagCol, 0.8, -10, -4, 20, 10, 0.25)
+    c:newpath(); c:roundrect(-10, -4, 20, 4.5, 2.5); c:fill(shade(bagCol, 0.18))
+    c:newpath(); c:move(-9, 0.8); c:line(9, 0.8); c:stroke(fade(S.edge(bagCol), 0.6), 0.8)
+    c:newpath(); c:move(-3, -1); c:line(3, 3.5); c:stroke(fade(S.edge(bagCol), 0.4), 0.7)
+    c:newpath(); c:move(8, 2); c:curve(12, 0, 13, 4, 11, 6); c:stroke(S.edge(P.sun), 2.2)
+    c:newpath(); c:move(8, 2); c:curve(12, 0, 13, 4, 11, 6); c:stroke(P.sun, 1.1)
   end
   c:restore()
 end

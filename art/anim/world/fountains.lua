@@ -48,10 +48,14 @@ local BB = {0, 14, 76, 42, 14}
 local dolphinCol = mix(stone, P.sky, 0.35)
 local function big(c)
   basin(c, BB[1], BB[2], BB[3], BB[4], BB[5])
-  -- the rock in the middle
-  c:newpath(); S.wobble(c, 0, -8, 17, 0.16, 9, 21); c:rect(-16, -8, 32, 22)
-  K.solid(c, stone, 1, -17, -25, 34, 40)
-  c:newpath(); c:ellipse(-5, -14, 5, 3); c:ellipse(7, -4, 4, 2.5); c:fill(shade(stone, 0.2))
+  -- the rocky pedestal in the middle: straight sides down into the water,
+  -- its rounded top above the water's far edge
+  c:newpath(); c:roundrect(-16, -34, 32, 54, 10)
+  K.solid(c, shade(stone, -0.05), 1, -16, -34, 32, 54, 0.3)
+  c:newpath(); c:move(-16, -12); c:curve(-8, -14, -2, -8, 6, -11); c:curve(10, -12, 13, -9, 16, -10)
+  c:move(-6, -32); c:curve(-4, -26, -9, -22, -8, -16); c:move(9, -8); c:curve(7, -2, 10, 2, 8, 8)
+  c:stroke(fade(S.edge(stone), 0.45), 0.9)
+  c:newpath(); c:ellipse(-6, -26, 5, 3); c:ellipse(7, -18, 3.5, 2); c:fill(fade(P.cream, 0.4))
   -- the dolphin arching up from the rock, its nose to the sky
   c:newpath()
   c:move(-6, -20); c:curve(-20, -38, -16, -70, 2, -88)
@@ -67,7 +71,7 @@ local function big(c)
   c:newpath(); c:circle(6.5, -88, 1.2); c:fill(P.ink)
   c:newpath(); c:move(8.5, -92); c:curve(10, -91, 11.5, -92.5, 12.5, -95); c:stroke(shade(dolphinCol, -0.4), 0.7)
 end
-local bigSpots = {{-40, 30, 5}, {-8, -12, 4}, {44, 28, 5}, {-8, -60, 3}, {60, 18, 4}, {-2, -78, 2.5},
+local bigSpots = {{-40, 30, 5}, {-9, -20, 4}, {44, 28, 5}, {-8, -60, 3}, {60, 18, 4}, {-2, -78, 2.5},
                   {-62, 18, 4}, {8, 2, 3.5}, {20, 40, 4.5}, {-24, 40, 4}}
 
 anim{name = "anim/fountain_small", w = 96, h = 122, regx = 48, regy = 80, frames = 4,
@@ -97,7 +101,7 @@ local function surface(c, cx, cy, rx, ry, cw, ph, drops)
   c:newpath()
   c:rect(cx - rx - 2, cy - ry - 2, rx + 2 - cw, 2 * ry + 4)
   c:rect(cx + cw, cy - ry - 2, rx + 2 - cw, 2 * ry + 4)
-  c:rect(cx - rx - 2, cy + 1, 2 * rx + 4, ry + 2)
+  c:rect(cx - rx - 2, cy - 4, 2 * rx + 4, ry + 6)
   c:clip()
   c:newpath(); c:ellipse(cx, cy + 0.5, rx, ry)
   c:fill(c:linear(0, cy - ry, 0, cy + ry, {{0, fade(shade(water, -0.1), 0.9)}, {1, fade(shade(water, 0.2), 0.85)}}))
