@@ -5,14 +5,15 @@
 -- that piece, which is its registration point: the front wall's pieces at
 -- x 34, 708 and 1028 on y 73 (the wall's foot); the side walls' at y 43 (41
 -- on the right), 517 and 1029 on x 31 and 1505 (1504 for the right back
--- piece), the wall's middle. Pieces overlap a little and draw the same
--- stones there, so they meet without a seam; the front wall leaves the gap
--- that the entry fills.
+-- piece), the wall's middle. Each piece ends exactly where the next one
+-- starts, so they meet without a seam (translucent shadows would darken an
+-- overlap); the front wall leaves the gap that the entry fills, its ends
+-- tucked behind the entry's pillars.
 local W = include("wall")
 local K = include("kit")
 
 local BASE = 78
-local front = {{34, 73, 34, 452}, {708, 73, 700, 1034}, {1028, 73, 1028, 1512}}
+local front = {{34, 73, 34, 452}, {708, 73, 700, 1028}, {1028, 73, 1028, 1512}}
 anim{name = "anim/wall_front_0", w = 500, h = 110, regx = 20, regy = 90, frames = 3,
   script = K.script({{"Wall_Left", {1}}, {"Wall_Center", {2}}, {"Wall_Right", {3}}}),
   draw = function(c, i)
@@ -30,5 +31,5 @@ local function side(name, x, pieces, inner)
       W.side(c, x, p[3], p[4], inner)
     end}
 end
-side("anim/wall_left_0", 31, {{31, 43, 43, 523}, {31, 517, 517, 1035}, {31, 1029, 1029, 1600}}, 1)
-side("anim/wall_right_0", 1505, {{1505, 41, 41, 523}, {1505, 517, 517, 1035}, {1504, 1029, 1029, 1600}}, -1)
+side("anim/wall_left_0", 31, {{31, 43, 43, 517}, {31, 517, 517, 1029}, {31, 1029, 1029, 1600}}, 1)
+side("anim/wall_right_0", 1505, {{1505, 41, 41, 517}, {1505, 517, 517, 1029}, {1504, 1029, 1029, 1600}}, -1)
