@@ -3,8 +3,11 @@
 #include <string>
 
 #include "game/shell/WinMain.h"
+#include "game/world/InstallWorld.h"
 
 int main(int argc, char** argv) {
+    // Each garden library installs its window types and links, lowest first.
+    InstallWorld();
     std::string commandLine = JoinCommandLine(argc, argv);
     // 1: show the window normally.
     return WinMain(nullptr, nullptr, commandLine.c_str(), 1);

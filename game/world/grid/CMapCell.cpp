@@ -1,0 +1,112 @@
+// CMapCell: the cell record and its layer operations.
+#include "game/world/grid/CMapCell.h"
+
+#include <algorithm>
+
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItem.h"
+#include "game/world/links/CHudLink.h"
+
+CMapCell::CMapCell() = default;
+
+CMapCell::~CMapCell() {
+    visitor = nullptr;
+    DeleteMarker();
+    coverTrees.clear();
+    coverTrees.shrink_to_fit();
+    irrigators.clear();
+    irrigators.shrink_to_fit();
+}
+
+void CMapCell::SetItem(CItem* item, int32_t layer) {
+    if (layer == 0 || layer == 1)
+        item1 = item;
+    else if (layer == 3)
+        item3 = item;
+    else
+        item2 = item;
+}
+
+CItem* CMapCell::GetItem(int32_t layer) const {
+    switch (layer) {
+        case 1:
+            return item1;
+        case 2:
+            return item2;
+        case 3:
+            return item3;
+        default:
+            if (item2 && !(occId >= kFirstFixedId && occId <= kLastFixedId)) return item2;
+            return item1;
+    }
+}
+
+namespace {
+// The item the HUD holds in its hand, when a HUD is installed.
+const CItem* HeldItem() {
+    CHudLink* hud = CHudLink::Get();
+    return hud ? hud->GetHandItem().item : nullptr;
+}
+}  // namespace
+
+void CMapCell::ClearLayer(int32_t layer, bool deleteItem) {
+    if (layer == 0) {
+        delete item1;
+        if (item2 != item1) delete item2;
+        item1 = item2 = item3 = nullptr;
+        ClearUnder();
+        ClearOccupant();
+        return;
+    }
+    if (layer == 1) {
+        if (item1 && occClass == item1->classCode && occCategory == item1->category && occId == item1->id) {
+            if (deleteItem) {
+                delete item1;
+                item1 = nullptr;
+            } else if (underId == kHighGrassId && !item2) {
+                // High grass stays under an item that is only lifted, unless
+                // the HUD has that very item in its hand.
+                if (HeldItem() == item1) item1 = nullptr;
+            } else {
+                item1 = nullptr;
+            }
+        }
+        if (underId == kHighGrassId) {
+            if (item2) {
+                item1 = item2;
+                item2 = nullptr;
+            }
+        } else {
+            ClearOccupant();
+        }
+    } else if (layer == 2) {
+        if (item2) {
+            if (deleteItem) delete item2;
+            item2 = nullptr;
+        }
+        if (!HasUnder()) ClearOccupant();
+    }
+    if (HasUnder()) {
+        occClass = underClass;
+        occCategory = underCategory;
+        occId = underId;
+        occSize = underSize;
+        ClearUnder();
+    }
+}
+
+bool CMapCell::IsCoveredBy(const CMapCell* grid, const CItemPlant* tree) const {
+    const CMapCell& anchor = grid[garden::CellIndex(garden::TileAnchor(column), garden::TileAnchor(row))];
+    return std::find(anchor.coverTrees.begin(), anchor.coverTrees.end(), tree) != anchor.coverTrees.end();
+}
+
+void CMapCell::RemoveIrrigator(const CItemBuild* building) {
+    auto it = std::find(irrigators.begin(), irrigators.end(), building);
+    if (it != irrigators.end()) irrigators.erase(it);
+}
+
+void CMapCell::RemoveCoverTree(const CItemPlant* tree) {
+    auto it = std::find(coverTrees.begin(), coverTrees.end(), tree);
+    if (it != coverTrees.end()) coverTrees.erase(it);
+    if (treeCover == 0) coverTrees.clear();
+}

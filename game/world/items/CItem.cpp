@@ -1,0 +1,10 @@
+// CItem: base construction and teardown.
+#include "game/world/items/CItem.h"
+
+CItem::CItem() = default;
+
+CItem::~CItem() {
+    ReleaseSprites();
+    visitedCells.clear();
+    visitedCells.shrink_to_fit();
+}

@@ -1,0 +1,126 @@
+#pragma once
+// CItem: the base of everything that lies on the garden grid: tools and goods
+// on the ground (class code 1), plants (2), buildings and decorations (3),
+// holes (4) and litter (5). The item factory (CGameLogic::CreateItem)
+// constructs the concrete classes, puts them into a cell layer and registers
+// them; the garden tick updates them and the draw pass draws them.
+//
+// Coordinates: every operation that takes a position takes (row y, column x,
+// grid), row first; the grid is the garden's cell array (cell (x, y) at
+// index x * 80 + y) and a footprint grows from its anchor cell towards
+// larger x and y.
+//
+// Ownership: an item owns its three sprites (deleted by the base teardown,
+// after the subclass's destructor); the cell layers own the items, the
+// garden's lists only refer to them. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "engine/foundation/TString.h"
+
+class CMapCell;
+
+namespace Quel {
+class AnimatedSprite;
+}
+
+// The shape name and code an item last chose for itself (CItem::GetShapeInfo).
+struct CShapeInfo {
+    TString name;
+    int32_t code = 70;
+};
+
+class CItem {
+public:
+    // Class codes.
+    static constexpr int32_t kTool = 1;
+    static constexpr int32_t kPlant = 2;
+    static constexpr int32_t kBuilding = 3;
+    static constexpr int32_t kHole = 4;
+    static constexpr int32_t kLitter = 5;
+    // Shape code of an item that takes no part in neighbour shapes.
+    static constexpr int32_t kNoShape = 70;
+
+    // Base construction: sprites null, strings empty, the shape codes kept
+    // aside 70, class code, category and id 0, flags clear, use states 3,
+    // zone and spare word -1. shapeCode, attractiveness, sizeValue and stage
+    // are the subclass's to set.
+    CItem();
+    // Base teardown (after the subclass's own): a main sprite named
+    // "irrigation", "well" or "bench" is switched back to "DoAnim", then the
+    // area marker, the main sprite and the ghost are deleted.
+    virtual ~CItem();
+    CItem(const CItem&) = delete;
+    CItem& operator=(const CItem&) = delete;
+
+    // Virtual operations, in their order.
+    // Reads the class's section of "scripts/values/itemValues.lua".
+    virtual void LoadValues() = 0;
+    // Creates (first call) and positions the sprites for the item standing at
+    // the cell, and registers its effects on statistics, paths and visitors.
+    virtual void CreateSprites(CMapCell* cell) = 0;
+    // Draws the area marker with its feedback, then the sprites; the base
+    // draws nothing.
+    virtual void Draw() {}
+    // The per-tick update.
+    virtual bool Update(int32_t row, int32_t column, CMapCell* grid) = 0;
+    // Writes the occupant record into the footprint cells.
+    virtual bool OccupyCells(int32_t row, int32_t column, CMapCell* grid) = 0;
+    // Whether the cell lies in the footprint anchored at (row, column).
+    virtual bool ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) = 0;
+    // Constant answers kept in their places of the order: A false, B true
+    // for tools only, C true; HasUnderLayer per class. The garden never
+    // calls them.
+    virtual bool CellQueryA(int32_t row, int32_t column, CMapCell* grid) = 0;
+    virtual bool HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) = 0;
+    virtual bool CellQueryB(int32_t row, int32_t column, CMapCell* grid) = 0;
+    virtual bool CellQueryC(int32_t row, int32_t column, CMapCell* grid) = 0;
+    // The neighbour-shape link test towards a neighbour cell (direction 0 to 3).
+    virtual bool ConnectsTo(CMapCell* own, CMapCell* neighbour, int32_t direction) = 0;
+
+    void SetAnimationName(TString name) { animationName = name; }
+    TString GetAnimationName() const { return animationName; }
+    CShapeInfo GetShapeInfo() const { return CShapeInfo{lastShapeName, lastShapeCode}; }
+
+    Quel::AnimatedSprite* sprite = nullptr;
+    Quel::AnimatedSprite* areaSprite = nullptr;
+    Quel::AnimatedSprite* ghostSprite = nullptr;
+    // Cells visited by the last neighbour-shape refresh started here.
+    std::vector<CMapCell*> visitedCells;
+    TString animationName;
+    TString name;
+    TString lastShapeName;
+    int32_t lastShapeCode = kNoShape;
+    TString spareShapeName;
+    int32_t spareShapeCode = kNoShape;
+    // 70 none, 71 single, 72 to 86 connected shapes.
+    int32_t shapeCode = kNoShape;
+    int32_t joinCount = 0;
+    int32_t classCode = 0;
+    int32_t category = 0;
+    int32_t id = 0;
+    int32_t attractiveness = 0;
+    int32_t sizeValue = 0;
+    int32_t stage = 0;
+    bool refreshAllowed = false;
+    bool placementBlocked = false;
+    // Tool fill state (0 empty, 1 full, 2 one to add, 3 one to use) or plant
+    // update mode.
+    int32_t state = 0;
+    // The tick updates a layer-1 or layer-2 item only while this is set.
+    bool updatePending = false;
+    bool closing = false;
+    bool shapeRefreshRequest = false;
+    CMapCell* resolvedNeighbour = nullptr;
+    CMapCell* linkedCell = nullptr;
+    bool reserved = false;
+    int32_t reservations = 0;
+    int32_t useStateA = 3;
+    int32_t useStateB = 3;
+    int32_t zoneRef = -1;
+    int32_t spareWord = -1;
+
+private:
+    // The sprite half of the teardown (in the items' drawing file).
+    void ReleaseSprites();
+};

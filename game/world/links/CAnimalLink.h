@@ -1,0 +1,55 @@
+#pragma once
+// CAnimalLink: what the garden world asks of the animals (CAnimal and the
+// animal-state driver CAnimalManager), which live in game/inhabitants: the
+// bird that crosses the garden, the lake's frog and fish, the guests of
+// trees and flowers. The inhabitants implement it and InstallInhabitants
+// installs it; tests install recording fakes. While none is installed the
+// garden makes no animals: CreateAnimal's callers get null and skip them.
+// Set does not take ownership. Main thread only.
+#include <cstdint>
+
+#include "engine/foundation/TVec.h"
+
+class CAnimal;
+class CMapCell;
+
+// Animal kinds.
+enum : int32_t {
+    kAnimalMonkey = 0,
+    kAnimalRabbit = 1,
+    kAnimalBird = 2,
+    kAnimalFrog = 3,
+    kAnimalFish = 4,
+    kAnimalFirstButterfly = 5,
+    kAnimalLastButterfly = 7,
+};
+
+class CAnimalLink {
+public:
+    virtual ~CAnimalLink() = default;
+    static CAnimalLink* Get();
+    static void Set(CAnimalLink* link);
+
+    // A new animal of the kind, without a sprite; the caller owns it.
+    virtual CAnimal* CreateAnimal(int32_t kind) = 0;
+    // Deletes the animal with its sprites and its path (null: nothing).
+    virtual void DeleteAnimal(CAnimal* animal) = 0;
+    virtual int32_t GetKind(const CAnimal* animal) = 0;
+    virtual bool IsVisible(const CAnimal* animal) = 0;
+    virtual void SetVisible(CAnimal* animal, bool visible) = 0;
+    // The sprite position, world pixels.
+    virtual TVec2 GetPosition(const CAnimal* animal) = 0;
+    virtual void SetPosition(CAnimal* animal, const TVec2& position) = 0;
+    // Creates the sprite ("anim/" + the kind's name) and places the animal
+    // at the cell in its standing animation.
+    virtual void CreateSprite(CAnimal* animal, CMapCell* cell) = 0;
+    // One tick of the animal's own movement and animation.
+    virtual void Update(CAnimal* animal) = 0;
+    virtual void PlayDirectionAnimation(CAnimal* animal, int32_t direction) = 0;
+    virtual void Draw(CAnimal* animal) = 0;
+    // The animal-state driver: the animal's current state step, then its
+    // own update.
+    virtual void RunState(CAnimal* animal, CMapCell* grid) = 0;
+    // The garden ended: forget everything that belonged to it.
+    virtual void Reset() = 0;
+};

@@ -1,0 +1,188 @@
+#pragma once
+// CHudLink: what the garden world and the inhabitants ask of the HUD and
+// interaction controller (CGUIActionManager), which lives in
+// game/interface. The interface implements it and InstallInterface
+// installs it; the inhabitants reach the HUD through it too (they include
+// nothing of game/interface); tests install recording fakes. While none is
+// installed the garden runs without a HUD: nothing is shown, the hand is
+// empty, the hover marker is hidden, flags read false, money and prices 0
+// (prices -1), and every setter is skipped. Set does not take ownership.
+// Main thread only.
+#include <cstdint>
+
+#include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
+
+class CItem;
+class CMapCell;
+class CPlayer;
+class TButton;
+class TWindowGlobals;
+
+namespace Quel {
+class AnimatedSprite;
+}
+
+// The HUD's in-hand descriptor (a copy).
+struct CHandItem {
+    Quel::AnimatedSprite* sprite = nullptr;    // null: the hand is empty
+    Quel::AnimatedSprite* feedback = nullptr;  // placement feedback sprite
+    CItem* item = nullptr;                     // only for an item picked up from the garden
+    int32_t sizeValue = 0;
+    TVec2 position;  // the cell the item came from
+};
+
+// The HUD buttons the garden screen finds by name and hands over (null when
+// missing or not a TButton).
+struct CHudButtons {
+    TButton* drop = nullptr;
+    TButton* dig = nullptr;
+    TButton* destroy = nullptr;
+    TButton* cancel = nullptr;
+    TButton* scrollLeft = nullptr;
+    TButton* scrollRight = nullptr;
+    TButton* scrollFastLeft = nullptr;
+    TButton* scrollFastRight = nullptr;
+    TButton* benchUp = nullptr;
+    TButton* benchDown = nullptr;
+    TButton* benchLeft = nullptr;
+    TButton* benchRight = nullptr;
+};
+
+// Certificate medal names.
+constexpr const char* kMedalBronze = "bronze";
+constexpr const char* kMedalSilver = "silver";
+constexpr const char* kMedalGold = "gold";
+constexpr int32_t kCertificateCount = 12;
+
+class CHudLink {
+public:
+    virtual ~CHudLink() = default;
+    static CHudLink* Get();
+    static void Set(CHudLink* link);
+
+    // Tears the controller down.
+    virtual void Shutdown() = 0;
+    // Binds the HUD's widgets by name, then takes the buttons the garden found.
+    virtual void BindWidgets() = 0;
+    virtual void SetButtons(const CHudButtons& buttons) = 0;
+    // The per-frame update, run last by the world tick.
+    virtual void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CPlayer* gardener) = 0;
+    // Draws the HUD, last in the garden's draw pass.
+    virtual void Draw() = 0;
+    // Certificates and awards, run by the tick while the tutorial is off.
+    virtual void EvaluateCertificates() = 0;
+    virtual void PauseCoinSound(bool paused) = 0;
+    // Chooses the cursor (0: the plain pointer).
+    virtual void UpdateCursor(int32_t index) = 0;
+    virtual void SnapHeldItemToGrid(const TVec2& screenPoint) = 0;
+    // Queues the unlock messages of a new garden.
+    virtual void RegisterUnlockMessages() = 0;
+    virtual void LoadValues() = 0;
+    // Shows the next queued message (closing the tutorial window first
+    // while the tutorial runs).
+    virtual void ShowNextMessage(bool keepMessageWindow) = 0;
+    // The message timer: game clock + ms; read by the tutorial's timeouts.
+    virtual void SetMessageDeadline(int32_t ms) = 0;
+    virtual int32_t GetMessageDeadline() = 0;
+    // "NoAction", "NoActionYet", "WateringCanEmpty", "GarbageBagFull".
+    virtual void SetWarningKey(TString key) = 0;
+    // A warning is showing; most gates warn only while it is false.
+    virtual bool IsWarningShown() = 0;
+    virtual void SetWarningShown(bool shown) = 0;
+    // Tutorial pointers: the arrow ("anim/arrow_tuto") and the point effect
+    // ("anim/point_effect"), moved in HUD pixels; Has... tell whether one shows.
+    virtual void ShowTutorialArrow() = 0;
+    virtual void ShowPointEffect() = 0;
+    virtual void MoveTutorialArrow(float x, float y) = 0;
+    virtual void MovePointEffect(float x, float y) = 0;
+    virtual void HideTutorialArrow() = 0;
+    virtual void HidePointEffect() = 0;
+    virtual bool HasTutorialArrow() = 0;
+    virtual bool HasPointEffect() = 0;
+    // The click arrow at a world point; PositionArrow moves the existing one.
+    virtual void CreateArrow(const TVec2& worldPoint) = 0;
+    virtual void PositionArrow(const TVec2& worldPoint, int32_t mode) = 0;
+    virtual int32_t GetArrowCount() = 0;
+    // Plays "DoAnim" on the action marker at that position of the list and
+    // deletes it.
+    virtual void RemoveActionMarker(int32_t position) = 0;
+    // The in-hand descriptor, and the hand sprite's name ("bench", "well",
+    // ...; empty for an empty hand).
+    virtual CHandItem GetHandItem() = 0;
+    virtual TString GetHandItemName() = 0;
+    virtual void SetHeldItemCell(const TVec2& cell) = 0;
+    // Deletes the hand sprite and clears the descriptor.
+    virtual void ReleaseHeldItem() = 0;
+    // Modes and flags the garden reads or writes.
+    virtual bool IsDragMode() = 0;
+    virtual void SetDragMode(bool on) = 0;
+    virtual bool IsDeleteMode() = 0;
+    virtual void SetDeleteMode(bool on) = 0;
+    virtual bool IsBuyMode() = 0;
+    virtual bool IsHeldFromGarden() = 0;
+    virtual bool IsPlacingBench() = 0;
+    virtual void SetPlacingBench(bool on) = 0;
+    virtual bool IsBenchHideAllowed() = 0;
+    virtual void SetPlacementOk(bool ok) = 0;
+    // The item the HUD is moving.
+    virtual CItem* GetMovingItem() = 0;
+    virtual void SetMovingItem(CItem* item) = 0;
+    // Zeroes the two words of pending pointer actions (on pause).
+    virtual void ClearPendingPointerActions() = 0;
+    // Clears the flag the garden screen's initialisation clears.
+    virtual void ClearStartFlag() = 0;
+    // The hover marker over the hovered cell is visible.
+    virtual bool IsHoverMarkerVisible() = 0;
+    // The hovered item; the delete click forgets it when it deletes it.
+    virtual CItem* GetHoveredItem() = 0;
+    virtual void ForgetHoveredItem(CItem* item) = 0;
+    // The dig-or-drop choice's drop button is showing; forgetting its two
+    // buttons on the queue's reset.
+    virtual bool IsDropChoiceShowing() = 0;
+    virtual void ForgetChoiceButtons() = 0;
+    // The tool panel's dig mode, copied into the queue.
+    virtual int32_t GetDigMode() = 0;
+    // Whether a side panel is open and the screen point lies inside one of
+    // the three panel rectangles (left <= x < right, top <= y < bottom).
+    virtual bool IsInOpenPanel(int32_t x, int32_t y) = 0;
+    virtual bool GetKioskMessageFlag() = 0;
+    virtual void SetKioskMessageFlag(bool on) = 0;
+    // Money; a negative amount stores 0 and leaves the changed flag alone.
+    virtual int32_t GetMoney() = 0;
+    virtual void SetMoney(int32_t amount) = 0;
+    // Shop price of a kind, -1 for a name not in the table; sale price of a
+    // good ("ticket", "lemonade", "hotdog", "toy", "shirt"), -1 for others.
+    virtual int32_t GetItemPrice(TString name) = 0;
+    virtual int32_t GetSalePrice(TString name) = 0;
+    virtual void SetSalePrice(TString name, int32_t price) = 0;
+    // "down" at start.
+    virtual TString GetBenchOrientation() = 0;
+    // The bought flag of a shop slot.
+    virtual bool IsSlotBought(TString name) = 0;
+    virtual void SetSlotBought(TString name, bool bought) = 0;
+    // Registered items (irrigation sprays and the like).
+    virtual void AddItem(CItem* item) = 0;
+    virtual void RemoveItem(CItem* item) = 0;
+    // The store's smoke plays "Smoke" (a visitor bought there).
+    virtual void ShowVendorSmoke(CItem* store) = 0;
+    // Whether the predicted tool has the category (see the queue).
+    virtual bool IsCellInGardenerAction(CItem* item, int32_t category) = 0;
+    // Certificates (index 0 to 11) and their medals ("bronze", "silver", "gold").
+    virtual bool AreMedalCriteriaReached(int32_t certificate, TString medal) = 0;
+    virtual bool IsMedalDone(int32_t certificate, TString medal) = 0;
+    virtual bool IsMedalAwarded(int32_t certificate, TString medal) = 0;
+    virtual void SetMedalCriteriaReached(int32_t certificate, TString medal, bool on) = 0;
+    virtual void SetMedalDone(int32_t certificate, TString medal, bool on) = 0;
+    virtual void SetMedalAwarded(int32_t certificate, TString medal, bool on) = 0;
+    // Records of the two free-item lists and the message queue, restored by
+    // the save reader.
+    virtual void RestoreFreeItem(int32_t index, int32_t itemId, int32_t threshold) = 0;
+    virtual void RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t threshold) = 0;
+    virtual void RestoreMessage(int32_t index, int32_t messageId, int32_t displayMode, bool criteriaMet,
+                                int32_t criteriaCount, int32_t weekTarget) = 0;
+    // Binds the HUD's "CPP_" Lua functions.
+    virtual void RegisterLuaFunctions(TWindowGlobals* globals) = 0;
+    // The garden ended: forget everything that belonged to it.
+    virtual void Reset() = 0;
+};

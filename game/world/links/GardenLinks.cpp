@@ -1,0 +1,24 @@
+// The installed links of the garden world (none until installed).
+#include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/links/CVisitorLink.h"
+
+namespace {
+CGardenerLink* gGardenerLink = nullptr;
+CVisitorLink* gVisitorLink = nullptr;
+CAnimalLink* gAnimalLink = nullptr;
+CHudLink* gHudLink = nullptr;
+}  // namespace
+
+CGardenerLink* CGardenerLink::Get() { return gGardenerLink; }
+void CGardenerLink::Set(CGardenerLink* link) { gGardenerLink = link; }
+
+CVisitorLink* CVisitorLink::Get() { return gVisitorLink; }
+void CVisitorLink::Set(CVisitorLink* link) { gVisitorLink = link; }
+
+CAnimalLink* CAnimalLink::Get() { return gAnimalLink; }
+void CAnimalLink::Set(CAnimalLink* link) { gAnimalLink = link; }
+
+CHudLink* CHudLink::Get() { return gHudLink; }
+void CHudLink::Set(CHudLink* link) { gHudLink = link; }

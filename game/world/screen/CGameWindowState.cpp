@@ -1,0 +1,44 @@
+// CGameWindowState: construction, the singleton and the pause.
+#include "game/world/screen/CGameWindowState.h"
+
+#include "game/world/grid/CMapCell.h"
+#include "game/world/links/CHudLink.h"
+
+namespace {
+CGameWindowState* gState = nullptr;
+}
+
+CGameWindowState::CGameWindowState()
+    : tutorialStep("Welcome"), mCellStore(std::make_unique<CMapCell[]>(garden::kCellCount)) {
+    cells = mCellStore.get();
+    if (!gState) gState = this;
+    for (int32_t x = 0; x < garden::kGridSize; ++x) {
+        for (int32_t y = 0; y < garden::kGridSize; ++y) {
+            CMapCell& cell = cells[garden::CellIndex(x, y)];
+            cell.column = x;
+            cell.row = y;
+            cell.ClearOccupant();
+            cell.terrain = 0;
+        }
+    }
+    selectedCell = &cells[0];
+}
+
+CGameWindowState::~CGameWindowState() {
+    if (gState == this) gState = nullptr;
+}
+
+CGameWindowState* CGameWindowState::Instance() { return gState; }
+
+void CGameWindowState::SetPause(bool on) {
+    paused = on;
+    CHudLink* hud = CHudLink::Get();
+    if (!hud) return;
+    if (on) {
+        hud->ClearPendingPointerActions();
+        hud->UpdateCursor(0);
+        hud->PauseCoinSound(true);
+    } else {
+        hud->PauseCoinSound(false);
+    }
+}

@@ -1,0 +1,187 @@
+#pragma once
+// CGameWindowState: the garden's shared state, the part of the garden screen
+// CGameWindow that is not a window. It holds the 80 x 80 grid of map cells,
+// the game clock and the screen's timers, the values read from
+// "scripts/values/gameWindowValues.lua", the flags of the screen, the
+// tutorial's state, the pointer positions, the gardener, bird and camera
+// pointers, and the item lists the world tick walks; with them the
+// operations every part of the garden leans on: the garden's random
+// integer, the list removals, the cell selection. CGameWindow
+// (game/world/screen, a Quel::Window) derives from it and adds the window,
+// its frame timer, sounds and background; rules code (grid, items, paths,
+// statistics, the save file) reaches the state through
+// CGameWindowState::Instance and includes nothing of the window toolkit, so
+// it runs without a display.
+//
+// Ownership: the state owns the cells. The lists and vectors hold items
+// they do not own (the cell layers own them) and only unlink. The gardener,
+// the bird and the camera are created and destroyed by the garden screen's
+// construction and teardown; the state only holds their pointers.
+// Singleton: the first state constructed registers itself; a second one
+// leaves the first registered; the destructor unregisters its own. Main
+// thread only.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/TRect.h"
+#include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/GardenGeometry.h"
+
+class CAnimal;
+class CItem;
+class CNpc;
+class CPlayer;
+
+class CGameWindowState {
+public:
+    // The cell-selection modes: 0 world pixels, else cell coordinates and the
+    // footprint class of the item concerned.
+    enum SelectMode : int32_t {
+        kSelectWorld = 0,
+        kSelectTile = 1,       // 2 x 2
+        kSelectTileBelow = 2,  // 2 x 2, then one row lower
+        kSelectWide = 3,       // 4 x 2
+        kSelectSmallFountain = 4,
+        kSelectBigFountain = 5,
+    };
+
+    // Builds the 6,400 cells, tells each its column and row, registers the
+    // singleton when none is registered, and starts the tutorial at
+    // "Welcome" with autosave on.
+    CGameWindowState();
+    virtual ~CGameWindowState();
+    CGameWindowState(const CGameWindowState&) = delete;
+    CGameWindowState& operator=(const CGameWindowState&) = delete;
+
+    // The registered state, null before the first construction.
+    static CGameWindowState* Instance();
+
+    // An integer from lo to hi, both included: a fresh Mersenne Twister is
+    // seeded with the next number of the platform's generator (a process
+    // generator before the platform exists), and two draws a, b give
+    // u = ((a >> 5) * 2^26 + (b >> 6)) / 2^53 and lo + trunc(u * (hi - lo + 1)).
+    // hi < lo swaps the bounds. Any thread that owns the platform's generator.
+    static int32_t RandomInt(int32_t lo, int32_t hi);
+    // The same draw from a given seed.
+    static int32_t RandomIntFromSeed(uint32_t seed, int32_t lo, int32_t hi);
+
+    // Cell (x, y); the caller keeps x and y inside the grid.
+    CMapCell* GetCell(int32_t x, int32_t y) const { return &cells[garden::CellIndex(x, y)]; }
+
+    // Sets selectedCell from a point (see the .cpp): mode 0 takes world
+    // pixels, modes 1 to 5 cell coordinates with the footprint clamp and the
+    // snap to the anchor of a multi-cell item. selectedCell always ends on a
+    // cell of the grid.
+    void SelectCell(const TVec2& point, int32_t mode);
+
+    // Accessors.
+    TString GetTutorialStep() const { return tutorialStep; }
+    void SetTutorialStep(TString step) { tutorialStep = step; }
+    void SetComicOn(bool on) { comicOn = on; }
+    // Stores the pause; pausing zeroes the HUD's pending pointer actions,
+    // sets the plain cursor and pauses the coin sound, resuming resumes it.
+    void SetPause(bool on);
+    void RestartShopCloseTimer() { shopCloseTime = gameClock + initShopTimeToClose; }
+    int32_t GetGameClock() const { return gameClock; }
+
+    // Item lists: every operation only unlinks (no item is deleted) and is a
+    // no-op for an item that is not listed. The vector removals keep the
+    // order of the rest.
+    void RemoveItem(CItem* item);
+    void AddGroundTool(CItem* item) { groundTools.push_back(item); }
+    void RemoveGroundTool(CItem* item);
+    void RemoveFromSpareList(CItem* item);
+    void RemoveBonusFlower(CItem* item);
+    void RemoveBonusTree(CItem* item);
+    void RemoveExtraStageTree(CItem* item);
+    void ClearItems() { items.clear(); }
+    void ClearGroundTools() { groundTools.clear(); }
+    void ClearPlacementMarks() { placementMarks.clear(); }
+    void ClearBonusFlowers() { bonusFlowers.clear(); }
+    void ClearGrownTrees() { grownTrees.clear(); }
+    void ClearExtraStageTrees() { extraStageTrees.clear(); }
+    // Clears placementBlocked on every listed item that has it set.
+    void ResetPlacementMarks();
+    // Unlinks the first listed item whose placementBlocked is clear.
+    void RemoveUnmarkedPlacement();
+
+    // Fields (times are game-clock milliseconds).
+    int32_t draggedCellX = 0;
+    int32_t draggedCellY = 0;
+    int32_t tooltipHoverTime = 0;
+    int32_t shopCloseTime = 0;
+    int32_t nextTrackTime = 0;
+    int32_t timeToSave = 0;
+    int32_t nextSaveTime = 0;
+    bool autosaveOn = true;
+    int32_t weekEndTime = 0;
+    int32_t timeEndWeek = 0;
+    int32_t initShopTimeToClose = 0;
+    // "acelerationCam", "speedCam", "maxSpeedCam", "distLimitCam",
+    // "speedMaxTimeCam", "initMaxTimeCamX", "initMaxTimeCamY".
+    int32_t acelerationCam = 0;
+    int32_t speedCam = 0;
+    int32_t maxSpeedCam = 0;
+    int32_t distLimitCam = 0;
+    int32_t speedMaxTimeCam = 0;
+    int32_t initMaxTimeCamX = 0;
+    int32_t initMaxTimeCamY = 0;
+    int32_t musicTime = 0;
+    int32_t maxMoney = 0;
+    int32_t nextBirdTime = 0;
+    int32_t birdDirection = 0;  // 1 left to right, 2 right to left
+    int32_t minBirdInterval = 0;
+    int32_t maxBirdInterval = 0;
+    int32_t birdSpeed = 0;  // pixels per update
+    bool dragMode = false;
+    bool deleteMode = false;
+    bool paused = false;
+    bool tooltipRestart = false;
+    bool draggedToolPicked = false;
+    bool pointerDown = false;
+    bool comicOn = false;
+    bool saveExists = false;
+    bool cameraMoving = false;
+    bool repeatClick = false;
+    bool treeCrownHovered = false;
+    bool birdFlying = false;
+    bool tutorialOn = true;
+    bool skipPromptMode = false;
+    int32_t tutorialRevealTime = 0;
+    bool tutorialRevealPending = false;
+    TString tutorialStep;
+    int32_t tutorialCount = 1;
+    int32_t tutorialRequired = 1;
+    CMapCell* tutorialCell = nullptr;
+    // The grid: cell (x, y) at index x * 80 + y.
+    CMapCell* cells = nullptr;
+    CMapCell* selectedCell = nullptr;
+    CNpc* visitorTarget = nullptr;
+    // The game clock: the running total, in milliseconds, of the screen's
+    // frame timer (the screen's tick writes it).
+    int32_t gameClock = 0;
+    CPlayer* gardener = nullptr;
+    TVec2* camera = nullptr;
+    TVec2 pointerWorld;
+    TVec2 pointerScreen;
+    int32_t pointerEvent[2] = {0, 0};
+    CAnimal* bird = nullptr;
+    TRect pointerWorldRect;
+    CItem* draggedItem = nullptr;
+    CNpc* hoveredVisitor = nullptr;
+    CItem* tooltipItem = nullptr;
+    std::list<CItem*> items;
+    std::list<CItem*> spareList;
+    std::list<CItem*> placementMarks;
+    std::list<CItem*> groundTools;
+    std::vector<CItem*> bonusFlowers;
+    std::vector<CItem*> grownTrees;
+    std::vector<CItem*> extraStageTrees;
+
+private:
+    std::unique_ptr<CMapCell[]> mCellStore;
+};

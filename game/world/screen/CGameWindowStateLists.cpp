@@ -1,0 +1,52 @@
+// CGameWindowState: the garden's random integer and the item-list operations.
+#include <algorithm>
+
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TPlatformUtils.h"
+#include "game/world/items/CItem.h"
+#include "game/world/screen/CGameWindowState.h"
+
+int32_t CGameWindowState::RandomIntFromSeed(uint32_t seed, int32_t lo, int32_t hi) {
+    if (hi < lo) std::swap(lo, hi);
+    TRandom generator;
+    generator.Seed(seed);
+    return generator.Range(lo, hi);
+}
+
+int32_t CGameWindowState::RandomInt(int32_t lo, int32_t hi) {
+    // Each call reseeds from a generator, never from a clock, so two calls in
+    // the same millisecond still differ.
+    static TRandom processGenerator;
+    TPlatform* platform = TPlatform::Get();
+    uint32_t seed = platform ? platform->Random() : processGenerator.Next();
+    return RandomIntFromSeed(seed, lo, hi);
+}
+
+namespace {
+void Unlink(std::list<CItem*>& list, CItem* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+void Erase(std::vector<CItem*>& vector, CItem* item) {
+    auto it = std::find(vector.begin(), vector.end(), item);
+    if (it != vector.end()) vector.erase(it);
+}
+}  // namespace
+
+void CGameWindowState::RemoveItem(CItem* item) { Unlink(items, item); }
+void CGameWindowState::RemoveGroundTool(CItem* item) { Unlink(groundTools, item); }
+void CGameWindowState::RemoveFromSpareList(CItem* item) { Unlink(spareList, item); }
+void CGameWindowState::RemoveBonusFlower(CItem* item) { Erase(bonusFlowers, item); }
+void CGameWindowState::RemoveBonusTree(CItem* item) { Erase(grownTrees, item); }
+void CGameWindowState::RemoveExtraStageTree(CItem* item) { Erase(extraStageTrees, item); }
+
+void CGameWindowState::ResetPlacementMarks() {
+    for (CItem* item : placementMarks)
+        if (item && item->placementBlocked) item->placementBlocked = false;
+}
+
+void CGameWindowState::RemoveUnmarkedPlacement() {
+    auto it = std::find_if(placementMarks.begin(), placementMarks.end(),
+                           [](const CItem* item) { return item && !item->placementBlocked; });
+    if (it != placementMarks.end()) placementMarks.erase(it);
+}
