@@ -24,6 +24,12 @@ struct TRect {
     // below left or bottom below top.
     void Intersect(const TRect& a, const TRect& b);
 
+    // Whether the two rectangles overlap, edges and corners that only touch
+    // included.
+    static bool Overlaps(const TRect& a, const TRect& b) {
+        return a.left <= b.right && a.top <= b.bottom && b.left <= a.right && b.top <= a.bottom;
+    }
+
     bool operator==(const TRect& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }

@@ -78,4 +78,8 @@ struct TVec4 {
     TVec4(float ax, float ay, float az, float aw) : x(ax), y(ay), z(az), w(aw) {}
     TVec4(const TVec4& o) = default;
     TVec4& operator=(const TVec4& o) = default;
+
+    // Exact comparison of the four components (a NaN makes them unequal).
+    bool operator==(const TVec4& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+    bool operator!=(const TVec4& o) const { return !(*this == o); }
 };

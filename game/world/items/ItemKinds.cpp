@@ -1,8 +1,6 @@
 // The item kinds' tables.
 #include "game/world/items/ItemKinds.h"
 
-#include <iterator>
-
 namespace kinds {
 
 namespace {

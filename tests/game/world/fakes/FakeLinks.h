@@ -1,0 +1,255 @@
+#pragma once
+// Recording fakes of the garden world's links, one per link: each records
+// the name of every call (with its arguments where tests look at them) in
+// `calls` and answers from public fields the test sets. Install() sets the
+// fake as the link and the destructor removes it.
+#include <string>
+#include <vector>
+
+#include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/links/CState.h"
+#include "game/world/links/CVisitorLink.h"
+
+namespace worldtest {
+
+struct CallLog {
+    std::vector<std::string> calls;
+    void Record(std::string call) { calls.push_back(std::move(call)); }
+    // Shared log: several fakes can write into one to show an order.
+    CallLog* shared = nullptr;
+    void Note(const std::string& call) {
+        Record(call);
+        if (shared) shared->Record(call);
+    }
+};
+
+// A gardener state that records its calls under its name.
+class FakeState : public CState {
+public:
+    FakeState(std::string name, CallLog* log) : mName(std::move(name)), mLog(log) {}
+    void Enter(CPlayer*, CMapCell*) override { mLog->Note(mName + ".Enter"); }
+    bool Execute(CPlayer*, CMapCell*) override {
+        mLog->Note(mName + ".Execute");
+        return true;
+    }
+    void Exit(CPlayer*) override { mLog->Note(mName + ".Exit"); }
+    void ReleaseInstance() override { mLog->Note(mName + ".ReleaseInstance"); }
+
+private:
+    std::string mName;
+    CallLog* mLog;
+};
+
+class FakeGardenerLink : public CGardenerLink, public CallLog {
+public:
+    FakeGardenerLink() {
+        const char* names[kGardenerStateCount] = {"Wait", "Move",  "Pick", "PickSell", "Drop",  "Dig",
+                                                  "Sow",  "Water", "Road", "Preserve", "Build", "ChooseDigDrop"};
+        for (const char* name : names) states.emplace_back(name, this);
+    }
+    ~FakeGardenerLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() { Set(this); }
+
+    CPlayer* CreatePlayer() override {
+        Note("CreatePlayer");
+        return player;
+    }
+    void DeletePlayer(CPlayer*) override { Note("DeletePlayer"); }
+    CItem* GetCarriedItem(const CPlayer*) override { return carried; }
+    void SetCarriedItem(CPlayer*, CItem* item) override { carried = item; }
+    TVec2 GetPosition(const CPlayer*) override { return position; }
+    bool GetStopFlag(const CPlayer*) override { return stop; }
+    void SetStopFlag(CPlayer*, bool on) override {
+        Note(on ? "SetStopFlag(true)" : "SetStopFlag(false)");
+        stop = on;
+    }
+    void ClearQueues(CPlayer*) override { Note("ClearQueues"); }
+    void UpdatePlayer(CPlayer*) override { Note("UpdatePlayer"); }
+    void PlayActionAnimation(CPlayer*) override { Note("PlayActionAnimation"); }
+    CState* GetState(EGardenerState state) override { return &states[size_t(state)]; }
+    TVec2 GetMoveTargetPoint() override { return moveTarget; }
+    void AddBuildTarget(CMapCell*) override { Note("AddBuildTarget"); }
+    void RemoveBuildTarget(CMapCell*) override { Note("RemoveBuildTarget"); }
+    CMapCell* GetPickSellTarget() override { return nullptr; }
+    void ClearPickSellTargets() override { Note("ClearPickSellTargets"); }
+    void ResetPickSellIndex() override { Note("ResetPickSellIndex"); }
+    void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
+    void Reset() override { Note("Gardener.Reset"); }
+
+    std::vector<FakeState> states;
+    CPlayer* player = nullptr;
+    CItem* carried = nullptr;
+    TVec2 position;
+    TVec2 moveTarget;
+    bool stop = false;
+};
+
+class FakeVisitorLink : public CVisitorLink, public CallLog {
+public:
+    ~FakeVisitorLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() { Set(this); }
+
+    void Update(CMapCell*) override { Note("Update"); }
+    void Release() override { Note("Release"); }
+    void DrawVisitorsOnRow(int32_t row) override { Note("DrawVisitorsOnRow(" + std::to_string(row) + ")"); }
+    void Init() override { Note("Init"); }
+    void CreateInitialVisitors() override { Note("CreateInitialVisitors"); }
+    CNpc* FindVisitorById(int32_t) override { return nullptr; }
+    void SaveVisitors(TFile*) override { Note("SaveVisitors"); }
+    CVisitorSaveValues GetSaveValues() override { return saveValues; }
+    void SetSaveValues(const CVisitorSaveValues& values) override { saveValues = values; }
+    void UpdateTotalWish(CItem*, bool placed) override { Note(placed ? "UpdateTotalWish(+)" : "UpdateTotalWish(-)"); }
+    void UpdateAttractiveness(CItem*, bool placed) override {
+        Note(placed ? "UpdateAttractiveness(+)" : "UpdateAttractiveness(-)");
+    }
+    int32_t UpdateZoneAttractiveness(CMapCell*) override { return zone; }
+    void UpdatePlaces(CMapCell*, bool) override { Note("UpdatePlaces"); }
+    void ClassifyCell(CMapCell*) override { Note("ClassifyCell"); }
+    void ForgetItem(CItem*) override { Note("ForgetItem"); }
+    void SelectNeedsRow() override { Note("SelectNeedsRow"); }
+    CVisitorRecord GetRecord(const CNpc*) override { return record; }
+    void SetRecord(CNpc*, const CVisitorRecord& value) override { record = value; }
+    void CreateBody(CNpc*) override { Note("CreateBody"); }
+    void StartStayTimer(CNpc*) override { Note("StartStayTimer"); }
+    void SetNeedSearchDeadline(CNpc*) override { Note("SetNeedSearchDeadline"); }
+    void ResetIdleTimer(CNpc*) override { Note("ResetIdleTimer"); }
+    void Reset() override { Note("Visitors.Reset"); }
+
+    CVisitorSaveValues saveValues;
+    CVisitorRecord record;
+    int32_t zone = -1;
+};
+
+class FakeAnimalLink : public CAnimalLink, public CallLog {
+public:
+    ~FakeAnimalLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() { Set(this); }
+
+    CAnimal* CreateAnimal(int32_t kind) override {
+        Note("CreateAnimal(" + std::to_string(kind) + ")");
+        return nullptr;
+    }
+    void DeleteAnimal(CAnimal*) override { Note("DeleteAnimal"); }
+    int32_t GetKind(const CAnimal*) override { return kind; }
+    bool IsVisible(const CAnimal*) override { return visible; }
+    void SetVisible(CAnimal*, bool on) override { visible = on; }
+    TVec2 GetPosition(const CAnimal*) override { return position; }
+    void SetPosition(CAnimal*, const TVec2& value) override { position = value; }
+    void CreateSprite(CAnimal*, CMapCell*) override { Note("CreateSprite"); }
+    void Update(CAnimal*) override { Note("Update"); }
+    void PlayDirectionAnimation(CAnimal*, int32_t) override { Note("PlayDirectionAnimation"); }
+    void Draw(CAnimal*) override { Note("Draw"); }
+    void RunState(CAnimal*, CMapCell*) override { Note("RunState"); }
+    void Reset() override { Note("Animals.Reset"); }
+
+    int32_t kind = 0;
+    bool visible = false;
+    TVec2 position;
+};
+
+class FakeHudLink : public CHudLink, public CallLog {
+public:
+    ~FakeHudLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() { Set(this); }
+
+    void Shutdown() override { Note("Shutdown"); }
+    void BindWidgets() override { Note("BindWidgets"); }
+    void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
+    void Update(CMapCell*, bool, const TVec2&, CPlayer*) override { Note("Update"); }
+    void Draw() override { Note("Draw"); }
+    void EvaluateCertificates() override { Note("EvaluateCertificates"); }
+    void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }
+    void UpdateCursor(int32_t index) override { Note("UpdateCursor(" + std::to_string(index) + ")"); }
+    void SnapHeldItemToGrid(const TVec2&) override { Note("SnapHeldItemToGrid"); }
+    void RegisterUnlockMessages() override { Note("RegisterUnlockMessages"); }
+    void LoadValues() override { Note("LoadValues"); }
+    void ShowNextMessage(bool) override { Note("ShowNextMessage"); }
+    void SetMessageDeadline(int32_t ms) override { messageDeadline = ms; }
+    int32_t GetMessageDeadline() override { return messageDeadline; }
+    void SetWarningKey(TString key) override { Note(std::string("SetWarningKey(") + key.CStr() + ")"); }
+    bool IsWarningShown() override { return warningShown; }
+    void SetWarningShown(bool shown) override { warningShown = shown; }
+    void ShowTutorialArrow() override { Note("ShowTutorialArrow"); }
+    void ShowPointEffect() override { Note("ShowPointEffect"); }
+    void MoveTutorialArrow(float, float) override { Note("MoveTutorialArrow"); }
+    void MovePointEffect(float, float) override { Note("MovePointEffect"); }
+    void HideTutorialArrow() override { Note("HideTutorialArrow"); }
+    void HidePointEffect() override { Note("HidePointEffect"); }
+    bool HasTutorialArrow() override { return false; }
+    bool HasPointEffect() override { return false; }
+    void CreateArrow(const TVec2&) override { Note("CreateArrow"); }
+    void PositionArrow(const TVec2&, int32_t) override { Note("PositionArrow"); }
+    int32_t GetArrowCount() override { return 0; }
+    void RemoveActionMarker(int32_t) override { Note("RemoveActionMarker"); }
+    CHandItem GetHandItem() override { return hand; }
+    TString GetHandItemName() override { return handName; }
+    void SetHeldItemCell(const TVec2& cell) override { hand.position = cell; }
+    void ReleaseHeldItem() override { Note("ReleaseHeldItem"); }
+    bool IsDragMode() override { return dragMode; }
+    void SetDragMode(bool on) override { dragMode = on; }
+    bool IsDeleteMode() override { return deleteMode; }
+    void SetDeleteMode(bool on) override { deleteMode = on; }
+    bool IsBuyMode() override { return false; }
+    bool IsHeldFromGarden() override { return false; }
+    bool IsPlacingBench() override { return false; }
+    void SetPlacingBench(bool) override { Note("SetPlacingBench"); }
+    bool IsBenchHideAllowed() override { return false; }
+    void SetPlacementOk(bool) override { Note("SetPlacementOk"); }
+    CItem* GetMovingItem() override { return nullptr; }
+    void SetMovingItem(CItem*) override { Note("SetMovingItem"); }
+    void ClearPendingPointerActions() override { Note("ClearPendingPointerActions"); }
+    void ClearStartFlag() override { Note("ClearStartFlag"); }
+    bool IsHoverMarkerVisible() override { return hoverMarkerVisible; }
+    CItem* GetHoveredItem() override { return nullptr; }
+    void ForgetHoveredItem(CItem*) override { Note("ForgetHoveredItem"); }
+    bool IsDropChoiceShowing() override { return false; }
+    void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
+    int32_t GetDigMode() override { return 1; }
+    bool IsInOpenPanel(int32_t, int32_t) override { return false; }
+    bool GetKioskMessageFlag() override { return false; }
+    void SetKioskMessageFlag(bool) override { Note("SetKioskMessageFlag"); }
+    int32_t GetMoney() override { return money; }
+    void SetMoney(int32_t amount) override { money = amount < 0 ? 0 : amount; }
+    int32_t GetItemPrice(TString) override { return -1; }
+    int32_t GetSalePrice(TString) override { return -1; }
+    void SetSalePrice(TString, int32_t) override { Note("SetSalePrice"); }
+    TString GetBenchOrientation() override { return "down"; }
+    bool IsSlotBought(TString) override { return false; }
+    void SetSlotBought(TString, bool) override { Note("SetSlotBought"); }
+    void AddItem(CItem*) override { Note("AddItem"); }
+    void RemoveItem(CItem*) override { Note("RemoveItem"); }
+    void ShowVendorSmoke(CItem*) override { Note("ShowVendorSmoke"); }
+    bool IsCellInGardenerAction(CItem*, int32_t) override { return false; }
+    bool AreMedalCriteriaReached(int32_t, TString) override { return false; }
+    bool IsMedalDone(int32_t, TString) override { return false; }
+    bool IsMedalAwarded(int32_t, TString) override { return false; }
+    void SetMedalCriteriaReached(int32_t, TString, bool) override { Note("SetMedalCriteriaReached"); }
+    void SetMedalDone(int32_t, TString, bool) override { Note("SetMedalDone"); }
+    void SetMedalAwarded(int32_t, TString, bool) override { Note("SetMedalAwarded"); }
+    void RestoreFreeItem(int32_t, int32_t, int32_t) override { Note("RestoreFreeItem"); }
+    void RestoreFreeVisitorItem(int32_t, int32_t, int32_t) override { Note("RestoreFreeVisitorItem"); }
+    void RestoreMessage(int32_t, int32_t, int32_t, bool, int32_t, int32_t) override { Note("RestoreMessage"); }
+    void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
+    void Reset() override { Note("Hud.Reset"); }
+
+    CHandItem hand;
+    TString handName;
+    bool hoverMarkerVisible = false;
+    bool warningShown = false;
+    bool dragMode = false;
+    bool deleteMode = false;
+    int32_t money = 0;
+    int32_t messageDeadline = 0;
+};
+
+}  // namespace worldtest
