@@ -25,6 +25,15 @@ void SetUnder(CMapCell& cell, int32_t klass, int32_t category, int32_t id, int32
     cell.underSize = size;
 }
 
+// A road in layer 1 with a tool dropped on it in layer 2, both counted
+// when deleted.
+void PutToolOnRoad(CMapCell& cell, int* deletions) {
+    cell.item1 = new TestItem(3, 31, 51, deletions);
+    cell.item2 = new TestItem(1, 11, 20, deletions);
+    SetOccupant(cell, 1, 11, 20, 20);
+    SetUnder(cell, 3, 31, 51, 40);
+}
+
 TEST(MapCellTest, SetItemLayersAndTopItem) {
     CMapCell cell;
     TestItem a(3, 32, 75), b(1, 11, 20), c(5, 50, 0);
@@ -52,10 +61,7 @@ TEST(MapCellTest, ClearingLayerTwoRestoresWhatLayUnder) {
     int deletions = 0;
     {
         CMapCell cell;
-        cell.item1 = new TestItem(3, 31, 51, &deletions);
-        cell.item2 = new TestItem(1, 11, 20, &deletions);
-        SetOccupant(cell, 1, 11, 20, 20);
-        SetUnder(cell, 3, 31, 51, 40);
+        PutToolOnRoad(cell, &deletions);
         cell.ClearLayer(2, true);
         EXPECT_EQ(deletions, 1);
         EXPECT_EQ(cell.item2, nullptr);
@@ -113,10 +119,7 @@ TEST(MapCellTest, ClearingLayerOneWithoutGrassEmptiesTheCell) {
 TEST(MapCellTest, ClearingTheWholeCellDeletesBothItems) {
     int deletions = 0;
     CMapCell cell;
-    cell.item1 = new TestItem(3, 31, 51, &deletions);
-    cell.item2 = new TestItem(1, 11, 20, &deletions);
-    SetOccupant(cell, 1, 11, 20, 20);
-    SetUnder(cell, 3, 31, 51, 40);
+    PutToolOnRoad(cell, &deletions);
     cell.ClearLayer(0, false);
     EXPECT_EQ(deletions, 2);
     EXPECT_EQ(cell.GetItem(0), nullptr);

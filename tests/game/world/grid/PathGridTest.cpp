@@ -370,6 +370,16 @@ TEST_F(PathGridTest, ASearchWalksAroundBlockedGround) {
     EXPECT_EQ(paths->foundNodes, nullptr);
 }
 
+TEST_F(PathGridTest, WithoutAWalkingGridASearchFindsNoPath) {
+    CMovePath path;
+    CPathManager::ResetPath(&paths->workPath);
+    EXPECT_EQ(paths->RequestPath(true, TVec2(70, 150), TVec2(250, 150), &path, this, 0), 2);
+    ASSERT_NE(paths->listener, nullptr);
+    EXPECT_EQ(paths->listener->mStatus, Quel::AStarListener::kNoPath);
+    EXPECT_TRUE(paths->workPath.waypoints.empty());
+    EXPECT_EQ(paths->foundNodes, nullptr);
+}
+
 TEST_F(PathGridTest, ResetPathEmptiesTheRoute) {
     CMovePath path = PathThrough({{1, 1}, {2, 2}}, 1);
     path.status = 2;
