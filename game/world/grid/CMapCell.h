@@ -16,7 +16,7 @@
 class CItem;
 class CItemBuild;
 class CItemPlant;
-class CNpc;
+class CVisitorBase;
 
 namespace Quel {
 class Sprite;
@@ -82,7 +82,7 @@ public:
     CItem* item2 = nullptr;
     CItem* item3 = nullptr;
     std::vector<CItemBuild*> irrigators;
-    CNpc* visitor = nullptr;
+    CVisitorBase* visitor = nullptr;
     bool refreshMark = false;
     bool digOrdered = false;
     bool reserved = false;

@@ -15,7 +15,7 @@
 
 class CItem;
 class CMapCell;
-class CPlayer;
+class CGardenerBase;
 class CState;
 
 // An item descriptor: class code, category, id and two values (for a tool,
@@ -90,7 +90,7 @@ public:
     int32_t stateWords[2] = {1, 0};  // the gardener's states' own
     int32_t digMode = 1;
     int32_t approachMode = 0;
-    CPlayer* gardener = nullptr;
+    CGardenerBase* gardener = nullptr;
     CState* state = nullptr;  // null while idle
     CMapCell* targetCell = nullptr;
     bool recordStarted = false;

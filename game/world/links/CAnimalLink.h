@@ -10,8 +10,18 @@
 
 #include "engine/foundation/TVec.h"
 
-class CAnimal;
 class CMapCell;
+
+// An animal as the garden holds it (the bird, the lake's animals, the guests
+// of trees and flowers): game/inhabitants' CAnimal derives from it, and its
+// owner deletes it through it (sprites and path go with it).
+class CAnimalBase {
+public:
+    virtual ~CAnimalBase() = default;
+
+protected:
+    CAnimalBase() = default;
+};
 
 // Animal kinds.
 enum : int32_t {
@@ -31,25 +41,23 @@ public:
     static void Set(CAnimalLink* link);
 
     // A new animal of the kind, without a sprite; the caller owns it.
-    virtual CAnimal* CreateAnimal(int32_t kind) = 0;
-    // Deletes the animal with its sprites and its path (null: nothing).
-    virtual void DeleteAnimal(CAnimal* animal) = 0;
-    virtual int32_t GetKind(const CAnimal* animal) = 0;
-    virtual bool IsVisible(const CAnimal* animal) = 0;
-    virtual void SetVisible(CAnimal* animal, bool visible) = 0;
+    virtual CAnimalBase* CreateAnimal(int32_t kind) = 0;
+    virtual int32_t GetKind(const CAnimalBase* animal) = 0;
+    virtual bool IsVisible(const CAnimalBase* animal) = 0;
+    virtual void SetVisible(CAnimalBase* animal, bool visible) = 0;
     // The sprite position, world pixels.
-    virtual TVec2 GetPosition(const CAnimal* animal) = 0;
-    virtual void SetPosition(CAnimal* animal, const TVec2& position) = 0;
+    virtual TVec2 GetPosition(const CAnimalBase* animal) = 0;
+    virtual void SetPosition(CAnimalBase* animal, const TVec2& position) = 0;
     // Creates the sprite ("anim/" + the kind's name) and places the animal
     // at the cell in its standing animation.
-    virtual void CreateSprite(CAnimal* animal, CMapCell* cell) = 0;
+    virtual void CreateSprite(CAnimalBase* animal, CMapCell* cell) = 0;
     // One tick of the animal's own movement and animation.
-    virtual void Update(CAnimal* animal) = 0;
-    virtual void PlayDirectionAnimation(CAnimal* animal, int32_t direction) = 0;
-    virtual void Draw(CAnimal* animal) = 0;
+    virtual void Update(CAnimalBase* animal) = 0;
+    virtual void PlayDirectionAnimation(CAnimalBase* animal, int32_t direction) = 0;
+    virtual void Draw(CAnimalBase* animal) = 0;
     // The animal-state driver: the animal's current state step, then its
     // own update.
-    virtual void RunState(CAnimal* animal, CMapCell* grid) = 0;
+    virtual void RunState(CAnimalBase* animal, CMapCell* grid) = 0;
     // The garden ended: forget everything that belonged to it.
     virtual void Reset() = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// CGardenerLink: what the garden world asks of the gardener (CPlayer) and
-// of his action states, which live in game/inhabitants. The inhabitants
+// CGardenerLink: what the garden world asks of the gardener (game/inhabitants'
+// CPlayer) and of his action states, which live in game/inhabitants. The inhabitants
 // implement it and InstallInhabitants installs it; tests install recording
 // fakes. While none is installed there is no gardener: the garden keeps a
 // null gardener, its queue runs no state, and every caller goes on without
@@ -12,9 +12,19 @@
 
 class CItem;
 class CMapCell;
-class CPlayer;
 class CState;
 class TWindowGlobals;
+
+// The gardener as the garden holds him: game/inhabitants' CPlayer derives
+// from it, and the garden deletes him through it. The garden names no class
+// of the libraries above it; what it asks of him goes through the link.
+class CGardenerBase {
+public:
+    virtual ~CGardenerBase() = default;
+
+protected:
+    CGardenerBase() = default;
+};
 
 // The gardener's states, in the order the queue releases them.
 enum class EGardenerState : int32_t {
@@ -39,26 +49,25 @@ public:
     static CGardenerLink* Get();
     static void Set(CGardenerLink* link);
 
-    // A new gardener with the sprite "anim/mainchar"; the caller owns it.
-    virtual CPlayer* CreatePlayer() = 0;
-    // Deletes a gardener made by CreatePlayer (null: nothing).
-    virtual void DeletePlayer(CPlayer* gardener) = 0;
+    // A new gardener with the sprite "anim/mainchar"; the caller owns it
+    // and deletes it through its base.
+    virtual CGardenerBase* CreatePlayer() = 0;
     // The item in the gardener's hands, null when they are empty.
-    virtual CItem* GetCarriedItem(const CPlayer* gardener) = 0;
-    virtual void SetCarriedItem(CPlayer* gardener, CItem* item) = 0;
+    virtual CItem* GetCarriedItem(const CGardenerBase* gardener) = 0;
+    virtual void SetCarriedItem(CGardenerBase* gardener, CItem* item) = 0;
     // The gardener's sprite position in world pixels (divided by 20 and
     // truncated: the cell he stands in).
-    virtual TVec2 GetPosition(const CPlayer* gardener) = 0;
+    virtual TVec2 GetPosition(const CGardenerBase* gardener) = 0;
     // The stop flag: the gardener must stop and decide again (set by the
     // path manager when a route offers no exit).
-    virtual bool GetStopFlag(const CPlayer* gardener) = 0;
-    virtual void SetStopFlag(CPlayer* gardener, bool stop) = 0;
+    virtual bool GetStopFlag(const CGardenerBase* gardener) = 0;
+    virtual void SetStopFlag(CGardenerBase* gardener, bool stop) = 0;
     // Empties the gardener's own lists.
-    virtual void ClearQueues(CPlayer* gardener) = 0;
+    virtual void ClearQueues(CGardenerBase* gardener) = 0;
     // The per-frame walk and draw, from the garden's row pass.
-    virtual void UpdatePlayer(CPlayer* gardener) = 0;
+    virtual void UpdatePlayer(CGardenerBase* gardener) = 0;
     // The per-frame animation update, after the running state's Execute.
-    virtual void PlayActionAnimation(CPlayer* gardener) = 0;
+    virtual void PlayActionAnimation(CGardenerBase* gardener) = 0;
     // The state singleton, created on first use.
     virtual CState* GetState(EGardenerState state) = 0;
     // The walking state's exact target point (world pixels), which the

@@ -15,7 +15,7 @@
 
 class CItem;
 class CMapCell;
-class CPlayer;
+class CGardenerBase;
 class TButton;
 class TWindowGlobals;
 
@@ -67,7 +67,7 @@ public:
     virtual void BindWidgets() = 0;
     virtual void SetButtons(const CHudButtons& buttons) = 0;
     // The per-frame update, run last by the world tick.
-    virtual void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CPlayer* gardener) = 0;
+    virtual void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) = 0;
     // Draws the HUD, last in the garden's draw pass.
     virtual void Draw() = 0;
     // Certificates and awards, run by the tick while the tutorial is off.

@@ -12,8 +12,18 @@
 
 class CItem;
 class CMapCell;
-class CNpc;
 class TFile;
+
+// A visitor as the garden holds him (a cell's visitor, the one hovered or
+// waiting to be served): game/inhabitants' CNpc derives from it. The garden
+// names no class of the libraries above it.
+class CVisitorBase {
+public:
+    virtual ~CVisitorBase() = default;
+
+protected:
+    CVisitorBase() = default;
+};
 
 // The visitor manager's values that the save file keeps.
 struct CVisitorSaveValues {
@@ -62,7 +72,7 @@ public:
     // The 48 starting visitors of a new garden.
     virtual void CreateInitialVisitors() = 0;
     // The visitor with the id, or null.
-    virtual CNpc* FindVisitorById(int32_t id) = 0;
+    virtual CVisitorBase* FindVisitorById(int32_t id) = 0;
     // Writes the visitors' section of the save file.
     virtual void SaveVisitors(TFile* file) = 0;
     // The manager's values that the save file keeps.
@@ -88,16 +98,16 @@ public:
     // Re-selects the visitors' need probabilities from the unlocked stores.
     virtual void SelectNeedsRow() = 0;
     // A visitor's fields, and writing them back.
-    virtual CVisitorRecord GetRecord(const CNpc* visitor) = 0;
-    virtual void SetRecord(CNpc* visitor, const CVisitorRecord& record) = 0;
+    virtual CVisitorRecord GetRecord(const CVisitorBase* visitor) = 0;
+    virtual void SetRecord(CVisitorBase* visitor, const CVisitorRecord& record) = 0;
     // Creates the body sprite by type and variant.
-    virtual void CreateBody(CNpc* visitor) = 0;
+    virtual void CreateBody(CVisitorBase* visitor) = 0;
     // Stay deadline := game clock + the stay time of its temperament.
-    virtual void StartStayTimer(CNpc* visitor) = 0;
+    virtual void StartStayTimer(CVisitorBase* visitor) = 0;
     // Re-arms the next need search from the wish mode.
-    virtual void SetNeedSearchDeadline(CNpc* visitor) = 0;
+    virtual void SetNeedSearchDeadline(CVisitorBase* visitor) = 0;
     // Re-arms the idle deadline.
-    virtual void ResetIdleTimer(CNpc* visitor) = 0;
+    virtual void ResetIdleTimer(CVisitorBase* visitor) = 0;
     // The garden ended: forget everything that belonged to it (visitor ids
     // start again).
     virtual void Reset() = 0;

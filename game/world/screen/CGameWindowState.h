@@ -31,10 +31,10 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 
-class CAnimal;
+class CAnimalBase;
 class CItem;
-class CNpc;
-class CPlayer;
+class CVisitorBase;
+class CGardenerBase;
 
 class CGameWindowState {
 public:
@@ -160,19 +160,19 @@ public:
     // The grid: cell (x, y) at index x * 80 + y.
     CMapCell* cells = nullptr;
     CMapCell* selectedCell = nullptr;
-    CNpc* visitorTarget = nullptr;
+    CVisitorBase* visitorTarget = nullptr;
     // The game clock: the running total, in milliseconds, of the screen's
     // frame timer (the screen's tick writes it).
     int32_t gameClock = 0;
-    CPlayer* gardener = nullptr;
+    CGardenerBase* gardener = nullptr;
     TVec2* camera = nullptr;
     TVec2 pointerWorld;
     TVec2 pointerScreen;
     int32_t pointerEvent[2] = {0, 0};
-    CAnimal* bird = nullptr;
+    CAnimalBase* bird = nullptr;
     TRect pointerWorldRect;
     CItem* draggedItem = nullptr;
-    CNpc* hoveredVisitor = nullptr;
+    CVisitorBase* hoveredVisitor = nullptr;
     CItem* tooltipItem = nullptr;
     std::list<CItem*> items;
     std::list<CItem*> spareList;

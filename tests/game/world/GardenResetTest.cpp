@@ -46,7 +46,7 @@ protected:
 
 TEST_F(GardenResetTest, ASecondGardenStartsFresh) {
     InstallWorld();
-    auto* player = reinterpret_cast<CPlayer*>(0x40);
+    auto* player = reinterpret_cast<CGardenerBase*>(0x40);
     for (int round = 0; round < 2; ++round) {
         CGameWindowState garden;
         garden.gardener = player;

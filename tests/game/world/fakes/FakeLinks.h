@@ -29,12 +29,12 @@ struct CallLog {
 class FakeState : public CState {
 public:
     FakeState(std::string name, CallLog* log) : mName(std::move(name)), mLog(log) {}
-    void Enter(CPlayer*, CMapCell*) override { mLog->Note(mName + ".Enter"); }
-    bool Execute(CPlayer*, CMapCell*) override {
+    void Enter(CGardenerBase*, CMapCell*) override { mLog->Note(mName + ".Enter"); }
+    bool Execute(CGardenerBase*, CMapCell*) override {
         mLog->Note(mName + ".Execute");
         return true;
     }
-    void Exit(CPlayer*) override { mLog->Note(mName + ".Exit"); }
+    void Exit(CGardenerBase*) override { mLog->Note(mName + ".Exit"); }
     void ReleaseInstance() override { mLog->Note(mName + ".ReleaseInstance"); }
 
 private:
@@ -54,22 +54,21 @@ public:
     }
     void Install() { Set(this); }
 
-    CPlayer* CreatePlayer() override {
+    CGardenerBase* CreatePlayer() override {
         Note("CreatePlayer");
         return player;
     }
-    void DeletePlayer(CPlayer*) override { Note("DeletePlayer"); }
-    CItem* GetCarriedItem(const CPlayer*) override { return carried; }
-    void SetCarriedItem(CPlayer*, CItem* item) override { carried = item; }
-    TVec2 GetPosition(const CPlayer*) override { return position; }
-    bool GetStopFlag(const CPlayer*) override { return stop; }
-    void SetStopFlag(CPlayer*, bool on) override {
+    CItem* GetCarriedItem(const CGardenerBase*) override { return carried; }
+    void SetCarriedItem(CGardenerBase*, CItem* item) override { carried = item; }
+    TVec2 GetPosition(const CGardenerBase*) override { return position; }
+    bool GetStopFlag(const CGardenerBase*) override { return stop; }
+    void SetStopFlag(CGardenerBase*, bool on) override {
         Note(on ? "SetStopFlag(true)" : "SetStopFlag(false)");
         stop = on;
     }
-    void ClearQueues(CPlayer*) override { Note("ClearQueues"); }
-    void UpdatePlayer(CPlayer*) override { Note("UpdatePlayer"); }
-    void PlayActionAnimation(CPlayer*) override { Note("PlayActionAnimation"); }
+    void ClearQueues(CGardenerBase*) override { Note("ClearQueues"); }
+    void UpdatePlayer(CGardenerBase*) override { Note("UpdatePlayer"); }
+    void PlayActionAnimation(CGardenerBase*) override { Note("PlayActionAnimation"); }
     CState* GetState(EGardenerState state) override { return &states[size_t(state)]; }
     TVec2 GetMoveTargetPoint() override { return moveTarget; }
     void AddBuildTarget(CMapCell*) override { Note("AddBuildTarget"); }
@@ -81,7 +80,7 @@ public:
     void Reset() override { Note("Gardener.Reset"); }
 
     std::vector<FakeState> states;
-    CPlayer* player = nullptr;
+    CGardenerBase* player = nullptr;
     CItem* carried = nullptr;
     TVec2 position;
     TVec2 moveTarget;
@@ -100,7 +99,7 @@ public:
     void DrawVisitorsOnRow(int32_t row) override { Note("DrawVisitorsOnRow(" + std::to_string(row) + ")"); }
     void Init() override { Note("Init"); }
     void CreateInitialVisitors() override { Note("CreateInitialVisitors"); }
-    CNpc* FindVisitorById(int32_t) override { return nullptr; }
+    CVisitorBase* FindVisitorById(int32_t) override { return nullptr; }
     void SaveVisitors(TFile*) override { Note("SaveVisitors"); }
     CVisitorSaveValues GetSaveValues() override { return saveValues; }
     void SetSaveValues(const CVisitorSaveValues& values) override { saveValues = values; }
@@ -113,12 +112,12 @@ public:
     void ClassifyCell(CMapCell*) override { Note("ClassifyCell"); }
     void ForgetItem(CItem*) override { Note("ForgetItem"); }
     void SelectNeedsRow() override { Note("SelectNeedsRow"); }
-    CVisitorRecord GetRecord(const CNpc*) override { return record; }
-    void SetRecord(CNpc*, const CVisitorRecord& value) override { record = value; }
-    void CreateBody(CNpc*) override { Note("CreateBody"); }
-    void StartStayTimer(CNpc*) override { Note("StartStayTimer"); }
-    void SetNeedSearchDeadline(CNpc*) override { Note("SetNeedSearchDeadline"); }
-    void ResetIdleTimer(CNpc*) override { Note("ResetIdleTimer"); }
+    CVisitorRecord GetRecord(const CVisitorBase*) override { return record; }
+    void SetRecord(CVisitorBase*, const CVisitorRecord& value) override { record = value; }
+    void CreateBody(CVisitorBase*) override { Note("CreateBody"); }
+    void StartStayTimer(CVisitorBase*) override { Note("StartStayTimer"); }
+    void SetNeedSearchDeadline(CVisitorBase*) override { Note("SetNeedSearchDeadline"); }
+    void ResetIdleTimer(CVisitorBase*) override { Note("ResetIdleTimer"); }
     void Reset() override { Note("Visitors.Reset"); }
 
     CVisitorSaveValues saveValues;
@@ -133,21 +132,20 @@ public:
     }
     void Install() { Set(this); }
 
-    CAnimal* CreateAnimal(int32_t kind) override {
+    CAnimalBase* CreateAnimal(int32_t kind) override {
         Note("CreateAnimal(" + std::to_string(kind) + ")");
         return nullptr;
     }
-    void DeleteAnimal(CAnimal*) override { Note("DeleteAnimal"); }
-    int32_t GetKind(const CAnimal*) override { return kind; }
-    bool IsVisible(const CAnimal*) override { return visible; }
-    void SetVisible(CAnimal*, bool on) override { visible = on; }
-    TVec2 GetPosition(const CAnimal*) override { return position; }
-    void SetPosition(CAnimal*, const TVec2& value) override { position = value; }
-    void CreateSprite(CAnimal*, CMapCell*) override { Note("CreateSprite"); }
-    void Update(CAnimal*) override { Note("Update"); }
-    void PlayDirectionAnimation(CAnimal*, int32_t) override { Note("PlayDirectionAnimation"); }
-    void Draw(CAnimal*) override { Note("Draw"); }
-    void RunState(CAnimal*, CMapCell*) override { Note("RunState"); }
+    int32_t GetKind(const CAnimalBase*) override { return kind; }
+    bool IsVisible(const CAnimalBase*) override { return visible; }
+    void SetVisible(CAnimalBase*, bool on) override { visible = on; }
+    TVec2 GetPosition(const CAnimalBase*) override { return position; }
+    void SetPosition(CAnimalBase*, const TVec2& value) override { position = value; }
+    void CreateSprite(CAnimalBase*, CMapCell*) override { Note("CreateSprite"); }
+    void Update(CAnimalBase*) override { Note("Update"); }
+    void PlayDirectionAnimation(CAnimalBase*, int32_t) override { Note("PlayDirectionAnimation"); }
+    void Draw(CAnimalBase*) override { Note("Draw"); }
+    void RunState(CAnimalBase*, CMapCell*) override { Note("RunState"); }
     void Reset() override { Note("Animals.Reset"); }
 
     int32_t kind = 0;
@@ -165,7 +163,7 @@ public:
     void Shutdown() override { Note("Shutdown"); }
     void BindWidgets() override { Note("BindWidgets"); }
     void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
-    void Update(CMapCell*, bool, const TVec2&, CPlayer*) override { Note("Update"); }
+    void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
     void Draw() override { Note("Draw"); }
     void EvaluateCertificates() override { Note("EvaluateCertificates"); }
     void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }

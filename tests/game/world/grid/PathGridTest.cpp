@@ -309,7 +309,7 @@ TEST_F(PathGridTest, ExitFromABlockedRun) {
     // No way off: the gardener stops in his cell.
     FakeGardenerLink gardener;
     gardener.Install();
-    garden->gardener = reinterpret_cast<CPlayer*>(0x1);
+    garden->gardener = reinterpret_cast<CGardenerBase*>(0x1);
     gardener.position = TVec2(105, 47);
     CMovePath trapped = PathThrough({{10, 10}, {11, 10}, {12, 10}}, 1);
     EXPECT_EQ(paths->FindExitFromBlockedRun(0, &trapped), TVec2(5, 2));
