@@ -9,6 +9,7 @@
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CCamera.h"
+#include "game/world/stats/CStatistics.h"
 
 void ResetGarden() {
     if (CHudLink* hud = CHudLink::Get()) hud->Reset();
@@ -19,4 +20,5 @@ void ResetGarden() {
     CPathManager::Reset();
     CGameLogic::Reset();
     CCamera::Reset();
+    CStatistics::Instance().Reset();
 }

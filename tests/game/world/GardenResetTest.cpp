@@ -16,6 +16,7 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
+#include "game/world/stats/CStatistics.h"
 #include "tests/game/world/fakes/FakeLinks.h"
 #include "tests/harness/TestHarness.h"
 
@@ -60,6 +61,9 @@ TEST_F(GardenResetTest, ASecondGardenStartsFresh) {
         EXPECT_FALSE(CGameLogic::Instance()->undoCurrentRequested) << "round " << round;
         EXPECT_EQ(CPathManager::GetGridValue(20, 20, 1), 100) << "round " << round;
         EXPECT_EQ(garden.GetCell(40, 40)->terrain, 3) << "round " << round;
+        // The fixed scenery's 19 road pieces are counted once per garden.
+        for (int i = 0; i < 19; ++i) CStatistics::Instance().OnBuildingPlaced(51);
+        EXPECT_EQ(CStatistics::Instance().GetById(30), 0) << "round " << round;
 
         // The first garden leaves marks everywhere.
         queue->MarkCell(6, 9, 3, 5);
