@@ -4,6 +4,7 @@
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
 #include "game/world/links/CAnimalLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
@@ -21,4 +22,5 @@ void ResetGarden() {
     CGameLogic::Reset();
     CCamera::Reset();
     CStatistics::Instance().Reset();
+    CItemBuild::ResetPlacementCounters();
 }

@@ -78,6 +78,23 @@ public:
     // The neighbour-shape link test towards a neighbour cell (direction 0 to 3).
     virtual bool ConnectsTo(CMapCell* own, CMapCell* neighbour, int32_t direction) = 0;
 
+    // Neighbour shapes (CItemShapes.cpp). SetShape stores the code in the
+    // target and plays the matching shape animation on its main sprite; this
+    // item chooses (the target itself, or the item that started a refresh).
+    void SetShape(CItem* target, int32_t code);
+    // The cell that stands for a neighbour (grown flowers and bushes stand
+    // one row lower than their tile) into resolvedNeighbour; always true.
+    bool ResolveNeighbourCell(CMapCell* own, CMapCell* neighbour, CMapCell* grid);
+    // The joins of the cell's layer-1 item and its shape code.
+    int32_t ComputeShapeCode(int32_t row, int32_t column, CMapCell* grid);
+    // Recomputes the shape at the cell and walks on to the linked neighbours
+    // whose shape must follow; always true.
+    bool RefreshNeighbourShapes(int32_t row, int32_t column, CMapCell* grid);
+    // The walk with its calling protocol: marks the start cell, refreshes
+    // from it, then gives every visited item back its refreshAllowed and
+    // clears the marks. The caller clears its own request flag.
+    void RefreshShapesFrom(int32_t row, int32_t column, CMapCell* grid);
+
     void SetAnimationName(TString name) { animationName = name; }
     TString GetAnimationName() const { return animationName; }
     CShapeInfo GetShapeInfo() const { return CShapeInfo{lastShapeName, lastShapeCode}; }

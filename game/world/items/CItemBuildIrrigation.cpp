@@ -1,0 +1,137 @@
+// CItemBuild's irrigation: its range, hooking and unhooking the plants in
+// it, its phase timer and its wait, drop and play cycle.
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CPlantHooks.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace {
+
+int32_t Now() {
+    const CGameWindowState* state = CGameWindowState::Instance();
+    return state ? state->gameClock : 0;
+}
+
+// Cells the irrigation may touch: columns 2 to 74, rows 4 to 76.
+bool InWateredBounds(int32_t x, int32_t y) { return x >= 2 && x <= 74 && y >= 4 && y <= 76; }
+
+bool IsIrrigablePlant(const CItem* item) {
+    return item && item->classCode == CItem::kPlant && item->category != 23 && item->category != 24;
+}
+
+// The plant a range cell stands for: its top item, or the top item of the
+// cell below it (grown flowers and bushes stand one row lower); grass and
+// orchids take no part.
+CItem* PlantOf(CMapCell* grid, int32_t x, int32_t y) {
+    if (CItem* top = grid[garden::CellIndex(x, y)].GetItem(0); IsIrrigablePlant(top)) return top;
+    if (garden::IsInGrid(x, y + 1))
+        if (CItem* below = grid[garden::CellIndex(x, y + 1)].GetItem(0); IsIrrigablePlant(below)) return below;
+    return nullptr;
+}
+
+// The range: one cell per tile of the 5 x 5 tiles around the irrigation,
+// column by column, rows inner.
+template <typename Visit>
+void ForEachRangeCell(const CMapCell* cell, Visit visit) {
+    for (int32_t dx = -4; dx <= 4; dx += 2)
+        for (int32_t dy = -4; dy <= 4; dy += 2) visit(cell->column + dx, cell->row + dy);
+}
+
+}  // namespace
+
+void CItemBuild::SetIrrigationArea(CMapCell* cell) {
+    CGameWindowState* state = CGameWindowState::Instance();
+    if (!state) return;
+    CMapCell* grid = state->cells;
+    ForEachRangeCell(cell, [&](int32_t x, int32_t y) {
+        if (!InWateredBounds(x, y)) return;
+        CMapCell& rangeCell = grid[garden::CellIndex(x, y)];
+        if (rangeCell.occId == kIrrigation) return;
+        rangeCell.irrigators.push_back(this);
+        if (CItem* plant = PlantOf(grid, x, y)) {
+            if (CPlantHooks::Get().attachIrrigation) CPlantHooks::Get().attachIrrigation(plant);
+            if (!irrigationRunning) ArmIrrigationTimer();
+            ++irrigatedPlants;
+            irrigationRunning = true;
+        }
+    });
+}
+
+bool CItemBuild::ClearIrrigationArea(CMapCell* cell, CMapCell* grid, bool stop) {
+    ForEachRangeCell(cell, [&](int32_t x, int32_t y) {
+        if (InWateredBounds(x, y)) grid[garden::CellIndex(x, y)].RemoveIrrigator(this);
+    });
+    bool unhooked = false;
+    ForEachRangeCell(cell, [&](int32_t x, int32_t y) {
+        // Cells of buildings and trees (cost 12) are passed over.
+        if (!InWateredBounds(x, y) || CPathManager::IsBlocked(0, x, y, true)) return;
+        if (CItem* plant = PlantOf(grid, x, y)) {
+            --irrigatedPlants;
+            if (CPlantHooks::Get().detachIrrigation) CPlantHooks::Get().detachIrrigation(plant);
+            unhooked = true;
+        }
+    });
+    irrigationIdle = false;
+    if (stop) irrigationRunning = false;
+    return unhooked;
+}
+
+void CItemBuild::ArmIrrigationTimer() {
+    const CValuesRange* range = &values.irrigationPlay;
+    if (irrigationFirstArm) {
+        range = &values.irrigationWait;
+        irrigationFirstArm = false;
+    } else if (sprite && sprite->GetAnimation() == "Irrigation_Drop") {
+        range = &values.irrigationDrop;
+    }
+    irrigationDeadline = Now() + CGameWindowState::RandomInt(range->min, range->max);
+}
+
+void CItemBuild::StartIrrigationIfIdle() {
+    if (!irrigationRunning) ArmIrrigationTimer();
+}
+
+void CItemBuild::StopIrrigationWater() {
+    if (!irrigationWater) return;
+    irrigationWater->SetAnimation("Anim");
+    delete irrigationWater;
+    irrigationWater = nullptr;
+}
+
+void CItemBuild::IrrigationStep() {
+    if (!irrigationRunning || !sprite) return;
+    const TString phase = sprite->GetAnimation();
+    const bool due = Now() > irrigationDeadline;
+    CHudLink* hud = CHudLink::Get();
+    if (irrigatedPlants == 0) {
+        if (phase == "Irrigation_Play" && due) {
+            irrigationIdle = true;
+            irrigationRunning = false;
+            sprite->SetAnimation("Irrigation_Drop");
+            if (irrigationWater) irrigationWater->SetAnimation("DoAnim");
+            if (hud) hud->RemoveItem(this);
+        } else if (phase == "Irrigation_Drop") {
+            irrigationIdle = true;
+            irrigationRunning = false;
+        }
+        return;
+    }
+    if (phase == "Irrigation_Drop" && due) {
+        sprite->SetAnimation("Irrigation_Play");
+        if (irrigationWater) {
+            irrigationWater->SetPosition(sprite->GetPosition());
+            irrigationWater->SetAnimation("Irrigation_Play");
+        }
+        if (hud) hud->AddItem(this);
+        ArmIrrigationTimer();
+    } else if (phase == "Irrigation_Play" && due) {
+        sprite->SetAnimation("Irrigation_Drop");
+        if (irrigationWater) irrigationWater->SetAnimation("DoAnim");
+        if (hud) hud->RemoveItem(this);
+        ArmIrrigationTimer();
+    }
+}

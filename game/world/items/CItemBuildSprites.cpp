@@ -1,0 +1,310 @@
+// CItemBuild's sprites: making and placing them (with the path stamps,
+// statistics and attraction that come with placing), drawing with the
+// placement feedback, the turnstile's turn and the sprite half of the
+// teardown; the wall counters and the turnstile offset.
+#include "engine/media/TSound.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/ItemDrawing.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/links/CVisitorLink.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/stats/CStatistics.h"
+
+namespace {
+
+// Which piece of the front wall, and of the side walls, comes next (1 to 3),
+// and how far aside the next turnstile stands; one garden's.
+int32_t gFrontWallCounter = 1;
+int32_t gSideWallCounter = 1;
+float gTurnstileOffset = 5.0f;
+
+constexpr const char* kTurnstileSound = "audio/sfx/beta_build/turnstile.ogg";
+constexpr int32_t kIrrigationCost = 103;
+constexpr int32_t kIrrigationCostFar = 13;
+
+const char* const kWallPieces[3] = {"Wall_Left", "Wall_Center", "Wall_Right"};
+const char* const kSidePieces[3] = {"Wall_Front", "Wall_Center", "Wall_Back"};
+
+int32_t NextPiece(int32_t* counter) {
+    const int32_t piece = *counter;
+    *counter = piece % 3 + 1;
+    return piece;
+}
+
+// Whether the gardener is dealing with a tree sprout: his newest queued
+// command picks one up or carries one, or with an empty queue he holds one.
+bool GardenerHandlesSprout() {
+    constexpr int32_t kSprouts = 13;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    if (const CActionRecord* action = queue->GetActionCount() > 0 ? queue->GetCurrentAction() : nullptr) {
+        if (action->code == kActionPick) return action->targetDesc.category == kSprouts;
+        return action->code != kActionPlant && action->carriedDesc.category == kSprouts &&
+               action->carriedDesc.value1 > 0;
+    }
+    CGardenerLink* link = CGardenerLink::Get();
+    const CGameWindowState* state = CGameWindowState::Instance();
+    const CItem* carried = link && state ? link->GetCarriedItem(state->gardener) : nullptr;
+    return carried && carried->category == kSprouts;
+}
+
+}  // namespace
+
+void CItemBuild::ResetPlacementCounters() {
+    gFrontWallCounter = 1;
+    gSideWallCounter = 1;
+    gTurnstileOffset = 5.0f;
+}
+
+float CItemBuild::GetTurnstileOffset() { return gTurnstileOffset; }
+
+const char* CItemBuild::AreaMarkerOf(int32_t sizeValue, int32_t id) {
+    switch (sizeValue) {
+        case 20:
+            return "anim/area_20x20";
+        case 40:
+            return id == kRoad || id == kTurnstile ? nullptr : "anim/area_p";
+        case 80:
+            return "anim/area_m";
+        case 160:
+            return "anim/area_n";
+        case 360:
+            return "anim/area_g";
+        default:
+            return nullptr;
+    }
+}
+
+void CItemBuild::CreateExtraSprite(const char* animation) {
+    if (id == kIrrigation)
+        irrigationWater = items::MakeSprite(animation);
+    else
+        waterSprite = items::MakeSprite(animation);
+}
+
+TVec2 CItemBuild::PlaceMainSprite(int32_t x, int32_t y) {
+    TVec2 at(float(20 * x + 20), float(20 * y + 20));
+    if (id == kRoad) {
+        at = TVec2(float((x / 2) * 40 + 20), float((y / 2) * 40 + 20));
+    } else if (id == kTrashCan || id == kRecyclingCan) {
+        at = TVec2(float(20 * x + 10), float(20 * y + 10));
+    } else if (id == kTurnstile) {
+        at = TVec2(float((x / 2) * 40 + 20) + gTurnstileOffset, float((y / 2) * 40 + 20));
+    } else if (id == kFrontWall) {
+        static const TVec2 kAt[3] = {TVec2(34, 73), TVec2(708, 73), TVec2(1028, 73)};
+        const int32_t piece = NextPiece(&gFrontWallCounter);
+        at = kAt[piece - 1];
+        sprite->SetAnimation(kWallPieces[piece - 1]);
+    } else if (id == kLeftWall || id == kRightWall) {
+        static const TVec2 kLeft[3] = {TVec2(31, 43), TVec2(31, 517), TVec2(31, 1029)};
+        static const TVec2 kRight[3] = {TVec2(1505, 41), TVec2(1505, 517), TVec2(1504, 1029)};
+        const int32_t piece = NextPiece(&gSideWallCounter);
+        at = id == kLeftWall ? kLeft[piece - 1] : kRight[piece - 1];
+        sprite->SetAnimation(kSidePieces[piece - 1]);
+    } else if (id == kEntry) {
+        at = TVec2(447, 120);
+    } else if (IsStore() || id == kBench) {
+        at = TVec2(float(20 * (x + 1) + 20), float(20 * y + 20));
+    } else if (id == kSmallFountain) {
+        at = TVec2(float(20 * (x + 1) + 20), float(20 * (y + 1) + 20));
+    } else if (id == kBigFountain) {
+        at = TVec2(float(20 * (x + 3) + 20), float(20 * (y + 3) + 14));
+    }
+    sprite->SetPosition(at);
+    return at;
+}
+
+void CItemBuild::CreateSprites(CMapCell* cell) {
+    const int32_t x = cell->column, y = cell->row;
+    if (!sprite) {
+        sprite = items::MakeSprite(animationName);
+        sprite->SetName(name);
+        if (id == kRoad) {
+            if (category == kPlayerBuilt) {
+                roadBalloon = items::MakeSprite("anim/balloon_road");
+                roadBalloon->SetVisible(false);
+            }
+        } else {
+            ghostSprite = items::MakeSprite(animationName);
+        }
+        if (IsStore()) {
+            smokeSprite = items::MakeSprite("anim/smoke_vendor", "DoAnim");
+            vendorSprite =
+                items::MakeSprite(id == kHotDogStore || id == kLemonadeStore ? "anim/vendor_a" : "anim/vendor_b");
+        } else if (IsStatueOrFountain()) {
+            dirtBalloon = items::MakeSprite("anim/balloon_dirdy_monument");
+            dirtBalloon->SetVisible(false);
+        }
+        CStatistics::Instance().OnBuildingPlaced(id);
+    }
+
+    if (id == kTurnstile) turnstileSound = TSound::Get(kTurnstileSound, true, 1000);
+    const TVec2 at = PlaceMainSprite(x, y);
+    if (id == kTurnstile) gTurnstileOffset = -5.0f;
+    if (vendorSprite) {
+        if (id == kHotDogStore || id == kLemonadeStore)
+            vendorSprite->SetPositionXY(at.x + 20, at.y - 5);
+        else
+            vendorSprite->SetPosition(at);
+    }
+
+    if (roadBalloon) roadBalloon->SetPositionXY(at.x + 10, at.y - 20);
+    if (dirtBalloon) {
+        static const TVec2 kDirt[5] = {TVec2(20, -70), TVec2(20, -60), TVec2(15, -90), TVec2(15, -85), TVec2(10, -105)};
+        const int32_t index = id == kBearStatue      ? 0
+                              : id == kLionStatue    ? 1
+                              : id == kPeasantStatue ? 2
+                              : id == kSmallFountain ? 3
+                                                     : 4;
+        dirtBalloon->SetPosition(at + kDirt[index]);
+    }
+    if (ghostSprite) ghostSprite->SetPosition(at);
+
+    if (id == kRoad) {
+        ArmQuietTimer();
+        sprite->SetAnimation("Road");
+        shapeRefreshRequest = true;
+        if (CPathManager::GetGridValue(x, y, 0) != CPathManager::kBlocked) {
+            CPathManager::StampFootprint(x, y, cell, CPathManager::kGround, 0);
+            CPathManager::StampFootprint(x, y, cell, 1, 1);
+            CPathManager::StampFootprint(x, y, cell, 1, 2);
+        }
+    } else {
+        if (IsStatueOrFountain()) {
+            if (waterSprite) {
+                waterSprite->SetPositionXY(at.x, id == kBigFountain ? at.y + 6 : at.y);
+                waterSprite->SetAnimation("Fountain_Water");
+            }
+            if (stage == 0) {
+                ArmQuietTimer();
+                stage = 1;
+            }
+            sprite->SetAnimation(StageAnimation(id, stage));
+        } else if (id == kWell) {
+            sprite->SetAnimation("well");
+        } else if (id == kTurnstile || id == kTrashCan || id == kRecyclingCan) {
+            sprite->SetAnimation("Stand");
+        } else if (IsStore()) {
+            if (vendorSprite) vendorSprite->SetAnimation("Stand");
+        } else if (id == kIrrigation) {
+            irrigationFirstArm = true;
+            irrigationIdle = true;
+            sprite->SetAnimation("Irrigation_Drop");
+            SetIrrigationArea(cell);
+        }
+
+        // The stamp takes the anchor back from the column and row it is given
+        // for the wide kinds.
+        int32_t sx = x, sy = y;
+        if (IsStore() || id == kBench) {
+            sx = x + 1;
+        } else if (id == kSmallFountain) {
+            sx = x + 1;
+            sy = y + 1;
+        } else if (id == kBigFountain) {
+            sx = x + 3;
+            sy = y + 3;
+        }
+        if (id == kIrrigation) {
+            CPathManager::StampFootprint(sx, sy, cell, kIrrigationCost, 1);
+            CPathManager::StampFootprint(sx, sy, cell, kIrrigationCostFar, 2);
+        } else {
+            for (int32_t layer = 0; layer < CPathManager::kLayers; ++layer)
+                CPathManager::StampFootprint(sx, sy, cell, CPathManager::kBlocked, layer);
+        }
+
+        if (ghostSprite && !(sprite->GetAnimation() == "DoAnim")) ghostSprite->SetAnimation(sprite->GetAnimation());
+    }
+
+    if (!areaSprite) {
+        if (const char* marker = AreaMarkerOf(sizeValue, id)) areaSprite = items::MakeSprite(marker);
+    }
+    if (areaSprite) {
+        areaSprite->SetPositionXY(at.x, id == kBigFountain ? at.y + 6 : at.y);
+        areaSprite->SetAnimation("PositiveOccupation");
+    }
+
+    updatePending = IsStatueOrFountain() || id == kIrrigation || (category == kPlayerBuilt && id == kRoad);
+
+    if (category != kFixed && attractiveness > 0) {
+        if (CVisitorLink* visitors = CVisitorLink::Get()) {
+            visitors->UpdateTotalWish(this, true);
+            visitors->UpdateAttractiveness(this, true);
+            zoneRef = visitors->UpdateZoneAttractiveness(cell);
+        }
+    }
+}
+
+void CItemBuild::Draw() {
+    CHudLink* hud = CHudLink::Get();
+    const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
+    if (hand.sprite && areaSprite) {
+        const TString held = hand.sprite->GetName();
+        const bool dragLook = (hand.sizeValue == 20 && !(held == "trashcan") && !(held == "recyclingcan")) ||
+                              held == "irrigation" || id == kIrrigation;
+        if (placementBlocked)
+            areaSprite->SetAnimation(dragLook ? "NegativeDrag" : "NegativeOccupation");
+        else
+            areaSprite->SetAnimation(dragLook ? "PositiveDrag" : "PositiveOccupation");
+        areaSprite->Draw();
+    } else if (!hand.sprite && areaSprite && id != kIrrigation && GardenerHandlesSprout()) {
+        areaSprite->SetAnimation("PositiveOccupation");
+        areaSprite->Draw();
+    }
+
+    if (IsStore()) {
+        if (vendorSprite) vendorSprite->Draw();
+        if (sprite) sprite->Draw();
+        if (smokeSprite && smokeSprite->GetAnimation() == "Smoke") {
+            smokeSprite->Draw();
+            if (smokeSprite->IsFinished()) smokeSprite->SetAnimation("DoAnim");
+        }
+    } else if (sprite) {
+        sprite->Draw();
+    }
+    if (ghostSprite && items::IsDragged(this)) items::DrawGhost(ghostSprite);
+    if (waterSprite) waterSprite->Draw();
+}
+
+void CItemBuild::UpdateTurnstile() {
+    if (!sprite) return;
+    if (sprite->GetAnimation() == "Stand" && turnstileSound) turnstileSound->Play(false);
+    sprite->SetAnimation("Turn");
+    if (sprite->IsFinished()) {
+        sprite->SetAnimation("Stand");
+        updatePending = false;
+    }
+}
+
+void CItemBuild::ReleaseBuildSprites() {
+    if (id == kIrrigation && irrigationWater) StopIrrigationWater();
+    if (waterSprite) {
+        waterSprite->SetAnimation("DoAnim");
+        delete waterSprite;
+        waterSprite = nullptr;
+    }
+    if ((id == kTrashCan || id == kRecyclingCan) && sprite) sprite->SetAnimation("Stand");
+    if (vendorSprite) {
+        vendorSprite->SetAnimation("DoAnim");
+        delete vendorSprite;
+        vendorSprite = nullptr;
+    }
+    if (smokeSprite) {
+        smokeSprite->SetAnimation("DoAnim");
+        delete smokeSprite;
+        smokeSprite = nullptr;
+    }
+    delete roadBalloon;
+    roadBalloon = nullptr;
+    delete dirtBalloon;
+    dirtBalloon = nullptr;
+    delete irrigationWater;  // a spray outside an irrigation
+    irrigationWater = nullptr;
+    turnstileSound.reset();
+}
+
+CItemBuild::~CItemBuild() { ReleaseBuildSprites(); }

@@ -1,0 +1,48 @@
+// CItemGarbage: construction, footprint and update of a piece of litter.
+#include "game/world/items/CItemGarbage.h"
+
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/ItemKinds.h"
+
+CItemGarbage::CItemGarbage(int32_t category) : categoryCopy(category) {
+    classCode = kLitter;
+    this->category = category;
+    if (const kinds::LitterKind* kind = kinds::FindLitterKind(category)) SetAnimationName(kind->animation);
+    sizeValue = kinds::kLitterSize;
+    updatePending = false;
+    attractiveness = kinds::kLitterAttractiveness;
+    // Litter takes no part in neighbour shapes.
+    shapeCode = kNoShape;
+}
+
+CItemGarbage::~CItemGarbage() { ReleaseBalloon(); }
+
+bool CItemGarbage::Update(int32_t row, int32_t column, CMapCell* grid) {
+    const CItem* top = grid[garden::CellIndex(column, row)].GetItem(0);
+    return top && top->sprite && top->sprite->IsFinished();
+}
+
+bool CItemGarbage::OccupyCells(int32_t row, int32_t column, CMapCell* grid) {
+    CMapCell& cell = grid[garden::CellIndex(column, row)];
+    if (cell.occSize != 0) {
+        if (cell.occClass != CMapCell::kHole && cell.occId != CMapCell::kRoadId && cell.occId != CMapCell::kHighGrassId)
+            return true;
+        cell.underClass = cell.occClass;
+        cell.underCategory = cell.occCategory;
+        cell.underId = cell.occId;
+        cell.underSize = cell.occSize;
+    }
+    cell.occClass = classCode;
+    cell.occCategory = category;
+    cell.occId = id;
+    cell.occSize = sizeValue;
+    return true;
+}
+
+bool CItemGarbage::HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) {
+    return grid[garden::CellIndex(column, row)].underClass != 0;
+}
+
+void CItemGarbage::RemoveFromCell(CMapCell* cell, int32_t layer) { cell->ClearLayer(layer, true); }
