@@ -57,7 +57,7 @@ CItemBuild::CItemBuild(int32_t category, int32_t id) {
         attractiveness = kind->valueKey && weight >= 0 ? values.attractiveWeight[weight] : kind->value;
         refreshAllowed = kind->shapeAware;
         if (id == kSmallFountain || id == kBigFountain || (id >= kBearStatue && id <= kPeasantStatue)) stage = 0;
-        if (kind->extraAnimation) CreateExtraSprite(kind->extraAnimation);
+        if (kind->extraAnimation) CreateExtraSprite(kind->extraAnimation, id == kIrrigation);
     }
     this->category = category;
     this->id = id;
@@ -190,7 +190,9 @@ void CItemBuild::ClearFootprint(int32_t row, int32_t column, CMapCell* grid, int
             // A road that comes back from under the building is a road for
             // the visitors again, not plain ground.
             if (cell.occId == kRoad) {
-                const CItemBuild* road = dynamic_cast<const CItemBuild*>(cell.item1);
+                // The road item stands in the anchor cell of its tile.
+                const CMapCell& tile = grid[garden::CellIndex(garden::TileAnchor(x), garden::TileAnchor(y))];
+                const CItemBuild* road = dynamic_cast<const CItemBuild*>(cell.item1 ? cell.item1 : tile.item1);
                 const int32_t cost = road && road->broken ? kBrokenRoadCost : kRoadCost;
                 items::StampCells(x, y, 1, 1, cost, 1);
                 items::StampCells(x, y, 1, 1, cost, 2);

@@ -174,8 +174,9 @@ private:
     // Kinds.
     bool IsStatueOrFountain() const;
     bool IsStore() const { return category == kStores; }
-    // The constructor's extra sprite (sprites file).
-    void CreateExtraSprite(const char* animation);
+    // The constructor's extra sprite: the irrigation's spray or a fountain's
+    // water (sprites file).
+    void CreateExtraSprite(const char* animation, bool spray);
     // The main sprite's position for the cell (advances the wall counters).
     TVec2 PlaceMainSprite(int32_t x, int32_t y);
     void UpdateTurnstile();

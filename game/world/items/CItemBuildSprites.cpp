@@ -79,8 +79,8 @@ const char* CItemBuild::AreaMarkerOf(int32_t sizeValue, int32_t id) {
     }
 }
 
-void CItemBuild::CreateExtraSprite(const char* animation) {
-    if (id == kIrrigation)
+void CItemBuild::CreateExtraSprite(const char* animation, bool spray) {
+    if (spray)
         irrigationWater = items::MakeSprite(animation);
     else
         waterSprite = items::MakeSprite(animation);
