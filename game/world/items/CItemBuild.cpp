@@ -5,8 +5,8 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/items/ItemKinds.h"
-#include "game/world/items/ItemPaths.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -28,13 +28,6 @@ int32_t AttractiveIndex(int32_t id) {
         default:
             return -1;
     }
-}
-
-void MoveOccupantUnder(CMapCell& cell) {
-    cell.underClass = cell.occClass;
-    cell.underCategory = cell.occCategory;
-    cell.underId = cell.occId;
-    cell.underSize = cell.occSize;
 }
 
 // The path costs of a road piece (layers 1 and 2; layer 0 is plain ground).
@@ -100,16 +93,12 @@ bool CItemBuild::OccupyCells(int32_t row, int32_t column, CMapCell* grid) {
             CMapCell& cell = grid[garden::CellIndex(x, y)];
             if (cell.occSize == 0) {
                 cell.ClearUnder();
-            } else if (cell.occClass == CMapCell::kHole || cell.occId == CMapCell::kRoadId ||
-                       cell.occId == CMapCell::kHighGrassId) {
-                MoveOccupantUnder(cell);
+            } else if (items::OccupantCanLieUnder(cell)) {
+                items::MoveOccupantUnder(cell);
             } else {
                 continue;
             }
-            cell.occClass = classCode;
-            cell.occCategory = category;
-            cell.occId = id;
-            cell.occSize = sizeValue;
+            items::WriteOccupant(cell, *this);
         }
     }
     return true;

@@ -4,6 +4,7 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/items/ItemKinds.h"
 
 CItemGarbage::CItemGarbage(int32_t category) : categoryCopy(category) {
@@ -27,17 +28,10 @@ bool CItemGarbage::Update(int32_t row, int32_t column, CMapCell* grid) {
 bool CItemGarbage::OccupyCells(int32_t row, int32_t column, CMapCell* grid) {
     CMapCell& cell = grid[garden::CellIndex(column, row)];
     if (cell.occSize != 0) {
-        if (cell.occClass != CMapCell::kHole && cell.occId != CMapCell::kRoadId && cell.occId != CMapCell::kHighGrassId)
-            return true;
-        cell.underClass = cell.occClass;
-        cell.underCategory = cell.occCategory;
-        cell.underId = cell.occId;
-        cell.underSize = cell.occSize;
+        if (!items::OccupantCanLieUnder(cell)) return true;
+        items::MoveOccupantUnder(cell);
     }
-    cell.occClass = classCode;
-    cell.occCategory = category;
-    cell.occId = id;
-    cell.occSize = sizeValue;
+    items::WriteOccupant(cell, *this);
     return true;
 }
 

@@ -7,8 +7,8 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/items/ItemKinds.h"
-#include "game/world/items/ItemPaths.h"
 
 namespace {
 
@@ -48,11 +48,7 @@ bool CItemHole::OccupyCells(int32_t row, int32_t column, CMapCell* grid) {
     for (int32_t x = column; x <= column + 1; ++x) {
         for (int32_t y = row; y <= row + 1; ++y) {
             if (!garden::IsInGrid(x, y)) continue;
-            CMapCell& cell = grid[garden::CellIndex(x, y)];
-            cell.occClass = classCode;
-            cell.occCategory = category;
-            cell.occId = id;
-            cell.occSize = sizeValue;
+            items::WriteOccupant(grid[garden::CellIndex(x, y)], *this);
         }
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/items/ItemKinds.h"
 
 namespace {
@@ -110,24 +111,16 @@ bool CItemTool::Update(int32_t, int32_t, CMapCell*) {
 }
 
 bool CItemTool::OccupyCells(int32_t row, int32_t column, CMapCell* grid) {
-    CMapCell* cell = &grid[garden::CellIndex(column, row)];
-    if (cell->occSize == 0) {
-        cell->ClearUnder();
-    } else if (cell->occClass == CMapCell::kHole || cell->occId == CMapCell::kRoadId ||
-               cell->occId == CMapCell::kHighGrassId) {
-        if (cell->underClass == 0) {
-            cell->underClass = cell->occClass;
-            cell->underCategory = cell->occCategory;
-            cell->underId = cell->occId;
-            cell->underSize = cell->occSize;
-        }
+    CMapCell& cell = grid[garden::CellIndex(column, row)];
+    if (cell.occSize == 0) {
+        cell.ClearUnder();
+    } else if (items::OccupantCanLieUnder(cell)) {
+        // A second item on the cell does not overwrite what lies under it.
+        if (cell.underClass == 0) items::MoveOccupantUnder(cell);
     } else {
         return true;
     }
-    cell->occClass = classCode;
-    cell->occCategory = category;
-    cell->occId = id;
-    cell->occSize = sizeValue;
+    items::WriteOccupant(cell, *this);
     return true;
 }
 

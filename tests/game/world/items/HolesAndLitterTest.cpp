@@ -9,7 +9,7 @@
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CPlantHooks.h"
-#include "game/world/items/ItemPaths.h"
+#include "game/world/items/ItemCells.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/items/ItemsFixture.h"
 

@@ -9,7 +9,19 @@
 
 namespace {
 
-class ToolsTest : public worldtest::ItemsFixture {};
+class ToolsTest : public worldtest::ItemsFixture {
+protected:
+    // An occupant record (class, category, id, size) as something standing
+    // on the cell wrote it.
+    CMapCell* Occupied(int32_t x, int32_t y, int32_t klass, int32_t category, int32_t id, int32_t size) {
+        CMapCell* cell = Cell(x, y);
+        cell->occClass = klass;
+        cell->occCategory = category;
+        cell->occId = id;
+        cell->occSize = size;
+        return cell;
+    }
+};
 
 // Quantities given as V take the capacity read from the values file.
 constexpr int32_t V = -100;
@@ -106,11 +118,7 @@ TEST_F(ToolsTest, UsingTheLastUnitEmptiesTheTool) {
 }
 
 TEST_F(ToolsTest, AToolOverARoadKeepsTheRoadUnderneathOnce) {
-    CMapCell* cell = Cell(20, 20);
-    cell->occClass = 3;
-    cell->occCategory = 31;
-    cell->occId = 51;
-    cell->occSize = 40;
+    CMapCell* cell = Occupied(20, 20, 3, 31, 51, 40);
     Put(new CItemTool(11, 0), 20, 20, 2);
     EXPECT_EQ(cell->occClass, 1);
     EXPECT_EQ(cell->occCategory, 11);
@@ -118,10 +126,7 @@ TEST_F(ToolsTest, AToolOverARoadKeepsTheRoadUnderneathOnce) {
     EXPECT_TRUE(cell->item2->HasUnderLayer(20, 20, grid));
 
     // A hole with an under-layer already set keeps that under-layer.
-    CMapCell* hole = Cell(22, 20);
-    hole->occClass = 4;
-    hole->occCategory = 200;
-    hole->occSize = 40;
+    CMapCell* hole = Occupied(22, 20, 4, 200, 0, 40);
     hole->underClass = 2;
     hole->underId = 111;
     Put(new CItemTool(14, 0), 22, 20, 2);
@@ -130,10 +135,7 @@ TEST_F(ToolsTest, AToolOverARoadKeepsTheRoadUnderneathOnce) {
     EXPECT_EQ(hole->underId, 111);
 
     // On a plant's cell the tool changes nothing.
-    CMapCell* plant = Cell(24, 20);
-    plant->occClass = 2;
-    plant->occId = 90;
-    plant->occSize = 40;
+    CMapCell* plant = Occupied(24, 20, 2, 21, 90, 40);
     Put(new CItemTool(15, 0), 24, 20, 2);
     EXPECT_EQ(plant->occClass, 2);
     EXPECT_EQ(plant->underClass, 0);
