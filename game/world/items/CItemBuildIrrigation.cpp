@@ -70,7 +70,8 @@ bool CItemBuild::ClearIrrigationArea(CMapCell* cell, CMapCell* grid, bool stop) 
         // Cells of buildings and trees (cost 12) are passed over.
         if (!InWateredBounds(x, y) || CPathManager::IsBlocked(0, x, y, true)) return;
         if (CItem* plant = PlantOf(grid, x, y)) {
-            --irrigatedPlants;
+            // Never below none: a negative count would keep it running.
+            if (irrigatedPlants > 0) --irrigatedPlants;
             if (CPlantHooks::Get().detachIrrigation) CPlantHooks::Get().detachIrrigation(plant);
             unhooked = true;
         }
