@@ -299,3 +299,43 @@ TEST_F(SceneTest, EveryKindOnGrass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, AreaMarkersAnswerWhatIsInHand) {
+    worldtest::FakeHudLink hud;
+    hud.Install();
+    auto* statue = Place(new CItemBuild(30, 47), 10, 10);
+    auto* irrigation = Place(new CItemBuild(31, 55), 14, 10);
+    auto* tool = Place(new CItemTool(11, 0), 18, 10);
+    struct Case {
+        const char* held;
+        int32_t size;
+        CItem* item;
+        bool blocked;
+        const char* marker;
+    } cases[] = {
+        {"bench", 80, statue, false, "PositiveOccupation"},
+        {"bench", 80, statue, true, "NegativeOccupation"},
+        {"shovel", 20, statue, false, "PositiveDrag"},
+        {"shovel", 20, statue, true, "NegativeDrag"},
+        {"trashcan", 20, statue, true, "NegativeOccupation"},
+        {"irrigation", 40, statue, false, "PositiveDrag"},
+        {"bench", 80, irrigation, true, "NegativeDrag"},
+        {"bench", 80, tool, false, "PositiveDrag"},
+        {"bench", 80, tool, true, "NegativeDrag"},
+    };
+    for (const Case& c : cases) {
+        Quel::AnimatedSprite* hand = Quel::AnimatedSprite::Create("anim/bench", 0);
+        hand->SetName(c.held);
+        hud.hand.sprite = hand;
+        hud.hand.sizeValue = c.size;
+        c.item->placementBlocked = c.blocked;
+        Frame([&] { c.item->Draw(); });
+        EXPECT_EQ(c.item->areaSprite->GetAnimation(), TString(c.marker)) << c.held << " over " << c.item->id;
+        hud.hand.sprite = nullptr;
+        delete hand;
+    }
+}
+
+}  // namespace
