@@ -71,7 +71,8 @@ TEST_F(BuildingsTest, SpritePositionsAndAreaMarkers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.category << "/" << c.id);
-        auto* building = Place(new CItemBuild(c.category, c.id), c.x, c.y);
+        // The bench and the big fountain share their anchor: the bench goes to layer 2.
+        auto* building = Place(new CItemBuild(c.category, c.id), c.x, c.y, c.id == 52 ? 2 : 1);
         EXPECT_EQ(building->sprite->GetPosition(), TVec2(c.mx, c.my));
         EXPECT_EQ(building->ghostSprite != nullptr, c.ghost);
         if (building->ghostSprite) {
