@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "game/world/links/CVisitorLink.h"
+
 namespace {
 
 // Shop items whose unlock counts, and the counters each raises.
@@ -41,6 +43,11 @@ CStatistics& CStatistics::Instance() {
 }
 
 void CStatistics::Reset() { *this = CStatistics(); }
+
+void CStatistics::UpdateScore() {
+    CVisitorLink* visitors = CVisitorLink::Get();
+    mScore = visitors ? visitors->GetSaveValues().totalWish : 0;
+}
 
 int32_t CStatistics::Percent(int32_t numerator, int32_t denominator) {
     if (numerator == 0 || denominator == 0) return 0;

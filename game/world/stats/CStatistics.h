@@ -9,7 +9,8 @@
 // public data (the save file reads and writes them directly); the event
 // operations below hold the counting rules so that every writer applies
 // them alike. Reset brings a new garden back to the initial values. Main
-// thread only; includes nothing of media or the toolkit.
+// thread only; includes nothing of media or the toolkit (the score reads the
+// visitor link).
 #include <cstdint>
 
 class CStatistics {
@@ -37,9 +38,10 @@ public:
 
     // The field with a certificate statistic id (24 to 45); -1 for any other.
     int32_t GetById(int32_t id) const;
-    // The score shown by the statistics overview: the visitors' total wish
-    // (the garden's summed attractiveness).
-    void UpdateScore(int32_t totalWish) { mScore = totalWish; }
+    // The score shown by the statistics overview := the visitor manager's
+    // total wish (the garden's summed attractiveness); 0 while no visitor
+    // link is installed.
+    void UpdateScore();
 
     // A flower (category 20), tree (21) or bush (22) reached its full-grown
     // stage; any other plant counts among the grown plants only.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/world/fakes/FakeLinks.h"
+
 namespace {
 
 using Fields = std::map<std::string, int32_t>;
@@ -259,7 +261,6 @@ TEST_F(StatisticsTest, EachEventChangesExactlyItsFields) {
          [](S& s) { s.OnShopUnlock("smallfountain"); },
          {{"decorationsUnlocked", 1}}},
         {"daisy seeds are no unlock", none, [](S& s) { s.OnShopUnlock("seeddaisy"); }, {}},
-        {"the score", none, [](S& s) { s.UpdateScore(42); }, {{"score", 42}}},
     };
     for (const Case& c : cases) {
         stats.Reset();
@@ -268,6 +269,17 @@ TEST_F(StatisticsTest, EachEventChangesExactlyItsFields) {
         c.event(stats);
         EXPECT_EQ(Changes(before, AllFields(stats)), c.changes) << c.what;
     }
+}
+
+TEST_F(StatisticsTest, ScoreIsTheVisitorsTotalWish) {
+    stats.mScore = 5;
+    stats.UpdateScore();
+    EXPECT_EQ(stats.mScore, 0) << "no visitors, no wish";
+    worldtest::FakeVisitorLink visitors;
+    visitors.saveValues.totalWish = 42;
+    visitors.Install();
+    stats.UpdateScore();
+    EXPECT_EQ(stats.mScore, 42);
 }
 
 TEST_F(StatisticsTest, PercentIsZeroWithAZeroOperand) {
