@@ -9,6 +9,16 @@ local W = {}
 local face = mix(P.stone, P.earth_light, 0.3)
 local cap = P.cream
 
+-- A pier of the front wall at x, its foot on y = base: a square post with a
+-- cap and a stone ball.
+function W.pier(c, x, base, half)
+  local top = base - 30
+  local h = half or 7
+  c:newpath(); c:rect(x - h, top - 10, 2 * h, base - top + 10); K.solid(c, face, 0.8, x - h, top - 10, 2 * h, base - top + 10, 0.2)
+  c:newpath(); c:roundrect(x - h - 2, top - 14, 2 * h + 4, 5, 2); K.solid(c, cap, 0.8, x - h - 2, top - 14, 2 * h + 4, 5)
+  c:newpath(); c:circle(x, top - 19, 5.5); K.solid(c, cap, 0.8, x - 5.5, top - 24.5, 11, 11, 0.35)
+end
+
 -- The front wall along the top of the park: its foot on y = base, from x0
 -- to x1 (the drawing is clipped there).
 function W.front(c, x0, x1, base)
@@ -37,9 +47,8 @@ function W.front(c, x0, x1, base)
   -- piers with ball caps, and ivy tumbling between them
   for k = math.floor((x0 - 80) / 80), math.floor((x1 + 80) / 80) do
     local x = k * 80 + 40
-    c:newpath(); c:rect(x - 7, top - 10, 14, base - top + 10); K.solid(c, face, 0.8, x - 7, top - 10, 14, base - top + 10, 0.2)
-    c:newpath(); c:roundrect(x - 9, top - 14, 18, 5, 2); K.solid(c, cap, 0.8, x - 9, top - 14, 18, 5)
-    c:newpath(); c:circle(x, top - 19, 5.5); K.solid(c, cap, 0.8, x - 5.5, top - 24.5, 11, 11, 0.35)
+    -- a pier the piece's start would cut is left to the corner post
+    if x - 9 >= x0 then W.pier(c, x, base) end
     local ivy = x + 40
     if math.mod(k, 2) == 0 then
       for j = 0, 5 do
@@ -55,8 +64,9 @@ end
 
 -- A side wall seen from above, along x = cx from y0 to y1 (clipped there);
 -- inner is +1 when the park lies to the right (the left wall), -1 when to
--- the left.
-function W.side(c, cx, y0, y1, inner)
+-- the left. corner (the piece that meets the front wall) ends the wall at
+-- its top with a post like the front wall's piers, its foot on y = corner.
+function W.side(c, cx, y0, y1, inner, corner)
   c:save()
   c:newpath(); c:rect(cx - 40, y0, 80, y1 - y0); c:clip()
   -- the shadow it casts on the lawn, the inner face, the coping
@@ -85,6 +95,12 @@ function W.side(c, cx, y0, y1, inner)
     end
   end
   c:restore()
+  if corner then
+    c:save()
+    c:newpath(); c:rect(cx - 40, y0 - 60, 80, y1 - y0 + 60); c:clip()
+    W.pier(c, cx, corner, 11)
+    c:restore()
+  end
 end
 
 return W

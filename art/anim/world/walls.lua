@@ -8,7 +8,8 @@
 -- piece), the wall's middle. Each piece ends exactly where the next one
 -- starts, so they meet without a seam (translucent shadows would darken an
 -- overlap); the front wall leaves the gap that the entry fills, its ends
--- tucked behind the entry's pillars.
+-- tucked behind the entry's pillars. The side walls' front pieces end at
+-- the front wall in a corner post like its piers.
 local W = include("wall")
 local K = include("kit")
 
@@ -23,12 +24,12 @@ anim{name = "anim/wall_front_0", w = 500, h = 110, regx = 20, regy = 90, frames 
   end}
 
 local function side(name, x, pieces, inner)
-  anim{name = name, w = 80, h = 620, regx = 40, regy = 20, frames = 3,
+  anim{name = name, w = 80, h = 680, regx = 40, regy = 80, frames = 3,
     script = K.script({{"Wall_Front", {1}}, {"Wall_Center", {2}}, {"Wall_Back", {3}}}),
     draw = function(c, i)
       local p = pieces[i]
-      c:translate(40 - p[1], 20 - p[2])
-      W.side(c, x, p[3], p[4], inner)
+      c:translate(40 - p[1], 80 - p[2])
+      W.side(c, x, p[3], p[4], inner, i == 1 and BASE or nil)
     end}
 end
 side("anim/wall_left_0", 31, {{31, 43, 43, 517}, {31, 517, 517, 1029}, {31, 1029, 1029, 1600}}, 1)
