@@ -1,5 +1,10 @@
 #include "engine/foundation/TFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <string>
@@ -159,7 +164,7 @@ void ScanAssetFolder(const TString& folder, const TString& prefix, int depth) {
 
 TFileData::~TFileData() = default;
 
-TDiskFileData::TDiskFileData() : mStream(nullptr), mLastChar(-1), mText(false) {}
+TDiskFileData::TDiskFileData() : mStream(nullptr), mLastChar(-1), mText(false), mWriteFailed(false) {}
 
 TDiskFileData::~TDiskFileData() { Close(); }
 
@@ -171,15 +176,29 @@ bool TDiskFileData::Open(TString resolvedName, int mode) {
     // The wide name is copied first: both conversions share one buffer.
     std::u16string wideName(Utf8ToUtf16(resolvedName));
     mStream = win::_wfopen(wideName.c_str(), modeText);
+    mName = resolvedName;
     mText = IsReadMode(mode) && IsTextMode(mode);
     mLastChar = -1;
+    mWriteFailed = false;
     return mStream != nullptr;
 }
 
-void TDiskFileData::Close() {
-    if (mStream) std::fclose(mStream);
+bool TDiskFileData::Close() {
+    if (!mStream) return true;
+    // The stream buffers writes: a full disk or a quota often shows only at
+    // the final flush, so the flush and the close are checked separately.
+    const char* failure = mWriteFailed ? "a write stored fewer bytes than asked" : nullptr;
+    int error = mWriteFailed ? ENOSPC : 0;
+    errno = 0;
+    if (std::fflush(mStream) != 0 && !failure) failure = "the flush failed", error = errno;
+    if (std::ferror(mStream) && !failure) failure = "the stream reported an error", error = errno;
+    errno = 0;
+    if (std::fclose(mStream) != 0 && !failure) failure = "the close failed", error = errno;
     mStream = nullptr;
     mLastChar = -1;
+    mWriteFailed = false;
+    if (failure) Log("File: writing %s failed: %s (%s)", mName.CStr(), failure, std::strerror(error));
+    return failure == nullptr;
 }
 
 int TDiskFileData::ReadByte() {
@@ -234,7 +253,9 @@ int TDiskFileData::Read(void* buffer, int count) {
 
 int TDiskFileData::Write(const void* buffer, int count) {
     if (!mStream || !buffer || count <= 0) return 0;
-    return static_cast<int>(std::fwrite(buffer, 1, static_cast<size_t>(count), mStream));
+    int n = static_cast<int>(std::fwrite(buffer, 1, static_cast<size_t>(count), mStream));
+    if (n != count) mWriteFailed = true;
+    return n;
 }
 
 bool TDiskFileData::IsEOF() { return mStream ? std::feof(mStream) != 0 : true; }
@@ -274,9 +295,12 @@ bool TFile::Open(TString name, int mode) {
     return false;
 }
 
-void TFile::Close() {
+bool TFile::Close() {
+    if (!mData) return false;
+    bool ok = mData->Close();
     delete mData;
     mData = nullptr;
+    return ok;
 }
 
 bool TFile::IsEOF() { return mData ? mData->IsEOF() : true; }
@@ -308,7 +332,12 @@ TFile* FileOpen(const char* name, int mode) {
     return nullptr;
 }
 
-void FileClose(TFile* file) { delete file; }
+bool FileClose(TFile* file) {
+    if (!file) return false;
+    bool ok = file->Close();
+    delete file;
+    return ok;
+}
 
 int FileSeek(TFile* file, int offset, int origin) {
     if (!file || !file->IsOpen()) return -1;
@@ -368,6 +397,175 @@ bool FileDelete(const char* name) {
     if (!win::DeleteFileW(Utf8ToUtf16(resolved))) return false;
     GetFileAliasMap().erase(key);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Whole-file replacement
+
+namespace {
+
+// Bytes gathered before they are handed to the system.
+constexpr size_t kReplaceBufferSize = 65536;
+
+// The native path an engine name is written to; empty for a name that
+// resolves to no disk file (a pack entry, a memory block, nothing).
+TString ResolveForWriting(const char* name) {
+    TString text(name ? name : "");
+    if (text.Length() >= 2 && text[0] == ':' && text[1] == ':') return text.Substring(2);
+    TString resolved = ResolvePath(text, false);
+    if (resolved.Length() == 0 || resolved[0] == '@' || resolved[0] == '&') return TString();
+    CreateFoldersBelow(Folders().user, resolved);
+    CreateFoldersBelow(Folders().common, resolved);
+    return resolved;
+}
+
+TString FolderOf(const TString& path) {
+    int slash = -1;
+    for (int i = 0; i < path.Length(); ++i)
+        if (path[i] == '/') slash = i;
+    if (slash < 0) return TString(".");
+    if (slash == 0) return TString("/");
+    return path.Substring(0, slash);
+}
+
+}  // namespace
+
+TFileReplacer::TFileReplacer(const char* name, TFileAccess access)
+    : mPath(ResolveForWriting(name)), mFd(-1), mFailed(false), mDone(false) {
+    if (mPath.Length() == 0) {
+        mPath = TString(name ? name : "");
+        Fail("the name is not a writable file", EINVAL);
+        return;
+    }
+    Start(access);
+}
+
+TFileReplacer::TFileReplacer(NativePath path, TFileAccess access)
+    : mPath(path.path ? path.path : ""), mFd(-1), mFailed(false), mDone(false) {
+    if (mPath.Length() == 0) {
+        Fail("no file was named", EINVAL);
+        return;
+    }
+    Start(access);
+}
+
+TFileReplacer::~TFileReplacer() {
+    if (!mDone) Discard();
+}
+
+void TFileReplacer::Start(TFileAccess access) {
+    const bool isPrivate = access == TFileAccess::kPrivate;
+    // The temporary file is made fresh (never an older file or a link) with
+    // the bits a new file gets; the process's umask applies.
+    static unsigned counter = 0;
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && mFd < 0; ++attempt) {
+        mTempPath = mPath + TString::Format(".tmp%d-%u", static_cast<int>(getpid()), counter++);
+        mFd = ::open(mTempPath.CStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, isPrivate ? 0600 : 0666);
+        error = errno;
+        if (mFd < 0 && error != EEXIST) break;
+    }
+    if (mFd < 0) {
+        mTempPath = TString();
+        Fail("the temporary file could not be created", error);
+        return;
+    }
+    // A file that is replaced keeps its permission bits (a private file only
+    // its owner's).
+    struct stat old;
+    if (::stat(mPath.CStr(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode_t bits = old.st_mode & 07777;
+        if (isPrivate) bits &= 0700;
+        if (::fchmod(mFd, bits) != 0) Fail("the permission bits could not be kept", errno);
+    }
+    mBuffer.reserve(kReplaceBufferSize);
+}
+
+bool TFileReplacer::Write(const void* data, size_t size) {
+    if (mFailed || mDone) return false;
+    auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        size_t room = kReplaceBufferSize - mBuffer.size();
+        size_t n = size < room ? size : room;
+        mBuffer.insert(mBuffer.end(), bytes, bytes + n);
+        bytes += n;
+        size -= n;
+        if (mBuffer.size() == kReplaceBufferSize && !Drain()) return false;
+    }
+    return true;
+}
+
+bool TFileReplacer::Drain() {
+    size_t done = 0;
+    while (done < mBuffer.size()) {
+        ssize_t n = ::write(mFd, mBuffer.data() + done, mBuffer.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Fail("a write failed", n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    mBuffer.clear();
+    return true;
+}
+
+bool TFileReplacer::Commit() {
+    if (mFailed || mDone) {
+        Discard();
+        mDone = true;
+        return false;
+    }
+    if (!Drain()) return false;
+    if (::fsync(mFd) != 0) {
+        Fail("fsync failed", errno);
+        return false;
+    }
+    int fd = mFd;
+    mFd = -1;
+    if (::close(fd) != 0) {
+        Fail("the close failed", errno);
+        return false;
+    }
+    if (::rename(mTempPath.CStr(), mPath.CStr()) != 0) {
+        Fail("the rename over the old file failed", errno);
+        return false;
+    }
+    mTempPath = TString();
+    mDone = true;
+    // The rename itself reaches the disk with the folder. The new file is in
+    // place either way, so a folder that cannot be synced is only logged.
+    TString folder = FolderOf(mPath);
+    int dir = ::open(folder.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0)
+        Log("File: %s was replaced, but its folder could not be synced (%s)", mPath.CStr(), std::strerror(errno));
+    if (dir >= 0) ::close(dir);
+    return true;
+}
+
+void TFileReplacer::Fail(const char* what, int error) {
+    if (!mFailed)
+        Log("File: replacing %s failed: %s (%s); the old file is kept", mPath.CStr(), what, std::strerror(error));
+    mFailed = true;
+    Discard();
+}
+
+void TFileReplacer::Discard() {
+    if (mFd >= 0) ::close(mFd);
+    mFd = -1;
+    if (mTempPath.Length()) ::unlink(mTempPath.CStr());
+    mTempPath = TString();
+    mBuffer.clear();
+}
+
+bool FileWriteReplace(const char* name, const void* data, size_t size, TFileAccess access) {
+    TFileReplacer writer(name, access);
+    return writer.Write(data, size) && writer.Commit();
+}
+
+bool NativeFileWriteReplace(const char* path, const void* data, size_t size, TFileAccess access) {
+    TFileReplacer writer(TFileReplacer::NativePath{path}, access);
+    return writer.Write(data, size) && writer.Commit();
 }
 
 // ---------------------------------------------------------------------------

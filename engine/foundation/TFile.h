@@ -16,6 +16,7 @@
 // Main thread only.
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "engine/foundation/TString.h"
 
@@ -47,27 +48,32 @@ public:
     virtual ~TFileData();
     // Opens a resolved name in a mode; true on success.
     virtual bool Open(TString resolvedName, int mode) = 0;
-    virtual void Close() = 0;
+    // True when every byte written since Open reached the file (a file only
+    // read closes with true).
+    virtual bool Close() = 0;
     // Steps back over the last byte read.
     virtual void UngetChar() = 0;
     // Origin kSeekCurrent, kSeekStart or kSeekEnd; 0 on success.
     virtual int Seek(int offset, int origin) = 0;
     virtual int GetSize() = 0;
     virtual int Tell() = 0;
-    // Number of bytes read or written.
+    // Number of bytes read or written; a write of fewer bytes than asked also
+    // makes the close fail.
     virtual int Read(void* buffer, int count) = 0;
     virtual int Write(const void* buffer, int count) = 0;
     virtual bool IsEOF() = 0;
 };
 
 // A file on disk, through a C runtime stream. Text modes drop a CR that
-// stands before an LF when reading and write bytes unchanged.
+// stands before an LF when reading and write bytes unchanged. A short write,
+// a failed flush or a failed close is logged once, with the file's name, and
+// makes Close return false; a handle destroyed unclosed logs it too.
 class TDiskFileData : public TFileData {
 public:
     TDiskFileData();
     ~TDiskFileData() override;
     bool Open(TString resolvedName, int mode) override;
-    void Close() override;
+    bool Close() override;
     void UngetChar() override;
     int Seek(int offset, int origin) override;
     int GetSize() override;
@@ -80,8 +86,10 @@ private:
     int ReadByte();
 
     FILE* mStream;
+    TString mName;
     int mLastChar;  // the last byte read, -1 when none
     bool mText;
+    bool mWriteFailed;  // a write since Open stored fewer bytes than asked
 };
 
 // A handle to one open file; owns its data.
@@ -93,7 +101,9 @@ public:
     TFile& operator=(const TFile&) = delete;
 
     bool Open(TString name, int mode);
-    void Close();
+    // True when every byte written reached the file; false also when no file
+    // was open.
+    bool Close();
     bool IsOpen() const { return mData != nullptr; }
     bool IsEOF();
     void Seek(int offset, int origin);
@@ -109,7 +119,10 @@ private:
 
 // The C-style functions every subsystem uses.
 TFile* FileOpen(const char* name, int mode);  // null on failure
-void FileClose(TFile* file);                  // null is ignored
+// Closes and frees the handle; true when every byte written through it
+// reached the file (a disk-full, quota or I/O error at the final flush gives
+// false). A null handle is ignored and gives false.
+bool FileClose(TFile* file);
 int FileSeek(TFile* file, int offset, int origin);
 int FileTell(TFile* file);
 int FileRead(TFile* file, void* buffer, int count);
@@ -128,6 +141,62 @@ char* FileGets(TFile* file, char* buffer, int size);
 bool FileExists(const char* name);
 // Deletes a "user:" or "common:" file or unregisters a memory file.
 bool FileDelete(const char* name);
+
+// How a whole-file replacement sets the new file's permission bits.
+enum class TFileAccess {
+    kShared,   // a new file as the process's umask allows; a replaced file keeps its bits
+    kPrivate,  // a new file 0600; a replaced file keeps its owner's bits only
+};
+
+// Writes a file whole and puts it in place of the old one, so that a reader
+// finds either the old file or the new one, never a part: the bytes go to a
+// temporary file in the same folder; every write, the flush, fsync and the
+// close are checked; the temporary file is renamed over the old one and the
+// folder is synced. On any failure the temporary file is removed, the old
+// file is left as it was, one log line names the file and what failed, and
+// Commit returns false. Writes may be streamed: call Write as often as
+// needed, then Commit once; a writer destroyed uncommitted leaves the old
+// file alone.
+class TFileReplacer {
+public:
+    // Takes an engine name for writing ("user:...", "common:...", "::" + a
+    // native path); missing folders below a data folder are created.
+    explicit TFileReplacer(const char* name, TFileAccess access = TFileAccess::kShared);
+    // Takes a native path as given.
+    struct NativePath {
+        const char* path;
+    };
+    explicit TFileReplacer(NativePath path, TFileAccess access = TFileAccess::kShared);
+    ~TFileReplacer();
+    TFileReplacer(const TFileReplacer&) = delete;
+    TFileReplacer& operator=(const TFileReplacer&) = delete;
+
+    // False once anything failed; later writes are ignored.
+    bool Write(const void* data, size_t size);
+    // Flushes, syncs and puts the file in place; true when the new file is
+    // there whole. Any later call returns false.
+    bool Commit();
+    bool Failed() const { return mFailed; }
+    // The native path that is replaced.
+    const TString& GetPath() const { return mPath; }
+
+private:
+    void Start(TFileAccess access);
+    bool Drain();
+    void Fail(const char* what, int error);
+    void Discard();
+
+    TString mPath;
+    TString mTempPath;
+    int mFd;
+    bool mFailed;
+    bool mDone;
+    std::vector<unsigned char> mBuffer;
+};
+
+// Replaces a file whole with one buffer, through TFileReplacer.
+bool FileWriteReplace(const char* name, const void* data, size_t size, TFileAccess access = TFileAccess::kShared);
+bool NativeFileWriteReplace(const char* path, const void* data, size_t size, TFileAccess access = TFileAccess::kShared);
 
 // The resolved name of an engine name, or empty.
 TString ResolvePath(TString name, bool forReading);

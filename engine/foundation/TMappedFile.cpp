@@ -81,12 +81,13 @@ bool TFlatFileMap::Open(TString alias, int mode) {
     return true;
 }
 
-void TFlatFileMap::Close() {
+bool TFlatFileMap::Close() {
     mMapping.reset();
     mData = nullptr;
     mSize = 0;
     mPosition = 0;
     mEnd = true;
+    return true;
 }
 
 void TFlatFileMap::UngetChar() {

@@ -50,7 +50,7 @@ public:
     TFlatFileMap();
     ~TFlatFileMap() override;
     bool Open(TString alias, int mode) override;
-    void Close() override;
+    bool Close() override;
     void UngetChar() override;
     int Seek(int offset, int origin) override;
     int GetSize() override;

@@ -64,10 +64,11 @@ bool TMemoryFile::Open(TString alias, int mode) {
     return true;
 }
 
-void TMemoryFile::Close() {
+bool TMemoryFile::Close() {
     mBase = nullptr;
     mPosition = 0;
     mSize = 0;
+    return true;
 }
 
 void TMemoryFile::UngetChar() { Seek(-1, kSeekCurrent); }

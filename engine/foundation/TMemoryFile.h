@@ -15,7 +15,7 @@ public:
     TMemoryFile();
     ~TMemoryFile() override;
     bool Open(TString alias, int mode) override;
-    void Close() override;
+    bool Close() override;
     void UngetChar() override;
     int Seek(int offset, int origin) override;
     int GetSize() override;

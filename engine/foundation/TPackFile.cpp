@@ -192,17 +192,8 @@ bool BuildPackFile(const char* folder, const char* packPath, std::string& error)
         body.append(data);
     }
 
-    std::string temp = std::string(packPath) + ".tmp";
-    FILE* out = win::_wfopen(Utf8ToUtf16(TString(temp.c_str())), u"wb");
-    if (!out) {
-        error = "cannot write " + temp;
-        return false;
-    }
-    bool ok = std::fwrite(index.data(), 1, index.size(), out) == index.size() &&
-              std::fwrite(body.data(), 1, body.size(), out) == body.size();
-    ok = (std::fclose(out) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), packPath) != 0) {
-        std::remove(temp.c_str());
+    TFileReplacer out(TFileReplacer::NativePath{packPath});
+    if (!out.Write(index.data(), index.size()) || !out.Write(body.data(), body.size()) || !out.Commit()) {
         error = std::string("cannot write ") + packPath;
         return false;
     }

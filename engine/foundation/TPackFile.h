@@ -34,8 +34,8 @@ void OpenPackFiles(TString folder, TFileAliasMap& aliases);
 
 // Writes a pack holding every file below a folder (native paths), each under
 // its path relative to the folder with "/" between folders, in name order.
-// The pack is written to a temporary file beside packPath and renamed over
-// it. On failure the reason is put in error and false returned.
+// The pack replaces packPath whole (TFileReplacer): a failed write keeps the
+// old pack. On failure the reason is put in error and false returned.
 bool BuildPackFile(const char* folder, const char* packPath, std::string& error);
 
 // The pack with a number, or null outside the table.

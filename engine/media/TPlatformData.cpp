@@ -51,19 +51,11 @@ using media::GameWindow;
 using media::InDrawPass;
 using media::WindowReady;
 
-// Writes the display settings file whole, through a temporary file, so
-// that a failed write leaves the old file.
+// Writes the display settings file whole; a failed write is logged by the
+// file layer and leaves the old file.
 void WriteDisplaySettings(bool lowMemory) {
-    const TString tempName = TString(kDisplayFile) + ".tmp";
     const TString text = TString::Format("<Settings LowMemoryVideo=\"%d\"/>\n", lowMemory ? 1 : 0);
-    TFile file;
-    bool ok = file.Open(tempName, kFileWriteBinary) && file.Write(text.CStr(), text.Length()) == text.Length();
-    file.Close();
-    const TString temp = ResolvePath(tempName, true), path = ResolvePath(kDisplayFile, false);
-    if (!ok || temp.Length() == 0 || path.Length() == 0 || std::rename(temp.CStr(), path.CStr()) != 0) {
-        Log("Cannot write %s", kDisplayFile);
-        FileDelete(tempName.CStr());
-    }
+    FileWriteReplace(kDisplayFile, text.CStr(), static_cast<size_t>(text.Length()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
@@ -38,9 +39,10 @@ bool ReadWhole(const std::string& path, std::string* data) {
     return ok;
 }
 
-// Keeps the bytes from `from` on: the file is replaced whole.
+// Keeps the bytes from `from` on: the file is replaced whole (a failure is
+// logged by the file layer and keeps the whole file).
 void KeepRest(const std::string& path, const std::string& data, size_t from) {
-    if (!WriteFileWhole(path, data.substr(from))) Log("Exit statistics: cannot rewrite %s", path.c_str());
+    NativeFileWriteReplace(path.c_str(), data.data() + from, data.size() - from);
 }
 
 std::string Endpoint() {

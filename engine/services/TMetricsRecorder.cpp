@@ -5,6 +5,7 @@
 
 #include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TClock.h"
+#include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/services/TGameState.h"
 
@@ -18,21 +19,6 @@ std::string& MetricsFilePath() {
 }
 
 }  // namespace
-
-bool WriteFileWhole(const std::string& path, const std::string& data) {
-    return ReplaceFile(path, data.data(), data.size());
-}
-
-bool ReplaceFile(const std::string& path, const void* data, size_t size) {
-    std::string temporary = path + ".tmp";
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
-}
 
 std::string GetMetricsFilePath() { return MetricsFilePath(); }
 void SetMetricsFilePath(const std::string& path) { MetricsFilePath() = path; }
@@ -117,7 +103,8 @@ void TMetricsRecorder::SaveElapsedTime() {
     uint32_t total = GetTotalTime();
     unsigned char bytes[4];
     WriteLE32(bytes, total);
-    if (!ReplaceFile(mTimePath, bytes, 4)) Log("Metrics: cannot write %s", mTimePath.c_str());
+    // A failed write is logged by the file layer and keeps the old time.
+    NativeFileWriteReplace(mTimePath.c_str(), bytes, 4);
 }
 
 void TMetricsRecorder::SetWallClock(TWallClock clock) { gWallClock = clock; }
@@ -141,8 +128,10 @@ void TMetricsRecorder::WriteRow(const std::string& name, const std::vector<std::
     std::string line = FormatMetricsRecord(name, DateTimeLine(), texts);
     FILE* f = std::fopen(mMetricsPath.c_str(), "ab");
     if (!f) return;
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fclose(f);
+    bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    // A full disk may show only when the buffered record is flushed.
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) Log("Metrics: a record could not be appended to %s whole", mMetricsPath.c_str());
 }
 
 void TMetricsRecorder::UpdateTimer(const std::string& key, const std::string& value) {

@@ -145,10 +145,6 @@ std::string FormatMetricsRecord(const std::string& name, const std::string& date
 // a comma, CR or LF, or does not begin with a digit.
 std::string FormatMetricsField(const std::string& text);
 
-// Replaces a file whole: written to a temporary file beside it, then renamed.
-bool ReplaceFile(const std::string& path, const void* data, size_t size);
-bool WriteFileWhole(const std::string& path, const std::string& data);
-
 // The native path of the metrics file the last recorder wrote to (empty when
 // none was set); the exit statistics upload sends that file.
 std::string GetMetricsFilePath();

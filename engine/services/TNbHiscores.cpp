@@ -15,6 +15,7 @@
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatformUtils.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/foundation/TUserKey.h"
 #include "engine/foundation/TXmlNode.h"
 #include "engine/services/TSimpleHttp.h"
 #include "platform/win32/Win32Module.h"
@@ -22,7 +23,11 @@
 namespace {
 
 constexpr const char* kStoreName = "user:hiscore.dat";
-constexpr const char* kStoreTempName = "user:hiscore.dat.tmp";
+// The key that seals remembered passwords: this user's own, never the
+// program's.
+constexpr const char* kPasswordKeyName = "user:hiscorekey.dat";
+// The attribute of a "user" element that holds the sealed password.
+constexpr const char* kSealedPassword = "sealedpass";
 constexpr const char* kDefaultServer = Setting("hiscoreurl").defaultValue;
 constexpr const char* kConnectError = "Unable to connect to server. Please try again later.";
 constexpr const char* kLibraryName = "nbservlet_stub.dll";
@@ -122,6 +127,7 @@ struct TNbHiscores::Impl {
     bool languageLocked = false;
     TString defaultError;
     std::unique_ptr<TCipher> cipher;
+    TUserKey passwordKey{kPasswordKeyName};
     bool saveEnabled = false;
     void* library = nullptr;
     uint32_t server = 0;
@@ -465,15 +471,24 @@ uint32_t TNbHiscores::ComputeCheck(const uint8_t* bytes, size_t length) {
     return ReadLE32(c);
 }
 
-void TNbHiscores::SaveLocal() {
+bool TNbHiscores::SaveLocal() {
     Impl& d = *mImpl;
-    if (!d.saveEnabled) return;
+    if (!d.saveEnabled) return false;
     TString text = "<?xml version=\"1.0\"?>\n";
     for (auto& [player, acc] : d.accounts) {
         TXmlNode n("user");
         n.SetAttribute("player", acc.mPlayer.CStr());
         n.SetAttribute("name", acc.mAccount.CStr());
-        n.SetAttribute("pass", acc.mPassword.CStr());
+        // The store's cipher key ships with the program, so the password is
+        // sealed with this user's own key; "pass" stays empty.
+        n.SetAttribute("pass", "");
+        if (acc.mPassword.Length()) {
+            TString sealed = d.passwordKey.LoadOrCreate() ? d.passwordKey.Seal(acc.mPassword) : TString();
+            if (sealed.Length())
+                n.SetAttribute(kSealedPassword, sealed.CStr());
+            else
+                Log("HiScores: the password of %s could not be sealed; it is not kept", acc.mPlayer.CStr());
+        }
         text += n.ToString();
     }
     for (auto& [type, table] : d.tables) {
@@ -510,7 +525,7 @@ void TNbHiscores::SaveLocal() {
     std::vector<uint8_t> body(static_cast<size_t>(room));
     if (room <= 0 || d.cipher->Encrypt(text.CStr(), size, body.data(), room, false) != 0) {
         Log("HiScores: could not encipher the scores; %s was not written", kStoreName);
-        return;
+        return false;
     }
     body.resize(static_cast<size_t>(d.cipher->GetLastLength()));
     uint32_t check = ComputeCheck(body.data(), body.size());
@@ -519,24 +534,12 @@ void TNbHiscores::SaveLocal() {
     uint8_t trailer[16];
     if (d.cipher->Encrypt(checkBytes, 4, trailer, sizeof trailer, false) != 0 || d.cipher->GetLastLength() != 8) {
         Log("HiScores: could not encipher the check; %s was not written", kStoreName);
-        return;
+        return false;
     }
-    // Written beside the store and renamed over it, so a failed write keeps
-    // the old file.
-    TFile* f = FileOpen(kStoreTempName, kFileWriteBinary);
-    if (!f) {
-        Log("HiScores: cannot write %s; the scores stay in memory", kStoreName);
-        return;
-    }
-    bool ok = FileWrite(f, body.data(), static_cast<int>(body.size())) == static_cast<int>(body.size()) &&
-              FileWrite(f, trailer, 8) == 8 && !FileError(f);
-    FileClose(f);
-    TString temp = ResolvePath(kStoreTempName, false);
-    TString target = ResolvePath(kStoreName, false);
-    if (!ok || temp.Length() == 0 || target.Length() == 0 || std::rename(temp.CStr(), target.CStr()) != 0) {
-        Log("HiScores: writing %s failed; the previous file is kept", kStoreName);
-        if (temp.Length()) std::remove(temp.CStr());
-    }
+    // The store replaces the old one whole or not at all; a failure is
+    // logged by the file layer and the scores stay in memory.
+    TFileReplacer out(kStoreName, TFileAccess::kPrivate);
+    return out.Write(body.data(), body.size()) && out.Write(trailer, 8) && out.Commit();
 }
 
 void TNbHiscores::LoadLocal() {
@@ -594,6 +597,15 @@ bool TNbHiscores::LoadFromBytes(const uint8_t* bytes, size_t size) {
         TString name = node->GetName();
         if (name == TString("user")) {
             THiscoreAccount a{Attr(node, "player"), Attr(node, "name"), Attr(node, "pass")};
+            // A store written before passwords were sealed holds "pass" in
+            // the clear; it is sealed at the next save. A sealed password
+            // whose key is gone is forgotten: the player is asked again.
+            TString sealed = Attr(node, kSealedPassword);
+            if (sealed.Length() && !(d.passwordKey.Load() && d.passwordKey.Unseal(sealed, a.mPassword))) {
+                Log("HiScores: the remembered password of %s cannot be read without its key; it is forgotten",
+                    a.mPlayer.CStr());
+                a.mPassword = TString();
+            }
             d.accounts[a.mPlayer] = a;
         }
     }

@@ -112,6 +112,11 @@ public:
     // Handles a reply text as the pending request kind; for the fuzz target.
     int HandleReplyForTest(int pendingKind, const char* reply, char* message, int messageSize, bool* scoreInReply);
 
+    // Writes the whole store "user:hiscore.dat" from the current data; true
+    // when it is on disk whole. A failure is logged and keeps the old store.
+    // Called after every change; false while saving is disabled.
+    bool SaveLocal();
+
     // The server address in use.
     TString GetServerAddress() const;
     // The folder the local server library is looked for in (the program's own
@@ -122,7 +127,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
 
-    void SaveLocal();
     void LoadLocal();
     void InitLocalServer();
     void ReadHiscoreXml();

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TXmlNode.h"
 #include "engine/media/TDXContext.h"
@@ -325,7 +326,8 @@ void TMetricsRecorder::WriteSystemInfo() {
         xml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } else {
         xml = BuildDiagnosticReport();
-        if (!WriteFileWhole(path, xml)) Log("Metrics: cannot write %s", path.c_str());
+        // A failed write is logged by the file layer; the rows still go out.
+        NativeFileWriteReplace(path.c_str(), xml.data(), xml.size());
     }
     TDiagnosticRows rows = ReadDiagnosticRows(xml);
     WriteRow("DxDiagNames", rows.names);
