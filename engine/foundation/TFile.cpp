@@ -455,17 +455,15 @@ TFileReplacer::~TFileReplacer() {
 
 void TFileReplacer::Start(TFileAccess access) {
     const bool isPrivate = access == TFileAccess::kPrivate;
-    // The temporary file is made fresh (never an older file or a link) with
-    // the bits a new file gets; the process's umask applies.
-    static unsigned counter = 0;
-    int error = 0;
-    for (int attempt = 0; attempt < 100 && mFd < 0; ++attempt) {
-        mTempPath = mPath + TString::Format(".tmp%d-%u", static_cast<int>(getpid()), counter++);
-        mFd = ::open(mTempPath.CStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, isPrivate ? 0600 : 0666);
-        error = errno;
-        if (mFd < 0 && error != EEXIST) break;
-    }
+    // The temporary file sits beside the file under one fixed name, so a
+    // crash leaves at most one behind, which the next write clears. It is
+    // made fresh (never an older file or a link) with the bits a new file
+    // gets; the process's umask applies.
+    mTempPath = mPath + ".tmp";
+    ::unlink(mTempPath.CStr());
+    mFd = ::open(mTempPath.CStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, isPrivate ? 0600 : 0666);
     if (mFd < 0) {
+        int error = errno;
         mTempPath = TString();
         Fail("the temporary file could not be created", error);
         return;

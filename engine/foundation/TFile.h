@@ -150,7 +150,7 @@ enum class TFileAccess {
 
 // Writes a file whole and puts it in place of the old one, so that a reader
 // finds either the old file or the new one, never a part: the bytes go to a
-// temporary file in the same folder; every write, the flush, fsync and the
+// temporary file in the same folder (the name + ".tmp"); every write, the flush, fsync and the
 // close are checked; the temporary file is renamed over the old one and the
 // folder is synced. On any failure the temporary file is removed, the old
 // file is left as it was, one log line names the file and what failed, and

@@ -2,8 +2,14 @@
 // requests against a loopback server that speaks the hiscore protocol.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "LoopbackServer.h"
@@ -78,6 +84,37 @@ protected:
 };
 
 using Pairs = std::vector<std::pair<int, int>>;
+
+// The store's text as anyone holding the program reads it: deciphered with
+// the program's own key.
+std::string DecipherStore(const std::string& bytes) {
+    TCipher cipher(kKey);
+    int n = static_cast<int>(bytes.size()) - 8;
+    int room = cipher.Decrypt(bytes.data(), n, nullptr, 0, false);
+    std::string text(static_cast<size_t>(room), '\0');
+    if (room <= 0 || cipher.Decrypt(bytes.data(), n, text.data(), room, false) != 0) return std::string();
+    text.resize(static_cast<size_t>(cipher.GetLastLength()));
+    return text;
+}
+
+// A store as the program wrote it before passwords were sealed.
+std::string EncipherStore(const std::string& text) {
+    TCipher cipher(kKey);
+    int room = cipher.Encrypt(text.c_str(), static_cast<int>(text.size()) + 1, nullptr, 0, false);
+    std::string body(static_cast<size_t>(room), '\0');
+    cipher.Encrypt(text.c_str(), static_cast<int>(text.size()) + 1, body.data(), room, false);
+    body.resize(static_cast<size_t>(cipher.GetLastLength()));
+    uint32_t check = TNbHiscores::ComputeCheck(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    uint8_t bytes[4] = {uint8_t(check), uint8_t(check >> 8), uint8_t(check >> 16), uint8_t(check >> 24)};
+    char trailer[16];
+    cipher.Encrypt(bytes, 4, trailer, sizeof trailer, false);
+    return body + std::string(trailer, 8);
+}
+
+unsigned Mode(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+}
 
 }  // namespace
 
@@ -228,21 +265,106 @@ TEST_F(HiscoresTest, AFailedWriteKeepsTheOldStore) {
     {
         TNbHiscores h(true);
         h.SetParam(2, "classic");
-        h.LogScore(100, false, nullptr);
+        for (int i = 1; i <= 8; ++i) h.LogScore(100 * i, false, "a row's data");
     }
-    std::string good = testharness::ReadFile(Store());
-    fs::create_directories(Store() + ".tmp/blocked");  // the temporary file cannot be made
+    const std::string good = testharness::ReadFile(Store());
+    ASSERT_GT(good.size(), 200u);
+    TNbHiscores h(true);
+    h.SetParam(2, "classic");
+    {
+        // The whole store is far smaller than a stream buffer: the disk runs
+        // full only at the final flush.
+        testharness::FileSizeLimit limit(good.size() + 8);
+        h.LogScore(900, false, "one row more than the disk holds");
+        EXPECT_FALSE(h.SaveLocal());
+    }
+    EXPECT_TRUE(testharness::ReadFile(Store()) == good);
+    EXPECT_NE(LogText().find("File: replacing " + Store() + " failed"), std::string::npos) << LogText();
+    EXPECT_FALSE(fs::exists(Store() + ".tmp"));
+    TNbHiscores reread(false);
+    reread.SetParam(2, "classic");
+    EXPECT_EQ(reread.GetNumScores(true), 8);
+    EXPECT_EQ(LogText().find("Checksum did not match"), std::string::npos);
+    // Saving switched off never touches the store.
+    reread.LogScore(1, false, nullptr);
+    EXPECT_FALSE(reread.SaveLocal());
+    EXPECT_TRUE(testharness::ReadFile(Store()) == good);
+}
+
+TEST_F(HiscoresTest, TheRememberedPasswordNeedsTheUserKeyNotTheProgramKey) {
+    // A store from before: the password in the clear under the program's key.
+    testharness::WriteFile(Store(), EncipherStore("<?xml version=\"1.0\"?>\n"
+                                                  "<user player=\"Ann\" name=\"ann\" pass=\"hunter2&lt;\"/>"
+                                                  "<score name=\"classic\"><row rank=\"1\" score=\"50\"/></score>"));
+    const std::string key = mRoot + "/user/hiscorekey.dat";
+    {
+        TNbHiscores h(true);
+        h.SetParam(1, "Ann");
+        h.SetParam(2, "classic");
+        TString account, password;
+        ASSERT_TRUE(h.GetUserAccount(&account, &password));
+        EXPECT_STREQ(password.CStr(), "hunter2<");
+        h.LogScore(70, false, nullptr);  // saves the store the new way
+    }
+    std::string text = DecipherStore(testharness::ReadFile(Store()));
+    ASSERT_NE(text.find("pass=\"\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+    EXPECT_EQ(Mode(Store()), 0600u);
+    EXPECT_EQ(Mode(key), 0600u);
+    {
+        TNbHiscores h(true);
+        h.SetParam(1, "Ann");
+        TString password;
+        ASSERT_TRUE(h.GetUserAccount(nullptr, &password));
+        EXPECT_STREQ(password.CStr(), "hunter2<");
+    }
+    // Without its key the password is forgotten; the account and scores stay.
+    fs::remove(key);
+    TNbHiscores h(true);
+    h.SetParam(1, "Ann");
+    h.SetParam(2, "classic");
+    EXPECT_EQ(RanksAndScores(h), (Pairs{{1, 70}, {2, 50}}));
+    TString account, password;
+    ASSERT_TRUE(h.GetUserAccount(&account, &password));
+    EXPECT_STREQ(account.CStr(), "ann");
+    EXPECT_STREQ(password.CStr(), "");
+    EXPECT_NE(LogText().find("password of Ann cannot be read without its key"), std::string::npos) << LogText();
+}
+
+TEST_F(HiscoresTest, KilledWhileSavingTheStoreAlwaysLoadsWhole) {
     {
         TNbHiscores h(true);
         h.SetParam(2, "classic");
-        h.LogScore(200, false, nullptr);
+        h.LogScore(1, false, nullptr);
     }
-    EXPECT_EQ(testharness::ReadFile(Store()), good);
-    EXPECT_NE(LogText().find("the scores stay in memory"), std::string::npos);
-    TNbHiscores off(false);
-    off.SetParam(2, "other");
-    off.LogScore(1, false, nullptr);
-    EXPECT_EQ(testharness::ReadFile(Store()), good);
+    std::mt19937 random(36);
+    int changes = 0;
+    std::string last = testharness::ReadFile(Store());
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    for (int round = 0; round < 40 && std::chrono::steady_clock::now() < end; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves until killed; every save rewrites the store with one row
+            // more and rows of several lengths.
+            TNbHiscores h(true);
+            h.SetParam(2, "classic");
+            for (int i = 0;; ++i) h.LogScore(i, false, std::string(static_cast<size_t>(i % 97), 'd').c_str());
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string now = testharness::ReadFile(Store());
+        if (now != last) ++changes;
+        last = now;
+        TNbHiscores probe(false);
+        probe.SetParam(2, "classic");
+        ASSERT_GT(probe.GetNumScores(true), 0) << "round " << round;
+        ASSERT_FALSE(fs::exists(Store() + ".bad")) << "round " << round;
+    }
+    EXPECT_EQ(LogText().find("Checksum did not match"), std::string::npos);
+    EXPECT_GT(changes, 5) << "the children saved";
 }
 
 TEST_F(HiscoresTest, SettingsFilesAndTheNoServerMessage) {
