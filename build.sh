@@ -18,6 +18,7 @@ PACKAGES=(
   xvfb x11-apps imagemagick xdotool
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev
+  openssl python3
 )
 
 install_missing() {

@@ -2,6 +2,9 @@
 // independent decoder, the outcome of each kind of reply, aborts and
 // time-outs.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +14,7 @@
 
 #include "LoopbackServer.h"
 #include "engine/foundation/TFile.h"
+#include "engine/foundation/TLog.h"
 #include "engine/services/TSimpleHttp.h"
 #include "tests/harness/TestHarness.h"
 
@@ -192,6 +196,151 @@ TEST(SimpleHttp, StalledServerEndsInFailureWithinTheTimeOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
     TSimpleHttp::SetTimeouts(10000, 30000);
     http.Reset("", true, nullptr);
+    server.Stop();
+    EXPECT_TRUE(WaitNoLiveRequests());
+}
+
+namespace {
+
+// One Python HTTP server on two loopback ports: one speaks TLS with a
+// certificate made a moment ago (no authority vouches for it, though it names
+// 127.0.0.1), the other plain HTTP. Every request it receives is written to
+// requests.txt as "METHOD path".
+const char kTwoPortServer[] = R"(
+import http.server, os, ssl, sys, threading
+folder = sys.argv[1]
+log = open(os.path.join(folder, 'requests.txt'), 'a', buffering=1)
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self): self.answer()
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get('Content-Length', 0)))
+        self.answer()
+    def answer(self):
+        log.write(self.command + ' ' + self.path + '\n')
+        self.send_response(200)
+        self.send_header('Content-Length', '6')
+        self.end_headers()
+        self.wfile.write(b'served')
+    def log_message(self, *args): pass
+plain = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+secure = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(os.path.join(folder, 'cert.pem'), os.path.join(folder, 'key.pem'))
+secure.socket = context.wrap_socket(secure.socket, server_side=True)
+for server in (plain, secure):
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+with open(os.path.join(folder, 'ports.tmp'), 'w') as f:
+    f.write('%d %d' % (secure.server_address[1], plain.server_address[1]))
+os.rename(os.path.join(folder, 'ports.tmp'), os.path.join(folder, 'ports'))
+sys.stdin.read()
+)";
+
+class TwoPortServer {
+public:
+    explicit TwoPortServer(const std::string& folder) : mFolder(folder) {
+        std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
+            " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            folder + "/key.pem' -out '" + folder + "/cert.pem' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) return;
+        testharness::WriteFile(folder + "/server.py", kTwoPortServer);
+        int input[2];
+        if (pipe(input) != 0) return;
+        mPid = fork();
+        if (mPid == 0) {
+            dup2(input[0], 0);
+            close(input[1]);
+            execlp("python3", "python3", (folder + "/server.py").c_str(), folder.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(input[0]);
+        mInput = input[1];
+        auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end) {
+            std::string ports = testharness::ReadFile(folder + "/ports");
+            if (std::sscanf(ports.c_str(), "%d %d", &mSecurePort, &mPlainPort) == 2) break;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    ~TwoPortServer() {
+        if (mInput >= 0) close(mInput);  // the server ends at the end of its input
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    bool Ready() const { return mSecurePort > 0 && mPlainPort > 0; }
+    std::string Url(bool secure, const std::string& path) const {
+        return (secure ? "https://127.0.0.1:" + std::to_string(mSecurePort)
+                       : "http://127.0.0.1:" + std::to_string(mPlainPort)) +
+               path;
+    }
+    std::string Requests() const { return testharness::ReadFile(mFolder + "/requests.txt"); }
+
+private:
+    std::string mFolder;
+    pid_t mPid = -1;
+    int mInput = -1;
+    int mSecurePort = 0;
+    int mPlainPort = 0;
+};
+
+}  // namespace
+
+TEST(SimpleHttp, AServerNoAuthorityVouchesForIsRefusedAndHearsNoRequest) {
+    TwoPortServer server(testharness::TestDir());
+    ASSERT_TRUE(server.Ready()) << "openssl and python3 make the test's server";
+    InitLog(testharness::TestDir().c_str());
+    struct Case {
+        bool secure;
+        bool post;
+        int status;
+    } cases[] = {{true, true, kHttpFailed}, {true, false, kHttpFailed}, {false, true, kHttpDone}};
+    for (const Case& c : cases) {
+        TSimpleHttp http;
+        http.Reset(server.Url(c.secure, c.post ? "/post" : "/get").c_str(), c.post, nullptr);
+        http.AddParam("password", "secret");
+        http.Start(1);
+        EXPECT_EQ(WaitFinished(http), c.status) << c.secure << c.post;
+        if (c.status == kHttpDone) {
+            EXPECT_STREQ(http.GetData(), "served");
+        }
+    }
+    InitLog(nullptr);
+    // Refused at the handshake, with the invalid-authority error; nothing of
+    // the requests reached the server.
+    EXPECT_NE(testharness::ReadFile(testharness::TestDir() + "/logfile.txt").find("(error 12045)"), std::string::npos)
+        << testharness::ReadFile(testharness::TestDir() + "/logfile.txt");
+    EXPECT_EQ(server.Requests(), "POST /post\n");
+    EXPECT_TRUE(WaitNoLiveRequests());
+}
+
+TEST(SimpleHttp, ALongAddressArrivesWholeAndALongUnknownHostFailsCleanly) {
+    loopback::Server server([](const loopback::Request&) { return loopback::Reply{200, "long"}; });
+    std::string path = "/go/";
+    for (int i = 0; path.size() < 900; ++i) path += "segment" + std::to_string(i) + "/";
+    path += "end?query=" + std::string(300, 'q');
+    for (bool post : {true, false}) {
+        TSimpleHttp http;
+        http.Reset(server.Url(path).c_str(), post, nullptr);
+        http.Start(1);
+        ASSERT_EQ(WaitFinished(http), kHttpDone) << post;
+        EXPECT_STREQ(http.GetData(), "long");
+    }
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, path);
+    EXPECT_EQ(requests[1].target, path);
+    // Labels longer than a name may hold: no resolver answers them.
+    std::string host;
+    for (int i = 0; i < 10; ++i) host += std::string(70, static_cast<char>('a' + i)) + ".";
+    for (bool post : {true, false}) {
+        TSimpleHttp http;
+        http.Reset(("http://" + host + "invalid" + path).c_str(), post, nullptr);
+        http.Start(1);
+        EXPECT_EQ(WaitFinished(http), kHttpFailed) << post;
+        EXPECT_EQ(http.GetData(), nullptr);
+    }
     server.Stop();
     EXPECT_TRUE(WaitNoLiveRequests());
 }
