@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -113,6 +114,51 @@ TEST(PortalEngine, PostMetricsSessionIsUploadedAtExit) {
     EXPECT_NE(stat((folder + "/metrics.txt").c_str(), &st), 0);
     EXPECT_EQ(stat((folder + "/time.dat").c_str(), &st), 0);
     EXPECT_EQ(stat((folder + "/dxdiag.xml").c_str(), &st), 0);
+    server.Stop();
+}
+
+TEST(PortalEngine, ASecondCopyStartedDuringTheExitUploadLeavesAtOnce) {
+    // The upload's answer comes slowly; the first copy still holds the
+    // single-instance lock while it waits.
+    std::atomic<bool> uploading{false};
+    loopback::Server server([&](const loopback::Request&) {
+        uploading = true;
+        return loopback::Reply{200, "ok", 2, 3000};
+    });
+    const std::string site = "http://127.0.0.1:" + std::to_string(server.Port());
+    pid_t first = fork();
+    if (first == 0) {
+        ClearSettings();
+        SetSetting("postmetrics", "1");
+        SetSetting("site", site.c_str());
+        EngineMain(
+            nullptr, nullptr, "", 1,
+            [](TPlatform*, const char*) {
+                TGameState* state = TGameState::GetInstance();
+                state->SetState("begin-session", "SessionData");
+                state->SetState("add-value", "1.0.3");
+                state->SetState("end-session", "SessionData");
+                return 0;
+            },
+            false);
+        _exit(0);
+    }
+    for (int i = 0; i < 1000 && !uploading; ++i) win::Sleep(10);
+    ASSERT_TRUE(uploading) << "the first copy posted its exit statistics";
+    const uint32_t start = win::timeGetTime();
+    int second = RunChild([] {
+        EngineMain(
+            nullptr, nullptr, "", 1, [](TPlatform*, const char*) { return 0; }, false);
+        return 7;  // only reached when the second copy was allowed to run
+    });
+    const uint32_t took = win::timeGetTime() - start;
+    int status = 0;
+    EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first copy is still uploading";
+    EXPECT_EQ(second, 0);
+    EXPECT_LT(took, 5000u);
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(server.Requests().size(), 1u);
     server.Stop();
 }
 
