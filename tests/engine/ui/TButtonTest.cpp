@@ -3,9 +3,15 @@
 // the button's window tree away.
 #include <functional>
 
+#include "engine/foundation/TMemoryFile.h"
+#include "engine/media/TSound.h"
+#include "engine/media/TSoundDataSource.h"
+#include "engine/media/TSoundManager.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TSlider.h"
+#include "platform/dsound/DSoundTest.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/harness/OggFixture.h"
 
 using namespace uitest;
 using Strings = std::vector<std::string>;
@@ -156,34 +162,102 @@ TEST_F(Button, ARadioButtonBeforeAnyGroupStartSwitchesNothingOff) {
 TEST_F(Button, TheMaskTurnsDarkPixelsAway) {
     // 2 x 1 mask: left dark (19, 19, 19), right light.
     const uint32_t twoPixels[2] = {0xFF131313u, 0xFF141313u};
+    // 4 x 1 mask: light, then dark.
+    const uint32_t fourPixels[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0xFF000000u};
     const struct {
         bool fix;
         int buttonWidth;
+        int maskWidth;
         int x;
         bool leaves;
     } cases[] = {
         // The same size as the mask: one to one whatever the setting says.
-        {false, 2, 0, true},
-        {false, 2, 1, false},
-        {true, 2, 0, true},
-        {true, 2, 1, false},
+        {false, 2, 2, 0, true},
+        {false, 2, 2, 1, false},
+        {true, 2, 2, 0, true},
+        {true, 2, 2, 1, false},
         // Twice the mask's size: the fix divides by the scale...
-        {true, 4, 1, true},
-        {true, 4, 2, false},
-        {true, 4, 3, false},
+        {true, 4, 2, 1, true},
+        {true, 4, 2, 2, false},
+        {true, 4, 2, 3, false},
         // ...the original multiplies, and runs off the mask.
-        {false, 4, 0, true},
-        {false, 4, 1, true},
+        {false, 4, 2, 0, true},
+        {false, 4, 2, 1, true},
+        {false, 4, 2, 2, true},
+        // Half the mask's size: the two readings pick other pixels.
+        {true, 2, 4, 1, true},
+        {false, 2, 4, 1, false},
     };
     for (const auto& c : cases) {
         SetSetting(Setting("fixbuttonmask"), c.fix ? "1" : "0");
         TButton* button = Make(dialog, "{name='m', w=" + std::to_string(c.buttonWidth) + ", h=1}");
-        button->SetMaskPixels(twoPixels, 2, 1, 2);
+        button->SetMaskPixels(c.maskWidth == 2 ? twoPixels : fourPixels, c.maskWidth, 1, uint32_t(c.maskWidth));
         button->SetState(TButton::kRollover);
         EXPECT_EQ(button->LeaveIfOutside(TPoint{c.x, 0}), c.leaves)
-            << "fix " << c.fix << " width " << c.buttonWidth << " x " << c.x;
+            << "fix " << c.fix << " width " << c.buttonWidth << " mask " << c.maskWidth << " x " << c.x;
         EXPECT_EQ(button->GetState(), c.leaves ? TButton::kNormal : TButton::kRollover);
     }
+}
+
+TEST_F(Button, TheHitAreaEndsBeforeItsRightAndBottomEdges) {
+    TButton* button = Make(dialog, "{name='b', x=10, y=10, w=40, h=20}");
+    const struct {
+        int x, y;
+        bool inside;
+    } cases[] = {
+        {10, 10, true},  {49, 29, true}, {50, 20, false}, {20, 30, false},
+        {50, 30, false}, {9, 20, false}, {20, 9, false},
+    };
+    for (const auto& c : cases) {
+        Send(kEventMouseMove, 300, 300);
+        Send(kEventMouseMove, c.x, c.y);
+        EXPECT_EQ(button->GetState() == TButton::kRollover, c.inside) << c.x << "," << c.y;
+    }
+    // In the button's own coordinates too, with or without a mask.
+    for (TPoint p : {TPoint{40, 5}, TPoint{5, 20}}) {
+        button->SetState(TButton::kRollover);
+        EXPECT_TRUE(button->LeaveIfOutside(p)) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(Button, AToggleChangesOnlyAfterItsCommandRan) {
+    for (int type : {1, 2}) {
+        TButton* button = Make(dialog, "{name='t', x=10, y=10, w=40, h=20, type=" + std::to_string(type) + "}");
+        std::vector<bool> seen;
+        button->SetAction(new TestAction([&](TButton* b) { seen.push_back(b->GetToggleState()); }));
+        Click(20, 20);
+        EXPECT_TRUE(button->GetToggleState()) << type;
+        Click(20, 20);
+        EXPECT_EQ(seen, (std::vector<bool>{false, true})) << type;
+        EXPECT_EQ(button->GetToggleState(), type == 2) << type;  // a radio button stays on
+        dialog->RemoveChild(button);
+        delete button;
+    }
+}
+
+TEST_F(Button, RolloverAndPressPlayTheirOwnSounds) {
+    dsound::test::SetManualMixing(true);
+    auto* sounds = new TSoundManager;
+    TOggDataSourceBuilder::Register();
+    const std::string ogg = testharness::EncodeOggTone(0.5);
+    RegisterMemoryFile("audio/press.ogg", ogg.data(), uint32_t(ogg.size()));
+    RegisterMemoryFile("audio/over.ogg", ogg.data(), uint32_t(ogg.size()));
+    {
+        Make(dialog, "{name='b', x=10, y=10, w=40, h=20, sound='audio/press', rolloversound='audio/over'}");
+        auto press = TSound::Get("audio/press", true, 0);
+        auto over = TSound::Get("audio/over", true, 0);
+        ASSERT_TRUE(press && over);
+        Send(kEventMouseMove, 20, 20);
+        EXPECT_EQ(over->GetPlayingCount(), 1);
+        EXPECT_EQ(press->GetPlayingCount(), 0);
+        Send(kEventMouseDown, 20, 20);
+        Send(kEventMouseUp, 20, 20);
+        EXPECT_EQ(press->GetPlayingCount(), 1);
+    }
+    delete sounds;
+    FileDelete("audio/press.ogg");
+    FileDelete("audio/over.ogg");
+    dsound::test::Reset();
 }
 
 TEST_F(Button, APressOnADarkMaskPixelPressesNothing) {

@@ -6,6 +6,7 @@
 
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/ui/TFontCache.h"
+#include "engine/ui/TMarkupEscape.h"
 #include "engine/ui/TTextLayout.h"
 #include "tests/engine/media/RendererFixture.h"
 
@@ -133,3 +134,25 @@ TEST_F(TextDraw, TextStaysInsideTheViewportOfItsWindow) {
 }
 
 }  // namespace
+
+TEST_F(TextDraw, TypedMarkupCharactersDrawAsTyped) {
+    // What a player typed reaches the layout escaped; drawn, it must look
+    // like the same characters where no escape was needed (a "<" with no ">"
+    // after it is plain text either way).
+    const struct {
+        const char* typed;
+        const char* plain;
+    } cases[] = {{"<<", "<<"}, {"a<b", "a<b"}, {"<3", "<3"}};
+    const TRect area(0, 0, 300, 120);
+    for (const auto& c : cases) {
+        std::vector<int> lit;
+        for (TString text : {EscapeMarkup(c.typed), TString(c.plain)}) {
+            TTextLayout::Destroy(layout);
+            layout = TTextLayout::Create(text, 280, 100, 0, nullptr, 48, TVec4(1, 1, 1, 1));
+            DrawFrame();
+            lit.push_back(Count(area, Lit));
+        }
+        EXPECT_GT(lit[1], 50) << c.typed;
+        EXPECT_EQ(lit[0], lit[1]) << c.typed << " drawn from " << EscapeMarkup(c.typed).CStr();
+    }
+}
