@@ -21,6 +21,8 @@ public:
     // One 8-byte block as two big-endian halves.
     void EncipherBlock(uint32_t& left, uint32_t& right) const;
     void DecipherBlock(uint32_t& left, uint32_t& right) const;
+    // One 8-byte block in place.
+    void Block(uint8_t* p, bool encipher) const;
     // Pads n bytes with p = 8 - n % 8 bytes of value p and enciphers them.
     std::vector<uint8_t> EncryptBuffer(const uint8_t* data, int size) const;
     // Deciphers n bytes (zero-extended to whole blocks) and strips the padding
@@ -31,7 +33,6 @@ public:
 
 private:
     uint32_t F(uint32_t x) const;
-    void Block(uint8_t* p, bool encipher) const;
 
     uint32_t mP[18];
     uint32_t* mS[4];

@@ -26,24 +26,6 @@ bool RandomBytes(uint8_t* out, size_t size) {
     return true;
 }
 
-uint32_t Load32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-
-void Store32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
-}
-
-void Encipher(const TBlowfish& cipher, uint8_t* block) {
-    uint32_t left = Load32(block), right = Load32(block + 4);
-    cipher.EncipherBlock(left, right);
-    Store32(block, left), Store32(block + 4, right);
-}
-
-void Decipher(const TBlowfish& cipher, uint8_t* block) {
-    uint32_t left = Load32(block), right = Load32(block + 4);
-    cipher.DecipherBlock(left, right);
-    Store32(block, left), Store32(block + 4, right);
-}
-
 }  // namespace
 
 TUserKey::TUserKey(const char* fileName) : mFileName(fileName) {}
@@ -88,10 +70,10 @@ TString TUserKey::Seal(const TString& text) const {
     std::memset(data.data() + 2 * kBlock + length, padding, static_cast<size_t>(padding));
     TBlowfish cipher;
     cipher.SetKey(mKey.data(), static_cast<int>(mKey.size()));
-    Encipher(cipher, data.data());
+    cipher.Block(data.data(), true);
     for (size_t at = kBlock; at < data.size(); at += kBlock) {
         for (int i = 0; i < kBlock; ++i) data[at + i] ^= data[at - kBlock + i];
-        Encipher(cipher, data.data() + at);
+        cipher.Block(data.data() + at, true);
     }
     std::vector<char> out(static_cast<size_t>(Base64EncodedSize(static_cast<int>(data.size()))));
     Base64Encode(data.data(), static_cast<int>(data.size()), out.data());
@@ -107,7 +89,7 @@ bool TUserKey::Unseal(const TString& sealed, TString& text) const {
     TBlowfish cipher;
     cipher.SetKey(mKey.data(), static_cast<int>(mKey.size()));
     for (size_t at = data.size() - kBlock; at >= kBlock; at -= kBlock) {
-        Decipher(cipher, data.data() + at);
+        cipher.Block(data.data() + at, false);
         for (int i = 0; i < kBlock; ++i) data[at + i] ^= data[at - kBlock + i];
     }
     int padding = data.back();

@@ -129,8 +129,8 @@ TEST(PortalEngine, ASecondCopyStartedDuringTheExitUploadLeavesAtOnce) {
     pid_t first = fork();
     if (first == 0) {
         ClearSettings();
-        SetSetting("postmetrics", "1");
-        SetSetting("site", site.c_str());
+        SetSetting(Setting("postmetrics"), "1");
+        SetSetting(Setting("site"), site.c_str());
         EngineMain(
             nullptr, nullptr, "", 1,
             [](TPlatform*, const char*) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "engine/foundation/TByteOrder.h"
 #include "engine/foundation/TCipher.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
@@ -105,7 +106,8 @@ std::string EncipherStore(const std::string& text) {
     cipher.Encrypt(text.c_str(), static_cast<int>(text.size()) + 1, body.data(), room, false);
     body.resize(static_cast<size_t>(cipher.GetLastLength()));
     uint32_t check = TNbHiscores::ComputeCheck(reinterpret_cast<const uint8_t*>(body.data()), body.size());
-    uint8_t bytes[4] = {uint8_t(check), uint8_t(check >> 8), uint8_t(check >> 16), uint8_t(check >> 24)};
+    uint8_t bytes[4];
+    WriteLE32(bytes, check);
     char trailer[16];
     cipher.Encrypt(bytes, 4, trailer, sizeof trailer, false);
     return body + std::string(trailer, 8);
