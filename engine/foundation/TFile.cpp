@@ -164,7 +164,7 @@ void ScanAssetFolder(const TString& folder, const TString& prefix, int depth) {
 
 TFileData::~TFileData() = default;
 
-TDiskFileData::TDiskFileData() : mStream(nullptr), mLastChar(-1), mText(false), mWriteFailed(false) {}
+TDiskFileData::TDiskFileData() : mStream(nullptr), mLastChar(-1), mText(false), mWriting(false), mWriteFailed(false) {}
 
 TDiskFileData::~TDiskFileData() { Close(); }
 
@@ -178,6 +178,7 @@ bool TDiskFileData::Open(TString resolvedName, int mode) {
     mStream = win::_wfopen(wideName.c_str(), modeText);
     mName = resolvedName;
     mText = IsReadMode(mode) && IsTextMode(mode);
+    mWriting = !IsReadMode(mode);
     mLastChar = -1;
     mWriteFailed = false;
     return mStream != nullptr;
@@ -190,7 +191,7 @@ bool TDiskFileData::Close() {
     const char* failure = mWriteFailed ? "a write stored fewer bytes than asked" : nullptr;
     int error = mWriteFailed ? ENOSPC : 0;
     errno = 0;
-    if (std::fflush(mStream) != 0 && !failure) failure = "the flush failed", error = errno;
+    if (mWriting && std::fflush(mStream) != 0 && !failure) failure = "the flush failed", error = errno;
     if (std::ferror(mStream) && !failure) failure = "the stream reported an error", error = errno;
     errno = 0;
     if (std::fclose(mStream) != 0 && !failure) failure = "the close failed", error = errno;

@@ -89,6 +89,7 @@ private:
     TString mName;
     int mLastChar;  // the last byte read, -1 when none
     bool mText;
+    bool mWriting;
     bool mWriteFailed;  // a write since Open stored fewer bytes than asked
 };
 
