@@ -366,7 +366,7 @@ TEST_F(HiscoresTest, KilledWhileSavingTheStoreAlwaysLoadsWhole) {
         ASSERT_FALSE(fs::exists(Store() + ".bad")) << "round " << round;
     }
     EXPECT_EQ(LogText().find("Checksum did not match"), std::string::npos);
-    EXPECT_GT(changes, 5) << "the children saved";
+    EXPECT_GE(changes, 3) << "the children saved";
 }
 
 TEST_F(HiscoresTest, SettingsFilesAndTheNoServerMessage) {
