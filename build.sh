@@ -18,7 +18,7 @@ PACKAGES=(
   xvfb x11-apps imagemagick xdotool
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev
-  openssl python3
+  openssl
 )
 
 install_missing() {
