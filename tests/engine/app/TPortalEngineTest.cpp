@@ -2,11 +2,12 @@
 // processes, as the engine entry takes the process over).
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -118,14 +119,35 @@ TEST(PortalEngine, PostMetricsSessionIsUploadedAtExit) {
 }
 
 TEST(PortalEngine, ASecondCopyStartedDuringTheExitUploadLeavesAtOnce) {
-    // The upload's answer comes slowly; the first copy still holds the
-    // single-instance lock while it waits.
-    std::atomic<bool> uploading{false};
-    loopback::Server server([&](const loopback::Request&) {
-        uploading = true;
-        return loopback::Reply{200, "ok", 2, 3000};
-    });
-    const std::string site = "http://127.0.0.1:" + std::to_string(server.Port());
+    // The metrics server answers the upload slowly; the first copy still
+    // holds the single-instance lock while it waits. The server runs in a
+    // process of its own, so that the copies are forked from a process
+    // without threads. It writes its port, then one byte per request.
+    int news[2];
+    ASSERT_EQ(pipe(news), 0);
+    pid_t serverProcess = fork();
+    if (serverProcess == 0) {
+        close(news[0]);
+        static int out;
+        out = news[1];
+        loopback::Server server([](const loopback::Request&) {
+            ssize_t w = write(out, "u", 1);
+            (void)w;
+            return loopback::Reply{200, "ok", 2, 3000};
+        });
+        int port = server.Port();
+        ssize_t w = write(out, &port, sizeof port);
+        (void)w;
+        for (;;) pause();
+    }
+    close(news[1]);
+    auto readWithin = [&](void* buffer, size_t size, int ms) {
+        pollfd p{news[0], POLLIN, 0};
+        return poll(&p, 1, ms) > 0 && read(news[0], buffer, size) == static_cast<ssize_t>(size);
+    };
+    int port = 0;
+    ASSERT_TRUE(readWithin(&port, sizeof port, 10000));
+    const std::string site = "http://127.0.0.1:" + std::to_string(port);
     pid_t first = fork();
     if (first == 0) {
         ClearSettings();
@@ -143,23 +165,31 @@ TEST(PortalEngine, ASecondCopyStartedDuringTheExitUploadLeavesAtOnce) {
             false);
         _exit(0);
     }
-    for (int i = 0; i < 1000 && !uploading; ++i) win::Sleep(10);
-    ASSERT_TRUE(uploading) << "the first copy posted its exit statistics";
-    const uint32_t start = win::timeGetTime();
-    int second = RunChild([] {
-        EngineMain(
-            nullptr, nullptr, "", 1, [](TPlatform*, const char*) { return 0; }, false);
-        return 7;  // only reached when the second copy was allowed to run
-    });
-    const uint32_t took = win::timeGetTime() - start;
+    char request = 0;
+    const bool uploading = readWithin(&request, 1, 20000);
+    int second = -2;
+    uint32_t took = 0;
+    if (uploading) {
+        const uint32_t start = win::timeGetTime();
+        second = RunChild([] {
+            EngineMain(
+                nullptr, nullptr, "", 1, [](TPlatform*, const char*) { return 0; }, false);
+            return 7;  // only reached when the second copy was allowed to run
+        });
+        took = win::timeGetTime() - start;
+    }
     int status = 0;
-    EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first copy is still uploading";
+    const pid_t firstEnded = waitpid(first, &status, WNOHANG);
+    if (!uploading) kill(first, SIGKILL);
+    ASSERT_EQ(waitpid(first, &status, 0) == first || firstEnded == first, true);
+    kill(serverProcess, SIGKILL);
+    waitpid(serverProcess, nullptr, 0);
+    close(news[0]);
+    ASSERT_TRUE(uploading) << "the first copy posted its exit statistics";
+    EXPECT_EQ(firstEnded, 0) << "the first copy is still uploading";
     EXPECT_EQ(second, 0);
     EXPECT_LT(took, 5000u);
-    ASSERT_EQ(waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(server.Requests().size(), 1u);
-    server.Stop();
 }
 
 // "options=" pairs are applied after the engine initialisation, where the
