@@ -62,6 +62,7 @@ public:
         if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
     }
     void ReadDesktopMode() override { Data()->UpdateDesktopMode(); }
+    void SetVSync(bool on) override { Data()->SetVSync(on); }
 
     void MapMousePoint(int* x, int* y) override {
         Data()->UpdateWindowBounds();

@@ -52,6 +52,8 @@ public:
     virtual void OnOutOfVideoMemory() = 0;
     // Toggles the renderer's statistics overlay.
     virtual void ToggleStatistics() = 0;
+    // Whether presenting waits for the vertical blank (the setting "vsync").
+    virtual void SetVSync(bool /*on*/) {}
 
     // Re-reads the window bounds and maps a client point to display
     // coordinates in place; the display keeps it as the mouse position.

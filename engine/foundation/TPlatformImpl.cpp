@@ -7,6 +7,7 @@
 
 #include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TCommandLine.h"
+#include "engine/foundation/TDisplayHandler.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TSettings.h"
@@ -208,7 +209,9 @@ TPlatformImpl* CreatePlatformImpl(void* instance, void*, const char* commandLine
 void TPlatformImpl::OnSettingChanged(TString key, TString value) {
     if (IsSettingName(key, Setting("viewportscale"))) {
         mViewportScale.x = value.ToFloat();
+    } else if (key == TString("vsync")) {
+        // The display's wait for the vertical blank. A display made later
+        // reads the setting when it is created.
+        if (TDisplayHandler* display = TDisplayHandler::Get()) display->SetVSync(value.ToInt() != 0);
     }
-    // "vsync" is the display handler's: it reads the setting itself when it
-    // sets the display up.
 }

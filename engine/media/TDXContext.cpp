@@ -337,7 +337,9 @@ HRESULT TDXContext::Present() {
     win::POINT p;
     UpdateFrame(&p, -1, -1, true);
     const bool windowed = mDisplay.IsWindowed();
-    if (windowed && mVSync && GetDirectDraw()) GetDirectDraw()->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+    // A flip of a real full-screen display waits for the blank by itself; the
+    // stand-in's does not, so the wait serves both.
+    if (mVSync && GetDirectDraw()) GetDirectDraw()->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
     const HRESULT hr = mDisplay.ShowFrame();
     if (windowed && mCursorDrawn) {
         EraseCursorFromBackBuffer();

@@ -92,6 +92,8 @@ TPlatformData::TPlatformData() {
     D3DXInitialize();
     mState = new TDisplayState();
     gPlatformData = this;
+    // A later change of the setting reaches the display through its handler.
+    SetVSync(IsEnabled("vsync"));
 }
 
 TPlatformData::~TPlatformData() {

@@ -423,6 +423,11 @@ bool TButton::OnMouseUp(TPoint point) {
     return true;
 }
 
+void TButton::SetKeyboardHighlight(bool on) {
+    if (on && mState == kNormal) SetState(kRollover);
+    if (!on && mState == kRollover) SetState(kNormal);
+}
+
 bool TButton::OnMouseLeave() {
     if (mState != kNormal) {
         if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(this);

@@ -107,6 +107,9 @@ public:
     // button out of the window tree (or deleted it).
     bool DoCommand() override;
     uint32_t GetButtonOptions() const override { return mOptions; }
+    // The keyboard highlight is the rollover look.
+    void SetKeyboardHighlight(bool on) override;
+    bool HasKeyboardHighlight() const override { return mState == kRollover; }
 
     void SetToggleState(bool on) override;
     bool GetToggleState() override { return (mOptions & kToggled) != 0; }

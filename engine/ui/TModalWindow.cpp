@@ -11,6 +11,7 @@ namespace {
 // also the characters "p" to "{": they are named, never taken as characters.
 constexpr uint8_t kKeyF1 = 0x70;
 constexpr uint8_t kKeyF12 = 0x7B;
+constexpr uint8_t kKeyTab = 0x09;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
@@ -162,9 +163,56 @@ bool TModalWindow::OnKeyDown(uint8_t key, uint32_t modifiers) {
 
     auto it = mHotkeys.find(NormaliseHotkey(text));
     if (it == mHotkeys.end() && !functionKey) it = mHotkeys.find(TString("@") + static_cast<char>(key));
-    if (it == mHotkeys.end()) return false;
-    PressHotkey(it->second);
-    return true;
+    if (it != mHotkeys.end()) {
+        PressHotkey(it->second);
+        return true;
+    }
+    if (modifiers & (kModCtrl | kModAlt)) return false;
+    const auto code = static_cast<int8_t>(key);
+    if (key == kKeyTab) {
+        MoveKeyboardHighlight((modifiers & kModShift) ? -1 : 1);
+        return true;
+    }
+    if (code == kKeyDown || code == kKeyRight) {
+        MoveKeyboardHighlight(1);
+        return true;
+    }
+    if (code == kKeyUp || code == kKeyLeft) {
+        MoveKeyboardHighlight(-1);
+        return true;
+    }
+    return false;
+}
+
+TModalButton* TModalWindow::GetKeyboardButton() {
+    if (mKeyboardButton == nullptr) return nullptr;
+    FindShownButtons spider;
+    VisitChildren(&spider);
+    for (TWindow* window : spider.mButtons) {
+        if (window == mKeyboardButton) return dynamic_cast<TModalButton*>(window);
+    }
+    mKeyboardButton = nullptr;  // hidden or gone
+    return nullptr;
+}
+
+void TModalWindow::MoveKeyboardHighlight(int step) {
+    FindShownButtons spider;
+    VisitChildren(&spider);
+    // Children are visited last-made first: the keyboard goes in the order
+    // the layer made them (top to bottom in a script's creation table).
+    std::vector<TWindow*> buttons(spider.mButtons.rbegin(), spider.mButtons.rend());
+    if (buttons.empty()) return;
+    const int count = static_cast<int>(buttons.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i) {
+        if (buttons[size_t(i)] == mKeyboardButton) at = i;
+    }
+    if (at >= 0) dynamic_cast<TModalButton*>(buttons[size_t(at)])->SetKeyboardHighlight(false);
+    // The first press lands on the first (or, backwards, the last) button.
+    const int next = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
+    mKeyboardButton = buttons[size_t(next)];
+    dynamic_cast<TModalButton*>(mKeyboardButton)->SetKeyboardHighlight(true);
+    if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
 }
 
 void TModalWindow::PressHotkey(const TString& buttonName) {
@@ -180,6 +228,16 @@ bool TModalWindow::OnChar(uint8_t character) {
     if (character != 13 && character != 27) return false;
     TWindowManager* manager = TWindowManager::Get();
     TWindow* focus = manager ? manager->GetFocus() : nullptr;
+
+    if (character == 13) {
+        // A button the keyboard highlights (and the pointer left so) is what
+        // Return means.
+        TModalButton* highlighted = GetKeyboardButton();
+        if (highlighted != nullptr && highlighted->HasKeyboardHighlight()) {
+            highlighted->Press();
+            return true;
+        }
+    }
 
     FindDefault spider;
     VisitChildren(&spider);
@@ -200,6 +258,13 @@ bool FindDefault::Visit(TWindow* window) {
         if ((options & TModalButton::kOptionCancel) && window->TestInheritedFlag()) mCancel = button;
         if (mDefault != nullptr && mCancel != nullptr) return false;
     }
+    window->VisitChildren(this);
+    return true;
+}
+
+bool FindShownButtons::Visit(TWindow* window) {
+    if (window->HasFlag(kWindowModal)) return true;  // another layer's buttons
+    if (dynamic_cast<TModalButton*>(window) != nullptr && window->TestInheritedFlag()) mButtons.push_back(window);
     window->VisitChildren(this);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/foundation/TClock.h"
 #include "engine/foundation/TTask.h"
@@ -32,6 +33,12 @@ public:
     virtual bool Press() = 0;
     // Runs the button's command; true when that took the button out of the tree.
     virtual bool DoCommand() = 0;
+    // Shows or clears the keyboard's highlight (the look of the pointer over
+    // it); Tab and the arrow keys move it between a layer's buttons.
+    virtual void SetKeyboardHighlight(bool /*on*/) {}
+    // Whether the button still shows that highlight (the pointer may have
+    // taken it away since).
+    virtual bool HasKeyboardHighlight() const { return false; }
 };
 
 class TModalWindow : public TWindow {
@@ -49,10 +56,14 @@ public:
     void PostCreate(TWindowStyle* style) override;
     // Takes close messages and pops the layer they name.
     bool OnMessage(TMessage* message) override;
-    // Return and Escape.
+    // Return and Escape. Return presses the highlighted button when the
+    // keyboard highlights one, else the default button.
     bool OnChar(uint8_t character) override;
-    // Hot keys.
+    // Hot keys; then Tab and the arrow keys move the keyboard highlight
+    // through the layer's shown buttons (Shift+Tab, Up and Left backwards).
     bool OnKeyDown(uint8_t key, uint32_t modifiers) override;
+    // The button the keyboard highlights, or null.
+    TModalButton* GetKeyboardButton();
     // Passes the focus on to the layer's focus window.
     void OnSetFocus(TWindow* previous) override;
     // An empty button name removes the key.
@@ -81,12 +92,16 @@ public:
 
 private:
     void PressHotkey(const TString& buttonName);
+    // Moves the keyboard highlight by one shown button (wrapping).
+    void MoveKeyboardHighlight(int step);
 
     TTaskList* mTasks;
     TWindow* mFocusWindow = nullptr;
     std::set<TWindow*> mFullSizeChildren;
     TClock mClock;
     std::map<TString, TString> mHotkeys;
+    // Checked against the shown buttons before use: it may have gone.
+    TWindow* mKeyboardButton = nullptr;
 };
 
 // The root layer: full screen, named "_screen_". While it is the top layer it
@@ -115,6 +130,15 @@ public:
 
     TModalButton* mDefault = nullptr;
     TModalButton* mCancel = nullptr;
+};
+
+// The shown buttons of a modal window's subtree in tree order (the order the
+// keyboard highlight follows); nested modal layers are not entered.
+class FindShownButtons : public TWindowSpider {
+public:
+    bool Visit(TWindow* window) override;
+
+    std::vector<TWindow*> mButtons;
 };
 
 // Time between updates on the clock of the top layer at construction, so

@@ -170,6 +170,8 @@ void TWindowManager::PushModal(TWindow* window) {
     mHoverList.clear();
 
     TWindow* below = GetTopModal();
+    if (below != nullptr && mFocus != nullptr && mFocus != below && IsInside(mFocus, below))
+        mFocusBelow.emplace_back(window, mFocus);
     mModalStack.push_front(window);
     if (below != nullptr) {
         below->AddChild(window, false);
@@ -191,9 +193,18 @@ void TWindowManager::PopModal() {
     mModalStack.pop_front();
     if (TModalWindow* modal = AsModal(top)) modal->DeleteTasks();
 
+    TWindow* focusBelow = nullptr;
+    for (auto it = mFocusBelow.begin(); it != mFocusBelow.end();) {
+        if (it->first == top) {
+            focusBelow = it->second;
+            it = mFocusBelow.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (TWindow* now = GetTopModal()) {
         if (mScript != nullptr) mScript->ResetCreationStack(now);
-        SetFocus(now);
+        SetFocus(focusBelow != nullptr && IsInside(focusBelow, now) ? focusBelow : now);
     } else if (mScript != nullptr) {
         mScript->ResetCreationStack(nullptr);
     }
@@ -230,6 +241,9 @@ void TWindowManager::DestroyWindow(TWindow* window) {
 
 void TWindowManager::ForgetWindow(TWindow* window) {
     if (mFocus == window) mFocus = nullptr;
+    mFocusBelow.remove_if([window](const std::pair<TWindow*, TWindow*>& entry) {
+        return entry.first == window || entry.second == window;
+    });
     RemoveHoverWindow(window);
     for (TWindow* w = GetTopModal(); w != nullptr; w = w->GetParent()) {
         TModalWindow* modal = AsModal(w);

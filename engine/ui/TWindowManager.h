@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <utility>
 
 #include "engine/foundation/TEvent.h"
 #include "engine/foundation/TString.h"
@@ -135,6 +136,9 @@ private:
     bool mHoverListChanged = false;
     std::list<TWindow*> mHoverList;
     TWindow* mFocus = nullptr;
+    // For each pushed layer, the focus window of the layers below when it came
+    // (given back when it goes: the field a message box interrupted).
+    std::list<std::pair<TWindow*, TWindow*>> mFocusBelow;
     TWindowScript* mScript = nullptr;
     std::list<TMessage*> mMessages;
 };

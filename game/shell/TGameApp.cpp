@@ -211,8 +211,16 @@ void TGameApp::DeleteUser(int index) {
         Log("TGameApp::DeleteUser: no player %d.", index);
         return;
     }
+    const int current = CurrentUserOrNone();
     mHiscores->DeleteUser(GetUserNameIndex(index));
     const int left = mPrefs->DeleteUser(index);
+    // Another gardener's row going keeps the current one current (one place
+    // earlier when the deleted row came before it); only when the current one
+    // itself goes does the one before it, or the new last one, take its place.
+    if (current != index && current >= 0 && current < left + 1) {
+        SetCurrentUser(index < current ? current - 1 : current);
+        return;
+    }
     SetCurrentUser(index - 1 >= 0 ? index - 1 : left - 1);
 }
 

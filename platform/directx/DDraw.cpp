@@ -3,12 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/directx/D3D7.h"
 #include "platform/directx/DxInternal.h"
 #include "platform/directx/GLBackend.h"
 #include "platform/directx/PixelFormat.h"
+#include "platform/win32/Win32Window.h"
 
 namespace dx {
 namespace {
@@ -504,11 +507,17 @@ HRESULT IDirectDraw7::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWOR
     mModeWidth = width;
     mModeHeight = height;
     mModeBits = bits;
+    // The window's messages and cursor speak the mode's pixels, as the
+    // screen would after a real mode change.
+    win::SetScaledPicture(win::WindowFromSDLId(SDL_GetWindowID(mWindow)), int(width), int(height));
     return DD_OK;
 }
 
 HRESULT IDirectDraw7::RestoreDisplayMode() {
-    if (mModeSet && mWindow) SDL_SetWindowFullscreen(mWindow, 0);
+    if (mModeSet && mWindow) {
+        SDL_SetWindowFullscreen(mWindow, 0);
+        win::SetScaledPicture(win::WindowFromSDLId(SDL_GetWindowID(mWindow)), 0, 0);
+    }
     mModeSet = false;
     return DD_OK;
 }
@@ -624,7 +633,21 @@ HRESULT IDirectDraw7::CreateClipper(DWORD, IDirectDrawClipper** out, void*) {
     return DD_OK;
 }
 
-HRESULT IDirectDraw7::WaitForVerticalBlank(DWORD, void*) { return DD_OK; }
+HRESULT IDirectDraw7::WaitForVerticalBlank(DWORD flags, void*) {
+    if (!(flags & (DDWAITVB_BLOCKBEGIN | DDWAITVB_BLOCKEND))) return DDERR_INVALIDPARAMS;
+    ++detail::gVerticalBlankWaits;
+    // No driver here tells when its blank begins (a software rasteriser or a
+    // virtual X server has none): the wait ends at the next tick of a clock
+    // that runs at the display's refresh rate, so that frames follow it.
+    int refresh = GetDesktopMode().refresh;
+    if (refresh < 24 || refresh > 240) refresh = 60;
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::nanoseconds(1000000000LL / refresh);
+    const auto sinceStart = Clock::now().time_since_epoch();
+    const auto next = (sinceStart / period + 1) * period;
+    std::this_thread::sleep_until(Clock::time_point(next));
+    return DD_OK;
+}
 
 HRESULT IDirectDraw7::FlipToGDISurface() { return DD_OK; }
 

@@ -23,6 +23,7 @@ namespace detail {
 extern IDirectDrawSurface7* gPresentedPrimary;
 extern RECT gPresentedRect;
 extern int gPresentCount;
+extern int gVerticalBlankWaits;
 }  // namespace detail
 
 }  // namespace dx

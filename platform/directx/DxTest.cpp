@@ -41,6 +41,7 @@ namespace detail {
 IDirectDrawSurface7* gPresentedPrimary = nullptr;
 RECT gPresentedRect{};
 int gPresentCount = 0;
+int gVerticalBlankWaits = 0;
 }  // namespace detail
 
 AdapterInfo test::GLAdapter() {
@@ -204,6 +205,8 @@ bool ReadPresentedFrame(std::vector<uint32_t>& pixels, int& width, int& height) 
 
 int PresentCount() { return detail::gPresentCount; }
 
+int VerticalBlankWaits() { return detail::gVerticalBlankWaits; }
+
 void Reset() {
     for (auto& q : t.failures) q.clear();
     t.adapters.clear();
@@ -211,6 +214,7 @@ void Reset() {
     t.modes.clear();
     t.lost = false;
     detail::gPresentCount = 0;
+    detail::gVerticalBlankWaits = 0;
 }
 
 }  // namespace test

@@ -93,6 +93,8 @@ bool DeviceLost();
 bool ReadPresentedFrame(std::vector<uint32_t>& pixels, int& width, int& height);
 // Number of presentations since the last Reset.
 int PresentCount();
+// Number of waits for the vertical blank since the last Reset.
+int VerticalBlankWaits();
 
 // Back to defaults: no forced failures, GL adapter, real desktop and modes.
 void Reset();

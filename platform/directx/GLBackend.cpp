@@ -146,6 +146,10 @@ bool Acquire(WindowHandle window) {
         }
         g.window = window;
         ++g.generation;
+        // Presenting does not wait on its own: the display's wait for the
+        // vertical blank (the setting "vsync") paces the frames, the same on
+        // every driver.
+        SDL_GL_SetSwapInterval(0);
         if (!LoadProcs()) {
             SDL_LogError(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: framebuffer objects are not available");
             SDL_GL_DeleteContext(g.context);

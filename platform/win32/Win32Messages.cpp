@@ -194,9 +194,9 @@ void TranslateText(const SDL_TextInputEvent& e, HWND hwnd) {
     }
 }
 
-void MouseMoved(HWND hwnd, int x, int y) {
+void MouseMoved(HWND hwnd, POINT client) {
     gMouse.inside = hwnd;
-    gMouse.client = {x, y};
+    gMouse.client = client;
     gMouse.lastMove = NowMs();
     NoteCursor(hwnd);
     SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -205,7 +205,7 @@ void MouseMoved(HWND hwnd, int x, int y) {
 void TranslateButton(const SDL_MouseButtonEvent& e, HWND hwnd) {
     bool down = e.type == SDL_MOUSEBUTTONDOWN;
     gMouse.inside = hwnd;
-    gMouse.client = {e.x, e.y};
+    gMouse.client = ClientToPicture(hwnd, POINT{e.x, e.y});
     NoteCursor(hwnd);
     UINT msg = 0;
     WPARAM bit = 0;
@@ -253,7 +253,7 @@ void TranslateButton(const SDL_MouseButtonEvent& e, HWND hwnd) {
     // X-button messages add the button in the high word.
     WPARAM w = MouseKeys() | (static_cast<WPARAM>(xbutton) << 16);
     if (down && xbutton) w |= bit;
-    Post(Make(hwnd, msg, w, MAKELPARAM(e.x, e.y)));
+    Post(Make(hwnd, msg, w, MAKELPARAM(gMouse.client.x, gMouse.client.y)));
 }
 
 void TranslateWheel(const SDL_MouseWheelEvent& e, HWND hwnd) {
@@ -393,8 +393,9 @@ void Translate(const SDL_Event& e) {
         case SDL_MOUSEMOTION: {
             HWND hwnd = gMouse.capture ? gMouse.capture : WindowOf(e.motion.windowID);
             if (!hwnd) break;
-            MouseMoved(hwnd, e.motion.x, e.motion.y);
-            Post(Make(hwnd, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(e.motion.x, e.motion.y)));
+            // In the picture's pixels when the window shows it scaled.
+            MouseMoved(hwnd, ClientToPicture(hwnd, POINT{e.motion.x, e.motion.y}));
+            Post(Make(hwnd, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(gMouse.client.x, gMouse.client.y)));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -572,6 +573,10 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
         *rect = {0, 0, 0, 0};
         return TRUE;
     }
+    if (w->pictureWidth > 0 && w->pictureHeight > 0) {
+        *rect = {0, 0, w->pictureWidth, w->pictureHeight};
+        return TRUE;
+    }
     detail::SyncRect(w);
     *rect = {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     return TRUE;
@@ -825,6 +830,28 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 SDL_Window* GetSDLWindow(HWND hwnd) {
     WindowData* w = detail::TopLevel(Find(hwnd));
     return w ? w->sdl : nullptr;
+}
+
+void SetScaledPicture(HWND hwnd, int width, int height) {
+    WindowData* w = Find(hwnd);
+    if (!w) return;
+    const bool on = width > 0 && height > 0;
+    w->pictureWidth = on ? width : 0;
+    w->pictureHeight = on ? height : 0;
+}
+
+POINT ClientToPicture(HWND hwnd, POINT client) {
+    WindowData* w = Find(hwnd);
+    if (!w || !w->sdl || w->pictureWidth <= 0 || w->pictureHeight <= 0) return client;
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(w->sdl, &cw, &ch);
+    if (cw <= 0 || ch <= 0) return client;
+    // The same fit as the present: the smaller of the two scales, centred.
+    const double scale = std::min(double(cw) / w->pictureWidth, double(ch) / w->pictureHeight);
+    const double left = (cw - w->pictureWidth * scale) / 2, top = (ch - w->pictureHeight * scale) / 2;
+    const auto x = LONG(std::floor((client.x + 0.5 - left) / scale));
+    const auto y = LONG(std::floor((client.y + 0.5 - top) / scale));
+    return POINT{std::clamp<LONG>(x, 0, w->pictureWidth - 1), std::clamp<LONG>(y, 0, w->pictureHeight - 1)};
 }
 
 HWND WindowFromSDLId(uint32_t sdlWindowId) {

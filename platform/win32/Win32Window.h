@@ -247,6 +247,16 @@ SDL_Window* GetSDLWindow(HWND hwnd);
 // The window of an SDL window id, 0 when none.
 HWND WindowFromSDLId(uint32_t sdlWindowId);
 
+// While a top-level window shows a picture of width x height scaled to its
+// client area (proportions kept, centred: full screen over a larger desktop),
+// its client rectangle, mouse messages and the cursor position are in the
+// picture's pixels, as after a display-mode change. 0 x 0 ends it.
+void SetScaledPicture(HWND hwnd, int width, int height);
+// A point of the window's real client area in picture pixels; a point on the
+// bars beside the picture goes to its nearest edge. Unchanged without a
+// scaled picture.
+POINT ClientToPicture(HWND hwnd, POINT client);
+
 // Starts SDL's video on a display the player can see. SDL falls back to its
 // offscreen driver when no X server or Wayland compositor answers; that
 // counts as no display unless SDL_VIDEODRIVER asked for it (tests, headless

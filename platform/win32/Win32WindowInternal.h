@@ -32,6 +32,9 @@ struct WindowData {
     bool maximized = false;
     bool needsPaint = false;
     RECT rect{};  // screen (top-level) or parent-client (child) coordinates
+    // The size of the picture scaled to the client area, 0 x 0 for none.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
     UINT menuState[7] = {};
 };
 

@@ -6,11 +6,13 @@
 #include "engine/app/TEngineAssembly.h"
 #include "engine/foundation/TDisplayHandler.h"
 #include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TSettings.h"
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "engine/ui/TModalWindow.h"
 #include "engine/ui/TWindowManager.h"
+#include "platform/directx/DxTest.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Messages.h"
 #include "tests/platform/win32/SdlEvents.h"
@@ -110,6 +112,65 @@ TEST_F(DisplayLinkTest, MouseMovesAreReportedInDisplayCoordinates) {
     EXPECT_EQ(e.type, kEventMouseMove);
     EXPECT_EQ(e.x, 100);
     EXPECT_EQ(e.y, 50);
+}
+
+TEST_F(DisplayLinkTest, FullScreenMouseMovesAreInThePicturesPixels) {
+    // Full screen scales the 640 x 480 picture to the desktop (the offscreen
+    // driver's 1024 x 768: 1.6 window pixels a picture pixel); the pointer
+    // lands where the picture shows it. Other desktop sizes: the window tests.
+    ASSERT_TRUE(platform->SetFullScreen(true));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(win::GetSDLWindow(impl->GetWindow()), &w, &h);
+    ASSERT_EQ(w, 1024);
+    ASSERT_EQ(h, 768);
+    Drain();
+    struct Case {
+        int x, y;    // in the window
+        int px, py;  // in the picture
+    };
+    for (const Case& c :
+         {Case{160, 80, 100, 50}, Case{0, 0, 0, 0}, Case{1023, 767, 639, 479}, Case{512, 384, 320, 240}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        sdltest::Motion(id, c.x, c.y);
+        TEvent e = Drain();
+        EXPECT_EQ(e.type, kEventMouseMove);
+        EXPECT_EQ(e.x, c.px);
+        EXPECT_EQ(e.y, c.py);
+    }
+    // Back in the window: its own pixels.
+    ASSERT_TRUE(platform->SetFullScreen(false));
+    Drain();
+    sdltest::Motion(id, 100, 50);
+    TEvent e = Drain();
+    EXPECT_EQ(e.x, 100);
+    EXPECT_EQ(e.y, 50);
+}
+
+TEST_F(DisplayLinkTest, TheVsyncSettingReachesThePresentsWait) {
+    auto frame = [&] {
+        ASSERT_TRUE(data->BeginDraw(false));
+        data->EndDraw(true);
+    };
+    struct Step {
+        const char* vsync;
+        int waits;  // waits of one presented frame
+    };
+    for (const Step& step : {Step{"1", 1}, Step{"0", 0}, Step{"2", 1}, Step{"", 0}}) {
+        SCOPED_TRACE(step.vsync);
+        SetSetting("vsync", step.vsync);
+        const int before = dx::test::VerticalBlankWaits();
+        frame();
+        EXPECT_EQ(dx::test::VerticalBlankWaits() - before, step.waits);
+    }
+    // A display made after the setting (the settings file comes first) reads it.
+    SetSetting("vsync", "1");
+    delete data;
+    data = new TPlatformData;
+    impl->SetupDisplay(640, 480, false);
+    const int before = dx::test::VerticalBlankWaits();
+    frame();
+    EXPECT_EQ(dx::test::VerticalBlankWaits() - before, 1);
+    SetSetting("vsync", "0");
 }
 
 TEST_F(DisplayLinkTest, AltEnterSwitchesToFullScreenAndBack) {

@@ -20,8 +20,14 @@ public:
         gTrace.push_back(mTag + ":command");
         return mLeavesTree;
     }
+    void SetKeyboardHighlight(bool on) override {
+        mHighlight = on;
+        gTrace.push_back(mTag + (on ? ":lit" : ":unlit"));
+    }
+    bool HasKeyboardHighlight() const override { return mHighlight; }
     uint32_t mOptions;
     bool mLeavesTree = false;
+    bool mHighlight = false;
 };
 
 TEST_F(ModalWindow, HotKeyTextNormalisation) {
@@ -117,6 +123,58 @@ TEST_F(ModalWindow, ReturnRunsTheShownDefaultButtonThenSendsTheDefaultAction) {
     EXPECT_EQ(Trace(), (Strings{"cancel:command"}));
 
     EXPECT_FALSE(modal->OnChar('a'));
+}
+
+TEST_F(ModalWindow, TabAndArrowsWalkTheShownButtonsAndReturnPressesTheHighlightedOne) {
+    auto* modal = new ModalProbe("modal");
+    manager->PushModal(modal);
+    Add<FakeButton>(modal, "a", {0, 0, 10, 10});
+    Probe* group = Add(modal, "group", {0, 0, 100, 100});
+    Add<FakeButton>(group, "b", {0, 0, 10, 10});
+    Add<FakeButton>(modal, "hidden", {0, 0, 10, 10})->SetFlags(0);
+    Add<FakeButton>(modal, "ok", {0, 0, 10, 10})->mOptions = TModalButton::kOptionDefault;
+    Trace();
+
+    // Nothing highlighted yet: Return is the default button's.
+    EXPECT_TRUE(modal->OnChar(13));
+    EXPECT_EQ(Trace().front(), "ok:command");
+
+    struct Step {
+        uint8_t key;
+        uint32_t modifiers;
+        Strings trace;
+    } steps[] = {
+        {0x09, 0, {"a:lit"}},                      // Tab: the first button
+        {0x81, 0, {"a:unlit", "b:lit"}},           // Down
+        {0x83, 0, {"b:unlit", "ok:lit"}},          // Right, past the hidden one
+        {0x09, 0, {"ok:unlit", "a:lit"}},          // wraps
+        {0x09, kModShift, {"a:unlit", "ok:lit"}},  // Shift+Tab back
+        {0x80, 0, {"ok:unlit", "b:lit"}},          // Up
+        {0x82, 0, {"b:unlit", "a:lit"}},           // Left
+    };
+    for (const Step& step : steps) {
+        EXPECT_TRUE(modal->OnKeyDown(step.key, step.modifiers)) << int(step.key);
+        EXPECT_EQ(Trace(), step.trace) << int(step.key);
+    }
+    // With Ctrl or Alt the keys are left to others.
+    EXPECT_FALSE(modal->OnKeyDown(0x09, kModCtrl));
+    EXPECT_FALSE(modal->OnKeyDown(0x09, kModAlt));
+
+    // Return presses the highlighted button, not the default one.
+    EXPECT_TRUE(modal->OnChar(13));
+    EXPECT_EQ(Trace(), (Strings{"a:press"}));
+    // The pointer took the highlight away: Return is the default button's again.
+    static_cast<FakeButton*>(modal->FindChild("a", 1))->mHighlight = false;
+    modal->OnChar(13);
+    EXPECT_EQ(Trace().front(), "ok:command");
+
+    // A highlighted button that is hidden is forgotten.
+    modal->OnKeyDown(0x81, 0);  // b
+    Trace();
+    group->SetFlags(0);
+    EXPECT_EQ(modal->GetKeyboardButton(), nullptr);
+    modal->OnChar(13);
+    EXPECT_EQ(Trace().front(), "ok:command");
 }
 
 TEST_F(ModalWindow, FrameTimerFollowsTheTopLayersClock) {

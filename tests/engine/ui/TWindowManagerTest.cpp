@@ -119,6 +119,25 @@ TEST_F(WindowManager, KeysGoToTheFocusWindowAndBubble) {
     EXPECT_EQ(Trace(), (Strings{"field:key:Q", "group:key:Q", "field:msg:4:raw:Q", "group:msg:4:raw:Q"}));
 }
 
+TEST_F(WindowManager, AClosingLayerGivesTheFocusBackToTheWindowThatHadItBelow) {
+    auto* dialog = new ModalProbe("dialog");
+    manager->PushModal(dialog);
+    Probe* field = Add(dialog, "field", {0, 0, 10, 10});
+    manager->SetFocus(field);
+    auto* message = new ModalProbe("message");
+    manager->PushModal(message);
+    EXPECT_EQ(manager->GetFocus(), message);
+    manager->PopModal();
+    EXPECT_EQ(manager->GetFocus(), field);
+
+    // A field that went while the layer above was open: the layer takes it.
+    manager->PushModal(new ModalProbe("message"));
+    dialog->RemoveChild(field);
+    delete field;
+    manager->PopModal();
+    EXPECT_EQ(manager->GetFocus(), dialog);
+}
+
 TEST_F(WindowManager, ClosingTheSecondLayerPopsBothAndEachReportsItsClosing) {
     auto* first = new ModalProbe("first");
     manager->PushModal(first);

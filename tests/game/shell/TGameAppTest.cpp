@@ -73,8 +73,12 @@ TEST_F(GameAppTest, DeletingPlayers) {
         int currentAfter;
     };
     const Case cases[] = {
-        {3, 2, 0, "B,C", 1},    // the first: the new last player
-        {3, 0, 2, "A,B", 1},    // a later one: the one before it
+        {3, 0, 0, "B,C", 1},    // the current first one: the new last player
+        {3, 2, 2, "A,B", 1},    // the current later one: the one before it
+        {3, 2, 0, "B,C", 1},    // another before the current one: it moves up and stays current
+        {3, 0, 2, "A,B", 0},    // another after the current one: it stays current
+        {3, 1, 2, "A,B", 1},    // the last, another one: the current one stays
+        {3, -1, 1, "A,C", 0},   // none current: the one before the deleted one
         {1, 0, 0, "", -1},      // the only one: none left
         {3, 1, 3, "A,B,C", 1},  // past the end: nothing changes
         {3, 1, -1, "A,B,C", 1},

@@ -246,6 +246,56 @@ TEST_F(WindowTest, WheelAndExtraButtons) {
     EXPECT_EQ(msgs[1].message, WM_XBUTTONUP);
 }
 
+TEST_F(WindowTest, AScaledPictureTakesThePointerInItsOwnPixels) {
+    // An 800 x 600 picture over a desktop-sized window, as full screen shows
+    // it: scaled by the smaller ratio and centred.
+    struct Case {
+        int width, height;  // the window (the desktop)
+        int x, y;           // the pointer in the window
+        int px, py;         // the same point of the picture
+    };
+    const Case cases[] = {
+        {1024, 768, 0, 0, 0, 0},          {1024, 768, 640, 384, 500, 300},
+        {1024, 768, 1023, 767, 799, 599}, {1024, 768, 128, 640, 100, 500},  // 1.28 pixels a picture pixel
+        {1280, 720, 640, 360, 400, 300},  {1280, 720, 160, 0, 0, 0},        // 160 + 1.2 x
+        {1280, 720, 1119, 719, 799, 599}, {1280, 720, 220, 60, 50, 50},
+        {1280, 720, 20, 300, 0, 250},     {1280, 720, 1250, 300, 799, 250},  // the bars: the nearest edge
+        {800, 600, 417, 233, 417, 233},                                      // the same size: unchanged
+    };
+    SDL_Window* window = GetSDLWindow(hwnd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
+        SDL_SetWindowSize(window, c.width, c.height);
+        SetScaledPicture(hwnd, 800, 600);
+        RECT client{};
+        ASSERT_TRUE(GetClientRect(hwnd, &client));
+        EXPECT_EQ(client.right, 800);
+        EXPECT_EQ(client.bottom, 600);
+        Posted();
+        PushMotion(c.x, c.y);
+        PushButton(SDL_BUTTON_LEFT, true, c.x, c.y);
+        PushButton(SDL_BUTTON_LEFT, false, c.x, c.y);
+        std::vector<MSG> msgs = Posted();
+        ASSERT_EQ(msgs.size(), 3u);
+        for (const MSG& m : msgs) EXPECT_EQ(m.lParam, MAKELPARAM(c.px, c.py)) << m.message;
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(hwnd, &cursor);
+        EXPECT_EQ(cursor.x, c.px);
+        EXPECT_EQ(cursor.y, c.py);
+    }
+    // Without the picture the window's own pixels come back.
+    SDL_SetWindowSize(window, 1280, 720);
+    SetScaledPicture(hwnd, 0, 0);
+    PushMotion(640, 360);
+    std::vector<MSG> msgs = Posted();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].lParam, MAKELPARAM(640, 360));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 1280);
+}
+
 TEST_F(WindowTest, CloseFocusAndQuit) {
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
