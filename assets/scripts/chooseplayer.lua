@@ -37,7 +37,8 @@ local function DeletePlayer()
   end
   local index = GetCurrentSelectedUser()
   local name = GetSelectedPlayerName()
-  local answer = MessageBox("deleteplayertitle", GetString("deleteplayerconfirm", LiteralText(name)), true)
+  -- Return keeps the gardener: deleting cannot be undone.
+  local answer = MessageBox("deleteplayertitle", GetString("deleteplayerconfirm", LiteralText(name)), true, "no")
   if answer ~= "yes" then
     return
   end
@@ -60,8 +61,8 @@ for i = 0, 9 do
   if i >= 5 then
     column = 1
   end
-  local x = 46 + column * 200
-  local y = 96 + (i - column * 5) * 34
+  local x = 40 + column * 204
+  local y = 94 + (i - column * 5) * 32
   if i == 0 then
     table.insert(rows, BeginGroup())
   end
@@ -70,8 +71,9 @@ for i = 0, 9 do
     graphics = {"ui/radio_off_normal", "ui/radio_on_normal", "ui/radio_off_rollover", "ui/radio_on_rollover"},
     sound = "audio/sfx/button_press",
   })
-  table.insert(rows, FrontText {name = "name" .. i, text = " ", x = x + 36, y = y, w = 160, h = 32, size = 19,
-                                flags = kHAlignLeft + kVAlignCenter})
+  -- A name too long for its place ends in "...".
+  table.insert(rows, Text {name = "name" .. i, label = "# ", x = x + 36, y = y, w = 160, h = 32, ellipsis = true,
+                           flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 19, kInk}})
 end
 
 MakeDialog {
@@ -83,11 +85,14 @@ MakeDialog {
                color = kInkSoft},
     FrontText {name = "empty", label = "noplayers", x = 30, y = 130, w = 420, h = 60, size = 18},
     Group(rows),
-    FrontButton {name = "newplayer", label = "newplayer", x = 22, y = 266, scale = 0.72, size = 18,
+    -- Three buttons inside the frame. Return chooses; Escape closes and keeps
+    -- the current gardener.
+    FrontButton {name = "newplayer", label = "newplayer", x = 36, y = 256, scale = 0.66, size = 17,
                  command = NewPlayer},
-    FrontButton {name = "deleteplayer", label = "deleteplayer", x = 168, y = 266, scale = 0.72, size = 18,
+    FrontButton {name = "deleteplayer", label = "deleteplayer", x = 174, y = 256, scale = 0.66, size = 17,
                  command = DeletePlayer},
-    FrontButton {name = "ok", label = "ok", x = 314, y = 266, scale = 0.72, size = 18, default = true,
-                 cancel = true, command = Choose},
+    FrontButton {name = "ok", label = "ok", x = 312, y = 256, scale = 0.66, size = 17, default = true,
+                 command = Choose},
+    Button {name = "close", x = 0, y = 0, w = 0, h = 0, close = true, cancel = true},
   },
 }

@@ -6,7 +6,7 @@
 
 local kInk = {0.36, 0.24, 0.16, 1}
 local kLeaf = {0.24, 0.42, 0.18, 1}
-local kRowHeight = 26
+local kRowHeight = 24
 
 local function Label(t)
   t.font = t.font or {"__DEFAULT", 18, kInk}
@@ -49,31 +49,33 @@ table.insert(rows, Label {name = "server", label = "hiscoreserver", x = 0, y = 1
                           flags = kHAlignCenter + kVAlignCenter})
 table.insert(rows, Label {name = "error", label = "", x = 0, y = 120, w = 380, h = 120,
                           flags = kHAlignCenter + kVAlignCenter})
+-- An empty local table says so.
+table.insert(rows, Label {name = "empty", label = "hiscoreempty", x = 0, y = 110, w = 380, h = 60,
+                          flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 20, kInk}})
 
--- The footnotes under the table: two lines between the last row and the
--- "done" button, indented past the panel's corner blossoms and as wide as the
--- parchment between them, so the longest note stays on one line.
+-- The footnotes under the table: two lines under the last row, left of the
+-- "done" button, clear of the panel's corner blossoms.
 local kNoteLine = 21
 local notes = {
-  name = "footnotes", x = 112, y = 446, w = 570, h = 2 * kNoteLine,
-  Label {name = "eligible", label = "hiscoreeligible", x = 0, y = 0, w = 570, h = kNoteLine,
+  name = "footnotes", x = 100, y = 444, w = 420, h = 2 * kNoteLine,
+  Label {name = "eligible", label = "hiscoreeligible", x = 0, y = 0, w = 420, h = kNoteLine,
          font = {"__DEFAULT", 15, {0.85, 0.35, 0.45, 1}}},
-  Label {name = "info", label = "hiscoreinfo", x = 0, y = kNoteLine, w = 570, h = kNoteLine,
+  Label {name = "info", label = "hiscoreinfo", x = 0, y = kNoteLine, w = 420, h = kNoteLine,
          font = {"__DEFAULT", 15, kInk}},
-  Label {name = "yourrank", label = "", x = 0, y = 0, w = 570, h = kNoteLine, font = {"__DEFAULT", 16, kLeaf}},
-  Label {name = "yourrankglobalinfo", label = "hiscoreyourrankinfo", x = 0, y = 0, w = 570, h = kNoteLine,
+  Label {name = "yourrank", label = "", x = 0, y = 0, w = 420, h = kNoteLine, font = {"__DEFAULT", 16, kLeaf}},
+  Label {name = "yourrankglobalinfo", label = "hiscoreyourrankinfo", x = 0, y = 0, w = 420, h = kNoteLine,
          font = {"__DEFAULT", 15, kInk}},
-  Label {name = "congratulations", label = "hiscorecongratulations", x = 0, y = kNoteLine, w = 570, h = kNoteLine,
+  Label {name = "congratulations", label = "hiscorecongratulations", x = 0, y = kNoteLine, w = 420, h = kNoteLine,
          font = {"__DEFAULT", 16, kLeaf}},
-  Label {name = "dnq", label = "hiscorednq", x = 0, y = kNoteLine, w = 570, h = kNoteLine,
+  Label {name = "dnq", label = "hiscorednq", x = 0, y = kNoteLine, w = 420, h = kNoteLine,
          font = {"__DEFAULT", 16, kInk}},
 }
 
 rows.name = "leftpanel"
-rows.x = 90
-rows.y = 130
+rows.x = 100
+rows.y = 146
 rows.w = 410
-rows.h = 400
+rows.h = 300
 
 -- The submission dialog; a finished submission brings up the online tables.
 local function Submit(medals)
@@ -91,7 +93,8 @@ function UpdateButtons()
   EnableWindow("submit", here and EligibleScoreAvailable())
   EnableWindow("submitmedals", here and NumMedalsToSubmit ~= nil and NumMedalsToSubmit() > 0)
   EnableWindow("view", here)
-  EnableWindow("privacy", here)
+  -- No policy page is set: no button that would open nothing.
+  EnableWindow("privacy", here and GetConfig("privacypolicyurl", "") ~= "")
   local online = state == 4
   EnableWindow("categoryleft", online)
   EnableWindow("categoryright", online)
@@ -103,13 +106,13 @@ MakeDialog {
     name = "hiscorewindow", x = 0, y = 0, w = 800, h = 600,
     Bitmap {name = "backdrop", image = "backgrounds/main_menu_sky", x = 0, y = 0},
     Bitmap {name = "panel", image = "ui/dialog_panel", alpha = true, scale = 1.5, x = 40, y = 40},
-    Label {name = "title", label = "hiscoretitle", x = 0, y = 62, w = 800, h = 40,
+    Label {name = "title", label = "hiscoretitle", x = 0, y = 84, w = 800, h = 36,
            flags = kHAlignCenter, font = {"__DEFAULT", 30, kLeaf}},
-    Label {name = "gamemode", label = "", x = 0, y = 100, w = 800, h = 24, flags = kHAlignCenter},
+    Label {name = "gamemode", label = "", x = 0, y = 120, w = 800, h = 24, flags = kHAlignCenter},
     Window(rows),
     Window(notes),
     Window {
-      name = "rightpanel", x = 530, y = 150, w = 180, h = 320,
+      name = "rightpanel", x = 530, y = 150, w = 180, h = 290,
       PushButton {name = "view", label = "hiscoreviewonline", x = 15, y = 0},
       PushButton {name = "submit", label = "hiscoresubmit", x = 15, y = 60, command = function() Submit(false) end},
       PushButton {name = "submitmedals", label = "hiscoresubmitmedals", x = 15, y = 120,
@@ -118,14 +121,15 @@ MakeDialog {
                   command = function() LaunchPrivacyPolicy() end},
     },
     Window {
-      name = "rightpanelsmall", x = 530, y = 150, w = 180, h = 320,
+      name = "rightpanelsmall", x = 530, y = 150, w = 180, h = 290,
       PushButton {name = "viewlocal", label = "hiscoreviewlocal", x = 15, y = 0},
       PushButton {name = "categoryleft", label = "hiscoreprevious", x = 15, y = 60},
       PushButton {name = "categoryright", label = "hiscorenext", x = 15, y = 120},
       PushButton {name = "scrollup", label = "hiscorescrollup", x = 15, y = 180},
       PushButton {name = "scrolldown", label = "hiscorescrolldown", x = 15, y = 240},
     },
-    PushButton {name = "done", label = "done", x = kCenter, y = 490, close = true, cancel = true, default = true},
+    -- Done in the right column, clear of the frame and the footnotes.
+    PushButton {name = "done", label = "done", x = 545, y = 448, close = true, cancel = true, default = true},
   }
 }
 

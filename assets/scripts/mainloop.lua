@@ -78,17 +78,21 @@ function FrontSlider(t)
   }
 end
 
--- The parchment panel behind a dialog, centred on the screen.
+-- The parchment panel behind a dialog, centred on the screen; "scale"
+-- makes a larger one for dialogs with more to hold. Its frame is about 30
+-- pixels wide (at scale 1): keep children inside that.
 kPanelWidth = 480
 kPanelHeight = 340
 kPanelX = (800 - kPanelWidth) / 2
 kPanelY = (600 - kPanelHeight) / 2
 
 function FrontPanel(t)
+  local s = t.scale or 1
+  local w, h = kPanelWidth * s, kPanelHeight * s
   local panel = {
     name = t.name or "panel",
-    x = kPanelX, y = kPanelY, w = kPanelWidth, h = kPanelHeight,
-    Bitmap {name = "panelimage", x = 0, y = 0, image = "ui/dialog_panel"},
+    x = (800 - w) / 2, y = (600 - h) / 2, w = w, h = h,
+    Bitmap {name = "panelimage", x = 0, y = 0, image = "ui/dialog_panel", scale = s},
   }
   for i = 1, table.getn(t) do
     table.insert(panel, t[i])
@@ -103,12 +107,14 @@ function LiteralText(text)
 end
 
 -- A message box: a title (a string label), a text (already looked up) and
--- one button ("ok") or, for a question, two ("yes" and "no"). Returns the
--- name of the button that closed it.
-function MessageBox(title, text, question)
+-- one button ("ok") or, for a question, two ("yes" and "no"). Return answers
+-- "yes" unless safeAnswer is "no" (a question whose yes cannot be undone).
+-- Returns the name of the button that closed it.
+function MessageBox(title, text, question, safeAnswer)
   gMessageBoxTitle = title
   gMessageBoxText = text
   gMessageBoxQuestion = question
+  gMessageBoxSafeNo = safeAnswer == "no"
   return DoModal("scripts/messagebox.lua")
 end
 
@@ -151,8 +157,8 @@ return function()
   -- No movie: the splash image alone.
   DisplaySplash(nil, "splash/splash", 2500)
   CPP_EnableCursor(true)
-  -- A first start asks for the gardener's name before the menu.
-  AskForFirstPlayer()
+  -- A first start asks for the gardener's name over the menu (the menu's
+  -- script asks): the dialog then has the menu behind it.
   while true do
     gGameToStart = nil
     DoMainWindow("scripts/mainmenu.lua")

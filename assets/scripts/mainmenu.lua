@@ -27,9 +27,11 @@ local function Quit()
   PopModal("scripts/mainmenu.lua")
 end
 
+-- The column of buttons under the title; the note of a garden opening sits
+-- on its own plate below the last one.
 local kColumnX = 310
-local kColumnY = 262
-local kStep = 54
+local kColumnY = 256
+local kStep = 50
 local kScale = 0.9
 
 MakeDialog {
@@ -38,12 +40,14 @@ MakeDialog {
   Bitmap {name = "sky", x = 0, y = 0, image = "backgrounds/main_menu_sky"},
   MainMenu {
     name = "mainmenu", x = 0, y = 0, w = 800, h = 600,
-    FrontText {name = "welcome", text = " ", x = 20, y = 8, w = 400, h = 40, size = 22,
-               flags = kHAlignLeft + kVAlignCenter},
-    FrontButton {name = "changeplayer", label = "changeplayer", x = 20, y = 48, scale = 0.8, size = 16,
+    Text {name = "welcome", label = "# ", x = 20, y = 8, w = 400, h = 40, ellipsis = true,
+          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 22, kInk}},
+    FrontButton {name = "changeplayer", label = "changeplayer", x = 20, y = 48, scale = 0.85, size = 17,
                  command = ChangePlayer},
+    -- Return starts the first game mode; Escape is Quit (nothing to lose
+    -- here); Tab and the arrows walk the buttons.
     FrontButton {name = "gamemode1", label = "gamemode1", x = kColumnX, y = kColumnY, scale = kScale,
-                 command = PlayMode1},
+                 default = true, command = PlayMode1},
     FrontButton {name = "gamemode2", label = "gamemode2", x = kColumnX, y = kColumnY + kStep, scale = kScale,
                  command = function() StartGame(2) end},
     FrontButton {name = "options", label = "options", x = kColumnX, y = kColumnY + 2 * kStep, scale = kScale,
@@ -53,8 +57,12 @@ MakeDialog {
     FrontButton {name = "credits", label = "credits", x = kColumnX, y = kColumnY + 4 * kStep, scale = kScale,
                  command = function() DoModal("scripts/credits.lua") end},
     FrontButton {name = "quit", label = "quit", x = kColumnX, y = kColumnY + 5 * kStep, scale = kScale,
-                 command = Quit},
-    FrontText {name = "loading", label = "loading", x = 0, y = 566, w = 800, h = 30, size = 20, color = kCream},
+                 cancel = true, command = Quit},
+    Window {
+      name = "loading", x = 256, y = 554, w = 288, h = 44,
+      Bitmap {name = "loadingplate", image = "ui/textfield_normal", x = 0, y = 0, scale = 1.2},
+      FrontText {name = "loadingtext", label = "loading", x = 0, y = 0, w = 288, h = 43, size = 19},
+    },
   },
 }
 

@@ -4,8 +4,10 @@
 local buttons
 if gMessageBoxQuestion then
   buttons = Group {
-    FrontButton {name = "yes", label = "yes", x = 50, y = 256, scale = 0.8, close = true, default = true},
-    FrontButton {name = "no", label = "no", x = 270, y = 256, scale = 0.8, close = true, cancel = true},
+    FrontButton {name = "yes", label = "yes", x = 60, y = 256, scale = 0.8, close = true,
+                 default = not gMessageBoxSafeNo},
+    FrontButton {name = "no", label = "no", x = 260, y = 256, scale = 0.8, close = true, cancel = true,
+                 default = gMessageBoxSafeNo},
   }
 else
   buttons = FrontButton {name = "ok", label = "ok", x = 160, y = 256, scale = 0.8, close = true, default = true,

@@ -101,8 +101,8 @@ inline constexpr TSettingKey kSettingTable[] = {
     {"postmetrics", TSettingType::kFlag, "", "services app"},
     // The preview build: preview mode and its metrics.
     {"prevella", TSettingType::kFlag, "", "foundation services"},
-    // The page the hiscore window's privacy link opens.
-    {"privacypolicyurl", TSettingType::kText, "https://verdalune.example/privacy", "shell"},
+    // The page the hiscore window's privacy link opens; unset, the link is hidden.
+    {"privacypolicyurl", TSettingType::kText, "", "shell scripts"},
     // The publisher's folder above the game's data folders.
     {"publisher", TSettingType::kText, "Nimbrel", "foundation"},
     // The metrics server the exit statistics go to.

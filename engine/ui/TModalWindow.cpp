@@ -264,7 +264,10 @@ bool FindDefault::Visit(TWindow* window) {
 
 bool FindShownButtons::Visit(TWindow* window) {
     if (window->HasFlag(kWindowModal)) return true;  // another layer's buttons
-    if (dynamic_cast<TModalButton*>(window) != nullptr && window->TestInheritedFlag()) mButtons.push_back(window);
+    // Buttons the player can see: shown, and of some size.
+    if (dynamic_cast<TModalButton*>(window) != nullptr && window->TestInheritedFlag() && window->GetWidth() > 0 &&
+        window->GetHeight() > 0)
+        mButtons.push_back(window);
     window->VisitChildren(this);
     return true;
 }
@@ -293,8 +296,10 @@ void TScreen::SetColor(float red, float green, float blue, float alpha) {
 }
 
 void TScreen::Draw() {
-    TWindowManager* manager = TWindowManager::Get();
-    if (manager == nullptr || manager->GetTopModal() != this) return;
+    // The screen is drawn when no layer above covers it (on top, or under a
+    // dialog): it fills every time, or a dialog's soft edges would be drawn
+    // again and again over the last frame's pixels and darken.
+    if (TWindowManager::Get() == nullptr) return;
     TRenderer* renderer = TRenderer::Get();
     const TRect viewport = renderer->GetViewport();
     renderer->FillRect(TRect(0, 0, viewport.right - viewport.left, viewport.bottom - viewport.top), mColor, nullptr);

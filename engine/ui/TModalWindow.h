@@ -104,8 +104,9 @@ private:
     TWindow* mKeyboardButton = nullptr;
 };
 
-// The root layer: full screen, named "_screen_". While it is the top layer it
-// fills the screen with its colour before its children draw.
+// The root layer: full screen, named "_screen_". Whenever it is drawn (no
+// layer above covers the screen) it fills the screen with its colour before
+// its children draw.
 class TScreen : public TModalWindow {
 public:
     static TClassId ClassId();

@@ -1,5 +1,7 @@
 #include "engine/ui/TText.h"
 
+#include <string>
+
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TStringTable.h"
@@ -67,6 +69,7 @@ void TText::Init(TWindowStyle* style) {
     int32_t originX = style->GetInt("rotationOriginX", 0);
     int32_t originY = style->GetInt("rotationOriginY", 0);
     const int32_t rotationAlign = style->GetInt("rotationAlign", 0);
+    mEllipsis = style->GetBool("ellipsis", false);
     TWindow::Init(style);
 
     if (GetWidth() == 0 || GetHeight() == 0) {
@@ -100,6 +103,29 @@ void TText::SetText(TString text) {
     if (!mLayout || mLayout->GetText() == text) return;
     if (mLayout->GetText().Length() > 0) Redraw();
     mLayout->SetText(text);
+    if (mEllipsis) FitWithEllipsis(text);
+}
+
+bool TText::FitsOneLine() const {
+    TRect bounds;
+    mLayout->GetBounds(&bounds, 1.0f);
+    return mLayout->GetLineCount() <= 1 && bounds.right - bounds.left <= GetWidth();
+}
+
+void TText::FitWithEllipsis(TString text) {
+    if (FitsOneLine()) return;
+    // Characters come off the end (a whole UTF-8 sequence, and the markup
+    // escape before it with it) until the rest and "..." fit.
+    std::string kept = text.CStr();
+    while (!kept.empty()) {
+        size_t cut = kept.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
+        if (cut > 0 && kept[cut - 1] == '\\') --cut;
+        kept.erase(cut);
+        while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+        mLayout->SetText(TString(kept.c_str()) + "...");
+        if (FitsOneLine()) return;
+    }
 }
 
 TString TText::GetText() const { return mLayout ? mLayout->GetText() : TString(); }

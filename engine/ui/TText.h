@@ -26,7 +26,8 @@ public:
     bool IsKindOf(TClassId id) const override;
     // Creation keys "font" {face, size, {r, g, b, a}}, "name", "label",
     // "defflags", "flags", "padding", "rotation", "rotationOriginX",
-    // "rotationOriginY" and "rotationAlign", then the window's own keys.
+    // "rotationOriginY", "rotationAlign" and "ellipsis", then the window's
+    // own keys.
     void Init(TWindowStyle* style) override;
     void Draw() override;
     // Fraction 0 shows the top, 1 the last page and half a line beyond.
@@ -36,8 +37,12 @@ public:
     bool OnMouseMove(TPoint point) override;
     bool OnMouseLeave() override;
 
+    // With "ellipsis", a text that takes more than one line or more than the
+    // window's width is cut at a character and ends in "..." instead.
     virtual void SetText(TString text);
     virtual TString GetText() const;
+    // Whether the laid-out text takes one line within the window's width.
+    bool FitsOneLine() const;
     // The script functions "GetLabel" and "SetLabel": the text.
     TString GetLabel() override { return GetText(); }
     void SetLabel(TString text) override { SetText(text); }
@@ -58,8 +63,12 @@ public:
     float mAlpha = 1.0f;
     int32_t mLineGap = 0;
     float mScrollSlack = 0.5f;
+    bool mEllipsis = false;
     TString mPressedLink;
 
 protected:
     TTextLayout* mLayout = nullptr;
+
+private:
+    void FitWithEllipsis(TString text);
 };

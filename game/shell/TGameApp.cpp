@@ -150,6 +150,11 @@ void TGameApp::SaveFullScreenState() { mPrefs->SetInt("fullscreen", IsFullScreen
 
 TString TGameApp::GetCurrentUserName() { return mPrefs->GetValue("name", "", mPrefs->GetInt("curuser", 0)); }
 
+bool TGameApp::IsCurrentUserNew() {
+    const int current = CurrentUserOrNone();
+    return current >= 0 && mNewNames.count(GetUserNameIndex(current)) != 0;
+}
+
 bool TGameApp::ToggleFullScreen() {
     TPlatform* platform = TPlatform::Get();
     if (!platform || !platform->SetFullScreen(!platform->IsFullScreen())) {
@@ -182,6 +187,7 @@ void TGameApp::CreateNewUser(TString name) {
     mPrefs->SetInt("soundlevel", sound, index);
     mPrefs->SetInt("musiclevel", music, index);
     mPrefs->SetInt("soundoff", off, index);
+    mNewNames.insert(name);
     SetCurrentUser(index);
 }
 

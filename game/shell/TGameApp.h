@@ -6,6 +6,8 @@
 // settings), applies the display and volume preferences, logs scores and
 // medals, and offers all of this to the window scripts as 23 global
 // functions of the window manager's main script. Main thread only.
+#include <set>
+
 #include "engine/foundation/TString.h"
 #include "engine/ui/TWindowGlobals.h"
 
@@ -49,6 +51,9 @@ public:
     bool IsFullScreen() const;
     // The name of player "curuser" (read with default 0).
     TString GetCurrentUserName();
+    // Whether the current player was made in this run (a first greeting is
+    // no "welcome back").
+    bool IsCurrentUserNew();
 
     // Script functions (also called from C++).
     bool ToggleFullScreen();
@@ -67,9 +72,10 @@ public:
     // "" for an index that names no player (nothing is added).
     TString GetUserNameIndex(int index);
     void ChangeCurrentUserName(TString name);
-    // Removes the player's hiscore records and its row, then makes the
-    // previous player (or the new last one) current. An index that names no
-    // player changes nothing.
+    // Removes the player's hiscore records and its row. The current player
+    // stays current unless it is the one removed; then the previous player
+    // (or the new last one) becomes current. An index that names no player
+    // changes nothing.
     void DeleteUser(int index);
     // Whether a player has this name, ignoring letter case.
     bool IsNameInUse(TString name);
@@ -101,6 +107,7 @@ private:
     TNbHiscores* mHiscores = nullptr;
     int mCurrentGameMode = 0;
     int mLastGameMode = 0;
+    std::set<TString> mNewNames;  // players made in this run
     TWindowGlobals mGlobals;
 };
 

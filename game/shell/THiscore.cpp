@@ -31,10 +31,23 @@ constexpr int32_t kLocalPanelShift = 130;
 constexpr int32_t kFittingFontSize = 19;
 
 // The children hidden before every refresh (besides the rows).
-const char* const kStatusWindows[] = {
-    "eligible", "eligibleasterisk", "server",          "error", "info",     "category",           "local",
-    "global",   "topplayers",       "congratulations", "dnq",   "yourrank", "yourrankglobalinfo", "rankvalue",
-    "scrollup", "scrolldown"};
+const char* const kStatusWindows[] = {"eligible",
+                                      "eligibleasterisk",
+                                      "server",
+                                      "error",
+                                      "info",
+                                      "category",
+                                      "local",
+                                      "global",
+                                      "topplayers",
+                                      "congratulations",
+                                      "dnq",
+                                      "yourrank",
+                                      "yourrankglobalinfo",
+                                      "rankvalue",
+                                      "scrollup",
+                                      "scrolldown",
+                                      "empty"};
 
 TImage* ImageChild(TWindow* root, const TString& name) {
     TWindow* found = root->FindChild(name, -1);
@@ -65,7 +78,13 @@ bool Fits(TText* text) {
 }
 
 void LaunchPrivacyPolicyPage() {
-    if (TPlatform* platform = TPlatform::Get()) platform->OpenURL(GetSetting(Setting("privacypolicyurl")));
+    // Without a page set there is nothing to open (the script hides the button).
+    const TString address = GetSetting(Setting("privacypolicyurl"));
+    if (address.Length() == 0) {
+        Log("THiscore: no privacy policy page is set.");
+        return;
+    }
+    if (TPlatform* platform = TPlatform::Get()) platform->OpenURL(address);
 }
 
 }  // namespace
@@ -319,6 +338,8 @@ void THiscore::ShowTable() {
         Show("scrollup", false);
         Show("scrolldown", false);
         mFirstRow = 0;
+        // An empty table says so instead of showing a blank page.
+        Show("empty", count == 0);
     }
     const bool markers = !localOnly && !IsEnabled(Setting("hiscoreanon"));
 

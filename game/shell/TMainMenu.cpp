@@ -177,7 +177,9 @@ void TMainMenu::SetWelcomeName() {
     TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
     if (!welcome || !welcome->IsKindOf(TText::ClassId()) || !strings) return;
     // The name is shown as typed: it never becomes markup.
-    static_cast<TText*>(welcome)->SetText(strings->GetString("welcome", EscapeMarkup(app->GetCurrentUserName())));
+    // A gardener made in this run is greeted for the first time.
+    const char* label = app->IsCurrentUserNew() ? "welcomenew" : "welcome";
+    static_cast<TText*>(welcome)->SetText(strings->GetString(label, EscapeMarkup(app->GetCurrentUserName())));
 }
 
 void TMainMenu::SetLoading(bool loading) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TPrefsDB.h"
+#include "engine/media/TSound.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TMessage.h"
 #include "engine/ui/TSlider.h"
@@ -30,7 +32,11 @@ void* TOptions::Create() { return new TOptions; }
 
 TClassId TOptions::ClassId() { return reinterpret_cast<TClassId>(&TOptions::Create); }
 
-TOptions::TOptions() { mGlobals.Bind("SaveVolumes", this, &TOptions::SaveVolumes); }
+TOptions::TOptions() {
+    mGlobals.Bind("SaveVolumes", this, &TOptions::SaveVolumes);
+    mGlobals.Bind("RestoreVolumes", this, &TOptions::RestoreVolumes);
+    mSample = TSound::Get("audio/sfx/button_press.ogg", true, TGameApp::kEffectsGroup);
+}
 
 TOptions::~TOptions() = default;
 
@@ -54,6 +60,24 @@ void TOptions::PostCreate(TWindowStyle*) {
     if (TSlider* slider = FindControl<TSlider>(this, "musiclevelslider"))
         slider->SetValue(LevelToSlider(prefs->GetInt("musiclevel", TGameApp::kDefaultLevel, CurrentUser(prefs))),
                          false);
+    if (TSlider* slider = FindControl<TSlider>(this, "sfxlevelslider")) mOpenedEffects = slider->GetValue();
+    if (TSlider* slider = FindControl<TSlider>(this, "musiclevelslider")) mOpenedMusic = slider->GetValue();
+    mLoaded = true;
+}
+
+void TOptions::Draw() {
+    TGameApp* app = TGameApp::Get();
+    TButton* box = FindControl<TButton>(this, "fullscreen");
+    if (app && box && box->GetToggleState() != app->IsFullScreen()) box->SetToggleState(app->IsFullScreen());
+    TWindow::Draw();
+}
+
+void TOptions::RestoreVolumes() {
+    // Not quiet: the change messages put the play groups back too.
+    TSlider* effects = FindControl<TSlider>(this, "sfxlevelslider");
+    if (effects && mOpenedEffects >= 0.0f) effects->SetValue(mOpenedEffects, false);
+    TSlider* music = FindControl<TSlider>(this, "musiclevelslider");
+    if (music && mOpenedMusic >= 0.0f) music->SetValue(mOpenedMusic, false);
 }
 
 bool TOptions::OnMessage(TMessage* message) {
@@ -62,10 +86,18 @@ bool TOptions::OnMessage(TMessage* message) {
     if (!effects && message->mName != TString("musiclevelslider")) return false;
     TSlider* slider = FindControl<TSlider>(this, message->mName.CStr());
     if (!slider) return false;
-    if (effects)
-        TGameApp::SetEffectsVolume(slider->GetValue());
-    else
+    if (!effects) {
         TGameApp::SetMusicVolume(slider->GetValue());
+        return true;
+    }
+    TGameApp::SetEffectsVolume(slider->GetValue());
+    // The level is heard while it is set (the music plays anyway); not while
+    // the window loads its levels, and not for every pixel of a drag.
+    const uint32_t now = GetEngineTime();
+    if (mLoaded && mSample && (mLastSample == 0 || now - mLastSample >= kSampleInterval)) {
+        mLastSample = now == 0 ? 1 : now;
+        mSample->Play(false);
+    }
     return true;
 }
 

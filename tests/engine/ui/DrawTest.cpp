@@ -125,6 +125,23 @@ TEST_F(WindowDraw, LayersUnderTheTopmostFullScreenLayerAreNotDrawn) {
     EXPECT_EQ(gDrawn, (Strings{"popup", "button"}));
 }
 
+TEST_F(WindowDraw, TheScreenUnderADialogIsFilledEveryPass) {
+    Fill* desk = Add<Fill>(screen, {0, 0, 320, 240}, "desk", 0x808080u);
+    DrawPass();
+    EXPECT_TRUE(mediatest::Near(Presented(200, 200), {128, 128, 128, 255}));
+    desk->SetFlags(0);
+    auto* dialog = new Layer("dialog");
+    manager->PushModal(dialog);
+    dialog->SetSize(100, 100);
+    Add<Fill>(dialog, {0, 0, 50, 50}, "button", 0x00FF00u);
+    // Under the dialog the screen's colour, not what the last frame left.
+    for (int pass = 0; pass < 2; ++pass) {
+        DrawPass();
+        EXPECT_TRUE(mediatest::Near(Presented(200, 200), {0, 0, 255, 255}));
+        EXPECT_TRUE(mediatest::Near(Presented(10, 10), {0, 255, 0, 255}));
+    }
+}
+
 TEST_F(WindowDraw, PoppingALayerDuringThePassStopsTheRemainingLayers) {
     class Closer : public Layer {
     public:

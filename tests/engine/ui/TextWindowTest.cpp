@@ -76,6 +76,34 @@ TEST_F(TextWindow, AZeroSizeGivesNoLayout) {
     EXPECT_EQ(bounds, TRect());
 }
 
+TEST_F(TextWindow, EllipsisCutsALongTextToOneLine) {
+    TText* text = Make("w = 120, h = 24, ellipsis = true, label = ''");
+    struct Case {
+        const char* text;
+        bool cut;
+    };
+    for (const Case& c : {Case{"Zo\xc3\xab", false}, Case{"Wilhelmina Woodworth-Whitaker", true},
+                          Case{"\xc3\x89l\xc3\xa9onore \xc3\x89l\xc3\xa9onore \xc3\x89l\xc3\xa9onore", true},
+                          Case{"WWWWWWWWWWWWWWWW", true}, Case{"a \\<b\\< c \\<d\\< e \\<f\\< g \\<h\\< i", true}}) {
+        SCOPED_TRACE(c.text);
+        text->SetText(c.text);
+        const std::string shown = text->GetText().CStr();
+        EXPECT_TRUE(text->FitsOneLine());
+        EXPECT_EQ(shown == c.text, !c.cut);
+        if (!c.cut) continue;
+        ASSERT_GE(shown.size(), 4u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(std::string(c.text).compare(0, kept.size(), kept), 0) << "a start of the text";
+        // Whole characters only: the kept part ends before a character's start.
+        const unsigned char next = static_cast<unsigned char>(c.text[kept.size()]);
+        EXPECT_NE(next & 0xC0, 0x80);
+    }
+    // Without the key a long text wraps as before.
+    TText* plain = Make("w = 120, h = 24, label = 'Wilhelmina Woodworth-Whitaker'");
+    EXPECT_GT(plain->GetLayout()->GetLineCount(), 1);
+}
+
 TEST_F(TextWindow, ScrollingMovesTheFirstVisibleLine) {
     // Six lines of 16 pixels in a box of 40: the last two fit.
     TText* text = Make("w = 200, h = 40, label = 'a<br>b<br>c<br>d<br>e<br>f'");

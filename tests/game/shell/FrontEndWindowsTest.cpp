@@ -1,13 +1,23 @@
 // The options and player choice windows over the application object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/app/TEngineAssembly.h"
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TPrefsDB.h"
+#include "engine/media/TPlatformData.h"
+#include "engine/media/TSoundDataSource.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TMessage.h"
 #include "engine/ui/TSlider.h"
 #include "game/shell/TChoosePlayer.h"
 #include "game/shell/TOptions.h"
+#include "platform/dsound/DSoundTest.h"
 #include "tests/game/shell/ShellFixture.h"
+#include "tests/harness/OggFixture.h"
 
 namespace {
 
@@ -25,6 +35,7 @@ class OptionsTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
+        BeforeWindows();
         app = TGameApp::Create();
         options = static_cast<TOptions*>(TOptions::Create());
         screen->AddChild(options, true);
@@ -36,6 +47,7 @@ protected:
         music = AddNamed<TSlider>(box, "musiclevelslider");
         for (TButton* b : {fullScreen, mute}) b->SetType(TButton::kToggle);
     }
+    virtual void BeforeWindows() {}
     TPrefsDB* Prefs() { return app->GetPrefsDB(); }
 
     TGameApp* app = nullptr;
@@ -82,6 +94,82 @@ TEST_F(OptionsTest, SliderMovesReachOnlyTheirGroups) {
     }
     // Nothing is stored before "SaveVolumes".
     EXPECT_EQ(Prefs()->GetInt("soundlevel", 750), 750);
+}
+
+TEST_F(OptionsTest, TheFullScreenBoxFollowsTheDisplayAndCancelRestoresTheLevels) {
+    InstallEngineLinks();
+    platform->CreateMainWindow();
+    TPlatformData display;
+    Prefs()->SetInt("fullscreen", 0);
+    app->ApplyDisplaySettings();
+    Prefs()->SetInt("soundlevel", 400);
+    options->PostCreate(Style());
+    EXPECT_FALSE(fullScreen->GetToggleState());
+    // Alt+Enter switches the display behind the window: the next draw shows it.
+    for (bool full : {true, false}) {
+        ASSERT_TRUE(platform->SetFullScreen(full));
+        options->Draw();
+        EXPECT_EQ(fullScreen->GetToggleState(), full);
+    }
+    effects->SetValue(0.9f, false);
+    music->SetValue(0.1f, false);
+    Lua("RestoreVolumes()");
+    EXPECT_FLOAT_EQ(effects->GetValue(), 0.4f);
+    EXPECT_FLOAT_EQ(music->GetValue(), 0.75f);
+    EXPECT_FLOAT_EQ(sound->GetVolume(1000), 0.4f);
+    EXPECT_FLOAT_EQ(sound->GetVolume(1001), 0.75f);
+    EXPECT_EQ(Prefs()->GetInt("soundlevel", -5), 400);  // nothing stored
+}
+
+// The effects slider plays a sample effect at its new level, heard in the
+// device's mix (mixed by hand).
+class OptionsSampleTest : public OptionsTest {
+protected:
+    void SetUp() override {
+        dsound::test::SetManualMixing(true);
+        SetEngineTimeSource(&Now);
+        gNow = 1000;
+        OptionsTest::SetUp();
+    }
+    void TearDown() override {
+        OptionsTest::TearDown();
+        SetEngineTimeSource(nullptr);
+        dsound::test::Reset();
+    }
+    void BeforeWindows() override {
+        TOggDataSourceBuilder::Register();
+        ASSERT_TRUE(sound->Start());
+        Script("audio/sfx/button_press.ogg", testharness::EncodeOggTone(0.5, 44100, 2, 440.0, 0.5f));
+    }
+    static uint32_t Now() { return gNow; }
+    // The loudest sample of the next 0.1 s of device output.
+    static int Peak() {
+        std::vector<int16_t> out(2 * 4410);
+        dsound::test::Mix(4410, out.data());
+        int peak = 0;
+        for (int16_t v : out) peak = std::max(peak, std::abs(int(v)));
+        return peak;
+    }
+    static inline uint32_t gNow = 0;
+};
+
+TEST_F(OptionsSampleTest, MovingTheEffectsSliderPlaysTheSampleAtTheNewLevel) {
+    options->PostCreate(Style());
+    EXPECT_EQ(Peak(), 0) << "opening the window plays nothing";
+    effects->SetValue(0.25f, false);
+    const int quiet = Peak();
+    EXPECT_GT(quiet, 0);
+    // Half a second later (the sample has ended), the slider higher: louder.
+    dsound::test::Mix(44100 / 2);
+    gNow += 1000;
+    effects->SetValue(1.0f, false);
+    const int loud = Peak();
+    EXPECT_GT(loud, quiet * 2);
+    // The music slider plays no sample.
+    dsound::test::Mix(44100 / 2);
+    gNow += 1000;
+    music->SetValue(0.3f, false);
+    EXPECT_EQ(Peak(), 0);
 }
 
 TEST_F(OptionsTest, SavedLevelsAreRounded) {
