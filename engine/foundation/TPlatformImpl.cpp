@@ -209,7 +209,7 @@ TPlatformImpl* CreatePlatformImpl(void* instance, void*, const char* commandLine
 void TPlatformImpl::OnSettingChanged(TString key, TString value) {
     if (IsSettingName(key, Setting("viewportscale"))) {
         mViewportScale.x = value.ToFloat();
-    } else if (key == TString("vsync")) {
+    } else if (IsSettingName(key, Setting("vsync"))) {
         // The display's wait for the vertical blank. A display made later
         // reads the setting when it is created.
         if (TDisplayHandler* display = TDisplayHandler::Get()) display->SetVSync(value.ToInt() != 0);

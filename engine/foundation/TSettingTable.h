@@ -129,8 +129,8 @@ inline constexpr TSettingKey kSettingTable[] = {
     {"version", TSettingType::kText, "", "foundation services shell"},
     // The horizontal scale of the view.
     {"viewportscale", TSettingType::kFloat, "", "foundation shell"},
-    // Presents wait for the vertical blank (no library reads it yet).
-    {"vsync", TSettingType::kFlag, "", ""},
+    // Presents wait for the vertical blank (the display's refresh).
+    {"vsync", TSettingType::kFlag, "", "foundation media"},
 };
 
 // Reached only while compiling a Setting() or SettingFamily() of a key that

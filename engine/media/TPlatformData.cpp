@@ -93,7 +93,7 @@ TPlatformData::TPlatformData() {
     mState = new TDisplayState();
     gPlatformData = this;
     // A later change of the setting reaches the display through its handler.
-    SetVSync(IsEnabled("vsync"));
+    SetVSync(IsEnabled(Setting("vsync")));
 }
 
 TPlatformData::~TPlatformData() {

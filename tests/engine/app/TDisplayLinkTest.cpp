@@ -157,20 +157,20 @@ TEST_F(DisplayLinkTest, TheVsyncSettingReachesThePresentsWait) {
     };
     for (const Step& step : {Step{"1", 1}, Step{"0", 0}, Step{"2", 1}, Step{"", 0}}) {
         SCOPED_TRACE(step.vsync);
-        SetSetting("vsync", step.vsync);
+        SetSetting(Setting("vsync"), step.vsync);
         const int before = dx::test::VerticalBlankWaits();
         frame();
         EXPECT_EQ(dx::test::VerticalBlankWaits() - before, step.waits);
     }
     // A display made after the setting (the settings file comes first) reads it.
-    SetSetting("vsync", "1");
+    SetSetting(Setting("vsync"), "1");
     delete data;
     data = new TPlatformData;
     impl->SetupDisplay(640, 480, false);
     const int before = dx::test::VerticalBlankWaits();
     frame();
     EXPECT_EQ(dx::test::VerticalBlankWaits() - before, 1);
-    SetSetting("vsync", "0");
+    SetSetting(Setting("vsync"), "0");
 }
 
 TEST_F(DisplayLinkTest, AltEnterSwitchesToFullScreenAndBack) {

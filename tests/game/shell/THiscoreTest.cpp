@@ -316,11 +316,26 @@ TEST_F(WindowsTest, TheHiscoreScreenScriptBuildsItsWindow) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(TextOf(window, "name1"), "Ann");
     EXPECT_EQ(TextOf(window, "score1"), "420");
-    for (const char* name : {"view", "submit", "privacy", "done", "title", "local", "eligible"})
+    for (const char* name : {"view", "submit", "done", "title", "local", "eligible"})
         EXPECT_TRUE(Shown(window, name)) << name;
-    for (const char* name : {"viewlocal", "categoryleft", "global", "server", "name2", "submitmedals"})
+    // No privacy page is set: no button that would open nothing.
+    for (const char* name :
+         {"viewlocal", "categoryleft", "global", "server", "name2", "submitmedals", "privacy", "empty"})
         EXPECT_FALSE(Shown(window, name)) << name;
     EXPECT_FALSE(LogHas("ERROR")) << testharness::ReadFile(GetLogPath().CStr());
+    Lua("LaunchPrivacyPolicy()");
+    EXPECT_TRUE(LogHas("THiscore: no privacy policy page is set."));
+
+    // With a page set the button shows; an empty table says so.
+    manager->PopModal();
+    SetSetting(Setting("privacypolicyurl"), "https://example.org/privacy");
+    app->GetHiscores()->DeleteUser("Ann");
+    Lua("PushModal('scripts/hiscores.lua'); ReadFile('scripts/hiscores.lua')");
+    window = dynamic_cast<THiscore*>(manager->GetTopModal()->FindChild("hiscorewindow", -1));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Shown(window, "privacy"));
+    EXPECT_TRUE(Shown(window, "empty"));
+    EXPECT_FALSE(Shown(window, "name1"));
 }
 
 // ------------------------------------------------------------ submission

@@ -102,12 +102,19 @@ TEST_F(MainMenuTest, GreetingFollowsThePlayers) {
     ASSERT_NE(platform->GetStringTable(), nullptr);
     platform->GetStringTable()->Clear();
     const std::string table =
-        "<Workbook><Table><Row><Cell><Data>welcome</Data></Cell><Cell><Data>Hi %1%!</Data>"
-        "</Cell></Row></Table></Workbook>";
+        "<Workbook><Table><Row><Cell><Data>welcome</Data></Cell><Cell><Data>Hi %1%!</Data></Cell></Row>"
+        "<Row><Cell><Data>welcomenew</Data></Cell><Cell><Data>Hello %1%!</Data></Cell></Row></Table></Workbook>";
     testharness::WriteFile(mAssets + "s.xml", table);
     platform->GetStringTable()->Load(("::" + mAssets + "s.xml").c_str());
     app->CreateNewUser("<b>Ann\\");
     welcome->Init(Style("{name = 'welcome', w = 300, h = 30}"));
+    menu->SetWelcomeName();
+    // Made in this run: a first greeting, not a "welcome back".
+    EXPECT_EQ(welcome->GetText(), TString("Hello \\<b>Ann\\\\!"));
+    // The next run (a new application object over the same preferences)
+    // welcomes the player back.
+    TGameApp::Destroy();
+    app = TGameApp::Create();
     menu->SetWelcomeName();
     EXPECT_EQ(welcome->GetText(), TString("Hi \\<b>Ann\\\\!"));
 }

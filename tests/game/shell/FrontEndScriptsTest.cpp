@@ -1,0 +1,112 @@
+// The front end's own window scripts (assets/scripts) run over the real
+// window types: names typed into the new-gardener dialog, the options panel
+// and the greeting.
+#include <string>
+#include <vector>
+
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TPrefsDB.h"
+#include "engine/foundation/TStringTable.h"
+#include "engine/ui/TText.h"
+#include "engine/ui/TTextEdit.h"
+#include "game/shell/TChoosePlayer.h"
+#include "game/shell/TCustomTextEdit.h"
+#include "game/shell/TMainMenu.h"
+#include "game/shell/TOptions.h"
+#include "tests/game/shell/ShellFixture.h"
+
+namespace {
+
+using shelltest::ShellFixture;
+
+class FrontEndScripts : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        const std::string assets = std::string(TEST_DATA_DIR) + "/../../assets/";
+        GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
+        ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
+        for (const char* name : {"mainloop", "newplayer", "messagebox", "chooseplayer", "options"}) {
+            const std::string file = std::string("scripts/") + name + ".lua";
+            GetFileAliasMap()[("assets/" + file).c_str()] = (assets + file).c_str();
+        }
+        manager->AddWindowType("TextEdit", &TCustomTextEdit::Create);
+        manager->AddWindowType("ChoosePlayerWindow", &TChoosePlayer::Create);
+        manager->AddWindowType("OptionsWindow", &TOptions::Create);
+        app = TGameApp::Create();
+        // The helpers every front-end script uses.
+        Lua("ReadFile('scripts/mainloop.lua')");
+    }
+    // Opens a script's window as DoModal does, without waiting for it.
+    TWindow* Open(const char* script) {
+        Lua(std::string("PushModal('") + script + "'); ReadFile('" + script + "')");
+        return manager->GetTopModal();
+    }
+    void Type(const std::string& utf8) {
+        for (size_t i = 0; i < utf8.size();) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i]);
+            const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            TEvent e{};
+            e.type = kEventText;
+            e.code = int(Utf8ToCodePoint(utf8.substr(i, n).c_str()));
+            manager->HandleEvent(&e);
+            i += n;
+        }
+    }
+    TGameApp* app = nullptr;
+};
+
+TEST_F(FrontEndScripts, TheNameFieldTakesAnyLetterUpToSixteen) {
+    const std::string hostile = "x'}) DeleteUser(0) --";
+    struct Case {
+        std::string typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"Zo\xc3\xab", "Zo\xc3\xab"},
+        {"\xc3\x89lodie M\xc3\xbcller", "\xc3\x89lodie M\xc3\xbcller"},
+        {hostile, hostile.substr(0, 16)},  // 16 letters, the rest refused
+        {"\xc3\x85s\xc3\xa5 \xc3\x98rsted-\xc3\x86"
+         "beltoft",
+         "\xc3\x85s\xc3\xa5 \xc3\x98rsted-\xc3\x86"
+         "belt"},
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TWindow* dialog = Open("scripts/newplayer.lua");
+        ASSERT_NE(dialog, nullptr);
+        Type(c.typed);
+        TWindow* field = dialog->FindChild("playername", -1);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(std::string(static_cast<TTextEdit*>(field)->GetText().CStr()), c.stored);
+        // What OK stores (the dialog's command runs in the game's script
+        // coroutine, which this test does not run).
+        app->CreateNewUser(static_cast<TTextEdit*>(field)->GetText());
+        ASSERT_EQ(app->GetNumUsers(), ++count);
+        manager->PopModal();
+    }
+    // Stored: the next run reads them back as they were typed.
+    TGameApp::Destroy();
+    app = TGameApp::Create();
+    ASSERT_EQ(app->GetNumUsers(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(std::string(app->GetUserNameIndex(i).CStr()), cases[i].stored);
+}
+
+TEST_F(FrontEndScripts, TheChooserListsNamesAsTheyAreAndCutsLongOnes) {
+    for (const char* name : {"Zo\xc3\xab", "x'}) DeleteUser(0) -", "WWWWWWWWWWWWWWWW"}) app->CreateNewUser(name);
+    TWindow* chooser = Open("scripts/chooseplayer.lua");
+    auto text = [&](const char* name) {
+        TWindow* w = chooser->FindChild(name, -1);
+        return w != nullptr && w->IsKindOf(TText::ClassId()) ? std::string(static_cast<TText*>(w)->GetText().CStr())
+                                                             : std::string("?");
+    };
+    EXPECT_EQ(text("name0"), "Zo\xc3\xab");
+    EXPECT_EQ(text("name1").substr(0, 6), "x'}) D");
+    const std::string cut = text("name2");
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    EXPECT_LT(cut.size(), 16u + 3u);
+    EXPECT_EQ(app->GetNumUsers(), 3);
+}
+
+}  // namespace
