@@ -172,6 +172,9 @@ int LSound(lua_State* L) {
     const bool loop = recipe::FieldBool(L, 1, "loop", false);
     const double tail = std::clamp(recipe::FieldNumber(L, 1, "tail", loop ? 6 : 0), 0.0, 30.0);
     const double peakDb = std::min(0.0, recipe::FieldNumber(L, 1, "peak", -2));
+    // An optional loudness, the RMS level in dBFS the sound is brought to.
+    const double rmsDb = recipe::FieldNumber(L, 1, "rms", 0);
+    if (rmsDb > 0) return luaL_error(L, "sound '%s': rms %f above 0 dBFS", out.name.c_str(), rmsDb);
     out.quality = std::clamp(recipe::FieldNumber(L, 1, "quality", 0.4), -0.1, 1.0);
     lua_pushstring(L, "draw");
     lua_gettable(L, 1);
@@ -188,7 +191,7 @@ int LSound(lua_State* L) {
     const int status = lua_pcall(L, 1, 0, 0);
     *ud = nullptr;
     if (status != 0) return lua_error(L);
-    out.samples = buffer->Finish(std::pow(10.0, peakDb / 20.0));
+    out.samples = buffer->Finish(std::pow(10.0, peakDb / 20.0), rmsDb < 0 ? std::pow(10.0, rmsDb / 20.0) : 0.0);
     outputs->sounds.push_back(std::move(out));
     return 0;
 }

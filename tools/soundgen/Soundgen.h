@@ -3,10 +3,12 @@
 //
 // Besides the shared recipe globals (tools/recipe/RecipeLua.h), a recipe calls
 //   sound{name = "audio/sfx/x", seconds = 0.4, loop = false, tail = 6,
-//         peak = -2, quality = 0.4, draw = function(s) ... end}
+//         peak = -2, rms = -12, quality = 0.4, draw = function(s) ... end}
 // which synthesises <name>.ogg (stereo, 44100 Hz). A looping sound keeps what
 // rings past its end and mixes it into its start, so it loops without a seam.
-// The finished sound has no DC offset and its peak is at most `peak` dBFS.
+// The finished sound has no DC offset and its peak is at most `peak` dBFS;
+// with `rms` it is brought to that loudness (RMS, dBFS) first, its peaks
+// rounded off below `peak` by a soft limiter.
 // The sound `s` offers, each voice taking a table of
 //   t (start, s), dur (s), freq (Hz) or note ("C4" or a MIDI number),
 //   glide (end frequency), amp, pan (-1..1), vibrato = {rate, semitones},

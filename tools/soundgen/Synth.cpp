@@ -288,7 +288,7 @@ void Buffer::Gain(double g) {
     for (float& s : mR) s = float(s * g);
 }
 
-std::vector<float> Buffer::Finish(double maxPeak) {
+std::vector<float> Buffer::Finish(double maxPeak, double targetRms) {
     std::vector<float> l(mL.begin(), mL.begin() + long(mFrames)), r(mR.begin(), mR.begin() + long(mFrames));
     if (mLoop && mFrames > 0) {
         // What rings past the end continues at the start of the next pass.
@@ -321,6 +321,22 @@ std::vector<float> Buffer::Finish(double maxPeak) {
             const float g = float(i) / float(fade);
             l[mFrames - 1 - i] *= g;
             r[mFrames - 1 - i] *= g;
+        }
+    }
+    if (targetRms > 0 && mFrames > 0) {
+        double sum = 0;
+        for (size_t i = 0; i < mFrames; ++i) sum += double(l[i]) * l[i] + double(r[i]) * r[i];
+        const double rms = std::sqrt(sum / double(2 * mFrames));
+        const double gain = rms > 0 ? targetRms / rms : 1.0;
+        // Below the knee a sample keeps its level; above it, the rest of the
+        // way to the peak is rounded off (tanh), so nothing reaches maxPeak.
+        // Sample by sample, so a loop's seam stays as smooth as it was.
+        const double knee = 0.5 * maxPeak, room = maxPeak - knee;
+        for (std::vector<float>* ch : {&l, &r}) {
+            for (float& s : *ch) {
+                const double x = s * gain, a = std::abs(x);
+                s = float(a <= knee ? x : std::copysign(knee + room * std::tanh((a - knee) / room), x));
+            }
         }
     }
     double peak = 0;

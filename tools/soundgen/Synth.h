@@ -63,8 +63,11 @@ public:
 
     // Ends the sound: folds a loop's tail onto its start, removes any DC
     // offset, fades a one-shot's last 5 ms to silence, and scales the peak
-    // down to `maxPeak` when it is above. Returns the interleaved samples.
-    std::vector<float> Finish(double maxPeak);
+    // down to `maxPeak` when it is above. With a loudness (`targetRms` above
+    // 0, a linear RMS over both channels), the sound is first brought to it
+    // and its peaks are then rounded off smoothly below `maxPeak` (a soft
+    // limiter; no sample reaches it). Returns the interleaved samples.
+    std::vector<float> Finish(double maxPeak, double targetRms = 0);
 
 private:
     void Mix(size_t at, float l, float r);
