@@ -13,11 +13,11 @@ xvfb_fresh_home() {
   LOG="$XDG_DATA_HOME/Nimbrel/Verdalune/logfile.txt"
 }
 
-# Starts a 1024x768 Xvfb with the extra arguments given; Xvfb picks a free
-# display number and writes it to the given descriptor. Sets XVFB_PID and
-# DISPLAY.
+# Starts an Xvfb of XVFB_SIZE (default 1024x768) with the extra arguments
+# given; Xvfb picks a free display number and writes it to the given
+# descriptor. Sets XVFB_PID and DISPLAY.
 xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 "$@" -nolisten tcp 3> "$WORK/display" 2> "$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1024x768}x24" "$@" -nolisten tcp 3> "$WORK/display" 2> "$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     [ -s "$WORK/display" ] && break

@@ -1,61 +1,84 @@
 #!/usr/bin/env bash
 # The front end end to end on an X server, as a player meets it on a first
-# start: the splash, the new-gardener dialog, the main menu (its screenshot
-# compared loosely with a reference taken from our own build), the options
-# with a slider drag, a second gardener made from the player choice, the
-# choice of the first one again, and Quit. A first start is full screen;
-# Alt+Enter switches it to its 800x600 window, where the clicks land. Input
-# comes from xdotool.
+# start, which is full screen: the picture is scaled to the desktop, and every
+# click goes where the player sees the thing (so a wrong pointer mapping
+# misses). Two desktops:
+#   1024x768: the new-gardener dialog stays as it is while it waits; a name
+#     that looks like Lua code; the main menu's screenshot compared loosely
+#     with a reference from our own build; the options (a slider dragged and
+#     cancelled with Escape, dragged again and kept with Done); a second,
+#     accented gardener from the player choice; the first one chosen again;
+#     Escape on the main menu quits.
+#   1280x720 (bars left and right): an accented name, the options opened and
+#     cancelled, and Quit clicked.
+# After each run the stored preferences are read back.
+# Input comes from xdotool.
 #
-# Usage: frontend-e2e.sh BIN_FOLDER REFERENCE_PNG [SCREENSHOT_OUT]
+# Usage: frontend-e2e.sh BIN_FOLDER REFERENCE_PNG [SCREENSHOT_OUT [PREFS_DUMP]]
 # Exit status 77 (skipped) without Xvfb, xdotool or ImageMagick.
 set -euo pipefail
 
 BIN="$1"
 REFERENCE="$2"
 SHOT_OUT="${3:-}"
+PREFS_DUMP="${4:-$BIN/verdalune_prefs_dump}"
 EXE="$BIN/verdalune"
 for tool in Xvfb xdotool xwd convert compare; do
   command -v "$tool" > /dev/null || { echo "frontend-e2e: $tool is missing: skipped"; exit 77; }
 done
+# The game keeps its players per install: the folder it runs from.
+INSTALL_KEY="$(dirname "$(readlink -f "$EXE")")/"
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/verdalune-e2e-XXXXXX")"
 XVFB_PID=""
 GAME_PID=""
-cleanup() {
+stop_all() {
   # Only the two processes started here, by their ids.
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2> /dev/null; then kill -KILL "$GAME_PID" 2> /dev/null || true; fi
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2> /dev/null; then kill -TERM "$XVFB_PID" 2> /dev/null || true; fi
   wait 2> /dev/null || true
+  GAME_PID=""
+  XVFB_PID=""
+}
+cleanup() {
+  stop_all
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
 fail() {
-  echo "frontend-e2e: FAILED: $*" >&2
+  echo "frontend-e2e: FAILED (${RUN:-}): $*" >&2
   [ -f "${LOG:-}" ] && { echo "--- program log ---" >&2; cat "$LOG" >&2; }
   [ -s "$WORK/stderr.txt" ] && { echo "--- standard error ---" >&2; cat "$WORK/stderr.txt" >&2; }
   exit 1
 }
 
 . "$(dirname "$0")/../../../tools/xvfb-session.sh"
-xvfb_fresh_home
-xvfb_start
 
-env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$EXE" > /dev/null 2> "$WORK/stderr.txt" &
-GAME_PID=$!
-
-# Screen point of a point of the game's 800x600 picture: the window's place
-# plus the point.
-OX=0
-OY=0
-at() { echo "$((OX + $1)) $((OY + $2))"; }
+# Screen point of a point of the game's 800x600 picture shown full screen:
+# scaled by the smaller of the two ratios and centred.
+at() {
+  awk -v w="$SCREEN_W" -v h="$SCREEN_H" -v x="$1" -v y="$2" 'BEGIN {
+    s = w / 800; if (h / 600 < s) s = h / 600
+    printf "%d %d\n", (w - 800 * s) / 2 + x * s, (h - 600 * s) / 2 + y * s }'
+}
 click() {
   # shellcheck disable=SC2046
   xdotool mousemove $(at "$1" "$2")
   sleep 0.2
   xdotool click 1
   sleep "${3:-1}"
+}
+drag() {
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at "$1" "$2") mousedown 1
+  sleep 0.3
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at "$(((${1} + ${3}) / 2))" "$2")
+  sleep 0.3
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at "$3" "$2") mouseup 1
+  sleep 0.5
 }
 alive() { kill -0 "$GAME_PID" 2> /dev/null || fail "the program ended early ($1)"; }
 log_has() { grep -q "$1" "$LOG" 2> /dev/null; }
@@ -67,84 +90,132 @@ wait_log() {
   done
   fail "the log never said: $1"
 }
+# The screen as a PNG.
+shot() {
+  xwd -root -silent -out "$WORK/shot.xwd"
+  convert "xwd:$WORK/shot.xwd" "$1"
+}
+# Normalised RMSE (0-1) of two pictures, both made 200x150 and blurred:
+# petals and clouds drift, and that must not count.
+difference() {
+  convert "$1" -resize 200x150! -blur 0x2 "$WORK/a-small.png"
+  convert "$2" -resize 200x150! -blur 0x2 "$WORK/b-small.png"
+  (compare -metric RMSE "$WORK/a-small.png" "$WORK/b-small.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+below() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d != "" && d < limit) }'; }
 
-wait_log "GameMain: pumping"
-sleep 1
-xdotool key alt+Return
-# The splash (2.5 s), then the menu, and the first start asks for a name.
-sleep 4
-alive "splash"
-geometry="$(xdotool search --name Verdalune getwindowgeometry --shell | head -5)"
-OX="$(echo "$geometry" | sed -n 's/^X=//p' | head -1)"
-OY="$(echo "$geometry" | sed -n 's/^Y=//p' | head -1)"
-[ -n "$OX" ] && [ -n "$OY" ] || fail "no game window found"
-click 400 288 0.3
-xdotool type --delay 80 "Anna"
+# A fresh player on a fresh X server of the given size; the game starts full
+# screen, as on every first start.
+start_run() {
+  RUN="$1"
+  SCREEN_W="${1%x*}"
+  SCREEN_H="${1#*x}"
+  rm -rf "$WORK/home" "$WORK/runtime" "$WORK/display"
+  XVFB_SIZE="$1"
+  xvfb_fresh_home
+  xvfb_start
+  env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$EXE" > /dev/null 2> "$WORK/stderr.txt" &
+  GAME_PID=$!
+  wait_log "GameMain: pumping"
+  # The splash (2.5 s), then the menu, and over it the new-gardener dialog.
+  sleep 4.5
+  alive "splash"
+}
+end_run() {
+  for _ in $(seq 1 50); do
+    kill -0 "$GAME_PID" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2> /dev/null && fail "still running 5 s after Quit"
+  local status=0
+  wait "$GAME_PID" || status=$?
+  GAME_PID=""
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  log_has "GameMain: quit." || fail "the main loop did not end through its quit event"
+  if grep -iE "error|fail|#####" "$LOG" > "$WORK/errors.txt"; then
+    fail "error lines in the log: $(cat "$WORK/errors.txt")"
+  fi
+  "$PREFS_DUMP" "$(dirname "$LOG")" "$INSTALL_KEY" > "$WORK/prefs.txt" || fail "the preferences could not be read"
+  stop_all
+}
+prefs_has() { grep -qxF "$1" "$WORK/prefs.txt" || fail "the preferences lack '$1': $(cat "$WORK/prefs.txt")"; }
+
+# --- 1024x768 -------------------------------------------------------------------
+start_run 1024x768
+# A dialog left open stays as it is: its soft shadow must not darken.
+shot "$WORK/dialog-1.png"
+sleep 20
+shot "$WORK/dialog-2.png"
+still="$(difference "$WORK/dialog-1.png" "$WORK/dialog-2.png")"
+echo "frontend-e2e: the waiting dialog changed by $still in 20 s (RMSE, 0-1)"
+below "$still" 0.03 || fail "the waiting dialog's pixels changed"
+
+HOSTILE="x'}) DeleteUser(0) --"
+click 400 284 0.3
+xdotool type --delay 60 "$HOSTILE"
 xdotool key Return
 sleep 2
 alive "new gardener"
 
-# The main menu. On a busy machine the dialog may still be closing or the menu
-# still drawing when the first picture is taken: pictures are taken a second
-# apart until one matches, for up to 10 s.
+# The main menu, compared with the reference: pictures are taken a second
+# apart until one matches, for up to 10 s, as a busy machine may still be
+# closing the dialog.
 xdotool mousemove 0 0
 sleep 1
-menu_difference() {
-  xwd -root -silent -out "$WORK/menu.xwd"
-  convert "xwd:$WORK/menu.xwd" -crop "800x600+$OX+$OY" +repage "$WORK/menu.png"
-  # Loose comparison: both at 200x150 and blurred, normalised RMSE under 0.08.
-  # Petals, clouds and flowers move and the pointer may differ; blurred, they
-  # count for about 0.03, while another screen (a dialog, the options) counts
-  # for 0.14 or more.
-  convert "$WORK/menu.png" -resize 200x150! -blur 0x2 "$WORK/menu-small.png"
-  (compare -metric RMSE "$WORK/menu-small.png" "$WORK/ref-small.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'
-}
-convert "$REFERENCE" -resize 200x150! -blur 0x2 "$WORK/ref-small.png"
-matches() { awk -v d="$1" 'BEGIN { exit !(d != "" && d < 0.08) }'; }
 for _ in $(seq 1 10); do
-  difference="$(menu_difference)"
-  matches "$difference" && break
+  shot "$WORK/screen.png"
+  convert "$WORK/screen.png" -resize 800x600! "$WORK/menu.png"
+  menu="$(difference "$WORK/menu.png" "$REFERENCE")"
+  below "$menu" 0.08 && break
   alive "main menu"
   sleep 1
 done
 [ -n "$SHOT_OUT" ] && cp "$WORK/menu.png" "$SHOT_OUT"
-echo "frontend-e2e: main menu differs from the reference by $difference (RMSE, 0-1)"
-matches "$difference" || fail "the main menu does not look like the reference"
+echo "frontend-e2e: main menu differs from the reference by $menu (RMSE, 0-1)"
+below "$menu" 0.08 || fail "the main menu does not look like the reference"
 
-# Options: drag the effects slider, then Done.
-click 400 393
-xdotool mousemove $(at 466 338) mousedown 1
-sleep 0.3
-xdotool mousemove $(at 500 338)
-sleep 0.3
-xdotool mousemove $(at 520 338) mouseup 1
-sleep 0.5
-click 400 427
+# Options: the effects slider moved, then Escape: nothing kept. Again, moved
+# down, then Done: kept.
+click 400 379
+drag 468 314 520
+xdotool key Escape
+sleep 1
+click 400 379
+drag 468 314 330
+click 300 435
 alive "options"
 
-# Player choice: a new gardener "Ben", then Anna again, OK.
-click 100 69
-click 254 414
-xdotool type --delay 80 "Ben"
+# Player choice: a new gardener with an accented name, then the first one
+# chosen again, OK.
+click 105 70
+click 262 403
+xdotool type --delay 80 "Zoë"
 xdotool key Return
 sleep 1.5
-click 222 242 0.5
-click 546 414
+click 216 240 0.5
+click 538 403
 alive "player choice"
 
-# Quit.
-click 400 555 0
-for _ in $(seq 1 50); do
-  kill -0 "$GAME_PID" 2> /dev/null || break
-  sleep 0.1
-done
-kill -0 "$GAME_PID" 2> /dev/null && fail "still running 5 s after Quit"
-status=0
-wait "$GAME_PID" || status=$?
-GAME_PID=""
-[ "$status" -eq 0 ] || fail "exit status $status"
-log_has "GameMain: quit." || fail "the main loop did not end through its quit event"
-if grep -iE "error|fail|#####" "$LOG" > "$WORK/errors.txt"; then
-  fail "error lines in the log: $(cat "$WORK/errors.txt")"
-fi
+# Escape on the main menu quits.
+xdotool key Escape
+end_run
+prefs_has "curuser=0"
+prefs_has "fullscreen=1"
+grep -q "^user 0: name=x'}) DeleteUser( soundlevel=[0-6][0-9]\?[0-9]\? musiclevel=750$" "$WORK/prefs.txt" ||
+  fail "gardener 0 is not stored as typed with the lower effects level: $(cat "$WORK/prefs.txt")"
+grep -q "^user 1: name=Zoë " "$WORK/prefs.txt" || fail "gardener 1 is not Zoë: $(cat "$WORK/prefs.txt")"
+
+# --- 1280x720 -------------------------------------------------------------------
+start_run 1280x720
+click 400 284 0.3
+xdotool type --delay 80 "Zoë"
+click 400 407 2
+click 400 379
+click 500 435
+alive "options"
+click 400 529 0
+end_run
+prefs_has "curuser=0"
+prefs_has "user 0: name=Zoë soundlevel=750 musiclevel=750"
+
 echo "frontend-e2e: passed"
