@@ -59,9 +59,9 @@ MakeDialog {
     FrontButton {name = "quit", label = "quit", x = kColumnX, y = kColumnY + 5 * kStep, scale = kScale,
                  cancel = true, command = Quit},
     Window {
-      name = "loading", x = 256, y = 554, w = 288, h = 44,
-      Bitmap {name = "loadingplate", image = "ui/textfield_normal", x = 0, y = 0, scale = 1.2},
-      FrontText {name = "loadingtext", label = "loading", x = 0, y = 0, w = 288, h = 43, size = 19},
+      name = "loading", x = 262, y = 558, w = 276, h = 42,
+      Bitmap {name = "loadingplate", image = "ui/textfield_normal", x = 0, y = 0, scale = 1.15},
+      FrontText {name = "loadingtext", label = "loading", x = 0, y = 0, w = 276, h = 41, size = 19},
     },
   },
 }
