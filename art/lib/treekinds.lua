@@ -145,7 +145,7 @@ trees.Palm = {col = P.leaf, label = P.apricot, sprout = "blade", draw = function
   local dates = K.col(extra and P.sun or P.apricot)
   local r = random(5)
   for j = 1, extra and 22 or 12 do
-    c:newpath(); c:ellipse(r(-14, 14), r(0, 14), 3, 4)
+    c:newpath(); c:ellipse(r(-12, 12), r(12, 24), 3, 4)
     S.outlined(c, dates, 0.7, dates)
   end
   local fcol = K.col(P.leaf)
