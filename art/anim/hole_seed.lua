@@ -7,7 +7,7 @@ local P = include("palette")
 local S = include("shapes")
 local K = include("plantkit")
 
-local HALF, REACH, EDGE = 16, 26, 21
+local HALF, REACH, EDGE = 16, 26, 20
 
 local soil = mix(P.earth, P.bark, 0.45)
 

@@ -55,7 +55,7 @@ local function boxShrub(c, r, joins, seed, k, n)
     c:ellipse(2, 19, 21, 5)
     c:fill(fade(P.shadow, 0.25))
   end
-  K.clipTile(c, 20.5, joins)
+  K.clipTile(c, 20, joins)
   -- the body, with leafy bumps along the free sides
   local function body()
     c:newpath()
