@@ -39,10 +39,11 @@ local function crown(seed, cx, cy, rx, ry, count, rmin, rmax)
   return balls
 end
 
--- Draws a crown of balls in colour col, lit from the top left, with leafy
--- texture; dead crowns sag a little.
-local function drawCrown(c, balls, col, box, seed, texture)
+-- Draws a crown of balls in colour col, lit from the top left (glint: the
+-- colour of its lit lobes), with leafy texture; dead crowns thin out.
+local function drawCrown(c, balls, col, box, seed, texture, glint)
   col = K.col(col)
+  glint = glint and K.col(glint) or shade(col, 0.35)
   local x, y, w, h = box[1], box[2], box[3], box[4]
   if K.wilt > 0 then
     -- a dead crown has thinned: every lobe a little smaller
@@ -60,7 +61,7 @@ local function drawCrown(c, balls, col, box, seed, texture)
   for k = 1, table.getn(balls) do
     local b = balls[k]
     c:newpath(); c:circle(b[1] - b[3] * 0.25, b[2] - b[3] * 0.3, b[3] * 0.5)
-    c:fill(fade(shade(col, 0.35), 0.3))
+    c:fill(fade(glint, 0.3))
   end
   local r = random(seed)
   for k = 1, texture or 40 do
@@ -141,13 +142,6 @@ trees.Palm = {col = P.leaf, label = P.apricot, sprout = "blade", draw = function
     c:stroke(K.col(shade(P.bark, -0.05)), 1.3)
   end
   c:save(); c:translate(9, -150); c:rotate(G.sway(k, n, 0.025))
-  -- dates hanging under the crown
-  local dates = K.col(extra and P.sun or P.apricot)
-  local r = random(5)
-  for j = 1, extra and 22 or 12 do
-    c:newpath(); c:ellipse(r(-12, 12), r(12, 24), 3, 4)
-    S.outlined(c, dates, 0.7, dates)
-  end
   local fcol = K.col(P.leaf)
   local angles = {-2.2, -1.6, -1.0, -0.4, 0.25, 0.85, 1.45, 2.05, 2.5, -2.6}
   for j = 1, table.getn(angles) do
@@ -166,6 +160,14 @@ trees.Palm = {col = P.leaf, label = P.apricot, sprout = "blade", draw = function
     end
     c:newpath(); c:move(0, 0); c:curve(mx, my, mx, my, tx, ty)
     c:stroke(S.edge(fcol), 1.6)
+  end
+  -- dates hanging in bunches under the crown
+  local dates = K.col(extra and P.sun or P.apricot)
+  local r = random(5)
+  for j = 1, extra and 18 or 10 do
+    local side = (math.mod(j, 2) == 0) and -1 or 1
+    c:newpath(); c:ellipse(side * r(4, 12), r(4, 14), 2.6, 3.4)
+    S.outlined(c, dates, 0.7, c:radial(0, 0, 0, 0, 8, 16, {{0, shade(dates, 0.25)}, {1, dates}}))
   end
   c:restore()
 end}
@@ -192,7 +194,7 @@ trees.Maple = {col = maple, label = maple, sprout = "maple", draw = function(c, 
   c:save(); c:rotate(G.sway(k, n, 0.012))
   local balls = crown(19, 0, -140, 70, 72, extra and 17 or 15, 20, 30)
   local col = extra and mix(maple, P.sun, 0.25) or maple
-  drawCrown(c, balls, col, {-70, -212, 140, 144}, 6, 52)
+  drawCrown(c, balls, col, {-70, -212, 140, 144}, 6, 52, mix(P.apricot, P.sun, 0.3))
   -- deeper red at the crown's foot, like the sunset it is named for
   local r = random(41)
   for j = 1, 18 do
