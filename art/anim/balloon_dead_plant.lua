@@ -1,11 +1,13 @@
--- The balloon over a plant that has died of thirst: a soft cream balloon
--- showing a drooping flower and a little spade, asking the gardener to dig
--- it out. It bobs gently (its only animation, "DoAnim").
+-- The balloon over a plant that has died of thirst: a thought balloon like
+-- the other requests of the garden, showing a drooping flower and a little
+-- spade, asking the gardener to dig it out. It bobs gently (its only
+-- animation, "DoAnim"). Registration point: the balloon's tail tip, which
+-- the game puts just above and right of the plant's centre.
 local P = include("palette")
 local S = include("shapes")
 local G = include("plants")
 local K = include("plantkit")
-local B = include("balloonkit")
+local I = include("kit")
 
 local function icon(c, x, y)
   -- the spade, leaning on the right
@@ -27,9 +29,13 @@ local function icon(c, x, y)
 end
 
 local N = 4
-K.sheet{name = "anim/balloon_dead_plant", w = B.W, h = B.H, regx = B.RX, regy = B.RY, list = {
+K.sheet{name = "anim/balloon_dead_plant", w = 44, h = 56, regx = 22, regy = 54, list = {
   {name = "Balloon_Dead", n = N, ms = 300, draw = function(c, i, n)
-    local dy, sx = B.bob(i, n)
-    B.balloon(c, P.cream, dy, sx, icon)
+    c:translate(22, 54 + I.bob(i, n, 1.5))
+    I.balloon(c, 10, 15, function(c, x, y)
+      c:save(); c:translate(x, y); c:scale(0.85, 0.85)
+      icon(c, 0, 0)
+      c:restore()
+    end)
   end},
 }}

@@ -7,27 +7,25 @@ local P = include("palette")
 local S = include("shapes")
 local K = include("plantkit")
 
-local HALF, REACH, EDGE = 16, 26, 20
-
 local soil = mix(P.earth, P.bark, 0.45)
 
 local function draw(joins, seed)
   return function(c)
     c:translate(24, 24)
     c:save()
-    K.clipTile(c, EDGE, joins)
+    K.clipJoined(c, joins)
     -- the turned soil, a little raised at its rim
-    K.patchPath(c, HALF, REACH, 7, joins)
+    K.patch(c, joins, 4, 7)
     -- a flat fill, so joined tiles run on without a seam
     S.outlined(c, P.earth, 1.1, soil)
-    K.patchPath(c, HALF - 4, REACH, 5, joins)
+    K.patch(c, joins, 8, 5)
     c:fill(fade(shade(soil, -0.16), 0.55))
     c:restore()
     -- furrows, crumbs, seeds and a few green tips, seeded per shape so
     -- joined tiles do not repeat each other
     local r = random(seed)
     c:save()
-    K.clipTile(c, 20, joins)
+    K.clipJoined(c, joins)
     for k = 1, 7 do
       local x, y = r(-14, 14), r(-13, 13)
       c:newpath()
@@ -58,9 +56,9 @@ local function draw(joins, seed)
   end
 end
 
-local list = {{name = "holeSeed", draw = draw({false, false, false, false}, 1)}}
+local list = {}
 for i = 1, table.getn(K.shapes) do
   local s = K.shapes[i]
-  table.insert(list, {name = "hole" .. s[1] .. "Seed", draw = draw(s[2], i + 1)})
+  table.insert(list, {name = "hole" .. s[1] .. "Seed", draw = draw(s[2], i)})
 end
 K.sheet{name = "anim/hole_seed", w = 48, h = 48, regx = 24, regy = 24, list = list}

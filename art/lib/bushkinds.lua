@@ -11,6 +11,7 @@ local P = include("palette")
 local S = include("shapes")
 local G = include("plants")
 local K = include("plantkit")
+local I = include("kit")
 
 local W, H, RX, RY = 88, 104, 44, 80
 local FX, FY = RX, RY + 9
@@ -50,28 +51,29 @@ local function boxShrub(c, r, joins, seed, k, n)
   end
   -- a hedge piece: its body is centred 10 above the block centre
   c:translate(FX, FY - 19)
-  if not joins[4] then
+  if not I.has(joins, "D") then
     c:newpath()
     c:ellipse(2, 19, 21, 5)
     c:fill(fade(P.shadow, 0.25))
   end
-  K.clipTile(c, 20, joins)
+  local J = K.sides(joins)
+  K.clipJoined(c, joins)
   -- the body, with leafy bumps along the free sides
   local function body()
     c:newpath()
-    K.patchPath(c, 17, 26, 13, joins)
+    K.patch(c, joins, 3, 13)
     local bumps = {}
     for j = -2, 2 do
       local inner = math.abs(j) < 2
-      if not joins[3] and (inner or joins[1 + (j + 2) / 4]) then table.insert(bumps, {j * 7.5, -17, 5.5}) end
-      if not joins[4] and (inner or joins[1 + (j + 2) / 4]) then table.insert(bumps, {j * 7.5, 17, 4.5}) end
-      if not joins[1] and (inner or joins[3 + (j + 2) / 4]) then table.insert(bumps, {-16, j * 7.5, 5}) end
-      if not joins[2] and (inner or joins[3 + (j + 2) / 4]) then table.insert(bumps, {16, j * 7.5, 5}) end
+      if not J[3] and (inner or J[1 + (j + 2) / 4]) then table.insert(bumps, {j * 7.5, -17, 5.5}) end
+      if not J[4] and (inner or J[1 + (j + 2) / 4]) then table.insert(bumps, {j * 7.5, 17, 4.5}) end
+      if not J[1] and (inner or J[3 + (j + 2) / 4]) then table.insert(bumps, {-16, j * 7.5, 5}) end
+      if not J[2] and (inner or J[3 + (j + 2) / 4]) then table.insert(bumps, {16, j * 7.5, 5}) end
     end
     -- a round bump on each free corner
     for cx = 1, 2 do
       for cy = 3, 4 do
-        if not joins[cx] and not joins[cy] then
+        if not J[cx] and not J[cy] then
           table.insert(bumps, {(cx == 1) and -12 or 12, (cy == 3) and -12 or 12, 6.5})
         end
       end
@@ -83,7 +85,7 @@ local function boxShrub(c, r, joins, seed, k, n)
   body()
   c:clip()
   -- light falls on the top of the hedge
-  if not joins[3] then
+  if not J[3] then
     c:newpath(); c:rect(-30, -24, 60, 16)
     c:fill(c:linear(0, -24, 0, -8, {{0, fade(light, 0.55)}, {1, fade(light, 0)}}))
   end
@@ -219,11 +221,12 @@ return function(kind, asset)
       local r = radii[i]
       draws[i] = function(c, k, n) K.mound(c, FX, FY, r * 0.9 + 3); boxShrub(c, r, nil, i, k, n) end
     end
-    draws[4] = function(c) boxShrub(c, nil, {false, false, false, false}, 4) end
+    draws[4] = function(c) boxShrub(c, nil, "", 4) end
     list = stageList(kind, {"Bush_FirstStage", "Bush_SecondStage", "Bush_ThirdStage", "Bush"}, draws,
       {"Bush_FirstStage_Dead", "Bush_SecondStage_Dead", "Bush_ThirdStage_Dead", "Bush_Dead"})
     list[4].n = 1
-    for i = 1, table.getn(K.shapes) do
+    -- the joined hedge shapes (the single one is "Bush" above)
+    for i = 2, table.getn(K.shapes) do
       local s = K.shapes[i]
       table.insert(list, {name = "Bush" .. s[1], draw = function(c) boxShrub(c, nil, s[2], 10 + i) end})
     end

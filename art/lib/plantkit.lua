@@ -9,6 +9,7 @@
 -- out of the middle of its block.
 local P = include("palette")
 local S = include("shapes")
+local I = include("kit")
 local K = {}
 
 -- Straw: what green turns into when a plant wilts.
@@ -30,40 +31,20 @@ function K.droop(amount)
   return K.wilt * (amount or 0.6)
 end
 
--- The script of one named animation of a sheet: a still frame, a loop, or a
--- once-only run that ends the sprite's script (so the game sees it finished).
-local function scriptFor(e)
-  local f = {}
-  for k = 1, e.n do f[k] = e.first + k - 1 end
-  if e.order then
-    f = {}
-    for k = 1, table.getn(e.order) do f[k] = e.first + e.order[k] - 1 end
-  end
-  local list = table.concat(f, ",")
-  local ms = e.ms or 200
-  if e.once then
-    return "function " .. e.name .. "()\n    delay(" .. ms .. ");\n    frames{" .. list .. "};\n    die();\nend\n"
-  end
-  if table.getn(f) == 1 then
-    return "function " .. e.name .. "()\n    frames{" .. list .. "};\nend\n"
-  end
-  return "function " .. e.name .. "()\n    delay(" .. ms .. ");\n    while true do\n        frames{" .. list ..
-         "};\n    end\nend\n"
-end
-
 -- Writes one animation asset holding several named animations.
 --   spec.name, w, h, regx, regy: as anim{}
 --   spec.list: entries {name = "Bush", n = frames, ms = delay, draw = function(c, k, n) ... end,
---              wilt = 0..1, once = true, order = {frame numbers}, as = "other entry's name"}
+--              wilt = 0..1, once = true, as = "other entry's name"}
 --   spec.default: the entry "DoAnim" plays (the first one when absent)
--- An entry with `as` plays the frames of the named entry under its own name.
+-- An entry of several frames loops unless it plays once; an entry with `as`
+-- plays the frames of the named entry under its own name.
 function K.sheet(spec)
-  local frames, byName, count, script = {}, {}, 0, ""
+  local frames, byName, count, anims = {}, {}, 0, {}
   for i = 1, table.getn(spec.list) do
     local e = spec.list[i]
     if e.as then
       local o = byName[e.as]
-      e.first, e.n, e.ms, e.order = o.first, o.n, e.ms or o.ms, e.order or o.order
+      e.first, e.n, e.ms, e.once = o.first, o.n, e.ms or o.ms, o.once
     else
       e.n = e.n or 1
       e.first = count + 1
@@ -73,12 +54,11 @@ function K.sheet(spec)
       end
     end
     byName[e.name] = e
-    script = script .. scriptFor(e)
+    table.insert(anims, {e.name, I.range(e.first, e.first + e.n - 1), ms = e.ms or 200, once = e.once,
+                         loop = e.n > 1 and not e.once})
   end
-  local default = spec.default or spec.list[1].name
-  script = script .. "function DoAnim()\n    " .. default .. "();\nend\n"
   anim{name = spec.name, w = spec.w, h = spec.h, regx = spec.regx, regy = spec.regy, frames = count,
-    script = script,
+    script = I.script(anims, spec.default),
     draw = function(c, i, n)
       local f = frames[i]
       K.wilt = f[1].wilt or 0
@@ -87,12 +67,10 @@ function K.sheet(spec)
     end}
 end
 
--- A soft ground shadow under a plant whose foot is at (x, y), rx wide.
+-- A soft ground shadow under a plant whose foot is at (x, y), rx wide,
+-- falling a little to the right (the light comes from the top left).
 function K.shadow(c, x, y, rx, ry, alpha)
-  c:newpath()
-  c:ellipse(x + rx * 0.12, y + 1, rx, ry or rx * 0.32)
-  c:fill(c:radial(x + rx * 0.12, y + 1, 0, x + rx * 0.12, y + 1, rx,
-    {{0, fade(P.shadow, alpha or 0.3)}, {1, fade(P.shadow, 0)}}))
+  I.shadow(c, x + rx * 0.12, y + 1, rx, ry or rx * 0.32, alpha or 0.3)
 end
 
 -- A little mound of fresh soil round a plant's foot at (x, y).
@@ -131,58 +109,33 @@ function K.label(c, x, y, col, mid)
   end
 end
 
--- The outline of a tile-shaped patch centred at (0, 0) whose sides reach out
--- to the neighbouring tiles on the joined sides. half: the half size of an
--- unjoined patch; reach: how far a joined side goes (past the tile's edge,
--- so the clip can hide its outline). joins = {left, right, up, down}.
-function K.patchPath(c, half, reach, r, joins, top, bottom)
-  local l = joins[1] and -reach or -half
-  local rt = joins[2] and reach or half
-  local t = joins[3] and -reach or (top or -half)
-  local b = joins[4] and reach or (bottom or half)
-  -- a corner is round only where both of its sides are free
-  local rtl = (joins[1] or joins[3]) and 0 or r
-  local rtr = (joins[2] or joins[3]) and 0 or r
-  local rbr = (joins[2] or joins[4]) and 0 or r
-  local rbl = (joins[1] or joins[4]) and 0 or r
-  c:newpath()
-  c:move(l + rtl, t)
-  c:line(rt - rtr, t)
-  if rtr > 0 then c:arc(rt - rtr, t + rtr, rtr, -math.pi / 2, 0) end
-  c:line(rt, b - rbr)
-  if rbr > 0 then c:arc(rt - rbr, b - rbr, rbr, 0, math.pi / 2) end
-  c:line(l + rbl, b)
-  if rbl > 0 then c:arc(l + rbl, b - rbl, rbl, math.pi / 2, math.pi) end
-  c:line(l, t + rtl)
-  if rtl > 0 then c:arc(l + rtl, t + rtl, rtl, math.pi, 3 * math.pi / 2) end
-  c:close()
+-- The joined shapes, as the kit lists them ({name part, joined sides}, the
+-- single one first), and the sides of one as flags {left, right, up, down}.
+K.shapes = I.shapes
+function K.sides(joins)
+  return {I.has(joins, "L"), I.has(joins, "R"), I.has(joins, "U"), I.has(joins, "D")}
 end
 
--- Clips to the tile (x from -edge to edge on joined sides, free elsewhere),
--- so a joined side ends exactly where the neighbour's begins, without an
--- outline between them. top and bottom: the clip's edges on joined sides
--- above and below (default -edge and edge).
-function K.clipTile(c, edge, joins, top, bottom)
-  local l = joins[1] and -edge or -200
-  local rt = joins[2] and edge or 200
-  local t = joins[3] and (top or -edge) or -200
-  local b = joins[4] and (bottom or edge) or 200
+-- The path of a joined patch on the tile centred at (0, 0) (see the kit's
+-- patch): inset by m, corners of radius r, arms out past the joined sides.
+function K.patch(c, joins, m, r)
+  c:save(); c:translate(-20, -20)
+  I.patch(c, joins, m, r)
+  c:restore()
+end
+
+-- Clips to the tile centred at (0, 0) on its joined sides only, so a joined
+-- side ends exactly where the neighbour's begins while the free sides may
+-- reach past the tile (a hedge's leafy bumps).
+function K.clipJoined(c, joins)
+  local l = I.has(joins, "L") and -20 or -200
+  local rt = I.has(joins, "R") and 20 or 200
+  local t = I.has(joins, "U") and -20 or -200
+  local b = I.has(joins, "D") and 20 or 200
   c:newpath()
   c:rect(l, t, rt - l, b - t)
   c:clip()
 end
 
--- The 15 joined shapes of the neighbour shapes and the sides each joins
--- (left, right, up, down), by the word their names carry.
-K.shapes = {
-  {"Left", {true, false, false, false}}, {"Right", {false, true, false, false}},
-  {"Down", {false, false, false, true}}, {"Up", {false, false, true, false}},
-  {"DownLeft", {true, false, false, true}}, {"DownRight", {false, true, false, true}},
-  {"UpLeft", {true, false, true, false}}, {"UpRight", {false, true, true, false}},
-  {"ThreeLeft", {true, false, true, true}}, {"ThreeRight", {false, true, true, true}},
-  {"ThreeDown", {true, true, false, true}}, {"ThreeUp", {true, true, true, false}},
-  {"Hor", {true, true, false, false}}, {"Vert", {false, false, true, true}},
-  {"Four", {true, true, true, true}},
-}
-
 return K
+
