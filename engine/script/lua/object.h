@@ -267,9 +267,13 @@ inline TObject* gkey(LNode* n) { return &n->i_key; }
 inline TObject* gval(LNode* n) { return &n->i_val; }
 
 // Fixed-point power-of-two-ish "floating byte" used by OP_NEWTABLE's array-size hint:
-// (x & 7) << (x >> 3).
+// (x & 7) << (x >> 3). A value past the int range (the largest hints, or a damaged chunk's
+// operand) reads as the largest int, which the table refuses, instead of shifting past the int.
 int luaO_int2fb(unsigned int x);
-inline int fb2int(int x) { return (x & 7) << (x >> 3); }
+inline int fb2int(int x) {
+  const int64_t v = int64_t(x & 7) << ((x >> 3) > 32 ? 32 : (x >> 3));
+  return v > INT32_MAX ? INT32_MAX : int(v);
+}
 
 int luaO_log2(unsigned int x);
 

@@ -415,6 +415,16 @@ TEST(LuaParser, TableSizeHints) {
     RunScriptCases({{"local t = {&4 &8; 'a', 'b', k = 'v'} return t[1], t[2], t.k", "a,b,v"}});
 }
 
+TEST(LuaParser, FloatingByteSizeHintsStayInsideTheIntRange) {
+    // A hint reads back as at least the size it was made from, the largest as the largest int.
+    for (unsigned int size : {0u, 1u, 7u, 8u, 9u, 100u, 1u << 24, (1u << 24) + 1, 0x7FFFFFFDu, 0x7FFFFFFFu}) {
+        const int decoded = fb2int(luaO_int2fb(size));
+        EXPECT_GE(int64_t(decoded), int64_t(size)) << size;
+    }
+    // Operands past the int range (4 << 29, and what only a damaged chunk holds) saturate.
+    for (int fb : {(29 << 3) | 4, 255, 511}) EXPECT_EQ(fb2int(fb), INT32_MAX) << fb;
+}
+
 TEST(LuaParser, ConstantsAndInstructions) {
     LuaLibState lua;
     // a wide and a narrow string with the same characters are two constants; repeats share one
