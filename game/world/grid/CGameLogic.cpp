@@ -1,5 +1,11 @@
-// CGameLogic: the controller's life.
+// CGameLogic: the controller's life and the gardener's pointer cell.
 #include "game/world/grid/CGameLogic.h"
+
+#include <algorithm>
+
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/screen/CGameWindowState.h"
 
 namespace {
 CGameLogic* gLogic = nullptr;
@@ -13,4 +19,16 @@ CGameLogic* CGameLogic::Instance() {
 void CGameLogic::Release() {
     delete gLogic;
     gLogic = nullptr;
+}
+
+bool CGameLogic::IsGardenerOnPointerCell() const {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    CGardenerLink* link = CGardenerLink::Get();
+    if (!garden || !link || !garden->gardener) return false;
+    // The cell under the gardener's position, as a world-pixel selection
+    // finds it (without moving the garden's selected cell).
+    const TVec2 position = link->GetPosition(garden->gardener);
+    const int32_t x = std::clamp(int32_t(position.x / float(garden::kCellPixels)), 0, garden::kGridSize - 1);
+    const int32_t y = std::clamp(int32_t(position.y / float(garden::kCellPixels)), 0, garden::kGridSize - 1);
+    return float(x) == pointerPos.x && float(y) == pointerPos.y;
 }

@@ -3,13 +3,15 @@
 // tick (the gardener's queue, the visitors, the HUD), carries out the
 // requests other parts raise for the next tick, turns clicks into gardener
 // commands, owns the item factory and tears the garden's singletons down.
-// This header lays its fields and its life; the tick, the click handling,
-// the factory and the teardown build on them. Singleton created on first
-// use. Main thread only.
+// Files: CGameLogic.cpp its life and the pointer cell; CGameLogicFactory.cpp
+// the item factory. Singleton created on first use. Main thread only.
+#include <cstdint>
 #include <vector>
 
 #include "engine/foundation/TVec.h"
 
+class CItem;
+class CMapCell;
 class CZone;
 
 class CGameLogic {
@@ -20,6 +22,20 @@ public:
     static void Release();
     // Garden reset: the controller goes away with its requests and zones.
     static void Reset() { Release(); }
+
+    // Whether the gardener stands in the cell whose column and row
+    // pointerPos holds (false without a gardener).
+    bool IsGardenerOnPointerCell() const;
+    // The item factory: a new item of the class code (1 tool, 2 plant,
+    // 3 building, 4 hole, 5 litter) with the category and id, put into the
+    // cell's layer 2 when it is a tool, litter or a building other than a
+    // fixed structure or road standing on top of an item, else into layer
+    // 1, and listed (holes, roads and plants other than trees and high grass
+    // in the garden's items; tools other than goods in groundTools). The
+    // caller lets it occupy its cells and create its sprites. Any other
+    // class code, a null cell or a plant while no plant class is installed:
+    // null, logged, nothing changed.
+    CItem* CreateItem(int32_t classCode, int32_t category, CMapCell* cell, int32_t id);
 
     // During the tick: the pointer's world position over something the
     // gardener can act on; during a click: the clicked cell's column and row.

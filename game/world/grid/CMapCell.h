@@ -17,6 +17,7 @@ class CItem;
 class CItemBuild;
 class CItemPlant;
 class CVisitorBase;
+class CZone;
 
 namespace Quel {
 class Sprite;
@@ -105,4 +106,8 @@ public:
     std::vector<CItemPlant*> coverTrees;
     int32_t row = 0;
     int32_t column = 0;
+    // The garden zone the cell belongs to (not owned), and whether that zone
+    // has put a rabbit here.
+    CZone* zone = nullptr;
+    bool rabbitPlaced = false;
 };

@@ -1,13 +1,61 @@
-// CPlayerActionManager: the queue's construction, release and field access.
+// CPlayerActionManager: the queue's life, update and state, the target
+// descriptor, pre-writing and restoring cells, reservations, cancel and
+// undo.
 #include "game/world/grid/CPlayerActionManager.h"
 
+#include <algorithm>
+
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/items/CItem.h"
+#include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
 #include "game/world/links/CState.h"
+#include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
 CPlayerActionManager* gQueue = nullptr;
+
+constexpr int32_t kTrees = 21;
+constexpr int32_t kFlowers = 20;
+constexpr int32_t kBushes = 22;
+constexpr int32_t kGrass = 23;
+
+// The cell selected at (x, y) in cell coordinates with the mode.
+CMapCell* Select(CMapCell* cell, int32_t mode) {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden || !cell) return cell;
+    garden->SelectCell(TVec2(float(cell->column), float(cell->row)), mode);
+    return garden->selectedCell;
 }
+
+// The commands whose cells are given back when they are cancelled or undone.
+bool RestoresCells(int32_t code) {
+    return code == kActionPick || code == kActionTakeGoods || code == kActionServe || code == kActionDrop ||
+           code == kActionDig || code == kActionSow || code == kActionPlant;
+}
+
+// Calls the action on every cell of the rectangle that lies in the grid.
+template <typename F>
+void ForRect(CMapCell* grid, int32_t x0, int32_t y0, int32_t columns, int32_t rows, F f) {
+    for (int32_t x = x0; x < x0 + columns; ++x)
+        for (int32_t y = y0; y < y0 + rows; ++y)
+            if (garden::IsInGrid(x, y)) f(&grid[garden::CellIndex(x, y)]);
+}
+
+// The cells of a tree's cross around the anchor (x0, y0): the band of rows
+// y0 .. y0 + 1 from column x0 - 2 to x0 + 3, with two cells above and below
+// the centre columns x0 .. x0 + 1. Each cell once.
+template <typename F>
+void ForCross(CMapCell* grid, int32_t x0, int32_t y0, F f) {
+    ForRect(grid, x0, y0 - 2, 2, 2, f);
+    ForRect(grid, x0 - 2, y0, 6, 2, f);
+    ForRect(grid, x0, y0 + 2, 2, 2, f);
+}
+
+}  // namespace
 
 CPlayerActionManager::CPlayerActionManager() {
     if (CGameWindowState* garden = CGameWindowState::Instance()) gardener = garden->gardener;
@@ -25,10 +73,9 @@ CPlayerActionManager* CPlayerActionManager::Instance() {
 
 void CPlayerActionManager::Release() {
     if (!gQueue) return;
-    if (CGardenerLink* link = CGardenerLink::Get()) {
-        for (int32_t i = 0; i < kGardenerStateCount; ++i)
-            if (CState* state = link->GetState(EGardenerState(i))) state->ReleaseInstance();
-    }
+    // One call releases all of the gardener's states, the serving state
+    // among them, so that the next garden starts with none of them.
+    if (CGardenerLink* link = CGardenerLink::Get()) link->ReleaseStates();
     for (CActionRecord* record : gQueue->records) delete record;
     gQueue->records.clear();
     gQueue->gardener = nullptr;
@@ -53,3 +100,387 @@ void CPlayerActionManager::MarkCell(int32_t x, int32_t y, int32_t quantity, int3
 }
 
 void CPlayerActionManager::ClearCell(int32_t x, int32_t y) { MarkCell(x, y, -1, -1); }
+
+bool CPlayerActionManager::StateIs(int32_t which) const {
+    CGardenerLink* link = CGardenerLink::Get();
+    return state && link && state == link->GetState(EGardenerState(which));
+}
+
+// ---------------------------------------------------------------- update
+
+void CPlayerActionManager::Update(CMapCell* grid) {
+    if (state) {
+        UpdateTreeTile(grid);
+        CActionRecord* record = currentRecord;
+        if (record && record->index != -1 && record->cell &&
+            ((record->code == kActionDig && StateIs(int32_t(EGardenerState::kBuild))) ||
+             (record->code == kActionWaterPlant && StateIs(int32_t(EGardenerState::kPreserve))))) {
+            record->index = -1;
+            // A grown flower or bush stands one row lower than its tile.
+            if (record->targetDesc.category == kFlowers || record->targetDesc.category == kBushes) {
+                const int32_t ax = garden::TileAnchor(record->cell->column);
+                const int32_t ay = garden::TileAnchor(record->cell->row);
+                CMapCell* a = &grid[garden::CellIndex(ax, ay)];
+                CMapCell* b = &grid[garden::CellIndex(ax, ay + 1)];
+                if (!a->GetItem(0) && b->GetItem(0))
+                    record->cell = b;
+                else if (a->GetItem(0) && !b->GetItem(0))
+                    record->cell = a;
+            }
+        }
+        state->Execute(gardener, currentRecord ? currentRecord->cell : nullptr);
+    }
+    if (CGardenerLink* link = CGardenerLink::Get(); link && gardener) link->PlayActionAnimation(gardener);
+}
+
+void CPlayerActionManager::ChangeState(CState* next) {
+    CMapCell* cell = currentRecord ? currentRecord->cell : nullptr;
+    if (state) state->Exit(gardener);
+    state = next;
+    if (state) state->Enter(gardener, cell);
+}
+
+void CPlayerActionManager::ResetQueue() {
+    if (CHudLink* hud = CHudLink::Get()) hud->ForgetChoiceButtons();
+    currentIndex = -1;
+    lastIndex = -1;
+    clickCount = 0;
+    ClearRecords();
+    stopRequested = false;
+    lastRecord = nullptr;
+    state = nullptr;
+}
+
+CActionRecord* CPlayerActionManager::NextAction() {
+    ++currentIndex;
+    if (records.empty() || currentIndex >= int32_t(records.size()) || stopRequested) {
+        ResetQueue();
+        return nullptr;
+    }
+    if (currentIndex > 0) {
+        --lastIndex;
+        --currentIndex;
+        EraseRecord(currentIndex);
+        return records[size_t(currentIndex)];
+    }
+    CActionRecord* first = records.front();
+    const CItem* top = first->cell ? first->cell->GetItem(0) : nullptr;
+    if (first->code == kActionWaterPlant && top && top->classCode == CItem::kPlant && CPlantHooks::IsDead(top)) {
+        // The plant died meanwhile: the watering is dropped, and with it
+        // its reservations, which nothing would release any more.
+        MarkReservation(first, false);
+        ReleaseTopItem(first, false);
+        EraseRecord(0);
+        ResetQueue();
+        return nullptr;
+    }
+    return first;
+}
+
+void CPlayerActionManager::AddRecord(int32_t code) {
+    auto* record = new CActionRecord();
+    records.push_back(record);
+    record->code = code;
+    record->clickPos = clickPos;
+    record->cell = targetCell;
+    record->approachMode = approachMode;
+    record->carriedDesc = carriedDesc;
+    record->targetDesc = targetDesc;
+    record->index = lastIndex;
+    record->digMode = digMode;
+    record->saved = std::move(mPending);
+    mPending.clear();
+}
+
+void CPlayerActionManager::EraseRecord(int32_t i) {
+    if (i < 0 || i >= int32_t(records.size())) return;
+    auto found = std::find(records.begin(), records.end(), records[size_t(i)]);
+    CActionRecord* record = *found;
+    if (currentRecord == record) currentRecord = nullptr;
+    if (lastRecord == record) lastRecord = nullptr;
+    record->cell = nullptr;
+    delete record;
+    records.erase(found);
+}
+
+void CPlayerActionManager::ClearRecords() {
+    while (!records.empty()) EraseRecord(0);
+}
+
+// ------------------------------------------------------------ prediction
+
+void CPlayerActionManager::UpdateTargetDesc() {
+    if (!targetCell || targetCell->occClass == CMapCell::kEmpty) {
+        targetDesc = CItemDesc();
+        return;
+    }
+    targetDesc.classCode = targetCell->occClass;
+    targetDesc.category = targetCell->occCategory;
+    targetDesc.id = targetCell->occId;
+    if (targetCell->occClass == CMapCell::kTool) {
+        const int32_t index = garden::CellIndex(targetCell->column, targetCell->row);
+        targetDesc.value1 = toolTable[index][0];
+        targetDesc.value2 = toolTable[index][1];
+    } else {
+        // Only a tool has a quantity and a capacity; a value kept from an
+        // earlier target would be written back into the tool table when the
+        // command is undone.
+        targetDesc.value1 = targetDesc.value2 = -1;
+    }
+}
+
+// ----------------------------------------------------- writing the cells
+
+void CPlayerActionManager::SaveCell(CMapCell* cell) {
+    if (!cell) return;
+    for (const CCellSnapshot& kept : mPending)
+        if (kept.cell == cell) return;
+    CCellSnapshot kept;
+    kept.cell = cell;
+    const int32_t occupant[4] = {cell->occClass, cell->occCategory, cell->occId, cell->occSize};
+    const int32_t under[4] = {cell->underClass, cell->underCategory, cell->underId, cell->underSize};
+    std::copy(occupant, occupant + 4, kept.occupant);
+    std::copy(under, under + 4, kept.under);
+    kept.terrain = cell->terrain;
+    kept.digOrdered = cell->digOrdered;
+    const int32_t index = garden::CellIndex(cell->column, cell->row);
+    kept.tool[0] = toolTable[index][0];
+    kept.tool[1] = toolTable[index][1];
+    mPending.push_back(kept);
+}
+
+void CPlayerActionManager::PutBack(CActionRecord* record) {
+    // Newest change first within the record, so a cell kept twice ends as
+    // it was first.
+    for (auto kept = record->saved.rbegin(); kept != record->saved.rend(); ++kept) {
+        CMapCell* cell = kept->cell;
+        cell->occClass = kept->occupant[0];
+        cell->occCategory = kept->occupant[1];
+        cell->occId = kept->occupant[2];
+        cell->occSize = kept->occupant[3];
+        cell->underClass = kept->under[0];
+        cell->underCategory = kept->under[1];
+        cell->underId = kept->under[2];
+        cell->underSize = kept->under[3];
+        cell->terrain = kept->terrain;
+        cell->digOrdered = kept->digOrdered;
+        MarkCell(cell->column, cell->row, kept->tool[0], kept->tool[1]);
+    }
+    // A later record that kept one of these cells kept this record's
+    // planned result; what it must give back is now the cell as it was.
+    auto at = std::find(records.begin(), records.end(), record);
+    if (at != records.end())
+        for (auto later = at + 1; later != records.end(); ++later)
+            for (CCellSnapshot& theirs : (*later)->saved)
+                for (const CCellSnapshot& mine : record->saved)
+                    if (theirs.cell == mine.cell) theirs = mine;
+    record->saved.clear();
+}
+
+void CPlayerActionManager::WriteOccupant(CMapCell* cell, int32_t classCode, int32_t category, int32_t id,
+                                         int32_t size) {
+    SaveCell(cell);
+    cell->occClass = classCode;
+    cell->occCategory = category;
+    cell->occId = id;
+    cell->occSize = size;
+}
+
+void CPlayerActionManager::WriteTool(CMapCell* cell, int32_t quantity, int32_t capacity) {
+    SaveCell(cell);
+    MarkCell(cell->column, cell->row, quantity, capacity);
+}
+
+void CPlayerActionManager::PutCarriedTool(CMapCell* cell) {
+    SaveCell(cell);
+    if (cell->HasOccupant() || cell->occCategory || cell->occId || cell->occSize) {
+        cell->underClass = cell->occClass;
+        cell->underCategory = cell->occCategory;
+        cell->underId = cell->occId;
+        cell->underSize = cell->occSize;
+    }
+    WriteOccupant(cell, carriedDesc.classCode, carriedDesc.category, carriedDesc.id, garden::kSizeOneCell);
+    WriteTool(cell, carriedDesc.value1, carriedDesc.value2);
+}
+
+void CPlayerActionManager::PrewriteOccupants(int32_t classCode, int32_t category, int32_t id, CMapCell* grid) {
+    if (!targetCell) return;
+    const int32_t pc = carriedDesc.category;
+    int32_t size = garden::kSizeOneCell;
+    int32_t x0 = targetCell->column, y0 = targetCell->row;
+    if (pc >= 11 && pc <= 14) {
+        size = garden::kSizeTile;
+        CMapCell* origin = targetCell;
+        CMapCell* a = Select(origin, CGameWindowState::kSelectTile);
+        CMapCell* b = Select(origin, CGameWindowState::kSelectTileBelow);
+        const CItem* bTop = b ? b->GetItem(0) : nullptr;
+        const bool grownBelow = bTop && bTop->classCode == CItem::kPlant && bTop->stage >= 3;
+        targetCell = (a && !a->GetItem(0) && grownBelow) ? b : a;
+        CMapCell* anchor = Select(origin, CGameWindowState::kSelectTile);
+        x0 = anchor->column;
+        y0 = anchor->row;
+    }
+    if (pc == 13) {
+        ForCross(grid, x0, y0, [&](CMapCell* cell) {
+            const bool centre = cell->column >= x0 && cell->column <= x0 + 1 && cell->row >= y0 && cell->row <= y0 + 1;
+            if (centre) WriteOccupant(cell, classCode, category, id, size);
+            if (cell->terrain == 0) {
+                SaveCell(cell);
+                cell->terrain = category;
+            }
+        });
+        return;
+    }
+    ForRect(grid, x0, y0, 2, 2, [&](CMapCell* cell) { WriteOccupant(cell, classCode, category, id, size); });
+}
+
+void CPlayerActionManager::RestoreOccupants(CActionRecord* record, CMapCell* grid) {
+    (void)grid;
+    if (!record) return;
+    const int32_t code = record->code;
+    if (code != kActionPick && code != kActionTakeGoods && code != kActionDrop && code != kActionServe)
+        targetCell = Select(record->cell, CGameWindowState::kSelectTile);
+    const CItemDesc& target = record->targetDesc;
+    if (code == kActionDig && record->cell &&
+        (target.category == kFlowers || target.category == kBushes || target.category == kTrees ||
+         target.category == kGrass || target.id == 51 ||
+         (target.classCode == 0 && StateIs(int32_t(EGardenerState::kChooseDigDrop))))) {
+        record->cell->digOrdered = false;
+        if (CGardenerLink* link = CGardenerLink::Get()) link->RemoveBuildTarget(targetCell);
+    }
+    if (code == kActionTakeGoods) {
+        if (CGardenerLink* link = CGardenerLink::Get()) {
+            link->ClearPickSellTargets();
+            link->ResetPickSellIndex();
+        }
+    }
+    if (code == kActionServe) {
+        if (record->cell && record->cell->visitor)
+            if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->ClearServeMarks(record->cell->visitor);
+        if (CGameWindowState* garden = CGameWindowState::Instance()) {
+            garden->visitorTarget = nullptr;
+            garden->hoveredVisitor = nullptr;
+        }
+    }
+    // The cells, their tool-table entries, terrain and dig marks as they
+    // were before the command wrote into them.
+    PutBack(record);
+}
+
+// ---------------------------------------------------------- reservations
+
+void CPlayerActionManager::MarkReservation(CActionRecord* record, bool reserve) {
+    if (!record || !record->cell) return;
+    CMapCell* grid = nullptr;
+    if (CGameWindowState* garden = CGameWindowState::Instance()) grid = garden->cells;
+    if (!grid) return;
+    CReservedArea& area = record->reservedArea;
+    if (!reserve) {
+        // The cells this record reserved, released once.
+        ForRect(grid, area.x, area.y, area.columns, area.rows, [](CMapCell* cell) {
+            cell->reservations = std::max(0, cell->reservations - 1);
+            if (cell->reservations == 0) cell->reserved = false;
+        });
+        area = CReservedArea();
+        return;
+    }
+    if (area.columns > 0) MarkReservation(record, false);  // reserved twice: the old area goes first
+    int32_t mode = -1, columns = 1, rows = 1;
+    const int32_t ti = record->targetDesc.id;
+    switch (record->code) {
+        case kActionDig:
+        case kActionPlant:
+        case kActionSow:
+        case kActionWaterPlant:
+        case kActionRepairRoad:
+        case kActionRefill:
+            mode = CGameWindowState::kSelectTile, columns = rows = 2;
+            break;
+        case kActionClean:
+            if (ti == 47 || ti == 48 || ti == 49)
+                mode = CGameWindowState::kSelectTile, columns = rows = 2;
+            else if (ti == 40)
+                mode = CGameWindowState::kSelectSmallFountain, columns = rows = 4;
+            else if (ti == 41)
+                mode = CGameWindowState::kSelectBigFountain, columns = rows = 8;
+            break;
+        case kActionTakeGoods:
+            mode = CGameWindowState::kSelectWide, columns = 4, rows = 2;
+            break;
+        default:
+            break;
+    }
+    CMapCell* anchor = mode < 0 ? record->cell : Select(record->cell, mode);
+    area = CReservedArea{anchor->column, anchor->row, columns, rows};
+    ForRect(grid, area.x, area.y, columns, rows, [](CMapCell* cell) {
+        ++cell->reservations;
+        cell->reserved = true;
+    });
+}
+
+void CPlayerActionManager::ReleaseTopItem(CActionRecord* record, bool clearAll) {
+    CItem* top = record && record->cell ? record->cell->GetItem(0) : nullptr;
+    if (!top) return;
+    if (clearAll)
+        top->reservations = 0;
+    else if (top->reservations > 0)
+        --top->reservations;
+    if (top->reservations == 0) top->reserved = false;
+}
+
+void CPlayerActionManager::ReleaseTargetItem() {
+    MarkReservation(currentRecord, false);
+    ReleaseTopItem(currentRecord, false);
+}
+
+void CPlayerActionManager::UndoCurrentAction(CMapCell* grid) {
+    CActionRecord* record = currentRecord;
+    if (!record) return;
+    if (RestoresCells(record->code)) RestoreOccupants(record, grid);
+    MarkReservation(record, false);
+    ReleaseTopItem(record, true);
+}
+
+void CPlayerActionManager::CancelQueued(CMapCell* grid) {
+    if (records.empty()) return;
+    CHudLink* hud = CHudLink::Get();
+    CGameLogic* logic = CGameLogic::Instance();
+    const bool dropChoice = hud && hud->IsDropChoiceShowing();
+    const bool keepFirst = (records.size() > 1 || stopRequested || !dropChoice) && !logic->cancelAllRequested;
+    const size_t start = keepFirst ? 1 : 0;
+    const size_t count = records.size();
+    if (start >= count) {
+        lastRecord = GetCurrentAction();
+        return;
+    }
+    const bool walking = StateIs(int32_t(EGardenerState::kWait)) || StateIs(int32_t(EGardenerState::kMove));
+    for (size_t i = start; i < count; ++i) {
+        CActionRecord* record = records[i];
+        if (hud) {
+            const int32_t position = stopRequested && hud->GetActionMarkerCount() >= 2 && walking ? 1 : 0;
+            if (position == 0 && i == count - 1) hud->RemoveActionMarker(0);
+            hud->RemoveActionMarker(position);
+        }
+        if (RestoresCells(record->code) &&
+            std::find(undoneCells.begin(), undoneCells.end(), record->cell) == undoneCells.end())
+            undoneCells.push_back(record->cell);
+    }
+    // What the cancelled commands wrote goes back newest first, so that
+    // every cell ends as it was before the first of them; the side effects
+    // of each (dig marks, store targets, visitor marks) follow the record.
+    for (size_t i = count; i-- > start;)
+        if (RestoresCells(records[i]->code)) RestoreOccupants(records[i], grid);
+    for (size_t i = start; i < count; ++i) {
+        MarkReservation(records[i], false);
+        ReleaseTopItem(records[i], true);
+    }
+    for (size_t i = count; i-- > std::max<size_t>(start, 1);) {
+        CActionRecord* record = records[i];
+        if (currentRecord == record) currentRecord = nullptr;
+        delete record;
+        records.erase(records.begin() + std::ptrdiff_t(i));
+        --lastIndex;
+    }
+    undoneCells.clear();
+    lastRecord = GetCurrentAction();
+}

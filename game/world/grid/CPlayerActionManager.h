@@ -2,11 +2,17 @@
 // CPlayerActionManager: the gardener's command queue. Every accepted click
 // with the gardener's tool becomes a command record (CActionRecord) that
 // waits here; the gardener carries them out one after the other through his
-// states (CState, implemented in game/inhabitants). This header lays the
-// queue's records and fields and the operations that only read or write
-// them; the queue's update, the command builder and the cancellations
-// build on them. Singleton created on first use; the queue owns its
-// records. Main thread only.
+// states (CState, implemented in game/inhabitants). The queue predicts the
+// tool the gardener will hold when it is done, writes the planned result of
+// each command into the cells at once, reserves the cells a command works
+// on, and undoes both when commands are cancelled.
+// Files: CPlayerActionManager.cpp the queue (records, update, state,
+// pre-writing and restoring, reservations, cancel and undo);
+// CPlayerActionManagerPredict.cpp the tool prediction, the approach mode,
+// the tree tile and the click warnings; CPlayerActionManagerBuild.cpp the
+// command builder and FindWorkCells.
+// Singleton created on first use; the queue owns its records. Main thread
+// only.
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +53,25 @@ enum ActionCode : int32_t {
     kActionEmptyBag = 18,
 };
 
+// What a command's pre-writing changed in one cell, kept to put it back
+// exactly when the command is cancelled or undone.
+struct CCellSnapshot {
+    CMapCell* cell = nullptr;
+    int32_t occupant[4] = {0, 0, 0, 0};  // class, category, id, size
+    int32_t under[4] = {0, 0, 0, 0};
+    int32_t terrain = 0;
+    bool digOrdered = false;
+    int32_t tool[2] = {-1, -1};  // the tool-table entry
+};
+
+// The rectangle of cells a record reserved (none while count is 0).
+struct CReservedArea {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t columns = 0;
+    int32_t rows = 0;
+};
+
 // One queued command.
 struct CActionRecord {
     int32_t code = 0;
@@ -59,7 +84,16 @@ struct CActionRecord {
     // The index when added; -1 once its tile correction was done.
     int32_t index = 0;
     int32_t digMode = 0;
+    // The cells as they were before this command's pre-writing, and the
+    // cells it reserves: what cancelling and undoing give back.
+    std::vector<CCellSnapshot> saved;
+    CReservedArea reservedArea;
 };
+
+// Whether the cells the command needs around the cell are free, for the
+// carried category; with the store mode on, a free cell beside a store (see
+// the .cpp). Also asked by the HUD's hover feedback.
+bool FindWorkCells(CMapCell* grid, int32_t carriedCategory, CMapCell* cell, bool storeMode);
 
 class CPlayerActionManager {
 public:
@@ -83,6 +117,48 @@ public:
     // makes it (-1, -1). Cells outside the grid are ignored.
     void MarkCell(int32_t x, int32_t y, int32_t quantity, int32_t capacity);
     void ClearCell(int32_t x, int32_t y);
+
+    // Every tick: the tree tile, the tile correction of a flower's or bush's
+    // command, the running state's Execute; then the gardener's animation.
+    void Update(CMapCell* grid);
+    // Exit of the running state, Enter of the new one on the current
+    // record's cell.
+    void ChangeState(CState* next);
+    // The next record to carry out (erasing the finished one), or null when
+    // the queue is exhausted and reset.
+    CActionRecord* NextAction();
+    // Appends a record of the code built from the queue's fields; the caller
+    // has raised lastIndex.
+    void AddRecord(int32_t code);
+    // Deletes the record at i; ClearRecords deletes them all.
+    void EraseRecord(int32_t i);
+    void ClearRecords();
+    // The command builder (CPlayerActionManagerBuild.cpp): one click becomes
+    // one command; always true.
+    bool BuildCommand(CMapCell* grid);
+    // targetDesc from the target cell; the tool prediction; the approach.
+    void UpdateTargetDesc();
+    void UpdateCarriedItem(CItem* held);
+    void UpdateApproachMode();
+    // Writes the planned result of a command into the cells it changes.
+    void PrewriteOccupants(int32_t classCode, int32_t category, int32_t id, CMapCell* grid);
+    // Gives back what the record's command pre-wrote, with its side effects.
+    void RestoreOccupants(CActionRecord* record, CMapCell* grid);
+    // Reserves (or releases) the cells the record works on.
+    void MarkReservation(CActionRecord* record, bool reserve);
+    // Releases the current record's reservations, its cell's and its top
+    // item's.
+    void ReleaseTargetItem();
+    // Undoes the current record (it stays queued).
+    void UndoCurrentAction(CMapCell* grid);
+    // Cancels the records not yet done.
+    void CancelQueued(CMapCell* grid);
+    // Opens a tree's tile to the gardener standing in it, and closes it
+    // behind him.
+    void UpdateTreeTile(CMapCell* grid);
+    // The warnings of a click that does nothing ("GarbageBagFull",
+    // "WateringCanEmpty", "NoAction").
+    void CheckClickWarnings(CMapCell* cell);
 
     std::vector<CActionRecord*> records;  // oldest first; owned
     CItem* carriedItem = nullptr;
@@ -116,4 +192,24 @@ public:
 private:
     CPlayerActionManager();
     ~CPlayerActionManager();
+
+    // The queue back to idle with no record.
+    void ResetQueue();
+    // Keeps what the cell holds before the build writes into it (once per
+    // cell and build); AddRecord hands the kept cells to the new record.
+    void SaveCell(CMapCell* cell);
+    void PutBack(CActionRecord* record);
+    // The occupant record of the cell, and the tool-table entry, written
+    // after saving the cell.
+    void WriteOccupant(CMapCell* cell, int32_t classCode, int32_t category, int32_t id, int32_t size);
+    void WriteTool(CMapCell* cell, int32_t quantity, int32_t capacity);
+    // The carried tool put down in the cell (drop, store goods).
+    void PutCarriedTool(CMapCell* cell);
+    // The record's cell's top item: reservation released, or cleared.
+    void ReleaseTopItem(CActionRecord* record, bool clearAll);
+    // Whether the running state is the gardener's state.
+    bool StateIs(int32_t which) const;
+
+    std::vector<CCellSnapshot> mPending;  // cells kept during a build
+    CMapCell* mTreeTile = nullptr;        // the tree tile opened for the gardener
 };

@@ -26,7 +26,7 @@ protected:
     CGardenerBase() = default;
 };
 
-// The gardener's states, in the order the queue releases them.
+// The gardener's states, in the order they are released.
 enum class EGardenerState : int32_t {
     kWait,
     kMove,
@@ -40,8 +40,9 @@ enum class EGardenerState : int32_t {
     kPreserve,
     kBuild,
     kChooseDigDrop,
+    kSell,  // serving a visitor (command 14)
 };
-constexpr int32_t kGardenerStateCount = 12;
+constexpr int32_t kGardenerStateCount = 13;
 
 class CGardenerLink {
 public:
@@ -70,6 +71,10 @@ public:
     virtual void PlayActionAnimation(CGardenerBase* gardener) = 0;
     // The state singleton, created on first use.
     virtual CState* GetState(EGardenerState state) = 0;
+    // Releases every state singleton that exists, all thirteen, in the order
+    // of EGardenerState (each through CState::ReleaseInstance), so that a
+    // second garden starts with no state of the first.
+    virtual void ReleaseStates() = 0;
     // The walking state's exact target point (world pixels), which the
     // path manager answers for the gardener's last step.
     virtual TVec2 GetMoveTargetPoint() = 0;
@@ -81,6 +86,9 @@ public:
     // the current index (null when the list is empty), emptying the list,
     // and the current index back to -1 after a cancelled store record.
     virtual CMapCell* GetPickSellTarget() = 0;
+    // Appends a free cell beside a store and moves the current index up by
+    // one, so that the new cell becomes the current target.
+    virtual void AddPickSellTarget(CMapCell* cell) = 0;
     virtual void ClearPickSellTargets() = 0;
     virtual void ResetPickSellIndex() = 0;
     // Binds the dig-or-drop choice's Lua functions ("CPP_StateDig",

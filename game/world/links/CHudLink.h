@@ -107,6 +107,8 @@ public:
     // Plays "DoAnim" on the action marker at that position of the list and
     // deletes it.
     virtual void RemoveActionMarker(int32_t position) = 0;
+    // The number of action markers showing.
+    virtual int32_t GetActionMarkerCount() = 0;
     // The in-hand descriptor, and the hand sprite's name ("bench", "well",
     // ...; empty for an empty hand).
     virtual CHandItem GetHandItem() = 0;

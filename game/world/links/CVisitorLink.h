@@ -100,6 +100,9 @@ public:
     // A visitor's fields, and writing them back.
     virtual CVisitorRecord GetRecord(const CVisitorBase* visitor) = 0;
     virtual void SetRecord(CVisitorBase* visitor, const CVisitorRecord& record) = 0;
+    // A serve command for the visitor was cancelled: clears his served
+    // marks (the awaiting-service flag among them) and his highlight.
+    virtual void ClearServeMarks(CVisitorBase* visitor) = 0;
     // Creates the body sprite by type and variant.
     virtual void CreateBody(CVisitorBase* visitor) = 0;
     // Stay deadline := game clock + the stay time of its temperament.

@@ -85,11 +85,12 @@ TEST_F(GardenResetTest, ReleasingTheQueueReleasesTheGardenersStatesInOrder) {
     CPlayerActionManager::Instance()->records.push_back(new CActionRecord());
     order.calls.clear();
     CPlayerActionManager::Release();
-    EXPECT_EQ(order.calls, (std::vector<std::string>{
-                               "Wait.ReleaseInstance", "Move.ReleaseInstance", "Pick.ReleaseInstance",
-                               "PickSell.ReleaseInstance", "Drop.ReleaseInstance", "Dig.ReleaseInstance",
-                               "Sow.ReleaseInstance", "Water.ReleaseInstance", "Road.ReleaseInstance",
-                               "Preserve.ReleaseInstance", "Build.ReleaseInstance", "ChooseDigDrop.ReleaseInstance"}));
+    EXPECT_EQ(order.calls,
+              (std::vector<std::string>{"Wait.ReleaseInstance", "Move.ReleaseInstance", "Pick.ReleaseInstance",
+                                        "PickSell.ReleaseInstance", "Drop.ReleaseInstance", "Dig.ReleaseInstance",
+                                        "Sow.ReleaseInstance", "Water.ReleaseInstance", "Road.ReleaseInstance",
+                                        "Preserve.ReleaseInstance", "Build.ReleaseInstance",
+                                        "ChooseDigDrop.ReleaseInstance", "Sell.ReleaseInstance"}));
     order.calls.clear();
     CPlayerActionManager::Release();
     EXPECT_TRUE(order.calls.empty()) << "nothing to release twice";

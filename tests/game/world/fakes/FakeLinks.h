@@ -45,8 +45,9 @@ private:
 class FakeGardenerLink : public CGardenerLink, public CallLog {
 public:
     FakeGardenerLink() {
-        const char* names[kGardenerStateCount] = {"Wait", "Move",  "Pick", "PickSell", "Drop",  "Dig",
-                                                  "Sow",  "Water", "Road", "Preserve", "Build", "ChooseDigDrop"};
+        const char* names[kGardenerStateCount] = {"Wait",  "Move",          "Pick",  "PickSell", "Drop",
+                                                  "Dig",   "Sow",           "Water", "Road",     "Preserve",
+                                                  "Build", "ChooseDigDrop", "Sell"};
         for (const char* name : names) states.emplace_back(name, this);
     }
     ~FakeGardenerLink() override {
@@ -70,16 +71,24 @@ public:
     void UpdatePlayer(CGardenerBase*) override { Note("UpdatePlayer"); }
     void PlayActionAnimation(CGardenerBase*) override { Note("PlayActionAnimation"); }
     CState* GetState(EGardenerState state) override { return &states[size_t(state)]; }
+    void ReleaseStates() override {
+        for (FakeState& state : states) state.ReleaseInstance();
+    }
     TVec2 GetMoveTargetPoint() override { return moveTarget; }
     void AddBuildTarget(CMapCell*) override { Note("AddBuildTarget"); }
     void RemoveBuildTarget(CMapCell*) override { Note("RemoveBuildTarget"); }
-    CMapCell* GetPickSellTarget() override { return nullptr; }
-    void ClearPickSellTargets() override { Note("ClearPickSellTargets"); }
+    CMapCell* GetPickSellTarget() override { return pickSellTargets.empty() ? nullptr : pickSellTargets.back(); }
+    void AddPickSellTarget(CMapCell* cell) override { pickSellTargets.push_back(cell); }
+    void ClearPickSellTargets() override {
+        Note("ClearPickSellTargets");
+        pickSellTargets.clear();
+    }
     void ResetPickSellIndex() override { Note("ResetPickSellIndex"); }
     void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
     void Reset() override { Note("Gardener.Reset"); }
 
     std::vector<FakeState> states;
+    std::vector<CMapCell*> pickSellTargets;
     CGardenerBase* player = nullptr;
     CItem* carried = nullptr;
     TVec2 position;
@@ -114,6 +123,10 @@ public:
     void SelectNeedsRow() override { Note("SelectNeedsRow"); }
     CVisitorRecord GetRecord(const CVisitorBase*) override { return record; }
     void SetRecord(CVisitorBase*, const CVisitorRecord& value) override { record = value; }
+    void ClearServeMarks(CVisitorBase*) override {
+        Note("ClearServeMarks");
+        record.awaitingService = false;
+    }
     void CreateBody(CVisitorBase*) override { Note("CreateBody"); }
     void StartStayTimer(CVisitorBase*) override { Note("StartStayTimer"); }
     void SetNeedSearchDeadline(CVisitorBase*) override { Note("SetNeedSearchDeadline"); }
@@ -188,7 +201,8 @@ public:
     void CreateArrow(const TVec2&) override { Note("CreateArrow"); }
     void PositionArrow(const TVec2&, int32_t) override { Note("PositionArrow"); }
     int32_t GetArrowCount() override { return 0; }
-    void RemoveActionMarker(int32_t) override { Note("RemoveActionMarker"); }
+    void RemoveActionMarker(int32_t position) override { Note("RemoveActionMarker(" + std::to_string(position) + ")"); }
+    int32_t GetActionMarkerCount() override { return actionMarkers; }
     CHandItem GetHandItem() override { return hand; }
     TString GetHandItemName() override { return handName; }
     void SetHeldItemCell(const TVec2& cell) override { hand.position = cell; }
@@ -210,7 +224,7 @@ public:
     bool IsHoverMarkerVisible() override { return hoverMarkerVisible; }
     CItem* GetHoveredItem() override { return nullptr; }
     void ForgetHoveredItem(CItem*) override { Note("ForgetHoveredItem"); }
-    bool IsDropChoiceShowing() override { return false; }
+    bool IsDropChoiceShowing() override { return dropChoiceShowing; }
     void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
     int32_t GetDigMode() override { return 1; }
     bool IsInOpenPanel(int32_t, int32_t) override { return false; }
@@ -243,6 +257,8 @@ public:
     CHandItem hand;
     TString handName;
     bool hoverMarkerVisible = false;
+    bool dropChoiceShowing = false;
+    int32_t actionMarkers = 0;
     bool warningShown = false;
     bool dragMode = false;
     bool deleteMode = false;

@@ -1,0 +1,161 @@
+// CPlayerActionManager: the tool prediction and the approach mode, the tree
+// tile opened for the gardener, and the click warnings.
+#include <algorithm>
+
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItem.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace {
+constexpr int32_t kTrees = 21;
+constexpr int32_t kFlowers = 20;
+constexpr int32_t kBushes = 22;
+constexpr int32_t kGrass = 23;
+}  // namespace
+
+void CPlayerActionManager::UpdateCarriedItem(CItem* held) {
+    if (records.empty()) {
+        carriedItem = held;
+        carriedDesc = CItemDesc();
+        if (held) {
+            carriedDesc.classCode = held->classCode;
+            carriedDesc.category = held->category;
+            carriedDesc.id = held->id;
+            if (const auto* tool = dynamic_cast<const CItemTool*>(held)) {
+                carriedDesc.value1 = tool->quantity;
+                carriedDesc.value2 = tool->capacity;
+            }
+        }
+        return;
+    }
+    if (!lastRecord) return;
+    switch (lastRecord->code) {
+        case kActionTakeGoods: {
+            int32_t goods = 0;
+            switch (lastRecord->targetDesc.id) {
+                case 61:
+                    goods = 24;
+                    break;
+                case 60:
+                    goods = 23;
+                    break;
+                case 62:
+                    goods = 21;
+                    break;
+                case 63:
+                    goods = 22;
+                    break;
+                default:
+                    break;
+            }
+            if (goods != 0) {
+                carriedDesc = CItemDesc{CItem::kTool, goods, 0, 1, 1};
+            } else {
+                carriedDesc.id = 0;
+                carriedDesc.value1 = carriedDesc.value2 = 1;
+            }
+            break;
+        }
+        case kActionPick:
+            if (carriedDesc.classCode == CItem::kTool) {
+                carriedDesc = stashDesc;
+                stashDesc = CItemDesc();
+            } else {
+                carriedDesc = lastRecord->targetDesc;
+            }
+            break;
+        case kActionEmptyBag:
+            // The bag was emptied and goes away: the hands stay empty (the
+            // can the bag was emptied into is not picked up).
+            if (carriedDesc.classCode == CItem::kTool) {
+                carriedDesc = stashDesc;
+                stashDesc = CItemDesc();
+            }
+            break;
+        case kActionDrop:
+            carriedItem = nullptr;
+            carriedDesc = CItemDesc();
+            break;
+        default:
+            break;
+    }
+}
+
+void CPlayerActionManager::UpdateApproachMode() {
+    const int32_t pc = carriedDesc.category;
+    const int32_t tk = targetDesc.classCode, tc = targetDesc.category, ti = targetDesc.id;
+    const bool statue = ti == 47 || ti == 48 || ti == 49;
+    const CItem* top = targetCell ? targetCell->GetItem(0) : nullptr;
+    const auto* road = dynamic_cast<const CItemBuild*>(top);
+    if ((pc == 19 && (ti == 56 || tc == kTrees)) || (pc == 15 && statue))
+        approachMode = 3;
+    else if (tc == 33)
+        approachMode = 4;
+    else if (pc == 15 && ti == 40)
+        approachMode = 5;
+    else if (pc == 15 && ti == 41)
+        approachMode = 6;
+    else if ((pc == 11 &&
+              (tc == kTrees || tc == kFlowers || tc == kBushes || ti == 51 || (tc == kGrass && ti == 111))) ||
+             workCellsFound || ((pc == 12 || pc == 13 || pc == 14) && tk == CItem::kHole) ||
+             (pc == 14 && ti == 51 && road && road->awaitingRepair) ||
+             (pc == 19 && (tc == kFlowers || tc == kBushes || (tc == kGrass && ti == 111))))
+        approachMode = 1;
+    else
+        approachMode = 0;
+}
+
+void CPlayerActionManager::UpdateTreeTile(CMapCell* grid) {
+    CGardenerLink* link = CGardenerLink::Get();
+    if (!link || !gardener) return;
+    const TVec2 position = link->GetPosition(gardener);
+    const int32_t cx = std::clamp(int32_t(position.x / float(garden::kCellPixels)), 0, garden::kGridSize - 1);
+    const int32_t cy = std::clamp(int32_t(position.y / float(garden::kCellPixels)), 0, garden::kGridSize - 1);
+    const int32_t tx = garden::TileAnchor(cx), ty = garden::TileAnchor(cy);
+    CMapCell* a = &grid[garden::CellIndex(tx, ty)];
+    const CItem* top = a->GetItem(0);
+    const bool inTree = top && top->category == kTrees;
+    if ((!inTreeTile || !records.empty()) && inTree) {
+        if (mTreeTile && mTreeTile != a) {
+            // Straight from one tree's tile into another's: the first
+            // closes behind him.
+            CPathManager::StampFootprint(mTreeTile->column, mTreeTile->row, mTreeTile, CPathManager::kBlocked, 0);
+        }
+        if (!records.empty() && CPathManager::GetGridValue(tx, ty, 0) == CPathManager::kBlocked)
+            CPathManager::StampFootprint(tx, ty, a, CPathManager::kOpenedTree, 0);
+        mTreeTile = a;
+        inTreeTile = true;
+    } else if (inTreeTile && !inTree) {
+        if (mTreeTile)
+            CPathManager::StampFootprint(mTreeTile->column, mTreeTile->row, mTreeTile, CPathManager::kBlocked, 0);
+        mTreeTile = nullptr;
+        inTreeTile = false;
+    }
+}
+
+void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
+    CHudLink* hud = CHudLink::Get();
+    if (!hud || !cell) return;
+    CItem* held = nullptr;
+    if (CGardenerLink* link = CGardenerLink::Get(); link && gardener) held = link->GetCarriedItem(gardener);
+    const bool hoverHidden = !hud->IsHoverMarkerVisible();
+    const char* key = nullptr;
+    if (hoverHidden && hud->IsCellInGardenerAction(held, 16) && cell->occClass == CMapCell::kLitter) {
+        key = "GarbageBagFull";
+    } else if (hoverHidden && hud->IsCellInGardenerAction(held, 19) && cell->occClass == CMapCell::kPlant &&
+               cell->occId != CMapCell::kHighGrassId) {
+        key = "WateringCanEmpty";
+    } else {
+        const auto* store = dynamic_cast<const CItemBuild*>(cell->GetItem(0));
+        if (store && store->category == 33 && store->noFreePlace) key = "NoAction";
+    }
+    if (!key) return;
+    hud->SetWarningShown(true);
+    hud->SetWarningKey(key);
+}
