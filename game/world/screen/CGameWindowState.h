@@ -108,6 +108,13 @@ public:
     void ResetPlacementMarks();
     // Unlinks the first listed item whose placementBlocked is clear.
     void RemoveUnmarkedPlacement();
+    // When the dragged item is a listed ground tool, set / clear its dragged
+    // flag (a dragged tool draws as a ghost and no one else takes it).
+    void MarkDraggedTool();
+    void UnmarkDraggedTool();
+    // Lets go of the dragged item: a tool is no longer picked and loses its
+    // dragged flag; then nothing is dragged and the dragged cell is (0, 0).
+    void ReleaseDraggedItem();
 
     // Fields (times are game-clock milliseconds).
     int32_t draggedCellX = 0;

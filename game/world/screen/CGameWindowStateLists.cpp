@@ -4,6 +4,7 @@
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TPlatformUtils.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/CItemTool.h"
 #include "game/world/screen/CGameWindowState.h"
 
 int32_t CGameWindowState::RandomIntFromSeed(uint32_t seed, int32_t lo, int32_t hi) {
@@ -49,4 +50,32 @@ void CGameWindowState::RemoveUnmarkedPlacement() {
     auto it = std::find_if(placementMarks.begin(), placementMarks.end(),
                            [](const CItem* item) { return item && !item->placementBlocked; });
     if (it != placementMarks.end()) placementMarks.erase(it);
+}
+
+namespace {
+// The dragged item as a tool when it is one of the listed ground tools.
+CItemTool* DraggedGroundTool(const CGameWindowState& state) {
+    CItem* item = state.draggedItem;
+    if (!item || item->classCode != CItem::kTool) return nullptr;
+    if (std::find(state.groundTools.begin(), state.groundTools.end(), item) == state.groundTools.end()) return nullptr;
+    return static_cast<CItemTool*>(item);
+}
+}  // namespace
+
+void CGameWindowState::MarkDraggedTool() {
+    if (CItemTool* tool = DraggedGroundTool(*this)) tool->dragged = true;
+}
+
+void CGameWindowState::UnmarkDraggedTool() {
+    if (CItemTool* tool = DraggedGroundTool(*this)) tool->dragged = false;
+}
+
+void CGameWindowState::ReleaseDraggedItem() {
+    if (draggedItem && draggedItem->classCode == CItem::kTool) {
+        draggedToolPicked = false;
+        UnmarkDraggedTool();
+    }
+    draggedItem = nullptr;
+    draggedCellX = 0;
+    draggedCellY = 0;
 }

@@ -5,6 +5,7 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/values/CToolValues.h"
+#include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/items/ItemsFixture.h"
 
 namespace {
@@ -168,3 +169,38 @@ TEST_F(ToolsTest, SpritesAtTheCellCentreAndGoodsWithoutGlow) {
 }
 
 }  // namespace
+
+TEST_F(ToolsTest, DraggingMarksOnlyAListedGroundTool) {
+    CItemTool listed(1, 1), unlisted(1, 1);
+    state.AddGroundTool(&listed);
+
+    // A listed tool is marked and unmarked; one that is not listed is left alone.
+    state.draggedItem = &listed;
+    state.MarkDraggedTool();
+    EXPECT_TRUE(listed.dragged);
+    state.draggedItem = &unlisted;
+    state.MarkDraggedTool();
+    EXPECT_FALSE(unlisted.dragged);
+
+    // Letting go of a tool clears the pick, its mark and the dragged cell.
+    state.draggedItem = &listed;
+    state.draggedToolPicked = true;
+    state.draggedCellX = 12;
+    state.draggedCellY = 7;
+    state.ReleaseDraggedItem();
+    EXPECT_FALSE(listed.dragged);
+    EXPECT_FALSE(state.draggedToolPicked);
+    EXPECT_EQ(state.draggedItem, nullptr);
+    EXPECT_EQ(state.draggedCellX, 0);
+    EXPECT_EQ(state.draggedCellY, 0);
+
+    // Another kind of item keeps the pick flag; nothing dragged is fine too.
+    worldtest::TestItem building(CItem::kBuilding, 31, 52);
+    state.draggedItem = &building;
+    state.draggedToolPicked = true;
+    state.ReleaseDraggedItem();
+    EXPECT_TRUE(state.draggedToolPicked);
+    EXPECT_EQ(state.draggedItem, nullptr);
+    state.ReleaseDraggedItem();
+    state.ClearGroundTools();
+}
