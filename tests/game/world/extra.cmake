@@ -1,10 +1,13 @@
-# The garden's values files against the list of their keys, and the check
+# The garden's and the visitors' values files against the lists of their keys, and the check
 # script against a file with one fault of each kind (run by stock lua5.1).
 find_program(LUA51_PROGRAM lua5.1)
 if(LUA51_PROGRAM)
   add_test(NAME Values.ShippedFilesPassTheCheck
     COMMAND ${LUA51_PROGRAM} ${CMAKE_SOURCE_DIR}/tools/check-values.lua
             ${CMAKE_CURRENT_SOURCE_DIR}/data/garden-values-keys.txt ${CMAKE_SOURCE_DIR}/assets/scripts/values)
+  add_test(NAME Values.ShippedVisitorFilesPassTheCheck
+    COMMAND ${LUA51_PROGRAM} ${CMAKE_SOURCE_DIR}/tools/check-values.lua
+            ${CMAKE_CURRENT_SOURCE_DIR}/data/visitor-values-keys.txt ${CMAKE_SOURCE_DIR}/assets/scripts/values)
   add_test(NAME Values.CheckListsEveryFault
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/game/world/values/check-values-faults.sh ${LUA51_PROGRAM}
             ${CMAKE_SOURCE_DIR}/tools/check-values.lua ${CMAKE_CURRENT_SOURCE_DIR}/data/values-broken)

@@ -9,7 +9,9 @@ its script must define every listed animation as a function (a description
 without a script only has the engine's default "DoAnim"). An animation written
 "name:JOINS" must show, as its first frame, a 40 x 40 tile around the
 registration point that reaches the tile's edge on exactly the joined sides.
-A name with an extension only has to exist. Prints every fault and exits 1
+An animation written "name!" must end by itself (play its frames once and
+stop, so that the sprite reports it finished): its function calls die() and
+loops nowhere. A name with an extension only has to exist. Prints every fault and exits 1
 when there is one.
 """
 import os
@@ -51,6 +53,11 @@ def first_frame(body, bodies, depth=0):
     if depth < 4 and called in bodies:
         return first_frame(bodies[called], bodies, depth + 1)
     return None
+
+
+def ends(body):
+    """Whether an animation function stops by itself."""
+    return re.search(r"\bdie\s*\(\s*\)", body) is not None and re.search(r"\bwhile\b", body) is None
 
 
 def check_tile(frame, joins):
@@ -95,9 +102,13 @@ def check(assets, entries):
         bodies = function_bodies(script) if script else {"DoAnim": "frames{1}"}
         for entry in names:
             name, _, joins = entry.partition(":")
+            must_end = name.endswith("!")
+            name = name.rstrip("!")
             if name not in bodies:
                 faults.append(f"{where}: {asset} has no animation {name}")
                 continue
+            if must_end and not ends(bodies[name]):
+                faults.append(f"{where}: {asset} {name} does not end by itself")
             if not joins:
                 continue
             index = first_frame(bodies[name], bodies)
