@@ -88,6 +88,14 @@ public:
     void RestartShopCloseTimer() { shopCloseTime = gameClock + initShopTimeToClose; }
     int32_t GetGameClock() const { return gameClock; }
 
+    // Whether the item in the HUD's hand may be put down with its anchor at
+    // (column, row): its own cells and, for most kinds, a ring of one cell
+    // around them must be free (see CGameWindowStatePlacement.cpp). Stores
+    // the answer as the HUD's placement-ok flag, flags the items in the way
+    // (placementBlocked, placementMarks), and leaves selectedCell on the
+    // last cell it snapped to.
+    bool CheckPlacement(int32_t column, int32_t row);
+
     // Item lists: every operation only unlinks (no item is deleted) and is a
     // no-op for an item that is not listed. The vector removals keep the
     // order of the rest.

@@ -1,0 +1,167 @@
+// CGameWindowState::CheckPlacement: the placement check of the item in the
+// HUD's hand, with its footprint table, ring and obstacle marks.
+#include <algorithm>
+#include <initializer_list>
+
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/items/CItem.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace {
+
+// The held item's own cells and the area checked, both from the anchor.
+struct PlacementArea {
+    int32_t innerColumns = 1, innerRows = 1;
+    int32_t left = 0, top = 0, columns = 1, rows = 1;  // the area: anchor + left, anchor + top
+};
+
+bool IsOneOf(const TString& name, std::initializer_list<const char*> names) {
+    for (const char* candidate : names)
+        if (name == candidate) return true;
+    return false;
+}
+
+PlacementArea AreaOf(int32_t size, bool handSprite, const TString& name, bool placingBench) {
+    if ((size == garden::kSizeWide || placingBench) && IsOneOf(name, {"lemonade", "hotdog", "tshirt", "toy", "bench"}))
+        return {4, 2, -1, -1, 6, 4};
+    switch (size) {
+        case garden::kSizeOneCell:
+            if (IsOneOf(name, {"trashcan", "recyclingcan"})) return {1, 1, -1, -1, 3, 3};
+            return {};
+        case garden::kSizeTile:
+            if (!handSprite || name == "irrigation") return {2, 2, 0, 0, 2, 2};
+            return {2, 2, -1, -1, 4, 4};
+        case garden::kSizeSmallFountain:
+            return {4, 4, -1, -1, 6, 6};
+        case garden::kSizeBigFountain:
+            return {8, 8, -1, -1, 10, 10};
+        default:
+            return {};
+    }
+}
+
+// The selection mode that finds the anchor of an occupant of the size
+// value (-1: the cell itself).
+int32_t ModeOfSize(int32_t size) {
+    switch (size) {
+        case garden::kSizeTile:
+            return CGameWindowState::kSelectTile;
+        case garden::kSizeWide:
+            return CGameWindowState::kSelectWide;
+        case garden::kSizeSmallFountain:
+            return CGameWindowState::kSelectSmallFountain;
+        case garden::kSizeBigFountain:
+            return CGameWindowState::kSelectBigFountain;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
+    CHudLink* hud = CHudLink::Get();
+    const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
+    const TString name = hand.sprite && hud ? hud->GetHandItemName() : TString();
+    const PlacementArea area = AreaOf(hand.sizeValue, hand.sprite != nullptr, name, hud && hud->IsPlacingBench());
+
+    column = std::clamp(column, 0, garden::kGridSize - 1);
+    row = std::clamp(row, 0, garden::kGridSize - 1);
+    if (name == "irrigation")
+        SelectCell(TVec2(float(column), float(row)), kSelectTile);
+    else
+        selectedCell = GetCell(column, row);
+    const int32_t ax = selectedCell->column, ay = selectedCell->row;
+
+    ResetPlacementMarks();
+    bool ok = true;
+    int32_t gardenerX = -1, gardenerY = -1;
+    if (CGardenerLink* link = CGardenerLink::Get(); link && gardener) {
+        const TVec2 position = link->GetPosition(gardener);
+        gardenerX = int32_t(position.x / float(garden::kCellPixels));
+        gardenerY = int32_t(position.y / float(garden::kCellPixels));
+    }
+
+    // Selects the anchor of what occupies (x, y) by its size value.
+    auto snapBySize = [this](int32_t x, int32_t y, int32_t size) {
+        const int32_t mode = ModeOfSize(size);
+        if (mode < 0)
+            selectedCell = GetCell(x, y);
+        else
+            SelectCell(TVec2(float(x), float(y)), mode);
+    };
+    // Selects a building's or tree's anchor.
+    auto snapToObstacle = [&](const CMapCell* cell, int32_t x, int32_t y) {
+        if (cell->occClass == CMapCell::kBuilding) {
+            if (cell->occId == 53 || cell->occId == 54)
+                selectedCell = GetCell(x, y);
+            else
+                snapBySize(x, y, cell->occSize);
+        }
+        if (cell->occCategory == 21) SelectCell(TVec2(float(x), float(y)), kSelectTile);
+        if (cell->occSize == garden::kSizeOneCell) selectedCell = GetCell(x, y);
+    };
+    auto flagSelected = [this]() {
+        CItem* item = selectedCell->GetItem(0);
+        if (item && !item->placementBlocked) {
+            item->placementBlocked = true;
+            placementMarks.push_back(item);
+        }
+    };
+
+    for (int32_t x = ax + area.left; x < ax + area.left + area.columns; ++x) {
+        for (int32_t y = ay + area.top; y < ay + area.top + area.rows; ++y) {
+            if (CPathManager::IsBlocked(0, ax, ay, true)) ok = false;
+            const bool blocked = CPathManager::IsBlocked(0, x, y, true);
+            const bool inner = x >= ax && x < ax + area.innerColumns && y >= ay && y < ay + area.innerRows;
+            if (blocked) ok = false;
+            // Cells beyond the grid hold no record to look at.
+            if (!garden::IsInGrid(x, y)) continue;
+            const CMapCell* cell = GetCell(x, y);
+            if (inner) {
+                snapBySize(x, y, cell->occSize);
+                if (selectedCell->reserved) ok = false;
+                if (x <= 76) {
+                    if (x == gardenerX && y == gardenerY) {
+                        ok = false;
+                    } else {
+                        const bool free = cell->occClass == CMapCell::kEmpty ||
+                                          (cell->occClass == CMapCell::kHole && cell->occCategory != 216);
+                        if (free) {
+                            if (cell->underClass != 0) ok = false;
+                        } else {
+                            const bool entranceRoad = y == 6 && x >= 22 && x <= 35;
+                            const bool passes = cell->occId == CMapCell::kHighGrassId ||
+                                                (cell->occId == CMapCell::kRoadId && !entranceRoad);
+                            if (!passes) ok = false;
+                        }
+                    }
+                }
+                if (cell->occClass == CMapCell::kBuilding || cell->occCategory == 21 ||
+                    cell->occSize == garden::kSizeOneCell)
+                    snapToObstacle(cell, x, y);
+                if (!ok) flagSelected();
+                continue;
+            }
+            if (x > 76) continue;
+            const bool harmless = cell->underClass == 0 &&
+                                  (cell->occCategory == 20 || cell->occCategory == 22 ||
+                                   cell->occId == CMapCell::kHighGrassId || cell->occClass == CMapCell::kEmpty ||
+                                   cell->occClass == CMapCell::kTool || cell->occClass == CMapCell::kLitter ||
+                                   (cell->occClass == CMapCell::kHole && cell->occCategory != 216) ||
+                                   cell->occId == CMapCell::kRoadId || cell->occId == 55 || cell->occCategory == 32);
+            if (harmless) continue;
+            ok = false;
+            if (cell->occClass == CMapCell::kBuilding || cell->occCategory == 21) {
+                snapToObstacle(cell, x, y);
+                flagSelected();
+            }
+        }
+    }
+    RemoveUnmarkedPlacement();
+    if (hud) hud->SetPlacementOk(ok);
+    return ok;
+}

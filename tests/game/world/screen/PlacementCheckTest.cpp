@@ -1,0 +1,149 @@
+// The placement check of the item in the HUD's hand: footprints and rings,
+// what a ring may touch, the gardener's cell, the entrance road, the edge of
+// the grid, and the obstacle marks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../fakes/FakeLinks.h"
+#include "../fakes/TestItem.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace {
+using worldtest::TestItem;
+
+struct TestGardener : CGardenerBase {};
+
+class PlacementCheckTest : public ::testing::Test {
+protected:
+    PlacementCheckTest() {
+        hud.Install();
+        gardenerLink.Install();
+        state.gardener = &player;
+        gardenerLink.position = garden::CellCentre(60, 60);
+        CPathManager::Instance();
+    }
+    ~PlacementCheckTest() override {
+        for (int32_t i = 0; i < garden::kCellCount; ++i) state.cells[i].ClearLayer(0, true);
+        CPathManager::Release();
+    }
+    // The hand holds a kind of the size and name (no sprite for an empty name).
+    void Hold(int32_t size, const char* name) {
+        static int spriteStandIn;
+        hud.hand.sprite = *name ? reinterpret_cast<Quel::AnimatedSprite*>(&spriteStandIn) : nullptr;
+        hud.handName = name;
+        hud.hand.sizeValue = size;
+    }
+    // An item of the kind standing at (x, y) over w x h cells.
+    TestItem* Put(int32_t x, int32_t y, int32_t w, int32_t h, int32_t klass, int32_t cat, int32_t kindId,
+                  int32_t size) {
+        auto* item = new TestItem(klass, cat, kindId);
+        state.GetCell(x, y)->SetItem(item, 0);
+        for (int32_t cx = x; cx < x + w; ++cx)
+            for (int32_t cy = y; cy < y + h; ++cy) {
+                CMapCell* c = state.GetCell(cx, cy);
+                c->occClass = klass;
+                c->occCategory = cat;
+                c->occId = kindId;
+                c->occSize = size;
+            }
+        return item;
+    }
+    bool Marked(const CItem* item) const {
+        return item->placementBlocked &&
+               std::find(state.placementMarks.begin(), state.placementMarks.end(), item) != state.placementMarks.end();
+    }
+
+    CGameWindowState state;
+    worldtest::FakeHudLink hud;
+    worldtest::FakeGardenerLink gardenerLink;
+    TestGardener player;
+};
+
+TEST_F(PlacementCheckTest, ABenchWhoseRingTouchesABuildingIsRefusedAndTheBuildingMarked) {
+    Hold(80, "bench");
+    EXPECT_TRUE(state.CheckPlacement(20, 20));
+    TestItem* can = Put(24, 21, 1, 1, 3, 31, 53, 20);  // right of the bench, in its ring
+    EXPECT_FALSE(state.CheckPlacement(20, 20));
+    EXPECT_TRUE(Marked(can));
+    EXPECT_EQ(hud.calls.back(), "SetPlacementOk");
+    // Moved away: the mark clears at the next check, the list entry goes.
+    EXPECT_TRUE(state.CheckPlacement(10, 60));
+    EXPECT_FALSE(can->placementBlocked);
+    EXPECT_TRUE(state.placementMarks.empty());
+}
+
+TEST_F(PlacementCheckTest, WhatATwoByTwoItemMayStandBeside) {
+    Hold(40, "bearstatue");
+    // Around the tile (20, 20)-(21, 21): its ring runs from 19 to 22.
+    Put(19, 19, 1, 1, 2, 20, 80, 40);   // flower
+    Put(20, 19, 1, 1, 2, 22, 100, 40);  // bush
+    Put(21, 19, 1, 1, 2, 23, 111, 40);  // high grass
+    Put(22, 19, 1, 1, 1, 11, 0, 20);    // a tool
+    Put(19, 20, 1, 1, 5, 0, 0, 20);     // litter
+    Put(19, 21, 1, 1, 4, 200, 0, 40);   // a fresh hole
+    Put(22, 20, 1, 1, 3, 31, 51, 40);   // road
+    Put(22, 21, 1, 1, 3, 31, 55, 40);   // irrigation
+    Put(19, 22, 1, 1, 3, 32, 71, 400);  // the park's wall
+    EXPECT_TRUE(state.CheckPlacement(20, 20));
+    TestItem* tree = Put(22, 22, 1, 1, 2, 21, 90, 20);
+    EXPECT_FALSE(state.CheckPlacement(20, 20)) << "not beside a tree";
+    EXPECT_TRUE(Marked(tree));
+}
+
+TEST_F(PlacementCheckTest, Refusals) {
+    const struct {
+        const char* name;
+        int32_t size;
+        const char* hand;
+        int32_t x, y;
+        bool ok;
+    } rows[] = {
+        {"on the gardener's cell", 20, "flower", 60, 60, false},
+        {"beside the gardener", 20, "flower", 61, 60, true},
+        {"on the entrance road", 20, "flower", 25, 6, false},
+        {"on a road elsewhere", 20, "flower", 25, 8, true},
+        {"anchor in column 77", 20, "flower", 77, 30, false},
+        {"in the fence", 20, "flower", 20, 3, false},
+        {"on the lake", 20, "flower", 40, 40, false},
+    };
+    Put(24, 6, 4, 1, 3, 31, 51, 40);
+    Put(24, 8, 4, 1, 3, 31, 51, 40);
+    for (const auto& row : rows) {
+        Hold(row.size, row.hand);
+        EXPECT_EQ(state.CheckPlacement(row.x, row.y), row.ok) << row.name;
+    }
+}
+
+TEST_F(PlacementCheckTest, IrrigationIsCheckedOnItsOwnCellsOnly) {
+    Put(22, 20, 1, 1, 3, 31, 53, 20);  // a trash can right beside its tile
+    Hold(40, "irrigation");
+    EXPECT_TRUE(state.CheckPlacement(21, 21)) << "snapped to the tile (20, 20), no ring";
+    EXPECT_EQ(state.selectedCell, state.GetCell(21, 21));
+    Hold(40, "fountainsmall");
+    EXPECT_FALSE(state.CheckPlacement(20, 20));
+}
+
+TEST_F(PlacementCheckTest, ATrashCanKeepsItsNeighboursFree) {
+    Hold(20, "trashcan");
+    Put(11, 41, 1, 1, 3, 31, 52, 20);  // a bench corner diagonal to it
+    EXPECT_FALSE(state.CheckPlacement(10, 40));
+    Hold(20, "flower");
+    EXPECT_TRUE(state.CheckPlacement(10, 40));
+}
+
+TEST_F(PlacementCheckTest, AReservedOrDugCellRefuses) {
+    Hold(20, "flower");
+    state.GetCell(10, 40)->reserved = true;
+    EXPECT_FALSE(state.CheckPlacement(10, 40));
+    state.GetCell(10, 40)->reserved = false;
+    Put(10, 40, 1, 1, 4, 216, 0, 40);  // a hole where something was dug up
+    EXPECT_FALSE(state.CheckPlacement(10, 40));
+    state.GetCell(10, 40)->occCategory = 200;
+    EXPECT_TRUE(state.CheckPlacement(10, 40));
+    state.GetCell(10, 40)->underClass = 1;
+    EXPECT_FALSE(state.CheckPlacement(10, 40));
+}
+
+}  // namespace
