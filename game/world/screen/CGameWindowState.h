@@ -88,6 +88,19 @@ public:
     void RestartShopCloseTimer() { shopCloseTime = gameClock + initShopTimeToClose; }
     int32_t GetGameClock() const { return gameClock; }
 
+    // Puts an item into the garden at (row, column): the anchor by the
+    // item's kind, the item made by the factory (mode 0: a top item, mode 1:
+    // a layer-2 item) or the item in the HUD's hand set down (mode 2), then
+    // its cells, its sprites, and a tool's entry in the queue's tool table.
+    // When there is no item to place (the factory made none, the hand holds
+    // none) nothing is placed and it is logged. selectedCell ends on the
+    // anchor (see CGameWindowStatePlace.cpp).
+    void PlaceItem(int32_t row, int32_t column, int32_t classCode, int32_t category, int32_t id, int32_t mode);
+    // The park's fixed structures: two turnstiles, the entry, twelve wall
+    // pieces and the 19 roads inside the entry with their shapes; the roads
+    // of rows 6 and 8 open the path grid. Once per garden screen.
+    void CreateFixedScenery();
+
     // Whether the item in the HUD's hand may be put down with its anchor at
     // (column, row): its own cells and, for most kinds, a ring of one cell
     // around them must be free (see CGameWindowStatePlacement.cpp). Stores
