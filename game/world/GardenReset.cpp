@@ -5,6 +5,8 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CLakeManager.h"
 #include "game/world/links/CAnimalLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
@@ -23,4 +25,6 @@ void ResetGarden() {
     CCamera::Reset();
     CStatistics::Instance().Reset();
     CItemBuild::ResetPlacementCounters();
+    CItemPlant::ResetBonus();
+    CLakeManager::Reset();
 }

@@ -2,7 +2,6 @@
 // it, its phase timer and its wait, drop and play cycle.
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
-#include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
@@ -52,8 +51,10 @@ void CItemBuild::SetIrrigationArea(CMapCell* cell) {
         CMapCell& rangeCell = grid[garden::CellIndex(x, y)];
         if (rangeCell.occId == kIrrigation) return;
         rangeCell.irrigators.push_back(this);
-        if (CItem* plant = PlantOf(grid, x, y)) {
-            if (CPlantHooks::Get().attachIrrigation) CPlantHooks::Get().attachIrrigation(plant);
+        CItem* plant = PlantOf(grid, x, y);
+        const auto attach = CPlantHooks::Get().attachIrrigation;
+        // A plant already hooked to this irrigation is not counted again.
+        if (plant && (!attach || attach(plant, this))) {
             if (!irrigationRunning) ArmIrrigationTimer();
             ++irrigatedPlants;
             irrigationRunning = true;
@@ -67,12 +68,14 @@ bool CItemBuild::ClearIrrigationArea(CMapCell* cell, CMapCell* grid, bool stop) 
     });
     bool unhooked = false;
     ForEachRangeCell(cell, [&](int32_t x, int32_t y) {
-        // Cells of buildings and trees (cost 12) are passed over.
-        if (!InWateredBounds(x, y) || CPathManager::IsBlocked(0, x, y, true)) return;
-        if (CItem* plant = PlantOf(grid, x, y)) {
+        // Trees are unhooked too, though their cells are blocked ground.
+        if (!InWateredBounds(x, y)) return;
+        CItem* plant = PlantOf(grid, x, y);
+        const auto detach = CPlantHooks::Get().detachIrrigation;
+        // Only a plant this irrigation counted gives its count back.
+        if (plant && (!detach || detach(plant, this))) {
             // Never below none: a negative count would keep it running.
             if (irrigatedPlants > 0) --irrigatedPlants;
-            if (CPlantHooks::Get().detachIrrigation) CPlantHooks::Get().detachIrrigation(plant);
             unhooked = true;
         }
     });

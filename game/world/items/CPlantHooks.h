@@ -1,25 +1,27 @@
 #pragma once
 // CPlantHooks: what the world's rules ask of a plant's own fields and
-// operations, which belong to the plant class (CItemPlant): the irrigation
-// count and irrigated flag, the dead flag, the construction of a plant for
-// the item factory, and what the garden zones use of a tree (its list of
-// zones, its count of watcher cells, the removal of a plant from its cells).
-// The plants install the functions when they join; until then a plant keeps
-// no irrigation count and counts as alive, the factory makes no plant, a
-// tree belongs to no zone and has no watchers, and a removal does nothing.
-// Main thread only.
+// operations, which belong to the plant class (CItemPlant): hooking it to
+// and unhooking it from one irrigation, the dead flag, the construction of
+// a plant for the item factory, and what the garden zones use of a tree (its
+// list of zones, its count of watcher cells, the removal of a plant from its
+// cells). CItemPlant::InstallHooks installs them (InstallWorld calls it);
+// until then every hook-up counts, a plant counts as alive, the factory
+// makes no plant, a tree belongs to no zone and has no watchers, and a
+// removal does nothing. Main thread only.
 #include <cstdint>
 #include <vector>
 
 class CItem;
+class CItemBuild;
 class CMapCell;
 class CZone;
 
 struct CPlantHooks {
-    // Hooks the plant to one more irrigation: irrigated flag set, count + 1.
-    void (*attachIrrigation)(CItem* plant) = nullptr;
-    // Unhooks it from one: count - 1, irrigated flag cleared at 0.
-    void (*detachIrrigation)(CItem* plant) = nullptr;
+    // Hooks the plant to the irrigation; false when it already was, so
+    // that each irrigation counts each plant once.
+    bool (*attachIrrigation)(CItem* plant, CItemBuild* irrigation) = nullptr;
+    // Unhooks it; false when it was not hooked to that irrigation.
+    bool (*detachIrrigation)(CItem* plant, CItemBuild* irrigation) = nullptr;
     // Whether the plant is dead.
     bool (*isDead)(const CItem* plant) = nullptr;
     // A new plant of the category and id (the plant constructor), owned by

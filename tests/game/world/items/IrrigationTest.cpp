@@ -22,8 +22,8 @@ class IrrigationTest : public worldtest::ItemsFixture {
 protected:
     IrrigationTest() {
         gCounts.clear();
-        CPlantHooks::Get().attachIrrigation = [](CItem* plant) { ++gCounts[plant]; };
-        CPlantHooks::Get().detachIrrigation = [](CItem* plant) { --gCounts[plant]; };
+        CPlantHooks::Get().attachIrrigation = [](CItem* plant, CItemBuild*) { return ++gCounts[plant] > 0; };
+        CPlantHooks::Get().detachIrrigation = [](CItem* plant, CItemBuild*) { return --gCounts[plant] >= 0; };
     }
     TestItem* Plant(int32_t category, int32_t id, int32_t x, int32_t y, int32_t stage = 1) {
         auto* plant = Put(new TestItem(2, category, id), x, y);
@@ -89,14 +89,14 @@ TEST_F(IrrigationTest, HooksThePlantsInRangeButNotGrassOrOrchids) {
     EXPECT_FALSE(second->irrigationIdle);
 }
 
-TEST_F(IrrigationTest, ATreeOnBlockedGroundStaysHooked) {
+TEST_F(IrrigationTest, ATreeOnBlockedGroundIsUnhookedToo) {
     auto* tree = Plant(21, 90, 20, 16);
     for (int32_t layer = 0; layer < 3; ++layer) CPathManager::StampFootprint(20, 16, Cell(20, 16), 12, layer);
     auto* irrigation = Irrigation(20, 20);
     EXPECT_EQ(gCounts[tree], 1);
-    EXPECT_FALSE(irrigation->ClearIrrigationArea(Cell(20, 20), grid, true));
-    EXPECT_EQ(gCounts[tree], 1);
-    EXPECT_EQ(irrigation->irrigatedPlants, 1);
+    EXPECT_TRUE(irrigation->ClearIrrigationArea(Cell(20, 20), grid, true));
+    EXPECT_EQ(gCounts[tree], 0);
+    EXPECT_EQ(irrigation->irrigatedPlants, 0);
 }
 
 TEST_F(IrrigationTest, PhasesUnderTheGardensClock) {

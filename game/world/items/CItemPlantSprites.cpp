@@ -1,0 +1,164 @@
+// CItemPlant's looks: its sprites, balloons and area markers, the falling
+// leaves of grown trees, the grow sound, drawing with guests and orchids,
+// and the sprite half of the teardown.
+#include "engine/media/TLuaParticleSystem.h"
+#include "engine/media/TSound.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/ItemDrawing.h"
+#include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CCamera.h"
+
+namespace {
+
+constexpr const char* kGrowSound = "audio/sfx/beta_build/growing_plant_02.ogg";
+// Balloons hang this far right of and above the plant.
+const TVec2 kBalloonOffset(10.0f, -20.0f);
+// The leaves advance by one frame's worth each time the tree is drawn.
+constexpr int32_t kLeafFrameMs = 20;
+
+void Replace(Quel::AnimatedSprite*& slot, Quel::AnimatedSprite* sprite) {
+    delete slot;
+    slot = sprite;
+}
+
+void PlaceBalloon(Quel::AnimatedSprite* balloon, const Quel::AnimatedSprite* plant) {
+    if (!balloon) return;
+    balloon->SetVisible(true);
+    balloon->SetPosition((plant ? plant->GetPosition() : TVec2()) + kBalloonOffset);
+}
+
+}  // namespace
+
+void CItemPlant::CreateSprites(CMapCell* cell) {
+    if (!cell) return;
+    const int32_t y = cell->row;
+    const int32_t x = cell->column;
+    growSound = TSound::Get(kGrowSound, true, 1000);
+
+    Replace(sprite, Quel::AnimatedSprite::Create(animationName, 0));
+    sprite->SetName(name);
+    TVec2 position = BlockCentre(x, y);
+    if (IsOrchid()) position = position + OrchidOffset(cell->occId);
+    sprite->SetPosition(position);
+    const TString first = StageAnimationName(1);
+    sprite->SetAnimation(first.Length() > 0 ? first : TString("holeSeed"));
+
+    if (IsTree()) {
+        Replace(treeAreaSprite, items::MakeSprite("anim/area_tree", "PositiveOccupation"));
+        treeAreaSprite->SetPosition(position);
+        Replace(areaSprite, items::MakeSprite("anim/area_p", "PositiveOccupation"));
+        areaSprite->SetPosition(position);
+        for (int32_t layer = 0; layer < CPathManager::kLayers; ++layer)
+            CPathManager::StampFootprint(x, y, cell, CPathManager::kBlocked, layer);
+    }
+    if (!IsGrass() && !IsOrchid()) {
+        Replace(waterBalloon, items::MakeSprite("anim/balloon_water"));
+        waterBalloon->SetVisible(false);
+        Replace(deadBalloon, items::MakeSprite("anim/balloon_dead_plant"));
+        deadBalloon->SetVisible(false);
+        HookToIrrigation(cell);
+    }
+}
+
+void CItemPlant::SetAnimation(const TString& animation) {
+    if (sprite) sprite->SetAnimation(animation);
+}
+
+TString CItemPlant::GetAnimation() const { return sprite ? sprite->GetAnimation() : TString(); }
+
+void CItemPlant::PlaceWaterBalloon() { PlaceBalloon(waterBalloon, sprite); }
+void CItemPlant::PlaceDeadBalloon() { PlaceBalloon(deadBalloon, sprite); }
+
+TString CItemPlant::WaterBalloonAnimation() const { return waterBalloon ? waterBalloon->GetAnimation() : TString(); }
+
+void CItemPlant::PlayWaterBalloon(const char* animation) {
+    if (waterBalloon) waterBalloon->SetAnimation(animation);
+}
+
+bool CItemPlant::WaterBalloonFinished() const { return !waterBalloon || waterBalloon->IsFinished(); }
+
+void CItemPlant::HideWaterBalloon() {
+    if (waterBalloon) waterBalloon->SetVisible(false);
+}
+
+void CItemPlant::SwitchToOwnAsset(int32_t row, int32_t column) {
+    animationName = OwnAsset();
+    Replace(sprite, Quel::AnimatedSprite::Create(animationName, 0));
+    sprite->SetAnimation(StageAnimationName(2));
+    sprite->SetPosition(BlockCentre(column, row));
+    sprite->SetName(name);
+}
+
+void CItemPlant::StartLeafEffect() {
+    if (!leafEffect) leafEffect = new TLuaParticleSystem(nullptr);
+    const TString script = LeafScript(stage);
+    if (script.Length() > 0) leafEffect->Load(script);
+}
+
+void CItemPlant::DeleteLeafEffect() {
+    delete leafEffect;
+    leafEffect = nullptr;
+}
+
+void CItemPlant::PlayGrowSound() {
+    if (growSound) growSound->Play(false);
+}
+
+void CItemPlant::DrawLeafEffect(int32_t ms) {
+    if (!leafEffect || !sprite) return;
+    const TVec2 screen = CCamera::WorldToScreen(sprite->GetPosition());
+    leafEffect->Update(ms);
+    leafEffect->Draw(TVec3(screen.x, screen.y, 0.0f));
+}
+
+void CItemPlant::Draw() {
+    CAnimalLink* animals = CAnimalLink::Get();
+    const bool palm = IsTree() && id == kPalm;
+    auto drawGuests = [&](bool under) {
+        if (!animals) return;
+        for (CAnimalBase* guest : guests) {
+            const int32_t kind = animals->GetKind(guest);
+            const bool butterfly = kind >= kAnimalFirstButterfly && kind <= kAnimalLastButterfly;
+            const bool drawnUnder = kind == kAnimalRabbit || (palm && kind == kAnimalMonkey);
+            const bool drawnOver = !palm && (kind == kAnimalMonkey || butterfly);
+            if (under ? drawnUnder : drawnOver) animals->Draw(guest);
+        }
+    };
+    drawGuests(true);
+
+    if (IsTree()) {
+        CHudLink* hud = CHudLink::Get();
+        const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
+        if (hand.sprite) {
+            if (areaSprite) {
+                const bool drag = HandShowsDragMarkers(hand, hud->GetHandItemName());
+                if (placementBlocked)
+                    areaSprite->SetAnimation(drag ? "NegativeDrag" : "NegativeOccupation");
+                else
+                    areaSprite->SetAnimation(drag ? "PositiveDrag" : "PositiveOccupation");
+                areaSprite->Draw();
+            }
+        } else if (!dead && IsTreeSproutHandled()) {
+            if (areaSprite) areaSprite->SetAnimation(placementBlocked ? "NegativeOccupation" : "PositiveOccupation");
+            if (treeAreaSprite) treeAreaSprite->Draw();
+        }
+    }
+
+    if (sprite) sprite->Draw();
+    // The leaves fall from the crown, over the tree.
+    DrawLeafEffect(kLeafFrameMs);
+    drawGuests(false);
+    for (CItemPlant* orchid : orchids) orchid->Draw();
+}
+
+void CItemPlant::ReleasePlantSprites() {
+    Replace(waterBalloon, nullptr);
+    Replace(deadBalloon, nullptr);
+    DeleteLeafEffect();
+    Replace(treeAreaSprite, nullptr);
+    growSound.reset();
+}
