@@ -138,6 +138,20 @@ public:
     int32_t zone = -1;
 };
 
+// An animal the fake animal link makes: its kind, and a count of deletions
+// the test can watch.
+class FakeAnimal : public CAnimalBase {
+public:
+    FakeAnimal(int32_t kind, int* deletions) : kind(kind), mDeletions(deletions) {}
+    ~FakeAnimal() override {
+        if (mDeletions) ++*mDeletions;
+    }
+    int32_t kind;
+
+private:
+    int* mDeletions;
+};
+
 class FakeAnimalLink : public CAnimalLink, public CallLog {
 public:
     ~FakeAnimalLink() override {
@@ -145,11 +159,15 @@ public:
     }
     void Install() { Set(this); }
 
+    // Null unless makeAnimals is set; then a FakeAnimal the caller owns.
     CAnimalBase* CreateAnimal(int32_t kind) override {
         Note("CreateAnimal(" + std::to_string(kind) + ")");
-        return nullptr;
+        return makeAnimals ? new FakeAnimal(kind, &deletions) : nullptr;
     }
-    int32_t GetKind(const CAnimalBase*) override { return kind; }
+    int32_t GetKind(const CAnimalBase* animal) override {
+        const auto* fake = dynamic_cast<const FakeAnimal*>(animal);
+        return fake ? fake->kind : kind;
+    }
     bool IsVisible(const CAnimalBase*) override { return visible; }
     void SetVisible(CAnimalBase*, bool on) override { visible = on; }
     TVec2 GetPosition(const CAnimalBase*) override { return position; }
@@ -164,6 +182,8 @@ public:
     int32_t kind = 0;
     bool visible = false;
     TVec2 position;
+    bool makeAnimals = false;
+    int deletions = 0;
 };
 
 class FakeHudLink : public CHudLink, public CallLog {

@@ -1,0 +1,285 @@
+// Plants: kinds and construction, the timer table and the thirst gate,
+// growth through the stages with their looks, thirst, death, statistics,
+// high grass, positions and names.
+#include <gtest/gtest.h>
+
+#include "game/shell/QuelSprite.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/stats/CStatistics.h"
+#include "tests/game/world/items/PlantsFixture.h"
+
+namespace {
+
+using Plants = worldtest::PlantsFixture;
+
+TEST_F(Plants, KindsAtConstruction) {
+    struct Case {
+        int32_t category, id;
+        const char* name;
+        const char* asset;
+        int32_t shapeCode;
+    } cases[] = {
+        {20, 80, "flower", "anim/hole_seed", 0},
+        {21, 93, "tree", "anim/tree_red_sunset_maplem", 70},
+        {21, 94, "tree", "anim/tree_cedar_do_lebanon", 70},
+        {22, 101, "bush", "anim/hole_seed", 0},
+        {23, 110, "grass", "anim/hole_seed", 0},
+        {23, 111, "grass", "anim/grass_high", 0},
+        {24, 121, "orchid", "anim/orchid_pink", 0},
+        {20, 99, "flower", "", 0},  // unknown id: the category's name only
+        {30, 80, "", "", 0},        // unknown category: neither
+    };
+    for (const Case& c : cases) {
+        CItemPlant plant(c.category, c.id);
+        EXPECT_EQ(plant.name, TString(c.name)) << c.id;
+        EXPECT_EQ(plant.animationName, TString(c.asset)) << c.id;
+        EXPECT_EQ(plant.shapeCode, c.shapeCode) << c.id;
+        EXPECT_EQ(plant.classCode, 2);
+        EXPECT_EQ(plant.sizeValue, 40);
+        EXPECT_EQ(plant.stage, 1);
+        EXPECT_EQ(plant.state, 0);
+        EXPECT_TRUE(plant.refreshAllowed);
+    }
+}
+
+TEST_F(Plants, TimerPairsByKindWithTheThirstGate) {
+    struct Case {
+        int32_t category, id, stage, which;
+        bool tutorialAtWelcome;
+        bool armed;
+        CValuesRange range;
+    } cases[] = {
+        // Flowers take the daisy's keys, trees the elm's, bushes the Bush's.
+        {20, 85, 2, 0, false, true, {11, 12}},
+        {20, 85, 6, 0, false, false, {}},
+        {20, 85, 3, 1, false, true, {50, 51}},
+        {20, 85, 6, 1, false, true, {80, 81}},
+        {20, 85, 3, 1, true, true, {4000, 8000}},
+        {20, 85, 4, 2, false, true, {70, 71}},
+        {21, 91, 1, 0, false, true, {210, 211}},
+        {21, 91, 6, 0, false, false, {}},
+        {21, 91, 4, 1, true, true, {2000, 2000}},
+        {21, 91, 6, 1, false, true, {280, 281}},
+        {21, 91, 3, 2, false, true, {270, 271}},
+        {22, 102, 4, 0, false, true, {13, 14}},
+        {22, 102, 5, 0, false, false, {}},
+        {22, 102, 3, 1, true, true, {50, 51}},  // bushes have no gate
+        {22, 102, 5, 2, false, true, {70, 71}},
+        {23, 110, 1, 0, false, true, {900, 901}},
+        {23, 110, 1, 1, false, true, {1000, 2000}},
+        {23, 110, 1, 2, false, true, {1000, 2000}},
+        {23, 111, 2, 0, false, true, {10000, 30000}},
+        {23, 111, 2, 1, false, false, {}},
+        {24, 120, 1, 0, false, true, {5000, 10000}},
+        {24, 120, 1, 2, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        CItemPlant plant(c.category, c.id);
+        // Distinct numbers per table: the daisy (index 3), the elm (11)
+        // and the Bush (0) differ from the kinds asked about.
+        for (int32_t k = 0; k < CPlantValues::kKinds; ++k)
+            for (int32_t s = 0; s < CPlantValues::kStages; ++s) {
+                const int32_t base = k == 11 ? 200 : k == 3 ? 0 : k == 0 ? 0 : 5000;
+                plant.values.grow[k][s] = {base + 10 + s, base + 11 + s};
+                plant.values.needWater[k][s] = {base + 30 + 10 * s, base + 31 + 10 * s};
+                plant.values.die[k][s] = {base + 70 + s, base + 71 + s};
+            }
+        plant.values.grassGrow = {900, 901};
+        plant.stage = c.stage;
+        state.tutorialOn = c.tutorialAtWelcome;
+        state.tutorialStep = "Welcome";
+        CValuesRange range;
+        EXPECT_EQ(plant.TimerRange(c.which, &range), c.armed) << c.id << " stage " << c.stage << " timer " << c.which;
+        if (c.armed) {
+            EXPECT_EQ(range, c.range) << c.id << " stage " << c.stage << " timer " << c.which;
+        }
+    }
+    // The gate opens at "HowToPlay".
+    CItemPlant tree(21, 90);
+    tree.values.needWater[11][0] = {7, 8};
+    state.tutorialOn = true;
+    state.tutorialStep = "HowToPlay";
+    CValuesRange range;
+    ASSERT_TRUE(tree.TimerRange(1, &range));
+    EXPECT_EQ(range, (CValuesRange{7, 8}));
+}
+
+TEST_F(Plants, AFlowerGrowsThroughItsStagesAndMovesDownAtThree) {
+    auto* flower = NewPlant(20, 85, 10, 20);
+    EXPECT_EQ(flower->sprite->GetAnimation(), TString("holeSeed"));
+    EXPECT_EQ(flower->sprite->GetPosition(), TVec2(220.0f, 420.0f));
+    const char* looks[] = {"holeSeed", "Flower_Tulip_SecondStage", "Flower_Tulip_ThirdStage", "Flower_Tulip_ForthStage",
+                           "Flower_Tulip_Open"};
+    for (int32_t stage = 2; stage <= 5; ++stage) {
+        GrowTo(flower, 10, 20, stage);
+        ASSERT_EQ(flower->stage, stage);
+        EXPECT_EQ(flower->sprite->GetAnimation(), TString(looks[stage - 1])) << stage;
+        if (stage == 2) {
+            EXPECT_EQ(flower->animationName, TString("anim/flower_tulip"));
+        }
+        if (stage == 3) {
+            EXPECT_EQ(Cell(10, 20)->item1, nullptr) << "the old anchor is empty";
+            EXPECT_EQ(Cell(10, 21)->item1, flower);
+            EXPECT_TRUE(flower->ContainsCell(21, 10, 20, 11));
+            EXPECT_FALSE(flower->ContainsCell(21, 10, 22, 10));
+        }
+    }
+    EXPECT_TRUE(flower->grown);
+    EXPECT_EQ(flower->attractiveness, flower->values.attractiveWeight[8]);
+    EXPECT_EQ(state.bonusFlowers, std::vector<CItem*>{flower});
+
+    // Without the extra stage it stays at 5, re-arming its timer.
+    for (int32_t i = 0; i < 100; ++i) Tick(flower, 10, 20);
+    EXPECT_EQ(flower->stage, 5);
+    EXPECT_GT(flower->growDeadline, state.gameClock - 200);
+}
+
+TEST_F(Plants, TreeStagesAndTheExtraStage) {
+    auto* tree = NewPlant(21, 93, 30, 30);
+    EXPECT_EQ(tree->sprite->GetAnimation(), TString("Tree_Maple_FirstStage"));
+    EXPECT_EQ(Cost(31, 31, 0), 12);
+    const char* looks[] = {"Tree_Maple_FirstStage",  "Tree_Maple_SecondStage", "Tree_Maple_ThirdStage",
+                           "Tree_Maple_FourthStage", "Tree_Maple_FifthStage",  "Tree_Maple_ExtraStage"};
+    for (int32_t stage = 2; stage <= 5; ++stage) {
+        GrowTo(tree, 30, 30, stage);
+        EXPECT_EQ(tree->sprite->GetAnimation(), TString(looks[stage - 1]));
+    }
+    EXPECT_NE(tree->leafEffect, nullptr);
+    EXPECT_EQ(Cell(30, 30)->item1, tree) << "trees never move";
+    tree->extraStage = true;
+    GrowTo(tree, 30, 30, 6);
+    EXPECT_EQ(tree->sprite->GetAnimation(), TString(looks[5]));
+    EXPECT_EQ(tree->attractiveness, tree->values.extraAttractiveWeight[3]);
+    EXPECT_EQ(tree->LeafScript(6), TString("fx/leafs_sunset_bonus.lua"));
+}
+
+TEST_F(Plants, MaturityAndDeathInTheStatistics) {
+    CStatistics& stats = CStatistics::Instance();
+    auto* bush = NewPlant(22, 101, 40, 40);
+    bush->values.attractiveWeight[1] = 7;
+    GrowTo(bush, 40, 40, 5);
+    EXPECT_EQ(stats.mGrownPlants, 1);
+    EXPECT_EQ(stats.mBushes, 1);
+    EXPECT_EQ(stats.mBushesPerKind[1], 1);
+    EXPECT_EQ(stats.mBushKinds, 1);
+    EXPECT_EQ(stats.mPlantKinds, 1);
+    EXPECT_EQ(visitors.calls, (std::vector<std::string>{"UpdateTotalWish(+)", "UpdateAttractiveness(+)"}));
+
+    // Six death steps from the full balloon to the burst, then it leaves
+    // the living garden.
+    const char* balloon[] = {"Balloon_FullStage",  "Balloon_SecondStage", "Balloon_ThirdStage", "Balloon_ForthStage",
+                             "Balloon_EmptyStage", "Balloon_RadStage",    "Balloon_Explode"};
+    bush->waterDeadline = 0;
+    std::vector<std::string> seen;
+    for (int32_t i = 0; i < 200 && !bush->dead; ++i) {
+        Tick(bush, 40, 40);
+        const std::string playing = bush->waterBalloon->GetAnimation().CStr();
+        if (!playing.empty() && (seen.empty() || seen.back() != playing)) seen.push_back(playing);
+    }
+    ASSERT_TRUE(bush->dead);
+    EXPECT_EQ(seen, std::vector<std::string>(std::begin(balloon), std::end(balloon)));
+    EXPECT_TRUE(bush->deadBalloon->IsVisible());
+    EXPECT_EQ(bush->sprite->GetAnimation(), TString("Bush_Fern_Sago_Palm_Open_Dead"));
+    EXPECT_EQ(stats.mDeadPlants, 1);
+    EXPECT_EQ(Cost(40, 41, 1), 9);
+    EXPECT_EQ(stats.mGrownPlants, 1) << "counted out once its balloon has burst";
+    visitors.calls.clear();
+    for (int32_t i = 0; i < 5; ++i) Tick(bush, 40, 40);
+    EXPECT_EQ(stats.mGrownPlants, 0);
+    EXPECT_EQ(stats.mBushes, 0);
+    EXPECT_EQ(stats.mBushKinds, 0);
+    EXPECT_EQ(stats.mPlantKinds, 0);
+    EXPECT_EQ(bush->attractiveness, -7) << "a dead plant repels";
+    EXPECT_FALSE(bush->updatePending);
+    EXPECT_EQ(visitors.calls, (std::vector<std::string>{"UpdateTotalWish(-)", "UpdateAttractiveness(-)"}))
+        << "the visitors forget it once";
+}
+
+TEST_F(Plants, WaterCancelsTheCountdownAndTheTutorialHoldsThirst) {
+    auto* flower = NewPlant(20, 80, 10, 10);
+    flower->values.needWater[3][0] = {0, 0};
+    state.tutorialOn = true;
+    state.tutorialStep = "Welcome";
+    for (int32_t i = 0; i < 50; ++i) Tick(flower, 10, 10, 1000);
+    EXPECT_TRUE(flower->thirsty);
+    EXPECT_TRUE(flower->thirstHeld);
+    EXPECT_FALSE(flower->dead) << "no death before HowToPlay";
+    EXPECT_EQ(flower->waterBalloon->GetAnimation(), TString("Balloon_FullStage"));
+
+    state.tutorialStep = "HowToPlay";
+    for (int32_t i = 0; i < 6 && !flower->dead; ++i) Tick(flower, 10, 10, 60);
+    EXPECT_FALSE(flower->dead);
+    EXPECT_NE(flower->waterBalloon->GetAnimation(), TString("Balloon_FullStage"));
+    flower->watered = true;
+    for (int32_t i = 0; i < 3; ++i) Tick(flower, 10, 10);
+    EXPECT_FALSE(flower->thirsty);
+    EXPECT_FALSE(flower->waterBalloon->IsVisible());
+}
+
+TEST_F(Plants, HighGrassGrowsOnByChance) {
+    for (int32_t chance : {0, 101}) {
+        auto* grass = NewPlant(23, 111, 50, 50);
+        for (int32_t& c : grass->values.highGrassChance) c = chance;
+        for (int32_t i = 0; i < 40 && grass->updatePending; ++i) Tick(grass, 50, 50, 40000);
+        EXPECT_FALSE(grass->updatePending) << chance;
+        EXPECT_TRUE(grass->grown);
+        EXPECT_EQ(grass->stage, chance == 0 ? 1 : 4);
+        EXPECT_EQ(grass->sprite->GetAnimation(), TString(chance == 0 ? "Grass_FirstStage" : "Grass_ForthStage"));
+        Cell(50, 50)->ClearLayer(0, true);
+    }
+}
+
+TEST_F(Plants, LawnTurnsIntoAHoleAtStageTwo) {
+    auto* lawn = NewPlant(23, 110, 60, 60);
+    GrowTo(lawn, 60, 60, 2);
+    EXPECT_TRUE(lawn->closing);
+    EXPECT_EQ(lawn->state, 0) << "grass never checks water";
+}
+
+TEST_F(Plants, PositionsAndOrchidOffsets) {
+    auto* flower = NewPlant(20, 81, 11, 7);
+    EXPECT_EQ(flower->sprite->GetPosition(), TVec2(220.0f, 140.0f));
+    struct Case {
+        int32_t treeId;
+        float dy;
+    } cases[] = {{90, -30}, {91, -40}, {92, -20}, {93, -30}, {94, -30}, {0, 0}};
+    for (const Case& c : cases) {
+        Cell(20, 20)->occId = c.treeId;
+        CItemPlant orchid(24, 120);
+        orchid.CreateSprites(Cell(20, 20));
+        EXPECT_EQ(orchid.sprite->GetPosition(), TVec2(420.0f + (c.treeId ? 7.0f : 0.0f), 420.0f + c.dy)) << c.treeId;
+        EXPECT_EQ(orchid.sprite->GetAnimation(), TString("Orchid_Leaf"));
+        EXPECT_EQ(orchid.waterBalloon, nullptr);
+    }
+}
+
+TEST_F(Plants, DeadLooksAndLeafScripts) {
+    struct Case {
+        int32_t category, id, stage;
+        const char* dead;
+    } cases[] = {
+        {20, 85, 4, "Flower_Tulip_ForthStage_Dead"},
+        {20, 87, 5, "Flower_AfricanLily_Open_Dead"},
+        {20, 80, 1, ""},
+        {21, 91, 1, "Tree_Palm_FirstStage_Dead"},
+        {21, 94, 6, "Tree_Cedar_FifthStage_Dead"},
+        {22, 100, 2, "Bush_FirstStage_Dead"},
+        {22, 100, 5, "Bush_Dead"},
+        {22, 102, 5, "Bush_Hosta_Gold_Standard_Open_Dead"},
+        {22, 101, 1, ""},
+        {23, 111, 3, ""},
+    };
+    for (const Case& c : cases) {
+        CItemPlant plant(c.category, c.id);
+        plant.stage = c.stage;
+        EXPECT_EQ(plant.DeadAnimationName(), TString(c.dead)) << c.id << " at " << c.stage;
+    }
+    struct Leaves {
+        int32_t id, stage;
+        const char* script;
+    } leaves[] = {{90, 5, "fx/leafs.lua"},        {91, 5, ""}, {92, 5, "fx/leafs_jacaranda.lua"},
+                  {93, 5, "fx/leafs_sunset.lua"}, {93, 4, ""}, {94, 6, "fx/leafs_lebanon.lua"}};
+    for (const Leaves& l : leaves) EXPECT_EQ(CItemPlant(21, l.id).LeafScript(l.stage), TString(l.script)) << l.id;
+}
+
+}  // namespace
