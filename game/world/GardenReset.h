@@ -7,7 +7,7 @@
 // Resets, in this order, the installed links of the people in the garden
 // (HUD, visitors, animals, gardener), then the world's own singletons: the
 // gardener's queue with its states, the path manager, the world controller,
-// the camera, the statistics, and the buildings' wall counters and turnstile
-// offset. A library that adds a garden singleton adds its reset here or
-// behind its link.
+// the camera, the statistics, the buildings' wall counters and turnstile
+// offset, the plants' class-wide bonus counters and gates, and the lake. A library that adds a garden singleton adds
+// its reset here or behind its link.
 void ResetGarden();

@@ -14,6 +14,8 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CLakeManager.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
@@ -64,11 +66,16 @@ TEST_F(GardenResetTest, ASecondGardenStartsFresh) {
         // The fixed scenery's 19 road pieces are counted once per garden.
         for (int i = 0; i < 19; ++i) CStatistics::Instance().OnBuildingPlaced(51);
         EXPECT_EQ(CStatistics::Instance().GetById(30), 0) << "round " << round;
+        EXPECT_EQ(CItemPlant::Bonus().bonusFlowerCount, 0) << "round " << round;
+        EXPECT_FALSE(CItemPlant::Bonus().treeBonusOpen) << "round " << round;
+        CLakeManager::Instance();
 
         // The first garden leaves marks everywhere.
         queue->MarkCell(6, 9, 3, 5);
         queue->records.push_back(new CActionRecord());
         CGameLogic::Instance()->undoCurrentRequested = true;
+        CItemPlant::Bonus().bonusFlowerCount = 2;
+        CItemPlant::Bonus().treeBonusOpen = true;
         CMapCell single;
         CPathManager::StampFootprint(20, 20, &single, 1, 1);
 
