@@ -16,6 +16,7 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CLakeManager.h"
+#include "game/world/items/CPlantHooks.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
@@ -38,6 +39,8 @@ protected:
     }
     void TearDown() override {
         ResetGarden();
+        // InstallWorld installed the plant hooks: the next test starts without.
+        CPlantHooks::Get() = CPlantHooks();
         InitLog(nullptr);
     }
     CallLog order;

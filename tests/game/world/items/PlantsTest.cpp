@@ -3,10 +3,17 @@
 // high grass, positions and names.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "game/shell/QuelSprite.h"
+#include "game/world/InstallWorld.h"
+#include "game/world/grid/CGameLogic.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/stats/CStatistics.h"
 #include "tests/game/world/items/PlantsFixture.h"
+#include "tests/harness/TestHarness.h"
 
 namespace {
 
@@ -40,6 +47,18 @@ TEST_F(Plants, KindsAtConstruction) {
         EXPECT_EQ(plant.state, 0);
         EXPECT_TRUE(plant.refreshAllowed);
     }
+}
+
+TEST_F(Plants, TheFactoryMakesPlantsOnceTheWorldIsInstalled) {
+    CPlantHooks::Get() = CPlantHooks();
+    InstallWorld();
+    CItem* item = CGameLogic::Instance()->CreateItem(2, 20, Cell(8, 8), 84);
+    CGameLogic::Release();
+    auto* flower = dynamic_cast<CItemPlant*>(item);
+    ASSERT_NE(flower, nullptr);
+    EXPECT_EQ(Cell(8, 8)->item1, item);
+    EXPECT_EQ(flower->id, 84);
+    EXPECT_EQ(state.items.size(), 1u) << "seeds are listed";
 }
 
 TEST_F(Plants, TimerPairsByKindWithTheThirstGate) {
@@ -280,6 +299,43 @@ TEST_F(Plants, DeadLooksAndLeafScripts) {
     } leaves[] = {{90, 5, "fx/leafs.lua"},        {91, 5, ""}, {92, 5, "fx/leafs_jacaranda.lua"},
                   {93, 5, "fx/leafs_sunset.lua"}, {93, 4, ""}, {94, 6, "fx/leafs_lebanon.lua"}};
     for (const Leaves& l : leaves) EXPECT_EQ(CItemPlant(21, l.id).LeafScript(l.stage), TString(l.script)) << l.id;
+}
+
+// Every look a plant plays, alive and dead, and every leaf script, is in the
+// list of what the art provides ("asset : animation ...", plain file lines).
+TEST_F(Plants, EveryLookIsInTheArtList) {
+    std::ifstream file(testharness::DataDir() + "/world/art_names_plants.txt");
+    ASSERT_TRUE(file.is_open());
+    std::set<std::string> provided;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string asset, word;
+        words >> asset;
+        provided.insert(asset);
+        while (words >> word)
+            if (word != ":") provided.insert(asset + " " + word.substr(0, word.find(':')));
+    }
+    struct Kind {
+        int32_t category, first, last, stages;
+    } kinds[] = {{20, 80, 87, 5},   {21, 90, 94, 6},   {22, 100, 102, 5},
+                 {23, 110, 110, 1}, {23, 111, 111, 4}, {24, 120, 122, 2}};
+    for (const Kind& kind : kinds)
+        for (int32_t id = kind.first; id <= kind.last; ++id)
+            for (int32_t stage = 1; stage <= kind.stages; ++stage) {
+                CItemPlant plant(kind.category, id);
+                plant.stage = stage;
+                const TString own = plant.OwnAsset();
+                const std::string asset = (stage >= 2 && own.Length() > 0 ? own : plant.animationName).CStr();
+                for (const TString& look : {plant.StageAnimationName(stage), plant.DeadAnimationName()})
+                    if (look.Length() > 0) {
+                        EXPECT_TRUE(provided.count(asset + " " + look.CStr())) << asset << " " << look.CStr();
+                    }
+                const TString leaves = plant.LeafScript(stage);
+                if (leaves.Length() > 0) {
+                    EXPECT_TRUE(provided.count(leaves.CStr())) << leaves.CStr();
+                }
+            }
 }
 
 }  // namespace
