@@ -11,6 +11,11 @@
 // process's threads (the software rasteriser's included) per frame, the
 // steadier figure on a busy machine.
 //
+// The quads' scenes are also drawn a second way straight with OpenGL: one
+// small GLSL program in place of the fixed-function state, the fastest way
+// found to draw the same picture on the software rasteriser. "fast_ratio"
+// is the renderer's frames per second over that baseline's.
+//
 // The same comparison for the engine's other drawing paths: the quads'
 // scene as a tree of sprites (BM_Sprites, against the same baseline), and a
 // screen of text through the text rasteriser (BM_TextScreen), whose baseline
@@ -101,6 +106,7 @@ public:
         if (!mGenBuffers || !mBindBuffer || !mBufferData || !mBufferSubData || !mBindFramebuffer || !mGenFramebuffers ||
             !mFramebufferTexture2D || !mBlitFramebuffer)
             return false;
+        mShaderReady = InitShader();
         mGenBuffers(1, &mBuffer);
         // The frame: an 800 x 600 colour texture, as the renderer's back
         // buffer is. (The window's own framebuffer need not have the
@@ -125,12 +131,22 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
-    void Frame(int count, float turn) {
+    // Whether the shader baseline can be drawn.
+    bool ShaderReady() const { return mShaderReady; }
+
+    // The quads' frame through fixed-function state (today's baseline), or
+    // through one small GLSL program when `shader` is set (the fastest way
+    // found to draw the same picture).
+    void Frame(int count, float turn, bool shader = false) {
         BeginFrame();
         glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, mTexture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        if (shader) {
+            mUseProgram(mProgram);
+        } else {
+            glEnable(GL_TEXTURE_2D);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        }
 
         const uint8_t alpha = uint8_t(kAlpha * 255.0f);
         mVertices.resize(size_t(count) * 6);
@@ -148,8 +164,13 @@ public:
             Vertex* out = &mVertices[size_t(i) * 6];
             for (int k : {0, 1, 2, 0, 2, 3}) *out++ = quad[k];
         }
-        DrawVertices(GL_TRIANGLES, true);
-        glDisable(GL_TEXTURE_2D);
+        if (shader) {
+            DrawShaderVertices();
+            mUseProgram(0);
+        } else {
+            DrawVertices(GL_TRIANGLES, true);
+            glDisable(GL_TEXTURE_2D);
+        }
         Present();
     }
 
@@ -233,6 +254,85 @@ private:
         mBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 
+    // The program of the shader baseline: pixel coordinates (y down) to clip
+    // space, the texture modulated by the vertex colour.
+    bool InitShader() {
+        LoadProc(mCreateShader, "glCreateShader");
+        LoadProc(mShaderSource, "glShaderSource");
+        LoadProc(mCompileShader, "glCompileShader");
+        LoadProc(mGetShaderiv, "glGetShaderiv");
+        LoadProc(mCreateProgram, "glCreateProgram");
+        LoadProc(mAttachShader, "glAttachShader");
+        LoadProc(mBindAttribLocation, "glBindAttribLocation");
+        LoadProc(mLinkProgram, "glLinkProgram");
+        LoadProc(mGetProgramiv, "glGetProgramiv");
+        LoadProc(mUseProgram, "glUseProgram");
+        LoadProc(mGetUniformLocation, "glGetUniformLocation");
+        LoadProc(mUniform1i, "glUniform1i");
+        LoadProc(mVertexAttribPointer, "glVertexAttribPointer");
+        LoadProc(mEnableVertexAttribArray, "glEnableVertexAttribArray");
+        LoadProc(mDisableVertexAttribArray, "glDisableVertexAttribArray");
+        if (!mCreateShader || !mShaderSource || !mCompileShader || !mGetShaderiv || !mCreateProgram || !mAttachShader ||
+            !mBindAttribLocation || !mLinkProgram || !mGetProgramiv || !mUseProgram || !mGetUniformLocation ||
+            !mUniform1i || !mVertexAttribPointer || !mEnableVertexAttribArray || !mDisableVertexAttribArray)
+            return false;
+        static const char* const kVertex =
+            "#version 120\n"
+            "attribute vec2 position; attribute vec2 uv; attribute vec4 colour;\n"
+            "varying vec2 vUv; varying vec4 vColour;\n"
+            "void main() {\n"
+            "  vUv = uv; vColour = colour;\n"
+            "  gl_Position = vec4(position.x / 400.0 - 1.0, 1.0 - position.y / 300.0, 0.0, 1.0);\n"
+            "}\n";
+        static const char* const kFragment =
+            "#version 120\n"
+            "uniform sampler2D image; varying vec2 vUv; varying vec4 vColour;\n"
+            "void main() { gl_FragColor = texture2D(image, vUv) * vColour; }\n";
+        const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex), fragment = Compile(GL_FRAGMENT_SHADER, kFragment);
+        if (!vertex || !fragment) return false;
+        mProgram = mCreateProgram();
+        mAttachShader(mProgram, vertex);
+        mAttachShader(mProgram, fragment);
+        mBindAttribLocation(mProgram, 0, "position");
+        mBindAttribLocation(mProgram, 1, "uv");
+        mBindAttribLocation(mProgram, 2, "colour");
+        mLinkProgram(mProgram);
+        GLint linked = 0;
+        mGetProgramiv(mProgram, GL_LINK_STATUS, &linked);
+        if (!linked) return false;
+        mUseProgram(mProgram);
+        mUniform1i(mGetUniformLocation(mProgram, "image"), 0);
+        mUseProgram(0);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    GLuint Compile(GLenum kind, const char* source) {
+        const GLuint shader = mCreateShader(kind);
+        mShaderSource(shader, 1, &source, nullptr);
+        mCompileShader(shader);
+        GLint ok = 0;
+        mGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        return ok ? shader : 0;
+    }
+
+    // mVertices streamed and drawn as triangles through the program.
+    void DrawShaderVertices() {
+        const GLsizeiptr bytes = GLsizeiptr(mVertices.size() * sizeof(Vertex));
+        mBindBuffer(GL_ARRAY_BUFFER, mBuffer);
+        mBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        mBufferSubData(GL_ARRAY_BUFFER, 0, bytes, mVertices.data());
+        for (GLuint a : {0u, 1u, 2u}) mEnableVertexAttribArray(a);
+        mVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                             reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        mVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                             reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        mVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                             reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(mVertices.size()));
+        for (GLuint a : {0u, 1u, 2u}) mDisableVertexAttribArray(a);
+        mBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
     // Presentation: the frame copied into the window, then swapped.
     void Present() {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
@@ -252,7 +352,23 @@ private:
     PFNGLGENFRAMEBUFFERSPROC mGenFramebuffers = nullptr;
     PFNGLFRAMEBUFFERTEXTURE2DPROC mFramebufferTexture2D = nullptr;
     PFNGLBLITFRAMEBUFFERPROC mBlitFramebuffer = nullptr;
-    GLuint mBuffer = 0, mTexture = 0, mFrame = 0, mFrameTexture = 0;
+    PFNGLCREATESHADERPROC mCreateShader = nullptr;
+    PFNGLSHADERSOURCEPROC mShaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC mCompileShader = nullptr;
+    PFNGLGETSHADERIVPROC mGetShaderiv = nullptr;
+    PFNGLCREATEPROGRAMPROC mCreateProgram = nullptr;
+    PFNGLATTACHSHADERPROC mAttachShader = nullptr;
+    PFNGLBINDATTRIBLOCATIONPROC mBindAttribLocation = nullptr;
+    PFNGLLINKPROGRAMPROC mLinkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC mGetProgramiv = nullptr;
+    PFNGLUSEPROGRAMPROC mUseProgram = nullptr;
+    PFNGLGETUNIFORMLOCATIONPROC mGetUniformLocation = nullptr;
+    PFNGLUNIFORM1IPROC mUniform1i = nullptr;
+    PFNGLVERTEXATTRIBPOINTERPROC mVertexAttribPointer = nullptr;
+    PFNGLENABLEVERTEXATTRIBARRAYPROC mEnableVertexAttribArray = nullptr;
+    PFNGLDISABLEVERTEXATTRIBARRAYPROC mDisableVertexAttribArray = nullptr;
+    GLuint mBuffer = 0, mTexture = 0, mFrame = 0, mFrameTexture = 0, mProgram = 0;
+    bool mShaderReady = false;
     std::vector<Vertex> mVertices;
 };
 
@@ -348,8 +464,12 @@ double Median(std::vector<double> values) {
 // Times `frame` (one frame drawn by the engine) against `baselineFrame` (the
 // same picture drawn straight with OpenGL), frame by frame, and reports the
 // figures. Both take the frame's turn and return whether they drew.
+// When `fastFrame` is given (the same picture drawn the fastest way found),
+// it is timed in the same loop and reported as "fast_baseline_fps" and
+// "fast_ratio" (renderer frames per second over its frames per second).
 template <class Frame, class BaselineFrame>
-void CompareFrames(benchmark::State& state, int count, Frame frame, BaselineFrame baselineFrame) {
+void CompareFrames(benchmark::State& state, int count, Frame frame, BaselineFrame baselineFrame,
+                   const std::function<void(float)>& fastFrame = {}) {
     float turn = 0.0f;
     for (int i = 0; i < kWarmUpFrames; ++i) {
         if (!frame(turn)) {
@@ -357,8 +477,10 @@ void CompareFrames(benchmark::State& state, int count, Frame frame, BaselineFram
             return;
         }
         baselineFrame(turn);
+        if (fastFrame) fastFrame(turn);
         glFinish();
     }
+    std::vector<double> fastTimes, fastRatios;
     // Per frame: the renderer's time, the baseline's, and their ratio. The
     // figures are medians, so that a frame caught by a burst of load on the
     // machine does not move them.
@@ -387,7 +509,18 @@ void CompareFrames(benchmark::State& state, int count, Frame frame, BaselineFram
         rendererTimes.push_back(renderer);
         baselineTimes.push_back(baseline);
         if (renderer > 0.0) ratios.push_back(baseline / renderer);
+        if (fastFrame) {
+            fastFrame(turn);
+            glFinish();
+            const double fast = Seconds(std::chrono::steady_clock::now() - t2);
+            fastTimes.push_back(fast);
+            if (renderer > 0.0) fastRatios.push_back(fast / renderer);
+        }
         turn += 0.02f;
+    }
+    if (!fastTimes.empty() && Median(fastTimes) > 0.0) {
+        state.counters["fast_baseline_fps"] = 1.0 / Median(fastTimes);
+        state.counters["fast_ratio"] = Median(fastRatios);
     }
     const double renderer = Median(rendererTimes), baseline = Median(baselineTimes);
     if (renderer > 0.0 && baseline > 0.0) {
@@ -418,7 +551,10 @@ Display* ReadyDisplay(benchmark::State& state) {
 // The same, against the baseline's scene of `count` rotated quads.
 template <class Frame>
 void CompareWithBaseline(benchmark::State& state, Display& d, int count, Frame frame) {
-    CompareFrames(state, count, frame, [&](float turn) { d.baseline.Frame(count, turn); });
+    std::function<void(float)> fast;
+    if (d.baseline.ShaderReady()) fast = [&](float turn) { d.baseline.Frame(count, turn, true); };
+    CompareFrames(
+        state, count, frame, [&](float turn) { d.baseline.Frame(count, turn); }, fast);
 }
 
 void BM_RotatedQuads(benchmark::State& state) {

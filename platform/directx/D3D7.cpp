@@ -181,6 +181,31 @@ void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
     glTexEnvf(GL_TEXTURE_ENV, scale, factor);
 }
 
+// Whether a combiner of stage 0 passes the diffuse colour (or alpha) on
+// unchanged when the texture it reads is white: then the stage can be drawn
+// with texturing off, which the rasteriser does far more cheaply than
+// sampling a one-pixel white texture for every fragment.
+bool DiffuseOnWhite(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
+    auto diffuse = [alpha](DWORD a) {
+        const DWORD source = a & D3DTA_SELECTMASK;
+        if (source != D3DTA_DIFFUSE && source != D3DTA_CURRENT) return false;
+        return !(a & D3DTA_COMPLEMENT) && (alpha || !(a & D3DTA_ALPHAREPLICATE));
+    };
+    auto white = [](DWORD a) { return (a & D3DTA_SELECTMASK) == D3DTA_TEXTURE && !(a & D3DTA_COMPLEMENT); };
+    switch (op) {
+        case D3DTOP_DISABLE:
+            return true;
+        case D3DTOP_SELECTARG1:
+            return diffuse(arg1);
+        case D3DTOP_SELECTARG2:
+            return diffuse(arg2);
+        case D3DTOP_MODULATE:
+            return (white(arg1) && diffuse(arg2)) || (diffuse(arg1) && white(arg2));
+        default:
+            return false;
+    }
+}
+
 void ColorToFloats(D3DCOLOR c, float* out) {
     out[0] = ((c >> 16) & 0xFF) / 255.0f;
     out[1] = ((c >> 8) & 0xFF) / 255.0f;
@@ -189,15 +214,19 @@ void ColorToFloats(D3DCOLOR c, float* out) {
 }
 
 // The vertex as GL reads it from the stream: colours as normalised bytes in
-// GL's order (red, green, blue, alpha), w left to GL (always 1).
+// GL's order (red, green, blue, alpha), w left to GL (always 1). Draws that
+// use neither lighting nor the specular colour (all of the 2-D path) stream
+// only the first kCompactBytes of each vertex: less to copy and to fetch.
 struct GLVertex {
     float pos[3];
     uint8_t color[4];
-    uint8_t specular[4];  // red, green, blue; the fourth byte is unused
     float uv[2];
+    uint8_t specular[4];  // red, green, blue; the fourth byte is unused
     float normal[3];
 };
 static_assert(sizeof(GLVertex) == 40, "stream vertices are 40 bytes");
+constexpr size_t kCompactBytes = offsetof(GLVertex, specular);
+static_assert(kCompactBytes == 24, "compact stream vertices are 24 bytes");
 
 // Where each part of a flexible vertex format sits.
 struct FvfLayout {
@@ -365,8 +394,11 @@ struct IDirect3DDevice7::Batch {
     bool open = false;  // state applied and draws may join
     GLenum mode = GL_TRIANGLES;
     DWORD fvf = 0;
-    std::vector<GLVertex> vertices;  // in draw order
-    std::vector<GLVertex> source;    // one draw's vertices, converted once
+    bool full = true;                  // normals and specular colours are streamed
+    size_t stride = sizeof(GLVertex);  // bytes per streamed vertex
+    std::vector<uint8_t> vertices;     // streamed vertices in draw order; only grows
+    size_t used = 0;                   // bytes of it in use
+    std::vector<GLVertex> source;      // one draw's vertices, converted once
 };
 
 IDirect3DDevice7::IDirect3DDevice7(IDirectDraw7* owner, const D3DDEVICEDESC7& desc, IDirectDrawSurface7* target)
@@ -706,10 +738,15 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
         glEnable(GL_NORMALIZE);
     else
         glDisable(GL_NORMALIZE);
-    if (rs[D3DRENDERSTATE_SPECULARENABLE] && (fvf & D3DFVF_SPECULAR) && !lighting)
+    const bool colourSum = rs[D3DRENDERSTATE_SPECULARENABLE] && (fvf & D3DFVF_SPECULAR) && !lighting;
+    if (colourSum)
         glEnable(GL_COLOR_SUM);
     else
         glDisable(GL_COLOR_SUM);
+    // Without lighting GL reads no normal, and without the colour sum no
+    // specular colour: the batch streams compact vertices then.
+    mBatch->full = lighting || colourSum;
+    mBatch->stride = mBatch->full ? sizeof(GLVertex) : kCompactBytes;
 
     // Texture stage 0 through GL_COMBINE.
     const DWORD* st = mStage[0];
@@ -718,12 +755,19 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
         glDisable(GL_TEXTURE_2D);
         return;
     }
-    glEnable(GL_TEXTURE_2D);
     IDirectDrawSurface7* tex = mTextures[0];
     if (!tex || tex->MarkedLost() || !gl::BindTexture(tex)) {
+        // No texture reads as white: where the stage then gives the diffuse
+        // colour as it is, texturing stays off.
+        if (DiffuseOnWhite(false, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]) &&
+            DiffuseOnWhite(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2])) {
+            glDisable(GL_TEXTURE_2D);
+            return;
+        }
         gl::BindWhite();
         tex = nullptr;
     }
+    glEnable(GL_TEXTURE_2D);
     const bool mip = tex && tex->Store().mipmaps && st[D3DTSS_MIPFILTER] != D3DTFP_NONE;
     const bool minLinear = st[D3DTSS_MINFILTER] != D3DTFN_POINT;
     GLenum minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
@@ -760,7 +804,7 @@ HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
 
     Batch& b = *mBatch;
     const GLenum mode = BatchMode(type);
-    if (b.open && (b.mode != mode || b.fvf != fvf || b.vertices.size() >= kBatchLimit)) Flush();
+    if (b.open && (b.mode != mode || b.fvf != fvf || b.used >= kBatchLimit * b.stride)) Flush();
     if (!b.open) {
         if (!gl::BindTarget(mTarget)) return DDERR_GENERIC;
         ApplyState(fvf);
@@ -780,13 +824,14 @@ HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
     for (DWORD i = 0; i < vertexCount; ++i) Convert(base + i * layout.stride, fvf, layout, b.source[i]);
     const size_t inputs = indices ? indexCount : vertexCount;
     const size_t added = ListLength(type, inputs);
-    const size_t at = b.vertices.size();
-    b.vertices.resize(at + added);
-    GLVertex* out = b.vertices.data() + at;
-    for (size_t k = 0; k < added; ++k) {
+    const size_t stride = b.stride, need = b.used + added * stride;
+    if (b.vertices.size() < need) b.vertices.resize(std::max(need, b.vertices.size() * 2));
+    uint8_t* out = b.vertices.data() + b.used;
+    for (size_t k = 0; k < added; ++k, out += stride) {
         const size_t input = ListVertex(type, k);
-        out[k] = b.source[indices ? indices[input] : input];
+        std::memcpy(out, &b.source[indices ? indices[input] : input], stride);
     }
+    b.used = need;
     return D3D_OK;
 }
 
@@ -797,27 +842,30 @@ void IDirect3DDevice7::Flush() {
     if (!b.open) return;
     b.open = false;
     gl::ClearPending(this);
-    const size_t count = b.vertices.size();
+    const size_t count = b.used / b.stride;
     if (count == 0 || !gl::Current()) {
-        b.vertices.clear();
+        b.used = 0;
         return;
     }
-    const GLVertex* data = b.vertices.data();
-    const bool streamed = gl::StreamVertices(data, count * sizeof(GLVertex));
+    const uint8_t* data = b.vertices.data();
+    const bool streamed = gl::StreamVertices(data, b.used);
     // Offsets into the stream buffer, or addresses in client memory.
     auto at = [&](size_t offset) -> const void* {
-        return streamed ? reinterpret_cast<const void*>(offset) : reinterpret_cast<const uint8_t*>(data) + offset;
+        return streamed ? reinterpret_cast<const void*>(offset) : data + offset;
     };
-    constexpr GLsizei stride = sizeof(GLVertex);
+    const GLsizei stride = GLsizei(b.stride);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, stride, at(offsetof(GLVertex, pos)));
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_UNSIGNED_BYTE, stride, at(offsetof(GLVertex, color)));
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, stride, at(offsetof(GLVertex, uv)));
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, stride, at(offsetof(GLVertex, normal)));
-    const auto secondary = SecondaryColorPointer();
+    const bool full = b.full;
+    if (full) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, stride, at(offsetof(GLVertex, normal)));
+    }
+    const auto secondary = full ? SecondaryColorPointer() : nullptr;
     if (secondary) {
         glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
         secondary(3, GL_UNSIGNED_BYTE, stride, at(offsetof(GLVertex, specular)));
@@ -826,10 +874,10 @@ void IDirect3DDevice7::Flush() {
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
+    if (full) glDisableClientState(GL_NORMAL_ARRAY);
     if (secondary) glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
     if (streamed) gl::EndStream();
-    b.vertices.clear();
+    b.used = 0;
 }
 
 HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD count, DWORD) {

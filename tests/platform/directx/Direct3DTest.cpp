@@ -145,6 +145,48 @@ TEST_F(Device3D, TextureStageModulatesTextureWithDiffuse) {
     EXPECT_TRUE(Near(At(20, 4), 0xFF336699u, 2));
 }
 
+// Without a texture the stage still reads the texture as white, whether or
+// not the device then draws with texturing off; the specular colour is added
+// when enabled, also among draws that stream no specular colour.
+TEST_F(Device3D, MissingTextureReadsAsWhiteInEveryStageSetup) {
+    const D3DCOLOR diffuse = 0xFF336699u;
+    const struct {
+        DWORD op, arg1, arg2;
+        uint32_t want;
+    } cases[] = {
+        {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, diffuse},
+        {D3DTOP_MODULATE, D3DTA_DIFFUSE, D3DTA_TEXTURE, diffuse},
+        {D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, diffuse},
+        {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xFFFFFFFFu},
+        {D3DTOP_MODULATE, D3DTA_TEXTURE | D3DTA_COMPLEMENT, D3DTA_DIFFUSE, 0xFF000000u},
+        {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, 0xFFFFFFFFu},
+        {D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xFFFFFFFFu},
+    };
+    dev->SetTexture(0, nullptr);
+    int x = 0;
+    for (const auto& c : cases) {
+        dev->SetTextureStageState(0, D3DTSS_COLOROP, c.op);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG1, c.arg1);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG2, c.arg2);
+        Quad(float(x), 0, float(x + 4), 4, diffuse);
+        EXPECT_TRUE(Near(At(x + 2, 2), c.want, 2)) << c.op << " " << c.arg1 << " " << std::hex << At(x + 2, 2);
+        x += 4;
+    }
+
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    Quad(0, 8, 4, 12, 0xFF101010u);  // a compact batch before the specular one
+    dev->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, 1);
+    TLVertex v[4] = {{8, 8, 0.5f, 1, 0xFF101010u, 0x00204060u, 0, 0},
+                     {12, 8, 0.5f, 1, 0xFF101010u, 0x00204060u, 1, 0},
+                     {12, 12, 0.5f, 1, 0xFF101010u, 0x00204060u, 1, 1},
+                     {8, 12, 0.5f, 1, 0xFF101010u, 0x00204060u, 0, 1}};
+    ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
+    EXPECT_TRUE(Near(At(2, 10), 0xFF101010u, 2)) << std::hex << At(2, 10);
+    EXPECT_TRUE(Near(At(10, 10), 0xFF305070u, 2)) << std::hex << At(10, 10);
+}
+
 TEST_F(Device3D, RejectedViewportKeepsThePreviousOne) {
     D3DVIEWPORT7 good{8, 8, 32, 32, 0.0f, 1.0f}, bad{40, 40, 32, 32, 0.0f, 1.0f}, got{};
     ASSERT_EQ(dev->SetViewport(&good), D3D_OK);
