@@ -1,0 +1,140 @@
+-- The garden's lawn: nine 512 x 512 tiles, "backgrounds/grass_512x512_01" to
+-- "_09", laid 3 x 3 under the park. Every tile wraps onto itself and onto
+-- every other: whatever lies near an edge (soft patches of light and shade,
+-- blades of grass, clover) comes from one shared set, drawn again on the far
+-- side where it crosses the edge, while each tile's own set (a different
+-- mood of light and shade, clover, a few daisies) keeps clear of the edges.
+-- No blur is used, since a blur would fade at the tile's border.
+local P = include("palette")
+local S = include("shapes")
+
+local SIZE = 512
+-- Things whose anchor lies this close to an edge belong to the shared set.
+local BAND = 48
+
+local dark = shade(P.grass, -0.12)
+local deep = mix(P.grass, P.leaf, 0.55)
+local blades = {P.grass_light, P.grass_far, mix(P.grass, P.leaf_light, 0.5), P.leaf, deep}
+
+local function nearEdge(x, y, margin)
+  return x < margin or y < margin or x > SIZE - margin or y > SIZE - margin
+end
+
+-- Calls draw(ox, oy) once, and again shifted by a tile for every edge the
+-- thing (anchored at x, y, reaching `reach`) crosses.
+local function wrapped(x, y, reach, draw)
+  for dx = -1, 1 do
+    for dy = -1, 1 do
+      local px, py = x + dx * SIZE, y + dy * SIZE
+      if px > -reach and px < SIZE + reach and py > -reach and py < SIZE + reach then draw(px, py) end
+    end
+  end
+end
+
+-- A soft patch of light or shade: a radial fade from `col` to nothing.
+local function patch(c, x, y, rad, col, alpha)
+  wrapped(x, y, rad, function(px, py)
+    c:newpath(); c:circle(px, py, rad)
+    c:fill(c:radial(px, py, 0, px, py, rad, {{0, fade(col, alpha)}, {0.6, fade(col, alpha * 0.55)}, {1, fade(col, 0)}}))
+  end)
+end
+
+-- A blade of grass: a short curved stroke leaning to the right, as if lit
+-- from the top left.
+local function blade(c, x, y, len, lean, col, width)
+  wrapped(x, y, len + 2, function(px, py)
+    c:newpath(); c:move(px, py)
+    c:curve(px + lean * 0.2, py - len * 0.5, px + lean * 0.6, py - len * 0.85, px + lean, py - len)
+    c:stroke(col, width)
+  end)
+end
+
+-- Three round clover leaves.
+local function clover(c, x, y, size, rot)
+  wrapped(x, y, size * 2, function(px, py)
+    c:newpath()
+    for k = 0, 2 do
+      local a = rot + k * 2.094
+      c:circle(px + math.cos(a) * size * 0.62, py + math.sin(a) * size * 0.62, size * 0.55)
+    end
+    S.outlined(c, P.leaf, 0.35, S.lit(c, P.leaf_light, px - size, py - size, 2 * size, 2 * size, 0.12))
+  end)
+end
+
+-- The light and shade patches of one set: anchors from the generator r,
+-- kept when keep(x, y) agrees.
+local function patches(c, r, n, keep)
+  for k = 1, n do
+    local x, y, rad = r(0, SIZE), r(0, SIZE), r(50, 130)
+    local light = r() < 0.5
+    local col = light and P.grass_light or dark
+    local alpha = light and r(0.12, 0.22) or r(0.1, 0.18)
+    if keep(x, y, rad) then patch(c, x, y, rad, col, alpha) end
+  end
+end
+
+local function grassBlades(c, r, n, keep)
+  for k = 1, n do
+    local x, y = r(0, SIZE), r(0, SIZE)
+    local len, lean = r(4, 9), r(-1.5, 3.5)
+    local col = blades[math.floor(r(1, table.getn(blades) + 1))]
+    local alpha, width = r(0.35, 0.7), r(0.9, 1.5)
+    if keep(x, y) then blade(c, x, y, len, lean, fade(col, alpha), width) end
+  end
+end
+
+local function clovers(c, r, n, keep)
+  for k = 1, n do
+    local x, y, size, rot = r(0, SIZE), r(0, SIZE), r(2.6, 3.6), r(0, 6.3)
+    local m = math.floor(r(2, 6))
+    local pts = {}
+    for j = 1, m do pts[j] = {x + r(-10, 10), y + r(-7, 7), size * r(0.85, 1.15), rot + r(-0.6, 0.6)} end
+    if keep(x, y) then
+      for j = 1, m do clover(c, pts[j][1], pts[j][2], pts[j][3], pts[j][4]) end
+    end
+  end
+end
+
+-- A little daisy lying in the grass, its petals cream, sometimes pink-tipped.
+local function daisy(c, x, y, rad, rot, pink)
+  c:newpath(); c:ellipse(x + 1.5, y + 2, rad * 1.05, rad * 0.8)
+  c:fill(fade(P.shadow, 0.12))
+  c:newpath()
+  S.flower(c, x, y, rad, 7, pink and P.pink_light or P.petal, P.butter, rot, 0.85, 0.35)
+end
+
+-- Keeps anchors in the edge band (the shared set) or out of it (a tile's own).
+local function shared(x, y) return nearEdge(x, y, BAND) end
+local function own(x, y) return not nearEdge(x, y, BAND) end
+
+for t = 1, 9 do
+  image{name = string.format("backgrounds/grass_512x512_%02d", t), w = SIZE, h = SIZE, draw = function(c)
+    c:newpath(); c:rect(0, 0, SIZE, SIZE); c:fill(P.grass)
+
+    -- light and shade: the shared patches cover the whole tile (so the
+    -- edges match), the tile's own ones sit inside and shift its mood
+    patches(c, random(7001), 22, function() return true end)
+    local mine = random(7100 + t)
+    for k = 1, 5 do
+      local rad = mine(60, 110)
+      local x, y = mine(BAND + rad, SIZE - BAND - rad), mine(BAND + rad, SIZE - BAND - rad)
+      local light = mine() < 0.55
+      patch(c, x, y, rad, light and P.grass_light or dark, mine(0.1, 0.2))
+    end
+
+    -- blades and clover: the band around the edges from the shared set,
+    -- the inside from the tile's own
+    grassBlades(c, random(7002), 5200, shared)
+    grassBlades(c, random(7200 + t), 5200, own)
+    clovers(c, random(7003), 40, shared)
+    clovers(c, random(7300 + t), 40, own)
+
+    -- a few daisies and a fallen petal or two, only inside
+    local d = random(7400 + t)
+    for k = 1, math.floor(d(2, 6)) do
+      local x, y = d(BAND + 10, SIZE - BAND - 10), d(BAND + 10, SIZE - BAND - 10)
+      daisy(c, x, y, d(5.5, 7), d(0, 1.2), d() < 0.3)
+      if d() < 0.5 then daisy(c, x + d(10, 16), y + d(-7, 7), d(4.5, 5.5), d(0, 1.2), d() < 0.3) end
+    end
+  end}
+end
