@@ -1,5 +1,5 @@
--- The gardener ("anim/mainchar"): a work outfit no visitor wears (denim
--- dungarees over an apricot shirt, green gloves, a green peaked cap and brown
+-- The gardener ("anim/mainchar"): a work outfit no visitor wears (dark denim
+-- dungarees over a brick-red shirt, green gloves, a green peaked cap and brown
 -- boots), as tall as the visitors and registered like them, between the feet.
 --   "Stand" + ending                  standing, facing front, a blink now and then
 --   "WalkUp/Down/Right/Left" + ending a four-frame jog loop
@@ -18,8 +18,8 @@ local T = include("gear")
 
 local LW = 0.8
 local skin = mix(P.pink_light, P.apricot, 0.4)
-local shirt = P.apricot
-local denim = shade(P.sky_deep, -0.32)
+local shirt = shade(mix(P.rose, P.bark, 0.3), -0.05)
+local denim = shade(mix(P.sky_deep, P.lavender, 0.35), -0.4)
 local glove = P.leaf_light
 local boot = shade(P.bark, -0.3)
 local capCol = P.leaf_dark
