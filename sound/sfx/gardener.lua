@@ -1,9 +1,10 @@
 -- The gardener's work: digging, digging something up, sowing, planting a
 -- sprout, laying and mending road, watering, cleaning with the squeegee,
 -- drawing water at the well and emptying the garbage bag. Each is short and
--- soft (about -22 dBFS RMS), earthy noise shaped into strokes with a little
--- plucked or wooden tone so it sits with the garden's music.
-local LEVEL = -22
+-- soft: about -14 to -16 dBFS RMS in the file, a little under the garden's
+-- other effects since they come often; earthy noise shaped into strokes
+-- with a little plucked or wooden tone so it sits with the garden's music.
+local LEVEL = -13
 
 -- A crunch of earth: a burst of low pink noise with a dull thud under it.
 local function crunch(s, t, amp, seed, pan)
@@ -20,7 +21,7 @@ local function trickle(s, t, dur, amp, seed)
 end
 
 -- digging a hole: the blade goes in twice and the earth is tossed aside
-sound{name = "audio/sfx/beta_build/cavando_02", seconds = 0.8, peak = -3, rms = LEVEL, draw = function(s)
+sound{name = "audio/sfx/beta_build/cavando_02", seconds = 0.8, peak = -5, rms = LEVEL, draw = function(s)
   s:noise{t = 0, dur = 0.05, amp = 0.12, attack = 0.002, decay = 0.05, sustain = 0, release = 0.03,
           lowpass = 5000, highpass = 2000, seed = 2, pan = -0.1}
   crunch(s, 0.03, 0.5, 3, -0.1)
@@ -31,7 +32,7 @@ sound{name = "audio/sfx/beta_build/cavando_02", seconds = 0.8, peak = -3, rms = 
 end}
 
 -- digging something up: roots give with a soft tearing, a crunch and a pop
-sound{name = "audio/sfx/beta_build/digging_destroy", seconds = 0.9, peak = -3, rms = LEVEL, draw = function(s)
+sound{name = "audio/sfx/beta_build/digging_destroy", seconds = 0.9, peak = -5, rms = LEVEL, draw = function(s)
   crunch(s, 0, 0.45, 11, -0.1)
   s:noise{t = 0.12, dur = 0.28, amp = 0.22, attack = 0.05, decay = 0.25, sustain = 0.3, release = 0.1, pink = true,
           lowpass = 2200, highpass = 400, seed = 12, pan = 0.1}
@@ -43,12 +44,13 @@ sound{name = "audio/sfx/beta_build/digging_destroy", seconds = 0.9, peak = -3, r
 end}
 
 -- sowing: a hand of seeds patters onto the soil, and a soft rising pluck
-sound{name = "audio/sfx/beta_build/sow_03", seconds = 0.7, peak = -3, rms = LEVEL, draw = function(s)
+-- (a sparse patter: brought to a lower loudness so its ticks keep clear of the top)
+sound{name = "audio/sfx/beta_build/sow_03", seconds = 0.7, peak = -5, rms = LEVEL - 4, draw = function(s)
   local r = random(21)
   for k = 1, 9 do
     local t = 0.04 + k * 0.035 + r(0, 0.02)
-    s:noise{t = t, dur = 0.012, amp = 0.16 + r(0, 0.08), attack = 0.001, decay = 0.012, sustain = 0, release = 0.01,
-            lowpass = 6000, highpass = 2200, seed = 20 + k, pan = r(-0.4, 0.4)}
+    s:noise{t = t, dur = 0.016, amp = 0.16 + r(0, 0.08), attack = 0.004, decay = 0.014, sustain = 0, release = 0.012,
+            lowpass = 4500, highpass = 1800, seed = 20 + k, pan = r(-0.4, 0.4)}
   end
   s:pluck{t = 0.1, dur = 0.1, note = "G4", amp = 0.14, ring = 0.15, bright = 0.25, release = 0.1, pan = -0.1}
   s:pluck{t = 0.22, dur = 0.1, note = "D5", amp = 0.12, ring = 0.15, bright = 0.25, release = 0.1, pan = 0.1}
@@ -57,7 +59,7 @@ end}
 
 -- planting a sprout: earth pressed down around it with two pats, then a
 -- little upward bloop as it settles in
-sound{name = "audio/sfx/beta_build/sprout_02", seconds = 0.8, peak = -3, rms = LEVEL, draw = function(s)
+sound{name = "audio/sfx/beta_build/sprout_02", seconds = 0.8, peak = -5, rms = LEVEL, draw = function(s)
   for k = 0, 1 do
     s:noise{t = 0.02 + k * 0.16, dur = 0.05, amp = 0.3, attack = 0.003, decay = 0.06, sustain = 0, release = 0.04,
             pink = true, lowpass = 900, highpass = 100, seed = 30 + k}
@@ -72,11 +74,11 @@ end}
 
 -- laying or mending road: bricks set down with soft stony clacks and a
 -- scrape as they are nudged into place
-sound{name = "audio/sfx/beta_build/road_02", seconds = 0.8, peak = -3, rms = LEVEL, draw = function(s)
+sound{name = "audio/sfx/beta_build/road_02", seconds = 0.8, peak = -5, rms = LEVEL, draw = function(s)
   local hits = {0, 0.18, 0.3}
   for k = 1, 3 do
-    s:noise{t = hits[k], dur = 0.03, amp = 0.35, attack = 0.001, decay = 0.035, sustain = 0, release = 0.03,
-            lowpass = 3800, highpass = 600, seed = 40 + k, pan = -0.15 + 0.15 * k}
+    s:noise{t = hits[k], dur = 0.03, amp = 0.35, attack = 0.003, decay = 0.035, sustain = 0, release = 0.03,
+            lowpass = 3000, highpass = 500, seed = 40 + k, pan = -0.15 + 0.15 * k}
     s:bell{t = hits[k], dur = 0.05, freq = 520 - k * 60, ratio = 2.7, index = 1.2, amp = 0.12, attack = 0.001,
            decay = 0.06, sustain = 0, release = 0.04}
   end
@@ -86,7 +88,7 @@ sound{name = "audio/sfx/beta_build/road_02", seconds = 0.8, peak = -3, rms = LEV
 end}
 
 -- watering: a gentle stream from the can's rose pattering on leaves and soil
-sound{name = "audio/sfx/beta_build/wateringcan_02", seconds = 1.0, peak = -3, rms = LEVEL, draw = function(s)
+sound{name = "audio/sfx/beta_build/wateringcan_02", seconds = 1.0, peak = -5, rms = LEVEL, draw = function(s)
   s:noise{t = 0.02, dur = 0.8, amp = 0.25, attack = 0.12, decay = 0.3, sustain = 0.8, release = 0.15,
           lowpass = 4200, highpass = 900, seed = 50}
   local r = random(51)
@@ -98,7 +100,7 @@ sound{name = "audio/sfx/beta_build/wateringcan_02", seconds = 1.0, peak = -3, rm
 end}
 
 -- cleaning: two wipes of the squeegee, a soft rubbery squeak and a slosh
-sound{name = "audio/sfx/beta_build/squeege", seconds = 0.9, peak = -3, rms = LEVEL, draw = function(s)
+sound{name = "audio/sfx/beta_build/squeege", seconds = 0.9, peak = -5, rms = LEVEL, draw = function(s)
   for k = 0, 1 do
     local t = k * 0.36
     s:tone{t = t + 0.02, dur = 0.2, freq = 620 + k * 80, glide = 760 + k * 60, amp = 0.08, attack = 0.03,
@@ -110,7 +112,7 @@ sound{name = "audio/sfx/beta_build/squeege", seconds = 0.9, peak = -3, rms = LEV
 end}
 
 -- the well: a wooden creak as the handle turns and water gushing into the can
-sound{name = "audio/sfx/beta_build/well", seconds = 1.1, peak = -3, rms = LEVEL, draw = function(s)
+sound{name = "audio/sfx/beta_build/well", seconds = 1.1, peak = -5, rms = LEVEL, draw = function(s)
   s:tone{t = 0, dur = 0.22, freq = 190, glide = 240, amp = 0.12, attack = 0.02, decay = 0.1, sustain = 0.5,
          release = 0.08, wave = "saw", vibrato = {26, 1.2}, lowpass = 900}
   s:pluck{t = 0.2, dur = 0.06, note = "E3", amp = 0.16, ring = 0.06, bright = 0.1, release = 0.05}
@@ -126,7 +128,7 @@ end}
 
 -- emptying the bag: a soft rustle, the thump of it landing in the can and
 -- the lid knocking shut
-sound{name = "audio/sfx/beta_build/trash", seconds = 0.8, peak = -3, rms = LEVEL, draw = function(s)
+sound{name = "audio/sfx/beta_build/trash", seconds = 0.8, peak = -5, rms = LEVEL, draw = function(s)
   s:noise{t = 0, dur = 0.22, amp = 0.16, attack = 0.03, decay = 0.18, sustain = 0.3, release = 0.05,
           lowpass = 5000, highpass = 1500, seed = 80}
   s:noise{t = 0.24, dur = 0.07, amp = 0.4, attack = 0.003, decay = 0.08, sustain = 0, release = 0.05, pink = true,
