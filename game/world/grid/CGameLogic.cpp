@@ -16,6 +16,8 @@ CGameLogic* CGameLogic::Instance() {
     return gLogic;
 }
 
+bool CGameLogic::Exists() { return gLogic != nullptr; }
+
 void CGameLogic::Release() {
     delete gLogic;
     gLogic = nullptr;

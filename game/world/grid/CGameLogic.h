@@ -3,8 +3,11 @@
 // tick (the gardener's queue, the visitors, the HUD), carries out the
 // requests other parts raise for the next tick, turns clicks into gardener
 // commands, owns the item factory and tears the garden's singletons down.
-// Files: CGameLogic.cpp its life and the pointer cell; CGameLogicFactory.cpp
-// the item factory. Singleton created on first use. Main thread only.
+// Files: CGameLogic.cpp its life and the pointer cell; CGameLogicTick.cpp
+// the tick, the pointer test and the teardown; CGameLogicClick.cpp the
+// click (acceptance, target cell, command, feedback); CGameLogicFactory.cpp
+// the item factory and the lawn that turns into a hole. Singleton created
+// on first use. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -20,8 +23,36 @@ public:
     static CGameLogic* Instance();
     // Destroys the controller; nothing when it does not exist.
     static void Release();
+    // Whether the controller exists (without creating it).
+    static bool Exists();
     // Garden reset: the controller goes away with its requests and zones.
     static void Reset() { Release(); }
+
+    // Tears the garden's singletons down in order: the lake manager, the
+    // path manager, the gardener's queue, the visitors, the HUD, and last
+    // the controller itself (each reached, so created, first). Nothing when
+    // the controller does not exist.
+    static void ReleaseAll();
+
+    // The controller's part of the tick: pending cancel and undo requests,
+    // the zones, the gardener's queue, the visitors, the HUD.
+    void Update(CMapCell* grid);
+    // Whether the pointer (world pixels) is over something the gardener can
+    // act on; SetPointerPos stores the point.
+    bool IsPointerOverTarget(const TVec2& point, CMapCell* grid) const;
+    void SetPointerPos(const TVec2& point) { pointerPos = point; }
+    // A left click with the gardener's tool on the clicked cell at world
+    // pixel (wx, wy): accepted or refused, the target cell, one command,
+    // the click arrow. True when a command was queued.
+    bool HandleToolClick(CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);
+    // The 14 ordered acceptance rules of a click on the cell.
+    bool CanActOnCell(CMapCell* grid, CMapCell* cell);
+    // The cell under a point (cell coordinates) re-selected for the size of
+    // what stands on the cell.
+    CMapCell* SelectTargetCell(const TVec2& point, CMapCell* cell);
+    // The layer-1 item of the cell, when due: sown lawn from stage 2 on
+    // becomes a hole where it stood; a hole whose time is up is cleared.
+    void ReplaceGrassWithHole(CMapCell* cell, CMapCell* grid);
 
     // Whether the gardener stands in the cell whose column and row
     // pointerPos holds (false without a gardener).

@@ -56,3 +56,32 @@ CItem* CGameLogic::CreateItem(int32_t classCode, int32_t category, CMapCell* cel
     if (classCode == CItem::kTool && !(category >= 21 && category <= 24)) garden->AddGroundTool(item);
     return item;
 }
+
+void CGameLogic::ReplaceGrassWithHole(CMapCell* cell, CMapCell* grid) {
+    CItem* item = cell ? cell->GetItem(1) : nullptr;
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!item || !garden) return;
+    if (item->classCode == CItem::kPlant && item->category == 23 && item->id == 110 && item->stage >= 2) {
+        // Sown lawn that died back: a hole takes its place and its shape.
+        garden->RemoveItem(item);
+        auto* hole = new CItemHole(216);
+        cell->SetItem(hole, 0);
+        if (CItem* top = cell->GetItem(0)) {
+            top->classCode = CItem::kHole;
+            top->reserved = false;
+        }
+        garden->items.push_back(hole);
+        hole->replacedClass = CItem::kHole;
+        hole->OccupyCells(cell->row, cell->column, grid);
+        hole->updatePending = true;
+        hole->closing = true;
+        hole->big = true;
+        hole->CreateSprites(cell);
+        hole->SetShape(hole, item->shapeCode);
+        delete item;
+    } else if (item->classCode == CItem::kHole) {
+        item->updatePending = false;
+        garden->RemoveItem(item);
+        CItemHole::ClearFootprint(cell->row, cell->column, grid, 0);
+    }
+}
