@@ -6,6 +6,7 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CLakeManager.h"
 #include "game/world/items/CZone.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
@@ -52,6 +53,8 @@ bool CGameLogic::IsPointerOverTarget(const TVec2& point, CMapCell* grid) const {
 
 void CGameLogic::ReleaseAll() {
     if (!Exists()) return;
+    CLakeManager::Instance();
+    CLakeManager::Release();
     CPathManager::Instance();
     CPathManager::Release();
     CPlayerActionManager::Instance();
