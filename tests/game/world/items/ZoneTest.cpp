@@ -8,6 +8,7 @@
 #include "../fakes/TestItem.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/items/CItemPlant.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/items/CZone.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -291,6 +292,39 @@ TEST_F(ZoneTest, DissolvingFreesCellsAndEveryGuest) {
     EXPECT_TRUE(tree->zones.empty());
     EXPECT_EQ(state.GetCell(10, 10)->zone, nullptr);
     EXPECT_FALSE(state.GetCell(10, 10)->rabbitPlaced);
+}
+
+}  // namespace
+
+namespace {
+
+// With the plants' own hooks: a real tree leaves the zone, and the zone's
+// wild grass is a real high-grass plant.
+TEST(ZoneWithPlantsTest, ARealTreeLeavesTheZoneAndTheGrassIsHighGrass) {
+    CGameWindowState state;
+    CPathManager::Instance();
+    CItemPlant::InstallHooks();
+    CItemPlant tree(21, 90);
+    tree.stage = 5;
+    CZone zone;
+    auto* member = new CZoneMember();
+    member->tree = &tree;
+    member->cells.push_back(state.GetCell(10, 10));
+    zone.members.push_back(member);
+    zone.memberCount = 1;
+    tree.zones.push_back(&zone);
+    zone.grassPending = true;
+    zone.Update(state.cells);
+    CItem* grass = state.GetCell(10, 10)->GetItem(1);
+    ASSERT_NE(dynamic_cast<CItemPlant*>(grass), nullptr);
+    EXPECT_EQ(grass->id, 111);
+    zone.RemoveMember(&tree, state.cells);
+    EXPECT_TRUE(tree.zones.empty());
+    EXPECT_TRUE(zone.members.empty());
+    for (int32_t i = 0; i < garden::kCellCount; ++i) state.cells[i].ClearLayer(0, true);
+    CGameLogic::Release();
+    CPathManager::Release();
+    CPlantHooks::Get() = CPlantHooks();
 }
 
 }  // namespace
