@@ -235,6 +235,10 @@ BENCHMARK_CAPTURE(BM_Script, closures, "closures")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_Script, strings, "strings")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK_CAPTURE(BM_Script, patterns, "patterns")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK_CAPTURE(BM_Script, coroutines, "coroutines")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, bigarray, "bigarray")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, newkeys, "newkeys")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, strbuild, "strbuild")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK_CAPTURE(BM_Script, arith, "arith")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == kRunScript) return runScriptMain(argv[2]);

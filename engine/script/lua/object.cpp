@@ -37,22 +37,6 @@ int luaO_log2(unsigned int x) {
   return l;
 }
 
-int luaO_rawequalObj(const TObject* t1, const TObject* t2) {
-  if (t1->tt != t2->tt) return 0;
-  switch (t1->tt) {
-    case LUA_TNIL:
-      return 1;
-    case LUA_TNUMBER:
-      return nvalue(t1) == nvalue(t2);
-    case LUA_TBOOLEAN:
-      return bvalue(t1) == bvalue(t2);
-    case LUA_TLIGHTUSERDATA:
-      return pvalue(t1) == pvalue(t2);
-    default:
-      return gcvalue(t1) == gcvalue(t2);
-  }
-}
-
 namespace {
 
 bool isblank8(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

@@ -258,6 +258,7 @@ struct LTable : GCObject {
   LNode* firstfree;  // all free nodes are below this one
   GCObject* gclist;
   int sizearray;
+  int lastnext;  // node of the key `next` returned last: a traversal's next step starts there
 };
 
 inline int twoto(int x) { return 1 << x; }
@@ -280,7 +281,23 @@ int luaO_log2(unsigned int x);
 // ---- shared object helpers -----------------------------------------------------------------
 extern const TObject luaO_nilobject;
 
-int luaO_rawequalObj(const TObject* t1, const TObject* t2);
+// Raw equality (no metamethods); inline because the table's chain walks compare every key with it.
+inline int luaO_rawequalObj(const TObject* t1, const TObject* t2) {
+  if (t1->tt != t2->tt) return 0;
+  switch (t1->tt) {
+    case LUA_TNIL:
+      return 1;
+    case LUA_TNUMBER:
+      return nvalue(t1) == nvalue(t2);
+    case LUA_TBOOLEAN:
+      return bvalue(t1) == bvalue(t2);
+    case LUA_TLIGHTUSERDATA:
+      return pvalue(t1) == pvalue(t2);
+    default:
+      return gcvalue(t1) == gcvalue(t2);
+  }
+}
+
 // Narrow text to number (decimal only, trailing blanks allowed); 1 on success.
 int luaO_str2d(const char* s, lua_Number* result);
 // Wide text to number (decimal or 0x hexadecimal with fraction and binary exponent); 1 on success.

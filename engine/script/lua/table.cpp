@@ -209,6 +209,7 @@ LTable* luaH_new(lua_State* L, int narray, int lnhash) {
   t->node = G(L)->dummynode;
   t->firstfree = t->node;
   t->gclist = nullptr;
+  t->lastnext = 0;
   if (narray < 0) narray = 0;
   if (narray > kMaxArrayKey) luaG_runerror(L, "table overflow");
   if (narray > 0) setarrayvector(L, t, narray);  // an empty array part needs no block
@@ -288,6 +289,14 @@ int findindex(LTable* t, const TObject* key) {
     int k = arrayindex(nvalue(key));
     if (k != 0 && k <= t->sizearray) return k - 1;
   }
+  // A traversal asks for the key it was given last: found by identity at the node it came
+  // from, without hashing the key (a string's hash is in memory nothing else here touches).
+  if (t->lastnext < sizenode(t)) {
+    const TObject* k = gkey(gnode(t, t->lastnext));
+    if (k->tt == key->tt && (ttisnumber(key) ? nvalue(k) == nvalue(key)
+                                             : iscollectable(key) && gcvalue(k) == gcvalue(key)))
+      return t->lastnext + t->sizearray;
+  }
   // Search the key's chain, also among dead keys (cleared during a traversal and collected).
   for (LNode* n = mainposition(t, key); n != nullptr; n = n->next) {
     if (luaO_rawequalObj(gkey(n), key) ||
@@ -318,6 +327,7 @@ int luaH_trynext(LTable* t, TObject* key) {
   for (i -= t->sizearray; i < sizenode(t); i++) {
     LNode* n = gnode(t, i);
     if (!ttisnil(gval(n))) {
+      t->lastnext = i;
       setobj2s(key, gkey(n));
       setobj2s(key + 1, gval(n));
       return 1;

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/opcodes.h"
 #include "engine/script/lua/state.h"
@@ -320,10 +324,18 @@ inline const TObject* fastget(LTable* h, const TObject* key) {
   if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
   if (ttisnumber(key)) {
     lua_Number n = nvalue(key);
+#if defined(__SSE2__)
+    // The processor's truncating conversion gives INT_MIN for anything out of int range (NaN
+    // too), which the unsigned range test refuses: one conversion and one test instead of two
+    // floating-point comparisons before it.
+    const int k = _mm_cvttsd_si32(_mm_set_sd(n));
+    if (unsigned(k) - 1u < unsigned(h->sizearray) && lua_Number(k) == n) return &h->array[k - 1];
+#else
     if (n >= 1 && n <= lua_Number(h->sizearray)) {  // converted only when in range
       int k = int(n);
       if (lua_Number(k) == n) return &h->array[k - 1];
     }
+#endif
   }
   return luaH_get(h, key);
 }

@@ -89,6 +89,28 @@ TEST(LuaBaseLib, ErrorsAndCalls) {
     });
 }
 
+// `next` resumes from the node it returned last; every other way of reaching a key has to give
+// the same order: nested traversals of one table, fields cleared on the way, keys of every kind
+// in the hash part, and keys asked for out of order.
+TEST(LuaBaseLib, TraversalSteps) {
+    RunScriptCases({
+        {"local t = {} for i = 1, 40 do t['k' .. i] = i end local n, s = 0, 0 "
+         "for k, v in pairs(t) do for k2, v2 in pairs(t) do n = n + 1 s = s + v2 end end return n, s",
+         "1600,32800"},
+        {"local t = {} for i = 1, 50 do t['k' .. i] = i end local n = 0 "
+         "for k in pairs(t) do t[k] = nil n = n + 1 end return n, next(t)",
+         "50,nil"},
+        {"local t = {[0.5] = 1, [-1] = 2, [2 ^ 30] = 3, [true] = 4, [false] = 5, x = 6, [print] = 7, 8} "
+         "local s, n = 0, 0 for k, v in pairs(t) do s = s + v n = n + 1 end return n, s",
+         "8,36"},
+        {"local t = {} for i = 1, 30 do t['k' .. i] = i end local order = {} "
+         "for k in pairs(t) do table.insert(order, k) end "
+         "for i = table.getn(order) - 1, 1, -1 do if next(t, order[i]) ~= order[i + 1] then return i end end "
+         "return next(t, order[table.getn(order)])",
+         "nil"},
+    });
+}
+
 TEST(LuaBaseLib, Coroutines) {
     RunScriptCases({
         {"local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) return b * 2 end) "
