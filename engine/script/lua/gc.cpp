@@ -201,10 +201,10 @@ void freeobj(lua_State* L, GCObject* o) {
       luaE_freethread(L, static_cast<lua_State*>(o));
       break;
     case LUA_TSTRING:
-      luaM_freemem(L, o, sizestring(static_cast<LuaString*>(o)->len));
+      luaM_freesmall(L, o, sizestring(static_cast<LuaString*>(o)->len));
       break;
     case LUA_TWSTRING:
-      luaM_freemem(L, o, sizewstring(static_cast<LuaString*>(o)->len));
+      luaM_freesmall(L, o, sizewstring(static_cast<LuaString*>(o)->len));
       break;
     case LUA_TUSERDATA:
       luaM_freemem(L, o, udatablocksize(static_cast<Udata*>(o)));

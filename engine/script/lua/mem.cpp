@@ -47,8 +47,12 @@ void luaM_freesmall(lua_State* L, void* block, size_t size) {
   }
   global_State* g = G(L);
   int c = smallclass(size);
-  *static_cast<void**>(block) = g->smallfree[c];
-  g->smallfree[c] = block;
+  if (g->closing) {
+    g->frealloc(g->ud, block, classbytes(c), 0, 0, 0);
+  } else {
+    *static_cast<void**>(block) = g->smallfree[c];
+    g->smallfree[c] = block;
+  }
   g->nblocks -= size;
 }
 

@@ -102,7 +102,8 @@ void f_luaopen(lua_State* L, void*) {
 void close_state(lua_State* L) {
   global_State* g = G(L);
   luaF_close(L, L->stack);
-  luaC_sweep(L, 1);  // everything
+  g->closing = true;  // nothing is allocated any more: no block needs to wait on a free list
+  luaC_sweep(L, 1);   // everything
   if (g->strt.hash != nullptr) luaS_freeall(L);
   luaZ_freebuffer(L, &g->buff);
   if (L->stack != nullptr) freestack(L, L);
@@ -146,6 +147,7 @@ lua_State* lua_open(void) {
   g->frealloc = defaultalloc;
   g->ud = nullptr;
   for (void*& block : g->smallfree) block = nullptr;
+  g->closing = false;
   g->mainthread = L;
   g->strt.size = 0;
   g->strt.nuse = 0;

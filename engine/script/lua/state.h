@@ -85,6 +85,7 @@ struct global_State {
   LuaString* memerrmsg;                   // fixed "not enough memory"
   int nresume;                            // nested coroutine resumes (bounded like nested C calls)
   void* smallfree[kSmallBlockClasses];    // free small blocks by size class (luaM_newsmall)
+  bool closing;  // the state is being closed: small blocks go straight back to the allocator
 };
 
 struct lua_longjmp;  // error-handling frame (do.cpp)

@@ -56,7 +56,9 @@ LuaString* intern(lua_State* L, const Ch* str, size_t l, int tag) {
   }
   if (l > 0xFFFFFFF0u) luaG_runerror(L, "string size overflow");
   size_t bytes = sizeof(LuaString) + (l + 1) * sizeof(Ch);
-  LuaString* ts = static_cast<LuaString*>(luaM_malloc(L, bytes));
+  // Most strings are short and made and dropped in great numbers: they come from the state's
+  // free lists of small blocks like tables and closures do, not from the C allocator.
+  LuaString* ts = static_cast<LuaString*>(luaM_newsmall(L, bytes));
   ts->tt = lu_byte(tag);
   ts->marked = 0;
   ts->reserved = 0;

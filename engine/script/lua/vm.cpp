@@ -319,6 +319,11 @@ void luaV_concat(lua_State* L, int total, int last) {
 
 namespace {
 
+// Both operands numbers, tested with one branch: the arithmetic and comparison fast paths.
+inline bool bothnumbers(const TObject* a, const TObject* b) {
+  return ((a->tt ^ LUA_TNUMBER) | (b->tt ^ LUA_TNUMBER)) == 0;
+}
+
 // Table read on the interpreter's fast path: string constants and integer keys first.
 inline const TObject* fastget(LTable* h, const TObject* key) {
   if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
@@ -715,7 +720,7 @@ tracehook:  // line and count hooks run before the instruction
   {                                                     \
     const TObject* rb = RKB(i);                         \
     const TObject* rc = RKC(i);                         \
-    if (l_likely(ttisnumber(rb) && ttisnumber(rc))) {   \
+    if (l_likely(bothnumbers(rb, rc))) {                \
       setnvalue(ra, nvalue(rb) op nvalue(rc));          \
       vmbreak;                                          \
     }                                                   \
@@ -789,14 +794,14 @@ tracehook:  // line and count hooks run before the instruction
     Protect(res = luaV_equalObj(L, rb, rc));
     condjump(res);
   }
-#define ORDER_OP(op, compare)                                                           \
-  {                                                                                     \
-    const TObject* rb = RKB(i);                                                         \
-    const TObject* rc = RKC(i);                                                         \
-    if (l_likely(ttisnumber(rb) && ttisnumber(rc))) condjump(nvalue(rb) op nvalue(rc)); \
-    int res;                                                                            \
-    Protect(res = compare(L, rb, rc));                                                  \
-    condjump(res);                                                                      \
+#define ORDER_OP(op, compare)                                              \
+  {                                                                        \
+    const TObject* rb = RKB(i);                                            \
+    const TObject* rc = RKC(i);                                            \
+    if (l_likely(bothnumbers(rb, rc))) condjump(nvalue(rb) op nvalue(rc)); \
+    int res;                                                               \
+    Protect(res = compare(L, rb, rc));                                     \
+    condjump(res);                                                         \
   }
   vmcase(OP_LT) ORDER_OP(<, luaV_lessthan) vmcase(OP_LE) ORDER_OP(<=, luaV_lessequal)
 #undef ORDER_OP
@@ -975,7 +980,8 @@ tracehook:  // line and count hooks run before the instruction
   vmcase(OP_FORLOOP) {
     TObject* plimit = ra + 1;
     TObject* pstep = ra + 2;
-    if (l_unlikely(!ttisnumber(ra) || !ttisnumber(plimit) || !ttisnumber(pstep))) {
+    if (l_unlikely(((ra->tt ^ LUA_TNUMBER) | (plimit->tt ^ LUA_TNUMBER) |
+                    (pstep->tt ^ LUA_TNUMBER)) != 0)) {
       savepc();
       if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
       const TObject* cv = plimit;
@@ -988,7 +994,7 @@ tracehook:  // line and count hooks run before the instruction
     lua_Number limit = nvalue(plimit);
     if (l_likely(step > 0 ? idx <= limit : idx >= limit)) {
       jumpsBx(pc, i);
-      setnvalue(ra, idx);
+      ra->value.n = idx;  // the counter's tag is a number already (tested above)
       vmbreak;
     }
     vmbreak;

@@ -336,6 +336,15 @@ TEST(LuaVm, CollectorKeepsWhatIsReachable) {
          "fs = {} for i = 1, 5000 do fs[i] = mk(-i) end local s = 0 for i = 1, 5000 do s = s + fs[i]() end "
          "return after - before, s",
          "0,-12502500"},
+        // Strings as well, short ones (kept on free lists) and long ones (not) alike; the string
+        // table may shrink meanwhile, so the count comes back to where it was or below.
+        {"local function make(p) local t = {} for i = 1, 3000 do "
+         "t[i] = p .. i .. string.rep('x', math.mod(i, 150)) end return t end "
+         "local t = make('w') t = nil collectgarbage() local before = gcinfo() "
+         "t = make('p') t = nil collectgarbage() local after = gcinfo() "
+         "t = make('q') local n = 0 for i = 1, 3000 do n = n + string.len(t[i]) end "
+         "return after <= before, string.sub(t[2999], 1, 6), n",
+         "true,q2999x,237393"},
     });
 }
 
