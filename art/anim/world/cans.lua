@@ -1,6 +1,7 @@
 -- The trash can and the recycling can on their cell: "Stand" closed, "Play"
--- the lid popping open as something goes in and dropping shut again.
--- Registration point: the cell's centre.
+-- the lid popping open as something goes in and dropping shut again. The
+-- same cans are what the player carries after buying them ("anim/trash_a",
+-- "anim/trash_b"). Registration point: the cell's centre.
 local P = include("palette")
 local S = include("shapes")
 local K = include("kit")
@@ -24,24 +25,30 @@ local function can(c, col, i, symbol)
   c:restore()
 end
 
-anim{name = "anim/trash_normal", w = 34, h = 40, regx = 15, regy = 30, frames = 6, script = script,
-  draw = function(c, i)
-    c:translate(15, 30)
-    can(c, P.leaf, i, function(c)
-      c:newpath(); S.leaf(c, -2.5, 0, -1.1, 7, 4); S.outlined(c, P.leaf_dark, 0.5, P.leaf_light)
-    end)
-  end}
+local function cans(names, look)
+  for k = 1, table.getn(names) do
+    anim{name = names[k], w = 34, h = 40, regx = 15, regy = 30, frames = 6, script = script,
+      draw = function(c, i)
+        c:translate(15, 30)
+        look(c, i)
+      end}
+  end
+end
 
-anim{name = "anim/trash_recicle", w = 34, h = 40, regx = 15, regy = 30, frames = 6, script = script,
-  draw = function(c, i)
-    c:translate(15, 30)
-    can(c, P.sky_deep, i, function(c)
-      -- three arrows chasing round a loop
-      for k = 0, 2 do
-        local a = k * 2 * math.pi / 3 - math.pi / 2
-        c:newpath(); c:arc(0, -4, 4, a + 0.25, a + 1.75); c:stroke(P.cream, 1.3)
-        local ex, ey = math.cos(a + 1.85) * 4, -4 + math.sin(a + 1.85) * 4
-        c:newpath(); c:circle(ex, ey, 1.1); c:fill(P.cream)
-      end
-    end)
-  end}
+cans({"anim/trash_normal", "anim/trash_a"}, function(c, i)
+  can(c, P.leaf, i, function(c)
+    c:newpath(); S.leaf(c, -2.5, 0, -1.1, 7, 4); S.outlined(c, P.leaf_dark, 0.5, P.leaf_light)
+  end)
+end)
+
+cans({"anim/trash_recicle", "anim/trash_b"}, function(c, i)
+  can(c, P.sky_deep, i, function(c)
+    -- three arrows chasing round a loop
+    for k = 0, 2 do
+      local a = k * 2 * math.pi / 3 - math.pi / 2
+      c:newpath(); c:arc(0, -4, 4, a + 0.25, a + 1.75); c:stroke(P.cream, 1.3)
+      local ex, ey = math.cos(a + 1.85) * 4, -4 + math.sin(a + 1.85) * 4
+      c:newpath(); c:circle(ex, ey, 1.1); c:fill(P.cream)
+    end
+  end)
+end)
