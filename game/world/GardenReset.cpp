@@ -13,6 +13,7 @@
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/stats/CStatistics.h"
+#include "game/world/tutorial/CTutorialRun.h"
 
 void ResetGarden() {
     if (CHudLink* hud = CHudLink::Get()) hud->Reset();
@@ -27,4 +28,5 @@ void ResetGarden() {
     CItemBuild::ResetPlacementCounters();
     CItemPlant::ResetBonus();
     CLakeManager::Reset();
+    CTutorialRun::Reset();
 }

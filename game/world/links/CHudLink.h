@@ -100,6 +100,8 @@ public:
     virtual void HidePointEffect() = 0;
     virtual bool HasTutorialArrow() = 0;
     virtual bool HasPointEffect() = 0;
+    // Turns the shown tutorial arrow's sprite (radians); nothing when none shows.
+    virtual void RotateTutorialArrow(float radians) = 0;
     // The click arrow at a world point; PositionArrow moves the existing one.
     virtual void CreateArrow(const TVec2& worldPoint) = 0;
     virtual void PositionArrow(const TVec2& worldPoint, int32_t mode) = 0;
@@ -113,6 +115,8 @@ public:
     // ...; empty for an empty hand).
     virtual CHandItem GetHandItem() = 0;
     virtual TString GetHandItemName() = 0;
+    // The hand sprite's world position ((0, 0) for an empty hand).
+    virtual TVec2 GetHandSpritePosition() = 0;
     virtual void SetHeldItemCell(const TVec2& cell) = 0;
     // Deletes the hand sprite and clears the descriptor.
     virtual void ReleaseHeldItem() = 0;

@@ -137,6 +137,28 @@ public:
     // dragged flag; then nothing is dragged and the dragged cell is (0, 0).
     void ReleaseDraggedItem();
 
+    // The tutorial's steps (game/world/tutorial/CGameWindowStateTutorial.cpp).
+    // SetTutorialTarget sets tutorialCell (a 2 x 2 occupant's anchor) and
+    // selectedCell; ShowTutorialStep applies a step's text, needed count and
+    // pointer; AdvanceTutorial moves one action further; UpdateTutorial is the
+    // per-frame driver while tutorialOn.
+    void SetTutorialTarget(CMapCell* cell);
+    void ShowTutorialStep(TString step);
+    void AdvanceTutorial();
+    void UpdateTutorial();
+    // Whether the clicked cell counts as the current target; accepting closes
+    // the target gate until the step or the count changes (see
+    // game/world/tutorial/CGameWindowStateTutorialGates.cpp).
+    bool CheckTutorialCell(CMapCell* cell);
+    // The tutorial window, which the garden screen provides; without a
+    // window they do nothing.
+    virtual void SetTutorialText(TString /*text*/) {}
+    virtual void RevealTutorialWindow() {}
+    virtual void HideTutorialWindow() {}
+    // The string-table text of a label ("#####" when missing or before the
+    // platform exists).
+    virtual TString GetLocalizedText(TString label);
+
     // Fields (times are game-clock milliseconds).
     int32_t draggedCellX = 0;
     int32_t draggedCellY = 0;

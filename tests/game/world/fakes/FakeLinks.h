@@ -11,6 +11,7 @@
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
+#include "game/world/screen/CGameWindowState.h"
 
 namespace worldtest {
 
@@ -205,19 +206,44 @@ public:
     void RegisterUnlockMessages() override { Note("RegisterUnlockMessages"); }
     void LoadValues() override { Note("LoadValues"); }
     void ShowNextMessage(bool) override { Note("ShowNextMessage"); }
-    void SetMessageDeadline(int32_t ms) override { messageDeadline = ms; }
+    // Like the HUD: the garden's game clock + ms.
+    void SetMessageDeadline(int32_t ms) override {
+        CGameWindowState* garden = CGameWindowState::Instance();
+        messageDeadline = (garden ? garden->gameClock : 0) + ms;
+    }
     int32_t GetMessageDeadline() override { return messageDeadline; }
     void SetWarningKey(TString key) override { Note(std::string("SetWarningKey(") + key.CStr() + ")"); }
     bool IsWarningShown() override { return warningShown; }
     void SetWarningShown(bool shown) override { warningShown = shown; }
-    void ShowTutorialArrow() override { Note("ShowTutorialArrow"); }
-    void ShowPointEffect() override { Note("ShowPointEffect"); }
-    void MoveTutorialArrow(float, float) override { Note("MoveTutorialArrow"); }
-    void MovePointEffect(float, float) override { Note("MovePointEffect"); }
-    void HideTutorialArrow() override { Note("HideTutorialArrow"); }
-    void HidePointEffect() override { Note("HidePointEffect"); }
-    bool HasTutorialArrow() override { return false; }
-    bool HasPointEffect() override { return false; }
+    void ShowTutorialArrow() override {
+        Note("ShowTutorialArrow");
+        arrowShown = true;
+    }
+    void ShowPointEffect() override {
+        Note("ShowPointEffect");
+        pointEffectShown = true;
+    }
+    void MoveTutorialArrow(float x, float y) override {
+        Note("MoveTutorialArrow");
+        if (arrowShown) arrowAt = TVec2(x, y);
+    }
+    void MovePointEffect(float x, float y) override {
+        Note("MovePointEffect");
+        if (pointEffectShown) pointEffectAt = TVec2(x, y);
+    }
+    void HideTutorialArrow() override {
+        Note("HideTutorialArrow");
+        arrowShown = false;
+    }
+    void HidePointEffect() override {
+        Note("HidePointEffect");
+        pointEffectShown = false;
+    }
+    bool HasTutorialArrow() override { return arrowShown; }
+    bool HasPointEffect() override { return pointEffectShown; }
+    void RotateTutorialArrow(float radians) override {
+        if (arrowShown) arrowRotation = radians;
+    }
     void CreateArrow(const TVec2&) override { Note("CreateArrow"); }
     void PositionArrow(const TVec2&, int32_t) override { Note("PositionArrow"); }
     int32_t GetArrowCount() override { return 0; }
@@ -225,6 +251,7 @@ public:
     int32_t GetActionMarkerCount() override { return actionMarkers; }
     CHandItem GetHandItem() override { return hand; }
     TString GetHandItemName() override { return handName; }
+    TVec2 GetHandSpritePosition() override { return handSpritePosition; }
     void SetHeldItemCell(const TVec2& cell) override { hand.position = cell; }
     void ReleaseHeldItem() override { Note("ReleaseHeldItem"); }
     bool IsDragMode() override { return dragMode; }
@@ -275,6 +302,13 @@ public:
     void Reset() override { Note("Hud.Reset"); }
 
     CHandItem hand;
+    TVec2 handSpritePosition;
+    // The tutorial pointers as shown (position, the arrow's rotation).
+    bool arrowShown = false;
+    bool pointEffectShown = false;
+    TVec2 arrowAt;
+    TVec2 pointEffectAt;
+    float arrowRotation = 0;
     TString handName;
     bool hoverMarkerVisible = false;
     bool dropChoiceShowing = false;

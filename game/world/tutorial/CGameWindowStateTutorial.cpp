@@ -1,0 +1,243 @@
+// The tutorial's steps: the step table, the advance table, the target cell
+// and the per-frame driver of the garden state.
+#include <cstdint>
+#include <cstring>
+
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TStringTable.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/tutorial/CTutorialRun.h"
+
+namespace {
+
+constexpr int32_t kHowToPlayTimeout = 8000;  // ms the last step shows
+constexpr int32_t kRevealDelay = 250;        // ms from a step change to the reveal
+
+// A pointer position in HUD pixels; a negative x means none.
+struct Point {
+    float x, y;
+};
+constexpr Point kNone = {-1, 0};
+
+// What ShowTutorialStep applies for a step.
+struct StepRow {
+    const char* step;
+    int32_t needed;
+    Point arrow;
+    bool turned;
+    float rotation;
+    Point effect;  // kNone: the point effect shown stays
+};
+
+constexpr StepRow kSteps[] = {
+    {"PickShovel", 1, {290, 315}, false, 0, {290, 335}},
+    {"DigOneHole", 1, {460, 340}, false, 0, {460, 345}},
+    {"DigThreeHoles", 3, {500, 340}, false, 0, {500, 345}},
+    {"SeedFourHoles", 5, {370, 330}, false, 0, {370, 370}},
+    {"RefillWateringCan", 2, {328, 350}, false, 0, {328, 370}},
+    {"WaterFourSeeds", 4, {460, 340}, false, 0, {460, 345}},
+    {"BuySprout", 3, {135, 560}, true, 1.4f, kNone},
+    {"PlantTree", 4, {370, 355}, false, 0, {370, 375}},
+    {"WaterTree", 2, {368, 350}, false, 0, {368, 370}},
+    {"BuildRoad", 12, {650, 355}, false, 0, {650, 375}},
+    {"UseDrag", 3, {745, 510}, true, -1.55f, kNone},
+    {"UseDelete", 2, {745, 460}, true, -1.55f, kNone},
+    {"EnterOverview", 1, {135, 500}, true, 1.4f, kNone},
+};
+
+// One row of the advance table. count 0 matches any count (the rows of a
+// step with counts of their own come first). A row with a next step
+// changes the step; a row without raises the count to count + 1.
+enum TargetAction : int8_t { kKeep, kSet, kClear };
+struct AdvanceRow {
+    const char* step;
+    int32_t count;
+    const char* next;
+    TargetAction target;
+    int8_t x, y;
+    Point arrow, effect;  // a count row's new pointer
+};
+
+constexpr AdvanceRow kAdvance[] = {
+    {"Welcome", 0, "PickShovel", kSet, 14, 16, kNone, kNone},
+    {"PickShovel", 0, "DigOneHole", kSet, 22, 16, kNone, kNone},
+    {"DigOneHole", 0, "DigThreeHoles", kSet, 24, 16, kNone, kNone},
+    {"DigThreeHoles", 1, nullptr, kSet, 22, 18, {460, 375}, {460, 380}},
+    {"DigThreeHoles", 2, nullptr, kSet, 24, 18, {500, 375}, {500, 380}},
+    {"DigThreeHoles", 0, "SeedFourHoles", kSet, 18, 18, kNone, kNone},
+    {"SeedFourHoles", 1, nullptr, kSet, 22, 16, {460, 340}, {460, 345}},
+    {"SeedFourHoles", 2, nullptr, kSet, 24, 16, {500, 340}, {500, 345}},
+    {"SeedFourHoles", 3, nullptr, kSet, 22, 18, {460, 375}, {460, 380}},
+    {"SeedFourHoles", 4, nullptr, kSet, 24, 18, {500, 375}, {500, 380}},
+    {"SeedFourHoles", 0, "RefillWateringCan", kSet, 16, 18, kNone, kNone},
+    {"RefillWateringCan", 1, nullptr, kSet, 8, 20, {180, 345}, {180, 420}},
+    {"RefillWateringCan", 0, "WaterFourSeeds", kSet, 22, 16, kNone, kNone},
+    {"WaterFourSeeds", 1, nullptr, kSet, 24, 16, {500, 340}, {500, 345}},
+    {"WaterFourSeeds", 2, nullptr, kSet, 22, 18, {460, 375}, {460, 380}},
+    {"WaterFourSeeds", 3, nullptr, kSet, 24, 18, {500, 375}, {500, 380}},
+    {"WaterFourSeeds", 0, "BuySprout", kClear, 0, 0, kNone, kNone},
+    // "BuySprout" moves its pointer its own way (AdvanceBuySprout).
+    {"PlantTree", 1, nullptr, kSet, 28, 18, {580, 375}, {580, 380}},
+    {"PlantTree", 2, nullptr, kSet, 32, 18, {650, 340}, {650, 372}},
+    {"PlantTree", 3, nullptr, kSet, 28, 18, {580, 375}, {580, 380}},
+    {"PlantTree", 0, "WaterTree", kSet, 18, 18, kNone, kNone},
+    {"WaterTree", 1, nullptr, kSet, 28, 18, {580, 365}, {580, 382}},
+    {"WaterTree", 0, "BuildRoad", kSet, 32, 18, kNone, kNone},
+    {"BuildRoad", 1, nullptr, kSet, 26, 10, {540, 220}, {540, 225}},
+    {"BuildRoad", 2, nullptr, kSet, 26, 12, {540, 260}, {540, 265}},
+    {"BuildRoad", 3, nullptr, kSet, 26, 14, {540, 300}, {540, 305}},
+    {"BuildRoad", 4, nullptr, kSet, 26, 16, {540, 340}, {540, 345}},
+    {"BuildRoad", 5, nullptr, kSet, 26, 18, {540, 380}, {540, 385}},
+    {"BuildRoad", 6, nullptr, kSet, 20, 17, {412, 335}, {412, 350}},
+    {"BuildRoad", 7, nullptr, kSet, 26, 10, {540, 220}, {540, 225}},
+    {"BuildRoad", 8, nullptr, kSet, 26, 12, {540, 260}, {540, 265}},
+    {"BuildRoad", 9, nullptr, kSet, 26, 14, {540, 300}, {540, 305}},
+    {"BuildRoad", 10, nullptr, kSet, 26, 16, {540, 340}, {540, 345}},
+    {"BuildRoad", 11, nullptr, kSet, 26, 18, {540, 380}, {540, 385}},
+    {"BuildRoad", 0, "UseDrag", kKeep, 0, 0, kNone, kNone},
+    {"UseDrag", 1, nullptr, kSet, 17, 25, {350, 485}, {350, 515}},
+    {"UseDrag", 2, nullptr, kSet, 20, 25, {410, 510}, {410, 515}},
+    {"UseDrag", 0, "UseDelete", kKeep, 0, 0, kNone, kNone},
+    {"UseDelete", 1, nullptr, kSet, 20, 25, {410, 510}, {410, 515}},
+    {"UseDelete", 0, "EnterOverview", kKeep, 0, 0, kNone, kNone},
+    {"EnterOverview", 0, "HowToPlay", kKeep, 0, 0, kNone, kNone},
+};
+
+bool Is(const TString& step, const char* name) { return std::strcmp(step.CStr(), name) == 0; }
+
+// Creates the arrow and the point effect (each replacing the one shown) and
+// moves them; a none position leaves that pointer alone.
+void PlacePointer(Point arrow, Point effect) {
+    CHudLink* hud = CHudLink::Get();
+    if (!hud) return;
+    if (arrow.x >= 0) {
+        hud->ShowTutorialArrow();
+        hud->MoveTutorialArrow(arrow.x, arrow.y);
+    }
+    if (effect.x >= 0) {
+        hud->ShowPointEffect();
+        hud->MovePointEffect(effect.x, effect.y);
+    }
+}
+
+}  // namespace
+
+TString CGameWindowState::GetLocalizedText(TString label) {
+    TPlatform* platform = TPlatform::Get();
+    TStringTable* table = platform ? platform->GetStringTable() : nullptr;
+    return table ? table->GetString(label) : TString("#####");
+}
+
+void CGameWindowState::SetTutorialTarget(CMapCell* cell) {
+    if (!cell) {
+        tutorialCell = nullptr;
+        return;
+    }
+    if (cell->occSize == 40) {
+        SelectCell(TVec2(float(cell->column), float(cell->row)), kSelectTile);
+        tutorialCell = selectedCell;
+        return;
+    }
+    selectedCell = cell;
+    tutorialCell = cell;
+}
+
+void CGameWindowState::ShowTutorialStep(TString step) {
+    CHudLink* hud = CHudLink::Get();
+    if (Is(step, "HowToPlay")) {
+        SetTutorialText(GetLocalizedText(TString("Tutorial_HowToPlay")));
+        tutorialRequired = 0;
+        tutorialCount = 0;
+        tutorialCell = nullptr;
+        if (hud) hud->SetMessageDeadline(kHowToPlayTimeout);
+        return;
+    }
+    for (const StepRow& row : kSteps) {
+        if (!Is(step, row.step)) continue;
+        SetTutorialText(GetLocalizedText(TString("Tutorial_") + step));
+        tutorialRequired = row.needed;
+        tutorialCount = 1;
+        PlacePointer(row.arrow, row.effect);
+        if (row.turned && hud) hud->RotateTutorialArrow(row.rotation);
+        return;
+    }
+}
+
+void CGameWindowState::AdvanceTutorial() {
+    // "BuySprout": the arrow moves to the shop, then into the garden, then the
+    // step ends with the sprout in hand selected where it hangs.
+    if (Is(tutorialStep, "BuySprout")) {
+        CHudLink* hud = CHudLink::Get();
+        if (tutorialCount == 1) {
+            tutorialCount = 2;
+            PlacePointer({535, 515}, kNone);
+            if (hud) hud->RotateTutorialArrow(0);
+        } else if (tutorialCount == 2) {
+            SetTutorialTarget(GetCell(32, 18));
+            tutorialCount = 3;
+            if (hud) hud->MoveTutorialArrow(650, 370);
+            PlacePointer(kNone, {650, 375});
+        } else {
+            tutorialStep = TString("PlantTree");
+            SetTutorialTarget(GetCell(18, 18));
+            if (hud && hud->GetHandItem().sprite) SelectCell(hud->GetHandSpritePosition(), kSelectWorld);
+        }
+        return;
+    }
+    for (const AdvanceRow& row : kAdvance) {
+        if (!Is(tutorialStep, row.step) || (row.count != 0 && row.count != tutorialCount)) continue;
+        if (row.target == kSet) SetTutorialTarget(GetCell(row.x, row.y));
+        if (row.target == kClear) SetTutorialTarget(nullptr);
+        if (row.next) {
+            tutorialStep = TString(row.next);
+        } else {
+            tutorialCount = row.count + 1;
+            PlacePointer(row.arrow, row.effect);
+        }
+        return;
+    }
+}
+
+void CGameWindowState::UpdateTutorial() {
+    CTutorialRun& run = CTutorialRun::Instance();
+    CHudLink* hud = CHudLink::Get();
+    if (tutorialRevealPending && gameClock >= tutorialRevealTime) {
+        RevealTutorialWindow();
+        tutorialRevealPending = false;
+    }
+    if (skipPromptMode) {
+        SetTutorialText(GetLocalizedText(TString("Tutorial_Skip")));
+        return;
+    }
+    if (Is(run.lastShownStep, "None")) {
+        AdvanceTutorial();
+        run.lastShownStep = tutorialStep;
+        ShowTutorialStep(tutorialStep);
+        tutorialRevealPending = true;
+        return;
+    }
+    if (!(tutorialStep == run.lastShownStep)) {
+        if (tutorialCount == tutorialRequired) {
+            HideTutorialWindow();
+            if (hud && hud->HasTutorialArrow()) hud->HideTutorialArrow();
+            if (hud && hud->HasPointEffect()) hud->HidePointEffect();
+        }
+        run.lastShownStep = tutorialStep;
+        ShowTutorialStep(tutorialStep);
+        tutorialRevealTime = gameClock + kRevealDelay;
+        tutorialRevealPending = true;
+        return;
+    }
+    const bool welcome = Is(tutorialStep, "Welcome");
+    if (!welcome && !Is(tutorialStep, "HowToPlay")) return;
+    if (!(gameClock > (hud ? hud->GetMessageDeadline() : 0))) return;
+    HideTutorialWindow();
+    if (welcome) {
+        AdvanceTutorial();
+        return;
+    }
+    if (hud && hud->HasTutorialArrow()) hud->HideTutorialArrow();
+    tutorialOn = false;
+}

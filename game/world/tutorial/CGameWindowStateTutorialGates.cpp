@@ -1,0 +1,254 @@
+// The tutorial's target check (CheckTutorialCell) and the gates of the
+// player's inputs.
+#include <algorithm>
+#include <cstring>
+
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItem.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/tutorial/CTutorialRun.h"
+#include "game/world/tutorial/TutorialGates.h"
+
+namespace {
+
+bool Is(const TString& step, const char* name) { return std::strcmp(step.CStr(), name) == 0; }
+
+// How a step compares the clicked cell with the target.
+enum class Match { kNone, kExact, kAnchor };
+
+Match MatchRule(const TString& step, int32_t count) {
+    if (Is(step, "PickShovel") || Is(step, "BuySprout") || Is(step, "UseDrag") || Is(step, "UseDelete"))
+        return Match::kExact;
+    if (Is(step, "DigOneHole") || Is(step, "DigThreeHoles") || Is(step, "WaterFourSeeds")) return Match::kAnchor;
+    if (Is(step, "SeedFourHoles") || Is(step, "RefillWateringCan") || Is(step, "WaterTree"))
+        return count == 1 ? Match::kExact : Match::kAnchor;
+    if (Is(step, "PlantTree")) return count == 1 || count == 3 ? Match::kExact : Match::kAnchor;
+    if (Is(step, "BuildRoad")) return count == 1 || count == 7 ? Match::kExact : Match::kAnchor;
+    return Match::kNone;
+}
+
+TVec2 CellPoint(const CMapCell* cell) { return TVec2(float(cell->column), float(cell->row)); }
+
+// Sets warningShown and hands the key to the HUD.
+void Warn(const char* key) {
+    if (CHudLink* hud = CHudLink::Get()) {
+        hud->SetWarningShown(true);
+        hud->SetWarningKey(TString(key));
+    }
+}
+
+// Warns "NoActionYet" unless a warning is showing.
+void WarnNotYet() {
+    CHudLink* hud = CHudLink::Get();
+    if (hud && !hud->IsWarningShown()) Warn("NoActionYet");
+}
+
+// An allowed input's tutorial effect: the pointer goes, the tutorial moves
+// one action further.
+void RemovePointerAndAdvance(CGameWindowState& garden) {
+    if (CHudLink* hud = CHudLink::Get()) {
+        if (hud->HasTutorialArrow()) hud->HideTutorialArrow();
+        if (hud->HasPointEffect()) hud->HidePointEffect();
+    }
+    garden.AdvanceTutorial();
+}
+
+// The warning of a refused garden click: only while no warning shows and
+// the gardener is idle or choosing between dig and drop; it names what
+// stands in the way of the cell under the pointer.
+void WarnRefusedClick(CGameWindowState& garden) {
+    CHudLink* hud = CHudLink::Get();
+    if (!hud || hud->IsWarningShown()) return;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    CGardenerLink* gardener = CGardenerLink::Get();
+    const bool choosing =
+        gardener && queue->state && queue->state == gardener->GetState(EGardenerState::kChooseDigDrop);
+    if (queue->currentRecord && !choosing) return;
+    garden.SelectCell(garden.pointerWorld, CGameWindowState::kSelectWorld);
+    const CMapCell* cell = garden.selectedCell;
+    const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
+    if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) {
+        Warn("NoAction");
+        return;
+    }
+    const CItem* carried = gardener ? gardener->GetCarriedItem(garden.gardener) : nullptr;
+    if (Is(garden.tutorialStep, "RefillWateringCan") && carried && carried->category == 19 && carried->state == 0 &&
+        cell->occClass == CMapCell::kPlant && cell->occId != CMapCell::kHighGrassId) {
+        Warn("WateringCanEmpty");
+        return;
+    }
+    Warn("NoActionYet");
+}
+
+bool Open(const CGameWindowState& garden) { return !garden.tutorialOn || Is(garden.tutorialStep, "HowToPlay"); }
+
+}  // namespace
+
+bool CGameWindowState::CheckTutorialCell(CMapCell* cell) {
+    CTutorialRun& run = CTutorialRun::Instance();
+    if (!run.acceptedSet) {
+        run.acceptedSet = true;
+        run.acceptedStep = tutorialStep;
+        run.acceptedCount = tutorialCount;
+    }
+    if (Is(tutorialStep, "EnterOverview")) return false;
+    if (!run.targetGateOpen && (!(tutorialStep == run.acceptedStep) || tutorialCount != run.acceptedCount))
+        run.targetGateOpen = true;
+    if (!tutorialCell || !run.targetGateOpen || !cell) return false;
+    bool match = false;
+    switch (MatchRule(tutorialStep, tutorialCount)) {
+        case Match::kNone:
+            break;
+        case Match::kExact:
+            match = cell == tutorialCell;
+            break;
+        case Match::kAnchor: {
+            SelectCell(CellPoint(cell), kSelectTile);
+            CMapCell* clicked = selectedCell;
+            SelectCell(CellPoint(tutorialCell), kSelectTile);
+            match = clicked == selectedCell;
+            break;
+        }
+    }
+    if (!match) return false;
+    run.targetGateOpen = false;
+    run.acceptedStep = tutorialStep;
+    run.acceptedCount = tutorialCount;
+    return true;
+}
+
+namespace tutorial {
+
+ClickGate GateNormalClick(CGameWindowState& garden) {
+    if (Open(garden)) return ClickGate::kOpen;
+    const TString& step = garden.tutorialStep;
+    if (Is(step, "UseDrag") || Is(step, "UseDelete") || Is(step, "BuySprout")) return ClickGate::kIgnored;
+    CTutorialRun& run = CTutorialRun::Instance();
+    if (garden.CheckTutorialCell(garden.selectedCell) && garden.tutorialCell != run.lastClickTarget) {
+        run.lastClickTarget = garden.tutorialCell;
+        return ClickGate::kDirect;
+    }
+    WarnRefusedClick(garden);
+    return ClickGate::kRefused;
+}
+
+bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
+    if (Open(garden)) return true;
+    const TString& step = garden.tutorialStep;
+    if (Is(step, "BuySprout") && garden.tutorialCount >= 2) return true;
+    if (Is(step, "UseDrag")) {
+        bool accepted = false;
+        if (garden.tutorialCount == 2) accepted = garden.CheckTutorialCell(hoveredItemCell);
+        if (garden.tutorialCount == 3) {
+            // The cell under the pointer's screen position, kept inside the grid.
+            const int32_t x = std::clamp(int32_t(garden.pointerScreen.x / 20), 0, garden::kGridSize - 1);
+            const int32_t y = std::clamp(int32_t(garden.pointerScreen.y / 20), 0, garden::kGridSize - 1);
+            accepted = garden.CheckTutorialCell(garden.GetCell(x, y));
+        }
+        if (accepted) {
+            RemovePointerAndAdvance(garden);
+            return true;
+        }
+    }
+    CHudLink* hud = CHudLink::Get();
+    if (hud && hud->IsDragMode()) Warn("NoActionYet");
+    return false;
+}
+
+bool GateDeleteClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
+    if (Open(garden)) return true;
+    if (Is(garden.tutorialStep, "UseDelete") && garden.tutorialCount >= 2 &&
+        garden.CheckTutorialCell(hoveredItemCell)) {
+        RemovePointerAndAdvance(garden);
+        return true;
+    }
+    CHudLink* hud = CHudLink::Get();
+    if (hud && hud->IsDeleteMode()) Warn("NoActionYet");
+    return false;
+}
+
+bool GatePlaceBoughtItem(CGameWindowState& garden) {
+    if (Open(garden) || Is(garden.tutorialStep, "UseDrag")) return true;
+    if (garden.CheckTutorialCell(garden.selectedCell)) return true;
+    WarnRefusedClick(garden);
+    return false;
+}
+
+bool GateRightUp(CGameWindowState& garden) {
+    if (Open(garden)) return true;
+    WarnNotYet();
+    return false;
+}
+
+bool GateDragButton(CGameWindowState& garden, bool switchingOn, bool heldFromShop) {
+    if (Open(garden)) return true;
+    const TString& step = garden.tutorialStep;
+    if (Is(step, "UseDrag") && garden.tutorialCount == 1) {
+        if (switchingOn) {
+            RemovePointerAndAdvance(garden);
+        }
+        return true;
+    }
+    if (Is(step, "BuySprout") && garden.tutorialCount >= 2 && heldFromShop) return true;
+    WarnNotYet();
+    return false;
+}
+
+bool GateTrashButton(CGameWindowState& garden, bool switchingOn) {
+    if (Open(garden)) return true;
+    if (Is(garden.tutorialStep, "UseDelete") && garden.tutorialCount == 1) {
+        if (switchingOn) {
+            RemovePointerAndAdvance(garden);
+        }
+        return true;
+    }
+    WarnNotYet();
+    return false;
+}
+
+bool GateShopButton(CGameWindowState& garden, bool opening) {
+    if (Open(garden)) return true;
+    if (Is(garden.tutorialStep, "BuySprout")) {
+        CHudLink* hud = CHudLink::Get();
+        if (opening && garden.tutorialCount == 1 && hud && hud->HasTutorialArrow()) hud->HideTutorialArrow();
+        return true;
+    }
+    WarnNotYet();
+    return false;
+}
+
+bool GateBuy(CGameWindowState& garden, TString name) {
+    if (!garden.tutorialOn || !Is(garden.tutorialStep, "BuySprout") || garden.tutorialCount != 2) return true;
+    if (!Is(name, "tree_elm")) return false;
+    garden.AdvanceTutorial();
+    return true;
+}
+
+bool GateOverviewButton(CGameWindowState& garden) {
+    if (Open(garden)) return true;
+    if (Is(garden.tutorialStep, "EnterOverview")) {
+        RemovePointerAndAdvance(garden);
+        return true;
+    }
+    WarnNotYet();
+    return false;
+}
+
+bool GateOverviewShortcut(CGameWindowState& garden) {
+    if (!garden.tutorialOn || Is(garden.tutorialStep, "EnterOverview")) return true;
+    CHudLink* hud = CHudLink::Get();
+    if (hud && !hud->IsWarningShown()) Warn("NoAction");
+    return false;
+}
+
+bool GateDropChoice(CGameWindowState& garden) {
+    if (Open(garden)) return true;
+    WarnNotYet();
+    return false;
+}
+
+}  // namespace tutorial

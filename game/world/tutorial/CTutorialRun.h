@@ -1,0 +1,32 @@
+#pragma once
+// CTutorialRun: the tutorial values that outlive one step but belong to one
+// garden: the step the driver last showed, the target gate of
+// CheckTutorialCell (the step and count of the last accepted click, and
+// whether a click may still be accepted), and the target of the last click
+// the garden click let through. They are kept apart from the garden state
+// because the garden's inputs and driver share them; ResetGarden forgets
+// them, so a second garden's tutorial starts like the first and compares no
+// cell of a freed grid. Main thread only.
+#include <cstdint>
+
+#include "engine/foundation/TString.h"
+
+class CMapCell;
+
+struct CTutorialRun {
+    // The step UpdateTutorial last showed; "None" until its first run.
+    TString lastShownStep = TString("None");
+    // acceptedStep / acceptedCount are taken from the garden on the first
+    // check (acceptedSet false until then).
+    bool acceptedSet = false;
+    TString acceptedStep;
+    int32_t acceptedCount = 0;
+    bool targetGateOpen = true;
+    // The tutorial target of the last click let through the click gate.
+    CMapCell* lastClickTarget = nullptr;
+
+    // The values of the current garden.
+    static CTutorialRun& Instance();
+    // The garden ended: back to the values of a fresh start.
+    static void Reset();
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The tutorial's input gates: while the tutorial runs, each player input
+// asks its gate here whether the current step allows it. A gate answers
+// open outside the tutorial; in "HowToPlay" every gate but the overview
+// shortcut is open. An allowed input's tutorial effect (the pointer removed,
+// the tutorial advanced) is applied by the gate; a refused input gets its
+// HUD warning here and must otherwise have no effect. Main thread only.
+#include <cstdint>
+
+#include "engine/foundation/TString.h"
+
+class CGameWindowState;
+class CMapCell;
+
+namespace tutorial {
+
+// The garden click in the normal mode.
+enum class ClickGate : int32_t {
+    kOpen,     // no tutorial limit: the normal click path
+    kDirect,   // accepted target: straight to the command entry, without the
+               // carried-tool warnings
+    kIgnored,  // the step takes no garden clicks ("UseDrag", "UseDelete", "BuySprout")
+    kRefused,  // warned (when no warning was showing and the gardener is idle)
+};
+ClickGate GateNormalClick(CGameWindowState& garden);
+
+// A click in drag mode; hoveredItemCell is the cell of the item under the
+// pointer (or null). In "UseDrag" an accepted click removes the pointer and
+// advances before the drag goes on.
+bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell);
+// A click in delete mode, likewise for "UseDelete".
+bool GateDeleteClick(CGameWindowState& garden, CMapCell* hoveredItemCell);
+// Putting down the item held from the shop at the selected cell.
+bool GatePlaceBoughtItem(CGameWindowState& garden);
+// The right button release.
+bool GateRightUp(CGameWindowState& garden);
+// The drag button; switchingOn: drag mode goes on, heldFromShop: an item
+// bought from the shop is in hand.
+bool GateDragButton(CGameWindowState& garden, bool switchingOn, bool heldFromShop);
+// The trash button; switchingOn: delete mode goes on.
+bool GateTrashButton(CGameWindowState& garden, bool switchingOn);
+// The shop button; opening: the shop is about to open.
+bool GateShopButton(CGameWindowState& garden, bool opening);
+// Buying the named kind from the open shop (no warning when refused).
+bool GateBuy(CGameWindowState& garden, TString name);
+// The overview button.
+bool GateOverviewButton(CGameWindowState& garden);
+// The overview shortcut.
+bool GateOverviewShortcut(CGameWindowState& garden);
+// The dig-or-drop choice's "drop".
+bool GateDropChoice(CGameWindowState& garden);
+
+}  // namespace tutorial

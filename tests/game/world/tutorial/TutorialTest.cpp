@@ -1,0 +1,466 @@
+// The tutorial: a scripted run through every step and advance, the driver's
+// timing (reveal, "Welcome" and "HowToPlay" time-outs, the skip prompt), the
+// target check's exact and anchor matches with its gate, the input gates,
+// and two gardens in one process each starting the tutorial fresh.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/TStringTable.h"
+#include "game/world/GardenReset.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/tutorial/CTutorialRun.h"
+#include "game/world/tutorial/TutorialGates.h"
+#include "tests/game/world/fakes/FakeLinks.h"
+#include "tests/game/world/fakes/TestItem.h"
+#include "tests/harness/TestHarness.h"
+
+namespace {
+
+using namespace worldtest;
+using tutorial::ClickGate;
+
+// A garden whose tutorial window records what it is asked and whose string
+// table answers with the label itself.
+class TutorialGarden : public CGameWindowState {
+public:
+    void SetTutorialText(TString text) override { this->text = text.CStr(); }
+    void RevealTutorialWindow() override { window.push_back("reveal"); }
+    void HideTutorialWindow() override { window.push_back("hide"); }
+    TString GetLocalizedText(TString label) override { return label; }
+    std::string text;
+    std::vector<std::string> window;
+};
+
+struct Cell {
+    int x = -1, y = -1;  // -1: none
+};
+
+struct RunStep {
+    std::string step;
+    int needed = 0;
+    std::vector<Cell> targets;
+};
+
+std::vector<RunStep> ReadRun() {
+    std::ifstream in(testharness::DataDir() + "/garden/tutorial-run.txt");
+    std::vector<RunStep> run;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        RunStep step;
+        words >> step.step >> step.needed;
+        std::string cell;
+        while (words >> cell) {
+            Cell c;
+            if (cell != "-") sscanf(cell.c_str(), "%d,%d", &c.x, &c.y);
+            step.targets.push_back(c);
+        }
+        run.push_back(step);
+    }
+    return run;
+}
+
+class TutorialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CTutorialRun::Reset();
+        hud.Install();
+        gardener.Install();
+        garden = std::make_unique<TutorialGarden>();
+    }
+    void TearDown() override {
+        garden.reset();
+        ResetGarden();
+    }
+    // One frame of the tutorial at the given clock.
+    void Frame(int32_t clock) {
+        garden->gameClock = clock;
+        garden->UpdateTutorial();
+    }
+    Cell Target() const {
+        if (!garden->tutorialCell) return {};
+        return {garden->tutorialCell->column, garden->tutorialCell->row};
+    }
+    void At(const char* step, int32_t count, Cell target) {
+        garden->tutorialStep = TString(step);
+        garden->tutorialCount = count;
+        garden->tutorialCell = target.x < 0 ? nullptr : garden->GetCell(target.x, target.y);
+    }
+    std::vector<std::string> Warnings() const {
+        std::vector<std::string> out;
+        for (const std::string& call : hud.calls)
+            if (call.rfind("SetWarningKey", 0) == 0) out.push_back(call);
+        return out;
+    }
+
+    FakeHudLink hud;
+    FakeGardenerLink gardener;
+    std::unique_ptr<TutorialGarden> garden;
+};
+
+bool operator==(Cell a, Cell b) { return a.x == b.x && a.y == b.y; }
+std::ostream& operator<<(std::ostream& out, Cell c) { return out << "(" << c.x << ", " << c.y << ")"; }
+
+TEST_F(TutorialTest, ScriptedRunThroughEveryStep) {
+    const std::vector<RunStep> run = ReadRun();
+    ASSERT_EQ(run.size(), 14u);
+    int32_t clock = 100;
+    // The first frame of the program turns "Welcome" into "PickShovel" at once
+    // and reveals the window on the next frame.
+    Frame(clock);
+    EXPECT_TRUE(garden->window.empty());
+    EXPECT_TRUE(garden->tutorialRevealPending);
+    Frame(++clock);
+    EXPECT_EQ(garden->window, std::vector<std::string>{"reveal"});
+
+    for (size_t s = 0; s < run.size(); ++s) {
+        const RunStep& expect = run[s];
+        SCOPED_TRACE(expect.step);
+        ASSERT_STREQ(garden->tutorialStep.CStr(), expect.step.c_str());
+        EXPECT_EQ(garden->text, "Tutorial_" + expect.step);
+        EXPECT_EQ(garden->tutorialRequired, expect.needed);
+        EXPECT_EQ(garden->tutorialCount, expect.step == "HowToPlay" ? 0 : 1);
+        if (expect.step == "HowToPlay") break;
+        for (size_t a = 0; a < expect.targets.size(); ++a) {
+            EXPECT_EQ(Target(), expect.targets[a]) << "advance " << a;
+            EXPECT_EQ(garden->tutorialCount, int32_t(a) + 1);
+            garden->AdvanceTutorial();
+            // A count row keeps the step; only the last advance changes it.
+            if (a + 1 < expect.targets.size()) {
+                EXPECT_STREQ(garden->tutorialStep.CStr(), expect.step.c_str());
+            }
+        }
+        // The step change: window hidden (the count had reached the need),
+        // next step shown, revealed 250 ms later.
+        garden->window.clear();
+        Frame(++clock);
+        EXPECT_EQ(garden->window, std::vector<std::string>{"hide"});
+        Frame(clock + 249);
+        EXPECT_EQ(garden->window.size(), 1u);
+        clock += 250;
+        Frame(clock);
+        EXPECT_EQ(garden->window.back(), "reveal");
+    }
+    // "HowToPlay" ignores advances and times out 8000 ms after it was shown.
+    const int32_t shown = clock - 250;
+    EXPECT_EQ(hud.messageDeadline, shown + 8000);
+    garden->AdvanceTutorial();
+    EXPECT_STREQ(garden->tutorialStep.CStr(), "HowToPlay");
+    Frame(shown + 8000);
+    EXPECT_TRUE(garden->tutorialOn);
+    Frame(shown + 8001);
+    EXPECT_FALSE(garden->tutorialOn);
+}
+
+TEST_F(TutorialTest, ShippedStringsHoldEveryTutorialText) {
+    TStringTable table;
+    ASSERT_TRUE(table.Load(("::" + testharness::BinDir() + "/assets/strings.xml").c_str()));
+    std::vector<std::string> labels = {"Tutorial_Skip"};
+    for (const RunStep& step : ReadRun()) labels.push_back("Tutorial_" + step.step);
+    for (const std::string& label : labels) {
+        TString text;
+        EXPECT_TRUE(table.Find(TString(label.c_str()), text)) << label;
+        EXPECT_GT(text.Length(), 0u) << label;
+    }
+}
+
+TEST_F(TutorialTest, PointersOfShownStepsAndBuySprout) {
+    garden->ShowTutorialStep(TString("PickShovel"));
+    EXPECT_EQ(hud.arrowAt, TVec2(290, 315));
+    EXPECT_EQ(hud.pointEffectAt, TVec2(290, 335));
+    // A turned arrow without a point effect leaves the effect shown in place.
+    garden->ShowTutorialStep(TString("BuySprout"));
+    EXPECT_EQ(hud.arrowAt, TVec2(135, 560));
+    EXPECT_FLOAT_EQ(hud.arrowRotation, 1.4f);
+    EXPECT_EQ(hud.pointEffectAt, TVec2(290, 335));
+    garden->tutorialStep = TString("BuySprout");
+    garden->AdvanceTutorial();  // the shop has opened
+    EXPECT_EQ(hud.arrowAt, TVec2(535, 515));
+    EXPECT_FLOAT_EQ(hud.arrowRotation, 0);
+    hud.HideTutorialArrow();
+    garden->AdvanceTutorial();  // "tree_elm" bought: no arrow to move
+    EXPECT_FALSE(hud.arrowShown);
+    EXPECT_EQ(hud.pointEffectAt, TVec2(650, 375));
+    // Planted from the hand: the cell under the hand sprite is selected.
+    hud.hand.sprite = reinterpret_cast<Quel::AnimatedSprite*>(0x1);
+    hud.handSpritePosition = TVec2(655, 373);
+    garden->AdvanceTutorial();
+    EXPECT_STREQ(garden->tutorialStep.CStr(), "PlantTree");
+    EXPECT_EQ(Target(), (Cell{18, 18}));
+    EXPECT_EQ(garden->selectedCell, garden->GetCell(32, 18));
+    hud.hand.sprite = nullptr;
+    // Unknown steps show nothing.
+    garden->text.clear();
+    garden->ShowTutorialStep(TString("Welcome"));
+    EXPECT_TRUE(garden->text.empty());
+}
+
+TEST_F(TutorialTest, SkipPromptHoldsTheDriver) {
+    Frame(10);
+    garden->skipPromptMode = true;
+    garden->AdvanceTutorial();  // "DigOneHole" while the prompt shows
+    Frame(20);
+    EXPECT_EQ(garden->text, "Tutorial_Skip");
+    EXPECT_STREQ(CTutorialRun::Instance().lastShownStep.CStr(), "PickShovel");
+    // Closed: the change made meanwhile is shown on the next frame.
+    garden->skipPromptMode = false;
+    Frame(30);
+    EXPECT_EQ(garden->text, "Tutorial_DigOneHole");
+    // A step change seen while the count differs from the need is shown
+    // without hiding the window.
+    garden->tutorialStep = TString("DigThreeHoles");
+    garden->tutorialCount = 2;
+    garden->window.clear();
+    Frame(40);
+    EXPECT_TRUE(garden->window.empty());
+    EXPECT_EQ(garden->text, "Tutorial_DigThreeHoles");
+}
+
+TEST_F(TutorialTest, WelcomeShownInALaterRunTimesOut) {
+    CTutorialRun::Instance().lastShownStep = TString("Welcome");
+    hud.messageDeadline = 500;
+    Frame(500);
+    EXPECT_STREQ(garden->tutorialStep.CStr(), "Welcome");
+    Frame(501);
+    EXPECT_EQ(garden->window, std::vector<std::string>{"hide"});
+    EXPECT_STREQ(garden->tutorialStep.CStr(), "PickShovel");
+    EXPECT_EQ(Target(), (Cell{14, 16}));
+}
+
+TEST_F(TutorialTest, TargetOnATwoByTwoItemIsItsAnchor) {
+    for (int x = 8; x <= 9; ++x)
+        for (int y = 20; y <= 21; ++y) garden->GetCell(x, y)->occSize = 40;
+    garden->SetTutorialTarget(garden->GetCell(9, 21));
+    EXPECT_EQ(Target(), (Cell{8, 20}));
+    EXPECT_EQ(garden->selectedCell, garden->tutorialCell);
+    garden->SetTutorialTarget(nullptr);
+    EXPECT_EQ(garden->tutorialCell, nullptr);
+    EXPECT_EQ(garden->selectedCell, garden->GetCell(8, 20));
+}
+
+TEST_F(TutorialTest, CheckTutorialCellMatches) {
+    struct Case {
+        const char* step;
+        int32_t count;
+        Cell target, clicked;
+        bool accepted;
+    } cases[] = {
+        {"PickShovel", 1, {14, 16}, {14, 16}, true},
+        {"PickShovel", 1, {14, 16}, {15, 16}, false},
+        {"DigThreeHoles", 1, {24, 16}, {25, 17}, true},  // same tile
+        {"DigThreeHoles", 1, {24, 16}, {26, 16}, false},
+        {"SeedFourHoles", 1, {18, 18}, {19, 18}, false},  // exact at count 1
+        {"SeedFourHoles", 2, {22, 16}, {23, 16}, true},
+        {"PlantTree", 1, {18, 18}, {19, 19}, false},
+        {"PlantTree", 2, {28, 18}, {29, 19}, true},
+        {"PlantTree", 3, {32, 18}, {33, 18}, false},
+        {"BuildRoad", 7, {20, 17}, {20, 16}, false},
+        {"BuildRoad", 8, {26, 10}, {27, 11}, true},
+        {"WaterTree", 2, {28, 18}, {28, 19}, true},
+        {"EnterOverview", 1, {20, 25}, {20, 25}, false},
+        {"BuySprout", 1, {-1, -1}, {20, 25}, false},
+        {"HowToPlay", 0, {20, 25}, {20, 25}, false},
+        {"Welcome", 1, {14, 16}, {14, 16}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.count));
+        CTutorialRun::Reset();
+        At(c.step, c.count, c.target);
+        EXPECT_EQ(garden->CheckTutorialCell(garden->GetCell(c.clicked.x, c.clicked.y)), c.accepted);
+    }
+}
+
+TEST_F(TutorialTest, AnAcceptedCellClosesTheGateUntilTheCountMoves) {
+    At("DigThreeHoles", 1, {24, 16});
+    ASSERT_TRUE(garden->CheckTutorialCell(garden->GetCell(25, 17)));
+    EXPECT_EQ(garden->selectedCell, garden->GetCell(24, 16));  // the target's selection
+    EXPECT_FALSE(garden->CheckTutorialCell(garden->GetCell(24, 16)));
+    garden->AdvanceTutorial();
+    EXPECT_TRUE(garden->CheckTutorialCell(garden->GetCell(22, 18)));
+}
+
+TEST_F(TutorialTest, NormalClickGate) {
+    At("DigOneHole", 1, {22, 16});
+    garden->selectedCell = garden->GetCell(22, 16);
+    EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kDirect);
+    // The same target again before the gardener is done: refused, warned.
+    garden->selectedCell = garden->GetCell(22, 16);
+    garden->pointerWorld = TVec2(445, 325);
+    EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"SetWarningKey(NoActionYet)"});
+    EXPECT_TRUE(hud.warningShown);
+    // Silent while the warning shows.
+    EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
+    EXPECT_EQ(Warnings().size(), 1u);
+
+    struct Case {
+        const char* step;
+        bool on;
+        ClickGate gate;
+    } cases[] = {
+        {"HowToPlay", true, ClickGate::kOpen},    {"PickShovel", false, ClickGate::kOpen},
+        {"UseDrag", true, ClickGate::kIgnored},   {"UseDelete", true, ClickGate::kIgnored},
+        {"BuySprout", true, ClickGate::kIgnored},
+    };
+    for (const Case& c : cases) {
+        At(c.step, 2, {20, 25});
+        garden->tutorialOn = c.on;
+        garden->selectedCell = garden->GetCell(20, 25);
+        EXPECT_EQ(tutorial::GateNormalClick(*garden), c.gate) << c.step;
+    }
+}
+
+TEST_F(TutorialTest, RefusedClickNamesWhatIsInTheWay) {
+    TestItem can(1, 19, 1);
+    can.state = 0;
+    gardener.carried = &can;
+    CMapCell* scenery = garden->GetCell(30, 30);
+    scenery->occCategory = 32;
+    scenery->occId = 70;
+    CMapCell* plant = garden->GetCell(31, 30);
+    plant->occClass = CMapCell::kPlant;
+    plant->occId = 5;
+    // Open ground under the plant, so only the can's state speaks.
+    CPathManager::StampFootprint(31, 30, plant, CPathManager::kGround, 0);
+    struct Case {
+        const char* step;
+        Cell under;
+        const char* key;
+    } cases[] = {
+        {"PickShovel", {30, 30}, "NoAction"},
+        {"RefillWateringCan", {31, 30}, "WateringCanEmpty"},
+        {"PickShovel", {31, 30}, "NoActionYet"},
+    };
+    for (const Case& c : cases) {
+        hud.calls.clear();
+        hud.warningShown = false;
+        At(c.step, 1, {14, 16});
+        garden->selectedCell = garden->GetCell(40, 40);
+        garden->pointerWorld = TVec2(c.under.x * 20.0f + 5, c.under.y * 20.0f + 5);
+        EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
+        EXPECT_EQ(Warnings(), std::vector<std::string>{std::string("SetWarningKey(") + c.key + ")"}) << c.step;
+    }
+    gardener.carried = nullptr;
+}
+
+TEST_F(TutorialTest, DragAndDeleteClicks) {
+    // "UseDrag" at count 2: the hovered item's cell must be the target.
+    At("UseDrag", 2, {17, 25});
+    hud.dragMode = true;
+    hud.warningShown = true;  // drag-mode refusals warn regardless
+    EXPECT_FALSE(tutorial::GateDragClick(*garden, garden->GetCell(18, 25)));
+    EXPECT_EQ(Warnings().size(), 1u);
+    hud.ShowTutorialArrow();
+    hud.calls.clear();
+    EXPECT_TRUE(tutorial::GateDragClick(*garden, garden->GetCell(17, 25)));
+    // The pointer goes, then the advance places the next one.
+    EXPECT_EQ(hud.calls.front(), "HideTutorialArrow");
+    EXPECT_EQ(hud.arrowAt, TVec2(410, 510));
+    EXPECT_EQ(garden->tutorialCount, 3);
+    // Count 3 takes the cell under the pointer's screen position.
+    garden->pointerScreen = TVec2(405, 505);
+    EXPECT_TRUE(tutorial::GateDragClick(*garden, nullptr));
+    EXPECT_STREQ(garden->tutorialStep.CStr(), "UseDelete");
+    // Delete mode in "UseDelete" from count 2.
+    At("UseDelete", 1, {20, 25});
+    hud.deleteMode = true;
+    EXPECT_FALSE(tutorial::GateDeleteClick(*garden, garden->GetCell(20, 25)));
+    garden->tutorialCount = 2;
+    EXPECT_TRUE(tutorial::GateDeleteClick(*garden, garden->GetCell(20, 25)));
+    EXPECT_STREQ(garden->tutorialStep.CStr(), "EnterOverview");
+}
+
+TEST_F(TutorialTest, ButtonGates) {
+    using Gate = bool (*)(CGameWindowState&);
+    const Gate rightUp = tutorial::GateRightUp;
+    const Gate overview = tutorial::GateOverviewButton;
+    const Gate shortcut = tutorial::GateOverviewShortcut;
+    const Gate drop = tutorial::GateDropChoice;
+    const Gate dragOff = [](CGameWindowState& g) { return tutorial::GateDragButton(g, false, false); };
+    const Gate dragHeld = [](CGameWindowState& g) { return tutorial::GateDragButton(g, false, true); };
+    const Gate trashOff = [](CGameWindowState& g) { return tutorial::GateTrashButton(g, false); };
+    const Gate shop = [](CGameWindowState& g) { return tutorial::GateShopButton(g, false); };
+    const Gate buyOak = [](CGameWindowState& g) { return tutorial::GateBuy(g, TString("tree_oak")); };
+    struct Case {
+        const char* name;
+        Gate gate;
+        const char* step;
+        int32_t count;
+        bool allowed;
+    } cases[] = {
+        {"right up", rightUp, "HowToPlay", 0, true},
+        {"right up", rightUp, "BuildRoad", 3, false},
+        {"overview", overview, "HowToPlay", 0, true},
+        {"overview", overview, "UseDelete", 1, false},
+        {"shortcut", shortcut, "EnterOverview", 1, true},
+        {"shortcut", shortcut, "HowToPlay", 0, false},
+        {"drop", drop, "HowToPlay", 0, true},
+        {"drop", drop, "DigOneHole", 1, false},
+        {"drag", dragOff, "UseDrag", 1, true},
+        {"drag", dragOff, "UseDrag", 2, false},
+        {"drag", dragOff, "BuySprout", 2, false},
+        {"drag held", dragHeld, "BuySprout", 2, true},
+        {"drag held", dragHeld, "BuySprout", 1, false},
+        {"trash", trashOff, "UseDelete", 1, true},
+        {"trash", trashOff, "UseDrag", 1, false},
+        {"shop", shop, "BuySprout", 1, true},
+        {"shop", shop, "PlantTree", 1, false},
+        {"buy", buyOak, "BuySprout", 2, false},
+        {"buy", buyOak, "BuySprout", 1, true},
+        {"buy", buyOak, "PickShovel", 1, true},
+    };
+    for (const Case& c : cases) {
+        At(c.step, c.count, {});
+        EXPECT_EQ(c.gate(*garden), c.allowed) << c.name << " in " << c.step << " " << c.count;
+        EXPECT_EQ(garden->tutorialCount, c.count) << c.name;  // nothing advanced
+        garden->tutorialOn = false;
+        EXPECT_TRUE(c.gate(*garden)) << c.name << " without the tutorial";
+        garden->tutorialOn = true;
+    }
+}
+
+TEST_F(TutorialTest, AllowedButtonsAdvance) {
+    At("BuySprout", 2, {});
+    EXPECT_TRUE(tutorial::GateBuy(*garden, TString("tree_elm")));
+    EXPECT_EQ(garden->tutorialCount, 3);
+    At("UseDrag", 1, {26, 18});
+    hud.ShowTutorialArrow();
+    hud.calls.clear();
+    EXPECT_TRUE(tutorial::GateDragButton(*garden, true, false));
+    EXPECT_EQ(hud.calls.front(), "HideTutorialArrow");
+    EXPECT_EQ(hud.arrowAt, TVec2(350, 485));
+    EXPECT_EQ(Target(), (Cell{17, 25}));
+    At("EnterOverview", 1, {20, 25});
+    EXPECT_TRUE(tutorial::GateOverviewButton(*garden));
+    EXPECT_STREQ(garden->tutorialStep.CStr(), "HowToPlay");
+    // The refused overview shortcut warns "NoAction".
+    hud.calls.clear();
+    EXPECT_FALSE(tutorial::GateOverviewShortcut(*garden));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"SetWarningKey(NoAction)"});
+}
+
+TEST_F(TutorialTest, ASecondGardenStartsTheTutorialFresh) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Frame(10);
+        EXPECT_STREQ(garden->tutorialStep.CStr(), "PickShovel");
+        EXPECT_EQ(garden->text, "Tutorial_PickShovel");
+        garden->selectedCell = garden->GetCell(14, 16);
+        EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kDirect);
+        EXPECT_EQ(CTutorialRun::Instance().lastClickTarget, garden->GetCell(14, 16));
+        // The garden ends; the next one is built on a new grid.
+        garden.reset();
+        ResetGarden();
+        garden = std::make_unique<TutorialGarden>();
+    }
+}
+
+}  // namespace
