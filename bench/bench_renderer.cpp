@@ -390,6 +390,9 @@ struct Display {
         win::ShowWindow(impl->GetWindow(), win::SW_SHOW);
         win::SetForegroundWindow(impl->GetWindow());
         renderer = TRenderer::Get();
+        // Frames are timed as fast as they draw: no wait for the vertical
+        // blank, which the baseline does not make either.
+        renderer->GetPlatformData()->SetVSync(false);
         renderer->GetPlatformData()->UpdateDesktopMode();
         renderer->GetPlatformData()->SetDisplay(kWidth, kHeight, false, false, false, false);
         renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));

@@ -206,6 +206,20 @@ bool DiffuseOnWhite(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
     }
 }
 
+// Whether stage 0 multiplies the texture by the diffuse colour in both its
+// colour and alpha combiners: what the modulate program draws.
+bool ModulatesTexture(const DWORD* st) {
+    auto plain = [](DWORD a, DWORD source) { return (a & ~D3DTA_SELECTMASK) == 0 && (a & D3DTA_SELECTMASK) == source; };
+    auto modulate = [&](DWORD op, DWORD arg1, DWORD arg2) {
+        const bool diffuse1 = plain(arg1, D3DTA_DIFFUSE) || plain(arg1, D3DTA_CURRENT);
+        const bool diffuse2 = plain(arg2, D3DTA_DIFFUSE) || plain(arg2, D3DTA_CURRENT);
+        return op == D3DTOP_MODULATE &&
+               ((plain(arg1, D3DTA_TEXTURE) && diffuse2) || (diffuse1 && plain(arg2, D3DTA_TEXTURE)));
+    };
+    return modulate(st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]) &&
+           modulate(st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
+}
+
 void ColorToFloats(D3DCOLOR c, float* out) {
     out[0] = ((c >> 16) & 0xFF) / 255.0f;
     out[1] = ((c >> 8) & 0xFF) / 255.0f;
@@ -753,6 +767,7 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
     glActiveTexture(GL_TEXTURE0);
     if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
         glDisable(GL_TEXTURE_2D);
+        gl::UseFixedFunction();
         return;
     }
     IDirectDrawSurface7* tex = mTextures[0];
@@ -762,6 +777,7 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
         if (DiffuseOnWhite(false, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]) &&
             DiffuseOnWhite(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2])) {
             glDisable(GL_TEXTURE_2D);
+            gl::UseFixedFunction();
             return;
         }
         gl::BindWhite();
@@ -787,6 +803,9 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
     SetCombiner(false, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]);
     SetCombiner(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
+    // The commonest textured draw of the 2-D path goes through the modulate
+    // program; lighting and the colour sum are the fixed function's alone.
+    if (!(tex && !lighting && !colourSum && ModulatesTexture(st) && gl::UseModulateProgram())) gl::UseFixedFunction();
 }
 
 HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount,

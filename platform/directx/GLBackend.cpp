@@ -29,6 +29,20 @@ struct Procs {
     PFNGLBINDBUFFERPROC BindBuffer = nullptr;
     PFNGLBUFFERDATAPROC BufferData = nullptr;
     PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
+    // Shaders (optional: without them everything is fixed-function).
+    PFNGLCREATESHADERPROC CreateShader = nullptr;
+    PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC CompileShader = nullptr;
+    PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
+    PFNGLDELETESHADERPROC DeleteShader = nullptr;
+    PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
+    PFNGLATTACHSHADERPROC AttachShader = nullptr;
+    PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
+    PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
+    PFNGLUSEPROGRAMPROC UseProgram = nullptr;
+    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
+    PFNGLUNIFORM1IPROC Uniform1i = nullptr;
 };
 
 struct Context {
@@ -44,6 +58,9 @@ struct Context {
     FlushFn flush = nullptr;  // the owner of gathered draws not yet sent
     void* flushOwner = nullptr;
     std::vector<uint32_t> pixels;  // conversion buffer of uploads and read-backs
+    unsigned modulate = 0;         // the modulate program, 0 until made
+    bool modulateTried = false;    // making it was tried in this context
+    bool modulateBound = false;    // it is the program in use
 };
 Context g;
 
@@ -69,6 +86,73 @@ bool LoadBufferProcs() {
     return Load(p.GenBuffers, "glGenBuffers") && Load(p.DeleteBuffers, "glDeleteBuffers") &&
            Load(p.BindBuffer, "glBindBuffer") && Load(p.BufferData, "glBufferData") &&
            Load(p.BufferSubData, "glBufferSubData");
+}
+
+bool LoadShaderProcs() {
+    Procs& p = g.p;
+    return Load(p.CreateShader, "glCreateShader") && Load(p.ShaderSource, "glShaderSource") &&
+           Load(p.CompileShader, "glCompileShader") && Load(p.GetShaderiv, "glGetShaderiv") &&
+           Load(p.DeleteShader, "glDeleteShader") && Load(p.CreateProgram, "glCreateProgram") &&
+           Load(p.AttachShader, "glAttachShader") && Load(p.LinkProgram, "glLinkProgram") &&
+           Load(p.GetProgramiv, "glGetProgramiv") && Load(p.DeleteProgram, "glDeleteProgram") &&
+           Load(p.UseProgram, "glUseProgram") && Load(p.GetUniformLocation, "glGetUniformLocation") &&
+           Load(p.Uniform1i, "glUniform1i");
+}
+
+unsigned CompileShader(GLenum kind, const char* source) {
+    const unsigned shader = g.p.CreateShader(kind);
+    g.p.ShaderSource(shader, 1, &source, nullptr);
+    g.p.CompileShader(shader);
+    GLint ok = 0;
+    g.p.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    g.p.DeleteShader(shader);
+    return 0;
+}
+
+// The modulate program. It reads the fixed-function matrices and vertex
+// arrays, and the colour through the built-in varyings so that flat
+// shading still holds; the texture coordinates pass as two components, so
+// that the rasteriser samples without a projective divide.
+unsigned MakeModulateProgram() {
+    static const char* const kVertex =
+        "#version 120\n"
+        "varying vec2 uv;\n"
+        "void main() {\n"
+        "    gl_Position = ftransform();\n"
+        "    gl_FrontColor = gl_Color;\n"
+        "    gl_BackColor = gl_Color;\n"
+        "    uv = gl_MultiTexCoord0.xy;\n"
+        "}\n";
+    static const char* const kFragment =
+        "#version 120\n"
+        "uniform sampler2D image;\n"
+        "varying vec2 uv;\n"
+        "void main() { gl_FragColor = texture2D(image, uv) * gl_Color; }\n";
+    if (!LoadShaderProcs()) return 0;
+    const unsigned vertex = CompileShader(GL_VERTEX_SHADER, kVertex);
+    const unsigned fragment = CompileShader(GL_FRAGMENT_SHADER, kFragment);
+    unsigned program = 0;
+    if (vertex && fragment) {
+        program = g.p.CreateProgram();
+        g.p.AttachShader(program, vertex);
+        g.p.AttachShader(program, fragment);
+        g.p.LinkProgram(program);
+        GLint linked = 0;
+        g.p.GetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked) {
+            g.p.UseProgram(program);
+            g.p.Uniform1i(g.p.GetUniformLocation(program, "image"), 0);
+            g.p.UseProgram(0);
+        } else {
+            g.p.DeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vertex) g.p.DeleteShader(vertex);
+    if (fragment) g.p.DeleteShader(fragment);
+    if (!program) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: no modulate program, fixed function only");
+    return program;
 }
 
 bool Live(const SurfaceStore& st) { return st.generation == g.generation && g.context; }
@@ -160,6 +244,9 @@ bool Acquire(WindowHandle window) {
         g.buffers = LoadBufferProcs();
         g.stream = 0;
         g.streamSize = 0;
+        g.modulate = 0;
+        g.modulateTried = false;
+        g.modulateBound = false;
     }
     ++g.uses;
     return UseWindow(window);
@@ -169,6 +256,9 @@ void Release() {
     if (g.uses > 0 && --g.uses == 0 && g.context) {
         FlushPending();
         if (g.stream) g.p.DeleteBuffers(1, &g.stream);
+        if (g.modulate) g.p.DeleteProgram(g.modulate);
+        g.modulate = 0;
+        g.modulateTried = g.modulateBound = false;
         g.stream = 0;
         g.streamSize = 0;
         SDL_GL_DeleteContext(g.context);
@@ -296,6 +386,23 @@ void BindWhite() {
     glBindTexture(GL_TEXTURE_2D, tex);
 }
 
+bool UseModulateProgram() {
+    if (!g.context) return false;
+    if (!g.modulateTried) {
+        g.modulateTried = true;
+        g.modulate = MakeModulateProgram();
+    }
+    if (!g.modulate) return false;
+    if (!g.modulateBound) g.p.UseProgram(g.modulate);
+    g.modulateBound = true;
+    return true;
+}
+
+void UseFixedFunction() {
+    if (g.context && g.modulateBound) g.p.UseProgram(0);
+    g.modulateBound = false;
+}
+
 bool Blit(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r) {
     FlushPending();
     if (!EnsureGL(src) || !EnsureGL(dst) || !MakeFramebuffer(src)) return false;
@@ -341,6 +448,7 @@ bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb) {
 void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window, bool stretch) {
     FlushPending();
     if (!UseWindow(window) || !EnsureGL(primary)) return;
+    UseFixedFunction();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -54,6 +54,12 @@ bool BindTarget(IDirectDrawSurface7* s);
 bool BindTexture(IDirectDrawSurface7* s);
 // Binds a 1x1 white texture (what a missing texture argument reads as).
 void BindWhite();
+// The texture of unit 0 modulated by the vertex colour, as one small GLSL
+// program (cheaper on a software rasteriser than the fixed-function state
+// that does the same): true when it is in use. UseFixedFunction returns to
+// the fixed-function state.
+bool UseModulateProgram();
+void UseFixedFunction();
 bool Blit(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* src, const RECT& srcRect);
 bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb);
 // Clears colour and/or depth of a bound target inside a rectangle.
