@@ -103,6 +103,20 @@ difference() {
   (compare -metric RMSE "$WORK/a-small.png" "$WORK/b-small.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'
 }
 below() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d != "" && d < limit) }'; }
+# Clicks at (x, y) and waits, for up to 10 s, until the screen changes: on a
+# busy machine a window may take a while to open, and typing must not start
+# before it is there.
+click_opens() {
+  shot "$WORK/before.png"
+  click "$1" "$2" 0.3
+  for _ in $(seq 1 20); do
+    shot "$WORK/after.png"
+    below "$(difference "$WORK/before.png" "$WORK/after.png")" 0.03 || return 0
+    alive "$3"
+    sleep 0.5
+  done
+  fail "nothing opened after clicking for $3"
+}
 
 # A fresh player on a fresh X server of the given size; the game starts full
 # screen, as on every first start.
@@ -187,8 +201,8 @@ alive "options"
 
 # Player choice: a new gardener with an accented name, then the first one
 # chosen again, OK.
-click 105 70
-click 262 403
+click_opens 105 70 "the gardener list"
+click_opens 262 403 "a new gardener"
 xdotool type --delay 80 "Zoë"
 xdotool key Return
 sleep 1.5
