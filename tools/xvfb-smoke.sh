@@ -2,7 +2,8 @@
 # Smoke test of the built program on an X server, as a desktop player runs it:
 # Xvfb with SDL's x11 video driver. It checks that the program
 #   - starts and reaches its main loop,
-#   - idles at low CPU (under IDLE_LIMIT percent of one core, default 20),
+#   - idles at low CPU (under IDLE_LIMIT percent of one core, default 20, over
+#     the quietest IDLE_SECONDS of its first SETTLE_SECONDS),
 #   - ends within 2 seconds of SIGTERM with exit status 0,
 #   - writes no error line to its log,
 # and leaves a screenshot of the X screen in the build folder
@@ -64,17 +65,29 @@ for _ in $(seq 1 $((START_TIMEOUT * 10))); do
 done
 grep -q "GameMain: pumping" "$LOG" 2> /dev/null || fail "the main loop did not start within $START_TIMEOUT s"
 
-# Idle CPU: user and system time of the whole process over a few seconds.
+# Idle CPU: user and system time of the whole process. The first seconds load
+# the splash and then the main menu under the first-start dialog, which is work,
+# not idling; so the process is sampled each second for SETTLE_SECONDS and the
+# quietest IDLE_SECONDS in a row count. A program that never goes quiet (a busy
+# loop, a frame drawn as fast as it can) still shows it in every window.
 ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
 HZ="$(getconf CLK_TCK)"
-sleep 1
-before="$(ticks)"
-start_ns="$(date +%s%N)"
-sleep "$IDLE_SECONDS"
-after="$(ticks)"
-end_ns="$(date +%s%N)"
-percent="$(awk -v t=$((after - before)) -v hz="$HZ" -v ns=$((end_ns - start_ns)) \
-  'BEGIN { printf "%.1f", 100 * (t / hz) / (ns / 1e9) }')"
+SETTLE_SECONDS=12
+samples=("$(ticks)")
+stamps=("$(date +%s%N)")
+for _ in $(seq 1 "$SETTLE_SECONDS"); do
+  sleep 1
+  kill -0 "$GAME_PID" 2> /dev/null || fail "the program ended while idling"
+  samples+=("$(ticks)")
+  stamps+=("$(date +%s%N)")
+done
+percent=""
+for ((i = 0; i + IDLE_SECONDS <= SETTLE_SECONDS; i++)); do
+  j=$((i + IDLE_SECONDS))
+  p="$(awk -v t=$((samples[j] - samples[i])) -v hz="$HZ" -v ns=$((stamps[j] - stamps[i])) \
+    'BEGIN { printf "%.1f", 100 * (t / hz) / (ns / 1e9) }')"
+  if [ -z "$percent" ] || awk -v a="$p" -v b="$percent" 'BEGIN { exit !(a < b) }'; then percent="$p"; fi
+done
 echo "xvfb-smoke: idle CPU ${percent}% of one core over ${IDLE_SECONDS} s (limit ${IDLE_LIMIT}%)"
 
 # The screenshot, for checks of what is drawn.
