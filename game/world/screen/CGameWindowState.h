@@ -214,6 +214,8 @@ public:
     // The game clock: the running total, in milliseconds, of the screen's
     // frame timer (the screen's tick writes it).
     int32_t gameClock = 0;
+    // Milliseconds the clock advanced in the current tick (0 while paused).
+    int32_t frameTime = 0;
     CGardenerBase* gardener = nullptr;
     TVec2* camera = nullptr;
     TVec2 pointerWorld;
