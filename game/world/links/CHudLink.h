@@ -66,6 +66,10 @@ public:
     // Binds the HUD's widgets by name, then takes the buttons the garden found.
     virtual void BindWidgets() = 0;
     virtual void SetButtons(const CHudButtons& buttons) = 0;
+    // Binds the controller's "CPP_" functions into the garden's script (its
+    // own set of window globals, asked by the garden screen's Init);
+    // Shutdown clears them, so a kept copy raises a Lua error.
+    virtual void RegisterLuaFunctions() = 0;
     // The per-frame update, run last by the world tick.
     virtual void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) = 0;
     // Draws the HUD, last in the garden's draw pass.

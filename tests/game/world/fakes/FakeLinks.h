@@ -196,6 +196,7 @@ public:
 
     void Shutdown() override { Note("Shutdown"); }
     void BindWidgets() override { Note("BindWidgets"); }
+    void RegisterLuaFunctions() override { Note("RegisterLuaFunctions"); }
     void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
     void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
     void Draw() override { Note("Draw"); }
