@@ -134,6 +134,16 @@ public:
     virtual bool IsPlacingBench() = 0;
     virtual void SetPlacingBench(bool on) = 0;
     virtual bool IsBenchHideAllowed() = 0;
+    // "CPP_SetBuyMode", the hand's came-from-the-garden flag, benchHideAllowed.
+    virtual void SetBuyMode(bool on) = 0;
+    virtual void SetHeldFromGarden(bool on) = 0;
+    virtual void SetBenchHideAllowed(bool on) = 0;
+    // The hand's item object (an item picked up from the garden; null: none).
+    virtual void SetHeldItem(CItem* item) = 0;
+    // "CPP_BuyItem": takes the named kind into the hand; false when nothing was taken.
+    virtual bool BuyItem(TString name) = 0;
+    // The cursor index the HUD chose (0: the plain pointer).
+    virtual int32_t GetCursorIndex() = 0;
     virtual void SetPlacementOk(bool ok) = 0;
     // The item the HUD is moving.
     virtual CItem* GetMovingItem() = 0;

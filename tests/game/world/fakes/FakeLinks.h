@@ -259,11 +259,23 @@ public:
     void SetDragMode(bool on) override { dragMode = on; }
     bool IsDeleteMode() override { return deleteMode; }
     void SetDeleteMode(bool on) override { deleteMode = on; }
-    bool IsBuyMode() override { return false; }
-    bool IsHeldFromGarden() override { return false; }
-    bool IsPlacingBench() override { return false; }
-    void SetPlacingBench(bool) override { Note("SetPlacingBench"); }
-    bool IsBenchHideAllowed() override { return false; }
+    bool IsBuyMode() override { return buyMode; }
+    bool IsHeldFromGarden() override { return heldFromGarden; }
+    bool IsPlacingBench() override { return placingBench; }
+    void SetPlacingBench(bool on) override {
+        Note("SetPlacingBench");
+        placingBench = on;
+    }
+    bool IsBenchHideAllowed() override { return benchHideAllowed; }
+    void SetBuyMode(bool on) override { buyMode = on; }
+    void SetHeldFromGarden(bool on) override { heldFromGarden = on; }
+    void SetBenchHideAllowed(bool on) override { benchHideAllowed = on; }
+    void SetHeldItem(CItem* item) override { hand.item = item; }
+    bool BuyItem(TString name) override {
+        Note(std::string("BuyItem(") + name.CStr() + ")");
+        return true;
+    }
+    int32_t GetCursorIndex() override { return cursorIndex; }
     void SetPlacementOk(bool) override { Note("SetPlacementOk"); }
     CItem* GetMovingItem() override { return nullptr; }
     void SetMovingItem(CItem*) override { Note("SetMovingItem"); }
@@ -319,6 +331,11 @@ public:
     bool deleteMode = false;
     int32_t money = 0;
     int32_t messageDeadline = 0;
+    bool buyMode = false;
+    bool heldFromGarden = false;
+    bool placingBench = false;
+    bool benchHideAllowed = false;
+    int32_t cursorIndex = 0;
 };
 
 }  // namespace worldtest

@@ -1,0 +1,41 @@
+-- The garden screen: the park itself (the window type "GameWindow", which
+-- draws the garden and takes the clicks on it), the tutorial's panel, the
+-- item tooltip, and the HUD of scripts/garden_hud.lua over them. The main
+-- loop opens it with DoMainWindow; the garden ends by popping it.
+
+-- The tutorial's panel: the step's text, "back" (opens the skip prompt) and
+-- the prompt's answers. The garden shows it at (20, 20) and parks it out of
+-- sight at (2000, 2000).
+local function TutorialWindow()
+  return Window {
+    name = "TutorialWindow", x = 2000, y = 2000, w = 360, h = 255,
+    Bitmap {name = "tutorialpanel", image = "ui/dialog_panel", x = 0, y = 0, scale = 0.75},
+    Text {name = "TutorialText", label = "# ", x = 30, y = 32, w = 300, h = 140,
+          flags = kHAlignLeft, font = {"__DEFAULT", 17, kInk}},
+    FrontButton {name = "back", label = "tutorialskip", x = 105, y = 186, scale = 0.75, size = 16,
+                 command = function() if CPP_SetupSkipWindow then CPP_SetupSkipWindow() end end},
+    FrontButton {name = "yes", label = "yes", x = 30, y = 186, scale = 0.75, size = 17,
+                 command = function() if CPP_CloseDialogBox then CPP_CloseDialogBox() end end},
+    FrontButton {name = "no", label = "no", x = 180, y = 186, scale = 0.75, size = 17,
+                 command = function() if CPP_SetupSkipWindow then CPP_SetupSkipWindow() end end},
+  }
+end
+
+-- The item tooltip: a small plate beside the pointer with the item's name.
+local function ToolTip()
+  return Window {
+    name = "ToolTip", x = 0, y = 0, w = 200, h = 34,
+    Bitmap {name = "tooltipplate", image = "ui/textfield_normal", x = 0, y = 0, scale = 0.75},
+    Text {name = "ToolTipText", label = "# ", x = 8, y = 0, w = 184, h = 32,
+          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 16, kInk}},
+  }
+end
+
+MakeDialog {
+  GameWindow {
+    name = "GameWindow", x = 0, y = 0, w = 800, h = 600,
+    function() ReadFile("scripts/garden_hud.lua") end,
+    TutorialWindow(),
+    ToolTip(),
+  },
+}
