@@ -2,12 +2,14 @@
 // command-line text, to the game's WinMain.
 #include <string>
 
+#include "game/interface/InstallInterface.h"
 #include "game/shell/WinMain.h"
 #include "game/world/InstallWorld.h"
 
 int main(int argc, char** argv) {
     // Each garden library installs its window types and links, lowest first.
     InstallWorld();
+    InstallInterface();
     std::string commandLine = JoinCommandLine(argc, argv);
     // 1: show the window normally.
     return WinMain(nullptr, nullptr, commandLine.c_str(), 1);

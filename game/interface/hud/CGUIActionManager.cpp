@@ -1,0 +1,360 @@
+// The HUD controller's life: the singleton, construction, teardown, the
+// values and price tables, the free-item schedules and the certificate
+// records.
+#include "game/interface/hud/CGUIActionManager.h"
+
+#include <new>
+
+#include "engine/foundation/TLog.h"
+#include "engine/media/TLuaParticleSystem.h"
+#include "engine/media/TSound.h"
+#include "engine/ui/TWindow.h"
+#include "game/interface/hud/HudWidgets.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/values/CValuesFile.h"
+
+namespace {
+
+CGUIActionManager* sInstance = nullptr;
+
+const char* const kSelectSprites[CGUIActionManager::kFootprintCount] = {
+    "anim/select_20x20", "anim/select_p", "anim/select_n", "anim/select_m", "anim/select_g"};
+const char* const kAreaSprites[CGUIActionManager::kFootprintCount] = {"anim/area_20x20", "anim/area_p", "anim/area_m",
+                                                                      "anim/area_n", "anim/area_g"};
+const char* const kMoneyEffects[3] = {"fx/money.lua", "fx/money_sparkle01.lua", "fx/money_sparkle02.lua"};
+const char* const kNoticeEffects[4] = {"fx/notice_02.lua", "fx/notice_03.lua", "fx/notice_04.lua", "fx/notice_05.lua"};
+const char* const kRewardNames[4] = {"empty", "bronze", "silver", "gold"};
+constexpr int kSoundGroup = 1000;
+
+// The saved garden of the current player exists (checked by the garden
+// screen before the HUD is built).
+bool SaveExists() {
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    return garden && garden->saveExists;
+}
+
+TLuaParticleSystem* LoadEffect(const char* name) {
+    auto* effect = new TLuaParticleSystem();
+    effect->Load(name);
+    return effect;
+}
+
+}  // namespace
+
+CGUIActionManager* CGUIActionManager::Instance() {
+    if (!sInstance) sInstance = new (std::nothrow) CGUIActionManager();
+    return sInstance;
+}
+
+CGUIActionManager* CGUIActionManager::Current() { return sInstance; }
+
+void CGUIActionManager::Shutdown() {
+    if (!sInstance) return;
+    CGUIActionManager* controller = sInstance;
+    controller->TearDown();
+    delete controller;
+    sInstance = nullptr;
+}
+
+CGUIActionManager::CGUIActionManager()
+    : m_itemPrices(kCatalogueSize, CNamedValue(TString(), 0)), m_salePrices(5, CNamedValue(TString(), 0)) {
+    // 1. Start state (member initialisers); the tooltip manager is empty.
+    m_toolTipManager.Init();
+    // 2-3. Values and money.
+    LoadValues();
+    m_money = m_values.initMoney;
+    m_shownMoney = m_values.initMoney;
+    // 4-5. Selection, area and arrow sprites.
+    for (int i = 0; i < kFootprintCount; ++i) m_selectSprites[i] = Quel::AnimatedSprite::Create(kSelectSprites[i], 0);
+    for (int i = 0; i < kFootprintCount; ++i) m_areaSprites[i] = Quel::AnimatedSprite::Create(kAreaSprites[i], 0);
+    m_freeArrows.reserve(kArrowCount);
+    for (int32_t i = 0; i < kArrowCount; ++i) {
+        m_arrows[i] = Quel::AnimatedSprite::Create("anim/Arrow", 0);
+        m_freeArrows.push_back(i);
+    }
+    // 6. Sounds.
+    m_clickSound = TSound::Get("audio/sfx/beta_build/click_cenario_04.ogg", true, kSoundGroup);
+    m_coinSound = TSound::Get("audio/sfx/beta_build/coin_05.ogg", true, kSoundGroup);
+    m_moneySound = TSound::Get("audio/sfx/beta_build/money.ogg", true, kSoundGroup);
+    m_messageSound = TSound::Get("audio/sfx/beta_build/mesage_in_game.ogg", true, kSoundGroup);
+    m_congratulationsSound = TSound::Get("audio/sfx/beta_build/congratulations.ogg", true, kSoundGroup);
+    // 7. Effects.
+    for (int i = 0; i < 3; ++i) m_moneyEffects[i] = LoadEffect(kMoneyEffects[i]);
+    for (int i = 0; i < 4; ++i) m_noticeEffects[i] = LoadEffect(kNoticeEffects[i]);
+    // 8. The panel rectangles.
+    m_shopRect = new TRect();
+    m_barLeftRect = new TRect();
+    m_barRightRect = new TRect();
+    // 9. Selection sprite, hover verdict, hand.
+    m_selectionSprite = m_selectSprites[0];
+    if (m_selectionSprite) m_selectionSprite->SetVisible(false);
+    m_hoverVerdict = 1;
+    m_hand = CHandItem();
+    m_heldItemCell = TVec2();
+    // 10. Slot records: the visible blanks, the catalogue by category, the badges.
+    auto make = [this] {
+        mSlotStore.push_back(std::make_unique<CShopSlot>());
+        return mSlotStore.back().get();
+    };
+    for (CShopSlot*& slot : m_visibleShop) slot = make();
+    for (CShopSlot*& slot : m_tools) slot = make();
+    for (CShopSlot*& slot : m_flowerSeeds) slot = make();
+    for (CShopSlot*& slot : m_treeSprouts) slot = make();
+    for (CShopSlot*& slot : m_bushSeeds) slot = make();
+    for (CShopSlot*& slot : m_kiosks) slot = make();
+    for (CShopSlot*& slot : m_decorations) slot = make();
+    for (CShopSlot*& slot : m_fountains) slot = make();
+    for (CShopSlot*& slot : m_newItemSlots) slot = make();
+    // 11-13. Certificate records.
+    m_ambientalUnlocked = &m_certificateStatus[9].m_unlocked;
+    for (int32_t i = 0; i < kCertificateCount; ++i) {
+        m_certificateStatus[i].m_unlocked = 0;
+        for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold}) SetMedalCriteriaReached(i, medal, false);
+        for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold}) SetMedalDone(i, medal, false);
+        for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold}) SetMedalAwarded(i, medal, false);
+    }
+    for (int32_t i = 0; i < kCertificateCount; ++i) m_certificateStatus[i].m_index = i;
+    // 14. Price tables and certificate rules.
+    m_itemPrices = m_values.ItemPrices();
+    m_salePrices = m_values.SalePrices();
+    InitCertificateRules(m_certificateRules, m_values);
+}
+
+void CGUIActionManager::LoadValues() {
+    const CValuesFile file(kGuiActionValuesFile);
+    m_values = CGuiActionValues::Read(file);
+    for (int32_t record = 0; record < kCertificateCount; ++record)
+        for (const char* name : kRewardNames) SetReward(record, m_values.Reward(record, name), name);
+    if (!SaveExists()) {
+        m_freeItems = m_values.FreeItems();
+        m_freeVisitorItems = m_values.FreeVisitorItems();
+    }
+}
+
+void CGUIActionManager::TearDown() {
+    // The Lua functions go first: nothing reaches the controller while it goes.
+    if (mGlobals) mGlobals->Clear();
+    delete m_choiceSprite;
+    m_choiceSprite = nullptr;
+    if (!m_items.empty()) ClearItems();
+    delete m_shopRect;
+    delete m_barLeftRect;
+    delete m_barRightRect;
+    m_shopRect = m_barLeftRect = m_barRightRect = nullptr;
+    for (TLuaParticleSystem*& effect : m_moneyEffects) {
+        delete effect;
+        effect = nullptr;
+    }
+    for (TLuaParticleSystem*& effect : m_noticeEffects) {
+        delete effect;
+        effect = nullptr;
+    }
+    if (!m_actionMarkers.empty()) ClearActionMarkers();
+    for (Quel::AnimatedSprite*& arrow : m_arrows) {
+        delete arrow;
+        arrow = nullptr;
+    }
+    // The tooltip entries point into the garden window: they go with the slots.
+    m_toolTipManager.Clear();
+    ReleaseShopSlots();
+    ClearFreeItems();
+    delete m_progressBar;
+    m_progressBar = nullptr;
+    HideTutorialArrow();
+    HidePointEffect();
+    // The warning bubble leaves the view.
+    if (TWindow* warning = hudwidgets::FindInGarden("WarningMsg")) {
+        warning->MoveTo(2000, 2000);
+        warning->SetFlags(0);
+    }
+    // The carried garden item stays the garden's: forgotten, not deleted.
+    m_hand.item = nullptr;
+    m_movingGardenItem = 0;
+    ReleaseHeldItem();
+    m_items.clear();
+    m_freeArrows.clear();
+    m_hiddenItem = nullptr;
+    m_hoveredItem = nullptr;
+    m_selectionSprite = nullptr;
+    for (int i = 0; i < kFootprintCount; ++i) {
+        delete m_selectSprites[i];
+        delete m_areaSprites[i];
+        m_selectSprites[i] = m_areaSprites[i] = nullptr;
+    }
+    SetButtons(CHudButtons());
+}
+
+CGUIActionManager::~CGUIActionManager() = default;
+
+void CGUIActionManager::ReleaseShopSlots() {
+    for (CShopSlot*& slot : m_visibleShop) slot = nullptr;
+    for (CShopSlot*& slot : m_tools) slot = nullptr;
+    for (CShopSlot*& slot : m_flowerSeeds) slot = nullptr;
+    for (CShopSlot*& slot : m_treeSprouts) slot = nullptr;
+    for (CShopSlot*& slot : m_bushSeeds) slot = nullptr;
+    for (CShopSlot*& slot : m_kiosks) slot = nullptr;
+    for (CShopSlot*& slot : m_decorations) slot = nullptr;
+    for (CShopSlot*& slot : m_fountains) slot = nullptr;
+    for (CShopSlot*& slot : m_newItemSlots) slot = nullptr;
+    mSlotStore.clear();
+}
+
+void CGUIActionManager::SetButtons(const CHudButtons& buttons) {
+    m_digButton = buttons.dig;
+    m_dropButton = buttons.drop;
+    m_destroyButton = buttons.destroy;
+    m_cancelButton = buttons.cancel;
+    m_scrollLeftButton = buttons.scrollLeft;
+    m_scrollRightButton = buttons.scrollRight;
+    m_scrollFFLeftButton = buttons.scrollFastLeft;
+    m_scrollFFRightButton = buttons.scrollFastRight;
+    m_benchUpButton = buttons.benchUp;
+    m_benchDownButton = buttons.benchDown;
+    m_benchLeftButton = buttons.benchLeft;
+    m_benchRightButton = buttons.benchRight;
+}
+
+void CGUIActionManager::SetSalePrice(const TString& name, int32_t price) {
+    const int32_t index = FindGoodsIndex(name);
+    if (index < 0) {
+        Log("CGUIActionManager: no good \"%s\" has a selling price.", name.CStr());
+        return;
+    }
+    m_salePrices[size_t(index)].value = price;
+}
+
+namespace {
+
+void Restore(std::vector<CFreeItemRecord>& list, const char* which, int32_t index, int32_t itemId, int32_t limit) {
+    if (index != int32_t(list.size())) {
+        Log("CGUIActionManager: %s record %d restored out of order (the list holds %zu); skipped.", which, index,
+            list.size());
+        return;
+    }
+    list.push_back({itemId, limit});
+}
+
+}  // namespace
+
+void CGUIActionManager::RestoreFreeItem(int32_t index, int32_t itemId, int32_t limit) {
+    Restore(m_freeItems, "free item", index, itemId, limit);
+}
+
+void CGUIActionManager::RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t limit) {
+    Restore(m_freeVisitorItems, "free visitor item", index, itemId, limit);
+}
+
+void CGUIActionManager::ClearFreeItems() {
+    m_freeItems.clear();
+    m_freeVisitorItems.clear();
+}
+
+void CGUIActionManager::SetMoney(int32_t amount) {
+    if (amount < 0) {
+        m_money = 0;
+        return;
+    }
+    m_money = amount;
+    m_countMoney = 1;
+}
+
+void CGUIActionManager::SetReward(int32_t index, int32_t amount, const char* name) {
+    if (index < 0 || index >= kCertificateCount) return;
+    CCertificateStatus& status = m_certificateStatus[index];
+    const TString reward(name);
+    if (reward == "empty")
+        status.m_unlockReward = amount;
+    else if (reward == "bronze")
+        status.m_bronzeReward = amount;
+    else if (reward == "silver")
+        status.m_silverReward = amount;
+    else if (reward == "gold")
+        status.m_goldReward = amount;
+}
+
+int32_t CGUIActionManager::GetReward(int32_t index, const char* name) const {
+    if (index < 0 || index >= kCertificateCount) return 0;
+    const CCertificateStatus& status = m_certificateStatus[index];
+    const TString reward(name);
+    if (reward == "empty") return status.m_unlockReward;
+    if (reward == "bronze") return status.m_bronzeReward;
+    if (reward == "silver") return status.m_silverReward;
+    return status.m_goldReward;
+}
+
+void CGUIActionManager::SetMedalCriteriaReached(int32_t index, const char* medal, bool on) {
+    if (index < 0 || index >= kCertificateCount) return;
+    for (CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)]) c.m_reached = on;
+}
+
+void CGUIActionManager::SetMedalDone(int32_t index, const char* medal, bool on) {
+    if (index < 0 || index >= kCertificateCount) return;
+    for (CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)]) c.m_done = on;
+}
+
+void CGUIActionManager::SetCriterionReached(int32_t index, const char* medal, int32_t criterion, bool on) {
+    if (index < 0 || index >= kCertificateCount || criterion < 0 || criterion > 2) return;
+    m_certificateRules[index].m_medals[MedalIndex(medal)][criterion].m_reached = on;
+}
+
+void CGUIActionManager::SetMedalAwarded(int32_t index, const char* medal, bool on) {
+    if (index < 0 || index >= kCertificateCount) return;
+    CCertificateStatus& status = m_certificateStatus[index];
+    switch (MedalIndex(medal)) {
+        case 0:
+            status.m_bronzeAwarded = on;
+            break;
+        case 1:
+            status.m_silverAwarded = on;
+            break;
+        default:
+            status.m_goldAwarded = on;
+            break;
+    }
+}
+
+bool CGUIActionManager::AreMedalCriteriaReached(int32_t index, const char* medal) const {
+    if (index < 0 || index >= kCertificateCount) return false;
+    for (const CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)])
+        if (!c.m_reached) return false;
+    return true;
+}
+
+bool CGUIActionManager::IsMedalDone(int32_t index, const char* medal) const {
+    if (index < 0 || index >= kCertificateCount) return false;
+    for (const CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)])
+        if (!c.m_done) return false;
+    return true;
+}
+
+bool CGUIActionManager::IsMedalAwarded(int32_t index, const char* medal) const {
+    if (index < 0 || index >= kCertificateCount) return false;
+    const CCertificateStatus& status = m_certificateStatus[index];
+    switch (MedalIndex(medal)) {
+        case 0:
+            return status.m_bronzeAwarded != 0;
+        case 1:
+            return status.m_silverAwarded != 0;
+        default:
+            return status.m_goldAwarded != 0;
+    }
+}
+
+CShopSlot* CGUIActionManager::FindCatalogueSlot(const TString& name) {
+    const CShopCatalogueRow* rows = ShopCatalogue();
+    for (int32_t i = 0; i < kCatalogueSize; ++i)
+        if (name == rows[i].codeName) return CatalogueSlot(i);
+    return nullptr;
+}
+
+CShopSlot* CGUIActionManager::CatalogueSlot(int32_t index) {
+    CShopSlot** categories[kCategoryCount] = {m_tools,  m_flowerSeeds, m_treeSprouts, m_bushSeeds,
+                                              m_kiosks, m_decorations, m_fountains};
+    if (index < 0) return nullptr;
+    for (int32_t c = 0; c < kCategoryCount; ++c) {
+        if (index < kCategorySizes[c]) return categories[c][index];
+        index -= kCategorySizes[c];
+    }
+    return nullptr;
+}

@@ -1,0 +1,287 @@
+#pragma once
+// CGUIActionManager: the garden screen's interaction and HUD controller, one
+// per open garden. It holds what the garden window shows over the world and
+// what the player does with the tool bar: the selection and area sprites,
+// the pool of 40 action-marker arrows, the item in hand, the shop's slots,
+// the money, the warning and message state, the certificate records, the
+// numbers of "scripts/values/guiActionValues.lua", the interface sounds and
+// effects, and the shop's tooltip manager.
+//
+// Life: Instance builds it on first use (the garden screen's Init, through
+// the HUD link of game/world that InstallInterface installs); Shutdown, at
+// the garden's teardown, tears it down, and the next Instance builds a fresh
+// one that reads its values again. It owns its sprites, effects, shop slots,
+// markers and tooltip entries; it holds the garden window's widgets and the
+// garden's items only by reference.
+//
+// The carried garden item (m_hand.item, a drag from the garden): the garden
+// keeps owning it; the controller only forgets it, so it is deleted exactly
+// once, by the garden's teardown.
+//
+// The "CPP_" Lua functions live in the controller's own TWindowGlobals,
+// bound by RegisterLuaFunctions and cleared by the teardown: a script that
+// kept one gets a Lua error afterwards. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/TRect.h"
+#include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
+#include "engine/ui/TWindowGlobals.h"
+#include "game/interface/certificates/CCertificateRecords.h"
+#include "game/interface/shop/CShopCatalogue.h"
+#include "game/interface/shop/CShopSlot.h"
+#include "game/interface/tooltips/CToolTipManager.h"
+#include "game/interface/values/CGuiActionValues.h"
+#include "game/world/CNamedValue.h"
+#include "game/world/links/CHudLink.h"
+
+class CGardenerBase;
+class CItem;
+class CMapCell;
+class TButton;
+class TLuaParticleSystem;
+class TSound;
+
+namespace Quel {
+class AnimatedSprite;
+}
+
+// One arrow over the target cell of a queued gardener action.
+struct CActionMarker {
+    Quel::AnimatedSprite* m_arrow = nullptr;  // one of the pool's
+    int32_t m_arrowIndex = -1;                // -1: recorded without an arrow (pool empty)
+    TVec2 m_arrowPosition;
+    uint8_t m_placed = 0;
+};
+
+class CGUIActionManager {
+public:
+    static constexpr int32_t kArrowCount = 40;
+    static constexpr int32_t kFootprintCount = 5;
+
+    // The controller, built on first use; null when it cannot be built.
+    static CGUIActionManager* Instance();
+    // The controller when one lives, else null (builds nothing).
+    static CGUIActionManager* Current();
+    // Tears the controller down; nothing when none lives.
+    static void Shutdown();
+
+    // Per garden update, run last by the world tick.
+    void Update(bool pointerOverCell, const TVec2& pointer, CGardenerBase* gardener);
+    // The HUD over the garden (the tooltip windows draw with the tree).
+    void Draw();
+
+    // Values (read once by the constructor).
+    void LoadValues();
+    int32_t GetItemPrice(const TString& name) const { return FindNamedValue(m_itemPrices, name); }
+    int32_t GetSalePrice(const TString& name) const { return FindNamedValue(m_salePrices, name); }
+    int32_t FindGoodsIndex(const TString& name) const { return FindNamedIndex(m_salePrices, name); }
+    // Changes a selling price (the overview's price panel, the save); a
+    // name that is no good is logged and changes nothing.
+    void SetSalePrice(const TString& name, int32_t price);
+    // The save reader's free-item records, in saved order from position 0.
+    // A position other than the next one is logged and skipped.
+    void RestoreFreeItem(int32_t index, int32_t itemId, int32_t limit);
+    void RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t limit);
+    void ClearFreeItems();
+
+    // Widgets: binds the shop slots and hides the HUD's widgets of the
+    // garden window (the shop's start assortment); takes the HUD buttons the
+    // garden found.
+    void BindWidgets();
+    void SetButtons(const CHudButtons& buttons);
+    void AddShopTooltip(int32_t mode, CShopSlot* slot);
+    void AddToolTipTitleLine(const char* text, const TVec2& position);
+    void AddToolTipDescriptionLine(const char* text, const TVec2& position);
+    void AddToolTipPicture(CShopSlot* slot, const TVec2& position);
+    // For the 36 catalogue slots: both flags to the flag, their widgets hidden.
+    void HideShopSlots(bool flag);
+
+    // Binds the "CPP_" functions into the controller's own globals.
+    void RegisterLuaFunctions();
+
+    // Action markers.
+    void CreateArrow(int32_t x, int32_t y);
+    void PositionArrow(int32_t x, int32_t y);
+    void RemoveActionMarker(int32_t index);
+    void ClearActionMarkers();
+    int32_t GetActionMarkerCount() const { return m_actionMarkerCount; }
+
+    // Overlay items (the HUD draws their effect sprites).
+    void AddItem(CItem* item);
+    void RemoveItem(CItem* item);
+    void ClearItems();
+
+    // The hand.
+    void ReleaseHeldItem();
+    void SetHeldItemCell(const TVec2& cell) { m_heldItemCell = cell; }
+    CHandItem GetHandItem() const;
+    // Tutorial pointers.
+    void HideTutorialArrow();
+    void HidePointEffect();
+    // Money: a negative amount stores 0; otherwise it is stored and the
+    // counter starts.
+    void SetMoney(int32_t amount);
+    void SetWarningKey(const TString& key) { m_warningKey = key; }
+
+    // Certificates.
+    void SetReward(int32_t index, int32_t amount, const char* name);
+    int32_t GetReward(int32_t index, const char* name) const;
+    void SetMedalCriteriaReached(int32_t index, const char* medal, bool on);
+    void SetMedalDone(int32_t index, const char* medal, bool on);
+    void SetMedalAwarded(int32_t index, const char* medal, bool on);
+    void SetCriterionReached(int32_t index, const char* medal, int32_t criterion, bool on);
+    bool AreMedalCriteriaReached(int32_t index, const char* medal) const;
+    bool IsMedalDone(int32_t index, const char* medal) const;
+    bool IsMedalAwarded(int32_t index, const char* medal) const;
+
+    // The catalogue slot of a code name, or null; of catalogue index 0 to 35.
+    CShopSlot* FindCatalogueSlot(const TString& name);
+    CShopSlot* CatalogueSlot(int32_t index);
+
+    // Lua functions (flag setters of the scripts).
+    void CPP_SetBuyMode(bool on) { m_buyMode = on; }
+    void CPP_SetPlacingBench(bool on) { m_placingBench = on; }
+    void CPP_EnableToolTipManager(bool on) { m_toolTipsEnabled = on; }
+    void CPP_SetStatisticsOn(bool on) { m_statisticsOn = on; }
+    void CPP_SetOverviewState(bool on) { m_overviewOpen = on; }
+
+    // Shop panel geometry and scrolling.
+    TRect* m_shopRect = nullptr;
+    TRect* m_barLeftRect = nullptr;
+    TRect* m_barRightRect = nullptr;
+    int32_t m_shopIndex = 0;
+    int32_t m_shopCount = 0;
+    // Pointer and HUD buttons.
+    int32_t m_cursorKind = 0;
+    int32_t m_appliedCursorKind = 0;
+    TButton* m_digButton = nullptr;
+    TButton* m_dropButton = nullptr;
+    TButton* m_destroyButton = nullptr;
+    TButton* m_cancelButton = nullptr;
+    TButton* m_choiceButtons[2] = {nullptr, nullptr};
+    TButton* m_scrollRightButton = nullptr;
+    TButton* m_scrollLeftButton = nullptr;
+    TButton* m_scrollFFRightButton = nullptr;
+    TButton* m_scrollFFLeftButton = nullptr;
+    // Sprites (owned).
+    Quel::AnimatedSprite* m_choiceSprite = nullptr;
+    Quel::AnimatedSprite* m_selectionSprite = nullptr;  // one of m_selectSprites
+    Quel::AnimatedSprite* m_areaSprites[kFootprintCount] = {};
+    Quel::AnimatedSprite* m_selectSprites[kFootprintCount] = {};
+    Quel::AnimatedSprite* m_arrows[kArrowCount] = {};
+    std::vector<int32_t> m_freeArrows;
+    Quel::AnimatedSprite* m_progressBar = nullptr;
+    // Hand and tutorial pointers: m_hand.sprite is owned while in hand,
+    // m_hand.feedback is the area sprite of its footprint, m_hand.item the
+    // carried garden item (the garden's), m_hand.sizeValue the footprint.
+    CHandItem m_hand;
+    TVec2 m_heldItemCell;
+    uint8_t m_movingGardenItem = 0;
+    Quel::AnimatedSprite* m_tutorialArrow = nullptr;
+    Quel::AnimatedSprite* m_pointEffect = nullptr;
+    std::vector<std::unique_ptr<CActionMarker>> m_actionMarkers;
+    // Messages and shop categories.
+    int32_t m_messageCount = 0;
+    uint8_t m_lemonadePlaced = 0;
+    uint8_t* m_ambientalUnlocked = nullptr;
+    int32_t m_categoryFirst[kCategoryCount] = {};
+    uint8_t m_categoryPresent[kCategoryCount] = {};
+    uint8_t m_toolTipsEnabled = 0;
+    int32_t m_messageCloseTime = 0;
+    int32_t m_nextMessageTime = 0;
+    uint8_t m_messageShowing = 0;
+    // Shop slots: the visible list (blank records of its own at first, then
+    // references to catalogue slots), the catalogue by category, the badges.
+    CShopSlot* m_visibleShop[kCatalogueSize] = {};
+    CShopSlot* m_tools[8] = {};
+    CShopSlot* m_flowerSeeds[9] = {};
+    CShopSlot* m_treeSprouts[5] = {};
+    CShopSlot* m_bushSeeds[3] = {};
+    CShopSlot* m_kiosks[4] = {};
+    CShopSlot* m_decorations[5] = {};
+    CShopSlot* m_fountains[2] = {};
+    CShopSlot* m_newItemSlots[kNewItemSlotCount] = {};
+    TButton* m_benchUpButton = nullptr;
+    TButton* m_benchDownButton = nullptr;
+    TButton* m_benchLeftButton = nullptr;
+    TButton* m_benchRightButton = nullptr;
+    CItem* m_hiddenItem = nullptr;
+    TString m_benchOrientation = "down";
+    TString m_warningKey;
+    uint8_t m_warningShown = 0;
+    uint8_t m_placingBench = 0;
+    uint8_t m_statisticsOn = 0;
+    uint8_t m_congratulationsPending = 0;
+    uint8_t m_congratulationsShown = 0;
+    int32_t m_bronzeAwards = 0;
+    int32_t m_rearmReason = 0;
+    std::vector<CNamedValue> m_itemPrices;
+    std::vector<CNamedValue> m_salePrices;
+    CCertificateRule m_certificateRules[kCertificateCount];
+    TVec2 m_benchPosition;
+    uint8_t m_suppressCertMessages = 0;
+    uint8_t m_suppressItemMessages = 0;
+    // Modes and money.
+    uint8_t m_shopOpening = 0;
+    uint8_t m_shopOpen = 0;
+    uint8_t m_overviewOpen = 0;
+    uint8_t m_shopClosing = 0;
+    uint8_t m_buyMode = 0;
+    uint8_t m_closeMessageRequest = 0;
+    uint8_t m_deleteMode = 0;
+    uint8_t m_dragMode = 0;
+    uint8_t m_choiceShown = 0;
+    uint8_t m_benchChoiceActive = 1;
+    int32_t m_actionMarkerCount = 0;
+    int32_t m_money = 0;
+    int32_t m_shownMoney = 0;
+    uint8_t m_coinSoundPlaying = 0;
+    uint8_t m_countMoney = 0;
+    uint8_t m_moneyEffectPending = 0;
+    int32_t m_moneyEffectUntil = 0;
+    uint8_t m_rewardShowing = 0;
+    TLuaParticleSystem* m_moneyEffects[3] = {};
+    TLuaParticleSystem* m_noticeEffects[4] = {};
+    uint8_t m_kioskAvailable[4] = {};
+    // Values, records, sounds and the rest.
+    CGuiActionValues m_values;
+    std::vector<CFreeItemRecord> m_freeItems;
+    std::vector<CFreeItemRecord> m_freeVisitorItems;
+    CCertificateStatus m_certificateStatus[kCertificateCount];
+    std::shared_ptr<TSound> m_coinSound;
+    std::shared_ptr<TSound> m_moneySound;
+    std::shared_ptr<TSound> m_clickSound;
+    std::shared_ptr<TSound> m_messageSound;
+    std::shared_ptr<TSound> m_congratulationsSound;
+    int32_t m_hoverVerdict = 1;
+    int32_t m_selectionSize = 4;
+    std::vector<CItem*> m_items;
+    CItem* m_hoveredItem = nullptr;
+    CToolTipManager m_toolTipManager;
+    CToolTipLines m_toolTipLines;
+    CToolTipPictures m_toolTipPictures;
+    CToolTipMedalRows m_toolTipExtras;
+
+private:
+    CGUIActionManager();
+    ~CGUIActionManager();
+    CGUIActionManager(const CGUIActionManager&) = delete;
+    CGUIActionManager& operator=(const CGUIActionManager&) = delete;
+
+    // The teardown's steps before the destructor.
+    void TearDown();
+    void ReleaseShopSlots();
+    // Where an arrow goes for the world point (x, y) under the queue's
+    // placement mode.
+    TVec2 ArrowPosition(int32_t x, int32_t y);
+    void MoveBenchButtons();
+    void UpdateMoneyText();
+
+    // Every slot record the constructor made (visible blanks, catalogue,
+    // badges), each owned once.
+    std::vector<std::unique_ptr<CShopSlot>> mSlotStore;
+    std::unique_ptr<TWindowGlobals> mGlobals;
+};

@@ -1,0 +1,241 @@
+// Binding the HUD controller to the garden window's widgets: the shop
+// slots, the widgets hidden at the start, the shop tooltips; and the
+// controller's Lua functions.
+#include "engine/ui/TButton.h"
+#include "engine/ui/TImage.h"
+#include "engine/ui/TWindow.h"
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/hud/HudWidgets.h"
+
+namespace {
+
+using hudwidgets::FindButton;
+using hudwidgets::FindImage;
+using hudwidgets::Hide;
+
+// The pictures hidden first, in "ToolImageGroup".
+const char* const kHiddenPictures[] = {
+    "ShovelImg",
+    "WateringImg",
+    "SqueegeImg",
+    "GarbageImg",
+    "BrickImg",
+    "SeedGrassImg",
+    "SeedAfricanlilyImg",
+    "SeedDaisyImg",
+    "SeedLupinImg",
+    "SeedNarcissusImg",
+    "SeedRoseImg",
+    "SeedSunflowerImg",
+    "SeedTulipImg",
+    "SeedZantedeschiaImg",
+    "SeedBushImg",
+    "SeedBushFernImg",
+    "SeedBushHostaImg",
+    "SproutCedarImg",
+    "SproutPalmImg",
+    "SproutElmImg",
+    "SproutJacarandaImg",
+    "SproutMapleImg",
+    "IrrigatiorImg",
+    "WellImg",
+    "TrashImg",
+    "TrashRecycleImg",
+    "BenchImg",
+    "StatueBearImg",
+    "StatueLionImg",
+    "StatuePeasantImg",
+    "FountainSmallImg",
+    "FountainDolphinImg",
+    "LemonadeImg",
+    "HotDogImg",
+    "ToyImg",
+    "TshirtImg",
+};
+// The tooltip icons, in "ToolIconGroup".
+const char* const kHiddenIcons[] = {
+    "ShovelIcon",
+    "BrickIcon",
+    "SqueegeIcon",
+    "GarbageIcon",
+    "WateringIcon",
+    "FlowerDaisyIcon",
+    "FlowerLupinIcon",
+    "FlowerAfricanlilyIcon",
+    "FlowerNarcissusIcon",
+    "FlowerRoseIcon",
+    "FlowerSunflowerIcon",
+    "FlowerTulipsIcon",
+    "FlowerZantedeschiaIcon",
+    "GrassIcon",
+    "BushIcon",
+    "BushFernIcon",
+    "BushHostaIcon",
+    "TreeFieldIcon",
+    "TreePalmIcon",
+    "TreeCedarIcon",
+    "TreeSunsetIcon",
+    "TreeJacarandaIcon",
+    "TrashIcon",
+    "RecycleTrashgIcon",
+    "IrrigationIcon",
+    "BenchIcon",
+    "HotDogIcon",
+    "LemonadeIcon",
+    "TShirtIcon",
+    "ToyIcon",
+    "StatueLionIcon",
+    "StatueBearIcon",
+    "StatuePeasantIcon",
+    "SmallFountainIcon",
+    "DolphinFountainIcon",
+};
+// The new-item message icons, in "ToolIconMsgGroup".
+const char* const kHiddenMessageIcons[] = {
+    "ShovelIconMsg",           "SqueegeIconMsg",       "GarbageBagIconMsg",    "SeedBushIconMsg",
+    "SeedBushFernIconMsg",     "SeedBushHostaIconMsg", "SeedLilyIconMsg",      "SeedNarcissusIconMsg",
+    "SeedTulipIconMsg",        "SeedLupinIconMsg",     "SeedSunflowerIconMsg", "SeedRoseIconMsg",
+    "SeedZantedeschiaIconMsg", "TreePalmIconMsg",      "TreeElmIconMsg",       "TreeCedarIconMsg",
+    "TreeRedIconMsg",          "TreeJacarandaIconMsg", "StatueBearIconMsg",    "StatueLionIconMsg",
+    "StatuePeasantIconMsg",    "SmallFountainIconMsg", "BigFountainIconMsg",   "LemonadeIconMsg",
+    "HotDogIconMsg",           "ToyIconMsg",           "TShirtIconMsg",        "BenchIconMsg",
+    "TrashCanIconMsg",         "IrrigatorIconMsg",     "RecycleCanIconMsg",
+};
+// The certificate and award message icons, in "CertIconMsgGroup".
+const char* const kHiddenCertificateIcons[] = {
+    "CertGardIconMsg", "AwardBotIconMsg", "AwardFlorIconMsg", "CertLandIconMsg", "AwardLandIconMsg", "AwardGardIconMsg",
+    "CertTourIconMsg", "AwardPopIconMsg", "AwardQuaIconMsg",  "CertAmbIconMsg",  "AwardRecIconMsg",  "AwardAmbIconMsg",
+};
+const char* const kHiddenMedals[] = {"BronzeMedalSmall", "SilverMedalSmall", "GoldMedalSmall"};
+
+TString NewItemButton(int32_t n) { return TString::Format("NewShopItemButton0%d", int(n)); }
+
+TString NewItemButton2(int32_t n) { return TString::Format("NewShopItemButton0%d_2", int(n)); }
+
+template <size_t N>
+void HideImages(const char* group, const char* const (&names)[N]) {
+    for (const char* name : names) Hide(FindImage(group, name));
+}
+
+}  // namespace
+
+void CGUIActionManager::BindWidgets() {
+    // A second binding: the tooltip entries of the earlier garden window go
+    // first, so that none points into it.
+    m_toolTipManager.Clear();
+    m_toolTipLines.clear();
+    m_toolTipPictures.clear();
+    m_toolTipExtras.clear();
+
+    const CShopCatalogueRow* rows = ShopCatalogue();
+    // 1-2. Pictures.
+    HideImages("ToolImageGroup", kHiddenPictures);
+    for (int32_t i = 0; i < kCatalogueSize; ++i)
+        CatalogueSlot(i)->m_image = FindImage("ToolImageGroup", TString(rows[i].stem) + "Img");
+    // 3-4. First buttons, stored then hidden by fresh look-ups.
+    for (int32_t i = 0; i < kCatalogueSize; ++i)
+        CatalogueSlot(i)->m_button = FindButton("ToolGroup", TString(rows[i].stem) + "Button");
+    for (int32_t n = 1; n <= kNewItemSlotCount; ++n)
+        m_newItemSlots[n - 1]->m_button = FindButton("NewShop", NewItemButton(n));
+    for (int32_t i = 0; i < kCatalogueSize; ++i) Hide(FindButton("ToolGroup", TString(rows[i].stem) + "Button"));
+    for (int32_t n = 1; n <= kNewItemSlotCount; ++n) Hide(FindButton("NewShop", NewItemButton(n)));
+    // 5-6. Second buttons.
+    for (int32_t i = 0; i < kCatalogueSize; ++i)
+        CatalogueSlot(i)->m_button2 = FindButton("ToolGroup2", TString(rows[i].stem) + "Button2");
+    for (int32_t n = 1; n <= kNewItemSlotCount; ++n)
+        m_newItemSlots[n - 1]->m_button2 = FindButton("NewShop", NewItemButton2(n));
+    for (int32_t i = 0; i < kCatalogueSize; ++i) Hide(FindButton("ToolGroup2", TString(rows[i].stem) + "Button2"));
+    for (int32_t n = 1; n <= kNewItemSlotCount; ++n) Hide(FindButton("NewShop", NewItemButton2(n)));
+    // 7. Badges: not offered, their widgets hidden; m_seen stays.
+    for (CShopSlot* slot : m_newItemSlots) {
+        slot->m_unlocked = 0;
+        Hide(slot->m_button);
+        Hide(slot->m_image);
+        Hide(slot->m_button2);
+    }
+    // 8-9. The catalogue closed, the kiosks unavailable.
+    HideShopSlots(false);
+    for (uint8_t& kiosk : m_kioskAvailable) kiosk = 0;
+    // 10. Each item in the binding order: its start flags, name, own binding
+    // and its two shop tooltips.
+    for (int32_t order = 1; order <= kCatalogueSize; ++order) {
+        for (int32_t i = 0; i < kCatalogueSize; ++i) {
+            if (rows[i].order != order) continue;
+            CShopSlot* slot = CatalogueSlot(i);
+            slot->m_unlocked = slot->m_seen = rows[i].start ? 1 : 0;
+            slot->SetName(rows[i].codeName);
+            slot->Bind();
+            AddShopTooltip(0, slot);
+            AddShopTooltip(1, slot);
+        }
+    }
+    // 11-14. Icons and medals.
+    HideImages("ToolIconGroup", kHiddenIcons);
+    HideImages("ToolIconMsgGroup", kHiddenMessageIcons);
+    HideImages("CertIconMsgGroup", kHiddenCertificateIcons);
+    HideImages("MedalGroup", kHiddenMedals);
+}
+
+void CGUIActionManager::HideShopSlots(bool flag) {
+    for (int32_t i = 0; i < kCatalogueSize; ++i) {
+        CShopSlot* slot = CatalogueSlot(i);
+        if (!slot) continue;
+        slot->m_unlocked = slot->m_seen = flag ? 1 : 0;
+        Hide(slot->m_button);
+        Hide(slot->m_button2);
+        Hide(slot->m_image);
+    }
+}
+
+void CGUIActionManager::AddShopTooltip(int32_t mode, CShopSlot* slot) {
+    if (!slot) return;
+    AddToolTipTitleLine(slot->m_title.CStr(), TVec2(0, 5));
+    AddToolTipDescriptionLine(slot->m_description.CStr(), TVec2(5, 25));
+    AddToolTipPicture(slot, slot->m_iconPos);
+    TWindow* anchor = nullptr;
+    if (mode == 0)
+        anchor = slot->m_tipButton;
+    else if (mode == 1 || mode == 2)
+        anchor = slot->m_tipButton2;
+    if (mode >= 0 && mode <= 2) {
+        m_toolTipManager.AddEntry(std::move(m_toolTipExtras), std::move(m_toolTipLines), std::move(m_toolTipPictures),
+                                  "", "", anchor, hudwidgets::FindInGarden("ToolTipShop"), mode, slot->m_tipPos,
+                                  TVec2(), nullptr, nullptr);
+    }
+    m_toolTipLines.clear();
+    m_toolTipPictures.clear();
+    m_toolTipExtras.clear();
+}
+
+void CGUIActionManager::AddToolTipTitleLine(const char* text, const TVec2& position) {
+    auto line = std::make_unique<CToolTipLine>();
+    line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipTitleText");
+    line->m_text = text;
+    line->m_position = position;
+    m_toolTipLines.push_back(std::move(line));
+}
+
+void CGUIActionManager::AddToolTipDescriptionLine(const char* text, const TVec2& position) {
+    auto line = std::make_unique<CToolTipLine>();
+    line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipDesText");
+    line->m_text = text;
+    line->m_position = position;
+    m_toolTipLines.push_back(std::move(line));
+}
+
+void CGUIActionManager::AddToolTipPicture(CShopSlot* slot, const TVec2& position) {
+    auto picture = std::make_unique<CToolTipPicture>();
+    picture->m_widget = slot ? slot->m_icon : nullptr;
+    picture->m_position = position;
+    m_toolTipPictures.push_back(std::move(picture));
+}
+
+void CGUIActionManager::RegisterLuaFunctions() {
+    // A second registration replaces the first set.
+    mGlobals = std::make_unique<TWindowGlobals>();
+    mGlobals->Bind("CPP_SetBuyMode", this, &CGUIActionManager::CPP_SetBuyMode);
+    mGlobals->Bind("CPP_SetPlacingBench", this, &CGUIActionManager::CPP_SetPlacingBench);
+    mGlobals->Bind("CPP_EnableToolTipManager", this, &CGUIActionManager::CPP_EnableToolTipManager);
+    mGlobals->Bind("CPP_SetStatisticsOn", this, &CGUIActionManager::CPP_SetStatisticsOn);
+    mGlobals->Bind("CPP_SetOverviewState", this, &CGUIActionManager::CPP_SetOverviewState);
+}

@@ -1,0 +1,184 @@
+// The HUD controller's per-update order, its draw, the action-marker arrows,
+// the overlay items and the hand.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/foundation/TLog.h"
+#include "engine/media/TSound.h"
+#include "engine/ui/TButton.h"
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/screen/CCamera.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/CGardenTime.h"
+
+void CGUIActionManager::Update(bool /*pointerOverCell*/, const TVec2& /*pointer*/, CGardenerBase* /*gardener*/) {
+    // The hover marks (pointer over a cell), the gardener's progress bar, the
+    // warnings and the congratulations come first; then the message timing.
+    const int32_t now = CGardenTime::Clock();
+    if (m_messageShowing == 1 && now > m_messageCloseTime) m_closeMessageRequest = 1;
+    if (m_closeMessageRequest == 1) {
+        m_messageShowing = 0;
+        m_closeMessageRequest = 0;
+        m_nextMessageTime = now + m_values.InitMsgOpenTime;
+    }
+    // Then the money counter, the shop panel, the money text and the main
+    // buttons; then the bench buttons and the tooltips.
+    if (m_placingBench != 0) MoveBenchButtons();
+    if (m_toolTipsEnabled == 1) {
+        TPoint pointer{0, 0};
+        if (const CGameWindowState* garden = CGameWindowState::Instance())
+            pointer = TPoint{int32_t(garden->pointerScreen.x), int32_t(garden->pointerScreen.y)};
+        m_toolTipManager.Update(now, pointer);
+    }
+}
+
+void CGUIActionManager::Draw() {
+    if (m_toolTipsEnabled) m_toolTipManager.Draw();
+}
+
+void CGUIActionManager::MoveBenchButtons() {
+    const TVec2 s = CCamera::WorldToScreen(m_benchPosition);
+    auto place = [](TButton* button, float x, float y) {
+        if (button) button->MoveTo(int32_t(x), int32_t(y));
+    };
+    place(m_benchUpButton, s.x - 19, s.y - 68);
+    place(m_benchDownButton, s.x - 19, s.y + 45);
+    place(m_benchLeftButton, s.x - 70, s.y - 16);
+    place(m_benchRightButton, s.x + 43, s.y - 16);
+}
+
+TVec2 CGUIActionManager::ArrowPosition(int32_t x, int32_t y) {
+    const TVec2 cell(std::trunc(float(x) / 20.0f), std::trunc(float(y) / 20.0f));
+    const int32_t mode = CPlayerActionManager::Instance()->approachMode;
+    if (mode == 0) return TVec2(cell.x * 20 + 10, cell.y * 20 + 10);
+    // The footprint's selection mode and the offset of its centre from the
+    // selected cell's corner.
+    struct Footprint {
+        int32_t select;
+        float dx, dy;
+    };
+    Footprint footprint;
+    if (mode >= 1 && mode <= 3)
+        footprint = {CGameWindowState::kSelectTile, 20, 20};
+    else if (mode == 4)
+        footprint = {CGameWindowState::kSelectWide, 40, 20};
+    else if (mode == 5)
+        footprint = {CGameWindowState::kSelectSmallFountain, 40, 40};
+    else if (mode == 6)
+        footprint = {CGameWindowState::kSelectBigFountain, 80, 80};
+    else
+        return TVec2();
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden) return TVec2();
+    garden->SelectCell(cell, footprint.select);
+    const CMapCell* selected = garden->selectedCell;
+    if (!selected) return TVec2();
+    return TVec2(float(selected->column * 20) + footprint.dx, float(selected->row * 20) + footprint.dy);
+}
+
+void CGUIActionManager::CreateArrow(int32_t x, int32_t y) {
+    const TVec2 p = ArrowPosition(x, y);
+    auto marker = std::make_unique<CActionMarker>();
+    marker->m_arrowPosition = p;
+    marker->m_placed = 1;
+    if (m_freeArrows.empty()) {
+        // Every arrow shows: the marker is recorded without one, so the
+        // markers stay in step with the gardener's queue.
+        Log("CGUIActionManager: all %d arrows in use; the action at (%d, %d) gets no arrow.", kArrowCount, x, y);
+    } else {
+        const int32_t index = m_freeArrows.front();
+        m_freeArrows.erase(m_freeArrows.begin());
+        marker->m_arrowIndex = index;
+        marker->m_arrow = m_arrows[index];
+        if (marker->m_arrow) {
+            marker->m_arrow->SetPositionXY(p.x, p.y);
+            marker->m_arrow->SetAnimation("Arrow");
+        }
+    }
+    m_actionMarkers.push_back(std::move(marker));
+    ++m_actionMarkerCount;
+    if (m_clickSound) m_clickSound->Play(false);
+}
+
+void CGUIActionManager::PositionArrow(int32_t x, int32_t y) {
+    if (m_actionMarkers.empty()) return;
+    const bool oneCell = CPlayerActionManager::Instance()->approachMode == 0;
+    const float size = oneCell ? 20.0f : 40.0f;
+    const TVec2 p(size * std::trunc(float(x) / size) + size / 2, size * std::trunc(float(y) / size) + size / 2);
+    CActionMarker& newest = *m_actionMarkers.back();
+    newest.m_arrowPosition = p;
+    if (newest.m_arrow) newest.m_arrow->SetPositionXY(p.x, p.y);
+    if (m_clickSound) m_clickSound->Play(false);
+}
+
+namespace {
+
+// Gives a marker's arrow back to the pool and lets it play out.
+void ReleaseMarker(CActionMarker& marker, std::vector<int32_t>& freeArrows) {
+    if (marker.m_arrowIndex < 0) return;
+    freeArrows.push_back(marker.m_arrowIndex);
+    if (marker.m_arrow) marker.m_arrow->SetAnimation("DoAnim");
+}
+
+}  // namespace
+
+void CGUIActionManager::RemoveActionMarker(int32_t index) {
+    if (!m_actionMarkers.empty()) {
+        if (index < 0 || index >= int32_t(m_actionMarkers.size())) {
+            Log("CGUIActionManager: no action marker at %d (%zu shown); nothing removed.", index,
+                m_actionMarkers.size());
+            return;
+        }
+        ReleaseMarker(*m_actionMarkers[size_t(index)], m_freeArrows);
+        m_actionMarkers.erase(m_actionMarkers.begin() + index);
+    }
+    m_actionMarkerCount = m_actionMarkerCount > 0 ? m_actionMarkerCount - 1 : 0;
+}
+
+void CGUIActionManager::ClearActionMarkers() {
+    for (const auto& marker : m_actionMarkers) ReleaseMarker(*marker, m_freeArrows);
+    m_actionMarkers.clear();
+    m_actionMarkerCount = 0;
+}
+
+void CGUIActionManager::AddItem(CItem* item) {
+    if (item) m_items.push_back(item);
+}
+
+void CGUIActionManager::RemoveItem(CItem* item) {
+    auto it = std::find(m_items.begin(), m_items.end(), item);
+    if (it != m_items.end()) m_items.erase(it);
+}
+
+void CGUIActionManager::ClearItems() {
+    std::fill(m_items.begin(), m_items.end(), nullptr);
+    m_items.clear();
+}
+
+void CGUIActionManager::ReleaseHeldItem() {
+    if (Quel::AnimatedSprite* sprite = m_hand.sprite) {
+        const TString name = sprite->GetName();
+        if (name == "irrigation" || name == "well") sprite->SetAnimation("DoAnim");
+        delete sprite;
+    }
+    m_hand = CHandItem();
+    m_heldItemCell = TVec2();
+}
+
+CHandItem CGUIActionManager::GetHandItem() const {
+    CHandItem hand = m_hand;
+    hand.position = m_heldItemCell;
+    return hand;
+}
+
+void CGUIActionManager::HideTutorialArrow() {
+    delete m_tutorialArrow;
+    m_tutorialArrow = nullptr;
+}
+
+void CGUIActionManager::HidePointEffect() {
+    delete m_pointEffect;
+    m_pointEffect = nullptr;
+}

@@ -1,0 +1,345 @@
+// The HUD link's answers from the controller that lives. The calls whose
+// behaviour belongs to the hover marks, cursors, tutorial pointers, money
+// counter, certificates and messages answer as the garden without a HUD
+// until the controller has them.
+#include "game/interface/hud/CGuiHudLink.h"
+
+#include "engine/ui/TButton.h"
+#include "engine/ui/TWindow.h"
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/screen/CGardenTime.h"
+
+namespace {
+
+CGUIActionManager* Hud() { return CGUIActionManager::Current(); }
+
+bool InRect(const TRect* r, int32_t x, int32_t y) {
+    return r && r->left <= x && x < r->right && r->top <= y && y < r->bottom;
+}
+
+}  // namespace
+
+void CGuiHudLink::Shutdown() { CGUIActionManager::Shutdown(); }
+
+void CGuiHudLink::Reset() { CGUIActionManager::Shutdown(); }
+
+void CGuiHudLink::LoadValues() {
+    // Building the controller reads its values.
+    CGUIActionManager::Instance();
+}
+
+void CGuiHudLink::BindWidgets() {
+    if (CGUIActionManager* hud = CGUIActionManager::Instance()) hud->BindWidgets();
+}
+
+void CGuiHudLink::SetButtons(const CHudButtons& buttons) {
+    if (CGUIActionManager* hud = CGUIActionManager::Instance()) hud->SetButtons(buttons);
+}
+
+void CGuiHudLink::RegisterLuaFunctions() {
+    if (CGUIActionManager* hud = CGUIActionManager::Instance()) hud->RegisterLuaFunctions();
+}
+
+void CGuiHudLink::RegisterLuaFunctions(TWindowGlobals*) {
+    // The controller binds into its own set, which its teardown clears.
+    RegisterLuaFunctions();
+}
+
+void CGuiHudLink::Update(CMapCell*, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) {
+    if (CGUIActionManager* hud = Hud()) hud->Update(pointerOverTarget, pointer, gardener);
+}
+
+void CGuiHudLink::Draw() {
+    if (CGUIActionManager* hud = Hud()) hud->Draw();
+}
+
+void CGuiHudLink::EvaluateCertificates() {}
+void CGuiHudLink::PauseCoinSound(bool) {}
+void CGuiHudLink::UpdateCursor(int32_t) {}
+void CGuiHudLink::SnapHeldItemToGrid(const TVec2&) {}
+void CGuiHudLink::RegisterUnlockMessages() {}
+void CGuiHudLink::ShowNextMessage(bool) {}
+void CGuiHudLink::ShowTutorialArrow() {}
+void CGuiHudLink::ShowPointEffect() {}
+void CGuiHudLink::ShowVendorSmoke(CItem*) {}
+void CGuiHudLink::ClearPendingPointerActions() {}
+void CGuiHudLink::ClearStartFlag() {}
+void CGuiHudLink::RestoreMessage(int32_t, int32_t, int32_t, bool, int32_t, int32_t) {}
+
+bool CGuiHudLink::IsCellInGardenerAction(CItem*, int32_t) { return false; }
+
+int32_t CGuiHudLink::GetDigMode() { return 1; }
+
+void CGuiHudLink::SetMessageDeadline(int32_t ms) {
+    if (CGUIActionManager* hud = Hud()) hud->m_messageCloseTime = CGardenTime::Clock() + ms;
+}
+
+int32_t CGuiHudLink::GetMessageDeadline() {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->m_messageCloseTime : 0;
+}
+
+void CGuiHudLink::SetWarningKey(TString key) {
+    if (CGUIActionManager* hud = Hud()) hud->SetWarningKey(key);
+}
+
+bool CGuiHudLink::IsWarningShown() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_warningShown;
+}
+
+void CGuiHudLink::SetWarningShown(bool shown) {
+    if (CGUIActionManager* hud = Hud()) hud->m_warningShown = shown;
+}
+
+void CGuiHudLink::MoveTutorialArrow(float x, float y) {
+    CGUIActionManager* hud = Hud();
+    if (hud && hud->m_tutorialArrow) hud->m_tutorialArrow->SetPositionXY(x, y);
+}
+
+void CGuiHudLink::MovePointEffect(float x, float y) {
+    CGUIActionManager* hud = Hud();
+    if (hud && hud->m_pointEffect) hud->m_pointEffect->SetPositionXY(x, y);
+}
+
+void CGuiHudLink::HideTutorialArrow() {
+    if (CGUIActionManager* hud = Hud()) hud->HideTutorialArrow();
+}
+
+void CGuiHudLink::HidePointEffect() {
+    if (CGUIActionManager* hud = Hud()) hud->HidePointEffect();
+}
+
+bool CGuiHudLink::HasTutorialArrow() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_tutorialArrow;
+}
+
+bool CGuiHudLink::HasPointEffect() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_pointEffect;
+}
+
+void CGuiHudLink::RotateTutorialArrow(float radians) {
+    CGUIActionManager* hud = Hud();
+    if (hud && hud->m_tutorialArrow) hud->m_tutorialArrow->SetRotation(radians);
+}
+
+void CGuiHudLink::CreateArrow(const TVec2& worldPoint) {
+    if (CGUIActionManager* hud = Hud()) hud->CreateArrow(int32_t(worldPoint.x), int32_t(worldPoint.y));
+}
+
+void CGuiHudLink::PositionArrow(const TVec2& worldPoint, int32_t) {
+    if (CGUIActionManager* hud = Hud()) hud->PositionArrow(int32_t(worldPoint.x), int32_t(worldPoint.y));
+}
+
+int32_t CGuiHudLink::GetArrowCount() {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->m_actionMarkerCount : 0;
+}
+
+void CGuiHudLink::RemoveActionMarker(int32_t position) {
+    if (CGUIActionManager* hud = Hud()) hud->RemoveActionMarker(position);
+}
+
+int32_t CGuiHudLink::GetActionMarkerCount() { return GetArrowCount(); }
+
+CHandItem CGuiHudLink::GetHandItem() {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->GetHandItem() : CHandItem();
+}
+
+TString CGuiHudLink::GetHandItemName() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_hand.sprite ? hud->m_hand.sprite->GetName() : TString();
+}
+
+TVec2 CGuiHudLink::GetHandSpritePosition() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_hand.sprite ? hud->m_hand.sprite->GetPosition() : TVec2();
+}
+
+void CGuiHudLink::SetHeldItemCell(const TVec2& cell) {
+    if (CGUIActionManager* hud = Hud()) hud->SetHeldItemCell(cell);
+}
+
+void CGuiHudLink::ReleaseHeldItem() {
+    if (CGUIActionManager* hud = Hud()) hud->ReleaseHeldItem();
+}
+
+bool CGuiHudLink::IsDragMode() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_dragMode;
+}
+
+void CGuiHudLink::SetDragMode(bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->m_dragMode = on;
+}
+
+bool CGuiHudLink::IsDeleteMode() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_deleteMode;
+}
+
+void CGuiHudLink::SetDeleteMode(bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->m_deleteMode = on;
+}
+
+bool CGuiHudLink::IsBuyMode() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_buyMode;
+}
+
+bool CGuiHudLink::IsHeldFromGarden() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_movingGardenItem;
+}
+
+bool CGuiHudLink::IsPlacingBench() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_placingBench;
+}
+
+void CGuiHudLink::SetPlacingBench(bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->m_placingBench = on;
+}
+
+bool CGuiHudLink::IsBenchHideAllowed() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_benchChoiceActive;
+}
+
+void CGuiHudLink::SetPlacementOk(bool ok) {
+    if (CGUIActionManager* hud = Hud()) hud->m_benchChoiceActive = ok;
+}
+
+CItem* CGuiHudLink::GetMovingItem() {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->m_hand.item : nullptr;
+}
+
+void CGuiHudLink::SetMovingItem(CItem* item) {
+    if (CGUIActionManager* hud = Hud()) hud->m_hand.item = item;
+}
+
+bool CGuiHudLink::IsHoverMarkerVisible() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_selectionSprite && hud->m_selectionSprite->IsVisible();
+}
+
+CItem* CGuiHudLink::GetHoveredItem() {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->m_hoveredItem : nullptr;
+}
+
+void CGuiHudLink::ForgetHoveredItem(CItem* item) {
+    CGUIActionManager* hud = Hud();
+    if (hud && hud->m_hoveredItem == item) hud->m_hoveredItem = nullptr;
+}
+
+bool CGuiHudLink::IsDropChoiceShowing() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_dropButton && hud->m_dropButton->HasFlag(kWindowShown);
+}
+
+void CGuiHudLink::ForgetChoiceButtons() {
+    if (CGUIActionManager* hud = Hud()) hud->m_choiceButtons[0] = hud->m_choiceButtons[1] = nullptr;
+}
+
+bool CGuiHudLink::IsInOpenPanel(int32_t x, int32_t y) {
+    CGUIActionManager* hud = Hud();
+    if (!hud || !hud->m_shopOpen) return false;
+    return InRect(hud->m_shopRect, x, y) || InRect(hud->m_barLeftRect, x, y) || InRect(hud->m_barRightRect, x, y);
+}
+
+bool CGuiHudLink::GetKioskMessageFlag() {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->m_lemonadePlaced;
+}
+
+void CGuiHudLink::SetKioskMessageFlag(bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->m_lemonadePlaced = on;
+}
+
+int32_t CGuiHudLink::GetMoney() {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->m_money : 0;
+}
+
+void CGuiHudLink::SetMoney(int32_t amount) {
+    if (CGUIActionManager* hud = Hud()) hud->SetMoney(amount);
+}
+
+int32_t CGuiHudLink::GetItemPrice(TString name) {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->GetItemPrice(name) : -1;
+}
+
+int32_t CGuiHudLink::GetSalePrice(TString name) {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->GetSalePrice(name) : -1;
+}
+
+void CGuiHudLink::SetSalePrice(TString name, int32_t price) {
+    if (CGUIActionManager* hud = Hud()) hud->SetSalePrice(name, price);
+}
+
+TString CGuiHudLink::GetBenchOrientation() {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->m_benchOrientation : TString("down");
+}
+
+bool CGuiHudLink::IsSlotBought(TString name) {
+    CGUIActionManager* hud = Hud();
+    CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr;
+    return slot && slot->m_seen;
+}
+
+void CGuiHudLink::SetSlotBought(TString name, bool bought) {
+    CGUIActionManager* hud = Hud();
+    if (CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr) slot->m_seen = bought;
+}
+
+void CGuiHudLink::AddItem(CItem* item) {
+    if (CGUIActionManager* hud = Hud()) hud->AddItem(item);
+}
+
+void CGuiHudLink::RemoveItem(CItem* item) {
+    if (CGUIActionManager* hud = Hud()) hud->RemoveItem(item);
+}
+
+bool CGuiHudLink::AreMedalCriteriaReached(int32_t certificate, TString medal) {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->AreMedalCriteriaReached(certificate, medal.CStr());
+}
+
+bool CGuiHudLink::IsMedalDone(int32_t certificate, TString medal) {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->IsMedalDone(certificate, medal.CStr());
+}
+
+bool CGuiHudLink::IsMedalAwarded(int32_t certificate, TString medal) {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->IsMedalAwarded(certificate, medal.CStr());
+}
+
+void CGuiHudLink::SetMedalCriteriaReached(int32_t certificate, TString medal, bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->SetMedalCriteriaReached(certificate, medal.CStr(), on);
+}
+
+void CGuiHudLink::SetMedalDone(int32_t certificate, TString medal, bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->SetMedalDone(certificate, medal.CStr(), on);
+}
+
+void CGuiHudLink::SetMedalAwarded(int32_t certificate, TString medal, bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->SetMedalAwarded(certificate, medal.CStr(), on);
+}
+
+void CGuiHudLink::RestoreFreeItem(int32_t index, int32_t itemId, int32_t threshold) {
+    if (CGUIActionManager* hud = Hud()) hud->RestoreFreeItem(index, itemId, threshold);
+}
+
+void CGuiHudLink::RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t threshold) {
+    if (CGUIActionManager* hud = Hud()) hud->RestoreFreeVisitorItem(index, itemId, threshold);
+}

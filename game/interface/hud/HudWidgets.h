@@ -1,0 +1,27 @@
+#pragma once
+// The HUD's widget look-up in the garden window: a group found by name
+// anywhere in the garden window's tree (depth first, the window itself
+// first), then the widget by name anywhere inside the group, then the kind
+// test. Every look-up starts afresh at the garden window; without a garden
+// window, a group or a widget, or with a widget of another kind, the answer
+// is null. Main thread only.
+#include "engine/foundation/TString.h"
+
+class TButton;
+class TImage;
+class TWindow;
+
+namespace hudwidgets {
+
+// The garden window (the shell's garden link), or null.
+TWindow* GardenWindow();
+// The widget of any kind.
+TWindow* Find(const TString& group, const TString& name);
+TImage* FindImage(const TString& group, const TString& name);
+TButton* FindButton(const TString& group, const TString& name);
+// A window anywhere in the garden window.
+TWindow* FindInGarden(const TString& name);
+// Hides the window (flags 0); null is skipped.
+void Hide(TWindow* window);
+
+}  // namespace hudwidgets

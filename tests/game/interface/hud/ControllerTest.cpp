@@ -1,0 +1,252 @@
+// The HUD controller: its life, the arrow pool and the marker positions,
+// the overlay items, the per-update steps, the link while no controller
+// lives, and its Lua functions.
+#include <numeric>
+
+#include "game/interface/hud/CGuiHudLink.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/screen/CCamera.h"
+#include "tests/game/interface/HudFixture.h"
+#include "tests/game/world/fakes/TestItem.h"
+
+namespace {
+
+using interfacetest::HudFixture;
+
+std::vector<int32_t> Range(int32_t from, int32_t to) {
+    std::vector<int32_t> v(size_t(to - from));
+    std::iota(v.begin(), v.end(), from);
+    return v;
+}
+
+class Controller : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        hud = CGUIActionManager::Instance();
+        ASSERT_NE(hud, nullptr);
+        CPlayerActionManager::Instance()->approachMode = 0;
+    }
+    CGUIActionManager* hud = nullptr;
+};
+
+TEST_F(Controller, ArrowsComeFromTheFrontOfThePoolAndGoBackToItsEnd) {
+    EXPECT_EQ(hud->m_freeArrows, Range(0, 40));
+    for (int i = 0; i < 3; ++i) hud->CreateArrow(100, 100);
+    hud->RemoveActionMarker(1);
+    std::vector<int32_t> pool = Range(3, 40);
+    pool.push_back(1);
+    EXPECT_EQ(hud->m_freeArrows, pool);
+    EXPECT_EQ(hud->GetActionMarkerCount(), 2);
+    hud->CreateArrow(100, 100);
+    EXPECT_EQ(hud->m_actionMarkers.back()->m_arrowIndex, 3);
+    EXPECT_EQ(hud->m_actionMarkers[0]->m_arrowIndex, 0);
+    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowIndex, 2);
+}
+
+TEST_F(Controller, ClearingGivesEveryArrowBackInMarkerOrder) {
+    for (int i = 0; i < 5; ++i) hud->CreateArrow(100, 100);
+    hud->RemoveActionMarker(0);
+    hud->CreateArrow(100, 100);  // arrow 5
+    hud->ClearActionMarkers();
+    std::vector<int32_t> pool = Range(6, 40);
+    for (int32_t i : {0, 1, 2, 3, 4, 5}) pool.push_back(i);
+    EXPECT_EQ(hud->m_freeArrows, pool);
+    EXPECT_EQ(hud->GetActionMarkerCount(), 0);
+    EXPECT_TRUE(hud->m_actionMarkers.empty());
+}
+
+TEST_F(Controller, RemovingOutOfRangeChangesNothing) {
+    hud->RemoveActionMarker(0);  // empty: the count stays 0
+    EXPECT_EQ(hud->GetActionMarkerCount(), 0);
+    hud->CreateArrow(100, 100);
+    for (int32_t index : {-1, 1, 7}) {
+        hud->RemoveActionMarker(index);
+        EXPECT_EQ(hud->GetActionMarkerCount(), 1) << index;
+        EXPECT_EQ(hud->m_actionMarkers.size(), 1u) << index;
+        EXPECT_EQ(hud->m_freeArrows.size(), 39u) << index;
+    }
+    EXPECT_TRUE(LogHas("no action marker at 7"));
+}
+
+TEST_F(Controller, AFullPoolRecordsMarkersWithoutArrowsInStepWithTheQueue) {
+    for (int i = 0; i < 42; ++i) hud->CreateArrow(100, 100);
+    EXPECT_EQ(hud->GetActionMarkerCount(), 42);
+    EXPECT_EQ(hud->m_actionMarkers.size(), 42u);
+    EXPECT_TRUE(hud->m_freeArrows.empty());
+    EXPECT_EQ(hud->m_actionMarkers[40]->m_arrow, nullptr);
+    EXPECT_EQ(hud->m_actionMarkers[40]->m_arrowIndex, -1);
+    EXPECT_TRUE(LogHas("all 40 arrows in use"));
+    hud->RemoveActionMarker(41);  // an arrowless marker gives nothing back
+    EXPECT_TRUE(hud->m_freeArrows.empty());
+    hud->RemoveActionMarker(0);
+    EXPECT_EQ(hud->m_freeArrows, std::vector<int32_t>{0});
+    EXPECT_EQ(hud->GetActionMarkerCount(), 40);
+}
+
+TEST_F(Controller, ArrowPositionsByPlacementMode) {
+    struct Case {
+        int32_t mode;
+        int32_t x, y;
+        TVec2 expected;
+    };
+    const Case cases[] = {
+        {0, 205, 119, TVec2(210, 110)},                                  // the cell's centre
+        {0, 0, 0, TVec2(10, 10)},       {4, 205, 105, TVec2(240, 120)},  // four by two from the selected cell (10, 5)
+        {1, 205, 105, TVec2(220, 100)},                                  // two by two: the tile's cell (10, 4)
+        {5, 205, 105, TVec2(240, 140)}, {6, 205, 105, TVec2(280, 180)}, {9, 205, 105, TVec2(0, 0)},  // no such mode
+    };
+    for (const Case& c : cases) {
+        CPlayerActionManager::Instance()->approachMode = c.mode;
+        hud->CreateArrow(c.x, c.y);
+        const CActionMarker& marker = *hud->m_actionMarkers.back();
+        EXPECT_EQ(marker.m_arrowPosition.x, c.expected.x) << "mode " << c.mode;
+        EXPECT_EQ(marker.m_arrowPosition.y, c.expected.y)
+            << "mode " << c.mode << " cell " << garden->selectedCell->column << "," << garden->selectedCell->row;
+        EXPECT_EQ(marker.m_placed, 1);
+        if (marker.m_arrow) {
+            EXPECT_EQ(marker.m_arrow->GetPosition().x, c.expected.x);
+        }
+    }
+}
+
+TEST_F(Controller, PositionArrowMovesTheNewestArrow) {
+    hud->PositionArrow(50, 50);  // nothing to move
+    hud->CreateArrow(10, 10);
+    hud->CreateArrow(10, 10);
+    hud->PositionArrow(205, 119);
+    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowPosition.x, 210);
+    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowPosition.y, 110);
+    EXPECT_EQ(hud->m_actionMarkers[0]->m_arrowPosition.x, 10);
+    CPlayerActionManager::Instance()->approachMode = 2;
+    hud->PositionArrow(205, 119);
+    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowPosition.x, 220);
+    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowPosition.y, 100);
+}
+
+TEST_F(Controller, OverlayItemsAreDroppedNotDeleted) {
+    int deletions = 0;
+    {
+        worldtest::TestItem a(1, 1, 1, &deletions), b(1, 1, 2, &deletions);
+        hud->AddItem(&a);
+        hud->AddItem(&b);
+        hud->AddItem(&a);
+        worldtest::TestItem stranger(1, 1, 3, &deletions);
+        hud->RemoveItem(&stranger);
+        EXPECT_EQ(hud->m_items.size(), 3u);
+        hud->RemoveItem(&a);
+        EXPECT_EQ(hud->m_items, (std::vector<CItem*>{&b, &a}));
+        hud->ClearItems();
+        EXPECT_TRUE(hud->m_items.empty());
+        EXPECT_EQ(deletions, 0);
+    }
+}
+
+TEST_F(Controller, BenchButtonsFollowTheBenchEachUpdate) {
+    TButton* up = new TButton;
+    TButton* down = new TButton;
+    TButton* left = new TButton;
+    TButton* right = new TButton;
+    for (TButton* b : {up, down, left, right}) root->AddChild(b, true);
+    CHudButtons buttons;
+    buttons.benchUp = up;
+    buttons.benchDown = down;
+    buttons.benchLeft = left;
+    buttons.benchRight = right;
+    hud->SetButtons(buttons);
+    // With no camera the view's centre is (400, 300): the bench's screen point.
+    hud->m_benchPosition = TVec2(garden::kViewCentreX, garden::kViewCentreY);
+    ASSERT_EQ(CCamera::WorldToScreen(hud->m_benchPosition).x, 400);
+    ASSERT_EQ(CCamera::WorldToScreen(hud->m_benchPosition).y, 300);
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_EQ(up->GetRect().left, 0);  // not placing a bench: nothing moves
+    hud->CPP_SetPlacingBench(true);
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_EQ(up->GetRect().left, 381);
+    EXPECT_EQ(up->GetRect().top, 232);
+    EXPECT_EQ(down->GetRect().top, 345);
+    EXPECT_EQ(left->GetRect().left, 330);
+    EXPECT_EQ(right->GetRect().left, 443);
+    EXPECT_EQ(right->GetRect().top, 284);
+}
+
+TEST_F(Controller, AMessageClosesOnTheFirstUpdatePastItsTimeThenQuietFollows) {
+    hud->m_messageShowing = 1;
+    hud->m_messageCloseTime = 1000;
+    time.clock = 1000;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_EQ(hud->m_messageShowing, 1);
+    time.clock = 1001;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_EQ(hud->m_messageShowing, 0);
+    EXPECT_EQ(hud->m_closeMessageRequest, 0);
+    EXPECT_EQ(hud->m_nextMessageTime, 1001 + hud->m_values.InitMsgOpenTime);
+}
+
+TEST_F(Controller, MoneyAndSalePrices) {
+    hud->m_countMoney = 0;
+    hud->SetMoney(-5);
+    EXPECT_EQ(hud->m_money, 0);
+    EXPECT_EQ(hud->m_countMoney, 0);
+    hud->SetMoney(250);
+    EXPECT_EQ(hud->m_money, 250);
+    EXPECT_EQ(hud->m_countMoney, 1);
+    hud->SetSalePrice("shirt", 12);
+    EXPECT_EQ(hud->GetSalePrice("shirt"), 12);
+    hud->SetSalePrice("tshirt", 99);
+    EXPECT_EQ(hud->GetSalePrice("tshirt"), -1);
+    EXPECT_TRUE(LogHas("no good \"tshirt\""));
+}
+
+TEST_F(Controller, ShutdownTwiceAndAFreshControllerAfterwards) {
+    hud->CreateArrow(100, 100);
+    int deletions = 0;
+    auto* carried = new worldtest::TestItem(1, 1, 1, &deletions);
+    hud->m_hand.item = carried;
+    hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/well", 0);
+    CGUIActionManager::Shutdown();
+    EXPECT_EQ(CGUIActionManager::Current(), nullptr);
+    EXPECT_EQ(deletions, 0);  // the carried item stays the garden's
+    CGUIActionManager::Shutdown();
+    delete carried;
+    CGUIActionManager* fresh = CGUIActionManager::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetActionMarkerCount(), 0);
+    EXPECT_EQ(fresh->m_freeArrows.size(), 40u);
+}
+
+TEST_F(Controller, TheLinkBuildsOnSetUpAndAnswersWithoutAHudOtherwise) {
+    CGUIActionManager::Shutdown();
+    CGuiHudLink link;
+    EXPECT_EQ(link.GetItemPrice("shovel"), -1);
+    EXPECT_EQ(link.GetMoney(), 0);
+    link.CreateArrow(TVec2(10, 10));
+    EXPECT_EQ(link.GetArrowCount(), 0);
+    EXPECT_EQ(CGUIActionManager::Current(), nullptr);  // only the set-up calls build it
+    link.LoadValues();
+    ASSERT_NE(CGUIActionManager::Current(), nullptr);
+    EXPECT_GT(link.GetItemPrice("shovel"), 0);
+    link.SetMoney(40);
+    EXPECT_EQ(link.GetMoney(), 40);
+    link.Reset();
+    EXPECT_EQ(CGUIActionManager::Current(), nullptr);
+}
+
+TEST_F(Controller, LuaFunctionsDieWithTheController) {
+    hud->RegisterLuaFunctions();
+    Lua("CPP_EnableToolTipManager(true) CPP_SetBuyMode(true)");
+    EXPECT_EQ(hud->m_toolTipsEnabled, 1);
+    EXPECT_EQ(hud->m_buyMode, 1);
+    hud->RegisterLuaFunctions();  // a second registration replaces the first
+    Lua("kept = CPP_SetStatisticsOn kept(true)");
+    EXPECT_EQ(hud->m_statisticsOn, 1);
+    CGUIActionManager::Shutdown();
+    lua_State* L = script->GetState();
+    EXPECT_NE(lua_dostring(L, "kept(true)"), 0);
+    lua_settop(L, 0);
+    Lua("assert(CPP_SetStatisticsOn == nil)");
+}
+
+}  // namespace
