@@ -210,6 +210,32 @@ bool CGuiHudLink::IsBenchHideAllowed() {
     return hud && hud->m_benchChoiceActive;
 }
 
+void CGuiHudLink::SetBuyMode(bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->m_buyMode = on;
+}
+
+void CGuiHudLink::SetHeldFromGarden(bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->m_movingGardenItem = on;
+}
+
+void CGuiHudLink::SetBenchHideAllowed(bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->m_benchChoiceActive = on;
+}
+
+void CGuiHudLink::SetHeldItem(CItem* item) {
+    if (CGUIActionManager* hud = Hud()) hud->m_hand.item = item;
+}
+
+bool CGuiHudLink::BuyItem(TString) {
+    // Taking an item into the hand comes with the buying modes.
+    return false;
+}
+
+int32_t CGuiHudLink::GetCursorIndex() {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->m_cursorKind : 0;
+}
+
 void CGuiHudLink::SetPlacementOk(bool ok) {
     if (CGUIActionManager* hud = Hud()) hud->m_benchChoiceActive = ok;
 }

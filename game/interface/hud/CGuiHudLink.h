@@ -57,6 +57,12 @@ public:
     bool IsPlacingBench() override;
     void SetPlacingBench(bool on) override;
     bool IsBenchHideAllowed() override;
+    void SetBuyMode(bool on) override;
+    void SetHeldFromGarden(bool on) override;
+    void SetBenchHideAllowed(bool on) override;
+    void SetHeldItem(CItem* item) override;
+    bool BuyItem(TString name) override;
+    int32_t GetCursorIndex() override;
     void SetPlacementOk(bool ok) override;
     CItem* GetMovingItem() override;
     void SetMovingItem(CItem* item) override;
