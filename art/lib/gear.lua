@@ -1,6 +1,6 @@
 -- The gardener's tools and goods as they lie on one 20 x 20 cell: seed
--- packets, sprouts in pots, the shovel, bricks, the squeegee, garbage bags
--- and watering cans. Each draws around (0, 0), the cell's centre, with its
+-- packets, sprouts in pots, the shovel, bricks, the squeegee, garbage bags,
+-- watering cans and the two lidded cans. Each draws around (0, 0), the cell's centre, with its
 -- foot near y = 6; each kind also has a silhouette for its glow.
 local P = include("palette")
 local S = include("shapes")
@@ -335,6 +335,38 @@ end
 
 function T.canSilhouette(c, s)
   c:save(); c:scale(s, s); c:newpath(); c:roundrect(-10, -19, 29, 25, 5); c:restore()
+end
+
+-- The trash can (leaf green, a leaf on its front) and the recycling can (sky
+-- blue, three arrows chasing round): kind "trash" or "recycle"; lid 0 is
+-- closed, 1 lifted and tipped back.
+local binLooks = {
+  trash = {P.leaf, function(c)
+    c:newpath(); S.leaf(c, -2.5, 0, -1.1, 7, 4); S.outlined(c, P.leaf_dark, 0.5, P.leaf_light)
+  end},
+  recycle = {P.sky_deep, function(c)
+    for k = 0, 2 do
+      local a = k * 2 * math.pi / 3 - math.pi / 2
+      c:newpath(); c:arc(0, -4, 4, a + 0.25, a + 1.75); c:stroke(P.cream, 1.3)
+      local ex, ey = math.cos(a + 1.85) * 4, -4 + math.sin(a + 1.85) * 4
+      c:newpath(); c:circle(ex, ey, 1.1); c:fill(P.cream)
+    end
+  end},
+}
+
+function T.bin(c, kind, lid)
+  local col, symbol = binLooks[kind][1], binLooks[kind][2]
+  K.shadow(c, 1.5, 6.5, 10, 3)
+  c:newpath(); c:move(-8, -15); c:line(8, -15); c:line(6.8, 5); c:curve(3, 7.2, -3, 7.2, -6.8, 5); c:close()
+  K.solid(c, col, 0.9, -8, -15, 16, 22)
+  for k = -1, 1 do
+    c:newpath(); c:move(k * 4, -12); c:line(k * 3.5, 4); c:stroke(fade(S.edge(col), 0.35), 1)
+  end
+  symbol(c)
+  c:save(); c:translate(-8, -15.5); c:rotate(-0.6 * lid); c:translate(0, -3 * lid)
+  c:newpath(); c:roundrect(-1, -3, 18, 4.2, 2); K.solid(c, col, 0.9, -1, -3, 18, 4.2, 0.35)
+  c:newpath(); c:roundrect(6, -5.6, 4, 2.8, 1.2); K.solid(c, col, 0.7, 6, -5.6, 4, 2.8)
+  c:restore()
 end
 
 -- Writes one tool animation: `draw(c)` around the cell's centre; extra
