@@ -105,7 +105,7 @@ end
 -- Medal metals: base, light and ribbon colours.
 B.metals = {
   bronze = {mix(P.apricot, P.bark, 0.45), mix(P.apricot, P.butter, 0.3), P.rose},
-  silver = {mix(P.cloud_shade, P.sky_deep, 0.18), P.cloud, P.sky_deep},
+  silver = {mix(P.cloud_shade, P.stone, 0.35), P.cloud, P.sky_deep},
   gold = {P.sun, P.butter, P.leaf},
 }
 
@@ -133,7 +133,7 @@ function B.medal(c, x, y, r, metal, ribbon)
   S.outlined(c, m[1], math.max(0.6, r / 14), c:radial(x - r * 0.4, y - r * 0.45, 0, x, y, r * 1.05,
                                                        {{0, m[2]}, {0.65, m[1]}, {1, shade(m[1], -0.1)}}))
   c:newpath(); c:circle(x, y, r * 0.62); c:stroke(fade(S.edge(m[1]), 0.4), math.max(0.7, r / 16))
-  S.flower(c, x, y, r * 0.45, 5, m[2], m[1], 0.3, 1, math.max(0.4, r / 22))
+  B.star(c, x, y, r * 0.45, shade(m[1], 0.12))
 end
 
 return B

@@ -1,0 +1,35 @@
+-- Celebration, first layer: pink and cream petals drift down across the
+-- message window while a certificate or award is announced, fluttering and
+-- turning, fading before they reach its lower edge. Drawn at the centre of
+-- the message window (720 x 180).
+
+RequireVelocity()
+pSpin = Allocate(2)   -- angle (radians), turning speed (radians per second)
+pLife = Allocate(1)   -- seconds since the petal appeared
+
+SetNumParticles(40)
+SetTexture("fx/petal")
+SetBlendMode(kBlendNormal)
+
+local halfWidth = GUI_Slider(340)
+local perSecond = GUI_Slider(9)
+
+pPosition:Init(fRange(Vec2(-halfWidth, -100), Vec2(halfWidth, -80)))
+pVelocity:Init(fRange(Vec2(-10, 34), Vec2(10, 52)))
+pScale:Init(fRange(0.45, 0.8))
+pColor:Init(fPick(Color(1, 0.8, 0.87, 0), Color(1, 0.95, 0.88, 0), Color(0.97, 0.7, 0.82, 0)))
+pSpin:Init(fVec(fRange(0, 6.283), fRange(-2.6, 2.6)))
+pLife:Init(0)
+
+pLife:Anim(pLife + fTimeScale(1))
+pSpin:Anim(pSpin + fTimeScale(fVec(pSpin[2], 0)))
+pUp:Anim(f2dRotation(pSpin[1]))
+pPosition:Anim(pPosition + fTimeScale(pVelocity + f2dRotation(pLife * 2.6) * 14))
+pColor:Anim(fAlpha(pColor, fFade(pLife, 0, 0.5, 0.95, 2.4, 0.95, 1.2, 0)))
+Anim(fExpire(fGreater(pLife, 4.1)))
+
+local rate = NewParticleGenerator()
+
+function Update(seconds)
+    CreateParticles(rate(perSecond, seconds * 1000))
+end
