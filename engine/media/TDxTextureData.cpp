@@ -339,7 +339,24 @@ bool TDxTextureData::WritePixels(uint32_t pitch, uint32_t height, const uint32_t
     const uint32_t alphaMask = (pf.dwFlags & DDPF_ALPHAPIXELS) ? pf.dwRGBAlphaBitMask : 0;
     const uint32_t rows = std::min({mImageHeight, height, d.dwHeight});
     const uint32_t cols = std::min({mImageWidth, pitch, d.dwWidth});
-    if (bits == 15 || bits == 16 || bits == 24 || bits == 32) {
+    if (IsRgb32(pf)) {
+        // The image's own words: copied, with the alpha byte made opaque
+        // when the texture drops alpha, or cleared when the format has none.
+        const uint32_t fill = keepAlpha ? 0 : alphaMask;
+        const uint32_t keep = keepAlpha ? alphaMask | 0xFFFFFFu : 0xFFFFFFu;
+        for (uint32_t y = 0; y < rows; ++y) {
+            auto* row = static_cast<uint8_t*>(d.lpSurface) + size_t(y) * d.lPitch;
+            const uint32_t* in = pixels + size_t(y) * pitch;
+            if (keep == 0xFFFFFFFFu) {
+                std::memcpy(row, in, size_t(cols) * 4);
+                continue;
+            }
+            for (uint32_t x = 0; x < cols; ++x) {
+                const uint32_t v = (in[x] & keep) | fill;
+                std::memcpy(row + size_t(x) * 4, &v, 4);
+            }
+        }
+    } else if (bits == 15 || bits == 16 || bits == 24 || bits == 32) {
         for (uint32_t y = 0; y < rows; ++y) {
             auto* row = static_cast<uint8_t*>(d.lpSurface) + size_t(y) * d.lPitch;
             for (uint32_t x = 0; x < cols; ++x) {
@@ -380,14 +397,25 @@ bool TDxTextureData::ReadPixels(uint32_t pitch, uint32_t height, uint32_t* pixel
     const int bytes = bits == 24 ? 3 : int((bits + 7) / 8);
     const uint32_t rows = std::min({mImageHeight, height, d.dwHeight});
     const uint32_t cols = std::min({mImageWidth, pitch, d.dwWidth});
-    for (uint32_t y = 0; y < rows; ++y) {
-        const auto* row = static_cast<const uint8_t*>(d.lpSurface) + size_t(y) * d.lPitch;
-        for (uint32_t x = 0; x < cols; ++x) {
-            uint32_t p = 0;
-            std::memcpy(&p, row + size_t(x) * bytes, size_t(bytes));
-            const uint32_t a = alpha ? ReadChannel(p, pf.dwRGBAlphaBitMask) : 255;
-            pixels[size_t(y) * pitch + x] = (a << 24) | (ReadChannel(p, pf.dwRBitMask) << 16) |
-                                            (ReadChannel(p, pf.dwGBitMask) << 8) | ReadChannel(p, pf.dwBBitMask);
+    if (IsRgb32(pf)) {
+        // Stored as the image's words: copied, opaque unless alpha is read.
+        for (uint32_t y = 0; y < rows; ++y) {
+            const auto* row = static_cast<const uint8_t*>(d.lpSurface) + size_t(y) * d.lPitch;
+            uint32_t* out = pixels + size_t(y) * pitch;
+            std::memcpy(out, row, size_t(cols) * 4);
+            if (!alpha)
+                for (uint32_t x = 0; x < cols; ++x) out[x] |= 0xFF000000u;
+        }
+    } else {
+        for (uint32_t y = 0; y < rows; ++y) {
+            const auto* row = static_cast<const uint8_t*>(d.lpSurface) + size_t(y) * d.lPitch;
+            for (uint32_t x = 0; x < cols; ++x) {
+                uint32_t p = 0;
+                std::memcpy(&p, row + size_t(x) * bytes, size_t(bytes));
+                const uint32_t a = alpha ? ReadChannel(p, pf.dwRGBAlphaBitMask) : 255;
+                pixels[size_t(y) * pitch + x] = (a << 24) | (ReadChannel(p, pf.dwRBitMask) << 16) |
+                                                (ReadChannel(p, pf.dwGBitMask) << 8) | ReadChannel(p, pf.dwBBitMask);
+            }
         }
     }
     hr = mSurface->Unlock(nullptr);

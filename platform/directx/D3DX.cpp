@@ -160,13 +160,20 @@ HRESULT D3DXLoadTextureFromMemory(IDirect3DDevice7*, IDirectDrawSurface7* textur
     if (const HRESULT hr = texture->Lock(&r, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr); Failed(hr)) return hr;
     const auto* src = static_cast<const uint8_t*>(pixels);
     const int bpp = BytesPerPixel(desc.ddpfPixelFormat);
+    const size_t count = size_t(r.right - r.left);
+    // Whole rows at once when the source words can be read in place.
+    const bool rows = sourceFormat == D3DX_SF_A8R8G8B8 && (reinterpret_cast<uintptr_t>(src) | pitch) % 4 == 0;
     for (LONG y = 0; y < r.bottom - r.top; ++y) {
         uint8_t* out = static_cast<uint8_t*>(desc.lpSurface) + size_t(y) * desc.lPitch;
-        for (LONG x = 0; x < r.right - r.left; ++x) {
+        if (rows) {
+            EncodeRow(desc.ddpfPixelFormat, reinterpret_cast<const uint32_t*>(src + size_t(y) * pitch), out, count);
+            continue;
+        }
+        for (size_t x = 0; x < count; ++x) {
             uint32_t argb;
-            std::memcpy(&argb, src + size_t(y) * pitch + size_t(x) * 4, 4);
+            std::memcpy(&argb, src + size_t(y) * pitch + x * 4, 4);
             if (sourceFormat == D3DX_SF_X8R8G8B8) argb |= 0xFF000000u;
-            EncodePixel(desc.ddpfPixelFormat, argb, out + size_t(x) * bpp);
+            EncodePixel(desc.ddpfPixelFormat, argb, out + x * bpp);
         }
     }
     return texture->Unlock(&r);

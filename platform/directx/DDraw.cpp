@@ -74,7 +74,7 @@ IDirectDrawSurface7::IDirectDrawSurface7(IDirectDraw7* owner, const DDSURFACEDES
       mStore(std::make_unique<SurfaceStore>()) {
     mOwner->AddRef();
     mOwner->Register(this);
-    mStore->cpu.assign(size_t(Pitch()) * mHeight, 0);
+    mStore->cpu.SetSize(size_t(Pitch()) * mHeight);
     mStore->mipmaps = (caps & DDSCAPS_MIPMAP) != 0;
 }
 
@@ -103,7 +103,7 @@ IDirectDrawSurface7* IDirectDrawSurface7::AttachedZBuffer() const {
 void IDirectDrawSurface7::MarkLost() {
     mLost = true;
     mLocked = false;
-    std::fill(mStore->cpu.begin(), mStore->cpu.end(), 0);
+    mStore->cpu.Zero();
     gl::CpuWritten(this);
 }
 
@@ -158,7 +158,7 @@ HRESULT IDirectDrawSurface7::ColorFill(const RECT& r, DWORD raw) {
     if (!st.cpuValid && gl::Current()) {
         if (!gl::Fill(this, r, UnpackColor(mFormat, raw))) return DDERR_GENERIC;
     } else {
-        gl::EnsureCPU(this);
+        if (!gl::EnsureCPU(this)) return DDERR_GENERIC;
         const int bpp = BytesPerPixel(mFormat);
         for (LONG y = r.top; y < r.bottom; ++y) {
             uint8_t* p = st.cpu.data() + size_t(y) * Pitch() + size_t(r.left) * bpp;
@@ -176,7 +176,9 @@ HRESULT IDirectDrawSurface7::CopyFrom(IDirectDrawSurface7* src, const RECT& r, c
         if (!gl::Blit(this, d, src, r)) return DDERR_GENERIC;
     } else {
         if (!gl::EnsureCPU(src) || !gl::EnsureCPU(this)) return DDERR_GENERIC;
-        const std::vector<uint8_t> copy = src == this ? mStore->cpu : std::vector<uint8_t>();
+        const std::vector<uint8_t> copy =
+            src == this ? std::vector<uint8_t>(mStore->cpu.data(), mStore->cpu.data() + mStore->cpu.size())
+                        : std::vector<uint8_t>();
         const uint8_t* sp = src == this ? copy.data() : src->mStore->cpu.data();
         const int sb = BytesPerPixel(src->mFormat), db = BytesPerPixel(mFormat);
         const bool same = SameFormat(src->mFormat, mFormat);

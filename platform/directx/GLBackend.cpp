@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/directx/PixelFormat.h"
 
@@ -164,17 +166,33 @@ std::vector<uint32_t>& PixelBuffer(IDirectDrawSurface7* s) {
     return g.pixels;
 }
 
-// CPU pixels of a surface as BGRA bytes (GL_BGRA order), in the shared
-// conversion buffer.
-const uint32_t* ToArgb(IDirectDrawSurface7* s) {
+// Transparent black pixels for a surface whose CPU copy was never allocated:
+// one block that only grows, never written, so its pages stay the system's
+// shared zero page.
+const uint32_t* ZeroPixels(size_t count) {
+    struct FreeBlock {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    static std::unique_ptr<uint32_t[], FreeBlock> block;
+    static size_t size = 0;
+    if (size < count) {
+        block.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
+        size = block ? count : 0;
+    }
+    return block.get();
+}
+
+// CPU pixels of a surface as BGRA bytes (GL_BGRA order): the CPU copy itself
+// when it holds them so (A8R8G8B8, whose rows have no padding), else
+// converted into the shared conversion buffer.
+const void* ToArgb(IDirectDrawSurface7* s) {
     SurfaceStore& st = s->Store();
     const DDPIXELFORMAT& pf = s->Format();
+    if (!st.cpu.Allocated()) return ZeroPixels(size_t(s->Width()) * s->Height());
+    if (IsRgb32Alpha(pf)) return st.cpu.data();
     uint32_t* out = PixelBuffer(s).data();
-    const int bpp = BytesPerPixel(pf);
-    for (DWORD y = 0; y < s->Height(); ++y) {
-        const uint8_t* row = st.cpu.data() + size_t(y) * s->Pitch();
-        for (DWORD x = 0; x < s->Width(); ++x) out[size_t(y) * s->Width() + x] = DecodePixel(pf, row + x * bpp);
-    }
+    for (DWORD y = 0; y < s->Height(); ++y)
+        DecodeRow(pf, st.cpu.data() + size_t(y) * s->Pitch(), out + size_t(y) * s->Width(), s->Width());
     return out;
 }
 
@@ -301,7 +319,8 @@ bool EnsureGL(IDirectDrawSurface7* s) {
     if (!MakeTexture(s)) return false;
     if (s->IsZBuffer() || st.glValid) return true;
     if (st.cpuValid) {
-        const uint32_t* argb = ToArgb(s);
+        const void* argb = ToArgb(s);
+        if (!argb) return false;
         glBindTexture(GL_TEXTURE_2D, st.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb);
@@ -312,23 +331,31 @@ bool EnsureGL(IDirectDrawSurface7* s) {
 
 bool EnsureCPU(IDirectDrawSurface7* s) {
     SurfaceStore& st = s->Store();
-    if (st.cpuValid) return true;
+    if (st.cpuValid) return st.cpu.Allocated() || st.cpu.AllocateZeroed();
     FlushPending();
     if (!Live(st) || !st.glValid || s->IsZBuffer()) {
         // Nothing current anywhere (a lost context): the pixels read as zero.
-        std::fill(st.cpu.begin(), st.cpu.end(), 0);
+        if (!st.cpu.Allocated() && !st.cpu.AllocateZeroed()) return false;
+        st.cpu.Zero();
         st.cpuValid = true;
         return true;
     }
     if (!MakeFramebuffer(s)) return false;
-    std::vector<uint32_t>& argb = PixelBuffer(s);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
     const DDPIXELFORMAT& pf = s->Format();
-    const int bpp = BytesPerPixel(pf);
-    for (DWORD y = 0; y < s->Height(); ++y) {
-        uint8_t* row = st.cpu.data() + size_t(y) * s->Pitch();
-        for (DWORD x = 0; x < s->Width(); ++x) EncodePixel(pf, argb[size_t(y) * s->Width() + x], row + x * bpp);
+    // The read-back below fills every byte of a 32-bit copy (its rows have
+    // no padding).
+    if (!st.cpu.Allocated() && !(IsRgb32(pf) ? st.cpu.AllocateForOverwrite() : st.cpu.AllocateZeroed())) return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (IsRgb32(pf)) {
+        // Read straight into the CPU copy; X8R8G8B8 keeps 0 in its unused byte.
+        glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, st.cpu.data());
+        if (!IsRgb32Alpha(pf))
+            for (size_t i = 3; i < st.cpu.size(); i += 4) st.cpu[i] = 0;
+    } else {
+        std::vector<uint32_t>& argb = PixelBuffer(s);
+        glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+        for (DWORD y = 0; y < s->Height(); ++y)
+            EncodeRow(pf, argb.data() + size_t(y) * s->Width(), st.cpu.data() + size_t(y) * s->Pitch(), s->Width());
     }
     st.cpuValid = true;
     return true;

@@ -2,18 +2,59 @@
 // The OpenGL side of the DirectX stand-in: the one GL context (made current
 // with the display window), the GL copies of surfaces and the operations on
 // them. Internal to platform/directx.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/directx/DDraw.h"
 
 namespace dx {
 
+// A surface's CPU pixels, of a size fixed when the surface is made and
+// allocated only when first needed: until then they read as all zero. A
+// copy about to be overwritten whole is allocated without being cleared.
+class PixelBytes {
+public:
+    void SetSize(size_t bytes) {
+        mBytes.reset();
+        mSize = bytes;
+    }
+    size_t size() const { return mSize; }
+    bool Allocated() const { return mBytes != nullptr; }
+    // Null until allocated.
+    uint8_t* data() { return mBytes.get(); }
+    const uint8_t* data() const { return mBytes.get(); }
+    uint8_t& operator[](size_t i) { return mBytes.get()[i]; }
+    // Zeroed by the system (large blocks come as fresh zero pages, cleared
+    // only where they are touched); false when out of memory.
+    bool AllocateZeroed() {
+        mBytes.reset(static_cast<uint8_t*>(std::calloc(mSize ? mSize : 1, 1)));
+        return Allocated();
+    }
+    bool AllocateForOverwrite() {
+        mBytes.reset(static_cast<uint8_t*>(std::malloc(mSize ? mSize : 1)));
+        return Allocated();
+    }
+    // All zero again, allocated or not.
+    void Zero() {
+        if (mBytes) std::fill(mBytes.get(), mBytes.get() + mSize, uint8_t(0));
+    }
+
+private:
+    struct FreeBytes {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], FreeBytes> mBytes;
+    size_t mSize = 0;
+};
+
 // Where a surface's pixels live. The CPU copy is `cpu` (rows of Pitch()
 // bytes, top row first); the GL copy is an RGBA8 texture with the top row at
 // t = 0, plus a framebuffer object once something renders into it.
 struct SurfaceStore {
-    std::vector<uint8_t> cpu;
+    PixelBytes cpu;
     bool cpuValid = true;  // the CPU copy holds the current pixels
     bool glValid = false;  // the GL copy holds the current pixels
     unsigned texture = 0;

@@ -1,5 +1,7 @@
 #include "platform/directx/PixelFormat.h"
 
+#include <cstring>
+
 namespace dx {
 
 DDPIXELFORMAT MakePixelFormat(FormatKind kind) {
@@ -119,6 +121,46 @@ bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b) {
     const uint32_t ba = (b.dwFlags & DDPF_ALPHAPIXELS) ? b.dwRGBAlphaBitMask : 0;
     return a.dwRGBBitCount == b.dwRGBBitCount && a.dwRBitMask == b.dwRBitMask && a.dwGBitMask == b.dwGBitMask &&
            a.dwBBitMask == b.dwBBitMask && aa == ba;
+}
+
+bool IsRgb32(const DDPIXELFORMAT& pf) {
+    return pf.dwRGBBitCount == 32 && pf.dwRBitMask == 0xFF0000u && pf.dwGBitMask == 0xFF00u && pf.dwBBitMask == 0xFFu &&
+           (!(pf.dwFlags & DDPF_ALPHAPIXELS) || !pf.dwRGBAlphaBitMask || pf.dwRGBAlphaBitMask == 0xFF000000u);
+}
+
+bool IsRgb32Alpha(const DDPIXELFORMAT& pf) {
+    return IsRgb32(pf) && (pf.dwFlags & DDPF_ALPHAPIXELS) && pf.dwRGBAlphaBitMask == 0xFF000000u;
+}
+
+void DecodeRow(const DDPIXELFORMAT& pf, const uint8_t* src, uint32_t* argb, size_t count) {
+    if (IsRgb32Alpha(pf)) {
+        std::memcpy(argb, src, count * 4);
+    } else if (IsRgb32(pf)) {
+        // No alpha in the format: opaque.
+        for (size_t x = 0; x < count; ++x) {
+            uint32_t v;
+            std::memcpy(&v, src + x * 4, 4);
+            argb[x] = v | 0xFF000000u;
+        }
+    } else {
+        const int bpp = BytesPerPixel(pf);
+        for (size_t x = 0; x < count; ++x) argb[x] = DecodePixel(pf, src + x * size_t(bpp));
+    }
+}
+
+void EncodeRow(const DDPIXELFORMAT& pf, const uint32_t* argb, uint8_t* dst, size_t count) {
+    if (IsRgb32Alpha(pf)) {
+        if (static_cast<const void*>(argb) != dst) std::memmove(dst, argb, count * 4);
+    } else if (IsRgb32(pf)) {
+        // The format keeps no alpha: its top byte is stored as 0.
+        for (size_t x = 0; x < count; ++x) {
+            const uint32_t v = argb[x] & 0xFFFFFFu;
+            std::memcpy(dst + x * 4, &v, 4);
+        }
+    } else {
+        const int bpp = BytesPerPixel(pf);
+        for (size_t x = 0; x < count; ++x) EncodePixel(pf, argb[x], dst + x * size_t(bpp));
+    }
 }
 
 }  // namespace dx

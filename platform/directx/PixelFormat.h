@@ -30,4 +30,15 @@ uint32_t UnpackColor(const DDPIXELFORMAT& pf, uint32_t raw);
 
 bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b);
 
+// 32 bits with the 8-bit red, green and blue bytes of ARGB: A8R8G8B8 when the
+// alpha byte is in the format (Rgb32Alpha), X8R8G8B8 when not. Rows of these
+// convert to and from ARGB with a copy or a single mask; other formats
+// convert pixel by pixel.
+bool IsRgb32(const DDPIXELFORMAT& pf);
+bool IsRgb32Alpha(const DDPIXELFORMAT& pf);
+
+// `count` pixels of a row, the same as DecodePixel / EncodePixel on each.
+void DecodeRow(const DDPIXELFORMAT& pf, const uint8_t* src, uint32_t* argb, size_t count);
+void EncodeRow(const DDPIXELFORMAT& pf, const uint32_t* argb, uint8_t* dst, size_t count);
+
 }  // namespace dx

@@ -13,6 +13,19 @@ std::unique_ptr<TDxTextureData> Data(uint8_t flags) {
     return d;
 }
 
+// Texture data whose surface is made on a display of a depth (16 or 32 bits).
+class SurfaceFormats : public DisplayFixture {
+protected:
+    std::unique_ptr<TDxTextureData> Made(int bits, uint8_t flags, uint32_t width, uint32_t height) {
+        State()->mLowMemory = bits == 16;
+        data->SetDisplay(640, 480, true, true, true, false);
+        EXPECT_TRUE(State()->mCreated);
+        auto d = Data(flags);
+        EXPECT_TRUE(d->CreateSurface(width, height, true));
+        return d;
+    }
+};
+
 TEST_F(DisplayFixture, SquareOnlyDeviceGetsSquareSurfacesWithBorders) {
     dx::AdapterInfo a = dx::test::GLAdapter();
     a.textureCaps |= dx::D3DPTEXTURECAPS_SQUAREONLY;
@@ -56,7 +69,7 @@ TEST_F(DisplayFixture, WithoutADeviceOnlyGeneratedTexturesSucceed) {
 
 // Lock hands out ARGB pixels whatever the surface format, and Unlock writes
 // them back.
-TEST_F(DisplayFixture, LockRoundTripsPerFormat) {
+TEST_F(SurfaceFormats, LockRoundTripsPerFormat) {
     const struct {
         const char* name;
         int bits;  // display depth
@@ -69,11 +82,7 @@ TEST_F(DisplayFixture, LockRoundTripsPerFormat) {
                  {"16-bit plain surface", 16, kTexSimple, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        State()->mLowMemory = c.bits == 16;
-        data->SetDisplay(640, 480, true, true, true, false);
-        ASSERT_TRUE(State()->mCreated);
-        auto d = Data(c.flags);
-        ASSERT_TRUE(d->CreateSurface(8, 4, true));
+        auto d = Made(c.bits, c.flags, 8, 4);
         uint32_t* px = nullptr;
         uint32_t pitch = 0;
         ASSERT_TRUE(d->Lock(&px, &pitch));
@@ -92,6 +101,33 @@ TEST_F(DisplayFixture, LockRoundTripsPerFormat) {
                     EXPECT_NEAR(int((got >> s) & 0xFF), int((want >> s) & 0xFF), c.tolerance) << x << "," << y;
             }
         d->Unlock();
+    }
+}
+
+// An image written into the surface reads back as written, its alpha kept
+// by an alpha texture and opaque otherwise, whatever the surface format.
+TEST_F(SurfaceFormats, WrittenPixelsReadBackPerFormat) {
+    const struct {
+        const char* name;
+        int bits;
+        uint8_t flags;
+        int tolerance;
+    } cases[] = {{"32-bit with alpha", 32, kTexAlpha, 0},
+                 {"32-bit opaque", 32, 0, 0},
+                 {"16-bit with alpha", 16, kTexAlpha, 31}};  // 4 bits a channel, cut off
+    uint32_t image[6 * 3];
+    for (uint32_t i = 0; i < 18; ++i) image[i] = (0x20u + i * 13) << 24 | (i * 14) << 16 | (255 - i * 9) << 8 | i * 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Made(c.bits, c.flags, 6, 3);
+        ASSERT_TRUE(d->WritePixels(6, 3, image));
+        uint32_t back[6 * 3] = {};
+        ASSERT_TRUE(d->ReadPixels(6, 3, back));
+        for (uint32_t i = 0; i < 18; ++i) {
+            const uint32_t want = (c.flags & kTexAlpha) ? image[i] : (image[i] | 0xFF000000u);
+            for (int s = 0; s < 32; s += 8)
+                EXPECT_NEAR(int((back[i] >> s) & 0xFF), int((want >> s) & 0xFF), c.tolerance) << i;
+        }
     }
 }
 

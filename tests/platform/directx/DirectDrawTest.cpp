@@ -1,3 +1,6 @@
+#include <cstring>
+#include <iterator>
+
 #include "tests/platform/directx/DxFixture.h"
 
 using namespace dx;
@@ -49,6 +52,69 @@ TEST_F(DxFixture, LockedPixelsSurviveTheTripThroughGL) {
         for (int i = 0; i < 6; ++i)
             EXPECT_TRUE(Near(Pixel(rt, i, 0), Expect(f, kColours[i]), tolerance))
                 << i << ": " << std::hex << Pixel(rt, i, 0);
+    }
+}
+
+// Whole rows convert exactly as pixel by pixel, in every format, and the
+// unused top byte of X8R8G8B8 is stored as 0.
+TEST(PixelRows, RowsConvertLikeSinglePixels) {
+    const uint32_t row[] = {0x00000000u, 0xFFFFFFFFu, 0x80FF0000u, 0x4000FF00u, 0xC00000FFu,
+                            0x7F336699u, 0x01FEDCBAu, 0xFE123456u, 0x10808080u};
+    constexpr size_t n = std::size(row);
+    for (FormatKind kind : {FormatKind::Argb8888, FormatKind::Xrgb8888, FormatKind::R5G6B5, FormatKind::A4R4G4B4,
+                            FormatKind::X1R5G5B5, FormatKind::A1R5G5B5}) {
+        SCOPED_TRACE(int(kind));
+        const DDPIXELFORMAT pf = MakePixelFormat(kind);
+        const size_t bpp = size_t(BytesPerPixel(pf));
+        uint8_t rowBytes[n * 4], pixelBytes[n * 4];
+        EncodeRow(pf, row, rowBytes, n);
+        for (size_t i = 0; i < n; ++i) EncodePixel(pf, row[i], pixelBytes + i * bpp);
+        EXPECT_EQ(std::memcmp(rowBytes, pixelBytes, n * bpp), 0);
+        uint32_t decoded[n];
+        DecodeRow(pf, rowBytes, decoded, n);
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(decoded[i], DecodePixel(pf, rowBytes + i * bpp)) << i;
+        if (kind == FormatKind::Xrgb8888) {
+            EXPECT_EQ(rowBytes[2 * 4 + 3], 0);
+            EXPECT_EQ(decoded[2], 0xFFFF0000u);
+        }
+    }
+}
+
+// A new surface holds zeros, whichever side first needs its pixels: a lock,
+// or GL drawing it as a source or into it as a target (then read back).
+TEST_F(DxFixture, NewSurfacesAreZeroOnEitherSide) {
+    for (const FormatCase& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const DDPIXELFORMAT pf = MakePixelFormat(f.kind);
+        const uint32_t zero = Expect(f, 0);
+
+        IDirectDrawSurface7* locked = Surface(5, 3, DDSCAPS_TEXTURE, &pf);
+        ASSERT_NE(locked, nullptr);
+        EXPECT_EQ(Pixel(locked, 4, 2), zero);
+
+        // Drawn by GL over a filled target without ever being locked.
+        IDirectDrawSurface7* source = Surface(5, 3, DDSCAPS_TEXTURE, &pf);
+        IDirectDrawSurface7* rt = Surface(5, 3, DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE, &pf);
+        IDirect3DDevice7* dev = Device(rt);
+        ASSERT_TRUE(source && rt && dev);
+        ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(rt->BltFast(0, 0, source, nullptr, DDBLTFAST_WAIT), DD_OK);
+        EXPECT_EQ(Pixel(rt, 2, 1), zero);
+        EXPECT_EQ(Pixel(source, 2, 1), zero);
+
+        // A target GL draws into first, then read back whole.
+        IDirectDrawSurface7* target = Surface(5, 3, DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE, &pf);
+        IDirect3DDevice7* second = Device(target);
+        ASSERT_TRUE(target && second);
+        ASSERT_EQ(second->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0), D3D_OK);
+        EXPECT_TRUE(Near(Pixel(target, 4, 2), 0xFF0000FFu, 18));
+        if (f.kind == FormatKind::Xrgb8888) {
+            DDSURFACEDESC2 d{};
+            d.dwSize = sizeof(d);
+            ASSERT_EQ(target->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+            EXPECT_EQ(static_cast<uint8_t*>(d.lpSurface)[3], 0);
+            target->Unlock(nullptr);
+        }
     }
 }
 
