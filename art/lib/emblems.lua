@@ -26,12 +26,7 @@ E.records = {
   {"AwardAmbientalPreservation", false, "AwardAmbIconMsg", "ambiental_preservation_award", "awrd_ambientalpsv"},
 }
 
-local function stalk(c, x0, y0, x1, y1)
-  c:newpath(); c:move(x0, y0); c:curve(x0, (y0 + y1) / 2, x1, (y0 + y1) / 2, x1, y1)
-  c:stroke(S.edge(P.stem), 2.6)
-  c:newpath(); c:move(x0, y0); c:curve(x0, (y0 + y1) / 2, x1, (y0 + y1) / 2, x1, y1)
-  c:stroke(P.stem, 1.3)
-end
+local function stalk(c, x0, y0, x1, y1) S.stalk(c, x0, y0, x1, y1, 2.6) end
 
 local function leaf(c, x, y, a, l, w, col)
   c:newpath(); S.leaf(c, x, y, a, l, w)

@@ -45,6 +45,15 @@ function S.vines(c, r, x, step, n, top, bottom)
   end
 end
 
+-- A plant stalk from (x0, y0) to (x1, y1), bending softly, w wide with
+-- its outline.
+function S.stalk(c, x0, y0, x1, y1, w)
+  for pass = 1, 2 do
+    c:newpath(); c:move(x0, y0); c:curve(x0, (y0 + y1) / 2, x1, (y0 + y1) / 2, x1, y1)
+    if pass == 1 then c:stroke(S.edge(P.stem), w) else c:stroke(P.stem, w / 2) end
+  end
+end
+
 -- A rounded petal path from the centre (x, y) out along angle a.
 function S.petal(c, x, y, a, l, w)
   c:save()
