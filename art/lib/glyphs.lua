@@ -90,12 +90,16 @@ G.face = face
 local function speech(c, x, y, col)
   c:newpath(); c:roundrect(x - 6, y - 5, 12, 9, 4); c:move(x - 2, y + 3); c:line(x - 4, y + 7); c:line(x + 1, y + 3.5)
   S.outlined(c, col, 0.6, mix(col, P.cream, 0.55))
+  c:newpath(); c:roundrect(x - 0.7, y - 3.5, 1.4, 4, 0.7); c:circle(x, y + 2, 0.8); c:fill(P.ink)
 end
 
+-- Litter: a crumpled paper ball and a soda can lying beside it.
 local function litter(c, x, y)
-  c:newpath(); c:move(x - 5, y); c:line(x + 1, y - 4); c:line(x + 4, y + 1); c:line(x - 1, y + 4); c:close()
-  K.solid(c, P.cream, 0.6, x - 5, y - 4, 9, 8)
-  c:newpath(); c:roundrect(x + 2, y - 1, 6, 4, 1.5); K.solid(c, P.sky, 0.5, x + 2, y - 1, 6, 4)
+  c:newpath(); c:roundrect(x + 1, y - 1, 10, 6, 2.5); K.solid(c, P.sky_deep, 0.6, x + 1, y - 1, 10, 6)
+  c:newpath(); c:move(x + 3.5, y - 1); c:line(x + 3.5, y + 5); c:stroke(fade(P.cream, 0.7), 1)
+  c:newpath(); S.wobble(c, x - 3, y - 1, 5.5, 0.18, 8, 11); K.solid(c, P.cream, 0.7, x - 8.5, y - 6.5, 11, 11, 0.1)
+  c:newpath(); c:move(x - 6, y - 3); c:line(x - 3, y - 1); c:line(x - 4, y + 2); c:move(x - 3, y - 1); c:line(x, y - 3)
+  c:stroke(fade(S.edge(P.cream), 0.6), 0.8)
 end
 
 local function wilted(c, x, y)
@@ -188,8 +192,8 @@ end
 glyph.IconSatisfaction = function(c) face(c, 0, 0, 10, P.butter, 1) end
 glyph.IconRecycling = function(c) arrows(c, 0, 0, 8) end
 glyph.IconNumberDeadPlants = function(c) wilted(c, -3, -2) end
-glyph.IconTrashComplaint = function(c) litter(c, -3, 6); speech(c, 4, -6, P.rose) end
-glyph.IconDeadPlantComplaint = function(c) wilted(c, -6, 0); speech(c, 5, -6, P.rose) end
+glyph.IconTrashComplaint = function(c) litter(c, -2, 6); speech(c, 5, -6, P.rose) end
+glyph.IconDeadPlantComplaint = function(c) wilted(c, -7, 1); speech(c, 5, -6, P.rose) end
 
 -- The statistics screen's icons.
 glyph.icon_flower = glyph.IconFlowers

@@ -93,6 +93,33 @@ function B.card(c, x, y, w, h, col, rim, radius)
   end, {shadow = {2, 3, 3, fade(P.shadow, 0.3)}})
 end
 
+-- A parchment page of w x h filling its canvas: a leafy double border,
+-- vines along the top and bottom, leaves down the sides and blossoms in the
+-- corners; seed varies the leaves.
+function B.parchment(c, w, h, seed)
+  c:layer(function()
+    c:roundrect(8, 8, w - 20, h - 20, 18)
+    S.outlined(c, P.earth_light, 2.5, c:radial(w * 0.38, h * 0.3, 20, w / 2, h / 2, math.max(w, h) * 0.7,
+                                               {{0, P.petal}, {0.6, P.cream}, {1, mix(P.cream, P.path, 0.7)}}))
+  end, {shadow = {3, 4, 4, fade(P.shadow, 0.35)}})
+  c:newpath(); c:roundrect(20, 20, w - 44, h - 44, 12); c:stroke(S.edge(P.leaf), 4)
+  c:newpath(); c:roundrect(20, 20, w - 44, h - 44, 12); c:stroke(P.leaf_light, 2)
+  c:newpath(); c:roundrect(27, 27, w - 58, h - 58, 8); c:stroke(fade(P.leaf, 0.5), 1.2)
+  local r = random(seed)
+  S.vines(c, r, 70, 32, math.floor((w - 140) / 32) + 1, 20, h - 24)
+  for k = 0, math.floor((h - 120) / 32) do
+    local y = 60 + k * 32
+    c:newpath(); S.leaf(c, 20, y, -2.9 + r(-0.3, 0.3), 13, 7); S.outlined(c, P.hedge, 1, P.leaf_light)
+    c:newpath(); S.leaf(c, w - 24, y + 12, -0.2 + r(-0.3, 0.3), 13, 7); S.outlined(c, P.hedge, 1, P.leaf_light)
+  end
+  local corners = {{24, 24}, {w - 28, 24}, {24, h - 28}, {w - 28, h - 28}}
+  for k = 1, 4 do
+    local x, y = corners[k][1], corners[k][2]
+    c:newpath(); S.leaf(c, x, y, (k - 1) * 1.4, 18, 10); S.outlined(c, P.hedge, 1, P.leaf)
+    S.flower(c, x, y, 12, 5, (math.mod(k, 2) == 1) and P.pink or P.butter, P.sun, 0.3 * k, 1, 1.2)
+  end
+end
+
 -- A golden coin of radius r with a leaf stamped on it.
 function B.coin(c, x, y, r)
   c:newpath(); c:circle(x, y, r)

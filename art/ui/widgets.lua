@@ -11,22 +11,12 @@
 --   ui/dialog_panel        a parchment panel with a leafy border, 480 x 340
 local P = include("palette")
 local S = include("shapes")
+local B = include("uikit")
 
 local states = {"normal", "rollover", "pressed", "disabled"}
 
--- The base colour of a widget in a state.
-local function tone(col, state)
-  if state == "rollover" then return shade(col, 0.18) end
-  if state == "pressed" then return shade(col, -0.12) end
-  if state == "disabled" then return mix(col, rgb(196, 200, 186), 0.7) end
-  return col
-end
-
-local function shadowOf(state)
-  if state == "pressed" then return {0, 1, 1.5, fade(P.shadow, 0.3)} end
-  if state == "disabled" then return {1, 2, 2, fade(P.shadow, 0.15)} end
-  return {2, 3, 2.5, fade(P.shadow, 0.35)}
-end
+-- Widget states' tones and shadows are the interface kit's.
+local tone, shadowOf = B.tone, B.shadow
 
 -- Buttons: the label is a separate text window; the face leaves it room.
 for k = 1, 4 do

@@ -73,30 +73,9 @@ for b = 0, 15 do
   end}
 end
 
--- The diploma: parchment with a leafy double border and blossoms in the
--- corners.
+-- The diploma: the interface's parchment with a faint band for the title.
 image{name = "ui/cert/diploma", w = 520, h = 400, draw = function(c)
-  c:layer(function()
-    c:roundrect(8, 8, 500, 380, 18)
-    S.outlined(c, P.earth_light, 2.5, c:radial(200, 120, 20, 260, 200, 360, {{0, P.petal}, {0.6, P.cream}, {1, mix(P.cream, P.path, 0.7)}}))
-  end, {shadow = {3, 4, 4, fade(P.shadow, 0.35)}})
-  c:newpath(); c:roundrect(20, 20, 476, 356, 12); c:stroke(S.edge(P.leaf), 4)
-  c:newpath(); c:roundrect(20, 20, 476, 356, 12); c:stroke(P.leaf_light, 2)
-  c:newpath(); c:roundrect(27, 27, 462, 342, 8); c:stroke(fade(P.leaf, 0.5), 1.2)
-  local r = random(31)
-  S.vines(c, r, 70, 32, 12, 20, 376)
-  for k = 0, 8 do
-    local y = 60 + k * 32
-    c:newpath(); S.leaf(c, 20, y, -2.9 + r(-0.3, 0.3), 13, 7); S.outlined(c, P.hedge, 1, P.leaf_light)
-    c:newpath(); S.leaf(c, 496, y + 12, -0.2 + r(-0.3, 0.3), 13, 7); S.outlined(c, P.hedge, 1, P.leaf_light)
-  end
-  local corners = {{24, 24}, {492, 24}, {24, 372}, {492, 372}}
-  for k = 1, 4 do
-    local x, y = corners[k][1], corners[k][2]
-    c:newpath(); S.leaf(c, x, y, (k - 1) * 1.4, 18, 10); S.outlined(c, P.hedge, 1, P.leaf)
-    S.flower(c, x, y, 12, 5, (math.mod(k, 2) == 1) and P.pink or P.butter, P.sun, 0.3 * k, 1, 1.2)
-  end
-  -- a faint band for the title
+  B.parchment(c, 520, 400, 31)
   c:newpath(); c:roundrect(150, 40, 300, 44, 22); c:fill(fade(P.butter, 0.18))
 end}
 

@@ -1,4 +1,5 @@
 -- The overview page's pictures (the names are listed in art/README.md):
+--   ui/overview/page                   the page under both screens, 800 x 600
 --   ui/overview/thumb_<stem>_<state>   each certificate's thumbnail, 112 x 80
 --                                      (normal, rollover, pressed)
 --   ui/overview/<watermark>            each certificate's watermark, 112 x 80
@@ -20,6 +21,12 @@ local G = include("glyphs")
 local goods = include("goods")
 
 local states = {"normal", "rollover", "pressed"}
+
+-- The page both overview screens lie on: the interface's parchment over the
+-- whole screen.
+image{name = "ui/overview/page", w = 800, h = 600, draw = function(c)
+  B.parchment(c, 800, 600, 43)
+end}
 
 -- Thumbnails and watermarks -------------------------------------------------
 
