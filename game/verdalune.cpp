@@ -2,6 +2,7 @@
 // command-line text, to the game's WinMain.
 #include <string>
 
+#include "game/inhabitants/InstallInhabitants.h"
 #include "game/interface/InstallInterface.h"
 #include "game/shell/WinMain.h"
 #include "game/world/InstallWorld.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     // Each garden library installs its window types and links, lowest first.
     InstallWorld();
+    InstallInhabitants();
     InstallInterface();
     std::string commandLine = JoinCommandLine(argc, argv);
     // 1: show the window normally.

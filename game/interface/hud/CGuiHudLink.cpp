@@ -8,6 +8,11 @@
 #include "engine/ui/TWindow.h"
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItem.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGardenTime.h"
 
 namespace {
@@ -144,6 +149,49 @@ void CGuiHudLink::RemoveActionMarker(int32_t position) {
 }
 
 int32_t CGuiHudLink::GetActionMarkerCount() { return GetArrowCount(); }
+
+void CGuiHudLink::ClearActionMarkers() {
+    if (CGUIActionManager* hud = Hud()) hud->ClearActionMarkers();
+}
+
+bool CGuiHudLink::ShowDigDropChoice(CGardenerBase* gardener) {
+    CGUIActionManager* hud = Hud();
+    CGardenerLink* link = CGardenerLink::Get();
+    if (!hud || !link || !gardener) return false;
+    // Dig or drop over an empty cell or a hole; destroy or cancel otherwise.
+    const CActionRecord* record = CPlayerActionManager::Instance()->currentRecord;
+    const CItem* top = record && record->cell ? record->cell->GetItem(0) : nullptr;
+    const bool open = !top || top->classCode == CItem::kHole;
+    hud->m_choiceButtons[0] = open ? hud->m_digButton : hud->m_destroyButton;
+    hud->m_choiceButtons[1] = open ? hud->m_dropButton : hud->m_cancelButton;
+    if (!hud->m_choiceButtons[0] || !hud->m_choiceButtons[1]) return false;
+    const TVec2 at = link->GetPosition(gardener);
+    const TVec2 first = CCamera::WorldToScreen(TVec2(at.x - 57.7f, at.y - 40.2f));
+    const TVec2 second = CCamera::WorldToScreen(TVec2(at.x + 15.2f, at.y - 40.2f));
+    hud->m_choiceButtons[0]->MoveTo(int32_t(first.x), int32_t(first.y));
+    hud->m_choiceButtons[1]->MoveTo(int32_t(second.x), int32_t(second.y));
+    hud->m_choiceButtons[0]->SetFlags(kWindowShown);
+    hud->m_choiceButtons[1]->SetFlags(kWindowShown);
+    hud->m_choiceShown = 1;
+    return true;
+}
+
+void CGuiHudLink::CloseDigDropChoice() {
+    CGUIActionManager* hud = Hud();
+    if (!hud) return;
+    for (TButton* button : hud->m_choiceButtons)
+        if (button) button->SetFlags(0);
+    hud->m_choiceShown = 0;
+}
+
+void CGuiHudLink::SetChoiceAnimating(bool) {}
+
+void CGuiHudLink::MoveChoiceButtons(const TVec2& first, const TVec2& second) {
+    CGUIActionManager* hud = Hud();
+    if (!hud || !hud->m_choiceShown || !hud->m_choiceButtons[0] || !hud->m_choiceButtons[1]) return;
+    hud->m_choiceButtons[0]->MoveTo(int32_t(first.x), int32_t(first.y));
+    hud->m_choiceButtons[1]->MoveTo(int32_t(second.x), int32_t(second.y));
+}
 
 CHandItem CGuiHudLink::GetHandItem() {
     CGUIActionManager* hud = Hud();

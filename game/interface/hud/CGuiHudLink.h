@@ -43,6 +43,13 @@ public:
     int32_t GetArrowCount() override;
     void RemoveActionMarker(int32_t position) override;
     int32_t GetActionMarkerCount() override;
+    void ClearActionMarkers() override;
+    // The dig-or-drop choice with the garden's dig, drop, destroy and cancel
+    // buttons, shown beside the gardener.
+    bool ShowDigDropChoice(CGardenerBase* gardener) override;
+    void CloseDigDropChoice() override;
+    void SetChoiceAnimating(bool on) override;
+    void MoveChoiceButtons(const TVec2& first, const TVec2& second) override;
     CHandItem GetHandItem() override;
     TString GetHandItemName() override;
     TVec2 GetHandSpritePosition() override;

@@ -115,6 +115,17 @@ public:
     virtual void RemoveActionMarker(int32_t position) = 0;
     // The number of action markers showing.
     virtual int32_t GetActionMarkerCount() = 0;
+    // Plays "DoAnim" on every action marker and deletes them all.
+    virtual void ClearActionMarkers() = 0;
+    // Shows the dig-or-drop choice beside the gardener (dig and drop over an
+    // empty cell or a hole, destroy and cancel otherwise); true once shown.
+    virtual bool ShowDigDropChoice(CGardenerBase* gardener) = 0;
+    // Hides the choice's buttons.
+    virtual void CloseDigDropChoice() = 0;
+    // The choice's opening-animation flag.
+    virtual void SetChoiceAnimating(bool on) = 0;
+    // Moves the two choice buttons to the screen points when both are shown.
+    virtual void MoveChoiceButtons(const TVec2& first, const TVec2& second) = 0;
     // The in-hand descriptor, and the hand sprite's name ("bench", "well",
     // ...; empty for an empty hand).
     virtual CHandItem GetHandItem() = 0;

@@ -93,6 +93,8 @@ public:
     // Appends the cell's walk class (0 road, 1 other item, 2 hole, 3 plant)
     // to the list of changed cells.
     virtual void ClassifyCell(CMapCell* cell) = 0;
+    // Appends a walk class the caller names (same codes) to that list.
+    virtual void AddCellClass(int32_t cellClass) = 0;
     // Clears every visitor's reference to the item.
     virtual void ForgetItem(CItem* item) = 0;
     // Re-selects the visitors' need probabilities from the unlocked stores.

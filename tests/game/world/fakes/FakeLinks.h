@@ -120,6 +120,7 @@ public:
     int32_t UpdateZoneAttractiveness(CMapCell*) override { return zone; }
     void UpdatePlaces(CMapCell*, bool) override { Note("UpdatePlaces"); }
     void ClassifyCell(CMapCell*) override { Note("ClassifyCell"); }
+    void AddCellClass(int32_t cellClass) override { Note("AddCellClass(" + std::to_string(cellClass) + ")"); }
     void ForgetItem(CItem*) override { Note("ForgetItem"); }
     void SelectNeedsRow() override { Note("SelectNeedsRow"); }
     CVisitorRecord GetRecord(const CVisitorBase*) override { return record; }
@@ -250,6 +251,18 @@ public:
     int32_t GetArrowCount() override { return 0; }
     void RemoveActionMarker(int32_t position) override { Note("RemoveActionMarker(" + std::to_string(position) + ")"); }
     int32_t GetActionMarkerCount() override { return actionMarkers; }
+    void ClearActionMarkers() override { Note("ClearActionMarkers"); }
+    bool ShowDigDropChoice(CGardenerBase*) override {
+        Note("ShowDigDropChoice");
+        return choiceShows;
+    }
+    void CloseDigDropChoice() override { Note("CloseDigDropChoice"); }
+    void SetChoiceAnimating(bool on) override { Note(on ? "SetChoiceAnimating(true)" : "SetChoiceAnimating(false)"); }
+    void MoveChoiceButtons(const TVec2& first, const TVec2& second) override {
+        Note("MoveChoiceButtons");
+        choiceButtons[0] = first;
+        choiceButtons[1] = second;
+    }
     CHandItem GetHandItem() override { return hand; }
     TString GetHandItemName() override { return handName; }
     TVec2 GetHandSpritePosition() override { return handSpritePosition; }
@@ -326,6 +339,9 @@ public:
     bool hoverMarkerVisible = false;
     bool dropChoiceShowing = false;
     int32_t actionMarkers = 0;
+    // What ShowDigDropChoice answers, and where the choice buttons were moved.
+    bool choiceShows = true;
+    TVec2 choiceButtons[2];
     bool warningShown = false;
     bool dragMode = false;
     bool deleteMode = false;

@@ -1,0 +1,6 @@
+// InstallInhabitants: the links the inhabitants give the garden world.
+#include "game/inhabitants/InstallInhabitants.h"
+
+#include "game/inhabitants/gardener/CGardener.h"
+
+void InstallInhabitants() { CGardenerLink::Set(&CGardener::Get()); }

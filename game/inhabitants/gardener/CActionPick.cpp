@@ -1,0 +1,147 @@
+// CActionPick and CActionDrop: picking up the tool lying at the target
+// (swapping it for the carried one) and putting the carried tool down in
+// the gardener's own cell.
+#include "engine/foundation/TLog.h"
+#include "engine/media/TSound.h"
+#include "game/inhabitants/gardener/CPlayer.h"
+#include "game/inhabitants/gardener/GardenerCommon.h"
+#include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/screen/CGameWindowState.h"
+
+using namespace gardener;
+
+namespace {
+
+// Takes the item out of whichever of the cell's layers holds it; the
+// layer it was in (0 when none).
+int32_t TakeOut(CMapCell* cell, const CItem* item) {
+    if (cell->item2 == item) {
+        cell->item2 = nullptr;
+        return 2;
+    }
+    if (cell->item1 == item) {
+        cell->item1 = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+void PutBack(CMapCell* cell, CItem* item, int32_t layer) {
+    if (layer != 0) cell->SetItem(item, layer);
+}
+
+// The occupant record of a cell whose tool left it, unless something lies
+// under it or it is a kiosk's put-down cell.
+void ClearToolCell(CMapCell* cell) {
+    const CActionPickSell* pickSell = CActionPickSell::Existing();
+    if (cell->underClass == 0 && !(pickSell && pickSell->ContainsTarget(cell))) cell->ClearOccupant();
+    Queue()->ClearCell(cell->column, cell->row);
+}
+
+}  // namespace
+
+CActionPick::~CActionPick() { picking = false; }
+
+void CActionPick::Enter(CGardenerBase*, CMapCell*) {
+    grabSound = TSound::Get("audio/sfx/beta_build/grab_itens.ogg", true, 1000);
+}
+
+bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
+    CPlayer* player = AsPlayer(gardener);
+    const CActionRecord* record = Record();
+    const bool litter = record && record->code == kActionPickLitter;
+    if (!picking && !litter) {
+        picking = true;
+        if (!player || !record || CActionMove::IsPickTargetInvalid(player, cell)) {
+            picking = false;
+            FinishTask(player);
+            return true;
+        }
+        CItem* picked = TopItem(cell);
+        picked->reserved = false;
+        picked->reservations = 0;
+        if (picked->sprite && picked->sprite->GetColor() == TVec4(1.0f, 0.6f, 0.6f, 1.0f))
+            picked->sprite->SetColor(TVec4(1, 1, 1, 1));
+        CItem* carried = Carried(player);
+        const int32_t layer = TakeOut(cell, picked);
+        if (carried && IsGoods(carried->category)) {
+            DiscardCarried(player);
+            ClearToolCell(cell);
+        } else if (carried) {
+            carried->reserved = false;
+            player->carriedItem = nullptr;
+            if (!PutToolInCell(carried, cell)) {
+                // No room for the exchange: both stay where they were.
+                Log("Picking: cell (%d, %d) cannot take the carried tool", cell->column, cell->row);
+                player->carriedItem = carried;
+                PutBack(cell, picked, layer);
+                picking = false;
+                FinishTask(player);
+                return true;
+            }
+            auto* tool = dynamic_cast<CItemTool*>(carried);
+            if (tool) Queue()->MarkCell(cell->column, cell->row, tool->quantity, tool->capacity);
+        } else if (!(record->carriedDesc.value1 > 0 || record->carriedDesc.value2 == -1)) {
+            ClearToolCell(cell);
+        }
+        ForgetEverywhere(picked);
+        player->carriedItem = picked;
+        if (grabSound) grabSound->Play(false);
+        player->action = CPlayer::kPick;
+        return true;
+    }
+    if (player && !player->IsAnimationFinished()) return true;
+    picking = false;
+    CPlayerActionManager* queue = Queue();
+    queue->recordStarted = false;
+    queue->ChangeState(litter ? static_cast<CState*>(CActionPreserve::Instance())
+                              : static_cast<CState*>(CActionWait::Instance()));
+    if (player) player->action = CPlayer::kStand;
+    return true;
+}
+
+CActionDrop::~CActionDrop() { dropping = false; }
+
+void CActionDrop::Enter(CGardenerBase*, CMapCell*) {
+    dropSound = TSound::Get("audio/sfx/beta_build/drop_itens.ogg", true, 1000);
+}
+
+bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
+    CPlayer* player = AsPlayer(gardener);
+    if (!dropping) {
+        dropping = true;
+        const CActionRecord* record = Record();
+        CItem* carried = Carried(player);
+        // The tool goes into the cell the gardener stands in.
+        CMapCell* cell = GardenerCell(player);
+        if (!record || !carried || carried->category != record->carriedDesc.category || !cell) {
+            dropping = false;
+            FinishTask(player);
+            return true;
+        }
+        if (IsGoods(carried->category)) {
+            DiscardCarried(player);
+        } else {
+            if (!PutToolInCell(carried, cell)) {
+                // Nothing lying there is displaced: the tool stays in hand.
+                Log("Dropping: cell (%d, %d) cannot take the tool", cell->column, cell->row);
+                dropping = false;
+                FinishTask(player);
+                return true;
+            }
+            if (auto* tool = dynamic_cast<CItemTool*>(carried))
+                Queue()->MarkCell(cell->column, cell->row, tool->quantity, tool->capacity);
+            player->carriedItem = nullptr;
+        }
+        if (dropSound) dropSound->Play(false);
+        player->action = CPlayer::kDrop;
+        return true;
+    }
+    if (player && !player->IsAnimationFinished()) return true;
+    dropping = false;
+    FinishTask(player);
+    return true;
+}

@@ -1,0 +1,155 @@
+// CActionPreserve: watering, cleaning statues and fountains, repairing
+// roads and collecting litter (with CActionPick for the pick clip).
+#include "game/inhabitants/gardener/CPlayer.h"
+#include "game/inhabitants/gardener/GardenerCommon.h"
+#include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemGarbage.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/links/CVisitorLink.h"
+
+using namespace gardener;
+
+CActionPreserve::~CActionPreserve() {
+    started = false;
+    litterHandedOver = false;
+}
+
+void CActionPreserve::Enter(CGardenerBase* gardener, CMapCell* cell) {
+    CPlayer* player = AsPlayer(gardener);
+    const CActionRecord* record = Record();
+    if (!player || !record) return;
+    // A litter task left half-way (cancelled) hands nothing to the next task.
+    if (record->code != kActionPickLitter) litterHandedOver = false;
+    switch (record->code) {
+        case kActionWaterPlant:
+            if (wateringAction == 0) {
+                const CItem* plant = TopItem(cell);
+                wateringAction = plant && plant->category == kTree ? CPlayer::kWaterUp : CPlayer::kWaterDown;
+            }
+            PlayOnce(waterSound, "audio/sfx/beta_build/wateringcan_02.ogg");
+            break;
+        case kActionPickLitter:
+            PlayOnce(workSound, "audio/sfx/beta_build/grab_itens.ogg");
+            player->action = CPlayer::kPick;
+            break;
+        case kActionClean:
+            PlayOnce(workSound, "audio/sfx/beta_build/squeege.ogg");
+            player->action = CPlayer::kClean;
+            break;
+        case kActionRepairRoad:
+            PlayOnce(repairSound, "audio/sfx/beta_build/road_02.ogg");
+            player->action = CPlayer::kRepair;
+            break;
+        default:
+            break;
+    }
+}
+
+bool CActionPreserve::IsTargetInvalid(CPlayer* player, CMapCell* cell) const {
+    const CActionRecord* record = Record();
+    if (!record) return true;
+    const CItem* item = TopItem(cell);
+    const CItem* tool = Carried(player);
+    const bool rightTool = tool && tool->category == record->carriedDesc.category;
+    switch (record->code) {
+        case kActionClean:
+            return !item || item->id != record->targetDesc.id || !rightTool;
+        case kActionRepairRoad: {
+            const auto* road = dynamic_cast<const CItemBuild*>(item);
+            return !road || road->id != record->targetDesc.id || !rightTool || !road->broken;
+        }
+        case kActionPickLitter:
+            return !item || item->classCode != record->targetDesc.classCode || !rightTool ||
+                   tool->state == CItemTool::kFull;
+        case kActionWaterPlant: {
+            const auto* plant = dynamic_cast<const CItemPlant*>(item);
+            return !plant || plant->classCode != record->targetDesc.classCode ||
+                   plant->category != record->targetDesc.category || plant->id != record->targetDesc.id ||
+                   plant->dead || !rightTool || tool->state == CItemTool::kEmpty;
+        }
+        default:
+            return false;
+    }
+}
+
+void CActionPreserve::Finish(CPlayer* player) {
+    started = false;
+    FinishTask(player);
+}
+
+bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
+    CPlayer* player = AsPlayer(gardener);
+    const CActionRecord* record = Record();
+    if (!player || !record) {
+        Finish(player);
+        return true;
+    }
+    if (!started) {
+        started = true;
+        if (IsTargetInvalid(player, cell) && !litterHandedOver) {
+            Finish(player);
+            return true;
+        }
+        CItem* item = TopItem(cell);
+        CItem* tool = Carried(player);
+        switch (record->code) {
+            case kActionRepairRoad:
+                if (auto* road = dynamic_cast<CItemBuild*>(item)) {
+                    road->ResetWear();
+                    for (int32_t layer = 1; layer <= 2; ++layer)
+                        CPathManager::StampFootprint(cell->column, cell->row, cell, 1, layer);
+                }
+                if (tool && tool->state != CItemTool::kEmpty) RequestUse(tool, CItemTool::kUseOne);
+                break;
+            case kActionClean:
+                if (auto* statue = dynamic_cast<CItemBuild*>(item)) statue->ResetWear();
+                if (item && item->stage != 1) item->stage = 1;
+                break;
+            case kActionPickLitter:
+                if (!litterHandedOver) {
+                    litterHandedOver = true;
+                    started = false;
+                    Queue()->ChangeState(CActionPick::Instance());
+                    return true;
+                }
+                litterHandedOver = false;
+                if (CItem* litter = cell->item2 ? cell->item2 : cell->item1;
+                    litter && litter->classCode == CItem::kLitter) {
+                    const int32_t layer = litter == cell->item2 ? 2 : 1;
+                    ForgetEverywhere(litter);
+                    if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->ForgetItem(litter);
+                    CItemGarbage::RemoveFromCell(cell, layer);
+                    if (cell->item1 == litter) {
+                        // The cell's record named something else: the litter
+                        // still goes, once.
+                        cell->item1 = nullptr;
+                        delete litter;
+                    }
+                    if (tool && tool->category == kBag) RequestUse(tool, CItemTool::kAddOne);
+                }
+                Finish(player);
+                return true;
+            case kActionWaterPlant:
+                if (player->action != wateringAction) {
+                    player->action = wateringAction;
+                    if (auto* plant = dynamic_cast<CItemPlant*>(item); plant && !plant->irrigated)
+                        plant->watered = true;
+                    if (tool && tool->state != CItemTool::kEmpty) RequestUse(tool, CItemTool::kUseOne);
+                }
+                break;
+            default:
+                break;
+        }
+        // The clip of the work starts with this tick's animation.
+        return true;
+    }
+    if (!player->IsAnimationFinished()) return true;
+    const CItem* tool = Carried(player);
+    if (tool && tool->category == kBrick && tool->state == CItemTool::kEmpty) DiscardCarried(player);
+    Finish(player);
+    return true;
+}

@@ -1,0 +1,107 @@
+// What the gardener's states share.
+#include "game/inhabitants/gardener/GardenerCommon.h"
+
+#include "engine/media/TSound.h"
+#include "game/inhabitants/gardener/CPlayer.h"
+#include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItem.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/links/CVisitorLink.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace gardener {
+
+CPlayerActionManager* Queue() { return CPlayerActionManager::Instance(); }
+
+CActionRecord* Record() { return Queue()->currentRecord; }
+
+CMapCell* Grid() {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    return garden ? garden->cells : nullptr;
+}
+
+CPlayer* AsPlayer(CGardenerBase* gardener) { return dynamic_cast<CPlayer*>(gardener); }
+
+bool& PathFailure() {
+    static bool failure = false;
+    return failure;
+}
+
+void FinishTask(CPlayer* player) {
+    CPlayerActionManager* queue = Queue();
+    queue->recordStarted = false;
+    queue->ChangeState(CActionWait::Instance());
+    if (player) player->action = CPlayer::kStand;
+}
+
+void PlayOnce(std::shared_ptr<TSound>& slot, const char* name) {
+    slot = TSound::Get(name, true, 1000);
+    if (slot) slot->Play(false);
+}
+
+CItem* Carried(const CPlayer* player) { return player ? player->carriedItem : nullptr; }
+
+CItemTool* CarriedTool(const CPlayer* player) { return dynamic_cast<CItemTool*>(Carried(player)); }
+
+void RequestUse(CItem* tool, int32_t request) {
+    if (!tool) return;
+    tool->state = request;
+    tool->updatePending = true;
+}
+
+void DiscardCarried(CPlayer* player) {
+    if (!player || !player->carriedItem) return;
+    CItem* item = player->carriedItem;
+    player->carriedItem = nullptr;
+    ForgetEverywhere(item);
+    delete item;
+}
+
+CMapCell* GardenerCell(const CPlayer* player) {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden || !player) return nullptr;
+    const TVec2 at = player->GetSpritePosition();
+    const int32_t x = int32_t(at.x) / garden::kCellPixels, y = int32_t(at.y) / garden::kCellPixels;
+    return garden::IsInGrid(x, y) ? garden->GetCell(x, y) : nullptr;
+}
+
+CItem* TopItem(const CMapCell* cell) { return cell ? cell->GetItem(0) : nullptr; }
+
+bool CellTakesTool(const CMapCell* cell) {
+    if (!cell || cell->item2) return false;
+    const CItem* ground = cell->item1;
+    return !ground || ground->classCode == CItem::kHole || ground->id == kRoad || ground->id == kHighGrass;
+}
+
+bool PutToolInCell(CItem* tool, CMapCell* cell) {
+    if (!tool || !CellTakesTool(cell)) return false;
+    CMapCell* grid = Grid();
+    const CItem* ground = cell->item1;
+    cell->SetItem(tool, ground ? 2 : 0);
+    tool->reserved = false;
+    tool->reservations = 0;
+    if (grid) tool->OccupyCells(cell->row, cell->column, grid);
+    tool->CreateSprites(cell);
+    if (CGameWindowState* garden = CGameWindowState::Instance()) garden->AddGroundTool(tool);
+    return true;
+}
+
+void ForgetEverywhere(CItem* item) {
+    if (!item) return;
+    if (CHudLink* hud = CHudLink::Get(); hud && hud->GetHoveredItem() == item) hud->ForgetHoveredItem(item);
+    if (CGameWindowState* garden = CGameWindowState::Instance()) {
+        if (garden->draggedItem == item) garden->ReleaseDraggedItem();
+        if (garden->tooltipItem == item) garden->tooltipItem = nullptr;
+        garden->RemoveItem(item);
+        garden->RemoveGroundTool(item);
+        garden->RemoveFromSpareList(item);
+        garden->RemoveBonusFlower(item);
+        garden->RemoveBonusTree(item);
+        garden->RemoveExtraStageTree(item);
+    }
+}
+
+}  // namespace gardener

@@ -1,0 +1,76 @@
+#pragma once
+// What the gardener's states share: the queue and its current record, the
+// garden's grid, the common end of a task, sounds played once, the carried
+// tool's use requests and putting a tool down in a cell. Main thread only.
+#include <cstdint>
+#include <memory>
+
+#include "game/world/grid/CPlayerActionManager.h"
+
+class CGardenerBase;
+class CItem;
+class CItemTool;
+class CMapCell;
+class CPlayer;
+class TSound;
+
+namespace gardener {
+
+// Item kinds the states name.
+constexpr int32_t kShovel = 11;
+constexpr int32_t kBrick = 14;
+constexpr int32_t kSqueegee = 15;
+constexpr int32_t kBag = 16;
+constexpr int32_t kCan = 19;
+constexpr int32_t kFlower = 20;
+constexpr int32_t kTree = 21;
+constexpr int32_t kBush = 22;
+constexpr int32_t kGrass = 23;
+constexpr int32_t kOrchid = 24;
+constexpr int32_t kRoad = 51;
+constexpr int32_t kHighGrass = 111;
+constexpr int32_t kDugHole = 200;
+constexpr int32_t kDugUpHole = 216;
+
+inline bool IsGoods(int32_t category) { return category >= 21 && category <= 24; }
+
+CPlayerActionManager* Queue();
+// The record being carried out, null when none.
+CActionRecord* Record();
+// The garden's cells (null without a garden).
+CMapCell* Grid();
+CPlayer* AsPlayer(CGardenerBase* gardener);
+// The game logic's path-failure flag: a walk found no path or a choice was
+// cancelled; the dispatcher clears it instead of releasing the target.
+bool& PathFailure();
+
+// The common end of a task: the record stops running, the gardener waits
+// and stands.
+void FinishTask(CPlayer* player);
+// Fetches the sound into its slot (name, memory 1, group 1000) and starts
+// one instance of it.
+void PlayOnce(std::shared_ptr<TSound>& slot, const char* name);
+// The carried item, and as a tool (null when none or not a tool).
+CItem* Carried(const CPlayer* player);
+CItemTool* CarriedTool(const CPlayer* player);
+// Asks the garden to apply one use request on the tool (state 3 uses one,
+// 2 adds one).
+void RequestUse(CItem* tool, int32_t request);
+// Deletes the carried item and empties the hands (the HUD forgets it first).
+void DiscardCarried(CPlayer* player);
+// The cell the gardener stands in (null without a garden or gardener).
+CMapCell* GardenerCell(const CPlayer* player);
+// The top item of the cell.
+CItem* TopItem(const CMapCell* cell);
+// Puts the tool into the cell as a tool lying on the ground: layer 2 when
+// the cell's layer-1 item is a hole, a road or high grass, else layer 0;
+// its sprites on the cell; listed with the ground tools. False, with
+// nothing changed, when the cell has no room for it (its top layer is taken,
+// or its ground item is something a tool cannot lie on).
+bool PutToolInCell(CItem* tool, CMapCell* cell);
+// Whether a tool can be put into the cell without displacing anything.
+bool CellTakesTool(const CMapCell* cell);
+// The HUD and the garden forget an item that leaves the garden.
+void ForgetEverywhere(CItem* item);
+
+}  // namespace gardener

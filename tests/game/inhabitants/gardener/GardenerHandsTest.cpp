@@ -1,0 +1,142 @@
+// What passes through the gardener's hands: picking tools up (and swapping),
+// taking goods at a kiosk, serving a visitor.
+#include "tests/game/inhabitants/gardener/GardenerFixture.h"
+
+namespace gardenertest {
+namespace {
+
+struct TestVisitor : CVisitorBase {};
+
+class GardenerHands : public GardenerFixture {
+public:
+    // A tool lying in the cell, on top of what lies there, as the garden
+    // places it.
+    CItemTool* Lay(int32_t category, int32_t x, int32_t y) {
+        auto* tool = new CItemTool(category, 0);
+        tool->classCode = CItem::kTool;
+        tool->category = category;
+        tool->quantity = tool->capacity = 1;
+        Put(tool, x, y, Cell(x, y)->item1 ? 2 : 1);
+        state.AddGroundTool(tool);
+        queue->MarkCell(x, y, 1, 1);
+        return tool;
+    }
+    bool IsGroundTool(const CItem* item) const {
+        for (const CItem* listed : state.groundTools)
+            if (listed == item) return true;
+        return false;
+    }
+};
+
+TEST_F(GardenerHands, PickingSwapsToolsByTheLayerRule) {
+    struct Case {
+        const char* ground;  // what lies under the picked tool
+        int32_t carriedLayer;
+    } cases[] = {{"nothing", 1}, {"hole", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        if (std::string(c.ground) == "hole") Put(new CItemHole(200), 14, 10);
+        CItemTool* lying = Lay(19, 14, 10);
+        CItemTool* carried = Hold(11);
+        Click(14, 10);
+        ASSERT_EQ(queue->records.back()->code, kActionPick);
+        ASSERT_TRUE(TickUntilIdle());
+        EXPECT_EQ(player.carriedItem, lying);
+        EXPECT_FALSE(IsGroundTool(lying));
+        EXPECT_TRUE(IsGroundTool(carried));
+        EXPECT_EQ(c.carriedLayer == 2 ? Cell(14, 10)->item2 : Cell(14, 10)->item1, carried);
+        EXPECT_EQ(Cell(14, 10)->occClass, CItem::kTool);
+        EXPECT_EQ(Cell(14, 10)->occCategory, 11);
+        state.RemoveGroundTool(carried);
+        Cell(14, 10)->ClearLayer(0, true);
+    }
+}
+
+TEST_F(GardenerHands, PickingUpAToolThrowsTheGoodsAway) {
+    CItemTool* lying = Lay(11, 14, 10);
+    Hold(24);
+    Click(14, 10);
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_EQ(player.carriedItem, lying);
+    EXPECT_EQ(Cell(14, 10)->GetItem(0), nullptr);
+    EXPECT_EQ(queue->toolTable[garden::CellIndex(14, 10)][0], -1);
+}
+
+TEST_F(GardenerHands, GoodsAtAKioskWithAToolInHand) {
+    auto* kiosk = new CItemBuild(33, 61);
+    Put(kiosk, 20, 10);
+    CItemTool* shovel = Hold(11);
+    Click(20, 10);
+    ASSERT_EQ(queue->records.back()->code, kActionTakeGoods);
+    CMapCell* putDown = CActionPickSell::Instance()->GetFirstTarget();
+    ASSERT_TRUE(putDown);
+    ASSERT_TRUE(TickUntilIdle());
+    ASSERT_TRUE(player.carriedItem);
+    EXPECT_EQ(player.carriedItem->category, 24);
+    EXPECT_EQ(putDown->GetItem(0), shovel);
+    EXPECT_TRUE(CActionPickSell::Instance()->targets.empty());
+    // The goods did not stay in the garden's first cell.
+    EXPECT_EQ(Cell(0, 0)->GetItem(0), nullptr);
+}
+
+TEST_F(GardenerHands, GoodsOfEachKioskAndNoneElsewhere) {
+    const struct { int32_t kiosk, goods; } cases[] = {{60, 23}, {61, 24}, {62, 21}, {63, 22}, {64, 0}, {52, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kiosk);
+        Cell(20, 10)->occCategory = c.kiosk >= 60 ? 33 : 30;
+        Cell(20, 10)->occId = c.kiosk;
+        delete player.carriedItem;
+        player.carriedItem = nullptr;
+        auto* record = new CActionRecord();
+        record->code = kActionTakeGoods;
+        record->cell = Cell(20, 10);
+        queue->records.push_back(record);
+        queue->currentRecord = record;
+        queue->state = CActionPickSell::Instance();
+        queue->Update(grid);
+        EXPECT_EQ(player.carriedItem ? player.carriedItem->category : 0, c.goods);
+        queue->state = nullptr;
+        queue->ClearRecords();
+        queue->currentRecord = nullptr;
+    }
+}
+
+TEST_F(GardenerHands, ASaleSendsTheVisitorAwayContent) {
+    TestVisitor visitor;
+    Cell(16, 10)->visitor = &visitor;
+    visitors.record.awaitingService = true;
+    state.visitorTarget = &visitor;
+    Hold(23);
+    Click(16, 10);
+    ASSERT_EQ(queue->records.back()->code, kActionServe);
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_EQ(player.carriedItem, nullptr);
+    EXPECT_EQ(visitors.record.wishMode, 8);
+    EXPECT_FALSE(visitors.record.awaitingService);
+    EXPECT_EQ(state.visitorTarget, nullptr);
+    Cell(16, 10)->visitor = nullptr;
+}
+
+TEST_F(GardenerHands, ASaleWaitsForTheGardenerToStandAndNeedsAVisitor) {
+    CItemTool* goods = Hold(21);
+    auto* record = new CActionRecord();
+    record->code = kActionServe;
+    record->cell = Cell(16, 10);
+    queue->records.push_back(record);
+    queue->currentRecord = record;
+    queue->recordStarted = true;
+    queue->state = CActionSell::Instance();
+    player.action = CPlayer::kPick;
+    queue->Update(grid);
+    // Still busy: only his action goes back to standing.
+    EXPECT_EQ(queue->state, CActionSell::Instance());
+    EXPECT_EQ(player.action, CPlayer::kStand);
+    queue->Update(grid);
+    // Nobody waits in the cell: the goods stay in hand.
+    EXPECT_EQ(queue->state, CActionWait::Instance());
+    EXPECT_EQ(player.carriedItem, goods);
+    EXPECT_FALSE(queue->recordStarted);
+}
+
+}  // namespace
+}  // namespace gardenertest

@@ -1,0 +1,168 @@
+// Upkeep: watering, refilling the can, emptying the bag, collecting litter,
+// cleaning statues and repairing roads.
+#include "game/shell/QuelSprite.h"
+#include "game/world/items/CItemGarbage.h"
+#include "tests/game/inhabitants/gardener/GardenerFixture.h"
+
+namespace gardenertest {
+namespace {
+
+class GardenerUpkeep : public GardenerFixture {
+public:
+    // A record of the code for the cell, as the builder makes it, with the
+    // gardener already there.
+    CActionRecord* Queue(int32_t code, CMapCell* cell) {
+        auto* record = new CActionRecord();
+        record->code = code;
+        record->cell = cell;
+        record->clickPos = garden::CellCentre(cell->column, cell->row);
+        if (const CItem* top = cell->GetItem(0)) record->targetDesc = CItemDesc{top->classCode, top->category, top->id};
+        if (const CItem* tool = player.carriedItem) record->carriedDesc = CItemDesc{1, tool->category, tool->id};
+        queue->records.push_back(record);
+        queue->lastIndex = queue->currentIndex = 0;
+        queue->currentRecord = record;
+        queue->recordStarted = true;
+        player.arrived = true;
+        queue->state = CActionWait::Instance();
+        CActionWait::Instance()->Enter(&player, cell);
+        return record;
+    }
+};
+
+TEST_F(GardenerUpkeep, WateringATreeVersusAnIrrigatedPlant) {
+    struct Case {
+        int32_t category, id;
+        bool irrigated;
+        int32_t action;
+        bool watered;
+    } cases[] = {
+        {21, 90, false, CPlayer::kWaterUp, true},
+        {20, 80, true, CPlayer::kWaterDown, false},
+        {20, 80, false, CPlayer::kWaterDown, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        CItemPlant* plant = Plant(c.category, c.id, 14, 10, 3);
+        plant->irrigated = c.irrigated;
+        CItemTool* can = Hold(19, 0, 3, 5);
+        Queue(kActionWaterPlant, Cell(14, 10));
+        player.bodyRunning = true;
+        Tick();  // dispatched
+        Tick();  // the work begins
+        EXPECT_EQ(queue->state, CActionPreserve::Instance());
+        EXPECT_EQ(player.action, c.action);
+        EXPECT_EQ(plant->watered, c.watered);
+        EXPECT_EQ(can->state, CItemTool::kUseOne);
+        EXPECT_TRUE(can->updatePending);
+        player.bodyRunning = false;
+        ASSERT_TRUE(TickUntilIdle());
+        EXPECT_EQ(player.carriedItem, can);
+        Cell(14, 10)->ClearLayer(0, true);
+    }
+}
+
+TEST_F(GardenerUpkeep, RefillingFillsTheCanAtTheStartOfTheClip) {
+    auto* well = new CItemBuild(30, 56);
+    Put(well, 14, 10);
+    CItemTool* can = Hold(19, 0, 0, 5);
+    Queue(kActionRefill, Cell(14, 10));
+    player.bodyRunning = true;
+    Tick();
+    Tick();
+    EXPECT_EQ(player.action, CPlayer::kRefill);
+    EXPECT_EQ(can->quantity, 5);
+    EXPECT_EQ(can->state, CItemTool::kFull);
+    player.bodyRunning = false;
+    EXPECT_TRUE(TickUntilIdle());
+}
+
+TEST_F(GardenerUpkeep, TheBagGoesOnceTheCansClipEnds) {
+    auto* can = new CItemBuild(30, 53);
+    Put(can, 14, 10);
+    Hold(16, 0, 4, 4);
+    Queue(kActionEmptyBag, Cell(14, 10));
+    player.bodyRunning = true;
+    player.otherRunning = true;
+    Tick();
+    Tick();
+    EXPECT_EQ(player.action, CPlayer::kThrowGarbage);
+    EXPECT_EQ(player.carriedItem->state, CItemTool::kEmpty);
+    player.bodyRunning = false;
+    Tick();
+    Tick();
+    EXPECT_EQ(queue->state, CActionWater::Instance());  // the can still plays
+    ASSERT_TRUE(player.carriedItem);
+    player.otherRunning = false;
+    Tick();
+    EXPECT_EQ(player.carriedItem, nullptr);
+    EXPECT_TRUE(TickUntilIdle());
+}
+
+TEST_F(GardenerUpkeep, ACanRemovedMidThrowEndsTheWait) {
+    auto* can = new CItemBuild(30, 54);
+    Put(can, 14, 10);
+    Hold(16, 0, 4, 4);
+    Queue(kActionEmptyBag, Cell(14, 10));
+    player.otherRunning = true;  // the can's clip would never end
+    Tick();
+    Tick();
+    Cell(14, 10)->ClearLayer(0, true);
+    EXPECT_TRUE(TickUntilIdle(5));
+    EXPECT_EQ(player.carriedItem, nullptr);
+}
+
+TEST_F(GardenerUpkeep, LitterGoesThroughPreservePickPreserve) {
+    auto* litter = new CItemGarbage(50);
+    Put(litter, 14, 10);
+    CItemTool* bag = Hold(16, 0, 1, 4);
+    Queue(kActionPickLitter, Cell(14, 10));
+    std::vector<CState*> states;
+    for (int i = 0; i < 10 && queue->state; ++i) {
+        if (states.empty() || states.back() != queue->state) states.push_back(queue->state);
+        Tick();
+    }
+    EXPECT_EQ(states,
+              (std::vector<CState*>{CActionWait::Instance(), CActionPreserve::Instance(), CActionPick::Instance(),
+                                    CActionPreserve::Instance(), CActionWait::Instance()}));
+    EXPECT_EQ(Cell(14, 10)->GetItem(0), nullptr);
+    EXPECT_TRUE(Logged("ForgetItem"));
+    EXPECT_EQ(bag->state, CItemTool::kAddOne);
+    EXPECT_TRUE(bag->updatePending);
+    EXPECT_EQ(player.carriedItem, bag);
+    EXPECT_FALSE(CActionPreserve::litterHandedOver);
+}
+
+TEST_F(GardenerUpkeep, AFullBagCollectsNothing) {
+    auto* litter = new CItemGarbage(51);
+    Put(litter, 14, 10);
+    Hold(16, 0, 4, 4);
+    Queue(kActionPickLitter, Cell(14, 10));
+    ASSERT_TRUE(TickUntilIdle(10));
+    EXPECT_EQ(Cell(14, 10)->GetItem(0), litter);
+}
+
+TEST_F(GardenerUpkeep, CleaningAndRepairingResetTheWear) {
+    auto* statue = new CItemBuild(30, 47);
+    Put(statue, 14, 10);
+    statue->stage = 3;
+    Hold(15);
+    Queue(kActionClean, Cell(14, 10));
+    ASSERT_TRUE(TickUntilIdle(10));
+    EXPECT_EQ(statue->stage, 1);
+
+    auto* road = new CItemBuild(31, 51);
+    Put(road, 18, 10);
+    road->broken = true;
+    for (int32_t layer = 0; layer < 3; ++layer) CPathManager::StampFootprint(18, 10, Cell(18, 10), 7, layer);
+    CItemTool* bricks = Hold(14, 0, 2, 3);
+    Queue(kActionRepairRoad, Cell(18, 10));
+    ASSERT_TRUE(TickUntilIdle(10));
+    EXPECT_FALSE(road->broken);
+    EXPECT_EQ(Cost(18, 10, 0), 7);
+    EXPECT_EQ(Cost(18, 10, 1), 1);
+    EXPECT_EQ(Cost(18, 10, 2), 1);
+    EXPECT_EQ(bricks->state, CItemTool::kUseOne);
+}
+
+}  // namespace
+}  // namespace gardenertest

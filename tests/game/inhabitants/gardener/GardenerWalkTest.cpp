@@ -1,0 +1,170 @@
+// The gardener on his way: walking steps, directions, the animation of each
+// action, detours round buildings, a walk with no path and the dust effect.
+#include <set>
+
+#include "game/shell/QuelSprite.h"
+#include "tests/game/inhabitants/gardener/GardenerFixture.h"
+
+namespace gardenertest {
+namespace {
+
+class GardenerWalk : public GardenerFixture {
+public:
+    // Blocks cell (x, y) on the gardener's path layer, as a building does.
+    static void Block(int32_t x, int32_t y) {
+        CMapCell cell;
+        CPathManager::StampFootprint(x, y, &cell, CPathManager::kBlocked, 0);
+    }
+    std::string Animation() { return player.bodySprite->GetAnimation().CStr(); }
+};
+
+TEST_F(GardenerWalk, AStepAsLongAsTheRestReachesTheTarget) {
+    // The walk's last point: the special target the walking state names.
+    CActionMove::Instance()->destination = TVec2(230, 210);
+    for (int32_t frame : {99, 100}) {
+        SCOPED_TRACE(frame);
+        player.position = TVec2(200, 210);
+        player.path.arrived = true;
+        player.arrived = false;
+        time.frame = frame;
+        player.WalkStep();
+        if (frame == 99) {
+            EXPECT_FALSE(player.arrived);
+            EXPECT_NEAR(player.position.x, 229.7f, 0.001f);
+        } else {
+            EXPECT_TRUE(player.arrived);
+            EXPECT_EQ(player.path.status, 2);
+            EXPECT_FALSE(player.path.arrived);
+            EXPECT_EQ(player.GetSpritePosition(), TVec2(230, 210));
+            EXPECT_EQ(player.position, TVec2(200, 210));  // not moved onto it
+        }
+    }
+}
+
+TEST_F(GardenerWalk, DirectionsAndAnimationsOfEachAction) {
+    struct Direction {
+        TVec2 d;
+        const char* name;
+    } directions[] = {
+        {{10, 0}, "WalkRight"}, {{10, 19}, "WalkRight"}, {{10, 21}, "WalkDown"}, {{-10, 19}, "WalkLeft"},
+        {{-10, -21}, "WalkUp"}, {{0, -5}, "WalkUp"},     {{0, 5}, "WalkDown"},
+    };
+    CActionMove::Instance();
+    for (const Direction& c : directions) {
+        player.position = TVec2(400, 400);
+        player.path.arrived = true;
+        CActionMove::Instance()->destination = TVec2(400 + c.d.x * 10, 400 + c.d.y * 10);
+        player.action = CPlayer::kWalk;
+        player.PlayActionAnimation();
+        EXPECT_EQ(Animation(), c.name) << c.d.x << ", " << c.d.y;
+    }
+
+    struct Case {
+        int32_t action, category, bagState;
+        const char* name;
+    } cases[] = {
+        {0, 0, 0, "Stand"},
+        {0, 11, 0, "StandShovel"},
+        {0, 16, 1, "StandFullGarbage"},
+        {0, 16, 3, "StandEmptyGarbage"},
+        {0, 22, 0, "StandGift"},
+        {0, 24, 0, "StandLemonade"},
+        {0, 40, 0, "StandLemonade"},  // no suffix for it: the animation goes on
+        {2, 11, 0, "Pick"},
+        {6, 19, 0, "WateringUp"},
+        {7, 19, 0, "WateringDown"},
+        {8, 13, 0, "BuildTreeRoad"},
+        {11, 14, 0, "BuildTreeRoad"},
+        {12, 16, 0, "ThrowGarbage"},
+        {99, 0, 0, "ThrowGarbage"},  // an unknown action keeps it too
+    };
+    for (const Case& c : cases) {
+        if (c.category) {
+            CItemTool* tool = Hold(c.category);
+            tool->state = c.bagState;
+        } else {
+            delete player.carriedItem;
+            player.carriedItem = nullptr;
+        }
+        player.action = c.action;
+        player.PlayActionAnimation();
+        EXPECT_EQ(Animation(), c.name) << "action " << c.action << " category " << c.category;
+    }
+    CItemTool* can = Hold(19);
+    (void)can;
+    player.position = TVec2(400, 400);
+    CActionMove::Instance()->destination = TVec2(300, 400);
+    player.action = CPlayer::kWalk;
+    player.PlayActionAnimation();
+    EXPECT_EQ(Animation(), "WalkLeftWatering");
+}
+
+TEST_F(GardenerWalk, StraightWalkArrivesAtTheClick) {
+    Click(16, 10);
+    ASSERT_EQ(queue->records.size(), 1u);
+    ASSERT_EQ(queue->records[0]->code, kActionWalk);
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_EQ(player.GetSpritePosition(), garden::CellCentre(16, 10));
+    EXPECT_FALSE(CPathManager::Instance()->busy);
+}
+
+TEST_F(GardenerWalk, DetourGoesRoundABuilding) {
+    ASSERT_GT(CPathManager::Instance()->nodeGrid->GetWidth(), 0u) << "the walking grid did not load";
+    for (int32_t y = 6; y <= 14; ++y) Block(13, y);
+    Click(16, 10);
+    std::set<std::pair<int32_t, int32_t>> visited;
+    for (int32_t i = 0; i < 3000 && queue->state; ++i) {
+        Tick();
+        // The cells he steps on (a diagonal step may graze a corner).
+        const TVec2 at = player.stepTarget;
+        if (player.action == CPlayer::kWalk) visited.insert({int32_t(at.x) / 20, int32_t(at.y) / 20});
+    }
+    EXPECT_EQ(queue->state, nullptr);
+    EXPECT_EQ(player.GetSpritePosition(), garden::CellCentre(16, 10));
+    for (auto [x, y] : visited) EXPECT_NE(Cost(x, y, 0), CPathManager::kBlocked) << x << ", " << y;
+    EXPECT_FALSE(gardener::PathFailure());
+    EXPECT_FALSE(CPathManager::Instance()->busy);
+}
+
+TEST_F(GardenerWalk, NoPathEndsTheWalkAndAsksForARebuild) {
+    ASSERT_GT(CPathManager::Instance()->nodeGrid->GetWidth(), 0u);
+    // The goal's ring is closed.
+    for (int32_t x = 14; x <= 18; ++x)
+        for (int32_t y = 8; y <= 12; ++y)
+            if (x == 14 || x == 18 || y == 8 || y == 12) Block(x, y);
+    Click(16, 10);
+    bool failed = false;
+    for (int32_t i = 0; i < 3000 && queue->state; ++i) {
+        Tick();
+        failed = failed || gardener::PathFailure();
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(queue->state, nullptr);
+    EXPECT_FALSE(gardener::PathFailure());  // the dispatcher took it
+    EXPECT_TRUE(CGameLogic::Instance()->cancelQueueRequested);
+    EXPECT_FALSE(CPathManager::Instance()->busy);
+    EXPECT_NE(player.GetSpritePosition(), garden::CellCentre(16, 10));
+}
+
+TEST_F(GardenerWalk, DustRisesOnceOverAHoleAndSettlesAfter) {
+    auto* hole = new CItemHole(200);
+    Put(hole, 12, 10);
+    Click(18, 10);
+    int32_t starts = 0;
+    int32_t kind = 0;
+    bool settled = false;
+    for (int32_t i = 0; i < 3000 && queue->state; ++i) {
+        Tick();
+        const CActionMove* move = CActionMove::Existing();
+        const int32_t now = move ? move->effectKind : 0;
+        if (now == CActionMove::kDust && kind != CActionMove::kDust) ++starts;
+        if (kind == CActionMove::kDust && now == CActionMove::kNoEffect && queue->state == CActionMove::Existing())
+            settled = true;
+        kind = now;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(settled);
+}
+
+}  // namespace
+}  // namespace gardenertest

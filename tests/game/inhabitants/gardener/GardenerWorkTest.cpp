@@ -1,0 +1,345 @@
+// The gardener's work from click to result: the dispatcher, the work point,
+// the dig-or-drop choice, digging, digging up, sowing, planting and laying
+// road.
+#include <algorithm>
+
+#include "tests/game/inhabitants/gardener/GardenerFixture.h"
+
+namespace gardenertest {
+namespace {
+
+// Whether the calls hold the expected ones in that order (others between).
+bool InOrder(const std::vector<std::string>& calls, const std::vector<std::string>& expected) {
+    size_t next = 0;
+    for (const std::string& call : calls)
+        if (next < expected.size() && call == expected[next]) ++next;
+    return next == expected.size();
+}
+
+TEST(GardenerWorkPoint, EachApproachModePlacesTheGardener) {
+    CGameWindowState state;
+    struct Case {
+        int32_t mode, id;
+        TVec2 click, point;
+    } cases[] = {
+        {0, 0, {830, 415}, {830, 410}},                                   // the cell's centre
+        {0, 53, {830, 415}, {830, 430}},                                  // one cell below a trash can
+        {0, 54, {830, 415}, {830, 430}}, {1, 0, {830, 415}, {820, 410}},  // tile (40, 20)
+        {3, 0, {830, 415}, {820, 450}},  {4, 0, {830, 415}, {870, 450}},
+        {5, 0, {830, 415}, {870, 490}},  {6, 0, {830, 415}, {910, 570}},
+    };
+    for (const Case& c : cases) {
+        const TVec2 at = CActionWait::WorkPoint(c.click, c.mode, c.id);
+        EXPECT_EQ(at, c.point) << "mode " << c.mode << " id " << c.id;
+    }
+}
+
+class GardenerWork : public GardenerFixture {};
+
+TEST_F(GardenerWork, DispatcherHandsEachRecordToItsState) {
+    struct Case {
+        int32_t code, cursor;
+        CState* state;
+    } cases[] = {
+        {kActionPick, 1, CActionPick::Instance()},
+        {kActionDrop, 1, CActionDrop::Instance()},
+        {kActionDig, 3, CActionBuild::Instance()},
+        {kActionDig, 4, CChooseDigDrop::Instance()},
+        {kActionPlant, 1, CActionBuild::Instance()},
+        {kActionSow, 1, CActionBuild::Instance()},
+        {kActionWaterPlant, 1, CActionPreserve::Instance()},
+        {kActionClean, 1, CActionPreserve::Instance()},
+        {kActionTakeGoods, 1, CActionPickSell::Instance()},
+        {kActionServe, 1, CActionSell::Instance()},
+        {kActionPickLitter, 1, CActionPreserve::Instance()},
+        {kActionRepairRoad, 1, CActionPreserve::Instance()},
+        {kActionRefill, 1, CActionWater::Instance()},
+        {kActionEmptyBag, 1, CActionWater::Instance()},
+        {kActionWalk, 1, nullptr},  // arrived: nothing more to do
+    };
+    for (const Case& c : cases) {
+        auto* record = new CActionRecord();
+        record->code = c.code;
+        record->digMode = c.cursor;
+        record->cell = Cell(10, 10);
+        record->clickPos = garden::CellCentre(10, 10);
+        queue->records.push_back(record);
+        queue->lastIndex = 0;
+        queue->currentIndex = 0;
+        queue->currentRecord = record;
+        queue->recordStarted = true;
+        queue->state = CActionWait::Instance();
+        player.arrived = true;
+        queue->Update(grid);
+        EXPECT_EQ(queue->state, c.state) << "code " << c.code << " cursor " << c.cursor;
+        // Back to a clean queue for the next case.
+        queue->state = nullptr;
+        queue->ClearRecords();
+        queue->currentRecord = nullptr;
+        queue->lastIndex = queue->currentIndex = -1;
+    }
+}
+
+TEST_F(GardenerWork, LastRecordDoneClearsTheMarkersAndStands) {
+    Click(10, 10);  // empty hands: a walk to where he stands
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_TRUE(Logged("ClearActionMarkers"));
+    EXPECT_FALSE(queue->recordStarted);
+    EXPECT_EQ(player.action, CPlayer::kStand);
+}
+
+TEST_F(GardenerWork, ShovelOnEmptyTileDigsAHoleThroughTheChoice) {
+    Hold(11);
+    Click(14, 10);
+    ASSERT_EQ(queue->GetActionCount(), 1);
+    ASSERT_EQ(queue->records[0]->code, kActionDig);
+    CChooseDigDrop* choice = CChooseDigDrop::Instance();
+    ASSERT_TRUE(TickUntil(choice));
+    Tick();
+    ASSERT_TRUE(choice->open);
+    EXPECT_FALSE(queue->recordStarted);
+    EXPECT_EQ(player.action, CPlayer::kStand);
+
+    CGardener::Get().StateDig();
+    EXPECT_EQ(queue->state, CActionBuild::Instance());
+    EXPECT_EQ(player.action, CPlayer::kDig);
+    // A second click on the closed choice does nothing.
+    CGardener::Get().StateDig();
+    CGardener::Get().StateCancel();
+    EXPECT_EQ(queue->state, CActionBuild::Instance());
+
+    visitors.calls.clear();
+    player.bodyRunning = true;
+    Tick();
+    ASSERT_EQ(queue->state, CActionDig::Instance());
+    const CItem* hole = Cell(14, 10)->GetItem(0);
+    ASSERT_TRUE(hole);
+    EXPECT_EQ(hole->classCode, CItem::kHole);
+    EXPECT_EQ(hole->category, 200);
+    for (auto [x, y] : {std::pair{14, 10}, {15, 11}}) {
+        EXPECT_EQ(Cost(x, y, 0), 100);
+        EXPECT_EQ(Cost(x, y, 1), 150);
+        EXPECT_EQ(Cost(x, y, 2), 14);
+    }
+    EXPECT_EQ(visitors.calls,
+              (std::vector<std::string>{"AddCellClass(1)", "UpdatePlaces", "AddCellClass(2)", "UpdatePlaces"}));
+    // The shovel is never used up.
+    EXPECT_FALSE(player.carriedItem->updatePending);
+
+    // The rock effect plays while the clip runs.
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(queue->state, CActionDig::Instance());
+    ASSERT_TRUE(CActionDig::Instance()->effect);
+    player.bodyRunning = false;
+    Tick();
+    EXPECT_NE(queue->state, CActionDig::Instance());
+    EXPECT_EQ(CActionDig::Instance()->effect, nullptr);
+    EXPECT_TRUE(TickUntilIdle());
+}
+
+TEST_F(GardenerWork, ChoiceButtonsFollowTheGardenerWhileTheCameraScrolls) {
+    TVec2 camera(400, 300);
+    state.camera = &camera;
+    Hold(11);
+    Click(14, 10);
+    ASSERT_TRUE(TickUntil(CChooseDigDrop::Instance()));
+    Tick();
+    hud.calls.clear();
+    Tick();
+    EXPECT_FALSE(Logged("MoveChoiceButtons"));
+    state.cameraMoving = true;
+    Tick();
+    ASSERT_TRUE(Logged("MoveChoiceButtons"));
+    const TVec2 at = player.GetSpritePosition();
+    EXPECT_EQ(hud.choiceButtons[0], TVec2(float(int32_t(at.x - 57.7f)), float(int32_t(at.y - 40.2f))));
+    EXPECT_EQ(hud.choiceButtons[1], TVec2(float(int32_t(at.x + 15.2f)), float(int32_t(at.y - 40.2f))));
+}
+
+TEST_F(GardenerWork, DropIsRefusedOnADugUpHoleWithOneWarning) {
+    Hold(11);
+    Click(14, 10);
+    ASSERT_TRUE(TickUntil(CChooseDigDrop::Instance()));
+    Tick();
+    // The gardener stands on what is left of something dug up.
+    CMapCell* own = Cell(int32_t(player.GetSpritePosition().x) / 20, int32_t(player.GetSpritePosition().y) / 20);
+    auto* hole = Put(new CItemHole(216), own->column, own->row);
+    (void)hole;
+    CGardener::Get().StateDrop();
+    CGardener::Get().StateDrop();
+    EXPECT_EQ(queue->state, CChooseDigDrop::Instance());
+    EXPECT_TRUE(CChooseDigDrop::Instance()->open);
+    int warnings = 0;
+    for (const std::string& c : hud.calls) warnings += c == "SetWarningKey(NoActionYet)";
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(GardenerWork, DropPutsTheShovelInTheGardenersOwnCell) {
+    Hold(11);
+    Click(14, 10);
+    ASSERT_TRUE(TickUntil(CChooseDigDrop::Instance()));
+    Tick();
+    CItem* shovel = player.carriedItem;
+    CMapCell* own = Cell(int32_t(player.GetSpritePosition().x) / 20, int32_t(player.GetSpritePosition().y) / 20);
+    CGardener::Get().StateDrop();
+    EXPECT_EQ(queue->state, CActionDrop::Instance());
+    EXPECT_TRUE(gardener::PathFailure());
+    EXPECT_TRUE(CGameLogic::Instance()->cancelQueueRequested || queue->records.empty());
+    Tick();
+    EXPECT_EQ(player.carriedItem, nullptr);
+    EXPECT_EQ(own->GetItem(0), shovel);
+    EXPECT_EQ(own->occClass, CItem::kTool);
+    EXPECT_EQ(queue->toolTable[garden::CellIndex(own->column, own->row)][1], 1);
+    EXPECT_EQ(player.action, CPlayer::kDrop);
+}
+
+// Digging up: what each kind of item leaves and changes.
+TEST_F(GardenerWork, DigUpTable) {
+    struct Case {
+        const char* name;
+        int32_t category, id, stage;
+        bool dead;
+        int32_t holeCategory;
+        int32_t deadPlantsAfter;
+        bool wishesChange;
+    } cases[] = {
+        {"high grass", 23, 111, 1, false, 200, 1, false},  {"dead flower", 20, 80, 5, true, 216, 0, false},
+        {"young flower", 20, 80, 1, false, 216, 1, false}, {"tree stage 5", 21, 90, 5, false, 216, 1, false},
+        {"tree stage 6", 21, 90, 6, false, 216, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStatistics& stats = CStatistics::Instance();
+        stats.mDeadPlants = 1;
+        stats.mDeadPlantsThisWeek = 1;
+        CItemPlant* plant = Plant(c.category, c.id, 14, 10, c.stage);
+        plant->dead = c.dead;
+        plant->attractiveness = 0;
+        state.items.push_back(plant);
+        state.grownTrees.push_back(plant);
+        state.extraStageTrees.push_back(plant);
+        Hold(11);
+        queue->digMode = 3;  // no question
+        Click(14, 10);
+        ASSERT_EQ(queue->records.back()->code, kActionDig);
+        visitors.calls.clear();
+        ASSERT_TRUE(TickUntil(CActionDig::Instance()));
+        const CItem* hole = Cell(14, 10)->GetItem(0);
+        ASSERT_TRUE(hole);
+        EXPECT_EQ(hole->classCode, CItem::kHole);
+        EXPECT_EQ(hole->category, c.holeCategory);
+        EXPECT_EQ(stats.mDeadPlants, c.deadPlantsAfter);
+        EXPECT_EQ(stats.mDeadPlantsThisWeek, c.deadPlantsAfter);
+        EXPECT_FALSE(Logged("UpdateTotalWish(-)"));
+        // Whatever it was, the visitors forget it and no list keeps it.
+        EXPECT_TRUE(Logged("ForgetItem"));
+        EXPECT_TRUE(state.items.empty() || state.items.back() == hole);
+        EXPECT_TRUE(state.grownTrees.empty());
+        EXPECT_TRUE(state.extraStageTrees.empty());
+        EXPECT_TRUE(CActionBuild::Instance()->pendingTargets.empty());
+        EXPECT_EQ(Cost(14, 10, 1), 100);
+        ASSERT_TRUE(TickUntilIdle());
+        Cell(14, 10)->ClearLayer(0, true);
+        state.items.clear();
+    }
+}
+
+TEST_F(GardenerWork, DiggingUpAValuedPlantWithdrawsItsWishes) {
+    CItemPlant* plant = Plant(20, 80, 14, 10, 5);
+    plant->attractiveness = 30;
+    Hold(11);
+    queue->digMode = 3;
+    Click(14, 10);
+    visitors.calls.clear();
+    ASSERT_TRUE(TickUntil(CActionDig::Instance()));
+    EXPECT_TRUE(Logged("UpdateTotalWish(-)"));
+    EXPECT_TRUE(Logged("UpdateAttractiveness(-)"));
+    EXPECT_TRUE(Logged("ClassifyCell"));
+    const auto* hole = dynamic_cast<const CItemHole*>(Cell(14, 10)->GetItem(0));
+    ASSERT_TRUE(hole);
+    EXPECT_EQ(hole->replacedCategory, 20);
+    EXPECT_EQ(hole->replacedId, 80);
+    EXPECT_EQ(hole->replacedStage, 5);
+    EXPECT_TRUE(hole->closing);
+}
+
+TEST_F(GardenerWork, APlainDigWhoseCellGainedAnItemDoesNothing) {
+    Hold(11);
+    queue->digMode = 3;
+    Click(14, 10);
+    // Something lands on the tile while he walks.
+    auto* tool = new CItemTool(12, 25);
+    Put(tool, 14, 10);
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_EQ(Cell(14, 10)->GetItem(0), tool);
+}
+
+// Sowing, planting and laying road: the carried tool's result.
+TEST_F(GardenerWork, PlantByToolTable) {
+    struct Case {
+        int32_t toolCategory, toolId;
+        int32_t classCode, category, id;
+        int32_t costs[3];
+        const char* targetClass;  // the class recorded before the target's place update; "" none
+    } cases[] = {
+        {12, 21, CItem::kPlant, 23, 110, {100, 151, 15}, "AddCellClass(1)"},
+        {12, 25, CItem::kPlant, 20, 80, {100, 151, 15}, "AddCellClass(3)"},
+        {12, 23, CItem::kPlant, 22, 101, {100, 151, 15}, "AddCellClass(3)"},
+        {13, 35, CItem::kPlant, 21, 92, {9, 12, 12}, ""},
+        {14, 0, CItem::kBuilding, 31, 51, {100, 1, 1}, "AddCellClass(0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.toolCategory << "/" << c.toolId);
+        auto* hole = new CItemHole(200);
+        Put(hole, 14, 10);
+        state.items.push_back(hole);
+        CItemTool* tool = Hold(c.toolCategory, c.toolId, 2, 2);
+        Click(14, 10);
+        ASSERT_FALSE(queue->records.empty());
+        visitors.calls.clear();
+        player.bodyRunning = true;
+        ASSERT_TRUE(TickUntil(c.toolCategory == 12 ? static_cast<CState*>(CActionSow::Instance())
+                                                   : static_cast<CState*>(CActionRoad::Instance())));
+        const CItem* made = Cell(14, 10)->GetItem(0);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->classCode, c.classCode);
+        EXPECT_EQ(made->category, c.category);
+        EXPECT_EQ(made->id, c.id);
+        for (int32_t layer = 0; layer < 3; ++layer) EXPECT_EQ(Cost(14, 10, layer), c.costs[layer]) << layer;
+        // One use of the tool is asked for.
+        EXPECT_EQ(tool->state, CItemTool::kUseOne);
+        EXPECT_TRUE(tool->updatePending);
+        // The hole left the garden's list.
+        for (const CItem* listed : state.items) EXPECT_NE(listed, static_cast<const CItem*>(hole));
+        // The hole's cell is updated first; the target's class comes before
+        // its place update; a tree makes none.
+        std::vector<std::string> expected = {"AddCellClass(2)", "UpdatePlaces", "ForgetItem"};
+        if (*c.targetClass) expected.insert(expected.end(), {c.targetClass, "UpdatePlaces"});
+        EXPECT_TRUE(InOrder(visitors.calls, expected));
+        if (!*c.targetClass) EXPECT_EQ(std::count(visitors.calls.begin(), visitors.calls.end(), "UpdatePlaces"), 1);
+        player.bodyRunning = false;
+        ASSERT_TRUE(TickUntilIdle());
+        EXPECT_EQ(player.carriedItem, tool);  // one of two used: still in hand
+        Cell(14, 10)->ClearLayer(0, true);
+        state.items.clear();
+    }
+}
+
+TEST_F(GardenerWork, AUsedUpToolGoesWhenItsClipEnds) {
+    auto* hole = new CItemHole(200);
+    Put(hole, 14, 10);
+    CItemTool* bricks = Hold(14, 0, 1, 3);
+    Click(14, 10);
+    player.bodyRunning = true;
+    ASSERT_TRUE(TickUntil(CActionRoad::Instance()));
+    // The garden applies the use request.
+    bricks->Update(0, 0, grid);
+    EXPECT_EQ(bricks->state, CItemTool::kEmpty);
+    Tick();
+    EXPECT_EQ(player.carriedItem, bricks);
+    player.bodyRunning = false;
+    Tick();
+    EXPECT_EQ(player.carriedItem, nullptr);
+}
+
+}  // namespace
+}  // namespace gardenertest
