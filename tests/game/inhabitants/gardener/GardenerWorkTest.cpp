@@ -315,7 +315,9 @@ TEST_F(GardenerWork, PlantByToolTable) {
         std::vector<std::string> expected = {"AddCellClass(2)", "UpdatePlaces", "ForgetItem"};
         if (*c.targetClass) expected.insert(expected.end(), {c.targetClass, "UpdatePlaces"});
         EXPECT_TRUE(InOrder(visitors.calls, expected));
-        if (!*c.targetClass) EXPECT_EQ(std::count(visitors.calls.begin(), visitors.calls.end(), "UpdatePlaces"), 1);
+        if (!*c.targetClass) {
+            EXPECT_EQ(std::count(visitors.calls.begin(), visitors.calls.end(), "UpdatePlaces"), 1);
+        }
         player.bodyRunning = false;
         ASSERT_TRUE(TickUntilIdle());
         EXPECT_EQ(player.carriedItem, tool);  // one of two used: still in hand
