@@ -1,44 +1,266 @@
 -- The garden's HUD, run inside the garden screen's window by
--- scripts/garden.lua. The garden screen finds these buttons by name and
--- hands them to the HUD controller: the dig-or-drop choice (hidden until
--- the gardener asks), the shop list's scroll buttons and the bench's
--- orientation buttons (hidden until a bench is placed).
+-- scripts/garden.lua: the tool bar, the shop (its tray, end posts, scroll
+-- buttons, the item slots in their groups, the new-item badges, the item
+-- pictures), the shop tooltip with its item icons, the icon groups of the
+-- messages, the dig-or-drop choice and the bench's orientation buttons.
+-- The game finds every widget by name (and checks its kind): names are the
+-- game's own, misspellings included. Hidden widgets are shown by the HUD
+-- when it needs them; the shop's groups start below the view (y 650 and
+-- more) and slide in when the shop opens.
+--
+-- Commands call the HUD's "CPP_" functions when this build has them.
 
--- A HUD button: the leaf-green pill with a label; its command calls the
--- HUD's "CPP_" function through call, when the build has the function.
-local function HudButton(name, label, x, y, call)
-  return FrontButton {name = name, label = label, x = x, y = y, scale = 0.6, size = 15, command = call}
-end
-
--- The bench's orientation buttons all end the orientation choice.
-local function BenchTurn(orientation)
+local function Call(name, a, b)
   return function()
-    if CPP_HideBenchOrientation then CPP_HideBenchOrientation(true, orientation) end
+    local f = _G[name]
+    if f then f(a, b) end
   end
 end
 
+-- The 36 shop items in catalogue order: code name, widget stem, picture,
+-- tooltip icon.
+local kItems = {
+  {"shovel", "Shovel", "ShovelImg", "ShovelIcon"},
+  {"wateringcan", "WateringCan", "WateringImg", "WateringIcon"},
+  {"irrigation", "Irrigator", "IrrigatiorImg", "IrrigationIcon"},
+  {"squeege", "Squeege", "SqueegeImg", "SqueegeIcon"},
+  {"garbagebag", "GarbageBag", "GarbageImg", "GarbageIcon"},
+  {"trashcan", "TrashCan", "TrashImg", "TrashIcon"},
+  {"brick", "Brick", "BrickImg", "BrickIcon"},
+  {"recyclingcan", "RecyclingTrashCan", "TrashRecycleImg", "RecycleTrashgIcon"},
+  {"seeddaisy", "SeedDaisy", "SeedDaisyImg", "FlowerDaisyIcon"},
+  {"seedlupin", "SeedLupin", "SeedLupinImg", "FlowerLupinIcon"},
+  {"seednarcissus", "SeedNarcissus", "SeedNarcissusImg", "FlowerNarcissusIcon"},
+  {"seedrose", "SeedRose", "SeedRoseImg", "FlowerRoseIcon"},
+  {"seedsunflower", "SeedSunflower", "SeedSunflowerImg", "FlowerSunflowerIcon"},
+  {"seedtulip", "SeedTulip", "SeedTulipImg", "FlowerTulipsIcon"},
+  {"seedzantedeschia", "SeedZantedeschia", "SeedZantedeschiaImg", "FlowerZantedeschiaIcon"},
+  {"seedlily", "SeedLily", "SeedAfricanlilyImg", "FlowerAfricanlilyIcon"},
+  {"seedgrass", "SeedGrass", "SeedGrassImg", "GrassIcon"},
+  {"tree_elm", "TreeElm", "SproutElmImg", "TreeFieldIcon"},
+  {"tree_palm", "TreePalm", "SproutPalmImg", "TreePalmIcon"},
+  {"tree_jacaranda", "TreeJacaranda", "SproutJacarandaImg", "TreeJacarandaIcon"},
+  {"tree_maple", "TreeMaple", "SproutMapleImg", "TreeSunsetIcon"},
+  {"tree_cedar", "TreeCedar", "SproutCedarImg", "TreeCedarIcon"},
+  {"seedbush", "SeedBush", "SeedBushImg", "BushIcon"},
+  {"seed_bush_fern_sago_palm", "SeedBushFernSagoPalm", "SeedBushFernImg", "BushFernIcon"},
+  {"seed_bush_hosta_gold", "SeedBushHostaGold", "SeedBushHostaImg", "BushHostaIcon"},
+  {"lemonade", "Lemonade", "LemonadeImg", "LemonadeIcon"},
+  {"hotdog", "HotDog", "HotDogImg", "HotDogIcon"},
+  {"tshirt", "TShirt", "TshirtImg", "TShirtIcon"},
+  {"toy", "Toy", "ToyImg", "ToyIcon"},
+  {"bench", "Bench", "BenchImg", "BenchIcon"},
+  {"bearstatue", "StatueBear", "StatueBearImg", "StatueBearIcon"},
+  {"lionstatue", "StatueLion", "StatueLionImg", "StatueLionIcon"},
+  {"peasantstatue", "StatuePeasant", "StatuePeasantImg", "StatuePeasantIcon"},
+  {"well", "Well", "WellImg", "WellIcon"},
+  {"smallfountain", "SmallFountain", "FountainSmallImg", "SmallFountainIcon"},
+  {"bigfountain", "BigFountain", "FountainDolphinImg", "DolphinFountainIcon"},
+}
+
+-- The icons of the new-item messages.
+local kMessageIcons = {
+  "ShovelIconMsg", "SqueegeIconMsg", "GarbageBagIconMsg", "SeedBushIconMsg", "SeedBushFernIconMsg",
+  "SeedBushHostaIconMsg", "SeedLilyIconMsg", "SeedNarcissusIconMsg", "SeedTulipIconMsg", "SeedLupinIconMsg",
+  "SeedSunflowerIconMsg", "SeedRoseIconMsg", "SeedZantedeschiaIconMsg", "TreePalmIconMsg", "TreeElmIconMsg",
+  "TreeCedarIconMsg", "TreeRedIconMsg", "TreeJacarandaIconMsg", "StatueBearIconMsg", "StatueLionIconMsg",
+  "StatuePeasantIconMsg", "SmallFountainIconMsg", "BigFountainIconMsg", "LemonadeIconMsg", "HotDogIconMsg",
+  "ToyIconMsg", "TShirtIconMsg", "BenchIconMsg", "TrashCanIconMsg", "IrrigatorIconMsg", "RecycleCanIconMsg",
+}
+
+-- Slots sit 56 pixels apart in the shop tray; the shop's layout moves them.
+local kSlotStep = 56
+
+-- A group window holding the made children: Group{name =, x =, y =, w =, h =}, list, maker.
+local function GroupOf(t, list, make)
+  for i, v in ipairs(list) do
+    table.insert(t, make(v, i))
+  end
+  return Window(t)
+end
+
+-- A button with its four looks (or three), named "<art>_<state>".
+local function ArtButton(t)
+  local looks = t.graphics
+  if not looks then
+    local art = t.art
+    looks = {art .. "_normal", art .. "_pressed", art .. "_rollover"}
+    if t.type == kToggle then
+      looks = {art .. "_normal", art .. "_pressed", art .. "_rollover", art .. "_on_rollover"}
+    end
+  end
+  return Button {
+    name = t.name, x = t.x, y = t.y, type = t.type,
+    graphics = looks,
+    sound = "audio/sfx/button_press",
+    command = t.command,
+  }
+end
+
+-- The tool bar, bottom left: drag and delete modes, the shop, the
+-- certificates' overview and the pause menu.
+local function ToolBar()
+  return Window {
+    name = "ToolBar", x = 0, y = 532, w = 296, h = 68,
+    Bitmap {name = "toolbarimage", image = "ui/hud/toolbar", x = 0, y = 0},
+    ArtButton {name = "DragButton", art = "ui/hud/DragButton", x = 18, y = 8, type = kToggle,
+               command = Call("CPP_StateDrag")},
+    ArtButton {name = "TrashButton", art = "ui/hud/TrashButton", x = 74, y = 8, type = kToggle,
+               command = Call("CPP_StateDelete")},
+    ArtButton {name = "ShopButton", art = "ui/hud/ShopButton", x = 130, y = 8, command = Call("CPP_ShowShop")},
+    ArtButton {name = "OverviewButton", art = "ui/hud/OverviewButton", x = 186, y = 8,
+               command = function()
+                 if CPP_ShowOverviewMain and CPP_ShowOverviewMain() and OpenOverviewMain then OpenOverviewMain() end
+               end},
+    ArtButton {name = "MenuButton", art = "ui/hud/MenuButton", x = 242, y = 8, command = function() OpenPauseMenu() end},
+  }
+end
+
+-- The pause menu: the garden stops while it is open. "quit" leaves for the
+-- main menu with the garden saved.
+function OpenPauseMenu()
+  if CPP_SetPause then CPP_SetPause(true) end
+  local answer = DoModal("scripts/pausemenu.lua")
+  if answer == "quit" then
+    QuitGardenToMenu()
+    return
+  end
+  if CPP_SetPause then CPP_SetPause(false) end
+end
+
+-- The shop tray and its end posts (below the view until the shop opens).
+local function ShopFrame()
+  return Group {
+    Bitmap {name = "Shop", image = "ui/hud/shop_panel", x = 159, y = 670},
+    Bitmap {name = "BarLeft", image = "ui/hud/bar_left", x = 136, y = 670},
+    Bitmap {name = "BarRight", image = "ui/hud/bar_right", x = 630, y = 670},
+  }
+end
+
+-- The shop's scroll buttons: placed by the shop on the end posts.
+local function ScrollButtons()
+  return Group {
+    ArtButton {name = "ScrollFFLeftButton", art = "ui/hud/ScrollFFLeftButton", x = 2000, y = 2000,
+               command = Call("CPP_DecreaseShopIndexFF")},
+    ArtButton {name = "ScrollLeftButton", art = "ui/hud/ScrollLeftButton", x = 2000, y = 2000,
+               command = Call("CPP_DecreaseShopIndex")},
+    ArtButton {name = "ScrollRightButton", art = "ui/hud/ScrollRightButton", x = 2000, y = 2000,
+               command = Call("CPP_IncreaseShopIndex")},
+    ArtButton {name = "ScrollFFRightButton", art = "ui/hud/ScrollFFRightButton", x = 2000, y = 2000,
+               command = Call("CPP_IncreaseShopIndexFF")},
+  }
+end
+
+-- The item slots: the first button while the money reaches the price, the
+-- second (greyed) in its place while it does not; both take the item.
+local function ShopSlots()
+  local first = GroupOf({name = "ToolGroup", x = 154, y = 650, w = 480, h = 60}, kItems, function(item, i)
+    return ArtButton {name = item[2] .. "Button", art = "ui/shop/" .. item[2] .. "Button", x = (i - 1) * kSlotStep,
+                      y = 0, command = Call("CPP_BuyItem", item[1])}
+  end)
+  local second = GroupOf({name = "ToolGroup2", x = 154, y = 650, w = 480, h = 60}, kItems, function(item, i)
+    local greyed = "ui/shop/" .. item[2] .. "Button_greyed"
+    return ArtButton {name = item[2] .. "Button2", graphics = {greyed, greyed, greyed}, x = (i - 1) * kSlotStep,
+                      y = 0, command = Call("CPP_BuyItem", item[1])}
+  end)
+  return Group {first, second}
+end
+
+-- The new-item badges over the items that just reached the shop.
+local function NewItemBadges()
+  local badges = {}
+  for n = 1, 7 do
+    table.insert(badges, n)
+  end
+  return GroupOf({name = "NewShop", x = 154, y = 650, w = 480, h = 60}, badges, function(n)
+    return Group {
+      ArtButton {name = "NewShopItemButton0" .. n, art = "ui/hud/NewShopItemButton", x = (n - 1) * kSlotStep + 30,
+                 y = 0},
+      ArtButton {name = "NewShopItemButton0" .. n .. "_2", art = "ui/hud/NewShopItemButton2",
+                 x = (n - 1) * kSlotStep + 30, y = 0},
+    }
+  end)
+end
+
+-- The item pictures over the slots: each item under its picture's name,
+-- and under its stem's ("WateringCanImg"), showing the same picture.
+local function ItemPictures()
+  local names = {}
+  for _, item in ipairs(kItems) do
+    table.insert(names, {item[3], item[3]})
+    if item[2] .. "Img" ~= item[3] then
+      table.insert(names, {item[2] .. "Img", item[3]})
+    end
+  end
+  return GroupOf({name = "ToolImageGroup", x = 154, y = 650, w = 480, h = 60}, names, function(p, i)
+    return Bitmap {name = p[1], image = "ui/shop/" .. p[2], x = 4, y = 4}
+  end)
+end
+
+-- The shop tooltip: a card with the item's name, its description and its
+-- icon (the icons sit in the card, moved to their place when shown).
+local function ShopToolTip()
+  return Window {
+    name = "ToolTipShop", x = 2000, y = 2000, w = 220, h = 96,
+    Bitmap {name = "tooltipframe", image = "ui/hud/tooltip_frame", x = 0, y = 0},
+    Text {name = "ToolTipTitleText", label = "# ", x = 0, y = 5, w = 150, h = 20,
+          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 16, kInk}},
+    Text {name = "ToolTipDesText", label = "# ", x = 5, y = 25, w = 145, h = 66,
+          flags = kHAlignLeft, font = {"__DEFAULT", 13, kInkSoft}},
+    GroupOf({name = "ToolIconGroup", x = 0, y = 0, w = 220, h = 96}, kItems, function(item)
+      return Bitmap {name = item[4], image = "ui/shop/" .. item[4], x = 155, y = 5}
+    end),
+  }
+end
+
+-- The icons the messages show; the certificates' and the medals' groups
+-- are filled by the certificate messages.
+local function MessageIcons()
+  return Group {
+    GroupOf({name = "ToolIconMsgGroup", x = 0, y = 0, w = 800, h = 600}, kMessageIcons, function(name)
+      return Bitmap {name = name, image = "ui/shop/" .. name, x = 2000, y = 2000}
+    end),
+    Window {name = "CertIconMsgGroup", x = 0, y = 0, w = 800, h = 600},
+    Window {name = "MedalGroup", x = 0, y = 0, w = 800, h = 600},
+  }
+end
+
+-- The dig-or-drop choice beside the gardener (placed by the HUD).
+local function ChoiceButtons()
+  local function Pill(name, label, x, call)
+    return FrontButton {name = name, label = label, x = x, y = 520, scale = 0.6, size = 15, command = call}
+  end
+  return Group {
+    Pill("DigButton", "ok", 160, Call("CPP_StateDig")),
+    Pill("DropButton", "done", 290, Call("CPP_StateDrop")),
+    Pill("DestroyButton", "quit", 420, Call("CPP_StateDestroy")),
+    Pill("CancelButton", "cancel", 550, Call("CPP_StateCancel")),
+  }
+end
+
+-- The bench's orientation: each arrow ends the choice.
+local function BenchButtons()
+  local function Turn(name, orientation)
+    return ArtButton {name = name, art = "ui/hud/" .. name, x = 2000, y = 2000,
+                      command = Call("CPP_HideBenchOrientation", true, orientation)}
+  end
+  return Group {
+    Turn("BenchUpButton", "up"),
+    Turn("BenchDownButton", "down"),
+    Turn("BenchLeftButton", "left"),
+    Turn("BenchRightButton", "right"),
+  }
+end
+
 MakeDialog {
-  -- The dig-or-drop choice, low on the screen.
-  HudButton("DigButton", "ok", 160, 520, function() if CPP_StateDig then CPP_StateDig() end end),
-  HudButton("DropButton", "done", 290, 520, function() if CPP_StateDrop then CPP_StateDrop() end end),
-  HudButton("DestroyButton", "quit", 420, 520, function() if CPP_StateDestroy then CPP_StateDestroy() end end),
-  HudButton("CancelButton", "cancel", 550, 520, function() if CPP_StateCancel then CPP_StateCancel() end end),
-  -- The bench's orientation.
-  HudButton("BenchUpButton", "yes", 200, 470, BenchTurn("up")),
-  HudButton("BenchDownButton", "yes", 300, 470, BenchTurn("down")),
-  HudButton("BenchLeftButton", "yes", 400, 470, BenchTurn("left")),
-  HudButton("BenchRightButton", "yes", 500, 470, BenchTurn("right")),
-  -- The shop list's scroll buttons sit in the shop panel, which the HUD
-  -- slides in; parked out of sight until then.
-  Window {
-    name = "ShopScroll", x = 2000, y = 2000, w = 520, h = 40,
-    HudButton("ScrollFFLeftButton", "hiscoreprevious", 0, 0,
-              function() if CPP_DecreaseShopIndexFF then CPP_DecreaseShopIndexFF() end end),
-    HudButton("ScrollLeftButton", "hiscoreprevious", 130, 0,
-              function() if CPP_DecreaseShopIndex then CPP_DecreaseShopIndex() end end),
-    HudButton("ScrollRightButton", "hiscorenext", 260, 0,
-              function() if CPP_IncreaseShopIndex then CPP_IncreaseShopIndex() end end),
-    HudButton("ScrollFFRightButton", "hiscorenext", 390, 0,
-              function() if CPP_IncreaseShopIndexFF then CPP_IncreaseShopIndexFF() end end),
-  },
+  ShopFrame(),
+  ShopSlots(),
+  ItemPictures(),
+  NewItemBadges(),
+  ScrollButtons(),
+  ToolBar(),
+  ChoiceButtons(),
+  BenchButtons(),
+  MessageIcons(),
+  ShopToolTip(),
 }

@@ -79,20 +79,24 @@ void RemoveGardenWindow(TWindow* garden) {
 
 // The quit event: saves and clears a running garden; true when the game ends.
 bool OnQuit(TGameApp* app) {
-    TGardenLink* garden = TGardenLink::Get();
-    TWindow* screen = garden ? garden->GetWindow() : nullptr;
-    if (app->GetLastGameMode() == 2 && screen) {
-        if (!garden->IsComicRunning() && !garden->IsTutorialRunning()) {
-            garden->SetAutosave(false);
-            garden->SaveGame();
-        }
-        garden->ClearAll();
-        RemoveGardenWindow(screen);
-    }
+    if (app->GetLastGameMode() == 2) CloseGarden();
     return app->GetLastGameMode() == app->GetCurrentGameMode();
 }
 
 }  // namespace
+
+bool CloseGarden() {
+    TGardenLink* garden = TGardenLink::Get();
+    TWindow* screen = garden ? garden->GetWindow() : nullptr;
+    if (!screen) return false;
+    if (!garden->IsComicRunning() && !garden->IsTutorialRunning()) {
+        garden->SetAutosave(false);
+        garden->SaveGame();
+    }
+    garden->ClearAll();
+    RemoveGardenWindow(screen);
+    return true;
+}
 
 void SetGameWindowFactory(TString type, TWindowFactory factory) {
     if (factory)

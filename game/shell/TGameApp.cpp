@@ -10,6 +10,7 @@
 #include "engine/services/TNbHiscores.h"
 #include "engine/ui/TWindow.h"
 #include "engine/ui/TWindowManager.h"
+#include "game/shell/GameMain.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void TGameApp::BindScriptFunctions() {
     mGlobals.Bind("DeleteUser", this, &TGameApp::DeleteUser);
     mGlobals.Bind("IsNameInUse", this, &TGameApp::IsNameInUse);
     mGlobals.Bind("QuitToMainMenu", this, &TGameApp::QuitToMainMenu);
+    mGlobals.Bind("QuitGardenToMenu", this, &TGameApp::QuitGardenToMenu);
     mGlobals.Bind("LogHighScore", this, &TGameApp::LogHighScore);
     mGlobals.Bind("NumMedalsToSubmit", this, &TGameApp::NumMedalsToSubmit);
     mGlobals.Bind("NumEarnedMedals", this, &TGameApp::NumEarnedMedals);
@@ -247,6 +249,10 @@ void TGameApp::QuitToMainMenu() {
         // A layer that does not leave the stack would hold the loop.
         if (manager->GetTopModal() == top) break;
     }
+}
+
+void TGameApp::QuitGardenToMenu() {
+    if (!CloseGarden()) Log("QuitGardenToMenu: no garden is open.");
 }
 
 void TGameApp::LogHighScore(int score, bool medal1, bool medal2) {

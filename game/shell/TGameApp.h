@@ -81,6 +81,9 @@ public:
     bool IsNameInUse(TString name);
     // Pops modal windows until the top one has no parent.
     void QuitToMainMenu();
+    // The garden's pause menu: leaves the open garden for the main menu,
+    // saved (CloseGarden).
+    void QuitGardenToMenu();
     void LogHighScore(int score, bool medal1, bool medal2);
     int NumMedalsToSubmit();
     int NumEarnedMedals();

@@ -146,6 +146,29 @@ TEST_F(GameMainTest, QuitSavesAndClearsTheGardenByTheModes) {
     }
 }
 
+TEST_F(GameMainTest, ThePauseMenusQuitSavesClearsAndClosesTheGarden) {
+    struct Case {
+        bool tutorial;
+        int saves;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 0}}) {
+        SCOPED_TRACE(c.tutorial);
+        NewScreen();
+        garden.mSaves = garden.mClears = 0;
+        garden.mTutorial = c.tutorial;
+        Lua("QuitGardenToMenu()");
+        EXPECT_EQ(garden.mSaves, c.saves);
+        EXPECT_EQ(garden.mClears, 1);
+        Pass(kEventIdle);
+        EXPECT_TRUE(deleted);
+        EXPECT_NE(App(), nullptr);  // the game goes on, at its menu
+    }
+    garden.mOpen = false;
+    garden.mClears = 0;
+    EXPECT_FALSE(CloseGarden());
+    EXPECT_EQ(garden.mClears, 0);
+}
+
 TEST_F(GameMainTest, DeactivationPressesTheMenuButtonOfARunningGarden) {
     EXPECT_FALSE(Pass(kEventActivate, 1));
     EXPECT_FALSE(MenuPressed());

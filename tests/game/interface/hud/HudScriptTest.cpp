@@ -1,0 +1,131 @@
+// The shipped HUD script (assets/scripts/garden_hud.lua) over the real window
+// types: every widget the interface binds, with its kind; every label it and
+// the pause menu use is in the string table; and the controller binds it
+// whole.
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TStringTable.h"
+#include "tests/game/interface/HudFixture.h"
+
+namespace {
+
+using interfacetest::HudFixture;
+using interfacetest::WidgetLine;
+
+class HudScript : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        const std::string assets = std::string(TEST_DATA_DIR) + "/../../assets/";
+        GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
+        ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
+        for (const char* name : {"mainloop", "garden_hud", "pausemenu"}) {
+            const std::string file = std::string("scripts/") + name + ".lua";
+            GetFileAliasMap()[("assets/" + file).c_str()] = (assets + file).c_str();
+        }
+        // The garden screen's window, holding the HUD as scripts/garden.lua does.
+        const std::string test = testharness::TestDir() + "/hudtest.lua";
+        ASSERT_TRUE(
+            testharness::WriteFile(test,
+                                   "MakeDialog { Window { name = 'GameWindow', x = 0, y = 0, w = 800, h = 600,\n"
+                                   "  function() ReadFile('scripts/garden_hud.lua') end } }\n"));
+        GetFileAliasMap()["assets/scripts/hudtest.lua"] = test.c_str();
+        Lua("ReadFile('scripts/mainloop.lua')");
+    }
+    void TearDown() override {
+        ClearFileAliases();
+        HudFixture::TearDown();
+    }
+    TWindow* Open(const char* script) {
+        lua_State* L = this->script->GetState();
+        const std::string text = std::string("PushModal('") + script + "'); ReadFile('" + script + "')";
+        if (lua_dostring(L, text.c_str()) != 0) {
+            ADD_FAILURE() << script << ": " << testharness::ReadFile(GetLogPath().CStr());
+            lua_settop(L, 0);
+        }
+        return manager->GetTopModal();
+    }
+    // The texts of the tree that show the missing-label mark.
+    static void MissingLabels(TWindow* w, std::vector<std::string>* out) {
+        if (w->IsKindOf(TText::ClassId()) && std::string(static_cast<TText*>(w)->GetText().CStr()) == "#####")
+            out->push_back(w->GetParent() ? w->GetParent()->GetName().CStr() : "");
+        for (TWindow* child : w->GetChildren()) MissingLabels(child, out);
+    }
+};
+
+TClassId KindOf(const std::string& kind) {
+    if (kind == "Button") return TButton::ClassId();
+    if (kind == "Image") return TImage::ClassId();
+    if (kind == "Text") return TText::ClassId();
+    return TWindow::ClassId();
+}
+
+TEST_F(HudScript, HoldsEveryWidgetWithItsKind) {
+    TWindow* layer = Open("scripts/hudtest.lua");
+    ASSERT_NE(layer, nullptr);
+    TWindow* window = layer->FindChild("GameWindow", -1);
+    ASSERT_NE(window, nullptr);
+    for (const WidgetLine& line : interfacetest::ReadWidgetList()) {
+        // The certificates' and medals' icons come with the certificate
+        // messages; their groups stand empty until then.
+        if (line.group == "CertIconMsgGroup" || line.group == "MedalGroup") continue;
+        TWindow* group = window->FindChild(line.group.c_str(), -1);
+        ASSERT_NE(group, nullptr) << line.group;
+        TWindow* widget = group->FindChild(line.name.c_str(), -1);
+        ASSERT_NE(widget, nullptr) << line.group << " " << line.name;
+        EXPECT_TRUE(widget->IsKindOf(KindOf(line.kind))) << line.name << " is no " << line.kind;
+    }
+    const char* const buttons[] = {"DragButton",          "TrashButton",      "ShopButton",        "OverviewButton",
+                                   "MenuButton",          "ScrollLeftButton", "ScrollRightButton", "ScrollFFLeftButton",
+                                   "ScrollFFRightButton", "BenchUpButton",    "BenchDownButton",   "BenchLeftButton",
+                                   "BenchRightButton",    "DigButton",        "DropButton",        "DestroyButton",
+                                   "CancelButton"};
+    for (const char* name : buttons) {
+        TWindow* button = window->FindChild(name, -1);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->IsKindOf(TButton::ClassId())) << name;
+    }
+    for (const char* name : {"Shop", "BarLeft", "BarRight", "CertIconMsgGroup", "MedalGroup"})
+        EXPECT_NE(window->FindChild(name, -1), nullptr) << name;
+    EXPECT_EQ(static_cast<TButton*>(window->FindChild("DragButton", -1))->GetType(), TButton::kToggle);
+    EXPECT_EQ(static_cast<TButton*>(window->FindChild("TrashButton", -1))->GetType(), TButton::kToggle);
+    std::vector<std::string> missing;
+    MissingLabels(window, &missing);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+TEST_F(HudScript, TheControllerBindsItWhole) {
+    TWindow* layer = Open("scripts/hudtest.lua");
+    link.window = layer->FindChild("GameWindow", -1);
+    CGUIActionManager* hud = CGUIActionManager::Instance();
+    hud->BindWidgets();
+    for (int32_t i = 0; i < kCatalogueSize; ++i) {
+        const CShopSlot* slot = hud->CatalogueSlot(i);
+        EXPECT_NE(slot->m_button, nullptr) << slot->m_name.CStr();
+        EXPECT_NE(slot->m_button2, nullptr) << slot->m_name.CStr();
+        EXPECT_NE(slot->m_image, nullptr) << slot->m_name.CStr();
+        EXPECT_NE(slot->m_icon, nullptr) << slot->m_name.CStr();
+        EXPECT_NE(slot->m_title, TString("#####")) << slot->m_name.CStr();
+        EXPECT_NE(slot->m_description, TString("#####")) << slot->m_name.CStr();
+    }
+    ASSERT_EQ(hud->m_toolTipManager.GetEntryCount(), 72u);
+    for (size_t i = 0; i < 72; ++i) {
+        const CToolTipEntry* entry = hud->m_toolTipManager.GetEntry(i);
+        EXPECT_TRUE(entry->m_usable) << i;
+        for (const auto& line : entry->m_lines) EXPECT_NE(line->m_widget, nullptr) << i;
+    }
+}
+
+TEST_F(HudScript, ThePauseMenuOffersResumeOptionsAndQuit) {
+    TWindow* menu = Open("scripts/pausemenu.lua");
+    ASSERT_NE(menu, nullptr);
+    for (const char* name : {"resume", "options", "quit"}) {
+        TWindow* button = menu->FindChild(name, -1);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->IsKindOf(TButton::ClassId()));
+    }
+    std::vector<std::string> missing;
+    MissingLabels(menu, &missing);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+}  // namespace
