@@ -60,43 +60,13 @@ void SetGameCursor(TPlatform* platform, const char* image) {
 
 TWindowManager* Manager() { return TWindowManager::Get(); }
 
-// Takes a closed garden out of the window tree, so that nothing of it (its
-// timer above all) outlives the garden's objects.
-void RemoveGardenWindow(TWindow* garden) {
-    TWindowManager* manager = Manager();
-    if (!garden || !manager) return;
-    for (TWindow* layer : manager->GetModalStack()) {
-        if (layer == garden) {
-            manager->DoPopModal(garden->GetIdString());
-            return;
-        }
-    }
-    if (TWindow* parent = garden->GetParent()) {
-        parent->RemoveChild(garden);
-        manager->DestroyWindow(garden);
-    }
-}
-
 // The quit event: saves and clears a running garden; true when the game ends.
 bool OnQuit(TGameApp* app) {
-    if (app->GetLastGameMode() == 2) CloseGarden();
+    if (app->GetLastGameMode() == 2) app->CloseGarden();
     return app->GetLastGameMode() == app->GetCurrentGameMode();
 }
 
 }  // namespace
-
-bool CloseGarden() {
-    TGardenLink* garden = TGardenLink::Get();
-    TWindow* screen = garden ? garden->GetWindow() : nullptr;
-    if (!screen) return false;
-    if (!garden->IsComicRunning() && !garden->IsTutorialRunning()) {
-        garden->SetAutosave(false);
-        garden->SaveGame();
-    }
-    garden->ClearAll();
-    RemoveGardenWindow(screen);
-    return true;
-}
 
 void SetGameWindowFactory(TString type, TWindowFactory factory) {
     if (factory)

@@ -38,8 +38,3 @@ bool HandleGameEvent(TEvent* event, bool* quitFlag);
 // The garden screen's "MenuButton" is pressed when a garden is open, neither
 // paused nor in its comic sequence. True when it was pressed.
 bool PressGardenMenuButton();
-
-// Leaves an open garden for the main menu: saved as the quit saves it (not
-// while its comic or tutorial runs), cleared, its window taken out of the
-// tree. False when no garden is open.
-bool CloseGarden();

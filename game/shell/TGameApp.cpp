@@ -10,7 +10,7 @@
 #include "engine/services/TNbHiscores.h"
 #include "engine/ui/TWindow.h"
 #include "engine/ui/TWindowManager.h"
-#include "game/shell/GameMain.h"
+#include "game/shell/TGardenLink.h"
 
 namespace {
 
@@ -249,6 +249,40 @@ void TGameApp::QuitToMainMenu() {
         // A layer that does not leave the stack would hold the loop.
         if (manager->GetTopModal() == top) break;
     }
+}
+
+namespace {
+
+// Takes a closed garden out of the window tree, so that nothing of it (its
+// timer above all) outlives the garden's objects.
+void RemoveGardenWindow(TWindow* garden) {
+    TWindowManager* manager = TWindowManager::Get();
+    if (!garden || !manager) return;
+    for (TWindow* layer : manager->GetModalStack()) {
+        if (layer == garden) {
+            manager->DoPopModal(garden->GetIdString());
+            return;
+        }
+    }
+    if (TWindow* parent = garden->GetParent()) {
+        parent->RemoveChild(garden);
+        manager->DestroyWindow(garden);
+    }
+}
+
+}  // namespace
+
+bool TGameApp::CloseGarden() {
+    TGardenLink* garden = TGardenLink::Get();
+    TWindow* screen = garden ? garden->GetWindow() : nullptr;
+    if (!screen) return false;
+    if (!garden->IsComicRunning() && !garden->IsTutorialRunning()) {
+        garden->SetAutosave(false);
+        garden->SaveGame();
+    }
+    garden->ClearAll();
+    RemoveGardenWindow(screen);
+    return true;
 }
 
 void TGameApp::QuitGardenToMenu() {

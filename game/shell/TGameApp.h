@@ -81,8 +81,11 @@ public:
     bool IsNameInUse(TString name);
     // Pops modal windows until the top one has no parent.
     void QuitToMainMenu();
-    // The garden's pause menu: leaves the open garden for the main menu,
-    // saved (CloseGarden).
+    // Leaves an open garden: saved as the quit saves it (not while its comic
+    // or tutorial runs), cleared, its window taken out of the tree. False
+    // when no garden is open.
+    bool CloseGarden();
+    // The garden's pause menu: leaves the open garden for the main menu.
     void QuitGardenToMenu();
     void LogHighScore(int score, bool medal1, bool medal2);
     int NumMedalsToSubmit();

@@ -165,7 +165,7 @@ TEST_F(GameMainTest, ThePauseMenusQuitSavesClearsAndClosesTheGarden) {
     }
     garden.mOpen = false;
     garden.mClears = 0;
-    EXPECT_FALSE(CloseGarden());
+    EXPECT_FALSE(App()->CloseGarden());
     EXPECT_EQ(garden.mClears, 0);
 }
 
