@@ -215,14 +215,31 @@ local function wreath(c, r)
   c:newpath(); c:circle(0, 0, r * 0.74)
   S.outlined(c, P.sun, math.max(0.7, r / 30), c:radial(-r * 0.2, -r * 0.3, 0, 0, 0, r * 0.74, {{0, P.petal}, {1, P.pink_light}}))
   c:newpath(); c:circle(0, 0, r * 0.66); c:stroke(fade(P.rose, 0.35), math.max(0.6, r / 40))
-  local n = 9
+  -- two laurel branches climbing from the bow at the foot to the top
+  local n = 7
+  local lw = math.max(0.5, r / 50)
+  local gold = function(x, y)
+    return c:linear(x - r * 0.12, y - r * 0.12, x + r * 0.12, y + r * 0.12, {{0, P.butter}, {1, P.sun}})
+  end
   for side = -1, 1, 2 do
-    for k = 0, n - 1 do
-      local a = math.pi / 2 + side * (0.35 + k * 2.5 / n)
-      local x, y = math.cos(a) * r * 0.84, math.sin(a) * r * 0.84
-      c:newpath(); S.leaf(c, x, y, a + side * (math.pi / 2 + 0.35), r * 0.3, r * 0.15)
-      S.outlined(c, P.sun, math.max(0.5, r / 50), c:linear(x - r * 0.1, y - r * 0.1, x + r * 0.1, y + r * 0.1, {{0, P.butter}, {1, P.sun}}))
+    c:newpath(); c:arc(0, 0, r * 0.85, math.pi / 2 + 0.2, math.pi / 2 + 2.75)
+    if side > 0 then c:stroke(S.edge(P.sun), math.max(1, r / 22)) end
+    if side < 0 then
+      c:newpath(); c:arcn(0, 0, r * 0.85, math.pi / 2 - 0.2, math.pi / 2 - 2.75); c:stroke(S.edge(P.sun), math.max(1, r / 22))
     end
+    for k = 0, n - 1 do
+      local ang = math.pi / 2 + side * (0.3 + k * 2.45 / n)
+      local x, y = math.cos(ang) * r * 0.85, math.sin(ang) * r * 0.85
+      local travel = ang + side * math.pi / 2
+      local l = r * (0.34 - k * 0.015)
+      for o = -1, 1, 2 do
+        c:newpath(); S.leaf(c, x, y, travel + o * 0.55, l, l * 0.46)
+        S.outlined(c, P.sun, lw, gold(x, y))
+      end
+    end
+    local tx, ty = math.cos(math.pi / 2 + side * 2.8) * r * 0.85, math.sin(math.pi / 2 + side * 2.8) * r * 0.85
+    c:newpath(); S.leaf(c, tx, ty, math.pi / 2 + side * 2.8 + side * math.pi / 2, r * 0.26, r * 0.12)
+    S.outlined(c, P.sun, lw, gold(tx, ty))
   end
   c:newpath(); c:move(-r * 0.2, r * 0.82); c:curve(-r * 0.08, r * 0.95, r * 0.08, r * 0.95, r * 0.2, r * 0.82)
   c:stroke(S.edge(P.rose), math.max(1.2, r / 14))
