@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -398,6 +399,23 @@ bool FileDelete(const char* name) {
     if (!win::DeleteFileW(Utf8ToUtf16(resolved))) return false;
     GetFileAliasMap().erase(key);
     return true;
+}
+
+TString FileKeepAside(const char* name) {
+    if (!name) return TString();
+    TString key(name);
+    key.ToLower();
+    TString native = ResolvePath(key, true);
+    if (native.Length() == 0 || native[0] == '@' || native[0] == '&') return TString();
+    for (int i = 0; i < 1000; ++i) {
+        std::string aside = std::string(native.CStr()) + (i ? ".bad" + std::to_string(i) : std::string(".bad"));
+        struct stat st;
+        if (lstat(aside.c_str(), &st) == 0) continue;
+        if (std::rename(native.CStr(), aside.c_str()) != 0) return TString();
+        GetFileAliasMap().erase(key);
+        return TString(aside.c_str());
+    }
+    return TString();
 }
 
 // ---------------------------------------------------------------------------

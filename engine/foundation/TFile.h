@@ -142,6 +142,10 @@ char* FileGets(TFile* file, char* buffer, int size);
 bool FileExists(const char* name);
 // Deletes a "user:" or "common:" file or unregisters a memory file.
 bool FileDelete(const char* name);
+// Moves a damaged file on disk aside, never over another file: to the name
+// + ".bad", or ".bad1", ".bad2", ... the first that is free. Returns the
+// native path it now has, empty when it could not be moved.
+TString FileKeepAside(const char* name);
 
 // How a whole-file replacement sets the new file's permission bits.
 enum class TFileAccess {

@@ -561,15 +561,8 @@ void TNbHiscores::LoadLocal() {
     }
     if (LoadFromBytes(bytes.data(), bytes.size())) return;
     // Kept aside under a free name, never overwritten, so nothing is lost.
-    TString native = ResolvePath(kStoreName, true);
-    if (native.Length() == 0) return;
-    for (int i = 0; i < 1000; ++i) {
-        std::string aside = std::string(native.CStr()) + (i ? ".bad" + std::to_string(i) : std::string(".bad"));
-        if (std::filesystem::exists(aside)) continue;
-        if (std::rename(native.CStr(), aside.c_str()) == 0)
-            Log("HiScores: the damaged store was kept as %s", aside.c_str());
-        return;
-    }
+    TString aside = FileKeepAside(kStoreName);
+    if (aside.Length() > 0) Log("HiScores: the damaged store was kept as %s", aside.CStr());
 }
 
 bool TNbHiscores::LoadFromBytes(const uint8_t* bytes, size_t size) {

@@ -125,6 +125,7 @@ public:
     TString StageAnimationName(int32_t forStage) const;
     TString DeadAnimationName() const;
     TString OwnAsset() const;
+    static TString OwnAssetOf(int32_t category, int32_t id);
     TString LeafScript(int32_t forStage) const;
     // The centre of the 2 x 2 block holding cell (column, row), world pixels.
     static TVec2 BlockCentre(int32_t column, int32_t row);

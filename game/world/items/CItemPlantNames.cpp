@@ -82,9 +82,11 @@ TString CItemPlant::DeadAnimationName() const {
     return TString((std::string(alive.CStr()) + "_Dead").c_str());
 }
 
-TString CItemPlant::OwnAsset() const {
-    if (IsFlower() && InRange(id, 80, 8)) return TString(kFlowerAssets[id - 80]);
-    if (IsBush() && InRange(id, 100, 3)) return TString(kBushAssets[id - 100]);
+TString CItemPlant::OwnAsset() const { return OwnAssetOf(category, id); }
+
+TString CItemPlant::OwnAssetOf(int32_t category, int32_t id) {
+    if (category == kFlower && InRange(id, 80, 8)) return TString(kFlowerAssets[id - 80]);
+    if (category == kBush && InRange(id, 100, 3)) return TString(kBushAssets[id - 100]);
     return TString();
 }
 

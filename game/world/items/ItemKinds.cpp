@@ -1,6 +1,8 @@
 // The item kinds' tables.
 #include "game/world/items/ItemKinds.h"
 
+#include <cstring>
+
 namespace kinds {
 
 namespace {
@@ -90,6 +92,14 @@ const ToolKind* FindToolKind(int32_t category, int32_t id) {
     for (const ToolKind& kind : kTools)
         if (kind.requestedCategory == category && (kind.requestedId == kAnyId || kind.requestedId == id)) return &kind;
     return nullptr;
+}
+
+bool ToolKindHasAsset(int32_t storedCategory, const char* asset) {
+    if (!asset) return false;
+    for (const ToolKind& kind : kTools)
+        if (kind.storedCategory == storedCategory && kind.animation && std::strcmp(kind.animation, asset) == 0)
+            return true;
+    return false;
 }
 
 const PlantKind* FindPlantKind(int32_t category, int32_t id) {

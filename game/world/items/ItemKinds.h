@@ -28,6 +28,10 @@ constexpr int32_t kToolSize = 20;
 // knows: such a tool keeps the requested id, gets category 0, size 20 and
 // no name or animation.
 const ToolKind* FindToolKind(int32_t category, int32_t id);
+// Whether a tool stored with the category may show the animation asset
+// (the kinds stored under another category count: the big garbage bag
+// and the big watering can).
+bool ToolKindHasAsset(int32_t storedCategory, const char* asset);
 
 // A plant (class code 2): 2 x 2, stage 1 at construction.
 struct PlantKind {

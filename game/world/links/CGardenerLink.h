@@ -8,6 +8,7 @@
 // ownership. Main thread only.
 #include <cstdint>
 
+#include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
 
 class CItem;
@@ -59,6 +60,10 @@ public:
     // The gardener's sprite position in world pixels (divided by 20 and
     // truncated: the cell he stands in).
     virtual TVec2 GetPosition(const CGardenerBase* gardener) = 0;
+    // The animation the gardener's sprite plays now.
+    virtual TString GetAnimation(const CGardenerBase* gardener) = 0;
+    // The loaded gardener plays the animation and stands at the position.
+    virtual void RestorePose(CGardenerBase* gardener, TString animation, const TVec2& position) = 0;
     // The stop flag: the gardener must stop and decide again (set by the
     // path manager when a route offers no exit).
     virtual bool GetStopFlag(const CGardenerBase* gardener) = 0;

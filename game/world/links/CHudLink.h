@@ -9,6 +9,7 @@
 // (prices -1), and every setter is skipped. Set does not take ownership.
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
@@ -54,6 +55,46 @@ constexpr const char* kMedalBronze = "bronze";
 constexpr const char* kMedalSilver = "silver";
 constexpr const char* kMedalGold = "gold";
 constexpr int32_t kCertificateCount = 12;
+
+// The controller's values that the save file keeps (its map panel and
+// overview blocks), in the file's order.
+struct CHudSavedMessage {
+    int32_t criteriaMet = 0;  // count of criteria met
+    int32_t messageId = 0;    // 0 to 11 certificates and awards, 12 to 17 new shop items
+    int32_t displayMode = 0;
+    int32_t criteriaCount = 0;
+    int32_t weekTarget = 0;  // target of the criterion bound to the week, 0 when none
+};
+struct CHudFreeItem {
+    int32_t itemId = 0;
+    int32_t threshold = 0;
+};
+struct CHudSaveValues {
+    static constexpr int32_t kShopSlots = 43;
+    static constexpr int32_t kStores = 4;
+    static constexpr int32_t kMaxMessages = 18;
+    static constexpr int32_t kFreeItems = 19;
+    static constexpr int32_t kFreeVisitorItems = 5;
+    static constexpr int32_t kSalePrices = 5;  // "ticket", "lemonade", "hotdog", "toy", "shirt"
+    bool congratulationsShown = false;
+    bool congratulationsPending = false;
+    int32_t bronzeAwards = 0;
+    int32_t money = 0;
+    int32_t moneyShown = 0;
+    bool newItemMessagesRegistered = false;
+    bool certificateMessagesRegistered = false;
+    // Per shop slot in the controller's order: unlocked, then bought.
+    bool shopSlots[kShopSlots][2] = {};
+    // Lemonade, hot-dog, toy and t-shirt store available.
+    bool stores[kStores] = {};
+    std::vector<CHudSavedMessage> messages;      // queue order, at most 18
+    std::vector<CHudFreeItem> freeItems;         // seeds, sprouts, statues, fountains: at most 19
+    std::vector<CHudFreeItem> freeVisitorItems;  // the four stores and the bench: at most 5
+    // Per certificate: its status byte, then criteria reached, done and
+    // awarded for bronze, silver and gold in turn.
+    uint8_t certificates[kCertificateCount][10] = {};
+    int32_t salePrices[kSalePrices] = {};
+};
 
 class CHudLink {
 public:
@@ -214,6 +255,13 @@ public:
                                 int32_t criteriaCount, int32_t weekTarget) = 0;
     // Binds the HUD's "CPP_" Lua functions.
     virtual void RegisterLuaFunctions(TWindowGlobals* globals) = 0;
+    // The values the save file keeps; a message on screen is closed first
+    // (ShowNextMessage(false)), as the file holds only the queue.
+    virtual CHudSaveValues GetSaveValues() = 0;
+    // Restores them in the file's order: flags, money (negative -> 0, else
+    // also the money-changed flag), slots, stores, free items, messages
+    // (RestoreMessage each, then the count), certificates, prices.
+    virtual void SetSaveValues(const CHudSaveValues& values) = 0;
     // The garden ended: forget everything that belonged to it.
     virtual void Reset() = 0;
 };

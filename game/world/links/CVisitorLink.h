@@ -7,12 +7,12 @@
 // null or zero, and no item changes the visitors' wishes. Set does not take
 // ownership. Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/TVec.h"
 
 class CItem;
 class CMapCell;
-class TFile;
 
 // A visitor as the garden holds him (a cell's visitor, the one hovered or
 // waiting to be served): game/inhabitants' CNpc derives from it. The garden
@@ -69,12 +69,16 @@ public:
     virtual void DrawVisitorsOnRow(int32_t row) = 0;
     // The manager's set-up right after the garden is loaded.
     virtual void Init() = 0;
+    // A loaded garden's items are coming: reads the manager's values and
+    // builds its tables (what Init does itself for a new garden).
+    virtual void PrepareLoadedGarden() = 0;
     // The 48 starting visitors of a new garden.
     virtual void CreateInitialVisitors() = 0;
     // The visitor with the id, or null.
     virtual CVisitorBase* FindVisitorById(int32_t id) = 0;
-    // Writes the visitors' section of the save file.
-    virtual void SaveVisitors(TFile* file) = 0;
+    // Appends, in list order, the record of every visitor the save file
+    // keeps (wish mode neither 0 nor 1); the save makes the bytes.
+    virtual void SaveVisitors(std::vector<CVisitorRecord>* out) = 0;
     // The manager's values that the save file keeps.
     virtual CVisitorSaveValues GetSaveValues() = 0;
     virtual void SetSaveValues(const CVisitorSaveValues& values) = 0;
@@ -113,6 +117,9 @@ public:
     virtual void SetNeedSearchDeadline(CVisitorBase* visitor) = 0;
     // Re-arms the idle deadline.
     virtual void ResetIdleTimer(CVisitorBase* visitor) = 0;
+    // Puts the visitor into the visiting state (CActionVisit), as a loaded
+    // visitor restarts.
+    virtual void StartVisiting(CVisitorBase* visitor) = 0;
     // The garden ended: forget everything that belonged to it (visitor ids
     // start again).
     virtual void Reset() = 0;

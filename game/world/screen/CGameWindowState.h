@@ -155,6 +155,19 @@ public:
     virtual void SetTutorialText(TString /*text*/) {}
     virtual void RevealTutorialWindow() {}
     virtual void HideTutorialWindow() {}
+    // The save file (game/world/save/CGameWindowStateSave.cpp). SaveGame
+    // writes the garden whole over the player's file (false, logged, the old
+    // file kept, when it cannot); LoadGame reads it, checked whole first,
+    // or lays out a new garden when there is none or it is damaged (kept
+    // aside as ".bad"); GetSaveGame tells whether the file exists and
+    // stores the answer in saveExists; NewGarden lays out the six items of
+    // a new garden. The file is SaveFileName(): saveFileName when set,
+    // else the current player's.
+    bool SaveGame();
+    void LoadGame();
+    bool GetSaveGame();
+    void NewGarden();
+    TString SaveFileName();
     // The string-table text of a label ("#####" when missing or before the
     // platform exists).
     virtual TString GetLocalizedText(TString label);
@@ -195,6 +208,8 @@ public:
     bool pointerDown = false;
     bool comicOn = false;
     bool saveExists = false;
+    // An engine file name that replaces the player's save file (tests).
+    TString saveFileName;
     bool cameraMoving = false;
     bool repeatClick = false;
     bool treeCrownHovered = false;

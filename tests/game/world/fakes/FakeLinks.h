@@ -63,6 +63,12 @@ public:
     CItem* GetCarriedItem(const CGardenerBase*) override { return carried; }
     void SetCarriedItem(CGardenerBase*, CItem* item) override { carried = item; }
     TVec2 GetPosition(const CGardenerBase*) override { return position; }
+    TString GetAnimation(const CGardenerBase*) override { return animation; }
+    void RestorePose(CGardenerBase*, TString name, const TVec2& at) override {
+        Note(std::string("RestorePose(") + name.CStr() + ")");
+        animation = name;
+        position = at;
+    }
     bool GetStopFlag(const CGardenerBase*) override { return stop; }
     void SetStopFlag(CGardenerBase*, bool on) override {
         Note(on ? "SetStopFlag(true)" : "SetStopFlag(false)");
@@ -93,6 +99,7 @@ public:
     CGardenerBase* player = nullptr;
     CItem* carried = nullptr;
     TVec2 position;
+    TString animation;
     TVec2 moveTarget;
     bool stop = false;
 };
@@ -108,9 +115,13 @@ public:
     void Release() override { Note("Release"); }
     void DrawVisitorsOnRow(int32_t row) override { Note("DrawVisitorsOnRow(" + std::to_string(row) + ")"); }
     void Init() override { Note("Init"); }
+    void PrepareLoadedGarden() override { Note("PrepareLoadedGarden"); }
     void CreateInitialVisitors() override { Note("CreateInitialVisitors"); }
     CVisitorBase* FindVisitorById(int32_t) override { return nullptr; }
-    void SaveVisitors(TFile*) override { Note("SaveVisitors"); }
+    void SaveVisitors(std::vector<CVisitorRecord>* out) override {
+        Note("SaveVisitors");
+        out->insert(out->end(), savedVisitors.begin(), savedVisitors.end());
+    }
     CVisitorSaveValues GetSaveValues() override { return saveValues; }
     void SetSaveValues(const CVisitorSaveValues& values) override { saveValues = values; }
     void UpdateTotalWish(CItem*, bool placed) override { Note(placed ? "UpdateTotalWish(+)" : "UpdateTotalWish(-)"); }
@@ -133,9 +144,12 @@ public:
     void StartStayTimer(CVisitorBase*) override { Note("StartStayTimer"); }
     void SetNeedSearchDeadline(CVisitorBase*) override { Note("SetNeedSearchDeadline"); }
     void ResetIdleTimer(CVisitorBase*) override { Note("ResetIdleTimer"); }
+    void StartVisiting(CVisitorBase*) override { Note("StartVisiting"); }
     void Reset() override { Note("Visitors.Reset"); }
 
     CVisitorSaveValues saveValues;
+    // What SaveVisitors hands over.
+    std::vector<CVisitorRecord> savedVisitors;
     CVisitorRecord record;
     int32_t zone = -1;
 };
@@ -325,7 +339,17 @@ public:
     void RestoreFreeVisitorItem(int32_t, int32_t, int32_t) override { Note("RestoreFreeVisitorItem"); }
     void RestoreMessage(int32_t, int32_t, int32_t, bool, int32_t, int32_t) override { Note("RestoreMessage"); }
     void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
+    CHudSaveValues GetSaveValues() override {
+        Note("GetSaveValues");
+        return saveValues;
+    }
+    void SetSaveValues(const CHudSaveValues& values) override {
+        Note("SetSaveValues");
+        saveValues = values;
+    }
     void Reset() override { Note("Hud.Reset"); }
+
+    CHudSaveValues saveValues;
 
     CHandItem hand;
     TVec2 handSpritePosition;

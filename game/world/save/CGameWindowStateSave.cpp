@@ -1,0 +1,730 @@
+// CGameWindowState's save file: SaveGame, LoadGame, GetSaveGame and the new
+// garden, with the passes that take the garden into a CSaveFile and the
+// steps that put a parsed one back. The bytes are CSaveFile's.
+#include <algorithm>
+#include <string>
+
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TLog.h"
+#include "game/shell/QuelSprite.h"
+#include "game/shell/TGameApp.h"
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemGarbage.h"
+#include "game/world/items/CItemHole.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/links/CVisitorLink.h"
+#include "game/world/save/CSaveFile.h"
+#include "game/world/save/CSaveGame.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/stats/CStatistics.h"
+
+using namespace save;
+
+namespace {
+
+// The statistics block's integers, in file order (the new-week flag apart).
+void StatisticsFields(CStatistics& s, int32_t* out[kStatisticsInts]) {
+    int32_t n = 0;
+    auto add = [&](int32_t& v) { out[n++] = &v; };
+    add(s.mWeek);
+    add(s.mGrownPlants);
+    add(s.mFlowers);
+    add(s.mTrees);
+    add(s.mBushes);
+    for (int32_t& v : s.mFlowersPerKind) add(v);
+    add(s.mFlowerKinds);
+    for (int32_t& v : s.mTreesPerKind) add(v);
+    add(s.mTreeKinds);
+    for (int32_t& v : s.mBushesPerKind) add(v);
+    add(s.mBushKinds);
+    add(s.mPlantKinds);
+    add(s.mFlowerSeedsUnlocked);
+    add(s.mTreeSproutsUnlocked);
+    add(s.mBushSeedsUnlocked);
+    add(s.mPlantGoodsUnlocked);
+    add(s.mDeadPlantsLastWeek);
+    add(s.mStatues);
+    add(s.mStatuesUnlocked);
+    add(s.mFountains);
+    for (int32_t& v : s.mStatuesPerKind) add(v);
+    for (int32_t& v : s.mFountainsPerKind) add(v);
+    add(s.mStatueKinds);
+    add(s.mFountainKinds);
+    add(s.mDecorationKinds);
+    add(s.mDecorationsUnlocked);
+    add(s.mRoadPieces);
+    add(s.mTrashCans);
+    add(s.mVisitorsInPark);
+    add(s.mVisitorsEntered);
+    add(s.mVisitorsLeft);
+    add(s.mVisitorsLeftThisWeek);
+    add(s.mVisitorsEnteredLastWeek);
+    add(s.mSatisfiedVisitors);
+    add(s.mSatisfiedThisWeek);
+    add(s.mNeedsUnmet);
+    add(s.mLitterComplaints);
+    add(s.mLitterComplaintsLastWeek);
+    add(s.mPlantComplaints);
+    add(s.mPlantComplaintsLastWeek);
+    add(s.mDecorationComplaints);
+    add(s.mRoadComplaints);
+    add(s.mGarbageThrown);
+    add(s.mGarbageThrownThisWeek);
+    add(s.mGarbageRecycled);
+    add(s.mGarbageRecycledThisWeek);
+    add(s.mRecyclingPercent);
+    add(s.mRecyclingPercentLastWeek);
+    add(s.mRecyclingPercentThisWeek);
+    add(s.mSatisfactionPercent);
+    add(s.mSatisfactionPercentLastWeek);
+    add(s.mSatisfactionPercentThisWeek);
+    add(s.mVisitorsEnteredThisWeek);
+    add(s.mLitterComplaintsThisWeek);
+    add(s.mPlantComplaintsThisWeek);
+    add(s.mDeadPlantsThisWeek);
+    add(s.mDeadPlants);
+    add(s.mScore);
+}
+
+TString AnimationOf(Quel::AnimatedSprite* sprite) { return sprite ? sprite->GetAnimation() : TString(); }
+int32_t FrameOf(Quel::AnimatedSprite* sprite) { return sprite ? sprite->GetCurrentFrame() : 0; }
+bool Visible(Quel::AnimatedSprite* sprite) { return sprite && sprite->IsVisible(); }
+
+// --- the garden into records -----------------------------------------------
+
+// One item record; mode 0 ground layer, 1 upper layer, 2 and 3 the hand's
+// item over a cell whose ground is free (2) or taken (3).
+CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
+    CItemRecord r;
+    r.x = cell->column;
+    r.y = cell->row;
+    if (mode < 2) {
+        const int32_t first[4] = {cell->occClass, cell->occCategory, cell->occId, cell->occSize};
+        const int32_t second[4] = {cell->underClass, cell->underCategory, cell->underId, cell->underSize};
+        std::copy(first, first + 4, r.first);
+        std::copy(second, second + 4, r.second);
+    } else {
+        const int32_t first[4] = {item->classCode, item->category, item->id, item->sizeValue};
+        const int32_t second[4] = {cell->occClass, cell->occCategory, cell->occId, cell->occSize};
+        std::copy(first, first + 4, r.first);
+        std::copy(second, second + 4, r.second);
+    }
+    r.digOrdered = cell->digOrdered;
+    r.refreshMark = cell->refreshMark;
+    CVisitorLink* visitors = CVisitorLink::Get();
+    r.visitorId = cell->visitor && visitors ? visitors->GetRecord(cell->visitor).id : -1;
+    r.animationName = item->animationName;
+    r.currentAnimation = item->id == CItemBuild::kIrrigation && item->classCode == CItem::kBuilding
+                             ? TString("Irrigation_Drop")
+                             : AnimationOf(item->sprite);
+    r.frame = FrameOf(item->sprite);
+    r.classCode = item->classCode;
+    r.category = item->category;
+    r.id = item->id;
+    r.attractiveness = item->attractiveness;
+    r.stage = item->stage;
+    r.shapeCode = item->shapeCode;
+    r.lastShapeCode = item->lastShapeCode;
+    r.state = item->state;
+    r.updatePending = item->updatePending;
+    r.linkedX = item->linkedCell ? item->linkedCell->column : -1;
+    r.linkedY = item->linkedCell ? item->linkedCell->row : -1;
+    r.useStateA = item->useStateA;
+    r.useStateB = item->useStateB;
+    r.zone = item->zoneRef;
+    r.spareWord = item->spareWord;
+    r.reservedFlag = item->reserved;
+    r.reservations = item->reservations;
+    r.closing = item->closing;
+    r.upperLayer = mode == 1 || mode == 3;
+    if (const auto* hole = dynamic_cast<const CItemHole*>(item)) {
+        r.hole = CHoleTail{
+            hole->big,        hole->spare,        hole->closeDeadline, hole->replacedClass, hole->replacedCategory,
+            hole->replacedId, hole->replacedStage};
+    } else if (const auto* plant = dynamic_cast<const CItemPlant*>(item)) {
+        CPlantTail& t = r.plant;
+        const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
+        t.flowerBonusOpen = bonus.flowerBonusOpen;
+        t.treeBonusOpen = bonus.treeBonusOpen;
+        t.extraStageOpen = bonus.extraStageOpen;
+        t.maxBonusFlowers = bonus.maxBonusFlowers;
+        t.maxBonusTrees = bonus.maxBonusTrees;
+        t.maxExtraStageTrees = bonus.maxExtraStageTrees;
+        t.bonusFlowerCount = bonus.bonusFlowerCount;
+        t.bonusTreeCount = bonus.bonusTreeCount;
+        t.extraStageCount = bonus.extraStageCount;
+        t.nextBonusTime = bonus.nextBonusTime;
+        t.nextExtraStageTime = bonus.nextExtraStageTime;
+        t.bonusOffered = plant->bonusOffered;
+        t.flowerBonus = plant->flowerBonus;
+        t.treeBonus = plant->treeBonus;
+        t.extraStage = plant->extraStage;
+        CAnimalLink* animals = CAnimalLink::Get();
+        t.guestPresent = !plant->guests.empty() && (plant->flowerBonus || plant->treeBonus) && animals;
+        t.guestKind = t.guestPresent ? animals->GetKind(plant->guests.back()) : 0;
+        t.orchidPresent = plant->treeBonus && !plant->orchids.empty();
+        t.orchidId = t.orchidPresent ? plant->orchids.back()->id : 0;
+        if (Visible(plant->waterBalloon)) {
+            t.waterBalloonAnimation = AnimationOf(plant->waterBalloon);
+            t.waterBalloonFrame = FrameOf(plant->waterBalloon);
+        }
+        if (plant->IsTree() && Visible(plant->treeAreaSprite)) t.treeAreaAnimation = AnimationOf(plant->treeAreaSprite);
+        t.previousStage = plant->previousStage;
+        std::copy(plant->savedCounters, plant->savedCounters + 3, t.savedCounters);
+        t.savedCounter = plant->savedCounter;
+        t.growDeadline = plant->growDeadline;
+        t.waterDeadline = plant->waterDeadline;
+        t.dieDeadline = plant->dieDeadline;
+        t.irrigationCount = plant->irrigationCount;
+        t.dead = plant->dead;
+        t.irrigated = plant->irrigated;
+        t.thirsty = plant->thirsty;
+        t.watered = plant->watered;
+        t.grown = plant->grown;
+        t.thirstHeld = plant->thirstHeld;
+        t.waterBalloonVisible = Visible(plant->waterBalloon);
+    } else if (const auto* tool = dynamic_cast<const CItemTool*>(item)) {
+        r.tool = CToolTail{tool->kept, tool->quantity, tool->capacity, tool->initialCount};
+    } else if (dynamic_cast<const CItemGarbage*>(item)) {
+        r.garbageAnimation = r.currentAnimation;
+    } else if (const auto* b = dynamic_cast<const CItemBuild*>(item)) {
+        CBuildingTail& t = r.building;
+        if (b->id == CItemBuild::kIrrigation) t.irrigationAnimation = AnimationOf(b->irrigationWater);
+        if (b->category == CItemBuild::kStores) {
+            t.vendorAnimation = AnimationOf(b->vendorSprite);
+            t.smokeAnimation = AnimationOf(b->smokeSprite);
+        }
+        t.broken = b->broken;
+        t.awaitingRepair = b->awaitingRepair;
+        t.reserved1 = b->reserved1;
+        t.breakDeadline = b->breakDeadline;
+        t.interactions = b->interactions;
+        t.interactionsAtCheck = b->interactionsAtCheck;
+        t.interactionClass = b->interactionClass;
+        t.quietDeadline = b->quietDeadline;
+        t.reserved2 = b->reserved2;
+        t.irrigationDeadline = b->irrigationDeadline;
+        t.irrigatedPlants = b->irrigatedPlants;
+        t.irrigationIdle = b->irrigationIdle;
+        t.irrigationRunning = b->irrigationRunning;
+        t.irrigationFirstArm = b->irrigationFirstArm;
+        t.reserved4 = b->reserved4;
+        t.occupied = b->occupied;
+        t.reserved5 = b->reserved5;
+        t.firstRefreshPending = b->firstRefreshPending;
+        t.inUse = b->inUse;
+    }
+    return r;
+}
+
+void CollectItems(CGameWindowState& g, CSaveFile* f) {
+    // Pass 1: roads and open holes anchored on even cells.
+    for (int32_t x = 2; x <= 74; x += 2) {
+        for (int32_t y = 4; y <= 76; y += 2) {
+            const CMapCell* cell = g.GetCell(x, y);
+            const CItem* item = cell->GetItem(1);
+            if (!item) continue;
+            // Every open hole is kept, whatever look its shape gave it.
+            if (item->id == CMapCell::kRoadId || (item->classCode == CItem::kHole && !item->closing))
+                f->items.push_back(RecordOf(cell, item, 0));
+        }
+    }
+    // Pass 2: every other ground item, then the upper layer.
+    for (int32_t x = 2; x <= 74; ++x) {
+        for (int32_t y = 4; y <= 76; ++y) {
+            const CMapCell* cell = g.GetCell(x, y);
+            const CItem* ground = cell->GetItem(1);
+            if (ground && ground->id != CMapCell::kRoadId && ground->classCode != CItem::kHole)
+                f->items.push_back(RecordOf(cell, ground, 0));
+            if (const CItem* upper = cell->GetItem(2)) f->items.push_back(RecordOf(cell, upper, 1));
+        }
+    }
+    // Pass 3: the item in the HUD's hand, at the cell it came from. Over a
+    // cell whose ground holds anything it is put back in the upper layer,
+    // where placement puts it, so that its record lands on it.
+    CHudLink* hud = CHudLink::Get();
+    if (!hud) return;
+    const CHandItem hand = hud->GetHandItem();
+    if (!hand.sprite || !hand.item) return;
+    const int32_t x = int32_t(hand.position.x), y = int32_t(hand.position.y);
+    if (!garden::IsInGrid(x, y)) {
+        Log("Save: the item in hand lies outside the garden (%d, %d) and is not saved", x, y);
+        return;
+    }
+    g.SelectCell(TVec2(float(x), float(y)), 1);
+    const CMapCell* cell = g.GetCell(x, y);
+    f->items.push_back(RecordOf(cell, hand.item, cell->GetItem(1) ? 3 : 2));
+}
+
+void CollectChars(CGameWindowState& g, CSaveFile* f) {
+    if (!g.autosaveOn) {
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        if (queue->GetActionCount() > 0) queue->CancelQueued(g.cells);
+    }
+    CPlayerRecord& p = f->player;
+    if (CGardenerLink* gardener = CGardenerLink::Get(); gardener && g.gardener) {
+        if (const auto* tool = dynamic_cast<const CItemTool*>(gardener->GetCarriedItem(g.gardener))) {
+            p.carrying = true;
+            p.classCode = tool->classCode;
+            p.category = tool->category;
+            p.id = tool->id;
+            p.state = tool->state;
+            p.kept = tool->kept;
+            p.quantity = tool->quantity;
+            p.capacity = tool->capacity;
+            p.initialCount = tool->initialCount;
+        }
+        p.animation = gardener->GetAnimation(g.gardener);
+        const TVec2 at = gardener->GetPosition(g.gardener);
+        p.x = int32_t(at.x);
+        p.y = int32_t(at.y);
+    }
+    CVisitorLink* visitors = CVisitorLink::Get();
+    if (!visitors) return;
+    const CVisitorSaveValues values = visitors->GetSaveValues();
+    f->visitors.totalWish = values.totalWish;
+    f->visitors.spawnLevel = values.spawnLevel;
+    f->visitors.levelStep = values.spawnLevel >= 0 && values.spawnLevel < 4 ? values.levelSteps[values.spawnLevel] : 0;
+    f->visitors.spawnCount = values.spawnCount;
+    std::vector<CVisitorRecord> kept;
+    visitors->SaveVisitors(&kept);
+    for (const CVisitorRecord& v : kept) {
+        TVec2 at = v.position;
+        // A seated visitor is saved standing at the centre of the cell below
+        // his own; the visitor himself stays where he sits.
+        if (v.actionCode == 5) {
+            const int32_t cx = int32_t(at.x) / garden::kCellPixels, cy = int32_t(at.y) / garden::kCellPixels;
+            at = TVec2(float(cx * 20 + 10), float((cy + 1) * 20 + 10));
+        }
+        f->npcs.push_back(CNpcRecord{v.id, v.temperament, v.facing, v.stayDeadline, v.zoneIndex, v.zoneCounter,
+                                     v.happiness, int32_t(at.x), int32_t(at.y)});
+    }
+}
+
+// --- records into the garden -------------------------------------------------
+
+void ApplyShapeRule(CItem* item, const CMapCell* cell, const CItemRecord& r, bool* pending) {
+    const bool fixedRoad = CItemBuild::IsFixedEntranceRoad(item, cell);
+    const bool keepsShape = fixedRoad || item->classCode == CItem::kHole ||
+                            (item->classCode == CItem::kBuilding && item->id == 52) ||
+                            (item->id == CMapCell::kRoadId && item->category != CItemBuild::kFixed) ||
+                            (item->classCode == CItem::kPlant && item->stage == 1 &&
+                             item->category != CItemPlant::kTree && item->id != CMapCell::kHighGrassId);
+    if (keepsShape) {
+        item->lastShapeCode = r.lastShapeCode;
+        item->shapeCode = r.shapeCode;
+        if (fixedRoad || item->classCode == CItem::kHole) *pending = false;
+        return;
+    }
+    if (r.lastShapeCode != CItem::kNoShape) item->lastShapeCode = 0;
+    if (r.shapeCode != CItem::kNoShape) item->shapeCode = 0;
+}
+
+// The plants' class-wide bonus state from a plant record.
+void SetBonusState(const CPlantTail& t) {
+    CItemPlant::BonusState& bonus = CItemPlant::Bonus();
+    bonus.flowerBonusOpen = t.flowerBonusOpen;
+    bonus.treeBonusOpen = t.treeBonusOpen;
+    bonus.extraStageOpen = t.extraStageOpen;
+    bonus.maxBonusFlowers = t.maxBonusFlowers;
+    bonus.maxBonusTrees = t.maxBonusTrees;
+    bonus.maxExtraStageTrees = t.maxExtraStageTrees;
+    bonus.bonusFlowerCount = t.bonusFlowerCount;
+    bonus.bonusTreeCount = t.bonusTreeCount;
+    bonus.extraStageCount = t.extraStageCount;
+    bonus.nextBonusTime = t.nextBonusTime;
+    bonus.nextExtraStageTime = t.nextExtraStageTime;
+}
+
+void ApplyPlantTail(CItemPlant* plant, const CItemRecord& r) {
+    const CPlantTail& t = r.plant;
+    SetBonusState(t);
+    plant->bonusOffered = t.bonusOffered;
+    plant->flowerBonus = t.flowerBonus;
+    plant->treeBonus = t.treeBonus;
+    plant->extraStage = t.extraStage;
+    if (plant->flowerBonus) plant->RestoreGuest(t.guestKind);
+    if (plant->treeBonus) {
+        if (t.guestPresent) plant->RestoreGuest(t.guestKind);
+        if (t.orchidPresent) plant->AddOrchid(t.orchidId);
+    }
+    plant->previousStage = t.previousStage;
+    std::copy(t.savedCounters, t.savedCounters + 3, plant->savedCounters);
+    plant->savedCounter = t.savedCounter;
+    plant->growDeadline = t.growDeadline;
+    plant->waterDeadline = t.waterDeadline;
+    plant->dieDeadline = t.dieDeadline;
+    plant->irrigationCount = t.irrigationCount;
+    plant->dead = t.dead;
+    if (plant->dead) plant->PlaceDeadBalloon();
+    plant->irrigated = t.irrigated;
+    plant->thirsty = t.thirsty;
+    plant->watered = t.watered;
+    plant->grown = t.grown;
+    plant->thirstHeld = t.thirstHeld;
+    if (t.waterBalloonVisible) {
+        plant->PlaceWaterBalloon();
+        if (plant->waterBalloon) {
+            plant->waterBalloon->SetAnimation(t.waterBalloonAnimation);
+            plant->waterBalloon->SetCurrentFrame(t.waterBalloonFrame);
+        }
+    }
+}
+
+void ApplyBuildingTail(CItemBuild* b, CMapCell* cell, const CItemRecord& r) {
+    const CBuildingTail& t = r.building;
+    b->broken = t.broken;
+    b->awaitingRepair = t.awaitingRepair;
+    b->reserved1 = t.reserved1;
+    b->breakDeadline = t.breakDeadline;
+    b->interactions = t.interactions;
+    b->interactionsAtCheck = t.interactionsAtCheck;
+    b->interactionClass = t.interactionClass;
+    b->quietDeadline = t.quietDeadline;
+    b->irrigatedPlants = t.irrigatedPlants;
+    if (b->broken) {
+        if (b->id == CItemBuild::kRoad && b->roadBalloon) b->roadBalloon->SetVisible(true);
+        const bool statueOrFountain = (b->id >= CItemBuild::kBearStatue && b->id <= CItemBuild::kPeasantStatue) ||
+                                      b->id == CItemBuild::kSmallFountain || b->id == CItemBuild::kBigFountain;
+        if (statueOrFountain && b->dirtBalloon) b->dirtBalloon->SetVisible(true);
+    }
+    if (b->id == CItemBuild::kRoad && CPathManager::GetGridValue(r.x, r.y, 0) != CPathManager::kBlocked) {
+        CPathManager::StampFootprint(r.x, r.y, cell, CPathManager::kGround, 0);
+        CPathManager::StampFootprint(r.x, r.y, cell, b->broken ? 2 : 1, 1);
+        CPathManager::StampFootprint(r.x, r.y, cell, b->broken ? 2 : 1, 2);
+    }
+}
+
+void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** lastPlant) {
+    CMapCell* cell = g.GetCell(r.x, r.y);
+    // The cell's occupant record as it was saved (for an item in hand the
+    // item's own), so that a fixed road under the entry keeps the entry's.
+    cell->occClass = r.first[0];
+    cell->occCategory = r.first[1];
+    cell->occId = r.first[2];
+    cell->occSize = r.first[3];
+    if (r.category != CItemBuild::kFixed) g.PlaceItem(r.y, r.x, r.classCode, r.category, r.id, r.upperLayer ? 1 : 0);
+    CItem* item = cell->GetItem(r.upperLayer ? 2 : 1);
+    if (item && item->classCode != r.classCode) {
+        Log("Save: the %s record at (%d, %d) found another item there; its fields are not applied",
+            KindText(r.classCode), r.x, r.y);
+        item = nullptr;
+    }
+    cell->underClass = r.second[0];
+    cell->underCategory = r.second[1];
+    cell->underId = r.second[2];
+    cell->underSize = r.second[3];
+    cell->digOrdered = r.digOrdered;
+    cell->refreshMark = r.refreshMark;
+    CVisitorLink* visitors = CVisitorLink::Get();
+    cell->visitor = r.visitorId != -1 && visitors ? visitors->FindVisitorById(r.visitorId) : nullptr;
+    if (!item) return;
+
+    switch (r.classCode) {
+        case CItem::kHole:
+            if (auto* hole = dynamic_cast<CItemHole*>(item)) {
+                hole->big = r.hole.big;
+                hole->spare = r.hole.spare;
+                hole->closeDeadline = r.hole.closeDeadline;
+                hole->replacedClass = r.hole.replacedClass;
+                hole->replacedCategory = r.hole.replacedCategory;
+                hole->replacedId = r.hole.replacedId;
+                hole->replacedStage = r.hole.replacedStage;
+                CPathManager::StampFootprint(r.x, r.y, cell, CPathManager::kGround, 0);
+                CPathManager::StampFootprint(r.x, r.y, cell, 150, 1);
+                CPathManager::StampFootprint(r.x, r.y, cell, 14, 2);
+            }
+            break;
+        case CItem::kPlant:
+            if (auto* plant = dynamic_cast<CItemPlant*>(item)) {
+                ApplyPlantTail(plant, r);
+                *lastPlant = &r.plant;
+            }
+            break;
+        case CItem::kTool:
+            if (auto* tool = dynamic_cast<CItemTool*>(item)) {
+                tool->kept = r.tool.kept;
+                tool->quantity = r.tool.quantity;
+                tool->capacity = r.tool.capacity;
+                tool->initialCount = r.tool.initialCount;
+                if (tool->category == CItemTool::kGarbageBag && tool->sprite)
+                    tool->sprite->SetAnimation(r.state == 1 ? "Full" : "Empty");
+                CPlayerActionManager::Instance()->MarkCell(r.x, r.y, tool->quantity, tool->capacity);
+            }
+            break;
+        case CItem::kLitter:
+            if (auto* litter = dynamic_cast<CItemGarbage*>(item)) {
+                if (litter->balloon) litter->balloon->SetVisible(true);
+                if (litter->sprite) litter->sprite->SetAnimation(r.garbageAnimation);
+            }
+            break;
+        case CItem::kBuilding:
+            if (auto* b = dynamic_cast<CItemBuild*>(item)) ApplyBuildingTail(b, cell, r);
+            break;
+        default:
+            break;
+    }
+
+    item->attractiveness = r.attractiveness;
+    item->stage = r.stage;
+    auto* plant = dynamic_cast<CItemPlant*>(item);
+    if (plant) {
+        if (plant->attractiveness > 0 && visitors) {
+            visitors->UpdateTotalWish(plant, true);
+            visitors->UpdateAttractiveness(plant, true);
+            visitors->UpdateZoneAttractiveness(cell);
+        }
+        if (!plant->dead) {
+            if (plant->IsTree() && plant->stage >= 5) {
+                plant->RegisterGrownPlant();
+                plant->StartLeafEffect();
+            } else if (plant->IsFlower() && plant->stage == 5) {
+                plant->RegisterGrownPlant();
+            }
+        }
+        if (!plant->IsOrchid() && !plant->IsGrass() && !plant->IsTree()) {
+            CPathManager::StampFootprint(r.x, r.y, cell, CPathManager::kGround, 0);
+            CPathManager::StampFootprint(r.x, r.y, cell, 151, 1);
+            CPathManager::StampFootprint(r.x, r.y, cell, 15, 2);
+        }
+    }
+    bool pending = r.updatePending;
+    ApplyShapeRule(item, cell, r, &pending);
+    item->state = r.state;
+    if (plant && (plant->IsFlower() || plant->IsBush()) && plant->stage >= 3) g.RemoveItem(item);
+    item->linkedCell = r.linkedX != -1 && r.linkedY != -1 ? g.GetCell(r.linkedX, r.linkedY) : nullptr;
+    item->zoneRef = r.zone;
+    item->spareWord = r.spareWord;
+    item->closing = r.closing;
+    if (plant && (plant->IsFlower() || plant->IsGrass() || plant->IsBush()) && plant->stage >= 2) {
+        item->SetAnimationName(r.animationName);
+        Quel::AnimatedSprite* fresh = Quel::AnimatedSprite::Create(r.animationName, 0);
+        const int32_t s = item->sizeValue;
+        fresh->SetPosition(TVec2(float((r.x / 2) * s + s / 2), float((r.y / 2) * s + s / 2)));
+        if (item->sprite) fresh->SetName(item->sprite->GetName());
+        delete item->sprite;
+        item->sprite = fresh;
+    }
+    // The animation first, then its frame, so that the frame is not lost to
+    // the animation's restart.
+    if (item->sprite) {
+        item->sprite->SetAnimation(r.currentAnimation);
+        item->sprite->SetCurrentFrame(r.frame);
+    }
+    item->updatePending = pending;
+    item->shapeRefreshRequest = false;
+}
+
+void ApplyChars(CGameWindowState& g, const CSaveFile& f) {
+    const CPlayerRecord& p = f.player;
+    CGardenerLink* gardener = CGardenerLink::Get();
+    if (p.carrying) {
+        CMapCell* corner = g.GetCell(0, 0);
+        CItem* made = CGameLogic::Instance()->CreateItem(p.classCode, p.category, corner, p.id);
+        if (made) {
+            made->CreateSprites(corner);
+            g.RemoveGroundTool(made);
+            made->state = p.state;
+            if (corner->item1 == made) corner->SetItem(nullptr, 1);
+            if (corner->item2 == made) corner->SetItem(nullptr, 2);
+            if (auto* tool = dynamic_cast<CItemTool*>(made)) {
+                tool->kept = p.kept;
+                tool->quantity = p.quantity;
+                tool->capacity = p.capacity;
+                tool->initialCount = p.initialCount;
+                if (tool->category == CItemTool::kGarbageBag && tool->sprite)
+                    tool->sprite->SetAnimation(p.state == 1 ? "Full" : "Empty");
+            }
+            if (gardener && g.gardener)
+                gardener->SetCarriedItem(g.gardener, made);
+            else
+                delete made;  // nobody to carry it
+        }
+    }
+    if (gardener && g.gardener) gardener->RestorePose(g.gardener, p.animation, TVec2(float(p.x), float(p.y)));
+
+    CVisitorLink* visitors = CVisitorLink::Get();
+    if (!visitors) return;
+    CVisitorSaveValues values = visitors->GetSaveValues();
+    values.totalWish = f.visitors.totalWish;
+    values.catchUpLevel = f.visitors.spawnLevel;
+    values.catchUpStep = f.visitors.levelStep;
+    values.catchUpCount = f.visitors.spawnCount;
+    visitors->SetSaveValues(values);
+    visitors->CreateInitialVisitors();
+    for (const CNpcRecord& n : f.npcs) {
+        CVisitorBase* visitor = visitors->FindVisitorById(n.id);
+        if (!visitor) continue;
+        visitors->CreateBody(visitor);
+        CVisitorRecord v = visitors->GetRecord(visitor);
+        v.temperament = n.temperament;
+        v.facing = n.facing;
+        v.stayDeadline = n.stayDeadline;
+        v.happiness = n.happiness;
+        v.position = TVec2(float(n.x), float(n.y));
+        v.targetPosition = v.position;
+        v.actionCode = 0;
+        v.wishMode = 3;
+        visitors->SetRecord(visitor, v);
+        visitors->StartVisiting(visitor);
+        visitors->SetNeedSearchDeadline(visitor);
+        visitors->ResetIdleTimer(visitor);
+    }
+}
+
+void ApplyInterface(const CSaveFile& f) {
+    CStatistics& stats = CStatistics::Instance();
+    stats.mNewWeek = f.newWeek;
+    int32_t* fields[kStatisticsInts];
+    StatisticsFields(stats, fields);
+    for (int32_t i = 0; i < kStatisticsInts; ++i) *fields[i] = f.statistics[i];
+    if (CHudLink* hud = CHudLink::Get()) hud->SetSaveValues(f.hud);
+    if (f.hud.stores[0])
+        if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->SelectNeedsRow();
+}
+
+// The whole file, or false.
+bool ReadWholeFile(const TString& name, std::vector<uint8_t>* bytes) {
+    TFile* file = FileOpen(name.CStr(), kFileReadBinary);
+    if (!file) return false;
+    FileSeek(file, 0, kSeekEnd);
+    const int size = FileTell(file);
+    FileSeek(file, 0, kSeekStart);
+    bool ok = size >= 0;
+    if (ok) {
+        bytes->resize(size_t(size));
+        ok = size == 0 || FileRead(file, bytes->data(), size) == size;
+    }
+    FileClose(file);
+    return ok;
+}
+
+}  // namespace
+
+namespace save {
+
+void CollectSaveFile(CGameWindowState& g, CSaveFile* f) {
+    *f = CSaveFile();
+    CSceneValues& s = f->scene;
+    s.tutorialOn = g.tutorialOn;
+    s.pointerX = g.pointerEvent[0];
+    s.pointerY = g.pointerEvent[1];
+    if (g.camera) {
+        s.cameraX = int32_t(g.camera->x);
+        s.cameraY = int32_t(g.camera->y);
+    }
+    s.gameClock = g.gameClock;
+    s.weekEndTime = g.weekEndTime;
+    CollectItems(g, f);
+    CollectChars(g, f);
+    CStatistics& stats = CStatistics::Instance();
+    f->newWeek = stats.mNewWeek;
+    int32_t* fields[kStatisticsInts];
+    StatisticsFields(stats, fields);
+    for (int32_t i = 0; i < kStatisticsInts; ++i) f->statistics[i] = *fields[i];
+    if (CHudLink* hud = CHudLink::Get()) f->hud = hud->GetSaveValues();
+}
+
+void ApplySaveFile(CGameWindowState& g, const CSaveFile& f) {
+    const CSceneValues& s = f.scene;
+    g.tutorialOn = s.tutorialOn;
+    g.pointerEvent[0] = s.pointerX;
+    g.pointerEvent[1] = s.pointerY;
+    if (g.camera) *g.camera = TVec2(float(s.cameraX), float(s.cameraY));
+    g.gameClock = s.gameClock;
+    g.weekEndTime = s.weekEndTime;
+    CVisitorLink* visitors = CVisitorLink::Get();
+    if (!f.items.empty() && visitors) visitors->PrepareLoadedGarden();
+    const CPlantTail* lastPlant = nullptr;
+    for (const CItemRecord& r : f.items) ApplyItem(g, r, &lastPlant);
+    // The class-wide bonus state is the last plant record's, whatever the
+    // grown plants registered on the way.
+    if (lastPlant) SetBonusState(*lastPlant);
+    ApplyChars(g, f);
+    ApplyInterface(f);
+}
+
+}  // namespace save
+
+TString CGameWindowState::SaveFileName() {
+    if (saveFileName.Length() > 0) return saveFileName;
+    TGameApp* app = TGameApp::Get();
+    return app ? PlayerSaveFileName(app->GetCurrentUserName()) : TString();
+}
+
+bool CGameWindowState::SaveGame() {
+    const TString name = SaveFileName();
+    if (name.Length() == 0) {
+        Log("Save: no player, the garden is not saved");
+        return false;
+    }
+    CSaveFile file;
+    save::CollectSaveFile(*this, &file);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!WriteSaveFile(file, &bytes, &error)) {
+        Log("Save: %s not written, the old file is kept: %s", name.CStr(), error.c_str());
+        return false;
+    }
+    // The old file stays whole until the new one is complete.
+    if (!FileWriteReplace(name.CStr(), bytes.data(), bytes.size())) {
+        Log("Save: %s could not be written, the old file is kept", name.CStr());
+        return false;
+    }
+    return true;
+}
+
+void CGameWindowState::LoadGame() {
+    const TString name = SaveFileName();
+    std::vector<uint8_t> bytes;
+    if (name.Length() == 0 || !ReadWholeFile(name, &bytes)) {
+        NewGarden();
+        return;
+    }
+    CSaveFile file;
+    std::string error;
+    if (!ParseSaveFile(bytes.data(), bytes.size(), &file, &error)) {
+        Log("Save: %s is damaged (%s); it is kept aside and a new garden starts", name.CStr(), error.c_str());
+        const TString aside = FileKeepAside(name.CStr());
+        if (aside.Length() > 0)
+            Log("Save: the damaged file was kept as %s", aside.CStr());
+        else
+            Log("Save: the damaged file %s could not be moved aside", name.CStr());
+        NewGarden();
+        return;
+    }
+    save::ApplySaveFile(*this, file);
+}
+
+bool CGameWindowState::GetSaveGame() {
+    const TString name = SaveFileName();
+    saveExists = name.Length() > 0 && FileExists(name.CStr());
+    return saveExists;
+}
+
+void CGameWindowState::NewGarden() {
+    struct Tool {
+        int32_t x, y, category, id;
+    };
+    static constexpr Tool kTools[] = {
+        {14, 16, 11, 0}, {16, 18, 19, 0}, {18, 18, 12, 25}, {20, 17, 14, 0}, {17, 25, 12, 21}};
+    for (const Tool& t : kTools) {
+        CMapCell* cell = GetCell(t.x, t.y);
+        selectedCell = cell;
+        CGameLogic::Instance()->CreateItem(CItem::kTool, t.category, cell, t.id);
+        CItem* item = cell->GetItem(0);
+        if (!item) continue;
+        item->OccupyCells(t.y, t.x, cells);
+        item->CreateSprites(selectedCell);
+        if (const auto* tool = dynamic_cast<const CItemTool*>(item))
+            CPlayerActionManager::Instance()->MarkCell(t.x, t.y, tool->quantity, tool->capacity);
+    }
+    PlaceItem(20, 8, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
+}

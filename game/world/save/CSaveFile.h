@@ -1,0 +1,244 @@
+#pragma once
+// CSaveFile: the player's garden as the save file holds it, field by field,
+// apart from the garden's objects. The file is a stream of markers (an ASCII
+// word and "*"), texts (bytes and "*", shorter than 100 bytes, no "*"),
+// little-endian 32-bit integers and single bytes, in a fixed order and with
+// no header, count or checksum:
+//   FileBegin SceneBegin GameWindow{...} [Items{...}] Chars{...} SceneEnd
+//   InterfaceBegin Statistics{...} MapGUI{...} OverviewMain{...}
+//   InterfaceEnd FileEnd
+// WriteSaveFile turns a CSaveFile into those bytes; ParseSaveFile takes
+// bytes apart and checks all of them before anything is used: every marker
+// in its place, no short read and nothing after the end, counts within
+// their tables, cells and linked cells inside the grid, known kinds whose
+// text matches the class code, footprints inside the grid, asset names
+// only those of the kind, animation names plain words, positions inside
+// the world. The garden side (CGameWindowStateSave.cpp) fills a CSaveFile
+// from the garden and applies a parsed one to it. Plain data and pure
+// functions: any thread, no display.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/TString.h"
+#include "game/world/links/CHudLink.h"
+
+class TByteReader;
+
+namespace save {
+
+// A text must be shorter than this and hold no "*" to be read back.
+constexpr int32_t kMaxText = 100;
+// The statistics block: the new-week flag and 74 integers.
+constexpr int32_t kStatisticsInts = 74;
+
+// The GameWindow group: the garden screen's own values.
+struct CSceneValues {
+    bool tutorialOn = false;
+    int32_t pointerX = 0;
+    int32_t pointerY = 0;
+    int32_t cameraX = 0;
+    int32_t cameraY = 0;
+    int32_t gameClock = 0;
+    int32_t weekEndTime = 0;
+};
+
+struct CHoleTail {
+    bool big = false;
+    int32_t spare = 0;
+    int32_t closeDeadline = 0;
+    int32_t replacedClass = 0;
+    int32_t replacedCategory = 0;
+    int32_t replacedId = 0;
+    int32_t replacedStage = 0;
+};
+
+struct CPlantTail {
+    // The plants' class-wide bonus state, carried by every plant record.
+    bool flowerBonusOpen = false;
+    bool treeBonusOpen = false;
+    bool extraStageOpen = false;
+    int32_t maxBonusFlowers = 0;
+    int32_t maxBonusTrees = 0;
+    int32_t maxExtraStageTrees = 0;
+    int32_t bonusFlowerCount = 0;
+    int32_t bonusTreeCount = 0;
+    int32_t extraStageCount = 0;
+    int32_t nextBonusTime = 0;
+    int32_t nextExtraStageTime = 0;
+    // The plant's own.
+    bool bonusOffered = false;
+    bool flowerBonus = false;
+    bool treeBonus = false;
+    bool extraStage = false;
+    bool guestPresent = false;
+    bool orchidPresent = false;
+    int32_t guestKind = 0;
+    int32_t orchidId = 0;
+    TString waterBalloonAnimation;
+    TString treeAreaAnimation;
+    int32_t waterBalloonFrame = 0;
+    int32_t previousStage = 0;
+    int32_t savedCounters[3] = {0, 0, 0};
+    int32_t savedCounter = 0;
+    int32_t growDeadline = 0;
+    int32_t waterDeadline = 0;
+    int32_t dieDeadline = 0;
+    int32_t irrigationCount = 0;
+    bool dead = false;
+    bool irrigated = false;
+    bool thirsty = false;
+    bool watered = false;
+    bool grown = false;
+    bool thirstHeld = false;
+    bool waterBalloonVisible = false;
+};
+
+struct CToolTail {
+    bool kept = false;
+    int32_t quantity = 0;
+    int32_t capacity = 0;
+    int32_t initialCount = 0;
+};
+
+struct CBuildingTail {
+    TString irrigationAnimation;
+    TString vendorAnimation;
+    TString smokeAnimation;
+    bool broken = false;
+    bool awaitingRepair = false;
+    int32_t reserved1 = 0;
+    int32_t breakDeadline = 0;
+    int32_t interactions = 0;
+    int32_t interactionsAtCheck = 0;
+    int32_t interactionClass = 0;
+    int32_t quietDeadline = 0;
+    int32_t reserved2 = 0;
+    int32_t irrigationDeadline = 0;
+    int32_t irrigatedPlants = 0;
+    bool irrigationIdle = false;
+    bool irrigationRunning = false;
+    bool irrigationFirstArm = false;
+    bool reserved4 = false;
+    bool occupied = false;
+    int32_t reserved5 = 0;
+    bool firstRefreshPending = false;
+    bool inUse = false;
+};
+
+// One item record ("Items*" and the fields). The kind text follows the
+// class code; the tail used is the class code's.
+struct CItemRecord {
+    int32_t x = 0;  // column
+    int32_t y = 0;  // row
+    // The cell's occupant record (modes 0, 1) or the item's own (2, 3):
+    // class code, category, id, size value.
+    int32_t first[4] = {0, 0, 0, 0};
+    // The cell's under-layer record (modes 0, 1) or occupant record (2, 3).
+    int32_t second[4] = {0, 0, 0, 0};
+    bool digOrdered = false;
+    bool refreshMark = false;
+    int32_t visitorId = -1;
+    TString animationName;     // the asset the main sprite was built from
+    TString currentAnimation;  // the animation it plays
+    int32_t frame = 0;
+    int32_t classCode = 0;
+    int32_t category = 0;
+    int32_t id = 0;
+    int32_t attractiveness = 0;
+    int32_t stage = 0;
+    int32_t shapeCode = 0;
+    int32_t lastShapeCode = 0;
+    int32_t state = 0;
+    bool updatePending = false;
+    int32_t linkedX = -1;
+    int32_t linkedY = -1;
+    int32_t useStateA = 0;
+    int32_t useStateB = 0;
+    int32_t zone = -1;
+    int32_t spareWord = -1;
+    bool reservedFlag = false;
+    int32_t reservations = 0;
+    bool closing = false;
+    // "ItemExtra" (the upper layer) rather than "ItemFirst" (the ground).
+    bool upperLayer = false;
+    CHoleTail hole;
+    CPlantTail plant;
+    CToolTail tool;
+    TString garbageAnimation;
+    CBuildingTail building;
+};
+
+// The gardener's record.
+struct CPlayerRecord {
+    bool carrying = false;
+    int32_t classCode = 0;
+    int32_t category = 0;
+    int32_t id = 0;
+    int32_t state = 0;
+    bool kept = false;
+    int32_t quantity = 0;
+    int32_t capacity = 0;
+    int32_t initialCount = 0;
+    TString animation;
+    int32_t x = 0;  // world pixels
+    int32_t y = 0;
+};
+
+// The visitor manager's four values.
+struct CVisitorValues {
+    int32_t totalWish = 0;
+    int32_t spawnLevel = 0;
+    int32_t levelStep = 0;
+    int32_t spawnCount = 0;
+};
+
+// One visitor record (nine integers).
+struct CNpcRecord {
+    int32_t id = 0;
+    int32_t temperament = 0;
+    int32_t facing = 0;
+    int32_t stayDeadline = 0;
+    int32_t zoneIndex = 0;
+    int32_t zoneCounter = 0;
+    int32_t happiness = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+struct CSaveFile {
+    CSceneValues scene;
+    std::vector<CItemRecord> items;
+    CPlayerRecord player;
+    CVisitorValues visitors;
+    std::vector<CNpcRecord> npcs;
+    bool newWeek = false;
+    int32_t statistics[kStatisticsInts] = {};
+    CHudSaveValues hud;
+};
+
+// Reads the next marker or text: the bytes up to the first "*" (consumed,
+// not part of the text), at most 100 reads; after 100 bytes without "*", or
+// at the end of the data, the empty text (what was read stays consumed).
+TString ReadSaveMarker(TByteReader& in);
+
+// Whether a text can be written and read back: shorter than 100 bytes, no "*".
+bool IsWritableText(const TString& text);
+// Whether a text is a plain word: letters, digits and "_" only (or empty).
+bool IsPlainWord(const TString& text);
+
+// The file's bytes; false (and a reason) when a text could not be read
+// back, in which case nothing should be written.
+bool WriteSaveFile(const CSaveFile& file, std::vector<uint8_t>* bytes, std::string* error);
+// Takes the bytes apart into `file`; false with the reason (and its byte
+// offset) for anything the game does not write.
+bool ParseSaveFile(const uint8_t* data, size_t size, CSaveFile* file, std::string* error);
+
+// The asset names the kind's main sprite may be built from.
+bool IsAssetOfKind(const TString& asset, int32_t classCode, int32_t category, int32_t id);
+// The kind text of a class code ("Tools", "Plant", "Building", "Hole",
+// "Garbage"), empty for others.
+const char* KindText(int32_t classCode);
+
+}  // namespace save

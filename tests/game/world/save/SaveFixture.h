@@ -1,0 +1,120 @@
+#pragma once
+// A garden to save and load: the shared state with its fixed scenery, the
+// recording fakes of the HUD and the gardener, a pool of visitors with ids
+// (as the visitor manager makes them), and the log. OpenGarden ends the garden there is
+// (as the garden's teardown and reset list do) and starts a fresh screen.
+// The save file is "user:" + the test's name + ".sav".
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../../harness/TestHarness.h"
+#include "../fakes/FakeLinks.h"
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TLog.h"
+#include "game/world/GardenReset.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CPlantHooks.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace savetest {
+
+class TestGardener : public CGardenerBase {};
+
+// Visitors with ids 1 to 48 once CreateInitialVisitors ran; each keeps its
+// own record, and SaveVisitors hands over those the file keeps.
+class VisitorPool : public worldtest::FakeVisitorLink {
+public:
+    struct Visitor : CVisitorBase {
+        CVisitorRecord record;
+    };
+    void CreateInitialVisitors() override {
+        Note("CreateInitialVisitors");
+        pool.clear();
+        for (int32_t id = 1; id <= 48; ++id) {
+            pool.push_back(std::make_unique<Visitor>());
+            pool.back()->record.id = id;
+        }
+    }
+    CVisitorBase* FindVisitorById(int32_t id) override {
+        for (auto& v : pool)
+            if (v->record.id == id) return v.get();
+        return nullptr;
+    }
+    CVisitorRecord GetRecord(const CVisitorBase* v) override { return static_cast<const Visitor*>(v)->record; }
+    void SetRecord(CVisitorBase* v, const CVisitorRecord& r) override { static_cast<Visitor*>(v)->record = r; }
+    void SaveVisitors(std::vector<CVisitorRecord>* out) override {
+        for (auto& v : pool)
+            if (v->record.wishMode != 0 && v->record.wishMode != 1) out->push_back(v->record);
+    }
+    CVisitorRecord& At(int32_t id) { return static_cast<Visitor*>(FindVisitorById(id))->record; }
+    std::vector<std::unique_ptr<Visitor>> pool;
+};
+
+class SaveFixture : public ::testing::Test {
+protected:
+    SaveFixture() {
+        InitLog(testharness::TestDir().c_str());
+        std::filesystem::create_directories(testharness::TestDir() + "/user");
+        SetDataFolders((testharness::TestDir() + "/user").c_str(), (testharness::TestDir() + "/common").c_str(),
+                       TString());
+        hud.Install();
+        visitors.Install();
+        gardenerLink.Install();
+        CItemPlant::InstallHooks();
+        OpenGarden();
+    }
+    ~SaveFixture() override {
+        if (HasFailure()) std::fprintf(stderr, "log:\n%s\n", LogText().c_str());
+        CloseGarden();
+        ResetGarden();
+        CPlantHooks::Get() = CPlantHooks();
+        SetDataFolders(TString(), TString(), TString());
+    }
+    void CloseGarden() {
+        if (!garden) return;
+        for (int32_t i = 0; i < 80 * 80; ++i) garden->cells[i].ClearLayer(0, true);
+        delete gardenerLink.carried;
+        gardenerLink.carried = nullptr;
+        garden.reset();
+    }
+    void OpenGarden() {
+        CloseGarden();
+        ResetGarden();
+        CPathManager::Instance();
+        garden = std::make_unique<CGameWindowState>();
+        garden->camera = &camera;
+        garden->gardener = &gardener;
+        garden->saveFileName = SaveName().c_str();
+        garden->tutorialOn = false;
+        garden->CreateFixedScenery();
+    }
+    // The engine keeps the folders a name resolved to, so every test saves
+    // under a name of its own.
+    static std::string SaveName() {
+        return std::string("user:") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sav";
+    }
+    // Where the engine puts it (engine names are lower-cased).
+    std::string SavePath() const {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return testharness::TestDir() + "/user/" + name + ".sav";
+    }
+    std::string SavedBytes() const { return testharness::ReadFile(SavePath()); }
+    std::string LogText() const { return testharness::ReadFile(GetLogPath().CStr()); }
+
+    worldtest::FakeHudLink hud;
+    VisitorPool visitors;
+    worldtest::FakeGardenerLink gardenerLink;
+    TestGardener gardener;
+    TVec2 camera{800, 640};
+    std::unique_ptr<CGameWindowState> garden;
+};
+
+}  // namespace savetest

@@ -1,0 +1,348 @@
+// Saving and loading a garden: the new garden, save -> load -> save giving
+// the same bytes, the visitors, the gardener and the hand's item, the
+// interface values, damaged files kept aside, and a failed write that
+// keeps the old file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "SaveFixture.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemHole.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/save/CSaveFile.h"
+#include "game/world/stats/CStatistics.h"
+
+using savetest::SaveFixture;
+
+namespace {
+
+// Where two files first differ, with the bytes around it.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    if (i == a.size() && i == b.size()) return "identical";
+    size_t from = i > 60 ? i - 60 : 0;
+    auto show = [&](const std::string& s) {
+        std::string out;
+        for (size_t k = from; k < std::min(s.size(), i + 20); ++k) out += (s[k] >= 32 && s[k] < 127) ? s[k] : '.';
+        return out;
+    };
+    return "byte " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) + "\n  " +
+           show(a) + "\n  " + show(b);
+}
+
+// The fields a load does not give back as they were saved: the occupant
+// record's class, category and id and the reservations (skipped by the
+// reader), the use states, the building's skipped fields, and the shape
+// codes that the reader clears for the neighbour-shape refresh to set again.
+std::string Normalized(const std::string& bytes) {
+    save::CSaveFile f;
+    std::string error;
+    EXPECT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &f, &error)) << error;
+    for (save::CItemRecord& r : f.items) {
+        r.first[0] = r.first[1] = r.first[2] = 0;
+        r.useStateA = r.useStateB = 0;
+        r.reservedFlag = false;
+        r.reservations = 0;
+        if (r.shapeCode != CItem::kNoShape) r.shapeCode = 0;
+        if (r.lastShapeCode != CItem::kNoShape) r.lastShapeCode = 0;
+        save::CBuildingTail& b = r.building;
+        b.irrigationAnimation = b.vendorAnimation = b.smokeAnimation = TString();
+        b.reserved2 = b.irrigationDeadline = b.reserved5 = 0;
+        b.irrigationIdle = b.irrigationRunning = b.irrigationFirstArm = b.reserved4 = b.occupied = false;
+        b.firstRefreshPending = b.inUse = false;
+    }
+    std::vector<uint8_t> out;
+    save::WriteSaveFile(f, &out, &error);
+    return std::string(out.begin(), out.end());
+}
+
+}  // namespace
+
+// Python's reader of the byte tables, run over the files the tests write.
+void CheckWithPythonReader(const std::string& path) {
+    const std::string reader = testharness::DataDir() + "/../game/world/save/read_save.py";
+    if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "python3 is not installed";
+    const std::string command = "python3 " + reader + " " + path;
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+}
+
+class SaveGameTest : public SaveFixture {
+protected:
+    CItem* Ground(int32_t x, int32_t y) { return garden->GetCell(x, y)->GetItem(1); }
+    CItem* Upper(int32_t x, int32_t y) { return garden->GetCell(x, y)->GetItem(2); }
+    CItem* Place(int32_t x, int32_t y, int32_t classCode, int32_t category, int32_t id, int32_t mode = 0) {
+        garden->PlaceItem(y, x, classCode, category, id, mode);
+        return garden->GetCell(x, y)->GetItem(mode == 1 ? 2 : 1);
+    }
+    // A garden with every kind, stage, tail and hole the file knows.
+    void BuildRichGarden() {
+        garden->NewGarden();
+        garden->gameClock = 90000;
+        garden->weekEndTime = 180000;
+        garden->pointerEvent[0] = 321;
+        garden->pointerEvent[1] = 123;
+        const int32_t flowers[][2] = {{80, 1}, {81, 2}, {82, 3}, {83, 4}, {84, 5}};
+        int32_t x = 40;
+        for (const auto& f : flowers) {
+            auto* plant = dynamic_cast<CItemPlant*>(Place(x, 10, 2, 20, f[0]));
+            ASSERT_NE(nullptr, plant);
+            plant->stage = f[1];
+            plant->growDeadline = 100000 + x;
+            plant->waterDeadline = 110000 + x;
+            plant->dieDeadline = 120000 + x;
+            plant->thirsty = x % 4 == 0;
+            x += 4;
+        }
+        auto* tree = dynamic_cast<CItemPlant*>(Place(40, 20, 2, 21, 90));
+        ASSERT_NE(nullptr, tree);
+        tree->stage = 5;
+        Place(46, 20, 2, 22, 101);
+        Place(50, 20, 2, 23, 110);
+        auto* dead = dynamic_cast<CItemPlant*>(Place(54, 20, 2, 21, 93));
+        dead->stage = 3;
+        dead->dead = true;
+        auto* hole = dynamic_cast<CItemHole*>(Place(22, 16, 4, 200, 0));
+        ASSERT_NE(nullptr, hole);
+        hole->sprite->SetAnimation("hole_72");  // a shape refresh gave it another look
+        auto* big = dynamic_cast<CItemHole*>(Place(24, 16, 4, 216, 0));
+        big->big = true;
+        big->replacedClass = 2;
+        big->replacedCategory = 20;
+        big->replacedId = 81;
+        Place(30, 30, 5, 50, 0);
+        Place(31, 33, 5, 51, 0);
+        auto* road = dynamic_cast<CItemBuild*>(Place(60, 40, 3, 31, 51));
+        ASSERT_NE(nullptr, road);
+        road->broken = true;
+        road->interactions = 7;
+        Place(50, 40, 3, 31, 52);
+        Place(44, 44, 3, 31, 53);
+        Place(45, 46, 3, 31, 54);
+        Place(40, 50, 3, 31, 55);
+        Place(50, 50, 3, 30, 47);
+        Place(56, 56, 3, 30, 40);
+        Place(64, 60, 3, 33, 60);
+        // A tool lying over a hole: the upper layer.
+        Place(26, 16, 4, 200, 0);
+        Place(26, 16, 1, 15, 0, 1);
+    }
+    std::string SaveLoadSave() {
+        EXPECT_TRUE(garden->SaveGame());
+        const std::string first = SavedBytes();
+        OpenGarden();
+        garden->LoadGame();
+        EXPECT_TRUE(garden->SaveGame());
+        return first;
+    }
+};
+
+TEST_F(SaveGameTest, WithoutAFileANewGardenHasTheSixItems) {
+    EXPECT_FALSE(garden->GetSaveGame());
+    garden->LoadGame();
+    struct Expected {
+        int32_t x, y, classCode, category;
+    } items[] = {{14, 16, 1, 11}, {16, 18, 1, 19}, {18, 18, 1, 12}, {20, 17, 1, 14}, {17, 25, 1, 12}, {8, 20, 3, 31}};
+    for (const Expected& e : items) {
+        CItem* item = Ground(e.x, e.y);
+        ASSERT_NE(nullptr, item) << e.x << "," << e.y;
+        EXPECT_EQ(e.classCode, item->classCode);
+        EXPECT_EQ(e.category, item->category);
+    }
+    EXPECT_EQ(56, Ground(8, 20)->id);
+    EXPECT_EQ(25, Ground(18, 18)->id);
+    EXPECT_EQ(5u, garden->groundTools.size());
+    EXPECT_FALSE(garden->GetSaveGame()) << "a new garden answers false until its first save";
+    EXPECT_TRUE(garden->SaveGame());
+    EXPECT_TRUE(garden->GetSaveGame());
+    EXPECT_TRUE(garden->saveExists);
+}
+
+TEST_F(SaveGameTest, SaveLoadSaveGivesTheSameBytes) {
+    BuildRichGarden();
+    const std::string first = SaveLoadSave();
+    EXPECT_TRUE(Normalized(first) == Normalized(SavedBytes()))
+        << FirstDifference(Normalized(first), Normalized(SavedBytes()));
+    CheckWithPythonReader(SavePath());
+    // What came back.
+    EXPECT_EQ(90000, garden->gameClock);
+    EXPECT_EQ(180000, garden->weekEndTime);
+    auto* tree = dynamic_cast<CItemPlant*>(Ground(40, 20));
+    ASSERT_NE(nullptr, tree);
+    EXPECT_EQ(5, tree->stage);
+    EXPECT_NE(garden->grownTrees.end(), std::find(garden->grownTrees.begin(), garden->grownTrees.end(), tree));
+    auto* flower = dynamic_cast<CItemPlant*>(Ground(40, 10));
+    ASSERT_NE(nullptr, flower);
+    EXPECT_EQ(100040, flower->growDeadline);
+    ASSERT_NE(nullptr, Ground(22, 16)) << "a dug hole stays, whatever look it has";
+    EXPECT_EQ(CItem::kHole, Ground(22, 16)->classCode);
+    EXPECT_TRUE(dynamic_cast<CItemHole*>(Ground(24, 16))->big);
+    ASSERT_NE(nullptr, Upper(26, 16));
+    EXPECT_EQ(15, Upper(26, 16)->category);
+    EXPECT_TRUE(dynamic_cast<CItemBuild*>(Ground(60, 40))->broken);
+    EXPECT_EQ(2, CPathManager::GetGridValue(60, 40, 1)) << "a broken road's path cost";
+}
+
+TEST_F(SaveGameTest, TheHandsItemComesBackWhereItWas) {
+    garden->NewGarden();
+    Place(30, 20, 2, 20, 80);
+    struct Case {
+        int32_t x, y;
+        bool upper;
+    } cases[] = {{30, 20, true}, {33, 28, false}};  // over a flower; over free ground
+    for (const Case& c : cases) {
+        auto* tool = new CItemTool(15, 0);
+        hud.hand.item = tool;
+        hud.hand.sprite = Quel::AnimatedSprite::Create("anim/squeege", 0);
+        hud.hand.position = TVec2(float(c.x), float(c.y));
+        EXPECT_TRUE(garden->SaveGame());
+        delete hud.hand.sprite;
+        delete tool;
+        hud.hand = CHandItem();
+        CPlantHooks::Get() = CPlantHooks();
+        CItemPlant::InstallHooks();
+        OpenGarden();
+        garden->LoadGame();
+        CItem* back = c.upper ? Upper(c.x, c.y) : Ground(c.x, c.y);
+        ASSERT_NE(nullptr, back) << c.x;
+        EXPECT_EQ(15, back->category);
+        if (c.upper) EXPECT_EQ(20, Ground(c.x, c.y)->category) << "the flower keeps its own fields";
+        OpenGarden();
+        garden->NewGarden();
+        Place(30, 20, 2, 20, 80);
+    }
+}
+
+TEST_F(SaveGameTest, TheGardenerComesBackWithWhatHeCarried) {
+    garden->NewGarden();
+    auto* can = new CItemTool(19, 0);
+    can->quantity = 3;
+    can->capacity = 5;
+    can->state = 1;
+    gardenerLink.carried = can;
+    gardenerLink.animation = "walk_down";
+    gardenerLink.position = TVec2(412.7f, 305.2f);
+    EXPECT_TRUE(garden->SaveGame());
+    CheckWithPythonReader(SavePath());
+    OpenGarden();
+    garden->LoadGame();
+    auto* back = dynamic_cast<CItemTool*>(gardenerLink.carried);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(19, back->category);
+    EXPECT_EQ(3, back->quantity);
+    EXPECT_EQ(5, back->capacity);
+    EXPECT_EQ(garden->groundTools.end(), std::find(garden->groundTools.begin(), garden->groundTools.end(), back));
+    EXPECT_EQ(nullptr, garden->GetCell(0, 0)->GetItem(0));
+    EXPECT_EQ(TString("walk_down"), gardenerLink.animation);
+    EXPECT_EQ(TVec2(412, 305), gardenerLink.position);
+}
+
+TEST_F(SaveGameTest, VisitorsComeBackByIdAndNoLiveVisitorMoves) {
+    visitors.CreateInitialVisitors();
+    CVisitorRecord& seated = visitors.At(3);
+    seated.wishMode = 3;
+    seated.actionCode = 5;
+    seated.position = TVec2(205, 133);  // cell (10, 6)
+    seated.temperament = 2;
+    CVisitorRecord& leaving = visitors.At(9);
+    leaving.wishMode = 2;
+    leaving.stayDeadline = 77000;
+    leaving.happiness = -4;
+    leaving.position = TVec2(500, 600);
+    visitors.At(10).wishMode = 1;  // walking in: not saved
+    visitors.saveValues.totalWish = 55;
+    visitors.saveValues.spawnLevel = 1;
+    visitors.saveValues.levelSteps[1] = 3;
+    visitors.saveValues.spawnCount = 21;
+    EXPECT_TRUE(garden->SaveGame());
+    EXPECT_EQ(TVec2(205, 133), visitors.At(3).position) << "saving moves no live visitor";
+    CheckWithPythonReader(SavePath());
+
+    save::CSaveFile file;
+    const std::string bytes = SavedBytes();
+    ASSERT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    ASSERT_EQ(2u, file.npcs.size());
+    EXPECT_EQ(210, file.npcs[0].x);  // the centre of cell (10, 7)
+    EXPECT_EQ(150, file.npcs[0].y);
+
+    OpenGarden();
+    visitors.saveValues = CVisitorSaveValues();
+    garden->LoadGame();
+    ASSERT_EQ(48u, visitors.pool.size());
+    EXPECT_EQ(TVec2(210, 150), visitors.At(3).position);
+    EXPECT_EQ(0, visitors.At(3).actionCode);
+    EXPECT_EQ(2, visitors.At(3).temperament);
+    EXPECT_EQ(3, visitors.At(9).wishMode) << "a leaving visitor wanders again";
+    EXPECT_EQ(77000, visitors.At(9).stayDeadline) << "the saved stay deadline holds";
+    EXPECT_EQ(-4, visitors.At(9).happiness);
+    EXPECT_EQ(0, visitors.At(10).wishMode);
+    EXPECT_EQ(55, visitors.saveValues.totalWish);
+    EXPECT_EQ(1, visitors.saveValues.catchUpLevel);
+    EXPECT_EQ(3, visitors.saveValues.catchUpStep);
+    EXPECT_EQ(21, visitors.saveValues.catchUpCount);
+    EXPECT_EQ(0, visitors.saveValues.spawnLevel) << "the live spawn values stay";
+}
+
+TEST_F(SaveGameTest, InterfaceValuesComeBack) {
+    hud.saveValues.money = -5;
+    hud.saveValues.stores[0] = true;
+    hud.saveValues.messages.push_back(CHudSavedMessage{1, 13, 2, 3, 4});
+    CStatistics& stats = CStatistics::Instance();
+    stats.mWeek = 6;
+    stats.mScore = 99;
+    stats.mNeedsArisen = 12;
+    EXPECT_TRUE(garden->SaveGame());
+    OpenGarden();
+    hud.saveValues = CHudSaveValues();
+    visitors.calls.clear();
+    garden->LoadGame();
+    EXPECT_EQ(6, stats.mWeek);
+    EXPECT_EQ(99, stats.mScore);
+    EXPECT_EQ(0, stats.mNeedsArisen) << "not in the file";
+    EXPECT_EQ(-5, hud.saveValues.money) << "the HUD's own set clamps it";
+    ASSERT_EQ(1u, hud.saveValues.messages.size());
+    EXPECT_EQ(13, hud.saveValues.messages[0].messageId);
+    EXPECT_NE(visitors.calls.end(), std::find(visitors.calls.begin(), visitors.calls.end(), "SelectNeedsRow"));
+}
+
+TEST_F(SaveGameTest, ADamagedFileIsKeptAsideAndANewGardenStarts) {
+    garden->NewGarden();
+    ASSERT_TRUE(garden->SaveGame());
+    const std::string good = SavedBytes();
+    const std::string damaged[] = {good.substr(0, good.find("CharsBegin*")), "Hello*" + good.substr(10)};
+    int32_t n = 0;
+    for (const std::string& bytes : damaged) {
+        ASSERT_TRUE(testharness::WriteFile(SavePath(), bytes));
+        OpenGarden();
+        garden->LoadGame();
+        EXPECT_FALSE(garden->GetSaveGame()) << "the damaged file is out of the way";
+        const std::string aside = SavePath() + (n ? ".bad" + std::to_string(n) : std::string(".bad"));
+        EXPECT_TRUE(bytes == testharness::ReadFile(aside)) << "nothing lost";
+        ASSERT_NE(nullptr, Ground(14, 16)) << "a new garden";
+        EXPECT_EQ(11, Ground(14, 16)->category);
+        ++n;
+    }
+    EXPECT_NE(std::string::npos, LogText().find(SaveName() + " is damaged"));
+}
+
+TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
+    garden->NewGarden();
+    ASSERT_TRUE(garden->SaveGame());
+    const std::string before = SavedBytes();
+    Place(40, 40, 2, 20, 80);
+    {
+        testharness::FileSizeLimit limit(before.size() / 2);
+        EXPECT_FALSE(garden->SaveGame());
+    }
+    EXPECT_TRUE(before == SavedBytes());
+    // A text that could not be read back refuses the save too.
+    gardenerLink.animation = TString(std::string(120, 'w').c_str());
+    EXPECT_FALSE(garden->SaveGame());
+    EXPECT_TRUE(before == SavedBytes());
+    EXPECT_NE(std::string::npos, LogText().find("could not be read back"));
+}
