@@ -256,12 +256,14 @@ public:
     // Binds the HUD's "CPP_" Lua functions.
     virtual void RegisterLuaFunctions(TWindowGlobals* globals) = 0;
     // The values the save file keeps; a message on screen is closed first
-    // (ShowNextMessage(false)), as the file holds only the queue.
-    virtual CHudSaveValues GetSaveValues() = 0;
+    // (ShowNextMessage(false)), as the file holds only the queue. The
+    // controller answers them; a HUD that does not saves the defaults.
+    virtual CHudSaveValues GetSaveValues() { return CHudSaveValues(); }
     // Restores them in the file's order: flags, money (negative -> 0, else
     // also the money-changed flag), slots, stores, free items, messages
-    // (RestoreMessage each, then the count), certificates, prices.
-    virtual void SetSaveValues(const CHudSaveValues& values) = 0;
+    // (RestoreMessage each, then the count), certificates, prices. A HUD
+    // that does not take them keeps its own.
+    virtual void SetSaveValues(const CHudSaveValues& /*values*/) {}
     // The garden ended: forget everything that belonged to it.
     virtual void Reset() = 0;
 };

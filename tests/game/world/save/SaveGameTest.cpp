@@ -211,7 +211,9 @@ TEST_F(SaveGameTest, TheHandsItemComesBackWhereItWas) {
         CItem* back = c.upper ? Upper(c.x, c.y) : Ground(c.x, c.y);
         ASSERT_NE(nullptr, back) << c.x;
         EXPECT_EQ(15, back->category);
-        if (c.upper) EXPECT_EQ(20, Ground(c.x, c.y)->category) << "the flower keeps its own fields";
+        if (c.upper) {
+            EXPECT_EQ(20, Ground(c.x, c.y)->category) << "the flower keeps its own fields";
+        }
         OpenGarden();
         garden->NewGarden();
         Place(30, 20, 2, 20, 80);
