@@ -5,6 +5,7 @@
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerCommon.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPathManager.h"
 
 using namespace gardener;
@@ -39,6 +40,18 @@ void CGardener::SetCarriedItem(CGardenerBase* gardener, CItem* item) {
 TVec2 CGardener::GetPosition(const CGardenerBase* gardener) {
     const CPlayer* player = AsPlayer(gardener);
     return player ? player->GetSpritePosition() : TVec2();
+}
+
+TString CGardener::GetAnimation(const CGardenerBase* gardener) {
+    const CPlayer* player = AsPlayer(gardener);
+    return player && player->bodySprite ? player->bodySprite->GetAnimation() : TString();
+}
+
+void CGardener::RestorePose(CGardenerBase* gardener, TString animation, const TVec2& position) {
+    CPlayer* player = gardener::AsPlayer(gardener);
+    if (!player) return;
+    if (player->bodySprite) player->bodySprite->SetAnimation(animation);
+    player->SetSpritePosition(position);
 }
 
 bool CGardener::GetStopFlag(const CGardenerBase* gardener) {
