@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -478,23 +479,6 @@ void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window,
     UseFixedFunction();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_SUM);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, w, h, 0, -1, 1);  // window coordinates, top row first
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     const float sw = float(src.right - src.left), sh = float(src.bottom - src.top);
     float dw = sw, dh = sh, dx0 = 0, dy0 = 0;
     if (stretch && sw > 0 && sh > 0) {
@@ -504,6 +488,50 @@ void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window,
         dx0 = (w - dw) / 2;
         dy0 = (h - dh) / 2;
     }
+    g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_SUM);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Only the window's pixels outside the picture are cleared (to black):
+    // the picture covers the others. Window rows run bottom up in GL. A
+    // pixel whose centre lies outside the picture's rectangle falls in one
+    // of these bands.
+    const int left = std::clamp(int(std::ceil(dx0)), 0, w), right = std::clamp(int(std::floor(dx0 + dw)), left, w);
+    const int top = std::clamp(int(std::ceil(dy0)), 0, h), bottom = std::clamp(int(std::floor(dy0 + dh)), top, h);
+    const int bands[4][4] = {{0, 0, left, h},
+                             {right, 0, w - right, h},
+                             {left, h - top, right - left, top},
+                             {left, 0, right - left, h - bottom}};
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& b : bands)
+        if (b[2] > 0 && b[3] > 0) {
+            glScissor(b[0], b[1], b[2], b[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    glDisable(GL_SCISSOR_TEST);
+    if (!stretch && MakeFramebuffer(primary)) {
+        // Pixel for pixel: one framebuffer copy, turned over, cheaper than
+        // drawing the picture as a textured quad.
+        g.p.BindFramebuffer(GL_READ_FRAMEBUFFER, primary->Store().framebuffer);
+        g.p.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        g.p.BlitFramebuffer(src.left, src.top, src.right, src.bottom, 0, h, src.right - src.left,
+                            h - (src.bottom - src.top), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        SDL_GL_SwapWindow(window);
+        return;
+    }
+    g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, w, h, 0, -1, 1);  // window coordinates, top row first
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     const float u0 = src.left / float(primary->Width()), u1 = src.right / float(primary->Width());
     const float v0 = src.top / float(primary->Height()), v1 = src.bottom / float(primary->Height());
     glActiveTexture(GL_TEXTURE0);

@@ -3,6 +3,11 @@
 
 #include "tests/platform/directx/DxFixture.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
+
 using namespace dx;
 using dxtest::DxFixture;
 using dxtest::Near;
@@ -202,6 +207,88 @@ TEST_F(DxFixture, FullScreenFlipSwapsFrontAndBack) {
     EXPECT_TRUE(Near(frame[size_t(120) * w + 160], 0xFFFF0000u));
     EXPECT_EQ(Pixel(back, 0, 0) & 0xFFFFFF, 0u);  // the old front
     EXPECT_EQ(back->Flip(nullptr, 0), DDERR_INVALIDOBJECT);
+}
+
+// The window's own pixels after a present, rows top first (GL reads them
+// bottom up).
+std::vector<uint32_t> WindowPixels(SDL_Window* window, int& w, int& h) {
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    std::vector<uint32_t> rows(size_t(w) * h), pixels(rows.size());
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < h; ++y) std::copy_n(&rows[size_t(h - 1 - y) * w], w, &pixels[size_t(y) * w]);
+    return pixels;
+}
+
+// What the window (320 x 240) shows, in a window and full screen with bands
+// at the sides: the picture upright, pixel for pixel, and black outside it.
+// The picture is red above and blue below, with one green pixel at its top
+// left.
+TEST_F(DxFixture, PresentShowsThePictureUprightAndBlackAroundIt) {
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        int width;  // the picture's width; it is 240 high
+        int left;   // where it starts in the window
+    };
+    for (const Case& c : {Case{"window", false, 320, 0}, Case{"full screen, bands", true, 160, 80}}) {
+        SCOPED_TRACE(c.name);
+        IDirectDrawSurface7* shown = nullptr;
+        IDirectDrawSurface7* back = nullptr;
+        if (c.fullScreen) {
+            // A desktop of the window's size, so that the window keeps it.
+            test::SetDesktop(320, 240, 32);
+            test::SetDisplayModes({{c.width, 240, 32}});
+            ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+            ASSERT_EQ(dd->SetDisplayMode(DWORD(c.width), 240, 32, 0, 0), DD_OK);
+            DDSURFACEDESC2 d{};
+            d.dwSize = sizeof(d);
+            d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+            d.dwBackBufferCount = 1;
+            d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
+            ASSERT_EQ(dd->CreateSurface(&d, &shown, nullptr), DD_OK);
+            Keep(shown);
+            DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
+            ASSERT_EQ(shown->GetAttachedSurface(&caps, &back), DD_OK);
+            Keep(back);
+        } else {
+            shown = Surface(0, 0, DDSCAPS_PRIMARYSURFACE);
+            back = Surface(DWORD(c.width), 240, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
+            ASSERT_TRUE(shown && back);
+        }
+        DDBLTFX fx{sizeof(DDBLTFX), 0, 0x00FF0000u};
+        RECT top{0, 0, c.width, 120}, bottom{0, 120, c.width, 240}, corner{0, 0, 1, 1};
+        ASSERT_EQ(back->Blt(&top, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        fx.dwFillColor = 0x000000FFu;
+        ASSERT_EQ(back->Blt(&bottom, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        fx.dwFillColor = 0x0000FF00u;
+        ASSERT_EQ(back->Blt(&corner, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        if (c.fullScreen) {
+            ASSERT_EQ(shown->Flip(nullptr, 0), DD_OK);
+        } else {
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            RECT to{x, y, x + c.width, y + 240};
+            ASSERT_EQ(shown->Blt(&to, back, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        }
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowPixels(window, w, h);
+        ASSERT_EQ(w, 320);
+        ASSERT_EQ(h, 240);
+        auto at = [&](int x, int y) { return pixels[size_t(y) * w + x] & 0xFFFFFFu; };
+        const int right = c.left + c.width - 1;
+        EXPECT_EQ(at(c.left, 0), 0x00FF00u);
+        EXPECT_EQ(at(c.left + 1, 0), 0xFF0000u);
+        EXPECT_EQ(at(right, 119), 0xFF0000u);
+        EXPECT_EQ(at(c.left, 120), 0x0000FFu);
+        EXPECT_EQ(at(right, 239), 0x0000FFu);
+        for (int x = 0; x < c.left; ++x) {
+            EXPECT_EQ(at(x, 0), 0u) << x;
+            EXPECT_EQ(at(w - 1 - x, 239), 0u) << x;
+        }
+        dd->RestoreDisplayMode();
+        ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
+    }
 }
 
 TEST_F(DxFixture, DeviceLossLosesSurfacesUntilRestored) {
