@@ -266,11 +266,9 @@ public:
     }
     void Mark() { mAt = mIn.Position(); }
 
-    TString Marker() {
-        Mark();
-        TString m = ReadSaveMarker(mIn);
-        return m;
-    }
+    // A marker: a text whose bytes are all there (a damaged one reads as
+    // a failure, so it matches nothing).
+    TString Marker() { return Text("marker"); }
     void Expect(const char* word) {
         if (Failed()) return;
         TString m = Marker();
@@ -301,7 +299,8 @@ public:
         Mark();
         size_t start = mIn.Position();
         TString t = ReadSaveMarker(mIn);
-        if (t.Length() == 0 && mIn.Position() != start + 1) Fail(std::string("unreadable ") + what);
+        // The bytes read are the text and its "*": none missing, no zero byte.
+        if (size_t(t.Length()) + 1 != mIn.Position() - start) Fail(std::string("unreadable ") + what);
         return t;
     }
     // A text that must be a plain word.

@@ -195,6 +195,12 @@ TEST(SaveFile, DamagedBytesAreRefused) {
     // A flag that is neither 0 nor 1 (the tutorial flag).
     damaged.push_back(good);
     damaged.back()[37] = 2;
+    // A zero byte inside a text and inside a marker (the text would read
+    // back shorter than the bytes it took).
+    for (const char* word : {"DoAnim*", "Items*"}) {
+        damaged.push_back(good);
+        damaged.back()[Find(good, word) + 2] = 0;
+    }
     // A wrong first marker.
     damaged.push_back(good);
     damaged.back()[0] = 'f';
