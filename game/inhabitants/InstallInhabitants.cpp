@@ -1,6 +1,10 @@
 // InstallInhabitants: the links the inhabitants give the garden world.
 #include "game/inhabitants/InstallInhabitants.h"
 
+#include "game/inhabitants/animals/CAnimals.h"
 #include "game/inhabitants/gardener/CGardener.h"
 
-void InstallInhabitants() { CGardenerLink::Set(&CGardener::Get()); }
+void InstallInhabitants() {
+    CGardenerLink::Set(&CGardener::Get());
+    CAnimalLink::Set(&CAnimals::Get());
+}

@@ -1,5 +1,6 @@
 -- A bluebird flying over the garden, facing right. "StandRight": flapping
--- steadily; "Stand": a few flaps, then a glide with the wings held out;
+-- steadily; "StandLeft": the same facing left, for a flight from the right
+-- edge; "Stand": a few flaps, then a glide with the wings held out;
 -- "DoAnim" is "StandRight". Registration point: the middle of its body.
 local P = include("palette")
 local S = include("shapes")
@@ -34,11 +35,14 @@ end
 local lifts = {1, 0.3, -0.8, 0.3, 0.1}
 local script = K.script({
   {"StandRight", {1, 2, 3, 4}, ms = 80, loop = true},
+  {"StandLeft", {6, 7, 8, 9}, ms = 80, loop = true},
   {"Stand", {1, 2, 3, 4, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 4}, ms = 80, loop = true},
 })
 
-anim{name = "anim/bird", w = 30, h = 30, regx = 15, regy = 16, frames = 5, script = script,
+-- Frames 1 to 5 face right, 6 to 10 the same mirrored.
+anim{name = "anim/bird", w = 30, h = 30, regx = 15, regy = 16, frames = 10, script = script,
   draw = function(c, i)
     c:translate(15, 16)
+    if i > 5 then c:scale(-1, 1); i = i - 5 end
     bird(c, lifts[i])
   end}

@@ -1,0 +1,98 @@
+// The animals' two states and their driver.
+#include "game/inhabitants/animals/CAnimalStates.h"
+
+#include "game/inhabitants/animals/CAnimal.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/screen/CGardenTime.h"
+
+namespace {
+CActionWaitAnimal* gWait = nullptr;
+CActionMoveAnimal* gMove = nullptr;
+CAnimalManager* gManager = nullptr;
+}  // namespace
+
+CActionWaitAnimal* CActionWaitAnimal::Instance() {
+    if (!gWait) gWait = new CActionWaitAnimal();
+    return gWait;
+}
+
+CActionWaitAnimal* CActionWaitAnimal::Existing() { return gWait; }
+
+void CActionWaitAnimal::ReleaseInstance() {
+    CActionWaitAnimal* instance = gWait;
+    gWait = nullptr;
+    delete instance;
+}
+
+void CActionWaitAnimal::Enter(CAnimal* animal) {
+    animal->action = CAnimal::kStand;
+    if (animal->kind == kAnimalRabbit) animal->nextActionTime = CGardenTime::Clock() + kDecisionMs;
+}
+
+bool CActionWaitAnimal::Execute(CAnimal* animal) {
+    if (animal->kind != kAnimalRabbit || CGardenTime::Clock() < animal->nextActionTime) return true;
+    if (CGardenTime::Roll(0, 100) >= kStayRoll)
+        animal->nextActionTime = CGardenTime::Clock() + kDecisionMs;
+    else
+        animal->ChangeState(CActionMoveAnimal::Instance());
+    return true;
+}
+
+CActionMoveAnimal* CActionMoveAnimal::Instance() {
+    if (!gMove) gMove = new CActionMoveAnimal();
+    return gMove;
+}
+
+CActionMoveAnimal* CActionMoveAnimal::Existing() { return gMove; }
+
+void CActionMoveAnimal::ReleaseInstance() {
+    CActionMoveAnimal* instance = gMove;
+    gMove = nullptr;
+    delete instance;
+}
+
+void CActionMoveAnimal::Enter(CAnimal* animal) {
+    animal->action = CAnimal::kStand;
+    animal->position = animal->GetSpritePosition();
+    animal->path.status = CAnimal::kToPlan;
+}
+
+bool CActionMoveAnimal::Execute(CAnimal* animal) {
+    switch (animal->path.status) {
+        case CAnimal::kToPlan:
+            animal->Wander();
+            animal->path.status = CAnimal::kWalking;
+            break;
+        case CAnimal::kWalking:
+            if (!animal->waypoints.empty())
+                animal->action = CAnimal::kWalk;
+            else
+                animal->path.status = CAnimal::kDone;
+            break;
+        default:
+            animal->action = CAnimal::kStand;
+            animal->ChangeState(CActionWaitAnimal::Instance());
+            break;
+    }
+    return true;
+}
+
+void CActionMoveAnimal::Exit(CAnimal* animal) { CPathManager::ResetPath(&animal->path); }
+
+CAnimalManager* CAnimalManager::Instance() {
+    if (!gManager) gManager = new CAnimalManager();
+    return gManager;
+}
+
+void CAnimalManager::Release() {
+    if (gWait) gWait->ReleaseInstance();
+    if (gMove) gMove->ReleaseInstance();
+    delete gManager;
+    gManager = nullptr;
+}
+
+void CAnimalManager::Update(CAnimal* animal, CMapCell*) {
+    if (!animal) return;
+    animal->GetState()->Execute(animal);
+    animal->Update();
+}
