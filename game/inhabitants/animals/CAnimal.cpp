@@ -1,12 +1,11 @@
-// CAnimal: life, placement, walking and the rabbit's corner wander.
+// CAnimal: placement, walking and the rabbit's corner wander (its
+// construction and state changes are in CAnimalStates.cpp).
 #include "game/inhabitants/animals/CAnimal.h"
 
 #include <cmath>
 
-#include "game/inhabitants/animals/CAnimalStates.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
-#include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/screen/CGardenTime.h"
 
@@ -66,27 +65,10 @@ const char* CAnimal::KindName(int32_t kind) {
     }
 }
 
-CAnimal::CAnimal(int32_t kind) : kind(kind) {
-    CPathManager::ResetPath(&path);
-    stateId = CActionWaitAnimal::kId;
-    CActionWaitAnimal::Instance()->Enter(this);
-}
-
 CAnimal::~CAnimal() {
     delete sprite;
     sprite = nullptr;
     waypoints.clear();
-}
-
-CAnimalState* CAnimal::GetState() const {
-    if (stateId == CActionMoveAnimal::kId) return CActionMoveAnimal::Instance();
-    return CActionWaitAnimal::Instance();
-}
-
-void CAnimal::ChangeState(CAnimalState* next) {
-    GetState()->Exit(this);
-    stateId = next == CActionMoveAnimal::Existing() ? CActionMoveAnimal::kId : CActionWaitAnimal::kId;
-    next->Enter(this);
 }
 
 TVec2 CAnimal::GetSpritePosition() const { return sprite ? sprite->GetPosition() : TVec2(); }

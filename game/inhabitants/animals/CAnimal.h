@@ -5,7 +5,8 @@
 // through the animal link, places its sprite at a cell, updates, draws and
 // deletes it. Rabbits alone wander: they hop from corner to corner round the
 // tile of their home cell, driven by the two animal states (CAnimalStates.h)
-// under CAnimalManager. The animal owns its sprite and waypoints. Main
+// under CAnimalManager (its construction and state changes live with the
+// states, in CAnimalStates.cpp). The animal owns its sprite and waypoints. Main
 // thread only.
 #include <cstdint>
 #include <vector>

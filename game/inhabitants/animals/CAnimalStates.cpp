@@ -1,4 +1,5 @@
-// The animals' two states and their driver.
+// The animals' two states and their driver, and CAnimal's construction
+// and state changes.
 #include "game/inhabitants/animals/CAnimalStates.h"
 
 #include "game/inhabitants/animals/CAnimal.h"
@@ -10,6 +11,24 @@ CActionWaitAnimal* gWait = nullptr;
 CActionMoveAnimal* gMove = nullptr;
 CAnimalManager* gManager = nullptr;
 }  // namespace
+
+// The animal's state half: it starts waiting, and changes state here.
+CAnimal::CAnimal(int32_t kind) : kind(kind) {
+    CPathManager::ResetPath(&path);
+    stateId = CActionWaitAnimal::kId;
+    CActionWaitAnimal::Instance()->Enter(this);
+}
+
+CAnimalState* CAnimal::GetState() const {
+    if (stateId == CActionMoveAnimal::kId) return CActionMoveAnimal::Instance();
+    return CActionWaitAnimal::Instance();
+}
+
+void CAnimal::ChangeState(CAnimalState* next) {
+    GetState()->Exit(this);
+    stateId = next == CActionMoveAnimal::Existing() ? CActionMoveAnimal::kId : CActionWaitAnimal::kId;
+    next->Enter(this);
+}
 
 CActionWaitAnimal* CActionWaitAnimal::Instance() {
     if (!gWait) gWait = new CActionWaitAnimal();
