@@ -157,12 +157,21 @@ HRESULT IDirectDrawSurface7::ColorFill(const RECT& r, DWORD raw) {
     SurfaceStore& st = *mStore;
     if (!st.cpuValid && gl::Current()) {
         if (!gl::Fill(this, r, UnpackColor(mFormat, raw))) return DDERR_GENERIC;
+    } else if (raw == 0 && st.cpuValid && !st.cpu.Allocated()) {
+        // Nothing written yet: the surface holds zeros already.
     } else {
         if (!gl::EnsureCPU(this)) return DDERR_GENERIC;
         const int bpp = BytesPerPixel(mFormat);
+        const size_t count = size_t(r.right - r.left);
         for (LONG y = r.top; y < r.bottom; ++y) {
             uint8_t* p = st.cpu.data() + size_t(y) * Pitch() + size_t(r.left) * bpp;
-            for (LONG x = r.left; x < r.right; ++x, p += bpp) std::memcpy(p, &raw, size_t(bpp));
+            // Rows start on a multiple of the pixel size.
+            if (bpp == 4)
+                std::fill_n(reinterpret_cast<uint32_t*>(p), count, uint32_t(raw));
+            else if (bpp == 2)
+                std::fill_n(reinterpret_cast<uint16_t*>(p), count, uint16_t(raw));
+            else
+                for (size_t x = 0; x < count; ++x, p += bpp) std::memcpy(p, &raw, size_t(bpp));
         }
         gl::CpuWritten(this);
     }

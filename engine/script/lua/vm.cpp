@@ -324,24 +324,27 @@ inline bool bothnumbers(const TObject* a, const TObject* b) {
   return ((a->tt ^ LUA_TNUMBER) | (b->tt ^ LUA_TNUMBER)) == 0;
 }
 
+// The array slot of a number key that is an integer inside the array part, or null.
+inline TObject* arrayslot(LTable* h, const TObject* key) {
+  if (!ttisnumber(key)) return nullptr;
+  lua_Number n = nvalue(key);
+#if defined(__SSE2__)
+  const int k = _mm_cvttsd_si32(_mm_set_sd(n));
+  if (l_likely(unsigned(k) - 1u < unsigned(h->sizearray) && lua_Number(k) == n))
+    return &h->array[k - 1];
+#else
+  if (n >= 1 && n <= lua_Number(h->sizearray)) {
+    int k = int(n);
+    if (lua_Number(k) == n) return &h->array[k - 1];
+  }
+#endif
+  return nullptr;
+}
+
 // Table read on the interpreter's fast path: string constants and integer keys first.
 inline const TObject* fastget(LTable* h, const TObject* key) {
   if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
-  if (ttisnumber(key)) {
-    lua_Number n = nvalue(key);
-#if defined(__SSE2__)
-    // The processor's truncating conversion gives INT_MIN for anything out of int range (NaN
-    // too), which the unsigned range test refuses: one conversion and one test instead of two
-    // floating-point comparisons before it.
-    const int k = _mm_cvttsd_si32(_mm_set_sd(n));
-    if (unsigned(k) - 1u < unsigned(h->sizearray) && lua_Number(k) == n) return &h->array[k - 1];
-#else
-    if (n >= 1 && n <= lua_Number(h->sizearray)) {  // converted only when in range
-      int k = int(n);
-      if (lua_Number(k) == n) return &h->array[k - 1];
-    }
-#endif
-  }
+  if (const TObject* cell = arrayslot(h, key)) return cell;
   return luaH_get(h, key);
 }
 
@@ -662,6 +665,17 @@ tracehook:  // line and count hooks run before the instruction
     const TObject* rc = RKC(i);
     if (l_likely(ttistable(ra))) {
       LTable* h = hvalue(ra);
+      // An integer key of the array part of a table without a metatable is stored without
+      // reading the slot first: filling a large array then waits on no load of memory it is
+      // about to overwrite. (Integer keys are never event names, so the metamethod cache in
+      // the table's flags stays as it is, as luaH_setnum leaves it.)
+      if (TObject* cell = arrayslot(h, rb)) {
+        if (h->metatable == nullptr || !ttisnil(cell) ||
+            fasttm(L, h->metatable, TM_NEWINDEX) == nullptr) {
+          setobj2t(cell, rc);
+          vmbreak;
+        }
+      }
       const TObject* slot = fastget(h, rb);
       if (!ttisnil(slot)) {
         setobj2t(const_cast<TObject*>(slot), rc);

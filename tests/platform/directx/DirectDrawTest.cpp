@@ -123,6 +123,27 @@ TEST_F(DxFixture, NewSurfacesAreZeroOnEitherSide) {
     }
 }
 
+// A colour fill covers exactly its rectangle in every format, and a fill
+// with zero clears what an earlier fill wrote.
+TEST_F(DxFixture, ColourFillCoversItsRectangleInEachFormat) {
+    for (const FormatCase& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const DDPIXELFORMAT pf = MakePixelFormat(f.kind);
+        IDirectDrawSurface7* s = Surface(5, 4, DDSCAPS_OFFSCREENPLAIN, &pf);
+        ASSERT_NE(s, nullptr);
+        DDBLTFX fx{sizeof(DDBLTFX), 0, PackColor(pf, 0xFF00FF00u)};
+        RECT inner{1, 1, 4, 3};
+        ASSERT_EQ(s->Blt(&inner, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        EXPECT_EQ(Pixel(s, 1, 1), 0xFF00FF00u);
+        EXPECT_EQ(Pixel(s, 3, 2), 0xFF00FF00u);
+        EXPECT_EQ(Pixel(s, 4, 2), Expect(f, 0));
+        EXPECT_EQ(Pixel(s, 1, 3), Expect(f, 0));
+        fx.dwFillColor = 0;
+        ASSERT_EQ(s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        EXPECT_EQ(Pixel(s, 2, 2), Expect(f, 0));
+    }
+}
+
 TEST_F(DxFixture, ColourFillAndStretchBlit) {
     const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Xrgb8888);
     IDirectDrawSurface7* a = Surface(4, 4, DDSCAPS_OFFSCREENPLAIN, &pf);

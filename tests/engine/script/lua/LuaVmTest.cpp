@@ -144,6 +144,16 @@ TEST(LuaVm, IndexingAndTables) {
         {"local log = {} local t = setmetatable({}, {__newindex = function(t, k, v) rawset(t, k, v * 2) end}) "
          "t.x = 1 t.x = 5 return t.x",
          "5"},
+        // Integer keys of the array part: "__newindex" sees the empty slots only, whether the
+        // metatable has it from the start, gains it later or never has it.
+        {"local seen = '' local t = setmetatable({1, nil, 3}, {__newindex = function(t, k, v) "
+         "seen = seen .. k rawset(t, k, v * 10) end}) t[1] = 5 t[2] = 7 t[3] = nil t[3] = 8 t[4] = 9 "
+         "return seen, t[1], t[2], t[3], t[4]",
+         "234,5,70,80,90"},
+        {"local mt = {} local t = setmetatable({1, 2, 3}, mt) t[2] = nil t[2] = 4 "
+         "mt.__newindex = function(t, k, v) rawset(t, k, -v) end t[3] = nil t[3] = 6 t[1] = 7 "
+         "return t[1], t[2], t[3]",
+         "7,4,-6"},
         // Clearing every field during a traversal, and nil fields skipped by next.
         {"local t = {} for i = 1, 50 do t['k' .. i] = i t[i] = i end "
          "for k in pairs(t) do t[k] = nil end return next(t)",
