@@ -157,10 +157,7 @@ void CGardener::RegisterLuaFunctions(TWindowGlobals* globals) {
     globals->Bind("CPP_StateCancel", this, &CGardener::StateCancel);
 }
 
-void CGardener::Reset() {
-    ReleaseStates();
-    PathFailure() = false;
-}
+void CGardener::Reset() { ReleaseStates(); }
 
 void CGardener::StateDig() {
     if (CChooseDigDrop* choice = CChooseDigDrop::Existing()) choice->Dig();

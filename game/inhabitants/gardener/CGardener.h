@@ -36,7 +36,7 @@ public:
     void ResetPickSellIndex() override;
     // "CPP_StateDig", "CPP_StateDestroy", "CPP_StateDrop", "CPP_StateCancel".
     void RegisterLuaFunctions(TWindowGlobals* globals) override;
-    // Releases the states and forgets the path-failure flag.
+    // Releases the states.
     void Reset() override;
 
     // The script functions.

@@ -4,6 +4,7 @@
 #include "engine/media/TSound.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
@@ -25,10 +26,7 @@ CMapCell* Grid() {
 
 CPlayer* AsPlayer(CGardenerBase* gardener) { return dynamic_cast<CPlayer*>(gardener); }
 
-bool& PathFailure() {
-    static bool failure = false;
-    return failure;
-}
+bool& PathFailure() { return CGameLogic::Instance()->cancelAllRequested; }
 
 void FinishTask(CPlayer* player) {
     CPlayerActionManager* queue = Queue();

@@ -40,8 +40,9 @@ CActionRecord* Record();
 // The garden's cells (null without a garden).
 CMapCell* Grid();
 CPlayer* AsPlayer(CGardenerBase* gardener);
-// The game logic's path-failure flag: a walk found no path or a choice was
-// cancelled; the dispatcher clears it instead of releasing the target.
+// The game logic's path-failure flag (its request to cancel the running
+// command too): a walk found no path or the choice was answered without
+// digging; the dispatcher clears it instead of releasing the target.
 bool& PathFailure();
 
 // The common end of a task: the record stops running, the gardener waits

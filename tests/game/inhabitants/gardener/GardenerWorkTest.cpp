@@ -345,3 +345,27 @@ TEST_F(GardenerWork, AUsedUpToolGoesWhenItsClipEnds) {
 
 }  // namespace
 }  // namespace gardenertest
+
+namespace gardenertest {
+namespace {
+
+TEST_F(GardenerWork, ReleaseFreesAllThirteenStatesAndTheScriptsThenDoNothing) {
+    CGardener& link = CGardener::Get();
+    for (int32_t i = 0; i < kGardenerStateCount; ++i) ASSERT_TRUE(link.GetState(EGardenerState(i)));
+    link.ReleaseStates();
+    EXPECT_FALSE(CActionWait::Existing() || CActionMove::Existing() || CActionPick::Existing() ||
+                 CActionPickSell::Existing() || CActionDrop::Existing() || CActionDig::Existing() ||
+                 CActionSow::Existing() || CActionWater::Existing() || CActionRoad::Existing() ||
+                 CActionPreserve::Existing() || CActionBuild::Existing() || CChooseDigDrop::Existing() ||
+                 CActionSell::Existing());
+    // A button script that outlived the garden finds no choice to answer.
+    link.StateDig();
+    link.StateDrop();
+    link.StateCancel();
+    link.StateDestroy();
+    EXPECT_EQ(CChooseDigDrop::Existing(), nullptr);
+    EXPECT_EQ(queue->state, nullptr);
+}
+
+}  // namespace
+}  // namespace gardenertest
