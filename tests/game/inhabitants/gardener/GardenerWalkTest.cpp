@@ -146,6 +146,33 @@ TEST_F(GardenerWalk, NoPathEndsTheWalkAndAsksForARebuild) {
     EXPECT_NE(player.GetSpritePosition(), garden::CellCentre(16, 10));
 }
 
+TEST_F(GardenerWalk, AnUnansweredDetourSearchIsAwaited) {
+    Click(16, 10);
+    Tick();  // the walking state runs
+    CActionMove* move = CActionMove::Instance();
+    ASSERT_EQ(queue->state, move);
+    // A detour search that answers later, in steps.
+    CPathManager* paths = CPathManager::Instance();
+    paths->ReleaseSearch();
+    paths->listener = new MovePlayerAStarListener(nullptr, nullptr, true);
+    paths->busy = true;
+    move->awaitingSearch = true;
+    player.path.status = 0;
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_FALSE(gardener::PathFailure());
+    EXPECT_TRUE(move->awaitingSearch);
+    EXPECT_TRUE(paths->busy);
+    EXPECT_EQ(queue->state, move);
+    // It answers: no path.
+    paths->listener->mStatus = Quel::AStarListener::kNoPath;
+    Tick();
+    EXPECT_TRUE(gardener::PathFailure());
+    EXPECT_FALSE(move->awaitingSearch);
+    EXPECT_FALSE(paths->busy);
+    EXPECT_EQ(paths->listener, nullptr);
+    EXPECT_EQ(player.path.status, 2);
+}
+
 TEST_F(GardenerWalk, DustRisesOnceOverAHoleAndSettlesAfter) {
     auto* hole = new CItemHole(200);
     Put(hole, 12, 10);
