@@ -3,21 +3,40 @@
 -- item tooltip, and the HUD of scripts/garden_hud.lua over them. The main
 -- loop opens it with DoMainWindow; the garden ends by popping it.
 
--- The tutorial's panel: the step's text, "back" (opens the skip prompt) and
--- the prompt's answers. The garden shows it at (20, 20) and parks it out of
--- sight at (2000, 2000).
+-- The tutorial's panel: the step's text and the way out of the tutorial.
+-- "skip" (always there while the panel shows) and "back" (the garden shows
+-- it after a prompt was answered "no") stand in one place and open the skip
+-- prompt; "yes" ends the tutorial, "no" goes back to the step. The garden
+-- shows the panel at (20, 20) and parks it out of sight at (2000, 2000).
+local function AskToSkip()
+  if CPP_SetupSkipWindow then
+    EnableWindow("skip", false)
+    CPP_SetupSkipWindow()
+  end
+end
+
+local function KeepTutorial()
+  if CPP_SetupSkipWindow then CPP_SetupSkipWindow() end
+  EnableWindow("skip", true)
+end
+
+local function EndTutorial()
+  if CPP_CloseDialogBox then CPP_CloseDialogBox() end
+  EnableWindow("skip", true)
+end
+
 local function TutorialWindow()
   return Window {
     name = "TutorialWindow", x = 2000, y = 2000, w = 360, h = 255,
     Bitmap {name = "tutorialpanel", image = "ui/dialog_panel", x = 0, y = 0, scale = 0.75},
     Text {name = "TutorialText", label = "# ", x = 30, y = 32, w = 300, h = 140,
           flags = kHAlignLeft, font = {"__DEFAULT", 17, kInk}},
+    FrontButton {name = "skip", label = "tutorialskip", x = 105, y = 186, scale = 0.75, size = 16,
+                 command = AskToSkip},
     FrontButton {name = "back", label = "tutorialskip", x = 105, y = 186, scale = 0.75, size = 16,
-                 command = function() if CPP_SetupSkipWindow then CPP_SetupSkipWindow() end end},
-    FrontButton {name = "yes", label = "yes", x = 30, y = 186, scale = 0.75, size = 17,
-                 command = function() if CPP_CloseDialogBox then CPP_CloseDialogBox() end end},
-    FrontButton {name = "no", label = "no", x = 180, y = 186, scale = 0.75, size = 17,
-                 command = function() if CPP_SetupSkipWindow then CPP_SetupSkipWindow() end end},
+                 command = AskToSkip},
+    FrontButton {name = "yes", label = "yes", x = 30, y = 186, scale = 0.75, size = 17, command = EndTutorial},
+    FrontButton {name = "no", label = "no", x = 180, y = 186, scale = 0.75, size = 17, command = KeepTutorial},
   }
 end
 

@@ -3,10 +3,11 @@
 
 -- The garden opens after a short "loading" moment: the first press shows
 -- the note and arms the menu, which presses "gamemode1" again a few updates
--- later; that second press starts the game.
-local function PlayMode1()
+-- later; that second press starts the garden, which is game mode 2 (the
+-- mode whose game the quit saves).
+local function PlayGarden()
   if gLoadingGame then
-    StartGame(1)
+    StartGame(2)
     return
   end
   gLoadingGame = true
@@ -44,19 +45,17 @@ MakeDialog {
           flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 22, kInk}},
     FrontButton {name = "changeplayer", label = "changeplayer", x = 20, y = 48, scale = 0.85, size = 17,
                  command = ChangePlayer},
-    -- Return starts the first game mode; Escape is Quit (nothing to lose
-    -- here); Tab and the arrows walk the buttons.
+    -- Return opens the garden; Escape is Quit (nothing to lose here); Tab
+    -- and the arrows walk the buttons.
     FrontButton {name = "gamemode1", label = "gamemode1", x = kColumnX, y = kColumnY, scale = kScale,
-                 default = true, command = PlayMode1},
-    FrontButton {name = "gamemode2", label = "gamemode2", x = kColumnX, y = kColumnY + kStep, scale = kScale,
-                 command = function() StartGame(2) end},
-    FrontButton {name = "options", label = "options", x = kColumnX, y = kColumnY + 2 * kStep, scale = kScale,
+                 default = true, command = PlayGarden},
+    FrontButton {name = "options", label = "options", x = kColumnX, y = kColumnY + kStep, scale = kScale,
                  command = function() DoModal("scripts/options.lua") end},
-    FrontButton {name = "hiscores", label = "hiscores", x = kColumnX, y = kColumnY + 3 * kStep, scale = kScale,
+    FrontButton {name = "hiscores", label = "hiscores", x = kColumnX, y = kColumnY + 2 * kStep, scale = kScale,
                  command = function() DoModal("scripts/hiscores.lua") end},
-    FrontButton {name = "credits", label = "credits", x = kColumnX, y = kColumnY + 4 * kStep, scale = kScale,
+    FrontButton {name = "credits", label = "credits", x = kColumnX, y = kColumnY + 3 * kStep, scale = kScale,
                  command = function() DoModal("scripts/credits.lua") end},
-    FrontButton {name = "quit", label = "quit", x = kColumnX, y = kColumnY + 5 * kStep, scale = kScale,
+    FrontButton {name = "quit", label = "quit", x = kColumnX, y = kColumnY + 4 * kStep, scale = kScale,
                  cancel = true, command = Quit},
     Window {
       name = "loading", x = 262, y = 558, w = 276, h = 42,

@@ -85,6 +85,8 @@ public:
     // Adds (placed) or withdraws the item's attractiveness to or from the
     // garden's total wish, never below 0, then recomputes the ticket-price
     // wish. Placing then removing an item leaves the total as it was.
+    // Sign rule: placed adds the item's attractiveness as it stands, a
+    // removal subtracts that same value; callers never negate it first.
     virtual void UpdateTotalWish(CItem* item, bool placed) = 0;
     // Adds or subtracts the item's attractiveness, weighted by each visitor
     // type's interest, to each type's total.

@@ -190,11 +190,11 @@ below "$menu" 0.08 || fail "the main menu does not look like the reference"
 
 # Options: the effects slider moved, then Escape: nothing kept. Again, moved
 # down, then Done: kept.
-click 400 379
+click 400 329
 drag 468 314 520
 xdotool key Escape
 sleep 1
-click 400 379
+click 400 329
 drag 468 314 330
 click 300 435
 alive "options"
@@ -224,10 +224,10 @@ start_run 1280x720
 click 400 284 0.3
 xdotool type --delay 80 "Zoë"
 click 400 407 2
-click 400 379
+click 400 329
 click 500 435
 alive "options"
-click 400 529 0
+click 400 479 0
 end_run
 prefs_has "curuser=0"
 prefs_has "user 0: name=Zoë soundlevel=750 musiclevel=750"

@@ -1,0 +1,382 @@
+// CGameWindow: construction, the post-creation step (Init), ClearAll and the
+// teardown, the screen's Lua functions, the tutorial window and the shell's
+// links.
+#include "game/world/screen/CGameWindow.h"
+
+#include "engine/foundation/TLog.h"
+#include "engine/media/TSound.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TText.h"
+#include "engine/ui/TWindowManager.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/GardenReset.h"
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemGarbage.h"
+#include "game/world/items/CItemHole.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/items/CLakeManager.h"
+#include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/links/CVisitorLink.h"
+#include "game/world/screen/CCamera.h"
+#include "game/world/screen/CGardenTime.h"
+#include "game/world/stats/CStatistics.h"
+#include "game/world/tutorial/TutorialGates.h"
+#include "game/world/values/CGameWindowValues.h"
+
+namespace {
+
+CGameWindow* gScreen = nullptr;
+
+// The shown flag of a window.
+constexpr uint32_t kShown = 0x100;
+
+// Where the tutorial window stands when shown, and where it is parked.
+constexpr int32_t kTutorialX = 20;
+constexpr int32_t kTutorialY = 20;
+constexpr int32_t kParked = 2000;
+
+const char* const kEffectSounds[CGameWindow::kSoundCount] = {
+    nullptr,
+    "audio/sfx/beta_build/congratulations.ogg",
+    "audio/sfx/beta_build/mesage_in_game.ogg",
+    "audio/sfx/beta_build/grab_itens.ogg",
+    "audio/sfx/beta_build/drop_itens.ogg",
+    "audio/sfx/beta_build/delete_trashcan.ogg",
+};
+
+// The HUD buttons Init finds and hands over.
+const char* const kBenchButtons[] = {"BenchUpButton", "BenchDownButton", "BenchLeftButton", "BenchRightButton"};
+const char* const kChoiceButtons[] = {"DigButton", "DropButton", "DestroyButton", "CancelButton"};
+
+TButton* AsButton(TWindow* window) {
+    return window && window->IsKindOf(TButton::ClassId()) ? static_cast<TButton*>(window) : nullptr;
+}
+
+}  // namespace
+
+void* CGameWindow::Create() { return new (std::nothrow) CGameWindow; }
+
+TClassId CGameWindow::ClassId() { return reinterpret_cast<TClassId>(&CGameWindow::Create); }
+
+CGameWindow* CGameWindow::Instance() { return gScreen; }
+
+CGameWindow::CGameWindow() : mLinks(this) {
+    // A new garden counts from nothing.
+    CStatistics::Instance().Reset();
+    if (!gScreen) {
+        gScreen = this;
+        TGardenLink::Set(&mLinks);
+        Quel::SetGardenView(&mLinks);
+    }
+    if (CGardenerLink* link = CGardenerLink::Get()) gardener = link->CreatePlayer();
+    camera = CCamera::Create();
+    CreateBackground();
+    // The path grid first: its start grid (fence and lake) is written when
+    // the path manager is made, and the fixed scenery's roads and walls go
+    // on top of it.
+    CPathManager::Instance();
+    CreateFixedScenery();
+    CreateBird();
+    FillToolTable();
+    LoadSounds();
+}
+
+CGameWindow::~CGameWindow() {
+    if (!mCleared) ClearAll();
+    mGlobals.Clear();
+    for (Quel::Sprite*& tile : mGrassTiles) {
+        delete tile;
+        tile = nullptr;
+    }
+    for (Quel::Sprite*& piece : mWallTiles) {
+        delete piece;
+        piece = nullptr;
+    }
+    if (gScreen == this) {
+        gScreen = nullptr;
+        if (TGardenLink::Get() == &mLinks) TGardenLink::Set(nullptr);
+        if (Quel::GetGardenView() == &mLinks) Quel::SetGardenView(nullptr);
+    }
+}
+
+const char* CGameWindow::GetClassName() const { return "CGameWindow"; }
+
+bool CGameWindow::IsKindOf(TClassId id) const { return id == ClassId() || Quel::Window::IsKindOf(id); }
+
+void CGameWindow::CreateBackground() {
+    for (int32_t i = 0; i < kGrassTiles; ++i) {
+        mGrassTiles[i] = Quel::Sprite::CreateFromTexture(TString::Format("backgrounds/grass_512x512_%02d", i + 1), 0);
+        mGrassTiles[i]->SetName("background");
+        mGrassTiles[i]->SetPositionXY(float(256 + 512 * (i % 3)), float(256 + 512 * (i / 3)));
+    }
+    const float wallX[kWallTiles] = {255.0f, 768.0f, 1280.0f};
+    for (int32_t i = 0; i < kWallTiles; ++i) {
+        mWallTiles[i] = Quel::Sprite::CreateFromTexture(TString::Format("backgrounds/wall_back_%02d", i + 1), 0);
+        mWallTiles[i]->SetPositionXY(wallX[i], 1514.0f);
+    }
+}
+
+void CGameWindow::CreateBird() {
+    CAnimalLink* animals = CAnimalLink::Get();
+    if (!animals) return;
+    bird = animals->CreateAnimal(kAnimalBird);
+    if (!bird) return;
+    CMapCell scratch;
+    animals->CreateSprite(bird, &scratch);
+}
+
+void CGameWindow::FillToolTable() {
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    for (int32_t x = 0; x < garden::kGridSize; ++x)
+        for (int32_t y = 0; y < garden::kGridSize; ++y) {
+            const CItem* item = GetCell(x, y)->GetItem(0);
+            if (item && item->classCode == CItem::kTool) {
+                const auto* tool = static_cast<const CItemTool*>(item);
+                queue->MarkCell(x, y, tool->quantity, tool->capacity);
+            } else {
+                queue->ClearCell(x, y);
+            }
+        }
+}
+
+void CGameWindow::LoadSounds() {
+    for (SoundSlot slot : {kGrab, kDrop, kDelete, kCongratulations, kMessage})
+        mSounds[slot] = TSound::Get(kEffectSounds[slot], true, 1000);
+}
+
+void CGameWindow::PlaySound(SoundSlot slot) {
+    if (mSounds[slot]) mSounds[slot]->Play(false);
+}
+
+TWindow* CGameWindow::Child(const char* name) { return FindChild(name, -1); }
+
+void CGameWindow::ToggleButton(const char* name) {
+    if (TButton* button = AsButton(Child(name))) button->Toggle();
+}
+
+// ---------------------------------------------------------------- Init
+
+void CGameWindow::PostCreate(TWindowStyle*) { Init(); }
+
+void CGameWindow::ReadValues() {
+    const CGameWindowValues& values = CGameWindowValues::Get();
+    initShopTimeToClose = values.initShopTimeToClose;
+    musicTime = values.musicTime;
+    timeEndWeek = values.timeEndWeek;
+    timeToSave = values.timeToSave;
+    acelerationCam = values.acelerationCam;
+    speedCam = values.speedCam;
+    maxSpeedCam = values.maxSpeedCam;
+    distLimitCam = values.distLimitCam;
+    speedMaxTimeCam = values.speedMaxTimeCam;
+    initMaxTimeCamX = values.initMaxTimeCamX;
+    initMaxTimeCamY = values.initMaxTimeCamY;
+    maxMoney = values.maxMoney;
+    minBirdInterval = values.birdInterval.min;
+    maxBirdInterval = values.birdInterval.max;
+    birdSpeed = values.birdSpeed;
+}
+
+void CGameWindow::RegisterLuaFunctions() {
+    // The order of registration: the dig-or-drop choice, the HUD, then the
+    // screen's own; a name bound again replaces the earlier function.
+    if (CGardenerLink* gardenerLink = CGardenerLink::Get()) gardenerLink->RegisterLuaFunctions(&mGlobals);
+    if (CHudLink* hud = CHudLink::Get()) hud->RegisterLuaFunctions();
+    CGameWindowState* state = this;
+    mGlobals.Bind("CPP_SetPause", state, &CGameWindowState::SetPause);
+    mGlobals.Bind("CPP_ComicOn", state, &CGameWindowState::SetComicOn);
+    mGlobals.Bind("CPP_GetSaveGame", this, &CGameWindow::HasSaveGame);
+    mGlobals.Bind("CPP_CheckTutorial", this, &CGameWindow::CheckTutorial);
+}
+
+void CGameWindow::BindHudButtons() {
+    CHudButtons buttons;
+    buttons.drop = AsButton(Child("DropButton"));
+    buttons.dig = AsButton(Child("DigButton"));
+    buttons.destroy = AsButton(Child("DestroyButton"));
+    buttons.cancel = AsButton(Child("CancelButton"));
+    buttons.scrollLeft = AsButton(Child("ScrollLeftButton"));
+    buttons.scrollRight = AsButton(Child("ScrollRightButton"));
+    buttons.scrollFastLeft = AsButton(Child("ScrollFFLeftButton"));
+    buttons.scrollFastRight = AsButton(Child("ScrollFFRightButton"));
+    buttons.benchUp = AsButton(Child("BenchUpButton"));
+    buttons.benchDown = AsButton(Child("BenchDownButton"));
+    buttons.benchLeft = AsButton(Child("BenchLeftButton"));
+    buttons.benchRight = AsButton(Child("BenchRightButton"));
+    if (CHudLink* hud = CHudLink::Get()) hud->SetButtons(buttons);
+}
+
+void CGameWindow::Init() {
+    StartTimer(8, true, true, false);
+    if (TModalWindow* modal = GetModalParent()) modal->SetFocusWindow(this);
+    mFrameTimer.Reset();
+    ReadValues();
+    if (TWindow* tooltip = Child("ToolTip")) tooltip->SetFlags(0);
+    weekEndTime = gameClock + timeEndWeek;
+    nextSaveTime = gameClock + timeToSave;
+    dragMode = false;
+    deleteMode = false;
+    CHudLink* hud = CHudLink::Get();
+    if (hud) {
+        hud->ClearStartFlag();
+        hud->BindWidgets();
+    }
+    nextBirdTime = CGardenTime::Roll(minBirdInterval, maxBirdInterval);
+    RegisterLuaFunctions();
+    BindHudButtons();
+    for (const char* name : kBenchButtons)
+        if (TWindow* button = Child(name)) button->SetFlags(0);
+    if (hud) hud->SetPlacingBench(false);
+    for (const char* name : kChoiceButtons)
+        if (TWindow* button = Child(name)) button->SetFlags(0);
+    if (TWindow* tutorial = Child("TutorialWindow"))
+        for (const char* name : {"yes", "no", "back"})
+            if (TWindow* button = tutorial->FindChild(name, -1)) button->SetFlags(0);
+    comicOn = false;
+    tooltipRestart = false;
+    LoadGame();
+    if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Init();
+    CLakeManager::Instance()->CreateSprites();
+    if (!GetSaveGame() && hud) hud->RegisterUnlockMessages();
+}
+
+// ---------------------------------------------------------------- ClearAll
+
+void CGameWindow::ClearAll() {
+    if (mCleared) return;
+    mCleared = true;
+    StopTimer();
+    CGameLogic::ReleaseAll();
+    bonusFlowers.clear();
+    grownTrees.clear();
+    extraStageTrees.clear();
+    items.clear();
+    placementMarks.clear();
+    groundTools.clear();
+    spareList.clear();
+    draggedItem = nullptr;
+    tooltipItem = nullptr;
+    hoveredVisitor = nullptr;
+    for (int32_t x = 0; x < garden::kGridSize; ++x)
+        for (int32_t y = 0; y < garden::kGridSize; ++y) {
+            CMapCell* cell = GetCell(x, y);
+            CItem* item = cell->GetItem(0);
+            if (!item) continue;
+            switch (item->classCode) {
+                case CItem::kTool:
+                    CItemTool::RemoveFromCell(cell, 0, false);
+                    break;
+                case CItem::kPlant:
+                    static_cast<CItemPlant*>(item)->RemoveFromCells(y, x, cells, 0);
+                    break;
+                case CItem::kBuilding:
+                    static_cast<CItemBuild*>(item)->ClearFootprint(y, x, cells, 0, false);
+                    break;
+                case CItem::kHole:
+                    CItemHole::ClearFootprint(y, x, cells, 0);
+                    break;
+                case CItem::kLitter:
+                    CItemGarbage::RemoveFromCell(cell, 0);
+                    break;
+                default:
+                    // An item of no known class still belongs to the cell.
+                    cell->ClearLayer(0, true);
+                    break;
+            }
+        }
+    CGardenerLink* gardenerLink = CGardenerLink::Get();
+    if (gardener && gardenerLink) gardenerLink->ClearQueues(gardener);
+    delete gardener;
+    gardener = nullptr;
+    delete bird;
+    bird = nullptr;
+    visitorTarget = nullptr;
+    CCamera::Destroy();
+    camera = nullptr;
+    // Every singleton of the garden forgets it, and the screen's functions
+    // go with it: no script reaches a cleared garden.
+    ResetGarden();
+    mGlobals.Clear();
+}
+
+// ---------------------------------------------------------------- Lua functions
+
+void CGameWindow::CheckTutorial() {
+    if (!tutorial::GateOverviewShortcut(*this)) return;
+    if (TWindowManager* manager = TWindowManager::Get())
+        manager->DoLuaString(this, "DoModal('scripts/overview_main.lua')");
+}
+
+bool CGameWindow::HasSaveGame() { return GetSaveGame(); }
+
+// ---------------------------------------------------------------- window operations
+
+bool CGameWindow::OnMouseMove(TPoint point) {
+    pointerScreen = TVec2(float(point.x), float(point.y));
+    const int32_t x = int32_t(pointerWorld.x), y = int32_t(pointerWorld.y);
+    pointerWorldRect = TRect(x, y, x, y);
+    Quel::Window::OnMouseMove(point);
+    return true;
+}
+
+bool CGameWindow::OnKeyUp(uint8_t) { return true; }
+
+// ---------------------------------------------------------------- tutorial window
+
+void CGameWindow::SetTutorialText(TString text) {
+    TWindow* window = Child("TutorialWindow");
+    TWindow* label = window ? window->FindChild("TutorialText", -1) : nullptr;
+    if (label && label->IsKindOf(TText::ClassId())) static_cast<TText*>(label)->SetText(text);
+}
+
+void CGameWindow::RevealTutorialWindow() {
+    PlaySound(kMessage);
+    TWindow* window = Child("TutorialWindow");
+    if (!window) return;
+    window->MoveTo(kTutorialX, kTutorialY);
+    window->SetFlags(kShown);
+    if (tutorialStep == "HowToPlay")
+        if (TWindow* back = window->FindChild("back", -1)) back->SetFlags(kShown);
+}
+
+void CGameWindow::HideTutorialWindow() {
+    TWindow* window = Child("TutorialWindow");
+    if (!window) return;
+    window->MoveTo(kParked, kParked);
+    window->SetFlags(0);
+}
+
+// ---------------------------------------------------------------- links
+
+TWindow* CGameWindow::Links::GetWindow() { return mScreen->IsCleared() ? nullptr : mScreen; }
+bool CGameWindow::Links::IsPaused() { return mScreen->paused; }
+bool CGameWindow::Links::IsComicRunning() { return mScreen->comicOn; }
+bool CGameWindow::Links::IsTutorialRunning() { return mScreen->tutorialOn; }
+void CGameWindow::Links::SetAutosave(bool on) { mScreen->autosaveOn = on; }
+void CGameWindow::Links::SaveGame() {
+    if (!mScreen->IsCleared()) mScreen->SaveGame();
+}
+void CGameWindow::Links::ClearAll() { mScreen->ClearAll(); }
+void CGameWindow::Links::SetLastMousePosition(int32_t x, int32_t y) {
+    mScreen->pointerEvent[0] = x;
+    mScreen->pointerEvent[1] = y;
+}
+bool CGameWindow::Links::IsSeeThrough() const { return mScreen->treeCrownHovered; }
+bool CGameWindow::Links::HasDraggedItem() const { return mScreen->draggedItem != nullptr; }
+const Quel::Sprite* CGameWindow::Links::GetDraggedMarker() const {
+    const CItem* item = mScreen->draggedItem;
+    if (!item) return nullptr;
+    if (item->classCode == CItem::kLitter) return static_cast<const CItemGarbage*>(item)->balloon;
+    return item->areaSprite;
+}
+bool CGameWindow::Links::GetCamera(TVec2* position) const {
+    if (!mScreen->camera) return false;
+    if (position) *position = *mScreen->camera;
+    return true;
+}

@@ -1,0 +1,184 @@
+#pragma once
+// CGameWindow: the garden screen, the window type "GameWindow" in which the
+// park is played. It is a Quel::Window (input gestures, the toolkit's draw
+// and timer) and the garden's shared state (CGameWindowState: cells, clock,
+// flags, lists). It adds what needs a window: the frame timer whose total
+// is the game clock, the screen's sounds, the lawn and back-wall sprites,
+// the 8 ms tick, the draw pass with the dragged item, the clicks and the
+// drag, delete and cursor handling, and the screen's "CPP_" functions.
+//
+// Files: CGameWindow.cpp construction, Init, ClearAll, teardown, the Lua
+// functions and the tutorial window; CGameWindowTick.cpp the tick;
+// CGameWindowDraw.cpp the draw pass and the dragged item;
+// CGameWindowClick.cpp the garden click and the trash tool;
+// CGameWindowDrag.cpp drag clicks and bought items; CGameWindowInput.cpp
+// the cursor, the right button and leaving the drag and delete modes.
+//
+// While a screen lives it is the shell's garden (TGardenLink) and the
+// sprites' garden view (Quel::GardenView); its destructor takes both away,
+// clears the singleton and runs ClearAll when the main loop has not, so
+// nothing of a garden outlives its screen. Ownership: the screen owns its
+// sprites and sounds; the gardener, the bird and the camera are created
+// with it and destroyed by ClearAll. Main thread only.
+#include <cstdint>
+#include <memory>
+
+#include "engine/ui/TModalWindow.h"
+#include "engine/ui/TWindowGlobals.h"
+#include "game/shell/QuelGardenView.h"
+#include "game/shell/QuelWindow.h"
+#include "game/shell/TGardenLink.h"
+#include "game/world/screen/CGameWindowState.h"
+
+class CItem;
+class TSound;
+
+namespace Quel {
+class Sprite;
+}
+
+class CGameWindow : public Quel::Window, public CGameWindowState {
+public:
+    // The sounds of the screen, in their slots.
+    enum SoundSlot : int32_t {
+        kMusic = 0,
+        kCongratulations,
+        kMessage,
+        kGrab,
+        kDrop,
+        kDelete,
+        kSoundCount,
+    };
+    static constexpr int32_t kGrassTiles = 9;
+    static constexpr int32_t kWallTiles = 3;
+    // Queued gardener commands beyond which a click gives no command.
+    static constexpr int32_t kMaxQueuedActions = 40;
+
+    // The factory registered as "GameWindow"; null when allocation fails.
+    static void* Create();
+    static TClassId ClassId();
+    // The registered screen, null while none exists.
+    static CGameWindow* Instance();
+
+    // Builds the garden of a screen that is not yet loaded: statistics
+    // reset, gardener, camera at (400, 300), lawn and wall, the park's fixed
+    // scenery, the bird, the queue's tool table and the five effect sounds;
+    // installs the shell's links.
+    CGameWindow();
+    ~CGameWindow() override;
+
+    const char* GetClassName() const override;
+    bool IsKindOf(TClassId id) const override;
+    // Init: the post-creation step.
+    void PostCreate(TWindowStyle* style) override;
+    void Draw() override;
+    // The tick inside its guard; always true.
+    bool Update() override;
+    bool OnMouseMove(TPoint point) override;
+    // Key releases stop here, so none reaches the screen's parents.
+    bool OnKeyUp(uint8_t key) override;
+    bool OnClick(const TPoint& point) override;
+    bool OnPress(const TPoint& point) override;
+    bool OnRelease(const TPoint& point) override;
+    bool OnRightUp(const TPoint& point) override;
+
+    // The post-creation step: timer, focus, values, HUD binding, the "CPP_"
+    // functions, the garden loaded, visitors and lake set up.
+    void Init();
+    // Tears the garden's game objects down (the main loop's quit, a return
+    // to the menu) and resets every garden singleton; once per screen.
+    void ClearAll();
+    bool IsCleared() const { return mCleared; }
+
+    // The tick (CGameWindowTick.cpp).
+    void UpdateGarden();
+    void ScrollCamera();
+    void UpdateMusic();
+    void UpdateBird();
+    void UpdateBonusFlowers();
+    void UpdateGrownTrees(CMapCell* grid);
+
+    // Drawing and the dragged item (CGameWindowDraw.cpp).
+    void HighlightItem(CItem* item, int32_t row, int32_t column);
+    bool IsDrawnAfterGardener(int32_t column, int32_t row);
+    static bool IsNearTreeTrunk(int32_t row, int32_t column, int32_t pointerRow, int32_t pointerColumn);
+    void DrawGroundTools();
+
+    // Clicks (CGameWindowClick.cpp, CGameWindowDrag.cpp, CGameWindowInput.cpp).
+    void DeleteDraggedItem();
+    void HandleDragClick(const TPoint& point);
+    void CreateBoughtItem(int32_t x, int32_t y);
+    void CancelDragAndDelete();
+    // The pointer's cell moved to the anchor of the held kind (when an item
+    // is held) and clamped by its size value so its footprint stays inside.
+    static void AnchorHeldCell(int32_t sizeValue, bool held, int32_t* x, int32_t* y);
+
+    // "CPP_CheckTutorial": the overview, or the "NoAction" warning while
+    // the tutorial wants something else.
+    void CheckTutorial();
+    // "CPP_GetSaveGame".
+    bool HasSaveGame();
+
+    // The tutorial window (the children "TutorialWindow", "TutorialText",
+    // "back", "yes", "no").
+    void SetTutorialText(TString text) override;
+    void RevealTutorialWindow() override;
+    void HideTutorialWindow() override;
+
+    // Plays the sound of a slot once (nothing for an empty slot).
+    void PlaySound(SoundSlot slot);
+    const std::shared_ptr<TSound>& GetSound(SoundSlot slot) const { return mSounds[slot]; }
+    Quel::Sprite* GetGrassTile(int32_t i) const { return mGrassTiles[i]; }
+    Quel::Sprite* GetWallTile(int32_t i) const { return mWallTiles[i]; }
+    TFrameTimer& GetFrameTimer() { return mFrameTimer; }
+
+private:
+    // The shell's view of the garden and the sprites' view of the screen.
+    class Links : public TGardenLink, public Quel::GardenView {
+    public:
+        explicit Links(CGameWindow* screen) : mScreen(screen) {}
+        TWindow* GetWindow() override;
+        bool IsPaused() override;
+        bool IsComicRunning() override;
+        bool IsTutorialRunning() override;
+        void SetAutosave(bool on) override;
+        void SaveGame() override;
+        void ClearAll() override;
+        void SetLastMousePosition(int32_t x, int32_t y) override;
+        bool IsSeeThrough() const override;
+        bool HasDraggedItem() const override;
+        const Quel::Sprite* GetDraggedMarker() const override;
+        bool GetCamera(TVec2* position) const override;
+
+    private:
+        CGameWindow* mScreen;
+    };
+
+    void CreateBackground();
+    void CreateBird();
+    void FillToolTable();
+    void LoadSounds();
+    void ReadValues();
+    void RegisterLuaFunctions();
+    void BindHudButtons();
+    // The child of that name anywhere below the screen, or null.
+    TWindow* Child(const char* name);
+    // Toggles the button of that name when it is one.
+    void ToggleButton(const char* name);
+    // The rows, columns and items the draw pass walks.
+    void DrawCellItems(CMapCell* cell);
+
+    TFrameTimer mFrameTimer;
+    std::shared_ptr<TSound> mSounds[kSoundCount];
+    Quel::Sprite* mGrassTiles[kGrassTiles] = {};
+    Quel::Sprite* mWallTiles[kWallTiles] = {};
+    // The screen's own "CPP_" functions; ClearAll clears them.
+    TWindowGlobals mGlobals;
+    Links mLinks;
+    bool mCleared = false;
+    // The camera scroll's per-axis moving flags and the camera at the end
+    // of the previous scroll.
+    bool mScrollMoving[2] = {false, false};
+    bool mScrollStarted = false;
+    TVec2 mScrollLast;
+};

@@ -1,0 +1,150 @@
+// CGameWindow's click on the garden: a command for the gardener, serving a
+// waiting visitor, the drag and delete tools, or a warning; and the trash
+// tool's removal with its refund.
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/links/CVisitorLink.h"
+#include "game/world/screen/CGameWindow.h"
+#include "game/world/tutorial/TutorialGates.h"
+
+namespace {
+
+bool IsRed(const CItem* item) {
+    if (!item->sprite) return false;
+    const TVec4 c = item->sprite->GetColor();
+    return c.x == 1.0f && c.y == 0.6f && c.z == 0.6f && c.w == 1.0f;
+}
+
+// The cell of the item under the pointer for the tutorial's drag and delete
+// gates (null while nothing is dragged there).
+CMapCell* DraggedCell(CGameWindow& screen) {
+    if (!garden::IsInGrid(screen.draggedCellX, screen.draggedCellY)) return nullptr;
+    return screen.GetCell(screen.draggedCellX, screen.draggedCellY);
+}
+
+// The refund of the trash tool: 60 % of the shop price, truncated; nothing
+// for a kind without a price.
+int32_t Refund(int32_t price) { return price > 0 ? price * 60 / 100 : 0; }
+
+}  // namespace
+
+bool CGameWindow::OnClick(const TPoint& point) {
+    if (mCleared) return true;
+    pointerScreen = TVec2(float(point.x), float(point.y));
+    pointerWorld = TVec2(camera->x + float(point.x) - 400.0f, camera->y + float(point.y) - 300.0f);
+    SelectCell(pointerWorld, kSelectWorld);
+    const int32_t wx = int32_t(pointerWorld.x), wy = int32_t(pointerWorld.y);
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    CGameLogic* logic = CGameLogic::Instance();
+    CHudLink* hud = CHudLink::Get();
+
+    const bool normal =
+        !dragMode && !deleteMode && !queue->stopRequested && queue->GetActionCount() < kMaxQueuedActions;
+    if (normal) {
+        switch (tutorial::GateNormalClick(*this)) {
+            case tutorial::ClickGate::kDirect:
+                logic->HandleToolClick(selectedCell, cells, wx, wy);
+                return true;
+            case tutorial::ClickGate::kIgnored:
+            case tutorial::ClickGate::kRefused:
+                return true;
+            case tutorial::ClickGate::kOpen:
+                break;
+        }
+        if (!hoveredVisitor) {
+            if (!hud || !hud->IsWarningShown()) queue->CheckClickWarnings(selectedCell);
+            logic->HandleToolClick(selectedCell, cells, wx, wy);
+            return true;
+        }
+        CVisitorLink* visitors = CVisitorLink::Get();
+        if (!visitors || (hud && hud->IsHoverMarkerVisible())) return true;
+        CVisitorBase* visitor = hoveredVisitor;
+        CVisitorRecord record = visitors->GetRecord(visitor);
+        const CMapCell* standing = record.cell;
+        if (!standing) return true;
+        const bool servable = standing->occClass == CMapCell::kEmpty || standing->occClass == CMapCell::kHole ||
+                              standing->occClass == CMapCell::kLitter || standing->occCategory == 20 ||
+                              standing->occCategory == 22 || standing->occId == CMapCell::kRoadId;
+        if (!servable) return true;
+        const int32_t tx = int32_t(record.position.x / 20.0f), ty = int32_t(record.position.y / 20.0f);
+        if (!garden::IsInGrid(tx, ty)) return true;
+        CMapCell* target = GetCell(tx, ty);
+        target->visitor = visitor;
+        record.cell = target;
+        record.awaitingService = true;
+        visitors->SetRecord(visitor, record);
+        visitorTarget = visitor;
+        selectedCell = target;
+        logic->HandleToolClick(target, cells, int32_t(record.position.x), int32_t(record.position.y));
+        return true;
+    }
+
+    if (tutorial::GateDragClick(*this, DraggedCell(*this))) {
+        if (hud && hud->IsDragMode()) HandleDragClick(point);
+    }
+    if (tutorial::GateDeleteClick(*this, DraggedCell(*this))) {
+        if (hud && hud->IsDeleteMode()) DeleteDraggedItem();
+    }
+    return true;
+}
+
+void CGameWindow::DeleteDraggedItem() {
+    if (draggedCellX <= 0 || draggedCellY <= 0 || !garden::IsInGrid(draggedCellX, draggedCellY)) return;
+    CMapCell* cell = GetCell(draggedCellX, draggedCellY);
+    CItem* item = cell->GetItem(0);
+    if (!item || cell->reserved || IsRed(item)) return;
+    if (cell->occClass != CMapCell::kBuilding && cell->occClass != CMapCell::kTool) return;
+    if (item->id == CMapCell::kRoadId) return;
+    CHudLink* hud = CHudLink::Get();
+    CVisitorLink* visitors = CVisitorLink::Get();
+    const bool building = cell->occClass == CMapCell::kBuilding;
+
+    if (building && item->id == CItemBuild::kIrrigation) {
+        auto* irrigation = static_cast<CItemBuild*>(item);
+        irrigation->ClearIrrigationArea(cell, cells, true);
+        irrigation->irrigationRunning = false;
+        RemoveFromSpareList(item);
+        if (hud) hud->RemoveItem(item);
+    }
+    // The visitors lose what the item gave them (the link's rule: a removal
+    // withdraws the attractiveness the placing added).
+    if (item->attractiveness > 0 && visitors) {
+        visitors->UpdateTotalWish(item, false);
+        visitors->UpdateAttractiveness(item, false);
+        visitors->UpdateZoneAttractiveness(cell);
+    }
+    if (building) {
+        if (visitors) {
+            visitors->ClassifyCell(cell);
+            visitors->UpdatePlaces(cell, true);
+        }
+        // The statistics counted the building when it was placed.
+        static_cast<CItemBuild*>(item)->RemoveFromStatistics();
+    } else {
+        RemoveGroundTool(item);
+    }
+    if (visitors) visitors->ForgetItem(item);
+
+    if (hud) {
+        const int32_t price = hud->GetItemPrice(item->sprite ? item->sprite->GetName() : item->name);
+        hud->SetMoney(hud->GetMoney() + Refund(price));
+    }
+    const int32_t layer = cell->item1 && cell->item2 ? 2 : 1;
+    if (hud && hud->GetHoveredItem() == item) hud->ForgetHoveredItem(item);
+    const int32_t x = draggedCellX, y = draggedCellY;
+    if (building)
+        static_cast<CItemBuild*>(item)->ClearFootprint(y, x, cells, layer, true);
+    else
+        CItemTool::RemoveFromCell(cell, layer, true);
+    if (tooltipItem == item) tooltipItem = nullptr;
+    PlaySound(kDelete);
+    // The item is gone: nothing may keep pointing at it.
+    draggedItem = nullptr;
+    ReleaseDraggedItem();
+    if (hud) hud->SetBenchHideAllowed(true);
+    CPlayerActionManager::Instance()->ClearCell(x, y);
+}

@@ -1,0 +1,277 @@
+// CGameWindow's draw pass, back to front (lawn, ground layers, the grid row
+// by row with the gardener and the visitors in their rows, back wall, held
+// item, lake, ground tools, bird, HUD), and the dragged item under the
+// pointer with its tint.
+#include "engine/media/TRenderer.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemGarbage.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/items/CLakeManager.h"
+#include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/links/CVisitorLink.h"
+#include "game/world/screen/CGameWindow.h"
+
+namespace {
+
+const TVec4 kRed(1.0f, 0.6f, 0.6f, 1.0f);
+const TVec4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+bool SameColour(const TVec4& a, const TVec4& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+bool IsRed(const CItem* item) { return item->sprite && SameColour(item->sprite->GetColor(), kRed); }
+bool IsWhite(const CItem* item) { return item->sprite && SameColour(item->sprite->GetColor(), kWhite); }
+void Tint(CItem* item, const TVec4& colour) {
+    if (item->sprite) item->sprite->SetColor(colour);
+}
+
+bool IsTool(const CItem* item) { return item->classCode == CItem::kTool; }
+bool IsUndraggedTool(const CItem* item) { return IsTool(item) && !static_cast<const CItemTool*>(item)->dragged; }
+bool IsBuilding(const CItem* item) { return item->classCode == CItem::kBuilding; }
+bool IsFixed(const CItem* item) { return IsBuilding(item) && item->category == CItemBuild::kFixed; }
+bool IsRoad(const CItem* item) { return item->id == CItemBuild::kRoad; }
+bool IsTree(const CItem* item) { return item->classCode == CItem::kPlant && item->category == CItemPlant::kTree; }
+bool IsBench(const CItem* item) { return IsBuilding(item) && item->id == CItemBuild::kBench; }
+bool IsStore(const CItem* item) { return IsBuilding(item) && item->category == CItemBuild::kStores; }
+
+// A store's shop sprite is playing its sale ("Play") and has not finished.
+bool StoreSelling(CItem* item) {
+    return item->sprite && item->sprite->GetAnimation() == "Play" && !item->sprite->IsFinished();
+}
+
+void DrawIfVisible(Quel::AnimatedSprite* sprite) {
+    if (sprite && sprite->IsVisible()) sprite->Draw();
+}
+
+// The gardener's cell (column, row), (-1, -1) without a gardener.
+void GardenerCell(const CGameWindowState& state, int32_t* x, int32_t* y) {
+    *x = *y = -1;
+    CGardenerLink* link = CGardenerLink::Get();
+    if (!link || !state.gardener) return;
+    const TVec2 at = link->GetPosition(state.gardener);
+    *x = int32_t(at.x / 20.0f);
+    *y = int32_t(at.y / 20.0f);
+}
+
+}  // namespace
+
+void CGameWindow::Draw() {
+    if (mCleared) return;
+    TRenderer* renderer = TRenderer::Get();
+    const bool in2d = renderer && renderer->Begin2d();
+    for (Quel::Sprite* tile : mGrassTiles)
+        if (tile) tile->Draw();
+    for (CItem* item : items) item->Draw();
+
+    CHudLink* hud = CHudLink::Get();
+    CVisitorLink* visitors = CVisitorLink::Get();
+    CGardenerLink* gardenerLink = CGardenerLink::Get();
+    CItem* moving = hud ? hud->GetMovingItem() : nullptr;
+    int32_t gx = -1, gy = -1;
+    GardenerCell(*this, &gx, &gy);
+
+    for (int32_t y = 2; y < garden::kGridSize; ++y) {
+        CMapCell* deferred = nullptr;
+        for (int32_t x = 0; x < garden::kGridSize; ++x) {
+            CMapCell* cell = GetCell(x, y);
+            if (cell->marker && cell->reservations >= 0 && !cell->reserved) cell->DeleteMarker();
+            if (cell->marker) cell->marker->Draw();
+            CItem* item = cell->GetItem(0);
+            if (!item) continue;
+            if (item->classCode == CItem::kHole || item->category == CItemBuild::kFixed || IsRoad(item) ||
+                item->id == CItemBuild::kEntry || item->category == CItemBuild::kStores ||
+                item->id == CItemBuild::kWell || item->id == CItemBuild::kIrrigation)
+                continue;
+            if (item->classCode == CItem::kPlant &&
+                (item->category == CItemPlant::kOrchid ||
+                 (item->category != CItemPlant::kTree && item->id != CItemPlant::kHighGrass && item->stage < 3)))
+                continue;
+            if (IsDrawnAfterGardener(x, y) || (x == gx && y == gy && IsUndraggedTool(item))) {
+                deferred = cell;
+                continue;
+            }
+            if (item != moving && (IsUndraggedTool(item) || item->classCode == CItem::kLitter ||
+                                   (IsBuilding(item) && !IsFixed(item)) || IsTree(item))) {
+                HighlightItem(item, y, x);
+            }
+            DrawCellItems(cell);
+        }
+        if (gy == y) {
+            if (gardenerLink && gardener) gardenerLink->UpdatePlayer(gardener);
+            if (deferred && deferred->column > 0 && deferred->row > 0) {
+                if (CItem* item = deferred->GetItem(0)) HighlightItem(item, deferred->row, deferred->column);
+                DrawCellItems(deferred);
+            }
+        }
+        if (visitors) visitors->DrawVisitorsOnRow(y);
+        for (int32_t x = 0; x < garden::kGridSize; ++x) {
+            CItem* item = GetCell(x, y)->GetItem(0);
+            if (!item) continue;
+            if (item != moving && IsBuilding(item) && !IsFixed(item) && !IsRoad(item)) HighlightItem(item, y, x);
+            if (IsFixed(item) && !IsRoad(item)) {
+                item->Draw();
+            } else if (item->id == CItemBuild::kWell || IsStore(item) || item->id == CItemBuild::kIrrigation) {
+                item->Draw();
+            } else if (item->classCode == CItem::kPlant) {
+                auto* plant = static_cast<CItemPlant*>(item);
+                DrawIfVisible(plant->waterBalloon);
+                DrawIfVisible(plant->deadBalloon);
+            } else if (IsRoad(item) && GetCell(x, y)->item1 == item) {
+                DrawIfVisible(static_cast<CItemBuild*>(item)->roadBalloon);
+            } else if (IsBuilding(item) &&
+                       (item->id == CItemBuild::kSmallFountain || item->id == CItemBuild::kBigFountain ||
+                        (item->id >= CItemBuild::kBearStatue && item->id <= CItemBuild::kPeasantStatue))) {
+                DrawIfVisible(static_cast<CItemBuild*>(item)->dirtBalloon);
+            } else if (item->classCode == CItem::kLitter) {
+                DrawIfVisible(static_cast<CItemGarbage*>(item)->balloon);
+            }
+        }
+    }
+
+    for (Quel::Sprite* piece : mWallTiles)
+        if (piece) piece->Draw();
+    if (hud && hud->IsDragMode()) {
+        const CHandItem hand = hud->GetHandItem();
+        if (hand.sprite && hand.feedback) {
+            hand.feedback->Draw();
+            hand.sprite->Draw();
+        }
+    }
+    CLakeManager::Instance()->Draw();
+    DrawGroundTools();
+    if (birdFlying && bird)
+        if (CAnimalLink* animals = CAnimalLink::Get()) animals->Draw(bird);
+    if (hud) hud->Draw();
+    if (in2d) renderer->End2d();
+}
+
+void CGameWindow::DrawCellItems(CMapCell* cell) {
+    CItem* lower = cell->GetItem(1);
+    CItem* upper = cell->GetItem(2);
+    if (lower && upper && lower->id == CItemPlant::kHighGrass) {
+        lower->Draw();
+        upper->Draw();
+    } else if (CItem* top = cell->GetItem(0)) {
+        top->Draw();
+    }
+}
+
+bool CGameWindow::IsDrawnAfterGardener(int32_t column, int32_t row) {
+    CGardenerLink* link = CGardenerLink::Get();
+    if (!link || !gardener) return false;
+    int32_t gx = -1, gy = -1;
+    GardenerCell(*this, &gx, &gy);
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    if (queue->state && queue->state == link->GetState(EGardenerState::kChooseDigDrop)) {
+        const CActionRecord* record = queue->currentRecord;
+        const CMapCell* cell = GetCell(column, row);
+        if (!record || record->targetDesc.category != CItemPlant::kTree || cell->occClass != CMapCell::kHole ||
+            record->cell != cell)
+            return false;
+        return gx >= column && gx <= column + 1 && gy >= row && gy <= row + 1;
+    }
+    for (int32_t x = column; x <= column + 1; ++x)
+        for (int32_t y = row; y <= row + 1; ++y)
+            if (garden::IsInGrid(x, y) && GetCell(x, y)->occCategory == CItemPlant::kTree && gx == x && gy == y)
+                return true;
+    return false;
+}
+
+bool CGameWindow::IsNearTreeTrunk(int32_t row, int32_t column, int32_t pointerRow, int32_t pointerColumn) {
+    return (pointerRow == row || pointerRow == row + 1) && pointerColumn >= column - 2 && pointerColumn <= column + 3;
+}
+
+void CGameWindow::DrawGroundTools() {
+    for (CItem* item : groundTools) {
+        auto* tool = static_cast<CItemTool*>(item);
+        if (tool->dragged && tool->sprite) {
+            const TVec2 at = tool->sprite->GetPosition();
+            const int32_t x = int32_t(at.x / 20.0f), y = int32_t(at.y / 20.0f);
+            HighlightItem(tool, y, x);
+            tool->Draw();
+        }
+        tool->DrawSparkles();
+    }
+}
+
+void CGameWindow::HighlightItem(CItem* item, int32_t row, int32_t column) {
+    if (!item || !item->sprite) return;
+    CHudLink* hud = CHudLink::Get();
+    const bool modes = hud && (hud->IsDragMode() || hud->IsDeleteMode());
+    const TRect bounds = item->sprite->GetBounds(nullptr);
+    const TRect& p = pointerWorldRect;
+    const bool inside =
+        p.left >= bounds.left && p.left <= bounds.right && p.top >= bounds.top && p.top <= bounds.bottom;
+    const CMapCell* cell = garden::IsInGrid(column, row) ? GetCell(column, row) : nullptr;
+    const bool reserved = cell && cell->reserved;
+    auto* building = dynamic_cast<CItemBuild*>(item);
+    const bool benchTaken = IsBench(item) && building && building->occupied;
+    const bool busy =
+        reserved || benchTaken || (IsStore(item) && ((building && building->inUse) || StoreSelling(item)));
+    const bool marked = item->ghostSprite && item->ghostSprite->IsHighlighted();
+
+    if (IsTree(item)) {
+        const int32_t px = int32_t(pointerWorld.x / 20.0f), py = int32_t(pointerWorld.y / 20.0f);
+        const bool dead = static_cast<CItemPlant*>(item)->dead;
+        const bool nearTrunk = IsNearTreeTrunk(row, column, py, px);
+        if (inside && !nearTrunk && !dead && !treeCrownHovered)
+            treeCrownHovered = true;
+        else if (treeCrownHovered && (!inside || nearTrunk || dead))
+            treeCrownHovered = false;
+    }
+
+    if (!draggedItem) {
+        if (!((inside && modes) || (marked && !modes))) return;
+        if (hud && hud->GetHandItem().sprite) return;
+        const bool pickable = IsTool(item) || (item->classCode == CItem::kLitter && !modes) ||
+                              (IsBuilding(item) && !IsFixed(item) && !IsRoad(item));
+        if (!pickable) return;
+        draggedItem = item;
+        draggedCellX = column;
+        draggedCellY = row;
+        if (IsTool(item)) {
+            draggedToolPicked = true;
+            MarkDraggedTool();
+        }
+        if (!busy)
+            Tint(item, kWhite);
+        else if (modes)
+            Tint(item, kRed);
+        return;
+    }
+    if (draggedItem != item) return;
+    if (marked && reserved && IsRed(item)) {
+        Tint(item, kWhite);
+        return;
+    }
+    if (IsBench(item) && !benchTaken && IsRed(item)) {
+        Tint(item, kWhite);
+        if (item->areaSprite) item->areaSprite->SetAnimation("PositiveDrag");
+        return;
+    }
+    if (IsBench(item) && benchTaken && IsWhite(item)) {
+        Tint(item, kRed);
+        if (item->areaSprite) item->areaSprite->SetAnimation("NegativeDrag");
+        return;
+    }
+    if (IsStore(item) && StoreSelling(item) && IsWhite(item)) {
+        Tint(item, kRed);
+        if (item->areaSprite) item->areaSprite->SetAnimation("NegativeDrag");
+        return;
+    }
+    if (IsStore(item) && !reserved && !(building && building->inUse) && !StoreSelling(item) && IsRed(item)) {
+        Tint(item, kWhite);
+        if (item->areaSprite) item->areaSprite->SetAnimation("PositiveDrag");
+        return;
+    }
+    const bool released = (!reserved && IsRed(item) && !busy) || (!TRect::Overlaps(p, bounds) && modes) ||
+                          (item->ghostSprite && !marked && !modes);
+    if (released) {
+        ReleaseDraggedItem();
+        Tint(item, kWhite);
+    }
+}

@@ -1,0 +1,94 @@
+// CGameWindow's button press and release (the cursor image), the right
+// button (leaving the drag and delete modes, cancelling the gardener's
+// queue) and CancelDragAndDelete for the HUD.
+#include "engine/foundation/TPlatform.h"
+#include "engine/media/TTexture.h"
+#include "engine/ui/TWindowManager.h"
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindow.h"
+#include "game/world/tutorial/TutorialGates.h"
+
+namespace {
+
+// The plain cursor's image while the HUD shows no tool cursor.
+void SetPlainCursor(const char* image) {
+    CHudLink* hud = CHudLink::Get();
+    if (hud && hud->GetCursorIndex() != 0) return;
+    if (TPlatform* platform = TPlatform::Get()) platform->SetCursor(TTexture::Get(image), 22, 16, 0);
+}
+
+// The four bench-orientation buttons.
+const char* const kBenchButtons[] = {"BenchUpButton", "BenchDownButton", "BenchLeftButton", "BenchRightButton"};
+
+}  // namespace
+
+bool CGameWindow::OnPress(const TPoint&) {
+    pointerDown = true;
+    SetPlainCursor("cursor/cursor02.png");
+    return true;
+}
+
+bool CGameWindow::OnRelease(const TPoint& point) {
+    pointerDown = false;
+    tooltipRestart = true;
+    SetPlainCursor("cursor/cursor01.png");
+    (void)point;
+    return true;
+}
+
+bool CGameWindow::OnRightUp(const TPoint&) {
+    if (mCleared) return true;
+    if (!tutorial::GateRightUp(*this)) return false;
+    CHudLink* hud = CHudLink::Get();
+    const bool heldFromGarden = hud && hud->IsHeldFromGarden();
+    if (dragMode && !heldFromGarden) {
+        if (hud) hud->SetBenchHideAllowed(true);
+        // A bench being placed: its orientation buttons go and the bench
+        // leaves the hand like any purchase, so the right click ends in the
+        // normal mode as it does everywhere else in drag mode.
+        if (hud && hud->IsPlacingBench()) {
+            for (const char* name : kBenchButtons)
+                if (TWindow* button = Child(name)) button->SetFlags(0);
+            hud->SetPlacingBench(false);
+        }
+        CancelDragAndDelete();
+        return true;
+    }
+    if (deleteMode) {
+        CancelDragAndDelete();
+        return true;
+    }
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    if (queue->GetActionCount() >= 1 && !queue->stopRequested) {
+        CGardenerLink* link = CGardenerLink::Get();
+        const bool choosing = link && queue->state && queue->state == link->GetState(EGardenerState::kChooseDigDrop);
+        const bool digging = queue->GetActionCount() == 1 && queue->records.front()->code == kActionDig && !choosing;
+        if (!digging) {
+            queue->stopRequested = true;
+            CGameLogic::Instance()->cancelQueueRequested = true;
+        }
+    }
+    return true;
+}
+
+void CGameWindow::CancelDragAndDelete() {
+    if (mCleared) return;
+    CHudLink* hud = CHudLink::Get();
+    if (dragMode && !(hud && hud->IsHeldFromGarden())) {
+        if (hud && hud->IsBuyMode()) {
+            hud->ReleaseHeldItem();
+            hud->SetBuyMode(false);
+            if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(this);
+        }
+        dragMode = false;
+        if (hud) hud->SetDragMode(false);
+        ToggleButton("DragButton");
+    } else if (deleteMode) {
+        deleteMode = false;
+        if (hud) hud->SetDeleteMode(false);
+        ToggleButton("TrashButton");
+    }
+}

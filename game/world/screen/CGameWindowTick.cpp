@@ -1,0 +1,308 @@
+// CGameWindow's tick: every 8 ms the clock, the autosave, the tutorial or
+// the camera, the music, the bird, the week, the certificates, the cell
+// pass, the plant bonuses, the held item's feedback, the lake, the carried
+// item and the world controller.
+#include <execinfo.h>
+
+#include <algorithm>
+#include <new>
+
+#include "engine/foundation/TCrashReporter.h"
+#include "engine/foundation/TLog.h"
+#include "engine/media/TSound.h"
+#include "engine/ui/TWindowManager.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/items/CItemHole.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CLakeManager.h"
+#include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindow.h"
+#include "game/world/screen/CGardenTime.h"
+#include "game/world/stats/CStatistics.h"
+#include "platform/win32/Win32Rand.h"
+
+namespace {
+
+// The cells the tick updates: the two outermost rows and columns on each
+// side stay still.
+constexpr int32_t kFirstUpdated = 2;
+constexpr int32_t kLastUpdated = 77;
+
+// The camera's bounds.
+constexpr float kCameraMinX = 400.0f;
+constexpr float kCameraMaxX = 1136.0f;
+constexpr float kCameraMinY = 300.0f;
+constexpr float kCameraMaxY = 1236.0f;
+
+// The bird's flight: the edges it starts at and the band of rows it flies in.
+constexpr float kBirdLeft = -50.0f;
+constexpr float kBirdRight = 1560.0f;
+constexpr int32_t kBirdTop = 30;
+constexpr int32_t kBirdBottom = 1500;
+
+// The music lives for the whole program, across gardens.
+const char* const kTracks[3] = {"audio/music/music_peace.ogg", "audio/music/eden.ogg",
+                                "audio/music/music_time_for_zen.ogg"};
+bool gMusicStart = true;
+int32_t gMusicTrack = 0;
+
+// The runtime's shuffle: element i swaps with element r mod (i + 1), r made
+// of as many 15-bit draws as the index needs.
+void Shuffle(std::vector<CItem*>& list) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        uint64_t r = uint64_t(win::rand());
+        for (uint64_t bound = win::kRandMax; bound < i; bound = (bound << 15) | win::kRandMax)
+            r = (r << 15) | uint64_t(win::rand());
+        std::swap(list[i], list[size_t(r % (i + 1))]);
+    }
+}
+
+}  // namespace
+
+bool CGameWindow::Update() {
+    if (mCleared) return true;
+    // A memory fault is left to the crash reporter: the process ends with a
+    // report, and a damaged garden is never autosaved over a good file.
+    try {
+        UpdateGarden();
+    } catch (const std::bad_alloc&) {
+        Log("ERROR: CGameWindow::Update: out of memory; this tick is abandoned.");
+        void* frames[64];
+        const int count = backtrace(frames, 64);
+        WriteStackTrace(2, frames, count, 0, "%f(%l) : %m at %s\n");
+    }
+    return true;
+}
+
+void CGameWindow::UpdateGarden() {
+    if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
+    const int32_t before = gameClock;
+    mFrameTimer.Tick();
+    gameClock = int32_t(mFrameTimer.mTotal);
+    frameTime = gameClock - before;
+    const int32_t clock = gameClock;
+
+    if (repeatClick) OnClick(TPoint{pointerEvent[0], pointerEvent[1]});
+
+    if (autosaveOn && !tutorialOn && clock >= nextSaveTime) {
+        SaveGame();
+        nextSaveTime = clock + timeToSave;
+    }
+
+    if (tutorialOn)
+        UpdateTutorial();
+    else
+        ScrollCamera();
+    UpdateMusic();
+    UpdateBird();
+
+    CHudLink* hud = CHudLink::Get();
+    paused = false;
+    if (hud) hud->PauseCoinSound(false);
+
+    CStatistics& stats = CStatistics::Instance();
+    if (clock >= weekEndTime)
+        stats.mNewWeek = true;
+    else if (stats.mNewWeek)
+        stats.mNewWeek = false;
+    if (stats.mNewWeek) {
+        weekEndTime = clock + timeEndWeek;
+        stats.RollOverWeek();
+    }
+
+    if (!tutorialOn && hud) hud->EvaluateCertificates();
+
+    for (int32_t x = kFirstUpdated; x <= kLastUpdated; ++x) {
+        for (int32_t y = kFirstUpdated; y <= kLastUpdated; ++y) {
+            CMapCell* cell = GetCell(x, y);
+            if (CItem* item = cell->GetItem(1); item && item->updatePending) {
+                const bool hole = item->classCode == CItem::kHole;
+                if ((item->closing && !hole) || (hole && clock >= static_cast<CItemHole*>(item)->closeDeadline))
+                    CGameLogic::Instance()->ReplaceGrassWithHole(cell, cells);
+                else
+                    item->Update(y, x, cells);
+            }
+            if (CItem* item = cell->GetItem(2); item && item->updatePending) item->Update(y, x, cells);
+        }
+    }
+
+    if (!bonusFlowers.empty()) UpdateBonusFlowers();
+    if (!grownTrees.empty()) UpdateGrownTrees(cells);
+
+    pointerWorld =
+        TVec2((camera->x + 400.0f) - (800.0f - pointerScreen.x), (camera->y + 300.0f) - (600.0f - pointerScreen.y));
+    int32_t cx = int32_t(pointerWorld.x / 20.0f), cy = int32_t(pointerWorld.y / 20.0f);
+    const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
+    AnchorHeldCell(hand.sizeValue, hand.sprite != nullptr, &cx, &cy);
+
+    if (hud && (hud->IsDragMode() || hud->IsDeleteMode()) && hand.sprite && hand.feedback) {
+        if (CheckPlacement(cx, cy)) {
+            hand.sprite->SetColor(TVec4(1, 1, 1, 1));
+            hand.feedback->SetAnimation("PositiveDrag");
+        } else {
+            hand.sprite->SetColor(TVec4(1, 0.6f, 0.6f, 1));
+            hand.feedback->SetAnimation("NegativeDrag");
+        }
+        hud->SnapHeldItemToGrid(TVec2(float(int32_t(pointerScreen.x)), float(int32_t(pointerScreen.y))));
+    }
+
+    CLakeManager::Instance()->Update();
+
+    if (CGardenerLink* link = CGardenerLink::Get(); link && gardener)
+        if (CItem* carried = link->GetCarriedItem(gardener); carried && carried->updatePending)
+            carried->Update(0, 0, nullptr);
+
+    CGameLogic* logic = CGameLogic::Instance();
+    if (logic->IsPointerOverTarget(pointerWorld, cells)) {
+        logic->SetPointerPos(pointerWorld);
+        logic->pointerOverTarget = true;
+    } else {
+        logic->pointerOverTarget = false;
+    }
+    logic->Update(cells);
+}
+
+void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {
+    if (shift) {
+        if (sizeValue == 80) {
+            *x -= 1;
+        } else if (sizeValue == 160) {
+            *x -= 1;
+            *y -= 1;
+        } else if (sizeValue == 360) {
+            *x -= 3;
+            *y -= 3;
+        }
+    }
+    int32_t maxX = -1, maxY = -1;
+    switch (sizeValue) {
+        case 40:
+            maxX = maxY = 75;
+            break;
+        case 80:
+            maxX = 73;
+            maxY = 75;
+            break;
+        case 160:
+            maxX = maxY = 73;
+            break;
+        case 360:
+            maxX = maxY = 69;
+            break;
+        default:
+            return;
+    }
+    *x = std::clamp(*x, 0, maxX);
+    *y = std::clamp(*y, 0, maxY);
+}
+
+void CGameWindow::ScrollCamera() {
+    const float px = float(pointerEvent[0]), py = float(pointerEvent[1]);
+    const float e = float(distLimitCam), s = float(acelerationCam);
+    const bool right = px >= 800.0f - e, left = px <= e, bottom = py >= 600.0f - e, top = py <= e;
+    if (right || left || ((bottom || top) && (px >= 550.0f || px <= 250.0f))) {
+        if (px > 400.0f) camera->x += s;
+        if (px < 400.0f) camera->x -= s;
+    }
+    if (bottom || top || ((right || left) && (py >= 350.0f || py <= 250.0f))) {
+        if (py > 300.0f) camera->y += s;
+        if (py < 300.0f) camera->y -= s;
+    }
+    if (!mScrollStarted) {
+        mScrollStarted = true;
+        mScrollLast = *camera;
+    }
+    const float now[2] = {camera->x, camera->y};
+    const float last[2] = {mScrollLast.x, mScrollLast.y};
+    for (int32_t axis = 0; axis < 2; ++axis) {
+        if (mScrollMoving[axis] && now[axis] == last[axis]) {
+            mScrollMoving[axis] = false;
+            cameraMoving = false;
+        } else if (!mScrollMoving[axis] && now[axis] != last[axis]) {
+            mScrollMoving[axis] = true;
+            cameraMoving = true;
+        }
+    }
+    camera->x = std::max(std::min(camera->x, kCameraMaxX), kCameraMinX);
+    camera->y = std::max(std::min(camera->y, kCameraMaxY), kCameraMinY);
+    mScrollLast = *camera;
+}
+
+void CGameWindow::UpdateMusic() {
+    if (gMusicStart) {
+        mSounds[kMusic] = TSound::Get(kTracks[gMusicTrack], true, 1001);
+        float seconds = 0.0f;
+        if (mSounds[kMusic]) {
+            mSounds[kMusic]->Play(false);
+            seconds = mSounds[kMusic]->GetLength();
+        }
+        nextTrackTime = gameClock + musicTime + int32_t(seconds * 1000.0f);
+        gMusicStart = false;
+    } else if (gameClock >= nextTrackTime) {
+        gMusicTrack = (gMusicTrack + 1) % 3;
+        gMusicStart = true;
+    }
+}
+
+void CGameWindow::UpdateBird() {
+    CAnimalLink* animals = CAnimalLink::Get();
+    if (!animals || !bird) return;
+    if (nextBirdTime <= gameClock && !birdFlying) {
+        birdFlying = true;
+        birdDirection = CGardenTime::Roll(1, 2);
+        animals->SetVisible(bird, true);
+        if (birdDirection == 1) {
+            animals->PlayDirectionAnimation(bird, 2);
+            animals->SetPosition(bird, TVec2(kBirdLeft, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
+        } else {
+            animals->PlayDirectionAnimation(bird, 3);
+            animals->SetPosition(bird, TVec2(kBirdRight, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
+        }
+    }
+    if (!birdFlying) return;
+    TVec2 position = animals->GetPosition(bird);
+    bool ended = false;
+    if (birdDirection == 1) {
+        position.x += float(birdSpeed);
+        ended = position.x > kBirdRight;
+    } else {
+        position.x -= float(birdSpeed);
+        ended = position.x < kBirdLeft;
+    }
+    animals->SetPosition(bird, position);
+    if (ended) {
+        birdFlying = false;
+        nextBirdTime = gameClock + CGardenTime::Roll(minBirdInterval, maxBirdInterval);
+    }
+}
+
+void CGameWindow::UpdateBonusFlowers() {
+    Shuffle(bonusFlowers);
+    auto* flower = static_cast<CItemPlant*>(bonusFlowers.front());
+    const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
+    if (flower->stage == 5 && bonus.flowerBonusOpen && !flower->bonusOffered && gameClock >= bonus.nextBonusTime)
+        flower->GrantBonus();
+}
+
+void CGameWindow::UpdateGrownTrees(CMapCell* grid) {
+    const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
+    if (gameClock >= bonus.nextBonusTime) {
+        Shuffle(grownTrees);
+        auto* tree = static_cast<CItemPlant*>(grownTrees.front());
+        if (bonus.treeBonusOpen && !tree->bonusOffered) tree->GrantBonus();
+    }
+    if (gameClock >= bonus.nextExtraStageTime) {
+        Shuffle(grownTrees);
+        auto* tree = static_cast<CItemPlant*>(grownTrees.front());
+        if (bonus.extraStageOpen && !tree->extraStage) tree->GrantExtraStage();
+    }
+    for (CItem* item : grownTrees) {
+        auto* tree = static_cast<CItemPlant*>(item);
+        if (!tree->treeBonus || !tree->sprite) continue;
+        const TVec2 at = tree->sprite->GetPosition();
+        tree->UpdateGuests(int32_t(at.x / 20.0f), int32_t(at.y / 20.0f), grid);
+    }
+}

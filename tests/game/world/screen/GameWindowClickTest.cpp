@@ -1,0 +1,268 @@
+// The garden screen's clicks: the command click with its limits, the trash
+// tool's refunds, buying and moving items in drag mode, and the right
+// button's way out of the modes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/stats/CStatistics.h"
+#include "tests/game/world/screen/GameWindowFixture.h"
+
+namespace {
+
+using worldtest::GameWindowFixture;
+
+class GameWindowClickTest : public GameWindowFixture {
+protected:
+    void SetUp() override {
+        GameWindowFixture::SetUp();
+        window->tutorialOn = false;
+        window->SetTutorialStep("HowToPlay");
+        hand = Quel::AnimatedSprite::Create("anim/bench", 0);
+    }
+    void TearDown() override {
+        hud.hand = CHandItem();
+        delete hand;
+        GameWindowFixture::TearDown();
+    }
+    int Count(const std::string& call) const { return int(std::count(hud.calls.begin(), hud.calls.end(), call)); }
+    CPlayerActionManager* Queue() { return CPlayerActionManager::Instance(); }
+    // Places a kind as a purchase would and answers its anchor cell (tests
+    // keep to the rows below the lake).
+    CMapCell* Place(int32_t x, int32_t y, int32_t category, int32_t id) {
+        window->PlaceItem(y, x, CItem::kBuilding, category, id, 0);
+        return window->selectedCell;
+    }
+    // The garden's item under the pointer for the drag and trash tools.
+    void Point(CMapCell* cell) {
+        window->draggedCellX = cell->column;
+        window->draggedCellY = cell->row;
+        window->draggedItem = cell->GetItem(0);
+    }
+    // The pointer's screen point over a cell (the camera at its start).
+    static TPoint ScreenOf(int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; }
+    void Mode(bool drag, bool del) {
+        window->dragMode = hud.dragMode = drag;
+        window->deleteMode = hud.deleteMode = del;
+    }
+
+    Quel::AnimatedSprite* hand = nullptr;
+};
+
+TEST_F(GameWindowClickTest, AClickActsOnTheCellUnderIt) {
+    window->OnClick(TPoint{250, 130});
+    EXPECT_EQ(window->pointerWorld, TVec2(250, 130));
+    EXPECT_EQ(window->selectedCell, window->GetCell(12, 6));
+}
+
+TEST_F(GameWindowClickTest, FortyQueuedCommandsTakeNoMore) {
+    for (int i = 0; i < 40; ++i) Queue()->records.push_back(new CActionRecord);
+    window->OnClick(TPoint{300, 400});
+    EXPECT_EQ(Queue()->GetActionCount(), 40);
+    EXPECT_EQ(Count("CreateArrow"), 0);
+    EXPECT_TRUE(std::none_of(hud.calls.begin(), hud.calls.end(),
+                             [](const std::string& c) { return c.rfind("SetWarningKey", 0) == 0; }));
+}
+
+TEST_F(GameWindowClickTest, StepsWithoutGardenClicksIgnoreThemSilently) {
+    window->tutorialOn = true;
+    for (const char* step : {"UseDrag", "UseDelete", "BuySprout"}) {
+        window->SetTutorialStep(step);
+        window->OnClick(TPoint{300, 400});
+        EXPECT_EQ(Queue()->GetActionCount(), 0) << step;
+    }
+    EXPECT_TRUE(std::none_of(hud.calls.begin(), hud.calls.end(),
+                             [](const std::string& c) { return c.rfind("SetWarningKey", 0) == 0; }));
+}
+
+TEST_F(GameWindowClickTest, TheTrashToolPaysBackSixtyPercent) {
+    const struct {
+        const char* name;
+        int32_t category, id, price, refund;
+    } cases[] = {{"bench", 31, 52, 100, 60}, {"trashcan", 31, 53, 7, 4}, {"well", 31, 56, -1, 0}};
+    Mode(false, true);
+    int32_t x = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud.prices[c.name] = c.price;
+        hud.money = 1000;
+        const int32_t trashCans = CStatistics::Instance().mTrashCans;
+        CMapCell* cell = Place(x, 60, c.category, c.id);
+        ASSERT_EQ(cell->occId, c.id);
+        EXPECT_EQ(CStatistics::Instance().mTrashCans, trashCans + (c.id == 53 ? 1 : 0));
+        Point(cell);
+        window->OnClick(ScreenOf(cell->column, cell->row));
+        EXPECT_EQ(hud.money, 1000 + c.refund);
+        EXPECT_EQ(cell->occClass, CMapCell::kEmpty);
+        EXPECT_EQ(window->draggedItem, nullptr);
+        EXPECT_EQ(CStatistics::Instance().mTrashCans, trashCans) << "gone from the statistics too";
+        x += 10;
+    }
+    EXPECT_EQ(Count("ForgetItem"), 0);  // (the visitors' calls go to their own fake)
+    EXPECT_EQ(std::count(visitors.calls.begin(), visitors.calls.end(), "ForgetItem"), 3);
+}
+
+TEST_F(GameWindowClickTest, TheTrashToolLeavesWhatItMayNotTake) {
+    Mode(false, true);
+    hud.money = 0;
+    hud.prices["bench"] = 100;
+    CMapCell* reserved = Place(20, 60, 31, 52);
+    reserved->reserved = true;
+    CMapCell* red = Place(30, 60, 31, 52);
+    red->GetItem(0)->sprite->SetColor(TVec4(1, 0.6f, 0.6f, 1));
+    CMapCell* road = window->GetCell(22, 6);  // the fixed entrance road
+    ASSERT_EQ(road->occId, 51);
+    for (CMapCell* cell : {reserved, red, road}) {
+        Point(cell);
+        window->DeleteDraggedItem();
+        EXPECT_NE(cell->GetItem(0), nullptr);
+    }
+    EXPECT_EQ(hud.money, 0);
+    reserved->reserved = false;
+}
+
+TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
+    hud.money = 250;
+    hud.prices["bench"] = 100;
+    hud.hand.sprite = hand;
+    hud.hand.feedback = hand;
+    hud.hand.sizeValue = 80;
+    hud.handName = "bench";
+    hud.buyMode = true;
+    Mode(true, false);
+    Button("DragButton")->SetToggleState(true);
+    window->OnClick(ScreenOf(41, 60));
+    EXPECT_EQ(hud.money, 150);
+    EXPECT_EQ(window->selectedCell->occId, 52);
+    EXPECT_EQ(window->GetCell(40, 60)->occId, 52) << "anchored one column left of the pointer";
+    EXPECT_TRUE(hud.bought["bench"]);
+    EXPECT_FALSE(hud.buyMode);
+    EXPECT_FALSE(window->dragMode);
+    EXPECT_FALSE(hud.dragMode);
+    EXPECT_FALSE(Button("DragButton")->GetToggleState());
+    EXPECT_EQ(Count("ReleaseHeldItem"), 1);
+}
+
+TEST_F(GameWindowClickTest, AKindWithoutAPriceCostsNothing) {
+    hud.money = 250;
+    hud.hand.sprite = hand;
+    hud.hand.sizeValue = 80;
+    hud.handName = "bench";
+    hud.buyMode = true;
+    Mode(true, false);
+    window->OnClick(ScreenOf(41, 60));
+    EXPECT_EQ(window->GetCell(40, 60)->occId, 52);
+    EXPECT_EQ(hud.money, 250);
+}
+
+TEST_F(GameWindowClickTest, MovingAStatueKeepsTheVisitorsWishRight) {
+    Mode(true, false);
+    CMapCell* from = Place(40, 60, 30, 47);
+    CItem* statue = from->GetItem(0);
+    // The statue's pull as its placing added it (whatever the values file
+    // this process read).
+    statue->attractiveness = 30;
+    visitors.totalWish = 30;
+    const int32_t placed = 30;
+    // Picked up: the hand takes it, the wish is withdrawn.
+    Point(from);
+    window->OnClick(ScreenOf(40, 60));
+    EXPECT_EQ(from->occClass, CMapCell::kEmpty);
+    EXPECT_EQ(hud.hand.item, statue);
+    EXPECT_TRUE(hud.heldFromGarden);
+    EXPECT_EQ(Count("BuyItem(bearstatue)"), 1);
+    EXPECT_EQ(visitors.totalWish, 0);
+    EXPECT_EQ(statue->sprite->GetAnimation(), TString("Statue_Bear_FirstStage"));
+    // Set down elsewhere: no charge, drag mode stays, the wish comes back.
+    hud.money = 500;
+    hud.prices["bearstatue"] = 300;
+    hud.hand.sprite = hand;
+    hud.hand.sizeValue = 40;
+    hud.handName = "bearstatue";
+    window->OnClick(ScreenOf(50, 64));
+    EXPECT_EQ(window->GetCell(50, 64)->GetItem(0), statue);
+    EXPECT_EQ(hud.money, 500);
+    EXPECT_TRUE(window->dragMode);
+    EXPECT_FALSE(hud.heldFromGarden);
+    EXPECT_EQ(visitors.totalWish, placed);
+    // Thrown away: the wish is withdrawn once more.
+    hud.hand = CHandItem();
+    Mode(false, true);
+    Point(window->GetCell(50, 64));
+    window->OnClick(ScreenOf(50, 64));
+    EXPECT_EQ(window->GetCell(50, 64)->occClass, CMapCell::kEmpty);
+    EXPECT_EQ(visitors.totalWish, 0);
+    EXPECT_EQ(hud.money, 500 + 180);
+}
+
+// ---------------------------------------------------------------- the right button
+
+TEST_F(GameWindowClickTest, TheRightButtonLeavesTheModes) {
+    // Delete mode: off, its button untoggled.
+    Mode(false, true);
+    Button("TrashButton")->SetToggleState(true);
+    EXPECT_TRUE(window->OnRightUp(TPoint{}));
+    EXPECT_FALSE(window->deleteMode);
+    EXPECT_FALSE(hud.deleteMode);
+    EXPECT_FALSE(Button("TrashButton")->GetToggleState());
+
+    // Drag mode with an unpaid purchase: released free of charge.
+    Mode(true, false);
+    hud.buyMode = true;
+    EXPECT_TRUE(window->OnRightUp(TPoint{}));
+    EXPECT_FALSE(window->dragMode);
+    EXPECT_FALSE(hud.dragMode);
+    EXPECT_FALSE(hud.buyMode);
+    EXPECT_EQ(Count("ReleaseHeldItem"), 1);
+
+    // Placing a bench ends in the normal mode like any right click in drag
+    // mode, its orientation buttons hidden.
+    Mode(true, false);
+    hud.buyMode = true;
+    hud.placingBench = true;
+    EXPECT_TRUE(window->OnRightUp(TPoint{}));
+    EXPECT_FALSE(window->dragMode);
+    EXPECT_FALSE(hud.dragMode);
+    EXPECT_FALSE(hud.placingBench);
+    EXPECT_TRUE(hud.benchHideAllowed);
+
+    // An item carried from the garden stays in the hand, in drag mode; the
+    // queued commands are cancelled.
+    Mode(true, false);
+    hud.heldFromGarden = true;
+    Queue()->records.push_back(new CActionRecord);
+    Queue()->records.push_back(new CActionRecord);
+    EXPECT_TRUE(window->OnRightUp(TPoint{}));
+    EXPECT_TRUE(window->dragMode);
+    EXPECT_TRUE(Queue()->stopRequested);
+    EXPECT_TRUE(CGameLogic::Instance()->cancelQueueRequested);
+}
+
+TEST_F(GameWindowClickTest, TheRightButtonSparesALoneDig) {
+    auto* dig = new CActionRecord;
+    dig->code = kActionDig;
+    Queue()->records.push_back(dig);
+    EXPECT_TRUE(window->OnRightUp(TPoint{}));
+    EXPECT_FALSE(Queue()->stopRequested) << "the dig goes on";
+    // Waiting for the dig-or-drop choice, it is cancelled.
+    Queue()->state = gardenerLink.GetState(EGardenerState::kChooseDigDrop);
+    EXPECT_TRUE(window->OnRightUp(TPoint{}));
+    EXPECT_TRUE(Queue()->stopRequested);
+    Queue()->state = nullptr;
+}
+
+TEST_F(GameWindowClickTest, TheTutorialRefusesTheRightButton) {
+    window->tutorialOn = true;
+    window->SetTutorialStep("UseDrag");
+    Mode(false, true);
+    EXPECT_FALSE(window->OnRightUp(TPoint{}));
+    EXPECT_FALSE(window->OnRightUp(TPoint{}));
+    EXPECT_TRUE(window->deleteMode);
+    EXPECT_EQ(Count("SetWarningKey(NoActionYet)"), 1);
+}
+
+}  // namespace

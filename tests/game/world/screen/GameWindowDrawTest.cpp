@@ -1,0 +1,208 @@
+// The garden screen's draw pass (its order among the items, the gardener
+// and the visitors) and the dragged item under the pointer with its tint.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/shell/QuelSprite.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemGarbage.h"
+#include "game/world/items/CItemPlant.h"
+#include "tests/game/world/fakes/TestItem.h"
+#include "tests/game/world/screen/GameWindowFixture.h"
+
+namespace {
+
+using worldtest::CallLog;
+using worldtest::GameWindowFixture;
+using worldtest::TestItem;
+
+// An item of a real kind that logs its draw under its name.
+template <class Kind>
+class Drawn : public Kind {
+public:
+    template <class... A>
+    Drawn(const char* label, CallLog* log, A... kind) : Kind(kind...), mLabel(label), mLog(log) {}
+    void Draw() override { mLog->Note(mLabel + ".Draw"); }
+
+private:
+    std::string mLabel;
+    CallLog* mLog;
+};
+
+class GameWindowDrawTest : public GameWindowFixture {
+protected:
+    void TearDown() override {
+        for (auto [x, y] : used) window->GetCell(x, y)->ClearLayer(0, true);
+        GameWindowFixture::TearDown();
+    }
+    // Puts the item into the cell's layer and writes the cell's occupant.
+    CItem* Put(CItem* item, int32_t x, int32_t y, int32_t layer) {
+        CMapCell* cell = window->GetCell(x, y);
+        cell->SetItem(item, layer);
+        cell->occClass = item->classCode;
+        cell->occCategory = item->category;
+        cell->occId = item->id;
+        used.emplace_back(x, y);
+        return item;
+    }
+    // Where the first call of `a` and of `b` stand in the log.
+    std::ptrdiff_t At(const std::string& call) {
+        return std::find(log.calls.begin(), log.calls.end(), call) - log.calls.begin();
+    }
+    std::vector<std::pair<int32_t, int32_t>> used;
+};
+
+TEST_F(GameWindowDrawTest, TheRowPassDrawsBackToFront) {
+    // A tree on the gardener's cell, high grass under a piece of litter, a
+    // statue in row 1 (the row pass starts at row 2), a statue lower down.
+    Put(new Drawn<CItemPlant>("tree", &log, 21, 90), 10, 10, 1);
+    gardenerLink.position = TVec2(10 * 20 + 5, 10 * 20 + 5);
+    Put(new Drawn<CItemPlant>("grass", &log, 23, 111), 20, 20, 1);
+    Put(new Drawn<CItemGarbage>("litter", &log, 1), 20, 20, 2);
+    Put(new Drawn<CItemBuild>("row1", &log, 30, 47), 30, 1, 1);
+    Put(new Drawn<CItemBuild>("statue", &log, 30, 47), 30, 12, 1);
+    log.calls.clear();
+    window->Draw();
+
+    EXPECT_LT(At("UpdatePlayer"), At("tree.Draw")) << "the gardener walks behind the tree on his cell";
+    EXPECT_LT(At("DrawVisitorsOnRow(9)"), At("UpdatePlayer"));
+    EXPECT_LT(At("tree.Draw"), At("DrawVisitorsOnRow(10)"));
+    EXPECT_LT(At("grass.Draw"), At("litter.Draw")) << "high grass under the item on it";
+    EXPECT_LT(At("DrawVisitorsOnRow(11)"), At("statue.Draw"));
+    EXPECT_EQ(At("row1.Draw"), std::ptrdiff_t(log.calls.size())) << "rows 0 and 1 are not drawn by the row pass";
+    EXPECT_EQ(At("DrawVisitorsOnRow(1)"), std::ptrdiff_t(log.calls.size()));
+    EXPECT_EQ(log.calls.back(), "Draw") << "the HUD last";
+}
+
+TEST_F(GameWindowDrawTest, AToolUnderTheGardenerWaitsForHim) {
+    Put(new Drawn<CItemGarbage>("litter", &log, 1), 0, 10, 1);
+    gardenerLink.position = TVec2(5, 10 * 20 + 5);
+    // A deferred cell in column 0 is not drawn after the gardener; litter
+    // is not deferred at all, so it draws in the sweep.
+    log.calls.clear();
+    window->Draw();
+    EXPECT_LT(At("litter.Draw"), At("UpdatePlayer"));
+}
+
+TEST_F(GameWindowDrawTest, TheNearTreeTrunkBand) {
+    const struct {
+        int32_t pointerRow, pointerColumn;
+        bool near;
+    } cases[] = {{10, 10, true}, {11, 8, true},  {11, 13, true}, {12, 10, false},
+                 {9, 10, false}, {10, 7, false}, {10, 14, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CGameWindow::IsNearTreeTrunk(10, 10, c.pointerRow, c.pointerColumn), c.near)
+            << c.pointerRow << ", " << c.pointerColumn;
+}
+
+// ---------------------------------------------------------------- the dragged item
+
+const TVec4 kRed(1, 0.6f, 0.6f, 1);
+const TVec4 kWhite(1, 1, 1, 1);
+
+class HighlightTest : public GameWindowDrawTest {
+protected:
+    // An item with a sprite (any picture with a size) at world point
+    // (200, 200) of cell (10, 10).
+    CItem* Item(int32_t klass, int32_t cat, int32_t kindId) {
+        CItem* item = Put(new TestItem(klass, cat, kindId), 10, 10, 1);
+        item->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
+        item->sprite->SetPositionXY(200, 200);
+        item->ghostSprite = Quel::AnimatedSprite::Create("anim/bench", 0);
+        return item;
+    }
+    // The pointer over the item's sprite, or far from it.
+    void Pointer(const CItem* item, bool over) {
+        const TRect b = item->sprite->GetBounds(nullptr);
+        const int32_t x = over ? b.left : b.right + 200, y = over ? b.top : b.bottom + 200;
+        window->pointerWorldRect = TRect(x, y, x, y);
+        window->pointerWorld = TVec2(float(x), float(y));
+    }
+};
+
+TEST_F(HighlightTest, WhatThePointerPicks) {
+    const struct {
+        const char* what;
+        int32_t klass, cat, id;
+        bool drag, del, marked, handFull, over;
+        bool picked;
+    } cases[] = {
+        {"tool under the trash tool", 1, 11, 0, false, true, false, false, true, true},
+        {"statue in drag mode", 3, 30, 47, true, false, false, false, true, true},
+        {"litter in drag mode", 5, 0, 1, true, false, false, false, true, false},
+        {"litter the HUD points at", 5, 0, 1, false, false, true, false, false, true},
+        {"road", 3, 31, 51, true, false, false, false, true, false},
+        {"statue while the hand is full", 3, 30, 47, true, false, false, true, true, false},
+        {"statue, no mode, not pointed at", 3, 30, 47, false, false, false, false, true, false},
+        {"statue in drag mode, pointer away", 3, 30, 47, true, false, false, false, false, false},
+    };
+    Quel::AnimatedSprite* handSprite = Quel::AnimatedSprite::Create("anim/bench", 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CItem* item = Item(c.klass, c.cat, c.id);
+        item->ghostSprite->SetHighlight(c.marked);
+        item->sprite->SetColor(kRed);
+        hud.dragMode = c.drag;
+        hud.deleteMode = c.del;
+        hud.hand.sprite = c.handFull ? handSprite : nullptr;
+        Pointer(item, c.over);
+        window->HighlightItem(item, 10, 10);
+        EXPECT_EQ(window->draggedItem == item, c.picked);
+        if (c.picked) {
+            EXPECT_EQ(window->draggedCellX, 10);
+            EXPECT_EQ(window->draggedCellY, 10);
+            EXPECT_EQ(item->sprite->GetColor(), kWhite) << "a free item turns white";
+        }
+        window->ReleaseDraggedItem();
+        window->GetCell(10, 10)->ClearLayer(0, true);
+    }
+    hud.hand.sprite = nullptr;
+    delete handSprite;
+}
+
+TEST_F(HighlightTest, ABenchTurnsRedWhileAVisitorSitsAndBack) {
+    auto* bench = static_cast<CItemBuild*>(Put(new CItemBuild(31, 52), 10, 10, 1));
+    bench->CreateSprites(window->GetCell(10, 10));
+    ASSERT_NE(bench->sprite, nullptr);
+    hud.deleteMode = true;
+    Pointer(bench, true);
+    bench->occupied = true;
+    window->HighlightItem(bench, 10, 10);
+    ASSERT_EQ(window->draggedItem, bench);
+    EXPECT_EQ(bench->sprite->GetColor(), kRed) << "busy under the trash tool";
+    bench->occupied = false;
+    window->HighlightItem(bench, 10, 10);
+    EXPECT_EQ(bench->sprite->GetColor(), kWhite);
+    bench->occupied = true;
+    window->HighlightItem(bench, 10, 10);
+    EXPECT_EQ(bench->sprite->GetColor(), kRed);
+    // The visitor leaves and the pointer moves off: white first, then
+    // released.
+    bench->occupied = false;
+    Pointer(bench, false);
+    window->HighlightItem(bench, 10, 10);
+    EXPECT_EQ(bench->sprite->GetColor(), kWhite);
+    EXPECT_EQ(window->draggedItem, bench);
+    window->HighlightItem(bench, 10, 10);
+    EXPECT_EQ(window->draggedItem, nullptr);
+    EXPECT_EQ(bench->sprite->GetColor(), kWhite);
+}
+
+TEST_F(HighlightTest, TheTreeCrownTurnsSeeThrough) {
+    CItem* tree = Put(new CItemPlant(21, 90), 10, 10, 1);
+    tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
+    tree->sprite->SetPositionXY(200, 200);
+    const TRect b = tree->sprite->GetBounds(nullptr);
+    // Over the crown, far above the trunk's rows.
+    window->pointerWorldRect = TRect(b.left, b.top, b.left, b.top);
+    window->pointerWorld = TVec2(float(b.left), float(b.top));
+    const int32_t row = int32_t(b.top / 20) + 5;
+    window->HighlightItem(tree, row, int32_t(b.left / 20));
+    EXPECT_TRUE(window->treeCrownHovered);
+    // At the trunk: solid again.
+    window->HighlightItem(tree, int32_t(b.top / 20), int32_t(b.left / 20));
+    EXPECT_FALSE(window->treeCrownHovered);
+}
+
+}  // namespace

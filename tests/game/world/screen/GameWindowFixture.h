@@ -1,0 +1,121 @@
+#pragma once
+// A garden screen for the screen's tests: the shell's platform, window
+// manager and root screen; the recording fakes of the four links (the HUD
+// one with prices, and a shared call log); a gardener the fakes make; the
+// children the garden's window script gives the screen (tutorial window
+// with its text and buttons, tooltip, drag and trash buttons); Init run.
+// The game clock is the test's: the frame timer's scale is 0, and Clock()
+// sets the total the next tick starts from.
+#include <map>
+#include <string>
+
+#include "engine/ui/TButton.h"
+#include "engine/ui/TText.h"
+#include "game/world/items/CItem.h"
+#include "game/world/screen/CGameWindow.h"
+#include "tests/game/shell/ShellFixture.h"
+#include "tests/game/world/fakes/FakeLinks.h"
+
+namespace worldtest {
+
+// The gardener the fake gardener link makes; its deletion is logged.
+class ScreenGardener : public CGardenerBase {
+public:
+    explicit ScreenGardener(CallLog* log) : mLog(log) {}
+    ~ScreenGardener() override { mLog->Note("Gardener deleted"); }
+
+private:
+    CallLog* mLog;
+};
+
+// The HUD fake with a price table.
+class PricedHudLink : public FakeHudLink {
+public:
+    int32_t GetItemPrice(TString name) override {
+        auto it = prices.find(name.CStr());
+        return it == prices.end() ? -1 : it->second;
+    }
+    bool IsSlotBought(TString name) override { return bought[name.CStr()]; }
+    void SetSlotBought(TString name, bool on) override { bought[name.CStr()] = on; }
+    CItem* GetHoveredItem() override { return hovered; }
+    std::map<std::string, int32_t> prices;
+    std::map<std::string, bool> bought;
+    CItem* hovered = nullptr;
+};
+
+// The visitor fake keeping the garden's total wish by the link's rule:
+// placing adds the attractiveness, removing withdraws it, never below 0.
+class WishVisitorLink : public FakeVisitorLink {
+public:
+    void UpdateTotalWish(CItem* item, bool placed) override {
+        FakeVisitorLink::UpdateTotalWish(item, placed);
+        totalWish += placed ? item->attractiveness : -item->attractiveness;
+        if (totalWish < 0) totalWish = 0;
+    }
+    int32_t totalWish = 0;
+};
+
+class GameWindowFixture : public shelltest::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        for (CallLog* fake : std::initializer_list<CallLog*>{&gardenerLink, &visitors, &animals, &hud})
+            fake->shared = &log;
+        gardenerLink.Install();
+        visitors.Install();
+        animals.Install();
+        hud.Install();
+        animals.makeAnimals = true;
+        gardenerLink.player = new ScreenGardener(&log);
+        window = OpenScreen();
+    }
+    void TearDown() override {
+        CloseScreen(window);
+        window = nullptr;
+        ShellFixture::TearDown();
+    }
+
+    // A new screen in the root screen, with its script's children, Init run.
+    CGameWindow* OpenScreen() {
+        auto* w = static_cast<CGameWindow*>(CGameWindow::Create());
+        screen->AddChild(w, true);
+        w->SetSize(800, 600);
+        TWindow* tutorial = Add(w, static_cast<TWindow*>(TWindow::Create()), "TutorialWindow");
+        Add(tutorial, static_cast<TWindow*>(TText::Create()), "TutorialText");
+        for (const char* name : {"yes", "no", "back"}) Add(tutorial, static_cast<TWindow*>(TButton::Create()), name);
+        TWindow* tooltip = Add(w, static_cast<TWindow*>(TWindow::Create()), "ToolTip");
+        Add(tooltip, static_cast<TWindow*>(TText::Create()), "ToolTipText");
+        for (const char* name : {"DragButton", "TrashButton"}) {
+            auto* button = static_cast<TButton*>(TButton::Create());
+            button->SetType(TButton::kToggle);
+            Add(w, button, name);
+        }
+        w->Init();
+        w->GetFrameTimer().mScale = 0.0f;
+        return w;
+    }
+    void CloseScreen(CGameWindow* w) {
+        if (!w) return;
+        screen->RemoveChild(w);
+        delete w;
+    }
+    static TWindow* Add(TWindow* parent, TWindow* child, const char* name) {
+        child->SetName(name);
+        parent->AddChild(child, true);
+        return child;
+    }
+    TButton* Button(const char* name) { return static_cast<TButton*>(window->FindChild(name, -1)); }
+
+    // The game clock the next tick starts from.
+    void Clock(int32_t ms) { window->GetFrameTimer().mTotal = uint32_t(ms); }
+    void Tick() { window->Update(); }
+
+    CallLog log;
+    FakeGardenerLink gardenerLink;
+    WishVisitorLink visitors;
+    FakeAnimalLink animals;
+    PricedHudLink hud;
+    CGameWindow* window = nullptr;
+};
+
+}  // namespace worldtest

@@ -1,0 +1,362 @@
+// The garden screen's life: construction, Init, ClearAll and the teardown
+// with the shell's links, its Lua functions, and the tick.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <new>
+
+#include "game/shell/QuelGardenView.h"
+#include "game/shell/QuelSprite.h"
+#include "game/shell/TGardenLink.h"
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/screen/CCamera.h"
+#include "game/world/stats/CStatistics.h"
+#include "game/world/tutorial/CTutorialRun.h"
+#include "tests/game/world/fakes/ScriptedGardenTime.h"
+#include "tests/game/world/fakes/TestItem.h"
+#include "tests/game/world/screen/GameWindowFixture.h"
+
+namespace {
+
+using worldtest::CallLog;
+using worldtest::GameWindowFixture;
+using worldtest::TestItem;
+
+class GameWindowTest : public GameWindowFixture {
+protected:
+    // The calls of the shared log from the first one named `from` on.
+    std::vector<std::string> CallsFrom(const std::string& from) {
+        auto it = std::find(log.calls.begin(), log.calls.end(), from);
+        return std::vector<std::string>(it, log.calls.end());
+    }
+    bool Called(const std::string& call) const {
+        return std::find(log.calls.begin(), log.calls.end(), call) != log.calls.end();
+    }
+};
+
+TEST_F(GameWindowTest, ANewScreenBeforeLoading) {
+    EXPECT_EQ(CGameWindow::Instance(), window);
+    EXPECT_EQ(CGameWindowState::Instance(), window);
+    EXPECT_TRUE(window->tutorialOn);
+    EXPECT_TRUE(window->autosaveOn);
+    EXPECT_EQ(window->GetTutorialStep(), TString("Welcome"));
+    EXPECT_NE(window->gardener, nullptr);
+    EXPECT_NE(window->bird, nullptr);
+    EXPECT_TRUE(Called("CreateAnimal(2)"));
+    ASSERT_NE(window->camera, nullptr);
+    EXPECT_EQ(*window->camera, TVec2(400, 300));
+    // The park's entry stands, and the lawn tiles lie row by row.
+    EXPECT_EQ(window->GetCell(21, 4)->occId, 75);
+    EXPECT_EQ(window->GetGrassTile(0)->GetPosition(), TVec2(256, 256));
+    EXPECT_EQ(window->GetGrassTile(5)->GetPosition(), TVec2(1280, 768));
+    EXPECT_EQ(window->GetWallTile(0)->GetPosition(), TVec2(255, 1514));
+    EXPECT_EQ(window->GetGrassTile(8)->GetName(), TString("background"));
+
+    // A second screen leaves the first registered and installed.
+    worldtest::ScreenGardener* second = new worldtest::ScreenGardener(&log);
+    gardenerLink.player = second;
+    CGameWindow* other = OpenScreen();
+    EXPECT_EQ(CGameWindow::Instance(), window);
+    EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
+    // (The second's teardown would reset the garden's singletons: the
+    // test ends it before the first.)
+    CloseScreen(other);
+}
+
+TEST_F(GameWindowTest, InitReadsItsChildrenAndBindsTheHud) {
+    for (const char* name : {"yes", "no", "back"}) EXPECT_FALSE(Button(name)->HasFlag(0x100)) << name;
+    EXPECT_FALSE(window->FindChild("ToolTip", -1)->HasFlag(0x100));
+    // The HUD binds its widgets before the functions are registered (the
+    // gardener's, then the HUD's) and the buttons handed over.
+    const std::vector<std::string> order = {"BindWidgets", "RegisterLuaFunctions", "RegisterLuaFunctions",
+                                            "SetButtons"};
+    std::vector<std::string> seen;
+    for (const std::string& call : log.calls)
+        if (std::find(order.begin(), order.end(), call) != order.end()) seen.push_back(call);
+    EXPECT_EQ(seen, order);
+    EXPECT_TRUE(Called("Init"));  // the visitors
+    EXPECT_TRUE(Called("RegisterUnlockMessages"));
+    EXPECT_EQ(Global("CPP_CheckTutorial"), "?");  // a function
+}
+
+TEST_F(GameWindowTest, TheScreensLuaFunctions) {
+    window->paused = true;
+    Lua("CPP_SetPause()");
+    EXPECT_FALSE(window->paused) << "no argument is false";
+    Lua("CPP_SetPause(1)");
+    EXPECT_TRUE(window->paused);
+    Lua("CPP_ComicOn(true)");
+    EXPECT_TRUE(window->comicOn);
+    Lua("saved = tostring(CPP_GetSaveGame())");
+    EXPECT_EQ(Global("saved"), "false");
+
+    // During a step other than "EnterOverview" the overview stays shut and
+    // "NoAction" is shown once.
+    window->SetTutorialStep("PickShovel");
+    Lua("CPP_CheckTutorial() CPP_CheckTutorial()");
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoAction)"), 1);
+
+    // A cleared garden takes its functions with it.
+    window->ClearAll();
+    EXPECT_EQ(Global("CPP_SetPause"), "nil");
+    EXPECT_EQ(Global("CPP_CheckTutorial"), "nil");
+}
+
+TEST_F(GameWindowTest, ClearAllTearsDownInOrderOnce) {
+    auto* tool = new TestItem(CItem::kTool, 11, 0);
+    window->GetCell(30, 30)->SetItem(tool, 1);
+    window->GetCell(30, 30)->occClass = CItem::kTool;
+    window->items.push_back(tool);
+    window->groundTools.push_back(tool);
+    Tick();  // the world controller exists from the first tick on
+    log.calls.clear();
+    window->ClearAll();
+    const std::vector<std::string> expected = {
+        "Release",   "Shutdown",       "ClearQueues",   "Gardener deleted",
+        "Hud.Reset", "Visitors.Reset", "Animals.Reset", "Gardener.Reset",
+    };
+    std::vector<std::string> seen;
+    for (const std::string& call : log.calls)
+        if (std::find(expected.begin(), expected.end(), call) != expected.end()) seen.push_back(call);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(animals.deletions, 4) << "the bird and the lake's frog and two fish";
+    EXPECT_EQ(window->GetCell(30, 30)->GetItem(0), nullptr);
+    EXPECT_TRUE(window->items.empty());
+    EXPECT_TRUE(window->groundTools.empty());
+    EXPECT_EQ(window->gardener, nullptr);
+    EXPECT_EQ(CCamera::Instance(), nullptr);
+    EXPECT_FALSE(CGameLogic::Exists());
+    // The shell no longer sees a garden; a second ClearAll does nothing.
+    EXPECT_EQ(TGardenLink::Get()->GetWindow(), nullptr);
+    log.calls.clear();
+    window->ClearAll();
+    window->Update();
+    EXPECT_TRUE(log.calls.empty());
+}
+
+TEST_F(GameWindowTest, TheLinksLiveAsLongAsTheScreen) {
+    ASSERT_EQ(TGardenLink::Get(), Quel::GetGardenView() ? TGardenLink::Get() : nullptr);
+    TGardenLink* link = TGardenLink::Get();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetWindow(), window);
+    link->SetLastMousePosition(12, 34);
+    EXPECT_EQ(window->pointerEvent[0], 12);
+    EXPECT_EQ(window->pointerEvent[1], 34);
+    window->tutorialOn = false;
+    EXPECT_FALSE(link->IsTutorialRunning());
+    TVec2 camera;
+    ASSERT_TRUE(Quel::GetGardenView()->GetCamera(&camera));
+    EXPECT_EQ(camera, TVec2(400, 300));
+    window->treeCrownHovered = true;
+    EXPECT_TRUE(Quel::GetGardenView()->IsSeeThrough());
+
+    // The destructor, without ClearAll before it, clears the garden itself.
+    CloseScreen(window);
+    window = nullptr;
+    EXPECT_EQ(TGardenLink::Get(), nullptr);
+    EXPECT_EQ(Quel::GetGardenView(), nullptr);
+    EXPECT_EQ(CGameWindow::Instance(), nullptr);
+    EXPECT_EQ(CGameWindowState::Instance(), nullptr);
+    EXPECT_TRUE(Called("Gardener deleted"));
+    EXPECT_EQ(CCamera::Instance(), nullptr);
+}
+
+TEST_F(GameWindowTest, TwoGardensInOneRunStartFresh) {
+    window->tutorialOn = false;
+    window->SetTutorialStep("HowToPlay");
+    CStatistics::Instance().mWeek = 7;
+    CTutorialRun::Instance().lastShownStep = "HowToPlay";
+    window->ClearAll();
+    CloseScreen(window);
+    gardenerLink.player = new worldtest::ScreenGardener(&log);
+    window = OpenScreen();
+    EXPECT_TRUE(window->tutorialOn);
+    EXPECT_EQ(window->GetTutorialStep(), TString("Welcome"));
+    EXPECT_EQ(CStatistics::Instance().mWeek, 0);
+    EXPECT_EQ(CTutorialRun::Instance().lastShownStep, TString("None"));
+    EXPECT_EQ(*window->camera, TVec2(400, 300));
+    EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
+}
+
+// ---------------------------------------------------------------- tick
+
+class GardenTickTest : public GameWindowTest {
+protected:
+    void SetUp() override {
+        GameWindowTest::SetUp();
+        window->timeToSave = 1000;
+        window->timeEndWeek = 5000;
+        window->nextSaveTime = 1000;
+        window->weekEndTime = 5000;
+        window->nextBirdTime = 1 << 30;
+        window->distLimitCam = 30;
+        window->acelerationCam = 5;
+    }
+};
+
+TEST_F(GardenTickTest, TheTutorialNeitherSavesNorScrolls) {
+    window->pointerEvent[0] = 790;
+    window->pointerEvent[1] = 300;
+    Clock(5000);
+    Tick();
+    EXPECT_EQ(window->nextSaveTime, 1000) << "no autosave in the tutorial";
+    EXPECT_EQ(*window->camera, TVec2(400, 300));
+    EXPECT_EQ(window->GetGameClock(), 5000);
+
+    window->tutorialOn = false;
+    Tick();
+    EXPECT_EQ(window->nextSaveTime, 6000) << "saved, next one a period on";
+    EXPECT_EQ(*window->camera, TVec2(405, 300));
+    // Autosave off (the main loop's quit): no more saves.
+    window->autosaveOn = false;
+    Clock(7000);
+    Tick();
+    EXPECT_EQ(window->nextSaveTime, 6000);
+}
+
+TEST_F(GardenTickTest, TheWeekTurnsInOneTickOnly) {
+    CStatistics& stats = CStatistics::Instance();
+    int turned = 0;
+    for (int32_t clock : {4000, 5000, 5008, 9999, 10008, 10016}) {
+        Clock(clock);
+        Tick();
+        if (stats.mNewWeek) ++turned;
+        EXPECT_EQ(stats.mNewWeek, clock == 5000 || clock == 10008) << clock;
+    }
+    EXPECT_EQ(turned, 2);
+    EXPECT_EQ(stats.mWeek, 2);
+    EXPECT_EQ(window->weekEndTime, 15008) << "the next week counts from the tick that turned";
+}
+
+TEST_F(GardenTickTest, TheCameraScrollsByThePointerAndStaysInside) {
+    window->tutorialOn = false;
+    const struct {
+        int32_t x, y;
+        float dx, dy;
+    } cases[] = {
+        {790, 300, 5, 0},   // right edge, middle band: across only
+        {10, 300, -5, 0},   // left edge
+        {400, 590, 0, 5},   // bottom edge, middle: down only
+        {400, 10, 0, -5},   // top edge
+        {790, 590, 5, 5},   // corner: both
+        {600, 595, 5, 5},   // bottom zone beyond x 550: both
+        {400, 300, 0, 0},   // the middle: nothing
+        {795, 249, 5, -5},  // right edge above the band
+    };
+    for (const auto& c : cases) {
+        *window->camera = TVec2(700, 700);
+        window->pointerEvent[0] = c.x;
+        window->pointerEvent[1] = c.y;
+        Tick();
+        EXPECT_EQ(*window->camera, TVec2(700 + c.dx, 700 + c.dy)) << c.x << ", " << c.y;
+    }
+    // Pushed against every side it stays in [400, 1136] x [300, 1236].
+    window->acelerationCam = 50;
+    for (const auto& corner : {std::pair{790, 590}, std::pair{5, 5}}) {
+        window->pointerEvent[0] = corner.first;
+        window->pointerEvent[1] = corner.second;
+        for (int i = 0; i < 40; ++i) Tick();
+        const TVec2 c = *window->camera;
+        EXPECT_TRUE(c.x >= 400 && c.x <= 1136 && c.y >= 300 && c.y <= 1236) << c.x << ", " << c.y;
+    }
+    EXPECT_EQ(*window->camera, TVec2(400, 300));
+}
+
+// An item that counts its updates.
+class CountingItem : public TestItem {
+public:
+    CountingItem() : TestItem(CItem::kBuilding, 30, 47) { updatePending = true; }
+    bool Update(int32_t, int32_t, CMapCell*) override {
+        ++updates;
+        return true;
+    }
+    int updates = 0;
+};
+
+TEST_F(GardenTickTest, OnlyTheInnerCellsAreUpdated) {
+    const struct {
+        int32_t x, y;
+        int32_t layer;
+        bool updated;
+    } cases[] = {{1, 40, 1, false}, {78, 40, 1, false}, {40, 1, 2, false}, {40, 79, 1, false},
+                 {2, 2, 1, true},   {77, 77, 2, true},  {40, 40, 2, true}};
+    // The park's walls stand in some of these cells: they are put back after.
+    std::vector<CountingItem> placed(std::size(cases));
+    std::vector<CItem*> kept;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        CMapCell* cell = window->GetCell(cases[i].x, cases[i].y);
+        kept.push_back(cases[i].layer == 1 ? cell->item1 : cell->item2);
+        cell->SetItem(&placed[i], cases[i].layer);
+    }
+    Tick();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_EQ(placed[i].updates, cases[i].updated ? 1 : 0) << cases[i].x << ", " << cases[i].y;
+        window->GetCell(cases[i].x, cases[i].y)->SetItem(kept[i], cases[i].layer);
+    }
+}
+
+// An item whose update runs out of memory once.
+class StarvedItem : public CountingItem {
+public:
+    bool Update(int32_t row, int32_t column, CMapCell* grid) override {
+        if (starve) {
+            starve = false;
+            throw std::bad_alloc();
+        }
+        return CountingItem::Update(row, column, grid);
+    }
+    bool starve = true;
+};
+
+TEST_F(GardenTickTest, OutOfMemoryAbandonsOneTick) {
+    StarvedItem item;
+    CMapCell* cell = window->GetCell(60, 60);
+    cell->SetItem(&item, 1);
+    hud.calls.clear();
+    EXPECT_TRUE(window->Update());
+    EXPECT_TRUE(LogHas("out of memory"));
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "Update"), 0) << "the rest of the tick is skipped";
+    EXPECT_TRUE(window->Update());
+    EXPECT_EQ(item.updates, 1);
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "Update"), 1);
+    cell->SetItem(nullptr, 1);
+}
+
+TEST_F(GardenTickTest, TheBirdCrossesAndRests) {
+    worldtest::ScriptedGardenTime time;
+    time.Install();
+    window->birdSpeed = 3;
+    window->minBirdInterval = 100;
+    window->maxBirdInterval = 200;
+    window->nextBirdTime = 1000;
+    Clock(1000);
+    time.Push({1, 700});
+    Tick();
+    ASSERT_TRUE(window->birdFlying);
+    EXPECT_TRUE(animals.visible);
+    EXPECT_EQ(animals.position, TVec2(-47, 700)) << "it moves in the tick that starts it";
+    animals.position = TVec2(1558, 700);
+    time.Push({150});
+    Tick();
+    EXPECT_FALSE(window->birdFlying);
+    EXPECT_EQ(window->nextBirdTime, 1150);
+}
+
+TEST(GardenAnchorTest, TheHeldKindsAnchorStaysInsideTheGarden) {
+    const struct {
+        int32_t size;
+        bool held;
+        int32_t x, y, wantX, wantY;
+    } cases[] = {{360, true, 5, 5, 2, 2},    {360, true, 79, 79, 69, 69}, {80, true, 79, 79, 73, 75},
+                 {160, true, 0, 0, 0, 0},    {40, true, 79, 2, 75, 2},    {20, true, 79, 79, 79, 79},
+                 {80, false, 10, 10, 10, 10}};
+    for (const auto& c : cases) {
+        int32_t x = c.x, y = c.y;
+        CGameWindow::AnchorHeldCell(c.size, c.held, &x, &y);
+        EXPECT_EQ(x, c.wantX) << c.size << " at " << c.x << ", " << c.y;
+        EXPECT_EQ(y, c.wantY) << c.size << " at " << c.x << ", " << c.y;
+    }
+}
+
+}  // namespace
