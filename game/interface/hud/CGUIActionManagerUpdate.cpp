@@ -26,12 +26,7 @@ void CGUIActionManager::Update(bool /*pointerOverCell*/, const TVec2& /*pointer*
     // Then the money counter, the shop panel, the money text and the main
     // buttons; then the bench buttons and the tooltips.
     if (m_placingBench != 0) MoveBenchButtons();
-    if (m_toolTipsEnabled == 1) {
-        TPoint pointer{0, 0};
-        if (const CGameWindowState* garden = CGameWindowState::Instance())
-            pointer = TPoint{int32_t(garden->pointerScreen.x), int32_t(garden->pointerScreen.y)};
-        m_toolTipManager.Update(now, pointer);
-    }
+    if (m_toolTipsEnabled == 1) m_toolTipManager.Update(now, CToolTipManager::GardenPointer());
 }
 
 void CGUIActionManager::Draw() {

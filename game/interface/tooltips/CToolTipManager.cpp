@@ -106,11 +106,11 @@ void CToolTipManager::Update(int32_t now, const TPoint& pointer) {
     }
 }
 
-void CToolTipManager::Update(const TFrameTimer& timer) {
-    TPoint pointer{0, 0};
-    if (const CGameWindowState* garden = CGameWindowState::Instance())
-        pointer = TPoint{int32_t(garden->pointerScreen.x), int32_t(garden->pointerScreen.y)};
-    Update(int32_t(timer.mTotal), pointer);
+void CToolTipManager::Update(const TFrameTimer& timer) { Update(int32_t(timer.mTotal), GardenPointer()); }
+
+TPoint CToolTipManager::GardenPointer() {
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    return garden ? TPoint{garden->pointerEvent[0], garden->pointerEvent[1]} : TPoint{0, 0};
 }
 
 void CToolTipManager::HideCurrent() {

@@ -89,6 +89,9 @@ public:
     // The same with an owner's frame timer (its total) and the garden
     // screen's last pointer position.
     void Update(const TFrameTimer& timer);
+    // The garden screen's last pointer position in screen coordinates (the
+    // main loop stores it on every move and hover); (0, 0) without a garden.
+    static TPoint GardenPointer();
     // Frees every entry and its records; nothing is hot or shown after it.
     void Clear();
     // The tooltip windows draw themselves with the window tree.

@@ -185,6 +185,30 @@ TEST_F(Controller, AMessageClosesOnTheFirstUpdatePastItsTimeThenQuietFollows) {
     EXPECT_EQ(hud->m_nextMessageTime, 1001 + hud->m_values.InitMsgOpenTime);
 }
 
+TEST_F(Controller, TooltipsRunOnTheGardenClockAndPointerWhileEnabled) {
+    TWindow* image = interfacetest::MakeWidget("Image", "anchor");
+    root->AddChild(image, true);
+    image->SetSize(50, 50);
+    TWindow* frame = interfacetest::MakeWidget("Window", "frame");
+    root->AddChild(frame, true);
+    hud->m_toolTipManager.AddEntry({}, {}, {}, "", "", image, frame, 2, TVec2(), TVec2(), nullptr, nullptr);
+    garden->pointerEvent[0] = 10;
+    garden->pointerEvent[1] = 10;
+    time.clock = 100;
+    hud->Update(false, TVec2(), nullptr);
+    time.clock = 600;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_FALSE(frame->HasFlag(kWindowShown));  // the tooltips are off
+    hud->CPP_EnableToolTipManager(true);
+    hud->Update(false, TVec2(), nullptr);
+    time.clock = 1099;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_FALSE(frame->HasFlag(kWindowShown));
+    time.clock = 1100;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_TRUE(frame->HasFlag(kWindowShown));
+}
+
 TEST_F(Controller, MoneyAndSalePrices) {
     hud->m_countMoney = 0;
     hud->SetMoney(-5);

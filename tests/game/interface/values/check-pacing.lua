@@ -63,14 +63,16 @@ for key, v in pairs(certs) do
         elseif not (b <= s and s <= g and b < g) then
             report(stem .. ": medals do not rise " .. b .. " " .. s .. " " .. g)
         end
-        if kindLimits[what] and g > kindLimits[what] then
-            report(stem .. "_Gold (" .. g .. ") is beyond the " .. kindLimits[what] .. " the shop offers")
+        local kind = string.gsub(what, "^Max", "")
+        if kindLimits[kind] and g > kindLimits[kind] then
+            report(stem .. "_Gold (" .. g .. ") is beyond the " .. kindLimits[kind] .. " the shop offers")
         end
         if b <= 0 and not atMost[what] then report(stem .. "_Bronze is not above 0") end
     end
     local ustem, uwhat = string.match(key, "^(%w+)_(%w+)_Un[Ll]ock$")
-    if ustem and kindLimits[uwhat] and v > kindLimits[uwhat] then
-        report(key .. " (" .. v .. ") is beyond the " .. kindLimits[uwhat] .. " the shop offers")
+    local ukind = uwhat and string.gsub(uwhat, "^Max", "")
+    if ustem and kindLimits[ukind] and v > kindLimits[ukind] then
+        report(key .. " (" .. v .. ") is beyond the " .. kindLimits[ukind] .. " the shop offers")
     end
     local rstem = string.match(key, "^(%w+)_Reward_Unlock$")
     if rstem then

@@ -1,0 +1,27 @@
+#!/bin/sh
+# The pacing check fails on a values file with one fault of each kind and
+# names each of them.
+#   check-pacing-faults.sh <lua5.1> <check-pacing.lua> <folder of the unpaced file>
+lua="$1"; check="$2"; folder="$3"
+out=$("$lua" "$check" "$folder")
+if [ $? -eq 0 ]; then
+    echo "the pacing check passed an unpaced file"
+    exit 1
+fi
+status=0
+for expected in \
+    "price wellPrice is not above 0" \
+    "CertGarden_Reward_Gold does not rise" \
+    "CertAmbitental_WeekTrashComplaints: medals do not fall" \
+    "AwardBotanic_MaxTreeTypes_Gold (6) is beyond the 5" \
+    "AwardFloric_MaxFlowerSeedsShop_UnLock (12) is beyond the 9" \
+    "CertGarden_MaxTrees: medals do not rise" \
+    "SeedBush_ID does not sort before SeedNarcissus_ID" \
+    "the Gardening certificate costs" \
+    "minutes of planting"; do
+    if ! printf '%s\n' "$out" | grep -qF "$expected"; then
+        echo "not reported: $expected"
+        status=1
+    fi
+done
+exit $status
