@@ -137,6 +137,12 @@ public:
     bool IsMedalDone(int32_t index, const char* medal) const;
     bool IsMedalAwarded(int32_t index, const char* medal) const;
 
+    // The values the save file keeps, and giving them back (money as
+    // SetMoney takes it; the free-item lists replaced whole; an empty
+    // criterion stays reached).
+    CHudSaveValues GetSaveValues();
+    void SetSaveValues(const CHudSaveValues& values);
+
     // The catalogue slot of a code name, or null; of catalogue index 0 to 35.
     CShopSlot* FindCatalogueSlot(const TString& name);
     CShopSlot* CatalogueSlot(int32_t index);
@@ -274,6 +280,8 @@ private:
     // The teardown's steps before the destructor.
     void TearDown();
     void ReleaseShopSlots();
+    // The save file's slot order: the 36 catalogue slots, then the 7 badges.
+    CShopSlot* SaveSlot(int32_t index);
     // Where an arrow goes for the world point (x, y) under the queue's
     // placement mode.
     TVec2 ArrowPosition(int32_t x, int32_t y);

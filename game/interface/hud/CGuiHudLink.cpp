@@ -417,3 +417,12 @@ void CGuiHudLink::RestoreFreeItem(int32_t index, int32_t itemId, int32_t thresho
 void CGuiHudLink::RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t threshold) {
     if (CGUIActionManager* hud = Hud()) hud->RestoreFreeVisitorItem(index, itemId, threshold);
 }
+
+CHudSaveValues CGuiHudLink::GetSaveValues() {
+    CGUIActionManager* hud = Hud();
+    return hud ? hud->GetSaveValues() : CHudSaveValues();
+}
+
+void CGuiHudLink::SetSaveValues(const CHudSaveValues& values) {
+    if (CGUIActionManager* hud = Hud()) hud->SetSaveValues(values);
+}

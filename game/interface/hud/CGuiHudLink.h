@@ -107,5 +107,7 @@ public:
     void RestoreMessage(int32_t index, int32_t messageId, int32_t displayMode, bool criteriaMet, int32_t criteriaCount,
                         int32_t weekTarget) override;
     void RegisterLuaFunctions(TWindowGlobals* globals) override;
+    CHudSaveValues GetSaveValues() override;
+    void SetSaveValues(const CHudSaveValues& values) override;
     void Reset() override;
 };

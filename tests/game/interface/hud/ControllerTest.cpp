@@ -258,6 +258,55 @@ TEST_F(Controller, TheLinkBuildsOnSetUpAndAnswersWithoutAHudOtherwise) {
     EXPECT_EQ(CGUIActionManager::Current(), nullptr);
 }
 
+TEST_F(Controller, TheSavedValuesComeBackToTheNextGarden) {
+    hud->m_money = 777;
+    hud->m_shownMoney = 700;
+    hud->m_bronzeAwards = 3;
+    hud->m_congratulationsShown = 1;
+    hud->m_suppressCertMessages = 1;
+    hud->CatalogueSlot(22)->m_unlocked = 1;  // the bush seeds, unlocked but not seen
+    hud->m_newItemSlots[6]->m_seen = 1;
+    hud->m_kioskAvailable[1] = 1;
+    hud->m_freeItems = {{5, 60}, {6, 70}};
+    hud->m_freeVisitorItems = {{2, 3}};
+    hud->SetMedalAwarded(4, "silver", true);
+    hud->SetMedalDone(4, "silver", true);
+    hud->SetMedalCriteriaReached(4, "silver", true);
+    hud->m_certificateStatus[4].m_unlocked = 1;
+    hud->SetSalePrice("toy", 11);
+    const CHudSaveValues saved = hud->GetSaveValues();
+    EXPECT_TRUE(saved.shopSlots[22][0]);
+    EXPECT_FALSE(saved.shopSlots[22][1]);
+    EXPECT_TRUE(saved.shopSlots[36 + 6][1]);
+    EXPECT_EQ(saved.certificates[4][0], 1);
+    EXPECT_EQ(saved.certificates[4][4], 1);  // silver: reached, done, awarded
+    EXPECT_EQ(saved.certificates[4][6], 1);
+    EXPECT_EQ(saved.certificates[4][1], 0);  // bronze not reached
+
+    CGUIActionManager::Shutdown();
+    garden->saveExists = true;
+    CGUIActionManager* next = CGUIActionManager::Instance();
+    next->SetSaveValues(saved);
+    EXPECT_EQ(next->m_money, 777);
+    EXPECT_EQ(next->m_shownMoney, 700);
+    EXPECT_EQ(next->m_bronzeAwards, 3);
+    EXPECT_EQ(next->m_congratulationsShown, 1);
+    EXPECT_EQ(next->m_suppressCertMessages, 1);
+    EXPECT_EQ(next->CatalogueSlot(22)->m_unlocked, 1);
+    EXPECT_EQ(next->m_newItemSlots[6]->m_seen, 1);
+    EXPECT_EQ(next->m_kioskAvailable[1], 1);
+    EXPECT_EQ(next->m_freeItems, (std::vector<CFreeItemRecord>{{5, 60}, {6, 70}}));
+    EXPECT_EQ(next->m_freeVisitorItems, (std::vector<CFreeItemRecord>{{2, 3}}));
+    EXPECT_TRUE(next->IsMedalAwarded(4, "silver"));
+    EXPECT_TRUE(next->IsMedalDone(4, "silver"));
+    EXPECT_TRUE(next->AreMedalCriteriaReached(4, "silver"));
+    EXPECT_FALSE(next->IsMedalAwarded(4, "gold"));
+    // An empty criterion stays reached though the file says the medal's are not.
+    EXPECT_EQ(next->m_certificateRules[4].m_medals[0][2].m_reached, 1);
+    EXPECT_EQ(next->GetSalePrice("toy"), 11);
+    EXPECT_EQ(next->GetSaveValues().money, 777);
+}
+
 TEST_F(Controller, LuaFunctionsDieWithTheController) {
     hud->RegisterLuaFunctions();
     Lua("CPP_EnableToolTipManager(true) CPP_SetBuyMode(true)");

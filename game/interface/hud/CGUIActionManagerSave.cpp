@@ -1,0 +1,91 @@
+// The HUD controller's values that the garden's save file keeps: taken from
+// the controller and given back to it.
+#include "engine/foundation/TLog.h"
+#include "game/interface/hud/CGUIActionManager.h"
+
+namespace {
+
+constexpr const char* kMedals[3] = {kMedalBronze, kMedalSilver, kMedalGold};
+
+std::vector<CHudFreeItem> ToSaved(const std::vector<CFreeItemRecord>& list) {
+    std::vector<CHudFreeItem> saved;
+    for (const CFreeItemRecord& r : list) saved.push_back({r.m_itemId, r.m_limit});
+    return saved;
+}
+
+}  // namespace
+
+CShopSlot* CGUIActionManager::SaveSlot(int32_t index) {
+    if (index < kCatalogueSize) return CatalogueSlot(index);
+    index -= kCatalogueSize;
+    return index < kNewItemSlotCount ? m_newItemSlots[index] : nullptr;
+}
+
+CHudSaveValues CGUIActionManager::GetSaveValues() {
+    CHudSaveValues v;
+    v.congratulationsShown = m_congratulationsShown;
+    v.congratulationsPending = m_congratulationsPending;
+    v.bronzeAwards = m_bronzeAwards;
+    v.money = m_money;
+    v.moneyShown = m_shownMoney;
+    v.newItemMessagesRegistered = m_suppressItemMessages;
+    v.certificateMessagesRegistered = m_suppressCertMessages;
+    for (int32_t i = 0; i < CHudSaveValues::kShopSlots; ++i) {
+        if (const CShopSlot* slot = SaveSlot(i)) {
+            v.shopSlots[i][0] = slot->m_unlocked;
+            v.shopSlots[i][1] = slot->m_seen;
+        }
+    }
+    for (int32_t i = 0; i < CHudSaveValues::kStores; ++i) v.stores[i] = m_kioskAvailable[i];
+    v.freeItems = ToSaved(m_freeItems);
+    v.freeVisitorItems = ToSaved(m_freeVisitorItems);
+    for (int32_t c = 0; c < kCertificateCount; ++c) {
+        uint8_t* bytes = v.certificates[c];
+        bytes[0] = m_certificateStatus[c].m_unlocked;
+        for (int32_t m = 0; m < 3; ++m) {
+            bytes[1 + 3 * m] = AreMedalCriteriaReached(c, kMedals[m]);
+            bytes[2 + 3 * m] = IsMedalDone(c, kMedals[m]);
+            bytes[3 + 3 * m] = IsMedalAwarded(c, kMedals[m]);
+        }
+    }
+    for (int32_t i = 0; i < CHudSaveValues::kSalePrices && i < int32_t(m_salePrices.size()); ++i)
+        v.salePrices[i] = m_salePrices[size_t(i)].value;
+    return v;
+}
+
+void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
+    m_congratulationsShown = v.congratulationsShown;
+    m_congratulationsPending = v.congratulationsPending;
+    m_bronzeAwards = v.bronzeAwards;
+    SetMoney(v.money);
+    m_shownMoney = v.moneyShown < 0 ? 0 : v.moneyShown;
+    m_suppressItemMessages = v.newItemMessagesRegistered;
+    m_suppressCertMessages = v.certificateMessagesRegistered;
+    for (int32_t i = 0; i < CHudSaveValues::kShopSlots; ++i) {
+        if (CShopSlot* slot = SaveSlot(i)) {
+            slot->m_unlocked = v.shopSlots[i][0];
+            slot->m_seen = v.shopSlots[i][1];
+        }
+    }
+    for (int32_t i = 0; i < CHudSaveValues::kStores; ++i) m_kioskAvailable[i] = v.stores[i];
+    // The file holds the whole lists: they are restored into empty ones.
+    ClearFreeItems();
+    for (size_t i = 0; i < v.freeItems.size(); ++i)
+        RestoreFreeItem(int32_t(i), v.freeItems[i].itemId, v.freeItems[i].threshold);
+    for (size_t i = 0; i < v.freeVisitorItems.size(); ++i)
+        RestoreFreeVisitorItem(int32_t(i), v.freeVisitorItems[i].itemId, v.freeVisitorItems[i].threshold);
+    m_messageCount = int32_t(v.messages.size());
+    for (int32_t c = 0; c < kCertificateCount; ++c) {
+        const uint8_t* bytes = v.certificates[c];
+        m_certificateStatus[c].m_unlocked = bytes[0] != 0;
+        for (int32_t m = 0; m < 3; ++m) {
+            // An empty criterion stays reached whatever the file says.
+            for (CCertificateCriterion& criterion : m_certificateRules[c].m_medals[m])
+                criterion.m_reached = bytes[1 + 3 * m] != 0 || criterion.m_statisticId == kEmptyStatistic;
+            SetMedalDone(c, kMedals[m], bytes[2 + 3 * m] != 0);
+            SetMedalAwarded(c, kMedals[m], bytes[3 + 3 * m] != 0);
+        }
+    }
+    for (int32_t i = 0; i < CHudSaveValues::kSalePrices && i < int32_t(m_salePrices.size()); ++i)
+        m_salePrices[size_t(i)].value = v.salePrices[i];
+}
