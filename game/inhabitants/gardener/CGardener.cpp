@@ -59,6 +59,11 @@ bool CGardener::GetStopFlag(const CGardenerBase* gardener) {
     return player && player->stopFlag;
 }
 
+bool CGardener::GetDetourFlag(const CGardenerBase* gardener) {
+    const CPlayer* player = AsPlayer(gardener);
+    return player && player->path.blockedAhead;
+}
+
 void CGardener::SetStopFlag(CGardenerBase* gardener, bool stop) {
     if (CPlayer* player = gardener::AsPlayer(gardener)) player->stopFlag = stop;
 }

@@ -19,6 +19,7 @@ public:
     TString GetAnimation(const CGardenerBase* gardener) override;
     void RestorePose(CGardenerBase* gardener, TString animation, const TVec2& position) override;
     bool GetStopFlag(const CGardenerBase* gardener) override;
+    bool GetDetourFlag(const CGardenerBase* gardener) override;
     void SetStopFlag(CGardenerBase* gardener, bool stop) override;
     // Empties his path.
     void ClearQueues(CGardenerBase* gardener) override;

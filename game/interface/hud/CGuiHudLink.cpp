@@ -4,6 +4,7 @@
 // until the controller has them.
 #include "game/interface/hud/CGuiHudLink.h"
 
+#include "engine/media/TSound.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TWindow.h"
 #include "game/interface/hud/CGUIActionManager.h"
@@ -348,6 +349,17 @@ void CGuiHudLink::SetMoney(int32_t amount) {
 int32_t CGuiHudLink::GetItemPrice(TString name) {
     CGUIActionManager* hud = Hud();
     return hud ? hud->GetItemPrice(name) : -1;
+}
+
+// A visitor paid: the money sound, the good's price into the money, and the
+// counter counts (also when nothing was sold).
+void CGuiHudLink::ShowSaleDollar(TString good) {
+    CGUIActionManager* hud = Hud();
+    if (!hud) return;
+    if (hud->m_moneySound) hud->m_moneySound->Play(false);
+    const int32_t price = good.Length() > 0 ? hud->GetSalePrice(good) : 0;
+    if (price > 0) hud->m_money += price;
+    hud->m_countMoney = 1;
 }
 
 int32_t CGuiHudLink::GetSalePrice(TString name) {

@@ -95,6 +95,7 @@ public:
     void AddItem(CItem* item) override;
     void RemoveItem(CItem* item) override;
     void ShowVendorSmoke(CItem* store) override;
+    void ShowSaleDollar(TString good) override;
     bool IsCellInGardenerAction(CItem* item, int32_t category) override;
     bool AreMedalCriteriaReached(int32_t certificate, TString medal) override;
     bool IsMedalDone(int32_t certificate, TString medal) override;

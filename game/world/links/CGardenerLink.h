@@ -68,6 +68,9 @@ public:
     // path manager when a route offers no exit).
     virtual bool GetStopFlag(const CGardenerBase* gardener) = 0;
     virtual void SetStopFlag(CGardenerBase* gardener, bool stop) = 0;
+    // The detour flag of the gardener's path record: while set, his walk uses the path manager's work path and no
+    // visitor starts a path search.
+    virtual bool GetDetourFlag(const CGardenerBase* gardener) = 0;
     // Empties the gardener's own lists.
     virtual void ClearQueues(CGardenerBase* gardener) = 0;
     // The per-frame walk and draw, from the garden's row pass.

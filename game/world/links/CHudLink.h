@@ -238,6 +238,9 @@ public:
     virtual void RemoveItem(CItem* item) = 0;
     // The store's smoke plays "Smoke" (a visitor bought there).
     virtual void ShowVendorSmoke(CItem* store) = 0;
+    // A visitor paid for the good ("ticket", "hotdog", "lemonade", "shirt", "toy"; empty: nothing is sold): the money
+    // sound plays, the good's sale price is added to the money and the counter counts.
+    virtual void ShowSaleDollar(TString good) = 0;
     // Whether the predicted tool has the category (see the queue).
     virtual bool IsCellInGardenerAction(CItem* item, int32_t category) = 0;
     // Certificates (index 0 to 11) and their medals ("bronze", "silver", "gold").

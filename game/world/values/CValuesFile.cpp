@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -177,6 +178,30 @@ int32_t CValuesTable::Int(const char* key) const {
         return clamped;
     }
     return int32_t(whole);
+}
+
+float CValuesTable::Float(const char* key) const {
+    if (!mNode) return 0.0f;
+    auto it = mNode->named.find(key);
+    if (it == mNode->named.end()) return 0.0f;
+    const CValuesNode& value = *it->second;
+    const char* file = mFile->GetFileName().c_str();
+    if (value.kind != CValuesNode::Kind::kNumber) {
+        Log("Values file %s: %s.%s is %s, not a number; it reads 0", file, mPath.c_str(), key, value.typeName);
+        return 0.0f;
+    }
+    if (std::isnan(value.number)) {
+        Log("Values file %s: %s.%s is not a number (NaN); it reads 0", file, mPath.c_str(), key);
+        return 0.0f;
+    }
+    constexpr double kLimit = double(std::numeric_limits<float>::max());
+    if (value.number > kLimit || value.number < -kLimit) {
+        const float clamped = value.number < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+        Log("Values file %s: %s.%s = %s is outside the float range; it reads %g", file, mPath.c_str(), key,
+            Describe(value.number).c_str(), double(clamped));
+        return clamped;
+    }
+    return float(value.number);
 }
 
 CValuesRange CValuesTable::Range(const char* minKey, const char* maxKey) const {

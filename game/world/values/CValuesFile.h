@@ -43,6 +43,10 @@ public:
     // Two keys that bound a range: read each as Int does; when the minimum
     // exceeds the maximum the two are swapped (logged).
     CValuesRange Range(const char* minKey, const char* maxKey) const;
+    // The key as a 32-bit float (speeds, shares): a missing key, a value that
+    // is not a number or NaN read 0 (the last two logged); a value beyond the
+    // float range is clamped to it (logged).
+    float Float(const char* key) const;
 
     // The dotted path of this table, for log lines ("Items.Builds.Broke").
     const std::string& GetPath() const { return mPath; }

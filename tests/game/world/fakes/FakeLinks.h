@@ -3,6 +3,7 @@
 // the name of every call (with its arguments where tests look at them) in
 // `calls` and answers from public fields the test sets. Install() sets the
 // fake as the link and the destructor removes it.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ public:
         Note(on ? "SetStopFlag(true)" : "SetStopFlag(false)");
         stop = on;
     }
+    bool GetDetourFlag(const CGardenerBase*) override { return detour; }
     void ClearQueues(CGardenerBase*) override { Note("ClearQueues"); }
     void UpdatePlayer(CGardenerBase*) override { Note("UpdatePlayer"); }
     void PlayActionAnimation(CGardenerBase*) override { Note("PlayActionAnimation"); }
@@ -102,6 +104,7 @@ public:
     TString animation;
     TVec2 moveTarget;
     bool stop = false;
+    bool detour = false;
 };
 
 class FakeVisitorLink : public CVisitorLink, public CallLog {
@@ -320,7 +323,10 @@ public:
     int32_t GetMoney() override { return money; }
     void SetMoney(int32_t amount) override { money = amount < 0 ? 0 : amount; }
     int32_t GetItemPrice(TString) override { return -1; }
-    int32_t GetSalePrice(TString) override { return -1; }
+    int32_t GetSalePrice(TString name) override {
+        auto it = salePrices.find(name.CStr());
+        return it == salePrices.end() ? -1 : it->second;
+    }
     void SetSalePrice(TString, int32_t) override { Note("SetSalePrice"); }
     TString GetBenchOrientation() override { return "down"; }
     bool IsSlotBought(TString) override { return false; }
@@ -328,6 +334,7 @@ public:
     void AddItem(CItem*) override { Note("AddItem"); }
     void RemoveItem(CItem*) override { Note("RemoveItem"); }
     void ShowVendorSmoke(CItem*) override { Note("ShowVendorSmoke"); }
+    void ShowSaleDollar(TString good) override { Note(std::string("ShowSaleDollar(") + good.CStr() + ")"); }
     bool IsCellInGardenerAction(CItem*, int32_t) override { return false; }
     bool AreMedalCriteriaReached(int32_t, TString) override { return false; }
     bool IsMedalDone(int32_t, TString) override { return false; }
@@ -376,6 +383,8 @@ public:
     bool placingBench = false;
     bool benchHideAllowed = false;
     int32_t cursorIndex = 0;
+    // Sale prices by good; -1 for a good not listed.
+    std::map<std::string, int32_t> salePrices;
 };
 
 }  // namespace worldtest

@@ -1,0 +1,327 @@
+// The one path-search slot, the incremental search, and the watch over a
+// visitor walking inside the garden.
+#include <algorithm>
+#include <vector>
+
+#include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/inhabitants/visitors/CNState.h"
+#include "game/inhabitants/visitors/CNpc.h"
+#include "game/shell/QuelAStar.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItem.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGardenTime.h"
+#include "game/world/stats/CStatistics.h"
+
+// The visitors' search listener: keeps the status and the found nodes (goal
+// first), which it owns.
+class CVisitorSearchListener : public Quel::AStarListener {
+public:
+    using Quel::AStarListener::AStarListener;
+    ~CVisitorSearchListener() override { delete mPath; }
+    void OnSearchDone(std::vector<Quel::Node*>* path, int32_t status) override {
+        mStatus = status;
+        delete mPath;
+        mPath = status == kFound ? path : nullptr;
+        if (status != kFound) delete path;
+    }
+};
+
+namespace {
+
+int32_t Now() { return CGardenTime::Clock(); }
+
+CItem* TakenItem() {
+    CHudLink* hud = CHudLink::Get();
+    return hud ? hud->GetHandItem().item : nullptr;
+}
+
+bool IsBrokenBuilding(const CItem* item) {
+    const auto* building = dynamic_cast<const CItemBuild*>(item);
+    return building && building->broken;
+}
+
+// The statistics of a complaint about the item (it can count more than once).
+void CountComplaint(const CItem* item) {
+    CStatistics& stats = CStatistics::Instance();
+    if (item->category == 20 || item->category == 21 || item->category == 22)
+        stats.OnDislike(CStatistics::Dislike::kPlant);
+    if (item->classCode == CItem::kLitter) stats.OnDislike(CStatistics::Dislike::kLitter);
+    if (item->id == CItemBuild::kRoad) stats.OnDislike(CStatistics::Dislike::kRoad);
+    if (item->id == CItemBuild::kBearStatue || item->id == CItemBuild::kLionStatue ||
+        item->id == CItemBuild::kPeasantStatue || item->id == CItemBuild::kSmallFountain ||
+        item->id == CItemBuild::kBigFountain)
+        stats.OnDislike(CStatistics::Dislike::kDecoration);
+}
+
+// A walk that ends in the visit state, standing.
+void StopAndVisit(CNpc* v) {
+    v->action = CNpc::kStand;
+    v->ChangeState(CActionVisit::Instance());
+}
+
+}  // namespace
+
+CActionMoveNPC::~CActionMoveNPC() { EndSearch(); }
+
+void CActionMoveNPC::ArmSearchStart() { searchStartTime = Now() + 500; }
+
+void CActionMoveNPC::EndSearch() {
+    delete listener;
+    listener = nullptr;
+    delete search;
+    search = nullptr;
+}
+
+void CActionMoveNPC::Unqueue(CNpc* v) {
+    if (searcher == v) {
+        searcher = nullptr;
+        if (search) {
+            EndSearch();
+        }
+        CPathManager::Instance()->busy = false;
+    }
+    queue.erase(std::remove(queue.begin(), queue.end(), v), queue.end());
+}
+
+void CActionMoveNPC::Enter(CNpc* v, CMapCell*) {
+    const TVec2 body = v->BodyPosition();
+    startPoint = TVec2(float(int32_t(body.x)), float(int32_t(body.y)));
+    switch (v->wishMode) {
+        case CNpc::kWandering:
+        case CNpc::kSearchingNeed:
+        case CNpc::kSearchingTrashCan:
+        case CNpc::kMode10:
+            goalPoint = v->PickWanderGoal();
+            break;
+        case CNpc::kContemplating:
+        case CNpc::kComplaining:
+        case CNpc::kLeaving:
+        case CNpc::kUsingItem:
+        case CNpc::kSpendingMoney:
+            goalPoint = v->goalPoint;
+            v->needWaypoint = true;
+            break;
+        case CNpc::kDroppingLitter:
+            if (v->target) {
+                goalPoint = v->goalPoint;
+                v->needWaypoint = true;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CActionMoveNPC::Exit(CNpc* v, CMapCell*) {
+    v->path.spareWord = 0;
+    CPathManager::ResetPath(&v->path);
+    v->path.status = CNpc::kPathToSearch;
+}
+
+bool CActionMoveNPC::Execute(CMapCell*, CNpc* v, CMapCell* cell) {
+    switch (v->path.status) {
+        case CNpc::kPathToSearch: {
+            CPathManager* paths = CPathManager::Instance();
+            if (searcher != v) {
+                // Not this visitor's turn (its slot was taken from it): it
+                // queues again from the visit state.
+                StopAndVisit(v);
+                return true;
+            }
+            if (!search) {
+                // Layer 1 for short trips, 2 for long ones, as every mover.
+                const TVec2 span(goalPoint.x - startPoint.x, goalPoint.y - startPoint.y);
+                const int32_t layer = span.Length() <= CPathManager::kShortTrip ? 1 : 2;
+                search = new Quel::AStar(paths->nodeGrid, layer);
+                search->SetCostFunction(&CPathManager::GetGridValue);
+                listener = new CVisitorSearchListener(paths->nodeGrid->NodeAtPoint(goalPoint),
+                                                      paths->nodeGrid->NodeAtPoint(startPoint), true);
+                search->Request(listener);  // the first 500 expansions
+            } else {
+                search->Update();  // 500 more
+            }
+            if (listener->mStatus == Quel::AStarListener::kPending) return true;
+            // Answered: the found cells, start first, become the walk.
+            const std::vector<Quel::Node*>* nodes = listener->mPath;
+            const size_t count = listener->mStatus == Quel::AStarListener::kFound && nodes ? nodes->size() : 0;
+            if (nodes) {
+                for (auto it = nodes->rbegin(); it != nodes->rend(); ++it) {
+                    const TVec2 at = (*it)->GetPosition();
+                    v->path.waypoints.emplace_back(float(int32_t(at.x / float(garden::kCellPixels))),
+                                                   float(int32_t(at.y / float(garden::kCellPixels))));
+                    v->path.last += 1;
+                }
+            }
+            v->path.status = count >= 2 ? CNpc::kPathWalking : CNpc::kPathStopped;
+            EndSearch();
+            v->path.spareWord = 0;
+            paths->busy = false;
+            v->path.blockedAhead = false;
+            searcher = nullptr;
+            queue.erase(std::remove(queue.begin(), queue.end(), v), queue.end());
+            return true;
+        }
+        case CNpc::kPathStopped:
+            StopAndVisit(v);
+            return true;
+        case CNpc::kPathWalking:
+            return WalkStep(v, cell);
+        default:
+            return true;
+    }
+}
+
+bool CActionMoveNPC::WalkStep(CNpc* v, CMapCell* cell) {
+    const int32_t now = Now();
+    v->action = CNpc::kWalk;
+    // 2. Chosen or called to be served: wait where it stands.
+    if (v->IsServed() || v->calledForService) {
+        v->ClearCandidates();
+        v->target = nullptr;
+        v->wishMode = CNpc::kCalledForService;
+        v->ChangeState(CActionWaitNPC::Instance());
+        return true;
+    }
+    if (v->leaving) return true;
+    const int32_t mode = v->wishMode;
+    // 4. The stay is over: to the exit.
+    if (now >= v->stayDeadline &&
+        (mode == CNpc::kWandering || mode == CNpc::kSearchingNeed || mode == CNpc::kSearchingTrashCan)) {
+        v->LeaveSearch();
+        v->leaving = true;
+        v->ClearVisitPlan();
+        v->expression = CNpc::kNoExpression;
+        v->action = CNpc::kStand;
+        v->wishMode = CNpc::kLeaving;
+        v->ReleaseCell();
+        v->ChooseGoalPoint();
+        v->ChangeState(CActionVisit::Instance());
+        return true;
+    }
+    // 5. The target went or was lifted by the player.
+    if (v->target && (!v->target->item || v->target->item == TakenItem())) {
+        v->action = CNpc::kStand;
+        v->actionPlanned = true;
+        v->arrivedAtGoal = true;
+        v->reactStanding = true;
+        v->wishMode = CNpc::kComplaining;
+        v->ChangeState(CActionVisit::Instance());
+        return true;
+    }
+    // 6. A need.
+    const bool busyMode = mode == CNpc::kSpendingMoney || mode == CNpc::kSearchingTrashCan ||
+                          mode == CNpc::kDroppingLitter || mode == CNpc::kSearchingNeed || mode == CNpc::kUsingItem ||
+                          mode == CNpc::kContemplating || mode == CNpc::kComplaining || mode == CNpc::kMode10;
+    if (!busyMode && !v->carriesLitter && v->expression == CNpc::kNoExpression && !v->needPending &&
+        CNPCActionManager::Instance()->needsRow > 0) {
+        if (RollNeed(v)) v->needPending = true;
+    }
+    // 7. The need starts a search.
+    if (v->needPending && v->wishMode == CNpc::kWandering) {
+        CStatistics::Instance().OnNeedArisen();
+        v->needPending = false;
+        v->wishMode = CNpc::kSearchingNeed;
+        v->ClearCandidates();
+        v->target = nullptr;
+        v->StartNeedGiveUpTimer();
+    }
+    // 8. Wait periods of a need search.
+    if (v->wishMode == CNpc::kSearchingNeed && now <= v->needGiveUpDeadline) {
+        if (v->waitPeriodArmed) {
+            if (now >= v->wishDeadline) {
+                v->stayDeadline += v->values.reduceNoSearchNeedsTime;
+                v->waitPeriodArmed = false;
+            }
+        } else {
+            v->SetWishDeadline();
+            v->waitPeriodArmed = true;
+        }
+    }
+    // 9. Litter.
+    if (v->carriesLitter && !v->target) {
+        if (v->wishMode == CNpc::kWandering) {
+            if (WantsToDropLitter(v)) {
+                const bool ground = cell && !cell->digOrdered &&
+                                    (cell->occClass == CMapCell::kEmpty || cell->occClass == CMapCell::kHole ||
+                                     cell->occId == CMapCell::kRoadId || cell->occId == CMapCell::kHighGrassId);
+                if (ground) {
+                    v->wishMode = CNpc::kDroppingLitter;
+                    StopAndVisit(v);
+                    return true;
+                }
+                v->ResetLitterDeadline();
+            }
+        } else if (v->wishMode == CNpc::kSearchingTrashCan) {
+            if (WantsToDropLitter(v)) {
+                v->wishMode = CNpc::kWandering;
+                v->ResetLitterDeadline();
+            }
+        }
+    }
+    // 10. At a noticed target, or a need search given up.
+    const int32_t m = v->wishMode;
+    const bool searching =
+        m == CNpc::kWandering || m == CNpc::kSearchingTrashCan || m == CNpc::kSearchingNeed || m == CNpc::kMode10;
+    if ((v->target && searching) || (m == CNpc::kSearchingNeed && now > v->needGiveUpDeadline)) {
+        CItem* item = v->TargetItem();
+        if (v->target && !item) {
+            v->wishMode = CNpc::kComplaining;
+        } else if (m == CNpc::kWandering && item) {
+            const bool complain = item->classCode == CItem::kBuilding
+                                      ? item->attractiveness > 0 && IsBrokenBuilding(item)
+                                      : item->attractiveness < 0;
+            if (complain) CountComplaint(item);
+            v->wishMode = complain ? CNpc::kComplaining : CNpc::kContemplating;
+        } else if (m == CNpc::kSearchingNeed) {
+            v->wishMode = CNpc::kUsingItem;
+        } else if (m == CNpc::kSearchingTrashCan) {
+            v->wishMode = CNpc::kDroppingLitter;
+        } else if (m == CNpc::kMode10) {
+            v->wishMode = CNpc::kSpendingMoney;
+        } else {
+            return true;
+        }
+        StopAndVisit(v);
+    }
+    return true;
+}
+
+bool CActionMoveNPC::RollNeed(CNpc* v) {
+    if (Now() < v->needSearchDeadline) return false;
+    if (CGardenTime::Roll(0, 100) >= v->values.wishNeeds) {
+        v->SetNeedSearchDeadline();
+        return false;
+    }
+    const CNPCActionManager::NeedEntry* entries = CNPCActionManager::Instance()->sortedNeeds[v->type & 3];
+    const int32_t r = CGardenTime::Roll(1, 100);
+    int32_t pick = 0;
+    for (int32_t i = 4; i >= 1; --i) {
+        if (r <= entries[i].chance) {
+            pick = i;
+            break;
+        }
+    }
+    // An entry no need filled (a type whose chances ran out) is no need.
+    const int32_t need = entries[pick].need;
+    if (need < CNpc::kHungry || need > CNpc::kToy) {
+        v->SetNeedSearchDeadline();
+        return false;
+    }
+    v->need = need;
+    if (need == CNpc::kTired) return true;
+    if (v->BuyAtKiosk(need)) return true;
+    v->need = CNpc::kNoNeed;
+    v->SetNeedSearchDeadline();
+    return false;
+}
+
+bool CActionMoveNPC::WantsToDropLitter(CNpc* v) {
+    if (Now() < v->litterDeadline) return false;
+    if (CGardenTime::Roll(0, 100) < v->values.wishDropGarbage) return true;
+    v->ResetLitterDeadline();
+    return false;
+}

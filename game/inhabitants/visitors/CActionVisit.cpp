@@ -1,0 +1,304 @@
+// The visitor's resting state inside the garden and its two reactions,
+// admiring and complaining.
+#include <algorithm>
+
+#include "game/inhabitants/visitors/CNState.h"
+#include "game/inhabitants/visitors/CNpc.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/items/CItem.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/CGardenTime.h"
+#include "game/world/stats/CStatistics.h"
+
+namespace {
+
+int32_t Now() { return CGardenTime::Clock(); }
+
+// The garden item the player has lifted to move it.
+CItem* TakenItem() {
+    CHudLink* hud = CHudLink::Get();
+    return hud ? hud->GetHandItem().item : nullptr;
+}
+
+bool IsStatueOrFountain(const CItem* item) {
+    return item->id == CItemBuild::kBearStatue || item->id == CItemBuild::kLionStatue ||
+           item->id == CItemBuild::kPeasantStatue || item->id == CItemBuild::kSmallFountain ||
+           item->id == CItemBuild::kBigFountain;
+}
+
+bool IsBrokenBuilding(const CItem* item) {
+    const auto* building = dynamic_cast<const CItemBuild*>(item);
+    return building && building->broken;
+}
+
+bool GardenerDetouring() {
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    CGardenerLink* link = CGardenerLink::Get();
+    return garden && garden->gardener && link && link->GetDetourFlag(garden->gardener);
+}
+
+// How much a completed reaction moves the stay: 100 ms per point of the
+// target's attractiveness for this visitor. Only a positive attractiveness
+// counts, so an admiration never shortens the stay and a complaint never
+// lengthens it.
+int32_t StayChange(const CNpc* visitor) { return visitor->target ? 100 * std::max(visitor->target->value, 0) : 0; }
+
+// What both reactions do when they complete.
+void CompleteReaction(CNpc* v, int32_t stayChange) {
+    v->stayDeadline += stayChange;
+    if (CItem* item = v->TargetItem()) {
+        item->useStateA = 3;
+        if (IsStatueOrFountain(item)) {
+            if (auto* building = dynamic_cast<CItemBuild*>(item)) {
+                ++building->interactions;
+                building->UpdateInteractionClass();
+            }
+        }
+    }
+    v->target = nullptr;
+    v->ClearCandidates();
+    v->animationStarted = false;
+    v->actionPlanned = false;
+    v->reactStanding = false;
+    v->ResetComplaintDeadline();
+    v->ResetContemplateDeadline();
+    v->wishMode = CNpc::kWandering;
+}
+
+// Before the wish deadline nothing; then the wait before the reaction
+// completes; true when the reaction completes now.
+bool ReactionDue(CNpc* v) {
+    if (Now() < v->wishDeadline) return false;
+    if (v->expression != CNpc::kAngry && v->expression != CNpc::kHappy && v->action != CNpc::kIdle) {
+        v->SetWishDeadline();
+        v->action = CNpc::kIdle;
+        v->animationStarted = false;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- CActionVisit
+
+void CActionVisit::Enter(CNpc* visitor, CMapCell*) {
+    visitor->position = visitor->BodyPosition();
+    visitor->action = CNpc::kStand;
+}
+
+void CActionVisit::Exit(CNpc*, CMapCell*) {}
+
+bool CActionVisit::Execute(CMapCell*, CNpc* visitor, CMapCell*) {
+    switch (visitor->wishMode) {
+        case CNpc::kLeaving:
+            Leave(visitor);
+            break;
+        case CNpc::kWandering:
+        case CNpc::kSearchingNeed:
+        case CNpc::kSearchingTrashCan:
+            RequestWalk(visitor);
+            break;
+        case CNpc::kContemplating:
+        case CNpc::kComplaining:
+        case CNpc::kUsingItem:
+        case CNpc::kSpendingMoney:
+        case CNpc::kDroppingLitter:
+            DecideAtTarget(visitor);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool CActionVisit::RequestWalk(CNpc* v) {
+    CActionMoveNPC* move = CActionMoveNPC::Instance();
+    if (!v->path.blockedAhead) {
+        v->path.blockedAhead = true;
+        move->queue.push_back(v);
+    }
+    if (v->path.blockedAhead && !GardenerDetouring() && !move->searcher &&
+        (move->queue.empty() || move->queue.front() == v)) {
+        move->ArmSearchStart();
+        move->searcher = v;
+    }
+    if (move->searcher == v && Now() >= move->searchStartTime) {
+        switch (v->wishMode) {
+            case CNpc::kContemplating:
+            case CNpc::kComplaining:
+            case CNpc::kUsingItem:
+            case CNpc::kSpendingMoney:
+            case CNpc::kDroppingLitter:
+            case CNpc::kLeaving:
+                v->arrivedAtGoal = true;
+                break;
+            default:
+                break;
+        }
+        CPathManager::Instance()->busy = true;
+        v->ChangeState(move);
+        return true;
+    }
+    return false;
+}
+
+bool CActionVisit::DecideAtTarget(CNpc* v) {
+    bool started = false;
+    if (v->wishMode == CNpc::kDroppingLitter && !v->target) {
+        v->actionPlanned = true;
+        v->arrivedAtGoal = true;
+        started = true;
+    }
+    if (!started && v->target && (!v->target->item || v->target->item == TakenItem())) {
+        v->actionPlanned = true;
+        v->arrivedAtGoal = true;
+        v->wishMode = CNpc::kComplaining;
+        started = true;
+    }
+    if (!started && v->wishMode == CNpc::kUsingItem && v->expression != CNpc::kExclamation &&
+        Now() > v->needGiveUpDeadline) {
+        v->actionPlanned = true;
+        v->arrivedAtGoal = true;
+        v->wishMode = CNpc::kComplaining;
+        v->reactStanding = true;
+        started = true;
+    }
+    if (!started && !v->reactStanding && v->TargetItem()) {
+        const CItem* item = v->TargetItem();
+        const bool building = item->classCode == CItem::kBuilding;
+        if (v->wishMode == CNpc::kContemplating) {
+            if ((building && item->attractiveness > 0 && IsBrokenBuilding(item)) ||
+                (!building && item->attractiveness < 0)) {
+                v->wishMode = CNpc::kComplaining;
+                v->reactStanding = true;
+            }
+        } else if (v->wishMode == CNpc::kComplaining) {
+            if ((building && item->attractiveness > 0 && !IsBrokenBuilding(item)) ||
+                (!building && item->attractiveness > 0)) {
+                v->wishMode = CNpc::kContemplating;
+                v->reactStanding = true;
+            }
+        }
+    }
+    if (v->actionPlanned) {
+        v->planAttempted = false;
+        if (v->arrivedAtGoal) {
+            v->arrivedAtGoal = false;
+            switch (v->wishMode) {
+                case CNpc::kContemplating:
+                    v->ChangeState(CActionContemple::Instance());
+                    break;
+                case CNpc::kComplaining:
+                    v->ChangeState(CActionClaim::Instance());
+                    break;
+                case CNpc::kDroppingLitter:
+                    v->ChangeState(CActionDropGarbage::Instance());
+                    break;
+                default:
+                    v->ChangeState(CActionUse::Instance());
+                    break;
+            }
+        } else {
+            RequestWalk(v);
+        }
+        return true;
+    }
+    if (v->planAttempted) {
+        v->SetWishDeadline();
+        v->target = nullptr;
+        v->actionPlanned = false;
+        v->animationStarted = false;
+        v->planAttempted = false;
+        return false;
+    }
+    if (Now() < v->wishDeadline) return false;
+    // The plan was not set up in time.
+    switch (v->wishMode) {
+        case CNpc::kComplaining:
+        case CNpc::kSpendingMoney:
+        case CNpc::kUsingItem: {
+            const bool using_ = v->wishMode == CNpc::kUsingItem;
+            v->action = CNpc::kIdle;
+            v->target = nullptr;
+            v->ClearCandidates();
+            v->ResetComplaintDeadline();
+            v->ResetContemplateDeadline();
+            if (using_) {
+                v->ClearVisitPlan();
+                v->StartStayTimer();
+                v->SetNeedSearchDeadline();
+            }
+            v->wishMode = CNpc::kWandering;
+            break;
+        }
+        case CNpc::kContemplating:
+        case CNpc::kDroppingLitter:
+            v->LeaveSearch();
+            v->ClearVisitPlan();
+            v->expression = CNpc::kNoExpression;
+            v->action = CNpc::kStand;
+            v->wishMode = CNpc::kWandering;
+            v->ClearBalloon();
+            v->StartStayTimer();
+            v->SetNeedSearchDeadline();
+            v->ChangeState(CActionVisit::Instance());
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+bool CActionVisit::Leave(CNpc* v) {
+    if (v->arrivedAtGoal) {
+        v->arrivedAtGoal = false;
+        CStatistics::Instance().OnVisitorLeft(v->happiness);
+        v->ChangeState(CActionWalkOutSide::Instance());
+        return true;
+    }
+    RequestWalk(v);
+    return false;
+}
+
+// ---------------------------------------------------------------- CActionContemple
+
+void CActionContemple::Enter(CNpc* v, CMapCell*) {
+    v->action = CNpc::kContemplate;
+    v->SetWishDeadline();
+    ++v->happiness;
+}
+
+void CActionContemple::Exit(CNpc*, CMapCell*) {}
+
+bool CActionContemple::Execute(CMapCell*, CNpc* v, CMapCell*) {
+    if (!ReactionDue(v)) return true;
+    CompleteReaction(v, StayChange(v));
+    v->ChangeState(CActionVisit::Instance());
+    return true;
+}
+
+// ---------------------------------------------------------------- CActionClaim
+
+void CActionClaim::Enter(CNpc* v, CMapCell*) {
+    v->action = CNpc::kComplain;
+    v->SetWishDeadline();
+    --v->happiness;
+}
+
+void CActionClaim::Exit(CNpc*, CMapCell*) {}
+
+bool CActionClaim::Execute(CMapCell*, CNpc* v, CMapCell*) {
+    if (!ReactionDue(v)) return true;
+    CompleteReaction(v, -StayChange(v));
+    if (v->need != CNpc::kNoNeed) {
+        CStatistics::Instance().OnNeedUnmet();
+        v->need = CNpc::kNoNeed;
+        v->SetNeedSearchDeadline();
+    }
+    v->ChangeState(CActionVisit::Instance());
+    return true;
+}

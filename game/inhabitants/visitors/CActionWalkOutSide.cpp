@@ -1,0 +1,144 @@
+// The streets around the garden: street routes, the gate, the walk in
+// through the turnstile with the ticket, and the walk out of a leaver.
+#include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/inhabitants/visitors/CNState.h"
+#include "game/inhabitants/visitors/CNpc.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItem.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/CGardenTime.h"
+#include "game/world/stats/CStatistics.h"
+
+namespace {
+
+// Outside phases.
+constexpr int32_t kBuildRoute = 0;
+constexpr int32_t kWalkRoute = 1;
+constexpr int32_t kMayEnter = 2;
+constexpr int32_t kWalkInOrOut = 3;
+// The only column of the top street where a visitor may decide to enter.
+constexpr int32_t kGateColumn = 24;
+
+bool TutorialRunning() {
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    return garden && garden->tutorialOn;
+}
+
+// The cell under the visitor's body, ignoring the grid (x, y may be outside).
+void BodyCellOf(const CNpc* visitor, int32_t* x, int32_t* y) {
+    const TVec2 at = visitor->BodyPosition();
+    *x = int32_t(at.x / float(garden::kCellPixels));
+    *y = int32_t(at.y / float(garden::kCellPixels));
+}
+
+}  // namespace
+
+void CActionWalkOutSide::ArmEntryTimer() { nextEntryTime = CGardenTime::Clock() + 6000; }
+
+bool CActionWalkOutSide::WantsToEnter(CNpc*) {
+    return CGardenTime::Roll(0, 100) <= CNPCActionManager::Instance()->values.wishToEnter;
+}
+
+void CActionWalkOutSide::Enter(CNpc* visitor, CMapCell*) {
+    visitor->action = CNpc::kStand;
+    visitor->position = visitor->BodyPosition();
+    visitor->outsidePhase = kBuildRoute;
+    visitor->SetWishDeadline();
+    if (visitor->wishMode == CNpc::kLeaving) visitor->wishMode = CNpc::kOutside;
+}
+
+void CActionWalkOutSide::Exit(CNpc* visitor, CMapCell*) { visitor->onOutsideRoute = false; }
+
+bool CActionWalkOutSide::Execute(CMapCell* cells, CNpc* v, CMapCell* cell) {
+    switch (v->outsidePhase) {
+        case kBuildRoute:
+            v->onOutsideRoute = true;
+            v->BuildOutsideRoute();
+            v->outsidePhase = kWalkRoute;
+            break;
+        case kWalkRoute:
+            v->action = CNpc::kWalk;
+            if (v->wishMode == CNpc::kOutside) {
+                v->outsidePhase = kMayEnter;
+            } else if (v->wishMode == CNpc::kEnteringGarden) {
+                int32_t x = 0, y = 0;
+                BodyCellOf(v, &x, &y);
+                if (x >= 20 && x <= 39 && y >= 3 && y <= 5) {
+                    v->passedTurnstile = false;
+                    entryGateClosed = false;
+                    v->outsidePhase = kWalkInOrOut;
+                }
+            }
+            break;
+        case kMayEnter: {
+            if (v->IsRouteEmpty()) {
+                v->onOutsideRoute = false;
+                v->outsidePhase = kBuildRoute;
+            }
+            if (!v->leaving && !entryGateClosed) {
+                entryGateClosed = true;
+                const CNPCActionManager* manager = CNPCActionManager::Instance();
+                const int32_t inside = CStatistics::Instance().mVisitorsInPark;
+                // Cheap tests first: the roll is drawn only at the gate.
+                const bool enters = !TutorialRunning() && manager->maxVisitors != 0 && inside < manager->maxVisitors &&
+                                    cell && CGardenTime::Clock() >= nextEntryTime && cell->column == kGateColumn &&
+                                    WantsToEnter(v);
+                if (enters) {
+                    ArmEntryTimer();
+                    v->wishMode = CNpc::kEnteringGarden;
+                    v->action = CNpc::kStand;
+                    v->outsidePhase = kBuildRoute;
+                    v->ClearRoute();
+                } else {
+                    entryGateClosed = false;
+                }
+            }
+            if (v->leaving) v->outsidePhase = kWalkInOrOut;
+            break;
+        }
+        case kWalkInOrOut:
+            if (v->leaving && v->IsRouteEmpty()) {
+                // The walk-out has ended: a street walker again.
+                v->leaving = false;
+                v->onOutsideRoute = false;
+                v->needPending = false;
+                v->arrivedAtGoal = false;
+                v->actionPlanned = false;
+                v->expression = CNpc::kNoExpression;
+                v->outsidePhase = kBuildRoute;
+                v->need = CNpc::kNoNeed;
+                break;
+            }
+            if (!v->passedTurnstile && cell && cell->occId == CMapCell::kFirstFixedId) {
+                v->passedTurnstile = true;
+                const int32_t ax = garden::TileAnchor(cell->column), ay = garden::TileAnchor(cell->row);
+                if (cells) {
+                    if (CItem* turnstile = cells[garden::CellIndex(ax, ay)].GetItem(0)) turnstile->updatePending = true;
+                }
+                if (!v->leaving) v->StartShowMoneyTimer();
+            }
+            if (v->wishMode == CNpc::kEnteringGarden && !v->ticketShown && v->passedTurnstile &&
+                CGardenTime::Clock() >= v->showMoneyDeadline) {
+                v->ticketShown = true;
+                v->ShowSaleDollar();
+            }
+            if (!v->onOutsideRoute && !v->leaving) {
+                // Every admitted visitor pays once, even when the walk in
+                // ends before the sale's delay or missed the turnstile.
+                if (!v->ticketShown) v->ShowSaleDollar();
+                v->passedTurnstile = false;
+                v->ticketShown = false;
+                v->action = CNpc::kStand;
+                v->wishMode = CNpc::kWandering;
+                v->StartStayTimer();
+                v->SetNeedSearchDeadline();
+                CStatistics::Instance().OnVisitorEntered();
+                v->ChangeState(CActionVisit::Instance());
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}

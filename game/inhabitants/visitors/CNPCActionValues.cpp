@@ -1,0 +1,82 @@
+// The visitor manager's values reader.
+#include "game/inhabitants/visitors/CNPCActionValues.h"
+
+#include <string>
+
+namespace {
+
+// Type words in type order man, woman, old man, girl.
+const char* const kTypeWords[4] = {"man", "woman", "oldman", "boy"};
+const char* const kCreationTypeWords[4] = {"Man", "WoMan", "OldMan", "Girl"};
+const char* const kKindWords[6] = {"Bush", "Flower", "Tree", "Statue", "Road", "Garbage"};
+// Need words in the file's order, with the need code each stands for.
+struct NeedWord {
+    const char* word;
+    int32_t need;
+};
+const NeedWord kNeedWords[5] = {{"Hungry", 0}, {"Thirsty", 2}, {"Tired", 1}, {"Buy_TShirt", 3}, {"Buy_Toy", 4}};
+
+std::string Key(const std::string& a, int32_t n, const std::string& b) { return a + std::to_string(n) + b; }
+
+}  // namespace
+
+CNPCActionValues CNPCActionValues::Load(const char* fileName) {
+    CValuesFile file(fileName);
+    return Read(file);
+}
+
+CNPCActionValues CNPCActionValues::Read(const CValuesFile& file) {
+    CNPCActionValues v;
+    const CValuesTable root = file.Global("NPCActionManager");
+    const CValuesTable outside = root.Table("OutSideNpc");
+    v.wishToEnter = outside.Int("WishToEnter");
+    v.generateNpcTime = outside.Int("GenerateNpcTime");
+    for (int32_t g = 0; g < 2; ++g)
+        for (int32_t t = 0; t < 4; ++t) {
+            const std::string key =
+                std::string("NpcTypeCreationTime_") + (g == 0 ? "Normal_" : "Especial_") + kCreationTypeWords[t];
+            v.creationTime[g][t] = outside.Int(key.c_str());
+        }
+    v.creationTimeUnused = outside.Int("CreationTime");
+    v.npcOutSideTime = outside.Int("NpcOutSideTime");
+    const CValuesTable buy = root.Table("WishToBuy");
+    for (int32_t i = 0; i < 5; ++i) v.wishToBuy[i] = buy.Int(Key("WishToBuy_", i + 1, "").c_str());
+    const CValuesTable limit = root.Table("VisitorsLimit");
+    for (int32_t i = 0; i < 10; ++i) {
+        const CValuesRange band =
+            limit.Range(Key("Limit", i + 1, "_minTotalWish").c_str(), Key("Limit", i + 1, "_maxTotalWish").c_str());
+        v.limitMinTotalWish[i] = band.min;
+        v.limitMaxTotalWish[i] = band.max;
+        v.limitMaxVisitors[i] = limit.Float(Key("Limit", i + 1, "_maxVisitors").c_str());
+    }
+    const CValuesTable weight = root.Table("WeightPlace");
+    for (int32_t i = 0; i < 4; ++i) {
+        const CValuesRange band =
+            weight.Range(Key("Cond", i + 1, "_minTotalWish").c_str(), Key("Cond", i + 1, "_maxTotalWish").c_str());
+        v.condMinTotalWish[i] = band.min;
+        v.condMaxTotalWish[i] = band.max;
+        v.condWeightPrice[i] = weight.Float(Key("Cond", i + 1, "_weightPrice").c_str());
+    }
+    const CValuesTable attractive = root.Table("AtractiveProb");
+    for (int32_t k = 0; k < 6; ++k)
+        for (int32_t t : {0, 1, 3, 2}) {
+            const std::string key = std::string(kKindWords[k]) + "Atractive_" + kTypeWords[t];
+            v.attractive[k][t] = attractive.Int(key.c_str());
+        }
+    const CValuesTable needs = root.Table("NeedsProb");
+    for (int32_t row = 0; row < 5; ++row)
+        for (const NeedWord& need : kNeedWords)
+            for (int32_t t : {0, 1, 3, 2}) {
+                const std::string key = Key("Cond", row + 1, "_") + need.word + "_" + kTypeWords[t];
+                v.needsProb[row][need.need][t] = needs.Int(key.c_str());
+            }
+    const CValuesTable place = root.Table("SelectPlace");
+    for (int32_t i = 0; i < 4; ++i) {
+        const CValuesRange band =
+            place.Range(Key("minNpcInPlace", i + 1, "").c_str(), Key("maxNpcInPlace", i + 1, "").c_str());
+        v.minNpcInPlace[i] = band.min;
+        v.maxNpcInPlace[i] = band.max;
+        v.chancePlace[i] = place.Int(Key("chancePlace", i + 1, "").c_str());
+    }
+    return v;
+}

@@ -1,0 +1,288 @@
+#pragma once
+// CNpc: one park visitor: its sprites, timers and wishes, its walk and what
+// it has noticed. The visitor manager (CNPCActionManager) builds a fixed pool
+// of them at a garden's start, releases them onto the streets one by one and
+// never deletes one during play; a visitor walks the streets, enters through
+// the turnstile, visits, leaves and walks the streets again. Its behaviour is
+// its current CNState.
+//
+// Ownership: the visitor owns its body, highlight, money and 17 balloon
+// sprites, its route points and its candidates. The state, the occupied cell
+// and candidate items are only referred to. Time, frame length and random
+// numbers come from CGardenTime. Main thread only.
+//
+// Files: CNpc.cpp (construction, timers, wishes, routes), CNpcWalk.cpp
+// (wander goals, goal points, the per-tick walk), CNpcLook.cpp (body,
+// facing, animations, balloons, drawing; the only file with sprites' looks).
+#include <cstdint>
+#include <vector>
+
+#include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
+#include "game/inhabitants/visitors/CNpcValues.h"
+#include "game/world/grid/CMovePath.h"
+#include "game/world/links/CVisitorLink.h"
+
+class CItem;
+class CMapCell;
+class CNState;
+
+namespace Quel {
+class AnimatedSprite;
+}
+
+// One noticed item (owned by the visitor's candidate list).
+struct CNpcCandidate {
+    CItem* item = nullptr;  // null once the item is gone
+    TVec2 cell;             // the item's anchor cell
+    int32_t value = 0;      // attractiveness of the item's kind for this visitor type
+    int32_t index = 0;      // position in the list when added
+    bool visible = true;
+};
+
+// One point of a street, walk-in or walk-out route (pixels) and the street
+// side the visitor takes on reaching it.
+struct CNpcRoutePoint {
+    TVec2 point;
+    int32_t side = 0;
+};
+
+class CNpc : public CVisitorBase {
+public:
+    enum Type : int32_t { kMan = 0, kWoman = 1, kOldMan = 2, kGirl = 3 };
+    enum Variant : int32_t { kOrdinary = 0, kSpecial = 1 };
+    enum Temperament : int32_t { kNervous = 0, kCalm = 1, kLazy = 2, kHurried = 3, kNormal = 4 };
+    enum Action : int32_t {
+        kStand = 0,
+        kWalk = 1,
+        kContemplate = 2,
+        kComplain = 3,
+        kSit = 5,
+        kBuy = 6,
+        kDropLitter = 7,
+        kIdle = 8,
+    };
+    enum WishMode : int32_t {
+        kOutside = 0,
+        kEnteringGarden = 1,
+        kLeaving = 2,
+        kWandering = 3,
+        kContemplating = 4,
+        kComplaining = 5,
+        kSearchingNeed = 6,
+        kCalledForService = 7,
+        kUsingItem = 8,
+        kMode9 = 9,  // tested by the states, never assigned
+        kMode10 = 10,
+        kSpendingMoney = 11,
+        kSearchingTrashCan = 12,
+        kDroppingLitter = 13,
+    };
+    enum Need : int32_t { kHungry = 0, kTired = 1, kThirsty = 2, kTShirt = 3, kToy = 4, kNoNeed = 5 };
+    enum Expression : int32_t {
+        kNoExpression = 0,
+        kExpression1 = 1,  // named by the deadline rule, never assigned
+        kBuying = 2,
+        kExclamation = 3,
+        kHappy = 4,
+        kAngry = 5,
+    };
+    enum Facing : int32_t { kBack = 0, kFront = 1, kRight = 2, kLeft = 3 };
+    enum Balloon : int32_t {
+        kBalloonExclamation = 0,
+        kBalloonBench,
+        kBalloonLemonade,
+        kBalloonHotDog,
+        kBalloonTShirt,
+        kBalloonToy,
+        kBalloonHappy,
+        kBalloonAnger,
+        kBalloonAngerDeadPlant,
+        kBalloonAngerDirtyMonument,
+        kBalloonAngerLitter,
+        kBalloonAngerRoad,
+        kBalloonAngerBench,
+        kBalloonAngerLemonade,
+        kBalloonAngerHotDog,
+        kBalloonAngerTShirt,
+        kBalloonAngerToy,
+        kBalloonCount
+    };
+    // Path status of a visitor's walk: to be searched, walking, stopped.
+    static constexpr int32_t kPathToSearch = 0;
+    static constexpr int32_t kPathWalking = 1;
+    static constexpr int32_t kPathStopped = 2;
+    // The exit point inside the gate, pixels.
+    static constexpr float kExitX = 670.0f;
+    static constexpr float kExitY = 130.0f;
+
+    // A visitor of the type at street tile (tileX, tileY) (40-pixel tiles),
+    // on the street side, with the manager's id and a copy of the values.
+    // Draws its temperament and speed class. No body yet (CreateBody).
+    CNpc(int32_t type, int32_t variant, float tileX, float tileY, int32_t side, int32_t id, const CNpcValues& values);
+    ~CNpc() override;
+    CNpc(const CNpc&) = delete;
+    CNpc& operator=(const CNpc&) = delete;
+
+    // The body asset of a type and variant ("anim/man_a", ...); null for a
+    // type outside 0..3.
+    static const char* BodyAsset(int32_t type, int32_t variant);
+    // The 17 balloons' assets in balloon order.
+    static const char* BalloonAsset(int32_t balloon);
+    // The body animation for an action and facing (empty: unchanged).
+    static TString AnimationName(int32_t action, int32_t facing, bool reactStanding);
+
+    // Body, highlight and money sprites (on release and on restore).
+    void CreateBody();
+    int32_t GetWishDeadline() const { return wishDeadline; }
+    void SetAnimationAsset(TString name) { assetName = name; }
+    TString GetAnimationAsset() const { return assetName; }
+    void SetLeaveTime(int32_t ms);
+
+    // Timers (deadlines from now).
+    void StartStayTimer();
+    void StartNeedGiveUpTimer();
+    void ResetLitterDeadline();
+    void ResetContemplateDeadline();
+    void ResetComplaintDeadline();
+    void StartShowMoneyTimer();
+    void SetNeedSearchDeadline();
+    void SetExpressionDeadline();
+    void SetWishDeadline();
+    bool WantsToComplain();
+    bool WantsToContemplate();
+    // Whether the visitor accepts the price of its need's good.
+    bool BuyAtKiosk(int32_t need);
+
+    // Exit of the current state, the new state, its Enter.
+    void ChangeState(CNState* next);
+    // Clears the visit plan: flags, need, target, candidates.
+    void ClearVisitPlan();
+    // Deletes every candidate; the target is the caller's to clear.
+    void ClearCandidates();
+    bool HasNoCandidates() const { return candidates.empty(); }
+    // The target's item, null when none or gone.
+    CItem* TargetItem() const;
+
+    // Routes.
+    void AddRoutePoint(const TVec2& point, int32_t side);
+    void ClearRoute();
+    bool IsRouteEmpty() const { return route.empty(); }
+    TVec2 GetRoutePoint() const;
+    int32_t GetRouteSide() const;
+    void BuildOutsideRoute();
+
+    // Walking in the garden.
+    TVec2 PickWanderGoal();
+    void ChooseGoalPoint();
+    bool HasNoApproachCells() const { return approachCells.empty(); }
+    // Leaves the search queue, resets the path and drops the queued mark.
+    void LeaveSearch();
+    // Back to wandering after a walk that cannot go on.
+    void FallBackToWandering();
+    void UpdateWalk();
+
+    // Look.
+    void UpdateAction();
+    void UpdateStill();
+    void UpdateStanding();
+    bool UpdateFacing();
+    void PlayAnimation();
+    // The balloon rule: which balloon shows and when it changes.
+    bool UpdateBalloon();
+    // Places the balloon over the head by type.
+    void PlaceBalloon();
+    void ShowBalloon(int32_t balloon);
+    void ClearBalloon() { balloon = nullptr; }
+    // The visitor pays: the coin rises over its head and the HUD counts the
+    // good ("ticket" unless it buys).
+    void ShowSaleDollar();
+    void Draw();
+    // Whether the visitor is the garden's served visitor.
+    bool IsServed() const;
+    // Releases the occupied cell's visitor reference.
+    void ReleaseCell();
+    // The cell under the body, null outside the grid.
+    CMapCell* BodyCell(CMapCell* cells) const;
+    // The body sprite's position; the visitor's own before it has a body.
+    TVec2 BodyPosition() const;
+    void SetBodyPosition(const TVec2& at);
+
+    Quel::AnimatedSprite* bodySprite = nullptr;
+    Quel::AnimatedSprite* highlightSprite = nullptr;
+    Quel::AnimatedSprite* balloon = nullptr;
+    Quel::AnimatedSprite* moneySprite = nullptr;
+    Quel::AnimatedSprite* balloons[kBalloonCount] = {};
+    TString assetName;
+    std::vector<TVec2> approachCells;
+    TVec2 goalPoint;
+    CNState* state = nullptr;
+    int32_t litterCategory = 51;
+    int32_t action = kStand;
+    int32_t useAction = 0;
+    int32_t type = kMan;
+    int32_t need = kNoNeed;
+    int32_t variant = kOrdinary;
+    int32_t wishMode = kOutside;
+    int32_t outsidePhase = 0;
+    int32_t wishDeadline = 0;
+    CMapCell* cell = nullptr;
+    int32_t streetSide = 0;
+    int32_t temperament = kNervous;
+    int32_t expression = kNoExpression;
+    int32_t facing = kBack;
+    std::vector<CNpcRoutePoint*> route;
+    float speed = 0.0f;
+    TVec2 nextWaypoint;
+    TVec2 position;
+    int32_t routeRemaining = 0;
+    int32_t routeIndex = 0;
+    bool leaving = false;
+    bool needWaypoint = true;
+    bool onOutsideRoute = false;
+    bool actionPlanned = false;
+    bool animationStarted = false;
+    bool carriesLitter = false;
+    bool ticketShown = false;
+    bool planAttempted = false;
+    bool reactStanding = false;
+    bool hovered = false;
+    bool calledForService = false;
+    bool useWaiting = false;
+    bool passedTurnstile = false;
+    bool arrivedAtGoal = false;
+    bool needPending = false;
+    bool waitPeriodArmed = false;
+    int32_t stayDeadline = 0;
+    int32_t needSearchDeadline = 0;
+    int32_t needGiveUpDeadline = 0;
+    int32_t expressionDeadline = 0;
+    int32_t contemplateDeadline = 0;
+    int32_t complaintDeadline = 0;
+    int32_t litterDeadline = 0;
+    int32_t showMoneyDeadline = 0;
+    CNpcValues values;
+    int32_t zone = -1;
+    int32_t zonePlace = 0;
+    int32_t zoneVisits[16] = {};
+    int32_t zoneFloor = 100;
+    int32_t goalsInZone = 0;
+    int32_t happiness = 0;
+    std::vector<CNpcCandidate*> candidates;
+    CNpcCandidate* target = nullptr;
+    int32_t candidateCount = 0;
+    int32_t lastCandidateIndex = -1;
+    CMovePath path;
+    int32_t id = 0;
+    int32_t candidateScanIndex = 0;
+    int32_t seat = 3;
+    // The cell this visitor drops its litter in (each visitor its own).
+    int32_t dropCellX = 0;
+    int32_t dropCellY = 0;
+
+private:
+    void CreateBalloons();
+    void DeleteSprites();
+    // The highlight mirrors the body's animation and position.
+    void MirrorHighlight();
+};

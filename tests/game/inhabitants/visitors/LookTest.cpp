@@ -1,0 +1,209 @@
+// How a visitor looks: body animations by action and facing, the balloon
+// rule over time, and the draw order with each sprite's blend.
+#include "engine/media/TAnimatedSprite.h"
+#include "engine/media/TSprite.h"
+#include "tests/game/inhabitants/visitors/VisitorsFixture.h"
+#include "tests/game/world/fakes/TestItem.h"
+
+namespace {
+
+using visitorstest::VisitorsFixture;
+using worldtest::ScriptedGardenTime;
+
+// A sprite that logs its draws with the blend mode and alpha it is drawn
+// with, and keeps the animation it is told to play.
+class RecordingSprite : public Quel::AnimatedSprite {
+public:
+    RecordingSprite(const char* name, std::vector<std::string>* log)
+        : Quel::AnimatedSprite(TAnimatedSprite::Create(0)), mLog(log), mLabel(name) {}
+    void Draw() override {
+        const TDrawSpec& spec = GetEngineSprite()->GetSpec();
+        mLog->push_back(mLabel + " blend " + std::to_string(spec.blendMode) + " alpha " +
+                        std::to_string(int(spec.alpha * 100)));
+    }
+    void SetAnimation(TString name) override { mAnimation = name; }
+    TString GetAnimation() override { return mAnimation; }
+    bool IsFinished() override { return finished; }
+    bool finished = false;
+
+private:
+    std::vector<std::string>* mLog;
+    std::string mLabel;
+    TString mAnimation = "DoAnim";
+};
+
+class LookTest : public VisitorsFixture {
+protected:
+    LookTest() {
+        time.Install();
+        values.exprTimeAngerHappy = 2500;
+        values.exprTimeNeeding = {3000, 3000};
+        time.Push({0, 0, 0});
+        visitor = std::make_unique<CNpc>(CNpc::kGirl, 0, 2.0f, 1.0f, 0, 1, values);
+        visitor->CreateBody();
+    }
+    ~LookTest() override { visitor->target = nullptr; }
+    // The name of the balloon shown, "" for none.
+    std::string Balloon() const {
+        for (int32_t b = 0; b < CNpc::kBalloonCount; ++b)
+            if (visitor->balloon == visitor->balloons[b]) return CNpc::BalloonAsset(b);
+        return "";
+    }
+    ScriptedGardenTime time;
+    CNpcValues values;
+    std::unique_ptr<CNpc> visitor;
+};
+
+TEST_F(LookTest, AnimationNamesByActionAndFacing) {
+    const struct {
+        int32_t action;
+        bool standing;
+        const char* names[4];  // Back, Front, Right, Left
+    } cases[] = {
+        {CNpc::kStand, false, {"StandBack", "StandFront", "StandRight", "StandLeft"}},
+        {CNpc::kIdle, false, {"StandBack", "StandFront", "StandRight", "StandLeft"}},
+        {CNpc::kWalk, false, {"WalkUp", "WalkDown", "WalkRight", "WalkLeft"}},
+        {CNpc::kContemplate, false, {"ContempleBack", "ContempleFront", "ContempleRight", "ContempleLeft"}},
+        {CNpc::kComplain, false, {"ContempleBack", "ContempleFront", "ContempleRight", "ContempleLeft"}},
+        {CNpc::kComplain, true, {"StandBack", "StandFront", "StandRight", "StandLeft"}},
+        {CNpc::kSit, false, {"SitBack", "SitFront", "SitRight", "SitLeft"}},
+        {CNpc::kBuy, false, {"DropGarbageBack", "DropGarbageFront", "DropGarbageRight", "DropGarbageLeft"}},
+        {CNpc::kDropLitter, true, {"DropGarbageBack", "DropGarbageFront", "DropGarbageRight", "DropGarbageLeft"}},
+        {4, false, {"", "", "", ""}},
+    };
+    for (const auto& c : cases)
+        for (int32_t facing = 0; facing < 4; ++facing)
+            EXPECT_EQ(CNpc::AnimationName(c.action, facing, c.standing), c.names[facing]) << c.action;
+    EXPECT_STREQ(CNpc::BodyAsset(CNpc::kOldMan, 1), "anim/old_man_vonu");
+    EXPECT_STREQ(CNpc::BodyAsset(CNpc::kGirl, 0), "anim/girl_a");
+    EXPECT_EQ(CNpc::BodyAsset(4, 0), nullptr);
+}
+
+TEST_F(LookTest, AnUnmetNeedsComplaintShowsItsAngerThenPlainAngerThenNothing) {
+    visitor->wishMode = CNpc::kComplaining;
+    visitor->need = CNpc::kHungry;
+    visitor->expression = CNpc::kExclamation;
+    visitor->action = CNpc::kIdle;
+    time.clock = 1000;
+    EXPECT_TRUE(visitor->UpdateBalloon());
+    EXPECT_EQ(Balloon(), "anim/balloon_anger_hot_dog");
+    EXPECT_EQ(visitor->expression, CNpc::kAngry);
+    time.clock = 3499;
+    EXPECT_TRUE(visitor->UpdateBalloon());
+    EXPECT_EQ(Balloon(), "anim/balloon_anger_hot_dog");
+    time.clock = 3500;
+    EXPECT_TRUE(visitor->UpdateBalloon());
+    EXPECT_EQ(Balloon(), "anim/balloon_anger");
+    time.clock = 6000;
+    EXPECT_FALSE(visitor->UpdateBalloon());
+    EXPECT_EQ(Balloon(), "");
+    EXPECT_EQ(visitor->expression, CNpc::kNoExpression);
+}
+
+TEST_F(LookTest, BalloonRulesInTurn) {
+    worldtest::TestItem road(CItem::kBuilding, 31, CMapCell::kRoadId);
+    CNpcCandidate target{&road, TVec2(3, 3), 0, 0, true};
+    const struct {
+        const char* what;
+        int32_t mode, need, expression, action;
+        bool reactStanding, planned, attempted, hasTarget;
+        bool result;
+        const char* balloon;
+        int32_t expressionAfter;
+    } cases[] = {
+        {"a leaver gets none", CNpc::kLeaving, CNpc::kNoNeed, 0, CNpc::kWalk, false, false, false, false, false, "", 0},
+        {"a need search shows its need", CNpc::kSearchingNeed, CNpc::kThirsty, 0, CNpc::kWalk, false, false, false,
+         false, true, "anim/balloon_lemonade", 0},
+        {"a planned use turns curious", CNpc::kUsingItem, CNpc::kToy, 0, CNpc::kWalk, false, true, true, true, true,
+         "anim/balloon_exclamation", CNpc::kExclamation},
+        {"an admiration starts curious", CNpc::kContemplating, CNpc::kNoNeed, 0, CNpc::kWalk, false, false, false, true,
+         true, "anim/balloon_exclamation", CNpc::kExclamation},
+        {"a reaction decided standing: plain anger", CNpc::kComplaining, CNpc::kNoNeed, CNpc::kExclamation, CNpc::kIdle,
+         true, true, false, true, true, "anim/balloon_anger", CNpc::kAngry},
+        {"a complaint about a road", CNpc::kComplaining, CNpc::kNoNeed, CNpc::kExclamation, CNpc::kIdle, false, true,
+         false, true, true, "anim/balloon_anger_road", CNpc::kAngry},
+        {"an admiration ends happy", CNpc::kContemplating, CNpc::kNoNeed, CNpc::kExclamation, CNpc::kIdle, false, true,
+         false, true, true, "anim/balloon_happy", CNpc::kHappy},
+        {"a wanderer's curiosity ends", CNpc::kWandering, CNpc::kNoNeed, CNpc::kExclamation, CNpc::kIdle, false, false,
+         false, false, false, "", 0},
+    };
+    for (const auto& c : cases) {
+        visitor->wishMode = c.mode;
+        visitor->need = c.need;
+        visitor->expression = c.expression;
+        visitor->action = c.action;
+        visitor->reactStanding = c.reactStanding;
+        visitor->actionPlanned = c.planned;
+        visitor->planAttempted = c.attempted;
+        visitor->target = c.hasTarget ? &target : nullptr;
+        visitor->balloon = nullptr;
+        visitor->expressionDeadline = 0;
+        time.clock = 100;
+        if (c.mode == CNpc::kSearchingNeed) time.Push({3000});
+        EXPECT_EQ(visitor->UpdateBalloon(), c.result) << c.what;
+        EXPECT_EQ(Balloon(), c.balloon) << c.what;
+        EXPECT_EQ(visitor->expression, c.expressionAfter) << c.what;
+    }
+    // A leaver keeps its happy balloon until it runs out.
+    visitor->wishMode = CNpc::kLeaving;
+    visitor->expression = CNpc::kHappy;
+    visitor->ShowBalloon(CNpc::kBalloonHappy);
+    visitor->expressionDeadline = 500;
+    EXPECT_TRUE(visitor->UpdateBalloon());
+    time.clock = 500;
+    EXPECT_FALSE(visitor->UpdateBalloon());
+    EXPECT_TRUE(time.rolls.empty());
+}
+
+TEST_F(LookTest, DrawOrderAndBlend) {
+    std::vector<std::string> log;
+    delete visitor->bodySprite;
+    delete visitor->highlightSprite;
+    delete visitor->moneySprite;
+    visitor->bodySprite = new RecordingSprite("body", &log);
+    auto* highlight = new RecordingSprite("highlight", &log);
+    visitor->highlightSprite = highlight;
+    auto* money = new RecordingSprite("money", &log);
+    visitor->moneySprite = money;
+    delete visitor->balloons[CNpc::kBalloonHappy];
+    visitor->balloons[CNpc::kBalloonHappy] = new RecordingSprite("balloon", &log);
+    visitor->ShowBalloon(CNpc::kBalloonHappy);
+    visitor->balloon->GetEngineSprite()->GetSpec().blendMode = 2;
+
+    // Not served, no sale: body and balloon.
+    visitor->Draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"body blend -1 alpha 100", "balloon blend 0 alpha 100"}));
+    // Served, during a sale: the highlight added over the body, the coin last.
+    log.clear();
+    garden->visitorTarget = visitor.get();
+    money->SetAnimation("Dollar");
+    visitor->Draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"body blend -1 alpha 100", "highlight blend 2 alpha 25",
+                                             "balloon blend 0 alpha 100", "money blend -1 alpha 100"}));
+    EXPECT_EQ(highlight->GetColor().w, 1.0f);
+    // The coin's rise over: back to the invisible "DoAnim".
+    log.clear();
+    garden->visitorTarget = nullptr;
+    visitor->ClearBalloon();
+    money->finished = true;
+    visitor->Draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"body blend -1 alpha 100"}));
+    EXPECT_EQ(money->GetAnimation(), "DoAnim");
+}
+
+TEST_F(LookTest, TheSaleShowsTheCoinAndCountsTheGood) {
+    visitor->SetBodyPosition(TVec2(300, 400));
+    visitor->action = CNpc::kStand;
+    visitor->ShowSaleDollar();
+    visitor->action = CNpc::kBuy;
+    visitor->need = CNpc::kThirsty;
+    visitor->ShowSaleDollar();
+    visitor->need = CNpc::kTired;
+    visitor->ShowSaleDollar();
+    EXPECT_EQ(hud.calls,
+              (std::vector<std::string>{"ShowSaleDollar(ticket)", "ShowSaleDollar(lemonade)", "ShowSaleDollar()"}));
+    EXPECT_EQ(visitor->moneySprite->GetAnimation(), "Dollar");
+    EXPECT_EQ(visitor->moneySprite->GetPosition(), TVec2(300, 330));
+}
+
+}  // namespace

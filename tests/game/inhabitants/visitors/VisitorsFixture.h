@@ -1,0 +1,101 @@
+#pragma once
+// A garden for the visitor tests: the shared garden state with its grid and
+// fixed scenery on demand, the path grid from the game's own path script,
+// fresh statistics, the recording HUD and gardener links, and a garden time
+// the test drives: a settable clock with scripted rolls (ScriptedGardenTime)
+// or with the garden's real draw from a fixed seed sequence (SeededTime).
+// The visitor manager is released at the end.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TLog.h"
+#include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/inhabitants/visitors/CNState.h"
+#include "game/inhabitants/visitors/CNpc.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/CGardenTime.h"
+#include "game/world/stats/CStatistics.h"
+#include "tests/game/world/fakes/FakeLinks.h"
+#include "tests/game/world/fakes/ScriptedGardenTime.h"
+#include "tests/harness/TestHarness.h"
+
+namespace visitorstest {
+
+// The garden's real RandomInt drawn from a fixed sequence of seeds, with a
+// settable clock.
+class SeededTime final : public CGardenTime {
+public:
+    explicit SeededTime(uint32_t seed) : mSeeds(seed) {}
+    ~SeededTime() override { CGardenTime::Set(nullptr); }
+    void Install() { CGardenTime::Set(this); }
+    int32_t GetGameClock() override { return clock; }
+    int32_t GetFrameTime() override { return frame; }
+    int32_t RandomInt(int32_t lo, int32_t hi) override {
+        return CGameWindowState::RandomIntFromSeed(uint32_t(mSeeds()), lo, hi);
+    }
+    void Advance(int32_t ms) {
+        clock += ms;
+        frame = ms;
+    }
+    int32_t clock = 0;
+    int32_t frame = 0;
+
+private:
+    std::mt19937 mSeeds;
+};
+
+// The source tree's assets folder.
+inline std::string SourceAssets() { return testharness::DataDir() + "/../../assets"; }
+
+class VisitorsFixture : public ::testing::Test {
+protected:
+    VisitorsFixture() {
+        InitLog(testharness::TestDir().c_str());
+        // The game's own path script and values files.
+        GetFileAliasMap()["scripts/path.lua"] = (SourceAssets() + "/scripts/path.lua").c_str();
+        GetFileAliasMap()["scripts/values/npcvalues.lua"] = (SourceAssets() + "/scripts/values/npcValues.lua").c_str();
+        GetFileAliasMap()["scripts/values/npcactionvalues.lua"] =
+            (SourceAssets() + "/scripts/values/npcActionValues.lua").c_str();
+        garden = std::make_unique<CGameWindowState>();
+        garden->tutorialOn = false;
+        grid = garden->cells;
+        CPathManager::Release();
+        CPathManager::Instance();
+        CStatistics::Instance().Reset();
+        hud.Install();
+        gardener.Install();
+        hud.salePrices = {{"ticket", 5}, {"lemonade", 4}, {"hotdog", 5}, {"shirt", 10}, {"toy", 8}};
+    }
+    ~VisitorsFixture() override {
+        CNPCActionManager::Release();
+        for (int32_t i = 0; i < 80 * 80; ++i) grid[i].ClearLayer(0, true);
+        CPathManager::Release();
+        CPlayerActionManager::Release();
+        CGameLogic::Release();
+        CStatistics::Instance().Reset();
+        for (const char* name :
+             {"scripts/path.lua", "scripts/values/npcvalues.lua", "scripts/values/npcactionvalues.lua"})
+            GetFileAliasMap().erase(name);
+        garden.reset();
+        InitLog(nullptr);
+    }
+
+    CNPCActionManager* Manager() { return CNPCActionManager::Instance(); }
+    CMapCell* Cell(int32_t x, int32_t y) { return garden->GetCell(x, y); }
+
+    std::unique_ptr<CGameWindowState> garden;
+    CMapCell* grid = nullptr;
+    worldtest::FakeHudLink hud;
+    worldtest::FakeGardenerLink gardener;
+};
+
+}  // namespace visitorstest
