@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -413,6 +414,7 @@ struct IDirect3DDevice7::Batch {
     std::vector<uint8_t> vertices;     // streamed vertices in draw order; only grows
     size_t used = 0;                   // bytes of it in use
     std::vector<GLVertex> source;      // one draw's vertices, converted once
+    bool modulate = false;             // drawn through the modulate program
 };
 
 IDirect3DDevice7::IDirect3DDevice7(IDirectDraw7* owner, const D3DDEVICEDESC7& desc, IDirectDrawSurface7* target)
@@ -765,6 +767,7 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
     // Texture stage 0 through GL_COMBINE.
     const DWORD* st = mStage[0];
     glActiveTexture(GL_TEXTURE0);
+    mBatch->modulate = false;
     if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
         glDisable(GL_TEXTURE_2D);
         gl::UseFixedFunction();
@@ -805,7 +808,8 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
     SetCombiner(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
     // The commonest textured draw of the 2-D path goes through the modulate
     // program; lighting and the colour sum are the fixed function's alone.
-    if (!(tex && !lighting && !colourSum && ModulatesTexture(st) && gl::UseModulateProgram())) gl::UseFixedFunction();
+    mBatch->modulate = tex && !lighting && !colourSum && ModulatesTexture(st) && gl::UseModulateProgram();
+    if (!mBatch->modulate) gl::UseFixedFunction();
 }
 
 HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount,
@@ -854,6 +858,59 @@ HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
     return D3D_OK;
 }
 
+bool IDirect3DDevice7::CheaperModulate(size_t count) {
+    const Batch& b = *mBatch;
+    bool white = true, opaque = true;
+    float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
+    for (size_t i = 0; i < count && opaque; ++i) {
+        const auto* v = reinterpret_cast<const GLVertex*>(b.vertices.data() + i * b.stride);
+        opaque = v->color[3] == 0xFF;
+        white = white && v->color[0] == 0xFF && v->color[1] == 0xFF && v->color[2] == 0xFF;
+        u0 = std::min(u0, v->uv[0]);
+        u1 = std::max(u1, v->uv[0]);
+        v0 = std::min(v0, v->uv[1]);
+        v1 = std::max(v1, v->uv[1]);
+    }
+    // Every vertex opaque white: the texture alone is the same picture,
+    // with no colour to interpolate.
+    if (opaque && white) gl::UseTextureProgram();
+    // Blending a source of alpha 1 over anything gives the source: where
+    // every vertex and every texel the draw can sample (the texels round
+    // its texture coordinates, one more each way for linear filtering) is
+    // opaque, the draw goes out without blending.
+    const DWORD* rs = mRender;
+    IDirectDrawSurface7* tex = mTextures[0];
+    if (!opaque || !tex || !rs[D3DRENDERSTATE_ALPHABLENDENABLE] || rs[D3DRENDERSTATE_SRCBLEND] != D3DBLEND_SRCALPHA ||
+        rs[D3DRENDERSTATE_DESTBLEND] != D3DBLEND_INVSRCALPHA ||
+        (tex->Store().mipmaps && mStage[0][D3DTSS_MIPFILTER] != D3DTFP_NONE))
+        return false;
+    const int w = int(tex->Width()), h = int(tex->Height());
+    // Texel ranges, a texel wider each way than the filter reaches so that
+    // rounding cannot miss one; out of the texture they clamp to its edge,
+    // or, where it repeats, the whole row or column counts.
+    auto range = [](float lo, float hi, int size, DWORD address, int& first, int& last) {
+        if (!(hi - lo < 1e6f)) return false;
+        first = int(std::floor(lo * float(size) - 0.5f)) - 1;
+        last = int(std::floor(hi * float(size) - 0.5f)) + 2;
+        if (first < 0 || last >= size) {
+            if (AddressMode(address) == GL_CLAMP_TO_EDGE) {
+                first = std::clamp(first, 0, size - 1);
+                last = std::clamp(last, 0, size - 1);
+            } else {
+                first = 0;
+                last = size - 1;
+            }
+        }
+        return true;
+    };
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!range(u0, u1, w, mStage[0][D3DTSS_ADDRESSU], x0, x1) ||
+        !range(v0, v1, h, mStage[0][D3DTSS_ADDRESSV], y0, y1) || !gl::Opaque(tex, x0, y0, x1, y1))
+        return false;
+    glDisable(GL_BLEND);
+    return true;
+}
+
 void IDirect3DDevice7::FlushThunk(void* device) { static_cast<IDirect3DDevice7*>(device)->Flush(); }
 
 void IDirect3DDevice7::Flush() {
@@ -889,7 +946,9 @@ void IDirect3DDevice7::Flush() {
         glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
         secondary(3, GL_UNSIGNED_BYTE, stride, at(offsetof(GLVertex, specular)));
     }
+    const bool unblended = b.modulate && CheaperModulate(count);
     glDrawArrays(b.mode, 0, GLsizei(count));
+    if (unblended) glEnable(GL_BLEND);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

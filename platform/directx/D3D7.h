@@ -72,6 +72,11 @@ private:
     // Sends the gathered draws to GL (nothing when none wait).
     void Flush();
     static void FlushThunk(void* device);
+    // For a batch of the modulate program, about to be drawn: the texture
+    // program where every vertex colour is opaque white, and blending off
+    // where the source is opaque wherever it can sample (true then; the
+    // caller turns blending back on after the draw).
+    bool CheaperModulate(size_t count);
 
     IDirectDraw7* mOwner;  // referenced
     D3DDEVICEDESC7 mDesc;

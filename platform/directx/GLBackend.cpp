@@ -61,9 +61,12 @@ struct Context {
     FlushFn flush = nullptr;  // the owner of gathered draws not yet sent
     void* flushOwner = nullptr;
     std::vector<uint32_t> pixels;  // conversion buffer of uploads and read-backs
-    unsigned modulate = 0;         // the modulate program, 0 until made
-    bool modulateTried = false;    // making it was tried in this context
-    bool modulateBound = false;    // it is the program in use
+    // The small programs (modulate, texture alone): 0 until made, or when
+    // making them failed; `tried` once making them was tried in this
+    // context. `bound` is the one in use, or -1 for the fixed function.
+    unsigned programs[2] = {0, 0};
+    bool tried[2] = {false, false};
+    int bound = -1;
 };
 Context g;
 
@@ -113,11 +116,16 @@ unsigned CompileShader(GLenum kind, const char* source) {
     return 0;
 }
 
-// The modulate program. It reads the fixed-function matrices and vertex
-// arrays, and the colour through the built-in varyings so that flat
-// shading still holds; the texture coordinates pass as two components, so
-// that the rasteriser samples without a projective divide.
-unsigned MakeModulateProgram() {
+// The small programs. They read the fixed-function matrices and vertex
+// arrays, and the colour through the built-in varyings so that flat shading
+// still holds; the texture coordinates pass as two components, so that the
+// rasteriser samples without a projective divide. Program 0 modulates the
+// texture by the vertex colour; program 1 gives the texture alone, what
+// program 0 gives when every vertex colour is opaque white, with no colour
+// to interpolate.
+constexpr int kModulate = 0, kTextureAlone = 1;
+
+unsigned MakeProgram(int which) {
     static const char* const kVertex =
         "#version 120\n"
         "varying vec2 uv;\n"
@@ -127,14 +135,26 @@ unsigned MakeModulateProgram() {
         "    gl_BackColor = gl_Color;\n"
         "    uv = gl_MultiTexCoord0.xy;\n"
         "}\n";
+    static const char* const kVertexAlone =
+        "#version 120\n"
+        "varying vec2 uv;\n"
+        "void main() {\n"
+        "    gl_Position = ftransform();\n"
+        "    uv = gl_MultiTexCoord0.xy;\n"
+        "}\n";
     static const char* const kFragment =
         "#version 120\n"
         "uniform sampler2D image;\n"
         "varying vec2 uv;\n"
         "void main() { gl_FragColor = texture2D(image, uv) * gl_Color; }\n";
+    static const char* const kFragmentAlone =
+        "#version 120\n"
+        "uniform sampler2D image;\n"
+        "varying vec2 uv;\n"
+        "void main() { gl_FragColor = texture2D(image, uv); }\n";
     if (!LoadShaderProcs()) return 0;
-    const unsigned vertex = CompileShader(GL_VERTEX_SHADER, kVertex);
-    const unsigned fragment = CompileShader(GL_FRAGMENT_SHADER, kFragment);
+    const unsigned vertex = CompileShader(GL_VERTEX_SHADER, which == kModulate ? kVertex : kVertexAlone);
+    const unsigned fragment = CompileShader(GL_FRAGMENT_SHADER, which == kModulate ? kFragment : kFragmentAlone);
     unsigned program = 0;
     if (vertex && fragment) {
         program = g.p.CreateProgram();
@@ -147,6 +167,7 @@ unsigned MakeModulateProgram() {
             g.p.UseProgram(program);
             g.p.Uniform1i(g.p.GetUniformLocation(program, "image"), 0);
             g.p.UseProgram(0);
+            g.bound = -1;
         } else {
             g.p.DeleteProgram(program);
             program = 0;
@@ -154,8 +175,33 @@ unsigned MakeModulateProgram() {
     }
     if (vertex) g.p.DeleteShader(vertex);
     if (fragment) g.p.DeleteShader(fragment);
-    if (!program) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: no modulate program, fixed function only");
+    if (!program)
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: no %s program, fixed function only",
+                    which == kModulate ? "modulate" : "texture");
     return program;
+}
+
+// Makes program `which` the one in use; false (nothing changed) when it
+// cannot be made.
+bool UseProgram(int which) {
+    if (!g.context) return false;
+    if (!g.tried[which]) {
+        g.tried[which] = true;
+        g.programs[which] = MakeProgram(which);
+    }
+    if (!g.programs[which]) return false;
+    if (g.bound != which) g.p.UseProgram(g.programs[which]);
+    g.bound = which;
+    return true;
+}
+
+// Forgets the programs (the context that held them is gone).
+void ForgetPrograms() {
+    for (int i : {kModulate, kTextureAlone}) {
+        g.programs[i] = 0;
+        g.tried[i] = false;
+    }
+    g.bound = -1;
 }
 
 bool Live(const SurfaceStore& st) { return st.generation == g.generation && g.context; }
@@ -263,9 +309,7 @@ bool Acquire(WindowHandle window) {
         g.buffers = LoadBufferProcs();
         g.stream = 0;
         g.streamSize = 0;
-        g.modulate = 0;
-        g.modulateTried = false;
-        g.modulateBound = false;
+        ForgetPrograms();
     }
     ++g.uses;
     return UseWindow(window);
@@ -275,9 +319,9 @@ void Release() {
     if (g.uses > 0 && --g.uses == 0 && g.context) {
         FlushPending();
         if (g.stream) g.p.DeleteBuffers(1, &g.stream);
-        if (g.modulate) g.p.DeleteProgram(g.modulate);
-        g.modulate = 0;
-        g.modulateTried = g.modulateBound = false;
+        for (unsigned program : g.programs)
+            if (program) g.p.DeleteProgram(program);
+        ForgetPrograms();
         g.stream = 0;
         g.streamSize = 0;
         SDL_GL_DeleteContext(g.context);
@@ -365,11 +409,13 @@ bool EnsureCPU(IDirectDrawSurface7* s) {
 void CpuWritten(IDirectDrawSurface7* s) {
     // Gathered draws that read the old GL copy go out before it is dropped.
     FlushPending();
+    s->Store().opaqueRun.clear();
     s->Store().cpuValid = true;
     s->Store().glValid = false;
 }
 
 void GlWritten(IDirectDrawSurface7* s) {
+    s->Store().opaqueRun.clear();
     s->Store().glValid = true;
     s->Store().cpuValid = false;
 }
@@ -383,6 +429,7 @@ void Free(SurfaceStore& st) {
     }
     st.texture = st.framebuffer = st.depth = 0;
     st.glValid = false;
+    st.opaqueRun.clear();
 }
 
 bool BindTarget(IDirectDrawSurface7* s) {
@@ -414,21 +461,40 @@ void BindWhite() {
     glBindTexture(GL_TEXTURE_2D, tex);
 }
 
-bool UseModulateProgram() {
-    if (!g.context) return false;
-    if (!g.modulateTried) {
-        g.modulateTried = true;
-        g.modulate = MakeModulateProgram();
-    }
-    if (!g.modulate) return false;
-    if (!g.modulateBound) g.p.UseProgram(g.modulate);
-    g.modulateBound = true;
-    return true;
-}
+bool UseModulateProgram() { return UseProgram(kModulate); }
+
+bool UseTextureProgram() { return UseProgram(kTextureAlone); }
 
 void UseFixedFunction() {
-    if (g.context && g.modulateBound) g.p.UseProgram(0);
-    g.modulateBound = false;
+    if (g.context && g.bound >= 0) g.p.UseProgram(0);
+    g.bound = -1;
+}
+
+bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1) {
+    SurfaceStore& st = s->Store();
+    const int w = int(s->Width()), h = int(s->Height());
+    if (!st.cpuValid || s->IsZBuffer() || x0 < 0 || y0 < 0 || x1 >= w || y1 >= h || x0 > x1 || y0 > y1) return false;
+    if (st.opaqueRun.empty()) {
+        // Each row's run of opaque texels from its left end, counted from
+        // the CPU copy once and kept until the pixels change.
+        const DDPIXELFORMAT& pf = s->Format();
+        const int bpp = BytesPerPixel(pf);
+        st.opaqueRun.assign(size_t(h), 0);
+        if (!st.cpu.Allocated()) {
+            const uint8_t zero[4] = {0, 0, 0, 0};
+            std::fill(st.opaqueRun.begin(), st.opaqueRun.end(), (DecodePixel(pf, zero) >> 24) == 0xFF ? w : 0);
+        } else {
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* row = st.cpu.data() + size_t(y) * s->Pitch();
+                int x = 0;
+                while (x < w && (DecodePixel(pf, row + size_t(x) * bpp) >> 24) == 0xFF) ++x;
+                st.opaqueRun[size_t(y)] = x;
+            }
+        }
+    }
+    for (int y = y0; y <= y1; ++y)
+        if (st.opaqueRun[size_t(y)] <= x1) return false;
+    return true;
 }
 
 bool Blit(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r) {

@@ -62,6 +62,9 @@ struct SurfaceStore {
     unsigned depth = 0;       // renderbuffer of a z-buffer surface
     unsigned generation = 0;  // context generation the GL names belong to
     bool mipmaps = false;
+    // Per row, how many texels from its left end are opaque in the CPU
+    // copy; empty until asked, and again whenever the pixels change.
+    std::vector<int> opaqueRun;
 };
 
 namespace gl {
@@ -100,7 +103,14 @@ void BindWhite();
 // that does the same): true when it is in use. UseFixedFunction returns to
 // the fixed-function state.
 bool UseModulateProgram();
+// The texture of unit 0 alone, the same way: what the modulate program
+// gives when every vertex colour is opaque white.
+bool UseTextureProgram();
 void UseFixedFunction();
+// Whether every texel of [x0, x1] x [y0, y1] (inclusive, inside the
+// surface) is opaque in the current pixels; false when unknown (they are
+// only in GL).
+bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1);
 bool Blit(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* src, const RECT& srcRect);
 bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb);
 // Clears colour and/or depth of a bound target inside a rectangle.

@@ -145,6 +145,73 @@ TEST_F(Device3D, TextureStageModulatesTextureWithDiffuse) {
     EXPECT_TRUE(Near(At(20, 4), 0xFF336699u, 2));
 }
 
+// A texture modulated by opaque white vertices over an opaque texture goes
+// out without blending and without the colour; the picture must be the one
+// blending gives, also where the filter reaches a transparent texel beyond
+// the drawn texels (past the edge of a repeating texture, or next to them).
+// The texture: 8 x 8, columns 0-5 opaque green, columns 6-7 transparent red;
+// each case draws one row of 8 pixels over blue.
+TEST_F(Device3D, OpaqueModulatedTexturesKeepTheBlendedPicture) {
+    const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Argb8888);
+    IDirectDrawSurface7* tex = Surface(8, 8, DDSCAPS_TEXTURE, &pf);
+    ASSERT_NE(tex, nullptr);
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    ASSERT_EQ(tex->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] =
+                x < 6 ? 0xFF00FF00u : 0x00FF0000u;
+    ASSERT_EQ(tex->Unlock(nullptr), DD_OK);
+
+    struct Case {
+        const char* name;
+        DWORD address;
+        D3DCOLOR diffuse;
+        float width, u1;     // the quad's width in pixels and its right texture coordinate
+        uint32_t expect[8];  // its pixels, left to right (0: not checked)
+    };
+    const uint32_t green = 0xFF00FF00u, blue = 0xFF0000FFu, half = 0xFF404080u;
+    const Case cases[] = {
+        {"opaque texels, clamped", D3DTADDRESS_CLAMP, 0xFFFFFFFFu, 4, 0.5f, {green, green, green, green, blue}},
+        {"the left edge repeats a transparent texel", D3DTADDRESS_WRAP, 0xFFFFFFFFu, 4, 0.5f, {half, green, green}},
+        {"transparent texels next to the drawn ones",
+         D3DTADDRESS_CLAMP,
+         0xFFFFFFFFu,
+         8,
+         1.0f,
+         {green, green, green, green, green, green, half, blue}},
+        {"vertices half transparent", D3DTADDRESS_CLAMP, 0x80FFFFFFu, 4, 0.5f, {0xFF008080u, 0xFF008080u}},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float top = float(row * 2), bottom = top + 1;
+        dev->SetTexture(0, nullptr);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        Quad(0, top, 8, bottom, blue);
+        dev->SetTexture(0, tex);
+        dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        dev->SetTextureStageState(0, D3DTSS_ADDRESS, c.address);
+        dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+        dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        TLVertex v[4] = {{0, top, 0.5f, 1, c.diffuse, 0, 0, 0},
+                         {c.width, top, 0.5f, 1, c.diffuse, 0, c.u1, 0},
+                         {c.width, bottom, 0.5f, 1, c.diffuse, 0, c.u1, 0.125f},
+                         {0, bottom, 0.5f, 1, c.diffuse, 0, 0, 0.125f}};
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
+        for (int x = 0; x < 8; ++x) {
+            if (!c.expect[x]) continue;
+            EXPECT_TRUE(Near(At(x, row * 2), c.expect[x], 3)) << x << ": " << std::hex << At(x, row * 2);
+        }
+        ++row;
+    }
+}
+
 // Without a texture the stage still reads the texture as white, whether or
 // not the device then draws with texturing off; the specular colour is added
 // when enabled, also among draws that stream no specular colour.
