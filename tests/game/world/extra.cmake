@@ -14,3 +14,9 @@ if(LUA51_PROGRAM)
 else()
   message(WARNING "lua5.1 not found: the values file checks are not registered")
 endif()
+# The garden end to end on Xvfb with scripted input (skipped without the X
+# tools): a new garden from the menu, its autosave, the quit and the reload.
+add_dependencies(${exe} verdalune)
+add_test(NAME Garden.EndToEndOnXvfb
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/world/garden-e2e.sh ${VERDALUNE_BIN_DIR} ${CMAKE_BINARY_DIR})
+set_tests_properties(Garden.EndToEndOnXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The garden end to end on an X server (Xvfb, SDL's x11 driver, an 800x600
+# desktop so the full-screen picture maps one to one), as a new player meets
+# it: a first gardener is named, "Tend a Garden" opens a new garden with its
+# tutorial (no autosave while the tutorial runs); the tutorial is skipped
+# through its prompt, the garden autosaves within its period, the window is
+# closed and the leaving confirmed (the quit saves once more), and the next
+# start opens the same garden again from its file, without the tutorial.
+# A build whose HUD has no skip prompt yet checks the new garden, the quit
+# without a save and the new garden of the next start, and says so.
+# Input comes from xdotool; the screenshots are left in OUT when given.
+#
+# Usage: garden-e2e.sh BIN_FOLDER [OUT_FOLDER]
+# Exit status 77 (skipped) without Xvfb, xdotool or ImageMagick.
+set -euo pipefail
+
+BIN="$1"
+OUT="${2:-}"
+EXE="$BIN/verdalune"
+for tool in Xvfb xdotool xwd convert compare; do
+  command -v "$tool" > /dev/null || { echo "garden-e2e: $tool is missing: skipped"; exit 77; }
+done
+
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/verdalune-garden-XXXXXX")"
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+  # Only the two processes started here, by their ids.
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2> /dev/null; then kill -KILL "$GAME_PID" 2> /dev/null || true; fi
+  if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2> /dev/null; then kill -TERM "$XVFB_PID" 2> /dev/null || true; fi
+  wait 2> /dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "garden-e2e: FAILED: $*" >&2
+  [ -f "${LOG:-}" ] && { echo "--- program log ---" >&2; grep -v "ToolTipManager\|Missing string" "$LOG" >&2; }
+  [ -s "$WORK/stderr.txt" ] && { echo "--- standard error ---" >&2; cat "$WORK/stderr.txt" >&2; }
+  exit 1
+}
+
+. "$(dirname "$0")/../../../tools/xvfb-session.sh"
+
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep "${3:-1}"
+}
+alive() { kill -0 "$GAME_PID" 2> /dev/null || fail "the program ended early ($1)"; }
+log_has() { grep -q "$1" "$LOG" 2> /dev/null; }
+wait_log() {
+  for _ in $(seq 1 400); do
+    log_has "$1" && return 0
+    alive "waiting for: $1"
+    sleep 0.1
+  done
+  fail "the log never said: $1"
+}
+shot() {
+  xwd -root -silent -out "$WORK/shot.xwd"
+  convert "xwd:$WORK/shot.xwd" "$1"
+  [ -z "$OUT" ] || cp "$1" "$OUT/"
+}
+# Normalised RMSE (0-1) of two pictures, or of one region (WxH+X+Y) of them.
+difference() {
+  local crop="${3:-800x600+0+0}"
+  convert "$1" -crop "$crop" +repage -resize 200x150! -blur 0x2 "$WORK/a-small.png"
+  convert "$2" -crop "$crop" +repage -resize 200x150! -blur 0x2 "$WORK/b-small.png"
+  (compare -metric RMSE "$WORK/a-small.png" "$WORK/b-small.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+below() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d != "" && d < limit) }'; }
+# The garden's save files.
+saves() { find "$HOME" -name "*.sav" 2> /dev/null; }
+
+start_game() {
+  env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$EXE" > /dev/null 2> "$WORK/stderr.txt" &
+  GAME_PID=$!
+  wait_log "GameMain: pumping"
+  sleep 4.5
+  alive "splash"
+}
+# Opens the garden from the menu ("Tend a Garden": the loading note, then
+# the garden) and waits for its picture to settle.
+open_garden() {
+  shot "$WORK/menu.png"
+  click 400 279 0.5
+  for _ in $(seq 1 40); do
+    shot "$WORK/now.png"
+    below "$(difference "$WORK/menu.png" "$WORK/now.png")" 0.1 || break
+    alive "opening the garden"
+    sleep 0.5
+  done
+  sleep 4
+  shot "$1"
+  below "$(difference "$WORK/menu.png" "$1")" 0.1 && fail "the garden did not open"
+  alive "garden"
+}
+# Closes the window and confirms leaving (the question's default answer).
+quit_game() {
+  kill -TERM "$GAME_PID"
+  sleep 1.5
+  xdotool key Return
+  for _ in $(seq 1 100); do
+    kill -0 "$GAME_PID" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2> /dev/null && fail "still running 10 s after leaving was confirmed"
+  local status=0
+  wait "$GAME_PID" || status=$?
+  GAME_PID=""
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  log_has "GameMain: quit." || fail "the main loop did not end through its quit event"
+  if grep -E "ERROR|Unhandled exception" "$LOG" > "$WORK/errors.txt"; then
+    fail "error lines in the log: $(cat "$WORK/errors.txt")"
+  fi
+}
+
+xvfb_fresh_home
+XVFB_SIZE=800x600
+xvfb_start
+
+# --- a new garden -----------------------------------------------------------
+start_game
+click 400 284 0.3
+xdotool type --delay 60 "Rosalind"
+xdotool key Return
+sleep 2
+open_garden "$WORK/garden-new.png"
+# The tutorial's panel shows (top left) over the lawn.
+xdotool mousemove 700 450
+sleep 3
+shot "$WORK/garden-tutorial.png"
+[ -z "$(saves)" ] || fail "a garden was saved while its tutorial runs"
+
+# The tutorial skipped through its prompt, when this build's HUD has one.
+click 200 225 0.5
+xdotool mousemove 700 450
+sleep 1
+shot "$WORK/garden-prompt.png"
+SKIPPED=no
+# The prompt's question replaces the step's text.
+if below "$(difference "$WORK/garden-tutorial.png" "$WORK/garden-prompt.png" 300x60+50+40)" 0.01; then
+  echo "garden-e2e: this build's HUD has no skip prompt yet: the autosave and the reload are not checked"
+else
+  click 125 225 2
+  SKIPPED=yes
+  # The autosave comes within its period (a minute) of the garden's clock.
+  for _ in $(seq 1 90); do
+    [ -n "$(saves)" ] && break
+    alive "waiting for the autosave"
+    sleep 1
+  done
+  [ -n "$(saves)" ] || fail "no autosave within 90 s after the tutorial ended"
+  echo "garden-e2e: autosaved: $(saves)"
+  shot "$WORK/garden-saved.png"
+fi
+SAVE_BEFORE="$(saves | xargs -r stat -c %Y.%s 2> /dev/null || true)"
+sleep 1.2
+quit_game
+if [ "$SKIPPED" = yes ]; then
+  SAVE_AFTER="$(saves | xargs -r stat -c %Y.%s 2> /dev/null || true)"
+  [ "$SAVE_AFTER" != "$SAVE_BEFORE" ] || fail "the quit did not save the garden again"
+else
+  [ -z "$(saves)" ] || fail "the quit saved a garden whose tutorial runs"
+fi
+
+# --- the next start -----------------------------------------------------------
+start_game
+open_garden "$WORK/garden-again.png"
+xdotool mousemove 700 450
+sleep 3
+shot "$WORK/garden-again-later.png"
+tutorial="$(difference "$WORK/garden-tutorial.png" "$WORK/garden-again-later.png" 360x260+0+0)"
+if [ "$SKIPPED" = yes ]; then
+  # The garden of the file: no tutorial panel, the garden as it was saved.
+  below "$tutorial" 0.05 && fail "the reloaded garden shows the tutorial again"
+  garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
+  echo "garden-e2e: the reloaded garden differs from the saved one by $garden (RMSE, 0-1)"
+  below "$garden" 0.08 || fail "the reloaded garden does not look like the saved one"
+else
+  below "$tutorial" 0.05 || fail "the next start does not open a new garden with its tutorial"
+fi
+quit_game
+echo "garden-e2e: passed"
