@@ -155,6 +155,31 @@ public:
     virtual void SetTutorialText(TString /*text*/) {}
     virtual void RevealTutorialWindow() {}
     virtual void HideTutorialWindow() {}
+    // In "TutorialWindow": true hides "back" and shows "yes" and "no", false
+    // the other way round.
+    virtual void ShowSkipPrompt(bool /*shown*/) {}
+    // The item tooltip: "ToolTipText"'s text, "ToolTip" moved to a screen
+    // point, and "ToolTip"'s shown flag.
+    virtual void SetToolTipText(TString /*text*/) {}
+    virtual void MoveToolTip(int32_t /*x*/, int32_t /*y*/) {}
+    virtual void ShowToolTip(bool /*shown*/) {}
+    // The rectangle an item's main sprite covers under a plain draw (world
+    // pixels); an item without a sprite covers nothing.
+    virtual TRect ItemBounds(const CItem* item);
+    // The tutorial window's skip prompt and the item tooltip
+    // (game/world/tutorial/CGameWindowStateTutorialWindow.cpp).
+    // SetupSkipWindow toggles the prompt (closing it shows the current step
+    // again); the HUD's "CPP_SetupSkipWindow" calls it, and "yes" ends the
+    // tutorial through "CPP_CloseDialogBox". UpdateItemTooltip, called for
+    // each item drawn and for the item at a released cell, names the item
+    // under the resting pointer after 2000 ms and follows the pointer;
+    // ShowToolTooltip writes the item's name; the panel shows while it has
+    // a name. TooltipLabel is the string-table label of a tool's or a
+    // building's name, null for kinds without one.
+    void SetupSkipWindow();
+    void UpdateItemTooltip(CItem* item);
+    void ShowToolTooltip(CItem* item);
+    static const char* TooltipLabel(int32_t classCode, int32_t category, int32_t id);
     // The save file (game/world/save/CGameWindowStateSave.cpp). SaveGame
     // writes the garden whole over the player's file (false, logged, the old
     // file kept, when it cannot); LoadGame reads it, checked whole first,
@@ -250,5 +275,8 @@ public:
     std::vector<CItem*> extraStageTrees;
 
 private:
+    // The tooltip's text, and the panel shown while it names something.
+    void WriteTooltip(TString text);
+
     std::unique_ptr<CMapCell[]> mCellStore;
 };

@@ -1,0 +1,128 @@
+// The tutorial window's skip prompt and the item tooltip: when the tooltip
+// shows an item's name and follows the pointer, and which label names which
+// item. The windows themselves are the garden screen's (the virtual window
+// operations of CGameWindowState).
+#include "game/shell/QuelSprite.h"
+#include "game/world/items/CItem.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace {
+
+constexpr int32_t kTooltipDelay = 2000;
+constexpr int32_t kAnyId = -1;
+// The text that stands for "no tooltip".
+const char* const kBlankTooltip = " ";
+
+// The tooltip label of each tool and building kind; the labels keep the
+// kinds' own names, the string table gives the words.
+struct TooltipRow {
+    int32_t classCode;
+    int32_t category;
+    int32_t id;
+    const char* label;
+};
+constexpr TooltipRow kTooltips[] = {
+    {1, 11, kAnyId, "ToolTip_shovel"},
+    {1, 12, 21, "ToolTip_grass_seeds"},
+    {1, 12, 22, "ToolTip_hedge_bush_seeds"},
+    {1, 12, 23, "ToolTip_sago_palm_bush_seeds"},
+    {1, 12, 24, "ToolTip_hosta_gold_bush_seeds"},
+    {1, 12, 25, "ToolTip_daisy_seeds"},
+    {1, 12, 26, "ToolTip_lupin_seeds"},
+    {1, 12, 27, "ToolTip_narcissus_seeds"},
+    {1, 12, 28, "ToolTip_rose_seeds"},
+    {1, 12, 29, "ToolTip_sunflower_seeds"},
+    {1, 12, 30, "ToolTip_tulip_seeds"},
+    {1, 12, 31, "ToolTip_zantedeschia_seeds"},
+    {1, 12, 32, "ToolTip_african_lily_seeds"},
+    {1, 13, 33, "ToolTip_field_elm_sprout"},
+    {1, 13, 34, "ToolTip_palm_tree_sprout"},
+    {1, 13, 35, "ToolTip_jacaranda_sprout"},
+    {1, 13, 36, "ToolTip_maple_sprout"},
+    {1, 13, 37, "ToolTip_cedar_do_lebanon_sprout"},
+    {1, 14, kAnyId, "ToolTip_brick"},
+    {1, 15, kAnyId, "ToolTip_squeege"},
+    {1, 16, kAnyId, "ToolTip_garbage_bag"},
+    {1, 17, kAnyId, "ToolTip_big_garbage_bag"},
+    {1, 19, kAnyId, "ToolTip_watering_can"},
+    {1, 20, kAnyId, "ToolTip_big_watering_can"},
+    {3, 30, 40, "ToolTip_small_water_fountain"},
+    {3, 30, 41, "ToolTip_big_water_fountain"},
+    {3, 30, 47, "ToolTip_bear_statue"},
+    {3, 30, 48, "ToolTip_lion_statue"},
+    {3, 30, 49, "ToolTip_peasante_statue"},
+    {3, 31, 52, "ToolTip_bench"},
+    {3, 31, 53, "ToolTip_trash_can"},
+    {3, 31, 54, "ToolTip_recycling_can"},
+    {3, 31, 55, "ToolTip_irrigator"},
+    {3, 31, 56, "ToolTip_well"},
+    {3, 33, 60, "ToolTip_hot_dog_stand"},
+    {3, 33, 61, "ToolTip_juice_stand"},
+    {3, 33, 62, "ToolTip_t-shirt_stand"},
+    {3, 33, 63, "ToolTip_toy_stand"},
+};
+
+// The sprite's bounds against the pointer's rectangle, edges included.
+bool Overlaps(const TRect& a, const TRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+const char* CGameWindowState::TooltipLabel(int32_t classCode, int32_t category, int32_t id) {
+    // By class code too: a flower's category is the big watering can's.
+    for (const TooltipRow& row : kTooltips)
+        if (row.classCode == classCode && row.category == category && (row.id == kAnyId || row.id == id))
+            return row.label;
+    return nullptr;
+}
+
+TRect CGameWindowState::ItemBounds(const CItem* item) {
+    if (!item || !item->sprite) return TRect(1, 1, 0, 0);  // covers nothing
+    return item->sprite->GetBounds(nullptr);
+}
+
+void CGameWindowState::SetupSkipWindow() {
+    skipPromptMode = !skipPromptMode;
+    ShowSkipPrompt(skipPromptMode);
+    if (!skipPromptMode) ShowTutorialStep(tutorialStep);
+}
+
+void CGameWindowState::WriteTooltip(TString text) {
+    SetToolTipText(text);
+    // The panel shows while it names something.
+    ShowToolTip(!(text == TString(kBlankTooltip)) && text.Length() > 0);
+}
+
+void CGameWindowState::UpdateItemTooltip(CItem* item) {
+    if (!item) return;
+    const TRect bounds = ItemBounds(item);
+    CHudLink* hud = CHudLink::Get();
+    const bool dragOrDelete = hud && (hud->IsDragMode() || hud->IsDeleteMode());
+    if (!dragOrDelete && Overlaps(bounds, pointerWorldRect)) {
+        if (item == tooltipItem && !tooltipRestart) {
+            if (gameClock >= tooltipHoverTime + kTooltipDelay) {
+                MoveToolTip(pointerEvent[0] + 10, pointerEvent[1] + 10);
+                tooltipHoverTime = 0;
+                ShowToolTooltip(item);
+            }
+        } else {
+            tooltipItem = item;
+            tooltipHoverTime = gameClock;
+            WriteTooltip(TString(kBlankTooltip));
+            tooltipRestart = false;
+        }
+    }
+    // The pointer has left the item: its delay starts again when it comes back.
+    if (item == tooltipItem && !Overlaps(bounds, pointerWorldRect)) {
+        tooltipHoverTime = gameClock;
+        WriteTooltip(TString(kBlankTooltip));
+    }
+}
+
+void CGameWindowState::ShowToolTooltip(CItem* item) {
+    if (!item) return;
+    if (const char* label = TooltipLabel(item->classCode, item->category, item->id))
+        WriteTooltip(GetLocalizedText(TString(label)));
+}
