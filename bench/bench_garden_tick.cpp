@@ -3,7 +3,8 @@
 // flower, tree, bush or grass at each of its stages, a statue, a road, a
 // hole, tools and litter; the gardener and the visitors take part when
 // their libraries are linked and installed (the output says which). The
-// tutorial is over, so the tick runs every step.
+// tutorial is over, so the tick runs every step, and each tick advances the
+// game clock by the timer's 8 ms.
 //
 // Counters: "mean_ms" and "max_ms", the mean and the slowest tick;
 // "share_of_8ms", the mean's share of the 8 ms tick period; "ratio" and
@@ -22,6 +23,7 @@
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
+#include "game/inhabitants/InstallInhabitants.h"
 #include "game/world/InstallWorld.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
@@ -50,6 +52,7 @@ struct Engine {
         platform = new TPlatform(CreatePlatformImpl(nullptr, nullptr, "--multiple", 1, true));
         SetDataFolders((dir + "/user").c_str(), (dir + "/common").c_str(), (dir + "/desktop").c_str());
         InstallWorld();
+        InstallInhabitants();
     }
     TPlatform* platform = nullptr;
 };
@@ -140,12 +143,24 @@ void BM_GardenTick(benchmark::State& state) {
     garden->tutorialOn = false;
     garden->autosaveOn = false;
     const int items = Fill(*garden);
-    // A few ticks first: the first ones make the controller and load music.
-    for (int i = 0; i < 20; ++i) garden->Update();
+    // The visitors' set-up of a new garden (its first visitors).
+    if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Init();
+    // Each tick is 8 ms of game clock, as at the screen's timer period, however
+    // fast the ticks run here.
+    TFrameTimer& timer = garden->GetFrameTimer();
+    timer.mScale = 0.0f;
+    auto tick = [&] {
+        timer.mTotal += 8;
+        garden->Update();
+    };
+    // A few seconds of garden first: the controller, the music, the first
+    // visitors on their way.
+    for (int i = 0; i < 500; ++i) tick();
 
     double total = 0, slowest = 0;
     int64_t ticks = 0;
     for (auto _ : state) {
+        timer.mTotal += 8;
         const Clock::time_point start = Clock::now();
         garden->Update();
         const double ms = Millis(Clock::now() - start);

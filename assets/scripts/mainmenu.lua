@@ -46,8 +46,9 @@ MakeDialog {
     FrontButton {name = "changeplayer", label = "changeplayer", x = 20, y = 48, scale = 0.85, size = 17,
                  command = ChangePlayer},
     -- Return opens the garden; Escape is Quit (nothing to lose here); Tab
-    -- and the arrows walk the buttons.
-    FrontButton {name = "gamemode1", label = "gamemode1", x = kColumnX, y = kColumnY, scale = kScale,
+    -- and the arrows walk the buttons. The garden's button keeps the name the
+    -- loading press presses and shows the garden's mode name.
+    FrontButton {name = "gamemode1", label = "gamemode2", x = kColumnX, y = kColumnY, scale = kScale,
                  default = true, command = PlayGarden},
     FrontButton {name = "options", label = "options", x = kColumnX, y = kColumnY + kStep, scale = kScale,
                  command = function() DoModal("scripts/options.lua") end},

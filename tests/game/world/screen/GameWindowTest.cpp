@@ -179,6 +179,23 @@ TEST_F(GameWindowTest, TwoGardensInOneRunStartFresh) {
     EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
 }
 
+TEST_F(GameWindowTest, TheTutorialWindowShowsAndHides) {
+    TWindow* panel = window->FindChild("TutorialWindow", -1);
+    window->SetTutorialStep("PickShovel");
+    window->RevealTutorialWindow();
+    EXPECT_EQ(panel->GetRect().left, 20);
+    EXPECT_EQ(panel->GetRect().top, 20);
+    EXPECT_TRUE(panel->HasFlag(0x100));
+    EXPECT_FALSE(Button("back")->HasFlag(0x100)) << "only \"HowToPlay\" shows it";
+    window->SetTutorialStep("HowToPlay");
+    window->RevealTutorialWindow();
+    EXPECT_TRUE(Button("back")->HasFlag(0x100));
+    window->HideTutorialWindow();
+    EXPECT_EQ(panel->GetRect().left, 2000);
+    EXPECT_EQ(panel->GetRect().top, 2000);
+    EXPECT_FALSE(panel->HasFlag(0x100));
+}
+
 // ---------------------------------------------------------------- tick
 
 class GardenTickTest : public GameWindowTest {
