@@ -62,8 +62,12 @@ bool Fits(int32_t x, int32_t y, garden::Footprint f) {
     return garden::IsInGrid(x, y) && x + f.columns <= garden::kGridSize && y + f.rows <= garden::kGridSize;
 }
 
+// The garden and the streets around it, where visitors walk in and out
+// (street points lie up to 100 pixels off the garden's edges).
 bool InWorld(int32_t x, int32_t y) {
-    return x >= 0 && x <= garden::kWorldPixels && y >= 0 && y <= garden::kWorldPixels;
+    constexpr int32_t kStreets = 200;
+    auto in = [](int32_t v) { return v >= -kStreets && v <= garden::kWorldPixels + kStreets; };
+    return in(x) && in(y);
 }
 
 // --- writing -------------------------------------------------------------
@@ -421,8 +425,9 @@ void Parser::Item(CItemRecord* r) {
         garden::Footprint own = KindFootprint(r->classCode, r->category, r->id);
         if (r->classCode == CItem::kPlant && (r->category == CItemPlant::kFlower || r->category == CItemPlant::kBush))
             own.rows += 1;  // grown flowers and bushes stand one row lower
-        if (!Fits(r->x, r->y, own) || !Fits(r->x, r->y, garden::FootprintOfSize(r->first[3])))
-            Fail("a footprint outside the grid");
+        // The item's own footprint from its anchor; the cell's occupant may
+        // be a bigger item anchored elsewhere.
+        if (!Fits(r->x, r->y, own)) Fail("a footprint outside the grid");
     }
     Range(r->linkedX, -1, garden::kGridSize - 1, "linked column");
     Range(r->linkedY, -1, garden::kGridSize - 1, "linked row");

@@ -89,6 +89,17 @@ TEST(SaveFile, ParsesWhatItWrote) {
     EXPECT_EQ(2500, back.hud.money);
 }
 
+TEST(SaveFile, WhatAGardenHoldsNearItsEdgesIsFine) {
+    CSaveFile f = savetest::SampleFile();
+    f.items.push_back(savetest::Record(3, 30, 41, 69, 60, "anim/fountain_dolphin", 360));
+    f.items.push_back(savetest::Record(3, 31, 51, 74, 66, "anim/road", 360));  // the fountain's cell
+    f.npcs[0].x = -100;  // a leaving visitor on the street beside the garden
+    const std::vector<uint8_t> bytes = Bytes(f);
+    CSaveFile back;
+    std::string error;
+    EXPECT_TRUE(save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error)) << error;
+}
+
 TEST(SaveFile, OptionalGroupsMayBeAbsent) {
     CSaveFile f = savetest::SampleFile();
     f.items.clear();
@@ -138,10 +149,7 @@ TEST(SaveFile, DamagedFilesAreRefused) {
         {"unknown kind", [](CSaveFile& f) { f.items[4].id = 57; }},
         {"unknown size value", [](CSaveFile& f) { f.items[4].first[3] = 41; }},
         {"size 360 at the edge",
-         [](CSaveFile& f) {
-             f.items[4].first[3] = 360;
-             f.items[4].x = 75;
-         }},
+         [](CSaveFile& f) { f.items[4] = savetest::Record(3, 30, 41, 75, 40, "anim/fountain_dolphin", 360); }},
         {"a building past the edge",
          [](CSaveFile& f) {
              f.items[4].x = 79;  // the well is 2 x 2
@@ -149,8 +157,8 @@ TEST(SaveFile, DamagedFilesAreRefused) {
         {"a path as asset name", [](CSaveFile& f) { f.items[2].animationName = "../../../etc/passwd"; }},
         {"another kind's asset", [](CSaveFile& f) { f.items[4].animationName = "anim/statue_bear"; }},
         {"an animation that is no plain word", [](CSaveFile& f) { f.items[1].currentAnimation = "a/b"; }},
-        {"a gardener outside the world", [](CSaveFile& f) { f.player.x = 1601; }},
-        {"a visitor outside the world", [](CSaveFile& f) { f.npcs[0].y = -1; }},
+        {"a gardener outside the world", [](CSaveFile& f) { f.player.x = 1801; }},
+        {"a visitor outside the world", [](CSaveFile& f) { f.npcs[0].y = -201; }},
         {"temperament 5", [](CSaveFile& f) { f.npcs[1].temperament = 5; }},
         {"a carried plant", [](CSaveFile& f) { f.player.classCode = 2; }},
         {"spawn level 2", [](CSaveFile& f) { f.visitors.spawnLevel = 2; }},
