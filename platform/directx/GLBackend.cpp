@@ -57,7 +57,6 @@ struct Context {
     int maxTexture = 0;
     bool buffers = false;     // buffer objects are available
     unsigned stream = 0;      // the stream vertex buffer
-    size_t streamSize = 0;    // its allocated size in bytes
     FlushFn flush = nullptr;  // the owner of gathered draws not yet sent
     void* flushOwner = nullptr;
     std::vector<uint32_t> pixels;  // conversion buffer of uploads and read-backs
@@ -308,7 +307,6 @@ bool Acquire(WindowHandle window) {
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &g.maxTexture);
         g.buffers = LoadBufferProcs();
         g.stream = 0;
-        g.streamSize = 0;
         ForgetPrograms();
     }
     ++g.uses;
@@ -323,7 +321,6 @@ void Release() {
             if (program) g.p.DeleteProgram(program);
         ForgetPrograms();
         g.stream = 0;
-        g.streamSize = 0;
         SDL_GL_DeleteContext(g.context);
         g.context = nullptr;
         g.window = nullptr;
@@ -651,10 +648,8 @@ bool StreamVertices(const void* data, size_t bytes) {
     if (!g.stream) g.p.GenBuffers(1, &g.stream);
     g.p.BindBuffer(GL_ARRAY_BUFFER, g.stream);
     // A fresh store each time (orphaning): GL may still be reading the last
-    // one. It grows in steps, so that a steady frame reuses its size.
-    if (bytes > g.streamSize) g.streamSize = std::max(bytes, g.streamSize * 2);
-    g.p.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.streamSize), nullptr, GL_STREAM_DRAW);
-    g.p.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+    // one. It has the batch's own size, filled as it is made.
+    g.p.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
     return true;
 }
 
