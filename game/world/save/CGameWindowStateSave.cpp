@@ -410,8 +410,17 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
     cell->occCategory = r.first[1];
     cell->occId = r.first[2];
     cell->occSize = r.first[3];
-    if (r.category != CItemBuild::kFixed) g.PlaceItem(r.y, r.x, r.classCode, r.category, r.id, r.upperLayer ? 1 : 0);
-    CItem* item = cell->GetItem(r.upperLayer ? 2 : 1);
+    const int32_t layer = r.upperLayer ? 2 : 1;
+    if (r.category != CItemBuild::kFixed) {
+        // The game writes one record a layer; a second one would put a new
+        // item over the first and lose it.
+        if (cell->GetItem(layer)) {
+            Log("Save: a second %s record for the layer at (%d, %d) is passed over", KindText(r.classCode), r.x, r.y);
+            return;
+        }
+        g.PlaceItem(r.y, r.x, r.classCode, r.category, r.id, r.upperLayer ? 1 : 0);
+    }
+    CItem* item = cell->GetItem(layer);
     if (item && item->classCode != r.classCode) {
         Log("Save: the %s record at (%d, %d) found another item there; its fields are not applied",
             KindText(r.classCode), r.x, r.y);

@@ -332,6 +332,29 @@ TEST_F(SaveGameTest, ADamagedFileIsKeptAsideAndANewGardenStarts) {
     EXPECT_NE(std::string::npos, LogText().find(SaveName() + " is damaged"));
 }
 
+TEST_F(SaveGameTest, ASecondRecordForOneLayerIsPassedOver) {
+    garden->NewGarden();
+    ASSERT_TRUE(garden->SaveGame());
+    save::CSaveFile file;
+    std::string bytes = SavedBytes();
+    ASSERT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    save::CItemRecord shovel;
+    for (const save::CItemRecord& r : file.items)
+        if (r.category == 11) shovel = r;
+    save::CItemRecord can = shovel;
+    can.category = 19;
+    can.animationName = "anim/watering";
+    file.items.push_back(can);  // a watering can over the shovel's record
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(save::WriteSaveFile(file, &out, nullptr));
+    ASSERT_TRUE(testharness::WriteFile(SavePath(), std::string(out.begin(), out.end())));
+    OpenGarden();
+    garden->LoadGame();
+    ASSERT_NE(nullptr, Ground(shovel.x, shovel.y));
+    EXPECT_EQ(11, Ground(shovel.x, shovel.y)->category);
+    EXPECT_EQ(5u, garden->groundTools.size()) << "no tool lost to a second record";
+}
+
 TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
     garden->NewGarden();
     ASSERT_TRUE(garden->SaveGame());
