@@ -116,13 +116,15 @@ local function ToolBar()
   }
 end
 
--- The pause menu: the garden stops while it is open. "quit" leaves for the
--- main menu with the garden saved.
+-- The pause menu: the garden stops while it is open. "mainmenu" leaves for
+-- the main menu: the garden saved and cleared, then its layer popped, which
+-- ends the main loop's garden.
 function OpenPauseMenu()
   if CPP_SetPause then CPP_SetPause(true) end
   local answer = DoModal("scripts/pausemenu.lua")
-  if answer == "quit" then
+  if answer == "mainmenu" then
     QuitGardenToMenu()
+    PopModal("scripts/garden.lua")
     return
   end
   if CPP_SetPause then CPP_SetPause(false) end

@@ -1,5 +1,5 @@
 -- The garden's pause menu (the tool bar's menu button; the game presses it
--- when its window loses the focus). Its result: "resume", or "quit" to
+-- when its window loses the focus). Its result: "resume", or "mainmenu" to
 -- leave for the main menu.
 MakeDialog {
   FrontPanel {
@@ -9,6 +9,6 @@ MakeDialog {
                  cancel = true},
     FrontButton {name = "options", label = "pauseoptions", x = 140, y = 166,
                  command = function() DoModal("scripts/options.lua") end},
-    FrontButton {name = "quit", label = "pausequit", x = 140, y = 236, close = true},
+    FrontButton {name = "mainmenu", label = "pausequit", x = 140, y = 236, close = true},
   },
 }

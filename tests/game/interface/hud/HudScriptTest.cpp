@@ -118,7 +118,7 @@ TEST_F(HudScript, TheControllerBindsItWhole) {
 TEST_F(HudScript, ThePauseMenuOffersResumeOptionsAndQuit) {
     TWindow* menu = Open("scripts/pausemenu.lua");
     ASSERT_NE(menu, nullptr);
-    for (const char* name : {"resume", "options", "quit"}) {
+    for (const char* name : {"resume", "options", "mainmenu"}) {
         TWindow* button = menu->FindChild(name, -1);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->IsKindOf(TButton::ClassId()));
