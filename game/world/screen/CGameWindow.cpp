@@ -352,6 +352,27 @@ void CGameWindow::HideTutorialWindow() {
     window->SetFlags(0);
 }
 
+void CGameWindow::ShowSkipPrompt(bool shown) {
+    TWindow* window = Child("TutorialWindow");
+    if (!window) return;
+    if (TWindow* back = window->FindChild("back", -1)) back->SetFlags(shown ? 0 : kShown);
+    for (const char* name : {"yes", "no"})
+        if (TWindow* button = window->FindChild(name, -1)) button->SetFlags(shown ? kShown : 0);
+}
+
+void CGameWindow::SetToolTipText(TString text) {
+    TWindow* label = Child("ToolTipText");
+    if (label && label->IsKindOf(TText::ClassId())) static_cast<TText*>(label)->SetText(text);
+}
+
+void CGameWindow::MoveToolTip(int32_t x, int32_t y) {
+    if (TWindow* tooltip = Child("ToolTip")) tooltip->MoveTo(x, y);
+}
+
+void CGameWindow::ShowToolTip(bool shown) {
+    if (TWindow* tooltip = Child("ToolTip")) tooltip->SetFlags(shown ? kShown : 0);
+}
+
 // ---------------------------------------------------------------- links
 
 TWindow* CGameWindow::Links::GetWindow() { return mScreen->IsCleared() ? nullptr : mScreen; }

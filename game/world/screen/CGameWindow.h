@@ -124,6 +124,11 @@ public:
     void SetTutorialText(TString text) override;
     void RevealTutorialWindow() override;
     void HideTutorialWindow() override;
+    void ShowSkipPrompt(bool shown) override;
+    // The item tooltip (the children "ToolTip" and "ToolTipText").
+    void SetToolTipText(TString text) override;
+    void MoveToolTip(int32_t x, int32_t y) override;
+    void ShowToolTip(bool shown) override;
 
     // Plays the sound of a slot once (nothing for an empty slot).
     void PlaySound(SoundSlot slot);

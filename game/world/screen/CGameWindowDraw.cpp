@@ -97,6 +97,7 @@ void CGameWindow::Draw() {
             if (item != moving && (IsUndraggedTool(item) || item->classCode == CItem::kLitter ||
                                    (IsBuilding(item) && !IsFixed(item)) || IsTree(item))) {
                 HighlightItem(item, y, x);
+                UpdateItemTooltip(item);
             }
             DrawCellItems(cell);
         }
@@ -192,6 +193,7 @@ void CGameWindow::DrawGroundTools() {
             const TVec2 at = tool->sprite->GetPosition();
             const int32_t x = int32_t(at.x / 20.0f), y = int32_t(at.y / 20.0f);
             HighlightItem(tool, y, x);
+            UpdateItemTooltip(tool);
             tool->Draw();
         }
         tool->DrawSparkles();

@@ -34,8 +34,14 @@ bool CGameWindow::OnPress(const TPoint&) {
 bool CGameWindow::OnRelease(const TPoint& point) {
     pointerDown = false;
     tooltipRestart = true;
+    if (!mCleared) {
+        // The item at the released cell starts its tooltip's wait again.
+        const int32_t x = int32_t((camera->x + float(point.x) - 400.0f) / 20.0f);
+        const int32_t y = int32_t((camera->y + float(point.y) - 300.0f) / 20.0f);
+        if (garden::IsInGrid(x, y))
+            if (CItem* item = GetCell(x, y)->GetItem(0)) UpdateItemTooltip(item);
+    }
     SetPlainCursor("cursor/cursor01.png");
-    (void)point;
     return true;
 }
 

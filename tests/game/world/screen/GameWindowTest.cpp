@@ -194,6 +194,26 @@ TEST_F(GameWindowTest, TheTutorialWindowShowsAndHides) {
     EXPECT_EQ(panel->GetRect().left, 2000);
     EXPECT_EQ(panel->GetRect().top, 2000);
     EXPECT_FALSE(panel->HasFlag(0x100));
+
+    // The skip prompt swaps "back" for its answers and back again.
+    window->SetupSkipWindow();
+    EXPECT_FALSE(Button("back")->HasFlag(0x100));
+    EXPECT_TRUE(Button("yes")->HasFlag(0x100));
+    EXPECT_TRUE(Button("no")->HasFlag(0x100));
+    window->SetupSkipWindow();
+    EXPECT_TRUE(Button("back")->HasFlag(0x100));
+    EXPECT_FALSE(Button("yes")->HasFlag(0x100));
+    EXPECT_FALSE(Button("no")->HasFlag(0x100));
+
+    // The item tooltip beside the pointer.
+    TWindow* tooltip = window->FindChild("ToolTip", -1);
+    window->MoveToolTip(110, 60);
+    window->ShowToolTip(true);
+    EXPECT_EQ(tooltip->GetRect().left, 110);
+    EXPECT_EQ(tooltip->GetRect().top, 60);
+    EXPECT_TRUE(tooltip->HasFlag(0x100));
+    window->ShowToolTip(false);
+    EXPECT_FALSE(tooltip->HasFlag(0x100));
 }
 
 // ---------------------------------------------------------------- tick
