@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/directx/DxTest.h"
@@ -850,10 +851,18 @@ HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
     const size_t stride = b.stride, need = b.used + added * stride;
     if (b.vertices.size() < need) b.vertices.resize(std::max(need, b.vertices.size() * 2));
     uint8_t* out = b.vertices.data() + b.used;
-    for (size_t k = 0; k < added; ++k, out += stride) {
-        const size_t input = ListVertex(type, k);
-        std::memcpy(out, &b.source[indices ? indices[input] : input], stride);
-    }
+    // The two strides as constants, so that each vertex is a few moves
+    // rather than a call.
+    auto gather = [&](auto bytes) {
+        for (size_t k = 0; k < added; ++k, out += bytes) {
+            const size_t input = ListVertex(type, k);
+            std::memcpy(out, &b.source[indices ? indices[input] : input], bytes);
+        }
+    };
+    if (stride == kCompactBytes)
+        gather(std::integral_constant<size_t, kCompactBytes>());
+    else
+        gather(std::integral_constant<size_t, sizeof(GLVertex)>());
     b.used = need;
     return D3D_OK;
 }
