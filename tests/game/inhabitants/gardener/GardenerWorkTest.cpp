@@ -369,3 +369,57 @@ TEST_F(GardenerWork, ReleaseFreesAllThirteenStatesAndTheScriptsThenDoNothing) {
 
 }  // namespace
 }  // namespace gardenertest
+
+namespace gardenertest {
+namespace {
+
+// The choice answered without digging, through the world controller's tick:
+// the planned hole is given back and the queue goes idle.
+class GardenerWithController : public GardenerWork {
+public:
+    void WorldTick() {
+        time.Advance(time.frame);
+        CGameLogic::Instance()->Update(grid);
+    }
+    void OpenChoiceAt(int32_t x, int32_t y) {
+        Hold(11);
+        Click(x, y);
+        for (int32_t i = 0; i < 2000 && !CChooseDigDrop::Instance()->open; ++i) WorldTick();
+        ASSERT_TRUE(CChooseDigDrop::Instance()->open);
+    }
+};
+
+TEST_F(GardenerWithController, CancelGivesThePlannedHoleBack) {
+    OpenChoiceAt(14, 10);
+    EXPECT_EQ(Cell(14, 10)->occClass, CItem::kHole);  // planned
+    CGardener::Get().StateCancel();
+    for (int32_t i = 0; i < 5; ++i) WorldTick();
+    EXPECT_EQ(queue->state, nullptr);
+    EXPECT_FALSE(CGameLogic::Instance()->cancelAllRequested);
+    for (auto [x, y] : {std::pair{14, 10}, {15, 10}, {14, 11}, {15, 11}}) {
+        EXPECT_EQ(Cell(x, y)->occClass, CMapCell::kEmpty) << x << ", " << y;
+        EXPECT_EQ(Cell(x, y)->GetItem(0), nullptr);
+    }
+    EXPECT_EQ(player.carriedItem->category, 11);
+}
+
+TEST_F(GardenerWithController, DropLeavesOnlyTheShovel) {
+    OpenChoiceAt(14, 10);
+    CItem* shovel = player.carriedItem;
+    CMapCell* own = gardener::GardenerCell(&player);
+    CGardener::Get().StateDrop();
+    for (int32_t i = 0; i < 5; ++i) WorldTick();
+    EXPECT_EQ(queue->state, nullptr);
+    EXPECT_EQ(player.carriedItem, nullptr);
+    EXPECT_EQ(own->GetItem(0), shovel);
+    EXPECT_EQ(own->occClass, CItem::kTool);
+    EXPECT_EQ(own->underClass, 0);  // no planned hole lies under it
+    for (auto [x, y] : {std::pair{14, 10}, {15, 10}, {14, 11}, {15, 11}}) {
+        if (Cell(x, y) != own) {
+            EXPECT_EQ(Cell(x, y)->occClass, CMapCell::kEmpty) << x << ", " << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gardenertest
