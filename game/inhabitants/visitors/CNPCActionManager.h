@@ -14,9 +14,6 @@
 // place lists hold cells of the garden's grid (not owned). Time and random
 // numbers come from CGardenTime. Main thread only.
 //
-// Calls the tick leaves to the visitors' sight, approach, needs and service
-// (LookAhead, ChooseApproachCells, UpdateServedVisitor) are members of their
-// own; see the README.
 #include <cstdint>
 #include <vector>
 
@@ -105,11 +102,18 @@ public:
     int32_t GetZoneMinGridCode(int32_t zone) const;
     CMapCell* RandomPlaceCell(int32_t place);
 
-    // The visitors' sight, approach, needs and the served visitor.
+    // Needs and the served visitor (CNPCActionManagerNeeds.cpp).
     void SelectNeedsRow();
-    void LookAhead(CMapCell* cells, CNpc* visitor);
-    bool ChooseApproachCells(CMapCell* cells, CNpc* visitor, CItem* item);
+    void SortNeeds(int32_t type);
+    bool ServesNeed(const CItem* item, int32_t need) const;
     bool UpdateServedVisitor();
+    // Sight and approach (CNPCActionManagerSight.cpp). LookAhead: true when
+    // the visitor has a target afterwards.
+    bool LookAhead(CMapCell* cells, CNpc* visitor);
+    bool ScanForTargets(const TVec2 view[2], const TVec2 nearRect[2], CMapCell* cells, CNpc* visitor);
+    bool IsTargetCell(const CMapCell* cell, int32_t wishMode) const;
+    CMapCell* AnchorCellOf(int32_t y, int32_t x, CMapCell* cells) const;
+    bool ChooseApproachCells(CMapCell* cells, CNpc* visitor, CItem* item);
 
     std::vector<CNpc*> visitors;
     std::vector<PoolEntry*> visitorPool[2][4];

@@ -160,6 +160,17 @@ public:
     void ClearVisitPlan();
     // Deletes every candidate; the target is the caller's to clear.
     void ClearCandidates();
+    // Sight (CNpcSight.cpp): candidates of noticed items, the view test and
+    // the choice of a target. Candidates whose item is gone are skipped.
+    void AddCandidate(CItem* item, const TVec2& cell);
+    void UpdateCandidateVisibility(const TVec2& viewStart, const TVec2& viewEnd, const TVec2& nearStart,
+                                   const TVec2& nearEnd, CMapCell* cells);
+    bool CanSeeItem(const TVec2& corner1, const TVec2& corner2, const CNpcCandidate* candidate, CMapCell* cells);
+    bool IsInViewRect(const TVec2& corner1, const TVec2& corner2, const TVec2& point) const;
+    // Removes the next unseen candidate; true once the pass reached the end.
+    bool DropNextUnseenCandidate();
+    void ChooseTarget();
+    bool HasCandidateFor(const CItem* item) const;
     bool HasNoCandidates() const { return candidates.empty(); }
     // The target's item, null when none or gone.
     CItem* TargetItem() const;

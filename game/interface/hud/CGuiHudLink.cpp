@@ -382,6 +382,12 @@ bool CGuiHudLink::IsSlotBought(TString name) {
     return slot && slot->m_seen;
 }
 
+bool CGuiHudLink::IsSlotUnlocked(TString name) {
+    CGUIActionManager* hud = Hud();
+    CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr;
+    return slot && slot->m_unlocked;
+}
+
 void CGuiHudLink::SetSlotBought(TString name, bool bought) {
     CGUIActionManager* hud = Hud();
     if (CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr) slot->m_seen = bought;

@@ -91,6 +91,7 @@ public:
     void SetSalePrice(TString name, int32_t price) override;
     TString GetBenchOrientation() override;
     bool IsSlotBought(TString name) override;
+    bool IsSlotUnlocked(TString name) override;
     void SetSlotBought(TString name, bool bought) override;
     void AddItem(CItem* item) override;
     void RemoveItem(CItem* item) override;

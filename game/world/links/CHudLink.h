@@ -232,6 +232,9 @@ public:
     virtual TString GetBenchOrientation() = 0;
     // The bought flag of a shop slot.
     virtual bool IsSlotBought(TString name) = 0;
+    // Whether the shop offers the item of that name (its slot is unlocked): "lemonade", "hotdog", "tshirt", "toy",
+    // "bench", ...
+    virtual bool IsSlotUnlocked(TString name) = 0;
     virtual void SetSlotBought(TString name, bool bought) = 0;
     // Registered items (irrigation sprays and the like).
     virtual void AddItem(CItem* item) = 0;

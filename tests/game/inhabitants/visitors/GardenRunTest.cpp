@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "game/world/items/CItem.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
 
 namespace {
@@ -69,6 +70,61 @@ TEST_F(GardenRunTest, TwentyMinutesOfVisitorsKeepTheBooks) {
     for (const std::string& call : hud.calls)
         if (call == "ShowSaleDollar(ticket)") ++tickets;
     EXPECT_EQ(tickets, stats.mVisitorsEntered);
+}
+
+TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
+    SeededTime time(7);
+    time.Install();
+    garden->CreateFixedScenery();
+    hud.unlockedSlots = {"lemonade", "bench"};
+    // Statues, a fountain, a lemonade kiosk, benches and cans.
+    const struct {
+        int32_t column, row, category, id;
+    } pieces[] = {{30, 20, 30, 47}, {44, 16, 30, 48}, {20, 30, 30, 49}, {50, 30, 30, 40}, {38, 12, 33, 61},
+                  {26, 14, 31, 52}, {46, 24, 31, 52}, {34, 17, 31, 53}, {22, 22, 31, 54}, {40, 22, 31, 53}};
+    CNPCActionManager* manager = Manager();
+    manager->Init();
+    for (const auto& p : pieces) {
+        garden->PlaceItem(p.row, p.column, CItem::kBuilding, p.category, p.id, 0);
+        // Decorations worth 30 each, reported as the item code reports them.
+        CMapCell* anchor = Cell(p.column, p.row);
+        CItem* item = anchor->GetItem(0);
+        ASSERT_NE(item, nullptr);
+        if (p.category != 30) continue;
+        item->attractiveness = 30;
+        manager->UpdateTotalWish(item, true);
+        manager->UpdateAttractiveness(item, true);
+        manager->UpdateZoneAttractiveness(anchor);
+    }
+    ASSERT_GT(manager->totalWish, 0);
+    ASSERT_EQ(manager->needsRow, 2);
+
+    CStatistics& stats = CStatistics::Instance();
+    constexpr int32_t kFrame = 20;
+    int32_t sitting = 0;
+    for (int32_t t = 0; t < 20 * 60 * 1000; t += kFrame) {
+        time.Advance(kFrame);
+        garden->gameClock = time.clock;
+        manager->Update(grid);
+        std::map<CMapCell*, int32_t> occupied;
+        for (CNpc* v : manager->visitors) {
+            if (v->cell) {
+                ASSERT_EQ(++occupied[v->cell], 1) << t;
+            }
+            if (v->action == CNpc::kSit) ++sitting;
+        }
+        ASSERT_EQ(stats.mVisitorsInPark, stats.mVisitorsEntered - stats.mVisitorsLeft) << t;
+        if (t % 1000 == 0)
+            for (int32_t row = 0; row < 80; ++row) manager->DrawVisitorsOnRow(row);
+    }
+    int32_t lemonades = 0;
+    for (const std::string& call : hud.calls)
+        if (call == "ShowSaleDollar(lemonade)") ++lemonades;
+    EXPECT_GT(stats.mSatisfiedVisitors, 0) << "visitors admired what they saw";
+    EXPECT_GT(stats.mNeedsArisen, 0);
+    EXPECT_GT(lemonades, 0) << "lemonade sold";
+    EXPECT_GT(sitting, 0) << "someone sat on a bench";
+    EXPECT_GT(stats.mGarbageThrown, 0) << "litter thrown away";
 }
 
 }  // namespace

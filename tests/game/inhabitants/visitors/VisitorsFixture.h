@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 #include "engine/foundation/TFile.h"
@@ -65,6 +66,8 @@ protected:
         GetFileAliasMap()["scripts/values/npcvalues.lua"] = (SourceAssets() + "/scripts/values/npcValues.lua").c_str();
         GetFileAliasMap()["scripts/values/npcactionvalues.lua"] =
             (SourceAssets() + "/scripts/values/npcActionValues.lua").c_str();
+        GetFileAliasMap()["scripts/values/itemvalues.lua"] =
+            (SourceAssets() + "/scripts/values/itemValues.lua").c_str();
         garden = std::make_unique<CGameWindowState>();
         garden->tutorialOn = false;
         grid = garden->cells;

@@ -4,6 +4,7 @@
 // `calls` and answers from public fields the test sets. Install() sets the
 // fake as the link and the destructor removes it.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,7 @@ public:
     void SetSalePrice(TString, int32_t) override { Note("SetSalePrice"); }
     TString GetBenchOrientation() override { return "down"; }
     bool IsSlotBought(TString) override { return false; }
+    bool IsSlotUnlocked(TString name) override { return unlockedSlots.count(name.CStr()) > 0; }
     void SetSlotBought(TString, bool) override { Note("SetSlotBought"); }
     void AddItem(CItem*) override { Note("AddItem"); }
     void RemoveItem(CItem*) override { Note("RemoveItem"); }
@@ -385,6 +387,8 @@ public:
     int32_t cursorIndex = 0;
     // Sale prices by good; -1 for a good not listed.
     std::map<std::string, int32_t> salePrices;
+    // The names of the shop slots that are unlocked.
+    std::set<std::string> unlockedSlots;
 };
 
 }  // namespace worldtest

@@ -1,0 +1,158 @@
+// The visitors' need chances by what the shop offers, which item meets a
+// need, and the visitor under the mouse whom the gardener can serve.
+#include "engine/foundation/TRect.h"
+#include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/inhabitants/visitors/CNpc.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItem.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace {
+
+// The goods in the order they are tried: lemonade, hot dog, t-shirt, toy.
+struct Good {
+    int32_t category;  // the goods the gardener carries
+    int32_t kiosk;     // the kiosk's item id
+    int32_t need;
+};
+constexpr Good kGoods[4] = {
+    {24, 61, CNpc::kThirsty}, {23, 60, CNpc::kHungry}, {21, 62, CNpc::kTShirt}, {22, 63, CNpc::kToy}};
+
+// The overlap of two rectangles (inclusive edges).
+bool Overlaps(const TRect& a, const TRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+void CNPCActionManager::SelectNeedsRow() {
+    CHudLink* hud = CHudLink::Get();
+    auto unlocked = [hud](const char* name) { return hud && hud->IsSlotUnlocked(name); };
+    const bool lemonade = unlocked("lemonade"), hotdog = unlocked("hotdog"), shirt = unlocked("tshirt");
+    const bool toy = unlocked("toy"), bench = unlocked("bench");
+    int32_t row = -1;
+    if (!lemonade && !hotdog && !shirt && !toy && !bench)
+        row = 0;
+    else if (lemonade && !hotdog && !shirt && !toy && !bench)
+        row = 1;
+    else if (lemonade && !hotdog && !shirt && !toy && bench)
+        row = 2;
+    else if (lemonade && hotdog && !shirt && !toy && bench)
+        row = 3;
+    else if (lemonade && hotdog && shirt && !toy && bench)
+        row = 4;
+    else if (lemonade && hotdog && shirt && toy && bench)
+        row = 5;
+    if (row == 0) {
+        for (auto& type : needsTable)
+            for (int32_t& chance : type) chance = 0;
+        needsRow = 0;
+    } else if (row > 0) {
+        for (int32_t t = 0; t < 4; ++t)
+            for (int32_t need = 0; need < 5; ++need) needsTable[t][need] = values.needsProb[row - 1][need][t];
+        needsRow = row;
+    }
+    for (auto& type : sortedNeeds)
+        for (NeedEntry& entry : type) entry = NeedEntry{};
+    for (int32_t t = 0; t < 4; ++t) SortNeeds(t);
+}
+
+void CNPCActionManager::SortNeeds(int32_t type) {
+    if (type < 0 || type > 3) return;
+    bool placed[5] = {};
+    for (int32_t rank = 0; rank < 5; ++rank) {
+        int32_t best = -1;
+        for (int32_t need = 0; need < 5; ++need) {
+            if (placed[need]) continue;
+            if (needsTable[type][need] < 0) continue;  // below 0: not expected, never taken
+            if (best < 0 || needsTable[type][need] > needsTable[type][best]) best = need;
+        }
+        if (best < 0) return;  // the rest keep {-1, -1}
+        placed[best] = true;
+        sortedNeeds[type][rank] = NeedEntry{needsTable[type][best], best};
+    }
+}
+
+bool CNPCActionManager::ServesNeed(const CItem* item, int32_t need) const {
+    if (!item) return false;
+    switch (need) {
+        case CNpc::kHungry:
+            return item->id == 60;
+        case CNpc::kTired:
+            return item->id == CItemBuild::kBench && item->useStateA != 0;
+        case CNpc::kThirsty:
+            return item->id == 61;
+        case CNpc::kTShirt:
+            return item->id == 62;
+        case CNpc::kToy:
+            return item->id == 63;
+        default:
+            return false;
+    }
+}
+
+bool CNPCActionManager::UpdateServedVisitor() {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden) return false;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    CGardenerLink* gardenerLink = CGardenerLink::Get();
+    const CItem* carried = gardenerLink && garden->gardener ? gardenerLink->GetCarriedItem(garden->gardener) : nullptr;
+    const CActionRecord* current = queue->GetCurrentAction();
+    const bool empty = queue->records.empty();
+    const CItemDesc goods = queue->carriedDesc;
+    auto offers = [&](const Good& g) {
+        if (empty && carried && carried->category == g.category) return true;
+        if (current && current->code == kActionTakeGoods && current->targetDesc.id == g.kiosk) return true;
+        return current && current->code != kActionTakeGoods && current->code != kActionPick &&
+               goods.category == g.category && goods.value1 >= 1;
+    };
+    auto stillServes = [&](const Good& g) {
+        if (empty && (!carried || carried->category == g.category)) return true;
+        if (current && current->code == kActionTakeGoods && current->targetDesc.id == g.kiosk) return true;
+        if (current && current->code != kActionTakeGoods && goods.category == g.category && goods.value1 > 0)
+            return true;
+        return !empty && !current;
+    };
+    auto goodOf = [](int32_t need) -> const Good* {
+        for (const Good& g : kGoods)
+            if (g.need == need) return &g;
+        return nullptr;
+    };
+    auto underMouse = [&](const CNpc* v) {
+        if (!v->bodySprite) return true;
+        TRect bounds;
+        v->bodySprite->GetBounds(&bounds);
+        return Overlaps(bounds, garden->pointerWorldRect);
+    };
+    if (garden->visitorTarget) {
+        for (CNpc* v : visitors) {
+            if (v != garden->visitorTarget) continue;
+            const Good* good = goodOf(v->need);
+            const bool keeps = v->need != CNpc::kNoNeed && underMouse(v) &&
+                               (v->wishMode == CNpc::kSearchingNeed || v->wishMode == CNpc::kCalledForService) &&
+                               good && stillServes(*good);
+            if (keeps) return false;
+            garden->visitorTarget = nullptr;
+            if (v->highlightSprite) v->highlightSprite->SetHighlight(false);
+            v->hovered = false;
+            return false;
+        }
+        return false;
+    }
+    CHudLink* hud = CHudLink::Get();
+    if (hud && (hud->IsDragMode() || hud->IsDeleteMode() || hud->IsHoverMarkerVisible())) return false;
+    for (CNpc* v : visitors) {
+        if (!v->bodySprite || v->wishMode != CNpc::kSearchingNeed || v->calledForService || !underMouse(v)) continue;
+        const Good* good = goodOf(v->need);
+        if (!good || !offers(*good)) continue;
+        garden->visitorTarget = v;
+        if (v->highlightSprite) v->highlightSprite->SetHighlight(true);
+        v->hovered = true;
+        return true;
+    }
+    return false;
+}

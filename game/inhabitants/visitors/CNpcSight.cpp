@@ -1,0 +1,164 @@
+// What a visitor has noticed: its candidates, whether it still sees them,
+// and the choice of its target among them.
+#include <algorithm>
+#include <cmath>
+
+#include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/inhabitants/visitors/CNpc.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/items/CItem.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/CGardenTime.h"
+
+namespace {
+
+// The attractiveness column of an item's kind: 0 bush, 1 flower, 2 tree,
+// 3 statue or fountain, 4 road; -1 for none.
+int32_t KindColumn(const CItem* item) {
+    if (item->category == 20) return 1;
+    if (item->category == 21) return 2;
+    if (item->category == 22) return 0;
+    switch (item->id) {
+        case CItemBuild::kSmallFountain:
+        case CItemBuild::kBigFountain:
+        case CItemBuild::kBearStatue:
+        case CItemBuild::kLionStatue:
+        case CItemBuild::kPeasantStatue:
+            return 3;
+        case CItemBuild::kRoad:
+            return 4;
+        default:
+            return -1;
+    }
+}
+
+bool IsBroken(const CItem* item) {
+    const auto* building = dynamic_cast<const CItemBuild*>(item);
+    return building && building->broken;
+}
+
+}  // namespace
+
+void CNpc::AddCandidate(CItem* item, const TVec2& at) {
+    ++candidateCount;
+    ++lastCandidateIndex;
+    auto* candidate = new CNpcCandidate{item, at, 0, lastCandidateIndex, true};
+    const int32_t column = item ? KindColumn(item) : -1;
+    if (column >= 0 && type >= 0 && type < 4)
+        candidate->value = CNPCActionManager::Instance()->attractivenessTable[type][column];
+    candidates.push_back(candidate);
+}
+
+bool CNpc::HasCandidateFor(const CItem* item) const {
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [item](const CNpcCandidate* c) { return c->item == item; });
+}
+
+bool CNpc::IsInViewRect(const TVec2& c1, const TVec2& c2, const TVec2& p) const {
+    switch (facing) {
+        case kLeft:
+            return c2.x <= p.x && p.x <= c1.x && c1.y <= p.y && p.y <= c2.y;
+        case kBack:
+            return c1.x <= p.x && p.x <= c2.x && c2.y <= p.y && p.y <= c1.y;
+        default:
+            return c1.x <= p.x && p.x <= c2.x && c1.y <= p.y && p.y <= c2.y;
+    }
+}
+
+bool CNpc::CanSeeItem(const TVec2& c1, const TVec2& c2, const CNpcCandidate* candidate, CMapCell*) {
+    const CItem* item = candidate->item;
+    if (!item) return false;
+    int32_t mode = CGameWindowState::kSelectTile, columns = 2, rows = 2;
+    if (item->category == CItemBuild::kStores || item->id == CItemBuild::kBench) {
+        mode = CGameWindowState::kSelectWide;
+        columns = 4;
+    } else if (item->id == CItemBuild::kSmallFountain) {
+        mode = CGameWindowState::kSelectSmallFountain;
+        columns = rows = 4;
+    } else if (item->id == CItemBuild::kBigFountain) {
+        mode = CGameWindowState::kSelectBigFountain;
+        columns = rows = 8;
+    } else if (item->classCode == CItem::kLitter) {
+        mode = -1;
+        columns = rows = 1;
+    }
+    TVec2 anchor(std::trunc(candidate->cell.x), std::trunc(candidate->cell.y));
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (mode >= 0 && garden) {
+        garden->SelectCell(candidate->cell, mode);
+        if (garden->selectedCell) anchor = TVec2(float(garden->selectedCell->column), float(garden->selectedCell->row));
+    }
+    for (int32_t dx = 0; dx < columns; ++dx)
+        for (int32_t dy = 0; dy < rows; ++dy)
+            if (IsInViewRect(c1, c2, TVec2(anchor.x + float(dx), anchor.y + float(dy)))) return true;
+    return false;
+}
+
+void CNpc::UpdateCandidateVisibility(const TVec2& viewStart, const TVec2& viewEnd, const TVec2& nearStart,
+                                     const TVec2& nearEnd, CMapCell* cells) {
+    for (CNpcCandidate* candidate : candidates) {
+        const CItem* item = candidate->item;
+        if (!item) continue;
+        const bool near = (item->id == CItemBuild::kRoad && IsBroken(item)) || item->classCode == CItem::kLitter;
+        const bool seen =
+            near ? CanSeeItem(nearStart, nearEnd, candidate, cells) : CanSeeItem(viewStart, viewEnd, candidate, cells);
+        if (!seen) candidate->visible = false;
+    }
+}
+
+bool CNpc::DropNextUnseenCandidate() {
+    // A pass that starts past the end has nothing left to drop.
+    if (candidateScanIndex >= int32_t(candidates.size())) {
+        candidateScanIndex = 0;
+        return true;
+    }
+    bool result = false;
+    for (size_t i = size_t(candidateScanIndex); i < candidates.size(); ++i) {
+        CNpcCandidate* candidate = candidates[i];
+        const bool last = i + 1 == candidates.size();
+        if (last) {
+            candidateScanIndex = 0;
+            result = true;
+        }
+        if (!candidate->visible) {
+            if (target == candidate) target = nullptr;
+            candidate->item = nullptr;
+            delete candidate;
+            candidates.erase(candidates.begin() + std::ptrdiff_t(i));
+            --candidateCount;
+            --lastCandidateIndex;
+            return result;
+        }
+        if (!last) ++candidateScanIndex;
+    }
+    return result;
+}
+
+void CNpc::ChooseTarget() {
+    if (wishMode != kWandering) {
+        for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+            if ((*it)->item) {
+                target = *it;
+                return;
+            }
+        return;
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const CNpcCandidate* a, const CNpcCandidate* b) { return a->value < b->value; });
+    auto present = std::find_if(candidates.begin(), candidates.end(), [](const CNpcCandidate* c) { return c->item; });
+    if (present != candidates.end()) {
+        const CItem* first = (*present)->item;
+        if (first->attractiveness < 0 || (first->classCode == CItem::kBuilding && IsBroken(first))) {
+            target = *present;
+        } else {
+            for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+                if (!(*it)->item || (*it)->item->attractiveness <= 0) continue;
+                if (int32_t(int64_t((*it)->value) * 80 / 100) >= CGardenTime::Roll(0, 100)) target = *it;
+                break;
+            }
+        }
+    }
+    ResetComplaintDeadline();
+    ResetContemplateDeadline();
+}
