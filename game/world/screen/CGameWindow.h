@@ -102,6 +102,9 @@ public:
     void HighlightItem(CItem* item, int32_t row, int32_t column);
     bool IsDrawnAfterGardener(int32_t column, int32_t row);
     static bool IsNearTreeTrunk(int32_t row, int32_t column, int32_t pointerRow, int32_t pointerColumn);
+    // The item's main sprite shows the tint of an item the tools may not act
+    // on, (1, 0.6, 0.6, 1).
+    static bool IsTintedRed(const CItem* item);
     void DrawGroundTools();
 
     // Clicks (CGameWindowClick.cpp, CGameWindowDrag.cpp, CGameWindowInput.cpp).

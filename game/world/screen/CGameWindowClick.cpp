@@ -13,11 +13,7 @@
 
 namespace {
 
-bool IsRed(const CItem* item) {
-    if (!item->sprite) return false;
-    const TVec4 c = item->sprite->GetColor();
-    return c.x == 1.0f && c.y == 0.6f && c.z == 0.6f && c.w == 1.0f;
-}
+bool IsRed(const CItem* item) { return CGameWindow::IsTintedRed(item); }
 
 // The cell of the item under the pointer for the tutorial's drag and delete
 // gates (null while nothing is dragged there).

@@ -70,11 +70,7 @@ const HandKind* FindKind(const TString& name) {
     return nullptr;
 }
 
-bool IsRed(const CItem* item) {
-    if (!item->sprite) return false;
-    const TVec4 c = item->sprite->GetColor();
-    return c.x == 1.0f && c.y == 0.6f && c.z == 0.6f && c.w == 1.0f;
-}
+bool IsRed(const CItem* item) { return CGameWindow::IsTintedRed(item); }
 
 // The first look an item shows again when it is lifted (null: its sprite is
 // left as it is).

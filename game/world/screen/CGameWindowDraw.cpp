@@ -23,7 +23,7 @@ const TVec4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 bool SameColour(const TVec4& a, const TVec4& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
-bool IsRed(const CItem* item) { return item->sprite && SameColour(item->sprite->GetColor(), kRed); }
+bool IsRed(const CItem* item) { return CGameWindow::IsTintedRed(item); }
 bool IsWhite(const CItem* item) { return item->sprite && SameColour(item->sprite->GetColor(), kWhite); }
 void Tint(CItem* item, const TVec4& colour) {
     if (item->sprite) item->sprite->SetColor(colour);
@@ -181,6 +181,8 @@ bool CGameWindow::IsDrawnAfterGardener(int32_t column, int32_t row) {
                 return true;
     return false;
 }
+
+bool CGameWindow::IsTintedRed(const CItem* item) { return item->sprite && SameColour(item->sprite->GetColor(), kRed); }
 
 bool CGameWindow::IsNearTreeTrunk(int32_t row, int32_t column, int32_t pointerRow, int32_t pointerColumn) {
     return (pointerRow == row || pointerRow == row + 1) && pointerColumn >= column - 2 && pointerColumn <= column + 3;
