@@ -2,7 +2,8 @@
 -- scripts/garden.lua: the tool bar, the shop (its tray, end posts, scroll
 -- buttons, the item slots in their groups, the new-item badges, the item
 -- pictures), the shop tooltip with its item icons, the icon groups of the
--- messages, the dig-or-drop choice and the bench's orientation buttons.
+-- messages, the dig-or-drop choice, the bench's orientation buttons, the
+-- money and the warning note.
 -- The game finds every widget by name (and checks its kind): names are the
 -- game's own, misspellings included. Hidden widgets are shown by the HUD
 -- when it needs them; the shop's groups start below the view (y 650 and
@@ -240,6 +241,28 @@ local function ChoiceButtons()
   }
 end
 
+-- The money at the top right: the plate "MoneyCounter" (the HUD draws its
+-- picture itself) under the amount "Money", which counts up coin by coin.
+local function MoneyDisplay()
+  return Window {
+    name = "MoneyPanel", x = 640, y = 8, w = 150, h = 44,
+    Bitmap {name = "MoneyCounter", image = "ui/hud/money_plate", x = 0, y = 0},
+    Text {name = "Money", label = "# ", x = 42, y = 0, w = 100, h = 44,
+          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 20, kInk}},
+  }
+end
+
+-- The warning note that floats over the gardener's head (placed by the HUD,
+-- out of sight until then).
+local function WarningNote()
+  return Window {
+    name = "WarningMsg", x = 2000, y = 2000, w = 320, h = 72,
+    Bitmap {name = "warningframe", image = "ui/hud/warning_frame", x = 0, y = 0},
+    Text {name = "WarningMsgText", label = "# ", x = 68, y = 6, w = 240, h = 60,
+          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 15, kInk}},
+  }
+end
+
 -- The bench's orientation: each arrow ends the choice.
 local function BenchButtons()
   local function Turn(name, orientation)
@@ -263,6 +286,8 @@ MakeDialog {
   ToolBar(),
   ChoiceButtons(),
   BenchButtons(),
+  MoneyDisplay(),
+  WarningNote(),
   MessageIcons(),
   ShopToolTip(),
 }

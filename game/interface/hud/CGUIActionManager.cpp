@@ -164,10 +164,7 @@ void CGUIActionManager::TearDown() {
     HideTutorialArrow();
     HidePointEffect();
     // The warning bubble leaves the view.
-    if (TWindow* warning = hudwidgets::FindInGarden("WarningMsg")) {
-        warning->MoveTo(2000, 2000);
-        warning->SetFlags(0);
-    }
+    HideWarning();
     // The carried garden item stays the garden's: forgotten, not deleted.
     m_hand.item = nullptr;
     m_movingGardenItem = 0;

@@ -39,6 +39,7 @@
 
 class CGardenerBase;
 class CItem;
+class CItemTool;
 class CMapCell;
 class TButton;
 class TLuaParticleSystem;
@@ -72,6 +73,16 @@ public:
     void Update(bool pointerOverCell, const TVec2& pointer, CGardenerBase* gardener);
     // The HUD over the garden (the tooltip windows draw with the tree).
     void Draw();
+
+    // The gardener's fill bar (created on the first update, then placed and
+    // staged by the carried tool's quantity); the stage of a quantity.
+    void UpdateProgressBar(CGardenerBase* gardener);
+    static const char* ProgressStage(float quantity, float maximum);
+    // The draw's pieces.
+    void DrawItemExtras();
+    void DrawMoneyCounter();
+    void DrawMoneyEffect();
+    void DrawNoticeEffects();
 
     // Values (read once by the constructor).
     void LoadValues();
@@ -153,6 +164,64 @@ public:
     void CPP_EnableToolTipManager(bool on) { m_toolTipsEnabled = on; }
     void CPP_SetStatisticsOn(bool on) { m_statisticsOn = on; }
     void CPP_SetOverviewState(bool on) { m_overviewOpen = on; }
+    // Script switches that the scripts call and that change nothing here.
+    void CPP_ToolTipManager(TString /*name*/) {}
+    void CPP_InitStatOverview() {}
+
+    // Buying and tool modes (the tool bar's buttons), each within the
+    // tutorial's gates. CPP_BuyItem takes an item into the hand: from the
+    // open shop when the money covers its price (the garden charges it when
+    // the item is placed), or a garden item lifted in drag mode; false only
+    // when the tutorial refuses the item.
+    bool CPP_BuyItem(TString name);
+    void CPP_StateDelete();
+    void CPP_StateDrag();
+    void CPP_ShowShop();
+    bool CPP_ShowOverviewMain();
+    // Ends the bench's placement once it stands on a valid place, keeping
+    // the orientation chosen ("up", "down", "left", "right") for it.
+    void CPP_HideBenchOrientation(bool hide, TString orientation);
+    // Moves the hand sprite (and its area) onto the grid under the screen
+    // point.
+    void SnapHeldItemToGrid(int32_t x, int32_t y);
+    // Raises the tutorial's refusal warning unless one is up.
+    void RaiseRefusal();
+
+    // Warnings: one step per update while m_warningShown is 1 (set-up
+    // update, then shown over the gardener until the deadline, then hidden).
+    void UpdateWarnings(CGardenerBase* gardener);
+    void ApplyWarningText();
+    void SetWarningText(const TString& text);
+    void ShowWarningAtGardener(CGardenerBase* gardener);
+    void HideWarning();
+
+    // Tutorial pointers (a second show replaces the first) and the
+    // dialog's functions.
+    void ShowTutorialArrow();
+    void ShowPointEffect();
+    void CPP_CloseDialogBox();
+    void CPP_SetupSkipWindow();
+
+    // Money: one unit per update toward m_money with the coin loop; a drop
+    // at once. The text "Money" shows m_shownMoney.
+    void UpdateMoneyCounter();
+    void UpdateMoneyText();
+    void PauseCoinSound(bool paused);
+
+    // Congratulations once all twelve records have their bronze medal.
+    void CPP_VerifyCongratulationsWindow();
+    void ShowCongratulations();
+
+    // The shop panel: list, layout, paging, slide and auto-close.
+    int32_t RebuildShopList();
+    void HideShopWidgets();
+    void LayoutShopSlots();
+    void UpdateShopPanel();
+    void KeepShopOpenOnHover();
+    void CPP_IncreaseShopIndex();
+    void CPP_DecreaseShopIndex();
+    void CPP_IncreaseShopIndexFF();
+    void CPP_DecreaseShopIndexFF();
 
     // Shop panel geometry and scrolling.
     TRect* m_shopRect = nullptr;
@@ -180,6 +249,8 @@ public:
     Quel::AnimatedSprite* m_arrows[kArrowCount] = {};
     std::vector<int32_t> m_freeArrows;
     Quel::AnimatedSprite* m_progressBar = nullptr;
+    float m_progressShown = -1;  // the quantity the bar last showed
+    uint8_t m_noticeEffectsOn = 0;
     // Hand and tutorial pointers: m_hand.sprite is owned while in hand,
     // m_hand.feedback is the area sprite of its footprint, m_hand.item the
     // carried garden item (the garden's), m_hand.sizeValue the footprint.
@@ -218,6 +289,12 @@ public:
     TString m_benchOrientation = "down";
     TString m_warningKey;
     uint8_t m_warningShown = 0;
+    // The next warning step sets the text and the deadline first; the
+    // controller's own, so a warning cut by a teardown leaves the next
+    // garden's set-up in place.
+    uint8_t m_warningNeedsSetup = 1;
+    int32_t m_warningDeadline = 0;
+    uint8_t m_pointerOverShop = 0;
     uint8_t m_placingBench = 0;
     uint8_t m_statisticsOn = 0;
     uint8_t m_congratulationsPending = 0;
@@ -285,8 +362,13 @@ private:
     // Where an arrow goes for the world point (x, y) under the queue's
     // placement mode.
     TVec2 ArrowPosition(int32_t x, int32_t y);
+    // The gardener's carried tool when it has a capacity, else null.
+    static CItemTool* CarriedTool(CGardenerBase* gardener);
     void MoveBenchButtons();
-    void UpdateMoneyText();
+    // Drag or delete mode on or off (the other one off), or the refusal.
+    void SwitchToolMode(bool deleteSwitch, bool allowed);
+    // The four scroll buttons on the shop's end posts.
+    void PlaceScrollButtons();
 
     // Every slot record the constructor made (visible blanks, catalogue,
     // badges), each owned once.

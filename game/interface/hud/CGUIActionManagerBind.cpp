@@ -238,4 +238,19 @@ void CGUIActionManager::RegisterLuaFunctions() {
     mGlobals->Bind("CPP_EnableToolTipManager", this, &CGUIActionManager::CPP_EnableToolTipManager);
     mGlobals->Bind("CPP_SetStatisticsOn", this, &CGUIActionManager::CPP_SetStatisticsOn);
     mGlobals->Bind("CPP_SetOverviewState", this, &CGUIActionManager::CPP_SetOverviewState);
+    mGlobals->Bind("CPP_BuyItem", this, &CGUIActionManager::CPP_BuyItem);
+    mGlobals->Bind("CPP_StateDelete", this, &CGUIActionManager::CPP_StateDelete);
+    mGlobals->Bind("CPP_StateDrag", this, &CGUIActionManager::CPP_StateDrag);
+    mGlobals->Bind("CPP_ShowShop", this, &CGUIActionManager::CPP_ShowShop);
+    mGlobals->Bind("CPP_ShowOverviewMain", this, &CGUIActionManager::CPP_ShowOverviewMain);
+    mGlobals->Bind("CPP_HideBenchOrientation", this, &CGUIActionManager::CPP_HideBenchOrientation);
+    mGlobals->Bind("CPP_CloseDialogBox", this, &CGUIActionManager::CPP_CloseDialogBox);
+    mGlobals->Bind("CPP_SetupSkipWindow", this, &CGUIActionManager::CPP_SetupSkipWindow);
+    mGlobals->Bind("CPP_VerifyCongratulationsWindow", this, &CGUIActionManager::CPP_VerifyCongratulationsWindow);
+    mGlobals->Bind("CPP_IncreaseShopIndex", this, &CGUIActionManager::CPP_IncreaseShopIndex);
+    mGlobals->Bind("CPP_DecreaseShopIndex", this, &CGUIActionManager::CPP_DecreaseShopIndex);
+    mGlobals->Bind("CPP_IncreaseShopIndexFF", this, &CGUIActionManager::CPP_IncreaseShopIndexFF);
+    mGlobals->Bind("CPP_DecreaseShopIndexFF", this, &CGUIActionManager::CPP_DecreaseShopIndexFF);
+    mGlobals->Bind("CPP_ToolTipManager", this, &CGUIActionManager::CPP_ToolTipManager);
+    mGlobals->Bind("CPP_InitStatOverview", this, &CGUIActionManager::CPP_InitStatOverview);
 }

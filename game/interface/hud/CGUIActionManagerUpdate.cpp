@@ -4,33 +4,163 @@
 #include <cmath>
 
 #include "engine/foundation/TLog.h"
+#include "engine/media/TDrawSpec.h"
+#include "engine/media/TLuaParticleSystem.h"
 #include "engine/media/TSound.h"
+#include "engine/media/TTexture.h"
 #include "engine/ui/TButton.h"
+#include "engine/ui/TImage.h"
 #include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/hud/HudWidgets.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/links/CGardenerLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 
-void CGUIActionManager::Update(bool /*pointerOverCell*/, const TVec2& /*pointer*/, CGardenerBase* /*gardener*/) {
-    // The hover marks (pointer over a cell), the gardener's progress bar, the
-    // warnings and the congratulations come first; then the message timing.
+void CGUIActionManager::Update(bool /*pointerOverCell*/, const TVec2& /*pointer*/, CGardenerBase* gardener) {
     const int32_t now = CGardenTime::Clock();
+    // The gardener's fill bar while he carries a measured tool.
+    if (CarriedTool(gardener))
+        UpdateProgressBar(gardener);
+    else if (m_progressBar) {
+        delete m_progressBar;
+        m_progressBar = nullptr;
+    }
+    if (m_warningShown == 1) UpdateWarnings(gardener);
+    if (m_congratulationsPending == 1) {
+        m_congratulationsPending = 0;
+        ShowCongratulations();
+    }
+    // The message timing.
     if (m_messageShowing == 1 && now > m_messageCloseTime) m_closeMessageRequest = 1;
     if (m_closeMessageRequest == 1) {
         m_messageShowing = 0;
         m_closeMessageRequest = 0;
         m_nextMessageTime = now + m_values.InitMsgOpenTime;
     }
-    // Then the money counter, the shop panel, the money text and the main
-    // buttons; then the bench buttons and the tooltips.
+    if (m_countMoney == 1) UpdateMoneyCounter();
+    UpdateShopPanel();
+    UpdateMoneyText();
     if (m_placingBench != 0) MoveBenchButtons();
     if (m_toolTipsEnabled == 1) m_toolTipManager.Update(now, CToolTipManager::GardenPointer());
 }
 
+CItemTool* CGUIActionManager::CarriedTool(CGardenerBase* gardener) {
+    CGardenerLink* link = CGardenerLink::Get();
+    CItem* carried = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
+    auto* tool = dynamic_cast<CItemTool*>(carried);
+    return tool && tool->capacity != -1 ? tool : nullptr;
+}
+
+void CGUIActionManager::UpdateProgressBar(CGardenerBase* gardener) {
+    if (!m_progressBar) {
+        m_progressBar = Quel::AnimatedSprite::Create("anim/bar_item", 0);
+        m_progressShown = -1;
+        return;
+    }
+    const TVec2 at = CGardenerLink::Get()->GetPosition(gardener);
+    m_progressBar->SetPositionXY(at.x, at.y - 80);
+    const CItemTool* tool = CarriedTool(gardener);
+    if (!tool) return;
+    const float v = float(tool->quantity);
+    if (v == m_progressShown) return;
+    m_progressBar->SetAnimation(ProgressStage(v, float(tool->capacity)));
+    m_progressShown = v;
+}
+
+const char* CGUIActionManager::ProgressStage(float quantity, float maximum) {
+    static const char* const kStages[] = {
+        "Bar_Item_FirstStage", "Bar_Item_SecondStage", "Bar_Item_ThirdStage",   "Bar_Item_ForthStage",
+        "Bar_Item_FifthStage", "Bar_Item_SixthStage",  "Bar_Item_SeventhStage", "Bar_Item_EighthStage",
+    };
+    const float p = maximum != 0 ? quantity * 100 / maximum : 0;
+    // Eighths of the bar, each open below and closed above.
+    for (int i = 0; i < 8; ++i) {
+        const float top = 100.0f - 12.5f * float(i);
+        if (p <= top && p > top - 12.5f) return kStages[i];
+    }
+    return "Bar_Item_NinthStage";
+}
+
 void CGUIActionManager::Draw() {
+    if (m_choiceSprite) m_choiceSprite->Draw();
+    if (m_selectionSprite && m_hoverVerdict != 1 && m_placingBench == 0) m_selectionSprite->Draw();
+    for (const auto& marker : m_actionMarkers)
+        if (marker->m_arrow) marker->m_arrow->Draw();
+    if (m_pointEffect) {
+        m_pointEffect->SetAnimation("Play");
+        m_pointEffect->Draw();
+    }
+    if (m_tutorialArrow) {
+        m_tutorialArrow->SetAnimation("Arrow");
+        m_tutorialArrow->Draw();
+    }
+    if (m_progressBar) m_progressBar->Draw();
+    if (m_placingBench == 1)
+        for (TButton* button : {m_benchUpButton, m_benchDownButton, m_benchLeftButton, m_benchRightButton})
+            if (button) button->SetFlags(kWindowShown);
+    DrawItemExtras();
     if (m_toolTipsEnabled) m_toolTipManager.Draw();
+    if (m_shopOpening || m_shopOpen || m_shopClosing) LayoutShopSlots();
+    DrawMoneyCounter();
+    DrawMoneyEffect();
+    DrawNoticeEffects();
+}
+
+void CGUIActionManager::DrawItemExtras() {
+    // The water of each working irrigation.
+    for (CItem* item : m_items)
+        if (auto* building = dynamic_cast<CItemBuild*>(item); building && building->waterSprite)
+            building->waterSprite->Draw();
+}
+
+void CGUIActionManager::DrawMoneyCounter() {
+    TWindow* window = hudwidgets::FindInGarden("MoneyCounter");
+    if (!window || !window->IsKindOf(TImage::ClassId())) return;
+    auto* image = static_cast<TImage*>(window);
+    // The window itself stays hidden: its picture is drawn at its centre.
+    image->SetFlags(0);
+    const std::shared_ptr<TTexture> texture = image->GetTexture();
+    if (!texture) return;
+    const TRect r = image->GetScreenRect();
+    TDrawSpec spec(TVec2(float(r.left + (r.right - r.left) / 2), float(r.top + (r.bottom - r.top) / 2)), 1.0f, 1.0f);
+    spec.colour = TVec4(1, 1, 1, 1);
+    texture->Draw(spec);
+}
+
+namespace {
+
+// Each effect in turn advanced by 10 ms and drawn at the screen point.
+template <size_t N>
+void DrawEffects(TLuaParticleSystem* const (&effects)[N], const TVec3& at) {
+    for (TLuaParticleSystem* effect : effects) {
+        if (!effect) continue;
+        effect->Update(10);
+        effect->Draw(at);
+    }
+}
+
+}  // namespace
+
+void CGUIActionManager::DrawMoneyEffect() {
+    if (m_moneyEffectPending != 1) return;
+    if (TWindow* money = hudwidgets::FindInGarden("Money")) {
+        const TRect r = money->GetScreenRect();
+        DrawEffects(m_moneyEffects, TVec3(float(r.left + 25), float(r.top + 13), 0));
+    }
+    if (CGardenTime::Clock() > m_moneyEffectUntil && m_coinSoundPlaying == 0) m_moneyEffectPending = 0;
+}
+
+void CGUIActionManager::DrawNoticeEffects() {
+    if (m_noticeEffectsOn != 1) return;
+    TWindow* message = hudwidgets::FindInGarden("MessageWindow");
+    if (!message) return;
+    const TRect r = message->GetScreenRect();
+    DrawEffects(m_noticeEffects, TVec3(float(r.left + 400), float(r.top + 80), 0));
 }
 
 void CGUIActionManager::MoveBenchButtons() {

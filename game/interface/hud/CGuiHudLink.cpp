@@ -1,7 +1,6 @@
 // The HUD link's answers from the controller that lives. The calls whose
-// behaviour belongs to the hover marks, cursors, tutorial pointers, money
-// counter, certificates and messages answer as the garden without a HUD
-// until the controller has them.
+// behaviour belongs to the hover marks, cursors, certificates and messages
+// answer as the garden without a HUD until the controller has them.
 #include "game/interface/hud/CGuiHudLink.h"
 
 #include "engine/media/TSound.h"
@@ -61,13 +60,24 @@ void CGuiHudLink::Draw() {
 }
 
 void CGuiHudLink::EvaluateCertificates() {}
-void CGuiHudLink::PauseCoinSound(bool) {}
+void CGuiHudLink::PauseCoinSound(bool paused) {
+    if (CGUIActionManager* hud = Hud()) hud->PauseCoinSound(paused);
+}
+
 void CGuiHudLink::UpdateCursor(int32_t) {}
-void CGuiHudLink::SnapHeldItemToGrid(const TVec2&) {}
+void CGuiHudLink::SnapHeldItemToGrid(const TVec2& screenPoint) {
+    if (CGUIActionManager* hud = Hud()) hud->SnapHeldItemToGrid(int32_t(screenPoint.x), int32_t(screenPoint.y));
+}
 void CGuiHudLink::RegisterUnlockMessages() {}
 void CGuiHudLink::ShowNextMessage(bool) {}
-void CGuiHudLink::ShowTutorialArrow() {}
-void CGuiHudLink::ShowPointEffect() {}
+void CGuiHudLink::ShowTutorialArrow() {
+    if (CGUIActionManager* hud = Hud()) hud->ShowTutorialArrow();
+}
+
+void CGuiHudLink::ShowPointEffect() {
+    if (CGUIActionManager* hud = Hud()) hud->ShowPointEffect();
+}
+
 void CGuiHudLink::ShowVendorSmoke(CItem*) {}
 void CGuiHudLink::ClearPendingPointerActions() {}
 void CGuiHudLink::ClearStartFlag() {}
@@ -275,9 +285,9 @@ void CGuiHudLink::SetHeldItem(CItem* item) {
     if (CGUIActionManager* hud = Hud()) hud->m_hand.item = item;
 }
 
-bool CGuiHudLink::BuyItem(TString) {
-    // Taking an item into the hand comes with the buying modes.
-    return false;
+bool CGuiHudLink::BuyItem(TString name) {
+    CGUIActionManager* hud = Hud();
+    return hud && hud->CPP_BuyItem(name);
 }
 
 int32_t CGuiHudLink::GetCursorIndex() {

@@ -30,6 +30,21 @@ CGameWindowState::~CGameWindowState() {
 
 CGameWindowState* CGameWindowState::Instance() { return gState; }
 
+void CGameWindowState::CancelDragAndDelete() {
+    CHudLink* hud = CHudLink::Get();
+    if (dragMode && !(hud && hud->IsHeldFromGarden())) {
+        if (hud && hud->IsBuyMode()) {
+            hud->ReleaseHeldItem();
+            hud->SetBuyMode(false);
+        }
+        dragMode = false;
+        if (hud) hud->SetDragMode(false);
+    } else if (deleteMode) {
+        deleteMode = false;
+        if (hud) hud->SetDeleteMode(false);
+    }
+}
+
 void CGameWindowState::SetPause(bool on) {
     paused = on;
     CHudLink* hud = CHudLink::Get();

@@ -86,6 +86,10 @@ public:
     // sets the plain cursor and pauses the coin sound, resuming resumes it.
     void SetPause(bool on);
     void RestartShopCloseTimer() { shopCloseTime = gameClock + initShopTimeToClose; }
+    // Leaves drag and delete mode: a bought item in hand is released, the
+    // flags go off here and in the HUD. The garden screen also resets its
+    // tool buttons and its hover-list entry.
+    virtual void CancelDragAndDelete();
     int32_t GetGameClock() const { return gameClock; }
 
     // Puts an item into the garden at (row, column): the anchor by the

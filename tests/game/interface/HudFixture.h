@@ -105,9 +105,12 @@ protected:
         InitText(widget);
         return widget;
     }
-    // A text widget gets its layout (as its creation table would give it).
+    // A text widget gets its layout (as its creation table would give it),
+    // keeping its name.
     void InitText(TWindow* widget) {
-        if (widget->IsKindOf(TText::ClassId())) widget->Init(Style("{w = 200, h = 20, label = ''}"));
+        if (widget->IsKindOf(TText::ClassId()))
+            widget->Init(
+                Style("{name = '" + std::string(widget->GetName().CStr()) + "', w = 200, h = 20, label = ''}"));
     }
     // Every HUD widget of the list, except those the filter refuses.
     template <class Filter>

@@ -48,7 +48,8 @@ TEST_F(BindWidgets, ANewGardenOffersTheSevenStartItemsAndHidesTheHud) {
     EXPECT_EQ(hud->m_kioskAvailable[2], 0);
     // Every listed widget of the shop, icons and medals hidden.
     for (const WidgetLine& line : interfacetest::ReadWidgetList()) {
-        if (line.group == "ToolTipShop") continue;
+        // The tooltip, the money and the warning note are not the binding's.
+        if (line.group == "ToolTipShop" || line.group == "MoneyPanel" || line.group == "WarningMsg") continue;
         EXPECT_NE(Widget(line.group, line.name), nullptr) << line.name;
         EXPECT_FALSE(Shown(line.group, line.name)) << line.group << " " << line.name;
     }

@@ -18,7 +18,7 @@ protected:
         const std::string assets = std::string(TEST_DATA_DIR) + "/../../assets/";
         GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
         ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
-        for (const char* name : {"mainloop", "garden_hud", "pausemenu"}) {
+        for (const char* name : {"mainloop", "garden_hud", "pausemenu", "congratulations"}) {
             const std::string file = std::string("scripts/") + name + ".lua";
             GetFileAliasMap()[("assets/" + file).c_str()] = (assets + file).c_str();
         }
@@ -126,6 +126,21 @@ TEST_F(HudScript, ThePauseMenuOffersResumeOptionsAndQuit) {
     std::vector<std::string> missing;
     MissingLabels(menu, &missing);
     EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts) {
+    TWindow* dialog = Open("scripts/congratulations.lua");
+    ASSERT_NE(dialog, nullptr);
+    TWindow* resume = dialog->FindChild("resume", -1);
+    ASSERT_NE(resume, nullptr);
+    EXPECT_TRUE(resume->IsKindOf(TButton::ClassId()));
+    std::vector<std::string> missing;
+    MissingLabels(dialog, &missing);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    for (const char* key : {"GarbageBagFull", "WateringCanEmpty", "NoActionYet", "NoAction"}) {
+        const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key);
+        EXPECT_NE(text, TString("#####")) << key;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// The HUD's timed pieces: the warning bubble over the gardener, the
+// tutorial's pointers and dialog functions, the money counter with its coin
+// sound and effect, and the congratulations.
+#include <cstdio>
+
+#include "engine/foundation/TLog.h"
+#include "engine/media/TLuaParticleSystem.h"
+#include "engine/media/TSound.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TText.h"
+#include "engine/ui/TWindow.h"
+#include "engine/ui/TWindowManager.h"
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/hud/HudWidgets.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/screen/CCamera.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/CGardenTime.h"
+
+namespace {
+
+// The warning keys, in the order they are matched.
+const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "NoActionYet", "NoAction"};
+
+TText* TextIn(TWindow* window) {
+    return window && window->IsKindOf(TText::ClassId()) ? static_cast<TText*>(window) : nullptr;
+}
+
+TButton* TutorialButton(const char* name) {
+    TWindow* window = hudwidgets::Find("TutorialWindow", name);
+    return window && window->IsKindOf(TButton::ClassId()) ? static_cast<TButton*>(window) : nullptr;
+}
+
+void SetShown(TWindow* window, bool shown) {
+    if (window) window->SetFlags(shown ? kWindowShown : 0);
+}
+
+}  // namespace
+
+// Warnings.
+
+void CGUIActionManager::UpdateWarnings(CGardenerBase* gardener) {
+    const int32_t now = CGardenTime::Clock();
+    if (m_warningNeedsSetup) {
+        ApplyWarningText();
+        m_warningDeadline = now + m_values.InitWarMsgTime;
+        m_warningNeedsSetup = 0;
+        return;
+    }
+    if (now > m_warningDeadline) {
+        m_warningShown = 0;
+        m_warningNeedsSetup = 1;
+        HideWarning();
+        return;
+    }
+    ShowWarningAtGardener(gardener);
+}
+
+void CGUIActionManager::ApplyWarningText() {
+    for (const char* key : kWarningKeys) {
+        if (!(m_warningKey == key)) continue;
+        const TString label = TString("WarningMsg_") + key;
+        CGameWindowState* garden = CGameWindowState::Instance();
+        SetWarningText(garden ? garden->GetLocalizedText(label) : label);
+        return;
+    }
+    Log("CGUIActionManager: no warning \"%s\"; the bubble keeps its text.", m_warningKey.CStr());
+}
+
+void CGUIActionManager::SetWarningText(const TString& text) {
+    if (TText* widget = TextIn(hudwidgets::Find("WarningMsg", "WarningMsgText"))) widget->SetText(text);
+}
+
+void CGUIActionManager::ShowWarningAtGardener(CGardenerBase* gardener) {
+    TWindow* bubble = hudwidgets::FindInGarden("WarningMsg");
+    CGardenerLink* link = CGardenerLink::Get();
+    if (!bubble || !link || !gardener) return;
+    const TVec2 at = link->GetPosition(gardener);
+    const TVec2 s = CCamera::WorldToScreen(TVec2(at.x + 10, at.y - 130));
+    bubble->MoveTo(int32_t(s.x), int32_t(s.y));
+    bubble->SetFlags(kWindowShown);
+}
+
+void CGUIActionManager::HideWarning() {
+    if (TWindow* bubble = hudwidgets::FindInGarden("WarningMsg")) {
+        bubble->MoveTo(2000, 2000);
+        bubble->SetFlags(0);
+    }
+}
+
+// Tutorial pointers and the dialog box.
+
+void CGUIActionManager::ShowTutorialArrow() {
+    // A second show replaces the first arrow.
+    delete m_tutorialArrow;
+    m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
+}
+
+void CGUIActionManager::ShowPointEffect() {
+    delete m_pointEffect;
+    m_pointEffect = Quel::AnimatedSprite::Create("anim/point_effect", 0);
+}
+
+void CGUIActionManager::CPP_CloseDialogBox() {
+    m_closeMessageRequest = 1;
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden || !garden->tutorialOn || !(garden->tutorialStep == "HowToPlay")) return;
+    garden->HideTutorialWindow();
+    HideTutorialArrow();
+    garden->tutorialOn = false;
+}
+
+void CGUIActionManager::CPP_SetupSkipWindow() {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden) return;
+    const bool asking = !garden->skipPromptMode;
+    SetShown(TutorialButton("back"), !asking);
+    SetShown(TutorialButton("yes"), asking);
+    SetShown(TutorialButton("no"), asking);
+    garden->skipPromptMode = asking;
+    if (!asking) garden->ShowTutorialStep(garden->GetTutorialStep());
+}
+
+// Money.
+
+void CGUIActionManager::UpdateMoneyCounter() {
+    if (m_shownMoney == m_money) {
+        m_countMoney = 0;
+        return;
+    }
+    if (m_money > m_shownMoney) {
+        ++m_shownMoney;
+        if (m_coinSoundPlaying == 0) {
+            m_moneyEffectUntil = CGardenTime::Clock() + 750;
+            if (m_coinSound) m_coinSound->Play(true);
+            m_coinSoundPlaying = 1;
+            m_moneyEffectPending = 1;
+        }
+    } else {
+        m_shownMoney = m_money;
+    }
+    if (m_shownMoney == m_money) {
+        m_countMoney = 0;
+        if (m_coinSoundPlaying == 1) {
+            if (m_coinSound) m_coinSound->Stop();
+            m_coinSoundPlaying = 0;
+        }
+    }
+}
+
+void CGUIActionManager::UpdateMoneyText() {
+    TText* money = TextIn(hudwidgets::FindInGarden("Money"));
+    if (!money) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", int(m_shownMoney));
+    money->SetText(text);
+}
+
+void CGUIActionManager::PauseCoinSound(bool paused) {
+    if (m_coinSoundPlaying != 1 || !m_coinSound) return;
+    m_coinSound->Pause(paused);
+}
+
+// Congratulations.
+
+void CGUIActionManager::CPP_VerifyCongratulationsWindow() {
+    if (m_congratulationsShown == 0 && m_bronzeAwards == kCertificateCount) {
+        m_congratulationsPending = 1;
+        m_congratulationsShown = 1;
+    }
+}
+
+void CGUIActionManager::ShowCongratulations() {
+    if (m_congratulationsSound) m_congratulationsSound->Play(false);
+    if (CGameWindowState* garden = CGameWindowState::Instance()) garden->SetPause(true);
+    TWindowManager* manager = TWindowManager::Get();
+    TWindow* window = hudwidgets::GardenWindow();
+    if (manager && window) manager->DoLuaString(window, "DoModal('scripts/congratulations.lua')");
+}

@@ -1,0 +1,410 @@
+// The HUD's timed pieces: the warning over the gardener, the tutorial's
+// pointers and dialog functions, the money counter, the fill bar, the
+// congratulations; and the shop panel: its list, layout, paging, slide and
+// auto-close.
+#include "engine/script/lua/lua.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/screen/CCamera.h"
+#include "tests/game/interface/HudFixture.h"
+#include "tests/game/world/fakes/FakeLinks.h"
+
+namespace {
+
+using interfacetest::HudFixture;
+
+class HudPieces : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        gardenerLink.Install();
+        garden->tutorialOn = false;
+        CCamera::Create();
+    }
+    void TearDown() override {
+        HudFixture::TearDown();
+        CCamera::Destroy();
+        CGardenerLink::Set(nullptr);
+    }
+    // A text widget in a sized group (a text takes its size from its parent).
+    TText* AddText(const std::string& group, const std::string& name) {
+        root->SetSize(800, 600);
+        Group(group)->SetSize(800, 600);
+        return static_cast<TText*>(Add(group, "Text", name));
+    }
+    CGUIActionManager* Hud() {
+        CGUIActionManager* hud = CGUIActionManager::Instance();
+        EXPECT_NE(hud, nullptr);
+        return hud;
+    }
+    void Tick(int32_t times = 1) {
+        for (int32_t i = 0; i < times; ++i) CGUIActionManager::Current()->Update(false, TVec2(), gardener);
+    }
+    worldtest::FakeGardenerLink gardenerLink;
+    CGardenerBase* gardener = reinterpret_cast<CGardenerBase*>(&gardenerLink);
+};
+
+// Warnings.
+
+class Warnings : public HudPieces {
+protected:
+    void SetUp() override {
+        HudPieces::SetUp();
+        bubble = Group("WarningMsg");
+        text = AddText("WarningMsg", "WarningMsgText");
+        bubble->SetFlags(0);
+        hud = Hud();
+        gardenerLink.position = TVec2(400, 300);  // screen (400, 300) at the camera's start
+    }
+    void Raise(const char* key, int32_t duration) {
+        hud->m_values.InitWarMsgTime = duration;
+        hud->m_warningShown = 1;
+        hud->SetWarningKey(key);
+    }
+    TWindow* bubble = nullptr;
+    TText* text = nullptr;
+    CGUIActionManager* hud = nullptr;
+};
+
+TEST_F(Warnings, AWarningIsSetUpThenFollowsTheGardenerUntilItsTimeIsUp) {
+    time.clock = 1000;
+    Raise("NoActionYet", 500);
+    Tick();  // set-up only
+    EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_NoActionYet"));
+    EXPECT_FALSE(bubble->HasFlag(kWindowShown));
+    time.clock = 1500;  // the deadline itself still shows
+    Tick();
+    EXPECT_TRUE(bubble->HasFlag(kWindowShown));
+    EXPECT_EQ(bubble->GetRect().left, 410);
+    EXPECT_EQ(bubble->GetRect().top, 170);
+    gardenerLink.position = TVec2(450, 300);
+    Tick();
+    EXPECT_EQ(bubble->GetRect().left, 460);
+    time.clock = 1501;
+    Tick();
+    EXPECT_FALSE(bubble->HasFlag(kWindowShown));
+    EXPECT_EQ(hud->m_warningShown, 0);
+    EXPECT_EQ(bubble->GetRect().left, 2000);
+}
+
+TEST_F(Warnings, AZeroDurationHidesAtTheNextAdvanceWithoutShowing) {
+    time.clock = 10;
+    Raise("NoAction", 0);
+    Tick();
+    Tick();  // the clock has not advanced: shown at the deadline
+    time.clock = 11;
+    Tick();
+    EXPECT_EQ(hud->m_warningShown, 0);
+    EXPECT_FALSE(bubble->HasFlag(kWindowShown));
+}
+
+TEST_F(Warnings, AnUnknownKeyKeepsTheOldTextAndStillRunsOnTime) {
+    text->SetText("old");
+    Raise("Nonsense", 0);
+    Tick();
+    EXPECT_EQ(text->GetText(), TString("old"));
+    time.clock = 1;
+    Tick();
+    EXPECT_EQ(hud->m_warningShown, 0);
+}
+
+TEST_F(Warnings, ATeardownDuringAWarningLeavesTheNextGardenSetUpFirst) {
+    Raise("NoAction", 1000);
+    Tick();  // set up: the next step would show
+    CGUIActionManager::Shutdown();
+    EXPECT_FALSE(bubble->HasFlag(kWindowShown));
+    hud = Hud();
+    Raise("NoActionYet", 1000);
+    Tick();
+    EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_NoActionYet"));
+    EXPECT_FALSE(bubble->HasFlag(kWindowShown));
+}
+
+// Tutorial pointers and the dialog box.
+
+TEST_F(HudPieces, AWarningWithoutItsWidgetsStillRunsOnTime) {
+    CGUIActionManager* hud = Hud();
+    hud->m_values.InitWarMsgTime = 0;
+    hud->m_warningShown = 1;
+    hud->SetWarningKey("NoAction");
+    Tick(3);
+    time.clock = 5;
+    Tick();
+    EXPECT_EQ(hud->m_warningShown, 0);
+}
+
+TEST_F(HudPieces, APointerShownTwiceReplacesTheFirst) {
+    CGUIActionManager* hud = Hud();
+    hud->ShowTutorialArrow();
+    hud->ShowTutorialArrow();  // ASan: the first goes
+    hud->ShowPointEffect();
+    hud->ShowPointEffect();
+    EXPECT_NE(hud->m_tutorialArrow, nullptr);
+    EXPECT_NE(hud->m_pointEffect, nullptr);
+    hud->HideTutorialArrow();
+    hud->HideTutorialArrow();
+    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
+}
+
+TEST_F(HudPieces, ClosingTheDialogEndsTheTutorialOnlyAtItsLastStep) {
+    CGUIActionManager* hud = Hud();
+    hud->ShowTutorialArrow();
+    hud->ShowPointEffect();
+    garden->tutorialOn = true;
+    garden->tutorialStep = "WaterTree";
+    hud->CPP_CloseDialogBox();
+    EXPECT_EQ(hud->m_closeMessageRequest, 1);
+    EXPECT_TRUE(garden->tutorialOn);
+    EXPECT_NE(hud->m_tutorialArrow, nullptr);
+    garden->tutorialStep = "HowToPlay";
+    hud->CPP_CloseDialogBox();
+    EXPECT_FALSE(garden->tutorialOn);
+    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
+    EXPECT_NE(hud->m_pointEffect, nullptr);
+}
+
+TEST_F(HudPieces, TheSkipQuestionTogglesTheTutorialButtons) {
+    CGUIActionManager* hud = Hud();
+    TWindow* back = Add("TutorialWindow", "Button", "back");
+    TWindow* yes = Add("TutorialWindow", "Button", "yes");
+    TWindow* no = Add("TutorialWindow", "Button", "no");
+    garden->tutorialStep = "Welcome";
+    hud->CPP_SetupSkipWindow();
+    EXPECT_FALSE(back->HasFlag(kWindowShown));
+    EXPECT_TRUE(yes->HasFlag(kWindowShown) && no->HasFlag(kWindowShown));
+    EXPECT_TRUE(garden->skipPromptMode);
+    hud->CPP_SetupSkipWindow();
+    EXPECT_TRUE(back->HasFlag(kWindowShown));
+    EXPECT_FALSE(yes->HasFlag(kWindowShown) || no->HasFlag(kWindowShown));
+    EXPECT_FALSE(garden->skipPromptMode);
+}
+
+// Money.
+
+TEST_F(HudPieces, AGainCountsUpOneUnitPerUpdateAndALossShowsAtOnce) {
+    TText* money = AddText("Hud", "Money");
+    CGUIActionManager* hud = Hud();
+    hud->m_shownMoney = hud->m_money = 100;
+    hud->SetMoney(105);
+    time.clock = 50;
+    for (int32_t step = 1; step <= 5; ++step) {
+        Tick();
+        EXPECT_EQ(hud->m_shownMoney, 100 + step);
+        EXPECT_EQ(hud->m_coinSoundPlaying, step < 5 ? 1 : 0) << step;
+        EXPECT_EQ(hud->m_moneyEffectUntil, 800);  // not restarted
+    }
+    EXPECT_EQ(hud->m_countMoney, 0);
+    EXPECT_EQ(money->GetText(), TString("105"));
+    hud->SetMoney(20);
+    Tick();
+    EXPECT_EQ(hud->m_shownMoney, 20);
+    EXPECT_EQ(money->GetText(), TString("20"));
+    // A negative amount stores 0 without starting the counter.
+    hud->SetMoney(-4);
+    EXPECT_EQ(hud->m_money, 0);
+    EXPECT_EQ(hud->m_countMoney, 0);
+}
+
+// The fill bar.
+
+TEST(ProgressStage, EighthsOpenBelowClosedAbove) {
+    struct Case {
+        float quantity, maximum;
+        const char* stage;
+    } cases[] = {
+        {8, 8, "Bar_Item_FirstStage"},    {7, 8, "Bar_Item_SecondStage"},   {6, 8, "Bar_Item_ThirdStage"},
+        {5, 8, "Bar_Item_ForthStage"},    {1, 8, "Bar_Item_EighthStage"},   {0, 8, "Bar_Item_NinthStage"},
+        {9, 8, "Bar_Item_NinthStage"},    {1, 0, "Bar_Item_NinthStage"},    {-1, 8, "Bar_Item_NinthStage"},
+        {51, 100, "Bar_Item_ForthStage"}, {50, 100, "Bar_Item_FifthStage"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(CGUIActionManager::ProgressStage(c.quantity, c.maximum), c.stage)
+            << c.quantity << "/" << c.maximum;
+}
+
+// Congratulations.
+
+TEST_F(HudPieces, CongratulationsAreAskedOnceAtExactlyTwelveBronzes) {
+    CGUIActionManager* hud = Hud();
+    for (int32_t count : {11, 13}) {
+        hud->m_bronzeAwards = count;
+        hud->CPP_VerifyCongratulationsWindow();
+        EXPECT_EQ(hud->m_congratulationsPending, 0) << count;
+    }
+    // The dialog's script is not run here: DoModal records its name.
+    script->DoLuaString("function DoModal(name) gOpenedModal = name end");
+    hud->m_bronzeAwards = 12;
+    hud->CPP_VerifyCongratulationsWindow();
+    EXPECT_EQ(hud->m_congratulationsPending, 1);
+    EXPECT_EQ(hud->m_congratulationsShown, 1);
+    Tick();
+    EXPECT_EQ(hud->m_congratulationsPending, 0);
+    EXPECT_TRUE(garden->paused);
+    lua_pushstring(script->GetState(), "gOpenedModal");
+    lua_gettable(script->GetState(), LUA_GLOBALSINDEX);
+    EXPECT_STREQ(lua_tostring(script->GetState(), -1), "scripts/congratulations.lua");
+    lua_pop(script->GetState(), 1);
+    hud->CPP_VerifyCongratulationsWindow();
+    EXPECT_EQ(hud->m_congratulationsPending, 0);
+}
+
+// The shop.
+
+class Shop : public HudPieces {
+protected:
+    void SetUp() override {
+        HudPieces::SetUp();
+        BuildHud();
+        for (const char* name : {"Shop", "BarLeft", "BarRight"}) Add("ShopFrame", "Image", name)->MoveTo(2000, 2000);
+        hud = Hud();
+        hud->BindWidgets();
+        CHudButtons buttons;
+        for (auto [name, slot] : {std::pair{"ScrollLeftButton", &buttons.scrollLeft},
+                                  {"ScrollRightButton", &buttons.scrollRight},
+                                  {"ScrollFFLeftButton", &buttons.scrollFastLeft},
+                                  {"ScrollFFRightButton", &buttons.scrollFastRight}})
+            *slot = static_cast<TButton*>(Add("Scroll", "Button", name));
+        hud->SetButtons(buttons);
+        hud->m_money = 100000;
+    }
+    std::vector<std::string> List() {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < hud->m_shopCount - 1; ++i) names.push_back(hud->m_visibleShop[i]->m_name.CStr());
+        return names;
+    }
+    void Unlock(std::initializer_list<const char*> names) {
+        for (const char* name : names) hud->FindCatalogueSlot(name)->m_unlocked = 1;
+    }
+    CGUIActionManager* hud = nullptr;
+};
+
+TEST_F(Shop, ANewGardenListsTheSevenStartItems) {
+    hud->LayoutShopSlots();
+    EXPECT_EQ(List(), (std::vector<std::string>{"shovel", "wateringcan", "brick", "seeddaisy", "seedgrass", "tree_elm",
+                                                "well"}));
+    EXPECT_EQ(hud->m_shopCount, 8);
+    hud->CPP_IncreaseShopIndex();
+    EXPECT_EQ(hud->m_shopIndex, 0);
+    // All seven show, left to right 65 apart.
+    EXPECT_TRUE(hud->FindCatalogueSlot("shovel")->m_button->HasFlag(kWindowShown));
+    EXPECT_EQ(hud->FindCatalogueSlot("well")->m_button->GetRect().left, 420);
+}
+
+TEST_F(Shop, PagingStopsAtTheLastSevenAndJumpsByCategory) {
+    Unlock({"irrigation", "squeege", "seedlupin"});
+    hud->LayoutShopSlots();
+    ASSERT_EQ(hud->m_shopCount, 11);
+    for (int i = 0; i < 5; ++i) hud->CPP_IncreaseShopIndex();
+    EXPECT_EQ(hud->m_shopIndex, 3);
+    hud->CPP_DecreaseShopIndex();
+    EXPECT_EQ(hud->m_shopIndex, 2);
+    hud->m_shopIndex = 0;
+    hud->CPP_IncreaseShopIndexFF();  // to the first flower seed
+    EXPECT_EQ(hud->m_shopIndex, hud->m_categoryFirst[1]);
+    EXPECT_EQ(hud->m_shopIndex, 5);
+    hud->CPP_DecreaseShopIndexFF();  // 5 - 8 <= 0
+    EXPECT_EQ(hud->m_shopIndex, 0);
+}
+
+TEST_F(Shop, WithToolsAndDecorationsTheJumpGoesToTheDecorations) {
+    hud->HideShopSlots(false);
+    Unlock({"shovel", "wateringcan", "irrigation", "squeege", "garbagebag", "trashcan", "brick", "recyclingcan",
+            "bench", "well", "bearstatue"});
+    hud->LayoutShopSlots();
+    hud->CPP_IncreaseShopIndexFF();
+    EXPECT_EQ(hud->m_shopIndex, 8);
+}
+
+TEST_F(Shop, AnEntryTooDearShowsItsSecondButtonInPlace) {
+    hud->m_money = 0;
+    for (CNamedValue& row : hud->m_itemPrices) row.value = row.name == "brick" ? 5 : 0;
+    hud->LayoutShopSlots();
+    CShopSlot* brick = hud->FindCatalogueSlot("brick");
+    EXPECT_FALSE(brick->m_button->HasFlag(kWindowShown));
+    EXPECT_TRUE(brick->m_button2->HasFlag(kWindowShown));
+    EXPECT_EQ(brick->m_button2->GetRect().left, 160);
+    hud->m_money = 5;
+    hud->LayoutShopSlots();
+    EXPECT_TRUE(brick->m_button->HasFlag(kWindowShown));
+    EXPECT_FALSE(brick->m_button2->HasFlag(kWindowShown));
+}
+
+TEST_F(Shop, BadgesGoLeftToRightToTheUnboughtEntries) {
+    // The start items come bought; the shovel and brick are made new again.
+    hud->FindCatalogueSlot("shovel")->m_seen = 0;
+    hud->FindCatalogueSlot("brick")->m_seen = 0;
+    Unlock({"seedrose"});
+    hud->LayoutShopSlots();
+    // shovel 30, can 95, brick 160, daisy 225, rose 290, grass 355, elm 420
+    const int32_t expected[] = {30, 160, 290};
+    for (int32_t b = 0; b < 3; ++b) {
+        TButton* badge = hud->m_newItemSlots[b]->m_button;
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->HasFlag(kWindowShown)) << b;
+        EXPECT_EQ(badge->GetRect().left, expected[b]) << b;
+        EXPECT_EQ(badge->GetRect().top, 62) << b;
+    }
+    EXPECT_FALSE(hud->m_newItemSlots[3]->m_button->HasFlag(kWindowShown));
+}
+
+TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
+    garden->initShopTimeToClose = 3000;
+    hud->CPP_ShowShop();
+    int32_t updates = 0;
+    while (!hud->m_shopOpen && updates < 100) {
+        Tick();
+        ++updates;
+    }
+    ASSERT_EQ(hud->m_shopOpen, 1);
+    EXPECT_EQ(hud->m_shopOpening, 0);
+    EXPECT_EQ(hud->m_shopRect->top, 530);
+    EXPECT_EQ(hud->m_barLeftRect->top, 502);
+    EXPECT_EQ(hud->m_scrollLeftButton->GetRect().top, 505);
+    // The time runs out.
+    time.clock = 2999;
+    Tick();
+    EXPECT_EQ(hud->m_shopClosing, 0);
+    time.clock = 3000;
+    Tick();
+    EXPECT_EQ(hud->m_shopClosing, 1);
+    updates = 0;
+    while (hud->m_shopOpen && updates < 100) {
+        Tick();
+        ++updates;
+    }
+    EXPECT_EQ(hud->m_shopOpen, 0);
+    EXPECT_EQ(hud->m_shopClosing, 0);
+    EXPECT_EQ(hud->m_buyMode, 0);  // nothing in hand
+    EXPECT_EQ(hud->m_barLeftRect->top, 502);
+}
+
+TEST_F(Shop, InTheTutorialThePanelClosesAtThePlantingStep) {
+    hud->m_shopOpen = 1;
+    Widget("ShopFrame", "Shop")->MoveTo(159, 530);
+    Widget("ShopFrame", "BarLeft")->MoveTo(136, 502);
+    garden->tutorialOn = true;
+    garden->tutorialStep = "BuySprout";
+    time.clock = 100000;
+    Tick();
+    EXPECT_EQ(hud->m_shopClosing, 0);
+    garden->tutorialStep = "PlantTree";
+    Tick();
+    EXPECT_EQ(hud->m_shopClosing, 1);
+}
+
+TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
+    // A new garden: the list's records past the seven have no widgets.
+    hud->LayoutShopSlots();
+    garden->initShopTimeToClose = 3000;
+    hud->m_shopOpen = 1;
+    garden->pointerScreen = TVec2(300, 560);
+    garden->shopCloseTime = 0;
+    time.clock = garden->gameClock = 10;
+    hud->FindCatalogueSlot("shovel")->m_button->SetState(TButton::kRollover);
+    hud->UpdateShopPanel();
+    EXPECT_EQ(hud->m_shopClosing, 0);
+    EXPECT_EQ(garden->shopCloseTime, 10 + garden->initShopTimeToClose);
+    EXPECT_EQ(hud->m_toolTipsEnabled, 1);
+    EXPECT_EQ(hud->m_pointerOverShop, 1);
+}
+
+}  // namespace

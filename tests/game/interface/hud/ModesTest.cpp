@@ -1,0 +1,298 @@
+// The tool bar's operations: the tutorial's gates of the drag, delete,
+// shop and overview switches, buying into the hand (money, prices, the
+// in-hand table, a replaced hand), the hand on the grid and the bench's
+// orientation.
+#include "game/shell/QuelSprite.h"
+#include "game/world/screen/CCamera.h"
+#include "tests/game/interface/HudFixture.h"
+
+namespace {
+
+using interfacetest::HudFixture;
+
+class Modes : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        hud = CGUIActionManager::Instance();
+        ASSERT_NE(hud, nullptr);
+        drag = static_cast<TButton*>(Add("ToolBar", "Button", "DragButton"));
+        trash = static_cast<TButton*>(Add("ToolBar", "Button", "TrashButton"));
+        garden->tutorialOn = false;
+        CCamera::Create();
+    }
+    void TearDown() override {
+        CCamera::Destroy();
+        HudFixture::TearDown();
+    }
+    void Tutorial(const char* step, int32_t counter) {
+        garden->tutorialOn = true;
+        garden->tutorialStep = step;
+        garden->tutorialCount = counter;
+    }
+    // The shop open in buy mode.
+    void OpenShop() {
+        hud->m_shopOpen = 1;
+        hud->m_shopOpening = 0;
+        hud->m_buyMode = 1;
+    }
+    void SetPrice(const char* name, int32_t price) {
+        for (CNamedValue& row : hud->m_itemPrices)
+            if (row.name == name) row.value = price;
+    }
+    CGUIActionManager* hud = nullptr;
+    TButton* drag = nullptr;
+    TButton* trash = nullptr;
+};
+
+TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
+    struct Case {
+        bool tutorial;
+        const char* step;
+        int32_t counter;
+        bool inHand;
+        bool dragAllowed, deleteAllowed;
+    } cases[] = {
+        {false, "", 0, false, true, true},          {true, "HowToPlay", 0, false, true, true},
+        {true, "UseDrag", 1, false, true, false},   {true, "UseDrag", 2, false, false, false},
+        {true, "UseDelete", 1, false, false, true}, {true, "UseDelete", 0, false, false, false},
+        {true, "BuySprout", 2, true, true, false},  {true, "BuySprout", 2, false, false, false},
+        {true, "BuySprout", 1, true, false, false}, {true, "WaterTree", 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        for (bool deleteSwitch : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.step << " " << c.counter << (deleteSwitch ? " delete" : " drag"));
+            hud->m_dragMode = hud->m_deleteMode = 0;
+            hud->m_warningShown = 0;
+            hud->SetWarningKey("");
+            garden->dragMode = garden->deleteMode = false;
+            if (c.inHand) hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
+            if (c.tutorial)
+                Tutorial(c.step, c.counter);
+            else
+                garden->tutorialOn = false;
+            const int32_t counter = garden->tutorialCount;
+            TButton* button = deleteSwitch ? trash : drag;
+            const bool toggled = button->GetToggleState();
+            deleteSwitch ? hud->CPP_StateDelete() : hud->CPP_StateDrag();
+            const bool allowed = deleteSwitch ? c.deleteAllowed : c.dragAllowed;
+            EXPECT_EQ(deleteSwitch ? hud->m_deleteMode : hud->m_dragMode, allowed ? 1 : 0);
+            EXPECT_EQ(deleteSwitch ? garden->deleteMode : garden->dragMode, allowed);
+            EXPECT_EQ(hud->m_warningShown, allowed ? 0 : 1);
+            EXPECT_EQ(button->GetToggleState(), allowed ? toggled : !toggled);  // a refusal flips it back
+            if (!allowed) {
+                EXPECT_EQ(hud->m_warningKey, TString("NoActionYet"));
+                EXPECT_EQ(garden->tutorialCount, counter);
+            }
+            hud->ReleaseHeldItem();
+        }
+    }
+}
+
+TEST_F(Modes, ARefusalWhileAWarningIsUpChangesNothingMore) {
+    Tutorial("UseDelete", 0);
+    hud->CPP_StateDelete();
+    hud->SetWarningKey("Other");
+    hud->CPP_StateDelete();
+    EXPECT_EQ(hud->m_warningKey, TString("Other"));
+    EXPECT_EQ(hud->m_deleteMode, 0);
+}
+
+TEST_F(Modes, TheModesExcludeEachOtherAndASecondPressSwitchesOff) {
+    hud->CPP_StateDrag();
+    EXPECT_EQ(hud->m_dragMode, 1);
+    hud->CPP_StateDrag();
+    EXPECT_EQ(hud->m_dragMode, 0);
+    EXPECT_FALSE(garden->dragMode);
+    hud->CPP_StateDrag();
+    drag->SetToggleState(true);
+    hud->CPP_StateDelete();
+    EXPECT_EQ(hud->m_dragMode, 0);
+    EXPECT_FALSE(garden->dragMode);
+    EXPECT_FALSE(drag->GetToggleState());
+    EXPECT_EQ(hud->m_deleteMode, 1);
+    EXPECT_TRUE(garden->deleteMode);
+}
+
+TEST_F(Modes, TheModeStepOfTheTutorialTakesItsPointersAndAdvances) {
+    Tutorial("UseDrag", 1);
+    hud->m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
+    hud->m_pointEffect = Quel::AnimatedSprite::Create("anim/point_effect", 0);
+    hud->CPP_StateDrag();
+    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
+    EXPECT_EQ(hud->m_pointEffect, nullptr);
+    EXPECT_FALSE(garden->tutorialStep == "UseDrag" && garden->tutorialCount == 1);
+}
+
+TEST_F(Modes, TheShopBuysWhatTheMoneyCovers) {
+    struct Case {
+        int32_t money, price;
+        bool taken;
+    } cases[] = {{100, 100, true}, {100, 101, false}, {0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        OpenShop();
+        hud->m_money = c.money;
+        SetPrice("bench", c.price);
+        hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
+        hud->m_hand.sprite->SetName("shovel");
+        EXPECT_TRUE(hud->CPP_BuyItem("bench"));
+        if (c.taken) {
+            ASSERT_NE(hud->m_hand.sprite, nullptr);
+            EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
+            EXPECT_EQ(hud->m_hand.sizeValue, 80);
+            EXPECT_EQ(hud->m_hand.feedback, hud->m_areaSprites[2]);
+            EXPECT_EQ(hud->m_buyMode, 1);
+            EXPECT_EQ(hud->m_dragMode, 1);
+            EXPECT_TRUE(drag->GetToggleState());
+        } else {
+            // Not affordable: what was in hand goes and buy mode ends.
+            EXPECT_EQ(hud->m_hand.sprite, nullptr);
+            EXPECT_EQ(hud->m_buyMode, 0);
+        }
+        EXPECT_EQ(hud->m_money, c.money);  // placing charges, not buying
+        hud->ReleaseHeldItem();
+        hud->m_dragMode = 0;
+        drag->SetToggleState(false);
+    }
+}
+
+TEST_F(Modes, AnItemWithoutAPriceIsNotSold) {
+    OpenShop();
+    hud->m_money = 5;
+    EXPECT_TRUE(hud->CPP_BuyItem("wateringcanbig"));
+    EXPECT_EQ(hud->m_hand.sprite, nullptr);
+    EXPECT_EQ(hud->m_buyMode, 1);
+    EXPECT_TRUE(LogHas("\"wateringcanbig\" has no shop price"));
+}
+
+TEST_F(Modes, DragModeTakesAGardenItemWhateverTheMoney) {
+    struct Case {
+        const char* name;
+        int32_t footprint, area;
+        const char* plays;
+    } cases[] = {
+        {"bearstatue", 40, 1, "DoAnim"},   {"lionstatue", 40, 1, "Statue_Lion_FirstStage"},
+        {"well", 40, 1, "DoAnim"},         {"smallfountain", 160, 3, "DoAnim"},
+        {"bigfountain", 360, 4, "DoAnim"}, {"seeddaisy", 20, 0, "DoAnim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud->m_dragMode = 1;
+        hud->m_buyMode = 0;
+        hud->m_money = 0;
+        ASSERT_TRUE(hud->CPP_BuyItem(c.name));
+        ASSERT_NE(hud->m_hand.sprite, nullptr);
+        EXPECT_EQ(hud->m_hand.sprite->GetName(), TString(c.name));
+        EXPECT_EQ(hud->m_hand.sprite->GetAnimation(), TString(c.plays));
+        EXPECT_EQ(hud->m_hand.sizeValue, c.footprint);
+        EXPECT_EQ(hud->m_hand.feedback, hud->m_areaSprites[c.area]);
+        hud->ReleaseHeldItem();
+    }
+}
+
+TEST_F(Modes, ANewItemReplacesTheSpriteInHandAndKeepsTheLiftedItem) {
+    // Run under ASan: the first sprite must go, exactly once.
+    hud->m_dragMode = 1;
+    ASSERT_TRUE(hud->CPP_BuyItem("shovel"));
+    int liftedItem = 0;
+    hud->m_hand.item = reinterpret_cast<CItem*>(&liftedItem);
+    hud->SetHeldItemCell(TVec2(4, 5));
+    ASSERT_TRUE(hud->CPP_BuyItem("bench"));
+    EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
+    EXPECT_EQ(hud->m_hand.item, reinterpret_cast<CItem*>(&liftedItem));
+    EXPECT_EQ(hud->m_heldItemCell, TVec2(4, 5));
+    hud->m_hand.item = nullptr;
+    // An unlisted name leaves the hand as it is.
+    ASSERT_TRUE(hud->CPP_BuyItem("anvil"));
+    EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
+}
+
+TEST_F(Modes, TheTreeStepOfTheTutorialSellsOnlyTheElm) {
+    Tutorial("BuySprout", 2);
+    OpenShop();
+    hud->m_money = 1000;
+    EXPECT_FALSE(hud->CPP_BuyItem("seeddaisy"));
+    EXPECT_EQ(hud->m_hand.sprite, nullptr);
+    EXPECT_EQ(garden->tutorialCount, 2);
+    EXPECT_TRUE(hud->CPP_BuyItem("tree_elm"));
+    ASSERT_NE(hud->m_hand.sprite, nullptr);
+    EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("tree_elm"));
+    EXPECT_NE(garden->tutorialCount, 2);
+}
+
+TEST_F(Modes, TheShopOpensAndClosesWithinTheTutorial) {
+    for (const char* name : {"Shop", "BarLeft", "BarRight"}) Add("ShopFrame", "Image", name);
+    hud->CPP_ShowShop();
+    EXPECT_EQ(hud->m_shopOpening, 1);
+    EXPECT_EQ(hud->m_buyMode, 1);
+    EXPECT_EQ(Widget("ShopFrame", "BarLeft")->GetRect().top, 670);
+    // Open: HowToPlay may close it, BuySprout may not and warns nothing.
+    hud->m_shopOpening = 0;
+    hud->m_shopOpen = 1;
+    Tutorial("BuySprout", 3);
+    hud->CPP_ShowShop();
+    EXPECT_EQ(hud->m_shopClosing, 0);
+    EXPECT_EQ(hud->m_warningShown, 0);
+    Tutorial("HowToPlay", 0);
+    hud->CPP_ShowShop();
+    EXPECT_EQ(hud->m_shopClosing, 1);
+    // Another step warns.
+    hud->m_shopOpen = hud->m_shopClosing = 0;
+    Tutorial("WaterTree", 1);
+    hud->CPP_ShowShop();
+    EXPECT_EQ(hud->m_shopOpening, 0);
+    EXPECT_EQ(hud->m_warningKey, TString("NoActionYet"));
+}
+
+TEST_F(Modes, TheOverviewOpensOnlyInItsStep) {
+    Tutorial("WaterTree", 1);
+    EXPECT_FALSE(hud->CPP_ShowOverviewMain());
+    EXPECT_EQ(hud->m_warningShown, 1);
+    Tutorial("EnterOverview", 1);
+    hud->m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
+    EXPECT_TRUE(hud->CPP_ShowOverviewMain());
+    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
+    garden->tutorialOn = false;
+    EXPECT_TRUE(hud->CPP_ShowOverviewMain());
+}
+
+TEST_F(Modes, TheHandSnapsToTheGridByItsFootprint) {
+    // Camera at (400, 300): screen and world points are the same.
+    *CCamera::Instance() = TVec2(400, 300);
+    struct Case {
+        const char* name;
+        TVec2 screen, at;
+    } cases[] = {
+        {"seeddaisy", TVec2(105, 47), TVec2(110, 50)}, {"irrigation", TVec2(105, 47), TVec2(100, 60)},
+        {"bigfountain", TVec2(5, 5), TVec2(80, 74)},   {"bigfountain", TVec2(1590, 1590), TVec2(1460, 1434)},
+        {"bench", TVec2(0, 0), TVec2(40, 20)},         {"bearstatue", TVec2(105, 47), TVec2(120, 60)},
+    };
+    hud->m_dragMode = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(hud->CPP_BuyItem(c.name));
+        hud->SnapHeldItemToGrid(int32_t(c.screen.x), int32_t(c.screen.y));
+        EXPECT_EQ(hud->m_hand.sprite->GetPosition(), c.at);
+        EXPECT_EQ(hud->m_hand.feedback->GetPosition(), c.at);
+    }
+}
+
+TEST_F(Modes, TheBenchKeepsItsOrientationOnlyOnAValidPlace) {
+    hud->SetButtons(CHudButtons{});
+    hud->m_placingBench = 1;
+    hud->m_benchChoiceActive = 0;
+    hud->CPP_HideBenchOrientation(true, "left");
+    EXPECT_EQ(hud->m_placingBench, 1);
+    EXPECT_EQ(hud->m_benchOrientation, TString("down"));
+    hud->m_benchChoiceActive = 1;
+    hud->CPP_HideBenchOrientation(true, "left");
+    EXPECT_EQ(hud->m_placingBench, 0);
+    EXPECT_EQ(hud->m_benchOrientation, TString("left"));
+    hud->m_placingBench = 1;
+    hud->CPP_HideBenchOrientation(true, "sideways");
+    EXPECT_EQ(hud->m_benchOrientation, TString("left"));
+    EXPECT_TRUE(LogHas("no bench orientation \"sideways\""));
+}
+
+}  // namespace
