@@ -365,6 +365,8 @@ private:
     // The gardener's carried tool when it has a capacity, else null.
     static CItemTool* CarriedTool(CGardenerBase* gardener);
     void MoveBenchButtons();
+    // The first step of closing a message: a running tutorial ends.
+    void CloseTutorialWithMessage();
     // Drag or delete mode on or off (the other one off), or the refusal.
     void SwitchToolMode(bool deleteSwitch, bool allowed);
     // The four scroll buttons on the shop's end posts.

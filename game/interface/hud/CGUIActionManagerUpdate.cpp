@@ -38,6 +38,7 @@ void CGUIActionManager::Update(bool /*pointerOverCell*/, const TVec2& /*pointer*
     // The message timing.
     if (m_messageShowing == 1 && now > m_messageCloseTime) m_closeMessageRequest = 1;
     if (m_closeMessageRequest == 1) {
+        CloseTutorialWithMessage();
         m_messageShowing = 0;
         m_closeMessageRequest = 0;
         m_nextMessageTime = now + m_values.InitMsgOpenTime;
@@ -47,6 +48,17 @@ void CGUIActionManager::Update(bool /*pointerOverCell*/, const TVec2& /*pointer*
     UpdateMoneyText();
     if (m_placingBench != 0) MoveBenchButtons();
     if (m_toolTipsEnabled == 1) m_toolTipManager.Update(now, CToolTipManager::GardenPointer());
+}
+
+void CGUIActionManager::CloseTutorialWithMessage() {
+    // Closing a message (or the dialog box, which asks for it) while the
+    // tutorial runs ends the tutorial: its window and pointers go.
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden || !garden->tutorialOn) return;
+    garden->tutorialOn = false;
+    garden->HideTutorialWindow();
+    HideTutorialArrow();
+    HidePointEffect();
 }
 
 CItemTool* CGUIActionManager::CarriedTool(CGardenerBase* gardener) {

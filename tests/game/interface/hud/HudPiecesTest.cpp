@@ -162,6 +162,20 @@ TEST_F(HudPieces, ClosingTheDialogEndsTheTutorialOnlyAtItsLastStep) {
     EXPECT_NE(hud->m_pointEffect, nullptr);
 }
 
+TEST_F(HudPieces, TheNextUpdateAfterTheDialogClosesEndsTheTutorialAtAnyStep) {
+    CGUIActionManager* hud = Hud();
+    hud->ShowTutorialArrow();
+    hud->ShowPointEffect();
+    garden->tutorialOn = true;
+    garden->tutorialStep = "WaterTree";
+    hud->CPP_CloseDialogBox();
+    Tick();
+    EXPECT_FALSE(garden->tutorialOn);
+    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
+    EXPECT_EQ(hud->m_pointEffect, nullptr);
+    EXPECT_EQ(hud->m_closeMessageRequest, 0);
+}
+
 TEST_F(HudPieces, TheSkipQuestionTogglesTheTutorialButtons) {
     CGUIActionManager* hud = Hud();
     TWindow* back = Add("TutorialWindow", "Button", "back");
