@@ -77,17 +77,19 @@ void CNPCActionManager::DeleteAllVisitors() {
 void CNPCActionManager::LoadValues() {
     values = CNPCActionValues::Load();
     npcValues = CNpcValues::Load();
+    valuesLoaded = true;
 }
 
 void CNPCActionManager::SetValues(const CNPCActionValues& managerValues, const CNpcValues& visitorValues) {
     values = managerValues;
     npcValues = visitorValues;
+    valuesLoaded = true;
 }
 
 void CNPCActionManager::Init() {
     const CGameWindowState* garden = CGameWindowState::Instance();
     saveExists = garden && garden->saveExists;
-    if (!saveExists) {
+    if (!saveExists || !valuesLoaded) {
         LoadValues();
         BuildAttractiveTable();
         BuildZones();
@@ -102,6 +104,7 @@ void CNPCActionManager::Init() {
 }
 
 void CNPCActionManager::CreateInitialVisitors() {
+    if (!valuesLoaded) LoadValues();
     for (int32_t type = 0; type < 4; ++type)
         for (int32_t corner = 0; corner < 4; ++corner) {
             CreatePooledVisitor(type, 0, corner);

@@ -151,6 +151,9 @@ public:
     // Whether a save file exists for the garden being played (the garden
     // screen's answer, kept by the link before Init).
     bool saveExists = false;
+    // Whether the values were read (a loaded garden without items never
+    // asked for them before its pool is built).
+    bool valuesLoaded = false;
 
 private:
     CNPCActionManager();

@@ -117,9 +117,15 @@ CVisitorRecord CVisitorsLink::GetRecord(const CVisitorBase* visitor) {
 void CVisitorsLink::SetRecord(CVisitorBase* visitor, const CVisitorRecord& record) {
     CNpc* v = AsNpc(visitor);
     if (!v) return;
-    if (record.temperament < 0 || record.temperament > 4 || record.facing < 0 || record.facing > 3) {
-        Log("Visitor %d: temperament %d or facing %d out of range; the record is not applied", v->id,
-            record.temperament, record.facing);
+    // A record from a file is checked before it touches the visitor: a
+    // pool id, a temperament and facing in range, and a position on the
+    // streets or in the garden.
+    const bool onMap = record.position.x >= -100.0f && record.position.x <= 1600.0f && record.position.y >= 0.0f &&
+                       record.position.y <= 1620.0f;
+    if (v->id < 1 || v->id > CNPCActionManager::kPoolSize || record.temperament < 0 || record.temperament > 4 ||
+        record.facing < 0 || record.facing > 3 || !onMap) {
+        Log("Visitor %d: record skipped (temperament %d, facing %d, position %g, %g out of range)", v->id,
+            record.temperament, record.facing, double(record.position.x), double(record.position.y));
         return;
     }
     v->temperament = record.temperament;

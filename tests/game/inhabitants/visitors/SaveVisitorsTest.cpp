@@ -1,0 +1,139 @@
+// Real visitors through the garden's save file: who is kept, where a
+// seated visitor is written, and what a loaded garden gives back by id.
+#include <filesystem>
+
+#include "engine/foundation/TFile.h"
+#include "game/inhabitants/visitors/CVisitorsLink.h"
+#include "game/world/GardenReset.h"
+#include "game/world/save/CSaveFile.h"
+#include "tests/game/inhabitants/visitors/VisitorsFixture.h"
+
+namespace {
+
+using visitorstest::SeededTime;
+using visitorstest::VisitorsFixture;
+
+class SaveVisitorsTest : public VisitorsFixture {
+protected:
+    SaveVisitorsTest() {
+        std::filesystem::create_directories(testharness::TestDir() + "/user");
+        SetDataFolders((testharness::TestDir() + "/user").c_str(), (testharness::TestDir() + "/common").c_str(),
+                       TString());
+        CVisitorLink::Set(&link);
+        garden->saveFileName = "user:visitors.sav";
+        garden->camera = &camera;
+    }
+    ~SaveVisitorsTest() override {
+        CNPCActionManager::Release();
+        CVisitorLink::Set(nullptr);
+        SetDataFolders(TString(), TString(), TString());
+    }
+    CVisitorsLink link;
+    TVec2 camera{800, 640};
+};
+
+TEST_F(SaveVisitorsTest, KeptVisitorsComeBackByIdWithTheirStay) {
+    SeededTime time(11);
+    time.Install();
+    garden->CreateFixedScenery();
+    CNPCActionManager* m = Manager();
+    m->Init();
+    m->totalWish = 100;
+    m->UpdateTicketWish();
+    // Six minutes of visitors, then one inside sits down.
+    for (int32_t t = 0; t < 6 * 60 * 1000; t += 20) {
+        time.Advance(20);
+        garden->gameClock = time.clock;
+        m->Update(grid);
+    }
+    std::vector<CNpc*> inside;
+    for (CNpc* v : m->visitors)
+        if (v->bodySprite && v->wishMode != CNpc::kOutside && v->wishMode != CNpc::kEnteringGarden) inside.push_back(v);
+    ASSERT_GE(inside.size(), 2u);
+    CNpc* seated = inside[0];
+    seated->action = CNpc::kSit;
+    seated->SetBodyPosition(TVec2(433, 517));
+    const TVec2 seatedAt = seated->BodyPosition();
+    struct Kept {
+        int32_t id, temperament, stay, happiness;
+    };
+    std::vector<Kept> kept;
+    for (CNpc* v : inside) kept.push_back({v->id, v->temperament, v->stayDeadline, v->happiness});
+    const int32_t wish = m->totalWish;
+
+    ASSERT_TRUE(garden->SaveGame());
+    EXPECT_EQ(seated->BodyPosition(), seatedAt) << "the seated visitor stays on the bench";
+    // The file's records: one per visitor inside, the seated one a cell lower.
+    const std::string bytes = testharness::ReadFile(testharness::TestDir() + "/user/visitors.sav");
+    save::CSaveFile file;
+    std::string error;
+    ASSERT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, &error))
+        << error;
+    ASSERT_EQ(file.npcs.size(), inside.size());
+    EXPECT_EQ(file.npcs[0].id, seated->id);
+    EXPECT_EQ(file.npcs[0].x, 21 * 20 + 10);
+    EXPECT_EQ(file.npcs[0].y, 26 * 20 + 10);
+    EXPECT_EQ(file.visitors.totalWish, wish);
+
+    // A second garden loads it: the same pool, the kept visitors back by id.
+    CNPCActionManager::Release();
+    for (int32_t i = 0; i < 80 * 80; ++i) grid[i].ClearLayer(0, true);
+    garden.reset();
+    CPathManager::Release();
+    CPathManager::Instance();
+    garden = std::make_unique<CGameWindowState>();
+    grid = garden->cells;
+    garden->tutorialOn = false;
+    garden->camera = &camera;
+    garden->saveFileName = "user:visitors.sav";
+    garden->CreateFixedScenery();
+    garden->LoadGame();
+    m = Manager();
+    ASSERT_EQ(m->visitors.size(), 48u);
+    EXPECT_EQ(m->totalWish, wish);
+    for (const Kept& k : kept) {
+        CNpc* v = m->FindVisitorById(k.id);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->state, CActionVisit::Instance()) << k.id;
+        EXPECT_EQ(v->wishMode, CNpc::kWandering);
+        EXPECT_EQ(v->temperament, k.temperament);
+        EXPECT_EQ(v->stayDeadline, k.stay) << "the saved stay deadline";
+        EXPECT_EQ(v->happiness, k.happiness);
+        EXPECT_NE(v->bodySprite, nullptr);
+    }
+    EXPECT_EQ(m->FindVisitorById(kept[0].id)->BodyPosition(), TVec2(21 * 20 + 10, 26 * 20 + 10));
+}
+
+TEST_F(SaveVisitorsTest, ADamagedRecordIsSkipped) {
+    SeededTime time(12);
+    time.Install();
+    CNPCActionManager* m = Manager();
+    m->CreateInitialVisitors();
+    CNpc* v = m->FindVisitorById(5);
+    CVisitorRecord record = link.GetRecord(v);
+    const int32_t temperament = v->temperament;
+    const struct {
+        int32_t temperament, facing;
+        TVec2 position;
+    } damaged[] = {{5, 0, TVec2(100, 100)},
+                   {-1, 0, TVec2(100, 100)},
+                   {1, 4, TVec2(100, 100)},
+                   {1, 0, TVec2(5000, 100)},
+                   {1, 0, TVec2(100, -40)}};
+    for (const auto& d : damaged) {
+        record.temperament = d.temperament;
+        record.facing = d.facing;
+        record.position = d.position;
+        record.stayDeadline = 777;
+        link.SetRecord(v, record);
+        EXPECT_EQ(v->temperament, temperament);
+        EXPECT_NE(v->stayDeadline, 777);
+    }
+    record.temperament = 2;
+    record.facing = 3;
+    record.position = TVec2(-100, 60);  // the top street's left end
+    link.SetRecord(v, record);
+    EXPECT_EQ(v->stayDeadline, 777);
+}
+
+}  // namespace
