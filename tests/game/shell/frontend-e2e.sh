@@ -203,7 +203,10 @@ alive "options"
 # chosen again, OK.
 click_opens 105 70 "the gardener list"
 click_opens 262 403 "a new gardener"
-xdotool type --delay 80 "Zoë"
+# Slowly: xdotool sends a letter the keymap lacks ("ë") on a key it binds for
+# the moment and unbinds after half the delay; a busy game that reads the key
+# after the unbinding sees no letter.
+xdotool type --delay 400 "Zoë"
 xdotool key Return
 sleep 1.5
 click 216 240 0.5
@@ -222,7 +225,7 @@ grep -q "^user 1: name=Zoë " "$WORK/prefs.txt" || fail "gardener 1 is not Zoë:
 # --- 1280x720 -------------------------------------------------------------------
 start_run 1280x720
 click 400 284 0.3
-xdotool type --delay 80 "Zoë"
+xdotool type --delay 400 "Zoë"
 click 400 407 2
 click 400 329
 click 500 435
