@@ -84,6 +84,19 @@ public:
     void DrawMoneyEffect();
     void DrawNoticeEffects();
 
+    // The cursor: the code for the current state (0 the plain pointer, 1
+    // a button held, 2 and 3 drag mode, 4 delete mode, 5 to 15 the tools
+    // and goods), applied only when it changes; pausing resets it to 0.
+    static int32_t CursorForCategory(int32_t category);
+    int32_t ChooseCursorCode(CGardenerBase* gardener);
+    void ChooseCursor(CGardenerBase* gardener);
+    void UpdateCursor(int32_t code);
+    void ResetCursor();
+    // The dig-or-drop choice: false while its panel opens, true once the
+    // two buttons show; closing hides them and drops the panel.
+    bool ShowDigDropChoice(CGardenerBase* gardener);
+    void CloseDigDropChoice();
+
     // Values (read once by the constructor).
     void LoadValues();
     int32_t GetItemPrice(const TString& name) const { return FindNamedValue(m_itemPrices, name); }
@@ -207,6 +220,8 @@ public:
     void UpdateMoneyCounter();
     void UpdateMoneyText();
     void PauseCoinSound(bool paused);
+    // A visitor is served: the kiosk's smoke puffs over its vendor.
+    void ShowVendorSmoke(CItem* store);
 
     // Congratulations once all twelve records have their bronze medal.
     void CPP_VerifyCongratulationsWindow();
@@ -317,6 +332,7 @@ public:
     uint8_t m_deleteMode = 0;
     uint8_t m_dragMode = 0;
     uint8_t m_choiceShown = 0;
+    uint8_t m_choiceAnimating = 0;
     uint8_t m_benchChoiceActive = 1;
     int32_t m_actionMarkerCount = 0;
     int32_t m_money = 0;

@@ -13,6 +13,7 @@
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/items/CItemBuild.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -160,6 +161,16 @@ void CGUIActionManager::UpdateMoneyText() {
 void CGUIActionManager::PauseCoinSound(bool paused) {
     if (m_coinSoundPlaying != 1 || !m_coinSound) return;
     m_coinSound->Pause(paused);
+}
+
+void CGUIActionManager::ShowVendorSmoke(CItem* store) {
+    auto* kiosk = dynamic_cast<CItemBuild*>(store);
+    if (!kiosk || !kiosk->smokeSprite || !kiosk->sprite) return;
+    const TVec2 at = kiosk->sprite->GetPosition();
+    // The hot-dog and lemonade vendors stand to the right of their counter.
+    const float dx = kiosk->id == 60 || kiosk->id == 61 ? 20.0f : 0.0f;
+    kiosk->smokeSprite->SetAnimation("Smoke");
+    kiosk->smokeSprite->SetPositionXY(at.x + dx, at.y - 35);
 }
 
 // Congratulations.

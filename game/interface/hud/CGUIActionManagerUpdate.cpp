@@ -46,6 +46,7 @@ void CGUIActionManager::Update(bool /*pointerOverCell*/, const TVec2& /*pointer*
     if (m_countMoney == 1) UpdateMoneyCounter();
     UpdateShopPanel();
     UpdateMoneyText();
+    ChooseCursor(gardener);
     if (m_placingBench != 0) MoveBenchButtons();
     if (m_toolTipsEnabled == 1) m_toolTipManager.Update(now, CToolTipManager::GardenPointer());
 }

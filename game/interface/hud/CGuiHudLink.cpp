@@ -64,7 +64,15 @@ void CGuiHudLink::PauseCoinSound(bool paused) {
     if (CGUIActionManager* hud = Hud()) hud->PauseCoinSound(paused);
 }
 
-void CGuiHudLink::UpdateCursor(int32_t) {}
+void CGuiHudLink::UpdateCursor(int32_t index) {
+    // The garden asks this when it pauses: the plain pointer at once.
+    CGUIActionManager* hud = Hud();
+    if (!hud) return;
+    if (index == 0)
+        hud->ResetCursor();
+    else
+        hud->UpdateCursor(index);
+}
 void CGuiHudLink::SnapHeldItemToGrid(const TVec2& screenPoint) {
     if (CGUIActionManager* hud = Hud()) hud->SnapHeldItemToGrid(int32_t(screenPoint.x), int32_t(screenPoint.y));
 }
@@ -78,7 +86,10 @@ void CGuiHudLink::ShowPointEffect() {
     if (CGUIActionManager* hud = Hud()) hud->ShowPointEffect();
 }
 
-void CGuiHudLink::ShowVendorSmoke(CItem*) {}
+void CGuiHudLink::ShowVendorSmoke(CItem* store) {
+    if (CGUIActionManager* hud = Hud()) hud->ShowVendorSmoke(store);
+}
+
 void CGuiHudLink::ClearPendingPointerActions() {}
 void CGuiHudLink::ClearStartFlag() {}
 void CGuiHudLink::RestoreMessage(int32_t, int32_t, int32_t, bool, int32_t, int32_t) {}
@@ -167,35 +178,16 @@ void CGuiHudLink::ClearActionMarkers() {
 
 bool CGuiHudLink::ShowDigDropChoice(CGardenerBase* gardener) {
     CGUIActionManager* hud = Hud();
-    CGardenerLink* link = CGardenerLink::Get();
-    if (!hud || !link || !gardener) return false;
-    // Dig or drop over an empty cell or a hole; destroy or cancel otherwise.
-    const CActionRecord* record = CPlayerActionManager::Instance()->currentRecord;
-    const CItem* top = record && record->cell ? record->cell->GetItem(0) : nullptr;
-    const bool open = !top || top->classCode == CItem::kHole;
-    hud->m_choiceButtons[0] = open ? hud->m_digButton : hud->m_destroyButton;
-    hud->m_choiceButtons[1] = open ? hud->m_dropButton : hud->m_cancelButton;
-    if (!hud->m_choiceButtons[0] || !hud->m_choiceButtons[1]) return false;
-    const TVec2 at = link->GetPosition(gardener);
-    const TVec2 first = CCamera::WorldToScreen(TVec2(at.x - 57.7f, at.y - 40.2f));
-    const TVec2 second = CCamera::WorldToScreen(TVec2(at.x + 15.2f, at.y - 40.2f));
-    hud->m_choiceButtons[0]->MoveTo(int32_t(first.x), int32_t(first.y));
-    hud->m_choiceButtons[1]->MoveTo(int32_t(second.x), int32_t(second.y));
-    hud->m_choiceButtons[0]->SetFlags(kWindowShown);
-    hud->m_choiceButtons[1]->SetFlags(kWindowShown);
-    hud->m_choiceShown = 1;
-    return true;
+    return hud && hud->ShowDigDropChoice(gardener);
 }
 
 void CGuiHudLink::CloseDigDropChoice() {
-    CGUIActionManager* hud = Hud();
-    if (!hud) return;
-    for (TButton* button : hud->m_choiceButtons)
-        if (button) button->SetFlags(0);
-    hud->m_choiceShown = 0;
+    if (CGUIActionManager* hud = Hud()) hud->CloseDigDropChoice();
 }
 
-void CGuiHudLink::SetChoiceAnimating(bool) {}
+void CGuiHudLink::SetChoiceAnimating(bool on) {
+    if (CGUIActionManager* hud = Hud()) hud->m_choiceAnimating = on;
+}
 
 void CGuiHudLink::MoveChoiceButtons(const TVec2& first, const TVec2& second) {
     CGUIActionManager* hud = Hud();

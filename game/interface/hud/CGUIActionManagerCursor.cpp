@@ -1,0 +1,178 @@
+// The pointer's cursor (chosen every update from the HUD buttons, the
+// modes, the hand and the gardener's work; the platform's cursor changes
+// only when the choice does) and the dig-or-drop choice.
+#include "engine/foundation/TPlatform.h"
+#include "engine/media/TTexture.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TWindow.h"
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/hud/HudWidgets.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItem.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/screen/CCamera.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace {
+
+// The image of each cursor code.
+const char* const kCursorImages[] = {
+    "cursor/cursor01.png", "cursor/cursor02.png", "cursor/cursor04.png", "cursor/cursor03.png",
+    "cursor/cursor05.png", "cursor/cursor06.png", "cursor/cursor07.png", "cursor/cursor08.png",
+    "cursor/cursor09.png", "cursor/cursor10.png", "cursor/cursor12.png", "cursor/cursor11.png",
+    "cursor/cursor13.png", "cursor/cursor14.png", "cursor/cursor15.png", "cursor/cursor16.png",
+};
+
+int32_t ButtonState(const char* name) {
+    TWindow* window = hudwidgets::FindInGarden(name);
+    return window && window->IsKindOf(TButton::ClassId()) ? static_cast<TButton*>(window)->GetState() : -1;
+}
+
+// A descriptor's tool shows its cursor while it is unlimited, a watering
+// can or garbage bag, or not used up.
+bool ShowsTool(const CItemDesc& desc) {
+    return desc.value2 == -1 || desc.category == 19 || desc.category == 16 || desc.value1 > 0;
+}
+
+}  // namespace
+
+int32_t CGUIActionManager::CursorForCategory(int32_t category) {
+    switch (category) {
+        case 11:
+            return 5;
+        case 19:
+            return 6;
+        case 14:
+            return 7;
+        case 12:
+            return 8;
+        case 13:
+            return 9;
+        case 15:
+            return 10;
+        case 16:
+            return 11;
+        case 23:
+        case 60:
+            return 12;
+        case 24:
+        case 61:
+            return 13;
+        case 22:
+        case 63:
+            return 14;
+        case 21:
+        case 62:
+            return 15;
+        default:
+            return 0;
+    }
+}
+
+int32_t CGUIActionManager::ChooseCursorCode(CGardenerBase* gardener) {
+    const char* const buttons[] = {"DragButton", "TrashButton", "MenuButton", "ShopButton", "OverviewButton"};
+    for (const char* name : buttons)
+        if (ButtonState(name) == TButton::kPressed) return 1;
+    if ((ButtonState("DragButton") == TButton::kRollover && m_dragMode == 0) ||
+        (ButtonState("TrashButton") == TButton::kRollover && m_deleteMode == 0) ||
+        ButtonState("MenuButton") == TButton::kRollover || ButtonState("ShopButton") == TButton::kRollover ||
+        ButtonState("OverviewButton") == TButton::kRollover)
+        return 0;
+    if (m_pointerOverShop && !m_hand.sprite) return 0;
+    if (m_dragMode) return m_hand.sprite ? 3 : 2;
+    if (m_deleteMode) return 4;
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    if (garden && garden->paused) return 0;
+    if (m_selectionSprite && m_selectionSprite->IsVisible() && (m_selectionSize == 0 || m_selectionSize == 3)) return 0;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    CGardenerLink* link = CGardenerLink::Get();
+    if (queue->records.empty()) {
+        const CItem* carried = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
+        return carried ? CursorForCategory(carried->category) : 0;
+    }
+    if (queue->records.size() == 1 && link && queue->state &&
+        queue->state == link->GetState(EGardenerState::kChooseDigDrop))
+        return 5;
+    const CActionRecord* record = queue->currentRecord ? queue->currentRecord : queue->records.front();
+    switch (record->code) {
+        case kActionDrop:
+            return 0;
+        case kActionPick:
+            return ShowsTool(record->targetDesc) ? CursorForCategory(record->targetDesc.category) : 0;
+        case kActionTakeGoods:
+            if (record->targetDesc.category == 33) return CursorForCategory(record->targetDesc.id);
+            [[fallthrough]];
+        default:
+            return ShowsTool(record->carriedDesc) ? CursorForCategory(record->carriedDesc.category) : 0;
+    }
+}
+
+void CGUIActionManager::ChooseCursor(CGardenerBase* gardener) {
+    m_cursorKind = ChooseCursorCode(gardener);
+    if (m_cursorKind != m_appliedCursorKind) {
+        UpdateCursor(m_cursorKind);
+        m_appliedCursorKind = m_cursorKind;
+    }
+}
+
+void CGUIActionManager::UpdateCursor(int32_t code) {
+    if (code < 0 || code > 15) return;
+    if (TPlatform* platform = TPlatform::Get()) platform->SetCursor(TTexture::Get(kCursorImages[code]), 22, 16, 0);
+}
+
+void CGUIActionManager::ResetCursor() {
+    m_cursorKind = m_appliedCursorKind = 0;
+    UpdateCursor(0);
+}
+
+// The dig-or-drop choice: its panel beside the gardener plays its opening,
+// then the pair of buttons for the target shows over it.
+
+bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
+    CGardenerLink* link = CGardenerLink::Get();
+    if (!link || !gardener) return false;
+    // Dig or drop over empty ground or a hole; destroy or cancel otherwise.
+    const CActionRecord* record = CPlayerActionManager::Instance()->currentRecord;
+    const CItem* top = record && record->cell ? record->cell->GetItem(0) : nullptr;
+    const bool open = !top || top->classCode == CItem::kHole;
+    const TVec2 at = link->GetPosition(gardener);
+    if (m_choiceAnimating == 0) {
+        m_choiceAnimating = 1;
+        delete m_choiceSprite;
+        m_choiceSprite = Quel::AnimatedSprite::Create(open ? "anim/bt_digdrop" : "anim/bt_destroycancel", 0);
+        m_choiceSprite->SetVisible(true);
+        m_choiceSprite->SetPositionXY(at.x, at.y);
+        m_choiceSprite->SetAnimation("Anim_Bt_DigDrop");
+        return false;
+    }
+    if (m_choiceSprite && !m_choiceSprite->IsFinished()) return false;
+    m_choiceAnimating = 0;
+    const TVec2 first = CCamera::WorldToScreen(TVec2(at.x - 57.7f, at.y - 40.2f));
+    const TVec2 second = CCamera::WorldToScreen(TVec2(at.x + 15.2f, at.y - 40.2f));
+    m_choiceButtons[0] = open ? m_digButton : m_destroyButton;
+    m_choiceButtons[1] = open ? m_dropButton : m_cancelButton;
+    hudwidgets::Hide(m_digButton);
+    hudwidgets::Hide(m_dropButton);
+    // A button the garden window lacks is skipped; the choice still opens.
+    const TVec2 places[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        if (!m_choiceButtons[i]) continue;
+        m_choiceButtons[i]->MoveTo(int32_t(places[i].x), int32_t(places[i].y));
+        m_choiceButtons[i]->SetFlags(kWindowShown);
+    }
+    m_choiceShown = 1;
+    return true;
+}
+
+void CGUIActionManager::CloseDigDropChoice() {
+    for (TButton* button : m_choiceButtons) hudwidgets::Hide(button);
+    if (m_choiceSprite) {
+        m_choiceSprite->SetVisible(false);
+        m_choiceSprite->SetAnimation("Anim");
+        delete m_choiceSprite;
+        m_choiceSprite = nullptr;
+    }
+    m_choiceShown = 0;
+}

@@ -1,0 +1,146 @@
+// The cursor's choice (buttons, modes, hand, pause, the gardener's queue)
+// and the dig-or-drop choice's panel and buttons.
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/screen/CCamera.h"
+#include "tests/game/interface/HudFixture.h"
+#include "tests/game/world/fakes/FakeLinks.h"
+#include "tests/game/world/fakes/TestItem.h"
+
+namespace {
+
+using interfacetest::HudFixture;
+
+class Cursor : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        gardenerLink.Install();
+        garden->tutorialOn = false;
+        CCamera::Create();
+        hud = CGUIActionManager::Instance();
+        ASSERT_NE(hud, nullptr);
+        for (const char* name : {"DragButton", "TrashButton", "ShopButton", "MenuButton", "OverviewButton"})
+            Add("ToolBar", "Button", name);
+    }
+    void TearDown() override {
+        CPlayerActionManager::Release();
+        HudFixture::TearDown();
+        CCamera::Destroy();
+        CGardenerLink::Set(nullptr);
+    }
+    // The panel's opening played out: a sprite without a clip is finished.
+    void FinishPanel() {
+        delete hud->m_choiceSprite;
+        hud->m_choiceSprite = Quel::AnimatedSprite::Create("anim/no_such_panel", 0);
+    }
+    TButton* Button(const char* name) { return static_cast<TButton*>(Widget("ToolBar", name)); }
+    CActionRecord* Queue(int32_t code, CItemDesc target, CItemDesc carried) {
+        auto* record = new CActionRecord;
+        record->code = code;
+        record->targetDesc = target;
+        record->carriedDesc = carried;
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        queue->records.push_back(record);
+        queue->currentRecord = queue->records.front();
+        return record;
+    }
+    worldtest::FakeGardenerLink gardenerLink;
+    CGardenerBase* gardener = reinterpret_cast<CGardenerBase*>(&gardenerLink);
+    CGUIActionManager* hud = nullptr;
+};
+
+TEST_F(Cursor, ButtonsModesAndPauseComeBeforeTheTool) {
+    worldtest::TestItem shovel(1, 11, 0);
+    gardenerLink.carried = &shovel;
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 5);
+    Button("ShopButton")->SetState(TButton::kPressed);
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 1);
+    Button("ShopButton")->SetState(TButton::kRollover);
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 0);
+    Button("ShopButton")->SetState(TButton::kNormal);
+    hud->m_dragMode = 1;
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 2);
+    hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 3);
+    hud->ReleaseHeldItem();
+    hud->m_dragMode = 0;
+    hud->m_deleteMode = 1;
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 4);
+    hud->m_deleteMode = 0;
+    garden->paused = true;
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 0);
+}
+
+TEST_F(Cursor, CategoriesAndKiosksHaveTheirCursors) {
+    struct Case {
+        int32_t category, code;
+    } cases[] = {{11, 5},  {19, 6},  {14, 7},  {12, 8},  {13, 9},  {15, 10}, {16, 11}, {23, 12}, {60, 12},
+                 {24, 13}, {61, 13}, {22, 14}, {63, 14}, {21, 15}, {62, 15}, {17, 0},  {18, 0},  {20, 0}};
+    for (const Case& c : cases) EXPECT_EQ(CGUIActionManager::CursorForCategory(c.category), c.code) << c.category;
+}
+
+TEST_F(Cursor, AQueuedToolShowsWhileItHasSupply) {
+    // A used-up seed packet falls back; an empty can or bag keeps its cursor.
+    Queue(kActionSow, CItemDesc(), CItemDesc{1, 12, 0, 0, 5});
+    Queue(kActionWalk, CItemDesc(), CItemDesc());
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 0);
+    CPlayerActionManager::Instance()->currentRecord->carriedDesc = CItemDesc{1, 19, 0, 0, 8};
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 6);
+    CPlayerActionManager::Instance()->currentRecord->code = kActionDrop;
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 0);
+    CPlayerActionManager::Instance()->currentRecord->code = kActionTakeGoods;
+    CPlayerActionManager::Instance()->currentRecord->targetDesc = CItemDesc{3, 33, 61, -1, -1};
+    EXPECT_EQ(hud->ChooseCursorCode(gardener), 13);
+}
+
+TEST_F(Cursor, ThePlatformCursorChangesOnlyWithTheCodeAndPauseResetsIt) {
+    hud->m_deleteMode = 1;
+    hud->ChooseCursor(gardener);
+    EXPECT_EQ(hud->m_appliedCursorKind, 4);
+    hud->m_deleteMode = 0;
+    hud->m_dragMode = 1;
+    hud->ChooseCursor(gardener);
+    EXPECT_EQ(hud->m_appliedCursorKind, 2);
+    hud->ResetCursor();
+    EXPECT_EQ(hud->m_cursorKind, 0);
+    EXPECT_EQ(hud->m_appliedCursorKind, 0);
+}
+
+TEST_F(Cursor, TheChoiceShowsItsButtonsOnlyAfterThePanelOpened) {
+    CHudButtons buttons;
+    buttons.dig = static_cast<TButton*>(Add("Choice", "Button", "DigButton"));
+    buttons.drop = static_cast<TButton*>(Add("Choice", "Button", "DropButton"));
+    buttons.destroy = static_cast<TButton*>(Add("Choice", "Button", "DestroyButton"));
+    buttons.cancel = static_cast<TButton*>(Add("Choice", "Button", "CancelButton"));
+    for (TButton* b : {buttons.dig, buttons.drop, buttons.destroy, buttons.cancel}) b->SetFlags(0);
+    hud->SetButtons(buttons);
+    gardenerLink.position = TVec2(400, 300);
+    Queue(kActionDig, CItemDesc(), CItemDesc());
+    CPlayerActionManager::Instance()->currentRecord->cell = garden->GetCell(10, 10);
+    EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
+    ASSERT_NE(hud->m_choiceSprite, nullptr);
+    EXPECT_FALSE(hud->ShowDigDropChoice(gardener));  // still opening
+    EXPECT_FALSE(buttons.dig->HasFlag(kWindowShown));
+    FinishPanel();
+    EXPECT_TRUE(hud->ShowDigDropChoice(gardener));
+    EXPECT_TRUE(buttons.dig->HasFlag(kWindowShown));
+    EXPECT_TRUE(buttons.drop->HasFlag(kWindowShown));
+    EXPECT_FALSE(buttons.destroy->HasFlag(kWindowShown));
+    EXPECT_EQ(buttons.dig->GetRect().left, 342);
+    EXPECT_EQ(buttons.drop->GetRect().left, 415);
+    EXPECT_EQ(buttons.dig->GetRect().top, 259);
+    hud->CloseDigDropChoice();
+    EXPECT_FALSE(buttons.dig->HasFlag(kWindowShown));
+    EXPECT_EQ(hud->m_choiceSprite, nullptr);
+}
+
+TEST_F(Cursor, AChoiceWithoutButtonsStillOpens) {
+    Queue(kActionDig, CItemDesc(), CItemDesc());
+    EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
+    FinishPanel();
+    EXPECT_TRUE(hud->ShowDigDropChoice(gardener));
+    hud->CloseDigDropChoice();
+}
+
+}  // namespace
