@@ -238,6 +238,17 @@ public:
     void CPP_IncreaseShopIndexFF();
     void CPP_DecreaseShopIndexFF();
 
+    // The overview's price panel (game/interface/overview): the prices into
+    // the overview's texts and the visitors' ticket wish recomputed; the rows
+    // of the available stands laid out; a price one step up (to 20 at most)
+    // or down (to 0 at least), a name that is no good logged and nothing
+    // changed; the panel's buttons forgotten when the overview closes.
+    void ShowOverviewPrices();
+    void LayoutPricePanel();
+    void CPP_IncreaseOverviewPrice(TString name);
+    void CPP_DecreaseOverviewPrice(TString name);
+    void ClearPricePanel();
+
     // Shop panel geometry and scrolling.
     TRect* m_shopRect = nullptr;
     TRect* m_barLeftRect = nullptr;
@@ -344,7 +355,9 @@ public:
     uint8_t m_rewardShowing = 0;
     TLuaParticleSystem* m_moneyEffects[3] = {};
     TLuaParticleSystem* m_noticeEffects[4] = {};
-    uint8_t m_kioskAvailable[4] = {};
+    uint8_t m_kioskAvailable[4] = {};  // lemonade, hot dog, toy, t-shirt stands
+    // The price panel's label, increase and decrease buttons (overview).
+    TButton* m_priceButtons[12] = {};
     // Values, records, sounds and the rest.
     CGuiActionValues m_values;
     std::vector<CFreeItemRecord> m_freeItems;

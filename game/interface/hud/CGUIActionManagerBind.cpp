@@ -253,4 +253,6 @@ void CGUIActionManager::RegisterLuaFunctions() {
     mGlobals->Bind("CPP_DecreaseShopIndexFF", this, &CGUIActionManager::CPP_DecreaseShopIndexFF);
     mGlobals->Bind("CPP_ToolTipManager", this, &CGUIActionManager::CPP_ToolTipManager);
     mGlobals->Bind("CPP_InitStatOverview", this, &CGUIActionManager::CPP_InitStatOverview);
+    mGlobals->Bind("CPP_IncreaseOverviewPrice", this, &CGUIActionManager::CPP_IncreaseOverviewPrice);
+    mGlobals->Bind("CPP_DecreaseOverviewPrice", this, &CGUIActionManager::CPP_DecreaseOverviewPrice);
 }

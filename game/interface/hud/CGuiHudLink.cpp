@@ -7,6 +7,7 @@
 #include "engine/ui/TButton.h"
 #include "engine/ui/TWindow.h"
 #include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/overview/COverviewStatWindow.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -27,7 +28,11 @@ bool InRect(const TRect* r, int32_t x, int32_t y) {
 
 void CGuiHudLink::Shutdown() { CGUIActionManager::Shutdown(); }
 
-void CGuiHudLink::Reset() { CGUIActionManager::Shutdown(); }
+void CGuiHudLink::Reset() {
+    CGUIActionManager::Shutdown();
+    // The statistics page's latches belong to the garden that ends.
+    COverviewStatWindow::ResetLatches();
+}
 
 void CGuiHudLink::LoadValues() {
     // Building the controller reads its values.

@@ -1,0 +1,90 @@
+// CGUIActionManager: the overview's price panel (the entrance ticket and the
+// four stands' goods), found in the top modal window, the open overview.
+#include "engine/foundation/TLog.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TText.h"
+#include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/overview/OverviewWidgets.h"
+
+using namespace overviewwidgets;
+
+namespace {
+
+constexpr int32_t kMaxPanelPrice = 20;
+
+struct PriceRow {
+    const char* good;
+    const char* text;
+    const char* buttons[3];  // label, increase, decrease
+    int32_t y;               // the label's; the increase button 1 above, the decrease 15 below
+};
+
+const PriceRow kRows[4] = {
+    {"lemonade",
+     "LemonadePrice",
+     {"PriceLemonadeOnButton", "IncreaseLemonadePriceButton", "DecreaseLemonadePriceButton"},
+     83},
+    {"hotdog", "HotdogPrice", {"PriceHotDogOnButton", "IncreaseHotDogPriceButton", "DecreaseHotDogPriceButton"}, 121},
+    {"toy", "ToyPrice", {"PriceToyOnButton", "IncreaseToyPriceButton", "DecreaseToyPriceButton"}, 159},
+    {"shirt", "ShirtPrice", {"PriceShirtOnButton", "IncreaseShirtPriceButton", "DecreaseShirtPriceButton"}, 197},
+};
+
+// The twelve buttons: the four labels, then each row's increase and decrease.
+int32_t ButtonIndex(int32_t row, int32_t which) { return which == 0 ? row : 4 + 2 * row + (which - 1); }
+
+}  // namespace
+
+void CGUIActionManager::ShowOverviewPrices() {
+    TWindow* top = TopModal();
+    SetNumber(AsText(Find(top, "TicketPrice")), GetSalePrice("ticket"));
+    for (int32_t row = 0; row < 4; ++row)
+        if (m_kioskAvailable[row])
+            SetNumber(AsText(FindIn(top, "PriceGroup", kRows[row].text)), GetSalePrice(kRows[row].good));
+    // The visitors' wish to come in follows the ticket price at once (no
+    // visitor manager is built for it when the garden has none).
+    if (CNPCActionManager::Exists()) CNPCActionManager::Instance()->UpdateTicketWish();
+}
+
+void CGUIActionManager::LayoutPricePanel() {
+    TWindow* top = TopModal();
+    for (int32_t row = 0; row < 4; ++row)
+        for (int32_t which = 0; which < 3; ++which)
+            m_priceButtons[ButtonIndex(row, which)] = AsButton(FindIn(top, "PriceGroup", kRows[row].buttons[which]));
+    for (int32_t row = 0; row < 4; ++row) {
+        const int32_t y = kRows[row].y;
+        TButton* label = m_priceButtons[ButtonIndex(row, 0)];
+        TButton* up = m_priceButtons[ButtonIndex(row, 1)];
+        TButton* down = m_priceButtons[ButtonIndex(row, 2)];
+        if (!m_kioskAvailable[row]) {
+            for (TButton* button : {label, up, down}) Hide(button);
+            continue;
+        }
+        MoveTo(label, 23, y);
+        MoveTo(up, 158, y - 1);
+        MoveTo(down, 158, y + 15);
+        for (TButton* button : {label, up, down}) Show(button);
+    }
+}
+
+void CGUIActionManager::CPP_IncreaseOverviewPrice(TString name) {
+    const int32_t index = FindGoodsIndex(name);
+    if (index < 0)
+        Log("Overview: no price \"%s\" to raise", name.CStr());
+    else if (m_salePrices[size_t(index)].value < kMaxPanelPrice)
+        ++m_salePrices[size_t(index)].value;
+    ShowOverviewPrices();
+}
+
+void CGUIActionManager::CPP_DecreaseOverviewPrice(TString name) {
+    const int32_t index = FindGoodsIndex(name);
+    if (index < 0)
+        Log("Overview: no price \"%s\" to lower", name.CStr());
+    else if (m_salePrices[size_t(index)].value > 0)
+        --m_salePrices[size_t(index)].value;
+    ShowOverviewPrices();
+}
+
+void CGUIActionManager::ClearPricePanel() {
+    for (TButton*& button : m_priceButtons) button = nullptr;
+}
