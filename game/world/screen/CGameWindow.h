@@ -83,7 +83,9 @@ public:
     bool OnRightUp(const TPoint& point) override;
 
     // The post-creation step: timer, focus, values, HUD binding, the "CPP_"
-    // functions, the garden loaded, visitors and lake set up.
+    // functions, the garden loaded, visitors and lake set up. The toolkit's
+    // Init(TWindowStyle*) stays callable beside it.
+    using Quel::Window::Init;
     void Init();
     // Tears the garden's game objects down (the main loop's quit, a return
     // to the menu) and resets every garden singleton; once per screen.
