@@ -98,22 +98,22 @@ local function ArtButton(t)
   }
 end
 
--- The tool bar, bottom left: drag and delete modes, the shop, the
--- certificates' overview and the pause menu.
+-- The tool buttons, placed where the tutorial's pointers show them: the
+-- shop (bottom left) with the certificates' overview above it, left of the
+-- shop's tray; the drag and delete modes at the right edge; the pause menu
+-- under the money.
 local function ToolBar()
-  return Window {
-    name = "ToolBar", x = 0, y = 532, w = 296, h = 68,
-    Bitmap {name = "toolbarimage", image = "ui/hud/toolbar", x = 0, y = 0},
-    ArtButton {name = "DragButton", art = "ui/hud/DragButton", x = 18, y = 8, type = kToggle,
-               command = Call("CPP_StateDrag")},
-    ArtButton {name = "TrashButton", art = "ui/hud/TrashButton", x = 74, y = 8, type = kToggle,
-               command = Call("CPP_StateDelete")},
-    ArtButton {name = "ShopButton", art = "ui/hud/ShopButton", x = 130, y = 8, command = Call("CPP_ShowShop")},
-    ArtButton {name = "OverviewButton", art = "ui/hud/OverviewButton", x = 186, y = 8,
+  return Group {
+    ArtButton {name = "ShopButton", art = "ui/hud/ShopButton", x = 72, y = 534, command = Call("CPP_ShowShop")},
+    ArtButton {name = "OverviewButton", art = "ui/hud/OverviewButton", x = 72, y = 474,
                command = function()
                  if CPP_ShowOverviewMain and CPP_ShowOverviewMain() and OpenOverviewMain then OpenOverviewMain() end
                end},
-    ArtButton {name = "MenuButton", art = "ui/hud/MenuButton", x = 242, y = 8, command = function() OpenPauseMenu() end},
+    ArtButton {name = "DragButton", art = "ui/hud/DragButton", x = 744, y = 484, type = kToggle,
+               command = Call("CPP_StateDrag")},
+    ArtButton {name = "TrashButton", art = "ui/hud/TrashButton", x = 744, y = 430, type = kToggle,
+               command = Call("CPP_StateDelete")},
+    ArtButton {name = "MenuButton", art = "ui/hud/MenuButton", x = 738, y = 58, command = function() OpenPauseMenu() end},
   }
 end
 
