@@ -1,11 +1,14 @@
 // Installs the garden interface.
 #include "game/interface/InstallInterface.h"
 
+#include "game/interface/certificates/CCertificateWindow.h"
 #include "game/interface/hud/CGuiHudLink.h"
 #include "game/interface/overview/COverviewStatWindow.h"
 #include "game/shell/GameMain.h"
 
 void InstallInterface() {
+    for (int32_t k = 0; k < kCertificateCount; ++k)
+        SetGameWindowFactory(CertificateWindowType(k), &CCertificateWindow::Create);
     static CGuiHudLink link;
     CHudLink::Set(&link);
     SetGameWindowFactory("OverviewStat", &COverviewStatWindow::Create);

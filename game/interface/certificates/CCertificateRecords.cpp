@@ -36,7 +36,8 @@ const CriterionRow kRules[12][3] = {
      {41, T(CertAmbitental_WeekTrashComplaints)},
      {42, T(CertAmbitental_WeekDeadPlantsComplaints)}},
     {{43, T(AwardRecycle_WeekRecyclingRate)}, NONE, NONE},
-    {{37, T(AwardAmbPres_WeekNumDeadPlants)}, NONE, NONE},
+    // This week's dead plants, the count the award's week streak keeps low.
+    {{44, T(AwardAmbPres_WeekNumDeadPlants)}, NONE, NONE},
 };
 #undef T
 #undef NONE
@@ -53,7 +54,7 @@ void InitCertificateRules(CCertificateRule (&rules)[12], const CGuiActionValues&
                 CCertificateCriterion& c = rule.m_medals[medal][criterion];
                 c.m_statisticId = row.statisticId;
                 const Field field = row.thresholds[medal];
-                c.m_threshold = field ? values.*field : 0;
+                c.m_threshold = field ? values.*field : -1;
                 if (row.statisticId == kEmptyStatistic) c.m_reached = 1;
             }
         }

@@ -158,6 +158,7 @@ void CGUIActionManager::TearDown() {
     // The tooltip entries point into the garden window: they go with the slots.
     m_toolTipManager.Clear();
     ReleaseShopSlots();
+    ClearMessages();
     ClearFreeItems();
     delete m_progressBar;
     m_progressBar = nullptr;
@@ -282,7 +283,9 @@ int32_t CGUIActionManager::GetReward(int32_t index, const char* name) const {
 
 void CGUIActionManager::SetMedalCriteriaReached(int32_t index, const char* medal, bool on) {
     if (index < 0 || index >= kCertificateCount) return;
-    for (CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)]) c.m_reached = on;
+    // An empty criterion stays reached.
+    for (CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)])
+        if (c.m_statisticId != kEmptyStatistic) c.m_reached = on;
 }
 
 void CGUIActionManager::SetMedalDone(int32_t index, const char* medal, bool on) {

@@ -30,6 +30,7 @@
 #include "engine/foundation/TVec.h"
 #include "engine/ui/TWindowGlobals.h"
 #include "game/interface/certificates/CCertificateRecords.h"
+#include "game/interface/certificates/CMessageRecord.h"
 #include "game/interface/shop/CShopCatalogue.h"
 #include "game/interface/shop/CShopSlot.h"
 #include "game/interface/tooltips/CToolTipManager.h"
@@ -160,6 +161,34 @@ public:
     bool AreMedalCriteriaReached(int32_t index, const char* medal) const;
     bool IsMedalDone(int32_t index, const char* medal) const;
     bool IsMedalAwarded(int32_t index, const char* medal) const;
+
+    // Certificates, unlock messages, their queue and the certificate window
+    // (game/interface/certificates). Bad indices and names answer 0.
+    bool IsCriterionReached(int32_t index, const char* medal, int32_t criterion) const;
+    int32_t GetMedalThreshold(int32_t index, const char* medal, int32_t criterion) const;
+    float GetCriterionValue(int32_t index, int32_t criterion) const;
+    int32_t GetUnlockRequirement(int32_t index, int32_t requirement) const;
+    void RestartWeekCount(CMessageRecord* record);
+    bool CheckWeeklyCriterion(int32_t position, int32_t unused, int32_t criterion);
+    void EvaluateCertificates();
+    void RegisterUnlockMessages();
+    void AddUnlockMessage(int32_t position, int32_t messageId, int32_t kind);
+    void RestoreMessage(int32_t position, int32_t messageId, int32_t kind, int32_t stage, int32_t stageCount,
+                        int32_t weekLimit);
+    void FillMessageWindow(CMessageRecord* record);
+    // Closes the message on screen; a certificate's window opens only when
+    // the message window goes and openCertificate is set.
+    void CloseMessage(bool keepWindow, bool openCertificate = true);
+    void RemoveMessage(CMessageRecord* record);
+    void ClearMessages();
+    void ShowRewardMessage(int32_t kind, const char* title, const TVec2& iconPos, int32_t stage, int32_t reward);
+    void CPP_InitCertificate(int32_t index);
+    // A trigger's current value, and whether trigger n (0 to 3) holds.
+    int32_t ReadWatch(const CWatch& watch) const;
+    bool TriggerHolds(const CMessageRecord& record, int32_t n) const;
+    std::vector<std::unique_ptr<CMessageRecord>> m_messages;
+    std::vector<CMessageRecord*> m_readyMessages;
+    CMessageRecord* m_currentMessage = nullptr;
 
     // The values the save file keeps, and giving them back (money as
     // SetMoney takes it; the free-item lists replaced whole; an empty
@@ -400,6 +429,12 @@ private:
     void SwitchToolMode(bool deleteSwitch, bool allowed);
     // The four scroll buttons on the shop's end posts.
     void PlaceScrollButtons();
+    // Certificates and messages: a trigger's value and test, showing the
+    // front of the ready queue, and what a restored record still needs.
+    void ShowReadyMessage();
+    void SetItemStage(CMessageRecord& record, const CMessageItem& item, int32_t itemId);
+    void SaveMessages(CHudSaveValues* values);
+    void RestoreMessages(const CHudSaveValues& values);
 
     // Every slot record the constructor made (visible blanks, catalogue,
     // badges), each owned once.

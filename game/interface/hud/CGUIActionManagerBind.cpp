@@ -255,4 +255,5 @@ void CGUIActionManager::RegisterLuaFunctions() {
     mGlobals->Bind("CPP_InitStatOverview", this, &CGUIActionManager::CPP_InitStatOverview);
     mGlobals->Bind("CPP_IncreaseOverviewPrice", this, &CGUIActionManager::CPP_IncreaseOverviewPrice);
     mGlobals->Bind("CPP_DecreaseOverviewPrice", this, &CGUIActionManager::CPP_DecreaseOverviewPrice);
+    mGlobals->Bind("CPP_InitCertificate", this, &CGUIActionManager::CPP_InitCertificate);
 }

@@ -23,6 +23,7 @@ CShopSlot* CGUIActionManager::SaveSlot(int32_t index) {
 
 CHudSaveValues CGUIActionManager::GetSaveValues() {
     CHudSaveValues v;
+    SaveMessages(&v);
     v.congratulationsShown = m_congratulationsShown;
     v.congratulationsPending = m_congratulationsPending;
     v.bronzeAwards = m_bronzeAwards;
@@ -74,7 +75,6 @@ void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
         RestoreFreeItem(int32_t(i), v.freeItems[i].itemId, v.freeItems[i].threshold);
     for (size_t i = 0; i < v.freeVisitorItems.size(); ++i)
         RestoreFreeVisitorItem(int32_t(i), v.freeVisitorItems[i].itemId, v.freeVisitorItems[i].threshold);
-    m_messageCount = int32_t(v.messages.size());
     for (int32_t c = 0; c < kCertificateCount; ++c) {
         const uint8_t* bytes = v.certificates[c];
         m_certificateStatus[c].m_unlocked = bytes[0] != 0;
@@ -88,4 +88,6 @@ void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
     }
     for (int32_t i = 0; i < CHudSaveValues::kSalePrices && i < int32_t(m_salePrices.size()); ++i)
         m_salePrices[size_t(i)].value = v.salePrices[i];
+    // Last: a record in a later stage reads the restored lists and slots.
+    RestoreMessages(v);
 }

@@ -38,7 +38,7 @@ void CGUIActionManager::Update(bool /*pointerOverCell*/, const TVec2& /*pointer*
     // The message timing.
     if (m_messageShowing == 1 && now > m_messageCloseTime) m_closeMessageRequest = 1;
     if (m_closeMessageRequest == 1) {
-        CloseTutorialWithMessage();
+        CloseMessage(false);
         m_messageShowing = 0;
         m_closeMessageRequest = 0;
         m_nextMessageTime = now + m_values.InitMsgOpenTime;

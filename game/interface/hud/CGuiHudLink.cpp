@@ -64,7 +64,10 @@ void CGuiHudLink::Draw() {
     if (CGUIActionManager* hud = Hud()) hud->Draw();
 }
 
-void CGuiHudLink::EvaluateCertificates() {}
+void CGuiHudLink::EvaluateCertificates() {
+    if (CGUIActionManager* hud = Hud()) hud->EvaluateCertificates();
+}
+
 void CGuiHudLink::PauseCoinSound(bool paused) {
     if (CGUIActionManager* hud = Hud()) hud->PauseCoinSound(paused);
 }
@@ -81,8 +84,6 @@ void CGuiHudLink::UpdateCursor(int32_t index) {
 void CGuiHudLink::SnapHeldItemToGrid(const TVec2& screenPoint) {
     if (CGUIActionManager* hud = Hud()) hud->SnapHeldItemToGrid(int32_t(screenPoint.x), int32_t(screenPoint.y));
 }
-void CGuiHudLink::RegisterUnlockMessages() {}
-void CGuiHudLink::ShowNextMessage(bool) {}
 void CGuiHudLink::ShowTutorialArrow() {
     if (CGUIActionManager* hud = Hud()) hud->ShowTutorialArrow();
 }
@@ -97,7 +98,19 @@ void CGuiHudLink::ShowVendorSmoke(CItem* store) {
 
 void CGuiHudLink::ClearPendingPointerActions() {}
 void CGuiHudLink::ClearStartFlag() {}
-void CGuiHudLink::RestoreMessage(int32_t, int32_t, int32_t, bool, int32_t, int32_t) {}
+
+void CGuiHudLink::RegisterUnlockMessages() {
+    if (CGUIActionManager* hud = Hud()) hud->RegisterUnlockMessages();
+}
+
+void CGuiHudLink::ShowNextMessage(bool keepMessageWindow) {
+    if (CGUIActionManager* hud = Hud()) hud->CloseMessage(keepMessageWindow);
+}
+
+void CGuiHudLink::RestoreMessage(int32_t index, int32_t messageId, int32_t kind, int32_t stage, int32_t stageCount,
+                                 int32_t weekLimit) {
+    if (CGUIActionManager* hud = Hud()) hud->RestoreMessage(index, messageId, kind, stage, stageCount, weekLimit);
+}
 
 bool CGuiHudLink::IsCellInGardenerAction(CItem*, int32_t) { return false; }
 

@@ -106,7 +106,7 @@ public:
     void SetMedalAwarded(int32_t certificate, TString medal, bool on) override;
     void RestoreFreeItem(int32_t index, int32_t itemId, int32_t threshold) override;
     void RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t threshold) override;
-    void RestoreMessage(int32_t index, int32_t messageId, int32_t displayMode, bool criteriaMet, int32_t criteriaCount,
+    void RestoreMessage(int32_t index, int32_t messageId, int32_t displayMode, int32_t stage, int32_t criteriaCount,
                         int32_t weekTarget) override;
     void RegisterLuaFunctions(TWindowGlobals* globals) override;
     CHudSaveValues GetSaveValues() override;

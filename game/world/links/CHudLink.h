@@ -257,7 +257,7 @@ public:
     // the save reader.
     virtual void RestoreFreeItem(int32_t index, int32_t itemId, int32_t threshold) = 0;
     virtual void RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t threshold) = 0;
-    virtual void RestoreMessage(int32_t index, int32_t messageId, int32_t displayMode, bool criteriaMet,
+    virtual void RestoreMessage(int32_t index, int32_t messageId, int32_t displayMode, int32_t stage,
                                 int32_t criteriaCount, int32_t weekTarget) = 0;
     // Binds the HUD's "CPP_" Lua functions.
     virtual void RegisterLuaFunctions(TWindowGlobals* globals) = 0;

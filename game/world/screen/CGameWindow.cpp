@@ -243,7 +243,8 @@ void CGameWindow::Init() {
     LoadGame();
     if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Init();
     CLakeManager::Instance()->CreateSprites();
-    if (!GetSaveGame() && hud) hud->RegisterUnlockMessages();
+    // A loaded garden that kept its records registers nothing more.
+    if (hud) hud->RegisterUnlockMessages();
 }
 
 // ---------------------------------------------------------------- ClearAll

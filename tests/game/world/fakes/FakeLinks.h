@@ -346,7 +346,7 @@ public:
     void SetMedalAwarded(int32_t, TString, bool) override { Note("SetMedalAwarded"); }
     void RestoreFreeItem(int32_t, int32_t, int32_t) override { Note("RestoreFreeItem"); }
     void RestoreFreeVisitorItem(int32_t, int32_t, int32_t) override { Note("RestoreFreeVisitorItem"); }
-    void RestoreMessage(int32_t, int32_t, int32_t, bool, int32_t, int32_t) override { Note("RestoreMessage"); }
+    void RestoreMessage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { Note("RestoreMessage"); }
     void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
     CHudSaveValues GetSaveValues() override {
         Note("GetSaveValues");

@@ -1,0 +1,77 @@
+// "CPP_InitCertificate": the bars and medals of an open certificate window,
+// and nothing for a top window that holds none.
+#include "engine/ui/TModalWindow.h"
+#include "engine/ui/TWindowManager.h"
+#include "game/interface/certificates/CCertificateWindow.h"
+#include "tests/game/interface/certificates/CertificatesFixture.h"
+
+namespace {
+
+using certtest::CertificatesFixture;
+
+class CertificateWindow : public CertificatesFixture {
+protected:
+    // A modal layer holding a certificate window with its bars and medals.
+    void OpenDiploma() {
+        layer = new TModalWindow;
+        manager->PushModal(layer);
+        diploma = static_cast<TWindow*>(CCertificateWindow::Create());
+        layer->AddChild(diploma, true);
+        TWindow* bars = new TWindow;
+        bars->SetName("LevelBarGroup");
+        diploma->AddChild(bars, true);
+        for (int32_t row = 1; row <= 3; ++row)
+            for (int32_t b = 0; b < 16; ++b)
+                bars->AddChild(
+                    interfacetest::MakeWidget("Button", TString::Format("CertLevelBarQ%d%02d", row, b).CStr()), true);
+        TWindow* medals = new TWindow;
+        medals->SetName("MedalThumbsGroup");
+        diploma->AddChild(medals, true);
+        for (const char* m : {"BronzeMedalSmall", "SilverMedalSmall", "GoldMedalSmall", "BronzeMedalBig",
+                              "SilverMedalBig", "GoldMedalBig"})
+            medals->AddChild(interfacetest::MakeWidget("Button", m), true);
+    }
+    TWindow* In(const char* group, const std::string& name) {
+        TWindow* g = diploma->FindChild(group, -1);
+        return g ? g->FindChild(name.c_str(), -1) : nullptr;
+    }
+    std::vector<std::string> ShownBars() {
+        std::vector<std::string> shown;
+        for (TWindow* bar : diploma->FindChild("LevelBarGroup", -1)->GetChildren())
+            if (bar->GetFlags() & 0x100) shown.push_back(bar->GetName().CStr());
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    }
+    TModalWindow* layer = nullptr;
+    TWindow* diploma = nullptr;
+};
+
+TEST_F(CertificateWindow, ShowsEachUsedRowsBarAndTheMedalsWon) {
+    OpenDiploma();
+    for (int32_t m = 0; m < 3; ++m) {
+        hud->m_certificateRules[0].m_medals[m][0].m_threshold = 10 * (m + 1);
+        hud->m_certificateRules[0].m_medals[m][1].m_threshold = 5 * (m + 1);
+    }
+    hud->SetMedalCriteriaReached(0, kMedalBronze, true);
+    stats.mFlowers = 18;  // bronze 10 won, silver 20: 8 / 2
+    stats.mTrees = 0;
+    hud->CPP_InitCertificate(0);
+    EXPECT_EQ(ShownBars(), (std::vector<std::string>{"CertLevelBarQ109", "CertLevelBarQ205"}));
+    EXPECT_EQ(In("LevelBarGroup", "CertLevelBarQ109")->GetRect().top, 253);
+    EXPECT_EQ(In("LevelBarGroup", "CertLevelBarQ205")->GetRect().top, 288);
+    EXPECT_TRUE(In("MedalThumbsGroup", "BronzeMedalSmall")->GetFlags() & 0x100);
+    EXPECT_FALSE(In("MedalThumbsGroup", "SilverMedalSmall")->GetFlags() & 0x100);
+    EXPECT_FALSE(In("MedalThumbsGroup", "BronzeMedalBig")->GetFlags() & 0x100);
+    EXPECT_EQ(In("MedalThumbsGroup", "GoldMedalSmall")->GetRect().left, 327);
+}
+
+TEST_F(CertificateWindow, ReachesNoWindowButAnOpenCertificateWindow) {
+    hud->CPP_InitCertificate(0);  // no modal at all
+    EXPECT_TRUE(LogHas("holds no certificate window"));
+    OpenDiploma();
+    hud->CPP_InitCertificate(12);
+    EXPECT_TRUE(LogHas("no certificate record 12"));
+    EXPECT_EQ(ShownBars().size(), 48u);  // untouched
+}
+
+}  // namespace

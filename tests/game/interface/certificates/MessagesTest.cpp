@@ -1,0 +1,202 @@
+// Unlock messages: registration and suppression, rebuilding saved records,
+// preparing later stages, the message window's contents and the queue.
+#include "tests/game/interface/certificates/CertificatesFixture.h"
+
+#include "engine/ui/TText.h"
+
+namespace {
+
+using certtest::CertificatesFixture;
+
+class Messages : public CertificatesFixture {
+protected:
+    TString Text(const char* name) {
+        TWindow* w = Widget("MessageWindow", name);
+        return w && w->IsKindOf(TText::ClassId()) ? static_cast<TText*>(w)->GetText() : TString("?");
+    }
+    bool Shown(const char* group, const char* name) {
+        TWindow* w = Widget(group, name);
+        return w && (w->GetFlags() & 0x100) != 0;
+    }
+};
+
+TEST_F(Messages, RegistrationFollowsTheSuppressionFlags) {
+    struct Case {
+        uint8_t certificates, items;
+        std::vector<int32_t> ids;
+    };
+    std::vector<int32_t> all, items;
+    for (int32_t i = 0; i < 18; ++i) all.push_back(i);
+    for (int32_t i = 12; i < 18; ++i) items.push_back(i);
+    const Case cases[] = {{0, 0, all}, {1, 0, items}, {1, 1, {}}};
+    for (const Case& c : cases) {
+        hud->ClearMessages();
+        hud->m_messageCount = 0;
+        hud->m_suppressCertMessages = c.certificates;
+        hud->m_suppressItemMessages = c.items;
+        hud->RegisterUnlockMessages();
+        EXPECT_EQ(Ids(), c.ids);
+        EXPECT_EQ(hud->m_messageCount, int32_t(c.ids.size()));
+        for (size_t i = 0; i < hud->m_messages.size(); ++i) {
+            const CMessageRecord& r = *hud->m_messages[i];
+            EXPECT_EQ(r.m_position, int32_t(i));
+            EXPECT_EQ(r.m_stage, 0);
+            EXPECT_EQ(r.m_queued, 0);
+            EXPECT_EQ(r.m_bodyPos, r.m_messageId < 12 ? TVec2(310, 50) : TVec2(560, 110));
+        }
+    }
+    hud->RegisterUnlockMessages();  // records exist: nothing more
+    EXPECT_TRUE(Ids().empty());
+}
+
+TEST_F(Messages, FirstStagesFindTheirIconsHidden) {
+    hud->RegisterUnlockMessages();
+    const CMessageRecord& gardening = *Record(0);
+    ASSERT_NE(gardening.m_iconWindow, nullptr);
+    EXPECT_EQ(gardening.m_iconWindow, Widget("CertIconMsgGroup", "CertGardIconMsg"));
+    EXPECT_FALSE(Shown("CertIconMsgGroup", "CertGardIconMsg"));
+    EXPECT_EQ(gardening.m_iconPos, TVec2(620, 65));
+    EXPECT_EQ(Record(13)->m_slot, hud->FindCatalogueSlot("seedbush"));
+    EXPECT_EQ(Record(14)->m_iconPos, TVec2(590, 55));
+}
+
+TEST_F(Messages, LaterStagesArePreparedFromTheTables) {
+    hud->m_values.CertTourism_WeekNumVisitors_Silver = 70;
+    hud->m_values.CertTourism_WeekCounter_Silver = 3;
+    hud->m_values.AwardAmbPres_WeekNumDeadPlants_Bronze = 2;
+    hud->m_values.TreePalm_maxAtract = 120;
+    hud->m_values.TreePalm_maxTime = 9000;
+    hud->m_values.HotDog_maxVisitors = 40;
+    hud->m_values.TrashCan_maxTime = 700;
+    stats.mWeek = 6;
+    struct Case {
+        int32_t id, stage, front;
+        const char* group;
+        const char* icon;
+        TVec2 iconPos;
+        int32_t limits[4];
+    };
+    const Case cases[] = {
+        {2, 2, 0, "MedalGroup", "SilverMedalSmall", TVec2(625, 60), {70, 9, -1, -1}},
+        {11, 1, 0, "MedalGroup", "BronzeMedalSmall", TVec2(625, 60), {2, 9, -1, -1}},
+        {13, 3, 2, "ToolIconMsgGroup", "TreePalmIconMsg", TVec2(590, 65), {120, 9000, -1, -1}},
+        {16, 1, 2, "ToolIconMsgGroup", "HotDogIconMsg", TVec2(595, 65), {40, -1, -1, -1}},
+        {17, 1, 0, "ToolIconMsgGroup", "TrashCanIconMsg", TVec2(595, 65), {0, 700, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        hud->ClearMessages();
+        hud->m_freeItems = {{c.front, 0}};
+        hud->m_freeVisitorItems = {{c.front, 0}};
+        hud->RestoreMessage(0, c.id, c.id < 12 ? 1 : 0, c.stage, MessageStageCount(c.id), c.id < 12 ? 9 : 0);
+        ASSERT_EQ(hud->m_messages.size(), 1u) << c.id;
+        const CMessageRecord& r = *hud->m_messages.front();
+        EXPECT_EQ(r.m_iconWindow, Widget(c.group, c.icon)) << c.id;
+        EXPECT_EQ(r.m_iconPos, c.iconPos) << c.id;
+        for (int32_t n = 0; n < 4; ++n) EXPECT_EQ(r.m_triggerLimit[n], c.limits[n]) << c.id << " trigger " << n;
+    }
+}
+
+TEST_F(Messages, SavedStreaksComeBackAsTheyWere) {
+    hud->m_values.CertAmbitental_WeekCounter_UnLock = 3;
+    stats.mWeek = 10;
+    hud->RestoreMessage(0, 3, 1, 0, 4, 12);  // stage 0: as registered, with the saved streak
+    hud->RestoreMessage(1, 9, 1, 0, 4, 11);
+    hud->RestoreMessage(2, 2, 1, 2, 4, 14);  // silver: its saved streak, not restarted
+    EXPECT_EQ(hud->m_messages[0]->m_triggerLimit[3], 12);
+    EXPECT_EQ(hud->m_messages[1]->m_triggerLimit[2], 11);
+    EXPECT_EQ(hud->m_messages[2]->m_triggerLimit[1], 14);
+    EXPECT_EQ(hud->m_messages[2]->m_stage, 2);
+    EXPECT_EQ(hud->m_messageCount, 0);  // the reader sets it
+}
+
+TEST_F(Messages, RecordsTheGameDoesNotKnowAreSkipped) {
+    hud->RestoreMessage(0, 18, 0, 0, 1, 0);
+    hud->RestoreMessage(0, 0, 1, 4, 4, 0);   // past its last stage
+    hud->RestoreMessage(0, 13, 0, 1, 7, 0);  // wrong stage count
+    hud->RestoreMessage(0, 2, 0, 1, 4, 0);   // a certificate as an item
+    EXPECT_TRUE(hud->m_messages.empty());
+    EXPECT_TRUE(LogHas("saved message 18"));
+}
+
+TEST_F(Messages, TheMessageWindowForANewItemAndForABronzeMedal) {
+    hud->RegisterUnlockMessages();
+    Keep({14});
+    CMessageRecord& squeegee = *Record(14);
+    squeegee.m_triggerLimit[0] = 0;
+    time.clock = 5000;
+    hud->EvaluateCertificates();
+    EXPECT_EQ(hud->m_messageShowing, 1);
+    EXPECT_TRUE(Shown("MessageWindow", "SkipButton"));
+    EXPECT_FALSE(Shown("MessageWindow", "ViewButton"));
+    EXPECT_FALSE(Shown("MessageWindow", "RewardImg"));
+    EXPECT_TRUE(Shown("MessageWindow", "ToolText"));
+    EXPECT_EQ(Widget("MessageWindow", "ToolText")->GetRect().left, 560);
+    EXPECT_TRUE(Shown("ToolIconMsgGroup", "SqueegeIconMsg"));
+    EXPECT_EQ(hud->m_messageCloseTime, 5000 + hud->m_values.InitFreeItemMsgTime);
+
+    hud->m_currentMessage = nullptr;
+    hud->ShowRewardMessage(1, "Bronze!", TVec2(), 1, 250);
+    EXPECT_EQ(Text("TitleText3"), TString("Bronze!"));
+    EXPECT_TRUE(Shown("MessageWindow", "TitleText3"));
+    EXPECT_FALSE(Shown("MessageWindow", "TitleText2"));
+    EXPECT_TRUE(Shown("MessageWindow", "ViewButton"));
+    EXPECT_FALSE(Shown("MessageWindow", "SkipButton"));
+    EXPECT_FALSE(Shown("MessageWindow", "ToolText"));
+    const std::string reward = Text("ToolTipRewardText").CStr();
+    EXPECT_EQ(reward.substr(reward.size() - 4), "250.");
+    EXPECT_EQ(hud->m_rewardShowing, 1);
+}
+
+TEST_F(Messages, TwoReadyRecordsShowOneAfterTheOtherWithTheGap) {
+    hud->RegisterUnlockMessages();
+    Keep({14, 15});
+    Record(14)->m_triggerLimit[0] = 0;
+    Record(15)->m_triggerLimit[0] = 0;
+    hud->m_values.InitMsgOpenTime = 1000;
+    time.clock = 5000;
+    hud->EvaluateCertificates();
+    EXPECT_EQ(hud->m_currentMessage, Record(14));
+    EXPECT_TRUE(Queued(15));
+    hud->CPP_CloseDialogBox();  // closed early by the player
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_EQ(hud->m_messageShowing, 0);
+    EXPECT_EQ(Record(14), nullptr);  // one stage: removed
+    EXPECT_EQ(Record(15)->m_position, 0);
+    EXPECT_EQ(hud->m_messageCount, 1);
+    time.clock = 6000;
+    hud->EvaluateCertificates();
+    EXPECT_EQ(hud->m_currentMessage, nullptr);  // the gap runs to 6000
+    time.clock = 6001;
+    hud->EvaluateCertificates();
+    EXPECT_EQ(hud->m_currentMessage, Record(15));
+}
+
+TEST_F(Messages, ACertificateCloseAdvancesPausesAndOpensItsWindow) {
+    hud->RegisterUnlockMessages();
+    Keep({0});
+    hud->m_values.CertGarden_MaxFlowers_Bronze = 12;
+    Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
+    time.clock = 5000;
+    hud->EvaluateCertificates();
+    hud->m_closeMessageRequest = 1;
+    hud->Update(false, TVec2(), nullptr);
+    const CMessageRecord& r = *Record(0);
+    EXPECT_EQ(r.m_stage, 1);
+    EXPECT_EQ(r.m_queued, 0);
+    EXPECT_EQ(r.m_triggerLimit[0], 12);  // prepared for bronze
+    EXPECT_TRUE(hud->m_readyMessages.empty());
+    EXPECT_TRUE(garden->paused);
+    EXPECT_EQ(hud->m_rewardShowing, 0);
+}
+
+TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {
+    hud->RegisterUnlockMessages();
+    Keep({0, 14});
+    hud->RemoveMessage(Record(14));
+    EXPECT_EQ(hud->m_suppressItemMessages, 1);
+    EXPECT_EQ(hud->m_suppressCertMessages, 0);
+    hud->RemoveMessage(Record(0));
+    EXPECT_EQ(hud->m_suppressCertMessages, 1);
+}
+
+}  // namespace
