@@ -82,7 +82,9 @@ TEST_F(CertificateTips, TheLandscapeCardInItsFiveStates) {
             EXPECT_EQ(staged[2 + 4 * r + 3], "ToolTipTotalStatText" + n + "=" + s.targets[r]);
             EXPECT_EQ(staged[2 + 4 * r + 2], "ToolTipBarText" + n + "=/");
         }
-        if (s.reward) EXPECT_EQ(staged.back(), "ToolTipRewardText=" + Label("RewardBeforeText1") + s.reward);
+        if (s.reward) {
+            EXPECT_EQ(staged.back(), "ToolTipRewardText=" + Label("RewardBeforeText1") + s.reward);
+        }
         EXPECT_EQ(tips.GetIcons().size(), s.targets.size());
     }
     // Unlocked: Statues then Fountains, the statue count printed with its sign.
