@@ -69,6 +69,12 @@ local kMessageIcons = {
   "ToyIconMsg", "TShirtIconMsg", "BenchIconMsg", "TrashCanIconMsg", "IrrigatorIconMsg", "RecycleCanIconMsg",
 }
 
+-- The emblems of the certificate and award messages.
+local kCertificateIcons = {
+  "CertGardIconMsg", "CertLandIconMsg", "CertTourIconMsg", "CertAmbIconMsg", "AwardFlorIconMsg", "AwardBotIconMsg",
+  "AwardGardIconMsg", "AwardLandIconMsg", "AwardPopIconMsg", "AwardQuaIconMsg", "AwardRecIconMsg", "AwardAmbIconMsg",
+}
+
 -- Slots sit 56 pixels apart in the shop tray; the shop's layout moves them.
 local kSlotStep = 56
 
@@ -223,8 +229,40 @@ local function MessageIcons()
     GroupOf({name = "ToolIconMsgGroup", x = 0, y = 0, w = 800, h = 600}, kMessageIcons, function(name)
       return Bitmap {name = name, image = "ui/shop/" .. name, x = 2000, y = 2000}
     end),
-    Window {name = "CertIconMsgGroup", x = 0, y = 0, w = 800, h = 600},
-    Window {name = "MedalGroup", x = 0, y = 0, w = 800, h = 600},
+    GroupOf({name = "CertIconMsgGroup", x = 0, y = 0, w = 800, h = 600}, kCertificateIcons, function(name)
+      return Bitmap {name = name, image = "ui/cert/" .. name, x = 2000, y = 2000}
+    end),
+    GroupOf({name = "MedalGroup", x = 0, y = 0, w = 800, h = 600},
+            {"BronzeMedalSmall", "SilverMedalSmall", "GoldMedalSmall"}, function(name)
+      return Bitmap {name = name, image = "ui/cert/" .. name, x = 2000, y = 2000}
+    end),
+  }
+end
+
+-- The message card: a new shop item (title, text and "SkipButton") or a
+-- certificate, award or medal (title, the reward with its coins and
+-- "ViewButton", which opens the diploma). The game fills, places and shows
+-- its parts; both buttons close the message.
+local function MessageWindow()
+  local function Title(name, size)
+    return Text {name = name, label = "# ", x = 310, y = 15, w = 300, h = 34,
+                 flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", size, kLeaf}}
+  end
+  return Window {
+    name = "MessageWindow", x = 2000, y = 2000, w = 720, h = 180,
+    Bitmap {name = "messageframe", image = "ui/cert/message_frame", x = 0, y = 0},
+    Title("TitleText1", 22),
+    Title("TitleText2", 24),
+    Title("TitleText3", 22),
+    Text {name = "ToolText", label = "# ", x = 310, y = 50, w = 240, h = 90,
+          flags = kHAlignLeft + kVAlignTop, font = {"__DEFAULT", 16, kInk}},
+    Text {name = "ToolTipRewardText", label = "# ", x = 320, y = 120, w = 200, h = 26,
+          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 18, kInk}},
+    Bitmap {name = "RewardImg", image = "ui/cert/RewardImg", x = 400, y = 105},
+    FrontButton {name = "ViewButton", label = "MessageView", x = 310, y = 140, scale = 0.6, size = 15,
+                 command = Call("CPP_CloseDialogBox")},
+    FrontButton {name = "SkipButton", label = "MessageSkip", x = 310, y = 140, scale = 0.6, size = 15,
+                 command = Call("CPP_CloseDialogBox")},
   }
 end
 
@@ -288,6 +326,7 @@ MakeDialog {
   BenchButtons(),
   MoneyDisplay(),
   WarningNote(),
+  MessageWindow(),
   MessageIcons(),
   ShopToolTip(),
 }

@@ -1,0 +1,84 @@
+-- The diploma of a certificate or award, shared by the twelve scripts
+-- "scripts/cert_*.lua" and "scripts/awrd_*.lua": the parchment with the
+-- record's emblem, its title and praise, one progress bar per criterion
+-- (the game shows the bar of each row and the medals won once the window
+-- exists, through "CPP_InitCertificate"), and the way back to the garden.
+--   Certificate{record = 0..11, type = window type function, prefix = label prefix,
+--               emblem = image, rows = {statistic ids of the used criteria}}
+
+local function CallGame(name, a)
+  local f = _G[name]
+  if f then return f(a) end
+end
+
+-- Bars sit at (43, 253), (43, 288) and (43, 323); bar 15 is a row whose
+-- three medals are won.
+local kRowY = {253, 288, 323}
+
+local function Bars()
+  local group = {name = "LevelBarGroup", x = 0, y = 0, w = 520, h = 400}
+  for b = 0, 15 do
+    for row = 1, 3 do
+      local image = string.format("ui/cert/CertLevelBar_%02d", b)
+      table.insert(group, Button {
+        name = string.format("CertLevelBarQ%d%02d", row, b), x = 43, y = kRowY[row],
+        graphics = {image, image, image},
+      })
+    end
+  end
+  return Window(group)
+end
+
+local function Medals()
+  local group = {name = "MedalThumbsGroup", x = 0, y = 0, w = 520, h = 400}
+  local medals = {
+    {"BronzeMedalSmall", 127, 199}, {"SilverMedalSmall", 227, 199}, {"GoldMedalSmall", 327, 199},
+    {"BronzeMedalBig", 400, 250}, {"SilverMedalBig", 370, 300}, {"GoldMedalBig", 370, 300},
+  }
+  for _, m in ipairs(medals) do
+    local image = "ui/cert/" .. m[1]
+    table.insert(group, Button {name = m[1], x = m[2], y = m[3], graphics = {image, image, image}})
+  end
+  return Window(group)
+end
+
+-- Each row's name, small, at the right end of its bar.
+local function RowLabels(rows)
+  local group = {}
+  for i, id in ipairs(rows) do
+    table.insert(group, Text {
+      name = "RowLabel" .. i, label = "DiplomaRow" .. id, x = 250, y = kRowY[i] - 13, w = 213, h = 14,
+      flags = kHAlignRight + kVAlignCenter, font = {"__DEFAULT", 12, kInkSoft},
+    })
+  end
+  return Group(group)
+end
+
+-- Leaving the diploma: the final congratulations are asked for once every
+-- bronze medal is won, and the garden runs again.
+local function BackToGarden()
+  CallGame("CPP_VerifyCongratulationsWindow")
+  CallGame("CPP_SetPause", false)
+end
+
+function Certificate(c)
+  MakeDialog {
+    c.type {
+      name = "certificate", x = 140, y = 100, w = 520, h = 400,
+      Bitmap {name = "diploma", image = "ui/cert/diploma", x = 0, y = 0},
+      Bitmap {name = "emblem", image = c.emblem, x = 24, y = 22, scale = 0.9},
+      Text {name = "title", label = "DiplomaTitle_" .. c.prefix, x = 150, y = 40, w = 340, h = 34,
+            flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 24, kLeaf}},
+      Text {name = "presented", label = "DiplomaPresented", x = 150, y = 78, w = 340, h = 20,
+            flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 14, kInkSoft}},
+      Text {name = "praise", label = c.prefix .. "_Msg_Unlock", x = 160, y = 104, w = 320, h = 84,
+            flags = kHAlignCenter + kVAlignTop, font = {"__DEFAULT", 16, kInk}},
+      Medals(),
+      Bars(),
+      RowLabels(c.rows),
+      FrontButton {name = "back", label = "DiplomaClose", x = 200, y = 356, scale = 0.6, size = 15, close = true,
+                   default = true, cancel = true, command = BackToGarden},
+      function() CallGame("CPP_InitCertificate", c.record) end,
+    },
+  }
+end
