@@ -174,6 +174,7 @@ void CGUIActionManager::TearDown() {
     m_freeArrows.clear();
     m_hiddenItem = nullptr;
     m_hoveredItem = nullptr;
+    m_lastHoveredItem = nullptr;
     m_selectionSprite = nullptr;
     for (int i = 0; i < kFootprintCount; ++i) {
         delete m_selectSprites[i];

@@ -79,6 +79,24 @@ public:
     // staged by the carried tool's quantity); the stage of a quantity.
     void UpdateProgressBar(CGardenerBase* gardener);
     static const char* ProgressStage(float quantity, float maximum);
+    // The hover mark over the world point (pixels) while the pointer is
+    // over the garden: its classification in m_hoverVerdict (1 none, 2
+    // refused, 3 at once, 4 after the dig-or-drop question), its sprite,
+    // place and the glow of the item under it; false when it hid the mark.
+    bool UpdateHover(const TVec2& point, CMapCell* grid, CGardenerBase* gardener);
+    // m_selectionSize from the cell's occupant; false (unchanged) when no
+    // size fits.
+    bool ChooseMarkSize(const CMapCell& cell);
+    // The sprite of m_selectionSize playing the classification, which the
+    // gardener's queue keeps for the records it adds.
+    void SetMarkSprite();
+    void HideHoverMark();
+    // Whether a neighbouring tile (two cells away) is dug, planted or paved
+    // while (x, y) is empty, or holds an item ordered dug out.
+    static bool HasWorkedNeighbour(const CMapCell* grid, int32_t x, int32_t y);
+    // Whether the gardener's tool, the queue's current one when it holds
+    // records, is of the category.
+    static bool IsCurrentToolCategory(const CItem* carried, int32_t category);
     // The draw's pieces.
     void DrawItemExtras();
     void DrawMoneyCounter();
@@ -400,7 +418,8 @@ public:
     int32_t m_hoverVerdict = 1;
     int32_t m_selectionSize = 4;
     std::vector<CItem*> m_items;
-    CItem* m_hoveredItem = nullptr;
+    CItem* m_hoveredItem = nullptr;  // the item whose glow is on
+    CItem* m_lastHoveredItem = nullptr;
     CToolTipManager m_toolTipManager;
     CToolTipLines m_toolTipLines;
     CToolTipPictures m_toolTipPictures;

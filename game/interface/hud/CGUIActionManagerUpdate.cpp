@@ -21,8 +21,10 @@
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 
-void CGUIActionManager::Update(bool /*pointerOverCell*/, const TVec2& /*pointer*/, CGardenerBase* gardener) {
+void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGardenerBase* gardener) {
     const int32_t now = CGardenTime::Clock();
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (pointerOverCell && garden) UpdateHover(pointer, garden->GetCell(0, 0), gardener);
     // The gardener's fill bar while he carries a measured tool.
     if (CarriedTool(gardener))
         UpdateProgressBar(gardener);

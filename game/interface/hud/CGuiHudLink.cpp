@@ -331,6 +331,7 @@ CItem* CGuiHudLink::GetHoveredItem() {
 void CGuiHudLink::ForgetHoveredItem(CItem* item) {
     CGUIActionManager* hud = Hud();
     if (hud && hud->m_hoveredItem == item) hud->m_hoveredItem = nullptr;
+    if (hud && hud->m_lastHoveredItem == item) hud->m_lastHoveredItem = nullptr;
 }
 
 bool CGuiHudLink::IsDropChoiceShowing() {

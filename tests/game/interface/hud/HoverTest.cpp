@@ -1,0 +1,110 @@
+// The hover mark: the gardener's tool, his queue, the hovered occupant and
+// its neighbours decide the classification, the mark's sprite and place.
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "tests/game/interface/HudFixture.h"
+#include "tests/game/world/fakes/FakeLinks.h"
+#include "tests/game/world/fakes/TestItem.h"
+
+namespace {
+
+using interfacetest::HudFixture;
+
+struct Occupant {
+    int32_t klass = 0, category = 0, id = 0, size = 0;
+    bool digOrdered = false;
+};
+
+class Hover : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        gardenerLink.Install();
+        CPathManager::Instance();
+        hud = CGUIActionManager::Instance();
+        ASSERT_NE(hud, nullptr);
+    }
+    void TearDown() override {
+        CPlayerActionManager::Release();
+        CPathManager::Release();
+        HudFixture::TearDown();
+        CGardenerLink::Set(nullptr);
+    }
+    void Put(int32_t x, int32_t y, const Occupant& o) {
+        CMapCell* cell = garden->GetCell(x, y);
+        cell->occClass = o.klass;
+        cell->occCategory = o.category;
+        cell->occId = o.id;
+        cell->occSize = o.size;
+        cell->digOrdered = o.digOrdered;
+    }
+    worldtest::FakeGardenerLink gardenerLink;
+    CGardenerBase* gardener = reinterpret_cast<CGardenerBase*>(&gardenerLink);
+    CGUIActionManager* hud = nullptr;
+};
+
+TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
+    const Occupant empty, hole{4, 200, 0, 40}, litter{5, 0, 0, 20}, trashCan{3, 31, 53, 20}, well{3, 30, 56, 40},
+        groundShovel{1, 11, 0, 20}, dugOut{3, 30, 47, 40, true};
+    struct Case {
+        const char* name;
+        int32_t carried, carriedState;  // category, 0 none; the fill state
+        int32_t queued[2];              // the queued can's quantity and capacity; {0, 0} no queue
+        int32_t previous;
+        Occupant hovered, neighbour;
+        int32_t mark;  // 1: hidden
+        float x, y;
+        int32_t size;
+        TVec2 point = TVec2(410, 410);
+        bool drag = false;
+    } cases[] = {
+        {"empty hands over an empty cell", 0, 0, {0, 0}, 1, empty, empty, 1, 0, 0, 0},
+        {"empty hands over a tool on the ground", 0, 0, {0, 0}, 1, groundShovel, empty, 3, 410, 410, 0},
+        {"shovel beside a hole", 11, 0, {0, 0}, 1, empty, hole, 3, 420, 420, 1},
+        {"shovel beside an item ordered dug out", 11, 0, {0, 0}, 1, empty, dugOut, 3, 420, 420, 1},
+        {"shovel with nothing around", 11, 0, {0, 0}, 1, empty, empty, 4, 420, 420, 1},
+        {"shovel over a hole", 11, 0, {0, 0}, 3, hole, empty, 1, 0, 0, 0},
+        {"full bag over litter", 16, 1, {0, 0}, 1, litter, empty, 1, 0, 0, 0},
+        {"bag with room over litter", 16, 0, {0, 0}, 1, litter, empty, 3, 410, 410, 0},
+        {"full bag over a trash can", 16, 1, {0, 0}, 1, trashCan, empty, 3, 410, 410, 0},
+        {"queued empty can over ground", 19, 0, {0, 8}, 3, empty, empty, 1, 0, 0, 0},
+        {"queued empty can over a well", 19, 0, {0, 8}, 3, well, empty, 3, 420, 420, 1},
+        {"shovel over the fence", 11, 0, {0, 0}, 3, empty, empty, 1, 0, 0, 0, TVec2(410, 50)},
+        {"shovel in drag mode", 11, 0, {0, 0}, 3, empty, empty, 1, 0, 0, 0, TVec2(410, 410), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(20, 20, c.hovered);
+        Put(22, 20, c.neighbour);
+        worldtest::TestItem tool(1, c.carried, 0);
+        tool.state = c.carriedState;
+        gardenerLink.carried = c.carried ? &tool : nullptr;
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        if (c.queued[1]) {
+            auto* record = new CActionRecord;
+            record->code = kActionWaterPlant;
+            record->carriedDesc = {1, c.carried, 0, c.queued[0], c.queued[1]};
+            queue->records.push_back(record);
+            queue->currentRecord = record;
+        }
+        hud->m_dragMode = c.drag;
+        hud->m_hoverVerdict = c.previous;
+        hud->m_selectionSize = 4;
+        hud->m_selectionSprite = hud->m_selectSprites[4];
+        hud->UpdateHover(c.point, garden->GetCell(0, 0), gardener);
+
+        EXPECT_EQ(hud->m_hoverVerdict, c.mark);
+        ASSERT_NE(hud->m_selectionSprite, nullptr);
+        EXPECT_EQ(hud->m_selectionSprite->IsVisible(), c.mark != 1);
+        if (c.mark != 1) {
+            EXPECT_EQ(hud->m_selectionSprite, hud->m_selectSprites[c.size]);
+            EXPECT_EQ(hud->m_selectionSprite->GetPosition(), TVec2(c.x, c.y));
+            EXPECT_EQ(queue->digMode, c.mark);
+        }
+        queue->ClearRecords();
+        queue->currentRecord = nullptr;
+    }
+}
+
+}  // namespace
