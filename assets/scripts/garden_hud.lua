@@ -266,16 +266,17 @@ local function MessageWindow()
   }
 end
 
--- The dig-or-drop choice beside the gardener (placed by the HUD).
+-- The dig-or-drop choice beside the gardener: two of these round buttons sit
+-- on the choice's leaf pads (placed and shown by the HUD).
 local function ChoiceButtons()
-  local function Pill(name, label, x, call)
-    return FrontButton {name = name, label = label, x = x, y = 520, scale = 0.6, size = 15, command = call}
+  local function Choice(name, call)
+    return ArtButton {name = name, art = "ui/hud/" .. name, x = 2000, y = 2000, command = call}
   end
   return Group {
-    Pill("DigButton", "ok", 160, Call("CPP_StateDig")),
-    Pill("DropButton", "done", 290, Call("CPP_StateDrop")),
-    Pill("DestroyButton", "quit", 420, Call("CPP_StateDestroy")),
-    Pill("CancelButton", "cancel", 550, Call("CPP_StateCancel")),
+    Choice("DigButton", Call("CPP_StateDig")),
+    Choice("DropButton", Call("CPP_StateDrop")),
+    Choice("DestroyButton", Call("CPP_StateDestroy")),
+    Choice("CancelButton", Call("CPP_StateCancel")),
   }
 end
 

@@ -13,10 +13,14 @@
 --   ui/hud/tooltip_frame          the shop tooltip's card, 220 x 96
 --   ui/hud/warning_frame          the warning note, 320 x 72
 --   ui/hud/money_plate            the plate under the money, 150 x 44
+--   ui/hud/<name>_<state>         the dig-or-drop choice's buttons "DigButton",
+--                                 "DropButton", "DestroyButton", "CancelButton", 42 x 42,
+--                                 normal, rollover, pressed; each sits on its leaf pad
 local P = include("palette")
 local S = include("shapes")
 local K = include("kit")
 local B = include("uikit")
+local T = include("gear")
 
 -- The tool buttons ------------------------------------------------------------
 
@@ -82,6 +86,47 @@ function glyphs.MenuButton(c, col)
   S.outlined(c, P.leaf, 0.9, c:linear(-10, -10, 10, 10, {{0, P.leaf_light}, {1, P.leaf}}))
   for k = -1, 1, 2 do
     c:newpath(); c:roundrect(k * 4.5 - 2.4, -7, 4.8, 14, 2.4); K.solid(c, col, 0.8, k * 4.5 - 2.4, -7, 4.8, 14, 0.3)
+  end
+end
+
+-- The dig-or-drop choice: dig here (a shovel in a heap of earth), put the
+-- tool down (the shovel beside a downward arrow), take away what stands
+-- here (the bin), or leave it (a cross).
+function glyphs.DigButton(c, col)
+  c:save(); c:translate(1, 11); c:scale(0.9, 0.9); T.shovel(c); c:restore()
+end
+
+function glyphs.DropButton(c, col)
+  c:save(); c:translate(-5, 10); c:scale(0.75, 0.75); T.shovel(c); c:restore()
+  c:newpath(); c:move(5, -6); c:line(5, 2); c:line(2, 2); c:line(7.5, 8); c:line(13, 2); c:line(10, 2); c:line(10, -6)
+  c:close()
+  K.solid(c, col, 0.8, 2, -6, 11, 14, 0.3)
+end
+
+glyphs.DestroyButton = glyphs.TrashButton
+
+function glyphs.CancelButton(c, col)
+  for k = -1, 1, 2 do
+    c:save(); c:rotate(k * math.pi / 4)
+    c:newpath(); c:roundrect(-2.6, -10, 5.2, 20, 2.6)
+    K.solid(c, col, 0.9, -2.6, -10, 5.2, 20, 0.3)
+    c:restore()
+  end
+end
+
+local choiceButtons = {"DigButton", "DropButton", "DestroyButton", "CancelButton"}
+for k = 1, table.getn(choiceButtons) do
+  local name = choiceButtons[k]
+  local states = {"normal", "rollover", "pressed"}
+  for s = 1, table.getn(states) do
+    local st = states[s]
+    image{name = "ui/hud/" .. name .. "_" .. st, w = 42, h = 42, draw = function(c)
+      local dy = B.press(st)
+      B.round(c, 21, 20 + dy, 16, B.tone(P.cream, st), st)
+      c:save(); c:translate(21, 20 + dy); c:scale(0.72, 0.72)
+      glyphs[name](c, B.tone(P.sky_deep, st))
+      c:restore()
+    end}
   end
 end
 
