@@ -22,12 +22,17 @@ NPCActionManager = {
         NpcOutSideTime = 60000,
     },
     -- The chance that a visitor buys at a kiosk, by how attractive the garden
-    -- is (the bands of "VisitorsLimit": up to 3, 4-5, 6-7, 8-9, 10).
+    -- is (the bands of "VisitorsLimit": up to 3, 4-5, 6-7, 8-9, 10), at a
+    -- price of 16 to 30 % of the top price of 20. A cheaper good sells half as
+    -- much again, a dearer one a third, a half or five sixths less: a lemonade
+    -- at its starting 3 sells to nearly every thirsty visitor, at 12 to about
+    -- half as many, and a first lemonade kiosk earns its 300 back in about an
+    -- hour of a small furnished garden (nine visitors at once).
     WishToBuy = {
-        WishToBuy_1 = 45,
-        WishToBuy_2 = 55,
-        WishToBuy_3 = 65,
-        WishToBuy_4 = 75,
+        WishToBuy_1 = 65,
+        WishToBuy_2 = 70,
+        WishToBuy_3 = 75,
+        WishToBuy_4 = 80,
         WishToBuy_5 = 85,
     },
     -- How many visitors the garden holds at once, by its total wish (the sum
@@ -72,6 +77,9 @@ NPCActionManager = {
     -- takes the first whose number reaches it, the largest taking the rest:
     -- so the smallest number is that need's share, each next number adds its
     -- own share to it, and the largest is 100.
+    -- With the lemonade kiosk and the bench (row 2) most needs are thirst:
+    -- a tenth to a fifth of the visitors (a third of the old men) look for
+    -- the bench instead.
     NeedsProb = {
         -- row 1
         Cond1_Hungry_man = 0, Cond1_Hungry_woman = 0, Cond1_Hungry_boy = 0, Cond1_Hungry_oldman = 0,
@@ -81,8 +89,8 @@ NPCActionManager = {
         Cond1_Buy_Toy_man = 0, Cond1_Buy_Toy_woman = 0, Cond1_Buy_Toy_boy = 0, Cond1_Buy_Toy_oldman = 0,
         -- row 2
         Cond2_Hungry_man = 0, Cond2_Hungry_woman = 0, Cond2_Hungry_boy = 0, Cond2_Hungry_oldman = 0,
-        Cond2_Thirsty_man = 100, Cond2_Thirsty_woman = 100, Cond2_Thirsty_boy = 100, Cond2_Thirsty_oldman = 35,
-        Cond2_Tired_man = 35, Cond2_Tired_woman = 40, Cond2_Tired_boy = 20, Cond2_Tired_oldman = 100,
+        Cond2_Thirsty_man = 100, Cond2_Thirsty_woman = 100, Cond2_Thirsty_boy = 100, Cond2_Thirsty_oldman = 100,
+        Cond2_Tired_man = 15, Cond2_Tired_woman = 20, Cond2_Tired_boy = 10, Cond2_Tired_oldman = 35,
         Cond2_Buy_TShirt_man = 0, Cond2_Buy_TShirt_woman = 0, Cond2_Buy_TShirt_boy = 0, Cond2_Buy_TShirt_oldman = 0,
         Cond2_Buy_Toy_man = 0, Cond2_Buy_Toy_woman = 0, Cond2_Buy_Toy_boy = 0, Cond2_Buy_Toy_oldman = 0,
         -- row 3

@@ -3,6 +3,7 @@
 // at every tick: the visitors inside are those who entered minus those who
 // left, the garden never holds more than its limit allowed when they came
 // in, and no cell ever holds two visitors.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -14,7 +15,47 @@ namespace {
 using visitorstest::SeededTime;
 using visitorstest::VisitorsFixture;
 
-class GardenRunTest : public VisitorsFixture {};
+class GardenRunTest : public VisitorsFixture {
+protected:
+    // Statues, a fountain, a lemonade kiosk, benches and cans; the
+    // decorations worth 30 each, reported as the item code reports them.
+    void Furnish(CNPCActionManager* manager) {
+        garden->CreateFixedScenery();
+        hud.unlockedSlots = {"lemonade", "bench"};
+        const struct {
+            int32_t column, row, category, id;
+        } pieces[] = {{30, 20, 30, 47}, {44, 16, 30, 48}, {20, 30, 30, 49}, {50, 30, 30, 40}, {38, 12, 33, 61},
+                      {26, 14, 31, 52}, {46, 24, 31, 52}, {34, 17, 31, 53}, {22, 22, 31, 54}, {40, 22, 31, 53}};
+        manager->Init();
+        for (const auto& p : pieces) {
+            garden->PlaceItem(p.row, p.column, CItem::kBuilding, p.category, p.id, 0);
+            CMapCell* anchor = Cell(p.column, p.row);
+            CItem* item = anchor->GetItem(0);
+            ASSERT_NE(item, nullptr);
+            if (p.category != 30) continue;
+            item->attractiveness = 30;
+            manager->UpdateTotalWish(item, true);
+            manager->UpdateAttractiveness(item, true);
+            manager->UpdateZoneAttractiveness(anchor);
+        }
+    }
+    // An empty garden in place of the one played.
+    void NewGarden() {
+        CNPCActionManager::Release();
+        for (int32_t i = 0; i < 80 * 80; ++i) grid[i].ClearLayer(0, true);
+        garden.reset();
+        CPathManager::Release();
+        CPathManager::Instance();
+        CStatistics::Instance().Reset();
+        garden = std::make_unique<CGameWindowState>();
+        garden->tutorialOn = false;
+        grid = garden->cells;
+        hud.calls.clear();
+    }
+    int32_t Count(const std::string& call) const {
+        return int32_t(std::count(hud.calls.begin(), hud.calls.end(), call));
+    }
+};
 
 TEST_F(GardenRunTest, TwentyMinutesOfVisitorsKeepTheBooks) {
     SeededTime time(20261214);
@@ -75,27 +116,8 @@ TEST_F(GardenRunTest, TwentyMinutesOfVisitorsKeepTheBooks) {
 TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
     SeededTime time(7);
     time.Install();
-    garden->CreateFixedScenery();
-    hud.unlockedSlots = {"lemonade", "bench"};
-    // Statues, a fountain, a lemonade kiosk, benches and cans.
-    const struct {
-        int32_t column, row, category, id;
-    } pieces[] = {{30, 20, 30, 47}, {44, 16, 30, 48}, {20, 30, 30, 49}, {50, 30, 30, 40}, {38, 12, 33, 61},
-                  {26, 14, 31, 52}, {46, 24, 31, 52}, {34, 17, 31, 53}, {22, 22, 31, 54}, {40, 22, 31, 53}};
     CNPCActionManager* manager = Manager();
-    manager->Init();
-    for (const auto& p : pieces) {
-        garden->PlaceItem(p.row, p.column, CItem::kBuilding, p.category, p.id, 0);
-        // Decorations worth 30 each, reported as the item code reports them.
-        CMapCell* anchor = Cell(p.column, p.row);
-        CItem* item = anchor->GetItem(0);
-        ASSERT_NE(item, nullptr);
-        if (p.category != 30) continue;
-        item->attractiveness = 30;
-        manager->UpdateTotalWish(item, true);
-        manager->UpdateAttractiveness(item, true);
-        manager->UpdateZoneAttractiveness(anchor);
-    }
+    Furnish(manager);
     ASSERT_GT(manager->totalWish, 0);
     ASSERT_EQ(manager->needsRow, 2);
 
@@ -117,14 +139,44 @@ TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
         if (t % 1000 == 0)
             for (int32_t row = 0; row < 80; ++row) manager->DrawVisitorsOnRow(row);
     }
-    int32_t lemonades = 0;
-    for (const std::string& call : hud.calls)
-        if (call == "ShowSaleDollar(lemonade)") ++lemonades;
+    const int32_t lemonades = Count("ShowSaleDollar(lemonade)");
     EXPECT_GT(stats.mSatisfiedVisitors, 0) << "visitors admired what they saw";
     EXPECT_GT(stats.mNeedsArisen, 0);
     EXPECT_GT(lemonades, 0) << "lemonade sold";
     EXPECT_GT(sitting, 0) << "someone sat on a bench";
     EXPECT_GT(stats.mGarbageThrown, 0) << "litter thrown away";
+}
+
+// The first kiosk pays for itself at its default price, and a dearer
+// lemonade sells visibly less: the same seeded garden (its visitors entering
+// by the same draws), played once at each price.
+TEST_F(GardenRunTest, AFirstKioskPaysForItselfAndADearerPriceSellsLess) {
+    constexpr int32_t kKioskCost = 300, kDefaultPrice = 3, kDearPrice = 12;
+    constexpr int32_t kMinutes = 60;
+    int32_t sold[2] = {}, paidBackAt = -1;
+    for (int32_t run = 0; run < 2; ++run) {
+        const int32_t price = run == 0 ? kDefaultPrice : kDearPrice;
+        SeededTime time(7);
+        time.Install();
+        hud.salePrices["lemonade"] = price;
+        CNPCActionManager* manager = Manager();
+        Furnish(manager);
+        for (int32_t t = 0; t < kMinutes * 60 * 1000; t += 20) {
+            time.Advance(20);
+            garden->gameClock = time.clock;
+            manager->Update(grid);
+            if (run == 0 && paidBackAt < 0 && t % 1000 == 0 &&
+                Count("ShowSaleDollar(lemonade)") * kDefaultPrice >= kKioskCost)
+                paidBackAt = t / 60000;
+        }
+        sold[run] = Count("ShowSaleDollar(lemonade)");
+        NewGarden();
+    }
+    RecordProperty("soldAtDefault", sold[0]);
+    RecordProperty("soldDear", sold[1]);
+    RecordProperty("paidBackMinute", paidBackAt);
+    EXPECT_GE(paidBackAt, 0) << sold[0] << " lemonades at " << kDefaultPrice << " in " << kMinutes << " minutes";
+    EXPECT_LE(sold[1] * 3, sold[0] * 2) << sold[1] << " at " << kDearPrice << " against " << sold[0];
 }
 
 }  // namespace
