@@ -1,6 +1,9 @@
 // Real visitors through the garden's save file: who is kept, where a
 // seated visitor is written, and what a loaded garden gives back by id.
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/foundation/TFile.h"
 #include "game/inhabitants/visitors/CVisitorsLink.h"
@@ -26,26 +29,104 @@ protected:
     ~SaveVisitorsTest() override {
         CNPCActionManager::Release();
         CVisitorLink::Set(nullptr);
+        // The file system remembers where a written name went; the next
+        // test's user folder is another.
+        GetFileAliasMap().erase("user:visitors.sav");
         SetDataFolders(TString(), TString(), TString());
+    }
+    // Saves the garden and has the independent Python reader decode the
+    // file's visitors and compare them with what the manager and its visitors
+    // held at the save: the manager's four values and one record per visitor
+    // kept, in list order (none, and no markers, when none is kept).
+    void SaveAndCompareWithReader(const std::vector<std::vector<int32_t>>& npcs) {
+        CNPCActionManager* m = Manager();
+        const int32_t step = m->groupIndex >= 0 && m->groupIndex < 2 ? m->groupCounter[m->groupIndex] : 0;
+        std::string expected = "manager " + std::to_string(m->totalWish) + " " + std::to_string(m->groupIndex) + " " +
+                               std::to_string(step) + " " + std::to_string(m->releaseIndex) + "\n";
+        for (const std::vector<int32_t>& record : npcs) {
+            expected += "npc";
+            for (int32_t field : record) expected += " " + std::to_string(field);
+            expected += "\n";
+        }
+        ASSERT_TRUE(garden->SaveGame());
+        const std::string expectedPath = testharness::TestDir() + "/visitors-expected.txt";
+        ASSERT_TRUE(testharness::WriteFile(expectedPath, expected));
+        if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "python3 is not installed";
+        const std::string command = "python3 " + testharness::DataDir() +
+                                    "/../game/inhabitants/visitors/read_visitors.py " + testharness::TestDir() +
+                                    "/user/visitors.sav " + expectedPath;
+        EXPECT_EQ(0, std::system(command.c_str())) << command << "\n" << expected;
+    }
+    // The garden's visitors played for a while at a given total wish.
+    CNPCActionManager* PlayGarden(SeededTime& time, int32_t totalWish, int32_t ms) {
+        time.Install();
+        garden->CreateFixedScenery();
+        CNPCActionManager* m = Manager();
+        m->Init();
+        m->totalWish = totalWish;
+        m->UpdateTicketWish();
+        for (int32_t t = 0; t < ms; t += 20) {
+            time.Advance(20);
+            garden->gameClock = time.clock;
+            m->Update(grid);
+        }
+        return m;
+    }
+    static std::vector<int32_t> RecordOf(const CNpc* v, TVec2 position) {
+        return {v->id,          v->temperament, v->facing,           v->stayDeadline,    v->zone,
+                v->goalsInZone, v->happiness,   int32_t(position.x), int32_t(position.y)};
     }
     CVisitorsLink link;
     TVec2 camera{800, 640};
 };
 
-TEST_F(SaveVisitorsTest, KeptVisitorsComeBackByIdWithTheirStay) {
+TEST_F(SaveVisitorsTest, APythonReaderDecodesTheVisitorsKeptInTheFile) {
     SeededTime time(11);
-    time.Install();
-    garden->CreateFixedScenery();
-    CNPCActionManager* m = Manager();
-    m->Init();
-    m->totalWish = 100;
-    m->UpdateTicketWish();
-    // Six minutes of visitors, then one inside sits down.
-    for (int32_t t = 0; t < 6 * 60 * 1000; t += 20) {
-        time.Advance(20);
-        garden->gameClock = time.clock;
-        m->Update(grid);
+    CNPCActionManager* m = PlayGarden(time, 100, 6 * 60 * 1000);
+    // Visitors inside (one of them seated), walking in and on the streets.
+    int32_t walkingIn = 0, outside = 0;
+    CNpc* seated = nullptr;
+    for (CNpc* v : m->visitors) {
+        if (!v->bodySprite) continue;
+        if (v->wishMode == CNpc::kEnteringGarden) ++walkingIn;
+        if (v->wishMode == CNpc::kOutside) ++outside;
+        if (!seated && v->wishMode != CNpc::kOutside && v->wishMode != CNpc::kEnteringGarden) seated = v;
     }
+    ASSERT_NE(seated, nullptr);
+    ASSERT_GT(outside, 0);
+    seated->action = CNpc::kSit;
+    seated->SetBodyPosition(TVec2(433, 517));
+    if (walkingIn == 0) {
+        // Send one walker on the streets through the gate.
+        for (CNpc* v : m->visitors)
+            if (v->bodySprite && v->wishMode == CNpc::kOutside) {
+                v->wishMode = CNpc::kEnteringGarden;
+                break;
+            }
+    }
+    std::vector<std::vector<int32_t>> records;
+    for (CNpc* v : m->visitors) {
+        if (v->wishMode == CNpc::kOutside || v->wishMode == CNpc::kEnteringGarden) continue;
+        // The seated visitor is written at the middle of the cell below its seat.
+        records.push_back(RecordOf(v, v == seated ? TVec2(21 * 20 + 10, 26 * 20 + 10) : v->BodyPosition()));
+    }
+    ASSERT_GE(records.size(), 2u);
+    SaveAndCompareWithReader(records);
+}
+
+TEST_F(SaveVisitorsTest, NoVisitorKeptWritesNoMarkers) {
+    // Visitors on the streets and walking in, none further.
+    SeededTime time(13);
+    CNPCActionManager* m = PlayGarden(time, 40, 30 * 1000);
+    for (CNpc* v : m->visitors)
+        if (v->wishMode != CNpc::kOutside) v->wishMode = CNpc::kEnteringGarden;
+    SaveAndCompareWithReader({});
+}
+
+TEST_F(SaveVisitorsTest, KeptVisitorsComeBackByIdWithTheirStay) {
+    // Six minutes of visitors, then one inside sits down.
+    SeededTime time(11);
+    CNPCActionManager* m = PlayGarden(time, 100, 6 * 60 * 1000);
     std::vector<CNpc*> inside;
     for (CNpc* v : m->visitors)
         if (v->bodySprite && v->wishMode != CNpc::kOutside && v->wishMode != CNpc::kEnteringGarden) inside.push_back(v);

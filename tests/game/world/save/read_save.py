@@ -120,7 +120,12 @@ def item(r):
     return kind
 
 
-def read(data):
+def read(data, chars=None):
+    """Reads a whole file; when given a dict, fills chars["manager"] with the
+    visitor manager's four values, chars["markers"] with whether the Npc
+    group's markers are there and chars["npcs"] with its nine-field records."""
+    if chars is None:
+        chars = {}
     r = Reader(data)
     for m in ("FileBegin", "SceneBegin", "GameWindowBegin"):
         r.marker(m)
@@ -146,17 +151,19 @@ def read(data):
         r.i32(3)
     r.text()
     r.i32(2)
-    r.i32(4)            # the visitor manager's four values
+    chars["manager"] = r.i32(4)     # total wish, spawn level, its step, spawn count
     word = r.text()
-    visitors = 0
+    chars["markers"] = word == "NpcBegin"
+    chars["npcs"] = []
     if word == "NpcBegin":
         word = r.text()
         while word == "Npc":
-            r.i32(9)
-            visitors += 1
+            chars["npcs"].append(r.i32(9))
             word = r.text()
         if word != "NpcEnd":
             raise Bad("expected 'NpcEnd', found %r" % word)
+        if not chars["npcs"]:
+            raise Bad("an Npc group without records")
         word = r.text()
     if word != "CharsEnd":
         raise Bad("expected 'CharsEnd', found %r" % word)
@@ -194,7 +201,7 @@ def read(data):
     r.marker("FileEnd")
     if r.pos != len(data):
         raise Bad("%d bytes after FileEnd" % (len(data) - r.pos))
-    return kinds, visitors
+    return kinds, len(chars["npcs"])
 
 
 def main(paths):
