@@ -113,7 +113,7 @@ public:
     void DeleteDraggedItem();
     void HandleDragClick(const TPoint& point);
     void CreateBoughtItem(int32_t x, int32_t y);
-    void CancelDragAndDelete();
+    void CancelDragAndDelete() override;
     // The pointer's cell moved to the anchor of the held kind (when an item
     // is held) and clamped by its size value so its footprint stays inside.
     static void AnchorHeldCell(int32_t sizeValue, bool held, int32_t* x, int32_t* y);
