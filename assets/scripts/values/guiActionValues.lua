@@ -58,9 +58,12 @@ GUIActionManager = {
         InitWarMsgTime = 3000,       -- a warning floats 3 s
     },
     Certificates = {
-        -- Gardening certificate: flowers and trees in the garden.
-        CertGarden_MaxFlowers_UnLock = 15,
-        CertGarden_MaxTrees_UnLock = 3,
+        -- Gardening certificate: flowers and trees in the garden. It comes
+        -- with the first dozen flowers in bloom, about ten minutes into a new
+        -- garden (the tutorial's four daisies and the player's own); a tree
+        -- takes eight to twelve minutes to grow, so trees count from bronze on.
+        CertGarden_MaxFlowers_UnLock = 12,
+        CertGarden_MaxTrees_UnLock = 0,
         CertGarden_MaxFlowers_Bronze = 20,
         CertGarden_MaxFlowers_Silver = 40,
         CertGarden_MaxFlowers_Gold = 70,

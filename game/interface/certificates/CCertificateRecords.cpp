@@ -61,6 +61,10 @@ void InitCertificateRules(CCertificateRule (&rules)[12], const CGuiActionValues&
     }
 }
 
+bool CriterionAtMost(int32_t statisticId) {
+    return statisticId == 37 || statisticId == 41 || statisticId == 42 || statisticId == 44;
+}
+
 int32_t MedalIndex(const char* name) {
     if (name && std::strcmp(name, "bronze") == 0) return 0;
     if (name && std::strcmp(name, "silver") == 0) return 1;

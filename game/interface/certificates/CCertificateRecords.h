@@ -45,5 +45,9 @@ constexpr int32_t kEmptyStatistic = 46;
 // the bronze, silver and gold thresholds of each criterion.
 void InitCertificateRules(CCertificateRule (&rules)[12], const CGuiActionValues& values);
 
+// Whether a criterion of this statistic asks for at most its threshold:
+// this week's litter and dead-plant complaints and dead plants.
+bool CriterionAtMost(int32_t statisticId);
+
 // The medal index of a name: "bronze" 0, "silver" 1, anything else 2 (gold).
 int32_t MedalIndex(const char* name);

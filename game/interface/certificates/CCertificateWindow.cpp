@@ -69,7 +69,7 @@ const char* CertificateWindowType(int32_t record) {
     return record >= 0 && record < kCertificateCount ? kTypes[record] : nullptr;
 }
 
-int32_t CertificateBar(const int32_t (&thresholds)[3], const bool (&reached)[3], float value) {
+int32_t CertificateBar(const int32_t (&thresholds)[3], const bool (&reached)[3], float value, bool atMost) {
     int32_t base;
     float upper, lower = 0;
     bool hasLower = false;
@@ -89,29 +89,26 @@ int32_t CertificateBar(const int32_t (&thresholds)[3], const bool (&reached)[3],
     } else {
         return 15;
     }
-    float x = value;
-    if (upper == 0.0f) {
-        // At most none: fewer is better, counted down from 100.
-        upper = 100.0f;
-        if (value <= 0.0f)
-            x = 100.0f;
-        else if (value <= 5.0f)
-            x = 80.0f;
-        else if (value <= 10.0f)
-            x = 60.0f;
-        else if (value <= 15.0f)
-            x = 40.0f;
-        else if (value <= 20.0f)
-            x = 20.0f;
-        else
-            x = 0.0f;
+    if (atMost) {
+        // Fewer is better: at or under the target the row is full, and every
+        // five over it take one step away.
+        const float over = value - upper;
+        const int32_t steps = over <= 0.0f    ? 5
+                              : over <= 5.0f  ? 4
+                              : over <= 10.0f ? 3
+                              : over <= 15.0f ? 2
+                              : over <= 20.0f ? 1
+                                              : 0;
+        return base + steps;
     }
+    // A target of nothing is met by any count.
+    if (upper <= 0.0f) return base + 5;
     float n;
-    if (hasLower && lower < upper && lower < x)
-        n = (x - lower) / ((upper - lower) / 5.0f);
+    if (hasLower && lower < upper && lower < value)
+        n = (value - lower) / ((upper - lower) / 5.0f);
     else
-        n = upper / 5.0f != 0.0f ? x / (upper / 5.0f) : 5.0f;
-    int32_t steps = n >= 5.0f ? 5 : n <= 0.0f ? 0 : int32_t(n);
+        n = value / (upper / 5.0f);
+    const int32_t steps = n >= 5.0f ? 5 : n <= 0.0f ? 0 : int32_t(n);
     return base + steps;
 }
 
@@ -147,7 +144,8 @@ void CGUIActionManager::CPP_InitCertificate(int32_t index) {
             reached[m] = IsCriterionReached(index, kMedals[m], i);
         }
         if (empty) continue;
-        const int32_t bar = CertificateBar(thresholds, reached, GetCriterionValue(index, i));
+        const bool atMost = CriterionAtMost(rule.m_medals[0][i].m_statisticId);
+        const int32_t bar = CertificateBar(thresholds, reached, GetCriterionValue(index, i), atMost);
         if (TButton* chosen = bars[i][bar]) {
             chosen->MoveTo(43, heights[i]);
             chosen->SetFlags(0x100);

@@ -38,6 +38,7 @@ const char* CertificateWindowType(int32_t record);
 // The progress bar (0 to 15) of one criterion row: the medals' thresholds
 // and reached flags (bronze, silver, gold) and the criterion's value. Bars
 // 0 to 5 lead to bronze, 5 to 10 to silver, 10 to 15 to gold; 15 is a row
-// whose three medals are won. A target of 0 (at most 0 complaints) counts
-// down from 100, and no complaints at all fill it.
-int32_t CertificateBar(const int32_t (&thresholds)[3], const bool (&reached)[3], float value);
+// whose three medals are won. A criterion that asks for at most its target
+// (complaints, dead plants) fills its row while the value stays at or under
+// the target and loses a step for every five over it.
+int32_t CertificateBar(const int32_t (&thresholds)[3], const bool (&reached)[3], float value, bool atMost);

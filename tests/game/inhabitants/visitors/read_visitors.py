@@ -57,18 +57,5 @@ def check(save_path, expected_path):
     return problems
 
 
-def main(argv):
-    if len(argv) != 2:
-        print(__doc__)
-        return 2
-    try:
-        problems = check(argv[0], argv[1])
-    except (read_save.Bad, OSError, ValueError) as e:
-        problems = [str(e)]
-    for p in problems:
-        print("%s: %s" % (argv[0], p))
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(read_save.compare_main(check, sys.argv[1:], __doc__))

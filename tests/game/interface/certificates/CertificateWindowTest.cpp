@@ -65,6 +65,20 @@ TEST_F(CertificateWindow, ShowsEachUsedRowsBarAndTheMedalsWon) {
     EXPECT_EQ(In("MedalThumbsGroup", "GoldMedalSmall")->GetRect().left, 327);
 }
 
+// The environmental certificate's complaint rows ask for at most their
+// target: a quiet week fills them, a noisy one empties them step by step.
+TEST_F(CertificateWindow, AtMostRowsFillWhileTheCountsStayLow) {
+    OpenDiploma();
+    const int32_t targets[3][3] = {{40, 70, 100}, {8, 5, 2}, {8, 5, 2}};
+    for (int32_t m = 0; m < 3; ++m)
+        for (int32_t c = 0; c < 3; ++c) hud->m_certificateRules[9].m_medals[m][c].m_threshold = targets[c][m];
+    stats.mVisitorsEnteredThisWeek = 20;  // 20 / 8: two steps toward 40
+    stats.mLitterComplaintsThisWeek = 0;  // none: full
+    stats.mPlantComplaintsThisWeek = 13;  // five over: one step off
+    hud->CPP_InitCertificate(9);
+    EXPECT_EQ(ShownBars(), (std::vector<std::string>{"CertLevelBarQ102", "CertLevelBarQ205", "CertLevelBarQ304"}));
+}
+
 TEST_F(CertificateWindow, ReachesNoWindowButAnOpenCertificateWindow) {
     hud->CPP_InitCertificate(0);  // no modal at all
     EXPECT_TRUE(LogHas("holds no certificate window"));

@@ -1,6 +1,12 @@
 // The messages a save keeps: a finished garden reloads paying nothing
 // twice, a chain in the middle announces its next item, and a save made on
 // leaving the garden advances the message on screen without its window.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/foundation/TFile.h"
+#include "game/interface/hud/CGuiHudLink.h"
 #include "tests/game/interface/certificates/CertificatesFixture.h"
 
 namespace {
@@ -73,6 +79,154 @@ TEST_F(MessageSave, LeavingAdvancesACertificateMessageWithoutItsWindow) {
     ASSERT_EQ(hud->m_messageShowing, 1);
     hud->GetSaveValues();
     EXPECT_TRUE(garden->paused);
+}
+
+// The certificates and messages through the garden's save file, decoded by
+// the save's independent Python reader and compared with what the
+// controller held; then a new controller loads the file.
+class MessageSaveFile : public CertificatesFixture {
+protected:
+    void SetUp() override {
+        CertificatesFixture::SetUp();
+        std::filesystem::create_directories(testharness::TestDir() + "/user");
+        SetDataFolders((testharness::TestDir() + "/user").c_str(), (testharness::TestDir() + "/common").c_str(),
+                       TString());
+        CHudLink::Set(&link);
+        garden->saveFileName = "user:certificates.sav";
+    }
+    void TearDown() override {
+        CHudLink::Set(nullptr);
+        // The file system remembers where a written name went.
+        GetFileAliasMap().erase("user:certificates.sav");
+        SetDataFolders(TString(), TString(), TString());
+        CertificatesFixture::TearDown();
+    }
+    // What the controller holds, in the reader's expected-file lines.
+    std::string Expected() const {
+        auto line = [](const char* key, std::initializer_list<int32_t> values) {
+            std::string text = key;
+            for (int32_t v : values) text += " " + std::to_string(v);
+            return text + "\n";
+        };
+        std::string text = line("money", {hud->m_money, hud->m_shownMoney}) + line("bronze", {hud->m_bronzeAwards}) +
+                           line("suppress", {hud->m_suppressItemMessages, hud->m_suppressCertMessages});
+        for (const auto& m : hud->m_messages) {
+            int32_t week = 0;
+            for (int32_t n = 0; n < CMessageRecord::kTriggers; ++n)
+                if (m->m_triggerValue[n].IsWeek()) week = m->m_triggerLimit[n];
+            text += line("message", {m->m_stage, m->m_messageId, m->m_kind, m->m_stageCount, week});
+        }
+        for (const CFreeItemRecord& r : hud->m_freeItems) text += line("free", {0, r.m_itemId, r.m_limit});
+        for (const CFreeItemRecord& r : hud->m_freeVisitorItems) text += line("free", {1, r.m_itemId, r.m_limit});
+        for (int32_t k = 0; k < kCertificateCount; ++k) {
+            std::string flags =
+                "certificate " + std::to_string(k) + " " + std::to_string(hud->m_certificateStatus[k].m_unlocked);
+            for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold})
+                flags += " " + std::to_string(hud->AreMedalCriteriaReached(k, medal)) + " " +
+                         std::to_string(hud->IsMedalDone(k, medal)) + " " +
+                         std::to_string(hud->IsMedalAwarded(k, medal));
+            text += flags + "\n";
+        }
+        return text;
+    }
+    void SaveAndCompareWithReader() {
+        ASSERT_EQ(hud->m_messageShowing, 0) << "the test saves between messages";
+        const std::string expected = Expected();
+        ASSERT_TRUE(garden->SaveGame());
+        const std::string expectedPath = testharness::TestDir() + "/certificates-expected.txt";
+        ASSERT_TRUE(testharness::WriteFile(expectedPath, expected));
+        if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "python3 is not installed";
+        const std::string command = "python3 " + testharness::DataDir() +
+                                    "/../game/interface/certificates/read_certificates.py " + testharness::TestDir() +
+                                    "/user/certificates.sav " + expectedPath;
+        EXPECT_EQ(0, std::system(command.c_str())) << command << "\n" << expected;
+    }
+    // A new controller loads the garden and registers what a new garden would.
+    void Reload() {
+        CGUIActionManager::Shutdown();
+        hud = CGUIActionManager::Instance();
+        hud->BindWidgets();
+        CStatistics::Instance().Reset();
+        garden->LoadGame();
+        hud->RegisterUnlockMessages();
+    }
+    CGuiHudLink link;
+};
+
+TEST_F(MessageSaveFile, AGardenInTheMiddleOfItsCertificatesAndChains) {
+    CGuiActionValues& v = hud->m_values;
+    v.CertGarden_MaxFlowers_UnLock = 10;
+    v.CertGarden_MaxTrees_UnLock = 1;
+    v.CertGarden_MaxFlowers_Bronze = 20;
+    v.CertGarden_MaxTrees_Bronze = 3;
+    v.CertGarden_MaxFlowers_Silver = 40;
+    v.CertGarden_MaxTrees_Silver = 6;
+    v.CertTourism_VisitorsTotal_UnLock = 30;
+    v.CertTourism_WeekCounter_Bronze = 2;
+    v.SeedBush_maxAtract = 5;
+    v.SeedBush_maxTime = 0;
+    v.Lemonade_maxVisitors = 30;
+    v.Bench_maxVisitors = 500;
+    for (int32_t k = 0; k < kCertificateCount; ++k)
+        for (const char* step : {"empty", kMedalBronze, kMedalSilver, kMedalGold})
+            hud->SetReward(k, 100 + 10 * k, step);
+    hud->RegisterUnlockMessages();
+    Keep({0, 2, 13, 16});
+    hud->SetMoney(1000);
+    stats.mWeek = 3;
+    stats.mFlowers = 25;  // past the unlock and bronze, short of silver
+    stats.mTrees = 4;
+    stats.mVisitorsEntered = 40;
+    CVisitorSaveValues wish;
+    wish.totalWish = 50;
+    visitors.SetSaveValues(wish);
+    for (int32_t i = 0; i < 10; ++i) ShowAndClose();
+    // The gardening certificate in silver's stage, tourism waiting for its
+    // weeks, the seed bush and the lemonade announced.
+    ASSERT_EQ(Ids(), (std::vector<int32_t>{0, 2, 13, 16}));
+    ASSERT_EQ(Record(0)->m_stage, 2);
+    ASSERT_EQ(Record(2)->m_stage, 1);
+    ASSERT_EQ(Record(13)->m_stage, 1);
+    ASSERT_EQ(Record(16)->m_stage, 1);
+    ASSERT_EQ(hud->m_bronzeAwards, 1);
+    EXPECT_EQ(hud->m_money, 1000 + 100 + 100 + 160);  // gardening's unlock and bronze, tourism's unlock
+    SaveAndCompareWithReader();
+
+    const std::vector<CFreeItemRecord> freeItems = hud->m_freeItems;
+    Reload();
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 2, 13, 16}));
+    EXPECT_EQ(hud->m_money, 1360);
+    EXPECT_EQ(hud->m_bronzeAwards, 1);
+    EXPECT_TRUE(hud->m_certificateStatus[0].m_unlocked);
+    EXPECT_TRUE(hud->IsMedalAwarded(0, kMedalBronze));
+    EXPECT_FALSE(hud->IsMedalAwarded(0, kMedalSilver));
+    EXPECT_EQ(Record(0)->m_iconWindow, Widget("MedalGroup", "SilverMedalSmall"));
+    EXPECT_EQ(Record(0)->m_triggerLimit[0], 40);
+    EXPECT_EQ(Record(2)->m_triggerLimit[1], 5) << "the streak saved, not restarted";
+    EXPECT_EQ(hud->m_freeItems, freeItems);
+    ASSERT_FALSE(freeItems.empty());
+    EXPECT_EQ(Record(13)->m_itemId, freeItems.front().m_itemId) << "the chain announces its next item";
+    EXPECT_EQ(Record(16)->m_slot, hud->FindCatalogueSlot("bench"));
+}
+
+TEST_F(MessageSaveFile, AFinishedGardenReloadsPayingNothingTwice) {
+    hud->RegisterUnlockMessages();
+    for (int32_t k = 0; k < kCertificateCount; ++k) hud->m_certificateStatus[k].m_unlocked = 1;
+    hud->SetMedalCriteriaReached(0, kMedalGold, true);
+    hud->SetMedalDone(0, kMedalGold, true);
+    hud->SetMedalAwarded(0, kMedalGold, true);
+    while (!hud->m_messages.empty()) hud->RemoveMessage(hud->m_messages.back().get());
+    hud->SetMoney(12345);
+    SaveAndCompareWithReader();
+
+    Reload();
+    EXPECT_TRUE(hud->m_messages.empty());
+    EXPECT_EQ(hud->m_money, 12345);
+    EXPECT_TRUE(hud->IsMedalAwarded(0, kMedalGold));
+    time.clock += 100000;
+    hud->EvaluateCertificates();
+    EXPECT_EQ(hud->m_messageShowing, 0);
+    EXPECT_EQ(hud->m_money, 12345);
 }
 
 }  // namespace

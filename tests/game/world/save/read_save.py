@@ -123,7 +123,9 @@ def item(r):
 def read(data, chars=None):
     """Reads a whole file; when given a dict, fills chars["manager"] with the
     visitor manager's four values, chars["markers"] with whether the Npc
-    group's markers are there and chars["npcs"] with its nine-field records."""
+    group's markers are there, chars["npcs"] with its nine-field records and
+    chars["hud"] with the interface's money, medals, messages, free items and
+    the twelve certificates' ten flags."""
     if chars is None:
         chars = {}
     r = Reader(data)
@@ -176,25 +178,32 @@ def read(data, chars=None):
     assert r.pos - start == 297
     r.marker("StatisticsEnd")
     r.marker("MapGUIbegin")
-    r.flag(2)
-    r.i32(3)
-    r.flag(2)
+    hud = chars["hud"] = {}
+    hud["congratulations"] = r.flag(2)      # shown, pending
+    hud["bronze"], hud["money"], hud["shown"] = r.i32(3)
+    hud["suppress"] = r.flag(2)             # item messages, certificate messages
     r.flag(86)          # 43 shop slots, two flags each
     r.flag(4)
     messages = r.i32()
     if not 0 <= messages <= 18:
         raise Bad("%d messages" % messages)
+    hud["messages"] = []
     for _ in range(messages):
-        r.i32(6)
+        copy, stage, ident, kind, count, week = r.i32(6)
+        if copy != count:
+            raise Bad("message %d: stage count %d and its copy %d" % (ident, count, copy))
+        if not (0 <= ident < 18 and 0 <= stage <= count):
+            raise Bad("message %d in stage %d of %d" % (ident, stage, count))
+        hud["messages"].append([stage, ident, kind, count, week])
+    hud["free"] = []
     for limit in (19, 5):
         count = r.i32()
         if not 0 <= count <= limit:
             raise Bad("%d free items" % count)
-        for _ in range(count):
-            r.i32(2)
+        hud["free"].append([r.i32(2) for _ in range(count)])
     r.marker("MapGUIend")
     r.marker("OverviewMainBegin")
-    r.u8(120)
+    hud["certificates"] = [r.flag(10) for _ in range(12)]
     r.i32(5)
     r.marker("OverviewMainEnd")
     r.marker("InterfaceEnd")
@@ -202,6 +211,21 @@ def read(data, chars=None):
     if r.pos != len(data):
         raise Bad("%d bytes after FileEnd" % (len(data) - r.pos))
     return kinds, len(chars["npcs"])
+
+
+def compare_main(check, argv, usage):
+    """The command of a reader that compares a save with an expected file:
+    check(save, expected) lists the problems; exit 0 when there are none."""
+    if len(argv) != 2:
+        print(usage)
+        return 2
+    try:
+        problems = check(argv[0], argv[1])
+    except (Bad, OSError, ValueError) as e:
+        problems = [str(e)]
+    for p in problems:
+        print("%s: %s" % (argv[0], p))
+    return 1 if problems else 0
 
 
 def main(paths):
