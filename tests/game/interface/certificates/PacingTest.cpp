@@ -10,7 +10,6 @@ namespace {
 
 using certtest::CertificatesFixture;
 
-
 // What the player does, in game-clock milliseconds. The tutorial has the
 // four daisies sown and the elm planted; once it is over the player buys
 // daisy seeds and sows one flower after another, and waters every thirsty
