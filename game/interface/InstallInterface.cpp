@@ -3,6 +3,7 @@
 
 #include "game/interface/certificates/CCertificateWindow.h"
 #include "game/interface/hud/CGuiHudLink.h"
+#include "game/interface/overview/COverviewMainWindow.h"
 #include "game/interface/overview/COverviewStatWindow.h"
 #include "game/shell/GameMain.h"
 
@@ -11,5 +12,6 @@ void InstallInterface() {
         SetGameWindowFactory(CertificateWindowType(k), &CCertificateWindow::Create);
     static CGuiHudLink link;
     CHudLink::Set(&link);
+    SetGameWindowFactory("OverviewMain", &COverviewMainWindow::Create);
     SetGameWindowFactory("OverviewStat", &COverviewStatWindow::Create);
 }

@@ -3,7 +3,8 @@
 // twelve certificates and awards and the criteria of its medals.
 #include <cstdint>
 
-class TWindow;
+class TButton;
+class TImage;
 struct CGuiActionValues;
 
 // One certificate or award (record order: Gardening certificate,
@@ -12,7 +13,10 @@ struct CGuiActionValues;
 // Services, Environmental certificate, Recycling, Environmental
 // Preservation).
 struct CCertificateStatus {
-    TWindow* m_overviewWindows[3] = {nullptr, nullptr, nullptr};  // the overview's, not owned
+    // The open overview's thumbnail and the medal image placed on it (not
+    // owned; null while no overview is open).
+    TButton* m_thumbButton = nullptr;
+    TImage* m_medalThumb = nullptr;
     uint8_t m_bronzeAwarded = 0;
     uint8_t m_silverAwarded = 0;
     uint8_t m_goldAwarded = 0;

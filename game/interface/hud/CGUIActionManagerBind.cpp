@@ -255,5 +255,6 @@ void CGUIActionManager::RegisterLuaFunctions() {
     mGlobals->Bind("CPP_InitStatOverview", this, &CGUIActionManager::CPP_InitStatOverview);
     mGlobals->Bind("CPP_IncreaseOverviewPrice", this, &CGUIActionManager::CPP_IncreaseOverviewPrice);
     mGlobals->Bind("CPP_DecreaseOverviewPrice", this, &CGUIActionManager::CPP_DecreaseOverviewPrice);
+    mGlobals->Bind("CPP_InitMainOverview", this, &CGUIActionManager::CPP_InitMainOverview);
     mGlobals->Bind("CPP_InitCertificate", this, &CGUIActionManager::CPP_InitCertificate);
 }

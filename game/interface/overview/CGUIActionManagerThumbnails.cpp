@@ -1,0 +1,95 @@
+// CGUIActionManager: the overview's certificate thumbnails with their best
+// medal, and "CPP_InitMainOverview", which fills the thumbnails and the
+// price panel of the open overview (the top modal window).
+#include "engine/ui/TButton.h"
+#include "engine/ui/TImage.h"
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/overview/OverviewWidgets.h"
+#include "game/world/screen/CGameWindowState.h"
+
+using namespace overviewwidgets;
+
+namespace {
+
+struct Thumbnail {
+    const char* button;       // in "CertificateGroup"
+    const char* medalSuffix;  // "<Metal>MedalSmall<suffix>" in "MedalThumbsGroup"
+};
+
+const Thumbnail kThumbnails[kCertificateCount] = {
+    {"CertificateGardening", "CertGard"}, {"AwardFloriculture", "AwardFlo"},
+    {"AwardBotanic", "AwardBot"},         {"CertificateLandscapeDesign", "CertLand"},
+    {"AwardGardenArts", "AwardGard"},     {"AwardLandscapeDesign", "AwardLand"},
+    {"CertificateTourism", "CertTour"},   {"AwardPopularity", "AwardPop"},
+    {"AwardQualityServices", "AwardQua"}, {"CertificateAmbiental", "CertAmb"},
+    {"AwardRecycling", "AwardRec"},       {"AwardAmbientalPreservation", "AwardPrv"},
+};
+
+const char* const kMetals[3] = {"Bronze", "Silver", "Gold"};
+
+// Three thumbnails a row, 119 apart and 86 down; the medal at the card's
+// lower right.
+int32_t ThumbX(int32_t i) { return 119 * (i % 3); }
+int32_t ThumbY(int32_t i) { return 86 * (i / 3); }
+int32_t MedalX(int32_t i) { return 235 + 119 * (i % 3); }
+int32_t MedalY(int32_t i) { return 51 + 86 * (i / 3); }
+
+TImage* MedalImage(int32_t index, int32_t metal) {
+    return AsImage(FindIn(TopModal(), "MedalThumbsGroup",
+                          TString(kMetals[metal]) + "MedalSmall" + kThumbnails[index].medalSuffix));
+}
+
+}  // namespace
+
+void CGUIActionManager::PlaceCertificateThumbnails() {
+    TWindow* top = TopModal();
+    for (int32_t i = 0; i < kCertificateCount; ++i) {
+        CCertificateStatus& status = m_certificateStatus[i];
+        status.m_thumbButton = AsButton(FindIn(top, "CertificateGroup", kThumbnails[i].button));
+        MoveTo(status.m_thumbButton, ThumbX(i), ThumbY(i));
+        status.m_medalThumb = MedalImage(i, 0);
+        MoveTo(status.m_medalThumb, MedalX(i), MedalY(i));
+        Hide(status.m_thumbButton);
+    }
+    HideMedalThumbnails();
+}
+
+void CGUIActionManager::HideMedalThumbnails() {
+    for (int32_t i = 0; i < kCertificateCount; ++i)
+        for (int32_t metal = 0; metal < 3; ++metal) Hide(MedalImage(i, metal));
+}
+
+void CGUIActionManager::ShowCertificateThumbnails() {
+    for (int32_t i = 0; i < kCertificateCount; ++i) {
+        CCertificateStatus& status = m_certificateStatus[i];
+        if (!status.m_unlocked) continue;
+        Show(status.m_thumbButton);
+        const int32_t best = IsMedalAwarded(i, "gold") ? 2 : IsMedalAwarded(i, "silver") ? 1 : -1;
+        if (best > 0) {
+            status.m_medalThumb = MedalImage(i, best);
+            MoveTo(status.m_medalThumb, MedalX(i), MedalY(i));
+            Show(status.m_medalThumb);
+        } else if (IsMedalAwarded(i, "bronze")) {
+            Show(status.m_medalThumb);
+        } else {
+            Hide(status.m_medalThumb);
+        }
+    }
+}
+
+void CGUIActionManager::ClearCertificateThumbnails() {
+    for (CCertificateStatus& status : m_certificateStatus) {
+        status.m_thumbButton = nullptr;
+        status.m_medalThumb = nullptr;
+    }
+}
+
+void CGUIActionManager::CPP_InitMainOverview() {
+    // The garden leaves drag and delete mode even when nothing is shown.
+    if (CGameWindowState* garden = CGameWindowState::Instance()) garden->CancelDragAndDelete();
+    ShowOverviewPrices();
+    m_overviewOpen = 1;
+    LayoutPricePanel();
+    PlaceCertificateThumbnails();
+    ShowCertificateThumbnails();
+}
