@@ -137,6 +137,12 @@ function OpenPauseMenu()
   if CPP_SetPause then CPP_SetPause(false) end
 end
 
+-- The overview (certificates, prices, remarks, and the statistics page it
+-- swaps to) over the garden; closing it returns to the garden.
+function OpenOverviewMain()
+  DoModal("scripts/overview_main.lua")
+end
+
 -- The shop tray and its end posts (below the view until the shop opens).
 local function ShopFrame()
   return Group {

@@ -32,7 +32,7 @@ function FrontText(t)
 end
 
 -- A leaf-green pill button with a centred label from the string table.
---   FrontButton{name =, label =, x =, y =, scale =, command =, close =, default =, cancel =}
+--   FrontButton{name =, label =, x =, y =, scale =, sound =, command =, close =, default =, cancel =}
 function FrontButton(t)
   local s = t.scale or 1
   return Button {
@@ -40,7 +40,7 @@ function FrontButton(t)
     x = t.x, y = t.y,
     scale = s,
     graphics = {"ui/button_normal", "ui/button_pressed", "ui/button_rollover"},
-    sound = "audio/sfx/button_press",
+    sound = t.sound or "audio/sfx/button_press",
     rolloversound = "audio/sfx/button_rollover",
     close = t.close, default = t.default, cancel = t.cancel,
     command = t.command,

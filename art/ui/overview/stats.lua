@@ -5,7 +5,9 @@
 --   ui/overview/SunClock00..14        the sun clock's fifteen faces, 64 x 64
 --   ui/overview/sun_clock             its rim, laid over the face (the hot area)
 --   ui/overview/icon_<what>           the fourteen hot icons, 32 x 32
---   ui/overview/stat_tooltip          the statistics tooltip's card, 220 x 44
+--   ui/overview/stat_tooltip          the statistics tooltip's card, 250 x 56
+--   ui/overview/stat_card_moods, stat_card_garden  the page's two cards, 494 x 380 and 258 x 380
+--   ui/overview/meter_trough          the satisfaction meter's trough, 190 x 32
 local P = include("palette")
 local S = include("shapes")
 local K = include("kit")
@@ -150,6 +152,45 @@ for name, _ in pairs(G.names) do
   end
 end
 
-image{name = "ui/overview/stat_tooltip", w = 220, h = 44, draw = function(c)
-  B.card(c, 4, 4, 208, 32, P.cream, P.leaf, 10)
+image{name = "ui/overview/stat_tooltip", w = 250, h = 56, draw = function(c)
+  B.card(c, 4, 4, 238, 44, P.cream, P.leaf, 10)
+end}
+
+-- The page's two cards ------------------------------------------------------------
+
+-- The moods card: a leafy rule over the complaint rows and a soft band under
+-- each row (25 apart, from y 181).
+image{name = "ui/overview/stat_card_moods", w = 494, h = 380, draw = function(c)
+  B.card(c, 4, 3, 480, 366, mix(P.cream, P.leaf_light, 0.08), P.leaf, 16)
+  c:newpath(); c:move(36, 150); c:line(458, 150); c:stroke(fade(P.leaf, 0.3), 1)
+  for r = 0, 4 do
+    c:newpath(); c:roundrect(40, 181 + 25 * r, 412, 22, 9)
+    c:fill(fade((math.mod(r, 2) == 0) and P.leaf_light or P.butter, 0.14))
+  end
+  c:newpath(); S.leaf(c, 30, 353, 0.5, 14, 8); S.outlined(c, P.hedge, 0.8, P.leaf_light)
+  S.flower(c, 24, 356, 6, 5, P.pink, P.sun, 0.2, 1, 0.8)
+end}
+
+-- The garden card: a band under each total, six for what grows and stands
+-- (from y 36) and three for the visitors (from y 266), 34 apart.
+image{name = "ui/overview/stat_card_garden", w = 258, h = 380, draw = function(c)
+  B.card(c, 4, 3, 244, 366, mix(P.cream, P.path, 0.2), P.earth_light, 16)
+  local function band(y, k)
+    c:newpath(); c:roundrect(12, y, 226, 32, 11)
+    c:fill(fade((math.mod(k, 2) == 0) and P.cream or P.butter, (math.mod(k, 2) == 0) and 0.8 or 0.25))
+  end
+  for k = 0, 5 do band(36 + 34 * k, k) end
+  c:newpath(); c:move(24, 244); c:line(234, 244); c:stroke(fade(P.earth_light, 0.45), 1)
+  for k = 0, 2 do band(266 + 34 * k, k) end
+end}
+
+-- The meter's trough: ten sunken places for the segments, 18 apart.
+image{name = "ui/overview/meter_trough", w = 190, h = 32, draw = function(c)
+  c:layer(function()
+    c:roundrect(2, 2, 184, 27, 11)
+    K.solid(c, mix(P.cream, P.earth_light, 0.25), 0.8, 2, 2, 184, 27, 0.1)
+  end, {shadow = {0.5, 1, 1, fade(P.shadow, 0.2)}})
+  for j = 0, 9 do
+    c:newpath(); c:roundrect(6.5 + 18 * j, 6.5, 11, 19, 4.5); c:fill(fade(P.earth_light, 0.3))
+  end
 end}

@@ -126,6 +126,25 @@ protected:
         return g ? g->FindChild(name.c_str(), -1) : nullptr;
     }
 
+    // Runs a window script in a modal layer of its own, as DoModal does
+    // without waiting; a Lua error fails the test. The layer, or null.
+    TWindow* OpenScript(const char* scriptName) {
+        lua_State* L = script->GetState();
+        const std::string text = std::string("PushModal('") + scriptName + "'); ReadFile('" + scriptName + "')";
+        if (lua_dostring(L, text.c_str()) != 0) {
+            ADD_FAILURE() << scriptName << ": " << testharness::ReadFile(GetLogPath().CStr());
+            lua_settop(L, 0);
+        }
+        return manager->GetTopModal();
+    }
+    // The texts of the tree that show the missing-label mark, by their
+    // parent's name.
+    static void MissingLabels(TWindow* w, std::vector<std::string>* out) {
+        if (w->IsKindOf(TText::ClassId()) && std::string(static_cast<TText*>(w)->GetText().CStr()) == "#####")
+            out->push_back(w->GetParent() ? w->GetParent()->GetName().CStr() : "");
+        for (TWindow* child : w->GetChildren()) MissingLabels(child, out);
+    }
+
     worldtest::ScriptedGardenTime time;
     std::unique_ptr<CGameWindowState> garden;
     FakeGarden link;

@@ -35,21 +35,6 @@ protected:
         ClearFileAliases();
         HudFixture::TearDown();
     }
-    TWindow* Open(const char* script) {
-        lua_State* L = this->script->GetState();
-        const std::string text = std::string("PushModal('") + script + "'); ReadFile('" + script + "')";
-        if (lua_dostring(L, text.c_str()) != 0) {
-            ADD_FAILURE() << script << ": " << testharness::ReadFile(GetLogPath().CStr());
-            lua_settop(L, 0);
-        }
-        return manager->GetTopModal();
-    }
-    // The texts of the tree that show the missing-label mark.
-    static void MissingLabels(TWindow* w, std::vector<std::string>* out) {
-        if (w->IsKindOf(TText::ClassId()) && std::string(static_cast<TText*>(w)->GetText().CStr()) == "#####")
-            out->push_back(w->GetParent() ? w->GetParent()->GetName().CStr() : "");
-        for (TWindow* child : w->GetChildren()) MissingLabels(child, out);
-    }
 };
 
 TClassId KindOf(const std::string& kind) {
@@ -60,7 +45,7 @@ TClassId KindOf(const std::string& kind) {
 }
 
 TEST_F(HudScript, HoldsEveryWidgetWithItsKind) {
-    TWindow* layer = Open("scripts/hudtest.lua");
+    TWindow* layer = OpenScript("scripts/hudtest.lua");
     ASSERT_NE(layer, nullptr);
     TWindow* window = layer->FindChild("GameWindow", -1);
     ASSERT_NE(window, nullptr);
@@ -94,7 +79,7 @@ TEST_F(HudScript, HoldsEveryWidgetWithItsKind) {
 }
 
 TEST_F(HudScript, TheControllerBindsItWhole) {
-    TWindow* layer = Open("scripts/hudtest.lua");
+    TWindow* layer = OpenScript("scripts/hudtest.lua");
     link.window = layer->FindChild("GameWindow", -1);
     CGUIActionManager* hud = CGUIActionManager::Instance();
     hud->BindWidgets();
@@ -116,7 +101,7 @@ TEST_F(HudScript, TheControllerBindsItWhole) {
 }
 
 TEST_F(HudScript, ThePauseMenuOffersResumeOptionsAndQuit) {
-    TWindow* menu = Open("scripts/pausemenu.lua");
+    TWindow* menu = OpenScript("scripts/pausemenu.lua");
     ASSERT_NE(menu, nullptr);
     for (const char* name : {"resume", "options", "mainmenu"}) {
         TWindow* button = menu->FindChild(name, -1);
@@ -129,7 +114,7 @@ TEST_F(HudScript, ThePauseMenuOffersResumeOptionsAndQuit) {
 }
 
 TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts) {
-    TWindow* dialog = Open("scripts/congratulations.lua");
+    TWindow* dialog = OpenScript("scripts/congratulations.lua");
     ASSERT_NE(dialog, nullptr);
     TWindow* resume = dialog->FindChild("resume", -1);
     ASSERT_NE(resume, nullptr);

@@ -1,0 +1,114 @@
+// The shipped overview pages (assets/scripts/overview_main.lua and
+// overview_stat.lua) over the real window types: every widget the windows
+// and the controller look up is there with its kind, every label is in the
+// string table, the cards and tooltips all have their widgets, and the
+// controller binds the thumbnails and the price panel.
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TStringTable.h"
+#include "engine/ui/TWindowManager.h"
+#include "game/interface/overview/COverviewMainWindow.h"
+#include "game/interface/overview/COverviewStatWindow.h"
+#include "tests/game/interface/HudFixture.h"
+
+namespace {
+
+using interfacetest::HudFixture;
+
+class OverviewScript : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        const std::string assets = std::string(TEST_DATA_DIR) + "/../../assets/";
+        GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
+        ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
+        for (const char* name : {"mainloop", "overview_page", "overview_main", "overview_stat"}) {
+            const std::string file = std::string("scripts/") + name + ".lua";
+            GetFileAliasMap()[("assets/" + file).c_str()] = (assets + file).c_str();
+        }
+        manager->AddWindowType("OverviewMain", &COverviewMainWindow::Create);
+        manager->AddWindowType("OverviewStat", &COverviewStatWindow::Create);
+        COverviewStatWindow::ResetLatches();
+        hud = CGUIActionManager::Instance();
+        hud->RegisterLuaFunctions();
+        Lua("ReadFile('scripts/mainloop.lua')");
+    }
+    void TearDown() override {
+        ClearFileAliases();
+        HudFixture::TearDown();
+    }
+    // Every widget of the list is in the page with its kind; `anywhere`
+    // names a group of the list whose widgets the page may hold anywhere
+    // (the code finds them by name alone).
+    static void ExpectWidgets(TWindow* page, const std::string& list, const std::set<std::string>& anywhere = {}) {
+        std::ifstream in(testharness::DataDir() + "/interface/" + list);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream f(line);
+            std::string group, kind, name;
+            f >> group >> kind >> name;
+            TWindow* g = group == "-" || anywhere.count(group) ? page : page->FindChild(group.c_str(), -1);
+            ASSERT_NE(g, nullptr) << group;
+            TWindow* widget = g->FindChild(name.c_str(), -1);
+            ASSERT_NE(widget, nullptr) << group << " " << name;
+            const TClassId id = kind == "Button"  ? TButton::ClassId()
+                                : kind == "Image" ? TImage::ClassId()
+                                : kind == "Text"  ? TText::ClassId()
+                                                  : TWindow::ClassId();
+            EXPECT_TRUE(widget->IsKindOf(id)) << name << " is no " << kind;
+        }
+    }
+    static void ExpectEntriesWhole(const CToolTipManager& tips) {
+        for (size_t i = 0; i < tips.GetEntryCount(); ++i) {
+            const CToolTipEntry* entry = tips.GetEntry(i);
+            EXPECT_TRUE(entry->m_usable) << i;
+            for (const auto& line : entry->m_lines) EXPECT_NE(line->m_widget, nullptr) << i;
+            for (const auto& picture : entry->m_pictures) EXPECT_NE(picture->m_widget, nullptr) << i;
+        }
+    }
+
+    CGUIActionManager* hud = nullptr;
+};
+
+TEST_F(OverviewScript, TheCertificatesPageHoldsAllItsWidgetsAndIsFilled) {
+    hud->m_kioskAvailable[0] = 1;
+    hud->m_certificateStatus[0].m_unlocked = 1;
+    TWindow* layer = OpenScript("scripts/overview_main.lua");
+    ASSERT_NE(layer, nullptr);
+    auto* page = static_cast<COverviewMainWindow*>(layer->FindChild("OverviewMain", -1));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsKindOf(COverviewMainWindow::ClassId()));
+    for (const char* list : {"overview-cert-widgets.txt", "overview-price-widgets.txt", "overview-main-widgets.txt"})
+        ExpectWidgets(page, list);
+    std::vector<std::string> missing;
+    MissingLabels(page, &missing);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    ASSERT_EQ(page->GetToolTips().GetEntryCount(), 12u);
+    ExpectEntriesWhole(page->GetToolTips());
+    // The script asked the controller to fill the page.
+    EXPECT_EQ(hud->m_overviewOpen, 1);
+    for (const CCertificateStatus& status : hud->m_certificateStatus) EXPECT_NE(status.m_thumbButton, nullptr);
+    for (TButton* button : hud->m_priceButtons) EXPECT_NE(button, nullptr);
+    EXPECT_TRUE(page->FindChild("CertificateGardening", -1)->HasFlag(kWindowShown));
+    EXPECT_TRUE(page->FindChild("PriceLemonadeOnButton", -1)->HasFlag(kWindowShown));
+    EXPECT_FALSE(page->FindChild("PriceToyOnButton", -1)->HasFlag(kWindowShown));
+}
+
+TEST_F(OverviewScript, TheStatisticsPageHoldsAllItsWidgetsAndTooltips) {
+    TWindow* layer = OpenScript("scripts/overview_stat.lua");
+    ASSERT_NE(layer, nullptr);
+    auto* page = static_cast<COverviewStatWindow*>(layer->FindChild("OverviewStat", -1));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsKindOf(COverviewStatWindow::ClassId()));
+    ExpectWidgets(page, "overview-stat-widgets.txt", {"TotalsGroup", "IconGroup"});
+    std::vector<std::string> missing;
+    MissingLabels(page, &missing);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    ASSERT_EQ(page->GetToolTips().GetEntryCount(), 45u);
+    ExpectEntriesWhole(page->GetToolTips());
+}
+
+}  // namespace
