@@ -119,8 +119,11 @@ void CGameWindow::UpdateGarden() {
         for (int32_t y = kFirstUpdated; y <= kLastUpdated; ++y) {
             CMapCell* cell = GetCell(x, y);
             if (CItem* item = cell->GetItem(1); item && item->updatePending) {
+                // Only a closing hole has a deadline: an open one (a fresh
+                // dig) stays and gets its shape from its update.
                 const bool hole = item->classCode == CItem::kHole;
-                if ((item->closing && !hole) || (hole && clock >= static_cast<CItemHole*>(item)->closeDeadline))
+                if ((item->closing && !hole) ||
+                    (hole && item->closing && clock >= static_cast<CItemHole*>(item)->closeDeadline))
                     CGameLogic::Instance()->ReplaceGrassWithHole(cell, cells);
                 else
                     item->Update(y, x, cells);

@@ -10,6 +10,7 @@
 #include "game/shell/TGardenLink.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemHole.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/stats/CStatistics.h"
 #include "game/world/tutorial/CTutorialRun.h"
@@ -358,6 +359,35 @@ TEST_F(GardenTickTest, OutOfMemoryAbandonsOneTick) {
     EXPECT_EQ(item.updates, 1);
     EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "Update"), 1);
     cell->SetItem(nullptr, 1);
+}
+
+// A hole dug by the gardener is open and waits for its shape; a hole left
+// by digging something up closes at its deadline.
+TEST_F(GardenTickTest, AFreshHoleStaysAndAClosingOneGoesAtItsDeadline) {
+    CGameLogic* logic = CGameLogic::Instance();
+    CMapCell* dug = window->GetCell(20, 20);
+    CMapCell* closing = window->GetCell(30, 20);
+    CItemHole* holes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        CMapCell* cell = i == 0 ? dug : closing;
+        ASSERT_EQ(cell->GetItem(0), nullptr);
+        holes[i] = static_cast<CItemHole*>(logic->CreateItem(CItem::kHole, i == 0 ? 200 : 216, cell, 0));
+        ASSERT_NE(holes[i], nullptr);
+        holes[i]->OccupyCells(cell->row, cell->column, window->cells);
+        holes[i]->updatePending = true;
+    }
+    holes[1]->closing = true;
+    holes[1]->closeDeadline = 2000;
+    for (int32_t clock : {1000, 2000, 3000}) {
+        Clock(clock);
+        Tick();
+        EXPECT_EQ(dug->GetItem(0), holes[0]) << clock;
+        EXPECT_EQ(dug->occClass, CMapCell::kHole) << clock;
+        EXPECT_NE(std::find(window->items.begin(), window->items.end(), holes[0]), window->items.end()) << clock;
+        EXPECT_EQ(closing->GetItem(0) == nullptr, clock >= 2000) << clock;
+    }
+    EXPECT_EQ(closing->occClass, CMapCell::kEmpty);
+    EXPECT_EQ(std::count(window->items.begin(), window->items.end(), static_cast<CItem*>(holes[1])), 0);
 }
 
 TEST_F(GardenTickTest, TheBirdCrossesAndRests) {

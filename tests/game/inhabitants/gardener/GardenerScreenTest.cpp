@@ -1,0 +1,108 @@
+// The gardener's work in a real garden screen: the screen's tick drives the
+// queue, the states and the items' own updates, as in the game.
+#include <algorithm>
+
+#include "game/inhabitants/gardener/CGardener.h"
+#include "game/inhabitants/gardener/CPlayer.h"
+#include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemHole.h"
+#include "game/world/items/CItemTool.h"
+#include "tests/game/world/screen/GameWindowFixture.h"
+
+namespace {
+
+// The gardener with a clip that runs until the test ends it.
+class ClipPlayer : public CPlayer {
+public:
+    bool IsClipFinished(Quel::AnimatedSprite* sprite) override { return sprite != bodySprite || !clipRunning; }
+    bool clipRunning = true;
+};
+
+// The gardener link making that gardener.
+class ClipGardener : public CGardener {
+public:
+    CGardenerBase* CreatePlayer() override { return new ClipPlayer(); }
+};
+
+class GardenerScreenTest : public worldtest::GameWindowFixture {
+protected:
+    // The screen of the fixture, with the real gardener in place of the fake.
+    void SetUp() override {
+        ShellFixture::SetUp();
+        for (worldtest::CallLog* fake : std::initializer_list<worldtest::CallLog*>{&visitors, &animals, &hud})
+            fake->shared = &log;
+        visitors.Install();
+        animals.Install();
+        hud.Install();
+        hud.hoverMarkerVisible = true;
+        CGardenerLink::Set(&link);
+        window = OpenScreen();
+        window->tutorialOn = false;
+        player = dynamic_cast<ClipPlayer*>(window->gardener);
+    }
+    void TearDown() override {
+        GameWindowFixture::TearDown();
+        link.Reset();
+        CGardenerLink::Set(nullptr);
+    }
+    // Ticks the screen, the clock one frame on each time, until the test holds
+    // (at most n ticks).
+    template <typename Test>
+    bool TickUntil(Test done, int n = 3000) {
+        for (int i = 0; i < n && !done(); ++i) {
+            clock += 16;
+            Clock(clock);
+            Tick();
+        }
+        return done();
+    }
+    void Ticks(int n) {
+        TickUntil([] { return false; }, n);
+    }
+
+    ClipGardener link;
+    ClipPlayer* player = nullptr;
+    int32_t clock = 0;
+};
+
+TEST_F(GardenerScreenTest, ShovelDigThroughTheChoiceLeavesAHoleInTheGarden) {
+    ASSERT_NE(player, nullptr);
+    auto* shovel = new CItemTool(11, 0);
+    shovel->classCode = CItem::kTool;
+    player->carriedItem = shovel;
+    CMapCell* cell = window->GetCell(30, 30);
+    ASSERT_EQ(cell->GetItem(0), nullptr);
+
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    queue->clickPos = TVec2(610, 610);
+    queue->targetCell = cell;
+    queue->BuildCommand(window->cells);
+    ASSERT_EQ(queue->GetActionCount(), 1);
+    // He stands where he works (the walk is not what this test is about).
+    const CActionRecord* record = queue->records[0];
+    const TVec2 at = CActionWait::WorkPoint(record->clickPos, record->approachMode, record->targetDesc.id);
+    player->SetSpritePosition(at);
+    player->position = at;
+    CChooseDigDrop* choice = CChooseDigDrop::Instance();
+    ASSERT_TRUE(TickUntil([&] { return queue->state == choice && choice->open; }));
+
+    link.StateDig();
+    ASSERT_TRUE(TickUntil([&] { return queue->state == CActionDig::Instance(); }));
+    // The hole is there while he digs, and stays once he is done.
+    Ticks(5);
+    EXPECT_EQ(cell->occClass, CMapCell::kHole);
+    player->clipRunning = false;
+    ASSERT_TRUE(TickUntil([&] { return queue->state == nullptr; }));
+    Ticks(20);
+    CItem* hole = cell->GetItem(0);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->classCode, CItem::kHole);
+    EXPECT_EQ(hole->category, 200);
+    EXPECT_EQ(cell->occClass, CMapCell::kHole);
+    EXPECT_NE(std::find(window->items.begin(), window->items.end(), hole), window->items.end());
+    EXPECT_EQ(player->carriedItem, shovel);
+}
+
+}  // namespace
