@@ -33,6 +33,11 @@
 namespace {
 constexpr int kNilRun = 4;        // registers cleared at once when a Lua function is entered
 constexpr int kMaxTagLoop = 100;  // chained index handlers
+// An indexed read or write of a large array asks for the element this far ahead (2 KB): a loop
+// over an array larger than the caches then finds most lines there already. Smaller arrays are
+// left to the caches.
+constexpr int kPrefetchAhead = 128;
+constexpr int kPrefetchFrom = 1 << 12;  // array size from which elements ahead are asked for
 }  // namespace
 
 const TObject* luaV_tonumber(const TObject* obj, TObject* n) {
@@ -324,21 +329,38 @@ inline bool bothnumbers(const TObject* a, const TObject* b) {
   return ((a->tt ^ LUA_TNUMBER) | (b->tt ^ LUA_TNUMBER)) == 0;
 }
 
-// The array slot of a number key that is an integer inside the array part, or null.
-inline TObject* arrayslot(LTable* h, const TObject* key) {
-  if (!ttisnumber(key)) return nullptr;
-  lua_Number n = nvalue(key);
+// Whether a number is an integer key inside a table's array part; its slot's index in *idx.
+// The index is widened once, so the slot's address is one computation from the array's.
+inline bool arrayindex(const LTable* h, lua_Number n, size_t* idx) {
 #if defined(__SSE2__)
   const int k = _mm_cvttsd_si32(_mm_set_sd(n));
-  if (l_likely(unsigned(k) - 1u < unsigned(h->sizearray) && lua_Number(k) == n))
-    return &h->array[k - 1];
+  *idx = size_t(unsigned(k) - 1u);
+  return l_likely(unsigned(k) - 1u < unsigned(h->sizearray) && lua_Number(k) == n);
 #else
   if (n >= 1 && n <= lua_Number(h->sizearray)) {
     int k = int(n);
-    if (lua_Number(k) == n) return &h->array[k - 1];
+    *idx = size_t(k - 1);
+    return lua_Number(k) == n;
   }
+  return false;
 #endif
+}
+
+// The array slot of a number key that is an integer inside the array part, or null.
+inline TObject* arrayslot(LTable* h, const TObject* key) {
+  size_t idx;
+  if (ttisnumber(key) && arrayindex(h, nvalue(key), &idx)) return &h->array[idx];
   return nullptr;
+}
+
+// Asks for the array element kPrefetchAhead past `slot`, to be read or written.
+// The address may lie past the array's end, where a prefetch does nothing; it is formed as an
+// integer, since no pointer may point there.
+template <int ForWrite>
+inline void prefetchahead(const TObject* slot) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(slot) +
+                                                   kPrefetchAhead * sizeof(TObject)),
+                     ForWrite);
 }
 
 // Table read on the interpreter's fast path: string constants and integer keys first.
@@ -558,9 +580,12 @@ newframe:  // a Lua function was just entered
       &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
       &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
       &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad};
-#define vmcase(op) L_##op:
+  // Each instruction finds its register A itself: the comparisons and jumps, which do not use
+  // it, then spend nothing on it.
+#define vmcase(op) L_##op : ra = RA(i);
 #define vmbad \
   L_bad:
+#define vmfetchra()
 #define vmjump() goto* disptab[GET_OPCODE(i)]
 #define vmswitch
 #define vmendswitch
@@ -568,6 +593,7 @@ newframe:  // a Lua function was just entered
   // The portable form: one switch that every instruction returns to.
 #define vmcase(op) case op:
 #define vmbad default:
+#define vmfetchra() ra = RA(i)
 #define vmjump() goto dispatch
 #define vmswitch \
   dispatch:      \
@@ -582,7 +608,7 @@ newframe:  // a Lua function was just entered
   {                                                                               \
     i = *pc++;                                                                    \
     if (l_unlikely(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) goto tracehook; \
-    ra = RA(i);                                                                   \
+    vmfetchra();                                                                  \
     vmjump();                                                                     \
   }
 #define vmbreak vmdispatch()
@@ -600,7 +626,7 @@ tracehook:  // line and count hooks run before the instruction
     }
     base = L->base;
   }
-  ra = RA(i);
+  vmfetchra();
   vmjump();
   vmswitch vmbad  // never produced by the compiler; refused by the verifier for loaded chunks
   savepc();
@@ -637,7 +663,18 @@ tracehook:  // line and count hooks run before the instruction
     StkId rb = RB(i);
     const TObject* rc = RKC(i);
     if (l_likely(ttistable(rb))) {
-      const TObject* v = fastget(hvalue(rb), rc);
+      LTable* h = hvalue(rb);
+      const TObject* v;
+      size_t idx;
+      if (ttisnumber(rc) && arrayindex(h, nvalue(rc), &idx)) {
+        // An array element: the slot's address needs no test.
+        v = &h->array[idx];
+        if (h->sizearray >= kPrefetchFrom) prefetchahead<0>(v);
+      } else if (ttisstring(rc)) {
+        v = luaH_getstr(h, tsvalue(rc));
+      } else {
+        v = luaH_get(h, rc);
+      }
       if (l_likely(!ttisnil(v))) {
         setobj2s(ra, v);
         vmbreak;
@@ -670,6 +707,7 @@ tracehook:  // line and count hooks run before the instruction
       // about to overwrite. (Integer keys are never event names, so the metamethod cache in
       // the table's flags stays as it is, as luaH_setnum leaves it.)
       if (TObject* cell = arrayslot(h, rb)) {
+        if (h->sizearray >= kPrefetchFrom) prefetchahead<1>(cell);
         if (h->metatable == nullptr || !ttisnil(cell) ||
             fasttm(L, h->metatable, TM_NEWINDEX) == nullptr) {
           setobj2t(cell, rc);
@@ -994,8 +1032,7 @@ tracehook:  // line and count hooks run before the instruction
   vmcase(OP_FORLOOP) {
     TObject* plimit = ra + 1;
     TObject* pstep = ra + 2;
-    if (l_unlikely(((ra->tt ^ LUA_TNUMBER) | (plimit->tt ^ LUA_TNUMBER) |
-                    (pstep->tt ^ LUA_TNUMBER)) != 0)) {
+    if (l_unlikely(!ttisnumber(ra) || !ttisnumber(plimit) || !ttisnumber(pstep))) {
       savepc();
       if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
       const TObject* cv = plimit;
@@ -1003,13 +1040,21 @@ tracehook:  // line and count hooks run before the instruction
       cv = pstep;
       if (!tonumber(cv, ra + 2)) luaG_runerror(L, "`for' step must be a number");
     }
-    lua_Number step = nvalue(pstep);
-    lua_Number idx = nvalue(ra) + step;
-    lua_Number limit = nvalue(plimit);
-    if (l_likely(step > 0 ? idx <= limit : idx >= limit)) {
-      jumpsBx(pc, i);
-      ra->value.n = idx;  // the counter's tag is a number already (tested above)
+    const lua_Number step = nvalue(pstep);
+    const lua_Number idx = nvalue(ra) + step;
+    const lua_Number limit = nvalue(plimit);
+    // Each direction tests its own bound and ends in its own dispatch; the counter's tag is a
+    // number already (tested above).
+    if (l_likely(step > 0)) {
+      if (l_likely(idx <= limit)) {
+        jumpsBx(pc, i);
+        ra->value.n = idx;
+      }
       vmbreak;
+    }
+    if (idx >= limit) {
+      jumpsBx(pc, i);
+      ra->value.n = idx;
     }
     vmbreak;
   }
