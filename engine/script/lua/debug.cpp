@@ -36,7 +36,7 @@ int lua_sethook(lua_State* L, lua_Hook func, int mask, int count) {
   L->hook = func;
   L->basehookcount = count;
   L->hookcount = count;
-  L->hookmask = lu_byte(mask);
+  luaV_sethookmask(L, mask);
   L->hookinit = 0;
   return 1;
 }

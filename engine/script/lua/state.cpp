@@ -55,7 +55,7 @@ void preinit_state(lua_State* L) {
   L->stacksize = 0;
   L->errorJmp = nullptr;
   L->hook = nullptr;
-  L->hookmask = 0;
+  luaV_sethookmask(L, 0);
   L->hookinit = 0;
   L->basehookcount = 0;
   L->allowhook = 1;
@@ -121,8 +121,8 @@ lua_State* luaE_newthread(lua_State* L) {
   luaC_link(L, L1, LUA_TTHREAD);
   L1->l_G = G(L);
   stack_init(L1, L);
-  setobj2n(gt(L1), gt(L));     // share the table of globals
-  L1->hookmask = L->hookmask;  // and the hooks of the creating thread
+  setobj2n(gt(L1), gt(L));            // share the table of globals
+  luaV_sethookmask(L1, L->hookmask);  // and the hooks of the creating thread
   L1->basehookcount = L->basehookcount;
   L1->hookcount = L->basehookcount;
   L1->hook = L->hook;

@@ -102,7 +102,7 @@ struct lua_State : GCObject {
   CallInfo* base_ci;
   int size_ci;
   unsigned short nCcalls;  // nested C calls
-  lu_byte hookmask;
+  lu_byte hookmask;        // set with luaV_sethookmask, which keeps `dispatch` in step
   lu_byte allowhook;
   lu_byte hookinit;
   int basehookcount;
@@ -116,6 +116,10 @@ struct lua_State : GCObject {
   int category;              // allocation category: 0 normally, 1 while a text buffer grows
   const Instruction* oldpc;  // last instruction traced by the line hook
   lu_byte hookskip;          // skip tracing once (resuming the instruction whose hook yielded)
+  // The interpreter's jump table for this thread: every instruction's own handler, or, while a
+  // line or count hook is set, the hook's entry for every instruction. Null in the portable
+  // switch form, which tests the hook mask instead.
+  const void* const* dispatch;
 };
 
 inline global_State* G(lua_State* L) { return L->l_G; }
@@ -400,6 +404,8 @@ int luaV_lessthan(lua_State* L, const TObject* l, const TObject* r);
 int luaV_lessequal(lua_State* L, const TObject* l, const TObject* r);
 void luaV_concat(lua_State* L, int total, int last);
 StkId luaV_execute(lua_State* L);
+// Sets a thread's hook mask and the jump table that goes with it.
+void luaV_sethookmask(lua_State* L, int mask);
 // The base library's `next' and `ipairs', which the interpreter recognises as iterators.
 int luaB_next(lua_State* L);
 int luaB_ipairs(lua_State* L);

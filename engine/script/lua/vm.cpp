@@ -496,7 +496,61 @@ void traceexec(lua_State* L, const Instruction* pc) {
 
 }  // namespace
 
+namespace {
+// The interpreter's two jump tables, handed out by luaV_execute when asked with no state.
+struct DispatchTables {
+  const void* const* plain = nullptr;
+  const void* const* hooked = nullptr;
+};
+DispatchTables exportedTables;
+}  // namespace
+
+void luaV_sethookmask(lua_State* L, int mask) {
+  L->hookmask = lu_byte(mask);
+#if CINDREL_LUA_THREADED
+  // Asked once, under the guard of a local static's initialisation.
+  static const DispatchTables tables = [] {
+    luaV_execute(nullptr);
+    return exportedTables;
+  }();
+  L->dispatch = (mask & (LUA_MASKLINE | LUA_MASKCOUNT)) ? tables.hooked : tables.plain;
+#else
+  L->dispatch = nullptr;
+#endif
+}
+
 StkId luaV_execute(lua_State* L) {
+#if CINDREL_LUA_THREADED
+  // Direct-threaded dispatch: every instruction ends by fetching and jumping to the next one,
+  // each from its own jump, so the branch predictor sees the pairs of instructions that follow
+  // each other.
+  static const void* const disptab[64] = {
+      &&L_OP_MOVE,      &&L_OP_LOADK,    &&L_OP_LOADBOOL,  &&L_OP_LOADNIL,  &&L_OP_GETUPVAL,
+      &&L_OP_GETGLOBAL, &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE,
+      &&L_OP_NEWTABLE,  &&L_OP_SELF,     &&L_OP_ADD,       &&L_OP_SUB,      &&L_OP_MUL,
+      &&L_OP_DIV,       &&L_OP_BAND,     &&L_OP_BOR,       &&L_OP_SHL,      &&L_OP_SHR,
+      &&L_OP_POW,       &&L_OP_UNM,      &&L_OP_NOT,       &&L_OP_CONCAT,   &&L_OP_JMP,
+      &&L_OP_EQ,        &&L_OP_LT,       &&L_OP_LE,        &&L_OP_TEST,     &&L_OP_CALL,
+      &&L_OP_TAILCALL,  &&L_OP_RETURN,   &&L_OP_FORLOOP,   &&L_OP_TFORLOOP, &&L_OP_TFORPREP,
+      &&L_OP_SETLIST,   &&L_OP_SETLISTO, &&L_OP_CLOSE,     &&L_OP_CLOSURE,  &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
+      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad};
+  // While a line or count hook is set, every instruction goes first to the hook's entry,
+  // which runs the hook and goes on to the instruction's own handler: the instructions' own
+  // dispatch tests no hook mask.
+#define HOOK4 &&tracehook, &&tracehook, &&tracehook, &&tracehook
+#define HOOK16 HOOK4, HOOK4, HOOK4, HOOK4
+  static const void* const hooktab[64] = {HOOK16, HOOK16, HOOK16, HOOK16};
+#undef HOOK16
+#undef HOOK4
+  if (l_unlikely(L == nullptr)) {  // asked for the jump tables (see luaV_sethookmask)
+    exportedTables = {disptab, hooktab};
+    return nullptr;
+  }
+#endif
   LClosure* cl;
   const TObject* k;
   const Instruction* pc;
@@ -563,23 +617,6 @@ newframe:  // a Lua function was just entered
   Instruction i;
   StkId ra;
 #if CINDREL_LUA_THREADED
-  // Direct-threaded dispatch: every instruction ends by fetching and jumping to the next one,
-  // each from its own jump, so the branch predictor sees the pairs of instructions that follow
-  // each other.
-  static const void* const disptab[64] = {
-      &&L_OP_MOVE,      &&L_OP_LOADK,    &&L_OP_LOADBOOL,  &&L_OP_LOADNIL,  &&L_OP_GETUPVAL,
-      &&L_OP_GETGLOBAL, &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE,
-      &&L_OP_NEWTABLE,  &&L_OP_SELF,     &&L_OP_ADD,       &&L_OP_SUB,      &&L_OP_MUL,
-      &&L_OP_DIV,       &&L_OP_BAND,     &&L_OP_BOR,       &&L_OP_SHL,      &&L_OP_SHR,
-      &&L_OP_POW,       &&L_OP_UNM,      &&L_OP_NOT,       &&L_OP_CONCAT,   &&L_OP_JMP,
-      &&L_OP_EQ,        &&L_OP_LT,       &&L_OP_LE,        &&L_OP_TEST,     &&L_OP_CALL,
-      &&L_OP_TAILCALL,  &&L_OP_RETURN,   &&L_OP_FORLOOP,   &&L_OP_TFORLOOP, &&L_OP_TFORPREP,
-      &&L_OP_SETLIST,   &&L_OP_SETLISTO, &&L_OP_CLOSE,     &&L_OP_CLOSURE,  &&L_bad,
-      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
-      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
-      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
-      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad,         &&L_bad,
-      &&L_bad,          &&L_bad,         &&L_bad,          &&L_bad};
   // Each instruction finds its register A itself: the comparisons and jumps, which do not use
   // it, then spend nothing on it.
 #define vmcase(op) L_##op : ra = RA(i);
@@ -587,6 +624,7 @@ newframe:  // a Lua function was just entered
   L_bad:
 #define vmfetchra()
 #define vmjump() goto* disptab[GET_OPCODE(i)]
+#define vmdispatchnext() goto * L->dispatch[GET_OPCODE(i)]
 #define vmswitch
 #define vmendswitch
 #else
@@ -595,6 +633,12 @@ newframe:  // a Lua function was just entered
 #define vmbad default:
 #define vmfetchra() ra = RA(i)
 #define vmjump() goto dispatch
+#define vmdispatchnext()                                                          \
+  {                                                                               \
+    if (l_unlikely(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) goto tracehook; \
+    vmfetchra();                                                                  \
+    vmjump();                                                                     \
+  }
 #define vmswitch \
   dispatch:      \
   switch (GET_OPCODE(i)) {
@@ -602,14 +646,12 @@ newframe:  // a Lua function was just entered
   }                 \
   return nullptr;  // every instruction jumps back to the switch
 #endif
-  // Fetch, then the line and count hooks: one test of the state's hook mask, zero when no
-  // such hook is set.
-#define vmdispatch()                                                              \
-  {                                                                               \
-    i = *pc++;                                                                    \
-    if (l_unlikely(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) goto tracehook; \
-    vmfetchra();                                                                  \
-    vmjump();                                                                     \
+  // Fetch, then the jump through the thread's table, which leads to the hooks first while a
+  // line or count hook is set (the switch form tests the hook mask).
+#define vmdispatch()  \
+  {                   \
+    i = *pc++;        \
+    vmdispatchnext(); \
   }
 #define vmbreak vmdispatch()
   vmdispatch();
