@@ -329,6 +329,22 @@ inline bool bothnumbers(const TObject* a, const TObject* b) {
   return ((a->tt ^ LUA_TNUMBER) | (b->tt ^ LUA_TNUMBER)) == 0;
 }
 
+// An operand field of an instruction times the size of a value, in bytes.
+static_assert(sizeof(TObject) == 16, "operand offsets are fields shifted by 4");
+constexpr unsigned fieldoffset(Instruction i, int pos, unsigned mask) {
+  return (i >> (pos - 4)) & (mask << 4);
+}
+inline StkId operandat(StkId base, unsigned offset) {
+  return reinterpret_cast<StkId>(reinterpret_cast<char*>(base) + offset);
+}
+// An RK operand: a register below MAXSTACK, a constant from it on.
+inline const TObject* rkoperand(StkId base, const TObject* k, unsigned offset) {
+  constexpr unsigned kFirst = MAXSTACK * sizeof(TObject);
+  if (offset >= kFirst)
+    return reinterpret_cast<const TObject*>(reinterpret_cast<const char*>(k) + (offset - kFirst));
+  return operandat(base, offset);
+}
+
 // Whether a number is an integer key inside a table's array part; its slot's index in *idx.
 // The index is widened once, so the slot's address is one computation from the array's.
 inline bool arrayindex(const LTable* h, lua_Number n, size_t* idx) {
@@ -560,11 +576,13 @@ StkId luaV_execute(lua_State* L) {
   // ci is read again from the state after each of them, together with base.
   CallInfo* ci;
 
-#define RA(i) (base + GETARG_A(i))
-#define RB(i) (base + GETARG_B(i))
-#define RC(i) (base + GETARG_C(i))
-#define RKB(i) (ISK(GETARG_B(i)) ? k + (GETARG_B(i) - MAXSTACK) : base + GETARG_B(i))
-#define RKC(i) (ISK(GETARG_C(i)) ? k + (GETARG_C(i) - MAXSTACK) : base + GETARG_C(i))
+  // Operands are taken as byte offsets: a field is shifted straight to its place times the
+  // size of a value and masked, one shift less than extracting it and scaling it.
+#define RA(i) operandat(base, fieldoffset(i, POS_A, MAXARG_A))
+#define RB(i) operandat(base, fieldoffset(i, POS_B, MAXARG_B))
+#define RC(i) operandat(base, fieldoffset(i, POS_C, MAXARG_C))
+#define RKB(i) rkoperand(base, k, fieldoffset(i, POS_B, MAXARG_B))
+#define RKC(i) rkoperand(base, k, fieldoffset(i, POS_C, MAXARG_C))
 #define KBx(i) (k + GETARG_Bx(i))
 #define savepc() (ci->savedpc = pc)
 #define Protect(x)  \
