@@ -10,6 +10,12 @@
 // medians, "ratio" best over best, "ratio_med" median over median, and
 // "cpu_ratio" the same for the processor time used up to that frame (user and
 // system, which a loaded machine inflates less than wall time).
+// The game's first frame comes after the event pump's first poll, which
+// sleeps 500 ms (the hand-over to a portal host) before it returns any event,
+// and nothing is drawn before that event; the minimal program has no such
+// wait. "game_work_ms"/"game_work_med_ms" are the game's times less that
+// sleep, and "work_ratio"/"work_ratio_med" compare them with the minimal
+// program's.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -114,6 +120,9 @@ double median(std::vector<double> v) {
 
 double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+// The sleep of the event pump's first poll, which comes before any frame.
+constexpr double kFirstPollWaitMs = 500.0;
+
 void BM_FirstFrame(benchmark::State& state) {
     std::vector<double> gameWall, gameCpu, minWall, minCpu;
     for (auto _ : state) {
@@ -136,6 +145,10 @@ void BM_FirstFrame(benchmark::State& state) {
     state.counters["minimal_med_ms"] = median(minWall);
     state.counters["ratio"] = best(gameWall) / best(minWall);
     state.counters["ratio_med"] = median(gameWall) / median(minWall);
+    state.counters["game_work_ms"] = best(gameWall) - kFirstPollWaitMs;
+    state.counters["game_work_med_ms"] = median(gameWall) - kFirstPollWaitMs;
+    state.counters["work_ratio"] = (best(gameWall) - kFirstPollWaitMs) / best(minWall);
+    state.counters["work_ratio_med"] = (median(gameWall) - kFirstPollWaitMs) / median(minWall);
     state.counters["game_cpu_ms"] = median(gameCpu);
     state.counters["minimal_cpu_ms"] = median(minCpu);
     state.counters["cpu_ratio"] = median(gameCpu) / median(minCpu);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -649,14 +650,20 @@ HRESULT IDirectDraw7::WaitForVerticalBlank(DWORD flags, void*) {
     ++detail::gVerticalBlankWaits;
     // No driver here tells when its blank begins (a software rasteriser or a
     // virtual X server has none): the wait ends at the next tick of a clock
-    // that runs at the display's refresh rate, so that frames follow it.
+    // that runs at the display's refresh rate, so that frames follow it. The
+    // clock's first tick is the first wait of the process, which therefore
+    // returns at once: the first frame shows without waiting for a blank
+    // that nothing would have shown before it.
     int refresh = GetDesktopMode().refresh;
     if (refresh < 24 || refresh > 240) refresh = 60;
     using Clock = std::chrono::steady_clock;
+    static const Clock::time_point firstTick = Clock::now();
+    static std::atomic<bool> ticked{false};
+    if (!ticked.exchange(true)) return DD_OK;
     const auto period = std::chrono::nanoseconds(1000000000LL / refresh);
-    const auto sinceStart = Clock::now().time_since_epoch();
-    const auto next = (sinceStart / period + 1) * period;
-    std::this_thread::sleep_until(Clock::time_point(next));
+    const auto sinceFirst = Clock::now() - firstTick;
+    const auto next = firstTick + (sinceFirst / period + 1) * period;
+    std::this_thread::sleep_until(next);
     return DD_OK;
 }
 

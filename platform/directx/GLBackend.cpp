@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/directx/PixelFormat.h"
@@ -481,10 +482,25 @@ bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1) {
             const uint8_t zero[4] = {0, 0, 0, 0};
             std::fill(st.opaqueRun.begin(), st.opaqueRun.end(), (DecodePixel(pf, zero) >> 24) == 0xFF ? w : 0);
         } else {
+            // A texel is opaque when all its alpha bits are set (every texel
+            // of a format without alpha): tested on the raw 16- or 32-bit
+            // value, without decoding the colour.
+            const uint32_t alphaMask = (pf.dwFlags & DDPF_ALPHAPIXELS) ? pf.dwRGBAlphaBitMask : 0;
+            const bool rawTest = (bpp == 2 || bpp == 4) && (!alphaMask || (alphaMask >> MaskShift(alphaMask)) <= 0xFF);
             for (int y = 0; y < h; ++y) {
                 const uint8_t* row = st.cpu.data() + size_t(y) * s->Pitch();
                 int x = 0;
-                while (x < w && (DecodePixel(pf, row + size_t(x) * bpp) >> 24) == 0xFF) ++x;
+                if (!rawTest) {
+                    while (x < w && (DecodePixel(pf, row + size_t(x) * bpp) >> 24) == 0xFF) ++x;
+                } else if (!alphaMask) {
+                    x = w;
+                } else if (bpp == 4) {
+                    uint32_t raw;
+                    while (x < w && (std::memcpy(&raw, row + size_t(x) * 4, 4), (raw & alphaMask) == alphaMask)) ++x;
+                } else {
+                    uint16_t raw;
+                    while (x < w && (std::memcpy(&raw, row + size_t(x) * 2, 2), (raw & alphaMask) == alphaMask)) ++x;
+                }
                 st.opaqueRun[size_t(y)] = x;
             }
         }

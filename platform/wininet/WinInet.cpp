@@ -2,19 +2,87 @@
 // callers hold a shared reference while they use one, so closing a handle on
 // one thread never frees what another thread is using. A request drives its
 // own curl multi handle from the thread that calls it.
+//
+// libcurl is loaded by the first InternetOpenA, not with the program: it and
+// the TLS, Kerberos, LDAP and SSH libraries under it would otherwise be
+// mapped and relocated at every start, long before anything goes online.
 #include "platform/wininet/WinInet.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace inet {
 namespace {
+
+// The libcurl entry points used here, resolved from the library when it is
+// first needed; `loaded` is false when it or one of them is missing.
+struct CurlApi {
+    bool loaded = false;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+CurlApi LoadCurl() {
+    CurlApi api;
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "WinINet: cannot load libcurl: %s\n", dlerror());
+        return api;
+    }
+    bool complete = true;
+    auto bind = [&](auto& entry, const char* name) {
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
+        if (!entry) {
+            std::fprintf(stderr, "WinINet: libcurl lacks %s\n", name);
+            complete = false;
+        }
+    };
+    bind(api.global_init, "curl_global_init");
+    bind(api.easy_init, "curl_easy_init");
+    bind(api.easy_setopt, "curl_easy_setopt");
+    bind(api.easy_getinfo, "curl_easy_getinfo");
+    bind(api.easy_cleanup, "curl_easy_cleanup");
+    bind(api.multi_init, "curl_multi_init");
+    bind(api.multi_add_handle, "curl_multi_add_handle");
+    bind(api.multi_remove_handle, "curl_multi_remove_handle");
+    bind(api.multi_perform, "curl_multi_perform");
+    bind(api.multi_info_read, "curl_multi_info_read");
+    bind(api.multi_poll, "curl_multi_poll");
+    bind(api.multi_cleanup, "curl_multi_cleanup");
+    bind(api.slist_append, "curl_slist_append");
+    bind(api.slist_free_all, "curl_slist_free_all");
+    // The library stays loaded: handles of other threads may still use it.
+    if (complete) api.loaded = api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return api;
+}
+
+// Loaded and initialised once, by the first caller; every curl call goes
+// through here after an InternetOpenA that found it.
+const CurlApi& Curl() {
+    static const CurlApi api = LoadCurl();
+    return api;
+}
 
 constexpr long kDefaultConnectTimeoutMs = 10000;
 constexpr long kDefaultReceiveTimeoutMs = 30000;
@@ -43,10 +111,10 @@ struct Handle {
 
     explicit Handle(Kind k) : kind(k) {}
     ~Handle() {
-        if (multi && easy) curl_multi_remove_handle(multi, easy);
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
-        if (headers) curl_slist_free_all(headers);
+        if (multi && easy) Curl().multi_remove_handle(multi, easy);
+        if (easy) Curl().easy_cleanup(easy);
+        if (multi) Curl().multi_cleanup(multi);
+        if (headers) Curl().slist_free_all(headers);
     }
 };
 
@@ -85,11 +153,6 @@ std::shared_ptr<Handle> Lookup(HINTERNET handle, Kind kind) {
         return nullptr;
     }
     return h;
-}
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 DWORD ErrorOf(CURLcode code) {
@@ -131,7 +194,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     // The blank line that ends a final (non-1xx) header block.
     if (n <= 2 && (n == 0 || data[0] == '\r' || data[0] == '\n')) {
         long code = 0;
-        curl_easy_getinfo(h->easy, CURLINFO_RESPONSE_CODE, &code);
+        Curl().easy_getinfo(h->easy, CURLINFO_RESPONSE_CODE, &code);
         if (code >= 200) {
             h->statusCode = code;
             h->headersDone = true;
@@ -144,19 +207,19 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 // 50 ms for the socket when more is to come.
 void Drive(Handle& h) {
     int running = 0;
-    if (curl_multi_perform(h.multi, &running) != CURLM_OK) {
+    if (Curl().multi_perform(h.multi, &running) != CURLM_OK) {
         h.done = true;
         h.result = CURLE_OUT_OF_MEMORY;
         return;
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(h.multi, &left)) {
+    while (CURLMsg* msg = Curl().multi_info_read(h.multi, &left)) {
         if (msg->msg == CURLMSG_DONE) {
             h.done = true;
             h.result = msg->data.result;
         }
     }
-    if (!h.done) curl_multi_poll(h.multi, nullptr, 0, 50, nullptr);
+    if (!h.done) Curl().multi_poll(h.multi, nullptr, 0, 50, nullptr);
 }
 
 // Runs the transfer until bytes are waiting or it has ended; false (with the
@@ -183,48 +246,51 @@ BOOL Send(Handle& h, const void* body, DWORD bodyLength) {
         return FALSE;
     }
     h.sent = true;
-    h.easy = curl_easy_init();
-    h.multi = curl_multi_init();
+    h.easy = Curl().easy_init();
+    h.multi = Curl().multi_init();
     if (!h.easy || !h.multi) {
         win::SetLastError(win::ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
     CURL* e = h.easy;
-    curl_easy_setopt(e, CURLOPT_URL, h.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, h.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, h.receiveTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &h);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &h);
+    Curl().easy_setopt(e, CURLOPT_URL, h.url.c_str());
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, h.connectTimeoutMs);
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, h.receiveTimeoutMs);
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, &h);
+    Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    Curl().easy_setopt(e, CURLOPT_HEADERDATA, &h);
     // No "Expect: 100-continue" round trip before larger bodies.
-    h.headers = curl_slist_append(h.headers, "Expect:");
+    h.headers = Curl().slist_append(h.headers, "Expect:");
     if (h.verb == "POST") {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(bodyLength));
-        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, bodyLength ? static_cast<const char*>(body) : "");
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(bodyLength));
+        Curl().easy_setopt(e, CURLOPT_COPYPOSTFIELDS, bodyLength ? static_cast<const char*>(body) : "");
     } else if (h.verb != "GET") {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, h.verb.c_str());
+        Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, h.verb.c_str());
     }
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, h.headers);
-    curl_multi_add_handle(h.multi, e);
+    Curl().easy_setopt(e, CURLOPT_HTTPHEADER, h.headers);
+    Curl().multi_add_handle(h.multi, e);
     while (!h.done && !h.headersDone) Drive(h);
     if (h.done && h.result != CURLE_OK) {
         win::SetLastError(ErrorOf(h.result));
         return FALSE;
     }
-    if (h.statusCode == 0) curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &h.statusCode);
+    if (h.statusCode == 0) Curl().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &h.statusCode);
     return TRUE;
 }
 
 }  // namespace
 
 HINTERNET InternetOpenA(const char*, DWORD, const char*, const char*, DWORD) {
-    InitCurlOnce();
+    if (!Curl().loaded) {
+        win::SetLastError(ERROR_INTERNET_INTERNAL_ERROR);
+        return nullptr;
+    }
     return Register(std::make_shared<Handle>(Kind::Root));
 }
 
@@ -350,7 +416,7 @@ BOOL HttpAddRequestHeadersA(HINTERNET request, const char* headers, DWORD header
         size_t end = text.find("\r\n", start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty()) h->headers = curl_slist_append(h->headers, line.c_str());
+        if (!line.empty()) h->headers = Curl().slist_append(h->headers, line.c_str());
         start = end + 2;
     }
     return TRUE;

@@ -149,19 +149,27 @@ TEST_F(Device3D, TextureStageModulatesTextureWithDiffuse) {
 // out without blending and without the colour; the picture must be the one
 // blending gives, also where the filter reaches a transparent texel beyond
 // the drawn texels (past the edge of a repeating texture, or next to them).
-// The texture: 8 x 8, columns 0-5 opaque green, columns 6-7 transparent red;
-// each case draws one row of 8 pixels over blue.
-TEST_F(Device3D, OpaqueModulatedTexturesKeepTheBlendedPicture) {
-    const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Argb8888);
+// The texture: 8 x 8, columns 0-5 opaque green, columns 6-7 transparent red,
+// in a 32-bit and a 16-bit format with alpha; each case draws one row of 8
+// pixels over blue.
+class OpaqueTextures : public Device3D, public ::testing::WithParamInterface<FormatKind> {};
+
+TEST_P(OpaqueTextures, ModulatedDrawsKeepTheBlendedPicture) {
+    const DDPIXELFORMAT pf = MakePixelFormat(GetParam());
     IDirectDrawSurface7* tex = Surface(8, 8, DDSCAPS_TEXTURE, &pf);
     ASSERT_NE(tex, nullptr);
     DDSURFACEDESC2 d{};
     d.dwSize = sizeof(d);
     ASSERT_EQ(tex->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] =
-                x < 6 ? 0xFF00FF00u : 0x00FF0000u;
+    for (int y = 0; y < 8; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch;
+        for (int x = 0; x < 8; ++x) {
+            if (pf.dwRGBBitCount == 32)
+                reinterpret_cast<uint32_t*>(row)[x] = x < 6 ? 0xFF00FF00u : 0x00FF0000u;
+            else
+                reinterpret_cast<uint16_t*>(row)[x] = uint16_t(x < 6 ? 0xF0F0u : 0x0F00u);
+        }
+    }
     ASSERT_EQ(tex->Unlock(nullptr), DD_OK);
 
     struct Case {
@@ -211,6 +219,8 @@ TEST_F(Device3D, OpaqueModulatedTexturesKeepTheBlendedPicture) {
         ++row;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, OpaqueTextures, ::testing::Values(FormatKind::Argb8888, FormatKind::A4R4G4B4));
 
 // Without a texture the stage still reads the texture as white, whether or
 // not the device then draws with texturing off; the specular colour is added
