@@ -530,6 +530,38 @@ TEST_F(LuaApi, CountHookYieldsAndResumeGoesOn) {
     EXPECT_EQ(lua_tonumber(co, -1), 500500);
 }
 
+int gCounts = 0;
+void CountingHook(lua_State*, lua_Debug* ar) {
+    if (ar->event == LUA_HOOKCOUNT) gCounts++;
+}
+
+// A count hook set or cleared by a library function the script calls takes effect at the
+// script's next instruction, and a coroutine made while it is set keeps it after the creating
+// thread's hook is cleared.
+TEST_F(LuaApi, CountHookSetByTheRunningScriptTakesEffectAtOnce) {
+    lua_register(L, "hookon", [](lua_State* L) -> int {
+        lua_sethook(L, CountingHook, LUA_MASKCOUNT, 1);
+        return 0;
+    });
+    lua_register(L, "hookoff", [](lua_State* L) -> int {
+        lua_sethook(L, nullptr, 0, 0);
+        return 0;
+    });
+    gCounts = 0;
+    ASSERT_EQ(Exec("local a = 0 for i = 1, 100 do a = a + i end\n"
+                   "hookon() for i = 1, 10 do a = a + i end hookoff()\n"
+                   "for i = 1, 100 do a = a + i end"),
+              "");
+    EXPECT_GE(gCounts, 20);  // two instructions in each of the ten steps
+    EXPECT_LT(gCounts, 40);  // and none of the loops outside
+
+    ASSERT_EQ(Exec("hookon() co = coroutine.create(function() for i = 1, 100 do end end) hookoff()"), "");
+    gCounts = 0;
+    ASSERT_EQ(Exec("coroutine.resume(co)"), "");
+    EXPECT_GE(gCounts, 100);
+    EXPECT_EQ(lua_gethookmask(L), 0);
+}
+
 using LuaApiDeathTest = LuaApi;
 
 TEST(LuaApiDeathTest, ErrorOutsideProtectedCallIsLoggedBeforeExit) {
