@@ -308,20 +308,6 @@ local function WarningNote()
   }
 end
 
--- The bench's orientation: each arrow ends the choice.
-local function BenchButtons()
-  local function Turn(name, orientation)
-    return ArtButton {name = name, art = "ui/hud/" .. name, x = 2000, y = 2000,
-                      command = Call("CPP_HideBenchOrientation", true, orientation)}
-  end
-  return Group {
-    Turn("BenchUpButton", "up"),
-    Turn("BenchDownButton", "down"),
-    Turn("BenchLeftButton", "left"),
-    Turn("BenchRightButton", "right"),
-  }
-end
-
 MakeDialog {
   ShopFrame(),
   ShopSlots(),
@@ -330,7 +316,6 @@ MakeDialog {
   ScrollButtons(),
   ToolBar(),
   ChoiceButtons(),
-  BenchButtons(),
   MoneyDisplay(),
   WarningNote(),
   MessageWindow(),

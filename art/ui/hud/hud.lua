@@ -7,7 +7,6 @@
 --   ui/hud/shop_panel             the shop's parchment tray, 560 x 76
 --   ui/hud/bar_left, bar_right    its wooden end posts, 36 x 76
 --   ui/hud/Scroll*Button_<state>  the shop's scroll buttons, 30 x 30
---   ui/hud/Bench*Button_<state>   the arrows that turn a bench being placed
 --   ui/hud/NewShopItemButton_<state>, NewShopItemButton2_<state>
 --                                 the new-item badge, 30 x 30
 --   ui/hud/tooltip_frame          the shop tooltip's card, 220 x 96
@@ -225,31 +224,6 @@ for k = 1, 4 do
         local x = (sc[3] == 2) and (j == 1 and -3.5 or 2.5) or -1.5
         B.chevron(c, x, B.tone(P.cream, st), st == "greyed" and 0.5 or 1)
       end
-    end}
-  end
-end
-
--- Bench arrows: a leaf-green arrow pointing where the bench will face.
-local benches = {
-  {"BenchUpButton", 38, 30, -math.pi / 2}, {"BenchDownButton", 38, 30, math.pi / 2},
-  {"BenchLeftButton", 27, 32, math.pi}, {"BenchRightButton", 27, 32, 0},
-}
-for k = 1, 4 do
-  local b = benches[k]
-  for s = 1, 3 do
-    local st = B.states[s]
-    image{name = "ui/hud/" .. b[1] .. "_" .. st, w = b[2], h = b[3], draw = function(c)
-      local col = B.tone(P.leaf_light, st)
-      c:translate(b[2] / 2 - 1, b[3] / 2 + B.press(st) * 0.5)
-      c:rotate(b[4])
-      c:scale(0.8, 0.8)
-      if st == "rollover" then
-        c:layer(function() B.arrow(c); c:fill(P.butter) end, {blur = 2})
-      end
-      c:layer(function()
-        B.arrow(c)
-        K.solid(c, col, 1, -11, -10, 22, 20, 0.3)
-      end, {shadow = {1, 1.5, 1.5, fade(P.shadow, 0.3)}})
     end}
   end
 end

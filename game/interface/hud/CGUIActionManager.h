@@ -238,8 +238,8 @@ public:
     void CPP_StateDrag();
     void CPP_ShowShop();
     bool CPP_ShowOverviewMain();
-    // Ends the bench's placement once it stands on a valid place, keeping
-    // the orientation chosen ("up", "down", "left", "right") for it.
+    // Ends the bench's placement once it stands on a valid place; the
+    // bench always faces "down" (m_benchOrientation).
     void CPP_HideBenchOrientation(bool hide, TString orientation);
     // Moves the hand sprite (and its area) onto the grid under the screen
     // point.
@@ -267,6 +267,10 @@ public:
     void UpdateMoneyCounter();
     void UpdateMoneyText();
     void PauseCoinSound(bool paused);
+    // A visitor paid for the good ("ticket", "lemonade", "hotdog", "shirt",
+    // "toy"; empty: nothing sold): the money sound, the good's selling price
+    // into the money, and the counter counts up to it.
+    void ShowSaleDollar(const TString& good);
     // A visitor is served: the kiosk's smoke puffs over its vendor.
     void ShowVendorSmoke(CItem* store);
 

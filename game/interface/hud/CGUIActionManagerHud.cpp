@@ -163,6 +163,20 @@ void CGUIActionManager::PauseCoinSound(bool paused) {
     m_coinSound->Pause(paused);
 }
 
+void CGUIActionManager::ShowSaleDollar(const TString& good) {
+    if (m_moneySound) m_moneySound->Play(false);
+    if (good.Length() > 0) {
+        const int32_t price = GetSalePrice(good);
+        if (price > 0)
+            m_money += price;
+        else if (price < 0)
+            Log("CGUIActionManager: a visitor paid for \"%s\", which has no selling price; no money added.",
+                good.CStr());
+    }
+    // The counter runs even when nothing was sold, as the sound played.
+    m_countMoney = 1;
+}
+
 void CGUIActionManager::ShowVendorSmoke(CItem* store) {
     auto* kiosk = dynamic_cast<CItemBuild*>(store);
     if (!kiosk || !kiosk->smokeSprite || !kiosk->sprite) return;

@@ -314,13 +314,10 @@ bool CGUIActionManager::CPP_ShowOverviewMain() {
     return true;
 }
 
-void CGUIActionManager::CPP_HideBenchOrientation(bool hide, TString orientation) {
+// The bench keeps the one orientation its picture and its seats are made for
+// ("down"): the orientation named is not taken.
+void CGUIActionManager::CPP_HideBenchOrientation(bool hide, TString /*orientation*/) {
     if (!hide || m_benchChoiceActive != 1) return;
-    if (orientation == "up" || orientation == "down" || orientation == "left" || orientation == "right")
-        m_benchOrientation = orientation;
-    else if (orientation.Length() > 0)
-        Log("CGUIActionManager: no bench orientation \"%s\"; it stays \"%s\".", orientation.CStr(),
-            m_benchOrientation.CStr());
     CancelDragAndDelete();
     for (TButton* button : {m_benchUpButton, m_benchDownButton, m_benchLeftButton, m_benchRightButton})
         hudwidgets::Hide(button);

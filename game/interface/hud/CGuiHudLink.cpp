@@ -372,15 +372,8 @@ int32_t CGuiHudLink::GetItemPrice(TString name) {
     return hud ? hud->GetItemPrice(name) : -1;
 }
 
-// A visitor paid: the money sound, the good's price into the money, and the
-// counter counts (also when nothing was sold).
 void CGuiHudLink::ShowSaleDollar(TString good) {
-    CGUIActionManager* hud = Hud();
-    if (!hud) return;
-    if (hud->m_moneySound) hud->m_moneySound->Play(false);
-    const int32_t price = good.Length() > 0 ? hud->GetSalePrice(good) : 0;
-    if (price > 0) hud->m_money += price;
-    hud->m_countMoney = 1;
+    if (CGUIActionManager* hud = Hud()) hud->ShowSaleDollar(good);
 }
 
 int32_t CGuiHudLink::GetSalePrice(TString name) {

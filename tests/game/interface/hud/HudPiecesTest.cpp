@@ -3,6 +3,8 @@
 // congratulations; and the shop panel: its list, layout, paging, slide and
 // auto-close.
 #include "engine/script/lua/lua.h"
+#include "game/inhabitants/visitors/CNpc.h"
+#include "game/interface/hud/CGuiHudLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/screen/CCamera.h"
 #include "tests/game/interface/HudFixture.h"
@@ -216,6 +218,53 @@ TEST_F(HudPieces, AGainCountsUpOneUnitPerUpdateAndALossShowsAtOnce) {
     hud->SetMoney(-4);
     EXPECT_EQ(hud->m_money, 0);
     EXPECT_EQ(hud->m_countMoney, 0);
+}
+
+// A paying visitor through the real link: the coin over the visitor, the
+// good's price counted up on the HUD one unit per update; a tired buyer adds
+// nothing.
+TEST_F(HudPieces, APayingVisitorShowsTheDollarAndTheMoneyCountsUp) {
+    TText* money = AddText("Hud", "Money");
+    CGuiHudLink link;
+    CHudLink::Set(&link);
+    CGUIActionManager* hud = Hud();
+    hud->SetSalePrice("lemonade", 4);
+    hud->SetSalePrice("ticket", 3);
+    hud->m_shownMoney = hud->m_money = 50;
+    hud->m_countMoney = 0;
+    CNpcValues values;
+    time.Push({0, 0, 0});
+    CNpc visitor(CNpc::kWoman, 0, 2.0f, 1.0f, 0, 1, values);
+    visitor.CreateBody();
+    visitor.SetBodyPosition(TVec2(300, 400));
+
+    const struct {
+        int32_t action, need, gain;
+    } sales[] = {
+        {CNpc::kBuy, CNpc::kThirsty, 4},   // a lemonade
+        {CNpc::kWalk, CNpc::kThirsty, 3},  // the ticket at the gate
+        {CNpc::kBuy, CNpc::kTired, 0},     // nothing to sell for tiredness
+    };
+    for (const auto& sale : sales) {
+        const int32_t before = hud->m_money;
+        visitor.action = CNpc::Action(sale.action);
+        visitor.need = sale.need;
+        visitor.moneySprite->SetAnimation("DoAnim");
+        visitor.ShowSaleDollar();
+        EXPECT_EQ(visitor.moneySprite->GetAnimation(), TString("Dollar"));
+        EXPECT_EQ(visitor.moneySprite->GetPosition(), TVec2(300, 330));
+        EXPECT_EQ(hud->m_money, before + sale.gain);
+        EXPECT_EQ(hud->m_countMoney, 1);
+        for (int32_t step = 1; step <= sale.gain; ++step) {
+            Tick();
+            EXPECT_EQ(hud->m_shownMoney, before + step);
+        }
+        Tick();
+        EXPECT_EQ(hud->m_countMoney, 0);
+        EXPECT_EQ(hud->m_coinSoundPlaying, 0);
+        EXPECT_EQ(money->GetText(), TString(std::to_string(before + sale.gain).c_str()));
+    }
+    CHudLink::Set(nullptr);
 }
 
 // The fill bar.

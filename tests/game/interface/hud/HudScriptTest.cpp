@@ -61,8 +61,7 @@ TEST_F(HudScript, HoldsEveryWidgetWithItsKind) {
     }
     const char* const buttons[] = {"DragButton",          "TrashButton",      "ShopButton",        "OverviewButton",
                                    "MenuButton",          "ScrollLeftButton", "ScrollRightButton", "ScrollFFLeftButton",
-                                   "ScrollFFRightButton", "BenchUpButton",    "BenchDownButton",   "BenchLeftButton",
-                                   "BenchRightButton",    "DigButton",        "DropButton",        "DestroyButton",
+                                   "ScrollFFRightButton", "DigButton",        "DropButton",        "DestroyButton",
                                    "CancelButton"};
     for (const char* name : buttons) {
         TWindow* button = window->FindChild(name, -1);

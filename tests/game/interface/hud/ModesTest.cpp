@@ -278,21 +278,18 @@ TEST_F(Modes, TheHandSnapsToTheGridByItsFootprint) {
     }
 }
 
-TEST_F(Modes, TheBenchKeepsItsOrientationOnlyOnAValidPlace) {
+TEST_F(Modes, TheBenchPlacementEndsOnlyOnAValidPlaceFacingDown) {
     hud->SetButtons(CHudButtons{});
     hud->m_placingBench = 1;
     hud->m_benchChoiceActive = 0;
     hud->CPP_HideBenchOrientation(true, "left");
     EXPECT_EQ(hud->m_placingBench, 1);
-    EXPECT_EQ(hud->m_benchOrientation, TString("down"));
     hud->m_benchChoiceActive = 1;
+    hud->CPP_HideBenchOrientation(false, "left");
+    EXPECT_EQ(hud->m_placingBench, 1);
     hud->CPP_HideBenchOrientation(true, "left");
     EXPECT_EQ(hud->m_placingBench, 0);
-    EXPECT_EQ(hud->m_benchOrientation, TString("left"));
-    hud->m_placingBench = 1;
-    hud->CPP_HideBenchOrientation(true, "sideways");
-    EXPECT_EQ(hud->m_benchOrientation, TString("left"));
-    EXPECT_TRUE(LogHas("no bench orientation \"sideways\""));
+    EXPECT_EQ(hud->m_benchOrientation, TString("down"));
 }
 
 }  // namespace
