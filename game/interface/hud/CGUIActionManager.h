@@ -284,6 +284,9 @@ public:
     void LayoutShopSlots();
     void UpdateShopPanel();
     void KeepShopOpenOnHover();
+    // The pointer in screen pixels as the last input event left it (a move
+    // over a HUD button included).
+    static TVec2 PointerOnScreen();
     void CPP_IncreaseShopIndex();
     void CPP_DecreaseShopIndex();
     void CPP_IncreaseShopIndexFF();

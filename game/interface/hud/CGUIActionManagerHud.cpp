@@ -1,6 +1,7 @@
 // The HUD's timed pieces: the warning bubble over the gardener, the
 // tutorial's pointers and dialog functions, the money counter with its coin
 // sound and effect, and the congratulations.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/foundation/TLog.h"
@@ -79,7 +80,16 @@ void CGUIActionManager::ShowWarningAtGardener(CGardenerBase* gardener) {
     if (!bubble || !link || !gardener) return;
     const TVec2 at = link->GetPosition(gardener);
     const TVec2 s = CCamera::WorldToScreen(TVec2(at.x + 10, at.y - 130));
-    bubble->MoveTo(int32_t(s.x), int32_t(s.y));
+    int32_t x = int32_t(s.x), y = int32_t(s.y);
+    // Kept whole on the screen: near an edge the bubble slides along it
+    // instead of being cut.
+    if (const TWindow* parent = bubble->GetParent()) {
+        const TRect& area = parent->GetRect();
+        const TRect& own = bubble->GetRect();
+        x = std::max(0, std::min(x, (area.right - area.left) - (own.right - own.left)));
+        y = std::max(0, std::min(y, (area.bottom - area.top) - (own.bottom - own.top)));
+    }
+    bubble->MoveTo(x, y);
     bubble->SetFlags(kWindowShown);
 }
 

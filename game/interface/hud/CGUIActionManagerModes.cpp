@@ -224,8 +224,7 @@ bool CGUIActionManager::CPP_BuyItem(TString name) {
             if (TButton* drag = GardenButton("DragButton")) drag->SetToggleState(true);
             CPP_StateDrag();
         }
-        TVec2 pointer;
-        if (const CGameWindowState* g = Garden()) pointer = g->pointerScreen;
+        const TVec2 pointer = PointerOnScreen();
         SnapHeldItemToGrid(int32_t(pointer.x), int32_t(pointer.y));
         TWindowManager* manager = TWindowManager::Get();
         if (TWindow* window = hudwidgets::GardenWindow(); manager && window) manager->AddHoverWindow(window);

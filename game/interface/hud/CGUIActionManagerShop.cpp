@@ -172,6 +172,13 @@ void CGUIActionManager::CPP_DecreaseShopIndexFF() {
         m_shopIndex = start[0];
 }
 
+TVec2 CGUIActionManager::PointerOnScreen() {
+    // The last pointer position of any event: over the HUD's buttons the
+    // garden window itself sees no move.
+    const CGameWindowState* garden = Garden();
+    return garden ? TVec2(float(garden->pointerEvent[0]), float(garden->pointerEvent[1])) : TVec2();
+}
+
 void CGUIActionManager::KeepShopOpenOnHover() {
     const bool scrolling = InRollover(m_scrollLeftButton) || InRollover(m_scrollRightButton) ||
                            InRollover(m_scrollFFLeftButton) || InRollover(m_scrollFFRightButton);
@@ -187,7 +194,7 @@ void CGUIActionManager::KeepShopOpenOnHover() {
 void CGUIActionManager::UpdateShopPanel() {
     CGameWindowState* garden = Garden();
     // 1. The pointer over the open tray keeps it open.
-    const TVec2 pointer = garden ? garden->pointerScreen : TVec2();
+    const TVec2 pointer = PointerOnScreen();
     m_pointerOverShop = m_shopOpen && pointer.y > 500 && pointer.x > 130 && pointer.x < 680;
     if (m_pointerOverShop) KeepShopOpenOnHover();
     // 2. Sliding in.

@@ -53,6 +53,7 @@ protected:
         HudPieces::SetUp();
         bubble = Group("WarningMsg");
         text = AddText("WarningMsg", "WarningMsgText");
+        bubble->SetSize(320, 72);  // the note's size once its text is laid out
         bubble->SetFlags(0);
         hud = Hud();
         gardenerLink.position = TVec2(400, 300);  // screen (400, 300) at the camera's start
@@ -86,6 +87,25 @@ TEST_F(Warnings, AWarningIsSetUpThenFollowsTheGardenerUntilItsTimeIsUp) {
     EXPECT_FALSE(bubble->HasFlag(kWindowShown));
     EXPECT_EQ(hud->m_warningShown, 0);
     EXPECT_EQ(bubble->GetRect().left, 2000);
+}
+
+TEST_F(Warnings, NearTheScreensEdgeTheBubbleStaysWhole) {
+    Raise("NoAction", 1000);
+    Tick();
+    const struct {
+        TVec2 gardener;
+        int32_t left, top;
+    } cases[] = {
+        {TVec2(700, 300), 800 - 320, 170},  // right edge
+        {TVec2(400, 100), 410, 0},          // top edge
+        {TVec2(-50, 300), 0, 170},          // left edge
+    };
+    for (const auto& c : cases) {
+        gardenerLink.position = c.gardener;
+        Tick();
+        EXPECT_EQ(bubble->GetRect().left, c.left) << c.gardener.x;
+        EXPECT_EQ(bubble->GetRect().top, c.top) << c.gardener.x;
+    }
 }
 
 TEST_F(Warnings, AZeroDurationHidesAtTheNextAdvanceWithoutShowing) {
@@ -459,7 +479,11 @@ TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
     hud->LayoutShopSlots();
     garden->initShopTimeToClose = 3000;
     hud->m_shopOpen = 1;
-    garden->pointerScreen = TVec2(300, 560);
+    // The garden window last saw the pointer at the shop button; the move
+    // onto the item went to the item's button.
+    garden->pointerScreen = TVec2(97, 558);
+    garden->pointerEvent[0] = 300;
+    garden->pointerEvent[1] = 560;
     garden->shopCloseTime = 0;
     time.clock = garden->gameClock = 10;
     hud->FindCatalogueSlot("shovel")->m_button->SetState(TButton::kRollover);
