@@ -212,16 +212,19 @@ local function ItemPictures()
   end)
 end
 
--- The shop tooltip: a card with the item's name, its description and its
--- icon (the icons sit in the card, moved to their place when shown).
+-- The shop tooltip: a card with the item's name, its description, its icon
+-- (the icons sit in the card, moved to their place when shown) and its
+-- price beside the card's coin.
 local function ShopToolTip()
   return Window {
     name = "ToolTipShop", x = 2000, y = 2000, w = 220, h = 96,
     Bitmap {name = "tooltipframe", image = "ui/hud/tooltip_frame", x = 0, y = 0},
     Text {name = "ToolTipTitleText", label = "# ", x = 0, y = 5, w = 150, h = 20,
-          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 16, kInk}},
+          flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 16, kInk}},
     Text {name = "ToolTipDesText", label = "# ", x = 5, y = 25, w = 145, h = 66,
           flags = kHAlignLeft, font = {"__DEFAULT", 13, kInkSoft}},
+    Text {name = "ToolTipPriceText", label = "# ", x = 172, y = 60, w = 40, h = 22,
+          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 15, kInk}},
     GroupOf({name = "ToolIconGroup", x = 0, y = 0, w = 220, h = 96}, kItems, function(item)
       return Bitmap {name = item[4], image = "ui/shop/" .. item[4], x = 155, y = 5}
     end),

@@ -1,7 +1,8 @@
 -- The coin a visitor pays with: "DoAnim" shows nothing (the sprite waits
 -- unseen between sales); "Dollar" pops a gold coin in above the visitor's
 -- head, floats it up while it turns once and fades it out, then ends.
--- Registration point: the visitor's feet.
+-- Registration point: where the sale places the sprite, above the
+-- visitor's head (70 px over the feet); the coin pops in there and rises.
 local P = include("palette")
 local S = include("shapes")
 local K = include("kit")
@@ -27,7 +28,7 @@ anim{name = "anim/Dollar", w = 40, h = 120, regx = 20, regy = 112, frames = N,
   draw = function(c, i)
     if i == 1 or i == N then return end
     local t = (i - 2) / (N - 3) -- 0 .. 1 over the visible frames
-    local y = -62 - 34 * t
+    local y = -6 - 34 * t
     local pop = i == 2 and 0.6 or (i == 3 and 1.15 or 1)
     local alpha = t > 0.7 and (1 - (t - 0.7) / 0.3) * 0.85 + 0.15 or 1
     c:translate(20, 112 + y)

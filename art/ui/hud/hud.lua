@@ -256,14 +256,15 @@ end
 
 -- Frames -------------------------------------------------------------------
 
--- The shop tooltip: a cream card, the title's band on top, a sprig in the
--- corner.
+-- The shop tooltip: a cream card, the title's band on top, a coin under the
+-- item's icon for its price, a sprig in the lower left corner.
 image{name = "ui/hud/tooltip_frame", w = 220, h = 96, draw = function(c)
   B.card(c, 4, 3, 206, 84, P.cream, P.leaf)
   c:newpath(); c:roundrect(8, 7, 198, 20, 8)
   c:fill(fade(P.leaf_light, 0.35))
-  c:newpath(); S.leaf(c, 192, 80, -2.4, 14, 8); S.outlined(c, P.hedge, 0.8, P.leaf_light)
-  c:newpath(); S.leaf(c, 196, 78, -1.9, 11, 6.5); S.outlined(c, P.hedge, 0.8, P.leaf)
+  B.coin(c, 161, 71, 7.5)
+  c:newpath(); S.leaf(c, 12, 84, -0.9, 12, 7); S.outlined(c, P.hedge, 0.8, P.leaf_light)
+  c:newpath(); S.leaf(c, 9, 80, -1.4, 9, 5.5); S.outlined(c, P.hedge, 0.8, P.leaf)
 end}
 
 -- The warning: a butter note with a little bell of a flower.

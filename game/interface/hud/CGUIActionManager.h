@@ -139,6 +139,8 @@ public:
     void AddToolTipTitleLine(const char* text, const TVec2& position);
     void AddToolTipDescriptionLine(const char* text, const TVec2& position);
     void AddToolTipPicture(CShopSlot* slot, const TVec2& position);
+    // The item's price beside the card's coin (none for an unpriced item).
+    void AddToolTipPriceLine(CShopSlot* slot, const TVec2& position);
     // For the 36 catalogue slots: both flags to the flag, their widgets hidden.
     void HideShopSlots(bool flag);
 

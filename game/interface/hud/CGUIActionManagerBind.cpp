@@ -191,6 +191,7 @@ void CGUIActionManager::AddShopTooltip(int32_t mode, CShopSlot* slot) {
     if (!slot) return;
     AddToolTipTitleLine(slot->m_title.CStr(), TVec2(0, 5));
     AddToolTipDescriptionLine(slot->m_description.CStr(), TVec2(5, 25));
+    AddToolTipPriceLine(slot, TVec2(172, 60));
     AddToolTipPicture(slot, slot->m_iconPos);
     TWindow* anchor = nullptr;
     if (mode == 0)
@@ -219,6 +220,17 @@ void CGUIActionManager::AddToolTipDescriptionLine(const char* text, const TVec2&
     auto line = std::make_unique<CToolTipLine>();
     line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipDesText");
     line->m_text = text;
+    line->m_position = position;
+    m_toolTipLines.push_back(std::move(line));
+}
+
+void CGUIActionManager::AddToolTipPriceLine(CShopSlot* slot, const TVec2& position) {
+    // An item the shop does not sell (no price) shows no price.
+    const int32_t price = slot ? GetItemPrice(slot->m_name) : -1;
+    if (price < 0) return;
+    auto line = std::make_unique<CToolTipLine>();
+    line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipPriceText");
+    line->m_text = TString::Format("%d", int(price));
     line->m_position = position;
     m_toolTipLines.push_back(std::move(line));
 }

@@ -109,7 +109,8 @@ TEST_F(BindWidgets, SeventyTwoTooltipsInBindingOrderAndASecondBindingKeepsSevent
         EXPECT_EQ(first->m_mode, 0);
         EXPECT_EQ(second->m_mode, 1);
         EXPECT_EQ(second->m_anchor, Widget("ToolGroup2", std::string(firstItems[i]) + "2"));
-        EXPECT_EQ(first->m_lines.size(), 2u);
+        ASSERT_EQ(first->m_lines.size(), 3u);  // title, description, price
+        EXPECT_EQ(first->m_lines[2]->m_widget, Widget("ToolTipShop", "ToolTipPriceText"));
         EXPECT_EQ(first->m_pictures.size(), 1u);
         EXPECT_TRUE(first->m_usable);
     }
@@ -136,9 +137,19 @@ TEST_F(BindWidgets, ShopTooltipModes) {
     hud->AddShopTooltip(2, shovel);
     EXPECT_EQ(hud->m_toolTipManager.GetEntryCount(), 73u);
     EXPECT_EQ(hud->m_toolTipManager.GetEntry(72)->m_anchor, shovel->m_tipButton2);
+    // The card shows the item's price; an item without one shows none.
+    for (CNamedValue& row : hud->m_itemPrices)
+        if (row.name == "shovel") row.value = 15;
+    hud->AddShopTooltip(0, shovel);
+    ASSERT_EQ(hud->m_toolTipManager.GetEntry(73)->m_lines.size(), 3u);
+    EXPECT_EQ(hud->m_toolTipManager.GetEntry(73)->m_lines[2]->m_text, TString("15"));
+    for (CNamedValue& row : hud->m_itemPrices)
+        if (row.name == "shovel") row.name = "";
+    hud->AddShopTooltip(0, shovel);
+    EXPECT_EQ(hud->m_toolTipManager.GetEntry(74)->m_lines.size(), 2u);
     for (int32_t mode : {3, -1}) {
         hud->AddShopTooltip(mode, shovel);
-        EXPECT_EQ(hud->m_toolTipManager.GetEntryCount(), 73u);
+        EXPECT_EQ(hud->m_toolTipManager.GetEntryCount(), 75u);
         EXPECT_TRUE(hud->m_toolTipLines.empty());
         EXPECT_TRUE(hud->m_toolTipPictures.empty());
     }
