@@ -1,5 +1,7 @@
--- Celebration, second layer: warm twinkles bloom and fade all over the
--- message window. Drawn at the centre of the message window (720 x 180).
+-- Celebration, second layer: warm twinkles bloom and fade in a band along
+-- the message card's lower edge and beside its right end, where the garden
+-- shows. Drawn at (400, 80) of the message window (card: x -394 to 310,
+-- y -74 to 90 of here), under the card.
 
 RequireVelocity()
 pLife = Allocate(1)   -- seconds since the twinkle appeared
@@ -11,7 +13,7 @@ SetBlendMode(kBlendAdditiveAlpha)
 
 local perSecond = GUI_Slider(22)
 
-pPosition:Init(fRange(Vec2(-345, -80), Vec2(345, 80)))
+pPosition:Init(fPick(fRange(Vec2(-390, 96), Vec2(310, 132)), fRange(Vec2(318, -60), Vec2(370, 110))))
 pVelocity:Init(fRange(Vec2(-3, -10), Vec2(3, -4)))
 pColor:Init(fPick(Color(1, 0.92, 0.6, 1), Color(1, 0.97, 0.85, 1), Color(1, 0.85, 0.9, 1)))
 pSize:Init(fRange(0.4, 0.9))

@@ -1,6 +1,7 @@
--- Celebration, fourth layer: soft golden stars rise slowly around the
--- message window's icon at its right end, swaying and fading as they go.
--- Drawn at the centre of the message window (720 x 180).
+-- Celebration, fourth layer: soft golden stars rise slowly beside the
+-- message card's right end, by its icon, swaying and fading as they go.
+-- Drawn at (400, 80) of the message window (card: x -394 to 310, y -74 to 90
+-- of here), under the card.
 
 RequireVelocity()
 pLife = Allocate(1)   -- seconds since the star appeared
@@ -12,7 +13,7 @@ SetBlendMode(kBlendAdditiveAlpha)
 
 local perSecond = GUI_Slider(7)
 
-pPosition:Init(fRange(Vec2(220, -10), Vec2(330, 60)))
+pPosition:Init(fRange(Vec2(318, -20), Vec2(372, 100)))
 pVelocity:Init(fRange(Vec2(-6, -40), Vec2(6, -24)))
 pColor:Init(fPick(Color(1, 0.88, 0.45, 1), Color(1, 0.95, 0.7, 1)))
 pSize:Init(fRange(0.35, 0.7))

@@ -42,12 +42,13 @@ local function Medals()
   return Window(group)
 end
 
--- Each row's name, small, at the right end of its bar.
+-- Each row's name, small, above the right end of its bar, in the gap between
+-- two rows' grooves.
 local function RowLabels(rows)
   local group = {}
   for i, id in ipairs(rows) do
     table.insert(group, Text {
-      name = "RowLabel" .. i, label = "DiplomaRow" .. id, x = 250, y = kRowY[i] - 13, w = 213, h = 14,
+      name = "RowLabel" .. i, label = "DiplomaRow" .. id, x = 250, y = kRowY[i] - 11, w = 213, h = 13,
       flags = kHAlignRight + kVAlignCenter, font = {"__DEFAULT", 12, kInkSoft},
     })
   end
@@ -64,7 +65,7 @@ end
 function Certificate(c)
   MakeDialog {
     c.type {
-      name = "certificate", x = 140, y = 100, w = 520, h = 400,
+      name = "certificate", x = 140, y = 70, w = 520, h = 460,
       Bitmap {name = "diploma", image = "ui/cert/diploma", x = 0, y = 0},
       Bitmap {name = "emblem", image = c.emblem, x = 24, y = 22, scale = 0.9},
       Text {name = "title", label = "DiplomaTitle_" .. c.prefix, x = 150, y = 40, w = 340, h = 34,
@@ -76,7 +77,7 @@ function Certificate(c)
       Medals(),
       Bars(),
       RowLabels(c.rows),
-      FrontButton {name = "back", label = "DiplomaClose", x = 200, y = 356, scale = 0.6, size = 15, close = true,
+      FrontButton {name = "back", label = "DiplomaClose", x = 185, y = 388, scale = 0.75, size = 15, close = true,
                    default = true, cancel = true, command = BackToGarden},
       function() CallGame("CPP_InitCertificate", c.record) end,
     },

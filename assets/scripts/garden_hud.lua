@@ -253,16 +253,18 @@ end
 -- "ViewButton", which opens the diploma). The game fills, places and shows
 -- its parts; both buttons close the message.
 local function MessageWindow()
+  -- A title keeps clear of the icon at the right and may take two lines
+  -- (the medals' titles are long).
   local function Title(name, size)
-    return Text {name = name, label = "# ", x = 310, y = 15, w = 300, h = 34,
-                 flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", size, kLeaf}}
+    return Text {name = name, label = "# ", x = 310, y = 15, w = 268, h = 62,
+                 flags = kHAlignLeft + kVAlignTop, font = {"__DEFAULT", size, kLeaf}}
   end
   return Window {
     name = "MessageWindow", x = 2000, y = 2000, w = 720, h = 180,
     Bitmap {name = "messageframe", image = "ui/cert/message_frame", x = 0, y = 0},
     Title("TitleText1", 22),
     Title("TitleText2", 24),
-    Title("TitleText3", 22),
+    Title("TitleText3", 20),
     Text {name = "ToolText", label = "# ", x = 310, y = 50, w = 240, h = 90,
           flags = kHAlignLeft + kVAlignTop, font = {"__DEFAULT", 16, kInk}},
     Text {name = "ToolTipRewardText", label = "# ", x = 320, y = 120, w = 200, h = 26,

@@ -7,7 +7,7 @@
 --   ui/cert/<Metal>MedalBig     the same, 100 x 124
 --   ui/cert/CertLevelBar_00..15 the 16 steps of a criterion's progress bar, 420 x 28:
 --                               15 cells, bronze after 5, silver after 10, gold after 15
---   ui/cert/diploma             the diploma's parchment, 520 x 400
+--   ui/cert/diploma             the diploma's parchment, 520 x 460
 --   ui/cert/message_frame       the message window's card, 720 x 180
 --   ui/cert/RewardImg           the reward's coins, 48 x 40
 local P = include("palette")
@@ -73,10 +73,20 @@ for b = 0, 15 do
   end}
 end
 
--- The diploma: the interface's parchment with a faint band for the title.
-image{name = "ui/cert/diploma", w = 520, h = 400, draw = function(c)
-  B.parchment(c, 520, 400, 31)
+-- The diploma: the interface's parchment with a faint band for the title
+-- and three soft places where the bronze, silver and gold medals go (the
+-- medals' discs stand at (150, 234), (250, 234) and (350, 234)), so a
+-- diploma without medals shows what there is still to win.
+image{name = "ui/cert/diploma", w = 520, h = 460, draw = function(c)
+  B.parchment(c, 520, 460, 31)
   c:newpath(); c:roundrect(150, 40, 300, 44, 22); c:fill(fade(P.butter, 0.18))
+  local metals = {"bronze", "silver", "gold"}
+  for m = 1, 3 do
+    local x, y = 50 + 100 * m, 234
+    c:newpath(); c:circle(x, y, 19); c:fill(fade(mix(B.metals[metals[m]][1], P.cream, 0.6), 0.35))
+    c:newpath(); c:circle(x, y, 19); c:stroke(fade(S.edge(P.earth_light), 0.45), 1.5)
+    B.star(c, x, y, 7, fade(mix(B.metals[metals[m]][1], P.cream, 0.4), 0.5))
+  end
 end}
 
 -- The message window's card: a little garden picture at its left, the
@@ -101,8 +111,9 @@ image{name = "ui/cert/message_frame", w = 720, h = 180, draw = function(c)
   end
   c:restore()
   c:newpath(); c:roundrect(18, 18, 270, 140, 12); c:stroke(S.edge(P.leaf), 2.5)
-  -- a soft round place for the icon at the right
-  c:newpath(); c:circle(632, 76, 44); c:fill(fade(P.butter, 0.18))
+  -- a soft round place for the icon at the right: wide enough for a
+  -- certificate's emblem (centred at 632) and a new item's icon (at 602)
+  c:newpath(); c:circle(617, 76, 52); c:fill(fade(P.butter, 0.18))
 end}
 
 -- The reward: a little stack of coins with one standing up.

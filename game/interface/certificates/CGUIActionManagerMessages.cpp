@@ -242,7 +242,7 @@ void CGUIActionManager::ShowRewardMessage(int32_t kind, const char* title, const
         return;
     }
     if (m_congratulationsSound) m_congratulationsSound->Play(false);
-    m_rewardShowing = 1;
+    m_noticeEffectsOn = 1;
     Show(rewardImage, true);
     Place(rewardImage, 400, 105);
     Show(rewardText, true);
@@ -277,7 +277,7 @@ void CGUIActionManager::CloseMessage(bool keepWindow, bool openCertificate) {
     else
         FillMessageWindow(r);
     if (kind == 1 && !keepWindow) {
-        m_rewardShowing = 0;
+        m_noticeEffectsOn = 0;
         if (!openCertificate) return;
         if (garden) garden->SetPause(true);
         const char* script = MessageCertificateScript(id);

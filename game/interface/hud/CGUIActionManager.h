@@ -341,8 +341,8 @@ public:
     Quel::AnimatedSprite* m_arrows[kArrowCount] = {};
     std::vector<int32_t> m_freeArrows;
     Quel::AnimatedSprite* m_progressBar = nullptr;
-    float m_progressShown = -1;  // the quantity the bar last showed
-    uint8_t m_noticeEffectsOn = 0;
+    float m_progressShown = -1;     // the quantity the bar last showed
+    uint8_t m_noticeEffectsOn = 0;  // a certificate's message is up: its celebration plays
     // Hand and tutorial pointers: m_hand.sprite is owned while in hand,
     // m_hand.feedback is the area sprite of its footprint, m_hand.item the
     // carried garden item (the garden's), m_hand.sizeValue the footprint.
@@ -418,7 +418,6 @@ public:
     uint8_t m_countMoney = 0;
     uint8_t m_moneyEffectPending = 0;
     int32_t m_moneyEffectUntil = 0;
-    uint8_t m_rewardShowing = 0;
     TLuaParticleSystem* m_moneyEffects[3] = {};
     TLuaParticleSystem* m_noticeEffects[4] = {};
     uint8_t m_kioskAvailable[4] = {};  // lemonade, hot dog, toy, t-shirt stands

@@ -102,7 +102,7 @@ TEST_F(Evaluation, ObtainingACertificatePaysItAndOpensItsAwards) {
     EXPECT_EQ(hud->m_money, money + 300);
     EXPECT_TRUE(hud->m_certificateStatus[0].m_unlocked);
     EXPECT_EQ(hud->m_countMoney, 1);
-    EXPECT_EQ(hud->m_rewardShowing, 1);
+    EXPECT_EQ(hud->m_noticeEffectsOn, 1);
     EXPECT_EQ(hud->m_messageCloseTime, 9000);
     EXPECT_EQ(Record(0)->m_stage, 1);
     hud->EvaluateCertificates();

@@ -144,7 +144,7 @@ TEST_F(Messages, TheMessageWindowForANewItemAndForABronzeMedal) {
     EXPECT_FALSE(Shown("MessageWindow", "ToolText"));
     const std::string reward = Text("ToolTipRewardText").CStr();
     EXPECT_EQ(reward.substr(reward.size() - 4), "250.");
-    EXPECT_EQ(hud->m_rewardShowing, 1);
+    EXPECT_EQ(hud->m_noticeEffectsOn, 1);
 }
 
 TEST_F(Messages, TwoReadyRecordsShowOneAfterTheOtherWithTheGap) {
@@ -186,7 +186,7 @@ TEST_F(Messages, ACertificateCloseAdvancesPausesAndOpensItsWindow) {
     EXPECT_EQ(r.m_triggerLimit[0], 12);  // prepared for bronze
     EXPECT_TRUE(hud->m_readyMessages.empty());
     EXPECT_TRUE(garden->paused);
-    EXPECT_EQ(hud->m_rewardShowing, 0);
+    EXPECT_EQ(hud->m_noticeEffectsOn, 0);
 }
 
 TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {
