@@ -5,12 +5,14 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "platform/directx/DxInternal.h"
 #include "platform/directx/DxTest.h"
 #include "platform/directx/GLBackend.h"
 #include "platform/directx/PixelFormat.h"
@@ -867,7 +869,7 @@ HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
     return D3D_OK;
 }
 
-bool IDirect3DDevice7::CheaperModulate(size_t count) {
+bool IDirect3DDevice7::CheaperModulate(size_t count, bool nearest) {
     const Batch& b = *mBatch;
     bool white = true, opaque = true;
     float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
@@ -895,12 +897,18 @@ bool IDirect3DDevice7::CheaperModulate(size_t count) {
         return false;
     const int w = int(tex->Width()), h = int(tex->Height());
     // Texel ranges, a texel wider each way than the filter reaches so that
-    // rounding cannot miss one; out of the texture they clamp to its edge,
-    // or, where it repeats, the whole row or column counts.
-    auto range = [](float lo, float hi, int size, DWORD address, int& first, int& last) {
+    // rounding cannot miss one (the nearest texel of a draw that puts texel
+    // centres on pixel centres is exact); out of the texture they clamp to
+    // its edge, or, where it repeats, the whole row or column counts.
+    auto range = [nearest](float lo, float hi, int size, DWORD address, int& first, int& last) {
         if (!(hi - lo < 1e6f)) return false;
-        first = int(std::floor(lo * float(size) - 0.5f)) - 1;
-        last = int(std::floor(hi * float(size) - 0.5f)) + 2;
+        if (nearest) {
+            first = int(std::ceil(lo * float(size) - 0.501f));
+            last = int(std::floor(hi * float(size) - 0.499f));
+        } else {
+            first = int(std::floor(lo * float(size) - 0.5f)) - 1;
+            last = int(std::floor(hi * float(size) - 0.5f)) + 2;
+        }
         if (first < 0 || last >= size) {
             if (AddressMode(address) == GL_CLAMP_TO_EDGE) {
                 first = std::clamp(first, 0, size - 1);
@@ -918,6 +926,184 @@ bool IDirect3DDevice7::CheaperModulate(size_t count) {
         return false;
     glDisable(GL_BLEND);
     return true;
+}
+
+// How a batch of triangles samples its texture. Where every triangle puts
+// one texel on each pixel, texel centres on pixel centres, the nearest
+// texel is what linear filtering gives there, at a fraction of a software
+// rasteriser's cost. Where every triangle maps texels onto pixels by an
+// axis-aligned scale and the draw blends by source alpha, pixels that can
+// only sample texels of zero alpha keep what lies under them: the scissor
+// box leaves them out, and a batch with none to change is not drawn.
+struct IDirect3DDevice7::TexelFit {
+    bool nearest = false;         // sample the nearest texel
+    bool boxed = false;           // draw only inside `box` (target pixels, inclusive)
+    bool empty = false;           // nothing would change: no draw
+    int box[4] = {0, 0, -1, -1};  // left, top, right, bottom
+};
+
+namespace {
+
+D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
+    D3DMATRIX out{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k) out.m[r][c] += a.m[r][k] * b.m[k][c];
+    return out;
+}
+
+}  // namespace
+
+bool IDirect3DDevice7::TargetPoint(const float* pos, const D3DMATRIX& toClip, float& x, float& y) const {
+    if (mBatch->fvf & D3DFVF_XYZRHW) {
+        x = pos[0];
+        y = pos[1];
+    } else {
+        float clip[4];
+        for (int c = 0; c < 4; ++c)
+            clip[c] = pos[0] * toClip.m[0][c] + pos[1] * toClip.m[1][c] + pos[2] * toClip.m[2][c] + toClip.m[3][c];
+        if (!(clip[3] > 0.0f)) return false;
+        x = float(mViewport.dwX) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(mViewport.dwWidth);
+        y = float(mViewport.dwY) + (1.0f - clip[1] / clip[3]) * 0.5f * float(mViewport.dwHeight);
+    }
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+IDirect3DDevice7::TexelFit IDirect3DDevice7::FitTexels(size_t count) {
+    TexelFit fit;
+    const Batch& b = *mBatch;
+    IDirectDrawSurface7* tex = mTextures[0];
+    const DWORD* st = mStage[0];
+    const DWORD* rs = mRender;
+    if (!tex || b.mode != GL_TRIANGLES || (tex->Store().mipmaps && st[D3DTSS_MIPFILTER] != D3DTFP_NONE)) return fit;
+    const bool linear = st[D3DTSS_MINFILTER] != D3DTFN_POINT || st[D3DTSS_MAGFILTER] != D3DTFG_POINT;
+    const bool blendsBySourceAlpha = rs[D3DRENDERSTATE_ALPHABLENDENABLE] &&
+                                     rs[D3DRENDERSTATE_SRCBLEND] == D3DBLEND_SRCALPHA &&
+                                     rs[D3DRENDERSTATE_DESTBLEND] == D3DBLEND_INVSRCALPHA;
+    const bool writesDepth = rs[D3DRENDERSTATE_ZWRITEENABLE] && mTarget->AttachedZBuffer();
+    bool trim = blendsBySourceAlpha && !writesDepth;
+    if (!linear && !trim) return fit;
+    const D3DMATRIX toClip = Multiply(Multiply(mWorld, mView), mProjection);
+    const float size[2] = {float(tex->Width()), float(tex->Height())};
+
+    // Per triangle: corners on the target, in texels, and the scale of the
+    // axis-aligned map between them (texels per pixel).
+    struct Corners {
+        float at[3][2], texel[3][2], scale[2];
+    };
+    auto corners = [&](size_t first, Corners& c) {
+        for (int k = 0; k < 3; ++k) {
+            const auto* v = reinterpret_cast<const GLVertex*>(b.vertices.data() + (first + size_t(k)) * b.stride);
+            if (!TargetPoint(v->pos, toClip, c.at[k][0], c.at[k][1])) return false;
+            c.texel[k][0] = v->uv[0] * size[0];
+            c.texel[k][1] = v->uv[1] * size[1];
+        }
+        const float d1x = c.at[1][0] - c.at[0][0], d1y = c.at[1][1] - c.at[0][1];
+        const float d2x = c.at[2][0] - c.at[0][0], d2y = c.at[2][1] - c.at[0][1];
+        const float e1u = c.texel[1][0] - c.texel[0][0], e1v = c.texel[1][1] - c.texel[0][1];
+        const float e2u = c.texel[2][0] - c.texel[0][0], e2v = c.texel[2][1] - c.texel[0][1];
+        const float det = d1x * d2y - d1y * d2x;
+        if (det == 0.0f) {
+            c.scale[0] = c.scale[1] = 0.0f;  // covers no pixel
+            return true;
+        }
+        const float uX = (e1u * d2y - e2u * d1y) / det, uY = (e2u * d1x - e1u * d2x) / det;
+        const float vX = (e1v * d2y - e2v * d1y) / det, vY = (e2v * d1x - e1v * d2x) / det;
+        const float spanX = std::max({std::fabs(d1x), std::fabs(d2x), std::fabs(d1x - d2x)});
+        const float spanY = std::max({std::fabs(d1y), std::fabs(d2y), std::fabs(d1y - d2y)});
+        // Turned or sheared by less than a thousandth of a texel across the
+        // triangle counts as axis-aligned.
+        if (uX == 0.0f || vY == 0.0f || std::fabs(uY) * spanY > 1e-3f || std::fabs(vX) * spanX > 1e-3f) return false;
+        c.scale[0] = uX;
+        c.scale[1] = vY;
+        return true;
+    };
+
+    bool onPixels = linear;
+    int box[4] = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    const int target[4] = {int(mViewport.dwX), int(mViewport.dwY), int(mViewport.dwX + mViewport.dwWidth) - 1,
+                           int(mViewport.dwY + mViewport.dwHeight) - 1};
+    for (size_t i = 0; i + 3 <= count; i += 3) {
+        Corners c;
+        if (!corners(i, c)) return fit;
+        if (c.scale[0] == 0.0f) continue;
+        for (int axis = 0; axis < 2 && onPixels; ++axis) {
+            // One texel per pixel with texel centres on pixel centres: the
+            // texel coordinate less the pixel's (mirrored or not) is the same
+            // half-integer at every corner.
+            const float sign = c.scale[axis] > 0.0f ? 1.0f : -1.0f;
+            const float offset = c.texel[0][axis] - sign * c.at[0][axis];
+            for (int k = 0; k < 3 && onPixels; ++k)
+                onPixels = std::fabs(c.texel[k][axis] - sign * c.at[k][axis] - offset) < 1e-3f;
+            onPixels = onPixels && std::fabs(offset - 0.5f - std::round(offset - 0.5f)) < 1e-3f;
+        }
+    }
+    fit.nearest = onPixels;
+    if (!trim) return fit;
+
+    for (size_t i = 0; i + 3 <= count && trim; i += 3) {
+        Corners c;
+        if (!corners(i, c)) return fit;
+        if (c.scale[0] == 0.0f) continue;
+        int first[2], last[2];
+        bool open[2][2] = {{false, false}, {false, false}};  // a side clamped to the texture's edge
+        for (int axis = 0; axis < 2 && trim; ++axis) {
+            const float lo = std::min({c.texel[0][axis], c.texel[1][axis], c.texel[2][axis]});
+            const float hi = std::max({c.texel[0][axis], c.texel[1][axis], c.texel[2][axis]});
+            if (fit.nearest) {
+                first[axis] = int(std::ceil(lo - 0.501f));
+                last[axis] = int(std::floor(hi - 0.499f));
+            } else {
+                first[axis] = int(std::floor(lo - 0.5f)) - 1;
+                last[axis] = int(std::floor(hi - 0.5f)) + 2;
+            }
+            const int n = int(size[axis]);
+            const DWORD address = st[axis == 0 ? D3DTSS_ADDRESSU : D3DTSS_ADDRESSV];
+            if ((first[axis] < 0 || last[axis] >= n) && AddressMode(address) != GL_CLAMP_TO_EDGE) trim = false;
+            if (first[axis] > last[axis] || last[axis] < 0 || first[axis] >= n) trim = false;
+            open[axis][0] = first[axis] <= 0;
+            open[axis][1] = last[axis] >= n - 1;
+            first[axis] = std::clamp(first[axis], 0, n - 1);
+            last[axis] = std::clamp(last[axis], 0, n - 1);
+        }
+        if (!trim || !gl::NarrowToVisible(tex, first[0], first[1], last[0], last[1])) {
+            trim = false;
+            break;
+        }
+        if (first[0] > last[0]) continue;  // samples only texels of zero alpha
+        int pixels[2][2];
+        for (int axis = 0; axis < 2; ++axis) {
+            // The texel coordinates at which the box's texels can be
+            // sampled, and the target pixels whose centres map there (one
+            // more each way against rounding); a side at a clamped edge of
+            // the texture reaches the whole target.
+            const float reach = fit.nearest ? 0.0f : 0.5f;
+            const float lo = float(first[axis]) - reach, hi = float(last[axis]) + 1.0f + reach;
+            float a = c.at[0][axis] + (lo - c.texel[0][axis]) / c.scale[axis];
+            float z = c.at[0][axis] + (hi - c.texel[0][axis]) / c.scale[axis];
+            bool openLow = open[axis][0] && first[axis] == 0,
+                 openHigh = open[axis][1] && last[axis] == int(size[axis]) - 1;
+            if (a > z) {
+                std::swap(a, z);
+                std::swap(openLow, openHigh);
+            }
+            pixels[axis][0] = openLow ? target[axis] : int(std::ceil(a)) - 1;
+            pixels[axis][1] = openHigh ? target[axis + 2] : int(std::floor(z)) + 1;
+        }
+        box[0] = std::min(box[0], pixels[0][0]);
+        box[1] = std::min(box[1], pixels[1][0]);
+        box[2] = std::max(box[2], pixels[0][1]);
+        box[3] = std::max(box[3], pixels[1][1]);
+    }
+    if (!trim) return fit;
+    for (int k = 0; k < 2; ++k) {
+        box[k] = std::max(box[k], target[k]);
+        box[k + 2] = std::min(box[k + 2], target[k + 2]);
+    }
+    fit.empty = box[0] > box[2] || box[1] > box[3];
+    fit.boxed = !fit.empty;
+    std::copy(box, box + 4, fit.box);
+    return fit;
 }
 
 void IDirect3DDevice7::FlushThunk(void* device) { static_cast<IDirect3DDevice7*>(device)->Flush(); }
@@ -955,9 +1141,30 @@ void IDirect3DDevice7::Flush() {
         glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
         secondary(3, GL_UNSIGNED_BYTE, stride, at(offsetof(GLVertex, specular)));
     }
-    const bool unblended = b.modulate && CheaperModulate(count);
-    glDrawArrays(b.mode, 0, GLsizei(count));
+    const TexelFit fit = b.modulate && detail::gTexelFit ? FitTexels(count) : TexelFit{};
+    detail::gTexelFits.nearest += fit.nearest;
+    detail::gTexelFits.boxed += fit.boxed;
+    detail::gTexelFits.skipped += fit.empty;
+    if (fit.nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    if (fit.boxed) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(fit.box[0], fit.box[1], fit.box[2] - fit.box[0] + 1, fit.box[3] - fit.box[1] + 1);
+    }
+    const bool unblended = b.modulate && CheaperModulate(count, fit.nearest);
+    if (!fit.empty) glDrawArrays(b.mode, 0, GLsizei(count));
     if (unblended) glEnable(GL_BLEND);
+    if (fit.boxed) glDisable(GL_SCISSOR_TEST);
+    if (fit.nearest) {
+        // Back to the stage's own filter, which later batches of this
+        // texture expect.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        mStage[0][D3DTSS_MINFILTER] == D3DTFN_POINT ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                        mStage[0][D3DTSS_MAGFILTER] == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

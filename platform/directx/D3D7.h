@@ -76,7 +76,13 @@ private:
     // program where every vertex colour is opaque white, and blending off
     // where the source is opaque wherever it can sample (true then; the
     // caller turns blending back on after the draw).
-    bool CheaperModulate(size_t count);
+    bool CheaperModulate(size_t count, bool nearest);
+    // Where a batch of triangles samples its texture (see TexelFit).
+    struct TexelFit;
+    TexelFit FitTexels(size_t count);
+    // A vertex's position on the target in pixels (pixel centres on whole
+    // numbers); false when it has none (behind the eye, not finite).
+    bool TargetPoint(const float* pos, const D3DMATRIX& toClip, float& x, float& y) const;
 
     IDirectDraw7* mOwner;  // referenced
     D3DDEVICEDESC7 mDesc;

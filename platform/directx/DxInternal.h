@@ -24,6 +24,8 @@ extern IDirectDrawSurface7* gPresentedPrimary;
 extern RECT gPresentedRect;
 extern int gPresentCount;
 extern int gVerticalBlankWaits;
+extern test::TexelFits gTexelFits;
+extern bool gTexelFit;
 }  // namespace detail
 
 }  // namespace dx

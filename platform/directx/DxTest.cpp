@@ -42,6 +42,8 @@ IDirectDrawSurface7* gPresentedPrimary = nullptr;
 RECT gPresentedRect{};
 int gPresentCount = 0;
 int gVerticalBlankWaits = 0;
+test::TexelFits gTexelFits;
+bool gTexelFit = true;
 }  // namespace detail
 
 AdapterInfo test::GLAdapter() {
@@ -207,6 +209,10 @@ int PresentCount() { return detail::gPresentCount; }
 
 int VerticalBlankWaits() { return detail::gVerticalBlankWaits; }
 
+TexelFits TexelFitCounts() { return detail::gTexelFits; }
+
+void SetTexelFit(bool on) { detail::gTexelFit = on; }
+
 void Reset() {
     for (auto& q : t.failures) q.clear();
     t.adapters.clear();
@@ -215,6 +221,8 @@ void Reset() {
     t.lost = false;
     detail::gPresentCount = 0;
     detail::gVerticalBlankWaits = 0;
+    detail::gTexelFits = {};
+    detail::gTexelFit = true;
 }
 
 }  // namespace test

@@ -96,6 +96,17 @@ int PresentCount();
 // Number of waits for the vertical blank since the last Reset.
 int VerticalBlankWaits();
 
+// What the device did with textured batches since the last Reset: drawn
+// sampling the nearest texel in place of linear filtering, drawn inside a
+// box that leaves out pixels they cannot change, or not drawn at all.
+struct TexelFits {
+    int nearest = 0, boxed = 0, skipped = 0;
+};
+TexelFits TexelFitCounts();
+// Off, every batch is drawn as it comes (for comparing pictures); on by
+// default and after Reset.
+void SetTexelFit(bool on);
+
 // Back to defaults: no forced failures, GL adapter, real desktop and modes.
 void Reset();
 

@@ -408,12 +408,14 @@ void CpuWritten(IDirectDrawSurface7* s) {
     // Gathered draws that read the old GL copy go out before it is dropped.
     FlushPending();
     s->Store().opaqueRun.clear();
+    s->Store().alphaExtent.clear();
     s->Store().cpuValid = true;
     s->Store().glValid = false;
 }
 
 void GlWritten(IDirectDrawSurface7* s) {
     s->Store().opaqueRun.clear();
+    s->Store().alphaExtent.clear();
     s->Store().glValid = true;
     s->Store().cpuValid = false;
 }
@@ -428,6 +430,7 @@ void Free(SurfaceStore& st) {
     st.texture = st.framebuffer = st.depth = 0;
     st.glValid = false;
     st.opaqueRun.clear();
+    st.alphaExtent.clear();
 }
 
 bool BindTarget(IDirectDrawSurface7* s) {
@@ -468,10 +471,21 @@ void UseFixedFunction() {
     g.bound = -1;
 }
 
+namespace {
+
+// Whether the CPU copy holds the current pixels and [x0, x1] x [y0, y1] is a
+// box inside the surface.
+bool CpuBox(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1) {
+    const int w = int(s->Width()), h = int(s->Height());
+    return s->Store().cpuValid && !s->IsZBuffer() && x0 >= 0 && y0 >= 0 && x1 < w && y1 < h && x0 <= x1 && y0 <= y1;
+}
+
+}  // namespace
+
 bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1) {
     SurfaceStore& st = s->Store();
     const int w = int(s->Width()), h = int(s->Height());
-    if (!st.cpuValid || s->IsZBuffer() || x0 < 0 || y0 < 0 || x1 >= w || y1 >= h || x0 > x1 || y0 > y1) return false;
+    if (!CpuBox(s, x0, y0, x1, y1)) return false;
     if (st.opaqueRun.empty()) {
         // Each row's run of opaque texels from its left end, counted from
         // the CPU copy once and kept until the pixels change.
@@ -507,6 +521,54 @@ bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1) {
     }
     for (int y = y0; y <= y1; ++y)
         if (st.opaqueRun[size_t(y)] <= x1) return false;
+    return true;
+}
+
+bool NarrowToVisible(IDirectDrawSurface7* s, int& x0, int& y0, int& x1, int& y1) {
+    SurfaceStore& st = s->Store();
+    const int w = int(s->Width()), h = int(s->Height());
+    if (!CpuBox(s, x0, y0, x1, y1)) return false;
+    if (st.alphaExtent.empty()) {
+        // Each row's first and last texel of non-zero alpha, counted from
+        // the CPU copy once and kept until the pixels change.
+        const DDPIXELFORMAT& pf = s->Format();
+        const int bpp = BytesPerPixel(pf);
+        st.alphaExtent.assign(size_t(h) * 2, 0);
+        const uint8_t zero[4] = {0, 0, 0, 0};
+        const bool clear = (DecodePixel(pf, zero) >> 24) == 0;
+        for (int y = 0; y < h; ++y) {
+            int first = 0, last = w - 1;
+            if (!st.cpu.Allocated()) {
+                if (clear) first = w, last = -1;
+            } else if (IsRgb32Alpha(pf)) {
+                const uint8_t* alpha = st.cpu.data() + size_t(y) * s->Pitch() + 3;
+                while (first < w && alpha[size_t(first) * 4] == 0) ++first;
+                while (last > first && alpha[size_t(last) * 4] == 0) --last;
+            } else {
+                const uint8_t* row = st.cpu.data() + size_t(y) * s->Pitch();
+                auto seen = [&](int x) { return (DecodePixel(pf, row + size_t(x) * bpp) >> 24) != 0; };
+                while (first < w && !seen(first)) ++first;
+                while (last > first && !seen(last)) --last;
+            }
+            if (first >= w) last = -1;
+            st.alphaExtent[size_t(y) * 2] = first;
+            st.alphaExtent[size_t(y) * 2 + 1] = last;
+        }
+    }
+    int left = x1 + 1, right = x0 - 1, top = y1 + 1, bottom = y0 - 1;
+    for (int y = y0; y <= y1; ++y) {
+        const int first = std::max(st.alphaExtent[size_t(y) * 2], x0);
+        const int last = std::min(st.alphaExtent[size_t(y) * 2 + 1], x1);
+        if (first > last) continue;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    x0 = left;
+    x1 = right;
+    y0 = top;
+    y1 = bottom;
     return true;
 }
 

@@ -65,6 +65,9 @@ struct SurfaceStore {
     // Per row, how many texels from its left end are opaque in the CPU
     // copy; empty until asked, and again whenever the pixels change.
     std::vector<int> opaqueRun;
+    // Per row, the first and the last texel whose alpha is not zero (first
+    // past last in a row without any), kept the same way.
+    std::vector<int> alphaExtent;
 };
 
 namespace gl {
@@ -111,6 +114,10 @@ void UseFixedFunction();
 // surface) is opaque in the current pixels; false when unknown (they are
 // only in GL).
 bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1);
+// Narrows [x0, x1] x [y0, y1] (inclusive, inside the surface) to a box that
+// holds every texel of it whose alpha is not zero (x0 > x1 when there is
+// none); false, the box unchanged, when the pixels are only in GL.
+bool NarrowToVisible(IDirectDrawSurface7* s, int& x0, int& y0, int& x1, int& y1);
 bool Blit(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* src, const RECT& srcRect);
 bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb);
 // Clears colour and/or depth of a bound target inside a rectangle.

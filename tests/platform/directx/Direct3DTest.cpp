@@ -1,3 +1,6 @@
+#include <cmath>
+#include <vector>
+
 #include "tests/platform/directx/DxFixture.h"
 
 using namespace dx;
@@ -49,6 +52,35 @@ protected:
     }
 
     uint32_t At(int x, int y) { return Pixel(target, x, y) | 0xFF000000u; }
+
+    // Stage 0 modulates the texture (filtered linearly) by the diffuse
+    // colour, blended by source alpha.
+    void BlendedTexture(IDirectDrawSurface7* tex, DWORD address) {
+        dev->SetTexture(0, tex);
+        dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        dev->SetTextureStageState(0, D3DTSS_ADDRESS, address);
+        dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+        dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    }
+
+    // An A8R8G8B8 texture of w x h whose pixels `argb` gives; null when it
+    // cannot be made.
+    template <typename Fill>
+    IDirectDrawSurface7* Texture(DWORD w, DWORD h, Fill argb) {
+        const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Argb8888);
+        IDirectDrawSurface7* tex = Surface(w, h, DDSCAPS_TEXTURE, &pf);
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        if (!tex || tex->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK) return nullptr;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] = argb(x, y);
+        return tex->Unlock(nullptr) == DD_OK ? tex : nullptr;
+    }
 
     IDirectDrawSurface7* target = nullptr;
     IDirect3DDevice7* dev = nullptr;
@@ -198,15 +230,7 @@ TEST_P(OpaqueTextures, ModulatedDrawsKeepTheBlendedPicture) {
         dev->SetTexture(0, nullptr);
         dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
         Quad(0, top, 8, bottom, blue);
-        dev->SetTexture(0, tex);
-        dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        dev->SetTextureStageState(0, D3DTSS_ADDRESS, c.address);
-        dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
-        dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
-        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        BlendedTexture(tex, c.address);
         TLVertex v[4] = {{0, top, 0.5f, 1, c.diffuse, 0, 0, 0},
                          {c.width, top, 0.5f, 1, c.diffuse, 0, c.u1, 0},
                          {c.width, bottom, 0.5f, 1, c.diffuse, 0, c.u1, 0.125f},
@@ -221,6 +245,116 @@ TEST_P(OpaqueTextures, ModulatedDrawsKeepTheBlendedPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, OpaqueTextures, ::testing::Values(FormatKind::Argb8888, FormatKind::A4R4G4B4));
+
+// Batches of a texture blended by its alpha are drawn more cheaply where
+// that keeps the picture: the nearest texel where texel centres fall on
+// pixel centres one to one, only inside the box of pixels that can sample a
+// texel of non-zero alpha, not at all when there are none. Each case draws
+// the same quad over the same background with that work and without it;
+// the pictures match and the counts say which shortcut was taken. The
+// texture: 16 x 16, a transparent border 4 texels wide around texels of
+// varied colour and alpha.
+TEST_F(Device3D, TexelFitKeepsThePicture) {
+    IDirectDrawSurface7* tex = Texture(16, 16, [](uint32_t x, uint32_t y) {
+        const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
+        return inside ? (96 + 16 * ((x + y) % 8)) << 24 | (x * 16) << 16 | (y * 16) << 8 | (255 - x * 8) : 0x00FF00FFu;
+    });
+    ASSERT_NE(tex, nullptr);
+    D3DXMATRIX ortho;
+    D3DXMatrixOrthoOffCenter(&ortho, 0, 64, 64, 0, 0, 1);
+
+    struct Case {
+        const char* name;
+        float at[4];         // the quad on the target: left, top, right, bottom
+        float uv[4];         // its texture coordinates: left, top, right, bottom
+        float turn;          // radians about its centre
+        bool untransformed;  // drawn through the orthographic projection
+        DWORD address;
+        bool writeDepth;
+        test::TexelFits expect;
+    };
+    const DWORD clamp = D3DTADDRESS_CLAMP, wrap = D3DTADDRESS_WRAP;
+    const Case cases[] = {
+        {"one texel per pixel", {9.5f, 9.5f, 25.5f, 25.5f}, {0, 0, 1, 1}, 0, false, clamp, false, {1, 1, 0}},
+        {"mirrored", {9.5f, 9.5f, 25.5f, 25.5f}, {1, 0, 0, 1}, 0, false, clamp, false, {1, 1, 0}},
+        {"through the projection", {9.5f, 9.5f, 25.5f, 25.5f}, {0, 0, 1, 1}, 0, true, clamp, false, {1, 1, 0}},
+        {"twice the size", {8, 8, 40, 40}, {0, 0, 1, 1}, 0, false, clamp, false, {0, 1, 0}},
+        {"texel edges on pixel centres", {10, 10, 26, 26}, {0, 0, 1, 1}, 0, false, clamp, false, {0, 1, 0}},
+        {"part of the texture", {19.5f, 3.5f, 27.5f, 11.5f}, {0.5f, 0, 1, 0.5f}, 0, false, clamp, false, {1, 1, 0}},
+        {"turned a little", {8, 8, 40, 40}, {0, 0, 1, 1}, 0.1f, false, clamp, false, {0, 0, 0}},
+        {"transparent only", {39.5f, 39.5f, 43.5f, 43.5f}, {0, 0, 0.25f, 0.25f}, 0, false, clamp, false, {1, 0, 1}},
+        {"repeating", {9.5f, 9.5f, 41.5f, 41.5f}, {-0.5f, -0.5f, 1.5f, 1.5f}, 0, false, wrap, false, {1, 0, 0}},
+        {"clamped", {9.5f, 9.5f, 41.5f, 41.5f}, {-0.5f, -0.5f, 1.5f, 1.5f}, 0, false, clamp, false, {1, 1, 0}},
+        {"writing depth", {9.5f, 9.5f, 25.5f, 25.5f}, {0, 0, 1, 1}, 0, false, clamp, true, {1, 0, 0}},
+    };
+    auto draw = [&](const Case& c) {
+        // A background of four corner colours, then the quad.
+        dev->SetTexture(0, nullptr);
+        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        TLVertex back[4] = {{0, 0, 0.5f, 1, 0xFF102030u, 0, 0, 0},
+                            {64, 0, 0.5f, 1, 0xFFE04010u, 0, 0, 0},
+                            {64, 64, 0.5f, 1, 0xFF20C0F0u, 0, 0, 0},
+                            {0, 64, 0.5f, 1, 0xFF80FF40u, 0, 0, 0}};
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, back, 4, 0), D3D_OK);
+        BlendedTexture(tex, c.address);
+        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, c.writeDepth ? 1 : 0);
+        const float cx = (c.at[0] + c.at[2]) / 2, cy = (c.at[1] + c.at[3]) / 2;
+        const float cs = std::cos(c.turn), sn = std::sin(c.turn);
+        const int corner[4][2] = {{0, 1}, {2, 1}, {2, 3}, {0, 3}};  // x and y entries of each corner
+        TLVertex t[4];
+        LVertex l[4];
+        for (int k = 0; k < 4; ++k) {
+            const float dx = c.at[corner[k][0]] - cx, dy = c.at[corner[k][1]] - cy;
+            const float x = cx + dx * cs - dy * sn, y = cy + dx * sn + dy * cs;
+            const float u = c.uv[corner[k][0]], v = c.uv[corner[k][1]];
+            t[k] = TLVertex{x, y, 0.5f, 1, 0xFFFFFFFFu, 0, u, v};
+            l[k] = LVertex{x, y, 0.5f, 0, 0xFFFFFFFFu, 0, u, v};
+        }
+        if (c.untransformed) {
+            dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &ortho);
+            ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_LVERTEX, l, 4, 0), D3D_OK);
+        } else {
+            ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, t, 4, 0), D3D_OK);
+        }
+    };
+    auto picture = [&] {
+        std::vector<uint32_t> pixels(64 * 64);
+        DDSURFACEDESC2 t{};
+        t.dwSize = sizeof(t);
+        if (target->Lock(nullptr, &t, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                pixels[size_t(y) * 64 + x] =
+                    DecodePixel(t.ddpfPixelFormat, static_cast<uint8_t*>(t.lpSurface) + y * t.lPitch +
+                                                       x * BytesPerPixel(t.ddpfPixelFormat));
+        target->Unlock(nullptr);
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SetTexelFit(false);
+        draw(c);
+        const std::vector<uint32_t> plain = picture();
+        test::SetTexelFit(true);
+        const test::TexelFits before = test::TexelFitCounts();
+        draw(c);
+        const std::vector<uint32_t> fitted = picture();
+        const test::TexelFits after = test::TexelFitCounts();
+        EXPECT_EQ(after.nearest - before.nearest, c.expect.nearest);
+        EXPECT_EQ(after.boxed - before.boxed, c.expect.boxed);
+        EXPECT_EQ(after.skipped - before.skipped, c.expect.skipped);
+        int differing = 0;
+        for (size_t i = 0; i < plain.size(); ++i)
+            if (!Near(plain[i] | 0xFF000000u, fitted[i] | 0xFF000000u, 1)) {
+                if (differing++ < 4)
+                    ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": " << std::hex << plain[i] << " against "
+                                  << fitted[i];
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
 
 // Without a texture the stage still reads the texture as white, whether or
 // not the device then draws with texturing off; the specular colour is added
