@@ -200,6 +200,20 @@ void luaH_free(lua_State* L, LTable* t);
 const TObject* luaH_get(LTable* t, const TObject* key);
 // Integer keys outside the array part.
 const TObject* luaH_getnumhash(LTable* t, int key);
+// A walk along a large array (a loop's indexed reads or writes, the table's own passes when it
+// grows) asks for the element this far ahead (2 KB), so it finds most lines in the cache when
+// the array is larger than the caches. Arrays from kPrefetchFrom elements on are walked so.
+constexpr int kPrefetchAhead = 128;
+constexpr int kPrefetchFrom = 1 << 12;
+// Asks for the array element kPrefetchAhead past `slot`, to be read or written. The address
+// may lie past the array's end, where a prefetch does nothing; it is formed as an integer,
+// since no pointer may point there.
+template <int ForWrite>
+inline void luaH_prefetchahead(const TObject* slot) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(slot) +
+                                                   kPrefetchAhead * sizeof(TObject)),
+                     ForWrite);
+}
 inline const TObject* luaH_getnum(LTable* t, int key) {
   if (unsigned(key - 1) < unsigned(t->sizearray)) return &t->array[key - 1];
   return luaH_getnumhash(t, key);

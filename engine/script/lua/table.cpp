@@ -57,7 +57,10 @@ const TObject* getgeneric(LTable* t, const TObject* key) {
 
 void setarrayvector(lua_State* L, LTable* t, int size) {
   luaM_reallocvector(L, t->array, t->sizearray, size);
-  for (int i = t->sizearray; i < size; i++) setnilvalue(&t->array[i]);
+  for (int i = t->sizearray; i < size; i++) {
+    luaH_prefetchahead<1>(&t->array[i]);
+    setnilvalue(&t->array[i]);
+  }
   t->sizearray = size;
 }
 
@@ -98,8 +101,10 @@ int numusearray(const LTable* t, int* nums) {
   for (int lg = 0, ttlg = 1; lg <= MAXBITS; lg++, ttlg *= 2) {
     int lim = ttlg < t->sizearray ? ttlg : t->sizearray;
     int c = 0;
-    for (; i <= lim; i++)
+    for (; i <= lim; i++) {
+      luaH_prefetchahead<0>(&t->array[i - 1]);
       if (!ttisnil(&t->array[i - 1])) c++;
+    }
     nums[lg] += c;
     total += c;
     if (lim == t->sizearray) break;

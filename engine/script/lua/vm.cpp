@@ -33,11 +33,6 @@
 namespace {
 constexpr int kNilRun = 4;        // registers cleared at once when a Lua function is entered
 constexpr int kMaxTagLoop = 100;  // chained index handlers
-// An indexed read or write of a large array asks for the element this far ahead (2 KB): a loop
-// over an array larger than the caches then finds most lines there already. Smaller arrays are
-// left to the caches.
-constexpr int kPrefetchAhead = 128;
-constexpr int kPrefetchFrom = 1 << 12;  // array size from which elements ahead are asked for
 }  // namespace
 
 const TObject* luaV_tonumber(const TObject* obj, TObject* n) {
@@ -367,16 +362,6 @@ inline TObject* arrayslot(LTable* h, const TObject* key) {
   size_t idx;
   if (ttisnumber(key) && arrayindex(h, nvalue(key), &idx)) return &h->array[idx];
   return nullptr;
-}
-
-// Asks for the array element kPrefetchAhead past `slot`, to be read or written.
-// The address may lie past the array's end, where a prefetch does nothing; it is formed as an
-// integer, since no pointer may point there.
-template <int ForWrite>
-inline void prefetchahead(const TObject* slot) {
-  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(slot) +
-                                                   kPrefetchAhead * sizeof(TObject)),
-                     ForWrite);
 }
 
 // Table read on the interpreter's fast path: string constants and integer keys first.
@@ -729,7 +714,7 @@ tracehook:  // line and count hooks run before the instruction
       if (ttisnumber(rc) && arrayindex(h, nvalue(rc), &idx)) {
         // An array element: the slot's address needs no test.
         v = &h->array[idx];
-        if (h->sizearray >= kPrefetchFrom) prefetchahead<0>(v);
+        if (h->sizearray >= kPrefetchFrom) luaH_prefetchahead<0>(v);
       } else if (ttisstring(rc)) {
         v = luaH_getstr(h, tsvalue(rc));
       } else {
@@ -766,8 +751,10 @@ tracehook:  // line and count hooks run before the instruction
       // reading the slot first: filling a large array then waits on no load of memory it is
       // about to overwrite. (Integer keys are never event names, so the metamethod cache in
       // the table's flags stays as it is, as luaH_setnum leaves it.)
-      if (TObject* cell = arrayslot(h, rb)) {
-        if (h->sizearray >= kPrefetchFrom) prefetchahead<1>(cell);
+      size_t idx;
+      if (ttisnumber(rb) && arrayindex(h, nvalue(rb), &idx)) {
+        TObject* cell = &h->array[idx];
+        if (h->sizearray >= kPrefetchFrom) luaH_prefetchahead<1>(cell);
         if (h->metatable == nullptr || !ttisnil(cell) ||
             fasttm(L, h->metatable, TM_NEWINDEX) == nullptr) {
           setobj2t(cell, rc);
