@@ -438,12 +438,18 @@ bool TDxTextureData::Lock(uint32_t** pixels, uint32_t* pitch) {
         }
     }
     delete[] mConversion;
-    mConversion = new uint32_t[size_t(d.dwWidth) * d.dwHeight]();
+    // The read-back fills the image's part; only the rest of the surface is
+    // cleared, not the whole buffer first.
+    mConversion = new uint32_t[size_t(d.dwWidth) * d.dwHeight];
     if (!ReadPixels(d.dwWidth, d.dwHeight, mConversion)) {
         delete[] mConversion;
         mConversion = nullptr;
         return false;
     }
+    const uint32_t rows = std::min(mImageHeight, d.dwHeight), cols = std::min(mImageWidth, d.dwWidth);
+    for (uint32_t y = 0; y < rows; ++y)
+        std::fill(mConversion + size_t(y) * d.dwWidth + cols, mConversion + size_t(y + 1) * d.dwWidth, 0u);
+    std::fill(mConversion + size_t(rows) * d.dwWidth, mConversion + size_t(d.dwWidth) * d.dwHeight, 0u);
     *pixels = mConversion;
     *pitch = d.dwWidth;
     return true;

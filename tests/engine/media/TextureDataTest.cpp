@@ -104,6 +104,34 @@ TEST_F(SurfaceFormats, LockRoundTripsPerFormat) {
     }
 }
 
+// A lock of a surface larger than its image (a device of square textures)
+// hands out zero beyond the image, whatever an earlier lock wrote there.
+TEST_F(DisplayFixture, LockedPixelsBeyondTheImageReadZero) {
+    dx::AdapterInfo a = dx::test::GLAdapter();
+    a.textureCaps |= dx::D3DPTEXTURECAPS_SQUAREONLY;
+    dx::test::SetAdapters({a});
+    State()->mLowMemory = true;  // 16-bit surfaces: the converting lock
+    data->SetDisplay(320, 240, false, false, false, false);
+    auto d = Data(0);
+    ASSERT_TRUE(d->CreateSurface(6, 3, true));
+    ASSERT_GT(d->mSurfaceHeight, d->mImageHeight);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        uint32_t* px = nullptr;
+        uint32_t pitch = 0;
+        ASSERT_TRUE(d->Lock(&px, &pitch));
+        for (uint32_t y = 0; y < d->mSurfaceHeight; ++y) {
+            for (uint32_t x = 0; x < pitch; ++x) {
+                if (pass == 1 && (x >= d->mImageWidth || y >= d->mImageHeight)) {
+                    EXPECT_EQ(px[y * pitch + x], 0u) << x << "," << y;
+                }
+                px[y * pitch + x] = 0xFFFFFFFFu;
+            }
+        }
+        d->Unlock();
+    }
+}
+
 // An image written into the surface reads back as written, its alpha kept
 // by an alpha texture and opaque otherwise, whatever the surface format.
 TEST_F(SurfaceFormats, WrittenPixelsReadBackPerFormat) {
