@@ -46,7 +46,9 @@ GUIActionManager = {
         peasantStatuePrice = 350,
         smallFountainPrice = 500,
         bigFountainPrice = 1200,
-        lemonadeKioskPrice = 300,
+        -- The first stand pays for itself within minutes: twenty lemonades at
+        -- the starting price.
+        lemonadeKioskPrice = 60,
         hotdogKioskPrice = 400,
         tshirtKioskPrice = 500,
         toyKioskPrice = 450,

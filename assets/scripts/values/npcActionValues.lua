@@ -26,8 +26,10 @@ NPCActionManager = {
     -- price of 16 to 30 % of the top price of 20. A cheaper good sells half as
     -- much again, a dearer one a third, a half or five sixths less: a lemonade
     -- at its starting 3 sells to nearly every thirsty visitor, at 12 to about
-    -- half as many, and a first lemonade kiosk earns its 300 back in about an
-    -- hour of a small furnished garden (nine visitors at once).
+    -- a third of them (a visitor who finds it too dear may feel thirsty again
+    -- a little later, so sales fall to less than half), and a first lemonade
+    -- kiosk (60) earns its price back within four minutes of a small
+    -- furnished garden (six or seven visitors at once).
     WishToBuy = {
         WishToBuy_1 = 65,
         WishToBuy_2 = 70,

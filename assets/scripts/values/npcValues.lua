@@ -39,11 +39,13 @@ Npcs = {
     },
     Needs = {
         -- How often a walking visitor may feel a need: while it idles in a
-        -- need search, and otherwise.
+        -- need search, and otherwise (every 8 to 16 s of its walk, at
+        -- "wishNeeds"): a visitor feels a need about every 20 s it walks
+        -- free of needs and litter, so a kiosk sells a few drinks a minute.
         minNeedsTime_searchWithoutPlace = 4000,
         maxNeedsTime_searchWithoutPlace = 8000,
-        minNeedsTime_searchAgain = 15000,
-        maxNeedsTime_searchAgain = 30000,
+        minNeedsTime_searchAgain = 8000,
+        maxNeedsTime_searchAgain = 16000,
         needsTime_searchTrashCan = 20000,
         needsTime_searchNeeds = 30000,
     },
@@ -85,6 +87,6 @@ Npcs = {
         wishContemplate = 45,
         WishToBuy = 50,
         wishDropGarbage = 30,
-        wishNeeds = 25,
+        wishNeeds = 60, -- the chance of a need each time one may come
     },
 }

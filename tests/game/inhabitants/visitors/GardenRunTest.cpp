@@ -8,6 +8,7 @@
 #include <set>
 
 #include "game/world/items/CItem.h"
+#include "game/world/values/CValuesFile.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
 
 namespace {
@@ -17,16 +18,18 @@ using visitorstest::VisitorsFixture;
 
 class GardenRunTest : public VisitorsFixture {
 protected:
-    // Statues, a fountain, a lemonade kiosk, benches and cans; the
-    // decorations worth 30 each, reported as the item code reports them.
-    void Furnish(CNPCActionManager* manager) {
+    // Statues, a fountain, benches and cans, and the lemonade kiosk unless
+    // the player buys it later; the decorations worth 30 each, reported as
+    // the item code reports them.
+    void Furnish(CNPCActionManager* manager, bool withKiosk = true) {
         garden->CreateFixedScenery();
-        hud.unlockedSlots = {"lemonade", "bench"};
+        hud.unlockedSlots.clear();
         const struct {
             int32_t column, row, category, id;
-        } pieces[] = {{30, 20, 30, 47}, {44, 16, 30, 48}, {20, 30, 30, 49}, {50, 30, 30, 40}, {38, 12, 33, 61},
-                      {26, 14, 31, 52}, {46, 24, 31, 52}, {34, 17, 31, 53}, {22, 22, 31, 54}, {40, 22, 31, 53}};
+        } pieces[] = {{30, 20, 30, 47}, {44, 16, 30, 48}, {20, 30, 30, 49}, {50, 30, 30, 40}, {26, 14, 31, 52},
+                      {46, 24, 31, 52}, {34, 17, 31, 53}, {22, 22, 31, 54}, {40, 22, 31, 53}};
         manager->Init();
+        if (withKiosk) OpenLemonadeKiosk(manager);
         for (const auto& p : pieces) {
             garden->PlaceItem(p.row, p.column, CItem::kBuilding, p.category, p.id, 0);
             CMapCell* anchor = Cell(p.column, p.row);
@@ -38,6 +41,14 @@ protected:
             manager->UpdateAttractiveness(item, true);
             manager->UpdateZoneAttractiveness(anchor);
         }
+    }
+    // The lemonade stand and the bench unlocked in the shop (as the new-item
+    // messages do) and a lemonade kiosk bought and placed by the gate.
+    void OpenLemonadeKiosk(CNPCActionManager* manager) {
+        hud.unlockedSlots = {"lemonade", "bench"};
+        manager->SelectNeedsRow();
+        garden->PlaceItem(12, 38, CItem::kBuilding, 33, 61, 0);
+        ASSERT_NE(Cell(38, 12)->GetItem(0), nullptr);
     }
     // An empty garden in place of the one played.
     void NewGarden() {
@@ -147,35 +158,47 @@ TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
     EXPECT_GT(stats.mGarbageThrown, 0) << "litter thrown away";
 }
 
-// The first kiosk pays for itself at its default price, and a dearer
-// lemonade sells visibly less: the same seeded garden (its visitors entering
-// by the same draws), played once at each price.
-TEST_F(GardenRunTest, AFirstKioskPaysForItselfAndADearerPriceSellsLess) {
-    constexpr int32_t kKioskCost = 300, kDefaultPrice = 3, kDearPrice = 12;
-    constexpr int32_t kMinutes = 60;
-    int32_t sold[2] = {}, paidBackAt = -1;
+// A first kiosk pays for itself within minutes at the shop's starting
+// price, and a dearer lemonade sells visibly less. As a player would, the
+// garden is played a few minutes before the lemonade stand is unlocked and
+// bought; the same seeded garden is played once at each price. Prices come
+// from the game's own values file.
+TEST_F(GardenRunTest, AFirstKioskPaysForItselfWithinMinutesAndADearerPriceSellsLess) {
+    const CValuesFile gui("::" + visitorstest::SourceAssets() + "/scripts/values/guiActionValues.lua");
+    const CValuesTable prices = gui.Global("GUIActionManager").Table("Prices");
+    const int32_t kioskCost = prices.Int("lemonadeKioskPrice"), startPrice = prices.Int("initPriceLemonade");
+    ASSERT_GT(kioskCost, 0);
+    ASSERT_GT(startPrice, 0);
+    constexpr int32_t kDearPrice = 12, kBoughtAt = 3 * 60000, kPlayed = 10 * 60000;
+    int32_t sold[2] = {}, paidBackAfter = -1;
     for (int32_t run = 0; run < 2; ++run) {
-        const int32_t price = run == 0 ? kDefaultPrice : kDearPrice;
+        const int32_t price = run == 0 ? startPrice : kDearPrice;
         SeededTime time(7);
         time.Install();
         hud.salePrices["lemonade"] = price;
         CNPCActionManager* manager = Manager();
-        Furnish(manager);
-        for (int32_t t = 0; t < kMinutes * 60 * 1000; t += 20) {
+        Furnish(manager, false);
+        ASSERT_EQ(manager->needsRow, 0);
+        for (int32_t t = 0; t < kBoughtAt + kPlayed; t += 20) {
+            if (t == kBoughtAt) {
+                ASSERT_GE(CStatistics::Instance().mVisitorsInPark, 3) << "visitors came in before the kiosk";
+                OpenLemonadeKiosk(manager);
+            }
             time.Advance(20);
             garden->gameClock = time.clock;
             manager->Update(grid);
-            if (run == 0 && paidBackAt < 0 && t % 1000 == 0 &&
-                Count("ShowSaleDollar(lemonade)") * kDefaultPrice >= kKioskCost)
-                paidBackAt = t / 60000;
+            if (run == 0 && paidBackAfter < 0 && t % 1000 == 0 &&
+                Count("ShowSaleDollar(lemonade)") * price >= kioskCost)
+                paidBackAfter = (t - kBoughtAt) / 1000;
         }
         sold[run] = Count("ShowSaleDollar(lemonade)");
         NewGarden();
     }
-    RecordProperty("soldAtDefault", sold[0]);
+    RecordProperty("soldAtStartPrice", sold[0]);
     RecordProperty("soldDear", sold[1]);
-    RecordProperty("paidBackMinute", paidBackAt);
-    EXPECT_GE(paidBackAt, 0) << sold[0] << " lemonades at " << kDefaultPrice << " in " << kMinutes << " minutes";
+    RecordProperty("paidBackSeconds", paidBackAfter);
+    EXPECT_GE(paidBackAfter, 0) << sold[0] << " lemonades at " << startPrice << " do not pay " << kioskCost;
+    EXPECT_LE(paidBackAfter, 5 * 60) << "the kiosk pays back only after " << paidBackAfter << " s";
     EXPECT_LE(sold[1] * 3, sold[0] * 2) << sold[1] << " at " << kDearPrice << " against " << sold[0];
 }
 
