@@ -207,6 +207,8 @@ bool CActionWaitNPC::Execute(CMapCell*, CNpc* v, CMapCell*) {
 
 void CActionDropGarbage::Enter(CNpc* v, CMapCell*) {
     v->action = CNpc::kDropLitter;
+    // The throw plays from its start: the ground drop waits for its end.
+    v->animationStarted = false;
     const TVec2 body = v->BodyPosition();
     v->dropCellX = int32_t(body.x / float(garden::kCellPixels));
     v->dropCellY = int32_t(body.y / float(garden::kCellPixels));
@@ -257,9 +259,13 @@ bool CActionDropGarbage::Execute(CMapCell* cells, CNpc* v, CMapCell*) {
         }
         return true;
     }
+    // The litter lies on the ground. Its own animation is a wobble that
+    // never ends, so the visitor is done when either it or the visitor's
+    // throw has finished (a litter gone already ends the wait too).
     const bool dropped = !cells || !garden::IsInGrid(v->dropCellX, v->dropCellY) ||
                          !cells[garden::CellIndex(v->dropCellX, v->dropCellY)].GetItem(0);
     CItem* litter = dropped ? nullptr : cells[garden::CellIndex(v->dropCellX, v->dropCellY)].GetItem(0);
-    if (dropped || !litter->sprite || litter->sprite->IsFinished()) finish();
+    const bool thrown = !v->bodySprite || v->bodySprite->IsFinished();
+    if (dropped || thrown || !litter->sprite || litter->sprite->IsFinished()) finish();
     return true;
 }

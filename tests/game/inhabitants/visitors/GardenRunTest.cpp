@@ -135,6 +135,9 @@ TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
     CStatistics& stats = CStatistics::Instance();
     constexpr int32_t kFrame = 20;
     int32_t sitting = 0;
+    // How long each visitor has been throwing its litter away: no throw
+    // keeps a visitor standing for good.
+    std::map<CNpc*, int32_t> throwing;
     for (int32_t t = 0; t < 20 * 60 * 1000; t += kFrame) {
         time.Advance(kFrame);
         garden->gameClock = time.clock;
@@ -145,6 +148,9 @@ TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
                 ASSERT_EQ(++occupied[v->cell], 1) << t;
             }
             if (v->action == CNpc::kSit) ++sitting;
+            int32_t& since = throwing[v];
+            since = v->state == CActionDropGarbage::Instance() ? since + kFrame : 0;
+            ASSERT_LT(since, 10000) << "visitor " << v->id << " still throwing its litter at " << t;
         }
         ASSERT_EQ(stats.mVisitorsInPark, stats.mVisitorsEntered - stats.mVisitorsLeft) << t;
         if (t % 1000 == 0)

@@ -1,0 +1,112 @@
+// Visitors throwing their litter away: on the ground in each one's own cell,
+// and on the ground too when the can they walked to is gone. The game's
+// litter wobbles without end, so a visitor is done when its throw is.
+#include "engine/media/TAnimatedSprite.h"
+#include "game/world/items/CItem.h"
+#include "game/world/items/CItemBuild.h"
+#include "tests/game/inhabitants/visitors/VisitorsFixture.h"
+#include "tests/game/world/fakes/TestItem.h"
+
+namespace {
+
+using visitorstest::VisitorsFixture;
+using worldtest::ScriptedGardenTime;
+
+// A sprite whose animation ends only when the test says so.
+class HeldSprite : public Quel::AnimatedSprite {
+public:
+    HeldSprite() : Quel::AnimatedSprite(TAnimatedSprite::Create(0)) {}
+    void SetAnimation(TString name) override { animation = name; }
+    TString GetAnimation() override { return animation; }
+    bool IsFinished() override { return finished; }
+    TString animation = "DoAnim";
+    bool finished = false;
+};
+
+class LitterTest : public VisitorsFixture {
+protected:
+    LitterTest() { time.Install(); }
+    ~LitterTest() override {
+        for (auto& v : visitors) v->target = nullptr;
+    }
+    // A visitor carrying litter of a category, standing at a cell's centre,
+    // its body held in mid-throw.
+    CNpc* Carrier(int32_t column, int32_t row, int32_t category) {
+        time.Push({0, 0, 0});  // the visitor's temperament, speed and look
+        auto v = std::make_unique<CNpc>(CNpc::kMan, 0, 2.0f, 1.0f, 0, int32_t(visitors.size()) + 1, values);
+        v->position = TVec2(float(column * 20 + 10), float(row * 20 + 10));
+        v->bodySprite = body.emplace_back(new HeldSprite());
+        v->bodySprite->SetPosition(v->position);
+        v->carriesLitter = true;
+        v->litterCategory = category;
+        v->wishMode = CNpc::kDroppingLitter;
+        visitors.push_back(std::move(v));
+        return visitors.back().get();
+    }
+    // The litter now lying in a cell, its sprite wobbling for ever.
+    CItem* LitterAt(int32_t column, int32_t row) {
+        CItem* litter = Cell(column, row)->GetItem(0);
+        if (litter && litter->classCode == CItem::kLitter) {
+            delete litter->sprite;
+            litter->sprite = new HeldSprite();
+        }
+        return litter;
+    }
+    static HeldSprite* Body(CNpc* v) { return static_cast<HeldSprite*>(v->bodySprite); }
+
+    ScriptedGardenTime time;
+    CNpcValues values;
+    std::vector<std::unique_ptr<CNpc>> visitors;
+    std::vector<HeldSprite*> body;
+};
+
+TEST_F(LitterTest, TwoVisitorsLitterLiesInTheirOwnCellsAndEachWalksOnWhenItsThrowEnds) {
+    CNpc* paper = Carrier(10, 20, 50);
+    CNpc* cup = Carrier(30, 24, 51);
+    paper->ChangeState(CActionDropGarbage::Instance());
+    cup->ChangeState(CActionDropGarbage::Instance());
+    EXPECT_EQ(paper->action, CNpc::kDropLitter);
+    for (CNpc* v : {paper, cup}) v->state->Execute(grid, v, nullptr);
+
+    CItem* paperLitter = LitterAt(10, 20);
+    CItem* cupLitter = LitterAt(30, 24);
+    ASSERT_NE(paperLitter, nullptr);
+    ASSERT_NE(cupLitter, nullptr);
+    EXPECT_EQ(paperLitter->classCode, CItem::kLitter);
+    EXPECT_EQ(paperLitter->category, 50);
+    EXPECT_EQ(cupLitter->category, 51);
+    EXPECT_FALSE(paper->carriesLitter);
+
+    // Mid-throw both wait; the first whose throw ends walks on, the other
+    // still waits though its litter never stops wobbling.
+    for (CNpc* v : {paper, cup}) v->state->Execute(grid, v, nullptr);
+    EXPECT_EQ(paper->state, CActionDropGarbage::Instance());
+    Body(paper)->finished = true;
+    for (CNpc* v : {paper, cup}) v->state->Execute(grid, v, nullptr);
+    EXPECT_EQ(paper->state, CActionVisit::Instance());
+    EXPECT_EQ(paper->wishMode, CNpc::kWandering);
+    EXPECT_EQ(cup->state, CActionDropGarbage::Instance());
+    Body(cup)->finished = true;
+    cup->state->Execute(grid, cup, nullptr);
+    EXPECT_EQ(cup->state, CActionVisit::Instance());
+    EXPECT_EQ(Cell(10, 20)->GetItem(0), paperLitter);
+    EXPECT_EQ(CStatistics::Instance().mGarbageThrown, 2);
+}
+
+TEST_F(LitterTest, AVisitorWhoseCanIsGoneDropsItsLitterOnTheGroundAndFinishes) {
+    worldtest::TestItem can(CItem::kBuilding, 31, CItemBuild::kTrashCan);
+    CNpcCandidate target{&can, TVec2(14, 9), 0, 0, true};
+    CNpc* v = Carrier(12, 9, 51);
+    v->target = &target;
+    v->ChangeState(CActionDropGarbage::Instance());
+    target.item = nullptr;  // the gardener took the can away
+    v->state->Execute(grid, v, nullptr);
+    EXPECT_FALSE(v->carriesLitter);
+    ASSERT_NE(LitterAt(12, 9), nullptr);
+    EXPECT_EQ(v->target, nullptr);
+    Body(v)->finished = true;
+    v->state->Execute(grid, v, nullptr);
+    EXPECT_EQ(v->state, CActionVisit::Instance());
+}
+
+}  // namespace
