@@ -82,15 +82,24 @@ end
 
 -- The certificate tooltip --------------------------------------------------
 
--- The card: title band on top, the description below it, four criterion rows
+-- The card: title band on top, the places of the medals, the description
+-- below them, four criterion rows
 -- (y 167 to 198 + 35 r) on soft stripes and the reward line at the foot.
 image{name = "ui/overview/ToolTipCert", w = 280, h = 360, draw = function(c)
   B.card(c, 4, 4, 266, 346, P.cream, P.leaf, 14)
   c:newpath(); c:roundrect(9, 9, 256, 24, 9); c:fill(fade(P.leaf_light, 0.38))
-  c:newpath(); c:move(20, 96); c:line(258, 96); c:stroke(fade(P.leaf, 0.35), 1)
+  c:newpath(); c:move(20, 100); c:line(258, 100); c:stroke(fade(P.leaf, 0.35), 1)
   for r = 0, 3 do
     c:newpath(); c:roundrect(16, 167 + 35 * r, 242, 31, 9)
     c:fill(fade((math.mod(r, 2) == 0) and P.leaf_light or P.butter, 0.16))
+  end
+  -- the places of the three medals (bronze, silver, gold) waiting to be won
+  local places = {86, 134, 187}
+  for k = 1, 3 do
+    local x = places[k]
+    c:newpath(); c:circle(x, 83, 13); c:fill(fade(P.earth_light, 0.12))
+    c:newpath(); c:circle(x, 83, 13); c:stroke(fade(P.earth_light, 0.4), 1)
+    c:newpath(); c:circle(x, 83, 8.5); c:stroke(fade(P.earth_light, 0.25), 0.8)
   end
   c:newpath(); c:roundrect(16, 322, 242, 24, 9); c:fill(fade(P.butter, 0.3))
   B.coin(c, 248, 334, 8)

@@ -303,16 +303,17 @@ public:
     void LayoutPricePanel();
     void CPP_IncreaseOverviewPrice(TString name);
     void CPP_DecreaseOverviewPrice(TString name);
-    void ClearPricePanel();
+    void ClearPricePanel(const TWindow* page = nullptr);
     // The overview's thumbnails (game/interface/overview): bound, placed
     // and hidden with their bronze medal placed; all 36 medal images
     // hidden; the unlocked ones shown with their best medal; forgotten
-    // when the overview closes. "CPP_InitMainOverview" runs them with the
-    // price panel once the overview exists.
+    // when the overview closes (only those inside the closing page, all
+    // without one). "CPP_InitMainOverview" runs them with the price panel
+    // once the overview exists.
     void PlaceCertificateThumbnails();
     void HideMedalThumbnails();
     void ShowCertificateThumbnails();
-    void ClearCertificateThumbnails();
+    void ClearCertificateThumbnails(const TWindow* page = nullptr);
     void CPP_InitMainOverview();
 
     // Shop panel geometry and scrolling.

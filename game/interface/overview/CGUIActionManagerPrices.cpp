@@ -85,6 +85,7 @@ void CGUIActionManager::CPP_DecreaseOverviewPrice(TString name) {
     ShowOverviewPrices();
 }
 
-void CGUIActionManager::ClearPricePanel() {
-    for (TButton*& button : m_priceButtons) button = nullptr;
+void CGUIActionManager::ClearPricePanel(const TWindow* page) {
+    for (TButton*& button : m_priceButtons)
+        if (IsInside(button, page)) button = nullptr;
 }

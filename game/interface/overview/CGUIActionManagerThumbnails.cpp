@@ -77,10 +77,10 @@ void CGUIActionManager::ShowCertificateThumbnails() {
     }
 }
 
-void CGUIActionManager::ClearCertificateThumbnails() {
+void CGUIActionManager::ClearCertificateThumbnails(const TWindow* page) {
     for (CCertificateStatus& status : m_certificateStatus) {
-        status.m_thumbButton = nullptr;
-        status.m_medalThumb = nullptr;
+        if (IsInside(status.m_thumbButton, page)) status.m_thumbButton = nullptr;
+        if (IsInside(status.m_medalThumb, page)) status.m_medalThumb = nullptr;
     }
 }
 

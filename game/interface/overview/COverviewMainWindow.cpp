@@ -56,11 +56,12 @@ TClassId COverviewMainWindow::ClassId() { return reinterpret_cast<TClassId>(&COv
 COverviewMainWindow::COverviewMainWindow() : mTips(this) { mToolTipManager.Init(); }
 
 COverviewMainWindow::~COverviewMainWindow() {
-    // No script reaches the window any more, nor the controller its widgets.
+    // No script reaches the window any more, nor the controller its widgets
+    // (a page that replaced this one keeps its own).
     mGlobals.Clear();
     if (CGUIActionManager* hud = CGUIActionManager::Current()) {
-        hud->ClearPricePanel();
-        hud->ClearCertificateThumbnails();
+        hud->ClearPricePanel(this);
+        hud->ClearCertificateThumbnails(this);
     }
     mTips.ClearStaging();
     mScraps.Clear();

@@ -52,6 +52,14 @@ void SetNumber(TText* text, int32_t value) {
     if (text) text->SetText(TString::Format("%d", value));
 }
 
+bool IsInside(const TWindow* window, const TWindow* page) {
+    if (!window) return false;
+    if (!page) return true;
+    for (const TWindow* w = window; w; w = w->GetParent())
+        if (w == page) return true;
+    return false;
+}
+
 TString Label(const char* label) {
     TPlatform* platform = TPlatform::Get();
     TStringTable* strings = platform ? platform->GetStringTable() : nullptr;

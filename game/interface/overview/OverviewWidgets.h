@@ -29,6 +29,9 @@ void Show(TWindow* window);
 void MoveTo(TWindow* window, int32_t x, int32_t y);
 // "%d" of the value into a text; null is skipped.
 void SetNumber(TText* text, int32_t value);
+// Whether the window is `page` or lies inside it; every window inside
+// anything when `page` is null. A null window is inside nothing.
+bool IsInside(const TWindow* window, const TWindow* page);
 // The string table's text of a label ("#####" without a string table).
 TString Label(const char* label);
 

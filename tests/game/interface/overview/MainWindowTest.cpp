@@ -113,6 +113,18 @@ TEST_F(MainWindow, ASecondOpeningChoosesAndBuildsAfresh) {
     EXPECT_EQ(TextOf(W(again, "ScrapText")), overviewwidgets::Label("SatisfactionScrap_Medium").CStr());
 }
 
+TEST_F(MainWindow, APageThatGoesLateLeavesTheOpenPagesWidgetsBound) {
+    COverviewMainWindow* open = OpenOverview();
+    hud->m_certificateStatus[2].m_unlocked = 1;
+    hud->CPP_InitMainOverview();
+    // The page a swap replaced is deleted after the new one was filled.
+    delete static_cast<TWindow*>(COverviewMainWindow::Create());
+    EXPECT_EQ(hud->m_priceButtons[0], W(open, "PriceLemonadeOnButton"));
+    EXPECT_EQ(hud->m_certificateStatus[2].m_thumbButton, W(open, "AwardBotanic"));
+    EXPECT_EQ(hud->m_certificateStatus[2].m_medalThumb, W(open, "BronzeMedalSmallAwardBot"));
+    Lua("assert(CPP_ScrapID ~= nil)");
+}
+
 TEST_F(MainWindow, InitLeavesDragAndDeleteModeAndSetsTheOverviewOpen) {
     COverviewMainWindow* overview = OpenOverview();
     garden->deleteMode = true;
