@@ -15,6 +15,14 @@ local function solid(c, col, x, y, w, h, amount)
   S.outlined(c, col, LW, S.lit(c, col, x, y, w, h, amount))
 end
 
+-- The cottontail: a white puff edged in the fur's own outline tone, so it
+-- reads as fluff on the fur rather than a ball of its own colour.
+local function tail(c, x, y, r)
+  c:newpath(); c:circle(x, y, r)
+  c:stroke(S.edge(fur), 2 * LW, true)
+  c:fill(S.lit(c, P.petal, x - r, y - r, 2 * r, 2 * r, 0.02))
+end
+
 local function ear(c, x, y, a, l, flick)
   c:save(); c:translate(x, y); c:rotate(a + (flick or 0))
   c:newpath(); c:ellipse(0, -l / 2, 1.9, l / 2); solid(c, fur, -2, -l, 4, l)
@@ -44,7 +52,7 @@ local function side(c, f)
   c:newpath(); c:ellipse(-3 - st * 2, -1.2, 3.6 + st, 1.3); solid(c, fur, -7, -3, 8, 3)
   c:newpath(); c:ellipse(-1 + st, -5.5 + st * 0.5, 6 + st * 1.5, 4.8 - st * 0.6); solid(c, fur, -7, -10, 14, 10)
   c:newpath(); c:ellipse(1.5 + st, -3.6, 3.2, 2.4); c:fill(P.cream)
-  c:newpath(); c:circle(-6.5 - st * 2, -6.5 + st, 2.1); solid(c, P.cream, -8.5, -8.5, 4, 4)
+  tail(c, -6.5 - st * 2, -6.5 + st, 2.1)
   -- front paw
   c:newpath(); c:ellipse(4 + st * 3.5, -1 - st * 1.5, 1.4, 1.1); solid(c, fur, 3, -2, 3, 2)
   -- the head with its ears
@@ -80,7 +88,7 @@ local function facing(c, front, f)
   else
     c:newpath(); c:ellipse(0, hy, 4, 3.5); solid(c, fur, -4, hy - 3.5, 8, 7)
     ear(c, -1.6, hy - 2, -0.22, 8, f.flick); ear(c, 1.6, hy - 2, 0.22, 8)
-    c:newpath(); c:circle(0, -2.8 + sq, 2.3); solid(c, P.cream, -2.3, -5, 4.6, 4.6)
+    tail(c, 0, -2.8 + sq, 2.3)
   end
   c:restore()
 end
