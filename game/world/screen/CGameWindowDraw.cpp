@@ -71,6 +71,7 @@ void CGameWindow::Draw() {
     CVisitorLink* visitors = CVisitorLink::Get();
     CGardenerLink* gardenerLink = CGardenerLink::Get();
     CItem* moving = hud ? hud->GetMovingItem() : nullptr;
+    BeginTooltipPass();
     int32_t gx = -1, gy = -1;
     GardenerCell(*this, &gx, &gy);
 
@@ -144,6 +145,7 @@ void CGameWindow::Draw() {
     }
     CLakeManager::Instance()->Draw();
     DrawGroundTools();
+    EndTooltipPass();
     if (birdFlying && bird)
         if (CAnimalLink* animals = CAnimalLink::Get()) animals->Draw(bird);
     if (hud) hud->Draw();

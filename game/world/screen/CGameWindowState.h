@@ -179,9 +179,13 @@ public:
     // under the resting pointer after 2000 ms and follows the pointer;
     // ShowToolTooltip writes the item's name; the panel shows while it has
     // a name. TooltipLabel is the string-table label of a tool's or a
-    // building's name, null for kinds without one.
+    // building's name, null for kinds without one. A draw pass between
+    // BeginTooltipPass and EndTooltipPass that no longer meets the named
+    // item (picked up, deleted, out of view) blanks the panel.
     void SetupSkipWindow();
     void UpdateItemTooltip(CItem* item);
+    void BeginTooltipPass() { tooltipItemSeen = false; }
+    void EndTooltipPass();
     void ShowToolTooltip(CItem* item);
     static const char* TooltipLabel(int32_t classCode, int32_t category, int32_t id);
     // The save file (game/world/save/CGameWindowStateSave.cpp). SaveGame
@@ -270,6 +274,7 @@ public:
     CItem* draggedItem = nullptr;
     CVisitorBase* hoveredVisitor = nullptr;
     CItem* tooltipItem = nullptr;
+    bool tooltipItemSeen = false;
     std::list<CItem*> items;
     std::list<CItem*> spareList;
     std::list<CItem*> placementMarks;

@@ -97,6 +97,7 @@ void CGameWindowState::WriteTooltip(TString text) {
 
 void CGameWindowState::UpdateItemTooltip(CItem* item) {
     if (!item) return;
+    if (item == tooltipItem) tooltipItemSeen = true;
     const TRect bounds = ItemBounds(item);
     CHudLink* hud = CHudLink::Get();
     const bool dragOrDelete = hud && (hud->IsDragMode() || hud->IsDeleteMode());
@@ -119,6 +120,12 @@ void CGameWindowState::UpdateItemTooltip(CItem* item) {
         tooltipHoverTime = gameClock;
         WriteTooltip(TString(kBlankTooltip));
     }
+}
+
+void CGameWindowState::EndTooltipPass() {
+    if (!tooltipItem || tooltipItemSeen) return;
+    tooltipItem = nullptr;
+    WriteTooltip(TString(kBlankTooltip));
 }
 
 void CGameWindowState::ShowToolTooltip(CItem* item) {

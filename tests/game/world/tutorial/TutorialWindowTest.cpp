@@ -158,6 +158,24 @@ TEST_F(TutorialWindowTest, AReleaseRestartsTheDelay) {
     EXPECT_EQ("ToolTip_shovel", garden.tipText);
 }
 
+// The named item leaves the drawn garden (the gardener picks it up): the
+// next pass that does not meet it blanks the panel instead of leaving the
+// name beside the pointer.
+TEST_F(TutorialWindowTest, TheNameGoesWhenItsItemIsNoLongerDrawn) {
+    PointAt(bounds.left + 1, bounds.top + 1);
+    HoverAt(0);
+    HoverAt(2000);
+    ASSERT_TRUE(garden.tipShown);
+    garden.BeginTooltipPass();
+    HoverAt(2100);  // still drawn: the name stays
+    garden.EndTooltipPass();
+    EXPECT_TRUE(garden.tipShown);
+    garden.BeginTooltipPass();
+    garden.EndTooltipPass();
+    EXPECT_FALSE(garden.tipShown);
+    EXPECT_EQ(garden.tooltipItem, nullptr);
+}
+
 TEST_F(TutorialWindowTest, AKindWithoutANameMovesThePanelButShowsNothing) {
     TestItem plant(2, 20, 80);  // a flower: category 20 like the big watering can
     garden.gameClock = 0;
