@@ -222,7 +222,7 @@ local function ShopToolTip()
     Text {name = "ToolTipTitleText", label = "# ", x = 0, y = 5, w = 150, h = 20,
           flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 16, kInk}},
     Text {name = "ToolTipDesText", label = "# ", x = 5, y = 25, w = 145, h = 66,
-          flags = kHAlignLeft, font = {"__DEFAULT", 13, kInkSoft}},
+          flags = kHAlignCenter, font = {"__DEFAULT", 13, kInkSoft}},
     Text {name = "ToolTipPriceText", label = "# ", x = 172, y = 60, w = 40, h = 22,
           flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 15, kInk}},
     GroupOf({name = "ToolIconGroup", x = 0, y = 0, w = 220, h = 96}, kItems, function(item)
