@@ -696,6 +696,15 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(rs[D3DRENDERSTATE_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    // With clipping off (the 2-D mode) the device draws a primitive whatever
+    // its depth; GL always cuts at the near and far planes, so clamping the
+    // depth into the range stands in for that.
+    if (gl::DepthClamp()) {
+        if (rs[D3DRENDERSTATE_CLIPPING])
+            glDisable(GL_DEPTH_CLAMP);
+        else
+            glEnable(GL_DEPTH_CLAMP);
+    }
 
     if (rs[D3DRENDERSTATE_ALPHABLENDENABLE]) {
         glEnable(GL_BLEND);

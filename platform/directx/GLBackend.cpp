@@ -57,6 +57,7 @@ struct Context {
     Procs p;
     int maxTexture = 0;
     bool buffers = false;     // buffer objects are available
+    bool depthClamp = false;  // GL_DEPTH_CLAMP is available
     unsigned stream = 0;      // the stream vertex buffer
     FlushFn flush = nullptr;  // the owner of gathered draws not yet sent
     void* flushOwner = nullptr;
@@ -307,6 +308,12 @@ bool Acquire(WindowHandle window) {
         }
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &g.maxTexture);
         g.buffers = LoadBufferProcs();
+        g.depthClamp =
+            SDL_GL_ExtensionSupported("GL_ARB_depth_clamp") || SDL_GL_ExtensionSupported("GL_NV_depth_clamp");
+        if (!g.depthClamp)
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER,
+                        "DirectX stand-in: no depth clamping: draws with clipping off are still cut at the near "
+                        "and far planes");
         g.stream = 0;
         ForgetPrograms();
     }
@@ -344,6 +351,8 @@ bool UseWindow(WindowHandle window) {
 }
 
 int MaxTextureSize() { return g.maxTexture; }
+
+bool DepthClamp() { return g.depthClamp; }
 
 const char* Vendor() { return g.context ? reinterpret_cast<const char*>(glGetString(GL_VENDOR)) : ""; }
 const char* Renderer() { return g.context ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : ""; }

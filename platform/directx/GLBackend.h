@@ -81,6 +81,9 @@ bool Current();
 // window that presents).
 bool UseWindow(WindowHandle window);
 int MaxTextureSize();
+// Whether the context can clamp depth instead of clipping at the near and
+// far planes.
+bool DepthClamp();
 // GL identification strings ("" without a context).
 const char* Vendor();
 const char* Renderer();

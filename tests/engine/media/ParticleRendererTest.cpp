@@ -98,6 +98,19 @@ TEST_F(ParticleRendererTest, EffectDrawsItsParticlesInOneFrame) {
     }
 }
 
+// The garden's items draw their effects at depth 0, the gardener his at 1,
+// the menus theirs at 0.5: every one shows in the 2-D pass.
+TEST_F(ParticleRendererTest, EffectShowsAtTheDepthsTheGameDrawsAt) {
+    TLuaParticleSystem s;
+    s.GetRenderer()->SetTexture(Solid(32, 16, 0xFFFF0000u));
+    ASSERT_TRUE(s.Load("SetNumParticles(1)"));
+    s.CreateParticles(1);
+    for (const float z : {0.0f, 0.5f, 1.0f}) {
+        Drawn([&] { s.Draw(TVec3(60.5f, 100.5f, z)); });
+        EXPECT_TRUE(Near(Presented(60, 100), kRed)) << "depth " << z;
+    }
+}
+
 TEST_F(ParticleRendererTest, MoreThan8192ParticlesDrawInBatches) {
     TLuaParticleSystem s;
     s.GetRenderer()->SetTexture(Solid(8, 8, 0xFFFF0000u));

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "tests/platform/directx/DxFixture.h"
@@ -108,6 +109,34 @@ TEST_F(Device3D, BothVertexKindsLandOnExactPixels) {
                   {34, 49, 0xFF000000u}, {33, 50, 0xFF000000u}};
     for (const auto& p : probes)
         EXPECT_TRUE(Near(At(p.x, p.y), p.want)) << p.x << "," << p.y << " " << std::hex << At(p.x, p.y);
+}
+
+// With clipping off a primitive is drawn whatever its depth; with clipping on
+// the near and far planes cut it. The projection has the 2-D mode's planes
+// (0.1 and 1000), so depth 0 lies just in front of the near one.
+TEST_F(Device3D, ClippingOffDrawsAtEveryDepth) {
+    D3DXMATRIX ortho;
+    D3DXMatrixOrthoOffCenter(&ortho, 0, 64, 64, 0, 0.1f, 1000.0f);
+    dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &ortho);
+    const struct {
+        float z;
+        bool insidePlanes;
+    } depths[] = {{0.0f, false}, {-3.0f, false}, {1.0f, true}, {500.0f, true}, {2000.0f, false}};
+    for (const DWORD clipping : {0u, 1u}) {
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        dev->SetRenderState(D3DRENDERSTATE_CLIPPING, clipping);
+        for (size_t i = 0; i < std::size(depths); ++i) {
+            const float l = float(i) * 12, z = depths[i].z;
+            LVertex v[4] = {{l, 0, z, 0, 0xFFFFFFFFu, 0, 0, 0},
+                            {l + 8, 0, z, 0, 0xFFFFFFFFu, 0, 1, 0},
+                            {l + 8, 8, z, 0, 0xFFFFFFFFu, 0, 1, 1},
+                            {l, 8, z, 0, 0xFFFFFFFFu, 0, 0, 1}};
+            ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_LVERTEX, v, 4, 0), D3D_OK);
+        }
+        for (size_t i = 0; i < std::size(depths); ++i)
+            EXPECT_EQ(At(int(i) * 12 + 4, 4) == 0xFFFFFFFFu, !clipping || depths[i].insidePlanes)
+                << "clipping " << clipping << ", depth " << depths[i].z;
+    }
 }
 
 TEST_F(Device3D, CullModeFollowsScreenWinding) {
