@@ -149,15 +149,13 @@ void CGUIActionManager::DrawMoneyCounter() {
 
 namespace {
 
-// Each effect in turn advanced by 10 ms and drawn at the screen point, at
-// the depth the menus draw their particles: at depth 0 the 2-D pass shows
-// none of them.
+// Each effect in turn advanced by 10 ms and drawn at the screen point.
 template <size_t N>
-void DrawEffects(TLuaParticleSystem* const (&effects)[N], const TVec2& at) {
+void DrawEffects(TLuaParticleSystem* const (&effects)[N], const TVec3& at) {
     for (TLuaParticleSystem* effect : effects) {
         if (!effect) continue;
         effect->Update(10);
-        effect->Draw(TVec3(at.x, at.y, 0.5f));
+        effect->Draw(at);
     }
 }
 
@@ -167,7 +165,7 @@ void CGUIActionManager::DrawMoneyEffect() {
     if (m_moneyEffectPending != 1) return;
     if (TWindow* money = hudwidgets::FindInGarden("Money")) {
         const TRect r = money->GetScreenRect();
-        DrawEffects(m_moneyEffects, TVec2(float(r.left + 25), float(r.top + 13)));
+        DrawEffects(m_moneyEffects, TVec3(float(r.left + 25), float(r.top + 13), 0));
     }
     if (CGardenTime::Clock() > m_moneyEffectUntil && m_coinSoundPlaying == 0) m_moneyEffectPending = 0;
 }
@@ -177,7 +175,7 @@ void CGUIActionManager::DrawNoticeEffects() {
     TWindow* message = hudwidgets::FindInGarden("MessageWindow");
     if (!message) return;
     const TRect r = message->GetScreenRect();
-    DrawEffects(m_noticeEffects, TVec2(float(r.left + 400), float(r.top + 80)));
+    DrawEffects(m_noticeEffects, TVec3(float(r.left + 400), float(r.top + 80), 0));
 }
 
 void CGUIActionManager::MoveBenchButtons() {
