@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/TFile.h"
+#include "engine/foundation/TStringTable.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TText.h"
@@ -89,6 +92,18 @@ protected:
         TGardenLink::Set(nullptr);
         garden.reset();
         UiFixture::TearDown();
+    }
+
+    // Loads the shipped string table and lets the window manager find the
+    // shipped scripts named (without folder or extension).
+    void UseShippedScripts(std::initializer_list<const char*> names) {
+        const std::string assets = std::string(TEST_DATA_DIR) + "/../../assets/";
+        GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
+        ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
+        for (const char* name : names) {
+            const std::string file = std::string("scripts/") + name + ".lua";
+            GetFileAliasMap()[("assets/" + file).c_str()] = (assets + file).c_str();
+        }
     }
 
     // A group window of the garden window (made on first use).

@@ -15,13 +15,7 @@ class HudScript : public HudFixture {
 protected:
     void SetUp() override {
         HudFixture::SetUp();
-        const std::string assets = std::string(TEST_DATA_DIR) + "/../../assets/";
-        GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
-        ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
-        for (const char* name : {"mainloop", "garden_hud", "pausemenu", "congratulations"}) {
-            const std::string file = std::string("scripts/") + name + ".lua";
-            GetFileAliasMap()[("assets/" + file).c_str()] = (assets + file).c_str();
-        }
+        UseShippedScripts({"mainloop", "garden_hud", "pausemenu", "congratulations"});
         // The garden screen's window, holding the HUD as scripts/garden.lua does.
         const std::string test = testharness::TestDir() + "/hudtest.lua";
         ASSERT_TRUE(

@@ -22,13 +22,7 @@ class OverviewScript : public HudFixture {
 protected:
     void SetUp() override {
         HudFixture::SetUp();
-        const std::string assets = std::string(TEST_DATA_DIR) + "/../../assets/";
-        GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
-        ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
-        for (const char* name : {"mainloop", "overview_page", "overview_main", "overview_stat"}) {
-            const std::string file = std::string("scripts/") + name + ".lua";
-            GetFileAliasMap()[("assets/" + file).c_str()] = (assets + file).c_str();
-        }
+        UseShippedScripts({"mainloop", "overview_page", "overview_main", "overview_stat"});
         manager->AddWindowType("OverviewMain", &COverviewMainWindow::Create);
         manager->AddWindowType("OverviewStat", &COverviewStatWindow::Create);
         COverviewStatWindow::ResetLatches();
