@@ -320,8 +320,15 @@ bool CGameWindow::HasSaveGame() { return GetSaveGame(); }
 
 bool CGameWindow::OnMouseMove(TPoint point) {
     pointerScreen = TVec2(float(point.x), float(point.y));
-    const int32_t x = int32_t(pointerWorld.x), y = int32_t(pointerWorld.y);
-    pointerWorldRect = TRect(x, y, x, y);
+    // The point under the pointer now. The world point of the last update
+    // lags one move behind: after a single jump the rectangle stayed on the
+    // item the pointer had left, so that item kept its highlight and its
+    // tooltip, and the item the pointer went to got neither.
+    if (camera) {
+        const TVec2 world = ScreenToWorld(pointerScreen);
+        const int32_t x = int32_t(world.x), y = int32_t(world.y);
+        pointerWorldRect = TRect(x, y, x, y);
+    }
     Quel::Window::OnMouseMove(point);
     return true;
 }

@@ -99,6 +99,9 @@ public:
     void UpdateBird();
     void UpdateBonusFlowers();
     void UpdateGrownTrees(CMapCell* grid);
+    // The world point shown at a screen point with the camera where it is
+    // now (the screen's centre (400, 300) shows the camera's position).
+    TVec2 ScreenToWorld(const TVec2& screenPoint) const;
 
     // Drawing and the dragged item (CGameWindowDraw.cpp).
     void HighlightItem(CItem* item, int32_t row, int32_t column);

@@ -135,8 +135,7 @@ void CGameWindow::UpdateGarden() {
     if (!bonusFlowers.empty()) UpdateBonusFlowers();
     if (!grownTrees.empty()) UpdateGrownTrees(cells);
 
-    pointerWorld =
-        TVec2((camera->x + 400.0f) - (800.0f - pointerScreen.x), (camera->y + 300.0f) - (600.0f - pointerScreen.y));
+    pointerWorld = ScreenToWorld(pointerScreen);
     int32_t cx = int32_t(pointerWorld.x / 20.0f), cy = int32_t(pointerWorld.y / 20.0f);
     const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
     AnchorHeldCell(hand.sizeValue, hand.sprite != nullptr, &cx, &cy);
@@ -200,6 +199,10 @@ void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int3
     }
     *x = std::clamp(*x, 0, maxX);
     *y = std::clamp(*y, 0, maxY);
+}
+
+TVec2 CGameWindow::ScreenToWorld(const TVec2& screenPoint) const {
+    return TVec2((camera->x + 400.0f) - (800.0f - screenPoint.x), (camera->y + 300.0f) - (600.0f - screenPoint.y));
 }
 
 void CGameWindow::ScrollCamera() {

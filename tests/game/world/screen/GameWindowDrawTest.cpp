@@ -1,5 +1,6 @@
 // The garden screen's draw pass (its order among the items, the gardener
-// and the visitors) and the dragged item under the pointer with its tint.
+// and the visitors), the dragged item under the pointer with its tint, and
+// the item tooltip under a pointer that jumps between items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
@@ -203,6 +205,81 @@ TEST_F(HighlightTest, TheTreeCrownTurnsSeeThrough) {
     // At the trunk: solid again.
     window->HighlightItem(tree, int32_t(b.top / 20), int32_t(b.left / 20));
     EXPECT_FALSE(window->treeCrownHovered);
+}
+
+// ---------------------------------------------------------------- the item tooltip
+
+// The item tooltip as the game drives it: each pointer move reaches the
+// screen, then a tick, then a draw. Two tools lie apart on the grass; the
+// pointer jumps between them in single moves, as a fast hand or a pen does.
+class ItemTooltipTest : public GameWindowDrawTest {
+protected:
+    void SetUp() override {
+        GameWindowDrawTest::SetUp();
+        shovel = Tool(11, 10);
+        can = Tool(19, 20);
+        gardenerLink.position = TVec2(60 * 20, 60 * 20);  // far from both
+        // The text widget as the window script makes it, so it keeps a text.
+        static_cast<TText*>(window->FindChild("ToolTipText", -1))
+            ->CreateLayout(TString("# "), 184, 32, 0, TString("__DEFAULT"), 16, TVec4(0, 0, 0, 1));
+    }
+    CItem* Tool(int32_t category, int32_t column) {
+        CItem* tool = Put(new CItemTool(category, 0), column, 10, 1);
+        tool->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
+        tool->sprite->SetPositionXY(float(column * 20), 200);
+        return tool;
+    }
+    // The camera shows world (400, 300) at the screen's centre: screen and
+    // world points are the same.
+    TPoint Over(const CItem* item) {
+        const TRect b = item->sprite->GetBounds(nullptr);
+        return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    }
+    void Frame(int32_t clock) {
+        Clock(clock);
+        Tick();
+        window->Draw();
+    }
+    void MoveTo(const TPoint& point, int32_t clock) {
+        window->pointerEvent[0] = point.x;
+        window->pointerEvent[1] = point.y;
+        window->OnMouseMove(point);
+        Frame(clock);
+    }
+    std::string Shown() {
+        TWindow* panel = window->FindChild("ToolTip", -1);
+        auto* text = static_cast<TText*>(window->FindChild("ToolTipText", -1));
+        return panel->HasFlag(0x100) ? text->GetText().CStr() : "(hidden)";
+    }
+    std::string Name(const CItem* item) {
+        return window->GetLocalizedText(TString(CGameWindowState::TooltipLabel(1, item->category, item->id))).CStr();
+    }
+    CItem* shovel = nullptr;
+    CItem* can = nullptr;
+};
+
+TEST_F(ItemTooltipTest, TheTooltipNamesTheItemUnderThePointerNotThePreviousOne) {
+    ASSERT_NE(Name(shovel), Name(can));
+    MoveTo(Over(shovel), 1000);
+    Frame(3000);
+    EXPECT_EQ(Name(shovel), Shown());
+    MoveTo(Over(can), 3100);
+    EXPECT_EQ("(hidden)", Shown()) << "the shovel's name over the can";
+    Frame(5100);
+    EXPECT_EQ(Name(can), Shown());
+}
+
+TEST_F(ItemTooltipTest, TheTooltipGoesWhenThePointerLeavesTheItem) {
+    // Onto the can and a pixel further on it, then one jump off it.
+    MoveTo(Over(can), 1000);
+    MoveTo(TPoint{Over(can).x + 1, Over(can).y}, 1016);
+    Frame(3100);
+    ASSERT_EQ(Name(can), Shown());
+    const TPoint grass{Over(can).x + 150, Over(can).y + 150};
+    MoveTo(grass, 3200);
+    EXPECT_EQ("(hidden)", Shown()) << "the can's name stays beside the pointer on bare grass";
+    Frame(6000);
+    EXPECT_EQ("(hidden)", Shown());
 }
 
 }  // namespace
