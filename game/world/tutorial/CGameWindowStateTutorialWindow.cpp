@@ -97,7 +97,6 @@ void CGameWindowState::WriteTooltip(TString text) {
 
 void CGameWindowState::UpdateItemTooltip(CItem* item) {
     if (!item) return;
-    if (item == tooltipItem) tooltipItemSeen = true;
     const TRect bounds = ItemBounds(item);
     CHudLink* hud = CHudLink::Get();
     const bool dragOrDelete = hud && (hud->IsDragMode() || hud->IsDeleteMode());
@@ -120,6 +119,10 @@ void CGameWindowState::UpdateItemTooltip(CItem* item) {
         tooltipHoverTime = gameClock;
         WriteTooltip(TString(kBlankTooltip));
     }
+    // Checked after the hover test: an item that became the named one in
+    // this call was met too, or the pass's end would forget it again and
+    // its delay would start over on every frame.
+    if (item == tooltipItem) tooltipItemSeen = true;
 }
 
 void CGameWindowState::EndTooltipPass() {
