@@ -5,7 +5,9 @@
 // drawing surface, where nothing is read) ends the process at once,
 // after the swap, having written the monotonic clock's time of that moment to
 // the descriptor named by BENCH_STARTUP_FD. Frames before it (a cleared black
-// window) are presented as usual.
+// window) are presented as usual. With BENCH_FRAME_FD instead, every frame is
+// presented and counted: one byte written to that descriptor per swap
+// (bench/menu-cpu.sh).
 #include <GL/gl.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -34,8 +36,10 @@ bool HasPicture(SDL_Window* window) {
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     static SwapFn real = reinterpret_cast<SwapFn>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     static const char* fdText = getenv("BENCH_STARTUP_FD");
+    static const int frameFd = getenv("BENCH_FRAME_FD") ? atoi(getenv("BENCH_FRAME_FD")) : -1;
     const bool picture = fdText && HasPicture(window);
     if (real) real(window);
+    if (frameFd >= 0 && write(frameFd, "f", 1) != 1) _exit(3);
     if (!picture) return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
