@@ -69,7 +69,7 @@ function G.compose(d)
     end
   end
 
-  sound{name = d.name, seconds = bars * BAR + ring, peak = -3, rms = -10.5, quality = 0.3, draw = function(s)
+  sound{name = d.name, seconds = bars * BAR + ring, peak = -3, rms = M.LEVEL, quality = 0.3, draw = function(s)
     local r = random(d.seed)
     local bar = 0
     for k = 1, table.getn(d.form) do

@@ -28,7 +28,7 @@ local tune = {
   {4, 1}, {5, 1}, {4, 1}, {2, 1},       {1, 3}, {0, 1},
 }
 
-sound{name = "audio/music/loving_zen", seconds = BARS * BAR, loop = true, tail = 9, peak = -3, rms = -10.5, quality = 0.3,
+sound{name = "audio/music/loving_zen", seconds = BARS * BAR, loop = true, tail = 9, peak = -3, rms = M.LEVEL, quality = 0.3,
   draw = function(s)
     local r = random(72)
     for bar = 0, BARS - 1 do

@@ -4,7 +4,7 @@
 
 -- Picking up: a light wooden pluck stepping up a fifth over a soft rising
 -- breath, as if the item were lifted off the grass.
-sound{name = "audio/sfx/beta_build/grab_itens", seconds = 0.45, peak = -3, rms = -9, draw = function(s)
+sound{name = "audio/sfx/beta_build/grab_itens", seconds = 0.45, peak = -3, rms = -12, draw = function(s)
   s:noise{t = 0, dur = 0.08, amp = 0.12, attack = 0.03, decay = 0.06, sustain = 0.3, release = 0.06, pink = true,
           lowpass = 2600, highpass = 500, seed = 11}
   s:tone{t = 0, dur = 0.08, freq = 330, glide = 620, amp = 0.32, attack = 0.004, decay = 0.08, sustain = 0.2,
@@ -16,7 +16,7 @@ end}
 
 -- Putting down: a soft thump on the lawn with a little rustle of grass and a
 -- low wooden note settling.
-sound{name = "audio/sfx/beta_build/drop_itens", seconds = 0.5, peak = -3, rms = -9, draw = function(s)
+sound{name = "audio/sfx/beta_build/drop_itens", seconds = 0.5, peak = -3, rms = -12, draw = function(s)
   s:tone{t = 0, dur = 0.05, freq = 190, glide = 85, amp = 0.6, attack = 0.002, decay = 0.1, sustain = 0,
          release = 0.06, wave = "sine"}
   s:noise{t = 0, dur = 0.05, amp = 0.16, attack = 0.002, decay = 0.07, sustain = 0, release = 0.05, pink = true,
@@ -28,7 +28,7 @@ end}
 
 -- Into the trash can: a soft falling swish, the item landing with a dull
 -- knock and the lid tapping shut twice.
-sound{name = "audio/sfx/beta_build/delete_trashcan", seconds = 0.75, peak = -3, rms = -9, draw = function(s)
+sound{name = "audio/sfx/beta_build/delete_trashcan", seconds = 0.75, peak = -3, rms = -12, draw = function(s)
   s:noise{t = 0, dur = 0.16, amp = 0.2, attack = 0.05, decay = 0.12, sustain = 0.4, release = 0.08, pink = true,
           lowpass = 2200, highpass = 600, seed = 13, pan = -0.15}
   s:tone{t = 0.02, dur = 0.16, freq = 700, glide = 260, amp = 0.16, attack = 0.01, decay = 0.15, sustain = 0.2,
@@ -49,7 +49,7 @@ end}
 
 -- A message in the HUD: two gentle bell notes, a fourth apart, over a soft
 -- harp note, ringing out briefly.
-sound{name = "audio/sfx/beta_build/mesage_in_game", seconds = 1.2, peak = -3, rms = -9, draw = function(s)
+sound{name = "audio/sfx/beta_build/mesage_in_game", seconds = 1.2, peak = -3, rms = -12, draw = function(s)
   s:pluck{t = 0, dur = 0.6, note = "D4", amp = 0.22, ring = 0.9, bright = 0.3, release = 0.4}
   s:bell{t = 0, dur = 0.2, note = "E5", amp = 0.28, decay = 0.5, sustain = 0.2, release = 0.5, pan = -0.15,
          ratio = 3.5, index = 1.0}
@@ -61,7 +61,7 @@ end}
 
 -- Congratulations: a harp runs up the pentatonic scale into a ringing chord
 -- of bells over a warm pad, then settles.
-sound{name = "audio/sfx/beta_build/congratulations", seconds = 2.6, peak = -3, rms = -9, draw = function(s)
+sound{name = "audio/sfx/beta_build/congratulations", seconds = 2.6, peak = -3, rms = -12, draw = function(s)
   local run = {"D5", "E5", "F#5", "A5", "B5", "D6"}
   for k = 1, 6 do
     local t = (k - 1) * 0.09

@@ -88,7 +88,8 @@ sound{name = "audio/sfx/beta_build/road_02", seconds = 0.8, peak = -5, rms = LEV
 end}
 
 -- watering: a gentle stream from the can's rose pattering on leaves and soil
-sound{name = "audio/sfx/beta_build/wateringcan_02", seconds = 1.0, peak = -5, rms = LEVEL, draw = function(s)
+-- (a bright, dense noise: a little lower so coding it keeps its peaks in range)
+sound{name = "audio/sfx/beta_build/wateringcan_02", seconds = 1.0, peak = -5, rms = LEVEL - 2, draw = function(s)
   s:noise{t = 0.02, dur = 0.8, amp = 0.25, attack = 0.12, decay = 0.3, sustain = 0.8, release = 0.15,
           lowpass = 4200, highpass = 900, seed = 50}
   local r = random(51)

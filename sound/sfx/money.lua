@@ -16,7 +16,7 @@ end}
 -- end is folded onto the start and the figure's notes are spaced evenly
 -- across the seam.
 local coinNotes = {"E6", "G6", "A6", "D7"}
-sound{name = "audio/sfx/beta_build/coin_05", seconds = 0.6, loop = true, tail = 0.5, peak = -8, rms = -23,
+sound{name = "audio/sfx/beta_build/coin_05", seconds = 0.6, loop = true, tail = 0.5, peak = -3, rms = -13,
       draw = function(s)
   for k = 1, 4 do
     local t = (k - 1) * 0.15
@@ -31,7 +31,7 @@ end}
 
 -- A visitor pays: a soft wooden knock of the till and a rising three-note
 -- chime of coins.
-sound{name = "audio/sfx/beta_build/money", seconds = 0.9, peak = -6, rms = -21, draw = function(s)
+sound{name = "audio/sfx/beta_build/money", seconds = 0.9, peak = -3, rms = -13, draw = function(s)
   s:pluck{t = 0, dur = 0.08, note = "C5", amp = 0.3, ring = 0.15, bright = 0.3, release = 0.1}
   local chime = {{0.05, "G6", -0.15}, {0.14, "C7", 0.1}, {0.23, "E7", 0.2}}
   for k = 1, 3 do

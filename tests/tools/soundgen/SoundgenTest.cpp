@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/harness/TestHarness.h"
@@ -115,6 +118,105 @@ TEST(Soundgen, FailingRecipesWriteNothing) {
         EXPECT_TRUE(gen.Written().empty());
     }
     EXPECT_TRUE(testharness::ReadFile(OutDir() + "/t/s.ogg").empty());
+}
+
+// The shipped effects and music, generated from their recipes and measured
+// the way the game mixes them: music and effects go through the same volume
+// curve at the same default level, so the files' levels compare directly.
+struct Measured {
+    double rms = 0;      // whole file, both channels, dBFS
+    double loudest = 0;  // loudest 0.3 s window, dBFS
+    double peak = 0;     // dBFS
+    double seam = 0;     // jump from the last sample to the first
+    double step = 0;     // largest jump between neighbouring samples
+};
+
+double Db(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+
+Measured Measure(const std::vector<float>& s, long rate) {
+    Measured m;
+    const size_t frames = s.size() / 2, window = size_t(rate) * 3 / 10, hop = size_t(rate) / 100;
+    std::vector<double> sums(frames + 1, 0);
+    for (size_t i = 0; i < frames; ++i)
+        sums[i + 1] = sums[i] + double(s[2 * i]) * s[2 * i] + double(s[2 * i + 1]) * s[2 * i + 1];
+    m.rms = Db(std::sqrt(sums[frames] / double(2 * frames)));
+    double loudest = 0;
+    for (size_t i = 0; i + std::min(window, frames) <= frames; i += hop) {
+        const size_t n = std::min(window, frames);
+        loudest = std::max(loudest, (sums[i + n] - sums[i]) / double(2 * n));
+    }
+    m.loudest = Db(std::sqrt(loudest));
+    m.peak = Db(Peak(s));
+    for (size_t i = 2; i < s.size(); ++i) m.step = std::max(m.step, double(std::abs(s[i] - s[i - 2])));
+    m.seam = std::max(std::abs(s[0] - s[s.size() - 2]), std::abs(s[1] - s[s.size() - 1]));
+    return m;
+}
+
+// Runs recipe files from sound/ and measures everything they wrote, by asset
+// name without directories ("coin_05"); each batch writes into a fresh
+// directory of its own.
+std::map<std::string, Measured> MeasureRecipes(const std::string& batch, const std::vector<std::string>& recipes) {
+    namespace fs = std::filesystem;
+    const std::string sound = testharness::DataDir() + "/../../sound";
+    const std::string out = testharness::TestDir() + "/shipped/" + batch;
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    std::map<std::string, Measured> levels;
+    soundgen::Soundgen gen(sound + "/lib", out);
+    for (const std::string& recipe : recipes) EXPECT_TRUE(gen.RunRecipe(sound + "/" + recipe)) << recipe;
+    for (const auto& entry : fs::recursive_directory_iterator(out, ec)) {
+        if (entry.path().extension() != ".ogg") continue;
+        std::vector<float> s;
+        int ch = 0;
+        long rate = 0;
+        if (!soundgen::DecodeOgg(testharness::ReadFile(entry.path().string()), s, ch, rate) || ch != 2 || s.empty()) {
+            ADD_FAILURE() << entry.path() << " does not decode";
+            continue;
+        }
+        levels[entry.path().stem().string()] = Measure(s, rate);
+    }
+    return levels;
+}
+
+TEST(SoundgenLevels, EffectsSitInTheirBandsOverTheMusic) {
+    // Every effect recipe, so a new one meets the same rules.
+    std::vector<std::string> effects;
+    for (const auto& entry : std::filesystem::directory_iterator(testharness::DataDir() + "/../../sound/sfx"))
+        if (entry.path().extension() == ".lua") effects.push_back("sfx/" + entry.path().filename().string());
+    const std::map<std::string, Measured> fx = MeasureRecipes("fx", effects);
+    const std::map<std::string, Measured> music = MeasureRecipes("music", {"music/loving_zen.lua"});
+    ASSERT_EQ(music.count("loving_zen"), 1u);
+    const Measured& menu = music.at("loving_zen");
+
+    // Nothing clips, even after lossy coding, and no effect is lost or blares.
+    for (const auto& [name, m] : fx) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(m.peak, -1.0);
+        EXPECT_GE(m.rms, -24.0);
+        EXPECT_LE(m.rms, -12.0);
+    }
+    EXPECT_LT(menu.peak, -1.0);
+    EXPECT_NEAR(menu.rms, -15.5, 1.0);
+
+    // The small rewarding sounds stand clear of the music: their loudest
+    // moment at least this many dB over the music's level.
+    const std::pair<const char*, double> rewarding[] = {
+        {"coin_05", 2}, {"money", 4}, {"turnstile", 2}, {"growing_plant_02", 2}};
+    for (const auto& [name, over] : rewarding) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(fx.count(name), 1u);
+        EXPECT_GE(fx.at(name).loudest, menu.rms + over);
+    }
+
+    // Sounds heard often stay under the ones they go with.
+    const std::tuple<const char*, const char*, double> softer[] = {{"button_rollover", "button_press", 3}};
+    for (const auto& [quiet, loud, by] : softer) {
+        SCOPED_TRACE(quiet);
+        EXPECT_LE(fx.at(quiet).rms, fx.at(loud).rms - by);
+    }
+
+    // Loops come round without a jump.
+    for (const Measured* loop : {&fx.at("coin_05"), &menu}) EXPECT_LE(loop->seam, loop->step * 1.1);
 }
 
 }  // namespace
