@@ -564,7 +564,9 @@ void Parser::Chars(CSaveFile* f) {
     v.spawnCount = I32();
     Range(v.totalWish, 0, INT32_MAX, "total wish");
     Range(v.spawnLevel, 0, 1, "spawn level");
-    Range(v.levelStep, 0, 1000, "level step");
+    // The group's release counter: -1 until its first step is released,
+    // never above 3.
+    Range(v.levelStep, -1, 3, "level step");
     Range(v.spawnCount, 0, 1000000, "spawn count");
     if (Failed()) return;
     TString m = Marker();

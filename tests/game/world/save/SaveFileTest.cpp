@@ -162,6 +162,8 @@ TEST(SaveFile, DamagedFilesAreRefused) {
         {"temperament 5", [](CSaveFile& f) { f.npcs[1].temperament = 5; }},
         {"a carried plant", [](CSaveFile& f) { f.player.classCode = 2; }},
         {"spawn level 2", [](CSaveFile& f) { f.visitors.spawnLevel = 2; }},
+        {"level step 4", [](CSaveFile& f) { f.visitors.levelStep = 4; }},
+        {"level step -2", [](CSaveFile& f) { f.visitors.levelStep = -2; }},
         {"fill state 4", [](CSaveFile& f) { f.items[2].state = 4; }},
         {"guest kind 8", [](CSaveFile& f) { f.items[1].plant.guestKind = 8; }},
     };

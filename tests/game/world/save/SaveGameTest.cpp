@@ -290,6 +290,35 @@ TEST_F(SaveGameTest, VisitorsComeBackByIdAndNoLiveVisitorMoves) {
     EXPECT_EQ(0, visitors.saveValues.spawnLevel) << "the live spawn values stay";
 }
 
+// Before a group's first release its counter is -1: a garden saved then
+// (early on, the gardener mid-watering) loads, and the counter comes back.
+TEST_F(SaveGameTest, AGardenSavedBeforeTheFirstVisitorsLoads) {
+    for (int32_t step : {-1, 0, 3}) {
+        garden->NewGarden();
+        auto* can = new CItemTool(19, 0);
+        can->quantity = 2;
+        can->capacity = 5;
+        can->state = 2;
+        gardenerLink.carried = can;
+        gardenerLink.animation = "StandWatering";
+        gardenerLink.position = TVec2(460, 330);
+        visitors.saveValues = CVisitorSaveValues();
+        visitors.saveValues.totalWish = 25;
+        visitors.saveValues.levelSteps[0] = step;
+        ASSERT_TRUE(garden->SaveGame());
+        OpenGarden();
+        visitors.saveValues = CVisitorSaveValues();
+        garden->LoadGame();
+        EXPECT_TRUE(garden->GetSaveGame()) << step << ": the file is loaded, not kept aside";
+        EXPECT_EQ(std::string::npos, LogText().find("is damaged")) << step;
+        EXPECT_EQ(step, visitors.saveValues.catchUpStep);
+        EXPECT_EQ(25, visitors.saveValues.totalWish);
+        EXPECT_EQ(TString("StandWatering"), gardenerLink.animation);
+        ASSERT_NE(nullptr, dynamic_cast<CItemTool*>(gardenerLink.carried)) << step;
+        EXPECT_EQ(2, dynamic_cast<CItemTool*>(gardenerLink.carried)->quantity);
+    }
+}
+
 TEST_F(SaveGameTest, InterfaceValuesComeBack) {
     hud.saveValues.money = -5;
     hud.saveValues.stores[0] = true;
