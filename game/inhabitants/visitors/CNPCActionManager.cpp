@@ -25,6 +25,25 @@ bool TutorialRunning() {
     return garden && garden->tutorialOn;
 }
 
+// The side streets run outside the side walls: a visitor left of the first
+// column (the left wall's) or right of the garden's last walkable column
+// (x >= 75 cells) walks on one of them.
+constexpr float kLeftStreetEnd = float(garden::kCellPixels);
+constexpr float kRightStreetStart = 75.0f * float(garden::kCellPixels);
+// The first row the garden's row pass draws.
+constexpr int32_t kFirstDrawnRow = 2;
+
+// The row a visitor is drawn in: the row of its feet. A side wall is drawn in
+// the rows of its pieces' anchors (3, 20 and 40) while each piece reaches
+// hundreds of pixels down the garden, so a visitor on a side street drawn in
+// its own row would cover the wall beside it; it is drawn with the first row
+// instead, under the walls. Feet outside the drawn rows stay undrawn.
+int32_t DrawRow(const TVec2& feet) {
+    const int32_t row = int32_t(feet.y / float(garden::kCellPixels));
+    if (row < kFirstDrawnRow || row >= garden::kGridSize) return row;
+    return feet.x < kLeftStreetEnd || feet.x >= kRightStreetStart ? kFirstDrawnRow : row;
+}
+
 // The pool's capacity per group (normal, special) and type.
 constexpr int32_t kGroupSize[2] = {8, 4};
 
@@ -280,7 +299,7 @@ void CNPCActionManager::TickVisitor(CMapCell* cells, CNpc* v) {
 void CNPCActionManager::DrawVisitorsOnRow(int32_t row) {
     for (CNpc* visitor : visitors) {
         if (!visitor->bodySprite) continue;
-        if (int32_t(visitor->BodyPosition().y / float(garden::kCellPixels)) != row) continue;
+        if (DrawRow(visitor->BodyPosition()) != row) continue;
         UpdateServedVisitor();
         visitor->Draw();
     }

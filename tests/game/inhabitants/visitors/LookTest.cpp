@@ -1,5 +1,7 @@
 // How a visitor looks: body animations by action and facing, the balloon
 // rule over time, and the draw order with each sprite's blend.
+#include <map>
+
 #include "engine/media/TAnimatedSprite.h"
 #include "engine/media/TSprite.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
@@ -14,7 +16,7 @@ using worldtest::ScriptedGardenTime;
 // with, and keeps the animation it is told to play.
 class RecordingSprite : public Quel::AnimatedSprite {
 public:
-    RecordingSprite(const char* name, std::vector<std::string>* log)
+    RecordingSprite(const std::string& name, std::vector<std::string>* log)
         : Quel::AnimatedSprite(TAnimatedSprite::Create(0)), mLog(log), mLabel(name) {}
     void Draw() override {
         const TDrawSpec& spec = GetEngineSprite()->GetSpec();
@@ -207,3 +209,49 @@ TEST_F(LookTest, TheSaleShowsTheCoinAndCountsTheGood) {
 }
 
 }  // namespace
+
+// The garden draws row by row, the side walls in the rows of their pieces'
+// anchors (3, 20, 40): a visitor on a side street is drawn with the first
+// drawn row so the wall beside it covers it; everyone else in its feet's row.
+TEST_F(LookTest, EachVisitorIsDrawnInItsRowSideStreetsFirst) {
+    const struct {
+        float x, y;
+        int32_t row;  // -1: never drawn
+    } cases[] = {
+        {15, 600, 2},     // left street, beside the left wall's first piece
+        {15, 1200, 2},    // left street, beside its last piece
+        {-25, 60, 2},     // the left street's corner
+        {1520, 900, 2},   // right street
+        {300, 60, 3},     // top street: the front wall of row 3 is drawn after it
+        {30, 600, 30},    // in the garden's first column
+        {1490, 600, 30},  // in its last walkable column
+        {490, 130, 6},    // walking in through the gate
+        {15, 1610, -1},   // left street past the garden's bottom edge
+        {400, 30, 1},     // its own row, which the garden does not draw
+    };
+    std::vector<std::string> log;
+    for (const auto& c : cases) {
+        time.Push({0, 0, 0});
+        auto* v = new CNpc(CNpc::kMan, 0, 0.0f, 0.0f, 0, 2, values);
+        v->CreateBody();
+        delete v->bodySprite;
+        v->bodySprite = new RecordingSprite(std::to_string(int(c.x)) + "," + std::to_string(int(c.y)), &log);
+        v->SetBodyPosition(TVec2(c.x, c.y));
+        Manager()->visitors.push_back(v);
+    }
+    std::map<std::string, int32_t> drawnOn;
+    for (int32_t row = 0; row < 80; ++row) {
+        log.clear();
+        Manager()->DrawVisitorsOnRow(row);
+        for (const std::string& entry : log) {
+            const std::string who = entry.substr(0, entry.find(' '));
+            EXPECT_FALSE(drawnOn.count(who)) << who << " drawn twice";
+            drawnOn[who] = row;
+        }
+    }
+    for (const auto& c : cases) {
+        const std::string who = std::to_string(int(c.x)) + "," + std::to_string(int(c.y));
+        const auto found = drawnOn.find(who);
+        EXPECT_EQ(found == drawnOn.end() ? -1 : found->second, c.row) << who;
+    }
+}
