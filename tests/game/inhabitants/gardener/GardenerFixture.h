@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/TFile.h"
+#include "engine/media/TAnimatedSprite.h"
 #include "game/inhabitants/gardener/CGardener.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerCommon.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
@@ -37,6 +39,38 @@ public:
     }
     bool bodyRunning = false;
     bool otherRunning = false;
+};
+
+// A body sprite whose clips behave like the shipped gardener's: the standing
+// and walking clips loop for ever, every work clip ends a second after it
+// started, and asking for the clip already playing does not restart it.
+class LoopingBody : public Quel::AnimatedSprite {
+public:
+    explicit LoopingBody(const int32_t* clock) : Quel::AnimatedSprite(TAnimatedSprite::Create(0)), clock(clock) {}
+    void SetAnimation(TString name) override {
+        if (name == animation) return;
+        animation = name;
+        startedAt = *clock;
+    }
+    TString GetAnimation() override { return animation; }
+    bool IsFinished() override {
+        const std::string name = animation.CStr();
+        if (name.rfind("Stand", 0) == 0 || name.rfind("Walk", 0) == 0 || name == "DoAnim") return false;
+        return *clock - startedAt >= 1000;
+    }
+    const int32_t* clock;
+    TString animation = "DoAnim";
+    int32_t startedAt = 0;
+};
+
+// The gardener with the real clip test and a looping body.
+class LoopingPlayer : public CPlayer {
+public:
+    explicit LoopingPlayer(const int32_t* clock) {
+        delete bodySprite;
+        bodySprite = body = new LoopingBody(clock);
+    }
+    LoopingBody* body = nullptr;
 };
 
 class GardenerFixture : public ::testing::Test {
