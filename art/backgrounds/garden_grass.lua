@@ -4,9 +4,12 @@
 -- blades of grass, clover) comes from one shared set, drawn again on the far
 -- side where it crosses the edge, while each tile's own set (a different
 -- mood of light and shade, clover, a few daisies) keeps clear of the edges.
--- No blur is used, since a blur would fade at the tile's border.
+-- No blur is used, since a blur would fade at the tile's border. The park's
+-- lake lies across tiles 02, 03, 05, 06, 08 and 09: each draws the whole pond
+-- in world coordinates over its grass and shows its own part of it.
 local P = include("palette")
 local S = include("shapes")
+local D = include("pond")
 
 local SIZE = 512
 -- Things whose anchor lies this close to an edge belong to the shared set.
@@ -135,6 +138,15 @@ for t = 1, 9 do
       local x, y = d(BAND + 10, SIZE - BAND - 10), d(BAND + 10, SIZE - BAND - 10)
       daisy(c, x, y, d(5.5, 7), d(0, 1.2), d() < 0.3)
       if d() < 0.5 then daisy(c, x + d(10, 16), y + d(-7, 7), d(4.5, 5.5), d(0, 1.2), d() < 0.3) end
+    end
+
+    -- the lake, where this tile lies in the park (tile 01 at the top left)
+    local tx, ty = math.mod(t - 1, 3) * SIZE, math.floor((t - 1) / 3) * SIZE
+    local box = D.box
+    if box[1] < tx + SIZE and box[3] > tx and box[2] < ty + SIZE and box[4] > ty then
+      c:save(); c:translate(-tx, -ty)
+      D.draw(c)
+      c:restore()
     end
   end}
 end

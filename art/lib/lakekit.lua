@@ -13,11 +13,7 @@ local S = include("shapes")
 local K = include("plantkit")
 
 -- The lake's cells: {x from, x to, y from, y to}, inclusive.
-local lake = {
-  {34, 47, 22, 23}, {32, 47, 24, 25}, {28, 47, 26, 27}, {26, 45, 28, 29}, {26, 43, 30, 31},
-  {26, 41, 32, 33}, {26, 39, 34, 37}, {30, 39, 38, 39}, {30, 55, 40, 41}, {30, 53, 42, 47},
-  {32, 53, 48, 53}, {46, 53, 32, 33}, {44, 53, 34, 35}, {46, 55, 36, 39},
-}
+local lake = include("pond").cells
 local CELL, MARGIN = 20, 44
 -- the canvas covers cells 26..55 and rows 22..53 with a margin round them
 local X0, Y0 = 26 * CELL - MARGIN, 22 * CELL - MARGIN
