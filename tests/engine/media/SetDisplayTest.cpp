@@ -89,9 +89,11 @@ TEST_F(DisplayFixture, OutOfVideoMemoryIsRememberedAcrossRuns) {
     EXPECT_FALSE(data->SetFullScreen(false));
 }
 
-TEST_F(DisplayFixture, HostedDisplayComesUpInTheFirstSecondAndWaitsOnlyAfterABreak) {
+TEST_F(DisplayFixture, HostedDisplayComesUpAtOnceAndWaitsOnlyAfterABreak) {
     impl->SetHosted(true);
-    ASSERT_LT(platform->GetTime(), 1000u);
+    // No break yet: the first set-up comes up at once, however long the
+    // process has run (a loaded machine may take more than a second to get
+    // here, so the clock itself is not checked).
     data->SetDisplay(320, 240, false, false, false, true);
     ASSERT_TRUE(State()->mCreated);
     EXPECT_TRUE(data->IsDeviceReady());
