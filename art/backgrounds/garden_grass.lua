@@ -106,6 +106,43 @@ local function daisy(c, x, y, rad, rot, pink)
   S.flower(c, x, y, rad, 7, pink and P.pink_light or P.petal, P.butter, rot, 0.85, 0.35)
 end
 
+-- The streets round the park, under the walls and fences: the top street
+-- above the front wall's coping and the two side streets beyond the side
+-- fences, paved with light stone slabs in rows, each slab a shade of its own.
+-- They are laid in world coordinates (the park is three tiles a side), so
+-- the slabs run on from one tile into the next.
+local WORLD = 3 * SIZE
+local STREETS = {{0, 0, WORLD, 44}, {0, 0, 24, WORLD}, {WORLD - 24, 0, 24, WORLD}}
+local slab = shade(P.stone, 0.06)
+local joint = shade(P.stone, -0.22)
+
+local function pavements(c)
+  local r = random(7500)
+  for _, st in ipairs(STREETS) do
+    local x0, y0, w, h = st[1], st[2], st[3], st[4]
+    c:save()
+    c:newpath(); c:rect(x0, y0, w, h); c:clip()
+    c:newpath(); c:rect(x0, y0, w, h); c:fill(joint)
+    -- slabs 22 px deep, 34 px long, every other row shifted by half a slab
+    local across = w > h
+    local rows = math.ceil((across and h or w) / 22)
+    local len = math.ceil((across and w or h) / 34) + 1
+    for i = 0, rows - 1 do
+      for j = 0, len - 1 do
+        local u = j * 34 - (math.mod(i, 2) == 1 and 17 or 0)
+        local v = i * 22
+        local x, y, sw, sh
+        if across then x, y, sw, sh = x0 + u, y0 + v, 34, 22 else x, y, sw, sh = x0 + v, y0 + u, 22, 34 end
+        c:newpath(); c:rect(x + 1, y + 1, sw - 2, sh - 2)
+        c:fill(shade(slab, r(-0.05, 0.04)))
+        c:newpath(); c:rect(x + 1, y + 1, sw - 2, 2)
+        c:fill(fade(P.cream, 0.35))
+      end
+    end
+    c:restore()
+  end
+end
+
 -- Keeps anchors in the edge band (the shared set) or out of it (a tile's own).
 local function shared(x, y) return nearEdge(x, y, BAND) end
 local function own(x, y) return not nearEdge(x, y, BAND) end
@@ -140,8 +177,12 @@ for t = 1, 9 do
       if d() < 0.5 then daisy(c, x + d(10, 16), y + d(-7, 7), d(4.5, 5.5), d(0, 1.2), d() < 0.3) end
     end
 
-    -- the lake, where this tile lies in the park (tile 01 at the top left)
     local tx, ty = math.mod(t - 1, 3) * SIZE, math.floor((t - 1) / 3) * SIZE
+    c:save(); c:translate(-tx, -ty)
+    pavements(c)
+    c:restore()
+
+    -- the lake, where this tile lies in the park (tile 01 at the top left)
     local box = D.box
     if box[1] < tx + SIZE and box[3] > tx and box[2] < ty + SIZE and box[4] > ty then
       c:save(); c:translate(-tx, -ty)
