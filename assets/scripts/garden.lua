@@ -4,10 +4,12 @@
 -- loop opens it with DoMainWindow; the garden ends by popping it.
 
 -- The tutorial's panel: the step's text and the way out of the tutorial.
--- "skip" (always there while the panel shows) and "back" (the garden shows
--- it after a prompt was answered "no") stand in one place and open the skip
--- prompt; "yes" ends the tutorial, "no" goes back to the step. The garden
--- shows the panel at (20, 20) and parks it out of sight at (2000, 2000).
+-- "skip" (there while the panel shows) and "back" (the garden shows it after
+-- a prompt was answered "no") stand in one place and open the skip prompt;
+-- "yes" ends the tutorial, "no" goes back to the step. The last step ends
+-- the tutorial by itself: there the HUD shows "close" in their place, which
+-- ends it at once. The garden shows the panel at (20, 20) and parks it out
+-- of sight at (2000, 2000).
 local function AskToSkip()
   if CPP_SetupSkipWindow then
     EnableWindow("skip", false)
@@ -37,6 +39,7 @@ local function TutorialWindow()
                  command = AskToSkip},
     FrontButton {name = "yes", label = "yes", x = 30, y = 186, scale = 0.75, size = 17, command = EndTutorial},
     FrontButton {name = "no", label = "no", x = 180, y = 186, scale = 0.75, size = 17, command = KeepTutorial},
+    FrontButton {name = "close", label = "ok", x = 105, y = 186, scale = 0.75, size = 17, command = EndTutorial},
   }
 end
 

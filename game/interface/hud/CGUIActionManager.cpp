@@ -166,6 +166,10 @@ void CGUIActionManager::TearDown() {
     HidePointEffect();
     // The warning bubble leaves the view.
     HideWarning();
+    // The garden's cursors go with it: the menus and the next garden start
+    // from the plain pointer (the next controller takes the pointer as it
+    // is and changes it only when its own choice differs).
+    if (m_appliedCursorKind != 0) ResetCursor();
     // The carried garden item stays the garden's: forgotten, not deleted.
     m_hand.item = nullptr;
     m_movingGardenItem = 0;

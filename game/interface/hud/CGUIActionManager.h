@@ -99,6 +99,11 @@ public:
     static bool IsCurrentToolCategory(const CItem* carried, int32_t category);
     // The draw's pieces.
     void DrawItemExtras();
+    // Whether the pointer is on the HUD rather than the garden: over the
+    // open shop, or a HUD button has it.
+    bool PointerOverHud() const;
+    // Hides the garden's item tooltip while the pointer is on the HUD.
+    void HideItemTooltipOverHud();
     void DrawMoneyCounter();
     void DrawMoneyEffect();
     void DrawNoticeEffects();
@@ -263,6 +268,9 @@ public:
     void ShowPointEffect();
     void CPP_CloseDialogBox();
     void CPP_SetupSkipWindow();
+    // Each update while the tutorial runs: at its last step the tutorial
+    // window offers only "close" (hidden at every other step).
+    void ShowTutorialButtons();
 
     // Money: one unit per update toward m_money with the coin loop; a drop
     // at once. The text "Money" shows m_shownMoney.

@@ -1,6 +1,8 @@
 // The pointer's cursor (chosen every update from the HUD buttons, the
 // modes, the hand and the gardener's work; the platform's cursor changes
 // only when the choice does) and the dig-or-drop choice.
+#include <algorithm>
+
 #include "engine/foundation/TPlatform.h"
 #include "engine/media/TTexture.h"
 #include "engine/ui/TButton.h"
@@ -10,6 +12,7 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/screen/CCamera.h"
@@ -34,6 +37,24 @@ int32_t ButtonState(const char* name) {
 // can or garbage bag, or not used up.
 bool ShowsTool(const CItemDesc& desc) {
     return desc.value2 == -1 || desc.category == 19 || desc.category == 16 || desc.value1 > 0;
+}
+
+// The dig-or-drop choice stands this far above the gardener's feet: its two
+// pads sit beside his shoulders, clear of the cell he works on and of the
+// cells around it, which stay in sight while the player decides.
+constexpr float kChoiceLift = 40.0f;
+// How far the two buttons reach from the choice's anchor: the first at
+// (-57.7, -40.2), the second at (15.2, -40.2), each 42 pixels square.
+constexpr float kChoiceLeft = 57.7f, kChoiceRight = 57.2f, kChoiceUp = 40.2f, kChoiceDown = 1.8f;
+
+// The choice's anchor in the world for the gardener at `feet`: lifted, then
+// moved just enough that both buttons stay whole on the screen.
+TVec2 ChoiceAnchor(const TVec2& feet) {
+    const TVec2 world(feet.x, feet.y - kChoiceLift);
+    const TVec2 s = CCamera::WorldToScreen(world);
+    const float x = std::clamp(s.x, kChoiceLeft, float(garden::kViewWidth) - kChoiceRight);
+    const float y = std::clamp(s.y, kChoiceUp, float(garden::kViewHeight) - kChoiceDown);
+    return TVec2(world.x + (x - s.x), world.y + (y - s.y));
 }
 
 }  // namespace
@@ -127,8 +148,8 @@ void CGUIActionManager::ResetCursor() {
     UpdateCursor(0);
 }
 
-// The dig-or-drop choice: its panel beside the gardener plays its opening,
-// then the pair of buttons for the target shows over it.
+// The dig-or-drop choice: its panel at the gardener's shoulders plays its
+// opening, then the pair of buttons for the target shows over it.
 
 bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     CGardenerLink* link = CGardenerLink::Get();
@@ -137,7 +158,7 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     const CActionRecord* record = CPlayerActionManager::Instance()->currentRecord;
     const CItem* top = record && record->cell ? record->cell->GetItem(0) : nullptr;
     const bool open = !top || top->classCode == CItem::kHole;
-    const TVec2 at = link->GetPosition(gardener);
+    const TVec2 at = ChoiceAnchor(link->GetPosition(gardener));
     if (m_choiceAnimating == 0) {
         m_choiceAnimating = 1;
         delete m_choiceSprite;

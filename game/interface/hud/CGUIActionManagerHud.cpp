@@ -133,6 +133,19 @@ void CGUIActionManager::CPP_SetupSkipWindow() {
     if (!asking) garden->ShowTutorialStep(garden->GetTutorialStep());
 }
 
+void CGUIActionManager::ShowTutorialButtons() {
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden || !garden->tutorialOn) return;
+    // The last step ends the tutorial: there only its closing button shows,
+    // in the place of the skip buttons (the skip prompt, once open, keeps
+    // its own yes and no).
+    const bool last = garden->tutorialStep == "HowToPlay" && !garden->skipPromptMode;
+    SetShown(TutorialButton("close"), last);
+    if (!last) return;
+    SetShown(TutorialButton("skip"), false);
+    SetShown(TutorialButton("back"), false);
+}
+
 // Money.
 
 void CGUIActionManager::UpdateMoneyCounter() {

@@ -121,18 +121,26 @@ void CGUIActionManager::LayoutShopSlots() {
     }
 }
 
+// A step through the list is the player using the shop: like resting the
+// pointer on one of its buttons, it keeps the panel open for the whole delay
+// again (a click on a scroll button leaves it held, not in rollover, and a
+// pointer that jumped onto the button may not have put it in rollover).
+
 void CGUIActionManager::CPP_IncreaseShopIndex() {
     CancelDragAndDelete();
+    RestartShopCloseTimer();
     if (m_shopIndex < m_shopCount - 1 - kShownEntries) ++m_shopIndex;
 }
 
 void CGUIActionManager::CPP_DecreaseShopIndex() {
     CancelDragAndDelete();
+    RestartShopCloseTimer();
     if (m_shopIndex >= 1) --m_shopIndex;
 }
 
 void CGUIActionManager::CPP_IncreaseShopIndexFF() {
     CancelDragAndDelete();
+    RestartShopCloseTimer();
     const int32_t i = m_shopIndex;
     if (i + 8 >= m_shopCount) return;
     const int32_t* start = m_categoryFirst;
@@ -151,6 +159,7 @@ void CGUIActionManager::CPP_IncreaseShopIndexFF() {
 
 void CGUIActionManager::CPP_DecreaseShopIndexFF() {
     CancelDragAndDelete();
+    RestartShopCloseTimer();
     const int32_t i = m_shopIndex;
     if (i - 8 <= 0) {
         m_shopIndex = 0;

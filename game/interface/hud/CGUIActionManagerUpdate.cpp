@@ -33,6 +33,7 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
         m_progressBar = nullptr;
     }
     if (m_warningShown == 1) UpdateWarnings(gardener);
+    ShowTutorialButtons();
     if (m_congratulationsPending == 1) {
         m_congratulationsPending = 0;
         ShowCongratulations();
@@ -119,11 +120,43 @@ void CGUIActionManager::Draw() {
         for (TButton* button : {m_benchUpButton, m_benchDownButton, m_benchLeftButton, m_benchRightButton})
             if (button) button->SetFlags(kWindowShown);
     DrawItemExtras();
+    HideItemTooltipOverHud();
     if (m_toolTipsEnabled) m_toolTipManager.Draw();
     if (m_shopOpening || m_shopOpen || m_shopClosing) LayoutShopSlots();
     DrawMoneyCounter();
     DrawMoneyEffect();
     DrawNoticeEffects();
+}
+
+namespace {
+
+// Whether a shown button below the window has the pointer (in rollover or
+// held down).
+bool HasButtonUnderPointer(const TWindow* window) {
+    for (const TWindow* child : window->GetChildren()) {
+        if (!child->HasFlag(kWindowShown)) continue;
+        if (child->IsKindOf(TButton::ClassId()) && static_cast<const TButton*>(child)->GetState() != TButton::kNormal)
+            return true;
+        if (HasButtonUnderPointer(child)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CGUIActionManager::PointerOverHud() const {
+    if (m_pointerOverShop) return true;
+    const TWindow* garden = hudwidgets::GardenWindow();
+    return garden && HasButtonUnderPointer(garden);
+}
+
+void CGUIActionManager::HideItemTooltipOverHud() {
+    // The garden window hears no pointer moves while a HUD button has the
+    // pointer, so the item it last saw under the pointer would keep its
+    // tooltip up, following the pointer over the HUD. The garden shows the
+    // tooltip in its draw pass, before this one: it stays hidden this frame.
+    TWindow* tooltip = hudwidgets::FindInGarden("ToolTip");
+    if (tooltip && tooltip->HasFlag(kWindowShown) && PointerOverHud()) tooltip->SetFlags(0);
 }
 
 void CGUIActionManager::DrawItemExtras() {

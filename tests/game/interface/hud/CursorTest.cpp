@@ -127,12 +127,42 @@ TEST_F(Cursor, TheChoiceShowsItsButtonsOnlyAfterThePanelOpened) {
     EXPECT_TRUE(buttons.dig->HasFlag(kWindowShown));
     EXPECT_TRUE(buttons.drop->HasFlag(kWindowShown));
     EXPECT_FALSE(buttons.destroy->HasFlag(kWindowShown));
+    // Beside the gardener's shoulders: the cell he stands on (its top at
+    // 290) and the cells beside it stay in sight.
     EXPECT_EQ(buttons.dig->GetRect().left, 342);
     EXPECT_EQ(buttons.drop->GetRect().left, 415);
-    EXPECT_EQ(buttons.dig->GetRect().top, 259);
+    EXPECT_EQ(buttons.dig->GetRect().top, 219);
+    EXPECT_LT(buttons.dig->GetRect().bottom, 290);
     hud->CloseDigDropChoice();
     EXPECT_FALSE(buttons.dig->HasFlag(kWindowShown));
     EXPECT_EQ(hud->m_choiceSprite, nullptr);
+}
+
+TEST_F(Cursor, NearTheScreensEdgeTheChoiceStaysWhole) {
+    CHudButtons buttons;
+    buttons.dig = static_cast<TButton*>(Add("Choice", "Button", "DigButton"));
+    buttons.drop = static_cast<TButton*>(Add("Choice", "Button", "DropButton"));
+    for (TButton* b : {buttons.dig, buttons.drop}) b->SetSize(42, 42);
+    hud->SetButtons(buttons);
+    Queue(kActionDig, CItemDesc(), CItemDesc());
+    // The gardener (world = screen at the camera's start) in the corners.
+    const TVec2 places[] = {{10, 20}, {795, 20}, {10, 598}, {795, 598}};
+    for (const TVec2& at : places) {
+        gardenerLink.position = at;
+        EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
+        const TVec2 panel = hud->m_choiceSprite->GetPosition();
+        FinishPanel();
+        ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
+        for (TButton* b : {buttons.dig, buttons.drop}) {
+            const TRect r = b->GetRect();
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
+                << at.x << "," << at.y << ": " << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+        }
+        // The panel stands under its buttons.
+        EXPECT_NEAR(panel.x - 57.7f, float(buttons.dig->GetRect().left), 1.0f);
+        EXPECT_NEAR(panel.y - 40.2f, float(buttons.dig->GetRect().top), 1.0f);
+        hud->CloseDigDropChoice();
+    }
 }
 
 TEST_F(Cursor, AChoiceWithoutButtonsStillOpens) {

@@ -214,6 +214,34 @@ TEST_F(HudPieces, TheSkipQuestionTogglesTheTutorialButtons) {
     EXPECT_FALSE(garden->skipPromptMode);
 }
 
+TEST_F(HudPieces, AtTheLastStepOnlyTheClosingButtonShows) {
+    Hud();
+    TWindow* skip = Add("TutorialWindow", "Button", "skip");
+    TWindow* back = Add("TutorialWindow", "Button", "back");
+    TWindow* close = Add("TutorialWindow", "Button", "close");
+    garden->tutorialOn = true;
+    garden->tutorialStep = "EnterOverview";
+    Tick();
+    EXPECT_TRUE(skip->HasFlag(kWindowShown));
+    EXPECT_FALSE(close->HasFlag(kWindowShown));
+    garden->tutorialStep = "HowToPlay";
+    Tick();
+    EXPECT_FALSE(skip->HasFlag(kWindowShown));
+    EXPECT_FALSE(back->HasFlag(kWindowShown));
+    EXPECT_TRUE(close->HasFlag(kWindowShown));
+}
+
+TEST_F(HudPieces, TheItemTooltipGoesWhileTheHudHasThePointer) {
+    CGUIActionManager* hud = Hud();
+    TWindow* tooltip = Add("Garden", "Window", "ToolTip");
+    auto* shop = static_cast<TButton*>(Add("ToolBar", "Button", "ShopButton"));
+    hud->Draw();
+    EXPECT_TRUE(tooltip->HasFlag(kWindowShown));  // the pointer is on the garden
+    shop->SetState(TButton::kRollover);
+    hud->Draw();
+    EXPECT_FALSE(tooltip->HasFlag(kWindowShown));
+}
+
 // Money.
 
 TEST_F(HudPieces, AGainCountsUpOneUnitPerUpdateAndALossShowsAtOnce) {
@@ -458,6 +486,29 @@ TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
     EXPECT_EQ(hud->m_shopClosing, 0);
     EXPECT_EQ(hud->m_buyMode, 0);  // nothing in hand
     EXPECT_EQ(hud->m_barLeftRect->top, 502);
+}
+
+TEST_F(Shop, AScrollStepKeepsThePanelOpenForTheWholeDelay) {
+    Unlock({"irrigation", "squeege", "seedlupin"});
+    hud->LayoutShopSlots();
+    garden->initShopTimeToClose = 3000;
+    garden->shopCloseTime = 3000;
+    hud->m_shopOpen = 1;
+    // Each step, even one that cannot move further, keeps the shop open.
+    using Step = void (CGUIActionManager::*)();
+    const Step steps[] = {&CGUIActionManager::CPP_IncreaseShopIndex, &CGUIActionManager::CPP_DecreaseShopIndex,
+                          &CGUIActionManager::CPP_IncreaseShopIndexFF, &CGUIActionManager::CPP_DecreaseShopIndexFF,
+                          &CGUIActionManager::CPP_DecreaseShopIndex};
+    int32_t now = 2900;
+    for (Step step : steps) {
+        time.clock = garden->gameClock = now;
+        (hud->*step)();
+        EXPECT_EQ(garden->shopCloseTime, now + 3000);
+        time.clock = garden->gameClock = now + 2999;
+        hud->UpdateShopPanel();
+        EXPECT_EQ(hud->m_shopClosing, 0) << now;
+        now += 2999;
+    }
 }
 
 TEST_F(Shop, InTheTutorialThePanelClosesAtThePlantingStep) {
