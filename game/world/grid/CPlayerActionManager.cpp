@@ -357,10 +357,7 @@ void CPlayerActionManager::RestoreOccupants(CActionRecord* record, CMapCell* gri
     if (code == kActionServe) {
         if (record->cell && record->cell->visitor)
             if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->ClearServeMarks(record->cell->visitor);
-        if (CGameWindowState* garden = CGameWindowState::Instance()) {
-            garden->visitorTarget = nullptr;
-            garden->hoveredVisitor = nullptr;
-        }
+        if (CGameWindowState* garden = CGameWindowState::Instance()) garden->visitorTarget = nullptr;
     }
     // The cells, their tool-table entries, terrain and dig marks as they
     // were before the command wrote into them.

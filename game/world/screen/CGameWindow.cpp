@@ -263,7 +263,6 @@ void CGameWindow::ClearAll() {
     spareList.clear();
     draggedItem = nullptr;
     tooltipItem = nullptr;
-    hoveredVisitor = nullptr;
     for (int32_t x = 0; x < garden::kGridSize; ++x)
         for (int32_t y = 0; y < garden::kGridSize; ++y) {
             CMapCell* cell = GetCell(x, y);

@@ -51,14 +51,14 @@ bool CGameWindow::OnClick(const TPoint& point) {
             case tutorial::ClickGate::kOpen:
                 break;
         }
-        if (!hoveredVisitor) {
+        if (!visitorTarget) {
             if (!hud || !hud->IsWarningShown()) queue->CheckClickWarnings(selectedCell);
             logic->HandleToolClick(selectedCell, cells, wx, wy);
             return true;
         }
         CVisitorLink* visitors = CVisitorLink::Get();
         if (!visitors || (hud && hud->IsHoverMarkerVisible())) return true;
-        CVisitorBase* visitor = hoveredVisitor;
+        CVisitorBase* visitor = visitorTarget;
         CVisitorRecord record = visitors->GetRecord(visitor);
         const CMapCell* standing = record.cell;
         if (!standing) return true;
@@ -73,7 +73,6 @@ bool CGameWindow::OnClick(const TPoint& point) {
         record.cell = target;
         record.awaitingService = true;
         visitors->SetRecord(visitor, record);
-        visitorTarget = visitor;
         selectedCell = target;
         logic->HandleToolClick(target, cells, int32_t(record.position.x), int32_t(record.position.y));
         return true;

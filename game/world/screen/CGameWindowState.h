@@ -258,6 +258,10 @@ public:
     // The grid: cell (x, y) at index x * 80 + y.
     CMapCell* cells = nullptr;
     CMapCell* selectedCell = nullptr;
+    // The visitor the gardener can serve now: the waiting visitor under the
+    // mouse whose need his goods meet, kept by the visitor manager (drawn
+    // highlighted, it stands still); a click on the garden then sends him to
+    // it. Null when there is none.
     CVisitorBase* visitorTarget = nullptr;
     // The game clock: the running total, in milliseconds, of the screen's
     // frame timer (the screen's tick writes it).
@@ -272,7 +276,6 @@ public:
     CAnimalBase* bird = nullptr;
     TRect pointerWorldRect;
     CItem* draggedItem = nullptr;
-    CVisitorBase* hoveredVisitor = nullptr;
     CItem* tooltipItem = nullptr;
     bool tooltipItemSeen = false;
     std::list<CItem*> items;

@@ -79,6 +79,25 @@ TEST_F(GameWindowClickTest, StepsWithoutGardenClicksIgnoreThemSilently) {
                              [](const std::string& c) { return c.rfind("SetWarningKey", 0) == 0; }));
 }
 
+// The visitor manager picks the waiting visitor under the mouse whose need
+// the gardener's goods meet; a click then queues the sale to it, on the cell
+// under its body.
+TEST_F(GameWindowClickTest, AClickOnTheServedVisitorQueuesTheSale) {
+    struct Visitor : CVisitorBase {
+    } visitor;
+    visitors.record.cell = window->GetCell(15, 21);
+    visitors.record.position = TVec2(15 * 20 + 10, 22 * 20 + 5);
+    window->visitorTarget = &visitor;
+    window->OnClick(ScreenOf(15, 20));
+    ASSERT_EQ(Queue()->GetActionCount(), 1);
+    const CActionRecord* sale = Queue()->records.back();
+    EXPECT_EQ(sale->code, kActionServe);
+    EXPECT_EQ(sale->cell, window->GetCell(15, 22));
+    EXPECT_EQ(window->GetCell(15, 22)->visitor, &visitor);
+    EXPECT_TRUE(visitors.record.awaitingService);
+    EXPECT_EQ(visitors.record.cell, window->GetCell(15, 22));
+}
+
 TEST_F(GameWindowClickTest, TheTrashToolPaysBackSixtyPercent) {
     const struct {
         const char* name;
