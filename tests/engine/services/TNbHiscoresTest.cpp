@@ -353,7 +353,14 @@ TEST_F(HiscoresTest, KilledWhileSavingTheStoreAlwaysLoadsWhole) {
             h.SetParam(2, "classic");
             for (int i = 0;; ++i) h.LogScore(i, false, std::string(static_cast<size_t>(i % 97), 'd').c_str());
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        // The kill lands at a random point of the child's saving, once it
+        // has saved at least once (a loaded machine may start the child
+        // late, and a kill before its first save tests nothing).
+        const auto started = std::chrono::steady_clock::now();
+        while (testharness::ReadFile(Store()) == last && std::chrono::steady_clock::now() - started < 5s) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
