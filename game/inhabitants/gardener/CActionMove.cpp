@@ -111,9 +111,12 @@ bool CActionMove::TakeSearchAnswer(CPlayer* walker) {
     CPathManager* paths = CPathManager::Instance();
     const Quel::AStarListener* listener = paths->listener;
     if (listener && listener->mStatus == Quel::AStarListener::kPending) {
-        // The search goes on in steps: wait for its answer.
-        if (paths->search) paths->search->Update();
-        if (listener->mStatus == Quel::AStarListener::kPending) return false;
+        // The search goes on in steps: wait for its answer. A search that
+        // no longer serves this request can never answer it: the walk
+        // fails instead of waiting for ever.
+        const bool served = paths->search && paths->search->GetCurrentRequest() == listener;
+        if (served) paths->search->Update();
+        if (served && listener->mStatus == Quel::AStarListener::kPending) return false;
     }
     CMovePath& path = walker->path;
     path = paths->workPath;
@@ -128,7 +131,7 @@ bool CActionMove::TakeSearchAnswer(CPlayer* walker) {
     paths->ReleaseSearch();
     awaitingSearch = false;
     path.spareWord = 0;
-    paths->busy = false;
+    paths->ReleaseTurn(walker);
     return true;
 }
 
@@ -172,8 +175,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
             }
             if (!walker->arrived) {
                 walker->action = CPlayer::kStand;
-                if (!paths->busy) {
-                    paths->busy = true;
+                if (paths->TakeTurn(walker)) {
                     Enter(gardener, cell);
                     path.status = 0;
                 }
@@ -204,7 +206,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
         if (path.blockedAhead)
             if (const CActionRecord* record = Record()) paths->detourPoint = record->workPos;
         path.spareWord = 0;
-        paths->busy = false;
+        paths->ReleaseTurn(walker);
         return true;
     }
     paths->workPath = path;
@@ -215,19 +217,20 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
 }
 
 void CActionMove::Exit(CGardenerBase* gardener) {
-    if (CPlayer* walker = AsPlayer(gardener)) {
-        // Left before its path was asked for: the turn the dispatcher took
-        // goes back.
-        if (walker->path.status == 0 && !awaitingSearch) CPathManager::Instance()->busy = false;
-        walker->path.spareWord = 0;
-        CPathManager::ResetPath(&walker->path);
-    }
+    CPathManager* paths = CPathManager::Instance();
     if (awaitingSearch) {
         // The walk was left before the search answered: it is dropped.
-        CPathManager* paths = CPathManager::Instance();
         paths->ReleaseSearch();
-        paths->busy = false;
         awaitingSearch = false;
+    }
+    if (CPlayer* walker = AsPlayer(gardener)) {
+        // However the walk ends, a search turn he still holds goes back, and
+        // no detour is under way any more: the visitors, who wait for the
+        // end of his detours, may search again.
+        paths->ReleaseTurn(walker);
+        walker->path.blockedAhead = false;
+        walker->path.spareWord = 0;
+        CPathManager::ResetPath(&walker->path);
     }
     delete effect;
     effect = nullptr;

@@ -106,11 +106,9 @@ bool CActionWait::Execute(CGardenerBase* gardener, CMapCell*) {
     if (queue->recordStarted && player && queue->currentRecord) {
         if (!player->arrived) {
             if (start != destination) {
-                CPathManager* paths = CPathManager::Instance();
-                if (!paths->busy) {
-                    paths->busy = true;
-                    queue->ChangeState(CActionMove::Instance());
-                }
+                // The walk starts when the search turn is his; while a
+                // visitor's search holds it he waits.
+                if (CPathManager::Instance()->TakeTurn(player)) queue->ChangeState(CActionMove::Instance());
                 return true;
             }
             player->arrived = true;

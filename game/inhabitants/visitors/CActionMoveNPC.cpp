@@ -79,11 +79,9 @@ void CActionMoveNPC::EndSearch() {
 void CActionMoveNPC::Unqueue(CNpc* v) {
     if (searcher == v) {
         searcher = nullptr;
-        if (search) {
-            EndSearch();
-        }
-        CPathManager::Instance()->busy = false;
+        EndSearch();
     }
+    CPathManager::Instance()->ReleaseTurn(v);
     queue.erase(std::remove(queue.begin(), queue.end(), v), queue.end());
 }
 
@@ -117,6 +115,14 @@ void CActionMoveNPC::Enter(CNpc* v, CMapCell*) {
 }
 
 void CActionMoveNPC::Exit(CNpc* v, CMapCell*) {
+    if (searcher == v) {
+        // Left before its search answered: the slot and the search go, and
+        // the visitor queues afresh from the visit state.
+        Unqueue(v);
+        v->path.blockedAhead = false;
+    }
+    // However the walk ends, a search turn the visitor holds goes back.
+    CPathManager::Instance()->ReleaseTurn(v);
     v->path.spareWord = 0;
     CPathManager::ResetPath(&v->path);
     v->path.status = CNpc::kPathToSearch;
@@ -159,7 +165,7 @@ bool CActionMoveNPC::Execute(CMapCell*, CNpc* v, CMapCell* cell) {
             v->path.status = count >= 2 ? CNpc::kPathWalking : CNpc::kPathStopped;
             EndSearch();
             v->path.spareWord = 0;
-            paths->busy = false;
+            paths->ReleaseTurn(v);
             v->path.blockedAhead = false;
             searcher = nullptr;
             queue.erase(std::remove(queue.begin(), queue.end(), v), queue.end());

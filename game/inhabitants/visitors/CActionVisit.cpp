@@ -126,7 +126,9 @@ bool CActionVisit::RequestWalk(CNpc* v) {
         move->ArmSearchStart();
         move->searcher = v;
     }
-    if (move->searcher == v && Now() >= move->searchStartTime) {
+    // The search starts when the path manager's turn is this visitor's; a
+    // gardener's request that holds it is waited for.
+    if (move->searcher == v && Now() >= move->searchStartTime && CPathManager::Instance()->TakeTurn(v)) {
         switch (v->wishMode) {
             case CNpc::kContemplating:
             case CNpc::kComplaining:
@@ -139,7 +141,6 @@ bool CActionVisit::RequestWalk(CNpc* v) {
             default:
                 break;
         }
-        CPathManager::Instance()->busy = true;
         v->ChangeState(move);
         return true;
     }

@@ -215,6 +215,16 @@ int32_t CPathManager::RequestPath(bool startSearch, const TVec2& from, const TVe
     return 2;
 }
 
+bool CPathManager::TakeTurn(const void* mover) {
+    if (!mover || (turnHolder && turnHolder != mover)) return false;
+    turnHolder = mover;
+    return true;
+}
+
+void CPathManager::ReleaseTurn(const void* mover) {
+    if (mover && turnHolder == mover) turnHolder = nullptr;
+}
+
 void CPathManager::ReleaseSearch() {
     foundNodes = nullptr;
     foundLast = -1;

@@ -11,7 +11,9 @@
 // construction of the manager (the fence on every edge, plain ground, the
 // lake) and otherwise only by stamps; it outlives the manager. The manager
 // is a singleton created on first use and destroyed by Release. One search
-// runs at a time; the movers take turns through `busy`. Main thread only.
+// runs at a time: the movers take turns, and the turn belongs to the mover
+// that took it until that mover gives it back, so no other mover can end
+// it early or leave it taken for ever. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -108,8 +110,17 @@ public:
     // Empties the path: idle, no waypoints, last -1, counter 1, the rest 0.
     static void ResetPath(CMovePath* path);
 
+    // The search turn. A mover takes it before asking for a route and gives
+    // it back when its request is over, on every way out of it. TakeTurn
+    // answers true when the turn was free or is the mover's already, false
+    // while another mover holds it; ReleaseTurn gives back only the mover's
+    // own turn.
+    bool TakeTurn(const void* mover);
+    void ReleaseTurn(const void* mover);
+    bool IsBusy() const { return turnHolder != nullptr; }
+    const void* TurnHolder() const { return turnHolder; }
+
     void* requester = nullptr;
-    bool busy = false;
     TVec2 detourPoint;
     Quel::AStar* search = nullptr;
     Quel::GridNode* nodeGrid = nullptr;
@@ -122,4 +133,6 @@ public:
 private:
     CPathManager();
     ~CPathManager();
+
+    const void* turnHolder = nullptr;
 };

@@ -105,7 +105,7 @@ TEST_F(GardenerWalk, StraightWalkArrivesAtTheClick) {
     ASSERT_EQ(queue->records[0]->code, kActionWalk);
     ASSERT_TRUE(TickUntilIdle());
     EXPECT_EQ(player.GetSpritePosition(), garden::CellCentre(16, 10));
-    EXPECT_FALSE(CPathManager::Instance()->busy);
+    EXPECT_FALSE(CPathManager::Instance()->IsBusy());
 }
 
 TEST_F(GardenerWalk, DetourGoesRoundABuilding) {
@@ -123,7 +123,7 @@ TEST_F(GardenerWalk, DetourGoesRoundABuilding) {
     EXPECT_EQ(player.GetSpritePosition(), garden::CellCentre(16, 10));
     for (auto [x, y] : visited) EXPECT_NE(Cost(x, y, 0), CPathManager::kBlocked) << x << ", " << y;
     EXPECT_FALSE(gardener::PathFailure());
-    EXPECT_FALSE(CPathManager::Instance()->busy);
+    EXPECT_FALSE(CPathManager::Instance()->IsBusy());
 }
 
 TEST_F(GardenerWalk, NoPathEndsTheWalkAndAsksForARebuild) {
@@ -142,35 +142,95 @@ TEST_F(GardenerWalk, NoPathEndsTheWalkAndAsksForARebuild) {
     EXPECT_EQ(queue->state, nullptr);
     EXPECT_FALSE(gardener::PathFailure());  // the dispatcher took it
     EXPECT_TRUE(CGameLogic::Instance()->cancelQueueRequested);
-    EXPECT_FALSE(CPathManager::Instance()->busy);
+    EXPECT_FALSE(CPathManager::Instance()->IsBusy());
     EXPECT_NE(player.GetSpritePosition(), garden::CellCentre(16, 10));
 }
 
 TEST_F(GardenerWalk, AnUnansweredDetourSearchIsAwaited) {
+    ASSERT_GT(CPathManager::Instance()->nodeGrid->GetWidth(), 0u);
+    // A closed ring round the goal: the search looks at the whole garden
+    // before it answers that there is no path.
+    for (int32_t x = 34; x <= 38; ++x)
+        for (int32_t y = 8; y <= 12; ++y)
+            if (x == 34 || x == 38 || y == 8 || y == 12) Block(x, y);
     Click(16, 10);
     Tick();  // the walking state runs
     CActionMove* move = CActionMove::Instance();
     ASSERT_EQ(queue->state, move);
-    // A detour search that answers later, in steps.
+    // A detour search that answers later, in steps of 500 expansions.
     CPathManager* paths = CPathManager::Instance();
     paths->ReleaseSearch();
-    paths->listener = new MovePlayerAStarListener(nullptr, nullptr, true);
-    paths->busy = true;
+    paths->search = new Quel::AStar(paths->nodeGrid, 0);
+    paths->search->SetCostFunction(&CPathManager::GetGridValue);
+    paths->listener = new MovePlayerAStarListener(paths->nodeGrid->NodeAtPoint(garden::CellCentre(36, 10)),
+                                                  paths->nodeGrid->NodeAtPoint(player.position), true);
+    paths->search->Request(paths->listener);
+    ASSERT_TRUE(paths->TakeTurn(&player));
     move->awaitingSearch = true;
     player.path.status = 0;
     for (int i = 0; i < 3; ++i) Tick();
     EXPECT_FALSE(gardener::PathFailure());
     EXPECT_TRUE(move->awaitingSearch);
-    EXPECT_TRUE(paths->busy);
+    EXPECT_EQ(paths->TurnHolder(), &player);
     EXPECT_EQ(queue->state, move);
-    // It answers: no path.
-    paths->listener->mStatus = Quel::AStarListener::kNoPath;
+    // It answers (no path) after a few more steps.
+    for (int i = 0; i < 100 && move->awaitingSearch; ++i) Tick();
+    EXPECT_TRUE(gardener::PathFailure());
+    EXPECT_FALSE(move->awaitingSearch);
+    EXPECT_FALSE(paths->IsBusy());
+    EXPECT_EQ(paths->listener, nullptr);
+    EXPECT_EQ(player.path.status, 2);
+}
+
+TEST_F(GardenerWalk, ARequestNoSearchServesFailsTheWalkInsteadOfWaitingForEver) {
+    Click(16, 10);
+    Tick();
+    CActionMove* move = CActionMove::Instance();
+    ASSERT_EQ(queue->state, move);
+    CPathManager* paths = CPathManager::Instance();
+    paths->ReleaseSearch();
+    paths->listener = new MovePlayerAStarListener(nullptr, nullptr, true);
+    ASSERT_TRUE(paths->TakeTurn(&player));
+    move->awaitingSearch = true;
+    player.path.status = 0;
     Tick();
     EXPECT_TRUE(gardener::PathFailure());
     EXPECT_FALSE(move->awaitingSearch);
-    EXPECT_FALSE(paths->busy);
-    EXPECT_EQ(paths->listener, nullptr);
-    EXPECT_EQ(player.path.status, 2);
+    EXPECT_FALSE(paths->IsBusy());
+    // The queue goes on: the walk ends and the gardener stands idle.
+    EXPECT_TRUE(TickUntilIdle());
+}
+
+TEST_F(GardenerWalk, TheGardenerWaitsForAVisitorsSearchTurnAndWalksOnceItIsGivenBack) {
+    int visitor = 0;
+    CPathManager* paths = CPathManager::Instance();
+    ASSERT_TRUE(paths->TakeTurn(&visitor));
+    Click(16, 10);
+    for (int i = 0; i < 20; ++i) Tick();
+    EXPECT_EQ(queue->state, CActionWait::Instance());
+    EXPECT_EQ(player.GetSpritePosition(), garden::CellCentre(10, 10));
+    EXPECT_EQ(paths->TurnHolder(), &visitor);
+    paths->ReleaseTurn(&visitor);
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_EQ(player.GetSpritePosition(), garden::CellCentre(16, 10));
+    EXPECT_FALSE(paths->IsBusy());
+}
+
+// A walk that found no path leaves no detour behind: the visitors, who are
+// given no search while the gardener detours, are not held up by an idle
+// gardener.
+TEST_F(GardenerWalk, AFailedDetourLeavesNoDetourFlagBehind) {
+    for (int32_t x = 14; x <= 18; ++x)
+        for (int32_t y = 8; y <= 12; ++y)
+            if (x == 14 || x == 18 || y == 8 || y == 12) Block(x, y);
+    Click(16, 10);
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_FALSE(player.path.blockedAhead);
+    EXPECT_FALSE(CPathManager::Instance()->IsBusy());
+    // The next order walks as usual.
+    Click(10, 20);
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_EQ(player.GetSpritePosition(), garden::CellCentre(10, 20));
 }
 
 TEST_F(GardenerWalk, DustRisesOnceOverAHoleAndSettlesAfter) {

@@ -401,4 +401,20 @@ TEST_F(PathGridTest, ResetPathEmptiesTheRoute) {
     EXPECT_EQ(path.targetPoint, TVec2());
 }
 
+// The search turn belongs to whoever took it: another mover neither takes it
+// nor gives it back, and the holder may take it again.
+TEST_F(PathGridTest, TheSearchTurnIsHeldByItsTakerUntilItGivesItBack) {
+    int gardener = 0, visitor = 0;
+    EXPECT_FALSE(paths->IsBusy());
+    EXPECT_FALSE(paths->TakeTurn(nullptr));
+    EXPECT_TRUE(paths->TakeTurn(&visitor));
+    EXPECT_TRUE(paths->TakeTurn(&visitor));
+    EXPECT_FALSE(paths->TakeTurn(&gardener));
+    paths->ReleaseTurn(&gardener);
+    EXPECT_EQ(paths->TurnHolder(), &visitor);
+    paths->ReleaseTurn(&visitor);
+    EXPECT_FALSE(paths->IsBusy());
+    EXPECT_TRUE(paths->TakeTurn(&gardener));
+}
+
 }  // namespace
