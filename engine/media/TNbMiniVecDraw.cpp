@@ -176,6 +176,18 @@ void TNbMiniVecDraw::Replay(const CacheEntry& entry) {
 void TNbMiniVecDraw::DrawPath(const uint8_t* path, int xOffset, int yOffset) {
     mRecording = false;
     if (!path) return;
+    // The path's bytes are part of the key: a buffer reused for another
+    // path (a caret, an underline of another length) must not replay.
+    Draw(path, TVecFont::StreamHash(path, TVecFont::StreamLength(path, SIZE_MAX)), xOffset, yOffset);
+}
+
+void TNbMiniVecDraw::DrawGlyph(const TVecFont& font, int glyph, int xOffset, int yOffset) {
+    mRecording = false;
+    // A font's image never changes, so its glyphs' hashes are kept.
+    if (const uint8_t* path = font.GetGlyphData(glyph)) Draw(path, font.GetGlyphHash(glyph), xOffset, yOffset);
+}
+
+void TNbMiniVecDraw::Draw(const uint8_t* path, uint64_t contents, int xOffset, int yOffset) {
     const float state[] = {mScaleX, mScaleY, mCos, mSin, mOuterStroke, mInnerStroke};
     for (float f : state) {
         if (!std::isfinite(f)) return;
@@ -186,11 +198,6 @@ void TNbMiniVecDraw::DrawPath(const uint8_t* path, int xOffset, int yOffset) {
     mQy = yOffset + mPhaseY;
     mPathPixelX = mQx >> 2;
 
-    // The path's bytes are part of the key: a buffer reused for another
-    // path (a caret, an underline of another length) must not replay.
-    const long length = TVecFont::StreamLength(path, SIZE_MAX);
-    uint64_t contents = 0xCBF29CE484222325ull;
-    for (long i = 0; i < length; ++i) contents = (contents ^ path[i]) * 0x100000001B3ull;
     const Key key{path,    contents, uint8_t(mQx & 3), uint8_t(mQy & 3), uint8_t(mItalic),
                   mScaleX, mScaleY,  mOuterStroke,     mInnerStroke,     mCos,
                   mSin};

@@ -30,6 +30,7 @@
 #include "engine/media/TVertexArray.h"
 
 class TTexture;
+class TVecFont;
 
 class TNbMiniVecDraw {
 public:
@@ -62,6 +63,9 @@ public:
     // Rasterises (or replays) a path at the origin plus an offset in quarter
     // pixels.
     void DrawPath(const uint8_t* path, int xOffset, int yOffset);
+    // The same for a glyph of a font (nothing for one without an outline),
+    // its bytes' hash taken from the font instead of from the bytes.
+    void DrawGlyph(const TVecFont& font, int glyph, int xOffset, int yOffset);
     // Puts the pending spans out and releases a target texture.
     void Flush();
     // Finds the span offsets that make a line cover exactly its pixels on
@@ -114,6 +118,7 @@ private:
         std::list<Key>::iterator use;  // position in the use order
     };
 
+    void Draw(const uint8_t* path, uint64_t contents, int xOffset, int yOffset);
     void ParsePath(const uint8_t* path);
     void AddSegment(TVec2 p0, TVec2 p1, uint8_t left, uint8_t right, uint8_t layer);
     void AddStroke(TVec2 p0, TVec2 p1, uint8_t layer);

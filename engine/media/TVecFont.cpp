@@ -30,6 +30,12 @@ long TVecFont::StreamLength(const uint8_t* data, size_t size) {
     return -1;
 }
 
+uint64_t TVecFont::StreamHash(const uint8_t* data, long length) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (long i = 0; i < length; ++i) hash = (hash ^ data[i]) * 0x100000001B3ull;
+    return hash;
+}
+
 TVecFont::TVecFont(uint8_t* image, size_t size) : mImage(image), mSize(size) {
     if (!image || size < 4 || std::memcmp(image, "MVC4", 4) != 0) return;
     if (size < kHeaderSize) {
@@ -45,13 +51,16 @@ TVecFont::TVecFont(uint8_t* image, size_t size) : mImage(image), mSize(size) {
     mCodes = new uint32_t[count];
     mScales = new float[count];
     mValid = new bool[count];
+    mHashes = new uint64_t[count];
     int broken = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t* record = image + kHeaderSize + kRecordSize * size_t(i);
         mCodes[i] = ReadLE32(record);
         mScales[i] = 1.0f;
         const uint32_t offset = ReadLE32(record + kOffset);
-        mValid[i] = offset < size && StreamLength(image + offset, size - offset) >= 0;
+        const long length = offset < size ? StreamLength(image + offset, size - offset) : -1;
+        mValid[i] = length >= 0;
+        mHashes[i] = StreamHash(mValid[i] ? image + offset : nullptr, length);
         if (!mValid[i] && broken++ == 0)
             Log("ERROR: TVecFont: the outline of glyph %u lies outside the font image; it draws nothing", mCodes[i]);
     }
@@ -86,6 +95,7 @@ TVecFont::~TVecFont() {
     delete[] mCodes;
     delete[] mScales;
     delete[] mValid;
+    delete[] mHashes;
 }
 
 int16_t TVecFont::Field(int glyph, size_t offset) const {
@@ -128,6 +138,10 @@ float TVecFont::GetTop(int glyph) const {
 
 float TVecFont::GetBottom(int glyph) const {
     return glyph >= 0 && glyph < mGlyphCount ? Field(glyph, kBottom) * kUnit : 0.0f;
+}
+
+uint64_t TVecFont::GetGlyphHash(int glyph) const {
+    return glyph >= 0 && glyph < mGlyphCount ? mHashes[glyph] : StreamHash(nullptr, 0);
 }
 
 float TVecFont::GetGlyphScale(int glyph) const { return glyph >= 0 && glyph < mGlyphCount ? mScales[glyph] : 1.0f; }

@@ -32,6 +32,10 @@ public:
     float GetBottom(int glyph) const;
     // Factor that shrinks a glyph overshooting the line box; 1 outside.
     float GetGlyphScale(int glyph) const;
+    // StreamHash of the glyph's outline stream, computed once on loading
+    // (the image is never written); that of an empty stream for a glyph
+    // without a usable one.
+    uint64_t GetGlyphHash(int glyph) const;
 
     float GetAscent() const { return mAscent; }
     float GetDescent() const { return mDescent; }
@@ -58,6 +62,9 @@ public:
     // including) the first byte that is no command. -1 when a command's
     // operands run past size.
     static long StreamLength(const uint8_t* data, size_t size);
+    // 64-bit FNV-1a of the first `length` bytes of a stream (none when
+    // length is not positive): what tells two streams at one address apart.
+    static uint64_t StreamHash(const uint8_t* data, long length);
 
 private:
     int16_t Field(int glyph, size_t offset) const;
@@ -67,6 +74,7 @@ private:
     int mGlyphCount = 0;
     uint32_t* mCodes = nullptr;
     float* mScales = nullptr;
+    uint64_t* mHashes = nullptr;
     // Per glyph: the stream is inside the image and ends there.
     bool* mValid = nullptr;
     float mAscent = 0.0f;

@@ -712,7 +712,29 @@ void TTextLayout::SetRotation(float degrees, int32_t originX, int32_t originY) {
     Layout();
 }
 
-void TTextLayout::Layout() { Builder(*this).Run(); }
+void TTextLayout::Layout() {
+    Builder(*this).Run();
+    // The glyphs each run draws, so that drawing decodes and looks up
+    // nothing: characters after a backslash taken literally, those the
+    // font lacks left out.
+    const char* s = mText.CStr();
+    const int32_t len = mText.Length();
+    for (const std::shared_ptr<TTextLine>& line : mLines) {
+        for (TTextRun& run : line->runs) {
+            run.glyphs.clear();
+            if (!run.font) continue;
+            const int32_t stop = std::min(run.end + 1, len);
+            for (int32_t at = run.start; at < stop;) {
+                if (s[at] == '\\' && ++at >= stop) break;
+                int32_t next = at;
+                const uint32_t cp = Decode(s, stop, at, &next);
+                at = next;
+                const int glyph = run.font->FindGlyph(cp);
+                if (glyph >= 0) run.glyphs.push_back(glyph);
+            }
+        }
+    }
+}
 
 int32_t TTextLayout::GetMaxFirstLine(float scale, int32_t lineGap) const {
     float sum = 0.0f;
@@ -789,8 +811,6 @@ void TTextLayout::Draw(TVec2 position, int32_t maxHeight, float scale, int32_t l
                            : mVerticalOffset * scale + float(mTop);
     const size_t first = size_t(std::max(0.0f, mFirstVisible));
     position.y -= (mFirstVisible - std::floor(mFirstVisible)) * float(mFontSize) * scale;
-    const char* s = mText.CStr();
-    const int32_t len = mText.Length();
     const double limit = double(uint32_t(maxHeight));
 
     for (size_t i = first; i < mLines.size(); ++i) {
@@ -857,17 +877,10 @@ void TTextLayout::Draw(TVec2 position, int32_t maxHeight, float scale, int32_t l
             draw->mOuterStroke = outer;
             draw->mInnerStroke = inner;
             draw->mItalic = run.italic;
-            const int32_t stop = std::min(run.end + 1, len);
-            for (int32_t at = run.start; at < stop;) {
-                if (s[at] == '\\' && ++at >= stop) break;
-                int32_t next = at;
-                const uint32_t cp = Decode(s, stop, at, &next);
-                at = next;
-                const int glyph = font->FindGlyph(cp);
-                if (glyph < 0) continue;
+            for (const int32_t glyph : run.glyphs) {
                 draw->mScaleX = runScale;
                 draw->mScaleY = runScale * font->GetGlyphScale(glyph);
-                if (const uint8_t* data = font->GetGlyphData(glyph)) draw->DrawPath(data, Round(penX), Trunc(penY));
+                draw->DrawGlyph(*font, glyph, Round(penX), Trunc(penY));
                 const float advance = font->GetAdvance(glyph);
                 penX += advance * runScale * mCosine;
                 penY += advance * runScale * mSine;

@@ -87,6 +87,9 @@ struct TTextRun {
     int32_t fontDepth = 0;
     int32_t chars = 0;   // characters counted (tags br, /p and cursor count)
     TMarkupStyle style;  // the parser's style when the run began
+    // The glyphs of the run's characters in `font` that it has, in order:
+    // what drawing shows, looked up once per layout.
+    std::vector<int32_t> glyphs;
 };
 
 struct TTextLine {

@@ -13,6 +13,7 @@
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TTexture.h"
 #include "engine/media/TTextureData.h"
+#include "engine/media/TVecFont.h"
 #include "tests/engine/media/MvecBuilder.h"
 #include "tests/engine/media/RendererFixture.h"
 
@@ -232,6 +233,30 @@ TEST_F(MiniVecDrawTest, ABufferReusedForAnotherPathIsNotReplayed) {
     std::copy(longer.begin(), longer.end(), buffer.begin());
     EXPECT_EQ(drawBuffer(), 16);
     EXPECT_EQ(draw->GetRasterisedCount(), 2u);
+}
+
+TEST_F(MiniVecDrawTest, AGlyphDrawnThroughItsFontIsTheSameCachedPathAsItsBytes) {
+    // The hash the font keeps must name the same cache entry as the bytes'.
+    const std::string image = mvectest::Image({{'A', 0, 0, 0, 0, 0, Path().Rect(1, 1, 9, 6).End().bytes},
+                                               {'B', 0, 0, 0, 0, 0, {}, 1 << 20}});  // outline outside the image
+    TVecFont font(mvectest::Copy(image), image.size());
+    const int a = font.FindGlyph('A'), b = font.FindGlyph('B');
+    ASSERT_GE(b, 0);
+    draw->mScaleX = draw->mScaleY = 4.0f;  // a font unit is a pixel
+    data->Clear();
+    draw->SetOrigin(2.0f, 3.0f, target);
+    draw->DrawPath(font.GetGlyphData(a), 0, 0);
+    draw->DrawGlyph(font, a, 0, 8);  // two pixels down
+    draw->DrawGlyph(font, b, 0, 0);  // no outline: nothing
+    draw->DrawGlyph(font, -1, 0, 0);
+    draw->Flush();
+    EXPECT_EQ(draw->GetRasterisedCount(), 1u);
+    EXPECT_EQ(draw->GetReplayedCount(), 1u);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const bool inside = x >= 3 && x < 11 && y >= 4 && y < 11;
+            ASSERT_EQ(CoverageOf(data->pixels[y * kSize + x]), inside ? 16 : 0) << x << "," << y;
+        }
 }
 
 TEST_F(MiniVecDrawTest, CacheDropsTheLeastRecentlyUsedPaths) {
