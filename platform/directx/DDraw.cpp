@@ -184,6 +184,10 @@ HRESULT IDirectDrawSurface7::CopyFrom(IDirectDrawSurface7* src, const RECT& r, c
     const bool useGL = gl::Current() && src != this && (!src->mStore->cpuValid || !mStore->cpuValid);
     if (useGL) {
         if (!gl::Blit(this, d, src, r)) return DDERR_GENERIC;
+    } else if (SameFormat(src->mFormat, mFormat) && src != this && src->mStore->cpuValid &&
+               !src->mStore->cpu.Allocated() && mStore->cpuValid && !mStore->cpu.Allocated()) {
+        // Neither copy was ever written: both hold zeros already.
+        gl::CpuWritten(this);
     } else {
         if (!gl::EnsureCPU(src) || !gl::EnsureCPU(this)) return DDERR_GENERIC;
         const std::vector<uint8_t> copy =
@@ -193,7 +197,12 @@ HRESULT IDirectDrawSurface7::CopyFrom(IDirectDrawSurface7* src, const RECT& r, c
         const int sb = BytesPerPixel(src->mFormat), db = BytesPerPixel(mFormat);
         const bool same = SameFormat(src->mFormat, mFormat);
         const LONG dw = d.right - d.left, dh = d.bottom - d.top, sw = r.right - r.left, sh = r.bottom - r.top;
-        for (LONG y = 0; y < dh; ++y) {
+        // Unscaled between equal formats: whole rows at once.
+        const bool rows = same && dw == sw && dh == sh;
+        for (LONG y = 0; rows && y < dh; ++y)
+            std::memcpy(mStore->cpu.data() + size_t(d.top + y) * Pitch() + size_t(d.left) * db,
+                        sp + size_t(r.top + y) * src->Pitch() + size_t(r.left) * sb, size_t(dw) * size_t(db));
+        for (LONG y = 0; !rows && y < dh; ++y) {
             const LONG sy = r.top + LONG(int64_t(y) * sh / dh);
             uint8_t* out = mStore->cpu.data() + size_t(d.top + y) * Pitch() + size_t(d.left) * db;
             const uint8_t* row = sp + size_t(sy) * src->Pitch();

@@ -61,7 +61,10 @@ struct Context {
     unsigned stream = 0;      // the stream vertex buffer
     FlushFn flush = nullptr;  // the owner of gathered draws not yet sent
     void* flushOwner = nullptr;
-    std::vector<uint32_t> pixels;  // conversion buffer of uploads and read-backs
+    // Conversion buffer of uploads and read-backs: every use writes the
+    // pixels it reads, so it is never cleared (its pages are touched only
+    // when written).
+    PixelBytes pixels;
     // The small programs (modulate, texture alone): 0 until made, or when
     // making them failed; `tried` once making them was tried in this
     // context. `bound` is the one in use, or -1 for the fixed function.
@@ -207,11 +210,15 @@ void ForgetPrograms() {
 
 bool Live(const SurfaceStore& st) { return st.generation == g.generation && g.context; }
 
-// The shared conversion buffer, sized for a surface (it only grows).
-std::vector<uint32_t>& PixelBuffer(IDirectDrawSurface7* s) {
-    const size_t n = size_t(s->Width()) * s->Height();
-    if (g.pixels.size() < n) g.pixels.resize(n);
-    return g.pixels;
+// The shared conversion buffer, sized for a surface (it only grows); null
+// when out of memory. Its contents are left from the last use.
+uint32_t* PixelBuffer(IDirectDrawSurface7* s) {
+    const size_t bytes = size_t(s->Width()) * s->Height() * sizeof(uint32_t);
+    if (!g.pixels.Allocated() || g.pixels.size() < bytes) {
+        g.pixels.SetSize(bytes);
+        if (!g.pixels.AllocateForOverwrite()) return nullptr;
+    }
+    return reinterpret_cast<uint32_t*>(g.pixels.data());
 }
 
 // Transparent black pixels for a surface whose CPU copy was never allocated:
@@ -238,7 +245,8 @@ const void* ToArgb(IDirectDrawSurface7* s) {
     const DDPIXELFORMAT& pf = s->Format();
     if (!st.cpu.Allocated()) return ZeroPixels(size_t(s->Width()) * s->Height());
     if (IsRgb32Alpha(pf)) return st.cpu.data();
-    uint32_t* out = PixelBuffer(s).data();
+    uint32_t* out = PixelBuffer(s);
+    if (!out) return nullptr;
     for (DWORD y = 0; y < s->Height(); ++y)
         DecodeRow(pf, st.cpu.data() + size_t(y) * s->Pitch(), out + size_t(y) * s->Width(), s->Width());
     return out;
@@ -404,10 +412,11 @@ bool EnsureCPU(IDirectDrawSurface7* s) {
         if (!IsRgb32Alpha(pf))
             for (size_t i = 3; i < st.cpu.size(); i += 4) st.cpu[i] = 0;
     } else {
-        std::vector<uint32_t>& argb = PixelBuffer(s);
-        glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+        uint32_t* argb = PixelBuffer(s);
+        if (!argb) return false;
+        glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb);
         for (DWORD y = 0; y < s->Height(); ++y)
-            EncodeRow(pf, argb.data() + size_t(y) * s->Width(), st.cpu.data() + size_t(y) * s->Pitch(), s->Width());
+            EncodeRow(pf, argb + size_t(y) * s->Width(), st.cpu.data() + size_t(y) * s->Pitch(), s->Width());
     }
     st.cpuValid = true;
     return true;

@@ -165,6 +165,58 @@ TEST_F(DxFixture, ColourFillAndStretchBlit) {
     EXPECT_EQ(Pixel(b, 7, 7) & 0xFFFFFF, 0x0000FFu);
 }
 
+// Unscaled copies between surfaces in memory, in a 16- and a 32-bit format:
+// each pixel lands at its place, nothing outside the rectangle changes, a
+// copy within one surface reads the pixels as they were before it, and a
+// surface never written copies as zeros into pixels that were written.
+TEST_F(DxFixture, UnscaledBlitCopiesRowsInPlace) {
+    for (FormatKind kind : {FormatKind::Argb8888, FormatKind::R5G6B5}) {
+        const DDPIXELFORMAT pf = MakePixelFormat(kind);
+        SCOPED_TRACE(pf.dwRGBBitCount);
+        IDirectDrawSurface7* a = Surface(6, 4, DDSCAPS_OFFSCREENPLAIN, &pf);
+        IDirectDrawSurface7* b = Surface(6, 4, DDSCAPS_OFFSCREENPLAIN, &pf);
+        IDirectDrawSurface7* unwritten = Surface(6, 4, DDSCAPS_OFFSCREENPLAIN, &pf);
+        ASSERT_TRUE(a && b && unwritten);
+        auto colour = [&](int x, int y) {
+            uint8_t raw[4] = {};
+            EncodePixel(pf, 0xFF000000u | uint32_t(x * 40) << 16 | uint32_t(y * 60) << 8 | 0x20u, raw);
+            return DecodePixel(pf, raw);
+        };
+        const uint8_t zeros[4] = {};
+        const uint32_t zero = DecodePixel(pf, zeros);
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        ASSERT_EQ(a->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                EncodePixel(pf, colour(x, y),
+                            static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * BytesPerPixel(pf));
+        ASSERT_EQ(a->Unlock(nullptr), DD_OK);
+        DDBLTFX fx{sizeof(DDBLTFX), 0, PackColor(pf, 0xFFFFFFFFu)};
+        ASSERT_EQ(b->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+
+        RECT from{0, 2, 3, 4}, to{2, 1, 5, 3};
+        ASSERT_EQ(b->Blt(&to, a, &from, DDBLT_WAIT, nullptr), DD_OK);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
+                EXPECT_EQ(Pixel(b, x, y), inside ? colour(x - 2, y + 1) : 0xFFFFFFFFu) << x << "," << y;
+            }
+
+        RECT left{0, 0, 4, 2}, right{2, 0, 6, 2};
+        ASSERT_EQ(a->Blt(&right, a, &left, DDBLT_WAIT, nullptr), DD_OK);
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(Pixel(a, x, 1), colour(x < 2 ? x : x - 2, 1)) << x;
+
+        ASSERT_EQ(b->Blt(nullptr, unwritten, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        EXPECT_EQ(Pixel(b, 3, 2), zero);
+        ASSERT_EQ(a->Blt(nullptr, unwritten, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        IDirectDrawSurface7* fresh = Surface(6, 4, DDSCAPS_OFFSCREENPLAIN, &pf);
+        ASSERT_EQ(fresh->Blt(nullptr, unwritten, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        EXPECT_EQ(Pixel(fresh, 5, 3), zero);
+        EXPECT_EQ(Pixel(a, 0, 0), zero);
+    }
+}
+
 TEST_F(DxFixture, LockIsExclusiveAndUnlockNeedsALock) {
     IDirectDrawSurface7* s = Surface(4, 4, DDSCAPS_OFFSCREENPLAIN);
     DDSURFACEDESC2 d{};
