@@ -176,7 +176,15 @@ tutorial="$(difference "$WORK/garden-tutorial.png" "$WORK/garden-again-later.png
 if [ "$SKIPPED" = yes ]; then
   # The garden of the file: no tutorial panel, the garden as it was saved.
   below "$tutorial" 0.05 && fail "the reloaded garden shows the tutorial again"
+  # A loaded machine may still be opening it: look again for up to 30 s.
   garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
+  for _ in $(seq 1 30); do
+    below "$garden" 0.08 && break
+    alive "reloading the garden"
+    sleep 1
+    shot "$WORK/garden-again-later.png"
+    garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
+  done
   echo "garden-e2e: the reloaded garden differs from the saved one by $garden (RMSE, 0-1)"
   below "$garden" 0.08 || fail "the reloaded garden does not look like the saved one"
 else
