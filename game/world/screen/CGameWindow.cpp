@@ -241,6 +241,11 @@ void CGameWindow::Init() {
     comicOn = false;
     tooltipRestart = false;
     LoadGame();
+    // The game clock is the frame timer's running total: a loaded garden's
+    // clock runs on from the time the file restored, which every deadline of
+    // the garden (the visitors' releases, the plants' timers, the week) was
+    // saved or is now set against.
+    mFrameTimer.mTotal = uint32_t(gameClock);
     if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Init();
     CLakeManager::Instance()->CreateSprites();
     // A loaded garden that kept its records registers nothing more.

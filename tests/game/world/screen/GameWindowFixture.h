@@ -75,9 +75,11 @@ protected:
         ShellFixture::TearDown();
     }
 
-    // A new screen in the root screen, with its script's children, Init run.
-    CGameWindow* OpenScreen() {
+    // A new screen in the root screen, with its script's children, Init run;
+    // with a save file name, Init loads the garden from that file.
+    CGameWindow* OpenScreen(const char* saveFile = nullptr) {
         auto* w = static_cast<CGameWindow*>(CGameWindow::Create());
+        if (saveFile) w->saveFileName = saveFile;
         screen->AddChild(w, true);
         w->SetSize(800, 600);
         TWindow* tutorial = Add(w, static_cast<TWindow*>(TWindow::Create()), "TutorialWindow");

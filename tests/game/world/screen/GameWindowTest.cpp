@@ -180,6 +180,29 @@ TEST_F(GameWindowTest, TwoGardensInOneRunStartFresh) {
     EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
 }
 
+TEST_F(GameWindowTest, ALoadedGardensClockRunsOnFromTheSavedTime) {
+    // A garden saved 1,315 s into its play.
+    window->tutorialOn = false;
+    window->saveFileName = "user:clock.sav";
+    Clock(1315000);
+    Tick();
+    ASSERT_TRUE(window->SaveGame());
+    const int32_t weekEnd = window->weekEndTime;
+    window->ClearAll();
+    CloseScreen(window);
+    gardenerLink.player = new worldtest::ScreenGardener(&log);
+    window = OpenScreen("user:clock.sav");
+    EXPECT_EQ(window->weekEndTime, weekEnd);
+    // The deadlines the file restored and those set at loading count from
+    // the saved clock: the ticks after loading go on from it, not from 0.
+    Tick();
+    EXPECT_EQ(window->GetGameClock(), 1315000);
+    window->GetFrameTimer().mTotal += 40;
+    Tick();
+    EXPECT_EQ(window->GetGameClock(), 1315040);
+    EXPECT_EQ(window->frameTime, 40);
+}
+
 TEST_F(GameWindowTest, TheTutorialWindowShowsAndHides) {
     TWindow* panel = window->FindChild("TutorialWindow", -1);
     window->SetTutorialStep("PickShovel");
