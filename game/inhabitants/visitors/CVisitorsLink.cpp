@@ -56,6 +56,14 @@ CVisitorSaveValues CVisitorsLink::GetSaveValues() {
     values.levelSteps[0] = m->groupCounter[0];
     values.levelSteps[1] = m->groupCounter[1];
     values.spawnCount = m->releaseIndex;
+    // A loaded garden still replaying its releases has reached the position
+    // it was loaded at; a save made meanwhile (the first autosave after
+    // loading, or a quit) keeps that position rather than the replay's.
+    if (m->IsCatchingUp() && m->savedGroupIndex <= 1) {
+        values.spawnLevel = m->savedGroupIndex;
+        values.levelSteps[m->savedGroupIndex] = m->savedGroupCounter;
+        values.spawnCount = m->savedReleaseIndex;
+    }
     values.catchUpLevel = m->savedGroupIndex;
     values.catchUpStep = m->savedGroupCounter;
     values.catchUpCount = m->savedReleaseIndex;

@@ -693,6 +693,7 @@ bool CGameWindowState::SaveGame() {
 void CGameWindowState::LoadGame() {
     const TString name = SaveFileName();
     std::vector<uint8_t> bytes;
+    saveExists = false;
     if (name.Length() == 0 || !ReadWholeFile(name, &bytes)) {
         NewGarden();
         return;
@@ -710,6 +711,9 @@ void CGameWindowState::LoadGame() {
         return;
     }
     save::ApplySaveFile(*this, file);
+    // The garden came from its file: the visitor manager's set-up takes the
+    // loaded garden's path (no second pool, the release catch-up).
+    saveExists = true;
 }
 
 bool CGameWindowState::GetSaveGame() {

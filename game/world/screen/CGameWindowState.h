@@ -192,7 +192,8 @@ public:
     // writes the garden whole over the player's file (false, logged, the old
     // file kept, when it cannot); LoadGame reads it, checked whole first,
     // or lays out a new garden when there is none or it is damaged (kept
-    // aside as ".bad"); GetSaveGame tells whether the file exists and
+    // aside as ".bad"), and sets saveExists to whether the garden came from
+    // the file; GetSaveGame tells whether the file exists and
     // stores the answer in saveExists; NewGarden lays out the six items of
     // a new garden. The file is SaveFileName(): saveFileName when set,
     // else the current player's.

@@ -2,11 +2,16 @@
 // visitors is played, saved, torn down and loaded into a new screen, whose
 // clock runs on from the saved time; the loaded garden replays its releases
 // at one step per 5 s from the moment it was loaded, as the running garden
-// would have gone on.
+// would have gone on; a save made during that replay keeps the position
+// the garden was loaded at.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CVisitorsLink.h"
+#include "game/world/save/CSaveFile.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
@@ -51,25 +56,43 @@ protected:
         }
     }
     CNPCActionManager* Manager() { return CNPCActionManager::Instance(); }
+    // Half a minute of a new garden (the men's vector opened at 2 s, five men
+    // let out at 7, 12, 17, 22 and 27 s) saved, and loaded into a new screen;
+    // answers the clock at the save.
+    int32_t SaveAndLoad() {
+        window->saveFileName = kFile;
+        Play(30000);
+        EXPECT_EQ(Manager()->groupCounter[0], 0);
+        EXPECT_EQ(Manager()->releaseIndex, 5);
+        const int32_t savedAt = window->GetGameClock();
+        EXPECT_TRUE(window->SaveGame());
+        window->ClearAll();
+        CloseScreen(window);
+        Open(kFile);
+        EXPECT_EQ(Manager()->savedReleaseIndex, 5);
+        return savedAt;
+    }
+    // Saves the garden and answers the release position in the file: group,
+    // its counter, the release index.
+    std::vector<int32_t> SavedPosition() {
+        EXPECT_TRUE(window->SaveGame());
+        const std::string bytes = testharness::ReadFile(mUser + "/release.sav");
+        save::CSaveFile file;
+        std::string error;
+        EXPECT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, &error))
+            << error;
+        return {file.visitors.spawnLevel, file.visitors.levelStep, file.visitors.spawnCount};
+    }
+
+    static constexpr const char* kFile = "user:release.sav";
 
     CVisitorsLink link;
 };
 
 TEST_F(LoadedReleaseTest, ALoadedGardenReplaysItsReleasesFromTheMomentItIsLoaded) {
-    // Half a minute of a new garden: the men's vector opened at 2 s and five
-    // men let out at 7, 12, 17, 22 and 27 s.
-    window->saveFileName = "user:release.sav";
-    Play(30000);
-    ASSERT_EQ(Manager()->groupCounter[0], 0);
-    ASSERT_EQ(Manager()->releaseIndex, 5);
-    const int32_t savedAt = window->GetGameClock();
-    ASSERT_TRUE(window->SaveGame());
-    window->ClearAll();
-    CloseScreen(window);
-
-    Open("user:release.sav");
+    const int32_t savedAt = SaveAndLoad();
     CNPCActionManager* m = Manager();
-    EXPECT_EQ(m->savedReleaseIndex, 5);
+    EXPECT_EQ(m->visitors.size(), 48u) << "the one pool, built by the reader";
     // The release and group deadlines lie 5 s ahead of the clock, and the
     // clock runs on from the saved time.
     EXPECT_EQ(m->nextReleaseTime, savedAt + 5000);
@@ -86,6 +109,20 @@ TEST_F(LoadedReleaseTest, ALoadedGardenReplaysItsReleasesFromTheMomentItIsLoaded
     for (const CNpc* v : m->visitors)
         if (v->bodySprite) ++onStreets;
     EXPECT_EQ(onStreets, 5);
+}
+
+TEST_F(LoadedReleaseTest, ASaveDuringTheReplayKeepsThePositionLoaded) {
+    SaveAndLoad();
+    CNPCActionManager* m = Manager();
+    Play(10020);  // the men's vector open again, one man let out
+    ASSERT_TRUE(m->IsCatchingUp());
+    ASSERT_EQ(m->releaseIndex, 1);
+    EXPECT_EQ(SavedPosition(), (std::vector<int32_t>{0, 0, 5}));
+    // Past the replay a save keeps the garden's own position.
+    Play(25000);
+    ASSERT_FALSE(m->IsCatchingUp());
+    ASSERT_EQ(m->releaseIndex, 6);
+    EXPECT_EQ(SavedPosition(), (std::vector<int32_t>{0, 0, 6}));
 }
 
 }  // namespace
