@@ -78,6 +78,9 @@ public:
     // Key releases stop here, so none reaches the screen's parents.
     bool OnKeyUp(uint8_t key) override;
     bool OnClick(const TPoint& point) override;
+    // Whether a shown HUD widget (a button, a picture, a text) lies under a
+    // point of the screen; the garden takes no click there.
+    bool IsHudWidgetAt(const TPoint& point);
     bool OnPress(const TPoint& point) override;
     bool OnRelease(const TPoint& point) override;
     bool OnRightUp(const TPoint& point) override;

@@ -1,6 +1,8 @@
 // CGameWindow's click on the garden: a command for the gardener, serving a
 // waiting visitor, the drag and delete tools, or a warning; and the trash
 // tool's removal with its refund.
+#include <typeinfo>
+
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -26,10 +28,37 @@ CMapCell* DraggedCell(CGameWindow& screen) {
 // for a kind without a price.
 int32_t Refund(int32_t price) { return price > 0 ? price * 60 / 100 : 0; }
 
+// Whether a shown widget among the window's children lies under the point
+// (in the window's coordinates). Plain windows only group widgets (some are
+// as large as the screen) and are looked through; any other kind (a
+// picture, a button, a text) takes the pointer. The skipped window takes
+// nothing.
+bool WidgetAt(const TWindow& window, TPoint point, const TWindow* skipped) {
+    for (const TWindow* child : window.GetChildren()) {
+        if (child == skipped || !child->HasFlag(kWindowShown)) continue;
+        const TRect& r = child->GetRect();
+        if (point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom) continue;
+        if (typeid(*child) != typeid(TWindow)) return true;
+        if (WidgetAt(*child, child->ParentToWindow(point), skipped)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool CGameWindow::IsHudWidgetAt(const TPoint& point) {
+    // The item tooltip follows the pointer and is no target of its own.
+    return WidgetAt(*this, point, Child("ToolTip"));
+}
 
 bool CGameWindow::OnClick(const TPoint& point) {
     if (mCleared) return true;
+    // The HUD's widgets are the screen's children: a click taken by one of
+    // them (or falling on a HUD picture such as the shop's tray or a
+    // message card) reaches the screen only because the toolkit passes
+    // every pointer event on to the parent, or because the screen follows
+    // the pointer while an item is held. It is not a click on the garden.
+    if (IsHudWidgetAt(point)) return true;
     pointerScreen = TVec2(float(point.x), float(point.y));
     pointerWorld = TVec2(camera->x + float(point.x) - 400.0f, camera->y + float(point.y) - 300.0f);
     SelectCell(pointerWorld, kSelectWorld);

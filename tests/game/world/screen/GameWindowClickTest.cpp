@@ -79,6 +79,40 @@ TEST_F(GameWindowClickTest, StepsWithoutGardenClicksIgnoreThemSilently) {
                              [](const std::string& c) { return c.rfind("SetWarningKey", 0) == 0; }));
 }
 
+// The HUD's widgets are children of the screen, and the toolkit passes the
+// pointer events they decline (or that reach the screen while it follows a
+// held item) on to it: a click on a widget is no click on the garden. Plain
+// windows only group widgets and are looked through, however large; the
+// item tooltip beside the pointer takes nothing.
+TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
+    auto place = [](TWindow* w, int32_t x, int32_t y, int32_t width, int32_t height) {
+        w->MoveTo(x, y);
+        w->SetSize(width, height);
+        return w;
+    };
+    TWindow* group = place(Add(window, static_cast<TWindow*>(TWindow::Create()), "Group"), 0, 0, 800, 600);
+    place(Add(group, static_cast<TWindow*>(TText::Create()), "Label"), 600, 10, 100, 40);
+    place(Add(window, static_cast<TWindow*>(TButton::Create()), "Slot"), 200, 500, 50, 50);
+    TWindow* hidden = place(Add(window, static_cast<TWindow*>(TButton::Create()), "Gone"), 400, 500, 50, 50);
+    hidden->SetFlags(0);
+    place(window->FindChild("ToolTip", -1), 300, 300, 200, 34);
+    const struct {
+        TPoint at;
+        bool garden;
+    } cases[] = {
+        {{210, 510}, false},  // a button
+        {{650, 20}, false},   // a text inside a group as large as the screen
+        {{100, 100}, true},   // the group alone
+        {{410, 510}, true},   // a hidden button
+        {{310, 310}, true},   // the tooltip
+    };
+    for (const auto& c : cases) {
+        window->pointerWorld = TVec2(-1, -1);
+        window->OnClick(c.at);
+        EXPECT_EQ(window->pointerWorld != TVec2(-1, -1), c.garden) << c.at.x << "," << c.at.y;
+    }
+}
+
 // The visitor manager picks the waiting visitor under the mouse whose need
 // the gardener's goods meet; a click then queues the sale to it, on the cell
 // under its body.
