@@ -81,6 +81,13 @@ public:
     // Whether a shown HUD widget (a button, a picture, a text) lies under a
     // point of the screen; the garden takes no click there.
     bool IsHudWidgetAt(const TPoint& point);
+    // Rows below and columns left of a cell without an item searched for
+    // an item whose picture covers it.
+    static constexpr int32_t kPictureReach = 4;
+    // The anchor cell of the tool, litter or building whose picture covers
+    // the world point when the cell there holds no item of its own (empty
+    // grass, or another cell of a larger item); null otherwise.
+    CMapCell* PictureCellAt(int32_t wx, int32_t wy);
     bool OnPress(const TPoint& point) override;
     bool OnRelease(const TPoint& point) override;
     bool OnRightUp(const TPoint& point) override;

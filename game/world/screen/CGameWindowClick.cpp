@@ -44,7 +44,32 @@ bool WidgetAt(const TWindow& window, TPoint point, const TWindow* skipped) {
     return false;
 }
 
+// Items whose picture takes a click beyond their own cells: tools, litter
+// and the buildings the gardener works at (not roads or fixed scenery).
+bool TakesClickOnPicture(const CItem* item) {
+    if (item->classCode == CItem::kTool || item->classCode == CItem::kLitter) return true;
+    return item->classCode == CItem::kBuilding && item->category != CItemBuild::kFixed && item->id != CItemBuild::kRoad;
+}
+
 }  // namespace
+
+CMapCell* CGameWindow::PictureCellAt(int32_t wx, int32_t wy) {
+    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
+    if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y) || GetCell(x, y)->GetItem(0)) return nullptr;
+    // Pictures stand on their anchor cell (the top left one of the item's
+    // cells, so a row above this one too) and rise above it; the lowest
+    // anchor is drawn last, in front.
+    for (int32_t row = y + kPictureReach; row >= y - 1; --row)
+        for (int32_t column = x; column > x - kPictureReach; --column) {
+            if (!garden::IsInGrid(column, row)) continue;
+            CMapCell* cell = GetCell(column, row);
+            const CItem* item = cell->GetItem(0);
+            if (!item || !TakesClickOnPicture(item)) continue;
+            const TRect b = ItemBounds(item);
+            if (wx >= b.left && wx <= b.right && wy >= b.top && wy <= b.bottom) return cell;
+        }
+    return nullptr;
+}
 
 bool CGameWindow::IsHudWidgetAt(const TPoint& point) {
     // The item tooltip follows the pointer and is no target of its own.
@@ -63,6 +88,10 @@ bool CGameWindow::OnClick(const TPoint& point) {
     pointerWorld = TVec2(camera->x + float(point.x) - 400.0f, camera->y + float(point.y) - 300.0f);
     SelectCell(pointerWorld, kSelectWorld);
     const int32_t wx = int32_t(pointerWorld.x), wy = int32_t(pointerWorld.y);
+    // A tool's, a trash can's or the well's picture reaches into the cells
+    // above its own, where the pointer shows it: the click there is on it.
+    if (!dragMode && !deleteMode)
+        if (CMapCell* owner = PictureCellAt(wx, wy)) selectedCell = owner;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     CGameLogic* logic = CGameLogic::Instance();
     CHudLink* hud = CHudLink::Get();

@@ -113,6 +113,25 @@ TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
     }
 }
 
+// A picture rising above its item's cells takes the clicks on the empty
+// cells it covers (the well's roof stands over grass); the click goes to the
+// item's anchor cell. Elsewhere the cell under the pointer keeps the click.
+TEST_F(GameWindowClickTest, APictureTakesTheClickAboveItsCells) {
+    CMapCell* well = Place(8, 20, CItemBuild::kPlayerBuilt, CItemBuild::kWell);
+    ASSERT_EQ(well, window->GetCell(8, 20));
+    const TRect b = window->ItemBounds(well->GetItem(0));
+    const int32_t cx = (b.left + b.right) / 2, roof = b.top + 4;
+    ASSERT_LT(roof / 20, 20) << "the well's picture reaches above its cells";
+    EXPECT_EQ(window->PictureCellAt(cx, roof), well);
+    EXPECT_EQ(window->PictureCellAt(b.right + 25, roof), nullptr) << "beside the picture";
+    EXPECT_EQ(window->PictureCellAt(170, 410), nullptr) << "the anchor holds the item itself";
+    EXPECT_EQ(window->PictureCellAt(190, 430), well) << "another of the well's cells";
+
+    window->OnClick(TPoint{cx, roof});
+    EXPECT_EQ(window->pointerWorld, TVec2(float(cx), float(roof)));
+    EXPECT_NE(window->selectedCell, window->GetCell(cx / 20, roof / 20)) << "no plain walk to the roof's cell";
+}
+
 // The visitor manager picks the waiting visitor under the mouse whose need
 // the gardener's goods meet; a click then queues the sale to it, on the cell
 // under its body.
