@@ -12,9 +12,11 @@
 // steadier figure on a busy machine.
 //
 // The quads' scenes are also drawn a second way straight with OpenGL: one
-// small GLSL program in place of the fixed-function state, the fastest way
-// found to draw the same picture on the software rasteriser. "fast_ratio"
-// is the renderer's frames per second over that baseline's.
+// small GLSL program in place of the fixed-function state (its values
+// interpolated without the perspective divide, as every vertex has w = 1),
+// the fastest way found to draw the same picture on the software
+// rasteriser. "fast_ratio" is the renderer's frames per second over that
+// baseline's.
 //
 // The same comparison for the engine's other drawing paths: the quads'
 // scene as a tree of sprites (BM_Sprites, against the same baseline), and a
@@ -277,16 +279,16 @@ private:
             !mUniform1i || !mVertexAttribPointer || !mEnableVertexAttribArray || !mDisableVertexAttribArray)
             return false;
         static const char* const kVertex =
-            "#version 120\n"
-            "attribute vec2 position; attribute vec2 uv; attribute vec4 colour;\n"
-            "varying vec2 vUv; varying vec4 vColour;\n"
+            "#version 130\n"
+            "in vec2 position; in vec2 uv; in vec4 colour;\n"
+            "noperspective out vec2 vUv; noperspective out vec4 vColour;\n"
             "void main() {\n"
             "  vUv = uv; vColour = colour;\n"
             "  gl_Position = vec4(position.x / 400.0 - 1.0, 1.0 - position.y / 300.0, 0.0, 1.0);\n"
             "}\n";
         static const char* const kFragment =
-            "#version 120\n"
-            "uniform sampler2D image; varying vec2 vUv; varying vec4 vColour;\n"
+            "#version 130\n"
+            "uniform sampler2D image; noperspective in vec2 vUv; noperspective in vec4 vColour;\n"
             "void main() { gl_FragColor = texture2D(image, vUv) * vColour; }\n";
         const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex), fragment = Compile(GL_FRAGMENT_SHADER, kFragment);
         if (!vertex || !fragment) return false;

@@ -293,6 +293,10 @@ void Convert(const uint8_t* p, DWORD fvf, const FvfLayout& l, GLVertex& o) {
         o.uv[0] = o.uv[1] = 0.0f;
 }
 
+// Whether the matrix gives every point the same w (its w column is
+// (0, 0, 0, c)): a product of such matrices does too.
+bool ConstantW(const D3DMATRIX& m) { return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f; }
+
 // The GL primitive that draws of a type are gathered as: strips and fans
 // become lists, so that draws of one class join into one GL call.
 GLenum BatchMode(D3DPRIMITIVETYPE type) {
@@ -418,6 +422,7 @@ struct IDirect3DDevice7::Batch {
     size_t used = 0;                   // bytes of it in use
     std::vector<GLVertex> source;      // one draw's vertices, converted once
     bool modulate = false;             // drawn through the modulate program
+    bool affine = false;               // one clip-space w at every vertex, smooth colour
 };
 
 IDirect3DDevice7::IDirect3DDevice7(IDirectDraw7* owner, const D3DDEVICEDESC7& desc, IDirectDrawSurface7* target)
@@ -820,7 +825,11 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
     SetCombiner(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
     // The commonest textured draw of the 2-D path goes through the modulate
     // program; lighting and the colour sum are the fixed function's alone.
-    mBatch->modulate = tex && !lighting && !colourSum && ModulatesTexture(st) && gl::UseModulateProgram();
+    // Pre-transformed vertices reach GL with w = 1; others keep one w where
+    // no matrix projects.
+    mBatch->affine = rs[D3DRENDERSTATE_SHADEMODE] != D3DSHADE_FLAT &&
+                     (transformed || (ConstantW(mProjection) && ConstantW(mView) && ConstantW(mWorld)));
+    mBatch->modulate = tex && !lighting && !colourSum && ModulatesTexture(st) && gl::UseModulateProgram(mBatch->affine);
     if (!mBatch->modulate) gl::UseFixedFunction();
 }
 
@@ -893,7 +902,7 @@ bool IDirect3DDevice7::CheaperModulate(size_t count, bool nearest) {
     }
     // Every vertex opaque white: the texture alone is the same picture,
     // with no colour to interpolate.
-    if (opaque && white) gl::UseTextureProgram();
+    if (opaque && white) gl::UseTextureProgram(b.affine);
     // Blending a source of alpha 1 over anything gives the source: where
     // every vertex and every texel the draw can sample (the texels round
     // its texture coordinates, one more each way for linear filtering) is

@@ -68,8 +68,8 @@ struct Context {
     // The small programs (modulate, texture alone): 0 until made, or when
     // making them failed; `tried` once making them was tried in this
     // context. `bound` is the one in use, or -1 for the fixed function.
-    unsigned programs[2] = {0, 0};
-    bool tried[2] = {false, false};
+    unsigned programs[4] = {0, 0, 0, 0};
+    bool tried[4] = {false, false, false, false};
     int bound = -1;
 };
 Context g;
@@ -126,8 +126,12 @@ unsigned CompileShader(GLenum kind, const char* source) {
 // rasteriser samples without a projective divide. Program 0 modulates the
 // texture by the vertex colour; program 1 gives the texture alone, what
 // program 0 gives when every vertex colour is opaque white, with no colour
-// to interpolate.
-constexpr int kModulate = 0, kTextureAlone = 1;
+// to interpolate. Programs 2 and 3 are the same two for draws whose
+// vertices all have one clip-space w (every 2-D draw): they interpolate
+// without the per-pixel perspective divide, which gives the same values
+// when w is the same at every vertex, and colour them smoothly.
+constexpr int kModulate = 0, kTextureAlone = 1, kModulateAffine = 2, kTextureAffine = 3;
+constexpr int kPrograms = 4;
 
 unsigned MakeProgram(int which) {
     static const char* const kVertex =
@@ -156,9 +160,40 @@ unsigned MakeProgram(int which) {
         "uniform sampler2D image;\n"
         "varying vec2 uv;\n"
         "void main() { gl_FragColor = texture2D(image, uv); }\n";
+    static const char* const kVertexAffine =
+        "#version 130\n"
+        "noperspective out vec2 uv;\n"
+        "noperspective out vec4 colour;\n"
+        "void main() {\n"
+        "    gl_Position = ftransform();\n"
+        "    colour = gl_Color;\n"
+        "    uv = gl_MultiTexCoord0.xy;\n"
+        "}\n";
+    static const char* const kVertexAffineAlone =
+        "#version 130\n"
+        "noperspective out vec2 uv;\n"
+        "void main() {\n"
+        "    gl_Position = ftransform();\n"
+        "    uv = gl_MultiTexCoord0.xy;\n"
+        "}\n";
+    static const char* const kFragmentAffine =
+        "#version 130\n"
+        "uniform sampler2D image;\n"
+        "noperspective in vec2 uv;\n"
+        "noperspective in vec4 colour;\n"
+        "void main() { gl_FragColor = texture2D(image, uv) * colour; }\n";
+    static const char* const kFragmentAffineAlone =
+        "#version 130\n"
+        "uniform sampler2D image;\n"
+        "noperspective in vec2 uv;\n"
+        "void main() { gl_FragColor = texture2D(image, uv); }\n";
+    static const char* const kSources[kPrograms][2] = {{kVertex, kFragment},
+                                                       {kVertexAlone, kFragmentAlone},
+                                                       {kVertexAffine, kFragmentAffine},
+                                                       {kVertexAffineAlone, kFragmentAffineAlone}};
     if (!LoadShaderProcs()) return 0;
-    const unsigned vertex = CompileShader(GL_VERTEX_SHADER, which == kModulate ? kVertex : kVertexAlone);
-    const unsigned fragment = CompileShader(GL_FRAGMENT_SHADER, which == kModulate ? kFragment : kFragmentAlone);
+    const unsigned vertex = CompileShader(GL_VERTEX_SHADER, kSources[which][0]);
+    const unsigned fragment = CompileShader(GL_FRAGMENT_SHADER, kSources[which][1]);
     unsigned program = 0;
     if (vertex && fragment) {
         program = g.p.CreateProgram();
@@ -179,9 +214,11 @@ unsigned MakeProgram(int which) {
     }
     if (vertex) g.p.DeleteShader(vertex);
     if (fragment) g.p.DeleteShader(fragment);
-    if (!program)
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: no %s program, fixed function only",
-                    which == kModulate ? "modulate" : "texture");
+    if (!program) {
+        static const char* const kNames[kPrograms] = {"modulate", "texture", "affine modulate", "affine texture"};
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: no %s program, %s", kNames[which],
+                    which >= kModulateAffine ? "the perspective one serves" : "fixed function only");
+    }
     return program;
 }
 
@@ -201,7 +238,7 @@ bool UseProgram(int which) {
 
 // Forgets the programs (the context that held them is gone).
 void ForgetPrograms() {
-    for (int i : {kModulate, kTextureAlone}) {
+    for (int i = 0; i < kPrograms; ++i) {
         g.programs[i] = 0;
         g.tried[i] = false;
     }
@@ -480,9 +517,9 @@ void BindWhite() {
     glBindTexture(GL_TEXTURE_2D, tex);
 }
 
-bool UseModulateProgram() { return UseProgram(kModulate); }
+bool UseModulateProgram(bool affine) { return (affine && UseProgram(kModulateAffine)) || UseProgram(kModulate); }
 
-bool UseTextureProgram() { return UseProgram(kTextureAlone); }
+bool UseTextureProgram(bool affine) { return (affine && UseProgram(kTextureAffine)) || UseProgram(kTextureAlone); }
 
 void UseFixedFunction() {
     if (g.context && g.bound >= 0) g.p.UseProgram(0);

@@ -107,11 +107,13 @@ void BindWhite();
 // The texture of unit 0 modulated by the vertex colour, as one small GLSL
 // program (cheaper on a software rasteriser than the fixed-function state
 // that does the same): true when it is in use. UseFixedFunction returns to
-// the fixed-function state.
-bool UseModulateProgram();
+// the fixed-function state. `affine`: every vertex of the draws has the same
+// clip-space w and the colour is shaded smoothly, so values may be
+// interpolated without the perspective divide.
+bool UseModulateProgram(bool affine);
 // The texture of unit 0 alone, the same way: what the modulate program
 // gives when every vertex colour is opaque white.
-bool UseTextureProgram();
+bool UseTextureProgram(bool affine);
 void UseFixedFunction();
 // Whether every texel of [x0, x1] x [y0, y1] (inclusive, inside the
 // surface) is opaque in the current pixels; false when unknown (they are

@@ -1,5 +1,9 @@
 // The device gathers draws into batches. What lands in a surface must be
 // what drawing one call at a time gives, whatever happens between draws.
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "tests/platform/directx/DxFixture.h"
 
 using namespace dx;
@@ -234,3 +238,99 @@ TEST_F(DrawBatch, ReadBackInsideTheSceneSeesEveryEarlierDraw) {
 }
 
 }  // namespace
+
+// A textured draw modulated by its vertex colours goes through a small
+// program, interpolated without the perspective divide when every vertex
+// has one w. Its picture is what the fixed-function state draws (a black
+// colour sum keeps a draw there): a turned quad on screen, and a quad seen
+// in perspective, where the divide must stay.
+TEST_F(DrawBatch, ModulatedDrawsMatchTheFixedFunction) {
+    struct LVertex {  // D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1
+        float x, y, z;
+        D3DCOLOR diffuse, specular;
+        float u, v;
+    };
+    constexpr DWORD kLVertex = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
+    IDirectDrawSurface7* target = Target(64, 64);
+    IDirect3DDevice7* dev = Device(target);
+    ASSERT_NE(dev, nullptr);
+    // A texture of 16 x 16 texels, each its own colour and alpha.
+    IDirectDrawSurface7* texture = Texture(16, 16, 0);
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    ASSERT_EQ(texture->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    for (DWORD y = 0; y < 16; ++y)
+        for (DWORD x = 0; x < 16; ++x)
+            *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4) =
+                (0x40u + x * 12) << 24 | (x * 16) << 16 | (y * 16) << 8 | ((x ^ y) * 16);
+    ASSERT_EQ(texture->Unlock(nullptr), D3D_OK);
+    dev->SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+    dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    dev->SetTexture(0, texture);
+    const D3DCOLOR colours[4] = {0xFFFFFFFFu, 0xC0FF8040u, 0x8040FF80u, 0xFF8080FFu};
+
+    // A quad turned by 0.4 radians about (32, 32), pre-transformed.
+    const float c = std::cos(0.4f), s = std::sin(0.4f);
+    const float corners[4][2] = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
+    const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto turned = [&] {
+        std::vector<TLVertex> v;
+        for (int k = 0; k < 4; ++k)
+            v.push_back(TLVertex{32 + corners[k][0] * c - corners[k][1] * s, 32 + corners[k][0] * s + corners[k][1] * c,
+                                 0.5f, 1, colours[k], 0, uvs[k][0], uvs[k][1]});
+        EXPECT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v.data(), 4, 0), D3D_OK);
+    };
+    // A quad leaning back, seen through a perspective projection: its far
+    // edge is much narrower on screen than its near one.
+    auto leaning = [&] {
+        D3DMATRIX identity{}, projection{};
+        for (int i = 0; i < 4; ++i) identity.m[i][i] = 1;
+        projection.m[0][0] = projection.m[1][1] = 0.8f;
+        projection.m[2][2] = 1.0f;
+        projection.m[2][3] = 1.0f;  // w = z
+        projection.m[3][2] = -0.5f;
+        EXPECT_EQ(dev->SetTransform(D3DTRANSFORMSTATE_WORLD, &identity), D3D_OK);
+        EXPECT_EQ(dev->SetTransform(D3DTRANSFORMSTATE_VIEW, &identity), D3D_OK);
+        EXPECT_EQ(dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &projection), D3D_OK);
+        const LVertex v[4] = {{-1, 1, 4, colours[0], 0, 0, 0},
+                              {1, 1, 4, colours[1], 0, 1, 0},
+                              {1, -1, 1, colours[2], 0, 1, 1},
+                              {-1, -1, 1, colours[3], 0, 0, 1}};
+        EXPECT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, kLVertex, v, 4, 0), D3D_OK);
+    };
+    auto picture = [&](const std::function<void()>& draw, bool fixedFunction) {
+        dev->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, fixedFunction ? 1 : 0);
+        EXPECT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060u, 1.0f, 0), D3D_OK);
+        EXPECT_EQ(dev->BeginScene(), D3D_OK);
+        draw();
+        EXPECT_EQ(dev->EndScene(), D3D_OK);
+        return ReadAll(target);
+    };
+    // In perspective the two divide in their own ways, so a few samples on a
+    // texel's edge may take its neighbour; without the divide where it is
+    // needed, a third of the quad would be off.
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        int allowedPercent;
+    } cases[] = {{"turned", turned, 0}, {"leaning", leaning, 1}};
+    for (const auto& [name, draw, allowedPercent] : cases) {
+        SCOPED_TRACE(name);
+        const std::vector<uint32_t> program = picture(draw, false), fixed = picture(draw, true);
+        ASSERT_EQ(program.size(), 64u * 64u);
+        ASSERT_EQ(fixed.size(), program.size());
+        int drawn = 0, differ = 0;
+        for (size_t i = 0; i < program.size(); ++i) {
+            drawn += program[i] != 0xFF204060u;
+            differ += !Near(program[i], fixed[i], 1);
+        }
+        EXPECT_GT(drawn, 300);
+        EXPECT_LE(differ, drawn * allowedPercent / 100);
+    }
+}
