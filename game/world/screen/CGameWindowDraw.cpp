@@ -47,6 +47,30 @@ void DrawIfVisible(Quel::AnimatedSprite* sprite) {
     if (sprite && sprite->IsVisible()) sprite->Draw();
 }
 
+// Whether the row pass draws the item standing in its cell. Holes, roads,
+// the entry and young flowers, bushes and lawn lie flat: the ground pass
+// has drawn them. Fixed structures, the well, stores and irrigation are
+// drawn after the people of their row.
+bool StandsInRowPass(const CItem* item) {
+    if (item->classCode == CItem::kHole || item->category == CItemBuild::kFixed || IsRoad(item) ||
+        item->id == CItemBuild::kEntry || item->category == CItemBuild::kStores || item->id == CItemBuild::kWell ||
+        item->id == CItemBuild::kIrrigation)
+        return false;
+    return !(item->classCode == CItem::kPlant &&
+             (item->category == CItemPlant::kOrchid ||
+              (item->category != CItemPlant::kTree && item->id != CItemPlant::kHighGrass && item->stage < 3)));
+}
+
+// A plant's water and dead balloons hang over it at its own depth: they are
+// drawn at the plant's place in the row pass, so whoever covers the plant
+// covers its balloons and whoever the plant covers they cover too.
+void DrawBalloons(CItem* item) {
+    if (!item || item->classCode != CItem::kPlant) return;
+    auto* plant = static_cast<CItemPlant*>(item);
+    DrawIfVisible(plant->waterBalloon);
+    DrawIfVisible(plant->deadBalloon);
+}
+
 // The gardener's cell (column, row), (-1, -1) without a gardener.
 void GardenerCell(const CGameWindowState& state, int32_t* x, int32_t* y) {
     *x = *y = -1;
@@ -75,22 +99,20 @@ void CGameWindow::Draw() {
     int32_t gx = -1, gy = -1;
     GardenerCell(*this, &gx, &gy);
 
+    // A cell waiting for the gardener keeps waiting into the next row: the
+    // gardener on the lower row of a tree's block walks behind that tree.
+    CMapCell* deferred = nullptr;
     for (int32_t y = 2; y < garden::kGridSize; ++y) {
-        CMapCell* deferred = nullptr;
         for (int32_t x = 0; x < garden::kGridSize; ++x) {
             CMapCell* cell = GetCell(x, y);
             if (cell->marker && cell->reservations >= 0 && !cell->reserved) cell->DeleteMarker();
             if (cell->marker) cell->marker->Draw();
             CItem* item = cell->GetItem(0);
             if (!item) continue;
-            if (item->classCode == CItem::kHole || item->category == CItemBuild::kFixed || IsRoad(item) ||
-                item->id == CItemBuild::kEntry || item->category == CItemBuild::kStores ||
-                item->id == CItemBuild::kWell || item->id == CItemBuild::kIrrigation)
+            if (!StandsInRowPass(item)) {
+                DrawBalloons(item);
                 continue;
-            if (item->classCode == CItem::kPlant &&
-                (item->category == CItemPlant::kOrchid ||
-                 (item->category != CItemPlant::kTree && item->id != CItemPlant::kHighGrass && item->stage < 3)))
-                continue;
+            }
             if (IsDrawnAfterGardener(x, y) || (x == gx && y == gy && IsUndraggedTool(item))) {
                 deferred = cell;
                 continue;
@@ -101,12 +123,15 @@ void CGameWindow::Draw() {
                 UpdateItemTooltip(item);
             }
             DrawCellItems(cell);
+            DrawBalloons(item);
         }
         if (gy == y) {
             if (gardenerLink && gardener) gardenerLink->UpdatePlayer(gardener);
             if (deferred && deferred->column > 0 && deferred->row > 0) {
-                if (CItem* item = deferred->GetItem(0)) HighlightItem(item, deferred->row, deferred->column);
+                CItem* item = deferred->GetItem(0);
+                if (item) HighlightItem(item, deferred->row, deferred->column);
                 DrawCellItems(deferred);
+                DrawBalloons(item);
             }
         }
         if (visitors) visitors->DrawVisitorsOnRow(y);
@@ -118,10 +143,6 @@ void CGameWindow::Draw() {
                 item->Draw();
             } else if (item->id == CItemBuild::kWell || IsStore(item) || item->id == CItemBuild::kIrrigation) {
                 item->Draw();
-            } else if (item->classCode == CItem::kPlant) {
-                auto* plant = static_cast<CItemPlant*>(item);
-                DrawIfVisible(plant->waterBalloon);
-                DrawIfVisible(plant->deadBalloon);
             } else if (IsRoad(item) && GetCell(x, y)->item1 == item) {
                 DrawIfVisible(static_cast<CItemBuild*>(item)->roadBalloon);
             } else if (IsBuilding(item) &&

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/media/TAnimatedSprite.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
@@ -85,6 +86,55 @@ TEST_F(GameWindowDrawTest, AToolUnderTheGardenerWaitsForHim) {
     log.calls.clear();
     window->Draw();
     EXPECT_LT(At("litter.Draw"), At("UpdatePlayer"));
+}
+
+// A balloon that logs its draw.
+class DrawnBalloon : public Quel::AnimatedSprite {
+public:
+    explicit DrawnBalloon(CallLog* log) : AnimatedSprite(TAnimatedSprite::Create(0)), mLog(log) { SetVisible(true); }
+    void Draw() override { mLog->Note("balloon.Draw"); }
+
+private:
+    CallLog* mLog;
+};
+
+TEST_F(GameWindowDrawTest, APlantsBalloonKeepsThePlantsPlaceAroundTheGardener) {
+    const struct {
+        const char* what;
+        int32_t category, id, stage;
+        int32_t column, row;           // the plant's cell
+        int32_t gardenerX, gardenerY;  // the gardener's cell
+        bool gardenerFirst;            // the plant and its balloon cover him
+    } cases[] = {
+        {"grown flower, the gardener in its row", 20, 80, 5, 10, 11, 11, 11, false},
+        {"grown flower, the gardener a row behind it", 20, 80, 5, 10, 11, 11, 10, true},
+        {"seedling, the gardener in its row", 20, 80, 1, 10, 10, 11, 10, false},
+        {"seedling, the gardener a row behind it", 20, 80, 1, 10, 10, 11, 9, true},
+        {"tree, the gardener on its top row", 21, 90, 1, 10, 10, 11, 10, true},
+        {"tree, the gardener on its lower row", 21, 90, 1, 10, 10, 11, 11, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* plant = new Drawn<CItemPlant>("plant", &log, c.category, c.id);
+        plant->stage = c.stage;
+        Put(plant, c.column, c.row, 1);
+        plant->OccupyCells(c.row, c.column, window->GetCell(0, 0));
+        plant->waterBalloon = new DrawnBalloon(&log);
+        gardenerLink.position = TVec2(c.gardenerX * 20 + 5, c.gardenerY * 20 + 5);
+        log.calls.clear();
+        window->Draw();
+
+        const std::ptrdiff_t gardener = At("UpdatePlayer"), balloon = At("balloon.Draw");
+        ASSERT_LT(balloon, std::ptrdiff_t(log.calls.size()));
+        EXPECT_EQ(gardener < balloon, c.gardenerFirst);
+        if (c.stage >= 3 || c.category == 21) {
+            ASSERT_LT(At("plant.Draw"), std::ptrdiff_t(log.calls.size())) << "the plant is drawn";
+            EXPECT_EQ(gardener < At("plant.Draw"), c.gardenerFirst);
+        }
+        for (int32_t x = c.column; x <= c.column + 1; ++x)
+            for (int32_t y = c.row; y <= c.row + 1; ++y) window->GetCell(x, y)->ClearOccupant();
+        window->GetCell(c.column, c.row)->ClearLayer(0, true);
+    }
 }
 
 TEST_F(GameWindowDrawTest, TheNearTreeTrunkBand) {
