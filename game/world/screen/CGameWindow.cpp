@@ -385,6 +385,11 @@ void CGameWindow::ShowToolTip(bool shown) {
     if (TWindow* tooltip = Child("ToolTip")) tooltip->SetFlags(shown ? kShown : 0);
 }
 
+TPoint CGameWindow::ToolTipSize() {
+    TWindow* tooltip = Child("ToolTip");
+    return tooltip ? TPoint{tooltip->GetWidth(), tooltip->GetHeight()} : TPoint{};
+}
+
 // ---------------------------------------------------------------- links
 
 TWindow* CGameWindow::Links::GetWindow() { return mScreen->IsCleared() ? nullptr : mScreen; }

@@ -147,6 +147,7 @@ public:
     void SetToolTipText(TString text) override;
     void MoveToolTip(int32_t x, int32_t y) override;
     void ShowToolTip(bool shown) override;
+    TPoint ToolTipSize() override;
 
     // Plays the sound of a slot once (nothing for an empty slot).
     void PlaySound(SoundSlot slot);

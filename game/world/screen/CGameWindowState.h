@@ -167,6 +167,14 @@ public:
     virtual void SetToolTipText(TString /*text*/) {}
     virtual void MoveToolTip(int32_t /*x*/, int32_t /*y*/) {}
     virtual void ShowToolTip(bool /*shown*/) {}
+    // "ToolTip"'s width and height; (0, 0) without the panel.
+    virtual TPoint ToolTipSize() { return TPoint{}; }
+    // Where a tooltip panel of that size goes for the pointer at a point of
+    // the screen rectangle (right and bottom edges exclusive): 10 pixels
+    // right of and below the pointer; left of it where the panel would
+    // cross the right edge, above it where it would cross the bottom; a
+    // panel that fits on neither side keeps to the edge it would cross.
+    static TPoint ToolTipCorner(TPoint pointer, TPoint size, const TRect& screen);
     // The rectangle an item's main sprite covers under a plain draw (world
     // pixels); an item without a sprite covers nothing.
     virtual TRect ItemBounds(const CItem* item);

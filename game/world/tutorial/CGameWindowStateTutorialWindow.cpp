@@ -3,6 +3,7 @@
 // item. The windows themselves are the garden screen's (the virtual window
 // operations of CGameWindowState).
 #include "game/shell/QuelSprite.h"
+#include "game/shell/TGameApp.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr int32_t kTooltipDelay = 2000;
+// The panel's gap from the pointer.
+constexpr int32_t kTooltipGap = 10;
 constexpr int32_t kAnyId = -1;
 // The text that stands for "no tooltip".
 const char* const kBlankTooltip = " ";
@@ -68,6 +71,15 @@ bool Overlaps(const TRect& a, const TRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+// One axis of the panel's place: after the pointer when it fits before the
+// far edge (exclusive), else before the pointer, else against the far edge
+// but never past the near one.
+int32_t BesidePointer(int32_t pointer, int32_t size, int32_t nearEdge, int32_t farEdge) {
+    if (pointer + kTooltipGap + size <= farEdge) return pointer + kTooltipGap;
+    if (pointer - kTooltipGap - size >= nearEdge) return pointer - kTooltipGap - size;
+    return farEdge - size > nearEdge ? farEdge - size : nearEdge;
+}
+
 }  // namespace
 
 const char* CGameWindowState::TooltipLabel(int32_t classCode, int32_t category, int32_t id) {
@@ -76,6 +88,11 @@ const char* CGameWindowState::TooltipLabel(int32_t classCode, int32_t category, 
         if (row.classCode == classCode && row.category == category && (row.id == kAnyId || row.id == id))
             return row.label;
     return nullptr;
+}
+
+TPoint CGameWindowState::ToolTipCorner(TPoint pointer, TPoint size, const TRect& screen) {
+    return TPoint{BesidePointer(pointer.x, size.x, screen.left, screen.right),
+                  BesidePointer(pointer.y, size.y, screen.top, screen.bottom)};
 }
 
 TRect CGameWindowState::ItemBounds(const CItem* item) {
@@ -103,7 +120,10 @@ void CGameWindowState::UpdateItemTooltip(CItem* item) {
     if (!dragOrDelete && Overlaps(bounds, pointerWorldRect)) {
         if (item == tooltipItem && !tooltipRestart) {
             if (gameClock >= tooltipHoverTime + kTooltipDelay) {
-                MoveToolTip(pointerEvent[0] + 10, pointerEvent[1] + 10);
+                // Kept whole on the game's picture.
+                const TPoint at = ToolTipCorner(TPoint{pointerEvent[0], pointerEvent[1]}, ToolTipSize(),
+                                                TRect(0, 0, TGameApp::kWidth, TGameApp::kHeight));
+                MoveToolTip(at.x, at.y);
                 tooltipHoverTime = 0;
                 ShowToolTooltip(item);
             }

@@ -273,10 +273,10 @@ protected:
         static_cast<TText*>(window->FindChild("ToolTipText", -1))
             ->CreateLayout(TString("# "), 184, 32, 0, TString("__DEFAULT"), 16, TVec4(0, 0, 0, 1));
     }
-    CItem* Tool(int32_t category, int32_t column) {
-        CItem* tool = Put(new CItemTool(category, 0), column, 10, 1);
+    CItem* Tool(int32_t category, int32_t column, int32_t row = 10) {
+        CItem* tool = Put(new CItemTool(category, 0), column, row, 1);
         tool->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
-        tool->sprite->SetPositionXY(float(column * 20), 200);
+        tool->sprite->SetPositionXY(float(column * 20), float(row * 20));
         return tool;
     }
     // The camera shows world (400, 300) at the screen's centre: screen and
@@ -330,6 +330,30 @@ TEST_F(ItemTooltipTest, TheTooltipGoesWhenThePointerLeavesTheItem) {
     EXPECT_EQ("(hidden)", Shown()) << "the can's name stays beside the pointer on bare grass";
     Frame(6000);
     EXPECT_EQ("(hidden)", Shown());
+}
+
+TEST_F(ItemTooltipTest, TheTooltipStaysWholeOnThePictureNearItsEdges) {
+    TWindow* panel = window->FindChild("ToolTip", -1);
+    panel->SetSize(200, 34);  // as the window script makes it
+    const struct {
+        const char* what;
+        int32_t column, row;
+    } cases[] = {{"right edge", 39, 10}, {"bottom edge", 20, 29}, {"bottom right corner", 39, 29}};
+    int32_t clock = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CItem* tool = Tool(11, c.column, c.row);
+        const TPoint pointer = Over(tool);
+        MoveTo(pointer, clock);
+        Frame(clock += 2100);
+        ASSERT_EQ(Name(tool), Shown());
+        const TRect r = panel->GetRect();
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
+            << r.left << ", " << r.top << " - " << r.right << ", " << r.bottom;
+        EXPECT_FALSE(pointer.x >= r.left && pointer.x < r.right && pointer.y >= r.top && pointer.y < r.bottom)
+            << "the panel covers the pointer";
+        clock += 100;
+    }
 }
 
 }  // namespace

@@ -131,6 +131,30 @@ TEST_F(TutorialWindowTest, TheTooltipNamesTheItemAfterTwoSecondsAndFollowsThePoi
     EXPECT_EQ("ToolTip_shovel", garden.tipText);
 }
 
+TEST(ToolTipCornerTest, ThePanelGoesBesideThePointerAndStaysOnTheScreen) {
+    const TRect screen(0, 0, 800, 600);
+    const struct {
+        const char* what;
+        TPoint pointer, size, corner;
+    } cases[] = {
+        {"room on all sides", {400, 300}, {200, 34}, {410, 310}},
+        {"top left corner", {0, 0}, {200, 34}, {10, 10}},
+        {"just fits on the right", {590, 300}, {200, 34}, {600, 310}},
+        {"one pixel short on the right", {591, 300}, {200, 34}, {381, 310}},
+        {"right edge", {795, 300}, {200, 34}, {585, 310}},
+        {"just fits below", {400, 556}, {200, 34}, {410, 566}},
+        {"bottom edge", {400, 599}, {200, 34}, {410, 555}},
+        {"bottom right corner", {799, 599}, {200, 34}, {589, 555}},
+        {"too wide for either side", {100, 300}, {700, 34}, {100, 310}},
+        {"wider than the screen", {400, 300}, {900, 34}, {0, 310}},
+    };
+    for (const auto& c : cases) {
+        const TPoint at = CGameWindowState::ToolTipCorner(c.pointer, c.size, screen);
+        EXPECT_EQ(c.corner.x, at.x) << c.what;
+        EXPECT_EQ(c.corner.y, at.y) << c.what;
+    }
+}
+
 TEST_F(TutorialWindowTest, DragOrDeleteModeStopsTheTimingButLeavingStillClears) {
     HoverAt(1000);
     hud.dragMode = true;
