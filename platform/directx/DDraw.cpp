@@ -161,20 +161,32 @@ HRESULT IDirectDrawSurface7::ColorFill(const RECT& r, DWORD raw) {
     } else if (raw == 0 && st.cpuValid && !st.cpu.Allocated()) {
         // Nothing written yet: the surface holds zeros already.
     } else {
-        if (!gl::EnsureCPU(this)) return DDERR_GENERIC;
+        // A fill of the whole surface while both copies hold its pixels
+        // clears the GL copy to the same colour too, so that no upload
+        // follows.
         const int bpp = BytesPerPixel(mFormat);
+        uint8_t pixel[4] = {0, 0, 0, 0};
+        std::memcpy(pixel, &raw, size_t(std::min(bpp, 4)));
+        const bool both = gl::GLCurrentWhole(this, r) && gl::ClearBoth(this, DecodePixel(mFormat, pixel));
+        if (!gl::EnsureCPU(this)) return DDERR_GENERIC;
         const size_t count = size_t(r.right - r.left);
-        for (LONG y = r.top; y < r.bottom; ++y) {
-            uint8_t* p = st.cpu.data() + size_t(y) * Pitch() + size_t(r.left) * bpp;
-            // Rows start on a multiple of the pixel size.
-            if (bpp == 4)
-                std::fill_n(reinterpret_cast<uint32_t*>(p), count, uint32_t(raw));
-            else if (bpp == 2)
-                std::fill_n(reinterpret_cast<uint16_t*>(p), count, uint16_t(raw));
-            else
-                for (size_t x = 0; x < count; ++x, p += bpp) std::memcpy(p, &raw, size_t(bpp));
+        if (std::all_of(pixel, pixel + bpp, [](uint8_t b) { return b == 0; }) && r.left == 0 &&
+            DWORD(r.right) == mWidth) {
+            // Whole rows of zero bytes: one range, most of it dropped pages.
+            st.cpu.Zero(size_t(r.top) * Pitch(), size_t(r.bottom - r.top) * Pitch());
+        } else {
+            for (LONG y = r.top; y < r.bottom; ++y) {
+                uint8_t* p = st.cpu.data() + size_t(y) * Pitch() + size_t(r.left) * bpp;
+                // Rows start on a multiple of the pixel size.
+                if (bpp == 4)
+                    std::fill_n(reinterpret_cast<uint32_t*>(p), count, uint32_t(raw));
+                else if (bpp == 2)
+                    std::fill_n(reinterpret_cast<uint16_t*>(p), count, uint16_t(raw));
+                else
+                    for (size_t x = 0; x < count; ++x, p += bpp) std::memcpy(p, &raw, size_t(bpp));
+            }
         }
-        gl::CpuWritten(this);
+        if (!both) gl::CpuWritten(this, r);
     }
     if (IsPrimary()) mOwner->PresentPrimary(this);
     return DD_OK;
@@ -187,7 +199,7 @@ HRESULT IDirectDrawSurface7::CopyFrom(IDirectDrawSurface7* src, const RECT& r, c
     } else if (SameFormat(src->mFormat, mFormat) && src != this && src->mStore->cpuValid &&
                !src->mStore->cpu.Allocated() && mStore->cpuValid && !mStore->cpu.Allocated()) {
         // Neither copy was ever written: both hold zeros already.
-        gl::CpuWritten(this);
+        gl::CpuWritten(this, d);
     } else {
         if (!gl::EnsureCPU(src) || !gl::EnsureCPU(this)) return DDERR_GENERIC;
         const std::vector<uint8_t> copy =
@@ -214,7 +226,7 @@ HRESULT IDirectDrawSurface7::CopyFrom(IDirectDrawSurface7* src, const RECT& r, c
                     EncodePixel(mFormat, DecodePixel(src->mFormat, in), out);
             }
         }
-        gl::CpuWritten(this);
+        gl::CpuWritten(this, d);
     }
     if (IsPrimary()) mOwner->PresentPrimary(this);
     return DD_OK;

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL2/SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,28 @@
 #include <memory>
 
 #include "platform/directx/PixelFormat.h"
+
+namespace dx {
+
+void PixelBytes::Zero(size_t offset, size_t count) {
+    if (!mBytes || count == 0) return;
+    uint8_t* begin = mBytes.get() + offset;
+    uint8_t* end = begin + count;
+    constexpr size_t kLarge = 64 * 1024;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    // The block's memory is the process's own anonymous memory (from
+    // malloc), whose pages read as zero once dropped.
+    auto* first = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1));
+    auto* last = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(end) & ~(page - 1));
+    if (count >= kLarge && first < last && madvise(first, size_t(last - first), MADV_DONTNEED) == 0) {
+        std::fill(begin, first, uint8_t(0));
+        std::fill(last, end, uint8_t(0));
+        return;
+    }
+    std::fill(begin, end, uint8_t(0));
+}
+
+}  // namespace dx
 
 namespace dx::gl {
 namespace {
@@ -247,10 +271,10 @@ void ForgetPrograms() {
 
 bool Live(const SurfaceStore& st) { return st.generation == g.generation && g.context; }
 
-// The shared conversion buffer, sized for a surface (it only grows); null
-// when out of memory. Its contents are left from the last use.
-uint32_t* PixelBuffer(IDirectDrawSurface7* s) {
-    const size_t bytes = size_t(s->Width()) * s->Height() * sizeof(uint32_t);
+// The shared conversion buffer, sized for `count` pixels (it only grows);
+// null when out of memory. Its contents are left from the last use.
+uint32_t* PixelBuffer(size_t count) {
+    const size_t bytes = count * sizeof(uint32_t);
     if (!g.pixels.Allocated() || g.pixels.size() < bytes) {
         g.pixels.SetSize(bytes);
         if (!g.pixels.AllocateForOverwrite()) return nullptr;
@@ -258,35 +282,47 @@ uint32_t* PixelBuffer(IDirectDrawSurface7* s) {
     return reinterpret_cast<uint32_t*>(g.pixels.data());
 }
 
-// Transparent black pixels for a surface whose CPU copy was never allocated:
-// one block that only grows, never written, so its pages stay the system's
-// shared zero page.
-const uint32_t* ZeroPixels(size_t count) {
-    struct FreeBlock {
-        void operator()(uint32_t* p) const { std::free(p); }
-    };
-    static std::unique_ptr<uint32_t[], FreeBlock> block;
-    static size_t size = 0;
-    if (size < count) {
-        block.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
-        size = block ? count : 0;
-    }
-    return block.get();
+bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+bool Whole(IDirectDrawSurface7* s, const RECT& r) {
+    return r.left == 0 && r.top == 0 && DWORD(r.right) == s->Width() && DWORD(r.bottom) == s->Height();
 }
 
-// CPU pixels of a surface as BGRA bytes (GL_BGRA order): the CPU copy itself
-// when it holds them so (A8R8G8B8, whose rows have no padding), else
-// converted into the shared conversion buffer.
-const void* ToArgb(IDirectDrawSurface7* s) {
+// Pixels of one band of a converted upload: the conversion buffer stays
+// this small whatever the surface's size, so its pages are touched once and
+// then reused.
+constexpr size_t kBandPixels = 64 * 1024;
+
+// Uploads a box of the CPU pixels into the surface's texture, as BGRA bytes
+// (GL_BGRA order): straight from the CPU copy when it holds them so
+// (A8R8G8B8, whose rows have no padding), else converted band by band (a
+// copy never allocated gives zero bytes).
+bool UploadBox(IDirectDrawSurface7* s, const RECT& box) {
     SurfaceStore& st = s->Store();
     const DDPIXELFORMAT& pf = s->Format();
-    if (!st.cpu.Allocated()) return ZeroPixels(size_t(s->Width()) * s->Height());
-    if (IsRgb32Alpha(pf)) return st.cpu.data();
-    uint32_t* out = PixelBuffer(s);
-    if (!out) return nullptr;
-    for (DWORD y = 0; y < s->Height(); ++y)
-        DecodeRow(pf, st.cpu.data() + size_t(y) * s->Pitch(), out + size_t(y) * s->Width(), s->Width());
-    return out;
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    glBindTexture(GL_TEXTURE_2D, st.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const uint8_t* first = st.cpu.Allocated()
+                               ? st.cpu.data() + size_t(box.top) * s->Pitch() + size_t(box.left) * BytesPerPixel(pf)
+                               : nullptr;
+    if (first && IsRgb32Alpha(pf)) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(s->Width()));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, box.left, box.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        return true;
+    }
+    const int rows = std::min(h, std::max(1, int(kBandPixels / size_t(w))));
+    uint32_t* band = PixelBuffer(size_t(w) * size_t(rows));
+    if (!band) return false;
+    if (!first) std::fill_n(band, size_t(w) * size_t(rows), 0u);
+    for (int y = 0; y < h; y += rows) {
+        const int n = std::min(rows, h - y);
+        for (int i = 0; first && i < n; ++i)
+            DecodeRow(pf, first + size_t(y + i) * s->Pitch(), band + size_t(i) * size_t(w), size_t(w));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, box.left, box.top + y, w, n, GL_BGRA, GL_UNSIGNED_BYTE, band);
+    }
+    return true;
 }
 
 bool MakeTexture(IDirectDrawSurface7* s) {
@@ -294,6 +330,7 @@ bool MakeTexture(IDirectDrawSurface7* s) {
     if (Live(st) && (st.texture || st.depth)) return true;
     st.texture = st.framebuffer = st.depth = 0;
     st.generation = g.generation;
+    st.glStale = RECT{};
     if (s->IsZBuffer()) {
         g.p.GenRenderbuffers(1, &st.depth);
         g.p.BindRenderbuffer(GL_RENDERBUFFER, st.depth);
@@ -403,7 +440,11 @@ const char* Vendor() { return g.context ? reinterpret_cast<const char*>(glGetStr
 const char* Renderer() { return g.context ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : ""; }
 const char* Version() { return g.context ? reinterpret_cast<const char*>(glGetString(GL_VERSION)) : ""; }
 
-bool EnsureGL(IDirectDrawSurface7* s) {
+namespace {
+
+// Makes the surface's GL copy current: with `overwrite` its pixels are about
+// to be replaced whole, so the CPU copy is not uploaded.
+bool MakeGLCurrent(IDirectDrawSurface7* s, bool overwrite) {
     if (!g.context) return false;
     FlushPending();
     SurfaceStore& st = s->Store();
@@ -412,19 +453,31 @@ bool EnsureGL(IDirectDrawSurface7* s) {
         // can still be current.
         st.texture = st.framebuffer = st.depth = 0;
         st.glValid = false;
+        st.glStale = RECT{};
     }
     if (!MakeTexture(s)) return false;
     if (s->IsZBuffer() || st.glValid) return true;
-    if (st.cpuValid) {
-        const void* argb = ToArgb(s);
-        if (!argb) return false;
-        glBindTexture(GL_TEXTURE_2D, st.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb);
+    if (st.cpuValid && !overwrite) {
+        if (Empty(st.glStale) && !st.cpu.Allocated()) {
+            // Never written: all zero bytes, which a clear of the texture
+            // gives without reading any.
+            if (!MakeFramebuffer(s)) return false;
+            ClearBound(RECT{0, 0, LONG(s->Width()), LONG(s->Height())}, true, 0, false, 1.0f);
+            g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        } else if (!UploadBox(s, Empty(st.glStale) ? RECT{0, 0, LONG(s->Width()), LONG(s->Height())} : st.glStale)) {
+            // Only the box written on the CPU when the rest of the GL copy
+            // is still current.
+            return false;
+        }
     }
     st.glValid = true;
+    st.glStale = RECT{};
     return true;
 }
+
+}  // namespace
+
+bool EnsureGL(IDirectDrawSurface7* s) { return MakeGLCurrent(s, false); }
 
 bool EnsureCPU(IDirectDrawSurface7* s) {
     SurfaceStore& st = s->Store();
@@ -449,7 +502,7 @@ bool EnsureCPU(IDirectDrawSurface7* s) {
         if (!IsRgb32Alpha(pf))
             for (size_t i = 3; i < st.cpu.size(); i += 4) st.cpu[i] = 0;
     } else {
-        uint32_t* argb = PixelBuffer(s);
+        uint32_t* argb = PixelBuffer(size_t(s->Width()) * s->Height());
         if (!argb) return false;
         glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb);
         for (DWORD y = 0; y < s->Height(); ++y)
@@ -459,20 +512,47 @@ bool EnsureCPU(IDirectDrawSurface7* s) {
     return true;
 }
 
-void CpuWritten(IDirectDrawSurface7* s) {
+void CpuWritten(IDirectDrawSurface7* s) { CpuWritten(s, RECT{0, 0, LONG(s->Width()), LONG(s->Height())}); }
+
+void CpuWritten(IDirectDrawSurface7* s, const RECT& box) {
     // Gathered draws that read the old GL copy go out before it is dropped.
     FlushPending();
-    s->Store().opaqueRun.clear();
-    s->Store().alphaExtent.clear();
-    s->Store().cpuValid = true;
-    s->Store().glValid = false;
+    SurfaceStore& st = s->Store();
+    st.opaqueRun.clear();
+    st.alphaExtent.clear();
+    st.cpuValid = true;
+    if (Empty(box)) return;
+    if (st.glValid) {
+        st.glValid = false;
+        st.glStale = box;
+    } else if (!Empty(st.glStale)) {
+        // The box grows to hold both writes.
+        st.glStale = RECT{std::min(st.glStale.left, box.left), std::min(st.glStale.top, box.top),
+                          std::max(st.glStale.right, box.right), std::max(st.glStale.bottom, box.bottom)};
+    }
 }
 
 void GlWritten(IDirectDrawSurface7* s) {
-    s->Store().opaqueRun.clear();
-    s->Store().alphaExtent.clear();
-    s->Store().glValid = true;
-    s->Store().cpuValid = false;
+    SurfaceStore& st = s->Store();
+    st.opaqueRun.clear();
+    st.alphaExtent.clear();
+    st.glValid = true;
+    st.glStale = RECT{};
+    st.cpuValid = false;
+}
+
+bool GLCurrentWhole(IDirectDrawSurface7* s, const RECT& box) {
+    const SurfaceStore& st = s->Store();
+    return Whole(s, box) && st.glValid && st.cpuValid && Live(st) && !s->IsZBuffer();
+}
+
+bool ClearBoth(IDirectDrawSurface7* s, uint32_t argb) {
+    SurfaceStore& st = s->Store();
+    if (!BindTarget(s)) return false;
+    ClearBound(RECT{0, 0, LONG(s->Width()), LONG(s->Height())}, true, argb, false, 1.0f);
+    st.opaqueRun.clear();
+    st.alphaExtent.clear();
+    return true;
 }
 
 void Free(SurfaceStore& st) {
@@ -484,6 +564,7 @@ void Free(SurfaceStore& st) {
     }
     st.texture = st.framebuffer = st.depth = 0;
     st.glValid = false;
+    st.glStale = RECT{};
     st.opaqueRun.clear();
     st.alphaExtent.clear();
 }
@@ -629,7 +710,8 @@ bool NarrowToVisible(IDirectDrawSurface7* s, int& x0, int& y0, int& x1, int& y1)
 
 bool Blit(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r) {
     FlushPending();
-    if (!EnsureGL(src) || !EnsureGL(dst) || !MakeFramebuffer(src)) return false;
+    // A copy onto the whole of `dst` needs none of its old pixels in GL.
+    if (!EnsureGL(src) || !MakeGLCurrent(dst, Whole(dst, d) && src != dst) || !MakeFramebuffer(src)) return false;
     const unsigned readFb = src->Store().framebuffer;
     if (!MakeFramebuffer(dst)) return false;
     g.p.BindFramebuffer(GL_READ_FRAMEBUFFER, readFb);

@@ -38,9 +38,11 @@ public:
         return Allocated();
     }
     // All zero again, allocated or not.
-    void Zero() {
-        if (mBytes) std::fill(mBytes.get(), mBytes.get() + mSize, uint8_t(0));
-    }
+    void Zero() { Zero(0, mSize); }
+    // Bytes [offset, offset + count) zero again. Whole pages of a large
+    // range are handed back to the system instead of written (they read as
+    // zero and cost nothing until written again); the ends are cleared.
+    void Zero(size_t offset, size_t count);
 
 private:
     struct FreeBytes {
@@ -57,6 +59,11 @@ struct SurfaceStore {
     PixelBytes cpu;
     bool cpuValid = true;  // the CPU copy holds the current pixels
     bool glValid = false;  // the GL copy holds the current pixels
+    // With glValid false: the box (right and bottom exclusive) that holds
+    // every pixel written on the CPU since the GL copy was last current,
+    // outside of which the GL copy is still current; empty when the whole GL
+    // copy is stale. Only the box is uploaded then.
+    RECT glStale{};
     unsigned texture = 0;
     unsigned framebuffer = 0;
     unsigned depth = 0;       // renderbuffer of a z-buffer surface
@@ -93,9 +100,18 @@ const char* Version();
 // context.
 bool EnsureGL(IDirectDrawSurface7* s);
 bool EnsureCPU(IDirectDrawSurface7* s);
-// After a write on one side, the other copy is stale.
+// After a write on one side, the other copy is stale: after a CPU write
+// inside `box` (right and bottom exclusive), only that box of it.
 void CpuWritten(IDirectDrawSurface7* s);
+void CpuWritten(IDirectDrawSurface7* s, const RECT& box);
 void GlWritten(IDirectDrawSurface7* s);
+// Whether `box` is the whole surface and both copies hold its pixels: a
+// fill of it can then keep both current (ClearBoth), with no upload after.
+bool GLCurrentWhole(IDirectDrawSurface7* s, const RECT& box);
+// Clears the whole GL copy to `argb` (what the CPU copy's filled pixel
+// decodes to); both copies stay current. False when the surface cannot be
+// drawn into.
+bool ClearBoth(IDirectDrawSurface7* s, uint32_t argb);
 void Free(SurfaceStore& store);
 
 // Binds the surface's framebuffer (with the depth buffer of its attached

@@ -144,6 +144,72 @@ TEST_F(DxFixture, ColourFillCoversItsRectangleInEachFormat) {
     }
 }
 
+// Pixels written in memory after the surface went to GL reach GL wherever
+// they fall, with the rest kept: two fills far apart, then a fill of the
+// whole surface with zero and a small fill on top, each time drawn by GL
+// into a render target that is then read back pixel by pixel. The surface
+// is large enough to take more than one band of a converted upload.
+TEST_F(DxFixture, MemoryWritesReachGLWhereverTheyFall) {
+    constexpr int kW = 300, kH = 260;
+    for (const FormatCase& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const DDPIXELFORMAT pf = MakePixelFormat(f.kind);
+        IDirectDrawSurface7* s = Surface(kW, kH, DDSCAPS_OFFSCREENPLAIN, &pf);
+        IDirectDrawSurface7* rt = Surface(kW, kH, DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE, &pf);
+        ASSERT_TRUE(s && rt);
+        IDirect3DDevice7* dev = Device(rt);
+        ASSERT_NE(dev, nullptr);
+        auto fill = [&](RECT* r, uint32_t argb) {
+            DDBLTFX fx{sizeof(DDBLTFX), 0, argb ? PackColor(pf, argb) : 0};
+            ASSERT_EQ(s->Blt(r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        };
+        const uint8_t zeros[4] = {};
+        const uint32_t zero = DecodePixel(pf, zeros);
+        // Draws `s` by GL into the target (made GL-only by a clear first)
+        // and compares every pixel read back with `want`.
+        auto drawnAs = [&](auto want) {
+            ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(rt->Blt(nullptr, s, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+            DDSURFACEDESC2 d{};
+            d.dwSize = sizeof(d);
+            ASSERT_EQ(rt->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+            int wrong = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const uint32_t got =
+                        DecodePixel(pf, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * BytesPerPixel(pf));
+                    if (got != want(x, y) && wrong++ < 5)
+                        ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " not " << want(x, y);
+                }
+            rt->Unlock(nullptr);
+            EXPECT_EQ(wrong, 0);
+        };
+        auto packed = [&](uint32_t argb) {
+            uint8_t raw[4] = {};
+            EncodePixel(pf, argb, raw);
+            return DecodePixel(pf, raw);
+        };
+        const uint32_t a = packed(0xFF336699u), b = packed(0xFFFF0000u), c = packed(0xFF0000FFu);
+        auto inside = [](int x, int y, const RECT& r) {
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        };
+
+        fill(nullptr, 0xFF336699u);
+        drawnAs([&](int, int) { return a; });
+        RECT first{10, 5, 40, 30}, second{250, 200, 290, 255};
+        fill(&first, 0xFFFF0000u);
+        fill(&second, 0xFF0000FFu);
+        drawnAs([&](int x, int y) { return inside(x, y, first) ? b : inside(x, y, second) ? c : a; });
+
+        fill(nullptr, 0);
+        RECT small{100, 120, 103, 124};
+        fill(&small, 0xFFFF0000u);
+        drawnAs([&](int x, int y) { return inside(x, y, small) ? b : zero; });
+        EXPECT_EQ(Pixel(s, kW - 1, kH - 1), zero);
+        EXPECT_EQ(Pixel(s, 101, 121), b);
+    }
+}
+
 TEST_F(DxFixture, ColourFillAndStretchBlit) {
     const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Xrgb8888);
     IDirectDrawSurface7* a = Surface(4, 4, DDSCAPS_OFFSCREENPLAIN, &pf);
