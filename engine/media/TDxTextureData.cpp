@@ -100,6 +100,15 @@ uint32_t WriteChannel(uint32_t value8, uint32_t mask) {
     return ((value8 >> (8 - std::min(MaskBitCount(mask), 8))) << MaskShift(mask)) & mask;
 }
 
+// Sets the top byte of every pixel of a width x height block, rows `pitch`
+// pixels apart, to that of `top`.
+void SetUnusedByte(uint32_t* pixels, uint32_t pitch, uint32_t width, uint32_t height, uint32_t top) {
+    for (uint32_t y = 0; y < height; ++y) {
+        uint32_t* row = pixels + size_t(y) * pitch;
+        for (uint32_t x = 0; x < width; ++x) row[x] = (row[x] & 0xFFFFFFu) | top;
+    }
+}
+
 }  // namespace
 
 void TDxTextureData::ClearFormatCache() { gAlphaFormat = AlphaFormatCache{}; }
@@ -428,12 +437,24 @@ bool TDxTextureData::Lock(uint32_t** pixels, uint32_t* pitch) {
     DDSURFACEDESC2 d;
     if (!DescOf(mSurface, &d, 1202)) return false;
     const DDPIXELFORMAT& pf = d.ddpfPixelFormat;
-    if (pf.dwRGBBitCount == 32 && pf.dwRBitMask == 0xFF0000u && pf.dwGBitMask == 0xFF00u && pf.dwBBitMask == 0xFFu &&
-        (pf.dwFlags & DDPF_ALPHAPIXELS) && pf.dwRGBAlphaBitMask == 0xFF000000u) {
+    const bool rgb8 =
+        pf.dwRGBBitCount == 32 && pf.dwRBitMask == 0xFF0000u && pf.dwGBitMask == 0xFF00u && pf.dwBBitMask == 0xFFu;
+    const bool argb = rgb8 && (pf.dwFlags & DDPF_ALPHAPIXELS) && pf.dwRGBAlphaBitMask == 0xFF000000u;
+    // X8R8G8B8 whose image fills the surface is lent in place too, its
+    // unused byte reading as opaque while locked (as the converted copy
+    // reads) and stored as 0 again by Unlock: no copy of the whole surface
+    // each way.
+    const bool opaque =
+        rgb8 && !(pf.dwFlags & DDPF_ALPHAPIXELS) && d.dwWidth == mImageWidth && d.dwHeight == mImageHeight;
+    if (argb || opaque) {
         d.dwSize = sizeof(d);
         if (Succeeded(mSurface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr))) {
             *pixels = static_cast<uint32_t*>(d.lpSurface);
             *pitch = uint32_t(d.lPitch / 4);
+            if (opaque) {
+                mLentOpaque = LentPixels{*pixels, *pitch};
+                SetUnusedByte(*pixels, *pitch, d.dwWidth, d.dwHeight, 0xFF000000u);
+            }
             return true;
         }
     }
@@ -458,6 +479,8 @@ bool TDxTextureData::Lock(uint32_t** pixels, uint32_t* pitch) {
 void TDxTextureData::Unlock() {
     if (!mSurface) return;
     if (!mConversion) {
+        if (mLentOpaque.pixels) SetUnusedByte(mLentOpaque.pixels, mLentOpaque.pitch, mImageWidth, mImageHeight, 0);
+        mLentOpaque = LentPixels{};
         mSurface->Unlock(nullptr);
         return;
     }

@@ -35,6 +35,13 @@ private:
     int32_t mMipLevels = 0;
     bool mMadeByD3DX = false;
     uint32_t* mConversion = nullptr;
+    // An X8R8G8B8 surface lent by Lock in place, whose unused byte Unlock
+    // stores as 0 again; null pixels otherwise.
+    struct LentPixels {
+        uint32_t* pixels = nullptr;
+        uint32_t pitch = 0;
+    };
+    LentPixels mLentOpaque;
 };
 
 // The name without anything from its first "?" exists, by itself or with

@@ -101,6 +101,17 @@ TEST_F(SurfaceFormats, LockRoundTripsPerFormat) {
                     EXPECT_NEAR(int((got >> s) & 0xFF), int((want >> s) & 0xFF), c.tolerance) << x << "," << y;
             }
         d->Unlock();
+        // A 32-bit format without alpha stores 0 in its unused top byte.
+        dx::DDSURFACEDESC2 raw{};
+        raw.dwSize = sizeof(raw);
+        ASSERT_EQ(d->GetSurface()->Lock(nullptr, &raw, dx::DDLOCK_WAIT | dx::DDLOCK_READONLY, nullptr), dx::DD_OK);
+        const dx::DDPIXELFORMAT& pf = raw.ddpfPixelFormat;
+        if (pf.dwRGBBitCount == 32 && !(pf.dwFlags & dx::DDPF_ALPHAPIXELS)) {
+            const auto* bytes = static_cast<const uint8_t*>(raw.lpSurface);
+            EXPECT_EQ(bytes[3], 0);
+            EXPECT_EQ(bytes[3 * raw.lPitch + 7 * 4 + 3], 0);
+        }
+        d->GetSurface()->Unlock(nullptr);
     }
 }
 
