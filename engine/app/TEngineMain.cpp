@@ -1,7 +1,5 @@
 #include "engine/app/TEngineMain.h"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,13 +52,6 @@ int RunGameMain(TPlatform* platform, const char* commandLine, TGameMainFunction 
 
 void EngineMain(void* instance, void* prevInstance, const char* commandLine, int showCommand,
                 TGameMainFunction gameMain, bool allowMultiple) {
-    // Large blocks (surface pixels, decoded images, the GL driver's
-    // textures) come from the heap and stay with the process when freed, so
-    // that the next one takes pages already mapped instead of fresh ones:
-    // each fresh page costs a fault, and start-up makes and drops many
-    // screen-sized blocks.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     InstallEngineLinks();
     if (!commandLine) commandLine = "";
     // From here on a termination signal is a close request of the main

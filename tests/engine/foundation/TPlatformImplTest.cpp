@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TPlatform.h"
@@ -83,6 +86,39 @@ TEST_F(PlatformImplTest, DataFoldersUnderPublisherAndGame) {
     ASSERT_TRUE(mImpl->GetDataFolder(0, buf, "Verdalune", sizeof buf));
     EXPECT_EQ(std::string(buf), desktop + "/");
     EXPECT_FALSE(IsFolder(desktop));
+}
+
+// A software GL driver records each frame's primitives in 64 KB blocks,
+// tens of megabytes a frame, and frees them all once the frame is drawn.
+// Memory freed that way stays with the process: the next frame's blocks do
+// not fault in fresh pages.
+TEST_F(PlatformImplTest, MemoryFreedByAFrameIsReusedWithoutFaults) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside";
+#endif
+#endif
+    constexpr size_t kBlock = 64 * 1024 + 16, kBlocks = 480;  // about 30 MB
+    auto frame = [&] {
+        std::vector<char*> blocks;
+        for (size_t i = 0; i < kBlocks; ++i) {
+            blocks.push_back(static_cast<char*>(malloc(kBlock)));
+            memset(blocks.back(), int(i), kBlock);
+        }
+        for (char* block : blocks) free(block);
+    };
+    auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return long(usage.ru_minflt);
+    };
+    frame();
+    const long before = faults();
+    frame();
+    const long pages = long(kBlock * kBlocks / size_t(sysconf(_SC_PAGESIZE)));
+    EXPECT_LT(faults() - before, pages / 10) << "of " << pages << " pages";
 }
 
 TEST_F(PlatformImplTest, SetupKeepsTheProgramFolderWhenNoDataFolderCanBeHad) {
