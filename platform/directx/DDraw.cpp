@@ -195,7 +195,7 @@ HRESULT IDirectDrawSurface7::ColorFill(const RECT& r, DWORD raw) {
 HRESULT IDirectDrawSurface7::CopyFrom(IDirectDrawSurface7* src, const RECT& r, const RECT& d) {
     const bool useGL = gl::Current() && src != this && (!src->mStore->cpuValid || !mStore->cpuValid);
     if (useGL) {
-        if (!gl::Blit(this, d, src, r)) return DDERR_GENERIC;
+        if (!gl::ReadInto(this, d, src, r) && !gl::Blit(this, d, src, r)) return DDERR_GENERIC;
     } else if (SameFormat(src->mFormat, mFormat) && src != this && src->mStore->cpuValid &&
                !src->mStore->cpu.Allocated() && mStore->cpuValid && !mStore->cpu.Allocated()) {
         // Neither copy was ever written: both hold zeros already.

@@ -479,6 +479,42 @@ bool MakeGLCurrent(IDirectDrawSurface7* s, bool overwrite) {
 
 bool EnsureGL(IDirectDrawSurface7* s) { return MakeGLCurrent(s, false); }
 
+namespace {
+
+// Reads box `r` of the source's GL copy into the CPU copy of `dst` (allocated)
+// at (x, y), in its format: 32-bit rows straight into place (X8R8G8B8 then
+// keeps 0 in its unused byte), other formats a band of rows at a time.
+bool ReadBox(IDirectDrawSurface7* src, const RECT& r, IDirectDrawSurface7* dst, int x, int y) {
+    if (!MakeFramebuffer(src)) return false;
+    SurfaceStore& st = dst->Store();
+    const DDPIXELFORMAT& pf = dst->Format();
+    const int w = r.right - r.left, h = r.bottom - r.top, bpp = BytesPerPixel(pf);
+    uint8_t* first = st.cpu.data() + size_t(y) * dst->Pitch() + size_t(x) * bpp;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (IsRgb32(pf)) {
+        glPixelStorei(GL_PACK_ROW_LENGTH, GLint(dst->Pitch() / 4));
+        glReadPixels(r.left, r.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, first);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        if (!IsRgb32Alpha(pf))
+            for (int row = 0; row < h; ++row)
+                for (uint8_t *p = first + size_t(row) * dst->Pitch() + 3, *end = p + size_t(w) * 4; p < end; p += 4)
+                    *p = 0;
+        return true;
+    }
+    const int rows = std::min(h, std::max(1, int(kBandPixels / size_t(w))));
+    uint32_t* band = PixelBuffer(size_t(w) * size_t(rows));
+    if (!band) return false;
+    for (int row = 0; row < h; row += rows) {
+        const int n = std::min(rows, h - row);
+        glReadPixels(r.left, r.top + row, w, n, GL_BGRA, GL_UNSIGNED_BYTE, band);
+        for (int i = 0; i < n; ++i)
+            EncodeRow(pf, band + size_t(i) * size_t(w), first + size_t(row + i) * dst->Pitch(), size_t(w));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool EnsureCPU(IDirectDrawSurface7* s) {
     SurfaceStore& st = s->Store();
     if (st.cpuValid) return st.cpu.Allocated() || st.cpu.AllocateZeroed();
@@ -490,25 +526,25 @@ bool EnsureCPU(IDirectDrawSurface7* s) {
         st.cpuValid = true;
         return true;
     }
-    if (!MakeFramebuffer(s)) return false;
-    const DDPIXELFORMAT& pf = s->Format();
-    // The read-back below fills every byte of a 32-bit copy (its rows have
-    // no padding).
-    if (!st.cpu.Allocated() && !(IsRgb32(pf) ? st.cpu.AllocateForOverwrite() : st.cpu.AllocateZeroed())) return false;
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    if (IsRgb32(pf)) {
-        // Read straight into the CPU copy; X8R8G8B8 keeps 0 in its unused byte.
-        glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, st.cpu.data());
-        if (!IsRgb32Alpha(pf))
-            for (size_t i = 3; i < st.cpu.size(); i += 4) st.cpu[i] = 0;
-    } else {
-        uint32_t* argb = PixelBuffer(size_t(s->Width()) * s->Height());
-        if (!argb) return false;
-        glReadPixels(0, 0, s->Width(), s->Height(), GL_BGRA, GL_UNSIGNED_BYTE, argb);
-        for (DWORD y = 0; y < s->Height(); ++y)
-            EncodeRow(pf, argb + size_t(y) * s->Width(), st.cpu.data() + size_t(y) * s->Pitch(), s->Width());
-    }
+    // The read-back fills every byte of a 32-bit copy (its rows have no
+    // padding).
+    if (!st.cpu.Allocated() && !(IsRgb32(s->Format()) ? st.cpu.AllocateForOverwrite() : st.cpu.AllocateZeroed()))
+        return false;
+    const RECT whole{0, 0, LONG(s->Width()), LONG(s->Height())};
+    if (!ReadBox(s, whole, s, 0, 0)) return false;
     st.cpuValid = true;
+    return true;
+}
+
+bool ReadInto(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r) {
+    SurfaceStore& st = dst->Store();
+    if (!g.context || src == dst || !st.cpuValid || !st.cpu.Allocated() || (Live(st) && (st.texture || st.depth)) ||
+        dst->IsZBuffer() || src->IsZBuffer() || d.right - d.left != r.right - r.left ||
+        d.bottom - d.top != r.bottom - r.top)
+        return false;
+    FlushPending();
+    if (!EnsureGL(src) || !EnsureCPU(dst) || !ReadBox(src, r, dst, d.left, d.top)) return false;
+    CpuWritten(dst, d);
     return true;
 }
 

@@ -140,6 +140,12 @@ bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1);
 // none); false, the box unchanged, when the pixels are only in GL.
 bool NarrowToVisible(IDirectDrawSurface7* s, int& x0, int& y0, int& x1, int& y1);
 bool Blit(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* src, const RECT& srcRect);
+// An unscaled copy into a surface that lives in memory (no GL copy yet, its
+// CPU copy allocated and holding its pixels): the source's GL pixels are
+// read straight into that CPU copy, rather than GL making a texture for it,
+// uploading it whole and copying into it. False, nothing done, where that
+// does not apply.
+bool ReadInto(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* src, const RECT& srcRect);
 bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb);
 // Clears colour and/or depth of a bound target inside a rectangle.
 void ClearBound(const RECT& rect, bool colour, uint32_t argb, bool depth, float z);

@@ -210,6 +210,42 @@ TEST_F(DxFixture, MemoryWritesReachGLWhereverTheyFall) {
     }
 }
 
+// A copy out of a picture GL drew into a surface in memory lands at its place
+// in that surface's format, the rest of it kept.
+TEST_F(DxFixture, CopiesOutOfGLLandInPlace) {
+    for (const FormatCase& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const DDPIXELFORMAT pf = MakePixelFormat(f.kind);
+        IDirectDrawSurface7* rt = Surface(12, 8, DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE, &pf);
+        IDirectDrawSurface7* plain = Surface(12, 8, DDSCAPS_OFFSCREENPLAIN, &pf);
+        ASSERT_TRUE(rt && plain);
+        IDirect3DDevice7* dev = Device(rt);
+        ASSERT_NE(dev, nullptr);
+        ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF2040C0u, 1.0f, 0), D3D_OK);
+        D3DRECT corner{4, 3, 12, 8};
+        ASSERT_EQ(dev->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFE0A020u, 1.0f, 0), D3D_OK);
+        DDBLTFX fx{sizeof(DDBLTFX), 0, PackColor(pf, 0xFF10F010u)};
+        ASSERT_EQ(plain->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        const uint32_t kept = Pixel(plain, 0, 0);
+
+        RECT from{2, 1, 8, 6}, to{5, 2, 11, 7};
+        ASSERT_EQ(plain->Blt(&to, rt, &from, DDBLT_WAIT, nullptr), DD_OK);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
+                EXPECT_EQ(Pixel(plain, x, y), inside ? Pixel(rt, x - 3, y - 1) : kept) << x << "," << y;
+            }
+        EXPECT_TRUE(Near(Pixel(plain, 10, 6), Expect(f, 0xFFE0A020u), 18)) << std::hex << Pixel(plain, 10, 6);
+        if (f.kind == FormatKind::Xrgb8888) {
+            DDSURFACEDESC2 d{};
+            d.dwSize = sizeof(d);
+            ASSERT_EQ(plain->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+            EXPECT_EQ(static_cast<uint8_t*>(d.lpSurface)[6 * d.lPitch + 10 * 4 + 3], 0);
+            plain->Unlock(nullptr);
+        }
+    }
+}
+
 TEST_F(DxFixture, ColourFillAndStretchBlit) {
     const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Xrgb8888);
     IDirectDrawSurface7* a = Surface(4, 4, DDSCAPS_OFFSCREENPLAIN, &pf);
