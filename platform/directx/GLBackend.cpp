@@ -458,9 +458,10 @@ bool MakeGLCurrent(IDirectDrawSurface7* s, bool overwrite) {
     if (!MakeTexture(s)) return false;
     if (s->IsZBuffer() || st.glValid) return true;
     if (st.cpuValid && !overwrite) {
-        if (Empty(st.glStale) && !st.cpu.Allocated()) {
+        if (Empty(st.glStale) && !st.cpu.Allocated() && !st.mipmaps) {
             // Never written: all zero bytes, which a clear of the texture
-            // gives without reading any.
+            // gives without reading any (a mipmapped one is uploaded: only
+            // an upload makes its smaller levels again).
             if (!MakeFramebuffer(s)) return false;
             ClearBound(RECT{0, 0, LONG(s->Width()), LONG(s->Height())}, true, 0, false, 1.0f);
             g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -579,7 +580,7 @@ void GlWritten(IDirectDrawSurface7* s) {
 
 bool GLCurrentWhole(IDirectDrawSurface7* s, const RECT& box) {
     const SurfaceStore& st = s->Store();
-    return Whole(s, box) && st.glValid && st.cpuValid && Live(st) && !s->IsZBuffer();
+    return Whole(s, box) && st.glValid && st.cpuValid && Live(st) && !s->IsZBuffer() && !st.mipmaps;
 }
 
 bool ClearBoth(IDirectDrawSurface7* s, uint32_t argb) {
@@ -746,8 +747,11 @@ bool NarrowToVisible(IDirectDrawSurface7* s, int& x0, int& y0, int& x1, int& y1)
 
 bool Blit(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r) {
     FlushPending();
-    // A copy onto the whole of `dst` needs none of its old pixels in GL.
-    if (!EnsureGL(src) || !MakeGLCurrent(dst, Whole(dst, d) && src != dst) || !MakeFramebuffer(src)) return false;
+    // A copy onto the whole of `dst` needs none of its old pixels in GL
+    // (save a mipmapped one, whose smaller levels come from the upload).
+    if (!EnsureGL(src) || !MakeGLCurrent(dst, Whole(dst, d) && src != dst && !dst->Store().mipmaps) ||
+        !MakeFramebuffer(src))
+        return false;
     const unsigned readFb = src->Store().framebuffer;
     if (!MakeFramebuffer(dst)) return false;
     g.p.BindFramebuffer(GL_READ_FRAMEBUFFER, readFb);

@@ -107,6 +107,7 @@ void CpuWritten(IDirectDrawSurface7* s, const RECT& box);
 void GlWritten(IDirectDrawSurface7* s);
 // Whether `box` is the whole surface and both copies hold its pixels: a
 // fill of it can then keep both current (ClearBoth), with no upload after.
+// Never for a mipmapped surface, whose smaller levels only an upload makes.
 bool GLCurrentWhole(IDirectDrawSurface7* s, const RECT& box);
 // Clears the whole GL copy to `argb` (what the CPU copy's filled pixel
 // decodes to); both copies stay current. False when the surface cannot be

@@ -206,6 +206,37 @@ TEST_F(Device3D, TextureStageModulatesTextureWithDiffuse) {
     EXPECT_TRUE(Near(At(20, 4), 0xFF336699u, 2));
 }
 
+// A mipmapped texture drawn at an eighth of its size samples a smaller
+// level: after each change of its pixels (a fill of the whole texture, a
+// fill of part of it, a copy onto all of it) that level shows the change.
+TEST_F(Device3D, MipmapLevelsFollowEveryChange) {
+    const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Argb8888);
+    IDirectDrawSurface7* tex = Surface(32, 32, DDSCAPS_TEXTURE | DDSCAPS_MIPMAP, &pf);
+    IDirectDrawSurface7* green = Texture(32, 32, [](uint32_t, uint32_t) { return 0xFF00FF00u; });
+    ASSERT_TRUE(tex && green);
+    dev->SetTexture(0, tex);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+    dev->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTFP_POINT);
+    auto fill = [&](RECT* r, uint32_t argb) {
+        DDBLTFX fx{sizeof(DDBLTFX), 0, argb};
+        ASSERT_EQ(tex->Blt(r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    };
+    auto drawn = [&](float left) {
+        Quad(left, 0, left + 4, 4, 0xFFFFFFFFu);
+        return At(int(left) + 2, 2);
+    };
+    fill(nullptr, 0xFFFF0000u);
+    EXPECT_TRUE(Near(drawn(0), 0xFFFF0000u)) << std::hex << drawn(0);
+    fill(nullptr, 0xFF0000FFu);
+    EXPECT_TRUE(Near(drawn(8), 0xFF0000FFu)) << std::hex << drawn(8);
+    RECT allButLastRow{0, 0, 32, 31};
+    fill(&allButLastRow, 0xFFFFFFFFu);
+    EXPECT_TRUE(Near(drawn(16), 0xFFFFFFFFu)) << std::hex << drawn(16);
+    ASSERT_EQ(tex->Blt(nullptr, green, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_TRUE(Near(drawn(24), 0xFF00FF00u)) << std::hex << drawn(24);
+}
+
 // A texture modulated by opaque white vertices over an opaque texture goes
 // out without blending and without the colour; the picture must be the one
 // blending gives, also where the filter reaches a transparent texel beyond
