@@ -97,6 +97,9 @@ public:
     // Whether the gardener's tool, the queue's current one when it holds
     // records, is of the category.
     static bool IsCurrentToolCategory(const CItem* carried, int32_t category);
+    // Whether the tool the gardener is predicted to hold (after his queue,
+    // else `item`) has the category.
+    static bool IsCellInGardenerAction(const CItem* item, int32_t category);
     // The draw's pieces.
     void DrawItemExtras();
     // Whether the pointer is on the HUD rather than the garden: over the

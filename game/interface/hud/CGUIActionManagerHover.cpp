@@ -52,6 +52,18 @@ bool CGUIActionManager::IsCurrentToolCategory(const CItem* carried, int32_t cate
     return record->carriedDesc.category == category;
 }
 
+bool CGUIActionManager::IsCellInGardenerAction(const CItem* item, int32_t category) {
+    // The tool the gardener will hold once his queue has run: the one the
+    // newest record picks up, none after fetching goods, else the one he
+    // carries for it; with nothing queued, the item given.
+    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    if (queue->records.empty()) return item && item->category == category;
+    const int32_t code = queue->records.back()->code;
+    if (code == kActionPick) return queue->targetDesc.category == category;
+    if (code == kActionTakeGoods) return false;
+    return queue->carriedDesc.category == category;
+}
+
 bool CGUIActionManager::ChooseMarkSize(const CMapCell& cell) {
     if (cell.occClass == CMapCell::kTool || cell.occClass == CMapCell::kLitter || cell.occId == 53 || cell.occId == 54)
         m_selectionSize = 0;

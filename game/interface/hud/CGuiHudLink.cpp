@@ -112,7 +112,9 @@ void CGuiHudLink::RestoreMessage(int32_t index, int32_t messageId, int32_t kind,
     if (CGUIActionManager* hud = Hud()) hud->RestoreMessage(index, messageId, kind, stage, stageCount, weekLimit);
 }
 
-bool CGuiHudLink::IsCellInGardenerAction(CItem*, int32_t) { return false; }
+bool CGuiHudLink::IsCellInGardenerAction(CItem* item, int32_t category) {
+    return CGUIActionManager::IsCellInGardenerAction(item, category);
+}
 
 int32_t CGuiHudLink::GetDigMode() { return 1; }
 

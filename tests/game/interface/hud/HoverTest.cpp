@@ -1,5 +1,8 @@
 // The hover mark: the gardener's tool, his queue, the hovered occupant and
 // its neighbours decide the classification, the mark's sprite and place.
+#include <vector>
+
+#include "game/interface/hud/CGuiHudLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -104,6 +107,48 @@ TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
         }
         queue->ClearRecords();
         queue->currentRecord = nullptr;
+    }
+}
+
+// The tool the gardener is predicted to hold: the newest queued record's
+// (what a pick-up takes, none after fetching goods, else what he carries
+// for it), or the item in hand with nothing queued. The garden's pointer
+// test asks it for the shovel, so that the hover mark can show again over
+// empty ground once it has been hidden.
+TEST_F(Hover, ThePredictedToolIsTheNewestRecordsOrTheOneInHand) {
+    constexpr int32_t kShovel = 11, kCan = 19, kBag = 16;
+    struct Case {
+        const char* name;
+        int32_t inHand;              // category, 0 none
+        std::vector<int32_t> codes;  // queued records, oldest first
+        int32_t queueTarget, queueCarried;
+        int32_t asked;
+        bool answer;
+    } cases[] = {
+        {"shovel in hand, nothing queued", kShovel, {}, 0, 0, kShovel, true},
+        {"can in hand, asked for the shovel", kCan, {}, 0, 0, kShovel, false},
+        {"empty hands", 0, {}, 0, 0, kShovel, false},
+        {"a swap for the can queued last", kShovel, {kActionDig, kActionPick}, kCan, kShovel, kCan, true},
+        {"... which is not the shovel", kShovel, {kActionDig, kActionPick}, kCan, kShovel, kShovel, false},
+        {"a dig queued last", kCan, {kActionPick, kActionDig}, 0, kShovel, kShovel, true},
+        {"goods fetched last", kBag, {kActionTakeGoods}, 0, kBag, kBag, false},
+    };
+    CGuiHudLink link;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        for (int32_t code : c.codes) {
+            auto* record = new CActionRecord;
+            record->code = code;
+            queue->records.push_back(record);
+        }
+        queue->targetDesc = {1, c.queueTarget, 0, -1, -1};
+        queue->carriedDesc = {1, c.queueCarried, 0, -1, -1};
+        worldtest::TestItem tool(1, c.inHand, 0);
+        CItem* held = c.inHand ? &tool : nullptr;
+        EXPECT_EQ(CGUIActionManager::IsCellInGardenerAction(held, c.asked), c.answer);
+        EXPECT_EQ(link.IsCellInGardenerAction(held, c.asked), c.answer);
+        queue->ClearRecords();
     }
 }
 
