@@ -161,6 +161,8 @@ HRESULT IDirectDrawSurface7::ColorFill(const RECT& r, DWORD raw) {
     } else if (raw == 0 && st.cpuValid && !st.cpu.Allocated()) {
         // Nothing written yet: the surface holds zeros already.
     } else {
+        // The CPU copy first: a fill that cannot reach it changes neither.
+        if (!gl::EnsureCPU(this)) return DDERR_GENERIC;
         // A fill of the whole surface while both copies hold its pixels
         // clears the GL copy to the same colour too, so that no upload
         // follows.
@@ -168,7 +170,6 @@ HRESULT IDirectDrawSurface7::ColorFill(const RECT& r, DWORD raw) {
         uint8_t pixel[4] = {0, 0, 0, 0};
         std::memcpy(pixel, &raw, size_t(std::min(bpp, 4)));
         const bool both = gl::GLCurrentWhole(this, r) && gl::ClearBoth(this, DecodePixel(mFormat, pixel));
-        if (!gl::EnsureCPU(this)) return DDERR_GENERIC;
         const size_t count = size_t(r.right - r.left);
         if (std::all_of(pixel, pixel + bpp, [](uint8_t b) { return b == 0; }) && r.left == 0 &&
             DWORD(r.right) == mWidth) {
