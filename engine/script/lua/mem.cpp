@@ -1,5 +1,7 @@
 // Memory layer: every block of the runtime is obtained and released through the global state's
 // allocator, which also sees the allocating thread's category.
+#include <algorithm>
+
 #include "engine/script/lua/state.h"
 
 namespace {
@@ -22,6 +24,36 @@ constexpr bool kKeepSmallBlocks = true;
 constexpr size_t kSmallBlockMax = kSmallBlockGrain * kSmallBlockClasses;
 inline int smallclass(size_t size) { return int((size - 1) / kSmallBlockGrain); }
 inline size_t classbytes(int c) { return size_t(c + 1) * kSmallBlockGrain; }
+
+// Small blocks are carved from slabs the state takes from the allocator, each slab twice the
+// size of the one before up to 2 MB: a small state stays small, and a large heap of small
+// objects comes in huge pages (the default allocator maps blocks of 2 MB and more that way)
+// rather than one malloc chunk and one 4 KB page fault at a time. The slabs go back to the
+// allocator when the state closes, all at once.
+constexpr size_t kFirstSlab = size_t(16) << 10, kLargestSlab = size_t(2) << 20;
+
+struct SlabHeader {  // at the start of each slab; 16 bytes, so blocks stay 16-byte aligned
+  void* next;
+  size_t bytes;
+};
+static_assert(sizeof(SlabHeader) % kSmallBlockGrain == 0);
+
+void* carve(lua_State* L, global_State* g, size_t bytes) {
+  if (size_t(g->slabend - g->slabnext) < bytes) {
+    const size_t size = g->slabs != nullptr
+                            ? std::min(static_cast<SlabHeader*>(g->slabs)->bytes * 2, kLargestSlab)
+                            : kFirstSlab;
+    void* slab = g->frealloc(g->ud, nullptr, 0, size, 0, L->category);
+    if (slab == nullptr) return nullptr;
+    *static_cast<SlabHeader*>(slab) = SlabHeader{g->slabs, size};
+    g->slabs = slab;
+    g->slabnext = static_cast<char*>(slab) + sizeof(SlabHeader);
+    g->slabend = static_cast<char*>(slab) + size;
+  }
+  void* block = g->slabnext;
+  g->slabnext += bytes;
+  return block;
+}
 }  // namespace
 
 void* luaM_newsmall(lua_State* L, size_t size) {
@@ -33,7 +65,7 @@ void* luaM_newsmall(lua_State* L, size_t size) {
   if (block != nullptr) {
     g->smallfree[c] = *static_cast<void**>(block);
   } else {
-    block = g->frealloc(g->ud, nullptr, 0, classbytes(c), 0, L->category);
+    block = carve(L, g, classbytes(c));
     if (block == nullptr) luaD_throw(L, LUA_ERRMEM);
   }
   g->nblocks += size;
@@ -47,23 +79,20 @@ void luaM_freesmall(lua_State* L, void* block, size_t size) {
   }
   global_State* g = G(L);
   int c = smallclass(size);
-  if (g->closing) {
-    g->frealloc(g->ud, block, classbytes(c), 0, 0, 0);
-  } else {
-    *static_cast<void**>(block) = g->smallfree[c];
-    g->smallfree[c] = block;
-  }
+  *static_cast<void**>(block) = g->smallfree[c];
+  g->smallfree[c] = block;
   g->nblocks -= size;
 }
 
 void luaM_releasesmall(lua_State* L) {
   global_State* g = G(L);
-  for (int c = 0; c < kSmallBlockClasses; c++) {
-    while (void* block = g->smallfree[c]) {
-      g->smallfree[c] = *static_cast<void**>(block);
-      g->frealloc(g->ud, block, classbytes(c), 0, 0, 0);
-    }
+  for (void*& block : g->smallfree) block = nullptr;
+  while (void* slab = g->slabs) {
+    const SlabHeader header = *static_cast<SlabHeader*>(slab);
+    g->frealloc(g->ud, slab, header.bytes, 0, 0, 0);
+    g->slabs = header.next;
   }
+  g->slabnext = g->slabend = nullptr;
 }
 
 void* luaM_growaux(lua_State* L, void* block, int* size, int size_elems, int limit,

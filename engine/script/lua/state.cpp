@@ -1,7 +1,11 @@
 // Opening and closing states, coroutine threads.
 #include "engine/script/lua/state.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/script/lua/gcbits.h"
@@ -14,13 +18,78 @@ struct LG {
   global_State g;
 };
 
-void* defaultalloc(void*, void* block, size_t, size_t newsize, int, int) {
-  if (newsize == 0) {
-    std::free(block);
+// Blocks of at least a huge page (large array and hash parts, big string tables) get mappings
+// of their own, aligned to 2 MB and marked for transparent huge pages. Their pages then fault in
+// 2 MB at a time rather than 4 KB at a time (on many machines the fault itself, not zeroing the
+// page, is most of the cost of touching new memory), and they grow by moving their pages rather
+// than copying them. The old size tells which kind a block is: the runtime always passes a
+// block's exact size.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+size_t hugebytes(size_t n) { return (n + kHugePage - 1) & ~(kHugePage - 1); }
+
+bool ishuge(size_t n) { return n >= kHugePage; }
+
+// `bytes` (a multiple of the huge page) of fresh memory at an address aligned to the huge page.
+void* maphuge(size_t bytes) {
+  const size_t span = bytes + kHugePage;
+  void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+  const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+  if (aligned > start) munmap(p, aligned - start);
+  if (const size_t tail = span - (aligned - start) - bytes)
+    munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+  void* block = reinterpret_cast<void*>(aligned);
+  madvise(block, bytes, MADV_HUGEPAGE);  // only a hint: without it the block still works
+  return block;
+}
+
+void* reallochuge(void* block, size_t oldsize, size_t newsize) {
+  const size_t had = hugebytes(oldsize), want = hugebytes(newsize);
+  if (want <= had) {
+    if (want < had) munmap(static_cast<char*>(block) + want, had - want);
+    return block;
+  }
+  // In place when the addresses after the block are free, else moved (pages and all) into a
+  // new aligned range.
+  void* grown = mremap(block, had, want, 0);
+  if (grown != MAP_FAILED) return grown;
+  void* target = maphuge(want);
+  if (target == nullptr) return nullptr;
+  grown = mremap(block, had, want, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+  if (grown == MAP_FAILED) {
+    munmap(target, want);
     return nullptr;
   }
-  if (block == nullptr) return std::malloc(newsize);  // most blocks are new: the shorter path
-  return std::realloc(block, newsize);
+  return grown;
+}
+
+void* defaultalloc(void*, void* block, size_t oldsize, size_t newsize, int, int) {
+  const bool wasHuge = block != nullptr && ishuge(oldsize);
+  if (newsize == 0) {
+    if (wasHuge)
+      munmap(block, hugebytes(oldsize));
+    else
+      std::free(block);
+    return nullptr;
+  }
+  if (!wasHuge && !ishuge(newsize)) {
+    if (block == nullptr) return std::malloc(newsize);  // most blocks are new: the shorter path
+    return std::realloc(block, newsize);
+  }
+  if (wasHuge && ishuge(newsize)) return reallochuge(block, oldsize, newsize);
+  // Between the two kinds: a new block, the contents copied, the old block released.
+  void* moved = ishuge(newsize) ? maphuge(hugebytes(newsize)) : std::malloc(newsize);
+  if (moved == nullptr) return nullptr;
+  if (block != nullptr) {
+    std::memcpy(moved, block, oldsize < newsize ? oldsize : newsize);
+    if (wasHuge)
+      munmap(block, hugebytes(oldsize));
+    else
+      std::free(block);
+  }
+  return moved;
 }
 
 int defaultpanic(lua_State*) { return 0; }
@@ -102,8 +171,7 @@ void f_luaopen(lua_State* L, void*) {
 void close_state(lua_State* L) {
   global_State* g = G(L);
   luaF_close(L, L->stack);
-  g->closing = true;  // nothing is allocated any more: no block needs to wait on a free list
-  luaC_sweep(L, 1);   // everything
+  luaC_sweep(L, 1);  // everything
   if (g->strt.hash != nullptr) luaS_freeall(L);
   luaZ_freebuffer(L, &g->buff);
   if (L->stack != nullptr) freestack(L, L);
@@ -147,7 +215,8 @@ lua_State* lua_open(void) {
   g->frealloc = defaultalloc;
   g->ud = nullptr;
   for (void*& block : g->smallfree) block = nullptr;
-  g->closing = false;
+  g->slabs = nullptr;
+  g->slabnext = g->slabend = nullptr;
   g->mainthread = L;
   g->strt.size = 0;
   g->strt.nuse = 0;

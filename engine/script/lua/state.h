@@ -59,9 +59,10 @@ struct stringtable {
   int size;       // buckets (power of two)
 };
 
-// Closures, upvalues and table headers are made and dropped by the thousand. Their blocks are
-// kept on a free list per 16-byte size class when dropped and handed out again, instead of
-// going through malloc and free each time; they go back to the allocator when the state closes.
+// Closures, upvalues, table headers and short strings are made and dropped by the thousand.
+// Their blocks are carved from larger slabs, kept on a free list per 16-byte size class when
+// dropped and handed out again, instead of going through malloc and free each time; the slabs
+// go back to the allocator when the state closes.
 constexpr size_t kSmallBlockGrain = 16;
 constexpr int kSmallBlockClasses = 8;  // blocks up to 128 bytes
 
@@ -85,7 +86,9 @@ struct global_State {
   LuaString* memerrmsg;                   // fixed "not enough memory"
   int nresume;                            // nested coroutine resumes (bounded like nested C calls)
   void* smallfree[kSmallBlockClasses];    // free small blocks by size class (luaM_newsmall)
-  bool closing;  // the state is being closed: small blocks go straight back to the allocator
+  void* slabs;                            // slabs small blocks are carved from, newest first
+  char* slabnext;                         // the newest slab's first uncarved byte
+  char* slabend;                          // the end of the newest slab
 };
 
 struct lua_longjmp;  // error-handling frame (do.cpp)

@@ -575,4 +575,38 @@ TEST(LuaApiDeathTest, ErrorOutsideProtectedCallIsLoggedBeforeExit) {
         testing::ExitedWithCode(1), "Lua error: x:2: attempt to index local `t' \\(a nil value\\)");
 }
 
+// Blocks of 2 MB and more (large array and hash parts, long strings) live in mappings of their
+// own and small blocks in slabs: contents must survive every growth, shrink and move between
+// the two kinds, and the collector's count must come back down when they are dropped.
+TEST_F(LuaApi, LargeAndSmallBlocksKeepContentsAndCount) {
+    ASSERT_EQ(Exec("collectgarbage()"), "");
+    const int before = lua_getgccount(L);
+    ASSERT_EQ(Exec(R"(
+        local n = 400000                       -- array part grows through 2, 4 and 8 MB
+        local t = {}
+        for i = 1, n do t[i] = i * 3 end
+        for i = 1, n, 997 do assert(t[i] == i * 3, "array " .. i) end
+        for i = 1, n - 100 do t[i] = nil end   -- a rehash now shrinks the array part below 2 MB
+        for k = 1, 200 do t["k" .. k] = k end
+        for i = n - 99, n do assert(t[i] == i * 3, "kept " .. i) end
+        for k = 1, 200 do assert(t["k" .. k] == k) end
+        local h = {}                           -- hash part and string table past 2 MB
+        for i = 1, 150000 do h["key" .. i] = i end
+        local sum = 0
+        for k, v in pairs(h) do sum = sum + v end
+        assert(sum == 150000 * 150001 / 2, "hash sum " .. sum)
+        local big = string.rep("ab", 1500000)  -- a 3 MB string, then a longer one made from it
+        local bigger = big .. big .. "!"
+        assert(string.len(bigger) == 6000001 and string.sub(bigger, -3) == "ab!")
+        local small = {}                       -- many small blocks: several slabs
+        for i = 1, 100000 do small[i] = {i} end
+        for i = 1, 100000, 331 do assert(small[i][1] == i) end
+    )"),
+              "");
+    ASSERT_EQ(Exec("collectgarbage()"), "");
+    // Everything the chunk made is garbage now; what stays counted is little more than the
+    // string table's grown size.
+    EXPECT_LT(lua_getgccount(L), before + 4096);
+}
+
 }  // namespace
