@@ -515,7 +515,7 @@ HRESULT IDirect3DDevice7::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOL
     const bool colour = flags & D3DCLEAR_TARGET;
     const bool depth = (flags & D3DCLEAR_ZBUFFER) && zbuf;
     if (!colour && !depth) return D3D_OK;
-    if (!gl::BindTarget(mTarget)) return DDERR_GENERIC;
+    if (colour && !gl::BindTarget(mTarget)) return DDERR_GENERIC;
     const RECT vp{LONG(mViewport.dwX), LONG(mViewport.dwY), LONG(mViewport.dwX + mViewport.dwWidth),
                   LONG(mViewport.dwY + mViewport.dwHeight)};
     for (DWORD i = 0; i < std::max<DWORD>(count, 1); ++i) {
@@ -526,7 +526,9 @@ HRESULT IDirect3DDevice7::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOL
             r.right = std::min(r.right, rects[i].x2);
             r.bottom = std::min(r.bottom, rects[i].y2);
         }
-        if (r.left < r.right && r.top < r.bottom) gl::ClearBound(r, colour, color, depth, z);
+        if (r.left >= r.right || r.top >= r.bottom) continue;
+        if (colour) gl::ClearBound(r, true, color, false, z);
+        if (depth) gl::ClearDepth(mTarget, r, z);
     }
     if (colour) gl::GlWritten(mTarget);
     if (depth) gl::GlWritten(zbuf);
@@ -850,14 +852,15 @@ HRESULT IDirect3DDevice7::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
     const GLenum mode = BatchMode(type);
     if (b.open && (b.mode != mode || b.fvf != fvf || b.used >= kBatchLimit * b.stride)) Flush();
     if (!b.open) {
-        if (!gl::BindTarget(mTarget)) return DDERR_GENERIC;
+        // The z-buffer is attached only for draws that test depth (without
+        // the test GL writes no depth either).
+        if (!gl::BindTarget(mTarget, mRender[D3DRENDERSTATE_ZENABLE] != 0)) return DDERR_GENERIC;
         ApplyState(fvf);
         b.open = true;
         b.mode = mode;
         b.fvf = fvf;
         gl::SetPending(&FlushThunk, this);
         gl::GlWritten(mTarget);
-        if (IDirectDrawSurface7* z = mTarget->AttachedZBuffer()) gl::GlWritten(z);
     }
 
     // Each input vertex is converted once; the list vertices are gathered

@@ -604,16 +604,38 @@ void Free(SurfaceStore& st) {
     st.glStale = RECT{};
     st.opaqueRun.clear();
     st.alphaExtent.clear();
+    st.depthClears.clear();
 }
 
-bool BindTarget(IDirectDrawSurface7* s) {
+bool BindTarget(IDirectDrawSurface7* s, bool depth) {
     FlushPending();
     if (!EnsureGL(s) || !MakeFramebuffer(s)) return false;
-    IDirectDrawSurface7* z = s->AttachedZBuffer();
-    unsigned depth = 0;
-    if (z && EnsureGL(z)) depth = z->Store().depth;
-    g.p.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    return g.p.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    IDirectDrawSurface7* z = depth ? s->AttachedZBuffer() : nullptr;
+    unsigned buffer = 0;
+    if (z && EnsureGL(z)) buffer = z->Store().depth;
+    g.p.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffer);
+    if (g.p.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    if (buffer) {
+        std::vector<std::pair<RECT, float>>& clears = z->Store().depthClears;
+        for (const auto& [rect, value] : clears) ClearBound(rect, false, 0, true, value);
+        clears.clear();
+        GlWritten(z);
+    }
+    return true;
+}
+
+void ClearDepth(IDirectDrawSurface7* target, const RECT& rect, float z) {
+    IDirectDrawSurface7* zbuf = target->AttachedZBuffer();
+    if (!zbuf) return;
+    std::vector<std::pair<RECT, float>>& clears = zbuf->Store().depthClears;
+    // A waiting clear inside this one no longer shows.
+    std::erase_if(clears, [&](const auto& c) {
+        return c.first.left >= rect.left && c.first.top >= rect.top && c.first.right <= rect.right &&
+               c.first.bottom <= rect.bottom;
+    });
+    clears.emplace_back(rect, z);
+    // Many different rectangles: made now rather than kept.
+    if (clears.size() > 16) BindTarget(target, true);
 }
 
 bool BindTexture(IDirectDrawSurface7* s) {

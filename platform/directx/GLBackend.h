@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/directx/DDraw.h"
@@ -75,6 +76,11 @@ struct SurfaceStore {
     // Per row, the first and the last texel whose alpha is not zero (first
     // past last in a row without any), kept the same way.
     std::vector<int> alphaExtent;
+    // A z-buffer's clears (rectangle and depth, oldest first) not yet made in
+    // GL: they wait until a draw tests depth, and until then targets draw
+    // without their z-buffer attached, which the software rasteriser draws
+    // faster (2-D frames never test depth, yet clear it every frame).
+    std::vector<std::pair<RECT, float>> depthClears;
 };
 
 namespace gl {
@@ -115,9 +121,13 @@ bool GLCurrentWhole(IDirectDrawSurface7* s, const RECT& box);
 bool ClearBoth(IDirectDrawSurface7* s, uint32_t argb);
 void Free(SurfaceStore& store);
 
-// Binds the surface's framebuffer (with the depth buffer of its attached
-// z-buffer) for drawing.
-bool BindTarget(IDirectDrawSurface7* s);
+// Binds the surface's framebuffer for drawing, with the depth buffer of its
+// attached z-buffer when `depth` is set (its waiting clears made first) and
+// without any depth buffer otherwise.
+bool BindTarget(IDirectDrawSurface7* s, bool depth = false);
+// Clears `rect` of the z-buffer attached to `target` to `z`, when a draw
+// next binds it.
+void ClearDepth(IDirectDrawSurface7* target, const RECT& rect, float z);
 bool BindTexture(IDirectDrawSurface7* s);
 // Binds a 1x1 white texture (what a missing texture argument reads as).
 void BindWhite();

@@ -181,6 +181,42 @@ TEST_F(Device3D, BlendAlphaTestAndDepth) {
     EXPECT_EQ(At(40, 40), 0xFF00FF00u);
 }
 
+// Depth clears wait until a draw tests depth; they must then be made in
+// order, each over its own rectangle, whatever was drawn without the test in
+// between.
+TEST_F(Device3D, DepthClearsWaitForTheNextDrawThatTestsDepth) {
+    auto clear = [&](LONG l, LONG t, LONG r, LONG b, float z) {
+        D3DRECT rect{l, t, r, b};
+        ASSERT_EQ(dev->Clear(1, &rect, D3DCLEAR_ZBUFFER, 0, z, 0), D3D_OK);
+    };
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    Quad(0, 0, 64, 64, 0xFF0000FFu, 0.2f);  // depth 0.2 everywhere
+    clear(0, 0, 64, 64, 0.1f);
+    clear(0, 0, 32, 64, 1.0f);  // after the whole clear: the left half ends at 1.0
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    Quad(0, 48, 64, 64, 0xFFFFFFFFu, 0.9f);  // no depth test: drawn, and leaves depth alone
+    EXPECT_EQ(At(40, 56), 0xFFFFFFFFu);
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    Quad(0, 0, 64, 48, 0xFF00FF00u, 0.5f);
+    EXPECT_EQ(At(16, 20), 0xFF00FF00u);
+    EXPECT_EQ(At(48, 20), 0xFF0000FFu);
+
+    // A clear over one that waits replaces it.
+    clear(0, 0, 32, 64, 0.1f);
+    clear(0, 0, 64, 64, 1.0f);
+    Quad(0, 0, 64, 48, 0xFFFF0000u, 0.5f);
+    EXPECT_EQ(At(16, 20), 0xFFFF0000u);
+    EXPECT_EQ(At(48, 20), 0xFFFF0000u);
+
+    // Many small clears at once.
+    Quad(0, 0, 64, 64, 0xFF0000FFu, 0.2f);
+    for (LONG i = 0; i < 20; ++i) clear(i * 3, 0, i * 3 + 2, 64, 1.0f);
+    Quad(0, 0, 64, 64, 0xFF00FF00u, 0.5f);
+    EXPECT_EQ(At(3, 10), 0xFF00FF00u);
+    EXPECT_EQ(At(5, 10), 0xFF0000FFu);
+    EXPECT_EQ(At(57, 10), 0xFF00FF00u);
+}
+
 TEST_F(Device3D, TextureStageModulatesTextureWithDiffuse) {
     const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Argb8888);
     IDirectDrawSurface7* tex = Surface(2, 2, DDSCAPS_TEXTURE, &pf);
