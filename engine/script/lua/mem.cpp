@@ -1,6 +1,7 @@
 // Memory layer: every block of the runtime is obtained and released through the global state's
 // allocator, which also sees the allocating thread's category.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/script/lua/state.h"
 
@@ -54,33 +55,40 @@ void* carve(lua_State* L, global_State* g, size_t bytes) {
   g->slabnext += bytes;
   return block;
 }
+
+bool issmall(size_t size) { return kKeepSmallBlocks && size != 0 && size <= kSmallBlockMax; }
+
+// A block of class c from its free list or, when that is empty, from the newest slab; null when
+// no memory can be had.
+void* takesmall(lua_State* L, global_State* g, int c) {
+  void* block = g->smallfree[c];
+  if (block == nullptr) return carve(L, g, classbytes(c));
+  g->smallfree[c] = *static_cast<void**>(block);
+  return block;
+}
+
+void givesmall(global_State* g, void* block, int c) {
+  *static_cast<void**>(block) = g->smallfree[c];
+  g->smallfree[c] = block;
+}
 }  // namespace
 
 void* luaM_newsmall(lua_State* L, size_t size) {
-  if (!kKeepSmallBlocks || size == 0 || size > kSmallBlockMax)
-    return luaM_realloc(L, nullptr, 0, size);
+  if (!issmall(size)) return luaM_realloc(L, nullptr, 0, size);
   global_State* g = G(L);
-  int c = smallclass(size);
-  void* block = g->smallfree[c];
-  if (block != nullptr) {
-    g->smallfree[c] = *static_cast<void**>(block);
-  } else {
-    block = carve(L, g, classbytes(c));
-    if (block == nullptr) luaD_throw(L, LUA_ERRMEM);
-  }
+  void* block = takesmall(L, g, smallclass(size));
+  if (block == nullptr) luaD_throw(L, LUA_ERRMEM);
   g->nblocks += size;
   return block;
 }
 
 void luaM_freesmall(lua_State* L, void* block, size_t size) {
-  if (!kKeepSmallBlocks || size == 0 || size > kSmallBlockMax) {
+  if (!issmall(size)) {
     luaM_realloc(L, block, size, 0);
     return;
   }
   global_State* g = G(L);
-  int c = smallclass(size);
-  *static_cast<void**>(block) = g->smallfree[c];
-  g->smallfree[c] = block;
+  givesmall(g, block, smallclass(size));
   g->nblocks -= size;
 }
 
@@ -116,7 +124,29 @@ void* luaM_growaux(lua_State* L, void* block, int* size, int size_elems, int lim
 void* luaM_realloc(lua_State* L, void* block, lu_mem oldsize, lu_mem size) {
   global_State* g = G(L);
   if (size >= MAXBLOCKSIZE) luaG_runerror(L, "memory allocation error: block too big");
-  void* result = g->frealloc(g->ud, block, oldsize, size, 0, L->category);
+  const bool oldSmall = block != nullptr && issmall(oldsize), newSmall = issmall(size);
+  void* result;
+  if (!oldSmall && !newSmall) {
+    result = g->frealloc(g->ud, block, oldsize, size, 0, L->category);
+  } else if (oldSmall && newSmall && smallclass(oldsize) == smallclass(size)) {
+    result = block;  // the block's class has room for the new size
+  } else {
+    // Between classes, or between a small block and one of the allocator's: a new block, the
+    // contents copied, the old block released (kept when no new block can be had).
+    result = nullptr;
+    if (size != 0) {
+      result = newSmall ? takesmall(L, g, smallclass(size))
+                        : g->frealloc(g->ud, nullptr, 0, size, 0, L->category);
+      if (result == nullptr) luaD_throw(L, LUA_ERRMEM);
+      if (block != nullptr) std::memcpy(result, block, oldsize < size ? oldsize : size);
+    }
+    if (block != nullptr) {
+      if (oldSmall)
+        givesmall(g, block, smallclass(oldsize));
+      else
+        g->frealloc(g->ud, block, oldsize, 0, 0, 0);
+    }
+  }
   if (size == 0) {
     result = nullptr;
   } else if (result == nullptr) {

@@ -59,12 +59,12 @@ struct stringtable {
   int size;       // buckets (power of two)
 };
 
-// Closures, upvalues, table headers and short strings are made and dropped by the thousand.
-// Their blocks are carved from larger slabs, kept on a free list per 16-byte size class when
-// dropped and handed out again, instead of going through malloc and free each time; the slabs
-// go back to the allocator when the state closes.
+// Closures, upvalues, tables and their parts, and short strings are made and dropped by the
+// thousand. Blocks of up to 512 bytes are carved from larger slabs, kept on a free list per
+// 16-byte size class when dropped and handed out again, instead of going through malloc and
+// free each time; the slabs go back to the allocator when the state closes.
 constexpr size_t kSmallBlockGrain = 16;
-constexpr int kSmallBlockClasses = 8;  // blocks up to 128 bytes
+constexpr int kSmallBlockClasses = 32;  // blocks up to 512 bytes
 
 struct global_State {
   stringtable strt;
