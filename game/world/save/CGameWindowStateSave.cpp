@@ -682,8 +682,9 @@ bool CGameWindowState::SaveGame() {
         Log("Save: %s not written, the old file is kept: %s", name.CStr(), error.c_str());
         return false;
     }
-    // The old file stays whole until the new one is complete.
-    if (!FileWriteReplace(name.CStr(), bytes.data(), bytes.size())) {
+    // The old file stays whole until the new one is complete; the garden is
+    // the player's own.
+    if (!FileWriteReplace(name.CStr(), bytes.data(), bytes.size(), TFileAccess::kPrivate)) {
         Log("Save: %s could not be written, the old file is kept", name.CStr());
         return false;
     }
