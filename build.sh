@@ -19,6 +19,9 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev
   openssl
+  # The desktop's secret store (libsecret's headers), and a keyring daemon
+  # on a private bus for its test.
+  libsecret-1-dev dbus-daemon gnome-keyring
 )
 
 install_missing() {
