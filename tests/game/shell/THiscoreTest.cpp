@@ -398,6 +398,9 @@ TEST_F(SubmitTest, SetUpValuesArriveAsValuesNotAsCode) {
     EXPECT_EQ(Global("gAccountEdit"), "ann");
     EXPECT_EQ(Global("gPassEdit"), "p'w\"]]; gHacked=true --");
     Lua("assert(gRemember == true and gMedalsMode == false and gEligibleScore == 420)");
+    // No secret service answers the test programs: the remember choice says
+    // the password lasts for this run.
+    Lua("assert(gRememberForRun == true)");
     Lua("gEligibleScore = nil; GetLuaServerSubmitSetupVars(true)");
     Lua("assert(gMedalsMode == true and gEligibleScore == nil)");
     EXPECT_FALSE(LogHas("p'w\""));
