@@ -473,6 +473,8 @@ void TNbHiscores::DeleteUser(TString player) {
     }
     d.medals.erase(player);
     if (d.pendingMedals && d.pendingMedalsPlayer == player) d.pendingMedals = false;
+    // A player who goes leaves no remembered password behind either.
+    ForgetAccount(player);
     SaveLocal();
 }
 

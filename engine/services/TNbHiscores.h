@@ -98,6 +98,8 @@ public:
     // Whether a remembered password outlives the run (the desktop's secret
     // store answers); else it is kept for this run only.
     bool RemembersAcrossRuns() const;
+    // Removes the player's scores, medals and remembered account (with its
+    // password in the secret store), and saves the store.
     void DeleteUser(TString player);
 
     void RequestCategoryInformation();

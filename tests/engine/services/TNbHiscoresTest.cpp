@@ -369,6 +369,18 @@ TEST_F(HiscoresTest, AnOldRememberedPasswordMovesToTheSecretStore) {
         EXPECT_STREQ(account.CStr(), "ann");
         EXPECT_STREQ(password.CStr(), expected.c_str());
     }
+    // A deleted player leaves no password in the secret store.
+    {
+        TNbHiscores h(true);
+        h.DeleteUser("Ann");
+        EXPECT_TRUE(keyring.secrets.empty());
+        h.SetParam(1, "Ann");
+        EXPECT_FALSE(h.GetUserAccount(nullptr, nullptr));
+    }
+    testharness::WriteFile(Store(), EncipherStore(std::string("<?xml version=\"1.0\"?>\n") + cases[1].first));
+    {
+        TNbHiscores moved(true);  // moved again, for the copy below
+    }
     // A copy of the data folder on another desktop (its own secret store,
     // empty) gives the account back, never the password.
     MemorySecretStore elsewhere;
