@@ -164,7 +164,7 @@ void TPlatformImpl::GetEvent(TEvent* event) {
         if (manager) manager->OnCloseRequested();
         // The code carries the termination signal behind the close (0 for the
         // close button): a session that ends the program is not asked.
-        MakeEvent(event, kEventClose, signal, 0, 0, 0);
+        MakeEvent(event, kEventClose, 0, 0, signal, 0);
         return;
     }
     if (mMouseLeft) {
