@@ -173,8 +173,8 @@ TEST_F(ShippedTexts, TheDiplomasRowNamesKeepClearOfTheMedalsAndBars) {
         TWindow* label = diploma->FindChild(("RowLabel" + std::to_string(i)).c_str(), -1);
         ASSERT_NE(label, nullptr) << i;
         for (const TRect& r : keepClear)
-            EXPECT_FALSE(meet(rectOf(label), r))
-                << "RowLabel" << i << " meets (" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+            EXPECT_FALSE(meet(rectOf(label), r)) << "RowLabel" << i << " meets (" << r.left << ", " << r.top << ", "
+                                                 << r.right << ", " << r.bottom << ")";
     }
 }
 
