@@ -418,6 +418,9 @@ public:
     uint8_t m_shopClosing = 0;
     uint8_t m_buyMode = 0;
     uint8_t m_closeMessageRequest = 0;
+    // The player pressed the message's button: a certificate's message then
+    // opens its diploma ("See the diploma"); one that times out does not.
+    uint8_t m_messageViewRequest = 0;
     uint8_t m_deleteMode = 0;
     uint8_t m_dragMode = 0;
     uint8_t m_choiceShown = 0;

@@ -115,6 +115,7 @@ void CGUIActionManager::ShowPointEffect() {
 
 void CGUIActionManager::CPP_CloseDialogBox() {
     m_closeMessageRequest = 1;
+    m_messageViewRequest = 1;
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !garden->tutorialOn || !(garden->tutorialStep == "HowToPlay")) return;
     garden->HideTutorialWindow();

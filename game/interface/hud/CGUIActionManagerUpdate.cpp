@@ -41,9 +41,10 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
     // The message timing.
     if (m_messageShowing == 1 && now > m_messageCloseTime) m_closeMessageRequest = 1;
     if (m_closeMessageRequest == 1) {
-        CloseMessage(false);
+        CloseMessage(false, m_messageViewRequest == 1);
         m_messageShowing = 0;
         m_closeMessageRequest = 0;
+        m_messageViewRequest = 0;
         m_nextMessageTime = now + m_values.InitMsgOpenTime;
     }
     if (m_countMoney == 1) UpdateMoneyCounter();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TCrashReporter.h"
 #include "engine/foundation/TLog.h"
 #include "engine/media/TSound.h"
@@ -48,6 +49,10 @@ const char* const kTracks[3] = {"audio/music/music_peace.ogg", "audio/music/eden
                                 "audio/music/music_time_for_zen.ogg"};
 bool gMusicStart = true;
 int32_t gMusicTrack = 0;
+// When the next track is due, in engine time: the music plays on while a
+// dialog over the garden holds its clock and from one garden to the next
+// (whose clock starts again from its save), so the game clock cannot time it.
+uint32_t gMusicDue = 0;
 
 // The runtime's shuffle: element i swaps with element r mod (i + 1), r made
 // of as many 15-bit draws as the index needs.
@@ -245,9 +250,11 @@ void CGameWindow::UpdateMusic() {
             mSounds[kMusic]->Play(false);
             seconds = mSounds[kMusic]->GetLength();
         }
-        nextTrackTime = gameClock + musicTime + int32_t(seconds * 1000.0f);
+        const int32_t wait = musicTime + int32_t(seconds * 1000.0f);
+        nextTrackTime = gameClock + wait;
+        gMusicDue = GetEngineTime() + uint32_t(std::max(wait, 0));
         gMusicStart = false;
-    } else if (gameClock >= nextTrackTime) {
+    } else if (int32_t(GetEngineTime() - gMusicDue) >= 0) {
         gMusicTrack = (gMusicTrack + 1) % 3;
         gMusicStart = true;
     }

@@ -3,9 +3,10 @@
 # desktop so the full-screen picture maps one to one), as a new player meets
 # it: a first gardener is named, "Tend a Garden" opens a new garden with its
 # tutorial (no autosave while the tutorial runs); the tutorial is skipped
-# through its prompt, the garden autosaves within its period, the window is
-# closed and the leaving confirmed (the quit saves once more), and the next
-# start opens the same garden again from its file, without the tutorial.
+# through its prompt, the garden autosaves within its period, a SIGTERM (as a
+# logout sends) ends the game at once without asking (and saves once more),
+# and the next start opens the same garden again from its file, without the
+# tutorial.
 # A build whose HUD has no skip prompt yet checks the new garden, the quit
 # without a save and the new garden of the next start, and says so.
 # Input comes from xdotool; the screenshots are left in OUT when given.
@@ -97,16 +98,14 @@ open_garden() {
   below "$(difference "$WORK/menu.png" "$1")" 0.1 && fail "the garden did not open"
   alive "garden"
 }
-# Closes the window and confirms leaving (the question's default answer).
+# Ends the game as a logout does: one SIGTERM, nobody to answer a question.
 quit_game() {
   kill -TERM "$GAME_PID"
-  sleep 1.5
-  xdotool key Return
   for _ in $(seq 1 100); do
     kill -0 "$GAME_PID" 2> /dev/null || break
     sleep 0.1
   done
-  kill -0 "$GAME_PID" 2> /dev/null && fail "still running 10 s after leaving was confirmed"
+  kill -0 "$GAME_PID" 2> /dev/null && fail "still running 10 s after a SIGTERM"
   local status=0
   wait "$GAME_PID" || status=$?
   GAME_PID=""

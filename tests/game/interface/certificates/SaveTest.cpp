@@ -70,7 +70,8 @@ TEST_F(MessageSave, LeavingAdvancesACertificateMessageWithoutItsWindow) {
     ASSERT_EQ(saved.messages.size(), 1u);
     EXPECT_EQ(saved.messages[0].criteriaMet, 1);  // written in its next stage
     EXPECT_FALSE(garden->paused);
-    // An autosave closes it as the player would: paused, window opened.
+    // An autosave advances it the same way: the diploma does not open by
+    // itself in the middle of the game.
     garden->autosaveOn = true;
     Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
     hud->m_messageShowing = 0;
@@ -78,7 +79,7 @@ TEST_F(MessageSave, LeavingAdvancesACertificateMessageWithoutItsWindow) {
     hud->EvaluateCertificates();
     ASSERT_EQ(hud->m_messageShowing, 1);
     hud->GetSaveValues();
-    EXPECT_TRUE(garden->paused);
+    EXPECT_FALSE(garden->paused);
 }
 
 // The certificates and messages through the garden's save file, decoded by

@@ -409,11 +409,20 @@ TEST_F(Shop, PagingStopsAtTheLastSevenAndJumpsByCategory) {
     hud->CPP_DecreaseShopIndex();
     EXPECT_EQ(hud->m_shopIndex, 2);
     hud->m_shopIndex = 0;
-    hud->CPP_IncreaseShopIndexFF();  // to the first flower seed
-    EXPECT_EQ(hud->m_shopIndex, hud->m_categoryFirst[1]);
-    EXPECT_EQ(hud->m_shopIndex, 5);
-    hud->CPP_DecreaseShopIndexFF();  // 5 - 8 <= 0
+    // Towards the first flower seed (index 5), but no further than the last
+    // full page: entries 3..9, the flower seeds among them, no empty place.
+    hud->CPP_IncreaseShopIndexFF();
+    EXPECT_EQ(hud->m_categoryFirst[1], 5);
+    EXPECT_EQ(hud->m_shopIndex, 3);
+    hud->CPP_DecreaseShopIndexFF();  // 3 - 8 <= 0
     EXPECT_EQ(hud->m_shopIndex, 0);
+    // A longer list: the jump lands on the category's first entry.
+    Unlock({"garbagebag", "trashcan", "recyclingcan", "seednarcissus", "seedrose", "seedtulip"});
+    hud->LayoutShopSlots();
+    ASSERT_EQ(hud->m_shopCount, 17);
+    hud->CPP_IncreaseShopIndexFF();
+    EXPECT_EQ(hud->m_shopIndex, hud->m_categoryFirst[1]);
+    EXPECT_EQ(hud->m_shopIndex, 8);
 }
 
 TEST_F(Shop, WithToolsAndDecorationsTheJumpGoesToTheDecorations) {
@@ -421,8 +430,10 @@ TEST_F(Shop, WithToolsAndDecorationsTheJumpGoesToTheDecorations) {
     Unlock({"shovel", "wateringcan", "irrigation", "squeege", "garbagebag", "trashcan", "brick", "recyclingcan",
             "bench", "well", "bearstatue"});
     hud->LayoutShopSlots();
+    // The decorations start at 8; the last full page (4..10) shows them all.
     hud->CPP_IncreaseShopIndexFF();
-    EXPECT_EQ(hud->m_shopIndex, 8);
+    EXPECT_EQ(hud->m_categoryFirst[5], 8);
+    EXPECT_EQ(hud->m_shopIndex, 4);
 }
 
 TEST_F(Shop, AnEntryTooDearShowsItsSecondButtonInPlace) {

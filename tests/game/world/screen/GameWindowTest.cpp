@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/foundation/TClock.h"
+#include "engine/media/TSound.h"
 #include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelSprite.h"
 #include "game/shell/TGardenLink.h"
@@ -431,6 +433,36 @@ TEST_F(GardenTickTest, TheBirdCrossesAndRests) {
     Tick();
     EXPECT_FALSE(window->birdFlying);
     EXPECT_EQ(window->nextBirdTime, 1150);
+}
+
+uint32_t gMusicTestNow = 0;
+uint32_t MusicTestNow() { return gMusicTestNow; }
+
+// The next track follows the one playing after the short breath, by the
+// time that passes for the player: a dialog over the garden holds the game
+// clock (here it never moves) but not the music. A track's start shows in
+// `nextTrackTime`, which the test marks in between.
+TEST_F(GardenTickTest, TheNextTrackFollowsWhileTheGardensClockStandsStill) {
+    SetEngineTimeSource(&MusicTestNow);
+    window->musicTime = 1500;
+    window->gameClock = 1000;
+    // Whatever played before, a track starts now.
+    gMusicTestNow = 1u << 30;
+    window->UpdateMusic();
+    window->UpdateMusic();
+    const std::shared_ptr<TSound> track = window->GetSound(CGameWindow::kMusic);
+    const int32_t length = track ? int32_t(track->GetLength() * 1000.0f) : 0;
+    ASSERT_EQ(window->nextTrackTime, 1000 + 1500 + length);
+    window->nextTrackTime = -1;
+    gMusicTestNow += uint32_t(1500 + length - 1);
+    window->UpdateMusic();
+    window->UpdateMusic();
+    EXPECT_EQ(window->nextTrackTime, -1) << "the track still plays";
+    gMusicTestNow += 1;
+    window->UpdateMusic();
+    window->UpdateMusic();
+    EXPECT_NE(window->nextTrackTime, -1) << "the next track starts";
+    SetEngineTimeSource(nullptr);
 }
 
 TEST(GardenAnchorTest, TheHeldKindsAnchorStaysInsideTheGarden) {
