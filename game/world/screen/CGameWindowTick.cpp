@@ -81,6 +81,13 @@ void CGameWindow::UpdateGarden() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
     const int32_t before = gameClock;
     mFrameTimer.Tick();
+    // The clock stops at its end rather than wrap to a negative time, which
+    // would make every deadline due at once and could not be saved.
+    if (mFrameTimer.mTotal > uint32_t(CGardenTime::kClockEnd)) {
+        if (before < CGardenTime::kClockEnd)
+            Log("Garden: the game clock has reached its end (%d ms); garden time stands still", CGardenTime::kClockEnd);
+        mFrameTimer.mTotal = uint32_t(CGardenTime::kClockEnd);
+    }
     gameClock = int32_t(mFrameTimer.mTotal);
     frameTime = gameClock - before;
     const int32_t clock = gameClock;
@@ -89,7 +96,7 @@ void CGameWindow::UpdateGarden() {
 
     if (autosaveOn && !tutorialOn && clock >= nextSaveTime) {
         SaveGame();
-        nextSaveTime = clock + timeToSave;
+        nextSaveTime = CGardenTime::After(clock, SaveInterval());
     }
 
     if (tutorialOn)
@@ -109,7 +116,7 @@ void CGameWindow::UpdateGarden() {
     else if (stats.mNewWeek)
         stats.mNewWeek = false;
     if (stats.mNewWeek) {
-        weekEndTime = clock + timeEndWeek;
+        weekEndTime = CGardenTime::After(clock, timeEndWeek);
         stats.RollOverWeek();
     }
 
@@ -245,7 +252,7 @@ void CGameWindow::UpdateMusic() {
             mSounds[kMusic]->Play(false);
             seconds = mSounds[kMusic]->GetLength();
         }
-        nextTrackTime = gameClock + musicTime + int32_t(seconds * 1000.0f);
+        nextTrackTime = CGardenTime::After(CGardenTime::After(gameClock, musicTime), int32_t(seconds * 1000.0f));
         gMusicStart = false;
     } else if (gameClock >= nextTrackTime) {
         gMusicTrack = (gMusicTrack + 1) % 3;
@@ -281,7 +288,7 @@ void CGameWindow::UpdateBird() {
     animals->SetPosition(bird, position);
     if (ended) {
         birdFlying = false;
-        nextBirdTime = gameClock + CGardenTime::Roll(minBirdInterval, maxBirdInterval);
+        nextBirdTime = CGardenTime::After(gameClock, CGardenTime::Roll(minBirdInterval, maxBirdInterval));
     }
 }
 
