@@ -19,6 +19,8 @@ namespace {
 // The category of the fixed scenery (entry, turnstiles, walls, roads).
 constexpr int32_t kFixedCategory = 32;
 constexpr int32_t kMaxMessageStages = 19;
+// The cells the item passes save from.
+constexpr int32_t kSavedFirstColumn = 2, kSavedLastColumn = 74, kSavedFirstRow = 4, kSavedLastRow = 76;
 // Statistics are counts and percentages: a value beyond this is damage,
 // and week counts plus a few weeks must not overflow.
 constexpr int32_t kMaxStatistic = 1000000000;
@@ -381,6 +383,7 @@ void Parser::Scene(CSaveFile* f) {
     if (m == TString("ItemsBegin")) {
         Expect("Items");
         std::set<std::tuple<int32_t, int32_t, bool>> fixedPlaces;
+        int32_t outside = 0;
         while (!Failed()) {
             // One item a cell and layer, and the one in the HUD's hand.
             if (f->items.size() >= size_t(kMaxItemRecords)) {
@@ -396,6 +399,13 @@ void Parser::Scene(CSaveFile* f) {
             const CItemRecord& r = f->items.back();
             if (r.category == kFixedCategory && !fixedPlaces.emplace(r.x, r.y, r.upperLayer).second) {
                 Fail("a second record of the fixed scenery at one place");
+                return;
+            }
+            // The garden's items are saved from columns 2 to 74 and rows 4
+            // to 76; only the item in the HUD's hand may lie elsewhere.
+            if ((r.x < kSavedFirstColumn || r.x > kSavedLastColumn || r.y < kSavedFirstRow || r.y > kSavedLastRow) &&
+                ++outside > 1) {
+                Fail("a second item record outside the saved area");
                 return;
             }
             TString next = Marker();

@@ -177,6 +177,11 @@ TEST(SaveFile, DamagedFilesAreRefused) {
          }},
         {"20,000 copies of a fixed-scenery record",
          [](CSaveFile& f) { f.items.resize(20000, savetest::Record(3, 32, 51, 22, 4, "anim/road", 40)); }},
+        {"two records outside the saved area",
+         [](CSaveFile& f) {
+             f.items[0].x = 76;  // one may be the item in the HUD's hand
+             f.items[2].y = 2;
+         }},
         {"more item records than cells and layers",
          [](CSaveFile& f) { f.items.resize(size_t(save::kMaxItemRecords) + 1, f.items[2]); }},
     };
