@@ -17,14 +17,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "bench/GardenBenchEngine.h"
 #include "engine/foundation/TFile.h"
-#include "engine/foundation/TLog.h"
-#include "engine/foundation/TPlatform.h"
-#include "game/inhabitants/InstallInhabitants.h"
-#include "game/world/InstallWorld.h"
 #include "game/world/save/CSaveFile.h"
 #include "game/world/screen/CGameWindow.h"
 
@@ -33,22 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The platform (asset folders, log), made once.
-struct Engine {
-    Engine() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const std::string dir = (std::filesystem::temp_directory_path() / "cindrel-bench-save-load").string();
-        for (const char* sub : {"/user", "/common", "/desktop"}) std::filesystem::create_directories(dir + sub);
-        InitLog(dir.c_str());
-        platform = new TPlatform(CreatePlatformImpl(nullptr, nullptr, "--multiple", 1, true));
-        SetDataFolders((dir + "/user").c_str(), (dir + "/common").c_str(), (dir + "/desktop").c_str());
-        InstallWorld();
-        InstallInhabitants();
-    }
-    TPlatform* platform = nullptr;
-};
 
 // A garden file with `count` watering cans, one a cell of the columns and
 // rows given, column by column.
@@ -96,7 +76,7 @@ double Load(const std::vector<uint8_t>& bytes, bool refused = false) {
 }
 
 void BM_SaveLoad(benchmark::State& state) {
-    static Engine engine;
+    static bench::GardenEngine engine("cindrel-bench-save-load");
     const int kFull = 73 * 73, kSmall = 100, kCrafted = 76 * 76;
     const std::vector<uint8_t> full = ToolFile(kFull, 2, 74, 4, 76), small = ToolFile(kSmall, 2, 74, 4, 76),
                                crafted = ToolFile(kCrafted, 2, 77, 2, 77);

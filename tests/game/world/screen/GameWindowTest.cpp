@@ -194,31 +194,20 @@ TEST_F(GameWindowTest, ALoadedGardensClockRunsOnFromTheSavedTime) {
     gardenerLink.player = new worldtest::ScreenGardener(&log);
     window = OpenScreen("user:clock.sav");
     EXPECT_EQ(window->weekEndTime, weekEnd);
+    // The first autosave comes a full period after the loaded clock: the
+    // file is not rewritten at the first tick.
+    ASSERT_FALSE(window->tutorialOn);
+    const int32_t firstSave = 1315000 + window->SaveInterval();
+    EXPECT_EQ(window->nextSaveTime, firstSave);
     // The deadlines the file restored and those set at loading count from
     // the saved clock: the ticks after loading go on from it, not from 0.
     Tick();
     EXPECT_EQ(window->GetGameClock(), 1315000);
+    EXPECT_EQ(window->nextSaveTime, firstSave) << "no save at the first tick";
     window->GetFrameTimer().mTotal += 40;
     Tick();
     EXPECT_EQ(window->GetGameClock(), 1315040);
     EXPECT_EQ(window->frameTime, 40);
-}
-
-TEST_F(GameWindowTest, ALoadedGardenIsNotRewrittenAtItsFirstTick) {
-    window->tutorialOn = false;
-    window->saveFileName = "user:first.sav";
-    Clock(1315000);
-    Tick();
-    ASSERT_TRUE(window->SaveGame());
-    window->ClearAll();
-    CloseScreen(window);
-    gardenerLink.player = new worldtest::ScreenGardener(&log);
-    window = OpenScreen("user:first.sav");
-    ASSERT_FALSE(window->tutorialOn);
-    EXPECT_EQ(window->nextSaveTime, 1315000 + window->SaveInterval()) << "a full period after the loaded clock";
-    const int32_t deadline = window->nextSaveTime;
-    Tick();
-    EXPECT_EQ(window->nextSaveTime, deadline) << "no save at the first tick";
 }
 
 TEST_F(GameWindowTest, TheTutorialWindowShowsAndHides) {
