@@ -170,6 +170,8 @@ void CGameWindow::ReadValues() {
     musicTime = values.musicTime;
     timeEndWeek = values.timeEndWeek;
     timeToSave = values.timeToSave;
+    if (timeToSave < kMinSaveInterval)
+        Log("Garden: \"timeToSave\" is %d ms; the garden autosaves every %d ms", timeToSave, kMinSaveInterval);
     acelerationCam = values.acelerationCam;
     speedCam = values.speedCam;
     maxSpeedCam = values.maxSpeedCam;
@@ -218,8 +220,7 @@ void CGameWindow::Init() {
     mFrameTimer.Reset();
     ReadValues();
     if (TWindow* tooltip = Child("ToolTip")) tooltip->SetFlags(0);
-    weekEndTime = gameClock + timeEndWeek;
-    nextSaveTime = gameClock + timeToSave;
+    weekEndTime = CGardenTime::After(gameClock, timeEndWeek);
     dragMode = false;
     deleteMode = false;
     CHudLink* hud = CHudLink::Get();
@@ -246,6 +247,9 @@ void CGameWindow::Init() {
     // the garden (the visitors' releases, the plants' timers, the week) was
     // saved or is now set against.
     mFrameTimer.mTotal = uint32_t(gameClock);
+    // The first autosave a full period after the clock the garden starts
+    // from: a loaded file is not rewritten at the first tick.
+    nextSaveTime = CGardenTime::After(gameClock, SaveInterval());
     if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Init();
     CLakeManager::Instance()->CreateSprites();
     // A loaded garden that kept its records registers nothing more.

@@ -3,6 +3,7 @@
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGardenTime.h"
 
 namespace {
 CGameWindowState* gState = nullptr;
@@ -44,6 +45,8 @@ void CGameWindowState::CancelDragAndDelete() {
         if (hud) hud->SetDeleteMode(false);
     }
 }
+
+void CGameWindowState::RestartShopCloseTimer() { shopCloseTime = CGardenTime::After(gameClock, initShopTimeToClose); }
 
 void CGameWindowState::SetPause(bool on) {
     paused = on;

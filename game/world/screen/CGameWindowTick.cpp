@@ -86,6 +86,13 @@ void CGameWindow::UpdateGarden() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
     const int32_t before = gameClock;
     mFrameTimer.Tick();
+    // The clock stops at its end rather than wrap to a negative time, which
+    // would make every deadline due at once and could not be saved.
+    if (mFrameTimer.mTotal > uint32_t(CGardenTime::kClockEnd)) {
+        if (before < CGardenTime::kClockEnd)
+            Log("Garden: the game clock has reached its end (%d ms); garden time stands still", CGardenTime::kClockEnd);
+        mFrameTimer.mTotal = uint32_t(CGardenTime::kClockEnd);
+    }
     gameClock = int32_t(mFrameTimer.mTotal);
     frameTime = gameClock - before;
     const int32_t clock = gameClock;
@@ -94,7 +101,7 @@ void CGameWindow::UpdateGarden() {
 
     if (autosaveOn && !tutorialOn && clock >= nextSaveTime) {
         SaveGame();
-        nextSaveTime = clock + timeToSave;
+        nextSaveTime = CGardenTime::After(clock, SaveInterval());
     }
 
     if (tutorialOn)
@@ -114,7 +121,7 @@ void CGameWindow::UpdateGarden() {
     else if (stats.mNewWeek)
         stats.mNewWeek = false;
     if (stats.mNewWeek) {
-        weekEndTime = clock + timeEndWeek;
+        weekEndTime = CGardenTime::After(clock, timeEndWeek);
         stats.RollOverWeek();
     }
 
@@ -251,7 +258,7 @@ void CGameWindow::UpdateMusic() {
             seconds = mSounds[kMusic]->GetLength();
         }
         const int32_t wait = musicTime + int32_t(seconds * 1000.0f);
-        nextTrackTime = gameClock + wait;
+        nextTrackTime = CGardenTime::After(gameClock, wait);
         gMusicDue = GetEngineTime() + uint32_t(std::max(wait, 0));
         gMusicStart = false;
     } else if (int32_t(GetEngineTime() - gMusicDue) >= 0) {
@@ -288,7 +295,7 @@ void CGameWindow::UpdateBird() {
     animals->SetPosition(bird, position);
     if (ended) {
         birdFlying = false;
-        nextBirdTime = gameClock + CGardenTime::Roll(minBirdInterval, maxBirdInterval);
+        nextBirdTime = CGardenTime::After(gameClock, CGardenTime::Roll(minBirdInterval, maxBirdInterval));
     }
 }
 

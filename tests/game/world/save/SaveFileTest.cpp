@@ -166,6 +166,24 @@ TEST(SaveFile, DamagedFilesAreRefused) {
         {"level step -2", [](CSaveFile& f) { f.visitors.levelStep = -2; }},
         {"fill state 4", [](CSaveFile& f) { f.items[2].state = 4; }},
         {"guest kind 8", [](CSaveFile& f) { f.items[1].plant.guestKind = 8; }},
+        {"message stage count -1", [](CSaveFile& f) { f.hud.messages[0].criteriaCount = -1; }},
+        {"message stage count 2^31-1", [](CSaveFile& f) { f.hud.messages[0].criteriaCount = INT32_MAX; }},
+        {"message stage -1", [](CSaveFile& f) { f.hud.messages[1].criteriaMet = -1; }},
+        {"message stage past its count", [](CSaveFile& f) { f.hud.messages[1].criteriaMet = 5; }},
+        {"a fixed-scenery record twice",
+         [](CSaveFile& f) {
+             f.items.push_back(savetest::Record(3, 32, 51, 22, 4, "anim/road", 40));
+             f.items.push_back(f.items.back());
+         }},
+        {"20,000 copies of a fixed-scenery record",
+         [](CSaveFile& f) { f.items.resize(20000, savetest::Record(3, 32, 51, 22, 4, "anim/road", 40)); }},
+        {"two records outside the saved area",
+         [](CSaveFile& f) {
+             f.items[0].x = 76;  // one may be the item in the HUD's hand
+             f.items[2].y = 2;
+         }},
+        {"more item records than cells and layers",
+         [](CSaveFile& f) { f.items.resize(size_t(save::kMaxItemRecords) + 1, f.items[2]); }},
     };
     for (const Case& c : cases) {
         CSaveFile f = savetest::SampleFile();
@@ -178,6 +196,63 @@ TEST(SaveFile, DamagedFilesAreRefused) {
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_TRUE(back.items.empty()) << c.what << ": nothing half-read";
     }
+}
+
+TEST(SaveFile, ValuesOnlyOutOfRangeAreBroughtIntoIt) {
+    CSaveFile f = savetest::SampleFile();
+    f.statistics[0] = INT32_MAX;  // the week
+    f.statistics[1] = INT32_MIN;
+    f.items[2].tool.quantity = -3;
+    f.player.quantity = -1;
+    f.npcs[0].stayDeadline = INT32_MAX;
+    f.npcs[1].stayDeadline = f.scene.gameClock + 200000;  // a long stay, kept
+    std::vector<std::string> notes;
+    save::ClampValues(&f, &notes);
+    EXPECT_EQ(1000000000, f.statistics[0]);
+    EXPECT_EQ(-1000000000, f.statistics[1]);
+    EXPECT_EQ(0, f.items[2].tool.quantity);
+    EXPECT_EQ(0, f.player.quantity);
+    EXPECT_EQ(f.scene.gameClock + 3600000, f.npcs[0].stayDeadline);
+    EXPECT_EQ(f.scene.gameClock + 200000, f.npcs[1].stayDeadline);
+    EXPECT_EQ(5u, notes.size());
+    // A file in range is left as it is.
+    const CSaveFile sample = savetest::SampleFile();
+    f = sample;
+    notes.clear();
+    save::ClampValues(&f, &notes);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(Bytes(sample), Bytes(f));
+}
+
+TEST(SaveFile, AClockPastTheRebaseMovesBackWithItsDeadlines) {
+    CSaveFile f = savetest::SampleFile();
+    const int32_t clock = INT32_MAX - 20000;
+    f.scene.gameClock = clock;
+    f.scene.weekEndTime = clock + 5000;
+    f.items[1].plant.growDeadline = 0;  // none
+    f.items[1].plant.waterDeadline = clock + 100;
+    f.items[1].plant.dieDeadline = 500;  // due long ago
+    f.items[4].building.breakDeadline = clock + 7;
+    f.npcs[0].stayDeadline = clock + 15000;
+    const CSaveFile kept = f;
+    const int32_t shift = save::RebaseClock(&f);
+    EXPECT_EQ(1 << 30, shift);
+    EXPECT_EQ(clock - shift, f.scene.gameClock);
+    EXPECT_EQ(clock - shift + 5000, f.scene.weekEndTime);
+    EXPECT_EQ(0, f.items[1].plant.growDeadline);
+    EXPECT_EQ(clock - shift + 100, f.items[1].plant.waterDeadline);
+    EXPECT_EQ(1, f.items[1].plant.dieDeadline);
+    EXPECT_EQ(clock - shift + 7, f.items[4].building.breakDeadline);
+    EXPECT_EQ(clock - shift + 15000, f.npcs[0].stayDeadline);
+    // A clock below the rebase is left alone.
+    f = savetest::SampleFile();
+    EXPECT_EQ(0, save::RebaseClock(&f));
+    EXPECT_EQ(Bytes(savetest::SampleFile()), Bytes(f));
+    // Whatever the clock, what the game writes reads back.
+    std::string error;
+    const std::vector<uint8_t> bytes = Bytes(kept);
+    CSaveFile back;
+    EXPECT_TRUE(save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error)) << error;
 }
 
 TEST(SaveFile, DamagedBytesAreRefused) {

@@ -14,6 +14,7 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/screen/CCamera.h"
+#include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 #include "game/world/tutorial/CTutorialRun.h"
 #include "tests/game/world/fakes/ScriptedGardenTime.h"
@@ -195,10 +196,16 @@ TEST_F(GameWindowTest, ALoadedGardensClockRunsOnFromTheSavedTime) {
     gardenerLink.player = new worldtest::ScreenGardener(&log);
     window = OpenScreen("user:clock.sav");
     EXPECT_EQ(window->weekEndTime, weekEnd);
+    // The first autosave comes a full period after the loaded clock: the
+    // file is not rewritten at the first tick.
+    ASSERT_FALSE(window->tutorialOn);
+    const int32_t firstSave = 1315000 + window->SaveInterval();
+    EXPECT_EQ(window->nextSaveTime, firstSave);
     // The deadlines the file restored and those set at loading count from
     // the saved clock: the ticks after loading go on from it, not from 0.
     Tick();
     EXPECT_EQ(window->GetGameClock(), 1315000);
+    EXPECT_EQ(window->nextSaveTime, firstSave) << "no save at the first tick";
     window->GetFrameTimer().mTotal += 40;
     Tick();
     EXPECT_EQ(window->GetGameClock(), 1315040);
@@ -248,7 +255,7 @@ class GardenTickTest : public GameWindowTest {
 protected:
     void SetUp() override {
         GameWindowTest::SetUp();
-        window->timeToSave = 1000;
+        window->timeToSave = 10000;
         window->timeEndWeek = 5000;
         window->nextSaveTime = 1000;
         window->weekEndTime = 5000;
@@ -269,13 +276,54 @@ TEST_F(GardenTickTest, TheTutorialNeitherSavesNorScrolls) {
 
     window->tutorialOn = false;
     Tick();
-    EXPECT_EQ(window->nextSaveTime, 6000) << "saved, next one a period on";
+    EXPECT_EQ(window->nextSaveTime, 15000) << "saved, next one a period on";
     EXPECT_EQ(*window->camera, TVec2(405, 300));
     // Autosave off (the main loop's quit): no more saves.
     window->autosaveOn = false;
-    Clock(7000);
+    Clock(16000);
     Tick();
-    EXPECT_EQ(window->nextSaveTime, 6000);
+    EXPECT_EQ(window->nextSaveTime, 15000);
+}
+
+TEST_F(GardenTickTest, WithoutAnAutosavePeriodTheFloorHolds) {
+    window->tutorialOn = false;
+    window->timeToSave = 0;
+    int32_t saves = 0;
+    for (int32_t clock = 1000; clock <= 31000; clock += 8) {
+        Clock(clock);
+        const int32_t before = window->nextSaveTime;
+        Tick();
+        if (window->nextSaveTime != before) ++saves;
+    }
+    EXPECT_EQ(saves, 4) << "at 1000 ms, then every " << CGameWindowState::kMinSaveInterval << " ms";
+}
+
+// A garden 20 s short of 2^31 ms played for a minute: the clock stops at
+// its end and never wraps, and neither the autosave nor the week runs away.
+TEST_F(GardenTickTest, AClockNearTwoToTheThirtyFirstNeitherWrapsNorRunsAway) {
+    window->tutorialOn = false;
+    window->timeToSave = 20000;
+    CStatistics& stats = CStatistics::Instance();
+    for (int32_t start : {CGardenTime::kClockEnd - 20000, INT32_MAX - 20000}) {
+        Clock(start);
+        window->nextSaveTime = start + 10000;
+        window->weekEndTime = start + 5000;
+        stats.mWeek = 0;
+        int32_t saves = 0;
+        for (int32_t step = 0; step < 6000; ++step) {
+            window->GetFrameTimer().mTotal += 10;
+            const int32_t before = window->nextSaveTime;
+            Tick();
+            if (window->nextSaveTime != before) ++saves;
+            ASSERT_GE(window->GetGameClock(), 0) << start << " step " << step;
+            ASSERT_LE(window->GetGameClock(), CGardenTime::kClockEnd);
+            ASSERT_GT(window->nextSaveTime, window->GetGameClock());
+            ASSERT_GT(window->weekEndTime, window->GetGameClock());
+        }
+        EXPECT_EQ(window->GetGameClock(), CGardenTime::kClockEnd);
+        EXPECT_LE(saves, 2) << start;
+        EXPECT_LE(stats.mWeek, 5) << start;
+    }
 }
 
 TEST_F(GardenTickTest, TheWeekTurnsInOneTickOnly) {
