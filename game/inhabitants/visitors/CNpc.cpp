@@ -9,6 +9,7 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/CItemBuild.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
@@ -221,6 +222,20 @@ void CNpc::ClearCandidates() {
 }
 
 CItem* CNpc::TargetItem() const { return target ? target->item : nullptr; }
+
+void CNpc::LeaveSeat(CItemBuild* bench) {
+    if (seat != 1 && seat != 2) return;
+    if (bench->useStateA == seat) {
+        bench->inUse = false;
+        bench->useStateA = 3;
+        bench->useStateB = 3;
+    } else if (bench->useStateA == 0) {
+        // The other visitor keeps its seat.
+        bench->useStateA = seat == 1 ? 2 : 1;
+        bench->useStateB = seat == 1 ? 2 : 1;
+    }
+    seat = 3;
+}
 
 bool CNpc::IsServed() const {
     const CGameWindowState* garden = CGameWindowState::Instance();

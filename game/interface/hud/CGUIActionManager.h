@@ -385,10 +385,6 @@ public:
     CShopSlot* m_decorations[5] = {};
     CShopSlot* m_fountains[2] = {};
     CShopSlot* m_newItemSlots[kNewItemSlotCount] = {};
-    TButton* m_benchUpButton = nullptr;
-    TButton* m_benchDownButton = nullptr;
-    TButton* m_benchLeftButton = nullptr;
-    TButton* m_benchRightButton = nullptr;
     CItem* m_hiddenItem = nullptr;
     TString m_benchOrientation = "down";
     TString m_warningKey;
@@ -408,7 +404,6 @@ public:
     std::vector<CNamedValue> m_itemPrices;
     std::vector<CNamedValue> m_salePrices;
     CCertificateRule m_certificateRules[kCertificateCount];
-    TVec2 m_benchPosition;
     uint8_t m_suppressCertMessages = 0;
     uint8_t m_suppressItemMessages = 0;
     // Modes and money.
@@ -474,7 +469,6 @@ private:
     TVec2 ArrowPosition(int32_t x, int32_t y);
     // The gardener's carried tool when it has a capacity, else null.
     static CItemTool* CarriedTool(CGardenerBase* gardener);
-    void MoveBenchButtons();
     // The first step of closing a message: a running tutorial ends.
     void CloseTutorialWithMessage();
     // Drag or delete mode on or off (the other one off), or the refusal.

@@ -44,10 +44,6 @@ struct CHudButtons {
     TButton* scrollRight = nullptr;
     TButton* scrollFastLeft = nullptr;
     TButton* scrollFastRight = nullptr;
-    TButton* benchUp = nullptr;
-    TButton* benchDown = nullptr;
-    TButton* benchLeft = nullptr;
-    TButton* benchRight = nullptr;
 };
 
 // Certificate medal names.

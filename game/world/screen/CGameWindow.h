@@ -59,11 +59,19 @@ public:
     static TClassId ClassId();
     // The registered screen, null while none exists.
     static CGameWindow* Instance();
+    // Whether this screen is the registered one: the first built while none
+    // was. Only it holds the garden; a second screen is inert (see below).
+    bool IsRegistered() const { return Instance() == this; }
 
     // Builds the garden of a screen that is not yet loaded: statistics
     // reset, gardener, camera at (400, 300), lawn and wall, the park's fixed
     // scenery, the bird, the queue's tool table and the five effect sounds;
-    // installs the shell's links.
+    // installs the shell's links. A screen built while another is
+    // registered gets its lawn, wall, sounds and a camera of its own and
+    // nothing else: it never resets, replaces or tears down what belongs to
+    // the registered garden (statistics, camera, paths, world controller,
+    // command queue, HUD, "CPP_" functions), neither in Init, nor in its
+    // tick, nor in ClearAll.
     CGameWindow();
     ~CGameWindow() override;
 
@@ -179,6 +187,8 @@ private:
     };
 
     void CreateBackground();
+    // Unlinks every item list and the dragged and tooltip items.
+    void ClearLists();
     void CreateBird();
     void FillToolTable();
     void LoadSounds();
@@ -205,4 +215,6 @@ private:
     bool mScrollMoving[2] = {false, false};
     bool mScrollStarted = false;
     TVec2 mScrollLast;
+    // The camera of a screen that holds no garden.
+    TVec2 mOwnCamera{400.0f, 300.0f};
 };

@@ -77,6 +77,10 @@ public:
     // snap to the anchor of a multi-cell item. selectedCell always ends on a
     // cell of the grid.
     void SelectCell(const TVec2& point, int32_t mode);
+    // The cell SelectCell would select, with selectedCell left as it was:
+    // for the inhabitants, whose look-ups must not move the player's
+    // selection.
+    CMapCell* PeekCell(const TVec2& point, int32_t mode);
 
     // Accessors.
     TString GetTutorialStep() const { return tutorialStep; }

@@ -68,7 +68,8 @@ void Shuffle(std::vector<CItem*>& list) {
 }  // namespace
 
 bool CGameWindow::Update() {
-    if (mCleared) return true;
+    // A screen that holds no garden has nothing to tick.
+    if (mCleared || !IsRegistered()) return true;
     // A memory fault is left to the crash reporter: the process ends with a
     // report, and a damaged garden is never autosaved over a good file.
     try {

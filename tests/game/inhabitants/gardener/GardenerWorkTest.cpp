@@ -263,14 +263,38 @@ TEST_F(GardenerWork, DiggingUpAValuedPlantWithdrawsItsWishes) {
 }
 
 TEST_F(GardenerWork, APlainDigWhoseCellGainedAnItemDoesNothing) {
+    // Something lands on the tile while he walks: a tool, or a plant that
+    // a dig would otherwise dig up.
+    for (const bool plant : {false, true}) {
+        SCOPED_TRACE(plant ? "a plant" : "a tool");
+        Hold(11);
+        queue->digMode = 3;
+        Click(14, 10);
+        CItem* landed = plant ? static_cast<CItem*>(Plant(20, 80, 14, 10, 5)) : Put(new CItemTool(12, 25), 14, 10);
+        ASSERT_TRUE(TickUntilIdle());
+        EXPECT_EQ(Cell(14, 10)->GetItem(0), landed);
+        Cell(14, 10)->ClearLayer(0, true);
+        state.items.clear();
+    }
+}
+
+TEST_F(GardenerWork, OfTwoDigUpsTheSecondDigsItsOwnTileWhenTheFirstWentAway) {
+    Plant(20, 80, 14, 10, 5);
+    CItemPlant* second = Plant(20, 80, 18, 10, 5);
+    second->attractiveness = 0;
     Hold(11);
     queue->digMode = 3;
     Click(14, 10);
-    // Something lands on the tile while he walks.
-    auto* tool = new CItemTool(12, 25);
-    Put(tool, 14, 10);
+    Click(18, 10);
+    ASSERT_EQ(queue->records.size(), 2u);
+    // The first plant goes before he gets there.
+    Cell(14, 10)->ClearLayer(0, true);
+    ASSERT_TRUE(TickUntil(CActionDig::Instance()));
+    const CItem* hole = Cell(18, 10)->GetItem(0);
+    ASSERT_TRUE(hole);
+    EXPECT_EQ(hole->classCode, CItem::kHole);
+    EXPECT_EQ(Cell(14, 10)->GetItem(0), nullptr) << "no hole where nothing was dug";
     ASSERT_TRUE(TickUntilIdle());
-    EXPECT_EQ(Cell(14, 10)->GetItem(0), tool);
 }
 
 // Sowing, planting and laying road: the carried tool's result.
@@ -324,6 +348,38 @@ TEST_F(GardenerWork, PlantByToolTable) {
         Cell(14, 10)->ClearLayer(0, true);
         state.items.clear();
     }
+}
+
+TEST_F(GardenerWork, ADugUpItemIsDeletedOnceAndNoCellKeepsIt) {
+    // The dig-up takes the item out of every cell and list and deletes it
+    // once; neither the states' release nor the cells' teardown meets it.
+    // A flower that counts its deletions.
+    struct CountedPlant : CItemPlant {
+        CountedPlant(int* count) : CItemPlant(20, 80), deletions(count) {
+            classCode = CItem::kPlant;
+            stage = 5;
+            attractiveness = 0;
+        }
+        ~CountedPlant() override { ++*deletions; }
+        int* deletions;
+    };
+    int deletions = 0;
+    auto* weed = Put(new CountedPlant(&deletions), 14, 10);
+    Hold(11);
+    queue->digMode = 3;
+    Click(14, 10);
+    ASSERT_TRUE(TickUntil(CActionDig::Instance()));
+    for (int32_t i = 0; i < garden::kCellCount; ++i) {
+        ASSERT_NE(grid[i].item1, weed) << i;
+        ASSERT_NE(grid[i].item2, weed) << i;
+        ASSERT_NE(grid[i].item3, weed) << i;
+    }
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_EQ(deletions, 1);
+    CGardener::Get().ReleaseStates();
+    Cell(14, 10)->ClearLayer(0, true);
+    state.items.clear();
+    EXPECT_EQ(deletions, 1);
 }
 
 TEST_F(GardenerWork, AUsedUpToolGoesWhenItsClipEnds) {

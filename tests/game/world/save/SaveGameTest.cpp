@@ -247,6 +247,26 @@ TEST_F(SaveGameTest, TheGardenerComesBackWithWhatHeCarried) {
     EXPECT_EQ(TVec2(412, 305), gardenerLink.position);
 }
 
+TEST_F(SaveGameTest, TheCarriedToolComesBackWhileTheCornerCellHoldsAnItem) {
+    // The carried tool is made in cell (0, 0) and taken out of it: what the
+    // cell holds stays, and the tool is only in the gardener's hands. (The
+    // file keeps no item there: the item is the live garden's.)
+    garden->NewGarden();
+    gardenerLink.carried = new CItemTool(19, 0);
+    EXPECT_TRUE(garden->SaveGame());
+    OpenGarden();
+    CItem* flower = Place(0, 0, 2, 20, 80);
+    ASSERT_NE(nullptr, flower);
+    garden->LoadGame();
+    auto* back = dynamic_cast<CItemTool*>(gardenerLink.carried);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(19, back->category);
+    EXPECT_EQ(flower, Ground(0, 0));
+    EXPECT_EQ(flower, garden->GetCell(0, 0)->GetItem(0));
+    for (int32_t layer = 0; layer <= 2; ++layer) EXPECT_NE(back, garden->GetCell(0, 0)->GetItem(layer)) << layer;
+    EXPECT_EQ(garden->groundTools.end(), std::find(garden->groundTools.begin(), garden->groundTools.end(), back));
+}
+
 TEST_F(SaveGameTest, VisitorsComeBackByIdAndNoLiveVisitorMoves) {
     visitors.CreateInitialVisitors();
     CVisitorRecord& seated = visitors.At(3);

@@ -292,7 +292,7 @@ TEST_F(GameWindowClickTest, TheRightButtonLeavesTheModes) {
     EXPECT_EQ(Count("ReleaseHeldItem"), 1);
 
     // Placing a bench ends in the normal mode like any right click in drag
-    // mode, its orientation buttons hidden.
+    // mode.
     Mode(true, false);
     hud.buyMode = true;
     hud.placingBench = true;

@@ -56,16 +56,45 @@ TEST_F(GameWindowTest, ANewScreenBeforeLoading) {
     EXPECT_EQ(window->GetGrassTile(5)->GetPosition(), TVec2(1280, 768));
     EXPECT_EQ(window->GetWallTile(0)->GetPosition(), TVec2(255, 1514));
     EXPECT_EQ(window->GetGrassTile(8)->GetName(), TString("background"));
+}
 
-    // A second screen leaves the first registered and installed.
-    worldtest::ScreenGardener* second = new worldtest::ScreenGardener(&log);
-    gardenerLink.player = second;
+TEST_F(GameWindowTest, ASecondScreenBuiltAndDestroyedLeavesTheGardenWhole) {
+    // The live garden: a week counted, a tool in the queue's table, the
+    // world controller made by a tick, the camera moved.
+    Tick();
+    ASSERT_TRUE(CGameLogic::Exists());
+    CStatistics::Instance().mWeek = 3;
+    CPlayerActionManager::Instance()->MarkCell(30, 30, 5, 7);
+    *window->camera = TVec2(600, 500);
+    TVec2* const liveCamera = window->camera;
+    log.calls.clear();
+
     CGameWindow* other = OpenScreen();
     EXPECT_EQ(CGameWindow::Instance(), window);
+    EXPECT_FALSE(other->IsRegistered());
     EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
-    // (The second's teardown would reset the garden's singletons: the
-    // test ends it before the first.)
+    EXPECT_EQ(CStatistics::Instance().mWeek, 3) << "building it resets nothing";
+    EXPECT_EQ(CCamera::Instance(), liveCamera);
+    EXPECT_EQ(CPlayerActionManager::Instance()->toolTable[30 * 80 + 30][0], 5);
+    ASSERT_NE(other->camera, nullptr);
+    EXPECT_NE(other->camera, liveCamera);
+    other->Update();
+
     CloseScreen(other);
+    // Nothing of the garden went with it: no reset, no release.
+    for (const char* call : {"Hud.Reset", "Visitors.Reset", "Animals.Reset", "Gardener.Reset", "Release", "Shutdown",
+                             "Gardener deleted", "BindWidgets", "RegisterLuaFunctions"})
+        EXPECT_FALSE(Called(call)) << call;
+    EXPECT_EQ(CCamera::Instance(), liveCamera);
+    EXPECT_EQ(*window->camera, TVec2(600, 500));
+    EXPECT_TRUE(CGameLogic::Exists());
+    EXPECT_EQ(CPlayerActionManager::Instance()->toolTable[30 * 80 + 30][0], 5);
+    EXPECT_EQ(CStatistics::Instance().mWeek, 3);
+    EXPECT_EQ(Global("CPP_SetPause"), "?");
+    Lua("CPP_SetPause(1)");
+    EXPECT_TRUE(window->paused);
+    EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
+    Tick();
 }
 
 TEST_F(GameWindowTest, InitReadsItsChildrenAndBindsTheHud) {
