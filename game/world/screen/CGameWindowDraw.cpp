@@ -205,6 +205,21 @@ bool CGameWindow::IsDrawnAfterGardener(int32_t column, int32_t row) {
     return false;
 }
 
+void CGameWindow::PickItemUnderPointer() {
+    CHudLink* hud = CHudLink::Get();
+    CItem* moving = hud ? hud->GetMovingItem() : nullptr;
+    if (draggedItem && garden::IsInGrid(draggedCellX, draggedCellY))
+        HighlightItem(draggedItem, draggedCellY, draggedCellX);
+    // Only tools and the player's buildings can be picked in the modes.
+    for (int32_t y = 2; y < garden::kGridSize && !draggedItem; ++y)
+        for (int32_t x = 0; x < garden::kGridSize && !draggedItem; ++x) {
+            CItem* item = GetCell(x, y)->GetItem(0);
+            if (item && item != moving &&
+                (IsUndraggedTool(item) || (IsBuilding(item) && !IsFixed(item) && !IsRoad(item))))
+                HighlightItem(item, y, x);
+        }
+}
+
 bool CGameWindow::IsTintedRed(const CItem* item) { return item->sprite && SameColour(item->sprite->GetColor(), kRed); }
 
 bool CGameWindow::IsNearTreeTrunk(int32_t row, int32_t column, int32_t pointerRow, int32_t pointerColumn) {
