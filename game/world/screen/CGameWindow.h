@@ -88,6 +88,10 @@ public:
     // the world point when the cell there holds no item of its own (empty
     // grass, or another cell of a larger item); null otherwise.
     CMapCell* PictureCellAt(int32_t wx, int32_t wy);
+    // The last press fell on a HUD widget: the click it ends is that
+    // widget's, even when the widget has gone (a dialog's "OK" that closes
+    // its window) by the time the release reaches the garden.
+    bool pressOnWidget = false;
     bool OnPress(const TPoint& point) override;
     bool OnRelease(const TPoint& point) override;
     bool OnRightUp(const TPoint& point) override;

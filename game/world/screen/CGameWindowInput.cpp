@@ -25,8 +25,9 @@ const char* const kBenchButtons[] = {"BenchUpButton", "BenchDownButton", "BenchL
 
 }  // namespace
 
-bool CGameWindow::OnPress(const TPoint&) {
+bool CGameWindow::OnPress(const TPoint& point) {
     pointerDown = true;
+    pressOnWidget = !mCleared && IsHudWidgetAt(point);
     SetPlainCursor("cursor/cursor02.png");
     return true;
 }

@@ -115,6 +115,22 @@ TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
     }
 }
 
+// A press on a widget makes the click that widget's, though the widget is
+// gone when the release comes (the tutorial's last "OK" closes its window).
+TEST_F(GameWindowClickTest, TheClickOfAButtonThatClosesItsWindowStaysOffTheGarden) {
+    TWindow* ok = Add(window, static_cast<TWindow*>(TButton::Create()), "OK");
+    ok->MoveTo(150, 200);
+    ok->SetSize(100, 40);
+    window->OnPress(TPoint{200, 220});
+    ok->SetFlags(0);
+    window->pointerWorld = TVec2(-1, -1);
+    window->OnClick(TPoint{200, 220});
+    EXPECT_EQ(window->pointerWorld, TVec2(-1, -1)) << "no click on the garden";
+    window->OnPress(TPoint{200, 220});
+    window->OnClick(TPoint{200, 220});
+    EXPECT_EQ(window->pointerWorld, TVec2(200, 220)) << "the next press there is the garden's";
+}
+
 // A picture rising above its item's cells takes the clicks on the empty
 // cells it covers (the well's roof stands over grass); the click goes to the
 // item's anchor cell. Elsewhere the cell under the pointer keeps the click.
