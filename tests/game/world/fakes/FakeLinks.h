@@ -344,7 +344,7 @@ public:
     void RemoveItem(CItem*) override { Note("RemoveItem"); }
     void ShowVendorSmoke(CItem*) override { Note("ShowVendorSmoke"); }
     void ShowSaleDollar(TString good) override { Note(std::string("ShowSaleDollar(") + good.CStr() + ")"); }
-    bool IsCellInGardenerAction(CItem*, int32_t) override { return false; }
+    bool IsCellInGardenerAction(CItem*, int32_t category) override { return category == predictedTool; }
     bool AreMedalCriteriaReached(int32_t, TString) override { return false; }
     bool IsMedalDone(int32_t, TString) override { return false; }
     bool IsMedalAwarded(int32_t, TString) override { return false; }
@@ -378,6 +378,8 @@ public:
     TString handName;
     bool hoverMarkerVisible = false;
     std::optional<bool> hoverAtPoint;
+    // The tool category the gardener will hold when his queue has run.
+    int32_t predictedTool = -1;
     bool dropChoiceShowing = false;
     int32_t actionMarkers = 0;
     // What ShowDigDropChoice answers, and where the choice buttons were moved.
