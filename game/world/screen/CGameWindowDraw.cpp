@@ -157,7 +157,10 @@ void CGameWindow::Draw() {
 
     for (Quel::Sprite* piece : mWallTiles)
         if (piece) piece->Draw();
-    if (hud && hud->IsDragMode()) {
+    // The held item follows the pointer over the garden only: over the
+    // shop or another HUD widget it is not shown where the garden last saw
+    // the pointer.
+    if (hud && hud->IsDragMode() && !IsHudWidgetAt(TPoint{pointerEvent[0], pointerEvent[1]})) {
         const CHandItem hand = hud->GetHandItem();
         if (hand.sprite && hand.feedback) {
             hand.feedback->Draw();
