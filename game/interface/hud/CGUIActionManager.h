@@ -261,6 +261,8 @@ public:
     // update, then shown over the gardener until the deadline, then hidden).
     void UpdateWarnings(CGardenerBase* gardener);
     void ApplyWarningText();
+    // Shows the warning of the key at once, over any warning showing.
+    void ShowWarningNow(const char* key);
     void SetWarningText(const TString& text);
     void ShowWarningAtGardener(CGardenerBase* gardener);
     void HideWarning();
@@ -419,6 +421,10 @@ public:
     uint8_t m_deleteMode = 0;
     uint8_t m_dragMode = 0;
     uint8_t m_choiceShown = 0;
+    // The dig-or-drop question was explained in this garden: the first time
+    // it opens, the bubble at the gardener says what its buttons do and
+    // stays while the question waits.
+    uint8_t m_digDropExplained = 0;
     uint8_t m_choiceAnimating = 0;
     uint8_t m_benchChoiceActive = 1;
     int32_t m_actionMarkerCount = 0;

@@ -195,13 +195,12 @@ TVec2 CGUIActionManager::PointerOnScreen() {
 }
 
 void CGUIActionManager::KeepShopOpenOnHover() {
-    const bool scrolling = InRollover(m_scrollLeftButton) || InRollover(m_scrollRightButton) ||
-                           InRollover(m_scrollFFLeftButton) || InRollover(m_scrollFFRightButton);
-    if (scrolling) RestartShopCloseTimer();
+    // The tray stays open while the pointer rests anywhere over it (on an
+    // item, between items, on a post), so its tooltips can be read.
+    RestartShopCloseTimer();
     // The list's blank records have no widgets: they are skipped.
     for (CShopSlot* slot : m_visibleShop) {
         if (!slot || (!slot->m_button && !slot->m_button2)) continue;
-        if (InRollover(slot->m_button) || InRollover(slot->m_button2)) RestartShopCloseTimer();
         if (InRollover(slot->m_button) && m_toolTipsEnabled == 0) m_toolTipsEnabled = 1;
     }
 }

@@ -96,6 +96,10 @@ public:
     // the world point when the cell there holds no item of its own (empty
     // grass, or another cell of a larger item); null otherwise.
     CMapCell* PictureCellAt(int32_t wx, int32_t wy);
+    // The last press fell on a HUD widget: the click it ends is that
+    // widget's, even when the widget has gone (a dialog's "OK" that closes
+    // its window) by the time the release reaches the garden.
+    bool pressOnWidget = false;
     bool OnPress(const TPoint& point) override;
     bool OnRelease(const TPoint& point) override;
     bool OnRightUp(const TPoint& point) override;
@@ -121,8 +125,18 @@ public:
     // now (the screen's centre (400, 300) shows the camera's position).
     TVec2 ScreenToWorld(const TVec2& screenPoint) const;
 
+    // Whether the pointer's world point is over something the gardener's
+    // tool may act on, handed to the world controller; with withHover the
+    // HUD's hover mark follows the point at once too (the tick leaves that
+    // to the HUD's own update).
+    void TrackPointerTarget(bool withHover);
+
     // Drawing and the dragged item (CGameWindowDraw.cpp).
     void HighlightItem(CItem* item, int32_t row, int32_t column);
+    // The dragged item chosen from pointerWorldRect now, as the draw pass
+    // chooses it: the one held so far is let go when the pointer left it,
+    // then the items the draw pass offers are tried in its order.
+    void PickItemUnderPointer();
     bool IsDrawnAfterGardener(int32_t column, int32_t row);
     static bool IsNearTreeTrunk(int32_t row, int32_t column, int32_t pointerRow, int32_t pointerColumn);
     // The item's main sprite shows the tint of an item the tools may not act

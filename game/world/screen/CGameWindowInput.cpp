@@ -22,8 +22,9 @@ void SetPlainCursor(const char* image) {
 
 }  // namespace
 
-bool CGameWindow::OnPress(const TPoint&) {
+bool CGameWindow::OnPress(const TPoint& point) {
     pointerDown = true;
+    pressOnWidget = !mCleared && IsHudWidgetAt(point);
     SetPlainCursor("cursor/cursor02.png");
     return true;
 }

@@ -158,6 +158,8 @@ public:
     void SetTutorialTarget(CMapCell* cell);
     void ShowTutorialStep(TString step);
     void AdvanceTutorial();
+    // AdvanceTutorial's table of steps (every step but "BuySprout").
+    void AdvanceByTable();
     void UpdateTutorial();
     // Whether the clicked cell counts as the current target; accepting closes
     // the target gate until the step or the count changes (see

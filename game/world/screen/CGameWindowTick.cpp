@@ -170,14 +170,17 @@ void CGameWindow::UpdateGarden() {
         if (CItem* carried = link->GetCarriedItem(gardener); carried && carried->updatePending)
             carried->Update(0, 0, nullptr);
 
+    TrackPointerTarget(false);
+    CGameLogic::Instance()->Update(cells);
+}
+
+void CGameWindow::TrackPointerTarget(bool withHover) {
     CGameLogic* logic = CGameLogic::Instance();
-    if (logic->IsPointerOverTarget(pointerWorld, cells)) {
-        logic->SetPointerPos(pointerWorld);
-        logic->pointerOverTarget = true;
-    } else {
-        logic->pointerOverTarget = false;
-    }
-    logic->Update(cells);
+    logic->pointerOverTarget = logic->IsPointerOverTarget(pointerWorld, cells);
+    if (!logic->pointerOverTarget) return;
+    logic->SetPointerPos(pointerWorld);
+    if (!withHover) return;
+    if (CHudLink* hud = CHudLink::Get()) hud->UpdateHoverAt(cells, pointerWorld, gardener);
 }
 
 void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {

@@ -556,4 +556,25 @@ TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
     EXPECT_EQ(hud->m_pointerOverShop, 1);
 }
 
+// The tray stays open while the pointer rests over it, on an item whose
+// button shows no rollover or between items; away from it, it closes.
+TEST_F(Shop, APointerRestingOverTheTrayKeepsItOpen) {
+    garden->tutorialOn = false;
+    hud->LayoutShopSlots();
+    garden->initShopTimeToClose = 3000;
+    hud->m_shopOpen = 1;
+    garden->shopCloseTime = 3000;
+    garden->pointerEvent[0] = 400;
+    garden->pointerEvent[1] = 540;
+    for (int32_t now = 2000; now <= 20000; now += 1000) {
+        time.clock = garden->gameClock = now;
+        hud->UpdateShopPanel();
+        ASSERT_TRUE(hud->m_shopOpen == 1 && hud->m_shopClosing == 0) << now;
+    }
+    garden->pointerEvent[1] = 300;
+    time.clock = garden->gameClock = 60000;
+    hud->UpdateShopPanel();
+    EXPECT_TRUE(hud->m_shopClosing == 1 || hud->m_shopOpen == 0) << "closing or closed";
+}
+
 }  // namespace
