@@ -8,6 +8,60 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Stage times: `stage <name> <command...>` runs one stage of the run and notes its wall time
+# and the processor time (user + system) its processes used; the run prints them as a table
+# when it ends, failed or not. Processor time is the guide on a busy machine: it hardly
+# depends on the load, and on N idle cores a parallel stage takes about CPU / N of wall time.
+STAGES=()
+CLK_TCK="$(getconf CLK_TCK)"
+RUN_START="$EPOCHREALTIME"
+
+children_ticks() {
+  # utime, stime, cutime, cstime of this shell (fields 14 to 17 of /proc/self/stat); the
+  # processes a stage starts count here once they are waited for.
+  local stat
+  stat="$(< /proc/$$/stat)"
+  stat="${stat##*) }"
+  local f=($stat)
+  echo $((f[11] + f[12] + f[13] + f[14]))
+}
+
+stage() {
+  local name="$1" rc=0
+  shift
+  local t0="$EPOCHREALTIME" c0
+  c0="$(children_ticks)"
+  # Run apart and waited for: a command run as "cmd || ..." would lose set -e inside it.
+  "$@" &
+  wait $! || rc=$?
+  local c1
+  c1="$(children_ticks)"
+  STAGES+=("$name|$t0|$EPOCHREALTIME|$((c1 - c0))|$rc")
+  return "$rc"
+}
+
+usecs() { local t="${1/./}"; echo $((10#$t)); }
+tenths() { printf '%d.%d' $(($1 / 10)) $(($1 % 10)); }
+
+print_stages() {
+  ((${#STAGES[@]})) || return 0
+  local total_cpu=0 row name t0 t1 ticks rc now
+  now="$EPOCHREALTIME"
+  {
+    echo
+    printf '%-30s %8s %8s\n' "stage ($(nproc) cores)" "wall s" "cpu s"
+    for row in "${STAGES[@]}"; do
+      IFS='|' read -r name t0 t1 ticks rc <<< "$row"
+      total_cpu=$((total_cpu + ticks))
+      printf '%-30s %8s %8s %s\n' "$name" "$(tenths $((($(usecs "$t1") - $(usecs "$t0")) / 100000)))" \
+        "$(tenths $((ticks * 10 / CLK_TCK)))" "$([ "$rc" = 0 ] || echo "FAILED")"
+    done
+    printf '%-30s %8s %8s\n' "whole run" "$(tenths $((($(usecs "$now") - $(usecs "$RUN_START")) / 100000)))" \
+      "$(tenths $((total_cpu * 10 / CLK_TCK)))"
+    printf 'load average at the end: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
+  } >&2
+}
+
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
@@ -39,11 +93,18 @@ install_missing() {
 # compiler's new warnings do not stop a player's build.
 werror() { [ "${CI:-}" = true ] && echo ON || echo OFF; }
 
-build() {
+configure() {
   local args=(-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERDALUNE_WERROR="$(werror)")
   cmake "${args[@]}"
+}
+
+build() {
+  configure
   cmake --build build -j "$(nproc)"
 }
+
+# The generators and the content they make from the recipes under art/ and sound/.
+build_content() { cmake --build build -j "$(nproc)" --target artgen_content soundgen_content; }
 
 # Every C and C++ file of the checkout must be as .clang-format lays it out
 # (the Lua runtime has a .clang-format of its own, which clang-format finds).
@@ -89,12 +150,28 @@ asan() {
 # seconds, whichever ends first. The fixed seed keeps runs alike from machine to machine
 # (not identical: addresses differ from run to run). For a longer search, raise both or set
 # FUZZ_SEED to another number.
-fuzz() {
+fuzz_targets() { for src in tests/fuzz/fuzz_*.cpp; do basename "$src" .cpp; done; }
+
+fuzz_configure() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF -DVERDALUNE_WERROR="$(werror)"
-  local targets=()
-  for src in tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+}
+
+fuzz_build() {
+  local targets
+  mapfile -t targets < <(fuzz_targets)
   cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
+}
+
+fuzz() {
+  fuzz_configure
+  fuzz_build
+  fuzz_run
+}
+
+fuzz_run() {
+  local targets
+  mapfile -t targets < <(fuzz_targets)
   # The targets run side by side, one per core.
   local failed=0
   for t in "${targets[@]}"; do
@@ -144,7 +221,7 @@ tsan() {
 }
 
 mode="${1:-play}"
-install_missing
+stage "apt (missing packages)" install_missing
 case "$mode" in
   play)
     build
@@ -152,13 +229,17 @@ case "$mode" in
     exec build/bin/verdalune "$@"
     ;;
   test)
-    check_format
-    tools/check-layers.sh
-    build
-    tools/xvfb-smoke.sh build
-    fuzz
-    cd build
-    ctest --output-on-failure -j "$(nproc)" --timeout 600
+    trap print_stages EXIT
+    stage "format check" check_format
+    stage "layer check" tools/check-layers.sh
+    stage "configure" configure
+    stage "content (generators, recipes)" build_content
+    stage "build" cmake --build build -j "$(nproc)"
+    stage "smoke on Xvfb" tools/xvfb-smoke.sh build
+    stage "fuzz configure" fuzz_configure
+    stage "fuzz build" fuzz_build
+    stage "fuzz run" fuzz_run
+    stage "ctest" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
     ;;
   fuzz)
     fuzz
