@@ -162,9 +162,8 @@ san_build() {
   cmake --build build-san -j "$(nproc)" --target "${targets[@]}"
 }
 
-# Runs unit tests of build-san/ through CTest (arguments: CTest's selection); any finding of
-# the checks, a leak included, fails its test.
-san_ctest() {
+# Runs a command of build-san/ under the checks; any finding, a leak included, fails it.
+san_env() {
   # Mesa's EGL library and software driver stay loaded for the whole run: SDL
   # unloads them when it closes its display, and what they still held then
   # shows as leaks with no stack to name them.
@@ -175,13 +174,39 @@ san_ctest() {
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_init_order=1:detect_leaks=1}" \
     LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan-suppressions.txt}" \
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
-    ctest --test-dir build-san --output-on-failure -j "$(nproc)" --timeout 1800 "$@"
+    "$@"
 }
 
-# The unit tests of SAN_TESTS under the checks (CTest labels each test with its library).
+# Every test of build-san/ through CTest, one process per test.
+san_ctest() { san_env ctest --test-dir build-san --output-on-failure -j "$(nproc)" --timeout 1800 "$@"; }
+
+# The unit tests of SAN_TESTS under the checks. Each test program runs in a few shards
+# (GoogleTest's GTEST_SHARD_INDEX), two per core at a time: one process per test, as CTest
+# runs them, would spend most of its processor time starting the checked program (0.5 s
+# each), far more than most tests take. Each shard's output goes to build-san/san-tests/; a
+# failed shard's is printed.
 san_tests() {
-  local IFS='|'
-  san_ctest -L "^(${SAN_TESTS[*]})\$"
+  local shards=$((2 * $(nproc))) failed=0 l i
+  # The content the generators made in build/ (the same recipe gives the same bytes) serves
+  # here too, linked in, so the tests that read it see the game's own art.
+  [ -d build/bin/assets ] && cp -rln build/bin/assets/. build-san/bin/assets/
+  rm -rf build-san/san-tests
+  mkdir -p build-san/san-tests
+  for l in "${SAN_TESTS[@]}"; do
+    for ((i = 0; i < shards; i++)); do
+      san_shard "test_$l" "$i" "$shards" &
+      while (($(jobs -rp | wc -l) >= shards)); do wait -n || failed=1; done
+    done
+  done
+  while (($(jobs -rp | wc -l) > 0)); do wait -n || failed=1; done
+  return "$failed"
+}
+
+san_shard() {
+  local log="build-san/san-tests/$1-$2.log"
+  GTEST_SHARD_INDEX="$2" GTEST_TOTAL_SHARDS="$3" GTEST_BRIEF=1 \
+    san_env timeout 1800 "build-san/bin/$1" > "$log" 2>&1 \
+    || { tail -200 "$log"; echo "$1 (shard $2 of $3) failed under the checks; its output: $log"; return 1; }
 }
 
 # Every unit test in build-san/ under the checks.
