@@ -55,7 +55,7 @@ print_stages() {
       IFS='|' read -r name t0 t1 ticks rc <<< "$row"
       total_cpu=$((total_cpu + ticks))
       printf '%-30s %8s %8s %s\n' "$name" "$(tenths $((($(usecs "$t1") - $(usecs "$t0")) / 100000)))" \
-        "$(tenths $((ticks * 10 / CLK_TCK)))" "$([ "$rc" = 0 ] || echo "FAILED")"
+        "$(tenths $((ticks * 10 / CLK_TCK)))" "$([ "$rc" = 0 ] || echo "FAILED (status $rc)")"
     done
     printf '%-30s %8s %8s\n' "whole run" "$(tenths $((($(usecs "$now") - $(usecs "$RUN_START")) / 100000)))" \
       "$(tenths $((total_cpu * 10 / CLK_TCK)))"
