@@ -120,6 +120,14 @@ build() {
   cmake --build build -j "$(nproc)"
 }
 
+# Every test of build/ through CTest. The test programs of SAN_TESTS are not built there (they
+# ran under the checks); CTest's stand-ins for them ("<program>_NOT_BUILT") are left out.
+main_ctest() {
+  local IFS='|'
+  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 \
+    -E "^test_(${SAN_TESTS[*]})_NOT_BUILT\$"
+}
+
 # The generators and the content they make from the recipes under art/ and sound/.
 build_content() { cmake --build build -j "$(nproc)" --target artgen_content soundgen_content; }
 
@@ -305,7 +313,7 @@ case "$mode" in
     stage "sanitizer build" san_build
     stage "fuzz run" fuzz_run
     stage "unit tests under the checks" san_tests
-    stage "ctest" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+    stage "ctest" main_ctest
     ;;
   fuzz)
     fuzz
