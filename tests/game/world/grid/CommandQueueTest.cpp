@@ -419,8 +419,8 @@ TEST_F(CommandQueueTest, ABigFountainsCleaningReservesSixtyFourCells) {
 }
 
 TEST_F(CommandQueueTest, TheTreeTileOpensForTheGardenerAndClosesBehindHim) {
-    int deletions = 0;
-    Cell(10, 10)->SetItem(new worldtest::TestItem(2, 21, 90, &deletions), 0);
+    // The fixture deletes the tree after this body has returned: it counts no deletions.
+    Cell(10, 10)->SetItem(new worldtest::TestItem(2, 21, 90), 0);
     Occupy(10, 10, 2, 2, 2, 21, 90, 40);
     CPathManager::StampFootprint(10, 10, Cell(10, 10), CPathManager::kBlocked, 0);
     Hold(0);
