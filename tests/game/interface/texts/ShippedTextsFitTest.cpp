@@ -43,7 +43,7 @@ std::vector<Box> ReadBoxes() {
 
 // The labels of the shipped table, in file order.
 std::vector<std::string> ShippedLabels() {
-    const std::string xml = testharness::ReadFile(std::string(TEST_DATA_DIR) + "/../../assets/strings.xml");
+    const std::string xml = testharness::ReadFile(testharness::DataDir() + "/../../assets/strings.xml");
     const std::regex row("<Row><Cell><Data[^>]*>([^<]*)</Data>");
     std::vector<std::string> labels;
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), row); it != std::sregex_iterator(); ++it)
