@@ -199,10 +199,11 @@ TEST(SaveFile, DamagedFilesAreRefused) {
 }
 
 // A building's footprint over a tool's cell: tools lie on free ground, holes,
-// roads and high grass, and a building goes only where no tool lies, so only
-// roads, the fixed scenery and the item in the HUD's hand (the last record,
-// saved at the cell it came from) share cells with tools.
-TEST(SaveFile, ABuildingOverAToolsCellIsRefusedUnlessTheGameMakesIt) {
+// roads and high grass, never on another tool, and a building goes only where
+// no tool lies, so only roads, the fixed scenery and the item in the HUD's
+// hand (the last record, saved at the cell it came from) share cells with
+// tools among buildings and tools.
+TEST(SaveFile, AnItemOverAToolsCellIsRefusedUnlessTheGameMakesIt) {
     using savetest::Record;
     struct Building {
         int32_t category, id;
@@ -298,10 +299,22 @@ TEST(SaveFile, ABuildingOverAToolsCellIsRefusedUnlessTheGameMakesIt) {
     f.items.back().upperLayer = true;
     toolAt(10, 12);  // the sample's flower stands at (10, 10)
     f.items.push_back(Record(5, 50, 0, 70, 70, "anim/trash_paper", 20));
-    const std::vector<uint8_t> bytes = Bytes(f);
+    std::vector<uint8_t> bytes = Bytes(f);
     CSaveFile back;
     std::string error;
     EXPECT_TRUE(save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error)) << error;
+    // A tool over another tool: only the hand's, last, over one the gardener
+    // put down since it was lifted.
+    f = savetest::SampleFile();
+    toolAt(60, 60);
+    toolAt(60, 60);
+    f.items.back().upperLayer = true;
+    bytes = Bytes(f);
+    EXPECT_TRUE(save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error)) << error;
+    f.items.push_back(Record(5, 50, 0, 70, 70, "anim/trash_paper", 20));
+    bytes = Bytes(f);
+    EXPECT_FALSE(save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error));
+    EXPECT_NE(std::string::npos, error.find("a tool over another tool's cell")) << error;
 }
 
 TEST(SaveFile, ValuesOnlyOutOfRangeAreBroughtIntoIt) {
