@@ -8,6 +8,7 @@
 
 #include "engine/foundation/TByteReader.h"
 #include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/ItemKinds.h"
 #include "game/world/screen/CGardenTime.h"
@@ -89,6 +90,38 @@ bool IsKnownSize(int32_t size) {
 
 bool Fits(int32_t x, int32_t y, garden::Footprint f) {
     return garden::IsInGrid(x, y) && x + f.columns <= garden::kGridSize && y + f.rows <= garden::kGridSize;
+}
+
+// A record over a tool record's cell where the game never writes one: a
+// tool lies only on free ground, a hole, a road or high grass, never on
+// another tool, and a building is put down only where no tool lies. Tools do
+// lie on roads; fixed scenery is made by the garden, not placed from its
+// records; and the last record may be the item in the HUD's hand, saved at
+// the cell it came from whatever lies there since. The reason, or empty.
+std::string OverToolCell(const std::vector<CItemRecord>& items) {
+    if (items.size() < 2) return std::string();
+    const size_t kept = items.size() - 1;  // the last may be the hand's
+    auto at = [](const CItemRecord& r) {
+        return " (" + std::string(KindText(r.classCode)) + " " + std::to_string(r.category) + "/" +
+               std::to_string(r.id) + " at " + std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
+    };
+    std::vector<bool> toolCells(size_t(garden::kGridSize) * garden::kGridSize, false);
+    for (size_t i = 0; i < kept; ++i) {
+        if (items[i].classCode != CItem::kTool) continue;
+        const size_t cell = size_t(garden::CellIndex(items[i].x, items[i].y));
+        if (toolCells[cell]) return "a tool over another tool's cell" + at(items[i]);
+        toolCells[cell] = true;
+    }
+    for (size_t i = 0; i < kept; ++i) {
+        const CItemRecord& r = items[i];
+        if (r.classCode != CItem::kBuilding || r.category == CItemBuild::kFixed || r.id == CItemBuild::kRoad) continue;
+        const garden::Footprint f = KindFootprint(r.classCode, r.category, r.id);
+        for (int32_t x = r.x; x < r.x + f.columns; ++x)
+            for (int32_t y = r.y; y < r.y + f.rows; ++y)
+                if (garden::IsInGrid(x, y) && toolCells[size_t(garden::CellIndex(x, y))])
+                    return "a building over a tool's cell" + at(r);
+    }
+    return std::string();
 }
 
 // The garden and the streets around it, where visitors walk in and out
@@ -411,6 +444,11 @@ void Parser::Scene(CSaveFile* f) {
             TString next = Marker();
             if (next == TString("ItemsEnd")) break;
             if (!(next == TString("Items"))) Fail("\"Items*\" or \"ItemsEnd*\" expected");
+        }
+        if (Failed()) return;
+        if (const std::string overlap = OverToolCell(f->items); !overlap.empty()) {
+            Fail(overlap);
+            return;
         }
     } else {
         // No item group: the chars group follows at once.

@@ -317,6 +317,9 @@ TEST_F(SaveGameTest, VisitorsComeBackByIdAndNoLiveVisitorMoves) {
 // (early on, the gardener mid-watering) loads, and the counter comes back.
 TEST_F(SaveGameTest, AGardenSavedBeforeTheFirstVisitorsLoads) {
     for (int32_t step : {-1, 0, 3}) {
+        // A new garden is laid out on an empty one, as LoadGame does: never
+        // over the garden loaded in the round before.
+        OpenGarden();
         garden->NewGarden();
         auto* can = new CItemTool(19, 0);
         can->quantity = 2;
