@@ -362,7 +362,7 @@ TEST_F(GameWindowClickTest, TheTutorialRefusesTheRightButton) {
 TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
     // A young tree (its kind's occupant record on its 2 x 2 block).
     CMapCell* tree = window->GetCell(30, 30);
-    tree->SetItem(new worldtest::TestItem(CItem::kPlant, CItemPlant::kTree, 90), 0);
+    tree->SetItem(new CItemPlant(CItemPlant::kTree, 90), 0);
     for (int32_t x = 30; x <= 31; ++x)
         for (int32_t y = 30; y <= 31; ++y) {
             CMapCell* cell = window->GetCell(x, y);
