@@ -307,7 +307,9 @@ void CGameWindow::UpdateBonusFlowers() {
     Shuffle(bonusFlowers);
     auto* flower = static_cast<CItemPlant*>(bonusFlowers.front());
     const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
-    if (flower->stage == 5 && bonus.flowerBonusOpen && !flower->bonusOffered && gameClock >= bonus.nextBonusTime)
+    // A flower whose draw failed stays a candidate: the next offer comes when
+    // the failed draw's 40 s have passed.
+    if (flower->stage == 5 && bonus.flowerBonusOpen && !flower->flowerBonus && gameClock >= bonus.nextBonusTime)
         flower->GrantBonus();
 }
 
@@ -316,7 +318,7 @@ void CGameWindow::UpdateGrownTrees(CMapCell* grid) {
     if (gameClock >= bonus.nextBonusTime) {
         Shuffle(grownTrees);
         auto* tree = static_cast<CItemPlant*>(grownTrees.front());
-        if (bonus.treeBonusOpen && !tree->bonusOffered) tree->GrantBonus();
+        if (bonus.treeBonusOpen && !tree->treeBonus) tree->GrantBonus();
     }
     if (gameClock >= bonus.nextExtraStageTime) {
         Shuffle(grownTrees);

@@ -13,13 +13,16 @@
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemHole.h"
+#include "game/world/items/CItemPlant.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 #include "game/world/tutorial/CTutorialRun.h"
+#include "game/world/values/CValuesFile.h"
 #include "tests/game/world/fakes/ScriptedGardenTime.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
+#include "tests/harness/TestHarness.h"
 
 namespace {
 
@@ -510,6 +513,59 @@ TEST_F(GardenTickTest, TheBirdCrossesAndRests) {
     Tick();
     EXPECT_FALSE(window->birdFlying);
     EXPECT_EQ(window->nextBirdTime, 1150);
+}
+
+// Butterflies come to a bed of eight daisies that a player sows and waters
+// whenever they ask, with the shipped plant values. Most offers fail (30 in
+// 100); a flower whose offer failed stays a candidate for the next offer, so
+// within half an hour of blooming the bed holds as many butterflies as its
+// size allows, in every garden.
+TEST_F(GardenTickTest, ButterfliesComeToAWateredBed) {
+    const CPlantValues shipped =
+        CPlantValues::Read(CValuesFile("::" + testharness::DataDir() + "/../../assets/scripts/values/itemValues.lua"));
+    ASSERT_GT(shipped.flowerBonusChance, 0);
+    for (int32_t garden = 0; garden < 3; ++garden) {
+        if (garden > 0) {
+            CloseScreen(window);
+            gardenerLink.player = new worldtest::ScreenGardener(&log);
+            window = OpenScreen();
+        }
+        CStatistics::Instance().Reset();
+        CItemPlant::ResetBonus();
+        window->tutorialOn = false;
+        window->autosaveOn = false;
+        window->nextBirdTime = 1 << 30;
+        std::vector<CItemPlant*> bed;
+        for (int32_t i = 0; i < 8; ++i) {
+            const int32_t x = 20 + 2 * (i % 4), y = 20 + 2 * (i / 4);
+            auto* daisy = new CItemPlant(20, 80);
+            daisy->values = shipped;
+            CMapCell* cell = window->GetCell(x, y);
+            cell->SetItem(daisy, 1);
+            daisy->OccupyCells(y, x, window->cells);
+            daisy->CreateSprites(cell);
+            daisy->updatePending = true;
+            bed.push_back(daisy);
+        }
+        constexpr int32_t kMinute = 60 * 1000;
+        for (int32_t t = 0; t <= 35 * kMinute; t += 250) {
+            Clock(t);
+            Tick();
+            for (CItemPlant* daisy : bed)
+                if (daisy->thirsty && !daisy->dead) daisy->watered = true;
+        }
+        int32_t butterflies = 0;
+        for (CItemPlant* daisy : bed) {
+            EXPECT_TRUE(daisy->grown && !daisy->dead) << "garden " << garden;
+            for (CAnimalBase* guest : daisy->guests) {
+                const int32_t kind = animals.GetKind(guest);
+                if (kind >= kAnimalFirstButterfly && kind <= kAnimalLastButterfly) ++butterflies;
+            }
+        }
+        EXPECT_EQ(CItemPlant::Bonus().maxBonusFlowers, 3) << "eight flowers allow three";
+        EXPECT_EQ(butterflies, CItemPlant::Bonus().maxBonusFlowers) << "garden " << garden;
+    }
+    CItemPlant::ResetBonus();
 }
 
 uint32_t gMusicTestNow = 0;
