@@ -1,6 +1,7 @@
 // The messages a save keeps: a finished garden reloads paying nothing
 // twice, a chain in the middle announces its next item, and a save made on
 // leaving the garden advances the message on screen without its window.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -228,6 +229,19 @@ TEST_F(MessageSaveFile, AFinishedGardenReloadsPayingNothingTwice) {
     hud->EvaluateCertificates();
     EXPECT_EQ(hud->m_messageShowing, 0);
     EXPECT_EQ(hud->m_money, 12345);
+}
+
+// The game never saves a negative amount: such a field is damaged, and the
+// garden reloads with nothing, saying so in the log.
+TEST_F(MessageSave, NegativeSavedMoneyLoadsAsNothingWithALogLine) {
+    CHudSaveValues saved = hud->GetSaveValues();
+    saved.money = INT32_MIN;
+    saved.moneyShown = -1;
+    hud->SetSaveValues(saved);
+    EXPECT_EQ(hud->m_money, 0);
+    EXPECT_EQ(hud->m_shownMoney, 0);
+    EXPECT_NE(testharness::ReadFile(GetLogPath().CStr()).find("saved money -2147483648 (shown -1) is below 0"),
+              std::string::npos);
 }
 
 }  // namespace
