@@ -3,7 +3,7 @@
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/links/CHudLink.h"
-#include "game/world/screen/CGardenTime.h"
+#include "game/world/screen/GardenClock.h"
 
 namespace {
 CGameWindowState* gState = nullptr;
@@ -46,7 +46,7 @@ void CGameWindowState::CancelDragAndDelete() {
     }
 }
 
-void CGameWindowState::RestartShopCloseTimer() { shopCloseTime = CGardenTime::After(gameClock, initShopTimeToClose); }
+void CGameWindowState::RestartShopCloseTimer() { shopCloseTime = gardenclock::After(gameClock, initShopTimeToClose); }
 
 void CGameWindowState::SetPause(bool on) {
     paused = on;

@@ -9,21 +9,14 @@
 // only.
 #include <cstdint>
 
+#include "game/world/screen/GardenClock.h"
+
 class CGardenTime {
 public:
-    // The game clock stops at kClockEnd: every deadline is the clock plus at
-    // most a few minutes, and the headroom above it (2^29 ms, 149 hours)
-    // keeps "clock + delay" from wrapping to a negative time. A loaded garden
-    // whose clock is past kClockRebase has its clock and every saved deadline
-    // moved back by kClockRebase, so that it plays on for at least 149 hours
-    // more before the clock stops.
-    static constexpr int32_t kClockEnd = INT32_MAX - (1 << 29);
-    static constexpr int32_t kClockRebase = 1 << 30;
-    // clock + ms, held at the ends of the 32-bit range instead of wrapping.
-    static int32_t After(int32_t clock, int32_t ms) {
-        const int64_t sum = int64_t(clock) + int64_t(ms);
-        return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
-    }
+    // The clock's range and the saturating add (GardenClock.h).
+    static constexpr int32_t kClockEnd = gardenclock::kClockEnd;
+    static constexpr int32_t kClockRebase = gardenclock::kClockRebase;
+    static int32_t After(int32_t clock, int32_t ms) { return gardenclock::After(clock, ms); }
     // The current game clock + ms, as After.
     static int32_t FromNow(int32_t ms) { return After(Clock(), ms); }
 
