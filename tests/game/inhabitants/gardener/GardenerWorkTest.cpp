@@ -3,6 +3,7 @@
 // road.
 #include <algorithm>
 
+#include "engine/media/TLuaParticleSystem.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
 
 namespace gardenertest {
@@ -380,6 +381,77 @@ TEST_F(GardenerWork, ADugUpItemIsDeletedOnceAndNoCellKeepsIt) {
     Cell(14, 10)->ClearLayer(0, true);
     state.items.clear();
     EXPECT_EQ(deletions, 1);
+}
+
+TEST_F(GardenerWork, TheHoleARoadOrTreeReplacesIsDeletedOnceAndNoCellKeepsIt) {
+    // Laying road or planting a tree deletes the hole there at once; neither
+    // the build's exit, the states' release nor the cells' teardown meets it
+    // again. A hole that counts its deletions.
+    struct CountedHole : CItemHole {
+        explicit CountedHole(int* count) : CItemHole(200), deletions(count) {}
+        ~CountedHole() override { ++*deletions; }
+        int* deletions;
+    };
+    struct Case {
+        int32_t toolCategory, toolId;
+    } cases[] = {{14, 0}, {13, 35}};  // bricks, a tree
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.toolCategory << "/" << c.toolId);
+        int deletions = 0;
+        const CItem* hole = Put(new CountedHole(&deletions), 14, 10);
+        state.items.push_back(const_cast<CItem*>(hole));
+        Hold(c.toolCategory, c.toolId, 2, 2);
+        Click(14, 10);
+        player.bodyRunning = true;
+        ASSERT_TRUE(TickUntil(CActionRoad::Instance()));
+        EXPECT_EQ(deletions, 1);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) {
+            ASSERT_NE(grid[i].item1, hole) << i;
+            ASSERT_NE(grid[i].item2, hole) << i;
+            ASSERT_NE(grid[i].item3, hole) << i;
+        }
+        for (const CItem* listed : state.items) EXPECT_NE(listed, hole);
+        player.bodyRunning = false;
+        ASSERT_TRUE(TickUntilIdle());
+        CGardener::Get().ReleaseStates();
+        Cell(14, 10)->ClearLayer(0, true);
+        state.items.clear();
+        EXPECT_EQ(deletions, 1);
+    }
+}
+
+TEST_F(GardenerWork, TheDigEffectIsReleasedOnceHoweverTheDigEnds) {
+    // The rock effect belongs to the dig under way. The clip's end releases
+    // it, a start over a live effect replaces it, and the garden's reset
+    // releases one left running; the reset after a finished dig releases
+    // nothing more.
+    enum End { kClipEnds, kStartedAgain, kGardenReset };
+    const int before = TLuaParticleSystem::GetLiveCount();
+    for (End end : {kClipEnds, kStartedAgain, kGardenReset}) {
+        SCOPED_TRACE(testing::Message() << "end " << int(end));
+        Plant(20, 80, 14, 10, 5)->attractiveness = 0;
+        Hold(11);
+        queue->digMode = 3;
+        Click(14, 10);
+        player.bodyRunning = true;
+        ASSERT_TRUE(TickUntil(CActionDig::Instance()));
+        ASSERT_TRUE(CActionDig::Instance()->effect);
+        EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before + 1);
+        if (end == kStartedAgain) {
+            CActionDig::Instance()->Enter(&player, Cell(14, 10));
+            EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before + 1);
+        }
+        if (end != kGardenReset) {
+            player.bodyRunning = false;
+            ASSERT_TRUE(TickUntilIdle());
+            EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before);
+        }
+        CPlayerActionManager::Release();
+        queue = CPlayerActionManager::Instance();
+        EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before);
+        Cell(14, 10)->ClearLayer(0, true);
+        state.items.clear();
+    }
 }
 
 TEST_F(GardenerWork, AUsedUpToolGoesWhenItsClipEnds) {
