@@ -383,40 +383,53 @@ TEST_F(GardenerWork, ADugUpItemIsDeletedOnceAndNoCellKeepsIt) {
     EXPECT_EQ(deletions, 1);
 }
 
+// A hole that counts its deletions. A delete leaves its storage holding a
+// fresh counting hole instead of freeing it, so that a second delete is
+// counted too rather than meeting whatever reused the memory; End() frees
+// it, whether deleted or not.
+struct CountedHole : CItemHole {
+    CountedHole() : CItemHole(200) {}
+    ~CountedHole() override { ++deletions; }
+    static void operator delete(void* storage) { ::new (storage) CountedHole(); }
+    static void End(CountedHole* hole) {
+        const int counted = deletions;
+        hole->~CountedHole();
+        ::operator delete(static_cast<void*>(hole));
+        deletions = counted;
+    }
+    static inline int deletions = 0;
+};
+
 TEST_F(GardenerWork, TheHoleARoadOrTreeReplacesIsDeletedOnceAndNoCellKeepsIt) {
     // Laying road or planting a tree deletes the hole there at once; neither
     // the build's exit, the states' release nor the cells' teardown meets it
-    // again. A hole that counts its deletions.
-    struct CountedHole : CItemHole {
-        explicit CountedHole(int* count) : CItemHole(200), deletions(count) {}
-        ~CountedHole() override { ++*deletions; }
-        int* deletions;
-    };
+    // again.
     struct Case {
         int32_t toolCategory, toolId;
     } cases[] = {{14, 0}, {13, 35}};  // bricks, a tree
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tool " << c.toolCategory << "/" << c.toolId);
-        int deletions = 0;
-        const CItem* hole = Put(new CountedHole(&deletions), 14, 10);
-        state.items.push_back(const_cast<CItem*>(hole));
+        CountedHole::deletions = 0;
+        auto* hole = Put(new CountedHole(), 14, 10);
+        state.items.push_back(hole);
         Hold(c.toolCategory, c.toolId, 2, 2);
         Click(14, 10);
         player.bodyRunning = true;
-        ASSERT_TRUE(TickUntil(CActionRoad::Instance()));
-        EXPECT_EQ(deletions, 1);
-        for (int32_t i = 0; i < garden::kCellCount; ++i) {
-            ASSERT_NE(grid[i].item1, hole) << i;
-            ASSERT_NE(grid[i].item2, hole) << i;
-            ASSERT_NE(grid[i].item3, hole) << i;
-        }
+        EXPECT_TRUE(TickUntil(CActionRoad::Instance()));
+        EXPECT_EQ(CountedHole::deletions, 1);
+        bool kept = false;
+        for (int32_t i = 0; i < garden::kCellCount; ++i)
+            kept = kept || grid[i].item1 == hole || grid[i].item2 == hole || grid[i].item3 == hole;
+        EXPECT_FALSE(kept);
         for (const CItem* listed : state.items) EXPECT_NE(listed, hole);
         player.bodyRunning = false;
-        ASSERT_TRUE(TickUntilIdle());
+        EXPECT_TRUE(TickUntilIdle());
         CGardener::Get().ReleaseStates();
-        Cell(14, 10)->ClearLayer(0, true);
+        if (!kept) Cell(14, 10)->ClearLayer(0, true);
         state.items.clear();
-        EXPECT_EQ(deletions, 1);
+        EXPECT_EQ(CountedHole::deletions, 1);
+        // A hole a cell still holds is the fixture's teardown's to delete.
+        if (!kept) CountedHole::End(hole);
     }
 }
 
