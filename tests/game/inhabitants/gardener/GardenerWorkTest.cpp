@@ -351,21 +351,34 @@ TEST_F(GardenerWork, PlantByToolTable) {
     }
 }
 
+// An item of the kind that counts its deletions. A delete leaves its storage
+// holding a fresh counting item instead of freeing it, so that a second
+// delete is counted too rather than meeting whatever reused the memory;
+// End() frees it, whether deleted or not.
+template <typename Item, int32_t... arguments>
+struct Counted : Item {
+    Counted() : Item(arguments...) {}
+    ~Counted() override { ++deletions; }
+    static void operator delete(void* storage) { ::new (storage) Counted(); }
+    static void End(Counted* item) {
+        const int counted = deletions;
+        item->~Counted();
+        ::operator delete(static_cast<void*>(item));
+        deletions = counted;
+    }
+    static inline int deletions = 0;
+};
+using CountedPlant = Counted<CItemPlant, 20, 80>;
+using CountedHole = Counted<CItemHole, 200>;
+
 TEST_F(GardenerWork, ADugUpItemIsDeletedOnceAndNoCellKeepsIt) {
     // The dig-up takes the item out of every cell and list and deletes it
     // once; neither the states' release nor the cells' teardown meets it.
-    // A flower that counts its deletions.
-    struct CountedPlant : CItemPlant {
-        CountedPlant(int* count) : CItemPlant(20, 80), deletions(count) {
-            classCode = CItem::kPlant;
-            stage = 5;
-            attractiveness = 0;
-        }
-        ~CountedPlant() override { ++*deletions; }
-        int* deletions;
-    };
-    int deletions = 0;
-    auto* weed = Put(new CountedPlant(&deletions), 14, 10);
+    CountedPlant::deletions = 0;
+    auto* weed = Put(new CountedPlant(), 14, 10);
+    weed->classCode = CItem::kPlant;
+    weed->stage = 5;
+    weed->attractiveness = 0;
     Hold(11);
     queue->digMode = 3;
     Click(14, 10);
@@ -376,29 +389,13 @@ TEST_F(GardenerWork, ADugUpItemIsDeletedOnceAndNoCellKeepsIt) {
         ASSERT_NE(grid[i].item3, weed) << i;
     }
     ASSERT_TRUE(TickUntilIdle());
-    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(CountedPlant::deletions, 1);
     CGardener::Get().ReleaseStates();
     Cell(14, 10)->ClearLayer(0, true);
     state.items.clear();
-    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(CountedPlant::deletions, 1);
+    CountedPlant::End(weed);
 }
-
-// A hole that counts its deletions. A delete leaves its storage holding a
-// fresh counting hole instead of freeing it, so that a second delete is
-// counted too rather than meeting whatever reused the memory; End() frees
-// it, whether deleted or not.
-struct CountedHole : CItemHole {
-    CountedHole() : CItemHole(200) {}
-    ~CountedHole() override { ++deletions; }
-    static void operator delete(void* storage) { ::new (storage) CountedHole(); }
-    static void End(CountedHole* hole) {
-        const int counted = deletions;
-        hole->~CountedHole();
-        ::operator delete(static_cast<void*>(hole));
-        deletions = counted;
-    }
-    static inline int deletions = 0;
-};
 
 TEST_F(GardenerWork, TheHoleARoadOrTreeReplacesIsDeletedOnceAndNoCellKeepsIt) {
     // Laying road or planting a tree deletes the hole there at once; neither
