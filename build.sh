@@ -108,13 +108,14 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHAS
 # test_verdalune_world), so they are not compiled twice.
 SAN_TESTS=(cindrel_script cindrel_ui verdalune_world verdalune_inhabitants verdalune_interface)
 
-# build/ is optimised without debug information: it is what the game runs, and debug
-# information made up a third of the compile time and most of the link time. For a
-# debugger, configure a folder of your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo.
+# build/ is optimised with line tables only (-g1): it is what the game runs, and a crash
+# report names file and line from them, while full debug information made up a third of
+# the compile time and most of the link time. For a debugger, configure a folder of
+# your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo.
 configure() {
   local IFS=';'
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DVERDALUNE_WERROR="$(werror)" \
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" -DVERDALUNE_WERROR="$(werror)" \
     -DVERDALUNE_TESTS_NOT_IN_ALL="${SAN_TESTS[*]}"
 }
 
