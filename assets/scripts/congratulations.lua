@@ -11,7 +11,7 @@ MakeDialog {
     FrontText {name = "title", label = "congratstitle", x = 30, y = 36, w = 420, h = 40, size = 28, color = kLeaf},
     FrontText {name = "body", label = "congratsbody", x = 40, y = 92, w = 400, h = 150, size = 18,
                flags = kHAlignCenter + kVAlignCenter},
-    FrontButton {name = "resume", label = "congratsresume", x = 140, y = 256, close = true, default = true,
+    FrontButton {name = "resume", label = "congratsresume", x = 140, y = 256, size = 20, close = true, default = true,
                  cancel = true, command = ResumeGarden},
   },
 }

@@ -16,6 +16,8 @@ kLeaf = {0.21, 0.40, 0.15, 1}
 
 kButtonWidth = 200
 kButtonHeight = 52
+-- A label keeps clear of the button's rounded ends.
+kButtonInset = 14
 
 -- A text from the string table, placed and aligned. Labels of texts are
 -- string-table labels (the engine translates them); a literal text goes in
@@ -46,7 +48,8 @@ function FrontButton(t)
     rolloversound = "audio/sfx/button_rollover",
     close = t.close, default = t.default, cancel = t.cancel,
     command = t.command,
-    FrontText {name = "label", label = t.label, x = 0, y = 0, w = kButtonWidth * s, h = kButtonHeight * s - 3,
+    FrontText {name = "label", label = t.label, x = kButtonInset * s, y = 0, w = (kButtonWidth - 2 * kButtonInset) * s,
+               h = kButtonHeight * s - 3,
                size = t.size or 22 * s, color = kCream},
   }
 end

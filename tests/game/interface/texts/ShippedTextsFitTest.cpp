@@ -107,8 +107,11 @@ TEST_F(ShippedTexts, EveryStringFitsTheBoxItIsShownIn) {
                                                       own->GetFontName().CStr(), own->GetFontSize(), TVec4(0, 0, 0, 1));
             TRect bounds;
             layout->GetBounds(&bounds, 1.0f);
+            // A button's label is one line: a second line would squeeze it
+            // against the button's rim.
+            const bool button = box.path.size() >= 6 && box.path.compare(box.path.size() - 6, 6, "/label") == 0;
             EXPECT_TRUE(bounds.left >= 0 && bounds.right <= own->GetWidth() && bounds.top >= 0 &&
-                        bounds.bottom <= own->GetHeight())
+                        bounds.bottom <= own->GetHeight() && (!button || layout->GetLineCount() == 1))
                 << label << " \"" << text.CStr() << "\" overflows " << box.script << " " << box.path << " ("
                 << own->GetWidth() << " x " << own->GetHeight() << ", size " << own->GetFontSize() << "): takes "
                 << bounds.left << ".." << bounds.right << " x " << bounds.top << ".." << bounds.bottom << " in "
