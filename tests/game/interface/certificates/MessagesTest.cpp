@@ -142,8 +142,8 @@ TEST_F(Messages, TheMessageWindowForANewItemAndForABronzeMedal) {
     EXPECT_TRUE(Shown("MessageWindow", "ViewButton"));
     EXPECT_FALSE(Shown("MessageWindow", "SkipButton"));
     EXPECT_FALSE(Shown("MessageWindow", "ToolText"));
-    const std::string reward = Text("ToolTipRewardText").CStr();
-    EXPECT_EQ(reward.substr(reward.size() - 4), "250.");
+    // The amount stands alone on the card: no full stop after it.
+    EXPECT_EQ(Text("ToolTipRewardText"), TString("+250"));
     EXPECT_EQ(hud->m_noticeEffectsOn, 1);
 }
 
