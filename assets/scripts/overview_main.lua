@@ -114,8 +114,8 @@ local function PricePanel()
     table.insert(group, Button {name = g[4], x = 23, y = y, graphics = {"ui/overview/" .. g[4], "ui/overview/" .. g[4], "ui/overview/" .. g[4]}})
     table.insert(group, PriceStep("Increase" .. g[1] .. "PriceButton", g[2], true, 158, y - 1))
     table.insert(group, PriceStep("Decrease" .. g[1] .. "PriceButton", g[2], false, 158, y + 15))
-    table.insert(group, FrontText {name = g[1] .. "Caption", label = g[5], x = 56, y = y + 3, w = 53, h = 25,
-                                  size = 12, flags = kHAlignLeft + kVAlignCenter})
+    table.insert(group, FrontText {name = g[1] .. "Caption", label = g[5], x = 57, y = y + 3, w = 52, h = 25,
+                                  size = 11, flags = kHAlignLeft + kVAlignCenter})
   end
   -- The numbers over the plates' butter places (empty until the game
   -- writes a price; a stand not yet open shows none).
