@@ -88,12 +88,13 @@ local function PriceStep(name, good, up, x, y)
 end
 
 -- The price panel: the ticket at the top, then one row per stand (the game
--- shows the rows of the stands already open, 38 apart from y 83).
+-- shows the rows of the stands already open, 38 apart from y 83). Each row
+-- names its goods beside the picture, as the ticket's row does.
 local kGoods = {
-  {"Lemonade", "lemonade", "LemonadePrice", "PriceLemonadeOnButton"},
-  {"HotDog", "hotdog", "HotdogPrice", "PriceHotDogOnButton"},
-  {"Toy", "toy", "ToyPrice", "PriceToyOnButton"},
-  {"Shirt", "shirt", "ShirtPrice", "PriceShirtOnButton"},
+  {"Lemonade", "lemonade", "LemonadePrice", "PriceLemonadeOnButton", "OverviewLemonade"},
+  {"HotDog", "hotdog", "HotdogPrice", "PriceHotDogOnButton", "OverviewHotDog"},
+  {"Toy", "toy", "ToyPrice", "PriceToyOnButton", "OverviewToy"},
+  {"Shirt", "shirt", "ShirtPrice", "PriceShirtOnButton", "OverviewShirt"},
 }
 
 local function PricePanel()
@@ -113,6 +114,8 @@ local function PricePanel()
     table.insert(group, Button {name = g[4], x = 23, y = y, graphics = {"ui/overview/" .. g[4], "ui/overview/" .. g[4], "ui/overview/" .. g[4]}})
     table.insert(group, PriceStep("Increase" .. g[1] .. "PriceButton", g[2], true, 158, y - 1))
     table.insert(group, PriceStep("Decrease" .. g[1] .. "PriceButton", g[2], false, 158, y + 15))
+    table.insert(group, FrontText {name = g[1] .. "Caption", label = g[5], x = 57, y = y + 3, w = 52, h = 25,
+                                  size = 11, flags = kHAlignLeft + kVAlignCenter})
   end
   -- The numbers over the plates' butter places (empty until the game
   -- writes a price; a stand not yet open shows none).

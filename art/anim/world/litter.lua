@@ -44,7 +44,10 @@ anim{name = "anim/balloon_trash", w = 30, h = 40, regx = 15, regy = 38, frames =
   script = K.script({{"Bob", K.range(1, N), ms = 160, loop = true}}),
   draw = function(c, i)
     c:translate(15, 38 + K.bob(i, N, 1.5))
+    -- the crumpled paper and the tipped cup together: the paper alone in
+    -- a round balloon on its pointed tail read as an ice cream cone
     K.balloon(c, 8, 11, function(c, x, y)
-      c:save(); c:translate(x, y + 1.5); c:scale(1.1, 1.1); paper(c, 1); c:restore()
+      c:save(); c:translate(x - 3.5, y - 1); c:scale(0.6, 0.6); paper(c, 1); c:restore()
+      c:save(); c:translate(x + 2, y + 2.5); c:scale(0.75, 0.75); cup(c, 1); c:restore()
     end)
   end}

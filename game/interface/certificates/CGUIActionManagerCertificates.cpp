@@ -2,7 +2,9 @@
 // requirements, the week streaks and the per-update evaluation of the
 // unlock messages with what a shown stage grants.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/foundation/TLog.h"
 #include "engine/ui/TImage.h"
@@ -24,6 +26,14 @@ int32_t KnownMedal(const char* medal) {
 }
 
 bool ValidRecord(int32_t index) { return index >= 0 && index < kCertificateCount; }
+
+// The garden clock as minutes and seconds for the log ("12:05").
+std::string GardenMinutes(int32_t clock) {
+    const int32_t seconds = std::max(clock, 0) / 1000;
+    char text[24];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
 
 // A week-streak restart is only ever asked for by the week number.
 constexpr int32_t kWeekStatistic = 45;
@@ -227,6 +237,9 @@ void CGUIActionManager::ShowReadyMessage() {
     CStatistics& stats = CStatistics::Instance();
     if (r.m_kind == 0) {
         ShowRewardMessage(0, r.m_title.CStr(), r.m_iconPos, r.m_stage, 0);
+        // Unlocks and certificates each leave one line in the log, so a
+        // play can be followed without watching every message.
+        Log("Shop: new item \"%s\" at %s garden time", r.m_body.CStr(), GardenMinutes(now).c_str());
         m_messageCloseTime = now + m_values.InitFreeItemMsgTime;
         if (CShopSlot* slot = r.m_slot) {
             slot->m_unlocked = 1;
@@ -245,6 +258,8 @@ void CGUIActionManager::ShowReadyMessage() {
             const char* medal = kStageMedals[r.m_stage];
             const int32_t reward = GetReward(k, medal);
             ShowRewardMessage(1, r.m_title.CStr(), r.m_iconPos, r.m_stage, reward);
+            Log("Certificates: \"%s\" at %s garden time, reward %d", r.m_title.CStr(), GardenMinutes(now).c_str(),
+                reward);
             m_money += reward;
             if (r.m_stage == 0) {
                 m_certificateStatus[k].m_unlocked = 1;

@@ -246,7 +246,7 @@ void CGUIActionManager::ShowRewardMessage(int32_t kind, const char* title, const
     Show(rewardImage, true);
     Place(rewardImage, 400, 105);
     Show(rewardText, true);
-    SetText(rewardText, Localized("RewardAfterText1") + TString::Format("%d.", reward));
+    SetText(rewardText, Localized("RewardAfterText1") + TString::Format("%d", reward));
     Place(rewardText, 320, 120);
     TWindow* shown = stage == 0 ? title2 : title3;
     Show(title1, false);

@@ -17,6 +17,7 @@ struct PriceRow {
     const char* good;
     const char* text;
     const char* buttons[3];  // label, increase, decrease
+    const char* caption;     // the goods' name beside the label's picture
     int32_t y;               // the label's; the increase button 1 above, the decrease 15 below
 };
 
@@ -24,10 +25,19 @@ const PriceRow kRows[4] = {
     {"lemonade",
      "LemonadePrice",
      {"PriceLemonadeOnButton", "IncreaseLemonadePriceButton", "DecreaseLemonadePriceButton"},
+     "LemonadeCaption",
      83},
-    {"hotdog", "HotdogPrice", {"PriceHotDogOnButton", "IncreaseHotDogPriceButton", "DecreaseHotDogPriceButton"}, 121},
-    {"toy", "ToyPrice", {"PriceToyOnButton", "IncreaseToyPriceButton", "DecreaseToyPriceButton"}, 159},
-    {"shirt", "ShirtPrice", {"PriceShirtOnButton", "IncreaseShirtPriceButton", "DecreaseShirtPriceButton"}, 197},
+    {"hotdog",
+     "HotdogPrice",
+     {"PriceHotDogOnButton", "IncreaseHotDogPriceButton", "DecreaseHotDogPriceButton"},
+     "HotDogCaption",
+     121},
+    {"toy", "ToyPrice", {"PriceToyOnButton", "IncreaseToyPriceButton", "DecreaseToyPriceButton"}, "ToyCaption", 159},
+    {"shirt",
+     "ShirtPrice",
+     {"PriceShirtOnButton", "IncreaseShirtPriceButton", "DecreaseShirtPriceButton"},
+     "ShirtCaption",
+     197},
 };
 
 // The twelve buttons: the four labels, then each row's increase and decrease.
@@ -56,14 +66,18 @@ void CGUIActionManager::LayoutPricePanel() {
         TButton* label = m_priceButtons[ButtonIndex(row, 0)];
         TButton* up = m_priceButtons[ButtonIndex(row, 1)];
         TButton* down = m_priceButtons[ButtonIndex(row, 2)];
+        // The caption goes with its row: a stand not yet open shows no name.
+        TWindow* caption = FindIn(top, "PriceGroup", kRows[row].caption);
         if (!m_kioskAvailable[row]) {
             for (TButton* button : {label, up, down}) Hide(button);
+            Hide(caption);
             continue;
         }
         MoveTo(label, 23, y);
         MoveTo(up, 158, y - 1);
         MoveTo(down, 158, y + 15);
         for (TButton* button : {label, up, down}) Show(button);
+        Show(caption);
     }
 }
 

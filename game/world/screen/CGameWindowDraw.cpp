@@ -260,12 +260,22 @@ void CGameWindow::HighlightItem(CItem* item, int32_t row, int32_t column) {
     const bool marked = item->ghostSprite && item->ghostSprite->IsHighlighted();
 
     if (IsTree(item)) {
-        const int32_t px = int32_t(pointerWorld.x / 20.0f), py = int32_t(pointerWorld.y / 20.0f);
+        // Where the pointer is now, as the main loop last saw it. The
+        // garden's own pointer point stops where the garden last had the
+        // pointer: over a HUD widget, or after a window over the garden
+        // closed under a resting pointer, it would keep the crown hovered
+        // (and every tree faint) with the pointer far from any tree.
+        const TPoint screen{pointerEvent[0], pointerEvent[1]};
+        const TVec2 world = ScreenToWorld(TVec2(float(screen.x), float(screen.y)));
+        const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
+        const bool overCrown = wx >= bounds.left && wx <= bounds.right && wy >= bounds.top && wy <= bounds.bottom &&
+                               !IsHudWidgetAt(screen);
+        const int32_t px = int32_t(world.x / 20.0f), py = int32_t(world.y / 20.0f);
         const bool dead = static_cast<CItemPlant*>(item)->dead;
         const bool nearTrunk = IsNearTreeTrunk(row, column, py, px);
-        if (inside && !nearTrunk && !dead && !treeCrownHovered)
+        if (overCrown && !nearTrunk && !dead && !treeCrownHovered)
             treeCrownHovered = true;
-        else if (treeCrownHovered && (!inside || nearTrunk || dead))
+        else if (treeCrownHovered && (!overCrown || nearTrunk || dead))
             treeCrownHovered = false;
     }
 

@@ -224,7 +224,12 @@ TVec2 CGameWindow::ScreenToWorld(const TVec2& screenPoint) const {
 void CGameWindow::ScrollCamera() {
     const float px = float(pointerEvent[0]), py = float(pointerEvent[1]);
     const float e = float(distLimitCam), s = float(acelerationCam);
-    const bool right = px >= 800.0f - e, left = px <= e, bottom = py >= 600.0f - e, top = py <= e;
+    // A pointer resting on a HUD widget at an edge (the shop's tray along
+    // the bottom, the money at the top) is working that widget, not asking
+    // for another part of the garden.
+    const bool overGarden = !IsHudWidgetAt(TPoint{pointerEvent[0], pointerEvent[1]});
+    const bool right = overGarden && px >= 800.0f - e, left = overGarden && px <= e;
+    const bool bottom = overGarden && py >= 600.0f - e, top = overGarden && py <= e;
     if (right || left || ((bottom || top) && (px >= 550.0f || px <= 250.0f))) {
         if (px > 400.0f) camera->x += s;
         if (px < 400.0f) camera->x -= s;

@@ -8,7 +8,8 @@
 # resting pointer), the garden autosaves within its period, a SIGTERM (as a
 # logout sends) ends the game at once without asking (and saves once more),
 # and the next start opens the same garden again from its file, without the
-# tutorial.
+# tutorial. At the bottom edge the garden scrolls only where the pointer is
+# over the garden, not over the shop's tray.
 # The tutorial's progress is read from the program's log; the places clicked
 # are those of the new garden's tutorial at the camera's start.
 # Input comes from xdotool; the screenshots are left in OUT when given.
@@ -211,6 +212,26 @@ shot "$WORK/garden-howtoplay.png"
 tap 200 225
 sleep 3
 shot "$WORK/garden-tutorial-done.png"
+# A pointer resting at the bottom edge on the open shop's tray works the
+# shop: the garden above it stays where it is. Beside the tray the same edge
+# scrolls the garden south.
+click 97 558 2
+xdotool mousemove 400 590
+sleep 1
+shot "$WORK/garden-tray-rest.png"
+sleep 3
+shot "$WORK/garden-tray-later.png"
+rested="$(difference "$WORK/garden-tray-rest.png" "$WORK/garden-tray-later.png" 800x500+0+0)"
+echo "garden-e2e: the garden under a pointer resting on the tray changed by $rested (RMSE, 0-1)"
+below "$rested" 0.05 || fail "the garden scrolled under a pointer resting on the shop's tray"
+xdotool mousemove 740 595
+sleep 3
+shot "$WORK/garden-edge-scrolled.png"
+scrolled="$(difference "$WORK/garden-tray-later.png" "$WORK/garden-edge-scrolled.png" 800x500+0+0)"
+echo "garden-e2e: the bottom edge beside the tray changed the garden by $scrolled"
+below "$scrolled" 0.05 && fail "the bottom edge beside the tray did not scroll the garden"
+xdotool mousemove 400 300
+sleep 1
 # The autosave comes within its period (a minute) of the garden's clock.
 for _ in $(seq 1 90); do
   [ -n "$(saves)" ] && break

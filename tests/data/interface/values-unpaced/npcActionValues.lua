@@ -1,4 +1,5 @@
--- A garden that never holds more than two visitors at once.
+-- A garden that never holds more than two visitors at once, whose visitors
+-- want hot dogs while the shop offers only lemonade.
 NPCActionManager = {
     VisitorsLimit = {
         Limit1_minTotalWish = 0, Limit1_maxTotalWish = 20, Limit1_maxVisitors = 2,
@@ -11,5 +12,8 @@ NPCActionManager = {
         Limit8_minTotalWish = 350, Limit8_maxTotalWish = 450, Limit8_maxVisitors = 2,
         Limit9_minTotalWish = 450, Limit9_maxTotalWish = 600, Limit9_maxVisitors = 2,
         Limit10_minTotalWish = 600, Limit10_maxTotalWish = 100000, Limit10_maxVisitors = 2,
+    },
+    NeedsProb = {
+        Cond1_Hungry_boy = 30, Cond1_Thirsty_boy = 100,
     },
 }

@@ -142,8 +142,8 @@ TEST_F(Messages, TheMessageWindowForANewItemAndForABronzeMedal) {
     EXPECT_TRUE(Shown("MessageWindow", "ViewButton"));
     EXPECT_FALSE(Shown("MessageWindow", "SkipButton"));
     EXPECT_FALSE(Shown("MessageWindow", "ToolText"));
-    const std::string reward = Text("ToolTipRewardText").CStr();
-    EXPECT_EQ(reward.substr(reward.size() - 4), "250.");
+    // The amount stands alone on the card: no full stop after it.
+    EXPECT_EQ(Text("ToolTipRewardText"), TString("+250"));
     EXPECT_EQ(hud->m_noticeEffectsOn, 1);
 }
 
@@ -187,6 +187,32 @@ TEST_F(Messages, ACertificateCloseAdvancesPausesAndOpensItsWindow) {
     EXPECT_TRUE(hud->m_readyMessages.empty());
     EXPECT_TRUE(garden->paused);
     EXPECT_EQ(hud->m_noticeEffectsOn, 0);
+}
+
+// Each unlock and each certificate shown writes one line to the log, with
+// what it is and the garden time.
+TEST_F(Messages, UnlocksAndCertificatesEachWriteOneLogLine) {
+    hud->RegisterUnlockMessages();
+    Keep({0, 14});
+    Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
+    Record(14)->m_triggerLimit[0] = 0;
+    hud->m_values.InitMsgOpenTime = 1000;
+    const std::string item = Record(14)->m_body.CStr();
+    const std::string certificate = Record(0)->m_title.CStr();
+    time.clock = 125000;
+    hud->EvaluateCertificates();
+    hud->CPP_CloseDialogBox();
+    hud->Update(false, TVec2(), nullptr);
+    time.clock = 190000;
+    hud->EvaluateCertificates();
+    const std::string log = testharness::ReadFile(GetLogPath().CStr());
+    auto count = [&log](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Certificates: \"" + certificate + "\" at 2:05 garden time, reward "), 1u) << log;
+    EXPECT_EQ(count("Shop: new item \"" + item + "\" at 3:10 garden time"), 1u) << log;
 }
 
 // A certificate's message that nobody answers goes when its time is up and

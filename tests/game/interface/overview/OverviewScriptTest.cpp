@@ -3,12 +3,15 @@
 // and the controller look up is there with its kind, every label is in the
 // string table, the cards and tooltips all have their widgets, and the
 // controller binds the thumbnails and the price panel.
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TStringTable.h"
+#include "engine/ui/TText.h"
 #include "engine/ui/TWindowManager.h"
 #include "game/interface/overview/COverviewMainWindow.h"
 #include "game/interface/overview/COverviewStatWindow.h"
@@ -89,6 +92,46 @@ TEST_F(OverviewScript, TheCertificatesPageHoldsAllItsWidgetsAndIsFilled) {
     EXPECT_TRUE(page->FindChild("CertificateGardening", -1)->HasFlag(kWindowShown));
     EXPECT_TRUE(page->FindChild("PriceLemonadeOnButton", -1)->HasFlag(kWindowShown));
     EXPECT_FALSE(page->FindChild("PriceToyOnButton", -1)->HasFlag(kWindowShown));
+}
+
+// Each plate the price panel shows (the ticket's and the open stands') has
+// a name in words on it beside its price; a stand not yet open shows no
+// plate and no name.
+TEST_F(OverviewScript, EveryPriceRowShownNamesItsGoods) {
+    hud->m_kioskAvailable[0] = 1;  // lemonade
+    hud->m_kioskAvailable[2] = 1;  // toys
+    TWindow* layer = OpenScript("scripts/overview_main.lua");
+    ASSERT_NE(layer, nullptr);
+    TWindow* panel = layer->FindChild("PriceGroup", -1);
+    ASSERT_NE(panel, nullptr);
+    auto inside = [](const TRect& r, const TRect& plate) {
+        return r.left >= plate.left && r.right <= plate.right + 40 && r.top >= plate.top &&
+               r.bottom <= plate.bottom + 8;
+    };
+    // The shown texts with a letter in them that lie on the plate.
+    auto names = [&](const TWindow* plate) {
+        std::vector<std::string> found;
+        for (const TWindow* w : panel->GetChildren()) {
+            if (!w->IsKindOf(TText::ClassId()) || !w->HasFlag(kWindowShown)) continue;
+            const std::string text = static_cast<const TText*>(w)->GetText().CStr();
+            const bool words = std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(uint8_t(c)); });
+            if (words && inside(w->GetRect(), plate->GetRect())) found.push_back(text);
+        }
+        return found;
+    };
+    const struct {
+        const char* plate;
+        bool open;
+    } rows[] = {
+        {"ticketplate", true},      {"PriceLemonadeOnButton", true}, {"PriceHotDogOnButton", false},
+        {"PriceToyOnButton", true}, {"PriceShirtOnButton", false},
+    };
+    for (const auto& row : rows) {
+        TWindow* plate = panel->FindChild(row.plate, -1);
+        ASSERT_NE(plate, nullptr) << row.plate;
+        EXPECT_EQ(plate->HasFlag(kWindowShown), row.open) << row.plate;
+        EXPECT_EQ(names(plate).size(), row.open ? 1u : 0u) << row.plate;
+    }
 }
 
 TEST_F(OverviewScript, TheStatisticsPageHoldsAllItsWidgetsAndTooltips) {

@@ -186,25 +186,47 @@ TEST_F(ShippedTexts, TheDiplomasRowNamesKeepClearOfTheMedalsAndBars) {
 namespace {
 
 // An item goes by one name: the shop's title for it and the garden's
-// tooltip over it read the same.
+// tooltip over it read the same, letter for letter.
 TEST_F(ShippedTexts, AnItemHasOneNameInTheShopAndInTheGarden) {
     std::ifstream in(testharness::DataDir() + "/interface/item-names.txt");
     TStringTable* strings = platform->GetStringTable();
-    auto lower = [](std::string s) {
-        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
     int pairs = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream f(line);
         std::string shop, garden;
         f >> shop >> garden;
-        EXPECT_EQ(lower(strings->GetString(shop.c_str()).CStr()), lower(strings->GetString(garden.c_str()).CStr()))
+        EXPECT_EQ(std::string(strings->GetString(shop.c_str()).CStr()), strings->GetString(garden.c_str()).CStr())
             << shop << " / " << garden;
         ++pairs;
     }
     EXPECT_EQ(pairs, 36);
+}
+
+// A certificate or award goes by one name: its card in the overview, its
+// diploma, the message that unlocks it ("<name>!") and the messages of its
+// medals ("<name>: ...").
+TEST_F(ShippedTexts, ACertificateHasOneNameEverywhere) {
+    TStringTable* strings = platform->GetStringTable();
+    auto text = [strings](const std::string& label) { return std::string(strings->GetString(label.c_str()).CStr()); };
+    const std::regex card("^([A-Za-z]+)_TooltipTitle$");
+    int certificates = 0;
+    for (const std::string& label : ShippedLabels()) {
+        std::smatch m;
+        if (!std::regex_match(label, m, card)) continue;
+        const std::string prefix = m[1];
+        TString diploma;
+        if (!strings->Find(TString(("DiplomaTitle_" + prefix).c_str()), diploma)) continue;  // a statistic
+        const std::string name = text(label);
+        EXPECT_EQ(text("DiplomaTitle_" + prefix), name) << prefix;
+        EXPECT_EQ(text(prefix + "_TitleMsg_Unlock"), name + "!") << prefix;
+        for (const char* medal : {"Bronze", "Silver", "Gold"}) {
+            const std::string title = text(prefix + "_TitleMsg_" + medal + "Medal");
+            EXPECT_EQ(title.rfind(name + ": ", 0), 0u) << title;
+        }
+        ++certificates;
+    }
+    EXPECT_EQ(certificates, 12);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ for expected in \
     "TreeElm_maxTimeNeedWaterStage1 (300000) asks for water later than 4 minutes" \
     "FlowerDaisy_minTimeToDieStage1 (20000) lets a thirsty plant die within 5 minutes" \
     "musicTime (20000) leaves the garden silent" \
+    "Cond1_Hungry_boy (30) wishes for what the shop does not offer yet" \
     "the Gardening certificate comes after 36.0 minutes, not 8 to 12" \
     "Bench reaches the shop after never in 70 minutes, not within 30"; do
     if ! printf '%s\n' "$out" | grep -qF "$expected"; then

@@ -12,7 +12,8 @@
 -- player (modelled below) earns the Gardening certificate 8 to 12 minutes
 -- in, finds the bench and the small fountain in the shop within 30 minutes
 -- and something new at least every 10 minutes of the first hour
--- (PACING_TIMELINE=1 prints the model's timeline).
+-- (PACING_TIMELINE=1 prints the model's timeline). Visitors wish only
+-- for goods and seats the shop already offers.
 --
 --   lua5.1 check-pacing.lua <values folder>
 --
@@ -164,6 +165,26 @@ if screen then
     local music = section(screen, "GameWindow", 1).musicTime
     if type(music) ~= "number" or music > 3000 then
         report("musicTime (" .. tostring(music) .. ") leaves the garden silent between two tracks")
+    end
+end
+
+-- A visitor wishes only for what the player can give: each row of the
+-- needs answers what the shop offers (1 the lemonade kiosk, 2 and the
+-- bench, 3 and hot dogs, 4 and t-shirts, 5 and toys), so a need whose
+-- kiosk or bench the row does not offer yet has no chance.
+if npcActions then
+    local needs = section(npcActions, "NPCActionManager", "NeedsProb")
+    local offeredFrom = {Thirsty = 1, Tired = 2, Hungry = 3, Buy_TShirt = 4, Buy_Toy = 5}
+    for row = 1, 5 do
+        for need, first in pairs(offeredFrom) do
+            for _, kind in ipairs({"man", "woman", "boy", "oldman"}) do
+                local key = "Cond" .. row .. "_" .. need .. "_" .. kind
+                local v = needs[key]
+                if row < first and v ~= nil and v ~= 0 then
+                    report(key .. " (" .. tostring(v) .. ") wishes for what the shop does not offer yet")
+                end
+            end
+        end
     end
 end
 

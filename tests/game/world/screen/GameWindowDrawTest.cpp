@@ -246,7 +246,10 @@ TEST_F(HighlightTest, TheTreeCrownTurnsSeeThrough) {
     tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
     tree->sprite->SetPositionXY(200, 200);
     const TRect b = tree->sprite->GetBounds(nullptr);
-    // Over the crown, far above the trunk's rows.
+    // Over the crown, far above the trunk's rows (screen and world points
+    // are the same with the camera at its start).
+    window->pointerEvent[0] = b.left;
+    window->pointerEvent[1] = b.top;
     window->pointerWorldRect = TRect(b.left, b.top, b.left, b.top);
     window->pointerWorld = TVec2(float(b.left), float(b.top));
     const int32_t row = int32_t(b.top / 20) + 5;
@@ -255,6 +258,39 @@ TEST_F(HighlightTest, TheTreeCrownTurnsSeeThrough) {
     // At the trunk: solid again.
     window->HighlightItem(tree, int32_t(b.top / 20), int32_t(b.left / 20));
     EXPECT_FALSE(window->treeCrownHovered);
+}
+
+// The garden's own pointer point stays where the garden last had the
+// pointer: a move onto a HUD button, or a window over the garden closed
+// under a resting pointer, reaches only the main loop's pointer. The crown
+// follows where the pointer really is, so the trees do not stay faint.
+TEST_F(HighlightTest, TheCrownFollowsThePointerTheGardenDidNotSee) {
+    CItem* tree = Put(new CItemPlant(21, 90), 10, 10, 1);
+    tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
+    tree->sprite->SetPositionXY(200, 200);
+    const TRect b = tree->sprite->GetBounds(nullptr);
+    TWindow* button = Add(window, static_cast<TWindow*>(TButton::Create()), "OverviewButton");
+    button->MoveTo(b.left - 5, b.top - 5);
+    button->SetSize(20, 20);
+    const int32_t row = int32_t(b.top / 20) + 5, column = int32_t(b.left / 20);
+    const struct {
+        TPoint pointer;
+        bool crown;
+    } cases[] = {
+        {{b.left + 30, b.top + 20}, true},                         // over the crown
+        {{b.left, b.top}, false},                                  // on the button over it
+        {{b.right + 200, b.bottom + 100}, false},                  // far away
+        {{(b.left + b.right) / 2, (b.top + b.bottom) / 2}, true},  // back over the crown
+    };
+    for (const auto& c : cases) {
+        // The garden saw the pointer last over the crown.
+        window->pointerWorldRect = TRect(b.left + 30, b.top + 20, b.left + 30, b.top + 20);
+        window->pointerWorld = TVec2(float(b.left + 30), float(b.top + 20));
+        window->pointerEvent[0] = c.pointer.x;
+        window->pointerEvent[1] = c.pointer.y;
+        window->HighlightItem(tree, row, column);
+        EXPECT_EQ(window->treeCrownHovered, c.crown) << c.pointer.x << ", " << c.pointer.y;
+    }
 }
 
 // ---------------------------------------------------------------- the item tooltip

@@ -406,6 +406,32 @@ TEST_F(GardenTickTest, TheCameraScrollsByThePointerAndStaysInside) {
     EXPECT_EQ(*window->camera, TVec2(400, 300));
 }
 
+// A pointer resting at an edge over a HUD widget (the shop's tray along the
+// bottom, the money at the top right) works that widget: the garden under
+// it stays where it is. Beside the widget the edge scrolls as ever.
+TEST_F(GardenTickTest, AnEdgeUnderAHudWidgetDoesNotScroll) {
+    window->tutorialOn = false;
+    TWindow* tray = Add(window, static_cast<TWindow*>(TText::Create()), "Tray");
+    tray->MoveTo(136, 560);
+    tray->SetSize(530, 40);
+    const struct {
+        int32_t x, y;
+        float dy;
+    } cases[] = {
+        {400, 578, 0},  // on the tray at the bottom edge
+        {140, 595, 0},  // its left end
+        {700, 590, 5},  // beside it, the bottom edge
+        {100, 590, 5},
+    };
+    for (const auto& c : cases) {
+        *window->camera = TVec2(700, 700);
+        window->pointerEvent[0] = c.x;
+        window->pointerEvent[1] = c.y;
+        for (int i = 0; i < 3; ++i) Tick();
+        EXPECT_EQ(window->camera->y, 700 + 3 * c.dy) << c.x << ", " << c.y;
+    }
+}
+
 // An item that counts its updates.
 class CountingItem : public TestItem {
 public:
