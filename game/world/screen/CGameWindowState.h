@@ -121,6 +121,10 @@ public:
     // (placementBlocked, placementMarks), and leaves selectedCell on the
     // last cell it snapped to.
     bool CheckPlacement(int32_t column, int32_t row);
+    // Why the last CheckPlacement refused, as the key of the warning that
+    // tells the player (null when it allowed the place): the first reason
+    // met, in the order ground, gardener, own cells, ring.
+    const char* placementRefusal = nullptr;
 
     // Item lists: every operation only unlinks (no item is deleted) and is a
     // no-op for an item that is not listed. The vector removals keep the

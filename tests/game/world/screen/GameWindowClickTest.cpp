@@ -237,6 +237,30 @@ TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
     EXPECT_EQ(Count("ReleaseHeldItem"), 1);
 }
 
+// A refused put-down keeps the purchase in the hand, unpaid, and tells the
+// player why (once, while the warning shows).
+TEST_F(GameWindowClickTest, ARefusedPutDownSaysWhyAndKeepsTheItemInHand) {
+    hud.money = 250;
+    hud.prices["bench"] = 100;
+    hud.hand.sprite = hand;
+    hud.hand.feedback = hand;
+    hud.hand.sizeValue = 80;
+    hud.handName = "bench";
+    hud.buyMode = true;
+    Mode(true, false);
+    Place(44, 60, 31, 53);  // a trash can in the bench's ring
+    window->OnClick(ScreenOf(41, 60));
+    EXPECT_EQ(window->GetCell(40, 60)->occId, 0) << "nothing placed";
+    EXPECT_EQ(hud.money, 250);
+    EXPECT_EQ(hud.hand.sprite, hand);
+    EXPECT_TRUE(hud.buyMode);
+    EXPECT_TRUE(window->dragMode);
+    EXPECT_EQ(Count("ReleaseHeldItem"), 0);
+    EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1);
+    window->OnClick(ScreenOf(41, 60));
+    EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1) << "not again while it shows";
+}
+
 TEST_F(GameWindowClickTest, AKindWithoutAPriceCostsNothing) {
     hud.money = 250;
     hud.hand.sprite = hand;
