@@ -131,6 +131,30 @@ TEST_F(GameWindowClickTest, TheClickOfAButtonThatClosesItsWindowStaysOffTheGarde
     EXPECT_EQ(window->pointerWorld, TVec2(200, 220)) << "the next press there is the garden's";
 }
 
+// A window that closed by itself a moment ago keeps the clicks aimed at it
+// off the garden for a short while; elsewhere, and afterwards, the garden
+// takes them.
+TEST_F(GameWindowClickTest, AClickOnAWindowThatJustClosedStaysOffTheGarden) {
+    window->NoteClosedWindow(TRect(300, 200, 500, 300));
+    const struct {
+        TPoint at;
+        uint32_t ago;
+        bool garden;
+    } cases[] = {
+        {{400, 250}, 0, false},
+        {{400, 250}, CGameWindowState::kClosedWindowGraceMs - 50, false},
+        {{400, 350}, 0, true},
+        {{400, 250}, CGameWindowState::kClosedWindowGraceMs, true},
+    };
+    const uint32_t closedAt = window->closedWindowTime;
+    for (const auto& c : cases) {
+        window->closedWindowTime = closedAt - c.ago;
+        window->pointerWorld = TVec2(-1, -1);
+        window->OnClick(c.at);
+        EXPECT_EQ(window->pointerWorld != TVec2(-1, -1), c.garden) << c.at.y << " " << c.ago;
+    }
+}
+
 // A picture rising above its item's cells takes the clicks on the empty
 // cells it covers (the well's roof stands over grass); the click goes to the
 // item's anchor cell. Elsewhere the cell under the pointer keeps the click.
