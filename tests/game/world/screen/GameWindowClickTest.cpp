@@ -52,6 +52,18 @@ protected:
         window->deleteMode = hud.deleteMode = del;
     }
 
+    // A bench bought for 100 in the hand, in drag mode, with 250 to pay.
+    void HoldBoughtBench() {
+        hud.money = 250;
+        hud.prices["bench"] = 100;
+        hud.hand.sprite = hand;
+        hud.hand.feedback = hand;
+        hud.hand.sizeValue = 80;
+        hud.handName = "bench";
+        hud.buyMode = true;
+        Mode(true, false);
+    }
+
     Quel::AnimatedSprite* hand = nullptr;
 };
 
@@ -240,14 +252,7 @@ TEST_F(GameWindowClickTest, TheTrashToolLeavesWhatItMayNotTake) {
 }
 
 TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
-    hud.money = 250;
-    hud.prices["bench"] = 100;
-    hud.hand.sprite = hand;
-    hud.hand.feedback = hand;
-    hud.hand.sizeValue = 80;
-    hud.handName = "bench";
-    hud.buyMode = true;
-    Mode(true, false);
+    HoldBoughtBench();
     Button("DragButton")->SetToggleState(true);
     window->OnClick(ScreenOf(41, 60));
     EXPECT_EQ(hud.money, 150);
@@ -264,14 +269,7 @@ TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
 // A refused put-down keeps the purchase in the hand, unpaid, and tells the
 // player why (once, while the warning shows).
 TEST_F(GameWindowClickTest, ARefusedPutDownSaysWhyAndKeepsTheItemInHand) {
-    hud.money = 250;
-    hud.prices["bench"] = 100;
-    hud.hand.sprite = hand;
-    hud.hand.feedback = hand;
-    hud.hand.sizeValue = 80;
-    hud.handName = "bench";
-    hud.buyMode = true;
-    Mode(true, false);
+    HoldBoughtBench();
     Place(44, 60, 31, 53);  // a trash can in the bench's ring
     window->OnClick(ScreenOf(41, 60));
     EXPECT_EQ(window->GetCell(40, 60)->occId, 0) << "nothing placed";
