@@ -165,17 +165,28 @@ local function ScrollButtons()
   }
 end
 
+-- A click on a shop slot buys: the hand takes the item as a purchase. Buy
+-- mode is set by each click, not only when the shop opens, because the
+-- shop stays open after an item is put down (which ends buy mode).
+local function Buy(name)
+  return function()
+    local setBuyMode, buy = _G["CPP_SetBuyMode"], _G["CPP_BuyItem"]
+    if setBuyMode then setBuyMode(true) end
+    if buy then buy(name) end
+  end
+end
+
 -- The item slots: the first button while the money reaches the price, the
 -- second (greyed) in its place while it does not; both take the item.
 local function ShopSlots()
   local first = GroupOf({name = "ToolGroup", x = 154, y = 650, w = 480, h = 60}, kItems, function(item, i)
     return ArtButton {name = item[2] .. "Button", art = "ui/shop/" .. item[2] .. "Button", x = (i - 1) * kSlotStep,
-                      y = 0, command = Call("CPP_BuyItem", item[1])}
+                      y = 0, command = Buy(item[1])}
   end)
   local second = GroupOf({name = "ToolGroup2", x = 154, y = 650, w = 480, h = 60}, kItems, function(item, i)
     local greyed = "ui/shop/" .. item[2] .. "Button_greyed"
     return ArtButton {name = item[2] .. "Button2", graphics = {greyed, greyed, greyed}, x = (i - 1) * kSlotStep,
-                      y = 0, command = Call("CPP_BuyItem", item[1])}
+                      y = 0, command = Buy(item[1])}
   end)
   return Group {first, second}
 end

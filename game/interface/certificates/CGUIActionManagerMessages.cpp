@@ -36,6 +36,18 @@ void PutAway(TWindow* window) {
 
 TWindow* MessageWindow() { return hudwidgets::FindInGarden("MessageWindow"); }
 
+// The screen rectangle a shown window and its shown widgets cover.
+TRect ShownArea(const TWindow& window) {
+    TRect area = window.GetScreenRect();
+    for (const TWindow* child : window.GetChildren()) {
+        if (!child->HasFlag(kWindowShown)) continue;
+        const TRect r = ShownArea(*child);
+        area = TRect(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
+                     std::max(area.bottom, r.bottom));
+    }
+    return area;
+}
+
 // A widget inside the message window, null when either is missing.
 TWindow* MessagePart(const char* name) {
     TWindow* window = MessageWindow();
@@ -262,7 +274,12 @@ void CGUIActionManager::ShowRewardMessage(int32_t kind, const char* title, const
 void CGUIActionManager::CloseMessage(bool keepWindow, bool openCertificate) {
     CloseTutorialWithMessage();
     CGameWindowState* garden = CGameWindowState::Instance();
-    if (!keepWindow) PutAway(MessageWindow());
+    if (!keepWindow) {
+        // A click on it that comes just too late must not reach the garden.
+        TWindow* window = MessageWindow();
+        if (garden && window && window->HasFlag(kWindowShown)) garden->NoteClosedWindow(ShownArea(*window));
+        PutAway(window);
+    }
     if (m_messages.empty() || m_readyMessages.empty() || !m_currentMessage || !m_currentMessage->HasSubject()) return;
     CMessageRecord* r = m_currentMessage;
     const int32_t kind = r->m_kind;

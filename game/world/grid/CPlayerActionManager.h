@@ -159,9 +159,10 @@ public:
     // The warnings of a click that does nothing ("GarbageBagFull",
     // "WateringCanEmpty", "SeedsUsedUp", "NoAction").
     void CheckClickWarnings(CMapCell* cell);
-    // Whether the measured tool the gardener will hold (held, when nothing
-    // is queued) still has something in it, as the hover mark reckons.
-    bool HasSupplyLeft(const CItem* held) const;
+    // Whether the seed packet the gardener holds (nothing queued) or will
+    // hold once the queue has run (the queued sowings use it up) has no seed
+    // left for another hole.
+    bool IsSeedPacketUsedUp(const CItem* held) const;
 
     std::vector<CActionRecord*> records;  // oldest first; owned
     CItem* carriedItem = nullptr;
@@ -183,6 +184,9 @@ public:
     CItemDesc carriedDesc;
     CItemDesc targetDesc;
     CItemDesc stashDesc;
+    // The tool the prediction last used up (carriedDesc then empty): a click
+    // that needed it is told it ran out, not turned into a walk unexplained.
+    CItemDesc usedUpDesc;
     int32_t lastIndex = -1;
     int32_t currentIndex = -1;
     int32_t clickCount = 0;

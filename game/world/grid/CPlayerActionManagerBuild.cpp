@@ -288,6 +288,7 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
         case kActionDrop:
         case kActionEmptyBag:
             p = CItemDesc();
+            usedUpDesc = CItemDesc();
             break;
         case kActionSow:
         case kActionWaterPlant:
@@ -297,6 +298,7 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
             --p.value1;
             // A watering can stays in hand when it runs dry.
             if (record->code != kActionWaterPlant && p.value1 < 1) {
+                usedUpDesc = p;
                 p.classCode = p.category = p.id = 0;
                 p.value2 = -1;
             }

@@ -23,6 +23,7 @@ void CPlayerActionManager::UpdateCarriedItem(CItem* held) {
     if (records.empty()) {
         carriedItem = held;
         carriedDesc = CItemDesc();
+        usedUpDesc = CItemDesc();
         if (held) {
             carriedDesc.classCode = held->classCode;
             carriedDesc.category = held->category;
@@ -139,11 +140,13 @@ void CPlayerActionManager::UpdateTreeTile(CMapCell* grid) {
     }
 }
 
-bool CPlayerActionManager::HasSupplyLeft(const CItem* held) const {
-    if (records.empty()) return held && held->state != 0;
-    const CActionRecord* record = currentRecord ? currentRecord : records.front();
-    const CItemDesc& d = record->code == kActionPick ? record->targetDesc : record->carriedDesc;
-    return d.value1 > 0;
+bool CPlayerActionManager::IsSeedPacketUsedUp(const CItem* held) const {
+    constexpr int32_t kSeeds = 12;
+    if (records.empty()) return held && held->category == kSeeds && held->state == 0;
+    // The prediction after the last queued command: the packet is gone from
+    // it once its last seed is queued.
+    if (carriedDesc.category == kSeeds) return carriedDesc.value1 < 1;
+    return carriedDesc.classCode == 0 && usedUpDesc.category == kSeeds;
 }
 
 void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
@@ -158,8 +161,7 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
     } else if (hoverHidden && hud->IsCellInGardenerAction(held, 19) && cell->occClass == CMapCell::kPlant &&
                cell->occId != CMapCell::kHighGrassId) {
         key = "WateringCanEmpty";
-    } else if (hoverHidden && hud->IsCellInGardenerAction(held, 12) && cell->occClass == CMapCell::kHole &&
-               !HasSupplyLeft(held)) {
+    } else if (cell->occClass == CMapCell::kHole && IsSeedPacketUsedUp(held)) {
         // The packet the gardener will hold has no seed left for the hole.
         key = "SeedsUsedUp";
     } else {

@@ -84,6 +84,8 @@ bool CGameWindow::OnClick(const TPoint& point) {
     // every pointer event on to the parent, or because the screen follows
     // the pointer while an item is held. It is not a click on the garden.
     if (pressOnWidget || IsHudWidgetAt(point)) return true;
+    // Nor is a click on a window that closed by itself a moment ago.
+    if (const TPoint screen = WindowToScreen(point); IsClickForClosedWindow(screen.x, screen.y)) return true;
     pointerScreen = TVec2(float(point.x), float(point.y));
     pointerWorld = TVec2(camera->x + float(point.x) - 400.0f, camera->y + float(point.y) - 300.0f);
     const int32_t wx = int32_t(pointerWorld.x), wy = int32_t(pointerWorld.y);

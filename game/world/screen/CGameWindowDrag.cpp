@@ -113,7 +113,14 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     AnchorHeldCell(hand.sizeValue, hand.sprite != nullptr, &x, &y);
 
     if (hand.sprite) {
-        if (!CheckPlacement(x, y)) return;
+        if (!CheckPlacement(x, y)) {
+            // The item stays in the hand; the player is told why.
+            if (placementRefusal && !hud->IsWarningShown()) {
+                hud->SetWarningShown(true);
+                hud->SetWarningKey(placementRefusal);
+            }
+            return;
+        }
         if (hand.item && hand.item->classCode == CItem::kTool) AddGroundTool(hand.item);
         if (hud->IsBuyMode()) {
             if (tutorial::GatePlaceBoughtItem(*this)) {

@@ -1,6 +1,7 @@
 // CGameWindowState: construction, the singleton and the pause.
 #include "game/world/screen/CGameWindowState.h"
 
+#include "engine/foundation/TPlatform.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/GardenClock.h"
@@ -30,6 +31,27 @@ CGameWindowState::~CGameWindowState() {
 }
 
 CGameWindowState* CGameWindowState::Instance() { return gState; }
+
+namespace {
+
+uint32_t PlatformTime() {
+    const TPlatform* platform = TPlatform::Get();
+    return platform ? platform->GetTime() : 0;
+}
+
+}  // namespace
+
+void CGameWindowState::NoteClosedWindow(const TRect& screenRect) {
+    closedWindowRect = screenRect;
+    closedWindowTime = PlatformTime();
+    closedWindowKnown = true;
+}
+
+bool CGameWindowState::IsClickForClosedWindow(int32_t screenX, int32_t screenY) const {
+    if (!closedWindowKnown || PlatformTime() - closedWindowTime >= kClosedWindowGraceMs) return false;
+    const TRect& r = closedWindowRect;
+    return screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom;
+}
 
 void CGameWindowState::CancelDragAndDelete() {
     CHudLink* hud = CHudLink::Get();

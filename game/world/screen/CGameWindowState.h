@@ -121,6 +121,10 @@ public:
     // (placementBlocked, placementMarks), and leaves selectedCell on the
     // last cell it snapped to.
     bool CheckPlacement(int32_t column, int32_t row);
+    // Why the last CheckPlacement refused, as the key of the warning that
+    // tells the player (null when it allowed the place): the first reason
+    // met, in the order ground, gardener, own cells, ring.
+    const char* placementRefusal = nullptr;
 
     // Item lists: every operation only unlinks (no item is deleted) and is a
     // no-op for an item that is not listed. The vector removals keep the
@@ -262,6 +266,16 @@ public:
     bool tooltipRestart = false;
     bool draggedToolPicked = false;
     bool pointerDown = false;
+    // A window over the garden that has just closed (a message that went
+    // by itself as the player reached for its button): its screen rectangle
+    // and the platform time of the close. A click on that rectangle within
+    // kClosedWindowGraceMs was aimed at the window, not at the garden.
+    static constexpr uint32_t kClosedWindowGraceMs = 300;
+    TRect closedWindowRect;
+    uint32_t closedWindowTime = 0;
+    bool closedWindowKnown = false;
+    void NoteClosedWindow(const TRect& screenRect);
+    bool IsClickForClosedWindow(int32_t screenX, int32_t screenY) const;
     bool comicOn = false;
     bool saveExists = false;
     // The player's file could not be read and could not be moved aside:

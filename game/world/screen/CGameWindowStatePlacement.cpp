@@ -60,6 +60,12 @@ int32_t ModeOfSize(int32_t size) {
     }
 }
 
+// The warnings of a refused place.
+constexpr const char* kRefusedGround = "PlaceGround";
+constexpr const char* kRefusedGardener = "PlaceGardener";
+constexpr const char* kRefusedOccupied = "PlaceTaken";
+constexpr const char* kRefusedRing = "PlaceNoRoom";
+
 }  // namespace
 
 bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
@@ -78,6 +84,18 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
 
     ResetPlacementMarks();
     bool ok = true;
+    placementRefusal = nullptr;
+    // The first reason met is the one the player is told.
+    auto refuse = [&](const char* key) {
+        ok = false;
+        if (!placementRefusal) placementRefusal = key;
+    };
+    // Blocked path ground under an item is that item's (a building stamps
+    // its cells); elsewhere it is ground nothing may stand on.
+    auto blockedReason = [this](int32_t x, int32_t y, bool inner) {
+        if (!garden::IsInGrid(x, y) || GetCell(x, y)->occClass == CMapCell::kEmpty) return kRefusedGround;
+        return inner ? kRefusedOccupied : kRefusedRing;
+    };
     int32_t gardenerX = -1, gardenerY = -1;
     if (CGardenerLink* link = CGardenerLink::Get(); link && gardener) {
         const TVec2 position = link->GetPosition(gardener);
@@ -114,29 +132,29 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
 
     for (int32_t x = ax + area.left; x < ax + area.left + area.columns; ++x) {
         for (int32_t y = ay + area.top; y < ay + area.top + area.rows; ++y) {
-            if (CPathManager::IsBlocked(0, ax, ay, true)) ok = false;
+            if (CPathManager::IsBlocked(0, ax, ay, true)) refuse(blockedReason(ax, ay, true));
             const bool blocked = CPathManager::IsBlocked(0, x, y, true);
             const bool inner = x >= ax && x < ax + area.innerColumns && y >= ay && y < ay + area.innerRows;
-            if (blocked) ok = false;
+            if (blocked) refuse(blockedReason(x, y, inner));
             // Cells beyond the grid hold no record to look at.
             if (!garden::IsInGrid(x, y)) continue;
             const CMapCell* cell = GetCell(x, y);
             if (inner) {
                 snapBySize(x, y, cell->occSize);
-                if (selectedCell->reserved) ok = false;
+                if (selectedCell->reserved) refuse(kRefusedOccupied);
                 if (x <= 76) {
                     if (x == gardenerX && y == gardenerY) {
-                        ok = false;
+                        refuse(kRefusedGardener);
                     } else {
                         const bool free = cell->occClass == CMapCell::kEmpty ||
                                           (cell->occClass == CMapCell::kHole && cell->occCategory != 216);
                         if (free) {
-                            if (cell->underClass != 0) ok = false;
+                            if (cell->underClass != 0) refuse(kRefusedOccupied);
                         } else {
                             const bool entranceRoad = y == 6 && x >= 22 && x <= 35;
                             const bool passes = cell->occId == CMapCell::kHighGrassId ||
                                                 (cell->occId == CMapCell::kRoadId && !entranceRoad);
-                            if (!passes) ok = false;
+                            if (!passes) refuse(kRefusedOccupied);
                         }
                     }
                 }
@@ -154,7 +172,7 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
                                    (cell->occClass == CMapCell::kHole && cell->occCategory != 216) ||
                                    cell->occId == CMapCell::kRoadId || cell->occId == 55 || cell->occCategory == 32);
             if (harmless) continue;
-            ok = false;
+            refuse(kRefusedRing);
             if (cell->occClass == CMapCell::kBuilding || cell->occCategory == 21) {
                 snapToObstacle(cell, x, y);
                 flagSelected();

@@ -226,12 +226,16 @@ TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
     time.clock = 5000;
     hud->EvaluateCertificates();
     ASSERT_EQ(hud->m_messageShowing, 1);
+    const TRect button = Widget("MessageWindow", "ViewButton")->GetScreenRect();
     time.clock = 17001;
     hud->Update(false, TVec2(), nullptr);
     EXPECT_EQ(hud->m_messageShowing, 0);
     EXPECT_EQ(Record(0)->m_stage, 1);
     EXPECT_TRUE(hud->m_readyMessages.empty());
     EXPECT_FALSE(garden->paused);
+    // The player's click on the button, a moment too late, is not the garden's.
+    EXPECT_TRUE(garden->IsClickForClosedWindow(button.left + 2, button.top + 2));
+    EXPECT_FALSE(garden->IsClickForClosedWindow(button.left + 2, button.top + 2 + 600));
 }
 
 TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {

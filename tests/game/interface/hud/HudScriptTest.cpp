@@ -4,6 +4,7 @@
 // whole.
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TStringTable.h"
+#include "game/shell/QuelSprite.h"
 #include "tests/game/interface/HudFixture.h"
 
 namespace {
@@ -115,11 +116,42 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
     std::vector<std::string> missing;
     MissingLabels(dialog, &missing);
     EXPECT_TRUE(missing.empty()) << missing.front();
-    for (const char* key :
-         {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp", "NoActionYet", "NoAction", "DigOrDrop"}) {
+    for (const char* key : {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp", "NoActionYet", "NoAction", "DigOrDrop",
+                            "PlaceGround", "PlaceGardener", "PlaceTaken", "PlaceNoRoom"}) {
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key);
         EXPECT_NE(text, TString("#####")) << key;
     }
 }
 
 }  // namespace
+
+// The shop stays open after a purchase is put down, and putting it down ends
+// buy mode: a click on a slot must still take the next item into the hand
+// (and a second click the same item again), charging nothing until placed.
+TEST_F(HudScript, EveryClickOnAShopSlotTakesTheItem) {
+    TWindow* layer = OpenScript("scripts/hudtest.lua");
+    link.window = layer->FindChild("GameWindow", -1);
+    CGUIActionManager* hud = CGUIActionManager::Instance();
+    hud->BindWidgets();
+    hud->RegisterLuaFunctions();
+    hud->m_shopOpen = 1;
+    hud->m_shopOpening = 0;
+    hud->m_money = 500;
+    for (CNamedValue& row : hud->m_itemPrices)
+        if (row.name == "seeddaisy") row.value = 15;
+    auto* slot = dynamic_cast<TButton*>(link.window->FindChild("SeedDaisyButton", -1));
+    ASSERT_NE(slot, nullptr);
+    for (int click = 0; click < 2; ++click) {
+        hud->m_buyMode = 0;  // as a put-down purchase leaves it
+        delete hud->m_hand.sprite;
+        hud->m_hand.sprite = nullptr;
+        // Outside the main loop's wait the command waits in its queue.
+        slot->DoCommand();
+        Lua("local q = gCommandQueue gCommandQueue = {} for i = 1, table.getn(q) do q[i]() end");
+        EXPECT_EQ(hud->m_buyMode, 1) << "click " << click;
+        ASSERT_NE(hud->m_hand.sprite, nullptr) << "click " << click;
+        EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("seeddaisy"));
+        EXPECT_EQ(hud->m_buyMode, 1);
+    }
+    EXPECT_EQ(hud->m_money, 500);
+}

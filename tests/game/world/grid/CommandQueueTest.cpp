@@ -1,6 +1,7 @@
 // The gardener's command queue and its builder: one row per builder rule,
 // the tool prediction, work cells, cancel and undo, reservations, the tree
 // tile, and a property run of random clicks, cancels and undos.
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -486,6 +487,27 @@ TEST_F(CommandQueueTest, ClickWarnings) {
             << state;
     }
     hud.predictedTool = -1;
+}
+
+// A bed of four holes and a packet of three seeds: the third click is a
+// sowing like the first two; the fourth finds the packet used up by the
+// queued sowings and says so (before, it became a walk without a word).
+TEST_F(CommandQueueTest, AClickPastTheQueuedPacketsLastSeedSaysItIsUsedUp) {
+    Hold(12, 25, 3, 8);
+    for (int32_t x : {10, 12, 14, 16}) Occupy(x, 20, 2, 2, 4, 200, 0, 40);
+    auto warned = [this] {
+        return std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(SeedsUsedUp)"));
+    };
+    Click(10, 20);
+    Click(12, 20);
+    queue->CheckClickWarnings(Cell(14, 20));
+    EXPECT_EQ(warned(), 0);
+    Click(14, 20);
+    EXPECT_EQ(Newest()->code, kActionSow);
+    queue->CheckClickWarnings(Cell(16, 20));
+    EXPECT_EQ(warned(), 1);
+    Click(16, 20);
+    EXPECT_NE(Newest()->code, kActionSow);
 }
 
 // Random clicks, cancels and undos on a small garden, then everything

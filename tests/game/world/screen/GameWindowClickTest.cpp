@@ -52,6 +52,18 @@ protected:
         window->deleteMode = hud.deleteMode = del;
     }
 
+    // A bench bought for 100 in the hand, in drag mode, with 250 to pay.
+    void HoldBoughtBench() {
+        hud.money = 250;
+        hud.prices["bench"] = 100;
+        hud.hand.sprite = hand;
+        hud.hand.feedback = hand;
+        hud.hand.sizeValue = 80;
+        hud.handName = "bench";
+        hud.buyMode = true;
+        Mode(true, false);
+    }
+
     Quel::AnimatedSprite* hand = nullptr;
 };
 
@@ -129,6 +141,30 @@ TEST_F(GameWindowClickTest, TheClickOfAButtonThatClosesItsWindowStaysOffTheGarde
     window->OnPress(TPoint{200, 220});
     window->OnClick(TPoint{200, 220});
     EXPECT_EQ(window->pointerWorld, TVec2(200, 220)) << "the next press there is the garden's";
+}
+
+// A window that closed by itself a moment ago keeps the clicks aimed at it
+// off the garden for a short while; elsewhere, and afterwards, the garden
+// takes them.
+TEST_F(GameWindowClickTest, AClickOnAWindowThatJustClosedStaysOffTheGarden) {
+    window->NoteClosedWindow(TRect(300, 200, 500, 300));
+    const struct {
+        TPoint at;
+        uint32_t ago;
+        bool garden;
+    } cases[] = {
+        {{400, 250}, 0, false},
+        {{400, 250}, CGameWindowState::kClosedWindowGraceMs - 50, false},
+        {{400, 350}, 0, true},
+        {{400, 250}, CGameWindowState::kClosedWindowGraceMs, true},
+    };
+    const uint32_t closedAt = window->closedWindowTime;
+    for (const auto& c : cases) {
+        window->closedWindowTime = closedAt - c.ago;
+        window->pointerWorld = TVec2(-1, -1);
+        window->OnClick(c.at);
+        EXPECT_EQ(window->pointerWorld != TVec2(-1, -1), c.garden) << c.at.y << " " << c.ago;
+    }
 }
 
 // A picture rising above its item's cells takes the clicks on the empty
@@ -216,14 +252,7 @@ TEST_F(GameWindowClickTest, TheTrashToolLeavesWhatItMayNotTake) {
 }
 
 TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
-    hud.money = 250;
-    hud.prices["bench"] = 100;
-    hud.hand.sprite = hand;
-    hud.hand.feedback = hand;
-    hud.hand.sizeValue = 80;
-    hud.handName = "bench";
-    hud.buyMode = true;
-    Mode(true, false);
+    HoldBoughtBench();
     Button("DragButton")->SetToggleState(true);
     window->OnClick(ScreenOf(41, 60));
     EXPECT_EQ(hud.money, 150);
@@ -235,6 +264,23 @@ TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
     EXPECT_FALSE(hud.dragMode);
     EXPECT_FALSE(Button("DragButton")->GetToggleState());
     EXPECT_EQ(Count("ReleaseHeldItem"), 1);
+}
+
+// A refused put-down keeps the purchase in the hand, unpaid, and tells the
+// player why (once, while the warning shows).
+TEST_F(GameWindowClickTest, ARefusedPutDownSaysWhyAndKeepsTheItemInHand) {
+    HoldBoughtBench();
+    Place(44, 60, 31, 53);  // a trash can in the bench's ring
+    window->OnClick(ScreenOf(41, 60));
+    EXPECT_EQ(window->GetCell(40, 60)->occId, 0) << "nothing placed";
+    EXPECT_EQ(hud.money, 250);
+    EXPECT_EQ(hud.hand.sprite, hand);
+    EXPECT_TRUE(hud.buyMode);
+    EXPECT_TRUE(window->dragMode);
+    EXPECT_EQ(Count("ReleaseHeldItem"), 0);
+    EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1);
+    window->OnClick(ScreenOf(41, 60));
+    EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1) << "not again while it shows";
 }
 
 TEST_F(GameWindowClickTest, AKindWithoutAPriceCostsNothing) {

@@ -93,26 +93,33 @@ TEST_F(PlacementCheckTest, WhatATwoByTwoItemMayStandBeside) {
 }
 
 TEST_F(PlacementCheckTest, Refusals) {
+    // Each refusal names its reason, the key of the warning the player sees.
     const struct {
         const char* name;
         int32_t size;
         const char* hand;
         int32_t x, y;
         bool ok;
+        const char* reason;
     } rows[] = {
-        {"on the gardener's cell", 20, "flower", 60, 60, false},
-        {"beside the gardener", 20, "flower", 61, 60, true},
-        {"on the entrance road", 20, "flower", 25, 6, false},
-        {"on a road elsewhere", 20, "flower", 25, 8, true},
-        {"anchor in column 77", 20, "flower", 77, 30, false},
-        {"in the fence", 20, "flower", 20, 3, false},
-        {"on the lake", 20, "flower", 40, 40, false},
+        {"on the gardener's cell", 20, "flower", 60, 60, false, "PlaceGardener"},
+        {"beside the gardener", 20, "flower", 61, 60, true, nullptr},
+        {"on the entrance road", 20, "flower", 25, 6, false, "PlaceTaken"},
+        {"on a road elsewhere", 20, "flower", 25, 8, true, nullptr},
+        {"anchor in column 77", 20, "flower", 77, 30, false, "PlaceGround"},
+        {"in the fence", 20, "flower", 20, 3, false, "PlaceGround"},
+        {"on the lake", 20, "flower", 40, 40, false, "PlaceGround"},
+        {"a bench beside a tree", 80, "bench", 10, 60, false, "PlaceNoRoom"},
+        {"a statue on a tree", 40, "bearstatue", 20, 20, false, "PlaceTaken"},
     };
     Put(24, 6, 4, 1, 3, 31, 51, 40);
     Put(24, 8, 4, 1, 3, 31, 51, 40);
+    Put(14, 61, 1, 1, 2, 21, 90, 20);  // a tree in the bench's ring
+    Put(21, 21, 1, 1, 2, 21, 90, 20);  // a tree in the statue's tile
     for (const auto& row : rows) {
         Hold(row.size, row.hand);
         EXPECT_EQ(state.CheckPlacement(row.x, row.y), row.ok) << row.name;
+        EXPECT_STREQ(state.placementRefusal, row.reason) << row.name;
     }
 }
 
