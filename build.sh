@@ -108,6 +108,14 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHAS
 # test_verdalune_world), so they are not compiled twice.
 SAN_TESTS=(cindrel_script cindrel_ui verdalune_world verdalune_inhabitants verdalune_interface)
 
+# Both build folders are unity builds: each library and test program compiles its files
+# UNITY_BATCH at a time as one unit, so the headers they share (the standard library's,
+# GoogleTest's, the engine's) are parsed once per batch instead of once per file; parsing is
+# most of a file's compile. UNITY_BATCH=0 compiles file by file (the quicker rebuild after a
+# one-file change while working on a library).
+UNITY=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="${UNITY_BATCH:-8}")
+[ "${UNITY_BATCH:-8}" = 0 ] && UNITY=(-DCMAKE_UNITY_BUILD=OFF)
+
 # build/ is optimised with line tables only (-g1): it is what the game runs, and a crash
 # report names file and line from them, while full debug information made up a third of
 # the compile time and most of the link time. For a debugger, configure a folder of
@@ -116,7 +124,7 @@ configure() {
   local IFS=';'
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" -DVERDALUNE_WERROR="$(werror)" \
-    -DVERDALUNE_TESTS_NOT_IN_ALL="${SAN_TESTS[*]}"
+    -DVERDALUNE_TESTS_NOT_IN_ALL="${SAN_TESTS[*]}" "${UNITY[@]}"
 }
 
 build() {
@@ -124,12 +132,22 @@ build() {
   cmake --build build -j "$(nproc)"
 }
 
-# Every test of build/ through CTest. The test programs of SAN_TESTS are not built there (they
-# ran under the checks); CTest's stand-ins for them ("<program>_NOT_BUILT") are left out.
-main_ctest() {
+# Every test of build/. The GoogleTest programs run in a few shards each (see run_shards), the
+# other tests (scripts, checks, the end-to-end runs on Xvfb, which carry no label) through
+# CTest. The test programs of SAN_TESTS are not built there (they ran under the checks).
+# `ctest --test-dir build -R <name>` still runs any single test on its own.
+main_tests() {
+  local programs=() p failed=0
+  for p in build/bin/test_*; do
+    [ -x "$p" ] || continue
+    [[ " ${SAN_TESTS[*]/#/test_} " == *" ${p##*/} "* ]] && continue
+    programs+=("${p##*/}")
+  done
+  run_shards build "" "${programs[@]}" || failed=1
   local IFS='|'
-  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 \
-    -E "^test_(${SAN_TESTS[*]})_NOT_BUILT\$"
+  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 -LE . \
+    -E "^test_(${SAN_TESTS[*]})_NOT_BUILT\$" || failed=1
+  return "$failed"
 }
 
 # The generators and the content they make from the recipes under art/ and sound/.
@@ -159,7 +177,7 @@ san_configure() {
   CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_C_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
-    -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF -DVERDALUNE_WERROR="$(werror)"
+    -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF -DVERDALUNE_WERROR="$(werror)" "${UNITY[@]}"
 }
 
 # The fuzz targets and the test programs of SAN_TESTS (all test programs with "all").
@@ -192,21 +210,22 @@ san_env() {
 # Every test of build-san/ through CTest, one process per test.
 san_ctest() { san_env ctest --test-dir build-san --output-on-failure -j "$(nproc)" --timeout 1800 "$@"; }
 
-# The unit tests of SAN_TESTS under the checks. Each test program runs in a few shards
-# (GoogleTest's GTEST_SHARD_INDEX), two per core at a time: one process per test, as CTest
-# runs them, would spend most of its processor time starting the checked program (0.5 s
-# each), far more than most tests take. Each shard's output goes to build-san/san-tests/; a
-# failed shard's is printed.
-san_tests() {
-  local shards=$((2 * $(nproc))) failed=0 l i
-  # The content the generators made in build/ (the same recipe gives the same bytes) serves
-  # here too, linked in, so the tests that read it see the game's own art.
-  [ -d build/bin/assets ] && cp -rln build/bin/assets/. build-san/bin/assets/
-  rm -rf build-san/san-tests
-  mkdir -p build-san/san-tests
-  for l in "${SAN_TESTS[@]}"; do
+# Runs GoogleTest programs of <folder>/bin in shards (GoogleTest's GTEST_SHARD_INDEX), each
+# program in as many shards as there are cores and as many shards at a time: one process per
+# test, as CTest runs them, spends more processor time starting programs (the checked ones
+# take 0.5 s each) than most tests take. The test harness gives every test fresh folders, so
+# tests of one process do not see each other's files. <runner> (a function, or "") runs each
+# shard. Each shard's output goes to <folder>/test-shards/; a failed shard's end is printed,
+# with the failed tests' names.
+run_shards() {
+  local folder="$1" runner="$2" shards failed=0 p i
+  shift 2
+  shards="$(nproc)"
+  rm -rf "$folder/test-shards"
+  mkdir -p "$folder/test-shards"
+  for p in "$@"; do
     for ((i = 0; i < shards; i++)); do
-      san_shard "test_$l" "$i" "$shards" &
+      run_shard "$folder" "$runner" "$p" "$i" "$shards" &
       while (($(jobs -rp | wc -l) >= shards)); do wait -n || failed=1; done
     done
   done
@@ -214,11 +233,22 @@ san_tests() {
   return "$failed"
 }
 
-san_shard() {
-  local log="build-san/san-tests/$1-$2.log"
-  GTEST_SHARD_INDEX="$2" GTEST_TOTAL_SHARDS="$3" GTEST_BRIEF=1 \
-    san_env timeout 1800 "build-san/bin/$1" > "$log" 2>&1 \
-    || { tail -200 "$log"; echo "$1 (shard $2 of $3) failed under the checks; its output: $log"; return 1; }
+run_shard() {
+  local folder="$1" runner="$2" log="$1/test-shards/$3-$4.log"
+  GTEST_SHARD_INDEX="$4" GTEST_TOTAL_SHARDS="$5" GTEST_BRIEF=1 \
+    $runner timeout 1800 "$folder/bin/$3" > "$log" 2>&1 && return 0
+  tail -200 "$log"
+  echo "$3 (shard $4 of $5) failed; its output: $log"
+  echo "Run one test again with: ctest --test-dir $folder -R '<Suite.Test>' --output-on-failure"
+  return 1
+}
+
+# The unit tests of SAN_TESTS under the checks (any finding, a leak included, fails a shard).
+# The content the generators made in build/ (the same recipe gives the same bytes) serves
+# here too, linked in, so the tests that read it see the game's own art.
+san_tests() {
+  [ -d build/bin/assets ] && cp -rln build/bin/assets/. build-san/bin/assets/
+  run_shards build-san san_env "${SAN_TESTS[@]/#/test_}"
 }
 
 # Every unit test in build-san/ under the checks.
@@ -317,7 +347,7 @@ case "$mode" in
     stage "sanitizer build" san_build
     stage "fuzz run" fuzz_run
     stage "unit tests under the checks" san_tests
-    stage "ctest" main_ctest
+    stage "unit tests and checks (build/)" main_tests
     ;;
   fuzz)
     fuzz

@@ -31,7 +31,7 @@ const char kStackLineFormat[] = "%f(%l) : %m at %s\n";
 
 struct sigaction gPrevious[kSignalCount];
 bool gInstalled = false;
-char gLogPath[4096] = {0};
+char gCrashLogPath[4096] = {0};
 volatile sig_atomic_t gUncaughtException = 0;
 volatile sig_atomic_t gReporting = 0;
 std::terminate_handler gPreviousTerminate = nullptr;
@@ -172,8 +172,8 @@ void ContextRegisters(void* context, uintptr_t& pc, uintptr_t& sp) {
 // Appends the report to the log: header and stack trace from the faulting
 // frame on.
 void WriteCrashReport(uint32_t code, uintptr_t pc) {
-    if (gLogPath[0] == 0) return;
-    int fd = open(gLogPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (gCrashLogPath[0] == 0) return;
+    int fd = open(gCrashLogPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
     char header[256];
     WriteAll(fd, header, FormatCrashHeader(code, pc, header, sizeof header));
@@ -422,9 +422,9 @@ void WriteStackTrace(int fd, void* const* frames, int count, int skip, const cha
 
 void SetCrashReportLog(const char* nativePath) {
     size_t n = nativePath ? std::strlen(nativePath) : 0;
-    if (n >= sizeof gLogPath) n = 0;  // a path that does not fit writes no report
-    std::memcpy(gLogPath, nativePath ? nativePath : "", n);
-    gLogPath[n] = 0;
+    if (n >= sizeof gCrashLogPath) n = 0;  // a path that does not fit writes no report
+    std::memcpy(gCrashLogPath, nativePath ? nativePath : "", n);
+    gCrashLogPath[n] = 0;
 }
 
 bool InstallCrashReporter() {

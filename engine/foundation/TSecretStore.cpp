@@ -43,22 +43,22 @@ struct SecretLibrary {
 };
 
 // The program's secrets: found by program, player and online account.
-const SecretSchema kSchema = {"org.nimbrel.Cindrel.Password",
-                              SECRET_SCHEMA_NONE,
-                              {
-                                  {"program", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                  {"player", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                  {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                  {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-                              },
-                              0,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr};
+const SecretSchema kSecretSchema = {"org.nimbrel.Cindrel.Password",
+                                    SECRET_SCHEMA_NONE,
+                                    {
+                                        {"program", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        {"player", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                    },
+                                    0,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr};
 
 class TDesktopSecretStore : public TSecretStore {
 public:
@@ -81,9 +81,9 @@ public:
         if (!IsPersistent()) return false;
         const TString label = key.program + " online account " + key.account;
         GError* error = nullptr;
-        const bool stored =
-            mLibrary.store(&kSchema, SECRET_COLLECTION_DEFAULT, label.CStr(), secret.CStr(), nullptr, &error, "program",
-                           key.program.CStr(), "player", key.player.CStr(), "account", key.account.CStr(), nullptr);
+        const bool stored = mLibrary.store(&kSecretSchema, SECRET_COLLECTION_DEFAULT, label.CStr(), secret.CStr(),
+                                           nullptr, &error, "program", key.program.CStr(), "player", key.player.CStr(),
+                                           "account", key.account.CStr(), nullptr);
         if (error) {
             Log("Secrets: the password of %s could not be stored (%s)", key.player.CStr(), error->message);
             mLibrary.freeError(error);
@@ -106,8 +106,8 @@ public:
     void Remove(const TSecretKey& key) override {
         if (!IsPersistent()) return;
         GError* error = nullptr;
-        mLibrary.clear(&kSchema, nullptr, &error, "program", key.program.CStr(), "player", key.player.CStr(), "account",
-                       key.account.CStr(), nullptr);
+        mLibrary.clear(&kSecretSchema, nullptr, &error, "program", key.program.CStr(), "player", key.player.CStr(),
+                       "account", key.account.CStr(), nullptr);
         if (error) {
             Log("Secrets: the password of %s could not be removed (%s)", key.player.CStr(), error->message);
             mLibrary.freeError(error);
@@ -121,7 +121,7 @@ private:
     }
     // 1: found (the secret set), 0: none, -1: an error (in *error).
     int Ask(const TSecretKey& key, TString* secret, GError** error) {
-        gchar* found = mLibrary.lookup(&kSchema, nullptr, error, "program", key.program.CStr(), "player",
+        gchar* found = mLibrary.lookup(&kSecretSchema, nullptr, error, "program", key.program.CStr(), "player",
                                        key.player.CStr(), "account", key.account.CStr(), nullptr);
         if (*error) return -1;
         if (!found) return 0;

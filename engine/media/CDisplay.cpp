@@ -13,7 +13,7 @@ using namespace dx;
 
 namespace {
 
-const char kSource[] = "ddutil";
+const char kDdutilSource[] = "ddutil";
 
 // Chooses the n-th reported device that has a GUID (the first report, the
 // default driver, counts as 0).
@@ -111,7 +111,7 @@ HRESULT CDisplay::OpenFullScreen(win::HWND window, uint32_t width, uint32_t heig
         if (index == 0) {
             const HRESULT hr = DirectDrawCreateEx(nullptr, &out, IID_IDirectDraw7, nullptr);
             if (Failed(hr)) {
-                LogDxError(hr, kSource, 218);
+                LogDxError(hr, kDdutilSource, 218);
                 continue;
             }
         } else {
@@ -130,7 +130,7 @@ HRESULT CDisplay::OpenFullScreen(win::HWND window, uint32_t width, uint32_t heig
             }
             const HRESULT hr = DirectDrawCreateEx(&pick.guid, &out, IID_IDirectDraw7, nullptr);
             if (Failed(hr)) {
-                LogDxError(hr, kSource, 242);
+                LogDxError(hr, kDdutilSource, 242);
                 continue;
             }
         }
@@ -138,7 +138,7 @@ HRESULT CDisplay::OpenFullScreen(win::HWND window, uint32_t width, uint32_t heig
 
         HRESULT hr = CooperativeLevel(dd, window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
         if (Failed(hr)) {
-            LogDxError(hr, kSource, 258);
+            LogDxError(hr, kDdutilSource, 258);
             dd->Release();
             continue;
         }
@@ -152,7 +152,7 @@ HRESULT CDisplay::OpenFullScreen(win::HWND window, uint32_t width, uint32_t heig
         hr = dd->SetDisplayMode(width, height, depth, 0, 0);
         if (Failed(hr)) {
             Log("Failed to create screen at %d bpp.", int(bits));
-            LogDxError(hr, kSource, 308);
+            LogDxError(hr, kDdutilSource, 308);
             dd->SetCooperativeLevel(win::GetSDLWindow(window), DDSCL_NORMAL);
             dd->Release();
             continue;
@@ -173,7 +173,7 @@ HRESULT CDisplay::OpenFullScreen(win::HWND window, uint32_t width, uint32_t heig
             hr = dd->CreateSurface(&desc, &front, nullptr);
         }
         if (Failed(hr)) {
-            LogDxError(hr, kSource, 336);
+            LogDxError(hr, kDdutilSource, 336);
             dd->RestoreDisplayMode();
             dd->Release();
             continue;
@@ -184,7 +184,7 @@ HRESULT CDisplay::OpenFullScreen(win::HWND window, uint32_t width, uint32_t heig
         IDirectDrawSurface7* back = nullptr;
         hr = front->GetAttachedSurface(&backCaps, &back);
         if (Failed(hr)) {
-            LogDxError(hr, kSource, 349);
+            LogDxError(hr, kDdutilSource, 349);
             front->Release();
             dd->RestoreDisplayMode();
             dd->Release();
@@ -238,7 +238,7 @@ HRESULT CDisplay::OpenWindowed(win::HWND window, win::HWND clipperWindow, uint32
     desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
     hr = mDirectDraw->CreateSurface(&desc, &mFrontBuffer, nullptr);
     if (Failed(hr)) {
-        LogDxError(hr, kSource, 456);
+        LogDxError(hr, kDdutilSource, 456);
         return hr;
     }
     desc = DDSURFACEDESC2{};
@@ -251,18 +251,18 @@ HRESULT CDisplay::OpenWindowed(win::HWND window, win::HWND clipperWindow, uint32
     if (flags & kDisplayAntialias) desc.ddsCaps.dwCaps2 = DDSCAPS2_HINTANTIALIASING;
     hr = mDirectDraw->CreateSurface(&desc, &mBackBuffer, nullptr);
     if (Failed(hr)) {
-        LogDxError(hr, kSource, 473);
+        LogDxError(hr, kDdutilSource, 473);
         return hr;
     }
     IDirectDrawClipper* clipper = nullptr;
     hr = mDirectDraw->CreateClipper(0, &clipper, nullptr);
     if (Failed(hr)) {
-        LogDxError(hr, kSource, 474);
+        LogDxError(hr, kDdutilSource, 474);
     } else {
         hr = clipper->SetHWnd(0, win::GetSDLWindow(clipperWindow ? clipperWindow : window));
-        if (Failed(hr)) LogDxError(hr, kSource, 481);
+        if (Failed(hr)) LogDxError(hr, kDdutilSource, 481);
         hr = mFrontBuffer->SetClipper(clipper);
-        if (Failed(hr)) LogDxError(hr, kSource, 487);
+        if (Failed(hr)) LogDxError(hr, kDdutilSource, 487);
         clipper->Release();
     }
     mWindow = window;

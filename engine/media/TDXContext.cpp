@@ -24,7 +24,7 @@ using namespace dx;
 
 namespace {
 
-const char kSource[] = "directx";
+const char kDirectXSource[] = "directx";
 constexpr int SM_CXEDGE = 45, SM_CYEDGE = 46;
 
 using media::Hosted;
@@ -130,7 +130,7 @@ bool TDXContext::LockMouse(bool waitForever) {
 
 void TDXContext::UnlockMouse() { mMouseMutex.unlock(); }
 
-void TDXContext::LogError(HRESULT hr, int site) { LogDxError(hr, kSource, site); }
+void TDXContext::LogError(HRESULT hr, int site) { LogDxError(hr, kDirectXSource, site); }
 
 bool TDXContext::Fail() {
     UnlockMouse();

@@ -19,7 +19,7 @@ using namespace dx;
 
 namespace {
 
-const char kSource[] = "dxtexturedata";
+const char kTextureDataSource[] = "dxtexturedata";
 // The largest side a texture surface may have.
 constexpr uint32_t kMaxSurfaceSide = 16384;
 
@@ -53,7 +53,7 @@ bool DescOf(IDirectDrawSurface7* s, DDSURFACEDESC2* d, int site) {
     *d = DDSURFACEDESC2{};
     d->dwSize = sizeof(*d);
     const HRESULT hr = s->GetSurfaceDesc(d);
-    if (Failed(hr)) LogDxError(hr, kSource, site);
+    if (Failed(hr)) LogDxError(hr, kTextureDataSource, site);
     return Succeeded(hr);
 }
 
@@ -188,10 +188,10 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
                 return mFlags & kTexGenerated;
             }
             if (Failed(hr)) {
-                LogDxError(hr, kSource, 456);
+                LogDxError(hr, kTextureDataSource, 456);
                 d.ddsCaps.dwCaps ^= DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY;
                 hr = dd->CreateSurface(&d, &mSurface, nullptr);
-                if (Failed(hr)) LogDxError(hr, kSource, 459);
+                if (Failed(hr)) LogDxError(hr, kTextureDataSource, 459);
             }
         } else {
             const DWORD wanted =
@@ -201,7 +201,7 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
             if (FindAlphaFormat(st->mDevice, wanted, &format)) {
                 d.ddpfPixelFormat = format;
                 hr = dd->CreateSurface(&d, &mSurface, nullptr);
-                if (Failed(hr)) LogDxError(hr, kSource, 355);
+                if (Failed(hr)) LogDxError(hr, kTextureDataSource, 355);
             }
             if (Failed(hr)) {
                 DDPIXELFORMAT pf = backFormat;
@@ -263,12 +263,12 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
                     IDirectDrawSurface7* z = nullptr;
                     hr = dd->CreateSurface(&nz, &z, nullptr);
                     if (Failed(hr)) {
-                        LogDxError(hr, kSource, 519);
+                        LogDxError(hr, kTextureDataSource, 519);
                         Log("FAILED to create z-buffer for render surface!");
                     } else {
                         hr = mSurface->AddAttachedSurface(z);
                         if (Failed(hr)) {
-                            LogDxError(hr, kSource, 528);
+                            LogDxError(hr, kTextureDataSource, 528);
                             Log("FAILED to attach z-buffer for render surface!");
                         }
                         z->Release();
@@ -276,7 +276,7 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
                     currentZ->Release();
                 }
                 if (current) current->Release();
-                if (Failed(hr)) LogDxError(hr, kSource, 535);
+                if (Failed(hr)) LogDxError(hr, kTextureDataSource, 535);
             }
         }
     }
@@ -290,7 +290,7 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
         hr = D3DXCreateTexture(st->mDevice, &flags, &w, &h, &format, nullptr, &mSurface, nullptr);
         if (Failed(hr)) {
             mSurface = nullptr;
-            LogDxError(hr, kSource, 642);
+            LogDxError(hr, kTextureDataSource, 642);
         } else {
             mBorderX = (w - requestedWidth) / 2;
             mBorderY = (h - requestedHeight) / 2;
@@ -310,7 +310,7 @@ bool TDxTextureData::CreateSurface(uint32_t width, uint32_t height, bool clear) 
     mImageHeight = requestedHeight;
     if (Failed(hr) || !mSurface) {
         if (!TPlatformData::Get()->IsDeviceReady() || hr == DDERR_UNSUPPORTEDMODE) return true;
-        LogDxError(hr, kSource, 704);
+        LogDxError(hr, kTextureDataSource, 704);
         ReleaseSurface();
         return false;
     }
@@ -332,14 +332,14 @@ bool TDxTextureData::WritePixels(uint32_t pitch, uint32_t height, const uint32_t
         const HRESULT hr = D3DXLoadTextureFromMemory(
             st ? st->mDevice : nullptr, mSurface, mMipLevels == -1 ? D3DX_DEFAULT : DWORD(mMipLevels), pixels, nullptr,
             D3DX_SF_A8R8G8B8, D3DX_DEFAULT, &dest, mMipLevels == -1 ? D3DX_FT_LINEAR : D3DX_FT_POINT);
-        if (Failed(hr)) LogDxError(hr, kSource, 1);
+        if (Failed(hr)) LogDxError(hr, kTextureDataSource, 1);
         return true;
     }
     DDSURFACEDESC2 d{};
     d.dwSize = sizeof(d);
     HRESULT hr = mSurface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
     if (Failed(hr)) {
-        LogDxError(hr, kSource, 2);
+        LogDxError(hr, kTextureDataSource, 2);
         return false;
     }
     const DDPIXELFORMAT& pf = d.ddpfPixelFormat;
@@ -381,7 +381,7 @@ bool TDxTextureData::WritePixels(uint32_t pitch, uint32_t height, const uint32_t
     }
     hr = mSurface->Unlock(nullptr);
     if (Failed(hr)) {
-        LogDxError(hr, kSource, 3);
+        LogDxError(hr, kTextureDataSource, 3);
         return false;
     }
     return true;
@@ -393,7 +393,7 @@ bool TDxTextureData::ReadPixels(uint32_t pitch, uint32_t height, uint32_t* pixel
     d.dwSize = sizeof(d);
     HRESULT hr = mSurface->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr);
     if (Failed(hr)) {
-        LogDxError(hr, kSource, 4);
+        LogDxError(hr, kTextureDataSource, 4);
         return false;
     }
     const DDPIXELFORMAT& pf = d.ddpfPixelFormat;
@@ -428,7 +428,7 @@ bool TDxTextureData::ReadPixels(uint32_t pitch, uint32_t height, uint32_t* pixel
         }
     }
     hr = mSurface->Unlock(nullptr);
-    if (Failed(hr)) LogDxError(hr, kSource, 5);
+    if (Failed(hr)) LogDxError(hr, kTextureDataSource, 5);
     return true;
 }
 
@@ -503,11 +503,11 @@ void TDxTextureData::Clear() {
     HRESULT hr = mSurface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
     if (hr == DDERR_SURFACELOST) {
         hr = mSurface->Restore();
-        if (Failed(hr)) LogDxError(hr, kSource, 796);
+        if (Failed(hr)) LogDxError(hr, kTextureDataSource, 796);
         hr = mSurface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
-        if (Failed(hr)) LogDxError(hr, kSource, 797);
+        if (Failed(hr)) LogDxError(hr, kTextureDataSource, 797);
     } else if (Failed(hr)) {
-        LogDxError(hr, kSource, 800);
+        LogDxError(hr, kTextureDataSource, 800);
     }
 }
 
@@ -569,7 +569,7 @@ void TDxTextureData::BlitTo(int x, int y, const TRect* source, std::shared_ptr<T
     static bool sLogged[2] = {false, false};
     if (!sLogged[scaled]) {
         sLogged[scaled] = true;
-        LogDxError(hr, kSource, scaled ? 1134 : 1172);
+        LogDxError(hr, kTextureDataSource, scaled ? 1134 : 1172);
     }
     // Copy through locked pixels instead, clipped to both surfaces.
     DDSURFACEDESC2 sd{}, dd{};
@@ -603,4 +603,9 @@ bool FileExistsWithImageSuffix(TString name) {
     for (const char* suffix : {"", ".jp2", ".png", ".jpg"})
         if (FileExists((name + suffix).CStr())) return true;
     return false;
+}
+
+IDirectDrawSurface7* DxSurfaceOf(const std::shared_ptr<TTexture>& texture) {
+    auto* data = texture ? dynamic_cast<TDxTextureData*>(texture->GetData()) : nullptr;
+    return data ? data->GetSurface() : nullptr;
 }

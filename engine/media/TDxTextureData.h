@@ -44,6 +44,10 @@ private:
     LentPixels mLentOpaque;
 };
 
+// The DirectDraw surface of a texture whose data is a TDxTextureData; null for no texture or
+// for other data.
+dx::IDirectDrawSurface7* DxSurfaceOf(const std::shared_ptr<TTexture>& texture);
+
 // The name without anything from its first "?" exists, by itself or with
 // ".jp2", ".png" or ".jpg" appended (tried in that order).
 bool FileExistsWithImageSuffix(TString name);

@@ -9,7 +9,7 @@
 namespace {
 
 // The source named in operator failure reports.
-constexpr char kSource[] = "TParticleFunction.cpp";
+constexpr char kParticleSource[] = "TParticleFunction.cpp";
 
 // Truncates toward zero; NaN and magnitudes beyond any index become a value
 // that every range test refuses.
@@ -30,7 +30,8 @@ int RecordComponent(const TParticleView& view, float base, float key) {
 }
 
 void ReportOutOfRange(float key, int line) {
-    GetFailure().Report(TString::Format("Out of range parameter index [%d]", TruncIndex(key)).CStr(), line, kSource);
+    GetFailure().Report(TString::Format("Out of range parameter index [%d]", TruncIndex(key)).CStr(), line,
+                        kParticleSource);
 }
 
 uint8_t SizeOf(uint8_t count, const uint8_t* sizes, int k) { return k < count && sizes ? sizes[k] : 0; }

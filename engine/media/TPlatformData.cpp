@@ -26,7 +26,7 @@ using namespace dx;
 namespace {
 
 TPlatformData* gPlatformData = nullptr;
-const char kSource[] = "dxdisplayhandler";
+const char kDisplayHandlerSource[] = "dxdisplayhandler";
 const char kDisplayFile[] = "common:display.xml";
 constexpr win::UINT kExclamation = 0x30;
 
@@ -108,7 +108,7 @@ TDXContext* TPlatformData::GetContext() const { return mState->mContext; }
 void TPlatformData::ClearTextureFormatCache() { TDxTextureData::ClearFormatCache(); }
 
 void TPlatformData::DxCall(HRESULT hr, int line) {
-    if (Failed(hr)) LogDxError(hr, kSource, line);
+    if (Failed(hr)) LogDxError(hr, kDisplayHandlerSource, line);
 }
 
 void TPlatformData::GetDisplayMode(int* width, int* height, bool* fullScreen) const {
@@ -539,7 +539,7 @@ void TPlatformData::Restore() {
             r = st->mDirectDraw->SetCooperativeLevel(win::GetSDLWindow(GameWindow()),
                                                      DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
         if (Succeeded(r)) {
-            if (r != 0) LogDxError(r, kSource, 6);
+            if (r != 0) LogDxError(r, kDisplayHandlerSource, 6);
             Log("Restore: Test Cooperative level failed. Calling SetDisplay");
             SetDisplay(w, h, st->mFullScreen, true, false, false);
             return;
@@ -567,7 +567,7 @@ void TPlatformData::Restore() {
         SetDisplay(w, h, st->mFullScreen, true, false, false);
     } else {
         Log("RestoreAllSurfaces failed!\n");
-        LogDxError(r, kSource, 7);
+        LogDxError(r, kDisplayHandlerSource, 7);
         SetDisplay(w, h, st->mFullScreen, true, false, false);
     }
 }
@@ -616,7 +616,7 @@ bool TPlatformData::SwitchRenderTarget(IDirectDrawSurface7*, IDirectDrawSurface7
         Log("Failed to SetRenderTarget with bit depth 16");
         mState->mContext->m16BitTargetsFail = true;
     }
-    LogDxError(hr, kSource, 8);
+    LogDxError(hr, kDisplayHandlerSource, 8);
     return false;
 }
 

@@ -25,7 +25,7 @@ using namespace dx;
 
 namespace {
 
-const char kSource[] = "dxdraw";
+const char kDrawSource[] = "dxdraw";
 constexpr int kMaxIndexedVertices = 65535;
 
 // One buffer for the software expansion of indexed draws, kept between
@@ -33,7 +33,7 @@ constexpr int kMaxIndexedVertices = 65535;
 std::vector<TVertex> gExpanded;
 
 void Check(HRESULT hr, int site) {
-    if (Failed(hr)) LogDxError(hr, kSource, site);
+    if (Failed(hr)) LogDxError(hr, kDrawSource, site);
 }
 
 using media::ViewportScale;
@@ -54,12 +54,6 @@ DWORD VertexFormat(int kind) {
     if (kind == 1 || kind == 2) return D3DFVF_LVERTEX;
     if (kind == 3) return D3DFVF_TLVERTEX;
     return D3DFVF_VERTEX;
-}
-
-IDirectDrawSurface7* SurfaceOf(const std::shared_ptr<TTexture>& texture) {
-    if (!texture) return nullptr;
-    auto* data = dynamic_cast<TDxTextureData*>(texture->GetData());
-    return data ? data->GetSurface() : nullptr;
 }
 
 // A colour for a colour fill in the surface's own format: each channel's
@@ -250,7 +244,7 @@ void TPlatformData::SetBlendMode(int mode) {
 
 void TPlatformData::SetTexture(std::shared_ptr<TTexture> texture) {
     if (!IsDeviceReady()) return;
-    Check(mState->mDevice->SetTexture(0, SurfaceOf(texture)), 40);
+    Check(mState->mDevice->SetTexture(0, DxSurfaceOf(texture)), 40);
     ApplyStageSetup(mState);
 }
 
@@ -517,7 +511,7 @@ void TPlatformData::DrawVertices(int primitiveType, const TVertexArray& vertices
         Log("DrawVertices out of video memory");
         OutOfVideoMemory();
     } else if (Failed(hr)) {
-        LogDxError(hr, kSource, 90);
+        LogDxError(hr, kDrawSource, 90);
         MarkBroken();
     }
 }
@@ -585,7 +579,7 @@ void TPlatformData::FillRect(int left, int top, int right, int bottom, const flo
     IDirectDrawSurface7* surface = nullptr;
     TRect r(left, top, right, bottom);
     if (target) {
-        surface = SurfaceOf(target);
+        surface = DxSurfaceOf(target);
         r.Intersect(r, TRect(0, 0, int(target->GetWidth()), int(target->GetHeight())));
     } else {
         surface = st->mContext->GetFrontBuffer();

@@ -22,7 +22,7 @@ using namespace dx;
 
 namespace {
 
-const char kSource[] = "dxframe";
+const char kFrameSource[] = "dxframe";
 
 // The platform's viewport scale while a render target draws at 1:1.
 TVec2 gSavedViewportScale{1.0f, 1.0f};
@@ -30,11 +30,6 @@ TVec2 gSavedViewportScale{1.0f, 1.0f};
 using media::InDrawPass;
 using media::InvalidateWindows;
 using media::SetViewportScale;
-
-IDirectDrawSurface7* SurfaceOf(const std::shared_ptr<TTexture>& texture) {
-    auto* data = texture ? dynamic_cast<TDxTextureData*>(texture->GetData()) : nullptr;
-    return data ? data->GetSurface() : nullptr;
-}
 
 // The top 8 bits of one channel of a raw pixel.
 uint32_t ChannelByte(uint32_t raw, uint32_t mask) {
@@ -62,7 +57,7 @@ bool WalkRegion(IDirectDrawSurface7* back, const std::shared_ptr<TTexture>& text
     desc.dwSize = sizeof(desc);
     HRESULT hr = back->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr);
     if (Failed(hr)) {
-        LogDxError(hr, kSource, 1);
+        LogDxError(hr, kFrameSource, 1);
         return false;
     }
     uint32_t* texels = nullptr;
@@ -110,7 +105,7 @@ void SaveUnderTarget(TDisplayState* st, IDirectDrawSurface7* back, const RECT& r
         hr = copy->Blt(&whole, back, &from, DDBLT_WAIT, nullptr);
     }
     if (Failed(hr)) {
-        LogDxError(hr, kSource, 32);
+        LogDxError(hr, kFrameSource, 32);
         if (copy) copy->Release();
         copy = nullptr;
     }
@@ -135,7 +130,7 @@ void RestoreUnderTarget(TDisplayState* st, IDirectDrawSurface7* back) {
             fx.dwFillColor = 0;
             hr = back->Blt(&region, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
         }
-        if (Failed(hr)) LogDxError(hr, kSource, 33);
+        if (Failed(hr)) LogDxError(hr, kFrameSource, 33);
     }
     if (copy) copy->Release();
     st->mTargetSaveRect = RECT{};
@@ -159,7 +154,7 @@ bool TPlatformData::BeginDraw(bool copyFront) {
     if (front->IsLost() == DDERR_SURFACELOST) return false;
     HRESULT hr = back->GetFlipStatus(DDGFS_ISFLIPDONE);
     if (hr == DDERR_WASSTILLDRAWING) return false;
-    if (Failed(hr)) LogDxError(hr, kSource, 10);
+    if (Failed(hr)) LogDxError(hr, kFrameSource, 10);
     if (copyFront && !context->SyncBackBuffer()) {
         MarkBroken();
         return false;
@@ -178,13 +173,13 @@ bool TPlatformData::BeginDraw(bool copyFront) {
         }
         hr = st->mDevice->BeginScene();
         if (Failed(hr)) {
-            LogDxError(hr, kSource, 11);
+            LogDxError(hr, kFrameSource, 11);
             MarkBroken();
             st->mInScene = false;
             return false;
         }
     } else if (Failed(hr)) {
-        LogDxError(hr, kSource, 12);
+        LogDxError(hr, kFrameSource, 12);
         st->mInScene = false;
         return false;
     }
@@ -211,7 +206,7 @@ void TPlatformData::EndDraw(bool present) {
         Log("TPlatform::EndDraw: DDERR_SURFACELOST on UpdateFrame or EndScene");
         Restore();
     } else if (Failed(hr)) {
-        LogDxError(hr, kSource, 20);
+        LogDxError(hr, kFrameSource, 20);
         Log("TPlatform::EndDraw: Unexpected error (see above) on UpdateFrame or EndScene");
         Restore();
     }
@@ -241,7 +236,7 @@ bool TPlatformData::BeginRenderTarget(std::shared_ptr<TTexture> target, int mode
         Log("ERROR: TPlatformData::BeginRenderTarget: no target texture");
         return false;
     }
-    IDirectDrawSurface7* surface = SurfaceOf(target);
+    IDirectDrawSurface7* surface = DxSurfaceOf(target);
     if (!surface) {
         MarkBroken();
         return false;
@@ -274,7 +269,7 @@ bool TPlatformData::BeginRenderTarget(std::shared_ptr<TTexture> target, int mode
         // Unscaled: the texture's own pixels of the region.
         const HRESULT hr = back->Blt(&region, surface, &region, DDBLT_WAIT, nullptr);
         if (Failed(hr)) {
-            LogDxError(hr, kSource, 30);
+            LogDxError(hr, kFrameSource, 30);
             Log("BeginRenderTarget failed because of the above DX error.");
             return fail();
         }
@@ -285,7 +280,7 @@ bool TPlatformData::BeginRenderTarget(std::shared_ptr<TTexture> target, int mode
         fx.dwSize = sizeof(fx);
         fx.dwFillColor = 0;
         const HRESULT hr = back->Blt(&region, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
-        if (Failed(hr)) LogDxError(hr, kSource, 31);
+        if (Failed(hr)) LogDxError(hr, kFrameSource, 31);
     }
     WaitForFlip();
     if (!BeginDraw(false)) return fail();
@@ -310,7 +305,7 @@ void TPlatformData::EndRenderTarget() {
     const int mode = st->mRenderTargetMode;
     if (back && region.right > 0 && region.bottom > 0) {
         if (mode >= 0 && mode <= 3) {
-            IDirectDrawSurface7* surface = SurfaceOf(target);
+            IDirectDrawSurface7* surface = DxSurfaceOf(target);
             if (!surface) {
                 MarkBroken();
                 RestoreUnderTarget(st, back);
@@ -321,7 +316,7 @@ void TPlatformData::EndRenderTarget() {
             if (back->Format().dwRGBBitCount == 32) {
                 RECT r{region.left, region.top, region.right, region.bottom};
                 hr = surface->Blt(&r, back, &r, DDBLT_WAIT, nullptr);
-                if (Failed(hr)) LogDxError(hr, kSource, 40);
+                if (Failed(hr)) LogDxError(hr, kFrameSource, 40);
             }
             if (Failed(hr)) {
                 WalkRegion(back, target, region, [](uint32_t raw, uint32_t& texel, const DDPIXELFORMAT& f) {

@@ -36,7 +36,7 @@ uint64_t TVecFont::StreamHash(const uint8_t* data, long length) {
     return hash;
 }
 
-TVecFont::TVecFont(uint8_t* image, size_t size) : mImage(image), mSize(size) {
+TVecFont::TVecFont(uint8_t* image, size_t size) : mImage(image) {
     if (!image || size < 4 || std::memcmp(image, "MVC4", 4) != 0) return;
     if (size < kHeaderSize) {
         Log("ERROR: TVecFont: the font image is too short (%zu bytes)", size);

@@ -70,7 +70,6 @@ private:
     int16_t Field(int glyph, size_t offset) const;
 
     uint8_t* mImage = nullptr;
-    size_t mSize = 0;
     int mGlyphCount = 0;
     uint32_t* mCodes = nullptr;
     float* mScales = nullptr;

@@ -10,14 +10,6 @@
 #include "engine/ui/TWindowManager.h"
 #include "engine/ui/TWindowStyle.h"
 
-namespace {
-
-void Invalidate() {
-    if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
-}
-
-}  // namespace
-
 void* TImage::Create() { return static_cast<void*>(new TImage); }
 
 TClassId TImage::ClassId() { return reinterpret_cast<TClassId>(&TImage::Create); }
@@ -44,19 +36,19 @@ void TImage::SetImage(std::shared_ptr<TTexture> texture, float scale) {
     mTexture = std::move(texture);
     mScale = scale;
     SizeToTexture();
-    Invalidate();
+    TWindowManager::InvalidateCurrent();
 }
 
 void TImage::SetRotated(bool rotated) {
     if (rotated == mRotated) return;
     mRotated = rotated;
     SizeToTexture();
-    Invalidate();
+    TWindowManager::InvalidateCurrent();
 }
 
 void TImage::SetDrawFlags(uint32_t flags) {
     mDrawFlags = flags;
-    Invalidate();
+    TWindowManager::InvalidateCurrent();
 }
 
 float TImage::AutoScale(int displayWidth, int displayHeight, int w, int h) {

@@ -23,10 +23,6 @@ bool IsPointerEvent(int type) {
 
 bool Contains(const TRect& r, TPoint p) { return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom; }
 
-void Invalidate() {
-    if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
-}
-
 }  // namespace
 
 bool TWindow::sSwallowNextChar = false;
@@ -55,7 +51,7 @@ bool TWindow::IsKindOf(TClassId id) const { return id == ClassId(); }
 
 TWindow::~TWindow() {
     StopTimer();
-    Invalidate();
+    TWindowManager::InvalidateCurrent();
     if (TModalWindow* modal = GetModalParent()) modal->SetFullSizeChild(this, false);
     // The children go with the window; their parent link is cleared first so
     // that none of them looks up through a window that is half destroyed.
@@ -124,7 +120,7 @@ TWindow* TWindow::RemoveChild(TWindow* child) {
     auto it = std::find(mChildren.begin(), mChildren.end(), child);
     if (it != mChildren.end()) {
         mChildren.erase(it);
-        Invalidate();
+        TWindowManager::InvalidateCurrent();
     }
     // The modal window forgets the child and every window inside it: they
     // can no longer cover it, and they may be deleted while unlinked.
@@ -216,7 +212,7 @@ TPoint TWindow::ScreenToWindow(TPoint p) const {
 void TWindow::MoveTo(int32_t x, int32_t y) {
     if (x == mRect.left && y == mRect.top) return;
     mRect = TRect(x, y, x + GetWidth(), y + GetHeight());
-    Invalidate();
+    TWindowManager::InvalidateCurrent();
 }
 
 void TWindow::ReportFullSize(const TWindow* reference) {
@@ -231,7 +227,7 @@ void TWindow::SetSize(int32_t width, int32_t height) {
     if (width != GetWidth() || height != GetHeight()) {
         mRect.right = mRect.left + width;
         mRect.bottom = mRect.top + height;
-        Invalidate();
+        TWindowManager::InvalidateCurrent();
     }
     TWindowManager* manager = TWindowManager::Get();
     ReportFullSize(manager ? manager->GetRootWindow() : nullptr);
@@ -240,7 +236,7 @@ void TWindow::SetSize(int32_t width, int32_t height) {
 void TWindow::SetFlags(uint32_t flags) {
     uint32_t old = mFlags;
     mFlags = (flags & 0xFF00u) | (old & 0xFFu);
-    if ((old ^ mFlags) & kWindowShown) Invalidate();
+    if ((old ^ mFlags) & kWindowShown) TWindowManager::InvalidateCurrent();
     ReportFullSize(GetModalParent());
 }
 

@@ -34,6 +34,10 @@ public:
 
     // The window manager, or null while there is none.
     static TWindowManager* Get();
+    // Asks the manager, when one exists, to redraw at the next frame.
+    static void InvalidateCurrent() {
+        if (TWindowManager* manager = Get()) manager->Invalidate();
+    }
 
     // The next draw pass repaints everything.
     void Invalidate() { mRedrawNeeded = true; }

@@ -55,10 +55,6 @@ T* As(TWindow* window) {
     return window != nullptr ? dynamic_cast<T*>(window) : nullptr;
 }
 
-void Invalidate() {
-    if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
-}
-
 }  // namespace
 
 TString TWindowScript::GetLabel(TString name) {
@@ -187,7 +183,7 @@ bool TWindowScript::EnableWindow(TString name, bool enable) {
     if (window == nullptr) return false;
     SetWindowShown(window, enable);
     if (!enable && As<TScriptButton>(window) != nullptr) window->OnMouseLeave();
-    Invalidate();
+    TWindowManager::InvalidateCurrent();
     return true;
 }
 
@@ -217,7 +213,7 @@ bool TWindowScript::StringToClipboard(TString text) {
     return platform != nullptr && platform->SetClipboardText(text);
 }
 
-void TWindowScript::UpdateWindow() { Invalidate(); }
+void TWindowScript::UpdateWindow() { TWindowManager::InvalidateCurrent(); }
 
 TString TWindowScript::PushModal(TString scriptName) {
     TWindowManager* manager = TWindowManager::Get();

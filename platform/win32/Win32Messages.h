@@ -5,6 +5,7 @@
 // size, position and close are sent to the window procedure at once, as
 // Windows sends them. Then it returns, in Windows' order, a posted message,
 // WM_QUIT, WM_PAINT, WM_TIMER or a hover notice.
+#include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32Window.h"
 
 namespace win {
@@ -95,9 +96,6 @@ constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 
 // Waiting.
-constexpr DWORD WAIT_OBJECT_0 = 0;
-constexpr DWORD WAIT_TIMEOUT = 258;
-constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD QS_ALLINPUT = 0x04FF;
 
 // TrackMouseEvent.

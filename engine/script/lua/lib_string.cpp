@@ -56,7 +56,7 @@ constexpr std::array<uint16_t, 256> makeByteClasses() {
 
 constexpr std::array<uint16_t, 256> kByteClass = makeByteClasses();
 
-inline bool isDigit(int c) { return c >= '0' && c <= '9'; }
+inline bool isDecDigit(int c) { return c >= '0' && c <= '9'; }
 
 // Number truncated toward zero to a 64-bit integer; values outside that range (and NaN) give
 // the processor's "integer indefinite" value, whose low 32 bits are 0.
@@ -393,7 +393,7 @@ const char* doMatch(MatchState* ms, const char* s, const char* p) {
           p += 4;
           continue;
         }
-        if (isDigit(uchar(*(p + 1)))) {
+        if (isDecDigit(uchar(*(p + 1)))) {
           s = matchCapture(ms, s, uchar(*(p + 1)));
           if (s == nullptr) return nullptr;
           p += 2;
@@ -504,7 +504,7 @@ struct FirstItem {
 FirstItem firstItem(const char* p) {
   FirstItem f;
   if (*p == '\0' || *p == '(' || *p == ')') return f;
-  if (*p == kEsc && (p[1] == 'b' || isDigit(uchar(p[1])))) return f;
+  if (*p == kEsc && (p[1] == 'b' || isDecDigit(uchar(p[1])))) return f;
   if (*p == '$' && p[1] == '\0') return f;
   const char* ep = scanClass(p);
   if (ep == nullptr || *ep == '*' || *ep == '?' || *ep == '-') return f;
@@ -611,7 +611,7 @@ void addReplacement(MatchState* ms, luaL_Buffer* b, const Replacement& r, const 
       if (stop == end) break;
       news = stop +
              1;  // the character after the escape (the string's terminating zero at the very end)
-      if (!isDigit(uchar(*news))) {
+      if (!isDecDigit(uchar(*news))) {
         luaL_putchar(b, *news);
       } else {
         pushOneCapture(ms, checkCapture(ms, uchar(*news)));
@@ -825,15 +825,15 @@ const char* scanFormat(lua_State* L, const char* strfrmt, FormatSpec& spec) {
     }
     break;
   }
-  if (isDigit(uchar(*p))) spec.width = *p++ - '0';  // width, at most two digits
-  if (isDigit(uchar(*p))) spec.width = spec.width * 10 + (*p++ - '0');
+  if (isDecDigit(uchar(*p))) spec.width = *p++ - '0';  // width, at most two digits
+  if (isDecDigit(uchar(*p))) spec.width = spec.width * 10 + (*p++ - '0');
   if (*p == '.') {
     p++;
     spec.precision = 0;
-    if (isDigit(uchar(*p))) spec.precision = *p++ - '0';  // precision, at most two digits
-    if (isDigit(uchar(*p))) spec.precision = spec.precision * 10 + (*p++ - '0');
+    if (isDecDigit(uchar(*p))) spec.precision = *p++ - '0';  // precision, at most two digits
+    if (isDecDigit(uchar(*p))) spec.precision = spec.precision * 10 + (*p++ - '0');
   }
-  if (isDigit(uchar(*p))) luaL_error(L, "invalid format (width or precision too long)");
+  if (isDecDigit(uchar(*p))) luaL_error(L, "invalid format (width or precision too long)");
   if (p - strfrmt + 2 > kMaxFormat) luaL_error(L, "invalid format (too long)");
   spec.form[0] = '%';
   std::memcpy(spec.form + 1, strfrmt, size_t(p - strfrmt) + 1);  // with the conversion letter
@@ -1059,7 +1059,7 @@ int str_format(lua_State* L) {
       luaL_putchar(&b, *strfrmt++);
       continue;
     }
-    if (isDigit(uchar(*strfrmt)) && *(strfrmt + 1) == '$') {
+    if (isDecDigit(uchar(*strfrmt)) && *(strfrmt + 1) == '$') {
       return luaL_error(L, "obsolete option (d$) to `format'");
     }
     FormatSpec spec;
@@ -1130,7 +1130,7 @@ int str_format(lua_State* L) {
 // Decimal count at p (advancing p); 0 when there are no digits. Large values saturate.
 size_t readCount(const char*& p, const char* end) {
   size_t n = 0;
-  while (p < end && isDigit(uchar(*p))) {
+  while (p < end && isDecDigit(uchar(*p))) {
     if (n < 100000000) n = n * 10 + size_t(*p - '0');
     p++;
   }

@@ -94,7 +94,7 @@ void SendGameScript(TGameState* state) {
     }
 }
 
-unsigned Mode(const std::string& path) {
+unsigned PermissionBits(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
 }
@@ -214,7 +214,7 @@ TEST_F(MetricsTest, GameScriptWithTwentyEarlierMinutes) {
                   uint32_t(uint8_t(bytes[3])) << 24,
               total);
     // How this user plays is his alone.
-    for (const char* name : {"/metrics.txt", "/time.dat"}) EXPECT_EQ(Mode(mFolder + name), 0600u) << name;
+    for (const char* name : {"/metrics.txt", "/time.dat"}) EXPECT_EQ(PermissionBits(mFolder + name), 0600u) << name;
 }
 
 TEST_F(MetricsTest, ScriptLinesAreConsumedAndOtherKeysRecorded) {
@@ -357,7 +357,7 @@ TEST_F(MetricsTest, TheReportIsWrittenOncePerUserFolder) {
     TGameState::DestroyInstance();
     const std::string report = testharness::ReadFile(mFolder + "/dxdiag.xml");
     ASSERT_FALSE(report.empty());
-    EXPECT_EQ(Mode(mFolder + "/dxdiag.xml"), 0600u);  // it names the machine
+    EXPECT_EQ(PermissionBits(mFolder + "/dxdiag.xml"), 0600u);  // it names the machine
     std::vector<Record> records = ReadRecords(Metrics());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1].fields.size(), 30u);

@@ -116,7 +116,7 @@ std::string EncipherStore(const std::string& text) {
     return body + std::string(trailer, 8);
 }
 
-unsigned Mode(const std::string& path) {
+unsigned ModeBits(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
 }
@@ -357,7 +357,7 @@ TEST_F(HiscoresTest, AnOldRememberedPasswordMovesToTheSecretStore) {
         EXPECT_EQ(text.find("sealedpass"), std::string::npos) << text;
         EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
         EXPECT_FALSE(fs::exists(key));
-        EXPECT_EQ(Mode(Store()), 0600u);
+        EXPECT_EQ(ModeBits(Store()), 0600u);
         // The next start finds the account in the store, the password in
         // the secret store.
         TNbHiscores h(true);

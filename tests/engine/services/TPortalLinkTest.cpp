@@ -15,8 +15,8 @@
 namespace {
 
 // One fake clock for the link's ticks and engine time.
-uint32_t gNow = 0;
-uint32_t FakeNow() { return gNow; }
+uint32_t gPortalNow = 0;
+uint32_t PortalNow() { return gPortalNow; }
 
 // The host's side: every command the game sent, reassembled.
 class RecordingHost : public TPortalHostEndpoint {
@@ -39,9 +39,9 @@ class PortalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PortalResetLink();
-        gNow = 100000;
-        PortalSetTickSource(FakeNow);
-        SetEngineTimeSource(FakeNow);
+        gPortalNow = 100000;
+        PortalSetTickSource(PortalNow);
+        SetEngineTimeSource(PortalNow);
         PortalSetHostEndpoint(&host);
         SetCommandLineText("");
     }
@@ -134,7 +134,7 @@ TEST_F(PortalTest, TrevanNeverWaitsAndGetsTheLongScore) {
     state->SetStateInt("windowmessage", 7);
     state->SetStateInt("level", 4);
     state->SetStateInt("sublevel", 2);
-    gNow += 61500;
+    gPortalNow += 61500;
     for (const char* key : {"gamemode", "breaknow", "pause"}) state->SetState(key, "1");
     EXPECT_FALSE(state->QuerySuspendGame());
     state->SetStateInt("score", 1500);
@@ -156,7 +156,7 @@ TEST_F(PortalTest, ScoreBroadcastsAreFiveSecondsApart) {
         int total;
     } steps[] = {{0, 1}, {4999, 1}, {1, 2}, {5000, 3}};
     for (const Step& s : steps) {
-        gNow += s.after;
+        gPortalNow += s.after;
         state->SetStateInt("score", 20);
         EXPECT_EQ(host.Count("ScoreBroadcast"), s.total) << s.after;
     }
@@ -166,15 +166,15 @@ TEST_F(PortalTest, ScoreBroadcastsAreFiveSecondsApart) {
 TEST_F(PortalTest, HostWaitsLeaveEngineTimeMonotonic) {
     TGameState* state = Start("-ovx");
     state->SetStateInt("windowmessage", 7);
-    auto engine = [] { return gNow - PortalGetHostWaitTime(); };
+    auto engine = [] { return gPortalNow - PortalGetHostWaitTime(); };
     const uint32_t before = engine();
     state->SetState("gamemode", "garden");  // waits
     ASSERT_TRUE(PortalIsWaiting());
-    gNow += 700;
+    gPortalNow += 700;
     EXPECT_EQ(engine(), before);  // stands still during the wait
     state->SetStateInt("windowmessage", 5);
     EXPECT_EQ(engine(), before);  // and does not step back at its end
-    gNow += 300;
+    gPortalNow += 300;
     EXPECT_EQ(engine(), before + 300);
     EXPECT_EQ(PortalGetHostWaitTime(), 700u);
     // The play timer left the wait out too.
@@ -238,11 +238,11 @@ TEST_F(PortalTest, AWaitEndingDuringAPauseShowsTheCursorWhenPlayResumes) {
     state->SetStateInt("pause", 1);  // during the wait: only the flag
     state->SetStateInt("windowmessage", 5);
     EXPECT_FALSE(platform->GetImpl()->IsCursorShown());
-    gNow += 2000;
+    gPortalNow += 2000;
     EXPECT_EQ(PortalGetPlayTime(), 0u);  // still paused
     state->SetStateInt("pause", 0);
     EXPECT_TRUE(platform->GetImpl()->IsCursorShown());
-    gNow += 1000;
+    gPortalNow += 1000;
     EXPECT_EQ(PortalGetPlayTime(), 1000u);
 }
 
@@ -303,9 +303,9 @@ TEST_F(PortalTest, RestartIsOfferedAfterTheComIntervalAndAScore) {
     TGameState* state = Start("-trevan -com_interval=0");
     EXPECT_EQ(PortalGetComInterval(), 0);
     state->SetStateInt("windowmessage", 7);
-    gNow += 999;
+    gPortalNow += 999;
     EXPECT_EQ(std::string(state->GetState("restartbutton").CStr()), "0");
-    gNow += 1001;
+    gPortalNow += 1001;
     EXPECT_EQ(std::string(state->GetState("restartbutton").CStr()), "1");
     state->SetStateInt("restartbutton", 1);
     EXPECT_EQ(host.Count("Restart"), 0);  // no score was submitted yet

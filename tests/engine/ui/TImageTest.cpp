@@ -14,15 +14,15 @@ namespace {
 using mediatest::Near;
 using mediatest::Rgba;
 
-uint32_t gTime = 0;
-uint32_t FakeTime() { return gTime; }
+uint32_t gImageTime = 0;
+uint32_t ImageTime() { return gImageTime; }
 
 class ImageWindow : public mediatest::ImageFixture {
 protected:
     void SetUp() override {
         ImageFixture::SetUp();
-        gTime = 1000;
-        SetEngineTimeSource(&FakeTime);
+        gImageTime = 1000;
+        SetEngineTimeSource(&ImageTime);
         manager = new TWindowManager;
         manager->SetScript(new TWindowScript());
         renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
@@ -50,7 +50,7 @@ protected:
     }
 
     void DrawPass() {
-        gTime += 100;
+        gImageTime += 100;
         manager->Invalidate();
         manager->Draw();
     }

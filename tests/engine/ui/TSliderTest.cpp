@@ -140,15 +140,15 @@ TEST_F(Slider, ASliderWithNoLengthReportsZero) {
 using mediatest::Near;
 using mediatest::Rgba;
 
-uint32_t gTime = 0;
-uint32_t FakeTime() { return gTime; }
+uint32_t gSliderTime = 0;
+uint32_t SliderTime() { return gSliderTime; }
 
 class SliderDraw : public mediatest::ImageFixture {
 protected:
     void SetUp() override {
         ImageFixture::SetUp();
-        gTime = 1000;
-        SetEngineTimeSource(&FakeTime);
+        gSliderTime = 1000;
+        SetEngineTimeSource(&SliderTime);
         manager = new TWindowManager;
         script = new TWindowScript();
         manager->SetScript(script);
@@ -199,7 +199,7 @@ TEST_F(SliderDraw, TheRailIsAuthoredVerticallyAndTurnedForHorizontalSliders) {
                                ", railtop='images/rail_top.png', railmid='images/rail_mid.png', "
                                "railbot='images/rail_bot.png'}");
         EXPECT_EQ(slider->GetThickness(), 8);
-        gTime += 100;
+        gSliderTime += 100;
         manager->Invalidate();
         manager->Draw();
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(Presented(c.px[i][0], c.px[i][1]), want[i])) << "piece " << i;

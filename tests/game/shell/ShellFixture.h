@@ -14,6 +14,7 @@
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TPrefsDB.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/media/TRenderer.h"
 #include "engine/media/TSoundManager.h"
 #include "engine/script/TLuaObject.h"
 #include "engine/script/lua/lauxlib.h"
@@ -59,6 +60,8 @@ protected:
         tables.clear();
         TGameApp::Destroy();
         delete manager;
+        // The renderer a drawn screen made: the next test in this process starts without one.
+        TRenderer::Destroy();
         delete sound;
         TGameState::DestroyInstance();
         delete platform;

@@ -7,18 +7,13 @@
 using namespace dx;
 using dxtest::DxFixture;
 using dxtest::Near;
+using dxtest::TLVertex;
 
 namespace {
 
 struct LVertex {  // D3DFVF_LVERTEX
     float x, y, z;
     DWORD reserved;
-    D3DCOLOR diffuse, specular;
-    float u, v;
-};
-
-struct TLVertex {  // D3DFVF_TLVERTEX
-    float x, y, z, rhw;
     D3DCOLOR diffuse, specular;
     float u, v;
 };

@@ -9,14 +9,9 @@
 using namespace dx;
 using dxtest::DxFixture;
 using dxtest::Near;
+using dxtest::TLVertex;
 
 namespace {
-
-struct TLVertex {  // D3DFVF_TLVERTEX
-    float x, y, z, rhw;
-    D3DCOLOR diffuse, specular;
-    float u, v;
-};
 
 TLVertex V(float x, float y, D3DCOLOR c, float u = 0, float v = 0) { return TLVertex{x, y, 0.5f, 1, c, 0, u, v}; }
 

@@ -13,6 +13,13 @@
 
 namespace dxtest {
 
+// A vertex in the pre-transformed, lit layout (D3DFVF_TLVERTEX).
+struct TLVertex {
+    float x, y, z, rhw;
+    dx::D3DCOLOR diffuse, specular;
+    float u, v;
+};
+
 inline bool Near(uint32_t a, uint32_t b, int tolerance = 4) {
     for (int shift = 0; shift < 32; shift += 8)
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;

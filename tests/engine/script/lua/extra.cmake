@@ -17,4 +17,5 @@ add_executable(${switch_exe}
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/script/lua/LuaLibTest.cpp)
 target_compile_options(${switch_exe} PRIVATE -Wall -Wextra)
 target_link_libraries(${switch_exe} PRIVATE cindrel_lua_switch test_harness GTest::gtest GTest::gmock)
-gtest_discover_tests(${switch_exe} TEST_PREFIX "switch_dispatch." DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+gtest_discover_tests(${switch_exe} TEST_PREFIX "switch_dispatch." DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
+  LABELS cindrel_lua)
