@@ -7,10 +7,12 @@
 #
 # Usage: tools/measure-test.sh            two cores, cold cache
 #        CORES=8 WARM=1 tools/measure-test.sh
+#        CPUS=6,7 tools/measure-test.sh   these processors (a list for taskset), cold cache
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 CORES="${CORES:-2}"
+CPUS="${CPUS:-0-$((CORES - 1))}"
 ROOT="$(mktemp -d "${TMPDIR:-/tmp}/verdalune-measure.XXXXXX")"
 git clone -q --no-hardlinks . "$ROOT/clone"
 git -C "$ROOT/clone" checkout -q "$(git rev-parse HEAD)"
@@ -18,10 +20,10 @@ if [ "${WARM:-0}" != 1 ]; then
   mkdir -p "$ROOT/ccache"
   export CCACHE_DIR="$ROOT/ccache"
 fi
-echo "measure-test: $ROOT/clone on cores 0-$((CORES - 1)), ccache ${CCACHE_DIR:-as configured}"
+echo "measure-test: $ROOT/clone on processors $CPUS, ccache ${CCACHE_DIR:-as configured}"
 echo "measure-test: load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 rc=0
-(cd "$ROOT/clone" && taskset -c "0-$((CORES - 1))" ./build.sh test) > "$ROOT/log" 2>&1 || rc=$?
+(cd "$ROOT/clone" && taskset -c "$CPUS" ./build.sh test) > "$ROOT/log" 2>&1 || rc=$?
 # The stage table is the end of the log.
 sed -n '/^stage (/,$p' "$ROOT/log"
 if [ "$rc" = 0 ]; then
