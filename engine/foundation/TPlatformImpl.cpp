@@ -45,23 +45,24 @@ void RemoveTrailingSlash(char* path) {
     if (n > 1 && path[n - 1] == '/') path[n - 1] = 0;
 }
 
-// Large blocks come from the heap and stay with the process when freed, so
-// that the next ones take pages already mapped instead of fresh ones, each
-// of which faults on first touch. Start-up makes and drops many
-// screen-sized blocks (surface pixels, decoded images, the GL driver's
-// textures and its compiler's memory). The software GL driver records each
-// frame's primitives in 64 KB blocks (tens of megabytes for a screen of
-// text, whose spans are lines) and frees them all once the frame is drawn;
-// under the C library's own trim threshold (a few megabytes once it has
-// adjusted it) the heap's top went back to the system whenever those
+// Blocks below half a megabyte come from the heap and stay with the process
+// when freed, so that the next ones take pages already mapped instead of
+// fresh ones, each of which faults on first touch. The software GL driver
+// records each frame's primitives in 64 KB blocks (tens of megabytes for a
+// screen of text, whose spans are lines) and frees them all once the frame
+// is drawn; under the C library's own trim threshold (a few megabytes once
+// it has adjusted it) the heap's top went back to the system whenever those
 // blocks lay there, and every page of the next frame's blocks faulted in
 // afresh: whole runs drew at a quarter of their speed, depending on how the
-// heap happened to be laid out. Setting the thresholds ends the library's
-// own adjustment of them. Allocators without these settings (a
-// sanitizer's) keep their own.
+// heap happened to be laid out. Larger blocks (pictures' pixels, decoded
+// images, the GL driver's textures) are mapped of their own and go back to
+// the system when freed: kept in the heap, every picture that was ever
+// decoded or given up to GL stayed resident. Setting the thresholds ends
+// the library's own adjustment of them. Allocators without these settings
+// (a sanitizer's) keep their own.
 void KeepFreedMemoryMapped() {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 512 << 10);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }
