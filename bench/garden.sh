@@ -101,19 +101,7 @@ changed() { awk -v d="$(difference "$1" "$2")" 'BEGIN { exit !(d != "" && d >= 0
 # Starts the game on a fresh Xvfb and home, names a gardener and waits in
 # the main menu.
 start_to_menu() {
-  export WORK="$ROOT/run"
-  rm -rf "$WORK"
-  mkdir -p "$WORK"
-  xvfb_fresh_home
-  xvfb_start
-  env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD="$HOOK" BENCH_FRAME_FD=7 \
-    "$BIN/verdalune" > "$WORK/out.txt" 2>&1 7> "$WORK/frames" &
-  GAME_PID=$!
-  for _ in $(seq 1 600); do
-    grep -q "GameMain: pumping" "$LOG" 2> /dev/null && break
-    alive "start-up"
-    sleep 0.1
-  done
+  xvfb_start_counted_game "$BIN" "$HOOK"
   sleep 4.5
   # The first gardener named; a busy machine may drop the typing (the
   # dialog then asks for a name: its OK is pressed and the name typed again).
