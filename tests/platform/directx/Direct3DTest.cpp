@@ -671,3 +671,48 @@ TEST_F(DxFixture, D3DXTextureSizesAndFormatsFollowTheDevice) {
 }
 
 }  // namespace
+
+// A picture that gave up its CPU copy keeps its pixels when the GL context
+// goes (the last DirectDraw object with a window released): they are read
+// back from its texture first.
+TEST_F(Device3D, GivenUpPicturesOutliveTheContext) {
+    void* out = nullptr;
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, &out, IID_IDirectDraw7, nullptr), DD_OK);
+    auto* other = static_cast<IDirectDraw7*>(out);  // no window: it holds no use of the context
+    const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Argb8888);
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.dwWidth = d.dwHeight = 64;
+    d.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+    d.ddpfPixelFormat = pf;
+    IDirectDrawSurface7* tex = nullptr;
+    ASSERT_EQ(other->CreateSurface(&d, &tex, nullptr), DD_OK);
+    auto texel = [](uint32_t x, uint32_t y) { return 0x80000000u | (x << 16) | (y << 8) | (x ^ y); };
+    ASSERT_EQ(tex->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] = texel(x, y);
+    ASSERT_EQ(tex->Unlock(nullptr), DD_OK);
+    BlendedTexture(tex, D3DTADDRESS_CLAMP);
+    Quad(0, 0, 64, 64, 0xFFFFFFFFu);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    (void)At(0, 0);  // the draw sent
+    EXPECT_FALSE(test::HoldsCpuCopy(tex));
+
+    // Everything of the windowed object released: the context goes.
+    for (Unknown* o : owned) o->Release();
+    owned.clear();
+    dd->Release();
+    dd = nullptr;
+    ASSERT_EQ(tex->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    bool same = true;
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            same = same &&
+                   reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] == texel(x, y);
+    tex->Unlock(nullptr);
+    EXPECT_TRUE(same);
+    tex->Release();
+    other->Release();
+}
