@@ -1,12 +1,67 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for building, builds, and then either starts
 # the game (./build.sh play) or runs every test (./build.sh test: the style
-# and layer checks, the smoke test on an X server, the fuzz targets, then
-# CTest). ./build.sh asan runs every test again with clang's address and
-# undefined-behaviour checks; ./build.sh tsan runs the threaded tests with
-# clang's thread checks.
+# and layer checks, the smoke test on an X server, the fuzz targets and the
+# unit tests of the Lua host, the window toolkit and the garden under clang's
+# address and undefined-behaviour checks, then CTest; a table of each stage's
+# time ends the run). ./build.sh asan runs every test under those checks;
+# ./build.sh tsan runs the threaded tests with clang's thread checks.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# Stage times: `stage <name> <command...>` runs one stage of the run and notes its wall time
+# and the processor time (user + system) its processes used; the run prints them as a table
+# when it ends, failed or not. Processor time is the guide on a busy machine: it hardly
+# depends on the load, and on N idle cores a parallel stage takes about CPU / N of wall time.
+STAGES=()
+CLK_TCK="$(getconf CLK_TCK)"
+RUN_START="$EPOCHREALTIME"
+
+children_ticks() {
+  # utime, stime, cutime, cstime of this shell (fields 14 to 17 of /proc/self/stat); the
+  # processes a stage starts count here once they are waited for.
+  local stat
+  stat="$(< /proc/$$/stat)"
+  stat="${stat##*) }"
+  local f=($stat)
+  echo $((f[11] + f[12] + f[13] + f[14]))
+}
+
+stage() {
+  local name="$1" rc=0
+  shift
+  local t0="$EPOCHREALTIME" c0
+  c0="$(children_ticks)"
+  # Run apart and waited for: a command run as "cmd || ..." would lose set -e inside it.
+  "$@" &
+  wait $! || rc=$?
+  local c1
+  c1="$(children_ticks)"
+  STAGES+=("$name|$t0|$EPOCHREALTIME|$((c1 - c0))|$rc")
+  return "$rc"
+}
+
+usecs() { local t="${1/./}"; echo $((10#$t)); }
+tenths() { printf '%d.%d' $(($1 / 10)) $(($1 % 10)); }
+
+print_stages() {
+  ((${#STAGES[@]})) || return 0
+  local total_cpu=0 row name t0 t1 ticks rc now
+  now="$EPOCHREALTIME"
+  {
+    echo
+    printf '%-30s %8s %8s\n' "stage ($(nproc) cores)" "wall s" "cpu s"
+    for row in "${STAGES[@]}"; do
+      IFS='|' read -r name t0 t1 ticks rc <<< "$row"
+      total_cpu=$((total_cpu + ticks))
+      printf '%-30s %8s %8s %s\n' "$name" "$(tenths $((($(usecs "$t1") - $(usecs "$t0")) / 100000)))" \
+        "$(tenths $((ticks * 10 / CLK_TCK)))" "$([ "$rc" = 0 ] || echo "FAILED (status $rc)")"
+    done
+    printf '%-30s %8s %8s\n' "whole run" "$(tenths $((($(usecs "$now") - $(usecs "$RUN_START")) / 100000)))" \
+      "$(tenths $((total_cpu * 10 / CLK_TCK)))"
+    printf 'load average at the end: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
+  } >&2
+}
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -19,6 +74,9 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev
   openssl
+  # The desktop's secret store (libsecret's headers), and a keyring daemon
+  # on a private bus for its test.
+  libsecret-1-dev dbus-daemon gnome-keyring
 )
 
 install_missing() {
@@ -39,11 +97,43 @@ install_missing() {
 # compiler's new warnings do not stop a player's build.
 werror() { [ "${CI:-}" = true ] && echo ON || echo OFF; }
 
+# ccache keeps compiled objects between runs and between checkouts: paths under the checkout
+# are hashed relative to it, and the working folder is left out, so a fresh clone elsewhere
+# (CI's) finds what another clone compiled. Settings of ccache's own config still apply.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+
+# The libraries whose unit tests the test command runs under the sanitizers (the garden's:
+# world, inhabitants, interface; the engine's Lua host and window toolkit). Their test programs
+# are built in build-san/ only; build/ makes them on request (cmake --build build --target
+# test_verdalune_world), so they are not compiled twice.
+SAN_TESTS=(cindrel_script cindrel_ui verdalune_world verdalune_inhabitants verdalune_interface)
+
+# build/ is optimised with line tables only (-g1): it is what the game runs, and a crash
+# report names file and line from them, while full debug information made up a third of
+# the compile time and most of the link time. For a debugger, configure a folder of
+# your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo.
+configure() {
+  local IFS=';'
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" -DVERDALUNE_WERROR="$(werror)" \
+    -DVERDALUNE_TESTS_NOT_IN_ALL="${SAN_TESTS[*]}"
+}
+
 build() {
-  local args=(-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERDALUNE_WERROR="$(werror)")
-  cmake "${args[@]}"
+  configure
   cmake --build build -j "$(nproc)"
 }
+
+# Every test of build/ through CTest. The test programs of SAN_TESTS are not built there (they
+# ran under the checks); CTest's stand-ins for them ("<program>_NOT_BUILT") are left out.
+main_ctest() {
+  local IFS='|'
+  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 \
+    -E "^test_(${SAN_TESTS[*]})_NOT_BUILT\$"
+}
+
+# The generators and the content they make from the recipes under art/ and sound/.
+build_content() { cmake --build build -j "$(nproc)" --target artgen_content soundgen_content; }
 
 # Every C and C++ file of the checkout must be as .clang-format lays it out
 # (the Lua runtime has a .clang-format of its own, which clang-format finds).
@@ -62,41 +152,105 @@ check_format() {
   fi
 }
 
-# Every unit test again in build-asan/, built by clang with address and
-# undefined-behaviour checks; any finding fails its test.
-asan() {
-  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVERDALUNE_BENCH=OFF -DVERDALUNE_SANITIZE=address,undefined -DVERDALUNE_WERROR="$(werror)"
-  cmake --build build-asan -j "$(nproc)"
+# The sanitizer build, build-san/: clang with address and undefined-behaviour checks and
+# libFuzzer's coverage, at -O1 with line tables for the reports. One compile of the engine and
+# the game serves both the fuzz targets and the unit tests run under the checks.
+san_configure() {
+  CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
+    -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF -DVERDALUNE_WERROR="$(werror)"
+}
+
+# The fuzz targets and the test programs of SAN_TESTS (all test programs with "all").
+san_build() {
+  local targets
+  mapfile -t targets < <(fuzz_targets)
+  if [ "${1:-}" = all ]; then
+    targets+=(all)
+  else
+    for l in "${SAN_TESTS[@]}"; do targets+=("test_$l"); done
+  fi
+  cmake --build build-san -j "$(nproc)" --target "${targets[@]}"
+}
+
+# Runs a command of build-san/ under the checks; any finding, a leak included, fails it.
+san_env() {
   # Mesa's EGL library and software driver stay loaded for the whole run: SDL
   # unloads them when it closes its display, and what they still held then
   # shows as leaks with no stack to name them.
   local keep=(libEGL_mesa.so.0)
   local driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
   [ -f "$driver" ] && keep+=("$driver")
-  cd build-asan
   LD_PRELOAD="${keep[*]}" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_init_order=1}" \
-    LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/../tests/lsan-suppressions.txt}" \
-    UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 1800
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_init_order=1:detect_leaks=1}" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan-suppressions.txt}" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+    "$@"
 }
 
-# libFuzzer targets (tests/fuzz) in their own clang build with address and
-# undefined-behaviour checks.
+# Every test of build-san/ through CTest, one process per test.
+san_ctest() { san_env ctest --test-dir build-san --output-on-failure -j "$(nproc)" --timeout 1800 "$@"; }
+
+# The unit tests of SAN_TESTS under the checks. Each test program runs in a few shards
+# (GoogleTest's GTEST_SHARD_INDEX), two per core at a time: one process per test, as CTest
+# runs them, would spend most of its processor time starting the checked program (0.5 s
+# each), far more than most tests take. Each shard's output goes to build-san/san-tests/; a
+# failed shard's is printed.
+san_tests() {
+  local shards=$((2 * $(nproc))) failed=0 l i
+  # The content the generators made in build/ (the same recipe gives the same bytes) serves
+  # here too, linked in, so the tests that read it see the game's own art.
+  [ -d build/bin/assets ] && cp -rln build/bin/assets/. build-san/bin/assets/
+  rm -rf build-san/san-tests
+  mkdir -p build-san/san-tests
+  for l in "${SAN_TESTS[@]}"; do
+    for ((i = 0; i < shards; i++)); do
+      san_shard "test_$l" "$i" "$shards" &
+      while (($(jobs -rp | wc -l) >= shards)); do wait -n || failed=1; done
+    done
+  done
+  while (($(jobs -rp | wc -l) > 0)); do wait -n || failed=1; done
+  return "$failed"
+}
+
+san_shard() {
+  local log="build-san/san-tests/$1-$2.log"
+  GTEST_SHARD_INDEX="$2" GTEST_TOTAL_SHARDS="$3" GTEST_BRIEF=1 \
+    san_env timeout 1800 "build-san/bin/$1" > "$log" 2>&1 \
+    || { tail -200 "$log"; echo "$1 (shard $2 of $3) failed under the checks; its output: $log"; return 1; }
+}
+
+# Every unit test in build-san/ under the checks.
+asan() {
+  san_configure
+  san_build all
+  san_ctest
+}
+
+# libFuzzer targets (tests/fuzz), built in build-san/.
 # Each target first replays its kept inputs (tests/fuzz/corpus/<target>: inputs that once
 # found a fault), then fuzzes from a fixed seed for at most FUZZ_RUNS inputs or FUZZ_SECONDS
 # seconds, whichever ends first. The fixed seed keeps runs alike from machine to machine
 # (not identical: addresses differ from run to run). For a longer search, raise both or set
-# FUZZ_SEED to another number.
+# FUZZ_SEED to another number. FUZZ_SECONDS defaults to a share of a budget of about two
+# minutes of wall time for all targets, one per core: 30 s each on 8 cores, 16 s on 2.
+fuzz_targets() { for src in tests/fuzz/fuzz_*.cpp; do basename "$src" .cpp; done; }
+
 fuzz() {
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF -DVERDALUNE_WERROR="$(werror)"
-  local targets=()
-  for src in tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
-  cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
+  san_configure
+  san_build
+  fuzz_run
+}
+
+fuzz_run() {
+  local targets
+  mapfile -t targets < <(fuzz_targets)
   # The targets run side by side, one per core.
-  local failed=0
+  local failed=0 cores
+  cores="$(nproc)"
+  local share=$((120 * cores / ${#targets[@]}))
+  export FUZZ_SECONDS="${FUZZ_SECONDS:-$((share < 10 ? 10 : share > 30 ? 30 : share))}"
   for t in "${targets[@]}"; do
     fuzz_one "$t" &
     while (( $(jobs -rp | wc -l) >= $(nproc) )); do wait -n || failed=1; done
@@ -106,14 +260,14 @@ fuzz() {
 }
 
 fuzz_one() {
-  local t="$1" kept="tests/fuzz/corpus/$1" work="build-fuzz/corpus/$1"
+  local t="$1" kept="tests/fuzz/corpus/$1" work="build-san/corpus/$1"
   rm -rf "$work"
   mkdir -p "$work" "$kept"
   echo "Fuzzing $t (seed ${FUZZ_SEED:-1}, ${FUZZ_RUNS:-200000} inputs or ${FUZZ_SECONDS:-30} s)"
-  build-fuzz/bin/"$t" -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-200000}" \
+  build-san/bin/"$t" -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-200000}" \
     -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=0 \
-    -artifact_prefix="build-fuzz/$t-" "$work" "$kept" 2> "build-fuzz/$t.log" \
-    || { tail -50 "build-fuzz/$t.log"; echo "$t: fuzzing found a fault"; return 1; }
+    -artifact_prefix="build-san/$t-" "$work" "$kept" 2> "build-san/$t.log" \
+    || { tail -50 "build-san/$t.log"; echo "$t: fuzzing found a fault"; return 1; }
 }
 
 # The threaded tests (sound mixer, sound manager and streams, threads and locks,
@@ -144,7 +298,7 @@ tsan() {
 }
 
 mode="${1:-play}"
-install_missing
+stage "apt (missing packages)" install_missing
 case "$mode" in
   play)
     build
@@ -152,13 +306,18 @@ case "$mode" in
     exec build/bin/verdalune "$@"
     ;;
   test)
-    check_format
-    tools/check-layers.sh
-    build
-    tools/xvfb-smoke.sh build
-    fuzz
-    cd build
-    ctest --output-on-failure -j "$(nproc)" --timeout 600
+    trap print_stages EXIT
+    stage "format check" check_format
+    stage "layer check" tools/check-layers.sh
+    stage "configure" configure
+    stage "content (generators, recipes)" build_content
+    stage "build" cmake --build build -j "$(nproc)"
+    stage "smoke on Xvfb" tools/xvfb-smoke.sh build
+    stage "sanitizer configure" san_configure
+    stage "sanitizer build" san_build
+    stage "fuzz run" fuzz_run
+    stage "unit tests under the checks" san_tests
+    stage "ctest" main_ctest
     ;;
   fuzz)
     fuzz

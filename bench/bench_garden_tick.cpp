@@ -17,14 +17,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "bench/GardenBenchEngine.h"
 #include "engine/foundation/TFile.h"
-#include "engine/foundation/TLog.h"
-#include "engine/foundation/TPlatform.h"
-#include "game/inhabitants/InstallInhabitants.h"
-#include "game/world/InstallWorld.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
@@ -40,22 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The platform (asset folders, log), made once.
-struct Engine {
-    Engine() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const std::string dir = (std::filesystem::temp_directory_path() / "cindrel-bench-garden").string();
-        for (const char* sub : {"/user", "/common", "/desktop"}) std::filesystem::create_directories(dir + sub);
-        InitLog(dir.c_str());
-        platform = new TPlatform(CreatePlatformImpl(nullptr, nullptr, "--multiple", 1, true));
-        SetDataFolders((dir + "/user").c_str(), (dir + "/common").c_str(), (dir + "/desktop").c_str());
-        InstallWorld();
-        InstallInhabitants();
-    }
-    TPlatform* platform = nullptr;
-};
 
 // A kind the filler puts into a tile: class code, category, id and the
 // stage it is shown at (0: as placed).
@@ -127,7 +107,7 @@ int BareWalk(CGameWindow& garden) {
 }
 
 void BM_GardenTick(benchmark::State& state) {
-    static Engine engine;
+    static bench::GardenEngine engine("cindrel-bench-garden");
     auto* garden = static_cast<CGameWindow*>(CGameWindow::Create());
     const CGameWindowValues& values = CGameWindowValues::Get();
     garden->timeToSave = 1 << 30;  // no autosave inside the timing

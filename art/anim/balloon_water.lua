@@ -56,12 +56,13 @@ local function explode(c, i, n)
   end, {opacity = 1 - f * 0.7})
 end
 
-K.sheet{name = "anim/balloon_water", w = B.W, h = B.H, regx = B.RX, regy = B.RY, list = {
-  {name = "Balloon_FullStage", n = N, ms = 260, draw = stage(1, 0)},
-  {name = "Balloon_SecondStage", n = N, ms = 260, draw = stage(0.72, 0.05)},
-  {name = "Balloon_ThirdStage", n = N, ms = 250, draw = stage(0.48, 0.12)},
-  {name = "Balloon_ForthStage", n = N, ms = 240, draw = stage(0.26, 0.2)},
-  {name = "Balloon_EmptyStage", n = N, ms = 220, draw = stage(0, 0.3)},
-  {name = "Balloon_RadStage", n = 4, ms = 90, draw = rad},
-  {name = "Balloon_Explode", n = 5, ms = 80, once = true, draw = explode},
+local W, H, RX, RY = B.sheet(B.W, B.H, B.RX, B.RY)
+K.sheet{name = "anim/balloon_water", w = W, h = H, regx = RX, regy = RY, list = {
+  {name = "Balloon_FullStage", n = N, ms = 260, draw = B.scaled(stage(1, 0))},
+  {name = "Balloon_SecondStage", n = N, ms = 260, draw = B.scaled(stage(0.72, 0.05))},
+  {name = "Balloon_ThirdStage", n = N, ms = 250, draw = B.scaled(stage(0.48, 0.12))},
+  {name = "Balloon_ForthStage", n = N, ms = 240, draw = B.scaled(stage(0.26, 0.2))},
+  {name = "Balloon_EmptyStage", n = N, ms = 220, draw = B.scaled(stage(0, 0.3))},
+  {name = "Balloon_RadStage", n = 4, ms = 90, draw = B.scaled(rad)},
+  {name = "Balloon_Explode", n = 5, ms = 80, once = true, draw = B.scaled(explode)},
 }}

@@ -8,6 +8,27 @@ local B = {}
 
 B.W, B.H, B.RX, B.RY = 52, 68, 26, 64
 
+-- Balloons are drawn at this scale on their sheets: a bed of thirsty plants
+-- (40 pixels apart) shows a row of small balloons, not a wall that hides
+-- the flowers under it.
+B.SCALE = 0.6
+
+-- The sheet size and registration point of a balloon drawn at B.SCALE.
+function B.sheet(w, h, rx, ry)
+  local s = B.SCALE
+  return math.ceil(w * s), math.ceil(h * s), math.floor(rx * s + 0.5), math.floor(ry * s + 0.5)
+end
+
+-- A frame function that draws `draw` at B.SCALE.
+function B.scaled(draw)
+  return function(c, i, n)
+    c:save()
+    c:scale(B.SCALE, B.SCALE)
+    draw(c, i, n)
+    c:restore()
+  end
+end
+
 -- Draws the balloon (colour col) bobbing by dy and swaying by sx, then calls
 -- icon(c, cx, cy) to draw what it shows at its middle.
 function B.balloon(c, col, dy, sx, icon)

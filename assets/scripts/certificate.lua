@@ -42,14 +42,15 @@ local function Medals()
   return Window(group)
 end
 
--- Each row's name, small, above the right end of its bar, in the gap between
--- two rows' grooves.
+-- Each row's name, small, beside the right end of its bar (whose groove
+-- ends at x 354), on one or two lines: clear of the medals above the bars
+-- (the gold one reaches x 375).
 local function RowLabels(rows)
   local group = {}
   for i, id in ipairs(rows) do
     table.insert(group, Text {
-      name = "RowLabel" .. i, label = "DiplomaRow" .. id, x = 250, y = kRowY[i] - 11, w = 213, h = 13,
-      flags = kHAlignRight + kVAlignCenter, font = {"__DEFAULT", 12, kInkSoft},
+      name = "RowLabel" .. i, label = "DiplomaRow" .. id, x = 377, y = kRowY[i], w = 112, h = 28,
+      flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 12, kInkSoft},
     })
   end
   return Group(group)
@@ -68,8 +69,8 @@ function Certificate(c)
       name = "certificate", x = 140, y = 70, w = 520, h = 460,
       Bitmap {name = "diploma", image = "ui/cert/diploma", x = 0, y = 0},
       Bitmap {name = "emblem", image = c.emblem, x = 24, y = 22, scale = 0.9},
-      Text {name = "title", label = "DiplomaTitle_" .. c.prefix, x = 150, y = 40, w = 340, h = 34,
-            flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 24, kLeaf}},
+      Text {name = "title", label = "DiplomaTitle_" .. c.prefix, x = 145, y = 40, w = 350, h = 34,
+            flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 21, kLeaf}},
       Text {name = "presented", label = "DiplomaPresented", x = 150, y = 78, w = 340, h = 20,
             flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 14, kInkSoft}},
       Text {name = "praise", label = c.prefix .. "_Msg_Unlock", x = 160, y = 104, w = 320, h = 84,

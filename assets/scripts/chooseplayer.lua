@@ -42,8 +42,13 @@ local function DeletePlayer()
   if answer ~= "yes" then
     return
   end
-  CPP_RemoveFile(name)
-  DeleteUser(index)
+  -- The gardener's row goes first and his garden after it: a row that
+  -- cannot go (a full disk) keeps the gardener whole, garden and scores.
+  if DeleteUser(index) then
+    CPP_RemoveFile(name)
+  else
+    MessageBox("deleteplayertitle", GetString("playernotdeleted", LiteralText(name)))
+  end
   SetPlayerChoices()
 end
 

@@ -2,8 +2,7 @@
 -- scripts/garden.lua: the tool bar, the shop (its tray, end posts, scroll
 -- buttons, the item slots in their groups, the new-item badges, the item
 -- pictures), the shop tooltip with its item icons, the icon groups of the
--- messages, the dig-or-drop choice, the bench's orientation buttons, the
--- money and the warning note.
+-- messages, the dig-or-drop choice, the money and the warning note.
 -- The game finds every widget by name (and checks its kind): names are the
 -- game's own, misspellings included. Hidden widgets are shown by the HUD
 -- when it needs them; the shop's groups start below the view (y 650 and

@@ -20,7 +20,8 @@ kButtonHeight = 52
 -- A text from the string table, placed and aligned. Labels of texts are
 -- string-table labels (the engine translates them); a literal text goes in
 -- with "#" before it.
---   FrontText{name =, label = string label (or text = literal), x =, y =, w =, h =, size =, color =, flags =}
+--   FrontText{name =, label = string label (or text = literal), x =, y =, w =, h =, size =, color =, flags =,
+--             ellipsis = (one line, ending in "..." when the text is longer)}
 function FrontText(t)
   return Text {
     name = t.name or "text",
@@ -28,6 +29,7 @@ function FrontText(t)
     label = t.text and ("#" .. t.text) or t.label,
     flags = t.flags or (kHAlignCenter + kVAlignCenter),
     font = {"__DEFAULT", t.size or 20, t.color or kInk},
+    ellipsis = t.ellipsis,
   }
 end
 

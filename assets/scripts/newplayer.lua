@@ -13,7 +13,13 @@ local function Accept()
     MessageBox("newplayertitle", GetString("nameinuse", LiteralText(name)))
     return
   end
-  CreateNewUser(name)
+  -- A gardener the preferences cannot keep (a full disk) is not made: the
+  -- player is told, and the dialog closes as Cancel would.
+  if not CreateNewUser(name) then
+    MessageBox("newplayertitle", GetString("playernotkept", LiteralText(name)))
+    CloseWindow("cancel")
+    return
+  end
   CloseWindow("ok")
 end
 

@@ -7,8 +7,16 @@
 local fullScreenAtOpening
 local muteAtOpening
 
+-- A change the preferences could not keep (a full disk) is in force until
+-- the game ends; the player is told so.
+local function TellNotKept()
+  MessageBox("optionstitle", GetString("optionsnotkept"))
+end
+
 local function Done()
-  SaveVolumes()
+  if not SaveVolumes() then
+    TellNotKept()
+  end
   CloseWindow("done")
 end
 
@@ -42,7 +50,11 @@ MakeDialog {
                    end},
     FrontText {name = "fullscreenhint", label = "fullscreenhint", x = 330, y = 90, w = 200, h = 32, size = 15,
                color = kInkSoft, flags = kHAlignLeft + kVAlignCenter},
-    FrontCheckBox {name = "mutebox", label = "mute", x = 138, y = 130, command = function() ToggleSoundMute() end},
+    FrontCheckBox {name = "mutebox", label = "mute", x = 138, y = 130, command = function()
+                     if not ToggleSoundMute() then
+                       TellNotKept()
+                     end
+                   end},
     FrontSlider {name = "sfxlevelslider", label = "sfxlevel", x = 138, y = 174},
     FrontSlider {name = "musiclevelslider", label = "musiclevel", x = 138, y = 238},
     FrontButton {name = "done", label = "done", x = 108, y = 318, scale = 0.8, default = true, command = Done},

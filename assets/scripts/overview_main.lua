@@ -154,21 +154,23 @@ end
 
 -- The certificate card and what it shows: the texts inside the card (the
 -- game places them), the arrow, the three medals and the 29 row icons.
-local function CardText(name, w, h, size, color, flags)
+-- A one-line box ends a text too long for it in "..." (oneLine).
+local function CardText(name, w, h, size, color, flags, oneLine)
   return FrontText {name = name, text = "", x = 0, y = 0, w = w, h = h, size = size, color = color,
-                   flags = flags or (kHAlignLeft + kVAlignCenter)}
+                   flags = flags or (kHAlignLeft + kVAlignCenter), ellipsis = oneLine}
 end
 
 local function CertificateCard()
   local card = {
     name = "ToolTipCert", x = 0, y = 0, w = 280, h = 360,
     Bitmap {name = "cardimage", image = "ui/overview/ToolTipCert", x = 0, y = 0},
-    CardText("ToolTipTitleText", 236, 28, 17, kLeaf, kHAlignCenter + kVAlignCenter),
+    CardText("ToolTipTitleText", 256, 28, 15, kLeaf, kHAlignCenter + kVAlignCenter, true),
     CardText("ToolTipDescText", 232, 60, 14, kInk, kHAlignLeft + kVAlignTop),
-    CardText("ToolTipRewardText", 210, 20, 14, kInk),
+    CardText("ToolTipRewardText", 210, 20, 14, kInk, nil, true),
   }
   for r = 1, 4 do
-    table.insert(card, CardText("ToolTipStaTitletext" .. r, 120, 20, 13, kInkSoft, kHAlignLeft + kVAlignTop))
+    -- a row's name may take two lines (the rows are 35 apart)
+    table.insert(card, CardText("ToolTipStaTitletext" .. r, 120, 32, 13, kInkSoft, kHAlignLeft + kVAlignTop))
     table.insert(card, CardText("ToolTipCurrStatext" .. r, 26, 20, 14, kInk, kHAlignRight + kVAlignTop))
     table.insert(card, CardText("ToolTipBarText" .. r, 8, 20, 14, kInkSoft, kHAlignCenter + kVAlignTop))
     table.insert(card, CardText("ToolTipTotalStatText" .. r, 45, 20, 14, kLeaf, kHAlignLeft + kVAlignTop))

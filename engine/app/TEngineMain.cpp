@@ -1,5 +1,6 @@
 #include "engine/app/TEngineMain.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,10 @@ void EngineMain(void* instance, void* prevInstance, const char* commandLine, int
     // From here on a termination signal is a close request of the main
     // window, taken up once the event pump runs.
     win::InstallTerminationHandlers();
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG, which the
+    // file layer reports and survives (the old file stays); the signal the
+    // kernel sends with it would end the game instead.
+    signal(SIGXFSZ, SIG_IGN);
     LoadTestHarness(&commandLine);
     if (!commandLine) commandLine = "";
 

@@ -173,7 +173,7 @@ void ContextRegisters(void* context, uintptr_t& pc, uintptr_t& sp) {
 // frame on.
 void WriteCrashReport(uint32_t code, uintptr_t pc) {
     if (gLogPath[0] == 0) return;
-    int fd = open(gLogPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = open(gLogPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
     char header[256];
     WriteAll(fd, header, FormatCrashHeader(code, pc, header, sizeof header));

@@ -178,13 +178,16 @@ void TPlatformImpl::GetEvent(TEvent* event) {
     }
     if (mCloseRequested) {
         mCloseRequested = false;
-        if (int signal = win::TerminationSignal(); signal != 0 && !gTerminationLogged) {
+        const int signal = win::TerminationSignal();
+        if (signal != 0 && !gTerminationLogged) {
             gTerminationLogged = true;
             Log("Signal %d (%s) asks the program to end: closing the window.", signal, strsignal(signal));
         }
         // A movie over the windows stops before the game hears of the close.
         if (manager) manager->OnCloseRequested();
-        MakeEvent(event, kEventClose, 0, 0, 0, 0);
+        // The code carries the termination signal behind the close (0 for the
+        // close button): a session that ends the program is not asked.
+        MakeEvent(event, kEventClose, 0, 0, signal, 0);
         return;
     }
     if (mMouseLeft) {

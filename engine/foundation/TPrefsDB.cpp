@@ -1,6 +1,9 @@
 #include "engine/foundation/TPrefsDB.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -110,6 +113,12 @@ public:
     void Close();
     bool BeginWrite();
     bool Commit();
+    // A change that could not be written or committed: logs it with the file
+    // and the reason, drops everything since the last commit (it never
+    // reached the file) and reads the users back as the file holds them.
+    // Always false.
+    bool Fail(const TString& change);
+    void LoadUsers();
 
     TString ChooseInstallKey();
     void SelectInstall(TString installKey);
@@ -126,6 +135,7 @@ public:
     sqlite3* mDb = nullptr;
     sqlite3_int64 mInstall = 0;
     TString mInstallKey;
+    TString mPath;                      // the file's own path, for the log
     std::vector<sqlite3_int64> mUsers;  // database ids of users 0, 1, ...
 
 private:
@@ -140,13 +150,39 @@ bool TPrefsStore::Exec(const char* sql) {
     return false;
 }
 
+bool TPrefsStore::Fail(const TString& change) {
+    Log("ERROR: TPrefsDB: %s could not be kept in %s (%s)", change.CStr(), mPath.Length() ? mPath.CStr() : kPrefsFile,
+        mDb ? sqlite3_errmsg(mDb) : "no database");
+    if (mDb && !sqlite3_get_autocommit(mDb)) Exec("ROLLBACK");
+    LoadUsers();
+    return false;
+}
+
+void TPrefsStore::LoadUsers() {
+    mUsers.clear();
+    if (!mDb) return;
+    Statement users(mDb, "SELECT id FROM users WHERE install = ?1 ORDER BY position");
+    users.Bind(1, mInstall);
+    while (users.Row()) mUsers.push_back(users.Int(0));
+}
+
 bool TPrefsStore::Open() {
     TString path = ResolvePath(kPrefsFile, false);
+    mPath = path;
     bool ok = false;
     if (path.Length() > 0) {
         std::error_code ec;
         std::filesystem::path native(path.CStr());
         if (native.has_parent_path()) std::filesystem::create_directories(native.parent_path(), ec);
+        // The players' names and choices are the user's alone: a new file is
+        // made 0600 before the database opens it (its journals take the same
+        // bits), and one from an older version keeps only its owner's bits.
+        const int fd = open(path.CStr(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) fchmod(fd, st.st_mode & 0700);
+            close(fd);
+        }
         ok = sqlite3_open_v2(path.CStr(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
         if (ok) {
             sqlite3_busy_timeout(mDb, 2000);
@@ -245,10 +281,7 @@ void TPrefsStore::SelectInstall(TString installKey) {
         if (mAutoCommit) Commit();
     }
 
-    mUsers.clear();
-    Statement users(mDb, "SELECT id FROM users WHERE install = ?1 ORDER BY position");
-    users.Bind(1, mInstall);
-    while (users.Row()) mUsers.push_back(users.Int(0));
+    LoadUsers();
 }
 
 sqlite3_int64 TPrefsStore::UserId(int user, bool create) {
@@ -302,13 +335,15 @@ TString TPrefsDB::GetValue(TString key, TString defaultValue, int user) {
     return found ? mStore->Decipher(stored) : defaultValue;
 }
 
-void TPrefsDB::SetValue(TString key, TString value, int user, bool commit) {
-    if (!mStore->mDb) return;
+bool TPrefsDB::SetValue(TString key, TString value, int user, bool commit) {
+    if (!mStore->mDb) return false;
     if (user < -1) {
         Log("ERROR: TPrefsDB::SetValue: no user %d (key %s)", user, key.CStr());
-        return;
+        return false;
     }
-    if (!mStore->BeginWrite()) return;
+    const TString change =
+        user == -1 ? TString::Format("\"%s\"", key.CStr()) : TString::Format("\"%s\" of user %d", key.CStr(), user);
+    if (!mStore->BeginWrite()) return mStore->Fail(change);
     std::vector<uint8_t> stored = mStore->Encipher(value);
     bool ok;
     if (user == -1) {
@@ -329,15 +364,16 @@ void TPrefsDB::SetValue(TString key, TString value, int user, bool commit) {
                             .BindBlob(3, stored.data(), int(stored.size()))
                             .Run();
     }
-    if (ok && commit && mAutoCommit) mStore->Commit();
+    if (!ok || (commit && mAutoCommit && !mStore->Commit())) return mStore->Fail(change);
+    return true;
 }
 
 int TPrefsDB::GetInt(TString key, int defaultValue, int user) {
     return GetValue(key, TString::Format("%d", defaultValue), user).ToInt();
 }
 
-void TPrefsDB::SetInt(TString key, int value, int user, bool commit) {
-    SetValue(key, TString::Format("%d", value), user, commit);
+bool TPrefsDB::SetInt(TString key, int value, int user, bool commit) {
+    return SetValue(key, TString::Format("%d", value), user, commit);
 }
 
 int TPrefsDB::GetNumUsers() { return int(mStore->mUsers.size()); }
@@ -347,15 +383,22 @@ int TPrefsDB::DeleteUser(int index) {
     if (index < 0 || index >= count || !mStore->mDb) return count;
     sqlite3_int64 id = mStore->mUsers[size_t(index)];
     sqlite3* db = mStore->mDb;
-    if (!mStore->BeginWrite()) return count;
+    const TString change = TString::Format("deleting user %d", index);
+    if (!mStore->BeginWrite()) {
+        mStore->Fail(change);
+        return count;
+    }
     bool ok = Statement(db, "DELETE FROM user WHERE user = ?1").Bind(1, id).Run() &&
               Statement(db, "DELETE FROM users WHERE id = ?1").Bind(1, id).Run() &&
               Statement(db, "UPDATE users SET position = position - 1 WHERE install = ?1 AND position > ?2")
                   .Bind(1, mStore->mInstall)
                   .Bind(2, sqlite3_int64(index))
                   .Run();
-    if (!ok) return count;
+    // The row counts as gone only once the file no longer holds it.
+    if (!ok || (mAutoCommit && !mStore->Commit())) {
+        mStore->Fail(change);
+        return count;
+    }
     mStore->mUsers.erase(mStore->mUsers.begin() + index);
-    if (mAutoCommit) mStore->Commit();
     return int(mStore->mUsers.size());
 }

@@ -35,16 +35,20 @@ public:
     // default when there is none. Reading never creates a user.
     TString GetValue(TString key, TString defaultValue, int user = -1);
     // Stores the value; a user index past the last user creates the users up
-    // to it. Commits when commit is true and auto-commit is on.
-    void SetValue(TString key, TString value, int user = -1, bool commit = true);
+    // to it. Commits when commit is true and auto-commit is on. False when
+    // the value could not be stored or committed (a full disk): the failure
+    // is logged with the file and the key, and every change since the last
+    // commit is dropped, so the file and the users read back as they were.
+    bool SetValue(TString key, TString value, int user = -1, bool commit = true);
     // GetValue read as an integer (non-numeric text reads as 0).
     int GetInt(TString key, int defaultValue, int user = -1);
-    void SetInt(TString key, int value, int user = -1, bool commit = true);
+    bool SetInt(TString key, int value, int user = -1, bool commit = true);
 
     // Number of users of the current install.
     int GetNumUsers();
     // Removes a user and its values; later users move down by one. Returns the
-    // number of users afterwards (unchanged when the index is not a user).
+    // number of users afterwards (unchanged when the index is not a user, or
+    // when the removal could not be committed: the user stays whole).
     int DeleteUser(int index);
 
     // The current install key (enciphered install name).

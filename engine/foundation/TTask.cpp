@@ -3,12 +3,9 @@
 #include "engine/foundation/TClock.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-bool Holds(const std::list<TTask*>& list, const TTask* task) {
-    return std::find(list.begin(), list.end(), task) != list.end();
-}
 
 // Signed difference of two 32-bit times, correct across wrap-around.
 int32_t Since(uint32_t now, uint32_t then) { return static_cast<int32_t>(now - then); }
@@ -68,18 +65,30 @@ bool TAnimTask::Run() {
 
 TTaskList::~TTaskList() { DeleteAll(); }
 
-void TTaskList::Add(TTask* task) { mList.push_back(task); }
+void TTaskList::Add(TTask* task) { mWhere.emplace(task, mList.insert(mList.end(), task)); }
 
-bool TTaskList::Contains(const TTask* task) const { return Holds(mList, task); }
+bool TTaskList::Contains(const TTask* task) const { return mWhere.count(task) > 0; }
+
+void TTaskList::Unlink(Entry entry) {
+    auto [first, last] = mWhere.equal_range(*entry);
+    for (auto it = first; it != last; ++it)
+        if (it->second == entry) {
+            mWhere.erase(it);
+            break;
+        }
+    mList.erase(entry);
+}
 
 bool TTaskList::Remove(TTask* task) {
-    auto it = std::find(mList.begin(), mList.end(), task);
-    if (it == mList.end()) return false;
+    auto where = mWhere.find(task);
+    if (where == mWhere.end()) return false;
     if (mRunning) {
-        mPendingRemove.push_back(task);
-    } else {
-        mList.erase(it);
+        mPendingRemove.insert(task);
+        return true;
     }
+    // A task added more than once loses its first entry, as a search from
+    // the front finds it.
+    Unlink(mWhere.count(task) > 1 ? std::find(mList.begin(), mList.end(), task) : where->second);
     return true;
 }
 
@@ -88,7 +97,7 @@ void TTaskList::Run(int pass) {
     for (auto it = mList.begin(); it != mList.end();) {
         auto next = std::next(it);
         TTask* task = *it;
-        if ((!mPendingRemove.empty() && Holds(mPendingRemove, task)) || !task->IsDue(pass)) {
+        if ((!mPendingRemove.empty() && mPendingRemove.count(task) > 0) || !task->IsDue(pass)) {
             it = next;
             continue;
         }
@@ -96,9 +105,9 @@ void TTaskList::Run(int pass) {
             // The task may have asked for its own removal or deletion meanwhile:
             // it is deleted once, here, and forgotten by the pending lists.
             next = std::next(it);
-            mList.erase(it);
+            Unlink(it);
             mPendingDelete.remove(task);
-            mPendingRemove.remove(task);
+            mPendingRemove.erase(task);
             delete task;
         } else {
             next = std::next(it);
@@ -106,8 +115,9 @@ void TTaskList::Run(int pass) {
         it = next;
     }
     mRunning = false;
-    std::list<TTask*> removals;
-    removals.swap(mPendingRemove);
+    std::vector<TTask*> removals;
+    for (const TTask* task : mPendingRemove) removals.push_back(const_cast<TTask*>(task));
+    mPendingRemove.clear();
     for (TTask* task : removals) Remove(task);
     std::list<TTask*> deletions;
     deletions.swap(mPendingDelete);
@@ -116,17 +126,19 @@ void TTaskList::Run(int pass) {
 
 void TTaskList::DeleteAll() {
     if (mRunning) {
+        std::unordered_set<const TTask*> deleting(mPendingDelete.begin(), mPendingDelete.end());
         for (TTask* task : mList) {
-            if (!Holds(mPendingRemove, task)) mPendingRemove.push_back(task);
-            if (!Holds(mPendingDelete, task)) mPendingDelete.push_back(task);
+            if (mPendingRemove.count(task) == 0) mPendingRemove.insert(task);
+            if (deleting.insert(task).second) mPendingDelete.push_back(task);
         }
         return;
     }
     for (TTask* task : mList) {
-        if (!Holds(mPendingRemove, task)) delete task;
+        if (mPendingRemove.count(task) == 0) delete task;
     }
     for (TTask* task : mPendingDelete) delete task;
     mList.clear();
+    mWhere.clear();
     mPendingRemove.clear();
     mPendingDelete.clear();
 }

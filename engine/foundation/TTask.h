@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <unordered_map>
+#include <unordered_set>
 
 class TClock;
 
@@ -73,8 +75,16 @@ public:
     size_t Size() const { return mList.size(); }
 
 private:
+    using Entry = std::list<TTask*>::iterator;
+    // Takes one entry out of the list and the index.
+    void Unlink(Entry entry);
+
     bool mRunning = false;
     std::list<TTask*> mList;
-    std::list<TTask*> mPendingRemove;
+    // Where each task stands in the list, so that finding and removing one
+    // costs the same however many tasks there are (thousands of sprites
+    // each have their scripts in the platform's list).
+    std::unordered_multimap<const TTask*, Entry> mWhere;
+    std::unordered_multiset<const TTask*> mPendingRemove;
     std::list<TTask*> mPendingDelete;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// TUserKey: a key of this user's own, for a secret the program must remember
-// (the hiscore password) but that nobody holding the program may read. The
+// TUserKey: a key of this user's own, with which older versions sealed the
+// remembered hiscore password; now only read, to move such a password to the
+// desktop's secret store (TSecretStore), since a copy of the data folder
+// carries the key file with it. The
 // key is random bytes from the system's generator, made once and kept in a
 // file of its own below the user folder, readable by its owner only. Texts
 // are sealed with it (Blowfish, chained blocks, a random first block) and

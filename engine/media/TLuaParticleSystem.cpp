@@ -83,6 +83,8 @@ private:
 
 TRandom* TLuaParticleSystem::GetSharedRandom() { return gRandom; }
 
+int TLuaParticleSystem::GetLiveCount() { return gLiveSystems; }
+
 // ------------------------------------------------------------ life
 
 TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer) : mRenderer(renderer) {

@@ -72,6 +72,8 @@ public:
     int GetSharedIndex() const { return mSharedIndex; }
     // The generator every particle system draws from; null while none exists.
     static TRandom* GetSharedRandom();
+    // How many particle systems exist: a leak or a second delete shows here.
+    static int GetLiveCount();
 
 private:
     void InitScript();

@@ -42,7 +42,7 @@ bool ReadWhole(const std::string& path, std::string* data) {
 // Keeps the bytes from `from` on: the file is replaced whole (a failure is
 // logged by the file layer and keeps the whole file).
 void KeepRest(const std::string& path, const std::string& data, size_t from) {
-    NativeFileWriteReplace(path.c_str(), data.data() + from, data.size() - from);
+    NativeFileWriteReplace(path.c_str(), data.data() + from, data.size() - from, TFileAccess::kPrivate);
 }
 
 std::string Endpoint() {

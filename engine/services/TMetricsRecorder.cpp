@@ -1,5 +1,8 @@
 #include "engine/services/TMetricsRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -104,7 +107,7 @@ void TMetricsRecorder::SaveElapsedTime() {
     unsigned char bytes[4];
     WriteLE32(bytes, total);
     // A failed write is logged by the file layer and keeps the old time.
-    NativeFileWriteReplace(mTimePath.c_str(), bytes, 4);
+    NativeFileWriteReplace(mTimePath.c_str(), bytes, 4, TFileAccess::kPrivate);
 }
 
 void TMetricsRecorder::SetWallClock(TWallClock clock) { gWallClock = clock; }
@@ -126,8 +129,14 @@ std::string TMetricsRecorder::DateTimeLine() {
 void TMetricsRecorder::WriteRow(const std::string& name, const std::vector<std::string>& texts) {
     if (mMetricsPath.empty() || mUserFolder.empty()) return;
     std::string line = FormatMetricsRecord(name, DateTimeLine(), texts);
-    FILE* f = std::fopen(mMetricsPath.c_str(), "ab");
-    if (!f) return;
+    // The records tell how this user plays: a new file is his alone.
+    const int fd = open(mMetricsPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "ab");
+    if (!f) {
+        if (fd >= 0) close(fd);
+        Log("Metrics: %s could not be opened to add a record", mMetricsPath.c_str());
+        return;
+    }
     bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
     // A full disk may show only when the buffered record is flushed.
     ok = std::fclose(f) == 0 && ok;

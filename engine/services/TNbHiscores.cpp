@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/foundation/TByteOrder.h"
@@ -14,6 +15,7 @@
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatformUtils.h"
+#include "engine/foundation/TSecretStore.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/foundation/TUserKey.h"
 #include "engine/foundation/TXmlNode.h"
@@ -23,10 +25,11 @@
 namespace {
 
 constexpr const char* kStoreName = "user:hiscore.dat";
-// The key that seals remembered passwords: this user's own, never the
-// program's.
+// Remembered passwords live in the desktop's secret store, never in the
+// store file. Earlier versions kept them in the clear ("pass") or sealed
+// ("sealedpass") under a key in this file beside the store; both are moved
+// to the secret store at the next start and the key file goes.
 constexpr const char* kPasswordKeyName = "user:hiscorekey.dat";
-// The attribute of a "user" element that holds the sealed password.
 constexpr const char* kSealedPassword = "sealedpass";
 constexpr const char* kDefaultServer = Setting("hiscoreurl").defaultValue;
 constexpr const char* kConnectError = "Unable to connect to server. Please try again later.";
@@ -127,7 +130,11 @@ struct TNbHiscores::Impl {
     bool languageLocked = false;
     TString defaultError;
     std::unique_ptr<TCipher> cipher;
-    TUserKey passwordKey{kPasswordKeyName};
+    // Players whose remembered password was already looked up in the secret
+    // store (or set in this run).
+    std::set<TString> passwordAsked;
+    // A password read from an older store, to be moved to the secret store.
+    bool passwordsToMove = false;
     bool saveEnabled = false;
     void* library = nullptr;
     uint32_t server = 0;
@@ -144,6 +151,9 @@ struct TNbHiscores::Impl {
     THiscoreTable* Table(const TString& type) const {
         auto it = tables.find(type);
         return it == tables.end() ? nullptr : it->second.get();
+    }
+    TSecretKey SecretKey(const THiscoreAccount& account) const {
+        return TSecretKey{gameName, account.mPlayer, account.mAccount};
     }
     const std::vector<THiscoreMedal>* PlayerMedals() const {
         auto it = medals.find(player);
@@ -443,6 +453,10 @@ bool TNbHiscores::GetUserScore(int which, int* score, int* rank, char* data, int
 bool TNbHiscores::GetUserAccount(TString* account, TString* password) const {
     auto it = mImpl->accounts.find(mImpl->player);
     if (it == mImpl->accounts.end()) return false;
+    // The password is asked of the secret store when it is first wanted,
+    // not at start-up.
+    if (mImpl->passwordAsked.insert(mImpl->player).second && it->second.mPassword.Length() == 0)
+        TSecretStore::Get().Lookup(mImpl->SecretKey(it->second), &it->second.mPassword);
     if (account) *account = it->second.mAccount;
     if (password) *password = it->second.mPassword;
     return true;
@@ -459,6 +473,8 @@ void TNbHiscores::DeleteUser(TString player) {
     }
     d.medals.erase(player);
     if (d.pendingMedals && d.pendingMedalsPlayer == player) d.pendingMedals = false;
+    // A player who goes leaves no remembered password behind either.
+    ForgetAccount(player);
     SaveLocal();
 }
 
@@ -479,16 +495,10 @@ bool TNbHiscores::SaveLocal() {
         TXmlNode n("user");
         n.SetAttribute("player", acc.mPlayer.CStr());
         n.SetAttribute("name", acc.mAccount.CStr());
-        // The store's cipher key ships with the program, so the password is
-        // sealed with this user's own key; "pass" stays empty.
+        // The store's cipher key ships with the program, so the password
+        // never goes in it (it is in the desktop's secret store); "pass"
+        // stays empty.
         n.SetAttribute("pass", "");
-        if (acc.mPassword.Length()) {
-            TString sealed = d.passwordKey.LoadOrCreate() ? d.passwordKey.Seal(acc.mPassword) : TString();
-            if (sealed.Length())
-                n.SetAttribute(kSealedPassword, sealed.CStr());
-            else
-                Log("HiScores: the password of %s could not be sealed; it is not kept", acc.mPlayer.CStr());
-        }
         text += n.ToString();
     }
     for (auto& [type, table] : d.tables) {
@@ -559,7 +569,10 @@ void TNbHiscores::LoadLocal() {
         Log("HiScores: %s could not be read whole; ignoring saved score data.", kStoreName);
         return;
     }
-    if (LoadFromBytes(bytes.data(), bytes.size())) return;
+    if (LoadFromBytes(bytes.data(), bytes.size())) {
+        if (mImpl->passwordsToMove) MovePasswords();
+        return;
+    }
     // Kept aside under a free name, never overwritten, so nothing is lost.
     TString aside = FileKeepAside(kStoreName);
     if (aside.Length() > 0) Log("HiScores: the damaged store was kept as %s", aside.CStr());
@@ -590,14 +603,22 @@ bool TNbHiscores::LoadFromBytes(const uint8_t* bytes, size_t size) {
         TString name = node->GetName();
         if (name == TString("user")) {
             THiscoreAccount a{Attr(node, "player"), Attr(node, "name"), Attr(node, "pass")};
-            // A store written before passwords were sealed holds "pass" in
-            // the clear; it is sealed at the next save. A sealed password
-            // whose key is gone is forgotten: the player is asked again.
+            // An older store holds the password in the clear ("pass") or
+            // sealed under the key file beside it; either is moved to the
+            // secret store once the store is read. A sealed password whose
+            // key is gone is forgotten: the player is asked again.
             TString sealed = Attr(node, kSealedPassword);
-            if (sealed.Length() && !(d.passwordKey.Load() && d.passwordKey.Unseal(sealed, a.mPassword))) {
-                Log("HiScores: the remembered password of %s cannot be read without its key; it is forgotten",
-                    a.mPlayer.CStr());
-                a.mPassword = TString();
+            if (sealed.Length()) {
+                TUserKey oldKey(kPasswordKeyName);
+                if (!(oldKey.Load() && oldKey.Unseal(sealed, a.mPassword))) {
+                    Log("HiScores: the remembered password of %s cannot be read without its key; it is forgotten",
+                        a.mPlayer.CStr());
+                    a.mPassword = TString();
+                }
+            }
+            if (sealed.Length() || a.mPassword.Length()) {
+                d.passwordsToMove = true;
+                d.passwordAsked.insert(a.mPlayer);
             }
             d.accounts[a.mPlayer] = a;
         }
@@ -716,12 +737,44 @@ TString TNbHiscores::BuildMedalLines(bool withType) const {
     return lines;
 }
 
+void TNbHiscores::MovePasswords() {
+    Impl& d = *mImpl;
+    d.passwordsToMove = false;
+    for (auto& [player, acc] : d.accounts) {
+        if (acc.mPassword.Length() == 0 || TSecretStore::Get().Store(d.SecretKey(acc), acc.mPassword)) continue;
+        Log("HiScores: the remembered password of %s is kept for this run only: no secret store took it",
+            player.CStr());
+    }
+    // The store is written again without the passwords, then the old key
+    // has nothing left to open.
+    if (SaveLocal()) {
+        if (FileExists(kPasswordKeyName) && !FileDelete(kPasswordKeyName))
+            Log("HiScores: %s could not be removed", kPasswordKeyName);
+        Log("HiScores: remembered passwords were moved out of %s", kStoreName);
+    }
+}
+
+bool TNbHiscores::RemembersAcrossRuns() const { return TSecretStore::Get().IsPersistent(); }
+
+void TNbHiscores::ForgetAccount(const TString& player) {
+    Impl& d = *mImpl;
+    auto it = d.accounts.find(player);
+    if (it == d.accounts.end()) return;
+    TSecretStore::Get().Remove(d.SecretKey(it->second));
+    d.accounts.erase(it);
+}
+
 void TNbHiscores::ApplyRemember(TString account, TString password, bool remember) {
     Impl& d = *mImpl;
-    if (remember)
-        d.accounts[d.player] = THiscoreAccount{d.player, account, password};
-    else
-        d.accounts.erase(d.player);
+    auto old = d.accounts.find(d.player);
+    if (!remember || (old != d.accounts.end() && !(old->second.mAccount == account))) ForgetAccount(d.player);
+    if (!remember) return;
+    THiscoreAccount& acc = d.accounts[d.player];
+    acc = THiscoreAccount{d.player, account, password};
+    d.passwordAsked.insert(d.player);
+    // Without a secret store the password stays in memory for this run.
+    if (password.Length() && !TSecretStore::Get().Store(d.SecretKey(acc), password))
+        Log("HiScores: the password of %s is remembered for this run only", d.player.CStr());
 }
 
 bool TNbHiscores::Submit(TString account, TString password, bool remember, int what) {
@@ -952,7 +1005,7 @@ int TNbHiscores::HandleReply(const char* reply, TString& message, bool& scoreInR
     if (d.pending != 0) return kHiscoreFinished;
     if (!ParseReply(reply)) {
         message = FailureText(false);
-        if (Contains(reply, "hiscore.error.invalidUsernameOrPassword")) d.accounts.erase(d.player);
+        if (Contains(reply, "hiscore.error.invalidUsernameOrPassword")) ForgetAccount(d.player);
         return kHiscoreFailed;
     }
     TXmlNode doc;

@@ -2,7 +2,8 @@
 // TNbHiscores: the engine's hiscore service. Local score tables per score
 // type (at most 500 rows), the medals each player earned and the online
 // accounts players asked to remember, kept in the enciphered store
-// "user:hiscore.dat"; and the hiscore server: its table list, one table's
+// "user:hiscore.dat" (their passwords in the desktop's secret store,
+// TSecretStore); and the hiscore server: its table list, one table's
 // scores, score and medal submissions, over HTTP or through the optional
 // local server library beside the program. Main thread only.
 #include <cstdint>
@@ -90,7 +91,15 @@ public:
                   int dataSize) const;
     // which 0: best unsubmitted local row; 2: best local row; 1: the server row.
     bool GetUserScore(int which, int* score, int* rank, char* data, int dataSize) const;
+    // The online account the current player asked to remember, and its
+    // password (from the desktop's secret store, asked when first wanted;
+    // empty when none is kept).
     bool GetUserAccount(TString* account, TString* password) const;
+    // Whether a remembered password outlives the run (the desktop's secret
+    // store answers); else it is kept for this run only.
+    bool RemembersAcrossRuns() const;
+    // Removes the player's scores, medals and remembered account (with its
+    // password in the secret store), and saves the store.
     void DeleteUser(TString player);
 
     void RequestCategoryInformation();
@@ -138,6 +147,11 @@ private:
     int ParseTables(const char* reply, TString& message);
     int HandleReply(const char* reply, TString& message, bool& scoreInReply);
     void ApplyRemember(TString account, TString password, bool remember);
+    // Moves passwords read from an older store to the secret store (kept
+    // for this run when none takes them) and writes the store without them.
+    void MovePasswords();
+    // Forgets the player's account and its password in the secret store.
+    void ForgetAccount(const TString& player);
     TString BuildMedalLines(bool withType) const;
     TString FailureText(bool transport) const;
     void StartRequest();

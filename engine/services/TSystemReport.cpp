@@ -327,7 +327,8 @@ void TMetricsRecorder::WriteSystemInfo() {
     } else {
         xml = BuildDiagnosticReport();
         // A failed write is logged by the file layer; the rows still go out.
-        NativeFileWriteReplace(path.c_str(), xml.data(), xml.size());
+        // The report names this machine: the user's alone.
+        NativeFileWriteReplace(path.c_str(), xml.data(), xml.size(), TFileAccess::kPrivate);
     }
     TDiagnosticRows rows = ReadDiagnosticRows(xml);
     WriteRow("DxDiagNames", rows.names);

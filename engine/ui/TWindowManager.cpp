@@ -319,6 +319,7 @@ void TWindowManager::RoutePointer(const TEvent* event) {
     const int x = event->x;
     const int y = event->y;
     if (!mHoverList.empty()) {
+        bool delivered = false;
         WalkHoverList([&](TWindow* w) {
             if (!ScreenRectContains(w, x, y)) {
                 w->OnMouseLeave();
@@ -328,9 +329,14 @@ void TWindowManager::RoutePointer(const TEvent* event) {
             const TPoint local = w->ScreenToWindow(TPoint{x, y});
             copy.x = local.x;
             copy.y = local.y;
+            delivered = true;
             w->HandleEvent(&copy, false);
         });
-        return;
+        // Every hover window was left before it took the event: the event
+        // goes on to the window under the pointer, so a pointer that jumps
+        // from one button onto another (or presses there at once) reaches
+        // the second without a further move.
+        if (delivered || !mHoverList.empty()) return;
     }
 
     TWindow* top = GetTopModal();

@@ -66,6 +66,19 @@ bool OnQuit(TGameApp* app) {
     return app->GetLastGameMode() == app->GetCurrentGameMode();
 }
 
+// Runs the question "Leave the garden?". The script learns whether a
+// running garden is to stand still while the player answers
+// ("gQuitVerifyPause": "pause", or "" when no garden runs or it is paused
+// already) and which text to show: a tutorial garden is not kept.
+void AskBeforeQuitting(TWindowScript* script) {
+    TGardenLink* garden = TGardenLink::Get();
+    const bool open = garden && garden->GetWindow();
+    script->SetGlobal("gQuitVerifyPause", open && !garden->IsPaused() ? "pause" : "");
+    script->SetGlobal("gQuitVerifyText",
+                      open && garden->IsTutorialRunning() ? "quitverifytutorialtext" : "quitverifytext");
+    script->RunScript("scripts/quitverify.lua");
+}
+
 }  // namespace
 
 void SetGameWindowFactory(TString type, TWindowFactory factory) {
@@ -135,9 +148,16 @@ bool HandleGameEvent(TEvent* event, bool* quitFlag) {
     TGameApp* app = TGameApp::Get();
     switch (event->type) {
         case kEventClose:
-            if (app && app->GetCurrentGameMode() > 0) {
+            if (app && app->GetCurrentGameMode() > 0 && event->code != 0) {
+                // A termination signal (logout, shutdown, a closing
+                // terminal): nobody is there to answer, so the game ends
+                // the way its quit does, saving the garden.
+                app->SetLastGameMode(app->GetCurrentGameMode());
+                OnQuit(app);
+                *quitFlag = true;
+            } else if (app && app->GetCurrentGameMode() > 0) {
                 // A game runs: the script asks the player.
-                if (Manager() && Manager()->GetScript()) Manager()->GetScript()->RunScript("scripts/quitverify.lua");
+                if (Manager() && Manager()->GetScript()) AskBeforeQuitting(Manager()->GetScript());
             } else {
                 *quitFlag = true;
             }

@@ -148,7 +148,7 @@ bool TGameApp::IsFullScreen() const {
     return platform && platform->IsFullScreen();
 }
 
-void TGameApp::SaveFullScreenState() { mPrefs->SetInt("fullscreen", IsFullScreen() ? 1 : 0); }
+bool TGameApp::SaveFullScreenState() { return mPrefs->SetInt("fullscreen", IsFullScreen() ? 1 : 0); }
 
 TString TGameApp::GetCurrentUserName() { return mPrefs->GetValue("name", "", mPrefs->GetInt("curuser", 0)); }
 
@@ -167,30 +167,36 @@ bool TGameApp::ToggleFullScreen() {
     return true;
 }
 
-void TGameApp::ToggleSoundMute() {
+bool TGameApp::ToggleSoundMute() {
     const int user = CurrentUserOrNone();
     const int off = ((mPrefs->GetInt("soundoff", 0, user) + 1) % 2 + 2) % 2;
     TGameState* state = TGameState::GetInstance();
     if (state) state->SetStateInt("mute", off);
-    mPrefs->SetInt("soundoff", off, user);
+    const bool kept = mPrefs->SetInt("soundoff", off, user);
     const bool mute = state ? state->QueryMuteGame() : off != 0;
     SetMasterVolume(mute ? 0.0f : 1.0f);
+    return kept;
 }
 
 int TGameApp::GetNumUsers() { return mPrefs->GetNumUsers(); }
 
-void TGameApp::CreateNewUser(TString name) {
+bool TGameApp::CreateNewUser(TString name) {
     const int index = GetNumUsers();
     const int current = CurrentUserOrNone();
     const int sound = mPrefs->GetInt("soundlevel", kDefaultLevel, current);
     const int music = mPrefs->GetInt("musiclevel", kDefaultLevel, current);
     const int off = mPrefs->GetInt("soundoff", 0, current);
-    mPrefs->SetValue("name", name, index);
-    mPrefs->SetInt("soundlevel", sound, index);
-    mPrefs->SetInt("musiclevel", music, index);
-    mPrefs->SetInt("soundoff", off, index);
+    // One commit for the whole row: the player is kept whole or not at all.
+    const bool kept = mPrefs->SetValue("name", name, index, false) &&
+                      mPrefs->SetInt("soundlevel", sound, index, false) &&
+                      mPrefs->SetInt("musiclevel", music, index, false) && mPrefs->SetInt("soundoff", off, index);
+    if (!kept) {
+        Log("TGameApp::CreateNewUser: the new player %s could not be kept.", name.CStr());
+        return false;
+    }
     mNewNames.insert(name);
     SetCurrentUser(index);
+    return true;
 }
 
 void TGameApp::SetCurrentUser(int index) {
@@ -214,22 +220,32 @@ TString TGameApp::GetUserNameIndex(int index) {
 
 void TGameApp::ChangeCurrentUserName(TString name) { mPrefs->SetValue("name", name, mPrefs->GetInt("curuser", 0)); }
 
-void TGameApp::DeleteUser(int index) {
-    if (index < 0 || index >= GetNumUsers()) {
+bool TGameApp::DeleteUser(int index) {
+    const int count = GetNumUsers();
+    if (index < 0 || index >= count) {
         Log("TGameApp::DeleteUser: no player %d.", index);
-        return;
+        return false;
     }
     const int current = CurrentUserOrNone();
-    mHiscores->DeleteUser(GetUserNameIndex(index));
+    const TString name = GetUserNameIndex(index);
+    // The row first: when it cannot go, the player keeps his scores (and the
+    // caller his garden); records left behind a removed row would only be
+    // unreachable, never a player without his own.
     const int left = mPrefs->DeleteUser(index);
+    if (left == count) {
+        Log("TGameApp::DeleteUser: player %s could not be removed; his garden and scores stay.", name.CStr());
+        return false;
+    }
+    mHiscores->DeleteUser(name);
     // Another gardener's row going keeps the current one current (one place
     // earlier when the deleted row came before it); only when the current one
     // itself goes does the one before it, or the new last one, take its place.
     if (current != index && current >= 0 && current < left + 1) {
         SetCurrentUser(index < current ? current - 1 : current);
-        return;
+        return true;
     }
     SetCurrentUser(index - 1 >= 0 ? index - 1 : left - 1);
+    return true;
 }
 
 bool TGameApp::IsNameInUse(TString name) {

@@ -46,8 +46,9 @@ public:
     // Sound-effect groups 1000 and 0, music group 1001, and the master
     // volume (0 while the player's sound is off).
     void ApplyUserVolumes();
-    // Stores the display's full-screen state as "fullscreen".
-    void SaveFullScreenState();
+    // Stores the display's full-screen state as "fullscreen"; false when it
+    // could not be kept (logged).
+    bool SaveFullScreenState();
     bool IsFullScreen() const;
     // The name of player "curuser" (read with default 0).
     TString GetCurrentUserName();
@@ -57,15 +58,18 @@ public:
 
     // Script functions (also called from C++).
     bool ToggleFullScreen();
-    void ToggleSoundMute();
+    // Switches the current player's sound off or on; false when the change
+    // could not be kept in the preferences (it is in force for this run).
+    bool ToggleSoundMute();
     void SetCurrentGameMode(int mode) { mCurrentGameMode = mode; }
     void SetLastGameMode(int mode) { mLastGameMode = mode; }
     int GetCurrentGameMode() const { return mCurrentGameMode; }
     int GetLastGameMode() const { return mLastGameMode; }
     int GetNumUsers();
     // Appends a player, copies the current player's sound settings to it and
-    // makes it current.
-    void CreateNewUser(TString name);
+    // makes it current. False when the player could not be kept: nothing of
+    // it is stored and the current player stays.
+    bool CreateNewUser(TString name);
     // -1 (no player) up to the last player; anything else changes nothing.
     void SetCurrentUser(int index);
     int GetCurrentUser();
@@ -75,8 +79,11 @@ public:
     // Removes the player's hiscore records and its row. The current player
     // stays current unless it is the one removed; then the previous player
     // (or the new last one) becomes current. An index that names no player
-    // changes nothing.
-    void DeleteUser(int index);
+    // changes nothing. The row goes first and the records after it, so that
+    // a failure leaves the player whole: false when the row could not be
+    // removed (nothing else is then touched). The caller removes the
+    // player's saved garden only after a true answer.
+    bool DeleteUser(int index);
     // Whether a player has this name, ignoring letter case.
     bool IsNameInUse(TString name);
     // Pops modal windows until the top one has no parent.

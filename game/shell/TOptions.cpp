@@ -101,11 +101,17 @@ bool TOptions::OnMessage(TMessage* message) {
     return true;
 }
 
-void TOptions::SaveVolumes() {
+bool TOptions::SaveVolumes() {
     TPrefsDB* prefs = Prefs();
-    if (!prefs) return;
+    if (!prefs) return false;
+    bool kept = true;
     if (TSlider* slider = FindControl<TSlider>(this, "sfxlevelslider"))
-        prefs->SetInt("soundlevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs));
+        kept = prefs->SetInt("soundlevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs)) && kept;
     if (TSlider* slider = FindControl<TSlider>(this, "musiclevelslider"))
-        prefs->SetInt("musiclevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs));
+        kept = prefs->SetInt("musiclevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs)) && kept;
+    // The full-screen box stored the display's state when it was switched;
+    // storing it again tells whether that change is kept too.
+    TGameApp* app = TGameApp::Get();
+    if (app) kept = app->SaveFullScreenState() && kept;
+    return kept;
 }

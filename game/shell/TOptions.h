@@ -34,8 +34,10 @@ public:
     // behind the window's back), then the window draws.
     void Draw() override;
 
-    // "SaveVolumes": both slider levels to the current player's preferences.
-    void SaveVolumes();
+    // "SaveVolumes": both slider levels to the current player's preferences,
+    // and the display's full-screen state; false when they could not all be
+    // kept (a full disk), so that the script can tell the player.
+    bool SaveVolumes();
     // "RestoreVolumes": both sliders back to the levels they opened with,
     // heard at once; nothing is stored.
     void RestoreVolumes();

@@ -100,6 +100,9 @@ int TServerSubmit::GetLuaServerSubmitSetupVars(lua_State* L) {
     SetGlobalString(L, "gAccountEdit", remembered ? account : TString());
     SetGlobalString(L, "gPassEdit", remembered ? password : TString());
     SetGlobalBool(L, "gRemember", remembered);
+    // Without the desktop's secret store a remembered password lasts for
+    // this run only, and the "remember" choice says so.
+    SetGlobalBool(L, "gRememberForRun", hiscores != nullptr && !hiscores->RemembersAcrossRuns());
 
     SetGlobalBool(L, "gMedalsMode", medalsMode);
     if (!medalsMode) {

@@ -152,7 +152,8 @@ BOOL CreateDirectoryW(const char16_t* path, void*) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
-    if (::mkdir(p.c_str(), 0755) != 0) {
+    // Every folder the program makes holds user data: the user's alone.
+    if (::mkdir(p.c_str(), 0700) != 0) {
         SetErrorFromErrno(errno);
         return FALSE;
     }

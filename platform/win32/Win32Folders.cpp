@@ -70,7 +70,9 @@ bool MakeFolders(const std::string& path) {
     while (pos != std::string::npos) {
         size_t next = path.find('/', pos + 1);
         partial = path.substr(0, next);
-        if (!partial.empty()) mkdir(partial.c_str(), 0755);
+        // Folders made for user data are the user's alone, as the XDG base
+        // directory rules ask.
+        if (!partial.empty()) mkdir(partial.c_str(), 0700);
         pos = next;
     }
     struct stat st;

@@ -312,6 +312,18 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
                 SDL_SetWindowSize(w->sdl, std::max(pos.cx, 1), std::max(pos.cy, 1));
             w->needsPaint = true;
             SendPosChanged(hwnd, SWP_NOMOVE | SWP_NOZORDER);
+            w = Find(hwnd);
+            // The pointer stays where it is on the desktop while the window
+            // changes size under it (a switch to or from full screen): its
+            // place in the picture is taken again at once, so the game's
+            // cursor does not wait at the old spot for the next move.
+            if (w && w->sdl && gMouse.inside == hwnd && !gMouse.capture) {
+                int gx = 0, gy = 0, wx = 0, wy = 0;
+                SDL_GetGlobalMouseState(&gx, &gy);
+                SDL_GetWindowPosition(w->sdl, &wx, &wy);
+                MouseMoved(hwnd, ClientToPicture(hwnd, POINT{gx - wx, gy - wy}));
+                Post(Make(hwnd, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(gMouse.client.x, gMouse.client.y)));
+            }
             break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:

@@ -120,6 +120,12 @@ int main(int argc, char** argv) {
     // folder is gone after that test, so the cache lives beside them all.
     setenv("MESA_SHADER_CACHE_DIR", (fs::path(tmpl) / "mesa-shader-cache").string().c_str(), 0);
     testharness::MakeFreshHome("startup");
+    // No test reaches the desktop's session bus (and so its keyring): the
+    // secret store answers nothing, unless a test started this program on a
+    // private bus of its own (VERDALUNE_TEST_SESSION_BUS).
+    const char* privateBus = getenv("VERDALUNE_TEST_SESSION_BUS");
+    const std::string noBus = "unix:path=" + (fs::path(tmpl) / "no-session-bus").string();
+    setenv("DBUS_SESSION_BUS_ADDRESS", privateBus ? privateBus : noBus.c_str(), 1);
 
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testharness::FreshHomeListener);

@@ -1,4 +1,4 @@
--- A butterfly over the flowers: butter-yellow wings with rose spots, beating
+-- A butterfly over the flowers: sky-blue wings with rose spots, beating
 -- as it hovers and bobs, seen from above. "StandRight": heading right;
 -- "Stand": heading up, drifting in a little loop; "DoAnim" is "StandRight".
 -- Registration point: its body.
@@ -6,7 +6,8 @@ local P = include("palette")
 local S = include("shapes")
 local K = include("kit")
 
-local wingCol = P.butter
+-- Blue, so that it stands out on the yellow, white and pink flowers it visits.
+local wingCol = mix(P.sky_deep, P.sky, 0.3)
 local LW = 0.5
 
 local function wings(c, open)

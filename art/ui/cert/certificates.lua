@@ -6,7 +6,10 @@
 --   ui/cert/<Metal>MedalSmall   bronze, silver and gold medals, 48 x 60
 --   ui/cert/<Metal>MedalBig     the same, 100 x 124
 --   ui/cert/CertLevelBar_00..15 the 16 steps of a criterion's progress bar, 420 x 28:
---                               15 cells, bronze after 5, silver after 10, gold after 15
+--                               15 cells, bronze after 5, silver after 10, gold after 15;
+--                               the diploma puts the bar at x 43 and its small medals'
+--                               centres at x 150, 250 and 350, so the three pips sit at
+--                               107, 207 and 307 of the bar, under their medals
 --   ui/cert/diploma             the diploma's parchment, 520 x 460
 --   ui/cert/message_frame       the message window's card, 720 x 180
 --   ui/cert/RewardImg           the reward's coins, 48 x 40
@@ -41,7 +44,7 @@ for m = 1, 3 do
 end
 
 -- The progress bar, step b of 0..15.
-local cells, x0, cw = 15, 10, 26.4
+local cells, x0, cw = 15, 7, 20
 local pips = {{5, "bronze"}, {10, "silver"}, {15, "gold"}}
 for b = 0, 15 do
   image{name = string.format("ui/cert/CertLevelBar_%02d", b), w = 420, h = 28, draw = function(c)
@@ -63,7 +66,7 @@ for b = 0, 15 do
     end
     -- a medal pip at each fifth, bright once reached
     for p = 1, 3 do
-      local x = x0 + pips[p][1] * cw - ((p == 3) and 6 or 0)
+      local x = x0 + pips[p][1] * cw
       local m = B.metals[pips[p][2]]
       local col = (b >= pips[p][1]) and m[1] or mix(m[1], B.grey, 0.75)
       c:newpath(); c:circle(x, 14, 10)

@@ -2,7 +2,7 @@
 GameWindow = {
     {
         initShopTimeToClose = 8000, -- the shop panel closes by itself after 8 s
-        musicTime = 20000,          -- quiet between two music tracks
+        musicTime = 1500,           -- a breath between two music tracks
         timeEndWeek = 300000,       -- a game week lasts 5 minutes
         timeToSave = 60000,         -- autosave every minute
     },

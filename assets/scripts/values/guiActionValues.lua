@@ -64,7 +64,7 @@ GUIActionManager = {
         -- with the first dozen flowers in bloom, about ten minutes into a new
         -- garden (the tutorial's four daisies and the player's own); a tree
         -- takes eight to twelve minutes to grow, so trees count from bronze on.
-        CertGarden_MaxFlowers_UnLock = 12,
+        CertGarden_MaxFlowers_UnLock = 10,
         CertGarden_MaxTrees_UnLock = 0,
         CertGarden_MaxFlowers_Bronze = 20,
         CertGarden_MaxFlowers_Silver = 40,
@@ -295,12 +295,12 @@ GUIActionManager = {
         Squeege_maxBuildTypes = 2,
         GarbageBag_maxTime = 30000,
         Irrigator_maxPlants = 25,
-        Bench_maxVisitors = 60,
+        Bench_maxVisitors = 40,
         TrashCan_maxTime = 60000,
         RecycleCan_maxTime = 45000,
-        Lemonade_maxVisitors = 30,
-        HotDog_maxVisitors = 100,
-        TShirt_maxVisitors = 150,
-        Toy_maxVisitors = 200,
+        Lemonade_maxVisitors = 20,
+        HotDog_maxVisitors = 80,
+        TShirt_maxVisitors = 130,
+        Toy_maxVisitors = 190,
     },
 }

@@ -55,10 +55,7 @@ void SetGridValues(int32_t* values, int32_t l0, int32_t l1, int32_t l2) {
 CMapCell* TileOf(CMapCell* cell) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !cell) return cell;
-    CMapCell* kept = garden->selectedCell;
-    garden->SelectCell(TVec2(float(cell->column), float(cell->row)), CGameWindowState::kSelectTile);
-    CMapCell* anchor = garden->selectedCell;
-    garden->selectedCell = kept;
+    CMapCell* anchor = garden->PeekCell(TVec2(float(cell->column), float(cell->row)), CGameWindowState::kSelectTile);
     return anchor ? anchor : cell;
 }
 

@@ -23,11 +23,7 @@ namespace {
 CMapCell* SnapCell(int32_t x, int32_t y, int32_t mode) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !garden::IsInGrid(x, y)) return nullptr;
-    CMapCell* kept = garden->selectedCell;
-    garden->SelectCell(TVec2(float(x), float(y)), mode);
-    CMapCell* cell = garden->selectedCell;
-    garden->selectedCell = kept;
-    return cell;
+    return garden->PeekCell(TVec2(float(x), float(y)), mode);
 }
 
 bool IsValidWaypoint(const CMovePath& path, int32_t index) {

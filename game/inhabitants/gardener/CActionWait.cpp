@@ -18,13 +18,10 @@ void Snap(int32_t cx, int32_t cy, int32_t mode, int32_t* x, int32_t* y) {
     *y = cy;
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden) return;
-    CMapCell* kept = garden->selectedCell;
-    garden->SelectCell(TVec2(float(cx), float(cy)), mode);
-    if (garden->selectedCell) {
-        *x = garden->selectedCell->column;
-        *y = garden->selectedCell->row;
+    if (CMapCell* cell = garden->PeekCell(TVec2(float(cx), float(cy)), mode)) {
+        *x = cell->column;
+        *y = cell->row;
     }
-    garden->selectedCell = kept;
 }
 
 // The state that performs the record's code; null for a plain walk and

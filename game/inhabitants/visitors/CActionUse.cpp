@@ -29,20 +29,6 @@ void FinishAtTarget(CNpc* v) {
     v->actionPlanned = false;
 }
 
-// Frees the bench seat the visitor held.
-void LeaveBench(CNpc* v, CItemBuild* bench) {
-    if (bench->useStateA == 1 || bench->useStateA == 2) {
-        bench->inUse = false;
-        bench->useStateA = 3;
-        bench->useStateB = 3;
-    } else if (bench->useStateA == 0) {
-        // The other visitor keeps its seat.
-        bench->useStateA = v->seat == 1 ? 2 : 1;
-        bench->useStateB = v->seat == 1 ? 2 : 1;
-    }
-    v->seat = 3;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- CActionUse
@@ -125,7 +111,7 @@ bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
                 const int32_t cy = int32_t(body.y / float(garden::kCellPixels));
                 v->position = garden::CellCentre(cx, cy + 1);
                 v->SetBodyPosition(v->position);
-                LeaveBench(v, bench);
+                v->LeaveSeat(bench);
             } else {
                 item->useStateA = 3;
             }

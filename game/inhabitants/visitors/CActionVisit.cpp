@@ -50,7 +50,13 @@ int32_t StayChange(const CNpc* visitor) { return visitor->target ? 100 * std::ma
 void CompleteReaction(CNpc* v, int32_t stayChange) {
     v->stayDeadline += stayChange;
     if (CItem* item = v->TargetItem()) {
-        item->useStateA = 3;
+        // A bench keeps the seats of those who sit on it or are on their
+        // way: only this visitor's own seat is given back.
+        auto* bench = dynamic_cast<CItemBuild*>(item);
+        if (bench && bench->id == CItemBuild::kBench)
+            v->LeaveSeat(bench);
+        else
+            item->useStateA = 3;
         if (IsStatueOrFountain(item)) {
             if (auto* building = dynamic_cast<CItemBuild*>(item)) {
                 ++building->interactions;

@@ -169,10 +169,10 @@ CMapCell* CNPCActionManager::AnchorCellOf(int32_t y, int32_t x, CMapCell* cells)
         mode = CGameWindowState::kSelectBigFountain;
     else if (cell->occClass == CMapCell::kPlant && cell->occCategory != 21)
         mode = CGameWindowState::kSelectTileBelow;
-    garden->SelectCell(point, mode);
-    if (mode == CGameWindowState::kSelectTileBelow && (!garden->selectedCell || !garden->selectedCell->GetItem(0)))
-        garden->SelectCell(point, CGameWindowState::kSelectTile);
-    return garden->selectedCell;
+    CMapCell* anchor = garden->PeekCell(point, mode);
+    if (mode == CGameWindowState::kSelectTileBelow && (!anchor || !anchor->GetItem(0)))
+        anchor = garden->PeekCell(point, CGameWindowState::kSelectTile);
+    return anchor;
 }
 
 bool CNPCActionManager::ChooseApproachCells(CMapCell* cells, CNpc* v, CItem* item) {

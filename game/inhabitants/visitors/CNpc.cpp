@@ -9,6 +9,7 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/CItemBuild.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
@@ -16,6 +17,8 @@
 namespace {
 
 int32_t Now() { return CGardenTime::Clock(); }
+// A deadline ms from now that never wraps past the end of the clock.
+int32_t Later(int32_t ms) { return CGardenTime::FromNow(ms); }
 int32_t Roll(const CValuesRange& range) { return CGardenTime::Roll(range.min, range.max); }
 
 }  // namespace
@@ -57,50 +60,50 @@ CNpc::~CNpc() {
     route.clear();
 }
 
-void CNpc::SetLeaveTime(int32_t ms) { stayDeadline = Now() + ms; }
+void CNpc::SetLeaveTime(int32_t ms) { stayDeadline = Later(ms); }
 
 // ---------------------------------------------------------------- timers
 
 void CNpc::StartStayTimer() {
     const int32_t t = temperament >= 0 && temperament < 5 ? temperament : kNormal;
-    stayDeadline = Now() + values.totalTime[t];
+    stayDeadline = Later(values.totalTime[t]);
 }
 
-void CNpc::StartNeedGiveUpTimer() { needGiveUpDeadline = Now() + values.initNeedsStopTime; }
-void CNpc::ResetLitterDeadline() { litterDeadline = Now() + values.initDropGarbageTime; }
-void CNpc::ResetContemplateDeadline() { contemplateDeadline = Now() + values.initContemplateTime; }
-void CNpc::ResetComplaintDeadline() { complaintDeadline = Now() + values.initComplaintTime; }
-void CNpc::StartShowMoneyTimer() { showMoneyDeadline = Now() + values.initShowMoneyTime; }
+void CNpc::StartNeedGiveUpTimer() { needGiveUpDeadline = Later(values.initNeedsStopTime); }
+void CNpc::ResetLitterDeadline() { litterDeadline = Later(values.initDropGarbageTime); }
+void CNpc::ResetContemplateDeadline() { contemplateDeadline = Later(values.initContemplateTime); }
+void CNpc::ResetComplaintDeadline() { complaintDeadline = Later(values.initComplaintTime); }
+void CNpc::StartShowMoneyTimer() { showMoneyDeadline = Later(values.initShowMoneyTime); }
 
 void CNpc::SetNeedSearchDeadline() {
     if (wishMode == kSearchingNeed) {
         if (state == CActionVisit::Instance() && action == kIdle)
-            needSearchDeadline = Now() + Roll(values.needsTimeSearchWithoutPlace);
+            needSearchDeadline = Later(Roll(values.needsTimeSearchWithoutPlace));
         else
             needSearchDeadline = Now();
     } else if (wishMode == kSearchingTrashCan) {
         needSearchDeadline = Now();
     } else {
-        needSearchDeadline = Now() + Roll(values.needsTimeSearchAgain);
+        needSearchDeadline = Later(Roll(values.needsTimeSearchAgain));
     }
 }
 
 void CNpc::SetExpressionDeadline() {
     switch (expression) {
         case kBuying:
-            expressionDeadline = Now() + Roll(values.exprTimeBuying);
+            expressionDeadline = Later(Roll(values.exprTimeBuying));
             return;
         case kExclamation:
-            expressionDeadline = Now() + values.exprTimeCurious;
+            expressionDeadline = Later(values.exprTimeCurious);
             return;
         case kHappy:
         case kAngry:
-            expressionDeadline = Now() + (action == kSit && expression == kHappy ? values.wishTimeUseItemTired.max
-                                                                                 : values.exprTimeAngerHappy);
+            expressionDeadline = Later(action == kSit && expression == kHappy ? values.wishTimeUseItemTired.max
+                                                                              : values.exprTimeAngerHappy);
             return;
         default:
             if (expression == kExpression1 || wishMode == kSearchingNeed)
-                expressionDeadline = Now() + Roll(values.exprTimeNeeding);
+                expressionDeadline = Later(Roll(values.exprTimeNeeding));
             return;
     }
 }
@@ -109,43 +112,45 @@ void CNpc::SetWishDeadline() {
     const int32_t now = Now();
     const bool reaction = wishMode == kContemplating || wishMode == kComplaining || wishMode == kUsingItem;
     if (reaction && !actionPlanned) {
-        wishDeadline = now + 3000;
+        wishDeadline = CGardenTime::After(now, 3000);
         return;
     }
     switch (wishMode) {
         case kOutside:
-            wishDeadline = now + Roll(values.wishTimeEnter);
+            wishDeadline = CGardenTime::After(now, Roll(values.wishTimeEnter));
             return;
         case kContemplating:
-            wishDeadline = now + Roll(action == kContemplate ? values.wishTimeContemple : values.wishTimeNotContemple);
+            wishDeadline = CGardenTime::After(
+                now, Roll(action == kContemplate ? values.wishTimeContemple : values.wishTimeNotContemple));
             return;
         case kComplaining:
             if (need == kNoNeed)
-                wishDeadline = now + Roll(action == kComplain ? values.wishTimeClaim : values.wishTimeNotClaim);
+                wishDeadline =
+                    CGardenTime::After(now, Roll(action == kComplain ? values.wishTimeClaim : values.wishTimeNotClaim));
             return;
         case kSpendingMoney:
-            wishDeadline = now + (expression == kExclamation ? values.wishTimeSpendMoneyCurious
-                                                             : values.wishTimeSpendMoneyNotCurious);
+            wishDeadline = CGardenTime::After(now, expression == kExclamation ? values.wishTimeSpendMoneyCurious
+                                                                              : values.wishTimeSpendMoneyNotCurious);
             return;
         default:
             break;
     }
     if (wishMode == kUsingItem && !target) {
-        wishDeadline = action == kBuy ? now + 3000 : now;
+        wishDeadline = action == kBuy ? CGardenTime::After(now, 3000) : now;
         return;
     }
     if (wishMode == kSearchingNeed || wishMode == kUsingItem) {
         if (state == CActionUse::Instance()) {
             if (action == kStand) {
-                wishDeadline = now + (expression == kExclamation ? values.wishTimeNotTiredCurious
-                                                                 : values.wishTimeNotTiredNotCurious);
+                wishDeadline = CGardenTime::After(now, expression == kExclamation ? values.wishTimeNotTiredCurious
+                                                                                  : values.wishTimeNotTiredNotCurious);
             } else if (need == kHungry || need == kThirsty || need == kTShirt || need == kToy) {
-                wishDeadline = now + Roll(values.wishTimeUseItemNotTired);
+                wishDeadline = CGardenTime::After(now, Roll(values.wishTimeUseItemNotTired));
             } else if (need == kTired) {
-                wishDeadline = now + Roll(values.wishTimeUseItemTired);
+                wishDeadline = CGardenTime::After(now, Roll(values.wishTimeUseItemTired));
             }
         } else if (state == CActionMoveNPC::Instance()) {
-            wishDeadline = now + values.wishTimeDecreaseInGarden;
+            wishDeadline = CGardenTime::After(now, values.wishTimeDecreaseInGarden);
         }
     }
 }
@@ -217,6 +222,20 @@ void CNpc::ClearCandidates() {
 }
 
 CItem* CNpc::TargetItem() const { return target ? target->item : nullptr; }
+
+void CNpc::LeaveSeat(CItemBuild* bench) {
+    if (seat != 1 && seat != 2) return;
+    if (bench->useStateA == seat) {
+        bench->inUse = false;
+        bench->useStateA = 3;
+        bench->useStateB = 3;
+    } else if (bench->useStateA == 0) {
+        // The other visitor keeps its seat.
+        bench->useStateA = seat == 1 ? 2 : 1;
+        bench->useStateB = seat == 1 ? 2 : 1;
+    }
+    seat = 3;
+}
 
 bool CNpc::IsServed() const {
     const CGameWindowState* garden = CGameWindowState::Instance();

@@ -24,6 +24,7 @@
 #include "game/world/links/CVisitorLink.h"
 
 class CItem;
+class CItemBuild;
 class CMapCell;
 class CNState;
 
@@ -158,6 +159,11 @@ public:
     void ChangeState(CNState* next);
     // Clears the visit plan: flags, need, target, candidates.
     void ClearVisitPlan();
+    // Gives back the bench seat this visitor holds (seat 1 or 2), whether it
+    // sits on it or was still on its way: the other seat stays as it is, and
+    // the bench is free once neither is held. Nothing for a visitor that
+    // holds no seat. seat := 3.
+    void LeaveSeat(CItemBuild* bench);
     // Deletes every candidate; the target is the caller's to clear.
     void ClearCandidates();
     // Sight (CNpcSight.cpp): candidates of noticed items, the view test and

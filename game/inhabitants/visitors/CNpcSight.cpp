@@ -86,8 +86,8 @@ bool CNpc::CanSeeItem(const TVec2& c1, const TVec2& c2, const CNpcCandidate* can
     TVec2 anchor(std::trunc(candidate->cell.x), std::trunc(candidate->cell.y));
     CGameWindowState* garden = CGameWindowState::Instance();
     if (mode >= 0 && garden) {
-        garden->SelectCell(candidate->cell, mode);
-        if (garden->selectedCell) anchor = TVec2(float(garden->selectedCell->column), float(garden->selectedCell->row));
+        if (const CMapCell* cell = garden->PeekCell(candidate->cell, mode))
+            anchor = TVec2(float(cell->column), float(cell->row));
     }
     for (int32_t dx = 0; dx < columns; ++dx)
         for (int32_t dy = 0; dy < rows; ++dy)

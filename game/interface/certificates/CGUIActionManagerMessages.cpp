@@ -314,11 +314,9 @@ void CGUIActionManager::ClearMessages() {
 
 void CGUIActionManager::SaveMessages(CHudSaveValues* values) {
     if (m_messageShowing == 1) {
-        // Leaving the garden advances the message without opening its
-        // certificate window; an autosave behaves as a close on screen.
-        const CGameWindowState* garden = CGameWindowState::Instance();
-        const bool leaving = garden && !garden->autosaveOn;
-        CloseMessage(false, !leaving);
+        // A save advances the message without opening its certificate
+        // window: a diploma opens only when the player asks for it.
+        CloseMessage(false, false);
     }
     values->messages.clear();
     for (const auto& m : m_messages) {

@@ -212,10 +212,6 @@ void CGUIActionManager::SetButtons(const CHudButtons& buttons) {
     m_scrollRightButton = buttons.scrollRight;
     m_scrollFFLeftButton = buttons.scrollFastLeft;
     m_scrollFFRightButton = buttons.scrollFastRight;
-    m_benchUpButton = buttons.benchUp;
-    m_benchDownButton = buttons.benchDown;
-    m_benchLeftButton = buttons.benchLeft;
-    m_benchRightButton = buttons.benchRight;
 }
 
 void CGUIActionManager::SetSalePrice(const TString& name, int32_t price) {

@@ -261,6 +261,8 @@ public:
     // update, then shown over the gardener until the deadline, then hidden).
     void UpdateWarnings(CGardenerBase* gardener);
     void ApplyWarningText();
+    // Shows the warning of the key at once, over any warning showing.
+    void ShowWarningNow(const char* key);
     void SetWarningText(const TString& text);
     void ShowWarningAtGardener(CGardenerBase* gardener);
     void HideWarning();
@@ -385,10 +387,6 @@ public:
     CShopSlot* m_decorations[5] = {};
     CShopSlot* m_fountains[2] = {};
     CShopSlot* m_newItemSlots[kNewItemSlotCount] = {};
-    TButton* m_benchUpButton = nullptr;
-    TButton* m_benchDownButton = nullptr;
-    TButton* m_benchLeftButton = nullptr;
-    TButton* m_benchRightButton = nullptr;
     CItem* m_hiddenItem = nullptr;
     TString m_benchOrientation = "down";
     TString m_warningKey;
@@ -408,7 +406,6 @@ public:
     std::vector<CNamedValue> m_itemPrices;
     std::vector<CNamedValue> m_salePrices;
     CCertificateRule m_certificateRules[kCertificateCount];
-    TVec2 m_benchPosition;
     uint8_t m_suppressCertMessages = 0;
     uint8_t m_suppressItemMessages = 0;
     // Modes and money.
@@ -418,9 +415,16 @@ public:
     uint8_t m_shopClosing = 0;
     uint8_t m_buyMode = 0;
     uint8_t m_closeMessageRequest = 0;
+    // The player pressed the message's button: a certificate's message then
+    // opens its diploma ("See the diploma"); one that times out does not.
+    uint8_t m_messageViewRequest = 0;
     uint8_t m_deleteMode = 0;
     uint8_t m_dragMode = 0;
     uint8_t m_choiceShown = 0;
+    // The dig-or-drop question was explained in this garden: the first time
+    // it opens, the bubble at the gardener says what its buttons do and
+    // stays while the question waits.
+    uint8_t m_digDropExplained = 0;
     uint8_t m_choiceAnimating = 0;
     uint8_t m_benchChoiceActive = 1;
     int32_t m_actionMarkerCount = 0;
@@ -471,7 +475,6 @@ private:
     TVec2 ArrowPosition(int32_t x, int32_t y);
     // The gardener's carried tool when it has a capacity, else null.
     static CItemTool* CarriedTool(CGardenerBase* gardener);
-    void MoveBenchButtons();
     // The first step of closing a message: a running tutorial ends.
     void CloseTutorialWithMessage();
     // Drag or delete mode on or off (the other one off), or the refusal.

@@ -184,6 +184,10 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
         m_choiceButtons[i]->SetFlags(kWindowShown);
     }
     m_choiceShown = 1;
+    if (open && !m_digDropExplained) {
+        m_digDropExplained = 1;
+        ShowWarningNow("DigOrDrop");
+    }
     return true;
 }
 

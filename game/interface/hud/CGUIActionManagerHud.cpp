@@ -23,7 +23,10 @@
 namespace {
 
 // The warning keys, in the order they are matched.
-const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "NoActionYet", "NoAction"};
+const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",
+                                    "NoActionYet",    "NoAction",         "DigOrDrop"};
+// The warning that explains the dig-or-drop question.
+const char* const kDigOrDrop = "DigOrDrop";
 
 TText* TextIn(TWindow* window) {
     return window && window->IsKindOf(TText::ClassId()) ? static_cast<TText*>(window) : nullptr;
@@ -50,6 +53,8 @@ void CGUIActionManager::UpdateWarnings(CGardenerBase* gardener) {
         m_warningNeedsSetup = 0;
         return;
     }
+    // The explanation of the dig-or-drop question stays while it waits.
+    if (m_warningKey == kDigOrDrop && m_choiceShown) m_warningDeadline = std::max(m_warningDeadline, now + 500);
     if (now > m_warningDeadline) {
         m_warningShown = 0;
         m_warningNeedsSetup = 1;
@@ -57,6 +62,12 @@ void CGUIActionManager::UpdateWarnings(CGardenerBase* gardener) {
         return;
     }
     ShowWarningAtGardener(gardener);
+}
+
+void CGUIActionManager::ShowWarningNow(const char* key) {
+    m_warningShown = 1;
+    m_warningKey = TString(key);
+    m_warningNeedsSetup = 1;
 }
 
 void CGUIActionManager::ApplyWarningText() {
@@ -79,7 +90,9 @@ void CGUIActionManager::ShowWarningAtGardener(CGardenerBase* gardener) {
     CGardenerLink* link = CGardenerLink::Get();
     if (!bubble || !link || !gardener) return;
     const TVec2 at = link->GetPosition(gardener);
-    const TVec2 s = CCamera::WorldToScreen(TVec2(at.x + 10, at.y - 130));
+    // The explanation of the dig-or-drop question sits above its buttons.
+    const float rise = m_warningKey == kDigOrDrop ? 160.0f : 130.0f;
+    const TVec2 s = CCamera::WorldToScreen(TVec2(at.x + 10, at.y - rise));
     int32_t x = int32_t(s.x), y = int32_t(s.y);
     // Kept whole on the screen: near an edge the bubble slides along it
     // instead of being cut.
@@ -115,6 +128,7 @@ void CGUIActionManager::ShowPointEffect() {
 
 void CGUIActionManager::CPP_CloseDialogBox() {
     m_closeMessageRequest = 1;
+    m_messageViewRequest = 1;
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !garden->tutorialOn || !(garden->tutorialStep == "HowToPlay")) return;
     garden->HideTutorialWindow();

@@ -318,8 +318,6 @@ bool CGUIActionManager::CPP_ShowOverviewMain() {
 void CGUIActionManager::CPP_HideBenchOrientation(bool hide, TString /*orientation*/) {
     if (!hide || m_benchChoiceActive != 1) return;
     CancelDragAndDelete();
-    for (TButton* button : {m_benchUpButton, m_benchDownButton, m_benchLeftButton, m_benchRightButton})
-        hudwidgets::Hide(button);
     m_placingBench = 0;
 }
 

@@ -58,6 +58,10 @@ void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
     m_congratulationsShown = v.congratulationsShown;
     m_congratulationsPending = v.congratulationsPending;
     m_bronzeAwards = v.bronzeAwards;
+    // The game never saves less than nothing: a negative amount is a damaged
+    // field, read as nothing and said so.
+    if (v.money < 0 || v.moneyShown < 0)
+        Log("CGUIActionManager: saved money %d (shown %d) is below 0; the garden has 0", v.money, v.moneyShown);
     SetMoney(v.money);
     m_shownMoney = v.moneyShown < 0 ? 0 : v.moneyShown;
     m_suppressItemMessages = v.newItemMessagesRegistered;

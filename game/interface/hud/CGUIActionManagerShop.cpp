@@ -1,5 +1,7 @@
 // The shop panel: the list of unlocked items, its paging, the slide in and
 // out, the auto-close and the layout of the shown entries.
+#include <algorithm>
+
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TWindow.h"
@@ -145,16 +147,20 @@ void CGUIActionManager::CPP_IncreaseShopIndexFF() {
     if (i + 8 >= m_shopCount) return;
     const int32_t* start = m_categoryFirst;
     const uint8_t* present = m_categoryPresent;
+    int32_t target;
     if (present[1] && i < start[1])
-        m_shopIndex = start[1];
+        target = start[1];
     else if (present[1] && present[2] && i >= start[1] && i < start[2])
-        m_shopIndex = start[2];
+        target = start[2];
     else if (present[2] && present[3] && i >= start[2] && i < start[3])
-        m_shopIndex = start[3];
+        target = start[3];
     else if (present[3] && present[4] && i >= start[3] && i < start[4])
-        m_shopIndex = start[4];
+        target = start[4];
     else
-        m_shopIndex = start[5];
+        target = start[5];
+    // Near the end of the list the jump stops at the last full page: the
+    // category comes into view and no place of the tray stays empty.
+    m_shopIndex = std::min(target, std::max(0, m_shopCount - 1 - kShownEntries));
 }
 
 void CGUIActionManager::CPP_DecreaseShopIndexFF() {
@@ -189,13 +195,12 @@ TVec2 CGUIActionManager::PointerOnScreen() {
 }
 
 void CGUIActionManager::KeepShopOpenOnHover() {
-    const bool scrolling = InRollover(m_scrollLeftButton) || InRollover(m_scrollRightButton) ||
-                           InRollover(m_scrollFFLeftButton) || InRollover(m_scrollFFRightButton);
-    if (scrolling) RestartShopCloseTimer();
+    // The tray stays open while the pointer rests anywhere over it (on an
+    // item, between items, on a post), so its tooltips can be read.
+    RestartShopCloseTimer();
     // The list's blank records have no widgets: they are skipped.
     for (CShopSlot* slot : m_visibleShop) {
         if (!slot || (!slot->m_button && !slot->m_button2)) continue;
-        if (InRollover(slot->m_button) || InRollover(slot->m_button2)) RestartShopCloseTimer();
         if (InRollover(slot->m_button) && m_toolTipsEnabled == 0) m_toolTipsEnabled = 1;
     }
 }

@@ -41,16 +41,16 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
     // The message timing.
     if (m_messageShowing == 1 && now > m_messageCloseTime) m_closeMessageRequest = 1;
     if (m_closeMessageRequest == 1) {
-        CloseMessage(false);
+        CloseMessage(false, m_messageViewRequest == 1);
         m_messageShowing = 0;
         m_closeMessageRequest = 0;
+        m_messageViewRequest = 0;
         m_nextMessageTime = now + m_values.InitMsgOpenTime;
     }
     if (m_countMoney == 1) UpdateMoneyCounter();
     UpdateShopPanel();
     UpdateMoneyText();
     ChooseCursor(gardener);
-    if (m_placingBench != 0) MoveBenchButtons();
     if (m_toolTipsEnabled == 1) m_toolTipManager.Update(now, CToolTipManager::GardenPointer());
 }
 
@@ -116,9 +116,6 @@ void CGUIActionManager::Draw() {
         m_tutorialArrow->Draw();
     }
     if (m_progressBar) m_progressBar->Draw();
-    if (m_placingBench == 1)
-        for (TButton* button : {m_benchUpButton, m_benchDownButton, m_benchLeftButton, m_benchRightButton})
-            if (button) button->SetFlags(kWindowShown);
     DrawItemExtras();
     HideItemTooltipOverHud();
     if (m_toolTipsEnabled) m_toolTipManager.Draw();
@@ -209,17 +206,6 @@ void CGUIActionManager::DrawNoticeEffects() {
     if (!message) return;
     const TRect r = message->GetScreenRect();
     DrawEffects(m_noticeEffects, TVec3(float(r.left + 400), float(r.top + 80), 0));
-}
-
-void CGUIActionManager::MoveBenchButtons() {
-    const TVec2 s = CCamera::WorldToScreen(m_benchPosition);
-    auto place = [](TButton* button, float x, float y) {
-        if (button) button->MoveTo(int32_t(x), int32_t(y));
-    };
-    place(m_benchUpButton, s.x - 19, s.y - 68);
-    place(m_benchDownButton, s.x - 19, s.y + 45);
-    place(m_benchLeftButton, s.x - 70, s.y - 16);
-    place(m_benchRightButton, s.x + 43, s.y - 16);
 }
 
 TVec2 CGUIActionManager::ArrowPosition(int32_t x, int32_t y) {

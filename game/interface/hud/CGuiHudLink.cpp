@@ -60,6 +60,10 @@ void CGuiHudLink::Update(CMapCell*, bool pointerOverTarget, const TVec2& pointer
     if (CGUIActionManager* hud = Hud()) hud->Update(pointerOverTarget, pointer, gardener);
 }
 
+void CGuiHudLink::UpdateHoverAt(CMapCell* grid, const TVec2& pointer, CGardenerBase* gardener) {
+    if (CGUIActionManager* hud = Hud()) hud->UpdateHover(pointer, grid, gardener);
+}
+
 void CGuiHudLink::Draw() {
     if (CGUIActionManager* hud = Hud()) hud->Draw();
 }

@@ -16,6 +16,7 @@ public:
     void SetButtons(const CHudButtons& buttons) override;
     void RegisterLuaFunctions() override;
     void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) override;
+    void UpdateHoverAt(CMapCell* grid, const TVec2& pointer, CGardenerBase* gardener) override;
     void Draw() override;
     void EvaluateCertificates() override;
     void PauseCoinSound(bool paused) override;

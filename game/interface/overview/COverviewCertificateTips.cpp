@@ -258,7 +258,8 @@ void COverviewCertificateTips::AddTooltipReward(int32_t index, const CToolTipMed
 void COverviewCertificateTips::FillPanel(int32_t index, const CToolTipMedalRow* medals) {
     if (index < 0 || index >= overviewcerts::kCount) return;
     const Panel& panel = kPanels[index];
-    AddTooltipTitle(Label(panel.titleKey), TVec2(10, 4));
+    // The title's box (256 wide) is centred on the 280-pixel card.
+    AddTooltipTitle(Label(panel.titleKey), TVec2(12, 4));
     TString texts[4];
     for (int32_t i = 0; i < 4; ++i) texts[i] = Label(TString::Format("%s%d", panel.descriptionStem, i + 1).CStr());
     AddTooltipDescription(index, medals, texts[0], texts[1], texts[2], texts[3], TString(), TVec2(24, 103));

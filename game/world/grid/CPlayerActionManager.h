@@ -157,8 +157,11 @@ public:
     // behind him.
     void UpdateTreeTile(CMapCell* grid);
     // The warnings of a click that does nothing ("GarbageBagFull",
-    // "WateringCanEmpty", "NoAction").
+    // "WateringCanEmpty", "SeedsUsedUp", "NoAction").
     void CheckClickWarnings(CMapCell* cell);
+    // Whether the measured tool the gardener will hold (held, when nothing
+    // is queued) still has something in it, as the hover mark reckons.
+    bool HasSupplyLeft(const CItem* held) const;
 
     std::vector<CActionRecord*> records;  // oldest first; owned
     CItem* carriedItem = nullptr;

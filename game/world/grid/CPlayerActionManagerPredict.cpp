@@ -139,6 +139,13 @@ void CPlayerActionManager::UpdateTreeTile(CMapCell* grid) {
     }
 }
 
+bool CPlayerActionManager::HasSupplyLeft(const CItem* held) const {
+    if (records.empty()) return held && held->state != 0;
+    const CActionRecord* record = currentRecord ? currentRecord : records.front();
+    const CItemDesc& d = record->code == kActionPick ? record->targetDesc : record->carriedDesc;
+    return d.value1 > 0;
+}
+
 void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
     CHudLink* hud = CHudLink::Get();
     if (!hud || !cell) return;
@@ -151,6 +158,10 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
     } else if (hoverHidden && hud->IsCellInGardenerAction(held, 19) && cell->occClass == CMapCell::kPlant &&
                cell->occId != CMapCell::kHighGrassId) {
         key = "WateringCanEmpty";
+    } else if (hoverHidden && hud->IsCellInGardenerAction(held, 12) && cell->occClass == CMapCell::kHole &&
+               !HasSupplyLeft(held)) {
+        // The packet the gardener will hold has no seed left for the hole.
+        key = "SeedsUsedUp";
     } else {
         const auto* store = dynamic_cast<const CItemBuild*>(cell->GetItem(0));
         if (store && store->category == 33 && store->noFreePlace) key = "NoAction";

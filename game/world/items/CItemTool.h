@@ -43,9 +43,9 @@ public:
 
     // The capacities of "Items"."Tools".
     void LoadValues() override;
-    // First call: the sprite, the area marker, the ghost, the glow (not for
-    // goods) and the sparkles; every call: placed at the cell's centre; a
-    // garbage bag shows "Full" or "Empty".
+    // First call: the sprite, the area marker, the ghost and the glow (not
+    // for goods); every call: placed at the cell's centre; a garbage bag
+    // shows "Full" or "Empty". The sparkles come at the first DrawSparkles.
     void CreateSprites(CMapCell* cell) override;
     // Area marker with its feedback while something is in hand, the tool,
     // its ghost while it is dragged.

@@ -20,12 +20,6 @@ void CItemTool::CreateSprites(CMapCell* cell) {
         areaSprite = items::MakeSprite("anim/area_20x20", "PositiveDrag");
         ghostSprite = items::MakeSprite(animationName);
         if (!IsGood() && glowAnimation.Length() > 0) glowSprite = items::MakeSprite(glowAnimation, "DoAnim");
-        // The effects are made with the sprites rather than with the tool, so
-        // that a tool that never lies on the ground costs no particle system.
-        for (int i = 0; i < kSparkles; ++i) {
-            if (!sparkles[i]) sparkles[i] = new TLuaParticleSystem(nullptr);
-            sparkles[i]->Load(kSparkleScripts[i]);
-        }
     }
     const TVec2 centre = garden::CellCentre(cell->column, cell->row);
     sprite->SetPosition(centre);
@@ -42,6 +36,14 @@ void CItemTool::Draw() { items::DrawOneCellItem(this); }
 
 void CItemTool::DrawSparkles() {
     if (!sprite) return;
+    // The effects are made when the tool is first drawn: they move on only
+    // while drawn, and a garden of thousands of tools does not start with
+    // a particle system (a script state each) for every one out of view.
+    for (int i = 0; i < kSparkles; ++i) {
+        if (sparkles[i]) continue;
+        sparkles[i] = new TLuaParticleSystem(nullptr);
+        sparkles[i]->Load(kSparkleScripts[i]);
+    }
     const TVec2 screen = CCamera::WorldToScreen(sprite->GetPosition());
     for (TLuaParticleSystem* effect : sparkles) {
         if (!effect) continue;

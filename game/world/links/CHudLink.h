@@ -44,10 +44,6 @@ struct CHudButtons {
     TButton* scrollRight = nullptr;
     TButton* scrollFastLeft = nullptr;
     TButton* scrollFastRight = nullptr;
-    TButton* benchUp = nullptr;
-    TButton* benchDown = nullptr;
-    TButton* benchLeft = nullptr;
-    TButton* benchRight = nullptr;
 };
 
 // Certificate medal names.
@@ -113,6 +109,10 @@ public:
     virtual void RegisterLuaFunctions() = 0;
     // The per-frame update, run last by the world tick.
     virtual void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) = 0;
+    // Brings the hover mark to the world point now, as the per-frame update
+    // does: a click calls it so it acts on what its own point shows, whether
+    // or not an update ran since the pointer moved there.
+    virtual void UpdateHoverAt(CMapCell* grid, const TVec2& pointer, CGardenerBase* gardener) = 0;
     // Draws the HUD, last in the garden's draw pass.
     virtual void Draw() = 0;
     // Certificates and awards, run by the tick while the tutorial is off.

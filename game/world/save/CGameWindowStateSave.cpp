@@ -404,22 +404,20 @@ void ApplyBuildingTail(CItemBuild* b, CMapCell* cell, const CItemRecord& r) {
 
 void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** lastPlant) {
     CMapCell* cell = g.GetCell(r.x, r.y);
+    const int32_t layer = r.upperLayer ? 2 : 1;
+    // The game writes one record a layer; a second one would put a new item
+    // over the first and lose it. It changes nothing of the cell.
+    if (r.category != CItemBuild::kFixed && cell->GetItem(layer)) {
+        Log("Save: a second %s record for the layer at (%d, %d) is passed over", KindText(r.classCode), r.x, r.y);
+        return;
+    }
     // The cell's occupant record as it was saved (for an item in hand the
     // item's own), so that a fixed road under the entry keeps the entry's.
     cell->occClass = r.first[0];
     cell->occCategory = r.first[1];
     cell->occId = r.first[2];
     cell->occSize = r.first[3];
-    const int32_t layer = r.upperLayer ? 2 : 1;
-    if (r.category != CItemBuild::kFixed) {
-        // The game writes one record a layer; a second one would put a new
-        // item over the first and lose it.
-        if (cell->GetItem(layer)) {
-            Log("Save: a second %s record for the layer at (%d, %d) is passed over", KindText(r.classCode), r.x, r.y);
-            return;
-        }
-        g.PlaceItem(r.y, r.x, r.classCode, r.category, r.id, r.upperLayer ? 1 : 0);
-    }
+    if (r.category != CItemBuild::kFixed) g.PlaceItem(r.y, r.x, r.classCode, r.category, r.id, r.upperLayer ? 1 : 0);
     CItem* item = cell->GetItem(layer);
     if (item && item->classCode != r.classCode) {
         Log("Save: the %s record at (%d, %d) found another item there; its fields are not applied",
@@ -599,20 +597,31 @@ void ApplyInterface(const CSaveFile& f) {
         if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->SelectNeedsRow();
 }
 
-// The whole file, or false.
-bool ReadWholeFile(const TString& name, std::vector<uint8_t>* bytes) {
+enum class ReadResult { kRead, kUnreadable, kTooLarge };
+
+// The whole file, read to its end (a size asked beforehand may not be what
+// is there); a read that fails before the end is an unreadable file.
+ReadResult ReadWholeFile(const TString& name, std::vector<uint8_t>* bytes) {
     TFile* file = FileOpen(name.CStr(), kFileReadBinary);
-    if (!file) return false;
-    FileSeek(file, 0, kSeekEnd);
-    const int size = FileTell(file);
-    FileSeek(file, 0, kSeekStart);
-    bool ok = size >= 0;
-    if (ok) {
-        bytes->resize(size_t(size));
-        ok = size == 0 || FileRead(file, bytes->data(), size) == size;
+    if (!file) return ReadResult::kUnreadable;
+    constexpr int kChunk = 65536;
+    ReadResult result = ReadResult::kRead;
+    bytes->clear();
+    for (;;) {
+        const size_t at = bytes->size();
+        if (at > size_t(kMaxFileBytes)) {
+            result = ReadResult::kTooLarge;
+            break;
+        }
+        bytes->resize(at + kChunk);
+        const int got = FileRead(file, bytes->data() + at, kChunk);
+        bytes->resize(at + size_t(got > 0 ? got : 0));
+        if (got == kChunk) continue;
+        if (!FileEOF(file)) result = ReadResult::kUnreadable;
+        break;
     }
     FileClose(file);
-    return ok;
+    return result;
 }
 
 }  // namespace
@@ -674,6 +683,10 @@ bool CGameWindowState::SaveGame() {
         Log("Save: no player, the garden is not saved");
         return false;
     }
+    if (saveBlocked) {
+        Log("Save: %s could not be read and is still there; the garden is not saved over it", name.CStr());
+        return false;
+    }
     CSaveFile file;
     save::CollectSaveFile(*this, &file);
     std::vector<uint8_t> bytes;
@@ -682,8 +695,9 @@ bool CGameWindowState::SaveGame() {
         Log("Save: %s not written, the old file is kept: %s", name.CStr(), error.c_str());
         return false;
     }
-    // The old file stays whole until the new one is complete.
-    if (!FileWriteReplace(name.CStr(), bytes.data(), bytes.size())) {
+    // The old file stays whole until the new one is complete; the garden is
+    // the player's own.
+    if (!FileWriteReplace(name.CStr(), bytes.data(), bytes.size(), TFileAccess::kPrivate)) {
         Log("Save: %s could not be written, the old file is kept", name.CStr());
         return false;
     }
@@ -694,26 +708,47 @@ void CGameWindowState::LoadGame() {
     const TString name = SaveFileName();
     std::vector<uint8_t> bytes;
     saveExists = false;
-    if (name.Length() == 0 || !ReadWholeFile(name, &bytes)) {
+    saveBlocked = false;
+    if (name.Length() == 0 || !FileExists(name.CStr())) {
         NewGarden();
         return;
     }
     CSaveFile file;
     std::string error;
-    if (!ParseSaveFile(bytes.data(), bytes.size(), &file, &error)) {
-        Log("Save: %s is damaged (%s); it is kept aside and a new garden starts", name.CStr(), error.c_str());
-        const TString aside = FileKeepAside(name.CStr());
-        if (aside.Length() > 0)
-            Log("Save: the damaged file was kept as %s", aside.CStr());
-        else
-            Log("Save: the damaged file %s could not be moved aside", name.CStr());
+    const ReadResult read = ReadWholeFile(name, &bytes);
+    if (read == ReadResult::kUnreadable) {
+        Log("Save: %s exists but could not be read; it is kept aside and a new garden starts", name.CStr());
+        KeepAside(name);
         NewGarden();
         return;
     }
+    if (read == ReadResult::kTooLarge) error = "more than " + std::to_string(kMaxFileBytes) + " bytes";
+    if (!error.empty() || !ParseSaveFile(bytes.data(), bytes.size(), &file, &error)) {
+        Log("Save: %s is damaged (%s); it is kept aside and a new garden starts", name.CStr(), error.c_str());
+        KeepAside(name);
+        NewGarden();
+        return;
+    }
+    if (const int32_t shift = save::RebaseClock(&file))
+        Log("Save: %s: the game clock and its deadlines are moved back by %d ms", name.CStr(), shift);
+    std::vector<std::string> notes;
+    save::ClampValues(&file, &notes);
+    for (const std::string& note : notes) Log("Save: %s: %s", name.CStr(), note.c_str());
     save::ApplySaveFile(*this, file);
     // The garden came from its file: the visitor manager's set-up takes the
     // loaded garden's path (no second pool, the release catch-up).
     saveExists = true;
+}
+
+void CGameWindowState::KeepAside(const TString& name) {
+    const TString aside = FileKeepAside(name.CStr());
+    if (aside.Length() > 0) {
+        Log("Save: the file was kept as %s", aside.CStr());
+        return;
+    }
+    // Still in its place: a save would replace the player's garden.
+    Log("Save: %s could not be moved aside; the garden will not be saved over it", name.CStr());
+    saveBlocked = true;
 }
 
 bool CGameWindowState::GetSaveGame() {

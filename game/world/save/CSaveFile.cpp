@@ -3,15 +3,45 @@
 #include "game/world/save/CSaveFile.h"
 
 #include <cstdio>
+#include <set>
+#include <tuple>
 
 #include "engine/foundation/TByteReader.h"
 #include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/ItemKinds.h"
+#include "game/world/screen/CGardenTime.h"
 
 namespace save {
 
 namespace {
+
+// The category of the fixed scenery (entry, turnstiles, walls, roads).
+constexpr int32_t kFixedCategory = 32;
+constexpr int32_t kMaxMessageStages = 19;
+// The cells the item passes save from.
+constexpr int32_t kSavedFirstColumn = 2, kSavedLastColumn = 74, kSavedFirstRow = 4, kSavedLastRow = 76;
+// Statistics are counts and percentages: a value beyond this is damage,
+// and week counts plus a few weeks must not overflow.
+constexpr int32_t kMaxStatistic = 1000000000;
+// No visitor's stay reaches an hour past the clock.
+constexpr int32_t kLongestStay = 3600000;
+
+// A saved deadline moved back with the clock: 0 and below ("none", or due
+// long ago) stay, and a moved deadline stays above 0.
+int32_t Rebased(int32_t deadline, int32_t shift) {
+    if (deadline <= 0) return deadline;
+    return deadline - shift > 0 ? deadline - shift : 1;
+}
+
+template <typename T>
+void Clamp(T* value, T lo, T hi, const char* what, std::vector<std::string>* notes) {
+    if (*value >= lo && *value <= hi) return;
+    const T was = *value;
+    *value = *value < lo ? lo : hi;
+    if (notes) notes->push_back(std::string(what) + " " + std::to_string(was) + " taken as " + std::to_string(*value));
+}
 
 const char* const kKindTexts[] = {"", "Tools", "Plant", "Building", "Hole", "Garbage"};
 
@@ -60,6 +90,38 @@ bool IsKnownSize(int32_t size) {
 
 bool Fits(int32_t x, int32_t y, garden::Footprint f) {
     return garden::IsInGrid(x, y) && x + f.columns <= garden::kGridSize && y + f.rows <= garden::kGridSize;
+}
+
+// A record over a tool record's cell where the game never writes one: a
+// tool lies only on free ground, a hole, a road or high grass, never on
+// another tool, and a building is put down only where no tool lies. Tools do
+// lie on roads; fixed scenery is made by the garden, not placed from its
+// records; and the last record may be the item in the HUD's hand, saved at
+// the cell it came from whatever lies there since. The reason, or empty.
+std::string OverToolCell(const std::vector<CItemRecord>& items) {
+    if (items.size() < 2) return std::string();
+    const size_t kept = items.size() - 1;  // the last may be the hand's
+    auto at = [](const CItemRecord& r) {
+        return " (" + std::string(KindText(r.classCode)) + " " + std::to_string(r.category) + "/" +
+               std::to_string(r.id) + " at " + std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
+    };
+    std::vector<bool> toolCells(size_t(garden::kGridSize) * garden::kGridSize, false);
+    for (size_t i = 0; i < kept; ++i) {
+        if (items[i].classCode != CItem::kTool) continue;
+        const size_t cell = size_t(garden::CellIndex(items[i].x, items[i].y));
+        if (toolCells[cell]) return "a tool over another tool's cell" + at(items[i]);
+        toolCells[cell] = true;
+    }
+    for (size_t i = 0; i < kept; ++i) {
+        const CItemRecord& r = items[i];
+        if (r.classCode != CItem::kBuilding || r.category == CItemBuild::kFixed || r.id == CItemBuild::kRoad) continue;
+        const garden::Footprint f = KindFootprint(r.classCode, r.category, r.id);
+        for (int32_t x = r.x; x < r.x + f.columns; ++x)
+            for (int32_t y = r.y; y < r.y + f.rows; ++y)
+                if (garden::IsInGrid(x, y) && toolCells[size_t(garden::CellIndex(x, y))])
+                    return "a building over a tool's cell" + at(r);
+    }
+    return std::string();
 }
 
 // The garden and the streets around it, where visitors walk in and out
@@ -353,13 +415,40 @@ void Parser::Scene(CSaveFile* f) {
     TString m = Marker();
     if (m == TString("ItemsBegin")) {
         Expect("Items");
+        std::set<std::tuple<int32_t, int32_t, bool>> fixedPlaces;
+        int32_t outside = 0;
         while (!Failed()) {
+            // One item a cell and layer, and the one in the HUD's hand.
+            if (f->items.size() >= size_t(kMaxItemRecords)) {
+                Mark();
+                Fail("more item records than a garden holds");
+                return;
+            }
             f->items.emplace_back();
             Item(&f->items.back());
             if (Failed()) return;
+            // The fixed scenery is made by the garden, not placed from its
+            // records: each of its pieces is written once.
+            const CItemRecord& r = f->items.back();
+            if (r.category == kFixedCategory && !fixedPlaces.emplace(r.x, r.y, r.upperLayer).second) {
+                Fail("a second record of the fixed scenery at one place");
+                return;
+            }
+            // The garden's items are saved from columns 2 to 74 and rows 4
+            // to 76; only the item in the HUD's hand may lie elsewhere.
+            if ((r.x < kSavedFirstColumn || r.x > kSavedLastColumn || r.y < kSavedFirstRow || r.y > kSavedLastRow) &&
+                ++outside > 1) {
+                Fail("a second item record outside the saved area");
+                return;
+            }
             TString next = Marker();
             if (next == TString("ItemsEnd")) break;
             if (!(next == TString("Items"))) Fail("\"Items*\" or \"ItemsEnd*\" expected");
+        }
+        if (Failed()) return;
+        if (const std::string overlap = OverToolCell(f->items); !overlap.empty()) {
+            Fail(overlap);
+            return;
         }
     } else {
         // No item group: the chars group follows at once.
@@ -633,6 +722,10 @@ void Parser::Interface(CSaveFile* f) {
         m.criteriaCount = I32();
         m.weekTarget = I32();
         Range(m.messageId, 0, 17, "message id");
+        // A message runs through at most 19 stages (the free items'), and
+        // its stage counts up to its count.
+        Range(m.criteriaCount, 0, kMaxMessageStages, "message stage count");
+        Range(m.criteriaMet, 0, m.criteriaCount, "message stage");
         h.messages.push_back(m);
     }
     const int32_t limits[2] = {CHudSaveValues::kFreeItems, CHudSaveValues::kFreeVisitorItems};
@@ -783,6 +876,32 @@ bool WriteSaveFile(const CSaveFile& f, std::vector<uint8_t>* bytes, std::string*
     }
     *bytes = w.mOut.Bytes();
     return true;
+}
+
+int32_t RebaseClock(CSaveFile* f) {
+    if (f->scene.gameClock <= CGardenTime::kClockRebase) return 0;
+    const int32_t shift = CGardenTime::kClockRebase;
+    f->scene.gameClock -= shift;
+    f->scene.weekEndTime = Rebased(f->scene.weekEndTime, shift);
+    for (CItemRecord& r : f->items) {
+        r.hole.closeDeadline = Rebased(r.hole.closeDeadline, shift);
+        CPlantTail& p = r.plant;
+        for (int32_t* t : {&p.nextBonusTime, &p.nextExtraStageTime, &p.growDeadline, &p.waterDeadline, &p.dieDeadline})
+            *t = Rebased(*t, shift);
+        CBuildingTail& b = r.building;
+        for (int32_t* t : {&b.breakDeadline, &b.quietDeadline, &b.irrigationDeadline}) *t = Rebased(*t, shift);
+    }
+    for (CNpcRecord& n : f->npcs) n.stayDeadline = Rebased(n.stayDeadline, shift);
+    return shift;
+}
+
+void ClampValues(CSaveFile* f, std::vector<std::string>* notes) {
+    for (int32_t& v : f->statistics) Clamp(&v, -kMaxStatistic, kMaxStatistic, "a statistic", notes);
+    for (CItemRecord& r : f->items)
+        if (r.classCode == CItem::kTool) Clamp(&r.tool.quantity, 0, INT32_MAX, "a tool's quantity", notes);
+    if (f->player.carrying) Clamp(&f->player.quantity, 0, INT32_MAX, "the carried tool's quantity", notes);
+    const int32_t latest = CGardenTime::After(f->scene.gameClock, kLongestStay);
+    for (CNpcRecord& n : f->npcs) Clamp(&n.stayDeadline, INT32_MIN, latest, "a visitor's stay deadline", notes);
 }
 
 bool ParseSaveFile(const uint8_t* data, size_t size, CSaveFile* file, std::string* error) {

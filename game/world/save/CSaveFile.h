@@ -235,6 +235,23 @@ bool WriteSaveFile(const CSaveFile& file, std::vector<uint8_t>* bytes, std::stri
 // offset) for anything the game does not write.
 bool ParseSaveFile(const uint8_t* data, size_t size, CSaveFile* file, std::string* error);
 
+// Item records a file may hold: one a cell and layer, and the item in the
+// HUD's hand. A file with more is refused.
+constexpr int32_t kMaxItemRecords = 2 * 80 * 80 + 1;
+// Bytes a save file may take: far more than kMaxItemRecords records need.
+constexpr int32_t kMaxFileBytes = 16 << 20;
+
+// A parsed file whose game clock is past CGardenTime::kClockRebase: the
+// clock and every saved deadline move back by kClockRebase (a deadline of 0
+// or below, "none", stays; one that would fall to 0 or below becomes 1, due
+// as before). Returns the shift, 0 when the clock was left.
+int32_t RebaseClock(CSaveFile* file);
+// Values the game never writes but that are only out of range are brought
+// into it: statistics within +-10^9, tool quantities not below 0, a
+// visitor's stay ending at most an hour after the saved clock (negative
+// money is the HUD's: it loads as 0). Each change is a line in notes.
+void ClampValues(CSaveFile* file, std::vector<std::string>* notes);
+
 // The asset names the kind's main sprite may be built from.
 bool IsAssetOfKind(const TString& asset, int32_t classCode, int32_t category, int32_t id);
 // The kind text of a class code ("Tools", "Plant", "Building", "Hole",

@@ -51,7 +51,6 @@ const char* const kEffectSounds[CGameWindow::kSoundCount] = {
 };
 
 // The HUD buttons Init finds and hands over.
-const char* const kBenchButtons[] = {"BenchUpButton", "BenchDownButton", "BenchLeftButton", "BenchRightButton"};
 const char* const kChoiceButtons[] = {"DigButton", "DropButton", "DestroyButton", "CancelButton"};
 
 TButton* AsButton(TWindow* window) {
@@ -67,13 +66,24 @@ TClassId CGameWindow::ClassId() { return reinterpret_cast<TClassId>(&CGameWindow
 CGameWindow* CGameWindow::Instance() { return gScreen; }
 
 CGameWindow::CGameWindow() : mLinks(this) {
-    // A new garden counts from nothing.
-    CStatistics::Instance().Reset();
     if (!gScreen) {
         gScreen = this;
         TGardenLink::Set(&mLinks);
         Quel::SetGardenView(&mLinks);
     }
+    if (!IsRegistered()) {
+        // A second screen while one is registered holds no garden: the
+        // statistics, the camera, the path grid, the world controller and
+        // the queue's tool table stay the registered garden's. It keeps a
+        // camera of its own so that whatever reads it finds one.
+        Log("CGameWindow: a garden screen already exists; this one holds no garden");
+        camera = &mOwnCamera;
+        CreateBackground();
+        LoadSounds();
+        return;
+    }
+    // A new garden counts from nothing.
+    CStatistics::Instance().Reset();
     if (CGardenerLink* link = CGardenerLink::Get()) gardener = link->CreatePlayer();
     camera = CCamera::Create();
     CreateBackground();
@@ -170,6 +180,8 @@ void CGameWindow::ReadValues() {
     musicTime = values.musicTime;
     timeEndWeek = values.timeEndWeek;
     timeToSave = values.timeToSave;
+    if (timeToSave < kMinSaveInterval)
+        Log("Garden: \"timeToSave\" is %d ms; the garden autosaves every %d ms", timeToSave, kMinSaveInterval);
     acelerationCam = values.acelerationCam;
     speedCam = values.speedCam;
     maxSpeedCam = values.maxSpeedCam;
@@ -205,21 +217,24 @@ void CGameWindow::BindHudButtons() {
     buttons.scrollRight = AsButton(Child("ScrollRightButton"));
     buttons.scrollFastLeft = AsButton(Child("ScrollFFLeftButton"));
     buttons.scrollFastRight = AsButton(Child("ScrollFFRightButton"));
-    buttons.benchUp = AsButton(Child("BenchUpButton"));
-    buttons.benchDown = AsButton(Child("BenchDownButton"));
-    buttons.benchLeft = AsButton(Child("BenchLeftButton"));
-    buttons.benchRight = AsButton(Child("BenchRightButton"));
     if (CHudLink* hud = CHudLink::Get()) hud->SetButtons(buttons);
 }
 
 void CGameWindow::Init() {
+    if (!IsRegistered()) {
+        // No timer, no HUD, no "CPP_" functions and no garden loaded: those
+        // are the registered screen's, and a second screen's would replace
+        // them and take them away with it.
+        ReadValues();
+        if (TWindow* tooltip = Child("ToolTip")) tooltip->SetFlags(0);
+        return;
+    }
     StartTimer(8, true, true, false);
     if (TModalWindow* modal = GetModalParent()) modal->SetFocusWindow(this);
     mFrameTimer.Reset();
     ReadValues();
     if (TWindow* tooltip = Child("ToolTip")) tooltip->SetFlags(0);
-    weekEndTime = gameClock + timeEndWeek;
-    nextSaveTime = gameClock + timeToSave;
+    weekEndTime = CGardenTime::After(gameClock, timeEndWeek);
     dragMode = false;
     deleteMode = false;
     CHudLink* hud = CHudLink::Get();
@@ -230,8 +245,6 @@ void CGameWindow::Init() {
     nextBirdTime = CGardenTime::Roll(minBirdInterval, maxBirdInterval);
     RegisterLuaFunctions();
     BindHudButtons();
-    for (const char* name : kBenchButtons)
-        if (TWindow* button = Child(name)) button->SetFlags(0);
     if (hud) hud->SetPlacingBench(false);
     for (const char* name : kChoiceButtons)
         if (TWindow* button = Child(name)) button->SetFlags(0);
@@ -246,6 +259,9 @@ void CGameWindow::Init() {
     // the garden (the visitors' releases, the plants' timers, the week) was
     // saved or is now set against.
     mFrameTimer.mTotal = uint32_t(gameClock);
+    // The first autosave a full period after the clock the garden starts
+    // from: a loaded file is not rewritten at the first tick.
+    nextSaveTime = CGardenTime::After(gameClock, SaveInterval());
     if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Init();
     CLakeManager::Instance()->CreateSprites();
     // A loaded garden that kept its records registers nothing more.
@@ -254,11 +270,7 @@ void CGameWindow::Init() {
 
 // ---------------------------------------------------------------- ClearAll
 
-void CGameWindow::ClearAll() {
-    if (mCleared) return;
-    mCleared = true;
-    StopTimer();
-    CGameLogic::ReleaseAll();
+void CGameWindow::ClearLists() {
     bonusFlowers.clear();
     grownTrees.clear();
     extraStageTrees.clear();
@@ -268,6 +280,24 @@ void CGameWindow::ClearAll() {
     spareList.clear();
     draggedItem = nullptr;
     tooltipItem = nullptr;
+}
+
+void CGameWindow::ClearAll() {
+    if (mCleared) return;
+    mCleared = true;
+    StopTimer();
+    if (!IsRegistered()) {
+        // A screen that holds no garden owns only its lists' links, its
+        // gardener and bird (none) and its own camera: the garden's
+        // singletons, the camera and the "CPP_" functions stay the
+        // registered screen's.
+        ClearLists();
+        camera = nullptr;
+        mGlobals.Clear();
+        return;
+    }
+    CGameLogic::ReleaseAll();
+    ClearLists();
     for (int32_t x = 0; x < garden::kGridSize; ++x)
         for (int32_t y = 0; y < garden::kGridSize; ++y) {
             CMapCell* cell = GetCell(x, y);

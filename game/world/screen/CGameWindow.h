@@ -59,11 +59,19 @@ public:
     static TClassId ClassId();
     // The registered screen, null while none exists.
     static CGameWindow* Instance();
+    // Whether this screen is the registered one: the first built while none
+    // was. Only it holds the garden; a second screen is inert (see below).
+    bool IsRegistered() const { return Instance() == this; }
 
     // Builds the garden of a screen that is not yet loaded: statistics
     // reset, gardener, camera at (400, 300), lawn and wall, the park's fixed
     // scenery, the bird, the queue's tool table and the five effect sounds;
-    // installs the shell's links.
+    // installs the shell's links. A screen built while another is
+    // registered gets its lawn, wall, sounds and a camera of its own and
+    // nothing else: it never resets, replaces or tears down what belongs to
+    // the registered garden (statistics, camera, paths, world controller,
+    // command queue, HUD, "CPP_" functions), neither in Init, nor in its
+    // tick, nor in ClearAll.
     CGameWindow();
     ~CGameWindow() override;
 
@@ -88,6 +96,10 @@ public:
     // the world point when the cell there holds no item of its own (empty
     // grass, or another cell of a larger item); null otherwise.
     CMapCell* PictureCellAt(int32_t wx, int32_t wy);
+    // The last press fell on a HUD widget: the click it ends is that
+    // widget's, even when the widget has gone (a dialog's "OK" that closes
+    // its window) by the time the release reaches the garden.
+    bool pressOnWidget = false;
     bool OnPress(const TPoint& point) override;
     bool OnRelease(const TPoint& point) override;
     bool OnRightUp(const TPoint& point) override;
@@ -113,8 +125,18 @@ public:
     // now (the screen's centre (400, 300) shows the camera's position).
     TVec2 ScreenToWorld(const TVec2& screenPoint) const;
 
+    // Whether the pointer's world point is over something the gardener's
+    // tool may act on, handed to the world controller; with withHover the
+    // HUD's hover mark follows the point at once too (the tick leaves that
+    // to the HUD's own update).
+    void TrackPointerTarget(bool withHover);
+
     // Drawing and the dragged item (CGameWindowDraw.cpp).
     void HighlightItem(CItem* item, int32_t row, int32_t column);
+    // The dragged item chosen from pointerWorldRect now, as the draw pass
+    // chooses it: the one held so far is let go when the pointer left it,
+    // then the items the draw pass offers are tried in its order.
+    void PickItemUnderPointer();
     bool IsDrawnAfterGardener(int32_t column, int32_t row);
     static bool IsNearTreeTrunk(int32_t row, int32_t column, int32_t pointerRow, int32_t pointerColumn);
     // The item's main sprite shows the tint of an item the tools may not act
@@ -179,6 +201,8 @@ private:
     };
 
     void CreateBackground();
+    // Unlinks every item list and the dragged and tooltip items.
+    void ClearLists();
     void CreateBird();
     void FillToolTable();
     void LoadSounds();
@@ -205,4 +229,6 @@ private:
     bool mScrollMoving[2] = {false, false};
     bool mScrollStarted = false;
     TVec2 mScrollLast;
+    // The camera of a screen that holds no garden.
+    TVec2 mOwnCamera{400.0f, 300.0f};
 };

@@ -83,11 +83,17 @@ bool CGameWindow::OnClick(const TPoint& point) {
     // message card) reaches the screen only because the toolkit passes
     // every pointer event on to the parent, or because the screen follows
     // the pointer while an item is held. It is not a click on the garden.
-    if (IsHudWidgetAt(point)) return true;
+    if (pressOnWidget || IsHudWidgetAt(point)) return true;
     pointerScreen = TVec2(float(point.x), float(point.y));
     pointerWorld = TVec2(camera->x + float(point.x) - 400.0f, camera->y + float(point.y) - 300.0f);
-    SelectCell(pointerWorld, kSelectWorld);
     const int32_t wx = int32_t(pointerWorld.x), wy = int32_t(pointerWorld.y);
+    // What the click acts on is worked out from its own point now: a quick
+    // hand (or a touch screen) clicks before any update or draw has
+    // followed the pointer there.
+    pointerWorldRect = TRect(wx, wy, wx, wy);
+    TrackPointerTarget(true);
+    if (dragMode || deleteMode) PickItemUnderPointer();
+    SelectCell(pointerWorld, kSelectWorld);
     // A tool's, a trash can's or the well's picture reaches into the cells
     // above its own, where the pointer shows it: the click there is on it.
     if (!dragMode && !deleteMode)
@@ -101,7 +107,8 @@ bool CGameWindow::OnClick(const TPoint& point) {
     if (normal) {
         switch (tutorial::GateNormalClick(*this)) {
             case tutorial::ClickGate::kDirect:
-                logic->HandleToolClick(selectedCell, cells, wx, wy);
+                // The step counts the click only when it gave the order.
+                tutorial::SettleDirectClick(*this, logic->HandleToolClick(selectedCell, cells, wx, wy));
                 return true;
             case tutorial::ClickGate::kIgnored:
             case tutorial::ClickGate::kRefused:

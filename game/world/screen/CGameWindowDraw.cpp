@@ -157,7 +157,10 @@ void CGameWindow::Draw() {
 
     for (Quel::Sprite* piece : mWallTiles)
         if (piece) piece->Draw();
-    if (hud && hud->IsDragMode()) {
+    // The held item follows the pointer over the garden only: over the
+    // shop or another HUD widget it is not shown where the garden last saw
+    // the pointer.
+    if (hud && hud->IsDragMode() && !IsHudWidgetAt(TPoint{pointerEvent[0], pointerEvent[1]})) {
         const CHandItem hand = hud->GetHandItem();
         if (hand.sprite && hand.feedback) {
             hand.feedback->Draw();
@@ -203,6 +206,21 @@ bool CGameWindow::IsDrawnAfterGardener(int32_t column, int32_t row) {
             if (garden::IsInGrid(x, y) && GetCell(x, y)->occCategory == CItemPlant::kTree && gx == x && gy == y)
                 return true;
     return false;
+}
+
+void CGameWindow::PickItemUnderPointer() {
+    CHudLink* hud = CHudLink::Get();
+    CItem* moving = hud ? hud->GetMovingItem() : nullptr;
+    if (draggedItem && garden::IsInGrid(draggedCellX, draggedCellY))
+        HighlightItem(draggedItem, draggedCellY, draggedCellX);
+    // Only tools and the player's buildings can be picked in the modes.
+    for (int32_t y = 2; y < garden::kGridSize && !draggedItem; ++y)
+        for (int32_t x = 0; x < garden::kGridSize && !draggedItem; ++x) {
+            CItem* item = GetCell(x, y)->GetItem(0);
+            if (item && item != moving &&
+                (IsUndraggedTool(item) || (IsBuilding(item) && !IsFixed(item) && !IsRoad(item))))
+                HighlightItem(item, y, x);
+        }
 }
 
 bool CGameWindow::IsTintedRed(const CItem* item) { return item->sprite && SameColour(item->sprite->GetColor(), kRed); }

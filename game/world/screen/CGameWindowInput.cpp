@@ -20,13 +20,11 @@ void SetPlainCursor(const char* image) {
     if (TPlatform* platform = TPlatform::Get()) platform->SetCursor(TTexture::Get(image), 22, 16, 0);
 }
 
-// The four bench-orientation buttons.
-const char* const kBenchButtons[] = {"BenchUpButton", "BenchDownButton", "BenchLeftButton", "BenchRightButton"};
-
 }  // namespace
 
-bool CGameWindow::OnPress(const TPoint&) {
+bool CGameWindow::OnPress(const TPoint& point) {
     pointerDown = true;
+    pressOnWidget = !mCleared && IsHudWidgetAt(point);
     SetPlainCursor("cursor/cursor02.png");
     return true;
 }
@@ -52,14 +50,10 @@ bool CGameWindow::OnRightUp(const TPoint&) {
     const bool heldFromGarden = hud && hud->IsHeldFromGarden();
     if (dragMode && !heldFromGarden) {
         if (hud) hud->SetBenchHideAllowed(true);
-        // A bench being placed: its orientation buttons go and the bench
-        // leaves the hand like any purchase, so the right click ends in the
-        // normal mode as it does everywhere else in drag mode.
-        if (hud && hud->IsPlacingBench()) {
-            for (const char* name : kBenchButtons)
-                if (TWindow* button = Child(name)) button->SetFlags(0);
-            hud->SetPlacingBench(false);
-        }
+        // A bench being placed leaves the hand like any purchase, so the
+        // right click ends in the normal mode as it does everywhere else in
+        // drag mode.
+        if (hud && hud->IsPlacingBench()) hud->SetPlacingBench(false);
         CancelDragAndDelete();
         return true;
     }

@@ -3,6 +3,7 @@
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/screen/GardenClock.h"
 
 namespace {
 CGameWindowState* gState = nullptr;
@@ -44,6 +45,8 @@ void CGameWindowState::CancelDragAndDelete() {
         if (hud) hud->SetDeleteMode(false);
     }
 }
+
+void CGameWindowState::RestartShopCloseTimer() { shopCloseTime = gardenclock::After(gameClock, initShopTimeToClose); }
 
 void CGameWindowState::SetPause(bool on) {
     paused = on;

@@ -77,6 +77,10 @@ public:
     // snap to the anchor of a multi-cell item. selectedCell always ends on a
     // cell of the grid.
     void SelectCell(const TVec2& point, int32_t mode);
+    // The cell SelectCell would select, with selectedCell left as it was:
+    // for the inhabitants, whose look-ups must not move the player's
+    // selection.
+    CMapCell* PeekCell(const TVec2& point, int32_t mode);
 
     // Accessors.
     TString GetTutorialStep() const { return tutorialStep; }
@@ -85,12 +89,17 @@ public:
     // Stores the pause; pausing zeroes the HUD's pending pointer actions,
     // sets the plain cursor and pauses the coin sound, resuming resumes it.
     void SetPause(bool on);
-    void RestartShopCloseTimer() { shopCloseTime = gameClock + initShopTimeToClose; }
+    void RestartShopCloseTimer();
     // Leaves drag and delete mode: a bought item in hand is released, the
     // flags go off here and in the HUD. The garden screen also resets its
     // tool buttons and its hover-list entry.
     virtual void CancelDragAndDelete();
     int32_t GetGameClock() const { return gameClock; }
+    // The autosave period: "timeToSave", but never less than
+    // kMinSaveInterval, so that a values file without it (0) does not save
+    // at every tick.
+    static constexpr int32_t kMinSaveInterval = 10000;
+    int32_t SaveInterval() const { return timeToSave > kMinSaveInterval ? timeToSave : kMinSaveInterval; }
 
     // Puts an item into the garden at (row, column): the anchor by the
     // item's kind, the item made by the factory (mode 0: a top item, mode 1:
@@ -149,6 +158,8 @@ public:
     void SetTutorialTarget(CMapCell* cell);
     void ShowTutorialStep(TString step);
     void AdvanceTutorial();
+    // AdvanceTutorial's table of steps (every step but "BuySprout").
+    void AdvanceByTable();
     void UpdateTutorial();
     // Whether the clicked cell counts as the current target; accepting closes
     // the target gate until the step or the count changes (see
@@ -210,6 +221,9 @@ public:
     bool GetSaveGame();
     void NewGarden();
     TString SaveFileName();
+    // Moves a file that could not be loaded aside (".bad", ".bad1", ...);
+    // where it cannot be moved, saving is blocked.
+    void KeepAside(const TString& name);
     // The string-table text of a label ("#####" when missing or before the
     // platform exists).
     virtual TString GetLocalizedText(TString label);
@@ -250,6 +264,9 @@ public:
     bool pointerDown = false;
     bool comicOn = false;
     bool saveExists = false;
+    // The player's file could not be read and could not be moved aside:
+    // SaveGame refuses, so that the file is never replaced unread.
+    bool saveBlocked = false;
     // An engine file name that replaces the player's save file (tests).
     TString saveFileName;
     bool cameraMoving = false;

@@ -45,6 +45,14 @@ bool IsOneOf(const TString& name, std::initializer_list<const char*> names) {
 
 }  // namespace
 
+CMapCell* CGameWindowState::PeekCell(const TVec2& point, int32_t mode) {
+    CMapCell* kept = selectedCell;
+    SelectCell(point, mode);
+    CMapCell* cell = selectedCell;
+    selectedCell = kept;
+    return cell;
+}
+
 void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
     int32_t x, y;
     if (mode == kSelectWorld) {

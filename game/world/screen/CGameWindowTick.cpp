@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TCrashReporter.h"
 #include "engine/foundation/TLog.h"
 #include "engine/media/TSound.h"
@@ -48,6 +49,10 @@ const char* const kTracks[3] = {"audio/music/music_peace.ogg", "audio/music/eden
                                 "audio/music/music_time_for_zen.ogg"};
 bool gMusicStart = true;
 int32_t gMusicTrack = 0;
+// When the next track is due, in engine time: the music plays on while a
+// dialog over the garden holds its clock and from one garden to the next
+// (whose clock starts again from its save), so the game clock cannot time it.
+uint32_t gMusicDue = 0;
 
 // The runtime's shuffle: element i swaps with element r mod (i + 1), r made
 // of as many 15-bit draws as the index needs.
@@ -63,7 +68,8 @@ void Shuffle(std::vector<CItem*>& list) {
 }  // namespace
 
 bool CGameWindow::Update() {
-    if (mCleared) return true;
+    // A screen that holds no garden has nothing to tick.
+    if (mCleared || !IsRegistered()) return true;
     // A memory fault is left to the crash reporter: the process ends with a
     // report, and a damaged garden is never autosaved over a good file.
     try {
@@ -81,6 +87,13 @@ void CGameWindow::UpdateGarden() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
     const int32_t before = gameClock;
     mFrameTimer.Tick();
+    // The clock stops at its end rather than wrap to a negative time, which
+    // would make every deadline due at once and could not be saved.
+    if (mFrameTimer.mTotal > uint32_t(CGardenTime::kClockEnd)) {
+        if (before < CGardenTime::kClockEnd)
+            Log("Garden: the game clock has reached its end (%d ms); garden time stands still", CGardenTime::kClockEnd);
+        mFrameTimer.mTotal = uint32_t(CGardenTime::kClockEnd);
+    }
     gameClock = int32_t(mFrameTimer.mTotal);
     frameTime = gameClock - before;
     const int32_t clock = gameClock;
@@ -89,7 +102,7 @@ void CGameWindow::UpdateGarden() {
 
     if (autosaveOn && !tutorialOn && clock >= nextSaveTime) {
         SaveGame();
-        nextSaveTime = clock + timeToSave;
+        nextSaveTime = CGardenTime::After(clock, SaveInterval());
     }
 
     if (tutorialOn)
@@ -109,7 +122,7 @@ void CGameWindow::UpdateGarden() {
     else if (stats.mNewWeek)
         stats.mNewWeek = false;
     if (stats.mNewWeek) {
-        weekEndTime = clock + timeEndWeek;
+        weekEndTime = CGardenTime::After(clock, timeEndWeek);
         stats.RollOverWeek();
     }
 
@@ -157,14 +170,17 @@ void CGameWindow::UpdateGarden() {
         if (CItem* carried = link->GetCarriedItem(gardener); carried && carried->updatePending)
             carried->Update(0, 0, nullptr);
 
+    TrackPointerTarget(false);
+    CGameLogic::Instance()->Update(cells);
+}
+
+void CGameWindow::TrackPointerTarget(bool withHover) {
     CGameLogic* logic = CGameLogic::Instance();
-    if (logic->IsPointerOverTarget(pointerWorld, cells)) {
-        logic->SetPointerPos(pointerWorld);
-        logic->pointerOverTarget = true;
-    } else {
-        logic->pointerOverTarget = false;
-    }
-    logic->Update(cells);
+    logic->pointerOverTarget = logic->IsPointerOverTarget(pointerWorld, cells);
+    if (!logic->pointerOverTarget) return;
+    logic->SetPointerPos(pointerWorld);
+    if (!withHover) return;
+    if (CHudLink* hud = CHudLink::Get()) hud->UpdateHoverAt(cells, pointerWorld, gardener);
 }
 
 void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {
@@ -245,9 +261,11 @@ void CGameWindow::UpdateMusic() {
             mSounds[kMusic]->Play(false);
             seconds = mSounds[kMusic]->GetLength();
         }
-        nextTrackTime = gameClock + musicTime + int32_t(seconds * 1000.0f);
+        const int32_t wait = musicTime + int32_t(seconds * 1000.0f);
+        nextTrackTime = CGardenTime::After(gameClock, wait);
+        gMusicDue = GetEngineTime() + uint32_t(std::max(wait, 0));
         gMusicStart = false;
-    } else if (gameClock >= nextTrackTime) {
+    } else if (int32_t(GetEngineTime() - gMusicDue) >= 0) {
         gMusicTrack = (gMusicTrack + 1) % 3;
         gMusicStart = true;
     }
@@ -281,7 +299,7 @@ void CGameWindow::UpdateBird() {
     animals->SetPosition(bird, position);
     if (ended) {
         birdFlying = false;
-        nextBirdTime = gameClock + CGardenTime::Roll(minBirdInterval, maxBirdInterval);
+        nextBirdTime = CGardenTime::After(gameClock, CGardenTime::Roll(minBirdInterval, maxBirdInterval));
     }
 }
 
@@ -289,7 +307,9 @@ void CGameWindow::UpdateBonusFlowers() {
     Shuffle(bonusFlowers);
     auto* flower = static_cast<CItemPlant*>(bonusFlowers.front());
     const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
-    if (flower->stage == 5 && bonus.flowerBonusOpen && !flower->bonusOffered && gameClock >= bonus.nextBonusTime)
+    // A flower whose draw failed stays a candidate: the next offer comes when
+    // the failed draw's 40 s have passed.
+    if (flower->stage == 5 && bonus.flowerBonusOpen && !flower->flowerBonus && gameClock >= bonus.nextBonusTime)
         flower->GrantBonus();
 }
 
@@ -298,7 +318,7 @@ void CGameWindow::UpdateGrownTrees(CMapCell* grid) {
     if (gameClock >= bonus.nextBonusTime) {
         Shuffle(grownTrees);
         auto* tree = static_cast<CItemPlant*>(grownTrees.front());
-        if (bonus.treeBonusOpen && !tree->bonusOffered) tree->GrantBonus();
+        if (bonus.treeBonusOpen && !tree->treeBonus) tree->GrantBonus();
     }
     if (gameClock >= bonus.nextExtraStageTime) {
         Shuffle(grownTrees);

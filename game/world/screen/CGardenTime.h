@@ -9,8 +9,17 @@
 // only.
 #include <cstdint>
 
+#include "game/world/screen/GardenClock.h"
+
 class CGardenTime {
 public:
+    // The clock's range and the saturating add (GardenClock.h).
+    static constexpr int32_t kClockEnd = gardenclock::kClockEnd;
+    static constexpr int32_t kClockRebase = gardenclock::kClockRebase;
+    static int32_t After(int32_t clock, int32_t ms) { return gardenclock::After(clock, ms); }
+    // The current game clock + ms, as After.
+    static int32_t FromNow(int32_t ms) { return After(Clock(), ms); }
+
     virtual ~CGardenTime() = default;
 
     // The installed source, else the garden's own.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TStringTable.h"
 #include "game/world/grid/CMapCell.h"
@@ -184,8 +185,14 @@ void CGameWindowState::AdvanceTutorial() {
             SetTutorialTarget(GetCell(18, 18));
             if (hud && hud->GetHandItem().sprite) SelectCell(hud->GetHandSpritePosition(), kSelectWorld);
         }
-        return;
+    } else {
+        AdvanceByTable();
     }
+    // The tutorial's progress in the log: where a player got stuck shows.
+    Log("Tutorial: step \"%s\", action %d", tutorialStep.CStr(), tutorialCount);
+}
+
+void CGameWindowState::AdvanceByTable() {
     for (const AdvanceRow& row : kAdvance) {
         if (!Is(tutorialStep, row.step) || (row.count != 0 && row.count != tutorialCount)) continue;
         if (row.target == kSet) SetTutorialTarget(GetCell(row.x, row.y));

@@ -128,12 +128,27 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
     const TString& step = garden.tutorialStep;
     if (Is(step, "UseDrag") || Is(step, "UseDelete") || Is(step, "BuySprout")) return ClickGate::kIgnored;
     CTutorialRun& run = CTutorialRun::Instance();
+    const CTutorialRun::Gate before{run.acceptedSet, run.acceptedStep, run.acceptedCount, run.targetGateOpen,
+                                    run.lastClickTarget};
     if (garden.CheckTutorialCell(garden.selectedCell) && garden.tutorialCell != run.lastClickTarget) {
+        run.beforeDirectClick = before;
         run.lastClickTarget = garden.tutorialCell;
         return ClickGate::kDirect;
     }
     WarnRefusedClick(garden);
     return ClickGate::kRefused;
+}
+
+void SettleDirectClick(CGameWindowState& garden, bool ordered) {
+    if (ordered) return;
+    CTutorialRun& run = CTutorialRun::Instance();
+    const CTutorialRun::Gate& before = run.beforeDirectClick;
+    run.acceptedSet = before.acceptedSet;
+    run.acceptedStep = before.acceptedStep;
+    run.acceptedCount = before.acceptedCount;
+    run.targetGateOpen = before.targetGateOpen;
+    run.lastClickTarget = before.lastClickTarget;
+    WarnRefusedClick(garden);
 }
 
 bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {

@@ -24,6 +24,15 @@ struct CTutorialRun {
     bool targetGateOpen = true;
     // The tutorial target of the last click let through the click gate.
     CMapCell* lastClickTarget = nullptr;
+    // The target gate as it stood before the click the gate let through
+    // last, put back when the command entry refuses that click.
+    struct Gate {
+        bool acceptedSet = false;
+        TString acceptedStep;
+        int32_t acceptedCount = 0;
+        bool targetGateOpen = true;
+        CMapCell* lastClickTarget = nullptr;
+    } beforeDirectClick;
 
     // The values of the current garden.
     static CTutorialRun& Instance();

@@ -23,6 +23,10 @@ enum class ClickGate : int32_t {
     kRefused,  // warned (when no warning was showing and the gardener is idle)
 };
 ClickGate GateNormalClick(CGameWindowState& garden);
+// After a kDirect answer: whether the command entry took the click. A click
+// it refused counts for nothing: the target stays open to the next click and
+// the refusal is warned as the gate warns its own.
+void SettleDirectClick(CGameWindowState& garden, bool ordered);
 
 // A click in drag mode; hoveredItemCell is the cell of the item under the
 // pointer (or null). In "UseDrag" an accepted click removes the pointer and

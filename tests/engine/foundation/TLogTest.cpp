@@ -73,3 +73,35 @@ TEST(Log, WrapsPast102400AndKeepsOldBytes) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text[newest + 9 + 10], 'a');
 }
+
+TEST(Log, ALineThatCannotBeWrittenLeavesNoHoleAndIsCounted) {
+    LogReset reset;
+    std::string folder = testharness::TestDir() + "/full";
+    InitLog(folder.c_str());
+    std::string path = folder + "/logfile.txt";
+    Log("first");
+    const long before = FileSize(path);
+    std::string big(400, 'x');
+    {
+        // Room for a part of a line only, as on a disk that is nearly full.
+        testharness::FileSizeLimit full((unsigned long)(before + 20));
+        Log("%s", big.c_str());
+        Log("%s", big.c_str());
+        EXPECT_EQ(FileSize(path), before);  // no part of a line is left
+    }
+    Log("after");
+    std::string text = testharness::ReadFile(path);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.find('x'), std::string::npos);
+    // The next line that fits says how many went before it.
+    const std::string lost = ": Log: 2 lines before this one could not be written\n";
+    ASSERT_EQ(text.size(), size_t(before) + 24 + lost.size() + 24 + 8) << text;
+    EXPECT_EQ(text.substr(size_t(before) + 24, lost.size()), lost);
+    EXPECT_EQ(text.substr(text.size() - 8), ": after\n");
+    // The log is the user's alone.
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,6 +28,7 @@
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Sync.h"
+#include "platform/win32/Win32Termination.h"
 #include "tests/harness/TestHarness.h"
 #include "tests/platform/win32/SdlEvents.h"
 
@@ -424,6 +428,22 @@ TEST_F(PumpTest, CloseKeepsTheWindowAndQuitEnds) {
         << "the window's change flag toggled twice; the application's reports the end state";
     platform->PostQuitMessage(0);
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventQuit, 0, 0, 0, 0}}));
+}
+
+// A termination signal closes the window with the signal in the close
+// event's code, so the game ends without asking (the close button's code is
+// 0). Run in a child: the handlers stay installed for the process.
+TEST_F(PumpTest, ATerminationSignalsCloseCarriesTheSignal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto child = [this]() {
+        win::InstallTerminationHandlers();
+        Start(false);
+        raise(SIGTERM);
+        const std::vector<Ev> events = Events();
+        const Ev close{kEventClose, SIGTERM, 0, 0, 0};
+        _exit(events.size() == 1 && events[0] == close ? 0 : 3);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PumpTest, MinimiseDeactivatesAndRestoreReactivates) {

@@ -69,6 +69,12 @@ TEST_F(PlatformImplTest, DataFoldersUnderPublisherAndGame) {
     SetSetting(Setting("publisher"), "Other");
     ASSERT_TRUE(mImpl->GetDataFolder(0x23, buf, "Verdalune", sizeof buf));
     EXPECT_EQ(std::string(buf), std::string(getenv("XDG_STATE_HOME")) + "/Other/Verdalune/");
+    // Folders made for user data are the user's alone.
+    for (std::string made : {data + "/Nimbrel", data + "/Nimbrel/Verdalune", std::string(buf)}) {
+        struct stat st {};
+        ASSERT_EQ(stat(made.c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+    }
 
     // Names that would leave the data folder are refused and the buffer kept.
     for (const char* publisher : {"../escape", "a/b", "..", ""}) {

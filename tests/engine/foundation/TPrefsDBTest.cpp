@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -237,4 +238,41 @@ TEST_F(PrefsDBTest, ValuesWithAnotherKeyDoNotReadAsTheOriginal) {
     // install; the stored value stays untouched.
     TPrefsDB other(true);
     EXPECT_STREQ(other.GetValue("k", "none").CStr(), "none");
+}
+
+TEST_F(PrefsDBTest, AChangeTheDiskCannotTakeIsRefusedWholeAndNamed) {
+    TPrefsDB prefs(true);
+    ASSERT_TRUE(prefs.SetValue("name", "alice", 0));
+    ASSERT_TRUE(prefs.SetInt("soundlevel", 300, 0));
+    ASSERT_TRUE(prefs.SetValue("name", "bob", 1));
+    InitLog(mUser.c_str());  // a short log, so that its lines fit below the limit
+    {
+        // The database's journal cannot grow past a page: a full disk.
+        testharness::FileSizeLimit full(4096);
+        EXPECT_FALSE(prefs.SetInt("soundlevel", 900, 0));
+        // A new user's row and values go in one commit: none of it stays.
+        prefs.SetValue("name", "carol", 2, false);
+        EXPECT_FALSE(prefs.SetInt("soundlevel", 500, 2));
+        EXPECT_EQ(prefs.GetNumUsers(), 2);
+        // A user that cannot be removed stays whole.
+        EXPECT_EQ(prefs.DeleteUser(0), 2);
+    }
+    EXPECT_EQ(prefs.GetInt("soundlevel", 0, 0), 300);
+    EXPECT_STREQ(prefs.GetValue("name", "", 0).CStr(), "alice");
+    EXPECT_STREQ(prefs.GetValue("name", "none", 2).CStr(), "none");
+    const std::string log = LogText();
+    EXPECT_NE(log.find("TPrefsDB: \"soundlevel\" of user 0 could not be kept in " + DbPath()), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("TPrefsDB: deleting user 0 could not be kept in " + DbPath()), std::string::npos) << log;
+
+    // With room again the same changes are kept, and the file reads them back.
+    EXPECT_TRUE(prefs.SetInt("soundlevel", 900, 0));
+    EXPECT_EQ(prefs.DeleteUser(1), 1);
+    TPrefsDB reopened(true);
+    EXPECT_EQ(reopened.GetNumUsers(), 1);
+    EXPECT_EQ(reopened.GetInt("soundlevel", 0, 0), 900);
+    // The players' names are the user's alone.
+    struct stat st {};
+    ASSERT_EQ(stat(DbPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

@@ -301,6 +301,22 @@ TEST_F(LuaParticleSystemTest, MembersAddedAfterTheStoreGrowIt) {
     EXPECT_TRUE(LogHas("do not fit a record of 253"));
 }
 
+TEST_F(LuaParticleSystemTest, TheLiveCountFollowsTheSystemsAndTheGeneratorGoesWithTheLast) {
+    const int before = TLuaParticleSystem::GetLiveCount();
+    {
+        TLuaParticleSystem one;
+        auto* two = new TLuaParticleSystem();
+        EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before + 2);
+        delete two;
+        EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before + 1);
+        EXPECT_NE(TLuaParticleSystem::GetSharedRandom(), nullptr);
+    }
+    EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before);
+    if (before == 0) {
+        EXPECT_EQ(TLuaParticleSystem::GetSharedRandom(), nullptr);
+    }
+}
+
 TEST_F(LuaParticleSystemTest, SharedStateKeepsEachEffectsUpdate) {
     SetSetting(Setting("lpsonescript"), "1");
     auto* first = new TLuaParticleSystem();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -90,6 +92,11 @@ void SendGameScript(TGameState* state) {
         state->SetState("add-state", "PlayedSimpleGame");
         state->SetState(("end-elapsed(" + n + ")").c_str(), ("Progress-" + n).c_str());
     }
+}
+
+unsigned Mode(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
 }
 
 class MetricsTest : public ::testing::Test {
@@ -206,6 +213,8 @@ TEST_F(MetricsTest, GameScriptWithTwentyEarlierMinutes) {
     EXPECT_EQ(uint32_t(uint8_t(bytes[0])) | uint32_t(uint8_t(bytes[1])) << 8 | uint32_t(uint8_t(bytes[2])) << 16 |
                   uint32_t(uint8_t(bytes[3])) << 24,
               total);
+    // How this user plays is his alone.
+    for (const char* name : {"/metrics.txt", "/time.dat"}) EXPECT_EQ(Mode(mFolder + name), 0600u) << name;
 }
 
 TEST_F(MetricsTest, ScriptLinesAreConsumedAndOtherKeysRecorded) {
@@ -348,6 +357,7 @@ TEST_F(MetricsTest, TheReportIsWrittenOncePerUserFolder) {
     TGameState::DestroyInstance();
     const std::string report = testharness::ReadFile(mFolder + "/dxdiag.xml");
     ASSERT_FALSE(report.empty());
+    EXPECT_EQ(Mode(mFolder + "/dxdiag.xml"), 0600u);  // it names the machine
     std::vector<Record> records = ReadRecords(Metrics());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1].fields.size(), 30u);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -17,7 +18,9 @@
 #include "engine/foundation/TCipher.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
+#include "engine/foundation/TSecretStore.h"
 #include "engine/foundation/TSettings.h"
+#include "engine/foundation/TUserKey.h"
 #include "engine/foundation/TXmlNode.h"
 #include "engine/services/TNbHiscores.h"
 #include "engine/services/TSimpleHttp.h"
@@ -293,44 +296,125 @@ TEST_F(HiscoresTest, AFailedWriteKeepsTheOldStore) {
     EXPECT_TRUE(testharness::ReadFile(Store()) == good);
 }
 
-TEST_F(HiscoresTest, TheRememberedPasswordNeedsTheUserKeyNotTheProgramKey) {
-    // A store from before: the password in the clear under the program's key.
-    testharness::WriteFile(Store(), EncipherStore("<?xml version=\"1.0\"?>\n"
-                                                  "<user player=\"Ann\" name=\"ann\" pass=\"hunter2&lt;\"/>"
-                                                  "<score name=\"classic\"><row rank=\"1\" score=\"50\"/></score>"));
+// The desktop's secret store as a test holds it: secrets by program, player
+// and account, in memory.
+class MemorySecretStore : public TSecretStore {
+public:
+    bool IsPersistent() override { return true; }
+    bool Store(const TSecretKey& key, const TString& secret) override {
+        secrets[Name(key)] = secret.CStr();
+        return true;
+    }
+    bool Lookup(const TSecretKey& key, TString* secret) override {
+        auto it = secrets.find(Name(key));
+        if (it == secrets.end()) return false;
+        *secret = it->second.c_str();
+        return true;
+    }
+    void Remove(const TSecretKey& key) override { secrets.erase(Name(key)); }
+    static std::string Name(const TSecretKey& key) {
+        return std::string(key.program.CStr()) + "/" + key.player.CStr() + "/" + key.account.CStr();
+    }
+    std::map<std::string, std::string> secrets;
+};
+
+struct InstalledSecretStore {
+    explicit InstalledSecretStore(TSecretStore* store) { TSecretStore::Install(store); }
+    ~InstalledSecretStore() { TSecretStore::Install(nullptr); }
+};
+
+TEST_F(HiscoresTest, AnOldRememberedPasswordMovesToTheSecretStore) {
+    MemorySecretStore keyring;
+    InstalledSecretStore installed(&keyring);
+    // Stores from before: the password in the clear under the program's key,
+    // or sealed under a key file beside the store.
     const std::string key = mRoot + "/user/hiscorekey.dat";
-    {
+    TUserKey userKey("user:hiscorekey.dat");
+    ASSERT_TRUE(userKey.LoadOrCreate());
+    const std::string sealed = userKey.Seal("s3aled").CStr();
+    // The sealed one first: moving a password removes the key file.
+    const std::pair<std::string, std::string> cases[] = {
+        {"<user player=\"Ann\" name=\"ann\" pass=\"\" sealedpass=\"" + sealed + "\"/>", "s3aled"},
+        {"<user player=\"Ann\" name=\"ann\" pass=\"hunter2&lt;\"/>", "hunter2<"},
+    };
+    for (const auto& [user, expected] : cases) {
+        SCOPED_TRACE(expected);
+        keyring.secrets.clear();
+        testharness::WriteFile(Store(),
+                               EncipherStore("<?xml version=\"1.0\"?>\n" + user +
+                                             "<score name=\"classic\"><row rank=\"1\" score=\"50\"/></score>"));
+        {
+            // The start moves it and writes the store again without it.
+            TNbHiscores h(true);
+            h.SetParam(1, "Ann");
+            TString account, password;
+            ASSERT_TRUE(h.GetUserAccount(&account, &password));
+            EXPECT_STREQ(password.CStr(), expected.c_str());
+        }
+        EXPECT_EQ(keyring.secrets["verdalune/Ann/ann"], expected.c_str());
+        std::string text = DecipherStore(testharness::ReadFile(Store()));
+        EXPECT_NE(text.find("pass=\"\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("sealedpass"), std::string::npos) << text;
+        EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists(key));
+        EXPECT_EQ(Mode(Store()), 0600u);
+        // The next start finds the account in the store, the password in
+        // the secret store.
         TNbHiscores h(true);
         h.SetParam(1, "Ann");
         h.SetParam(2, "classic");
+        EXPECT_EQ(RanksAndScores(h), (Pairs{{1, 50}}));
         TString account, password;
         ASSERT_TRUE(h.GetUserAccount(&account, &password));
-        EXPECT_STREQ(password.CStr(), "hunter2<");
-        h.LogScore(70, false, nullptr);  // saves the store the new way
+        EXPECT_STREQ(account.CStr(), "ann");
+        EXPECT_STREQ(password.CStr(), expected.c_str());
     }
-    std::string text = DecipherStore(testharness::ReadFile(Store()));
-    ASSERT_NE(text.find("pass=\"\""), std::string::npos) << text;
-    EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
-    EXPECT_EQ(Mode(Store()), 0600u);
-    EXPECT_EQ(Mode(key), 0600u);
+    // A deleted player leaves no password in the secret store.
     {
         TNbHiscores h(true);
+        h.DeleteUser("Ann");
+        EXPECT_TRUE(keyring.secrets.empty());
+        h.SetParam(1, "Ann");
+        EXPECT_FALSE(h.GetUserAccount(nullptr, nullptr));
+    }
+    testharness::WriteFile(Store(), EncipherStore(std::string("<?xml version=\"1.0\"?>\n") + cases[1].first));
+    {
+        TNbHiscores moved(true);  // moved again, for the copy below
+    }
+    // A copy of the data folder on another desktop (its own secret store,
+    // empty) gives the account back, never the password.
+    MemorySecretStore elsewhere;
+    TSecretStore::Install(&elsewhere);
+    TNbHiscores copy(true);
+    copy.SetParam(1, "Ann");
+    TString account, password;
+    ASSERT_TRUE(copy.GetUserAccount(&account, &password));
+    EXPECT_STREQ(account.CStr(), "ann");
+    EXPECT_STREQ(password.CStr(), "");
+    EXPECT_EQ(testharness::ReadFile(Store()).find("s3aled"), std::string::npos);
+}
+
+TEST_F(HiscoresTest, WithoutASecretServiceThePasswordLastsForTheRun) {
+    // The test programs reach no session bus: the desktop's store answers
+    // nothing.
+    testharness::WriteFile(Store(), EncipherStore("<?xml version=\"1.0\"?>\n"
+                                                  "<user player=\"Ann\" name=\"ann\" pass=\"hunter2\"/>"));
+    {
+        TNbHiscores h(true);
+        EXPECT_FALSE(h.RemembersAcrossRuns());
         h.SetParam(1, "Ann");
         TString password;
         ASSERT_TRUE(h.GetUserAccount(nullptr, &password));
-        EXPECT_STREQ(password.CStr(), "hunter2<");
+        EXPECT_STREQ(password.CStr(), "hunter2");  // this run still has it
     }
-    // Without its key the password is forgotten; the account and scores stay.
-    fs::remove(key);
+    EXPECT_EQ(DecipherStore(testharness::ReadFile(Store())).find("hunter2"), std::string::npos);
+    EXPECT_NE(LogText().find("password of Ann is kept for this run only"), std::string::npos) << LogText();
     TNbHiscores h(true);
     h.SetParam(1, "Ann");
-    h.SetParam(2, "classic");
-    EXPECT_EQ(RanksAndScores(h), (Pairs{{1, 70}, {2, 50}}));
     TString account, password;
     ASSERT_TRUE(h.GetUserAccount(&account, &password));
     EXPECT_STREQ(account.CStr(), "ann");
     EXPECT_STREQ(password.CStr(), "");
-    EXPECT_NE(LogText().find("password of Ann cannot be read without its key"), std::string::npos) << LogText();
 }
 
 TEST_F(HiscoresTest, KilledWhileSavingTheStoreAlwaysLoadsWhole) {

@@ -324,6 +324,24 @@ TEST_F(Button, DraggingOutAndBackShowsRolloverAndPressesNothing) {
     EXPECT_EQ(button->GetState(), TButton::kRollover);
 }
 
+// A pointer that jumps from one button straight onto another (a quick hand,
+// a touch screen) rolls the second over with that one move, and a press
+// there at once reaches it.
+TEST_F(Button, AJumpFromOneButtonOntoAnotherReachesTheSecond) {
+    TButton* first = Make(dialog, "{name='first', x=10, y=10, w=40, h=20}");
+    TButton* second = Make(dialog, "{name='second', x=100, y=10, w=40, h=20}");
+    Send(kEventMouseMove, 20, 20);
+    ASSERT_EQ(first->GetState(), TButton::kRollover);
+    Send(kEventMouseMove, 110, 20);
+    EXPECT_EQ(first->GetState(), TButton::kNormal);
+    EXPECT_EQ(second->GetState(), TButton::kRollover);
+
+    Send(kEventMouseDown, 20, 20);
+    EXPECT_EQ(first->GetState(), TButton::kPressed) << "the press reaches the button under it";
+    Send(kEventMouseUp, 20, 20);
+    EXPECT_EQ(DialogMessages(), Strings{"3:first"});
+}
+
 TEST_F(Button, ACommandThatOpensAModalWindowLeavesTheButtonNormal) {
     TButton* button = Make(dialog, "{name='options', x=10, y=10, w=40, h=20}");
     button->SetAction(new TestAction([this](TButton*) { manager->PushModal(new ModalProbe("options")); }));

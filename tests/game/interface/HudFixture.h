@@ -97,7 +97,7 @@ protected:
     // Loads the shipped string table and lets the window manager find the
     // shipped scripts named (without folder or extension).
     void UseShippedScripts(std::initializer_list<const char*> names) {
-        const std::string assets = std::string(TEST_DATA_DIR) + "/../../assets/";
+        const std::string assets = testharness::DataDir() + "/../../assets/";
         GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
         ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
         for (const char* name : names) {

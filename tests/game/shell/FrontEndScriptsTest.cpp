@@ -23,7 +23,7 @@ class FrontEndScripts : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        const std::string assets = std::string(TEST_DATA_DIR) + "/../../assets/";
+        const std::string assets = testharness::DataDir() + "/../../assets/";
         GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
         ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
         for (const char* name : {"mainloop", "newplayer", "messagebox", "chooseplayer", "options"}) {

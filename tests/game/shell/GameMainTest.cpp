@@ -2,6 +2,8 @@
 // switch, the garden's mouse position, and the game's window types.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "engine/foundation/TEvent.h"
 #include "engine/foundation/TPrefsDB.h"
 #include "engine/ui/TButton.h"
@@ -111,6 +113,55 @@ TEST_F(GameMainTest, CloseDuringAGameAsksThroughQuitVerify) {
     EXPECT_EQ(garden.mSaves, 1);
     EXPECT_FALSE(garden.mAutosave);
     EXPECT_EQ(App(), nullptr);
+}
+
+// The question tells the script whether the garden is to stand still while
+// it is open and which text fits: a tutorial garden is not kept.
+TEST_F(GameMainTest, TheQuestionPausesARunningGardenAndSaysWhatIsKept) {
+    struct Case {
+        bool open, paused, tutorial;
+        const char* pause;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, false, false, "pause", "quitverifytext"},
+        {true, false, true, "pause", "quitverifytutorialtext"},
+        {true, true, false, "", "quitverifytext"},  // the pause menu already holds it
+        {false, false, false, "", "quitverifytext"},
+    };
+    App()->SetCurrentGameMode(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.open << c.paused << c.tutorial);
+        garden.mOpen = c.open;
+        garden.mPaused = c.paused;
+        garden.mTutorial = c.tutorial;
+        EXPECT_FALSE(Pass(kEventClose));
+        EXPECT_EQ(Global("gQuitVerifyPause"), c.pause);
+        EXPECT_EQ(Global("gQuitVerifyText"), c.text);
+    }
+    EXPECT_EQ(Global("verified"), "4");
+}
+
+// A termination signal (a logout, a shutdown, a closing terminal) ends a game
+// without asking: the garden is saved as by the quit, a tutorial garden is not.
+TEST_F(GameMainTest, CloseByASignalSavesAndEndsWithoutAsking) {
+    for (bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial);
+        if (!App()) TGameApp::Create();
+        NewScreen();
+        garden.mSaves = garden.mClears = 0;
+        garden.mTutorial = tutorial;
+        App()->SetCurrentGameMode(2);
+        App()->SetLastGameMode(0);
+        EXPECT_TRUE(Pass(kEventClose, SIGTERM));
+        EXPECT_EQ(Global("verified"), "nil");
+        EXPECT_EQ(garden.mSaves, tutorial ? 0 : 1);
+        EXPECT_EQ(garden.mClears, 1);
+        if (!tutorial) {
+            EXPECT_FALSE(garden.mAutosave);
+        }
+        EXPECT_EQ(App(), nullptr);
+    }
 }
 
 TEST_F(GameMainTest, QuitSavesAndClearsTheGardenByTheModes) {

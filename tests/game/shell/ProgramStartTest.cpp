@@ -49,8 +49,8 @@ int WaitForExit(pid_t pid) {
 
 // Starts the program with the given changes to the environment ("NAME=value"
 // sets, "NAME" removes), its standard error going to a file; the three
-// termination signals start at their default action, whatever this test
-// program inherited. 0 when it could not be started.
+// termination signals (and the file-size one) start at their default action,
+// whatever this test program inherited. 0 when it could not be started.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& envChanges,
             const std::string& stderrPath) {
     std::string exe = testharness::BinDir() + "/verdalune";
@@ -77,7 +77,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawnattr_init(&attr);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, sig);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) sigaddset(&defaults, sig);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
@@ -124,6 +124,23 @@ TEST(ProgramStart, InterruptAndHangupEndItAsACloseRequestDoes) {
         EXPECT_NE(log.find(TString::Format("Signal %d (", signal).CStr()), std::string::npos) << log;
         EXPECT_NE(log.find("GameMain: quit."), std::string::npos) << log;
     }
+}
+
+TEST(ProgramStart, AFileSizeLimitDoesNotEndIt) {
+    // Past a file-size limit (ulimit -f) the kernel sends SIGXFSZ with the
+    // failed write; the write is reported by the file layer, and the game
+    // goes on.
+    const std::string log = LogPath();
+    unlink(log.c_str());
+    pid_t pid = Spawn({}, {}, testharness::TestDir() + "/stderr.txt");
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(WaitForText(log, "GameMain: pumping")) << testharness::ReadFile(log);
+    kill(pid, SIGXFSZ);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "ended by signal " << WTERMSIG(status);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 0);
 }
 
 TEST(ProgramStart, WithoutADisplayItSaysSoAndFails) {

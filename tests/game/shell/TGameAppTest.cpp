@@ -94,6 +94,29 @@ TEST_F(GameAppTest, DeletingPlayers) {
     }
 }
 
+TEST_F(GameAppTest, APlayerTheDiskCannotTakeIsNeitherMadeNorHalfDeleted) {
+    ASSERT_TRUE(app->CreateNewUser("Anna"));
+    ASSERT_TRUE(app->CreateNewUser("Ben"));
+    InitLog(mUser.c_str());  // a short log, so that its lines fit below the limit
+    {
+        testharness::FileSizeLimit full(4096);  // a full data folder
+        EXPECT_FALSE(app->CreateNewUser("Cleo"));
+        EXPECT_EQ(Names(), "Anna,Ben");
+        EXPECT_EQ(app->GetCurrentUser(), 1);
+        EXPECT_FALSE(app->IsCurrentUserNew() && app->GetCurrentUserName() == TString("Cleo"));
+        // The row cannot go: the player stays, and the caller keeps his garden.
+        EXPECT_FALSE(app->DeleteUser(0));
+        EXPECT_EQ(Names(), "Anna,Ben");
+        EXPECT_EQ(app->GetCurrentUser(), 1);
+        EXPECT_FALSE(app->ToggleSoundMute());
+    }
+    const std::string log = testharness::ReadFile(mUser + "/logfile.txt");
+    EXPECT_NE(log.find("the new player Cleo could not be kept"), std::string::npos) << log;
+    EXPECT_NE(log.find("player Anna could not be removed"), std::string::npos) << log;
+    EXPECT_TRUE(app->DeleteUser(0));
+    EXPECT_EQ(Names(), "Ben");
+}
+
 TEST_F(GameAppTest, CurrentPlayerAndNamesOutOfRange) {
     app->CreateNewUser("Anna");
     app->CreateNewUser("Ben");

@@ -60,7 +60,7 @@ protected:
         ShellFixture::SetUp();
         SetSetting(Setting("hiscoreurl"), server.server.Url().c_str());
         // The game's own string table.
-        GetFileAliasMap()["strings.xml"] = (std::string(TEST_DATA_DIR) + "/../../assets/strings.xml").c_str();
+        GetFileAliasMap()["strings.xml"] = (testharness::DataDir() + "/../../assets/strings.xml").c_str();
         ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
         app = TGameApp::Create();
         app->CreateNewUser("Ann");
@@ -308,7 +308,7 @@ TEST_F(WindowsTest, TheWindowsFunctionsGoWithIt) {
 TEST_F(WindowsTest, TheHiscoreScreenScriptBuildsItsWindow) {
     manager->AddWindowType("HiscoreWindow", &THiscore::Create);
     GetFileAliasMap()["assets/scripts/hiscores.lua"] =
-        (std::string(TEST_DATA_DIR) + "/../../assets/scripts/hiscores.lua").c_str();
+        (testharness::DataDir() + "/../../assets/scripts/hiscores.lua").c_str();
     app->GetHiscores()->LogScore(420, false, nullptr);
     Lua("PushModal('scripts/hiscores.lua'); ReadFile('scripts/hiscores.lua')");
     TWindow* top = manager->GetTopModal();
@@ -398,6 +398,9 @@ TEST_F(SubmitTest, SetUpValuesArriveAsValuesNotAsCode) {
     EXPECT_EQ(Global("gAccountEdit"), "ann");
     EXPECT_EQ(Global("gPassEdit"), "p'w\"]]; gHacked=true --");
     Lua("assert(gRemember == true and gMedalsMode == false and gEligibleScore == 420)");
+    // No secret service answers the test programs: the remember choice says
+    // the password lasts for this run.
+    Lua("assert(gRememberForRun == true)");
     Lua("gEligibleScore = nil; GetLuaServerSubmitSetupVars(true)");
     Lua("assert(gMedalsMode == true and gEligibleScore == nil)");
     EXPECT_FALSE(LogHas("p'w\""));

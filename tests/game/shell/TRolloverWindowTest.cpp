@@ -72,17 +72,20 @@ TEST_F(RolloverTest, TargetsWithoutTextOrNotTextWindowsKeepTheirContent) {
     EXPECT_TRUE(lonely->IsHovered());
 }
 
-TEST_F(RolloverTest, LeavingOneOfTwoAreasHidesTheSharedTargetUntilTheNextMove) {
+// A pointer that jumps from one area straight onto the other leaves the first
+// and reaches the second with the same move: the shared target shows the
+// second's text at once, with no further move needed.
+TEST_F(RolloverTest, AJumpFromOneOfTwoAreasOntoTheOtherShowsTheOthersText) {
     TText* help = Help("");
     Area(screen, 10, "activate = 'help', text = 'left'");
     Area(screen, 110, "activate = 'help', text = 'right'");
     MoveTo(50, 110);
     EXPECT_STREQ(help->GetText().CStr(), "left");
     MoveTo(150, 110);  // straight onto the second area
-    EXPECT_FALSE(help->HasFlag(kWindowShown));
-    MoveTo(151, 110);
     EXPECT_TRUE(help->HasFlag(kWindowShown));
     EXPECT_STREQ(help->GetText().CStr(), "right");
+    MoveTo(300, 300);  // off both
+    EXPECT_FALSE(help->HasFlag(kWindowShown));
 }
 
 TEST_F(RolloverTest, ClosingTheWindowThatHoldsTheAreaHidesTheTarget) {

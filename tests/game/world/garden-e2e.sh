@@ -2,12 +2,15 @@
 # The garden end to end on an X server (Xvfb, SDL's x11 driver, an 800x600
 # desktop so the full-screen picture maps one to one), as a new player meets
 # it: a first gardener is named, "Tend a Garden" opens a new garden with its
-# tutorial (no autosave while the tutorial runs); the tutorial is skipped
-# through its prompt, the garden autosaves within its period, the window is
-# closed and the leaving confirmed (the quit saves once more), and the next
-# start opens the same garden again from its file, without the tutorial.
-# A build whose HUD has no skip prompt yet checks the new garden, the quit
-# without a save and the new garden of the next start, and says so.
+# tutorial (no autosave while the tutorial runs); the tutorial is played to
+# its end as a quick hand plays it (every click follows the pointer's move at
+# once, with no frame drawn in between; the shop's tooltip shows under a
+# resting pointer), the garden autosaves within its period, a SIGTERM (as a
+# logout sends) ends the game at once without asking (and saves once more),
+# and the next start opens the same garden again from its file, without the
+# tutorial.
+# The tutorial's progress is read from the program's log; the places clicked
+# are those of the new garden's tutorial at the camera's start.
 # Input comes from xdotool; the screenshots are left in OUT when given.
 #
 # Usage: garden-e2e.sh BIN_FOLDER [OUT_FOLDER]
@@ -97,16 +100,14 @@ open_garden() {
   below "$(difference "$WORK/menu.png" "$1")" 0.1 && fail "the garden did not open"
   alive "garden"
 }
-# Closes the window and confirms leaving (the question's default answer).
+# Ends the game as a logout does: one SIGTERM, nobody to answer a question.
 quit_game() {
   kill -TERM "$GAME_PID"
-  sleep 1.5
-  xdotool key Return
   for _ in $(seq 1 100); do
     kill -0 "$GAME_PID" 2> /dev/null || break
     sleep 0.1
   done
-  kill -0 "$GAME_PID" 2> /dev/null && fail "still running 10 s after leaving was confirmed"
+  kill -0 "$GAME_PID" 2> /dev/null && fail "still running 10 s after a SIGTERM"
   local status=0
   wait "$GAME_PID" || status=$?
   GAME_PID=""
@@ -134,37 +135,96 @@ sleep 3
 shot "$WORK/garden-tutorial.png"
 [ -z "$(saves)" ] || fail "a garden was saved while its tutorial runs"
 
-# The tutorial skipped through its prompt, when this build's HUD has one.
-click 200 225 0.5
-xdotool mousemove 700 450
-sleep 1
-shot "$WORK/garden-prompt.png"
-SKIPPED=no
-# The prompt's question replaces the step's text.
-if below "$(difference "$WORK/garden-tutorial.png" "$WORK/garden-prompt.png" 300x60+50+40)" 0.01; then
-  echo "garden-e2e: this build's HUD has no skip prompt yet: the autosave and the reload are not checked"
-else
-  click 125 225 2
-  SKIPPED=yes
-  # The autosave comes within its period (a minute) of the garden's clock.
-  for _ in $(seq 1 90); do
-    [ -n "$(saves)" ] && break
-    alive "waiting for the autosave"
-    sleep 1
+# The tutorial played to its end as a quick hand plays it: every click
+# follows the pointer's move at once, with no frame drawn in between.
+tap() { xdotool mousemove "$1" "$2" click 1; }
+steps() { grep -ac "Tutorial: step" "$LOG" 2> /dev/null || true; }
+# Taps a point and waits until the tutorial moves one action further.
+advance() {
+  local before
+  before="$(steps)"
+  tap "$1" "$2"
+  for _ in $(seq 1 300); do
+    [ "$(steps)" -gt "$before" ] && return 0
+    alive "tutorial: $3"
+    sleep 0.1
   done
-  [ -n "$(saves)" ] || fail "no autosave within 90 s after the tutorial ended"
-  echo "garden-e2e: autosaved: $(saves)"
-  shot "$WORK/garden-saved.png"
-fi
+  shot "$WORK/stuck.png"
+  fail "the tutorial did not move on after: $3 ($(grep -a "Tutorial:" "$LOG" | tail -n 1))"
+}
+wait_log 'Tutorial: step "PickShovel"'
+sleep 2
+advance 290 330 "the shovel"
+# The first hole asks whether to dig or to drop the shovel: dig.
+tap 450 330
+sleep 4
+shot "$WORK/garden-digdrop.png"
+advance 423 268 "the dig button"
+advance 490 330 "second hole"
+advance 450 370 "third hole"
+advance 490 370 "fourth hole"
+advance 370 370 "the seeds"
+for at in "450 330" "490 330" "450 370" "490 370"; do advance $at "sowing at $at"; done
+advance 330 370 "the watering can"
+advance 180 420 "the well"
+for at in "450 330" "490 330" "450 370" "490 370"; do advance $at "watering at $at"; done
+advance 97 558 "the shop"
+sleep 1
+# The pointer jumps onto the elm sprout and rests: its tooltip shows within
+# about half a second.
+xdotool mousemove 537 535
+sleep 0.1
+shot "$WORK/garden-shop.png"
+sleep 0.9
+shot "$WORK/garden-shop-tooltip.png"
+below "$(difference "$WORK/garden-shop.png" "$WORK/garden-shop-tooltip.png" 200x80+520+430)" 0.03 &&
+  fail "no tooltip 1 s after the pointer came to rest on a shop item"
+advance 537 535 "the elm sprout"
+sleep 0.5
+shot "$WORK/garden-bought.png"
+advance 650 370 "setting the sprout down"
+advance 370 370 "the shovel again"
+# A hole for the tree, away from the beds: the question again.
+tap 570 370
+sleep 4
+advance 543 310 "the dig button"
+advance 650 370 "the sprout"
+advance 570 370 "planting the sprout"
+# The young tree right after the can: the click that locked the tutorial.
+for at in "370 370" "570 370"; do advance $at "watering the tree at $at"; done
+for at in "650 370" "530 210" "530 250" "530 290" "530 330" "530 370" "410 350" \
+  "530 210" "530 250" "530 290" "530 330" "530 370"; do
+  advance $at "road at $at"
+done
+advance 770 508 "the hand"
+advance 350 510 "picking the grass seeds up"
+advance 410 510 "setting them down"
+advance 770 455 "the bin"
+advance 410 510 "binning the grass seeds"
+advance 97 498 "the overview"
+sleep 2
+xdotool key Escape
+sleep 2
+shot "$WORK/garden-howtoplay.png"
+# The last step's OK ends the tutorial and is no click on the garden: the
+# gardener stays where he stands.
+tap 200 225
+sleep 3
+shot "$WORK/garden-tutorial-done.png"
+# The autosave comes within its period (a minute) of the garden's clock.
+for _ in $(seq 1 90); do
+  [ -n "$(saves)" ] && break
+  alive "waiting for the autosave"
+  sleep 1
+done
+[ -n "$(saves)" ] || fail "no autosave within 90 s after the tutorial ended"
+echo "garden-e2e: the tutorial played to its end; autosaved: $(saves)"
+shot "$WORK/garden-saved.png"
 SAVE_BEFORE="$(saves | xargs -r stat -c %Y.%s 2> /dev/null || true)"
 sleep 1.2
 quit_game
-if [ "$SKIPPED" = yes ]; then
-  SAVE_AFTER="$(saves | xargs -r stat -c %Y.%s 2> /dev/null || true)"
-  [ "$SAVE_AFTER" != "$SAVE_BEFORE" ] || fail "the quit did not save the garden again"
-else
-  [ -z "$(saves)" ] || fail "the quit saved a garden whose tutorial runs"
-fi
+SAVE_AFTER="$(saves | xargs -r stat -c %Y.%s 2> /dev/null || true)"
+[ "$SAVE_AFTER" != "$SAVE_BEFORE" ] || fail "the quit did not save the garden again"
 
 # --- the next start -----------------------------------------------------------
 start_game
@@ -173,22 +233,18 @@ xdotool mousemove 700 450
 sleep 3
 shot "$WORK/garden-again-later.png"
 tutorial="$(difference "$WORK/garden-tutorial.png" "$WORK/garden-again-later.png" 360x260+0+0)"
-if [ "$SKIPPED" = yes ]; then
-  # The garden of the file: no tutorial panel, the garden as it was saved.
-  below "$tutorial" 0.05 && fail "the reloaded garden shows the tutorial again"
-  # A loaded machine may still be opening it: look again for up to 30 s.
+# The garden of the file: no tutorial panel, the garden as it was saved.
+below "$tutorial" 0.05 && fail "the reloaded garden shows the tutorial again"
+# A loaded machine may still be opening it: look again for up to 30 s.
+garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
+for _ in $(seq 1 30); do
+  below "$garden" 0.08 && break
+  alive "reloading the garden"
+  sleep 1
+  shot "$WORK/garden-again-later.png"
   garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
-  for _ in $(seq 1 30); do
-    below "$garden" 0.08 && break
-    alive "reloading the garden"
-    sleep 1
-    shot "$WORK/garden-again-later.png"
-    garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
-  done
-  echo "garden-e2e: the reloaded garden differs from the saved one by $garden (RMSE, 0-1)"
-  below "$garden" 0.08 || fail "the reloaded garden does not look like the saved one"
-else
-  below "$tutorial" 0.05 || fail "the next start does not open a new garden with its tutorial"
-fi
+done
+echo "garden-e2e: the reloaded garden differs from the saved one by $garden (RMSE, 0-1)"
+below "$garden" 0.08 || fail "the reloaded garden does not look like the saved one"
 quit_game
 echo "garden-e2e: passed"

@@ -287,6 +287,7 @@ TEST_F(WindowTest, AScaledPictureTakesThePointerInItsOwnPixels) {
     // Without the picture the window's own pixels come back.
     SDL_SetWindowSize(window, 1280, 720);
     SetScaledPicture(hwnd, 0, 0);
+    Posted();  // the size change's own move, if the pointer was inside
     PushMotion(640, 360);
     std::vector<MSG> msgs = Posted();
     ASSERT_EQ(msgs.size(), 1u);

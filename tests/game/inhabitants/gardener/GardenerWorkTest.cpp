@@ -3,6 +3,7 @@
 // road.
 #include <algorithm>
 
+#include "engine/media/TLuaParticleSystem.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
 
 namespace gardenertest {
@@ -263,14 +264,38 @@ TEST_F(GardenerWork, DiggingUpAValuedPlantWithdrawsItsWishes) {
 }
 
 TEST_F(GardenerWork, APlainDigWhoseCellGainedAnItemDoesNothing) {
+    // Something lands on the tile while he walks: a tool, or a plant that
+    // a dig would otherwise dig up.
+    for (const bool plant : {false, true}) {
+        SCOPED_TRACE(plant ? "a plant" : "a tool");
+        Hold(11);
+        queue->digMode = 3;
+        Click(14, 10);
+        CItem* landed = plant ? static_cast<CItem*>(Plant(20, 80, 14, 10, 5)) : Put(new CItemTool(12, 25), 14, 10);
+        ASSERT_TRUE(TickUntilIdle());
+        EXPECT_EQ(Cell(14, 10)->GetItem(0), landed);
+        Cell(14, 10)->ClearLayer(0, true);
+        state.items.clear();
+    }
+}
+
+TEST_F(GardenerWork, OfTwoDigUpsTheSecondDigsItsOwnTileWhenTheFirstWentAway) {
+    Plant(20, 80, 14, 10, 5);
+    CItemPlant* second = Plant(20, 80, 18, 10, 5);
+    second->attractiveness = 0;
     Hold(11);
     queue->digMode = 3;
     Click(14, 10);
-    // Something lands on the tile while he walks.
-    auto* tool = new CItemTool(12, 25);
-    Put(tool, 14, 10);
+    Click(18, 10);
+    ASSERT_EQ(queue->records.size(), 2u);
+    // The first plant goes before he gets there.
+    Cell(14, 10)->ClearLayer(0, true);
+    ASSERT_TRUE(TickUntil(CActionDig::Instance()));
+    const CItem* hole = Cell(18, 10)->GetItem(0);
+    ASSERT_TRUE(hole);
+    EXPECT_EQ(hole->classCode, CItem::kHole);
+    EXPECT_EQ(Cell(14, 10)->GetItem(0), nullptr) << "no hole where nothing was dug";
     ASSERT_TRUE(TickUntilIdle());
-    EXPECT_EQ(Cell(14, 10)->GetItem(0), tool);
 }
 
 // Sowing, planting and laying road: the carried tool's result.
@@ -321,6 +346,119 @@ TEST_F(GardenerWork, PlantByToolTable) {
         player.bodyRunning = false;
         ASSERT_TRUE(TickUntilIdle());
         EXPECT_EQ(player.carriedItem, tool);  // one of two used: still in hand
+        Cell(14, 10)->ClearLayer(0, true);
+        state.items.clear();
+    }
+}
+
+// An item of the kind that counts its deletions. A delete leaves its storage
+// holding a fresh counting item instead of freeing it, so that a second
+// delete is counted too rather than meeting whatever reused the memory;
+// End() frees it, whether deleted or not.
+template <typename Item, int32_t... arguments>
+struct Counted : Item {
+    Counted() : Item(arguments...) {}
+    ~Counted() override { ++deletions; }
+    static void operator delete(void* storage) { ::new (storage) Counted(); }
+    static void End(Counted* item) {
+        const int counted = deletions;
+        item->~Counted();
+        ::operator delete(static_cast<void*>(item));
+        deletions = counted;
+    }
+    static inline int deletions = 0;
+};
+using CountedPlant = Counted<CItemPlant, 20, 80>;
+using CountedHole = Counted<CItemHole, 200>;
+
+TEST_F(GardenerWork, ADugUpItemIsDeletedOnceAndNoCellKeepsIt) {
+    // The dig-up takes the item out of every cell and list and deletes it
+    // once; neither the states' release nor the cells' teardown meets it.
+    CountedPlant::deletions = 0;
+    auto* weed = Put(new CountedPlant(), 14, 10);
+    weed->classCode = CItem::kPlant;
+    weed->stage = 5;
+    weed->attractiveness = 0;
+    Hold(11);
+    queue->digMode = 3;
+    Click(14, 10);
+    ASSERT_TRUE(TickUntil(CActionDig::Instance()));
+    for (int32_t i = 0; i < garden::kCellCount; ++i) {
+        ASSERT_NE(grid[i].item1, weed) << i;
+        ASSERT_NE(grid[i].item2, weed) << i;
+        ASSERT_NE(grid[i].item3, weed) << i;
+    }
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_EQ(CountedPlant::deletions, 1);
+    CGardener::Get().ReleaseStates();
+    Cell(14, 10)->ClearLayer(0, true);
+    state.items.clear();
+    EXPECT_EQ(CountedPlant::deletions, 1);
+    CountedPlant::End(weed);
+}
+
+TEST_F(GardenerWork, TheHoleARoadOrTreeReplacesIsDeletedOnceAndNoCellKeepsIt) {
+    // Laying road or planting a tree deletes the hole there at once; neither
+    // the build's exit, the states' release nor the cells' teardown meets it
+    // again.
+    struct Case {
+        int32_t toolCategory, toolId;
+    } cases[] = {{14, 0}, {13, 35}};  // bricks, a tree
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.toolCategory << "/" << c.toolId);
+        CountedHole::deletions = 0;
+        auto* hole = Put(new CountedHole(), 14, 10);
+        state.items.push_back(hole);
+        Hold(c.toolCategory, c.toolId, 2, 2);
+        Click(14, 10);
+        player.bodyRunning = true;
+        EXPECT_TRUE(TickUntil(CActionRoad::Instance()));
+        EXPECT_EQ(CountedHole::deletions, 1);
+        bool kept = false;
+        for (int32_t i = 0; i < garden::kCellCount; ++i)
+            kept = kept || grid[i].item1 == hole || grid[i].item2 == hole || grid[i].item3 == hole;
+        EXPECT_FALSE(kept);
+        for (const CItem* listed : state.items) EXPECT_NE(listed, hole);
+        player.bodyRunning = false;
+        EXPECT_TRUE(TickUntilIdle());
+        CGardener::Get().ReleaseStates();
+        if (!kept) Cell(14, 10)->ClearLayer(0, true);
+        state.items.clear();
+        EXPECT_EQ(CountedHole::deletions, 1);
+        // A hole a cell still holds is the fixture's teardown's to delete.
+        if (!kept) CountedHole::End(hole);
+    }
+}
+
+TEST_F(GardenerWork, TheDigEffectIsReleasedOnceHoweverTheDigEnds) {
+    // The rock effect belongs to the dig under way. The clip's end releases
+    // it, a start over a live effect replaces it, and the garden's reset
+    // releases one left running; the reset after a finished dig releases
+    // nothing more.
+    enum End { kClipEnds, kStartedAgain, kGardenReset };
+    const int before = TLuaParticleSystem::GetLiveCount();
+    for (End end : {kClipEnds, kStartedAgain, kGardenReset}) {
+        SCOPED_TRACE(testing::Message() << "end " << int(end));
+        Plant(20, 80, 14, 10, 5)->attractiveness = 0;
+        Hold(11);
+        queue->digMode = 3;
+        Click(14, 10);
+        player.bodyRunning = true;
+        ASSERT_TRUE(TickUntil(CActionDig::Instance()));
+        ASSERT_TRUE(CActionDig::Instance()->effect);
+        EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before + 1);
+        if (end == kStartedAgain) {
+            CActionDig::Instance()->Enter(&player, Cell(14, 10));
+            EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before + 1);
+        }
+        if (end != kGardenReset) {
+            player.bodyRunning = false;
+            ASSERT_TRUE(TickUntilIdle());
+            EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before);
+        }
+        CPlayerActionManager::Release();
+        queue = CPlayerActionManager::Instance();
+        EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before);
         Cell(14, 10)->ClearLayer(0, true);
         state.items.clear();
     }

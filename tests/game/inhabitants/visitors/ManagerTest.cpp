@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/inhabitants/visitors/CVisitorsLink.h"
+#include "game/world/GardenReset.h"
 #include "game/world/items/CItemBuild.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
 #include "tests/game/world/fakes/TestItem.h"
@@ -71,6 +73,24 @@ TEST_F(ManagerTest, PoolOfFortyEightInTypeGroupAndCornerOrder) {
     }
     EXPECT_EQ(m->FindVisitorById(48), m->visitors.back());
     EXPECT_EQ(m->FindVisitorById(49), nullptr);
+}
+
+TEST_F(ManagerTest, ASecondGardenNumbersItsVisitorsFromOneThroughTheLink) {
+    SeededTime time(1);
+    time.Install();
+    CVisitorsLink link;
+    CVisitorLink::Set(&link);
+    link.CreateInitialVisitors();
+    ASSERT_EQ(Manager()->visitors.size(), 48u);
+    // The garden ends: the garden's reset reaches the manager through the link.
+    ResetGarden();
+    link.CreateInitialVisitors();
+    ASSERT_EQ(Manager()->visitors.size(), 48u);
+    EXPECT_EQ(Manager()->visitors.front()->id, 1);
+    EXPECT_EQ(Manager()->visitors.back()->id, 48);
+    EXPECT_NE(link.FindVisitorById(1), nullptr);
+    EXPECT_EQ(link.FindVisitorById(49), nullptr);
+    CVisitorLink::Set(nullptr);
 }
 
 TEST_F(ManagerTest, ReleaseTimesOfAllFortyEight) {

@@ -155,6 +155,16 @@ TEST_F(NpcTest, StayTimeByTemperamentAndThePurchase) {
         time.clock = 500;
         v->StartStayTimer();
         EXPECT_EQ(v->stayDeadline, 500 + values.totalTime[temperament]);
+        // Near the end of the 32-bit clock a deadline holds at the end
+        // rather than wrap to a time long past.
+        time.clock = INT32_MAX - 1000;
+        v->StartStayTimer();
+        v->wishMode = CNpc::kContemplating;  // a reaction's fixed 3 s
+        v->actionPlanned = false;
+        v->SetWishDeadline();
+        EXPECT_EQ(v->stayDeadline, INT32_MAX);
+        EXPECT_EQ(v->wishDeadline, INT32_MAX);
+        v->wishMode = CNpc::kOutside;
     }
     // The purchase: the chance at the good's price against a roll.
     auto v = Make(CNpc::kWoman, 0, 0, 0, values);

@@ -109,6 +109,26 @@ TEST_F(SightTest, ABigFountainIsSeenByAnyOfItsCells) {
     EXPECT_FALSE(visitor->CanSeeItem(TVec2(48, 30), TVec2(50, 50), &candidate, grid));
 }
 
+TEST_F(SightTest, SightLeavesTheGardensSelectedCellWhereItWas) {
+    CItem* statue = Build(30, 20, 30, 47, 20);
+    CItem* fountain = Build(40, 40, 30, 41, 50);
+    ASSERT_TRUE(statue && fountain);
+    CMapCell* selected = Cell(5, 7);
+    garden->selectedCell = selected;
+    // The look ahead finds the statue's anchor, the view test the
+    // fountain's: neither moves the player's selection.
+    Stand(31, 24, CNpc::kBack);
+    Manager()->attractivenessTable[CNpc::kMan][3] = 100;
+    time.Push({0, 0, 0, 0, 79});
+    Manager()->LookAhead(grid, visitor.get());
+    ASSERT_EQ(visitor->candidates.size(), 1u);
+    EXPECT_EQ(garden->selectedCell, selected);
+    CNpcCandidate candidate{fountain, TVec2(41, 41), 0, 0, true};
+    visitor->facing = CNpc::kRight;
+    EXPECT_TRUE(visitor->CanSeeItem(TVec2(47, 47), TVec2(50, 50), &candidate, grid));
+    EXPECT_EQ(garden->selectedCell, selected);
+}
+
 TEST_F(SightTest, TheMostAttractiveIsTakenByItsShareOfARoll) {
     worldtest::TestItem tree(CItem::kPlant, 21, 90), flower(CItem::kPlant, 20, 80), paper(CItem::kLitter, 50, 0);
     tree.attractiveness = 10;

@@ -178,7 +178,7 @@ TEST_F(Messages, ACertificateCloseAdvancesPausesAndOpensItsWindow) {
     Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
     time.clock = 5000;
     hud->EvaluateCertificates();
-    hud->m_closeMessageRequest = 1;
+    hud->CPP_CloseDialogBox();  // "See the diploma"
     hud->Update(false, TVec2(), nullptr);
     const CMessageRecord& r = *Record(0);
     EXPECT_EQ(r.m_stage, 1);
@@ -187,6 +187,25 @@ TEST_F(Messages, ACertificateCloseAdvancesPausesAndOpensItsWindow) {
     EXPECT_TRUE(hud->m_readyMessages.empty());
     EXPECT_TRUE(garden->paused);
     EXPECT_EQ(hud->m_noticeEffectsOn, 0);
+}
+
+// A certificate's message that nobody answers goes when its time is up and
+// advances as well, but its diploma waits in the overview: it never opens
+// (and pauses the garden) by itself.
+TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
+    hud->RegisterUnlockMessages();
+    Keep({0});
+    hud->m_values.InitCertMsgTime = 12000;
+    Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
+    time.clock = 5000;
+    hud->EvaluateCertificates();
+    ASSERT_EQ(hud->m_messageShowing, 1);
+    time.clock = 17001;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_EQ(hud->m_messageShowing, 0);
+    EXPECT_EQ(Record(0)->m_stage, 1);
+    EXPECT_TRUE(hud->m_readyMessages.empty());
+    EXPECT_FALSE(garden->paused);
 }
 
 TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {

@@ -13,7 +13,8 @@ using certtest::CertificatesFixture;
 // What the player does, in game-clock milliseconds. The tutorial has the
 // four daisies sown and the elm planted; once it is over the player buys
 // daisy seeds and sows one flower after another, and waters every thirsty
-// plant a little after its balloon shows.
+// plant a little after its balloon shows, or (a player who shops and reads
+// diplomas in between) goes round with the can every few minutes.
 struct Player {
     int32_t tutorialSeeds = 90000;  // the tutorial's four daisies
     int32_t tutorialTree = 180000;  // its elm
@@ -22,6 +23,7 @@ struct Player {
     int32_t moreFlowers = 16;  // two packets of daisy seeds
     int32_t moreTrees = 2;     // elm sprouts bought with the seeds
     int32_t waterAfter = 20000;
+    int32_t waterRound = 0;  // when set: every thirsty plant is watered at these intervals only
 };
 
 struct Pace {
@@ -44,6 +46,7 @@ protected:
         CItemPlant* plant;
         int32_t x, y;
         int32_t thirstySince;
+        bool counted = false;
     };
 
     void Plant(int32_t category, int32_t id, int32_t x, int32_t y) {
@@ -64,6 +67,7 @@ protected:
         garden->tutorialStep = TString("SeedFourHoles");
         hud->RegisterUnlockMessages();
         int32_t flowers = 0, trees = 0, earned = -1;
+        died = 0;
         constexpr int32_t kFrame = 100;
         for (int32_t t = 0; t <= limit && earned < 0; t += kFrame) {
             time.clock = garden->gameClock = t;
@@ -83,13 +87,18 @@ protected:
                 CItemPlant* plant = at.plant;
                 if (plant->thirsty && !plant->dead) {
                     if (at.thirstySince < 0) at.thirstySince = t;
-                    if (t - at.thirstySince >= p.waterAfter) {
+                    const bool round = p.waterRound > 0 && t % p.waterRound == 0;
+                    if (p.waterRound > 0 ? round : t - at.thirstySince >= p.waterAfter) {
                         plant->watered = true;
                         at.thirstySince = -1;
                     }
                 }
                 plant->Update(plant->StandsLower() ? at.y + 1 : at.y, at.x, garden->cells);
                 if (plant->grown && !plant->dead) wish += plant->attractiveness;
+                if (plant->dead && !at.counted) {
+                    at.counted = true;
+                    ++died;
+                }
             }
             // The garden's attraction, as the visitors would add it up.
             CVisitorSaveValues values = visitors.GetSaveValues();
@@ -111,17 +120,22 @@ protected:
     }
 
     std::vector<Planted> planted;
+    int32_t died = 0;  // plants that died of thirst in the last play
 };
 
 // A player who follows the tutorial and then keeps sowing earns the
-// Gardening certificate about ten minutes into the new garden, and not before
+// Gardening certificate 8 to 12 minutes into the new garden, and not before
 // the tutorial's flowers have bloomed and the player's own joined them; a
-// relaxed player a little later. Neither has the bronze medal yet.
+// relaxed player, and one who waters only every four and a half minutes
+// while shopping and reading in between, no later, and none of them loses a
+// plant to thirst. None has the bronze medal yet.
 TEST_F(GardeningPacing, TheFirstCertificateComesAboutTenMinutesIn) {
     Player relaxed;
     relaxed.sowEvery = 20000;
     relaxed.waterAfter = 40000;
-    const Pace paces[] = {{"attentive", Player(), 7, 11}, {"relaxed", relaxed, 8, 14}};
+    Player busy = relaxed;
+    busy.waterRound = 270000;
+    const Pace paces[] = {{"attentive", Player(), 8, 12}, {"relaxed", relaxed, 8, 12}, {"busy", busy, 8, 12}};
     for (const Pace& pace : paces) {
         for (int32_t play = 0; play < 4; ++play) {
             const int32_t earned = PlayUntilTheFirstCertificate(pace.player, 20 * 60 * 1000);
@@ -129,6 +143,7 @@ TEST_F(GardeningPacing, TheFirstCertificateComesAboutTenMinutesIn) {
             EXPECT_GE(earned, pace.earliest * 60 * 1000) << pace.who;
             EXPECT_LE(earned, pace.latest * 60 * 1000) << pace.who << " (-1: not earned in 20 minutes)";
             EXPECT_FALSE(hud->IsMedalAwarded(0, kMedalBronze)) << pace.who;
+            EXPECT_EQ(died, 0) << pace.who << ": plants died of thirst";
             // The next play starts a new garden.
             CGUIActionManager::Shutdown();
             hud = CGUIActionManager::Instance();

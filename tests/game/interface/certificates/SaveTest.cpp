@@ -1,6 +1,7 @@
 // The messages a save keeps: a finished garden reloads paying nothing
 // twice, a chain in the middle announces its next item, and a save made on
 // leaving the garden advances the message on screen without its window.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -70,7 +71,8 @@ TEST_F(MessageSave, LeavingAdvancesACertificateMessageWithoutItsWindow) {
     ASSERT_EQ(saved.messages.size(), 1u);
     EXPECT_EQ(saved.messages[0].criteriaMet, 1);  // written in its next stage
     EXPECT_FALSE(garden->paused);
-    // An autosave closes it as the player would: paused, window opened.
+    // An autosave advances it the same way: the diploma does not open by
+    // itself in the middle of the game.
     garden->autosaveOn = true;
     Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
     hud->m_messageShowing = 0;
@@ -78,7 +80,7 @@ TEST_F(MessageSave, LeavingAdvancesACertificateMessageWithoutItsWindow) {
     hud->EvaluateCertificates();
     ASSERT_EQ(hud->m_messageShowing, 1);
     hud->GetSaveValues();
-    EXPECT_TRUE(garden->paused);
+    EXPECT_FALSE(garden->paused);
 }
 
 // The certificates and messages through the garden's save file, decoded by
@@ -227,6 +229,19 @@ TEST_F(MessageSaveFile, AFinishedGardenReloadsPayingNothingTwice) {
     hud->EvaluateCertificates();
     EXPECT_EQ(hud->m_messageShowing, 0);
     EXPECT_EQ(hud->m_money, 12345);
+}
+
+// The game never saves a negative amount: such a field is damaged, and the
+// garden reloads with nothing, saying so in the log.
+TEST_F(MessageSave, NegativeSavedMoneyLoadsAsNothingWithALogLine) {
+    CHudSaveValues saved = hud->GetSaveValues();
+    saved.money = INT32_MIN;
+    saved.moneyShown = -1;
+    hud->SetSaveValues(saved);
+    EXPECT_EQ(hud->m_money, 0);
+    EXPECT_EQ(hud->m_shownMoney, 0);
+    EXPECT_NE(testharness::ReadFile(GetLogPath().CStr()).find("saved money -2147483648 (shown -1) is below 0"),
+              std::string::npos);
 }
 
 }  // namespace

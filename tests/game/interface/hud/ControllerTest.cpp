@@ -144,32 +144,29 @@ TEST_F(Controller, OverlayItemsAreDroppedNotDeleted) {
     }
 }
 
-TEST_F(Controller, BenchButtonsFollowTheBenchEachUpdate) {
-    TButton* up = new TButton;
-    TButton* down = new TButton;
-    TButton* left = new TButton;
-    TButton* right = new TButton;
-    for (TButton* b : {up, down, left, right}) root->AddChild(b, true);
+TEST_F(Controller, PlacingABenchMovesAndShowsNoButton) {
+    // The bench has one view: its placement has no buttons of its own, and
+    // the HUD's buttons stay where and as they are.
+    std::vector<TButton*> all;
+    for (int32_t i = 0; i < 8; ++i) {
+        all.push_back(new TButton);
+        root->AddChild(all.back(), true);
+        all.back()->MoveTo(5, 5);
+        all.back()->SetFlags(0);
+    }
     CHudButtons buttons;
-    buttons.benchUp = up;
-    buttons.benchDown = down;
-    buttons.benchLeft = left;
-    buttons.benchRight = right;
+    TButton** slots[] = {&buttons.drop,       &buttons.dig,         &buttons.destroy,        &buttons.cancel,
+                         &buttons.scrollLeft, &buttons.scrollRight, &buttons.scrollFastLeft, &buttons.scrollFastRight};
+    for (size_t i = 0; i < all.size(); ++i) *slots[i] = all[i];
     hud->SetButtons(buttons);
-    // With no camera the view's centre is (400, 300): the bench's screen point.
-    hud->m_benchPosition = TVec2(garden::kViewCentreX, garden::kViewCentreY);
-    ASSERT_EQ(CCamera::WorldToScreen(hud->m_benchPosition).x, 400);
-    ASSERT_EQ(CCamera::WorldToScreen(hud->m_benchPosition).y, 300);
-    hud->Update(false, TVec2(), nullptr);
-    EXPECT_EQ(up->GetRect().left, 0);  // not placing a bench: nothing moves
     hud->CPP_SetPlacingBench(true);
     hud->Update(false, TVec2(), nullptr);
-    EXPECT_EQ(up->GetRect().left, 381);
-    EXPECT_EQ(up->GetRect().top, 232);
-    EXPECT_EQ(down->GetRect().top, 345);
-    EXPECT_EQ(left->GetRect().left, 330);
-    EXPECT_EQ(right->GetRect().left, 443);
-    EXPECT_EQ(right->GetRect().top, 284);
+    hud->Draw();
+    for (TButton* b : all) {
+        EXPECT_EQ(b->GetRect().left, 5);
+        EXPECT_EQ(b->GetRect().top, 5);
+        EXPECT_FALSE(b->HasFlag(0x100));
+    }
 }
 
 TEST_F(Controller, AMessageClosesOnTheFirstUpdatePastItsTimeThenQuietFollows) {

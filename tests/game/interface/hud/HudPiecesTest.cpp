@@ -409,11 +409,20 @@ TEST_F(Shop, PagingStopsAtTheLastSevenAndJumpsByCategory) {
     hud->CPP_DecreaseShopIndex();
     EXPECT_EQ(hud->m_shopIndex, 2);
     hud->m_shopIndex = 0;
-    hud->CPP_IncreaseShopIndexFF();  // to the first flower seed
-    EXPECT_EQ(hud->m_shopIndex, hud->m_categoryFirst[1]);
-    EXPECT_EQ(hud->m_shopIndex, 5);
-    hud->CPP_DecreaseShopIndexFF();  // 5 - 8 <= 0
+    // Towards the first flower seed (index 5), but no further than the last
+    // full page: entries 3..9, the flower seeds among them, no empty place.
+    hud->CPP_IncreaseShopIndexFF();
+    EXPECT_EQ(hud->m_categoryFirst[1], 5);
+    EXPECT_EQ(hud->m_shopIndex, 3);
+    hud->CPP_DecreaseShopIndexFF();  // 3 - 8 <= 0
     EXPECT_EQ(hud->m_shopIndex, 0);
+    // A longer list: the jump lands on the category's first entry.
+    Unlock({"garbagebag", "trashcan", "recyclingcan", "seednarcissus", "seedrose", "seedtulip"});
+    hud->LayoutShopSlots();
+    ASSERT_EQ(hud->m_shopCount, 17);
+    hud->CPP_IncreaseShopIndexFF();
+    EXPECT_EQ(hud->m_shopIndex, hud->m_categoryFirst[1]);
+    EXPECT_EQ(hud->m_shopIndex, 8);
 }
 
 TEST_F(Shop, WithToolsAndDecorationsTheJumpGoesToTheDecorations) {
@@ -421,8 +430,10 @@ TEST_F(Shop, WithToolsAndDecorationsTheJumpGoesToTheDecorations) {
     Unlock({"shovel", "wateringcan", "irrigation", "squeege", "garbagebag", "trashcan", "brick", "recyclingcan",
             "bench", "well", "bearstatue"});
     hud->LayoutShopSlots();
+    // The decorations start at 8; the last full page (4..10) shows them all.
     hud->CPP_IncreaseShopIndexFF();
-    EXPECT_EQ(hud->m_shopIndex, 8);
+    EXPECT_EQ(hud->m_categoryFirst[5], 8);
+    EXPECT_EQ(hud->m_shopIndex, 4);
 }
 
 TEST_F(Shop, AnEntryTooDearShowsItsSecondButtonInPlace) {
@@ -543,6 +554,27 @@ TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
     EXPECT_EQ(garden->shopCloseTime, 10 + garden->initShopTimeToClose);
     EXPECT_EQ(hud->m_toolTipsEnabled, 1);
     EXPECT_EQ(hud->m_pointerOverShop, 1);
+}
+
+// The tray stays open while the pointer rests over it, on an item whose
+// button shows no rollover or between items; away from it, it closes.
+TEST_F(Shop, APointerRestingOverTheTrayKeepsItOpen) {
+    garden->tutorialOn = false;
+    hud->LayoutShopSlots();
+    garden->initShopTimeToClose = 3000;
+    hud->m_shopOpen = 1;
+    garden->shopCloseTime = 3000;
+    garden->pointerEvent[0] = 400;
+    garden->pointerEvent[1] = 540;
+    for (int32_t now = 2000; now <= 20000; now += 1000) {
+        time.clock = garden->gameClock = now;
+        hud->UpdateShopPanel();
+        ASSERT_TRUE(hud->m_shopOpen == 1 && hud->m_shopClosing == 0) << now;
+    }
+    garden->pointerEvent[1] = 300;
+    time.clock = garden->gameClock = 60000;
+    hud->UpdateShopPanel();
+    EXPECT_TRUE(hud->m_shopClosing == 1 || hud->m_shopOpen == 0) << "closing or closed";
 }
 
 }  // namespace

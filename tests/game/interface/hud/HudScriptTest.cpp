@@ -115,7 +115,8 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
     std::vector<std::string> missing;
     MissingLabels(dialog, &missing);
     EXPECT_TRUE(missing.empty()) << missing.front();
-    for (const char* key : {"GarbageBagFull", "WateringCanEmpty", "NoActionYet", "NoAction"}) {
+    for (const char* key :
+         {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp", "NoActionYet", "NoAction", "DigOrDrop"}) {
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key);
         EXPECT_NE(text, TString("#####")) << key;
     }

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The pacing check fails on a values file with one fault of each kind and
+# The pacing check fails on values files with one fault of each kind and
 # names each of them.
 #   check-pacing-faults.sh <lua5.1> <check-pacing.lua> <folder of the unpaced file>
 lua="$1"; check="$2"; folder="$3"
@@ -18,7 +18,13 @@ for expected in \
     "CertGarden_MaxTrees: medals do not rise" \
     "SeedBush_ID does not sort before SeedNarcissus_ID" \
     "the Gardening certificate costs" \
-    "minutes of planting"; do
+    "minutes of planting" \
+    "FlowerDaisy_minTimeNeedWaterStage1 (50000) asks for water sooner than 2 minutes" \
+    "TreeElm_maxTimeNeedWaterStage1 (300000) asks for water later than 4 minutes" \
+    "FlowerDaisy_minTimeToDieStage1 (20000) lets a thirsty plant die within 5 minutes" \
+    "musicTime (20000) leaves the garden silent" \
+    "the Gardening certificate comes after 36.0 minutes, not 8 to 12" \
+    "Bench reaches the shop after never in 70 minutes, not within 30"; do
     if ! printf '%s\n' "$out" | grep -qF "$expected"; then
         echo "not reported: $expected"
         status=1

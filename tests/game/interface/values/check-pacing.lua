@@ -4,7 +4,15 @@
 -- and shop counts within what the shop offers; percentages at most 100;
 -- rewards above 0 and rising; the first free items are the bush seeds and
 -- the lemonade kiosk; and the Gardening certificate within reach of a first
--- garden's starting money in a few minutes of planting.
+-- garden's starting money in a few minutes of planting. With the plant,
+-- visitor and garden screen values beside it (itemValues.lua, npcValues.lua,
+-- npcActionValues.lua, gameWindowValues.lua) also a gentle first hour: a
+-- plant asks for water every 2 to 4 minutes and lives 5 minutes after
+-- asking; the music pauses at most 3 s between tracks; and an ordinary
+-- player (modelled below) earns the Gardening certificate 8 to 12 minutes
+-- in, finds the bench and the small fountain in the shop within 30 minutes
+-- and something new at least every 10 minutes of the first hour
+-- (PACING_TIMELINE=1 prints the model's timeline).
 --
 --   lua5.1 check-pacing.lua <values folder>
 --
@@ -109,6 +117,195 @@ end
 local minutes = (flowers + trees) * 30 / 60
 if minutes < 4 or minutes > 12 then
     report("the Gardening certificate takes about " .. minutes .. " minutes of planting, not about 10")
+end
+
+-- The first hour of a new garden, when the folder also holds the plant,
+-- visitor and garden screen values (the rules that need them are skipped
+-- otherwise).
+local function loadValues(name)
+    local f = loadfile(folder .. "/" .. name)
+    if not f then return nil end
+    local e = {}
+    setfenv(f, e)
+    if not pcall(f) then
+        report(name .. " does not run")
+        return nil
+    end
+    return e
+end
+local items, npcs, npcActions, screen = loadValues("itemValues.lua"), loadValues("npcValues.lua"),
+    loadValues("npcActionValues.lua"), loadValues("gameWindowValues.lua")
+local function section(env, ...)
+    local t = env
+    for _, key in ipairs(arg) do t = type(t) == "table" and t[key] or nil end
+    return type(t) == "table" and t or {}
+end
+
+-- Thirst: a plant asks for water every 2 to 4 minutes after its last drink
+-- and lives at least 5 minutes after asking (six balloon steps), so a
+-- gardener who shops or reads a diploma between two rounds with the can
+-- loses nothing.
+if items then
+    local need = section(items, "Items", "Plants", "NeedWater")
+    for key, v in pairs(need) do
+        if string.find(key, "_minTimeNeedWater") and v < 120000 then
+            report(key .. " (" .. v .. ") asks for water sooner than 2 minutes")
+        elseif string.find(key, "_maxTimeNeedWater") and v > 240000 then
+            report(key .. " (" .. v .. ") asks for water later than 4 minutes")
+        end
+    end
+    for key, v in pairs(section(items, "Items", "Plants", "Die")) do
+        if string.find(key, "_minTimeToDie") and 6 * v < 300000 then
+            report(key .. " (" .. v .. ") lets a thirsty plant die within 5 minutes")
+        end
+    end
+end
+if screen then
+    local music = section(screen, "GameWindow", 1).musicTime
+    if type(music) ~= "number" or music > 3000 then
+        report("musicTime (" .. tostring(music) .. ") leaves the garden silent between two tracks")
+    end
+end
+
+if items and npcs and npcActions then
+    -- An ordinary player: the tutorial sows four daisies 1.5 minutes in
+    -- and plants an elm at 3; from the tutorial's end at 5 minutes the
+    -- gardener digs, sows and waters one flower every 30 seconds and plants
+    -- a tree every 5 minutes; every plant is watered in time. The kiosks and
+    -- the bench are placed a minute after they reach the shop. Visitors fill
+    -- the garden up to its limit at a ticket of 5 and stay as long as their
+    -- temperaments say on average, plus half a minute at the gate.
+    local grow, weight = section(items, "Items", "Plants", "Grow"), section(items, "Items", "Plants", "Atractive")
+    local function growMinutes(stem)
+        local total = 0
+        for stage = 1, 4 do
+            total = total + ((grow[stem .. "_minTimeToGrowStage" .. stage] or 0) +
+                             (grow[stem .. "_maxTimeToGrowStage" .. stage] or 0)) / 2
+        end
+        return total / 60000
+    end
+    local flowerGrows, treeGrows = growMinutes("FlowerDaisy"), growMinutes("TreeElm")
+    local flowerWeight, treeWeight = weight.FlowerDaisy_AtractiveWeight or 0, weight.TreeElm_AtractiveWeight or 0
+    local sown = {}  -- minutes at which a flower (false) or a tree (true) went in
+    table.insert(sown, {1.5, false}); table.insert(sown, {1.5, false})
+    table.insert(sown, {1.5, false}); table.insert(sown, {1.5, false})
+    table.insert(sown, {3, true})
+    for m = 5.5, 70, 0.5 do table.insert(sown, {m, false}) end
+    for m = 10, 70, 5 do table.insert(sown, {m, true}) end
+    local function grown(t)
+        local flowers, trees = 0, 0
+        for _, s in ipairs(sown) do
+            if s[2] and s[1] + treeGrows <= t then trees = trees + 1 end
+            if not s[2] and s[1] + flowerGrows <= t then flowers = flowers + 1 end
+        end
+        return flowers, trees
+    end
+    local function attraction(t)
+        local flowers, trees = grown(t)
+        return flowers * flowerWeight + trees * treeWeight
+    end
+    local limits = section(npcActions, "NPCActionManager", "VisitorsLimit")
+    local function roomFor(wish)
+        local band = 1
+        if wish > (limits.Limit1_maxTotalWish or 0) then
+            band = 10
+            if wish <= (limits.Limit10_minTotalWish or 0) then
+                for b = 2, 9 do
+                    if (limits["Limit" .. b .. "_minTotalWish"] or 0) < wish and
+                        wish <= (limits["Limit" .. b .. "_maxTotalWish"] or 0) then
+                        band = b
+                    end
+                end
+            end
+        end
+        return limits["Limit" .. band .. "_maxVisitors"] or 0
+    end
+    local stays = section(npcs, "Npcs", "TotalTime")
+    local stay = ((stays.totalTime_Hurried or 0) + (stays.totalTime_Lazy or 0) + (stays.totalTime_Nervous or 0) +
+                  (stays.totalTime_Calm or 0) + (stays.totalTime_Normal or 0)) / 5 / 60000 + 0.5
+
+    local step = 1 / 60  -- a second
+    local events = {}
+    local function event(name, t) table.insert(events, {t, name}) end
+    local visitors, t, visitorsAt30 = 0, 0, 0
+    -- Message 13's items one after another, message 16's likewise; each is
+    -- shown the moment it is due and closes after its message time.
+    local order = {}
+    for key, v in pairs(free) do
+        local stem = string.match(key, "^(%w+)_ID$")
+        if stem == "Seedantedeschia" then stem = "SeedZantedeschia" end  -- the key's old spelling
+        if stem and free[stem .. "_maxAtract"] then table.insert(order, {v, stem}) end
+    end
+    table.sort(order, function(a, b) return a[1] < b[1] end)
+    local visitorOrder = {}
+    for key, v in pairs(free) do
+        local stem = string.match(key, "^(%w+)_ID$")
+        if stem and free[stem .. "_maxVisitors"] then table.insert(visitorOrder, {v, stem}) end
+    end
+    table.sort(visitorOrder, function(a, b) return a[1] < b[1] end)
+    local msgs = root.Messages or {}
+    local shown = ((msgs.InitFreeItemMsgTime or 0) + (msgs.InitMsgOpenTime or 0)) / 60000
+    local itemAt, itemMet, itemReady, visitorAt, visitorReady = 1, nil, 5, 1, 5
+    local certGarden, certTourism = nil, nil
+    local placed = {}
+    while t < 70 do
+        t = t + step
+        visitors = visitors + roomFor(attraction(t)) / stay * step
+        if t <= 30 then visitorsAt30 = visitors end
+        local flowers = grown(t)
+        if t >= 5 then  -- nothing is evaluated during the tutorial
+            if not certGarden and flowers >= num(certs, "CertGarden_MaxFlowers_UnLock") then
+                certGarden = t
+                event("the Gardening certificate", t)
+            end
+            if not certTourism and visitors >= num(certs, "CertTourism_VisitorsTotal_UnLock") then
+                certTourism = t
+                event("the Tourism certificate", t)
+            end
+            local item = order[itemAt]
+            if item and t >= itemReady then
+                if not itemMet and attraction(t) >= free[item[2] .. "_maxAtract"] then itemMet = t end
+                if itemMet and t > itemMet + (free[item[2] .. "_maxTime"] or 0) / 60000 then
+                    event(item[2], t)
+                    itemAt, itemMet, itemReady = itemAt + 1, nil, t + shown
+                end
+            end
+            local visitorItem = visitorOrder[visitorAt]
+            if visitorItem and t >= visitorReady and visitors >= free[visitorItem[2] .. "_maxVisitors"] then
+                event(visitorItem[2], t)
+                placed[visitorItem[2]] = t + 1
+                visitorAt, visitorReady = visitorAt + 1, t + shown
+            end
+        end
+    end
+    table.sort(events, function(a, b) return a[1] < b[1] end)
+    local function at(name)
+        for _, e in ipairs(events) do
+            if e[2] == name then return e[1] end
+        end
+        return nil
+    end
+    local function say(t) return t and string.format("%.1f minutes", t) or "never in 70 minutes" end
+    if not certGarden or certGarden < 8 or certGarden > 12 then
+        report("the Gardening certificate comes after " .. say(certGarden) .. ", not 8 to 12")
+    end
+    for _, name in ipairs({"Bench", "SmallFountain"}) do
+        local when = at(name)
+        if not when or when > 30 then report(name .. " reaches the shop after " .. say(when) .. ", not within 30") end
+    end
+    local last = 0
+    for _, e in ipairs(events) do
+        if e[1] > 60 then break end
+        if e[1] - last > 10 then
+            report(string.format("nothing new from %.1f to %.1f minutes (%s)", last, e[1], e[2]))
+        end
+        last = e[1]
+    end
+    if last < 50 then report(string.format("nothing new after %.1f minutes of the first hour", last)) end
+    if os.getenv("PACING_TIMELINE") then
+        for _, e in ipairs(events) do print(string.format("%5.1f  %s", e[1], e[2])) end
+        print(string.format("visitors after 30 minutes: %d", visitorsAt30))
+    end
 end
 
 if problems > 0 then os.exit(1) end

@@ -4,6 +4,7 @@
 // `calls` and answers from public fields the test sets. Install() sets the
 // fake as the link and the destructor removes it.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -218,6 +219,12 @@ public:
     void RegisterLuaFunctions() override { Note("RegisterLuaFunctions"); }
     void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
     void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
+    // The real HUD works the mark out for the point; the fake shows it as
+    // hoverAtPoint says (unchanged when unset).
+    void UpdateHoverAt(CMapCell*, const TVec2&, CGardenerBase*) override {
+        Note("UpdateHoverAt");
+        if (hoverAtPoint) hoverMarkerVisible = *hoverAtPoint;
+    }
     void Draw() override { Note("Draw"); }
     void EvaluateCertificates() override { Note("EvaluateCertificates"); }
     void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }
@@ -337,7 +344,7 @@ public:
     void RemoveItem(CItem*) override { Note("RemoveItem"); }
     void ShowVendorSmoke(CItem*) override { Note("ShowVendorSmoke"); }
     void ShowSaleDollar(TString good) override { Note(std::string("ShowSaleDollar(") + good.CStr() + ")"); }
-    bool IsCellInGardenerAction(CItem*, int32_t) override { return false; }
+    bool IsCellInGardenerAction(CItem*, int32_t category) override { return category == predictedTool; }
     bool AreMedalCriteriaReached(int32_t, TString) override { return false; }
     bool IsMedalDone(int32_t, TString) override { return false; }
     bool IsMedalAwarded(int32_t, TString) override { return false; }
@@ -370,6 +377,9 @@ public:
     float arrowRotation = 0;
     TString handName;
     bool hoverMarkerVisible = false;
+    std::optional<bool> hoverAtPoint;
+    // The tool category the gardener will hold when his queue has run.
+    int32_t predictedTool = -1;
     bool dropChoiceShowing = false;
     int32_t actionMarkers = 0;
     // What ShowDigDropChoice answers, and where the choice buttons were moved.

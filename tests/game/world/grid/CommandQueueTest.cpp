@@ -419,8 +419,8 @@ TEST_F(CommandQueueTest, ABigFountainsCleaningReservesSixtyFourCells) {
 }
 
 TEST_F(CommandQueueTest, TheTreeTileOpensForTheGardenerAndClosesBehindHim) {
-    int deletions = 0;
-    Cell(10, 10)->SetItem(new worldtest::TestItem(2, 21, 90, &deletions), 0);
+    // The fixture deletes the tree after this body has returned: it counts no deletions.
+    Cell(10, 10)->SetItem(new worldtest::TestItem(2, 21, 90), 0);
     Occupy(10, 10, 2, 2, 2, 21, 90, 40);
     CPathManager::StampFootprint(10, 10, Cell(10, 10), CPathManager::kBlocked, 0);
     Hold(0);
@@ -471,6 +471,21 @@ TEST_F(CommandQueueTest, ClickWarnings) {
     queue->CheckClickWarnings(Cell(50, 50));
     EXPECT_EQ(hud.calls.back(), "SetWarningKey(NoAction)");
     EXPECT_TRUE(hud.warningShown);
+
+    // A seed packet with no seed left says so on a hole; one with seeds
+    // left says nothing.
+    Occupy(20, 20, 2, 2, 4, 200, 0, 40);
+    hud.predictedTool = 12;
+    for (const int32_t state : {0, 1}) {
+        hud.calls.clear();
+        Hold(12, 25, state, 8);
+        held->state = state;
+        queue->CheckClickWarnings(Cell(20, 20));
+        EXPECT_EQ(hud.calls,
+                  state == 0 ? std::vector<std::string>{"SetWarningKey(SeedsUsedUp)"} : std::vector<std::string>{})
+            << state;
+    }
+    hud.predictedTool = -1;
 }
 
 // Random clicks, cancels and undos on a small garden, then everything

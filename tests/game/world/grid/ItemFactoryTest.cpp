@@ -50,13 +50,16 @@ TEST_F(ItemFactoryTest, LayerAndListsByKind) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CMapCell* cell = state.GetCell(++x, 5);
-        if (row.onPlant) cell->SetItem(new worldtest::TestItem(2, 20, 80), 0);
+        worldtest::TestItem* flower = row.onPlant ? new worldtest::TestItem(2, 20, 80) : nullptr;
+        if (flower) cell->SetItem(flower, 0);
         CItem* item = CGameLogic::Instance()->CreateItem(row.klass, row.category, cell, row.id);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(row.layer == 2 ? cell->item2 : cell->item1, item);
         EXPECT_EQ(item->classCode, row.klass);
         EXPECT_EQ(Listed(state.items, item), row.items);
         EXPECT_EQ(Listed(state.groundTools, item), row.groundTools);
+        // A new item in the flower's layer took its place on the cell: the test frees it.
+        if (flower && cell->item1 != flower && cell->item2 != flower) delete flower;
     }
 }
 

@@ -65,8 +65,8 @@ protected:
 };
 
 TEST_F(PathGridTest, StartLayersMatchAnIndependentRenderingOfFenceAndLake) {
-    const std::string command = std::string("python3 ") + TEST_DATA_DIR + "/../game/world/render_path_layers.py " +
-                                TEST_DATA_DIR + "/garden/lake.txt";
+    const std::string command = std::string("python3 ") + testharness::DataDir() +
+                                "/../game/world/render_path_layers.py " + testharness::DataDir() + "/garden/lake.txt";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string text;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -336,6 +337,27 @@ TEST_F(Plants, EveryLookIsInTheArtList) {
                     EXPECT_TRUE(provided.count(leaves.CStr())) << leaves.CStr();
                 }
             }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped thirst balloon is small enough that the balloons of a bed of
+// thirsty flowers (40 pixels apart, each balloon 10 right of and 20 above
+// its flower) stand side by side instead of covering the bed: every frame is
+// at most 32 pixels wide and 40 high.
+TEST(ShippedBalloon, ABedsBalloonsDoNotHideIt) {
+    const std::string xml = testharness::ReadFile(testharness::BinDir() + "/assets/anim/balloon_water.xml");
+    ASSERT_FALSE(xml.empty()) << "the built balloon sheet is missing";
+    const std::regex frame("<frame [^>]*w=\"([0-9]+)\" h=\"([0-9]+)\"");
+    int frames = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), frame); it != std::sregex_iterator(); ++it) {
+        EXPECT_LE(std::stoi((*it)[1]), 32) << (*it)[0];
+        EXPECT_LE(std::stoi((*it)[2]), 40) << (*it)[0];
+        ++frames;
+    }
+    EXPECT_GT(frames, 20);
 }
 
 }  // namespace

@@ -154,8 +154,9 @@ TEST_F(ToolsTest, SpritesAtTheCellCentreAndGoodsWithoutGlow) {
     EXPECT_EQ(shovel->areaSprite->GetAnimation(), TString("PositiveDrag"));
     EXPECT_EQ(shovel->sprite->GetName(), TString("shovel"));
     ASSERT_NE(shovel->glowSprite, nullptr);
-    for (TLuaParticleSystem* effect : shovel->sparkles) EXPECT_NE(effect, nullptr);
+    for (TLuaParticleSystem* effect : shovel->sparkles) EXPECT_EQ(effect, nullptr) << "made when first drawn";
     shovel->DrawSparkles();
+    for (TLuaParticleSystem* effect : shovel->sparkles) EXPECT_NE(effect, nullptr);
 
     auto* toy = Place(new CItemTool(22, 0), 9, 3);
     EXPECT_EQ(toy->glowSprite, nullptr);

@@ -166,6 +166,24 @@ TEST(SaveFile, DamagedFilesAreRefused) {
         {"level step -2", [](CSaveFile& f) { f.visitors.levelStep = -2; }},
         {"fill state 4", [](CSaveFile& f) { f.items[2].state = 4; }},
         {"guest kind 8", [](CSaveFile& f) { f.items[1].plant.guestKind = 8; }},
+        {"message stage count -1", [](CSaveFile& f) { f.hud.messages[0].criteriaCount = -1; }},
+        {"message stage count 2^31-1", [](CSaveFile& f) { f.hud.messages[0].criteriaCount = INT32_MAX; }},
+        {"message stage -1", [](CSaveFile& f) { f.hud.messages[1].criteriaMet = -1; }},
+        {"message stage past its count", [](CSaveFile& f) { f.hud.messages[1].criteriaMet = 5; }},
+        {"a fixed-scenery record twice",
+         [](CSaveFile& f) {
+             f.items.push_back(savetest::Record(3, 32, 51, 22, 4, "anim/road", 40));
+             f.items.push_back(f.items.back());
+         }},
+        {"20,000 copies of a fixed-scenery record",
+         [](CSaveFile& f) { f.items.resize(20000, savetest::Record(3, 32, 51, 22, 4, "anim/road", 40)); }},
+        {"two records outside the saved area",
+         [](CSaveFile& f) {
+             f.items[0].x = 76;  // one may be the item in the HUD's hand
+             f.items[2].y = 2;
+         }},
+        {"more item records than cells and layers",
+         [](CSaveFile& f) { f.items.resize(size_t(save::kMaxItemRecords) + 1, f.items[2]); }},
     };
     for (const Case& c : cases) {
         CSaveFile f = savetest::SampleFile();
@@ -178,6 +196,182 @@ TEST(SaveFile, DamagedFilesAreRefused) {
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_TRUE(back.items.empty()) << c.what << ": nothing half-read";
     }
+}
+
+// A building's footprint over a tool's cell: tools lie on free ground, holes,
+// roads and high grass, never on another tool, and a building goes only where
+// no tool lies, so only roads, the fixed scenery and the item in the HUD's
+// hand (the last record, saved at the cell it came from) share cells with
+// tools among buildings and tools.
+TEST(SaveFile, AnItemOverAToolsCellIsRefusedUnlessTheGameMakesIt) {
+    using savetest::Record;
+    struct Building {
+        int32_t category, id;
+        const char* asset;
+        int32_t size;
+    };
+    const Building bench{31, 52, "anim/bench", 80}, bear{30, 47, "anim/statue_bear", 40},
+        lion{30, 48, "anim/statue_lion", 40}, peasant{30, 49, "anim/statue_peasant", 40},
+        small{30, 40, "anim/fountain_small", 160}, big{30, 41, "anim/fountain_dolphin", 360},
+        irrigation{31, 55, "anim/irrigation_a", 40}, well{31, 56, "anim/well", 40},
+        hotdog{33, 60, "anim/store_hot_dog", 80}, lemonade{33, 61, "anim/store_lemonade", 80},
+        tshirt{33, 62, "anim/store_t_shirt", 80}, toy{33, 63, "anim/store_toy", 80},
+        trash{31, 53, "anim/trash_normal", 20}, recycling{31, 54, "anim/trash_recicle", 20},
+        road{31, 51, "anim/road", 40}, fixedRoad{32, 51, "anim/road", 40};
+    struct Case {
+        const char* what;
+        Building building;
+        int32_t dx, dy;     // the tool's cell from the building's anchor
+        bool toolFirst;     // the tool's record before the building's
+        bool buildingLast;  // the building's record last, as the hand's item
+        bool loads;
+    } cases[] = {
+        {"a bench over a tool at its anchor", bench, 0, 0, false, false, false},
+        {"a bench over a tool at its far corner", bench, 3, 1, false, false, false},
+        {"a bear statue", bear, 1, 1, false, false, false},
+        {"a lion statue", lion, 1, 0, false, false, false},
+        {"a peasant statue", peasant, 0, 1, false, false, false},
+        {"a small fountain", small, 3, 3, false, false, false},
+        {"a big fountain at its far corner", big, 7, 7, false, false, false},
+        {"a big fountain inside", big, 4, 2, false, false, false},
+        {"an irrigation", irrigation, 1, 1, false, false, false},
+        {"a well", well, 0, 0, false, false, false},
+        {"a hot-dog stand", hotdog, 2, 1, false, false, false},
+        {"a lemonade stand", lemonade, 3, 0, false, false, false},
+        {"a t-shirt stand", tshirt, 0, 1, false, false, false},
+        {"a toy stand", toy, 1, 1, false, false, false},
+        {"a trash can", trash, 0, 0, false, false, false},
+        {"a recycling can", recycling, 0, 0, false, false, false},
+        {"the tool's record first", bench, 1, 0, true, false, false},
+        {"the tool's record first, a fountain", big, 0, 7, true, false, false},
+        // What the game makes.
+        {"a tool on a road's anchor", road, 0, 0, false, false, true},
+        {"a tool on a road's other cell", road, 1, 1, true, false, true},
+        {"a tool on an entrance road", fixedRoad, 1, 1, false, false, true},
+        {"a tool right of a bench", bench, 4, 0, false, false, true},
+        {"a tool below a bench", bench, 0, 2, false, false, true},
+        {"a tool beside a big fountain", big, 8, 7, false, false, true},
+        {"the hand's bench over a tool dropped since", bench, 1, 1, false, true, true},
+        {"the hand's fountain over a tool dropped since", big, 5, 6, true, true, true},
+    };
+    for (const Case& c : cases) {
+        CSaveFile f = savetest::SampleFile();
+        const int32_t x = c.building.id == 51 && c.building.category == 32 ? 22 : 40;
+        const int32_t y = c.building.category == 32 ? 8 : 40;
+        save::CItemRecord tool = f.items[2];
+        tool.x = x + c.dx;
+        tool.y = y + c.dy;
+        tool.upperLayer = c.dx == 0 && c.dy == 0;  // over the anchor's ground item
+        const save::CItemRecord building =
+            Record(3, c.building.category, c.building.id, x, y, c.building.asset, c.building.size);
+        if (c.toolFirst) f.items.push_back(tool);
+        f.items.push_back(building);
+        if (!c.toolFirst) f.items.push_back(tool);
+        if (c.buildingLast) {
+            f.items.erase(f.items.end() - (c.toolFirst ? 1 : 2));
+            f.items.push_back(building);
+        } else {
+            f.items.push_back(Record(5, 50, 0, 70, 70, "anim/trash_paper", 20));  // a last record of its own
+        }
+        const std::vector<uint8_t> bytes = Bytes(f);
+        CSaveFile back;
+        std::string error;
+        EXPECT_EQ(c.loads, save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error)) << c.what << ": " << error;
+        if (!c.loads) {
+            EXPECT_NE(std::string::npos, error.find("a building over a tool's cell")) << c.what;
+        }
+    }
+    // Other items over a tool's cell, all made by the game: a hole the tool
+    // was dropped in, high grass, litter a visitor dropped beside it, the
+    // tile below a grown flower.
+    CSaveFile f = savetest::SampleFile();
+    auto toolAt = [&f](int32_t x, int32_t y) {
+        f.items.push_back(f.items[2]);
+        f.items.back().x = x;
+        f.items.back().y = y;
+    };
+    f.items.push_back(Record(4, 200, 0, 50, 50, "anim/hole", 40));
+    toolAt(51, 51);
+    f.items.push_back(Record(2, 23, 111, 54, 50, "anim/grass_high", 40));
+    toolAt(55, 50);
+    f.items.push_back(Record(5, 50, 0, 58, 50, "anim/trash_paper", 20));
+    toolAt(58, 50);
+    f.items.back().upperLayer = true;
+    toolAt(10, 12);  // the sample's flower stands at (10, 10)
+    f.items.push_back(Record(5, 50, 0, 70, 70, "anim/trash_paper", 20));
+    std::vector<uint8_t> bytes = Bytes(f);
+    CSaveFile back;
+    std::string error;
+    EXPECT_TRUE(save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error)) << error;
+    // A tool over another tool: only the hand's, last, over one the gardener
+    // put down since it was lifted.
+    f = savetest::SampleFile();
+    toolAt(60, 60);
+    toolAt(60, 60);
+    f.items.back().upperLayer = true;
+    bytes = Bytes(f);
+    EXPECT_TRUE(save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error)) << error;
+    f.items.push_back(Record(5, 50, 0, 70, 70, "anim/trash_paper", 20));
+    bytes = Bytes(f);
+    EXPECT_FALSE(save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error));
+    EXPECT_NE(std::string::npos, error.find("a tool over another tool's cell")) << error;
+}
+
+TEST(SaveFile, ValuesOnlyOutOfRangeAreBroughtIntoIt) {
+    CSaveFile f = savetest::SampleFile();
+    f.statistics[0] = INT32_MAX;  // the week
+    f.statistics[1] = INT32_MIN;
+    f.items[2].tool.quantity = -3;
+    f.player.quantity = -1;
+    f.npcs[0].stayDeadline = INT32_MAX;
+    f.npcs[1].stayDeadline = f.scene.gameClock + 200000;  // a long stay, kept
+    std::vector<std::string> notes;
+    save::ClampValues(&f, &notes);
+    EXPECT_EQ(1000000000, f.statistics[0]);
+    EXPECT_EQ(-1000000000, f.statistics[1]);
+    EXPECT_EQ(0, f.items[2].tool.quantity);
+    EXPECT_EQ(0, f.player.quantity);
+    EXPECT_EQ(f.scene.gameClock + 3600000, f.npcs[0].stayDeadline);
+    EXPECT_EQ(f.scene.gameClock + 200000, f.npcs[1].stayDeadline);
+    EXPECT_EQ(5u, notes.size());
+    // A file in range is left as it is.
+    const CSaveFile sample = savetest::SampleFile();
+    f = sample;
+    notes.clear();
+    save::ClampValues(&f, &notes);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(Bytes(sample), Bytes(f));
+}
+
+TEST(SaveFile, AClockPastTheRebaseMovesBackWithItsDeadlines) {
+    CSaveFile f = savetest::SampleFile();
+    const int32_t clock = INT32_MAX - 20000;
+    f.scene.gameClock = clock;
+    f.scene.weekEndTime = clock + 5000;
+    f.items[1].plant.growDeadline = 0;  // none
+    f.items[1].plant.waterDeadline = clock + 100;
+    f.items[1].plant.dieDeadline = 500;  // due long ago
+    f.items[4].building.breakDeadline = clock + 7;
+    f.npcs[0].stayDeadline = clock + 15000;
+    const CSaveFile kept = f;
+    const int32_t shift = save::RebaseClock(&f);
+    EXPECT_EQ(1 << 30, shift);
+    EXPECT_EQ(clock - shift, f.scene.gameClock);
+    EXPECT_EQ(clock - shift + 5000, f.scene.weekEndTime);
+    EXPECT_EQ(0, f.items[1].plant.growDeadline);
+    EXPECT_EQ(clock - shift + 100, f.items[1].plant.waterDeadline);
+    EXPECT_EQ(1, f.items[1].plant.dieDeadline);
+    EXPECT_EQ(clock - shift + 7, f.items[4].building.breakDeadline);
+    EXPECT_EQ(clock - shift + 15000, f.npcs[0].stayDeadline);
+    // A clock below the rebase is left alone.
+    f = savetest::SampleFile();
+    EXPECT_EQ(0, save::RebaseClock(&f));
+    EXPECT_EQ(Bytes(savetest::SampleFile()), Bytes(f));
+    // Whatever the clock, what the game writes reads back.
+    std::string error;
+    const std::vector<uint8_t> bytes = Bytes(kept);
+    CSaveFile back;
+    EXPECT_TRUE(save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error)) << error;
 }
 
 TEST(SaveFile, DamagedBytesAreRefused) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include "SaveFixture.h"
 #include "game/shell/QuelSprite.h"
@@ -15,6 +17,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/save/CSaveFile.h"
+#include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 
 using savetest::SaveFixture;
@@ -244,6 +247,26 @@ TEST_F(SaveGameTest, TheGardenerComesBackWithWhatHeCarried) {
     EXPECT_EQ(TVec2(412, 305), gardenerLink.position);
 }
 
+TEST_F(SaveGameTest, TheCarriedToolComesBackWhileTheCornerCellHoldsAnItem) {
+    // The carried tool is made in cell (0, 0) and taken out of it: what the
+    // cell holds stays, and the tool is only in the gardener's hands. (The
+    // file keeps no item there: the item is the live garden's.)
+    garden->NewGarden();
+    gardenerLink.carried = new CItemTool(19, 0);
+    EXPECT_TRUE(garden->SaveGame());
+    OpenGarden();
+    CItem* flower = Place(0, 0, 2, 20, 80);
+    ASSERT_NE(nullptr, flower);
+    garden->LoadGame();
+    auto* back = dynamic_cast<CItemTool*>(gardenerLink.carried);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(19, back->category);
+    EXPECT_EQ(flower, Ground(0, 0));
+    EXPECT_EQ(flower, garden->GetCell(0, 0)->GetItem(0));
+    for (int32_t layer = 0; layer <= 2; ++layer) EXPECT_NE(back, garden->GetCell(0, 0)->GetItem(layer)) << layer;
+    EXPECT_EQ(garden->groundTools.end(), std::find(garden->groundTools.begin(), garden->groundTools.end(), back));
+}
+
 TEST_F(SaveGameTest, VisitorsComeBackByIdAndNoLiveVisitorMoves) {
     visitors.CreateInitialVisitors();
     CVisitorRecord& seated = visitors.At(3);
@@ -294,6 +317,9 @@ TEST_F(SaveGameTest, VisitorsComeBackByIdAndNoLiveVisitorMoves) {
 // (early on, the gardener mid-watering) loads, and the counter comes back.
 TEST_F(SaveGameTest, AGardenSavedBeforeTheFirstVisitorsLoads) {
     for (int32_t step : {-1, 0, 3}) {
+        // A new garden is laid out on an empty one, as LoadGame does: never
+        // over the garden loaded in the round before.
+        OpenGarden();
         garden->NewGarden();
         auto* can = new CItemTool(19, 0);
         can->quantity = 2;
@@ -372,6 +398,7 @@ TEST_F(SaveGameTest, ASecondRecordForOneLayerIsPassedOver) {
         if (r.category == 11) shovel = r;
     save::CItemRecord can = shovel;
     can.category = 19;
+    can.first[1] = 19;
     can.animationName = "anim/watering";
     file.items.push_back(can);  // a watering can over the shovel's record
     std::vector<uint8_t> out;
@@ -382,6 +409,90 @@ TEST_F(SaveGameTest, ASecondRecordForOneLayerIsPassedOver) {
     ASSERT_NE(nullptr, Ground(shovel.x, shovel.y));
     EXPECT_EQ(11, Ground(shovel.x, shovel.y)->category);
     EXPECT_EQ(5u, garden->groundTools.size()) << "no tool lost to a second record";
+    EXPECT_EQ(11, garden->GetCell(shovel.x, shovel.y)->occCategory) << "the record passed over wrote nothing";
+}
+
+// A file the game writes, changed by `change`, written over the player's.
+void WriteChanged(const std::string& path, const std::string& bytes,
+                  const std::function<void(save::CSaveFile&)>& change) {
+    save::CSaveFile file;
+    ASSERT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    change(file);
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(save::WriteSaveFile(file, &out, nullptr));
+    ASSERT_TRUE(testharness::WriteFile(path, std::string(out.begin(), out.end())));
+}
+
+TEST_F(SaveGameTest, AVisitorsStayIsBoundByTheSavedClockAndUnknownIdsChangeNothing) {
+    garden->NewGarden();
+    garden->gameClock = 500000;
+    ASSERT_TRUE(garden->SaveGame());
+    WriteChanged(SavePath(), SavedBytes(), [](save::CSaveFile& f) {
+        f.npcs.push_back(save::CNpcRecord{3, 2, 1, INT32_MAX, 0, 0, 5, 400, 300});
+        f.npcs.push_back(save::CNpcRecord{4, 1, 0, 520000, 0, 0, 6, 420, 300});
+        f.npcs.push_back(save::CNpcRecord{49, 4, 3, 530000, 0, 0, 99, 700, 700});
+    });
+    OpenGarden();
+    garden->LoadGame();
+    ASSERT_EQ(48u, visitors.pool.size());
+    EXPECT_EQ(500000 + 3600000, visitors.At(3).stayDeadline) << "at most an hour past the saved clock";
+    EXPECT_EQ(520000, visitors.At(4).stayDeadline);
+    EXPECT_NE(std::string::npos, LogText().find("stay deadline 2147483647"));
+    // The record of id 49 matches none of the 48 visitors: nobody takes its values.
+    for (const auto& v : visitors.pool) {
+        EXPECT_NE(99, v->record.happiness) << v->record.id;
+        EXPECT_NE(TVec2(700, 700), v->record.position) << v->record.id;
+    }
+}
+
+TEST_F(SaveGameTest, AClockNearItsEndLoadsMovedBackAndSavesAgain) {
+    const int32_t clock = INT32_MAX - 20000;
+    garden->NewGarden();
+    auto* plant = dynamic_cast<CItemPlant*>(Place(40, 10, 2, 20, 80));
+    ASSERT_NE(nullptr, plant);
+    plant->growDeadline = clock + 3000;
+    garden->gameClock = clock;
+    garden->weekEndTime = clock + 10000;
+    ASSERT_TRUE(garden->SaveGame());
+    OpenGarden();
+    garden->LoadGame();
+    EXPECT_TRUE(garden->saveExists) << "the garden came back";
+    EXPECT_EQ(clock - (1 << 30), garden->gameClock);
+    EXPECT_EQ(clock - (1 << 30) + 10000, garden->weekEndTime);
+    plant = dynamic_cast<CItemPlant*>(Ground(40, 10));
+    ASSERT_NE(nullptr, plant);
+    EXPECT_EQ(clock - (1 << 30) + 3000, plant->growDeadline);
+    // The clock at its end saves and loads too.
+    garden->gameClock = CGardenTime::kClockEnd;
+    ASSERT_TRUE(garden->SaveGame());
+    OpenGarden();
+    garden->LoadGame();
+    EXPECT_TRUE(garden->saveExists);
+    EXPECT_EQ(CGardenTime::kClockEnd - (1 << 30), garden->gameClock);
+}
+
+TEST_F(SaveGameTest, AFileThatCannotBeReadIsKeptAsideAndNeverSavedOver) {
+    // A file whose first read fails with an I/O error, whoever runs the
+    // test: a link to the process's memory, unmapped at offset 0.
+    std::filesystem::create_symlink("/proc/self/mem", SavePath());
+    OpenGarden();
+    garden->LoadGame();
+    EXPECT_NE(std::string::npos, LogText().find(SaveName() + " exists but could not be read"));
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath() + ".bad")) << "kept aside as it was";
+    ASSERT_NE(nullptr, Ground(14, 16)) << "a new garden";
+    EXPECT_TRUE(garden->SaveGame()) << "the new garden saves beside the one kept";
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath() + ".bad"));
+
+    // Where it cannot be moved aside either, no save replaces it.
+    std::filesystem::remove(SavePath());
+    std::filesystem::create_symlink("/proc/self/mem", SavePath());
+    for (int32_t i = 1; i < 1000; ++i) testharness::WriteFile(SavePath() + ".bad" + std::to_string(i), "");
+    OpenGarden();
+    garden->LoadGame();
+    EXPECT_FALSE(garden->SaveGame());
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath())) << "still in its place, not replaced";
+    EXPECT_NE(std::string::npos, LogText().find("could not be moved aside"));
+    EXPECT_NE(std::string::npos, LogText().find("not saved over it"));
 }
 
 TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {

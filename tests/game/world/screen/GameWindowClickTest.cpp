@@ -9,7 +9,9 @@
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemPlant.h"
 #include "game/world/stats/CStatistics.h"
+#include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
 namespace {
@@ -111,6 +113,22 @@ TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
         window->OnClick(c.at);
         EXPECT_EQ(window->pointerWorld != TVec2(-1, -1), c.garden) << c.at.x << "," << c.at.y;
     }
+}
+
+// A press on a widget makes the click that widget's, though the widget is
+// gone when the release comes (the tutorial's last "OK" closes its window).
+TEST_F(GameWindowClickTest, TheClickOfAButtonThatClosesItsWindowStaysOffTheGarden) {
+    TWindow* ok = Add(window, static_cast<TWindow*>(TButton::Create()), "OK");
+    ok->MoveTo(150, 200);
+    ok->SetSize(100, 40);
+    window->OnPress(TPoint{200, 220});
+    ok->SetFlags(0);
+    window->pointerWorld = TVec2(-1, -1);
+    window->OnClick(TPoint{200, 220});
+    EXPECT_EQ(window->pointerWorld, TVec2(-1, -1)) << "no click on the garden";
+    window->OnPress(TPoint{200, 220});
+    window->OnClick(TPoint{200, 220});
+    EXPECT_EQ(window->pointerWorld, TVec2(200, 220)) << "the next press there is the garden's";
 }
 
 // A picture rising above its item's cells takes the clicks on the empty
@@ -292,7 +310,7 @@ TEST_F(GameWindowClickTest, TheRightButtonLeavesTheModes) {
     EXPECT_EQ(Count("ReleaseHeldItem"), 1);
 
     // Placing a bench ends in the normal mode like any right click in drag
-    // mode, its orientation buttons hidden.
+    // mode.
     Mode(true, false);
     hud.buyMode = true;
     hud.placingBench = true;
@@ -335,6 +353,75 @@ TEST_F(GameWindowClickTest, TheTutorialRefusesTheRightButton) {
     EXPECT_FALSE(window->OnRightUp(TPoint{}));
     EXPECT_TRUE(window->deleteMode);
     EXPECT_EQ(Count("SetWarningKey(NoActionYet)"), 1);
+}
+
+// A quick hand clicks a plant before any update followed the pointer to it:
+// the hover mark the plant asks for is worked out at the click. In the
+// tutorial a click counts only when it gave the order: a refused one leaves
+// the step open to the next click instead of locking it.
+TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
+    // A young tree (its kind's occupant record on its 2 x 2 block).
+    CMapCell* tree = window->GetCell(30, 30);
+    tree->SetItem(new CItemPlant(CItemPlant::kTree, 90), 0);
+    for (int32_t x = 30; x <= 31; ++x)
+        for (int32_t y = 30; y <= 31; ++y) {
+            CMapCell* cell = window->GetCell(x, y);
+            cell->occClass = CMapCell::kPlant;
+            cell->occCategory = CItemPlant::kTree;
+            cell->occId = 90;
+            cell->occSize = 40;
+        }
+    worldtest::TestItem can(CItem::kTool, 19, 0);
+    can.state = 1;
+    gardenerLink.carried = &can;
+    window->tutorialOn = true;
+    window->SetTutorialStep("WaterTree");
+    window->tutorialCount = 1;
+    window->tutorialCell = tree;
+    const TPoint at = ScreenOf(tree->column, tree->row);
+
+    // The HUD finds nothing to do there: no order, and the step stays open.
+    hud.hoverMarkerVisible = false;
+    hud.hoverAtPoint = false;
+    window->OnClick(at);
+    EXPECT_EQ(Queue()->GetActionCount(), 0);
+    hud.warningShown = false;
+    // The pointer came straight from elsewhere: the mark shows only once the
+    // HUD looks at the click's point.
+    hud.hoverAtPoint = true;
+    window->OnClick(at);
+    EXPECT_GE(Count("UpdateHoverAt"), 2);
+    EXPECT_EQ(Queue()->GetActionCount(), 1) << "the gardener goes to water the tree";
+    gardenerLink.carried = nullptr;
+}
+
+// The hand and the bin act on the item under the click's own point, though
+// no frame was drawn since the pointer came there (the draw pass chooses the
+// item under a resting pointer).
+TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
+    hud.prices["bench"] = 100;
+    hud.money = 0;
+    const auto centre = [&](CMapCell* cell) {
+        const TRect b = window->ItemBounds(cell->GetItem(0));
+        return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    };
+    CMapCell* binned = Place(20, 60, 31, 52);
+    Mode(false, true);
+    window->OnClick(centre(binned));
+    EXPECT_EQ(binned->occClass, CMapCell::kEmpty) << "the bin took the bench";
+    EXPECT_EQ(hud.money, 60);
+
+    CMapCell* moved = Place(40, 60, 30, 47);
+    CMapCell* other = Place(50, 60, 30, 48);
+    Mode(true, false);
+    // The pointer rested on the other statue before it jumped and clicked.
+    Point(other);
+    window->OnClick(centre(moved));
+    EXPECT_EQ(moved->occClass, CMapCell::kEmpty) << "the hand took the statue under the click";
+    EXPECT_NE(other->GetItem(0), nullptr) << "not the one the pointer left";
+    EXPECT_EQ(Count("BuyItem(bearstatue)"), 1);
+    delete hud.hand.item;  // off the grid in the hand
+    hud.hand = CHandItem();
 }
 
 }  // namespace

@@ -5,18 +5,24 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/foundation/TClock.h"
+#include "engine/media/TSound.h"
 #include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelSprite.h"
 #include "game/shell/TGardenLink.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemHole.h"
+#include "game/world/items/CItemPlant.h"
 #include "game/world/screen/CCamera.h"
+#include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 #include "game/world/tutorial/CTutorialRun.h"
+#include "game/world/values/CValuesFile.h"
 #include "tests/game/world/fakes/ScriptedGardenTime.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
+#include "tests/harness/TestHarness.h"
 
 namespace {
 
@@ -53,16 +59,45 @@ TEST_F(GameWindowTest, ANewScreenBeforeLoading) {
     EXPECT_EQ(window->GetGrassTile(5)->GetPosition(), TVec2(1280, 768));
     EXPECT_EQ(window->GetWallTile(0)->GetPosition(), TVec2(255, 1514));
     EXPECT_EQ(window->GetGrassTile(8)->GetName(), TString("background"));
+}
 
-    // A second screen leaves the first registered and installed.
-    worldtest::ScreenGardener* second = new worldtest::ScreenGardener(&log);
-    gardenerLink.player = second;
+TEST_F(GameWindowTest, ASecondScreenBuiltAndDestroyedLeavesTheGardenWhole) {
+    // The live garden: a week counted, a tool in the queue's table, the
+    // world controller made by a tick, the camera moved.
+    Tick();
+    ASSERT_TRUE(CGameLogic::Exists());
+    CStatistics::Instance().mWeek = 3;
+    CPlayerActionManager::Instance()->MarkCell(30, 30, 5, 7);
+    *window->camera = TVec2(600, 500);
+    TVec2* const liveCamera = window->camera;
+    log.calls.clear();
+
     CGameWindow* other = OpenScreen();
     EXPECT_EQ(CGameWindow::Instance(), window);
+    EXPECT_FALSE(other->IsRegistered());
     EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
-    // (The second's teardown would reset the garden's singletons: the
-    // test ends it before the first.)
+    EXPECT_EQ(CStatistics::Instance().mWeek, 3) << "building it resets nothing";
+    EXPECT_EQ(CCamera::Instance(), liveCamera);
+    EXPECT_EQ(CPlayerActionManager::Instance()->toolTable[30 * 80 + 30][0], 5);
+    ASSERT_NE(other->camera, nullptr);
+    EXPECT_NE(other->camera, liveCamera);
+    other->Update();
+
     CloseScreen(other);
+    // Nothing of the garden went with it: no reset, no release.
+    for (const char* call : {"Hud.Reset", "Visitors.Reset", "Animals.Reset", "Gardener.Reset", "Release", "Shutdown",
+                             "Gardener deleted", "BindWidgets", "RegisterLuaFunctions"})
+        EXPECT_FALSE(Called(call)) << call;
+    EXPECT_EQ(CCamera::Instance(), liveCamera);
+    EXPECT_EQ(*window->camera, TVec2(600, 500));
+    EXPECT_TRUE(CGameLogic::Exists());
+    EXPECT_EQ(CPlayerActionManager::Instance()->toolTable[30 * 80 + 30][0], 5);
+    EXPECT_EQ(CStatistics::Instance().mWeek, 3);
+    EXPECT_EQ(Global("CPP_SetPause"), "?");
+    Lua("CPP_SetPause(1)");
+    EXPECT_TRUE(window->paused);
+    EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
+    Tick();
 }
 
 TEST_F(GameWindowTest, InitReadsItsChildrenAndBindsTheHud) {
@@ -193,10 +228,16 @@ TEST_F(GameWindowTest, ALoadedGardensClockRunsOnFromTheSavedTime) {
     gardenerLink.player = new worldtest::ScreenGardener(&log);
     window = OpenScreen("user:clock.sav");
     EXPECT_EQ(window->weekEndTime, weekEnd);
+    // The first autosave comes a full period after the loaded clock: the
+    // file is not rewritten at the first tick.
+    ASSERT_FALSE(window->tutorialOn);
+    const int32_t firstSave = 1315000 + window->SaveInterval();
+    EXPECT_EQ(window->nextSaveTime, firstSave);
     // The deadlines the file restored and those set at loading count from
     // the saved clock: the ticks after loading go on from it, not from 0.
     Tick();
     EXPECT_EQ(window->GetGameClock(), 1315000);
+    EXPECT_EQ(window->nextSaveTime, firstSave) << "no save at the first tick";
     window->GetFrameTimer().mTotal += 40;
     Tick();
     EXPECT_EQ(window->GetGameClock(), 1315040);
@@ -246,7 +287,7 @@ class GardenTickTest : public GameWindowTest {
 protected:
     void SetUp() override {
         GameWindowTest::SetUp();
-        window->timeToSave = 1000;
+        window->timeToSave = 10000;
         window->timeEndWeek = 5000;
         window->nextSaveTime = 1000;
         window->weekEndTime = 5000;
@@ -267,13 +308,54 @@ TEST_F(GardenTickTest, TheTutorialNeitherSavesNorScrolls) {
 
     window->tutorialOn = false;
     Tick();
-    EXPECT_EQ(window->nextSaveTime, 6000) << "saved, next one a period on";
+    EXPECT_EQ(window->nextSaveTime, 15000) << "saved, next one a period on";
     EXPECT_EQ(*window->camera, TVec2(405, 300));
     // Autosave off (the main loop's quit): no more saves.
     window->autosaveOn = false;
-    Clock(7000);
+    Clock(16000);
     Tick();
-    EXPECT_EQ(window->nextSaveTime, 6000);
+    EXPECT_EQ(window->nextSaveTime, 15000);
+}
+
+TEST_F(GardenTickTest, WithoutAnAutosavePeriodTheFloorHolds) {
+    window->tutorialOn = false;
+    window->timeToSave = 0;
+    int32_t saves = 0;
+    for (int32_t clock = 1000; clock <= 31000; clock += 8) {
+        Clock(clock);
+        const int32_t before = window->nextSaveTime;
+        Tick();
+        if (window->nextSaveTime != before) ++saves;
+    }
+    EXPECT_EQ(saves, 4) << "at 1000 ms, then every " << CGameWindowState::kMinSaveInterval << " ms";
+}
+
+// A garden 20 s short of 2^31 ms played for a minute: the clock stops at
+// its end and never wraps, and neither the autosave nor the week runs away.
+TEST_F(GardenTickTest, AClockNearTwoToTheThirtyFirstNeitherWrapsNorRunsAway) {
+    window->tutorialOn = false;
+    window->timeToSave = 20000;
+    CStatistics& stats = CStatistics::Instance();
+    for (int32_t start : {CGardenTime::kClockEnd - 20000, INT32_MAX - 20000}) {
+        Clock(start);
+        window->nextSaveTime = start + 10000;
+        window->weekEndTime = start + 5000;
+        stats.mWeek = 0;
+        int32_t saves = 0;
+        for (int32_t step = 0; step < 6000; ++step) {
+            window->GetFrameTimer().mTotal += 10;
+            const int32_t before = window->nextSaveTime;
+            Tick();
+            if (window->nextSaveTime != before) ++saves;
+            ASSERT_GE(window->GetGameClock(), 0) << start << " step " << step;
+            ASSERT_LE(window->GetGameClock(), CGardenTime::kClockEnd);
+            ASSERT_GT(window->nextSaveTime, window->GetGameClock());
+            ASSERT_GT(window->weekEndTime, window->GetGameClock());
+        }
+        EXPECT_EQ(window->GetGameClock(), CGardenTime::kClockEnd);
+        EXPECT_LE(saves, 2) << start;
+        EXPECT_LE(stats.mWeek, 5) << start;
+    }
 }
 
 TEST_F(GardenTickTest, TheWeekTurnsInOneTickOnly) {
@@ -431,6 +513,89 @@ TEST_F(GardenTickTest, TheBirdCrossesAndRests) {
     Tick();
     EXPECT_FALSE(window->birdFlying);
     EXPECT_EQ(window->nextBirdTime, 1150);
+}
+
+// Butterflies come to a bed of eight daisies that a player sows and waters
+// whenever they ask, with the shipped plant values. Most offers fail (30 in
+// 100); a flower whose offer failed stays a candidate for the next offer, so
+// within half an hour of blooming the bed holds as many butterflies as its
+// size allows, in every garden.
+TEST_F(GardenTickTest, ButterfliesComeToAWateredBed) {
+    const CPlantValues shipped =
+        CPlantValues::Read(CValuesFile("::" + testharness::DataDir() + "/../../assets/scripts/values/itemValues.lua"));
+    ASSERT_GT(shipped.flowerBonusChance, 0);
+    for (int32_t garden = 0; garden < 3; ++garden) {
+        if (garden > 0) {
+            CloseScreen(window);
+            gardenerLink.player = new worldtest::ScreenGardener(&log);
+            window = OpenScreen();
+        }
+        CStatistics::Instance().Reset();
+        CItemPlant::ResetBonus();
+        window->tutorialOn = false;
+        window->autosaveOn = false;
+        window->nextBirdTime = 1 << 30;
+        std::vector<CItemPlant*> bed;
+        for (int32_t i = 0; i < 8; ++i) {
+            const int32_t x = 20 + 2 * (i % 4), y = 20 + 2 * (i / 4);
+            auto* daisy = new CItemPlant(20, 80);
+            daisy->values = shipped;
+            CMapCell* cell = window->GetCell(x, y);
+            cell->SetItem(daisy, 1);
+            daisy->OccupyCells(y, x, window->cells);
+            daisy->CreateSprites(cell);
+            daisy->updatePending = true;
+            bed.push_back(daisy);
+        }
+        constexpr int32_t kMinute = 60 * 1000;
+        for (int32_t t = 0; t <= 35 * kMinute; t += 250) {
+            Clock(t);
+            Tick();
+            for (CItemPlant* daisy : bed)
+                if (daisy->thirsty && !daisy->dead) daisy->watered = true;
+        }
+        int32_t butterflies = 0;
+        for (CItemPlant* daisy : bed) {
+            EXPECT_TRUE(daisy->grown && !daisy->dead) << "garden " << garden;
+            for (CAnimalBase* guest : daisy->guests) {
+                const int32_t kind = animals.GetKind(guest);
+                if (kind >= kAnimalFirstButterfly && kind <= kAnimalLastButterfly) ++butterflies;
+            }
+        }
+        EXPECT_EQ(CItemPlant::Bonus().maxBonusFlowers, 3) << "eight flowers allow three";
+        EXPECT_EQ(butterflies, CItemPlant::Bonus().maxBonusFlowers) << "garden " << garden;
+    }
+    CItemPlant::ResetBonus();
+}
+
+uint32_t gMusicTestNow = 0;
+uint32_t MusicTestNow() { return gMusicTestNow; }
+
+// The next track follows the one playing after the short breath, by the
+// time that passes for the player: a dialog over the garden holds the game
+// clock (here it never moves) but not the music. A track's start shows in
+// `nextTrackTime`, which the test marks in between.
+TEST_F(GardenTickTest, TheNextTrackFollowsWhileTheGardensClockStandsStill) {
+    SetEngineTimeSource(&MusicTestNow);
+    window->musicTime = 1500;
+    window->gameClock = 1000;
+    // Whatever played before, a track starts now.
+    gMusicTestNow = 1u << 30;
+    window->UpdateMusic();
+    window->UpdateMusic();
+    const std::shared_ptr<TSound> track = window->GetSound(CGameWindow::kMusic);
+    const int32_t length = track ? int32_t(track->GetLength() * 1000.0f) : 0;
+    ASSERT_EQ(window->nextTrackTime, 1000 + 1500 + length);
+    window->nextTrackTime = -1;
+    gMusicTestNow += uint32_t(1500 + length - 1);
+    window->UpdateMusic();
+    window->UpdateMusic();
+    EXPECT_EQ(window->nextTrackTime, -1) << "the track still plays";
+    gMusicTestNow += 1;
+    window->UpdateMusic();
+    window->UpdateMusic();
+    EXPECT_NE(window->nextTrackTime, -1) << "the next track starts";
+    SetEngineTimeSource(nullptr);
 }
 
 TEST(GardenAnchorTest, TheHeldKindsAnchorStaysInsideTheGarden) {
