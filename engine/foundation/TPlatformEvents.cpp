@@ -10,8 +10,6 @@
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Termination.h"
 
-#include <malloc.h>
-
 #include <cstring>
 
 namespace {
@@ -25,27 +23,6 @@ int gLastMouseX = 0;
 int gLastMouseY = 0;
 
 constexpr uint32_t kActivationClickGate = 400;
-
-// Freed heap memory stays with the process (the heap's top is never trimmed,
-// so that the GL driver's per-frame blocks keep their pages, see
-// KeepFreedMemoryMapped). What loading a screen freed in bulk (decoded
-// images, pictures' CPU copies, the driver's compiler memory) is handed back
-// now and then from the idle poll, when there is much of it: a few
-// milliseconds at most every kTrimPeriod, and the pages the next frames use
-// fault in again once.
-constexpr uint32_t kTrimPeriod = 10000;
-constexpr size_t kTrimAtFreeBytes = 8u << 20;
-uint32_t gLastTrim = 0;
-
-void TrimFreedMemory(uint32_t now) {
-#if defined(__GLIBC__)
-    if (now - gLastTrim < kTrimPeriod) return;
-    gLastTrim = now;
-    if (mallinfo2().fordblks >= kTrimAtFreeBytes) malloc_trim(0);
-#else
-    (void)now;
-#endif
-}
 
 bool TrackMouseHover(win::HWND window) {
     win::TRACKMOUSEEVENT track{sizeof(win::TRACKMOUSEEVENT), win::TME_HOVER, window, win::HOVER_DEFAULT};

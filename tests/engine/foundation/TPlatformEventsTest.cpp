@@ -3,6 +3,7 @@
 // a hand-driven engine clock where timing matters.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
@@ -494,6 +495,36 @@ TEST_F(PumpTest, IdleRunsTasksAndPausesAMillisecond) {
     EXPECT_GE(elapsed, std::chrono::milliseconds(20));
     EXPECT_EQ(runs, 5) << "the task ended itself on its fifth run";
     EXPECT_EQ(platform->GetTaskList()->Size(), before) << "and was deleted";
+}
+
+// Start-up reuses the heap's pages for screen-sized blocks; from the first
+// trim of the idle poll, a kTrimPeriod after the first idle, such blocks are
+// mapped of their own so that freeing a picture gives its memory back.
+TEST_F(PumpTest, LargeBlocksAreMappedOfTheirOwnOnceStartUpIsOver) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the C library's own allocator only";
+#else
+    SetEngineTimeSource(&FakeNow);
+    gNow = 1000;
+    Start(false);
+    // A block larger than all the heap's free memory together comes from
+    // the system: mapped of its own, or grown at the heap's top.
+    auto mappedForABlock = [] {
+        const size_t before = mallinfo2().hblks;
+        auto* volatile block = static_cast<char*>(malloc(mallinfo2().fordblks + (1u << 20)));
+        block[0] = 1;  // used, so that the pair is not left out
+        const bool mapped = mallinfo2().hblks > before;
+        free(block);
+        return mapped;
+    };
+    EXPECT_FALSE(mappedForABlock()) << "start-up";
+    gNow = 10999;
+    Events();
+    EXPECT_FALSE(mappedForABlock()) << "still start-up";
+    gNow = 11000;
+    Events();
+    EXPECT_TRUE(mappedForABlock()) << "play";
+#endif
 }
 
 TEST_F(PumpTest, RestingMouseLetsThePollIdleAndQuit) {
