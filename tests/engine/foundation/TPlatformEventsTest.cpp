@@ -527,6 +527,35 @@ TEST_F(PumpTest, LargeBlocksAreMappedOfTheirOwnOnceStartUpIsOver) {
 #endif
 }
 
+// Between tasks due later the idle poll sleeps until the first is due
+// instead of polling every millisecond, and the task still runs on time.
+TEST_F(PumpTest, IdleSleepsUntilTheNextTaskIsDue) {
+    Start(false);
+    struct Stamp : TAnimTask {
+        explicit Stamp(uint32_t* at) : ranAt(at) {}
+        bool Step() override {
+            *ranAt = GetEngineTime();
+            return false;
+        }
+        uint32_t* ranAt;
+    };
+    uint32_t ranAt = 0;
+    auto* task = new Stamp(&ranAt);
+    task->Schedule(40, false, true, false);
+    const uint32_t due = task->mDueTime;
+    platform->AddTask(task);
+    int polls = 0;
+    while (ranAt == 0 && polls < 1000) {
+        TEvent e{};
+        platform->GetEvent(&e);
+        EXPECT_EQ(e.type, kEventIdle);
+        ++polls;
+    }
+    ASSERT_NE(ranAt, 0u);
+    EXPECT_GE(int32_t(ranAt - due), 0) << "not before it is due";
+    EXPECT_LE(polls, 12) << "a 40 ms wait in sleeps of up to 10 ms, not of 1 ms";
+}
+
 TEST_F(PumpTest, RestingMouseLetsThePollIdleAndQuit) {
     Start(false);
     Motion(30, 40);
