@@ -187,12 +187,15 @@ void TPlatformImpl::GetEvent(TEvent* event) {
         MakeEvent(event, kEventIdle, 0, 0, 0, 0);
         // Sleeps until the first task or the windows' idle work is due, at
         // most kMaxIdleWait (messages posted from other threads and the
-        // window timers are seen by then); input ends the sleep at once.
+        // window timers are seen by then). A plain sleep: waiting for input
+        // through SDL polls the X connection every millisecond, costlier
+        // than the walk of the task lists it replaces; input that comes
+        // meanwhile is handled before the draw pass the sleep waited for.
         uint32_t wait = mTasks.TimeUntilDue(kMaxIdleWait);
         if (wait > 1)
             if (TWindowManagerHooks* windows = TWindowManagerHooks::Get()) wait = windows->TimeUntilIdleWork(wait);
         wait = std::max<uint32_t>(wait, 1);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, wait > 1 ? QS_ALLINPUT : 0);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, 0);
         return;
     }
 
