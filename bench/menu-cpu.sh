@@ -42,19 +42,7 @@ trap 'stop; rm -rf "$ROOT"' EXIT
 
 # One run of the build in $1: prints "cpu_percent fps cpu_ms_per_frame".
 measure() {
-  export WORK="$ROOT/run"
-  rm -rf "$WORK"
-  mkdir -p "$WORK"
-  xvfb_fresh_home
-  xvfb_start
-  env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD="$HOOK" BENCH_FRAME_FD=7 \
-    "$1/verdalune" > "$WORK/out.txt" 2>&1 7> "$WORK/frames" &
-  GAME_PID=$!
-  for _ in $(seq 1 600); do
-    grep -q "GameMain: pumping" "$LOG" 2> /dev/null && break
-    kill -0 "$GAME_PID" 2> /dev/null || fail "the program ended during start-up"
-    sleep 0.1
-  done
+  xvfb_start_counted_game "$1" "$HOOK"
   sleep 4
   xdotool key alt+Return
   sleep 3

@@ -1,4 +1,4 @@
-# Shared by the scripts that run the game on Xvfb (tools/xvfb-smoke.sh,
+# Shared by the scripts that run the game on Xvfb (tools/xvfb-smoke.sh, bench/,
 # tests/game/shell/frontend-e2e.sh); sourced, not run. The caller sets WORK
 # (a scratch folder) and defines fail().
 
@@ -26,4 +26,24 @@ xvfb_start() {
   done
   [ -s "$WORK/display" ] || fail "Xvfb gave no display number within 10 s"
   export DISPLAY=":$(head -n1 "$WORK/display")"
+}
+
+# For the benchmarks under bench/: starts the game of BIN_DIR ($1) on a
+# fresh Xvfb and home in $ROOT/run (WORK), with the start-up hook ($2)
+# counting its frames into $WORK/frames (one byte each); sets GAME_PID and
+# returns once the game pumps events.
+xvfb_start_counted_game() {
+  export WORK="$ROOT/run"
+  rm -rf "$WORK"
+  mkdir -p "$WORK"
+  xvfb_fresh_home
+  xvfb_start
+  env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD="$2" BENCH_FRAME_FD=7 \
+    "$1/verdalune" > "$WORK/out.txt" 2>&1 7> "$WORK/frames" &
+  GAME_PID=$!
+  for _ in $(seq 1 600); do
+    grep -q "GameMain: pumping" "$LOG" 2> /dev/null && return 0
+    kill -0 "$GAME_PID" 2> /dev/null || fail "the program ended during start-up"
+    sleep 0.1
+  done
 }

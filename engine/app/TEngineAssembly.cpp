@@ -57,6 +57,10 @@ public:
         TWindowManager* manager = TWindowManager::Get();
         if (TWindowScript* script = manager ? manager->GetScript() : nullptr) script->OnMovieFinished();
     }
+    uint32_t TimeUntilIdleWork(uint32_t limit) override {
+        TWindowManager* manager = TWindowManager::Get();
+        return manager ? manager->TimeUntilIdleWork(limit) : limit;
+    }
     void MakeRootWindow(int width, int height) override {
         TWindowManager* manager = TWindowManager::Get();
         if (manager == nullptr || manager->GetRootWindow() != nullptr) return;

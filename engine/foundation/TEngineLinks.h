@@ -39,6 +39,10 @@ public:
     // The display is being set up in this size: the first time, the root
     // window is made in that size. Without a window tree: nothing.
     virtual void MakeRootWindow(int /*width*/, int /*height*/) {}
+    // Milliseconds the idle poll may sleep before the windows' idle work
+    // (their tasks, the next draw pass) is due, at most limit. Without a
+    // window tree there is nothing to wait for.
+    virtual uint32_t TimeUntilIdleWork(uint32_t limit) { return limit; }
 };
 
 // The game-state store as the event pump and the window procedure see it.

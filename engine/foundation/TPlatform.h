@@ -228,6 +228,9 @@ private:
 
     // Members of the window procedure and the event poll.
     void BringWindowToTop();
+    // From the idle poll: ends start-up's memory settings once, then hands
+    // freed heap memory back now and then.
+    void TrimFreedMemory(uint32_t now);
 
     // Window.
     void* mInstance = nullptr;
@@ -287,6 +290,10 @@ private:
     TStringTable* mStringTable = nullptr;
     // The platform task list, run in the idle pass.
     TTaskList mTasks;
+    // Memory: when the idle poll came first and last handed memory back.
+    bool mIdleSeen = false;
+    bool mStartupOver = false;
+    uint32_t mLastTrim = 0;
 };
 
 // The command line every switch test searches (after the test hook had its

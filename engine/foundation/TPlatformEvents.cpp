@@ -10,6 +10,7 @@
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Termination.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,6 +24,8 @@ int gLastMouseX = 0;
 int gLastMouseY = 0;
 
 constexpr uint32_t kActivationClickGate = 400;
+// The longest sleep of the idle poll.
+constexpr uint32_t kMaxIdleWait = 10;
 
 bool TrackMouseHover(win::HWND window) {
     win::TRACKMOUSEEVENT track{sizeof(win::TRACKMOUSEEVENT), win::TME_HOVER, window, win::HOVER_DEFAULT};
@@ -180,8 +183,19 @@ void TPlatformImpl::GetEvent(TEvent* event) {
         if (display && display->IsFullScreen() && mWindowActive && !mWindowActiveChanged) BringWindowToTop();
         if (TSoundHooks* sound = TSoundHooks::Get()) sound->OnIdle();
         mTasks.Run(0);
+        TrimFreedMemory(GetEngineTime());
         MakeEvent(event, kEventIdle, 0, 0, 0, 0);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, 0);
+        // Sleeps until the first task or the windows' idle work is due, at
+        // most kMaxIdleWait (messages posted from other threads and the
+        // window timers are seen by then). A plain sleep: waiting for input
+        // through SDL polls the X connection every millisecond, costlier
+        // than the walk of the task lists it replaces; input that comes
+        // meanwhile is handled before the draw pass the sleep waited for.
+        uint32_t wait = mTasks.TimeUntilDue(kMaxIdleWait);
+        if (wait > 1)
+            if (TWindowManagerHooks* windows = TWindowManagerHooks::Get()) wait = windows->TimeUntilIdleWork(wait);
+        wait = std::max<uint32_t>(wait, 1);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, 0);
         return;
     }
 

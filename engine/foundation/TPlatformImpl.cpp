@@ -45,30 +45,63 @@ void RemoveTrailingSlash(char* path) {
     if (n > 1 && path[n - 1] == '/') path[n - 1] = 0;
 }
 
-// Large blocks come from the heap and stay with the process when freed, so
-// that the next ones take pages already mapped instead of fresh ones, each
-// of which faults on first touch. Start-up makes and drops many
-// screen-sized blocks (surface pixels, decoded images, the GL driver's
-// textures and its compiler's memory). The software GL driver records each
-// frame's primitives in 64 KB blocks (tens of megabytes for a screen of
-// text, whose spans are lines) and frees them all once the frame is drawn;
-// under the C library's own trim threshold (a few megabytes once it has
-// adjusted it) the heap's top went back to the system whenever those
-// blocks lay there, and every page of the next frame's blocks faulted in
-// afresh: whole runs drew at a quarter of their speed, depending on how the
-// heap happened to be laid out. Setting the thresholds ends the library's
-// own adjustment of them. Allocators without these settings (a
-// sanitizer's) keep their own.
+// Start-up makes and drops many screen-sized blocks (surface pixels,
+// decoded images, the GL driver's textures and its compiler's memory):
+// kept in the heap when freed, the next ones take pages already mapped
+// instead of fresh ones, each of which faults on first touch. The software
+// GL driver records each frame's primitives in 64 KB blocks (tens of
+// megabytes for a screen of text, whose spans are lines) and frees them all
+// once the frame is drawn; under the C library's own trim threshold (a few
+// megabytes once it has adjusted it) the heap's top went back to the system
+// whenever those blocks lay there, and every page of the next frame's
+// blocks faulted in afresh: whole runs drew at a quarter of their speed,
+// depending on how the heap happened to be laid out. Setting the thresholds
+// ends the library's own adjustment of them. Allocators without these
+// settings (a sanitizer's) keep their own.
+constexpr size_t kStartupMmapThreshold = 32u << 20;
+// Once start-up is over, blocks of half a megabyte and more (pictures'
+// pixels, decoded images, the GL driver's textures) are mapped of their own
+// and go back to the system when freed: kept in the heap, every picture
+// that was ever decoded or given up to GL stayed resident.
+constexpr size_t kPlayMmapThreshold = 512u << 10;
+// The heap's top is never trimmed by free(), so that the GL driver's
+// per-frame blocks keep their pages.
+constexpr size_t kTrimThreshold = 256u << 20;
+// What start-up and loading a screen freed in bulk (decoded images,
+// pictures' CPU copies, the driver's compiler memory) is handed back now and
+// then from the idle poll, when there is much of it: a few milliseconds at
+// most every kTrimPeriod, and the pages the next frames use fault in again
+// once. The first trim, kTrimPeriod after the first idle poll, ends start-up.
+constexpr uint32_t kTrimPeriod = 10000;
+constexpr size_t kTrimAtFreeBytes = 8u << 20;
+
 void KeepFreedMemoryMapped() {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, int(kStartupMmapThreshold));
+    mallopt(M_TRIM_THRESHOLD, int(kTrimThreshold));
 #endif
 }
 
 }  // namespace
 
 TString GetWindowClassName() { return gWindowClassName; }
+
+void TPlatformImpl::TrimFreedMemory(uint32_t now) {
+    if (!mIdleSeen) {
+        mIdleSeen = true;
+        mLastTrim = now;
+        return;
+    }
+    if (now - mLastTrim < kTrimPeriod) return;
+    mLastTrim = now;
+#if defined(__GLIBC__)
+    if (!mStartupOver) {
+        mStartupOver = true;
+        mallopt(M_MMAP_THRESHOLD, int(kPlayMmapThreshold));
+    }
+    if (mallinfo2().fordblks >= kTrimAtFreeBytes) malloc_trim(0);
+#endif
+}
 
 void GetShortPath(char* buffer, int size) {
     if (!buffer || size <= 0) return;

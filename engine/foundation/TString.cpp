@@ -134,6 +134,8 @@ int TString::Compare(const TString& other) const {
     return CollateStrings(CStr(), other.CStr());
 }
 
+int TString::Compare(const char* other) const { return CollateStrings(CStr(), other ? other : ""); }
+
 int TString::FindChar(char c, int flags, int start) const {
     int len = Length();
     if (!mBlock || start < 0 || start >= len) return -1;

@@ -33,6 +33,12 @@ public:
     bool operator==(const TString& other) const { return Compare(other) == 0; }
     bool operator!=(const TString& other) const { return Compare(other) != 0; }
     bool operator<(const TString& other) const { return Compare(other) < 0; }
+    // With a C string (null reads as empty): the answer a TString made from
+    // it gives, without making one (a block and its characters on the heap,
+    // for each comparison with a literal).
+    int Compare(const char* other) const;
+    bool operator==(const char* other) const { return Compare(other) == 0; }
+    bool operator!=(const char* other) const { return Compare(other) != 0; }
 
     int FindChar(char c, int flags = 0, int start = 0) const;
     int Find(TString needle, int flags = 0, int start = 0) const;

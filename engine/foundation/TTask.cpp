@@ -45,6 +45,14 @@ void TAnimTask::SetClock(TClock* clock) {
     if (since != -1) mDueTime = GetTime() - static_cast<uint32_t>(since);
 }
 
+uint32_t TTask::TimeUntilDue() { return 0; }
+
+uint32_t TAnimTask::TimeUntilDue() {
+    if (!IsScheduled()) return kNeverDue;
+    const int32_t since = Since(GetTime(), mDueTime);
+    return since >= 0 ? 0 : uint32_t(-since);
+}
+
 bool TAnimTask::IsDue(int pass) {
     if (pass == 1) return mRunInDrawPass;
     if (!IsScheduled()) return false;
@@ -122,6 +130,15 @@ void TTaskList::Run(int pass) {
     std::list<TTask*> deletions;
     deletions.swap(mPendingDelete);
     for (TTask* task : deletions) delete task;
+}
+
+uint32_t TTaskList::TimeUntilDue(uint32_t limit) const {
+    for (TTask* task : mList) {
+        if (limit == 0) break;
+        if (!mPendingRemove.empty() && mPendingRemove.count(task) > 0) continue;
+        limit = std::min(limit, task->TimeUntilDue());
+    }
+    return limit;
 }
 
 void TTaskList::DeleteAll() {

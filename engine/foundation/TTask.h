@@ -15,6 +15,11 @@ public:
     virtual ~TTask() = default;
     // Whether the task runs in this pass (0 idle, 1 draw); the base runs in every pass.
     virtual bool IsDue(int pass);
+    // Milliseconds until the task is next due in the idle pass (0: now, as
+    // the base is in every pass; kNeverDue: not until something else
+    // changes it), so that the idle poll may sleep until then.
+    virtual uint32_t TimeUntilDue();
+    static constexpr uint32_t kNeverDue = 0xFFFFFFFFu;
     // True keeps the task; false makes its list delete it.
     virtual bool Run() = 0;
 };
@@ -24,6 +29,7 @@ public:
     explicit TAnimTask(TClock* clock = nullptr);
 
     bool IsDue(int pass) override;
+    uint32_t TimeUntilDue() override;
     // Re-arms by the period (catching up when asked, never more than one
     // second's worth), then runs Step.
     bool Run() override;
@@ -69,6 +75,8 @@ public:
     void Run(int pass);
     // Deletes every task (after the run when running).
     void DeleteAll();
+    // Milliseconds until the first task is due in the idle pass, at most limit.
+    uint32_t TimeUntilDue(uint32_t limit) const;
 
     bool IsRunning() const { return mRunning; }
     bool Contains(const TTask* task) const;

@@ -383,15 +383,33 @@ bool TWindowManager::IsDisplayReady() const {
     return platform != nullptr && display != nullptr && display->IsDeviceReady();
 }
 
+uint32_t TWindowManager::DrawInterval() {
+    TPlatform* platform = TPlatform::Get();
+    if (platform != nullptr && !platform->IsForeground() && !platform->IsHosted() && !HasPqOption())
+        return kBackgroundDrawInterval;
+    return kDrawInterval;
+}
+
+uint32_t TWindowManager::TimeUntilIdleWork(uint32_t limit) const {
+    // A movie is fed from the idle pass: no sleeping past it.
+    if (mMoviePlaying) return 0;
+    if (const TModalWindow* modal = AsModal(GetTopModal()); modal != nullptr && modal->GetTaskList() != nullptr)
+        limit = modal->GetTaskList()->TimeUntilDue(limit);
+    if (mRedrawNeeded && !mModalStack.empty()) {
+        const uint32_t elapsed = GetEngineTime() - mLastDrawTime;
+        const uint32_t interval = DrawInterval();
+        limit = std::min(limit, elapsed >= interval ? 0 : interval - elapsed);
+    }
+    return limit;
+}
+
 void TWindowManager::Draw() {
     mDrawAborted = false;
     if (mMoviePlaying || !mRedrawNeeded) return;
     if (!IsFlipDone()) return;
 
     TPlatform* platform = TPlatform::Get();
-    uint32_t interval = kDrawInterval;
-    if (platform != nullptr && !platform->IsForeground() && !platform->IsHosted() && !HasPqOption())
-        interval = kBackgroundDrawInterval;
+    const uint32_t interval = DrawInterval();
     // Elapsed time, so that the throttle survives the wrap of the 32-bit clock.
     const uint32_t now = GetEngineTime();
     if (now - mLastDrawTime < interval) return;

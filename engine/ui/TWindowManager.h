@@ -42,6 +42,9 @@ public:
     // The next draw pass repaints everything.
     void Invalidate() { mRedrawNeeded = true; }
     bool IsRedrawNeeded() const { return mRedrawNeeded; }
+    // Milliseconds until the idle pass has work (the top modal window's
+    // tasks, the next draw pass), at most limit.
+    uint32_t TimeUntilIdleWork(uint32_t limit) const;
 
     // The main window script, or null; the manager does not own it.
     TWindowScript* GetScript() const { return mScript; }
@@ -115,6 +118,8 @@ public:
     bool IsInDrawPass() const { return mInDrawPass; }
 
 private:
+    // The shortest time between draw passes now.
+    static uint32_t DrawInterval();
     void DeleteDestroyedWindows();
     void RoutePointer(const TEvent* event);
     // Every window of the hover list leaves (OnMouseLeave), surviving

@@ -88,6 +88,7 @@ public:
     SurfaceStore& Store() { return *mStore; }
     LONG Pitch() const;
     bool MarkedLost() const { return mLost; }
+    bool Locked() const { return mLocked; }
     void MarkLost();
 
 private:

@@ -213,6 +213,8 @@ TexelFits TexelFitCounts() { return detail::gTexelFits; }
 
 void SetTexelFit(bool on) { detail::gTexelFit = on; }
 
+bool HoldsCpuCopy(IDirectDrawSurface7* surface) { return surface->Store().cpu.Allocated(); }
+
 void Reset() {
     for (auto& q : t.failures) q.clear();
     t.adapters.clear();

@@ -9,6 +9,8 @@
 
 namespace dx {
 
+class IDirectDrawSurface7;
+
 // One display adapter as DirectDraw and Direct3D report it.
 struct AdapterInfo {
     std::string driver;
@@ -106,6 +108,10 @@ TexelFits TexelFitCounts();
 // Off, every batch is drawn as it comes (for comparing pictures); on by
 // default and after Reset.
 void SetTexelFit(bool on);
+
+// Whether the surface holds a CPU copy of its pixels in memory: false for a
+// picture that gave it up to its GL copy (and for one never written).
+bool HoldsCpuCopy(IDirectDrawSurface7* surface);
 
 // Back to defaults: no forced failures, GL adapter, real desktop and modes.
 void Reset();

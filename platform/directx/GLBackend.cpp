@@ -95,8 +95,15 @@ struct Context {
     unsigned programs[4] = {0, 0, 0, 0};
     bool tried[4] = {false, false, false, false};
     int bound = -1;
+    // Surfaces whose CPU copy was given up: read back before the context
+    // that holds their only copy goes.
+    std::vector<IDirectDrawSurface7*> dropped;
 };
 Context g;
+
+// Gives up the CPU copy of a picture drawn from its GL copy (see
+// SurfaceStore::cpuDropped).
+void GiveUpCpu(IDirectDrawSurface7* s);
 
 template <typename T>
 bool Load(T& fn, const char* name) {
@@ -406,6 +413,10 @@ bool Acquire(WindowHandle window) {
 void Release() {
     if (g.uses > 0 && --g.uses == 0 && g.context) {
         FlushPending();
+        // Pictures held only in GL come back to the CPU before the context
+        // and their textures go.
+        for (const std::vector<IDirectDrawSurface7*> dropped = g.dropped; IDirectDrawSurface7 * s : dropped)
+            EnsureCPU(s);
         if (g.stream) g.p.DeleteBuffers(1, &g.stream);
         for (unsigned program : g.programs)
             if (program) g.p.DeleteProgram(program);
@@ -514,6 +525,15 @@ bool ReadBox(IDirectDrawSurface7* src, const RECT& r, IDirectDrawSurface7* dst, 
     return true;
 }
 
+// The CPU copy is back (or written anew): the surface no longer waits on
+// the context for its pixels.
+void Undrop(IDirectDrawSurface7* s) {
+    SurfaceStore& st = s->Store();
+    if (!st.cpuDropped) return;
+    st.cpuDropped = false;
+    std::erase(g.dropped, s);
+}
+
 }  // namespace
 
 bool EnsureCPU(IDirectDrawSurface7* s) {
@@ -531,8 +551,18 @@ bool EnsureCPU(IDirectDrawSurface7* s) {
     // padding).
     if (!st.cpu.Allocated() && !(IsRgb32(s->Format()) ? st.cpu.AllocateForOverwrite() : st.cpu.AllocateZeroed()))
         return false;
-    const RECT whole{0, 0, LONG(s->Width()), LONG(s->Height())};
-    if (!ReadBox(s, whole, s, 0, 0)) return false;
+    if (st.cpuDropped) {
+        // A given-up picture (A8R8G8B8, rows without padding) comes back
+        // from its texture as stored, without making it a framebuffer.
+        glBindTexture(GL_TEXTURE_2D, st.texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, st.cpu.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+        Undrop(s);
+    } else if (!ReadBox(s, RECT{0, 0, LONG(s->Width()), LONG(s->Height())}, s, 0, 0)) {
+        return false;
+    }
     st.cpuValid = true;
     return true;
 }
@@ -555,6 +585,14 @@ void CpuWritten(IDirectDrawSurface7* s, const RECT& box) {
     // Gathered draws that read the old GL copy go out before it is dropped.
     FlushPending();
     SurfaceStore& st = s->Store();
+    // Written again after its CPU copy came back: the game draws into it,
+    // so it keeps both copies from now on. Written without reading it back
+    // (a lost surface cleared, to be loaded again), it is a new picture.
+    if (st.cpuDropped)
+        st.cpuGivenUp = false;
+    else if (st.cpuGivenUp)
+        st.cpuKept = true;
+    Undrop(s);
     st.opaqueRun.clear();
     st.alphaExtent.clear();
     st.cpuValid = true;
@@ -594,6 +632,8 @@ bool ClearBoth(IDirectDrawSurface7* s, uint32_t argb) {
 
 void Free(SurfaceStore& st) {
     FlushPending();
+    std::erase_if(g.dropped, [&](IDirectDrawSurface7* s) { return &s->Store() == &st; });
+    st.cpuDropped = false;
     if (Live(st)) {
         if (st.framebuffer) g.p.DeleteFramebuffers(1, &st.framebuffer);
         if (st.texture) glDeleteTextures(1, &st.texture);
@@ -641,6 +681,7 @@ void ClearDepth(IDirectDrawSurface7* target, const RECT& rect, float z) {
 bool BindTexture(IDirectDrawSurface7* s) {
     if (!EnsureGL(s)) return false;
     glBindTexture(GL_TEXTURE_2D, s->Store().texture);
+    GiveUpCpu(s);
     return true;
 }
 
@@ -668,11 +709,12 @@ void UseFixedFunction() {
 
 namespace {
 
-// Whether the CPU copy holds the current pixels and [x0, x1] x [y0, y1] is a
-// box inside the surface.
-bool CpuBox(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1) {
+// Whether [x0, x1] x [y0, y1] is a box inside the surface and `table`
+// describes its current pixels or can be counted from the CPU copy.
+bool TableBox(IDirectDrawSurface7* s, const std::vector<int>& table, int x0, int y0, int x1, int y1) {
     const int w = int(s->Width()), h = int(s->Height());
-    return s->Store().cpuValid && !s->IsZBuffer() && x0 >= 0 && y0 >= 0 && x1 < w && y1 < h && x0 <= x1 && y0 <= y1;
+    return (s->Store().cpuValid || !table.empty()) && !s->IsZBuffer() && x0 >= 0 && y0 >= 0 && x1 < w && y1 < h &&
+           x0 <= x1 && y0 <= y1;
 }
 
 }  // namespace
@@ -680,7 +722,7 @@ bool CpuBox(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1) {
 bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1) {
     SurfaceStore& st = s->Store();
     const int w = int(s->Width()), h = int(s->Height());
-    if (!CpuBox(s, x0, y0, x1, y1)) return false;
+    if (!TableBox(s, st.opaqueRun, x0, y0, x1, y1)) return false;
     if (st.opaqueRun.empty()) {
         // Each row's run of opaque texels from its left end, counted from
         // the CPU copy once and kept until the pixels change.
@@ -722,7 +764,7 @@ bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1) {
 bool NarrowToVisible(IDirectDrawSurface7* s, int& x0, int& y0, int& x1, int& y1) {
     SurfaceStore& st = s->Store();
     const int w = int(s->Width()), h = int(s->Height());
-    if (!CpuBox(s, x0, y0, x1, y1)) return false;
+    if (!TableBox(s, st.alphaExtent, x0, y0, x1, y1)) return false;
     if (st.alphaExtent.empty()) {
         // Each row's first and last texel of non-zero alpha, counted from
         // the CPU copy once and kept until the pixels change.
@@ -766,6 +808,34 @@ bool NarrowToVisible(IDirectDrawSurface7* s, int& x0, int& y0, int& x1, int& y1)
     y1 = bottom;
     return true;
 }
+
+namespace {
+
+// Smaller pictures keep their CPU copy: what giving it up saves is not worth
+// a read-back.
+constexpr size_t kGiveUpBytes = 16 * 1024;
+
+void GiveUpCpu(IDirectDrawSurface7* s) {
+    SurfaceStore& st = s->Store();
+    // A texture drawn from its GL copy, never a target and never written
+    // since its CPU copy was first given up; A8R8G8B8 only, which comes back
+    // from GL byte for byte.
+    if (st.cpuKept || st.cpuDropped || !st.cpuValid || !st.glValid || !st.cpu.Allocated() || !Live(st) ||
+        st.framebuffer || !(s->Caps() & DDSCAPS_TEXTURE) || s->IsPrimary() || s->IsZBuffer() || s->Locked() ||
+        st.cpu.size() < kGiveUpBytes || !IsRgb32Alpha(s->Format()))
+        return;
+    // The per-row tables the draws consult are counted first; they stay
+    // while the pixels do not change.
+    int x0 = 0, y0 = 0, x1 = int(s->Width()) - 1, y1 = int(s->Height()) - 1;
+    Opaque(s, 0, 0, 0, 0);
+    NarrowToVisible(s, x0, y0, x1, y1);
+    st.cpu.SetSize(st.cpu.size());
+    st.cpuValid = false;
+    st.cpuDropped = st.cpuGivenUp = true;
+    g.dropped.push_back(s);
+}
+
+}  // namespace
 
 bool Blit(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r) {
     FlushPending();

@@ -81,6 +81,15 @@ struct SurfaceStore {
     // without their z-buffer attached, which the software rasteriser draws
     // faster (2-D frames never test depth, yet clear it every frame).
     std::vector<std::pair<RECT, float>> depthClears;
+    // A picture the game no longer writes gives up its CPU copy once it is
+    // drawn from its GL copy (`cpuDropped`: the GL copy alone holds the
+    // pixels, the two tables above stay), and gets it back from GL when
+    // something needs it. One written on the CPU after it was given up
+    // (`cpuKept`) keeps both copies from then on, as surfaces the game draws
+    // into do.
+    bool cpuDropped = false;
+    bool cpuGivenUp = false;  // given up at least once
+    bool cpuKept = false;
 };
 
 namespace gl {
@@ -103,7 +112,7 @@ const char* Renderer();
 const char* Version();
 
 // Brings the current pixels to GL or to the CPU. EnsureGL fails without a
-// context.
+// context; EnsureCPU reads a given-up CPU copy back from GL.
 bool EnsureGL(IDirectDrawSurface7* s);
 bool EnsureCPU(IDirectDrawSurface7* s);
 // After a write on one side, the other copy is stale: after a CPU write
@@ -128,6 +137,8 @@ bool BindTarget(IDirectDrawSurface7* s, bool depth = false);
 // Clears `rect` of the z-buffer attached to `target` to `z`, when a draw
 // next binds it.
 void ClearDepth(IDirectDrawSurface7* target, const RECT& rect, float z);
+// Binds the surface's texture (its GL copy made current). A picture the game
+// no longer writes then gives up its CPU copy (see SurfaceStore).
 bool BindTexture(IDirectDrawSurface7* s);
 // Binds a 1x1 white texture (what a missing texture argument reads as).
 void BindWhite();
@@ -144,7 +155,7 @@ bool UseTextureProgram(bool affine);
 void UseFixedFunction();
 // Whether every texel of [x0, x1] x [y0, y1] (inclusive, inside the
 // surface) is opaque in the current pixels; false when unknown (they are
-// only in GL).
+// only in GL and the table was not counted before).
 bool Opaque(IDirectDrawSurface7* s, int x0, int y0, int x1, int y1);
 // Narrows [x0, x1] x [y0, y1] (inclusive, inside the surface) to a box that
 // holds every texel of it whose alpha is not zero (x0 > x1 when there is

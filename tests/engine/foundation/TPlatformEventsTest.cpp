@@ -3,6 +3,7 @@
 // a hand-driven engine clock where timing matters.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
@@ -494,6 +495,65 @@ TEST_F(PumpTest, IdleRunsTasksAndPausesAMillisecond) {
     EXPECT_GE(elapsed, std::chrono::milliseconds(20));
     EXPECT_EQ(runs, 5) << "the task ended itself on its fifth run";
     EXPECT_EQ(platform->GetTaskList()->Size(), before) << "and was deleted";
+}
+
+// Start-up reuses the heap's pages for screen-sized blocks; from the first
+// trim of the idle poll, a kTrimPeriod after the first idle, such blocks are
+// mapped of their own so that freeing a picture gives its memory back.
+TEST_F(PumpTest, LargeBlocksAreMappedOfTheirOwnOnceStartUpIsOver) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the C library's own allocator only";
+#else
+    SetEngineTimeSource(&FakeNow);
+    gNow = 1000;
+    Start(false);
+    // A block larger than all the heap's free memory together comes from
+    // the system: mapped of its own, or grown at the heap's top.
+    auto mappedForABlock = [] {
+        const size_t before = mallinfo2().hblks;
+        auto* volatile block = static_cast<char*>(malloc(mallinfo2().fordblks + (1u << 20)));
+        block[0] = 1;  // used, so that the pair is not left out
+        const bool mapped = mallinfo2().hblks > before;
+        free(block);
+        return mapped;
+    };
+    EXPECT_FALSE(mappedForABlock()) << "start-up";
+    gNow = 10999;
+    Events();
+    EXPECT_FALSE(mappedForABlock()) << "still start-up";
+    gNow = 11000;
+    Events();
+    EXPECT_TRUE(mappedForABlock()) << "play";
+#endif
+}
+
+// Between tasks due later the idle poll sleeps until the first is due
+// instead of polling every millisecond, and the task still runs on time.
+TEST_F(PumpTest, IdleSleepsUntilTheNextTaskIsDue) {
+    Start(false);
+    struct Stamp : TAnimTask {
+        explicit Stamp(uint32_t* at) : ranAt(at) {}
+        bool Step() override {
+            *ranAt = GetEngineTime();
+            return false;
+        }
+        uint32_t* ranAt;
+    };
+    uint32_t ranAt = 0;
+    auto* task = new Stamp(&ranAt);
+    task->Schedule(40, false, true, false);
+    const uint32_t due = task->mDueTime;
+    platform->AddTask(task);
+    int polls = 0;
+    while (ranAt == 0 && polls < 1000) {
+        TEvent e{};
+        platform->GetEvent(&e);
+        EXPECT_EQ(e.type, kEventIdle);
+        ++polls;
+    }
+    ASSERT_NE(ranAt, 0u);
+    EXPECT_GE(int32_t(ranAt - due), 0) << "not before it is due";
+    EXPECT_LE(polls, 12) << "a 40 ms wait in sleeps of up to 10 ms, not of 1 ms";
 }
 
 TEST_F(PumpTest, RestingMouseLetsThePollIdleAndQuit) {

@@ -174,3 +174,20 @@ TEST(TString, ByteOrderWithoutCollationLibrary) {
     EXPECT_EQ(TString("abc"), TString("abc"));
     EXPECT_EQ(CollateStrings("b", "a"), 1);
 }
+
+// Comparing with a C string answers as comparing with a TString made from
+// it would (a null pointer reads as empty, as TString(nullptr) does).
+TEST(TString, ComparesWithCStringsAsWithStrings) {
+    const struct {
+        TString s;
+        const char* c;
+    } cases[] = {{TString("npc"), "npc"}, {TString("npc"), "tree"},  {TString("tree"), "npc"},
+                 {TString(), ""},         {TString(), "a"},          {TString(""), nullptr},
+                 {TString("a"), nullptr}, {TString("\xC3\xA9"), "e"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.s.CStr()) + " / " + (c.c ? c.c : "(null)"));
+        EXPECT_EQ(c.s.Compare(c.c), c.s.Compare(TString(c.c)));
+        EXPECT_EQ(c.s == c.c, c.s == TString(c.c));
+        EXPECT_EQ(c.s != c.c, c.s != TString(c.c));
+    }
+}

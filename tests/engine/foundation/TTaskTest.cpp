@@ -161,6 +161,38 @@ TEST_F(TaskTest, PausedClockHoldsItsTasks) {
     EXPECT_TRUE(t.IsDue(0));
 }
 
+// How long the idle poll may sleep: until the first task of the list is due.
+TEST_F(TaskTest, ListTellsTheTimeUntilItsFirstTaskIsDue) {
+    TClock paused;
+    paused.Start();
+    paused.Pause();
+    TTaskList list;
+    EXPECT_EQ(list.TimeUntilDue(10), 10u) << "empty";
+    auto* idle = new StepTask;
+    idle->Unschedule();
+    list.Add(idle);
+    auto* held = new StepTask(&paused);
+    held->Schedule(3, false, true, false);
+    held->Unschedule();
+    list.Add(held);
+    EXPECT_EQ(list.TimeUntilDue(10), 10u) << "nothing scheduled";
+    auto* later = new StepTask;
+    later->Schedule(7, false, true, false);
+    list.Add(later);
+    EXPECT_EQ(list.TimeUntilDue(10), 7u);
+    EXPECT_EQ(list.TimeUntilDue(5), 5u) << "at most the limit";
+    gNow += 7;
+    EXPECT_EQ(list.TimeUntilDue(10), 0u) << "due now";
+    gNow += 500;
+    EXPECT_EQ(list.TimeUntilDue(10), 0u) << "late";
+    later->Schedule(4, false, true, false);
+    list.Remove(later);
+    delete later;
+    std::vector<int> log;
+    list.Add(new PlainTask(&log, 1));
+    EXPECT_EQ(list.TimeUntilDue(10), 0u) << "a plain task runs in every pass";
+}
+
 TEST_F(TaskTest, ListDeletesTasksThatEnd) {
     std::vector<int> log;
     TTaskList list;

@@ -447,6 +447,79 @@ TEST_F(Device3D, TexelFitKeepsThePicture) {
     }
 }
 
+// A picture drawn from its GL copy and not written since gives up its CPU
+// copy; a lock gets it back from GL byte for byte, the draws keep their
+// per-row shortcuts (counted before it went) and their picture, and a
+// picture written again after that keeps both copies from then on, as do
+// small pictures and surfaces drawn into.
+TEST_F(Device3D, DrawnPicturesKeepOnlyTheirGLCopy) {
+    // 64 x 64 (16 KB): a transparent border 8 texels wide around texels
+    // of varied colour and alpha.
+    auto texel = [](uint32_t x, uint32_t y) {
+        const bool inside = x >= 8 && x < 56 && y >= 8 && y < 56;
+        return inside ? (64 + 3 * ((x * 7 + y) % 64)) << 24 | (x * 4) << 16 | (y * 4) << 8 | ((x ^ y) * 4) : 0u;
+    };
+    IDirectDrawSurface7* tex = Texture(64, 64, texel);
+    IDirectDrawSurface7* small = Texture(8, 8, [](uint32_t, uint32_t) { return 0xFF00FF00u; });
+    ASSERT_NE(tex, nullptr);
+    ASSERT_NE(small, nullptr);
+    auto draw = [&](IDirectDrawSurface7* t) {
+        dev->SetTexture(0, nullptr);
+        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        Quad(0, 0, 64, 64, 0xFF2040C0u);
+        BlendedTexture(t, D3DTADDRESS_CLAMP);
+        TLVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                         {63.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                         {63.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1},
+                         {-0.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
+        EXPECT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) pixels.push_back(At(x, y));
+        return pixels;
+    };
+    auto texelsMatch = [&](uint32_t changed) {
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        if (tex->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return false;
+        bool same = true;
+        for (uint32_t y = 0; y < 64; ++y)
+            for (uint32_t x = 0; x < 64; ++x)
+                same = same && reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] ==
+                                   (x == 20 && y == 20 && changed ? changed : texel(x, y));
+        tex->Unlock(nullptr);
+        return same;
+    };
+
+    EXPECT_TRUE(test::HoldsCpuCopy(tex));
+    const test::TexelFits before = test::TexelFitCounts();
+    const std::vector<uint32_t> first = draw(tex);
+    EXPECT_FALSE(test::HoldsCpuCopy(tex));
+    // Drawn again from GL alone: the box of visible texels is still known.
+    EXPECT_EQ(draw(tex), first);
+    EXPECT_EQ(test::TexelFitCounts().boxed - before.boxed, 2);
+    // A read brings the CPU copy back; drawing gives it up again.
+    EXPECT_TRUE(texelsMatch(0));
+    EXPECT_TRUE(test::HoldsCpuCopy(tex));
+    EXPECT_EQ(draw(tex), first);
+    EXPECT_FALSE(test::HoldsCpuCopy(tex));
+    // Written again: both copies from now on, the change drawn.
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    ASSERT_EQ(tex->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + 20 * d.lPitch)[20] = 0xFFFF0000u;
+    ASSERT_EQ(tex->Unlock(nullptr), DD_OK);
+    const std::vector<uint32_t> changed = draw(tex);
+    EXPECT_TRUE(test::HoldsCpuCopy(tex));
+    EXPECT_TRUE(Near(changed[20 * 64 + 20], 0xFFFF0000u, 2)) << std::hex << changed[20 * 64 + 20];
+    EXPECT_TRUE(texelsMatch(0xFFFF0000u));
+    // A small picture keeps its copy; so does the target drawn into.
+    draw(small);
+    EXPECT_TRUE(test::HoldsCpuCopy(small));
+    EXPECT_TRUE(test::HoldsCpuCopy(target));
+}
+
 // Without a texture the stage still reads the texture as white, whether or
 // not the device then draws with texturing off; the specular colour is added
 // when enabled, also among draws that stream no specular colour.
@@ -593,3 +666,48 @@ TEST_F(DxFixture, D3DXTextureSizesAndFormatsFollowTheDevice) {
 }
 
 }  // namespace
+
+// A picture that gave up its CPU copy keeps its pixels when the GL context
+// goes (the last DirectDraw object with a window released): they are read
+// back from its texture first.
+TEST_F(Device3D, GivenUpPicturesOutliveTheContext) {
+    void* out = nullptr;
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, &out, IID_IDirectDraw7, nullptr), DD_OK);
+    auto* other = static_cast<IDirectDraw7*>(out);  // no window: it holds no use of the context
+    const DDPIXELFORMAT pf = MakePixelFormat(FormatKind::Argb8888);
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.dwWidth = d.dwHeight = 64;
+    d.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+    d.ddpfPixelFormat = pf;
+    IDirectDrawSurface7* tex = nullptr;
+    ASSERT_EQ(other->CreateSurface(&d, &tex, nullptr), DD_OK);
+    auto texel = [](uint32_t x, uint32_t y) { return 0x80000000u | (x << 16) | (y << 8) | (x ^ y); };
+    ASSERT_EQ(tex->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] = texel(x, y);
+    ASSERT_EQ(tex->Unlock(nullptr), DD_OK);
+    BlendedTexture(tex, D3DTADDRESS_CLAMP);
+    Quad(0, 0, 64, 64, 0xFFFFFFFFu);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    (void)At(0, 0);  // the draw sent
+    EXPECT_FALSE(test::HoldsCpuCopy(tex));
+
+    // Everything of the windowed object released: the context goes.
+    for (Unknown* o : owned) o->Release();
+    owned.clear();
+    dd->Release();
+    dd = nullptr;
+    ASSERT_EQ(tex->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    bool same = true;
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            same = same &&
+                   reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] == texel(x, y);
+    tex->Unlock(nullptr);
+    EXPECT_TRUE(same);
+    tex->Release();
+    other->Release();
+}
