@@ -231,7 +231,7 @@ local function ShopToolTip()
     Bitmap {name = "tooltipframe", image = "ui/hud/tooltip_frame", x = 0, y = 0},
     Text {name = "ToolTipTitleText", label = "# ", x = 0, y = 5, w = 150, h = 20,
           flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 16, kInk}},
-    Text {name = "ToolTipDesText", label = "# ", x = 5, y = 25, w = 145, h = 66,
+    Text {name = "ToolTipDesText", label = "# ", x = 12, y = 25, w = 136, h = 66,
           flags = kHAlignCenter, font = {"__DEFAULT", 13, kInkSoft}},
     Text {name = "ToolTipPriceText", label = "# ", x = 172, y = 60, w = 40, h = 22,
           flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 15, kInk}},
@@ -264,10 +264,11 @@ end
 -- its parts; both buttons close the message.
 local function MessageWindow()
   -- A title keeps clear of the icon at the right and may take two lines
-  -- (the medals' titles are long).
+  -- (the medals' titles are long): the game breaks a long one into two
+  -- even lines, centred like every other title.
   local function Title(name, size)
     return Text {name = name, label = "# ", x = 310, y = 15, w = 268, h = 62,
-                 flags = kHAlignLeft + kVAlignTop, font = {"__DEFAULT", size, kLeaf}}
+                 flags = kHAlignCenter + kVAlignTop, font = {"__DEFAULT", size, kLeaf}}
   end
   return Window {
     name = "MessageWindow", x = 2000, y = 2000, w = 720, h = 180,

@@ -120,7 +120,8 @@ local function ToolTip()
   return Window {
     name = "ToolTip", x = 0, y = 0, w = 250, h = 56,
     Bitmap {name = "tooltipcard", image = "ui/overview/stat_tooltip", x = 0, y = 0},
-    FrontText {name = "ToolTipText", text = "", x = 0, y = 0, w = 250, h = 56, size = 13, color = kInk},
+    -- the text keeps an inner margin from the card's rim
+    FrontText {name = "ToolTipText", text = "", x = 12, y = 0, w = 226, h = 56, size = 13, color = kInk},
   }
 end
 

@@ -204,8 +204,10 @@ void CActionDropGarbage::Enter(CNpc* v, CMapCell*) {
     const bool recycled = can && can->id == CItemBuild::kRecyclingCan;
     CStatistics::Instance().OnGarbageThrown(recycled);
     if (can) {
+        // The lid opens on the can and on its ghost; the area marker is a
+        // placement footprint and has no lid animation.
         if (can->sprite) can->sprite->SetAnimation("Play");
-        if (can->areaSprite) can->areaSprite->SetAnimation("Play");
+        if (can->ghostSprite) can->ghostSprite->SetAnimation("Play");
     }
 }
 
@@ -236,7 +238,7 @@ bool CActionDropGarbage::Execute(CMapCell* cells, CNpc* v, CMapCell*) {
     if (v->carriesLitter) {
         if (can->sprite && can->sprite->IsFinished()) {
             can->sprite->SetAnimation("Stand");
-            if (can->areaSprite) can->areaSprite->SetAnimation("Stand");
+            if (can->ghostSprite) can->ghostSprite->SetAnimation("Stand");
             if (!v->bodySprite || v->bodySprite->IsFinished()) {
                 can->useStateA = 3;
                 v->carriesLitter = false;

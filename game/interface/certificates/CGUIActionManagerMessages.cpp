@@ -66,6 +66,14 @@ void SetText(TWindow* w, const TString& text) {
     if (w && w->IsKindOf(TText::ClassId())) static_cast<TText*>(w)->SetText(text);
 }
 
+// A title too long for one line takes two even ones.
+void SetTitle(TWindow* w, const TString& text) {
+    if (w && w->IsKindOf(TText::ClassId())) {
+        auto* box = static_cast<TText*>(w);
+        box->SetText(hudwidgets::BalancedLines(text, *box));
+    }
+}
+
 // The icon of a stage, hidden until its message shows.
 TImage* StageIcon(const char* group, const char* name) {
     TImage* icon = hudwidgets::FindImage(group, name);
@@ -242,7 +250,7 @@ void CGUIActionManager::ShowRewardMessage(int32_t kind, const char* title, const
         Show(title3, false);
         Show(rewardText, false);
         Show(rewardImage, false);
-        SetText(title1, text);
+        SetTitle(title1, text);
         Show(MessagePart("ViewButton"), false);
         Show(MessagePart("SkipButton"), true);
         Place(title1, 310, 15);
@@ -264,7 +272,7 @@ void CGUIActionManager::ShowRewardMessage(int32_t kind, const char* title, const
     Show(title1, false);
     Show(title2, stage == 0);
     Show(title3, stage != 0);
-    SetText(shown, text);
+    SetTitle(shown, text);
     Place(shown, 335, 15);
     Show(MessagePart("ViewButton"), true);
     Show(MessagePart("SkipButton"), false);

@@ -1,8 +1,14 @@
 // The HUD's widget look-up in the garden window.
 #include "game/interface/hud/HudWidgets.h"
 
+#include <algorithm>
+#include <limits>
+#include <string>
+
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
+#include "engine/ui/TText.h"
+#include "engine/ui/TTextLayout.h"
 #include "engine/ui/TWindow.h"
 #include "game/shell/TGardenLink.h"
 
@@ -35,6 +41,36 @@ TButton* FindButton(const TString& group, const TString& name) {
 
 void Hide(TWindow* window) {
     if (window) window->SetFlags(0);
+}
+
+TString BalancedLines(const TString& text, const TText& box) {
+    const TTextLayout* own = box.GetLayout();
+    const std::string s = text.CStr();
+    if (!own || s.find('\n') != std::string::npos) return text;
+    // The text laid out in the box: its line count and its widest line.
+    auto measure = [own](const std::string& piece, int32_t* widest) {
+        TTextLayout* layout =
+            TTextLayout::Create(TString(piece.c_str()), own->GetWidth(), own->GetHeight(), own->GetFlags(),
+                                own->GetFontName().CStr(), own->GetFontSize(), TVec4(0, 0, 0, 1));
+        *widest = 0;
+        for (const auto& line : layout->GetLines())
+            if (!line->runs.empty()) *widest = std::max(*widest, line->runs.back().right - line->runs.front().x);
+        const int32_t lines = layout->GetLineCount();
+        TTextLayout::Destroy(layout);
+        return lines;
+    };
+    int32_t widest = 0;
+    if (measure(s, &widest) <= 1) return text;
+    std::string best;
+    int32_t bestWidth = std::numeric_limits<int32_t>::max();
+    for (size_t at = s.find(' '); at != std::string::npos; at = s.find(' ', at + 1)) {
+        const std::string candidate = s.substr(0, at) + "\n" + s.substr(at + 1);
+        if (measure(candidate, &widest) == 2 && widest < bestWidth) {
+            bestWidth = widest;
+            best = candidate;
+        }
+    }
+    return best.empty() ? text : TString(best.c_str());
 }
 
 }  // namespace hudwidgets

@@ -9,6 +9,7 @@
 
 class TButton;
 class TImage;
+class TText;
 class TWindow;
 
 namespace hudwidgets {
@@ -23,5 +24,10 @@ TButton* FindButton(const TString& group, const TString& name);
 TWindow* FindInGarden(const TString& name);
 // Hides the window (flags 0); null is skipped.
 void Hide(TWindow* window);
+// The text as a title box shows it best: unchanged when it fits one line
+// of the box (or already holds a line break), otherwise broken at the
+// space that gives two lines of the most even width, so no word is left
+// alone on a second line. A text that no single break fits stays as it is.
+TString BalancedLines(const TString& text, const TText& box);
 
 }  // namespace hudwidgets

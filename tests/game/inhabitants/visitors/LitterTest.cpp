@@ -109,4 +109,30 @@ TEST_F(LitterTest, AVisitorWhoseCanIsGoneDropsItsLitterOnTheGroundAndFinishes) {
     EXPECT_EQ(v->state, CActionVisit::Instance());
 }
 
+TEST_F(LitterTest, ACanOpensItsLidOnItsSpriteAndGhostAndLeavesItsAreaMarkerAlone) {
+    worldtest::TestItem can(CItem::kBuilding, 31, CItemBuild::kTrashCan);
+    auto* lid = new HeldSprite();
+    auto* ghost = new HeldSprite();
+    auto* area = new HeldSprite();
+    area->animation = "PositiveDrag";
+    can.sprite = lid;
+    can.ghostSprite = ghost;
+    can.areaSprite = area;
+    CNpcCandidate target{&can, TVec2(14, 9), 0, 0, true};
+    CNpc* v = Carrier(13, 9, 50);
+    v->target = &target;
+    v->ChangeState(CActionDropGarbage::Instance());
+    EXPECT_EQ(lid->animation, "Play");
+    EXPECT_EQ(ghost->animation, "Play");
+    EXPECT_EQ(area->animation, "PositiveDrag");
+
+    lid->finished = true;
+    Body(v)->finished = true;
+    v->state->Execute(grid, v, nullptr);
+    EXPECT_EQ(lid->animation, "Stand");
+    EXPECT_EQ(ghost->animation, "Stand");
+    EXPECT_EQ(area->animation, "PositiveDrag");
+    EXPECT_EQ(v->state, CActionVisit::Instance());
+}
+
 }  // namespace

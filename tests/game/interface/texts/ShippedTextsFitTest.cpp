@@ -4,16 +4,21 @@
 // window's own box, font and alignment. A string that runs past the box's
 // width or height would be cut on screen. Full screen scales the laid-out
 // 800 x 600 picture as a whole, so what fits here fits at every size.
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TStringTable.h"
+#include "engine/ui/TImage.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTextLayout.h"
+#include "game/interface/hud/HudWidgets.h"
+#include "game/world/values/CValuesFile.h"
 #include "tests/game/interface/HudFixture.h"
 
 namespace {
@@ -23,7 +28,12 @@ using interfacetest::HudFixture;
 struct Box {
     std::regex pattern;
     std::string patternText, script, path, suffix;
+    bool tip = false;       // in a tooltip: keeps clear of its plate's rim
+    bool balanced = false;  // a title the game breaks into even lines
 };
+
+// The inner margin of a tooltip: pixels between the plate's rim and its text.
+constexpr int32_t kTipMargin = 8;
 
 std::vector<Box> ReadBoxes() {
     std::vector<Box> boxes;
@@ -33,8 +43,14 @@ std::vector<Box> ReadBoxes() {
         std::istringstream f(line);
         Box box;
         f >> box.patternText >> box.script >> box.path;
-        std::string plus;
-        if (f >> plus && plus == "+") std::getline(f >> std::ws, box.suffix);
+        for (std::string word; f >> word;) {
+            if (word == "tip") box.tip = true;
+            if (word == "balanced") box.balanced = true;
+            if (word == "+") {
+                std::getline(f >> std::ws, box.suffix);
+                break;
+            }
+        }
         box.pattern = std::regex(box.patternText);
         boxes.push_back(box);
     }
@@ -84,6 +100,37 @@ protected:
         return w && w->IsKindOf(TText::ClassId()) ? static_cast<TText*>(w) : nullptr;
     }
 
+    // A title on two or more lines is centred, and its shortest line holds
+    // at least half the width of its longest: no word alone below the rest.
+    static void ExpectEvenLinesCentred(const std::string& label, const TTextLayout& layout) {
+        if (layout.GetLineCount() < 2) return;
+        EXPECT_TRUE(layout.GetFlags() & TTextLayout::kCenter) << label << ": a title on two lines is not centred";
+        int32_t shortest = std::numeric_limits<int32_t>::max(), longest = 0;
+        for (const auto& line : layout.GetLines()) {
+            if (line->runs.empty()) continue;
+            const int32_t w = line->runs.back().right - line->runs.front().x;
+            shortest = std::min(shortest, w);
+            longest = std::max(longest, w);
+        }
+        EXPECT_GE(2 * shortest, longest) << label << ": its lines are " << shortest << " and " << longest
+                                         << " pixels wide";
+    }
+
+    // The text keeps kTipMargin pixels from the left and right rim of its
+    // tooltip's plate (the tooltip's picture).
+    static void ExpectClearOfTheRim(const std::string& label, TWindow* text, const TRect& bounds) {
+        int32_t x = text->GetRect().left;
+        TWindow* tip = text->GetParent();
+        ASSERT_NE(tip, nullptr) << label;
+        TWindow* plate = nullptr;
+        for (TWindow* child : tip->GetChildren())
+            if (!plate && child->IsKindOf(TImage::ClassId())) plate = child;
+        ASSERT_NE(plate, nullptr) << label << ": its tooltip has no plate";
+        const TRect rim = plate->GetRect();
+        EXPECT_GE(x + bounds.left, rim.left + kTipMargin) << label << " starts at the plate's left rim";
+        EXPECT_LE(x + bounds.right, rim.right - kTipMargin) << label << " runs to the plate's right rim";
+    }
+
     std::map<std::string, TWindow*> layers;
 };
 
@@ -102,7 +149,8 @@ TEST_F(ShippedTexts, EveryStringFitsTheBoxItIsShownIn) {
             ASSERT_NE(window, nullptr) << box.script << " has no text window " << box.path;
             const TTextLayout* own = window->GetLayout();
             ASSERT_NE(own, nullptr) << box.path;
-            const TString text = strings->GetString(label.c_str()) + box.suffix.c_str();
+            TString text = strings->GetString(label.c_str()) + box.suffix.c_str();
+            if (box.balanced) text = hudwidgets::BalancedLines(text, *window);
             TTextLayout* layout = TTextLayout::Create(text, own->GetWidth(), own->GetHeight(), own->GetFlags(),
                                                       own->GetFontName().CStr(), own->GetFontSize(), TVec4(0, 0, 0, 1));
             TRect bounds;
@@ -116,6 +164,8 @@ TEST_F(ShippedTexts, EveryStringFitsTheBoxItIsShownIn) {
                 << own->GetWidth() << " x " << own->GetHeight() << ", size " << own->GetFontSize() << "): takes "
                 << bounds.left << ".." << bounds.right << " x " << bounds.top << ".." << bounds.bottom << " in "
                 << layout->GetLineCount() << " lines";
+            if (box.balanced) ExpectEvenLinesCentred(label, *layout);
+            if (box.tip) ExpectClearOfTheRim(label, window, bounds);
             TTextLayout::Destroy(layout);
             ++checked;
         }
@@ -201,6 +251,45 @@ TEST_F(ShippedTexts, AnItemHasOneNameInTheShopAndInTheGarden) {
         ++pairs;
     }
     EXPECT_EQ(pairs, 36);
+}
+
+// A text shown in several places reads the same in each: two strings that
+// differ only in letter case are one text spelt two ways.
+TEST_F(ShippedTexts, NoTwoTextsDifferOnlyInLetterCase) {
+    TStringTable* strings = platform->GetStringTable();
+    std::map<std::string, std::pair<std::string, std::string>> byFolded;
+    for (const std::string& label : ShippedLabels()) {
+        const std::string text = strings->GetString(label.c_str()).CStr();
+        std::string folded = text;
+        for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+        const auto [it, added] = byFolded.emplace(folded, std::make_pair(label, text));
+        EXPECT_TRUE(added || it->second.second == text)
+            << label << " \"" << text << "\" and " << it->second.first << " \"" << it->second.second << "\"";
+    }
+}
+
+// A first stage's praise names only what that stage asks for: a diploma
+// praising "your first trees" with its trees' bar empty reads false.
+TEST_F(ShippedTexts, AFirstStagesPraiseNamesOnlyWhatTheStageAsksFor) {
+    const CValuesFile values("::" + testharness::DataDir() + "/../../assets/scripts/values/guiActionValues.lua");
+    const CValuesTable targets = values.Global("GUIActionManager").Table("Certificates");
+    TStringTable* strings = platform->GetStringTable();
+    std::ifstream in(testharness::DataDir() + "/interface/unlock-praise.txt");
+    int rows = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream f(line);
+        std::string label, word, key;
+        f >> label >> word >> key;
+        std::string praise = strings->GetString(label.c_str()).CStr();
+        for (char& c : praise) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (praise.find(word) != std::string::npos) {
+            EXPECT_GT(targets.Int(key.c_str()), 0)
+                << label << " names " << word << "s, which " << key << " does not ask for";
+        }
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
 }
 
 // A certificate or award goes by one name: its card in the overview, its
