@@ -29,10 +29,13 @@ protected:
         CCamera::Destroy();
         CGardenerLink::Set(nullptr);
     }
-    // The panel's opening played out: a sprite without a clip is finished.
+    // The panel's opening played out, in its place: a sprite without a clip
+    // is finished.
     void FinishPanel() {
+        const TVec2 at = hud->m_choiceSprite->GetPosition();
         delete hud->m_choiceSprite;
         hud->m_choiceSprite = Quel::AnimatedSprite::Create("anim/no_such_panel", 0);
+        hud->m_choiceSprite->SetPositionXY(at.x, at.y);
     }
     TButton* Button(const char* name) { return static_cast<TButton*>(Widget("ToolBar", name)); }
     CActionRecord* Queue(int32_t code, CItemDesc target, CItemDesc carried) {
@@ -151,6 +154,17 @@ TEST_F(Cursor, NearTheScreensEdgeTheChoiceStaysWhole) {
         gardenerLink.position = at;
         EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
         const TVec2 panel = hud->m_choiceSprite->GetPosition();
+        // Every frame of the panel's picture (its pads and their leaves
+        // reach past the buttons) is whole on the screen too.
+        Quel::AnimatedSprite* picture = hud->m_choiceSprite;
+        ASSERT_GT(picture->GetFrameCount(), 1);
+        for (int32_t frame = 0; frame < picture->GetFrameCount(); ++frame) {
+            picture->SetCurrentFrame(frame);
+            const TRect r = picture->GetBounds(nullptr);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
+                << at.x << "," << at.y << " frame " << frame << ": " << r.left << "," << r.top << " - " << r.right
+                << "," << r.bottom;
+        }
         FinishPanel();
         ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
         for (TButton* b : {buttons.dig, buttons.drop}) {
