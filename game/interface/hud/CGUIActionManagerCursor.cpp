@@ -199,28 +199,29 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     }
     if (m_choiceSprite && !m_choiceSprite->IsFinished()) return false;
     m_choiceAnimating = 0;
-    // The buttons stand over the panel, wherever its anchor was moved to.
-    const TVec2 at =
-        m_choiceSprite ? m_choiceSprite->GetPosition() : ChoiceAnchor(link->GetPosition(gardener), ReachOf(nullptr));
-    const TVec2 first = CCamera::WorldToScreen(TVec2(at.x + kFirstButtonX, at.y + kButtonY));
-    const TVec2 second = CCamera::WorldToScreen(TVec2(at.x + kSecondButtonX, at.y + kButtonY));
     m_choiceButtons[0] = open ? m_digButton : m_destroyButton;
     m_choiceButtons[1] = open ? m_dropButton : m_cancelButton;
     hudwidgets::Hide(m_digButton);
     hudwidgets::Hide(m_dropButton);
+    // The buttons stand over the panel, wherever its anchor was moved to.
+    PlaceChoiceButtons(m_choiceSprite ? m_choiceSprite->GetPosition()
+                                      : ChoiceAnchor(link->GetPosition(gardener), ReachOf(nullptr)));
     // A button the garden window lacks is skipped; the choice still opens.
-    const TVec2 places[2] = {first, second};
-    for (int i = 0; i < 2; ++i) {
-        if (!m_choiceButtons[i]) continue;
-        m_choiceButtons[i]->MoveTo(int32_t(places[i].x), int32_t(places[i].y));
-        m_choiceButtons[i]->SetFlags(kWindowShown);
-    }
+    for (TButton* button : m_choiceButtons)
+        if (button) button->SetFlags(kWindowShown);
     m_choiceShown = 1;
     if (open && !m_digDropExplained) {
         m_digDropExplained = 1;
         ShowWarningNow("DigOrDrop");
     }
     return true;
+}
+
+void CGUIActionManager::PlaceChoiceButtons(const TVec2& anchor) {
+    const TVec2 places[2] = {CCamera::WorldToScreen(TVec2(anchor.x + kFirstButtonX, anchor.y + kButtonY)),
+                             CCamera::WorldToScreen(TVec2(anchor.x + kSecondButtonX, anchor.y + kButtonY))};
+    for (int i = 0; i < 2; ++i)
+        if (m_choiceButtons[i]) m_choiceButtons[i]->MoveTo(int32_t(places[i].x), int32_t(places[i].y));
 }
 
 void CGUIActionManager::CloseDigDropChoice() {

@@ -1,5 +1,6 @@
 // The cursor's choice (buttons, modes, hand, pause, the gardener's queue)
 // and the dig-or-drop choice's panel and buttons.
+#include "game/interface/hud/CGuiHudLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/screen/CCamera.h"
@@ -177,6 +178,29 @@ TEST_F(Cursor, NearTheScreensEdgeTheChoiceStaysWhole) {
         EXPECT_NEAR(panel.y - 40.2f, float(buttons.dig->GetRect().top), 1.0f);
         hud->CloseDigDropChoice();
     }
+}
+
+TEST_F(Cursor, WhileTheCameraScrollsTheButtonsStayOverTheirPanel) {
+    CHudButtons buttons;
+    buttons.dig = static_cast<TButton*>(Add("Choice", "Button", "DigButton"));
+    buttons.drop = static_cast<TButton*>(Add("Choice", "Button", "DropButton"));
+    hud->SetButtons(buttons);
+    Queue(kActionDig, CItemDesc(), CItemDesc());
+    // Beside the left wall, where the panel stands moved in from the edge.
+    gardenerLink.position = TVec2(10, 300);
+    EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
+    FinishPanel();
+    ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
+    CCamera::Instance()->x -= 30;
+    CCamera::Instance()->y += 20;
+    // The gardener's own points, as the choice's state sends them.
+    CGuiHudLink().MoveChoiceButtons(CCamera::WorldToScreen(TVec2(10 - 57.7f, 300 - 40.2f)),
+                                    CCamera::WorldToScreen(TVec2(10 + 15.2f, 300 - 40.2f)));
+    const TVec2 panel = CCamera::WorldToScreen(hud->m_choiceSprite->GetPosition());
+    EXPECT_EQ(buttons.dig->GetRect().left, int32_t(panel.x - 57.7f));
+    EXPECT_EQ(buttons.drop->GetRect().left, int32_t(panel.x + 15.2f));
+    EXPECT_EQ(buttons.dig->GetRect().top, int32_t(panel.y - 40.2f));
+    hud->CloseDigDropChoice();
 }
 
 TEST_F(Cursor, AChoiceWithoutButtonsStillOpens) {
