@@ -123,6 +123,9 @@ public:
     // two buttons show; closing hides them and drops the panel.
     bool ShowDigDropChoice(CGardenerBase* gardener);
     void CloseDigDropChoice();
+    // Moves the choice's buttons (screen widgets) over its panel, whose
+    // anchor is the world point given.
+    void PlaceChoiceButtons(const TVec2& anchor);
 
     // Values (read once by the constructor).
     void LoadValues();

@@ -43,17 +43,44 @@ bool ShowsTool(const CItemDesc& desc) {
 // pads sit beside his shoulders, clear of the cell he works on and of the
 // cells around it, which stay in sight while the player decides.
 constexpr float kChoiceLift = 40.0f;
-// How far the two buttons reach from the choice's anchor: the first at
-// (-57.7, -40.2), the second at (15.2, -40.2), each 42 pixels square.
-constexpr float kChoiceLeft = 57.7f, kChoiceRight = 57.2f, kChoiceUp = 40.2f, kChoiceDown = 1.8f;
+// The buttons' places from the choice's anchor: the first at (-57.7, -40.2),
+// the second at (15.2, -40.2), each 42 pixels square.
+constexpr float kFirstButtonX = -57.7f, kSecondButtonX = 15.2f, kButtonY = -40.2f, kButtonSize = 42.0f;
+
+// How far the choice reaches from its anchor on each side.
+struct ChoiceReach {
+    float left, right, up, down;
+};
+
+// The reach of the two buttons, widened to every frame of the panel's
+// picture placed at (0, 0): its pads and their leaves reach past the
+// buttons, most of all in the opening's overshoot. A panel without frames
+// reaches as far as the buttons.
+ChoiceReach ReachOf(Quel::AnimatedSprite* panel) {
+    ChoiceReach reach{-kFirstButtonX, kSecondButtonX + kButtonSize, -kButtonY, kButtonY + kButtonSize};
+    if (!panel) return reach;
+    const int32_t shown = panel->GetCurrentFrame();
+    for (int32_t frame = 0; frame < panel->GetFrameCount(); ++frame) {
+        panel->SetCurrentFrame(frame);
+        const TRect b = panel->GetBounds(nullptr);
+        if (b.right <= b.left || b.bottom <= b.top) continue;
+        reach.left = std::max(reach.left, -float(b.left));
+        reach.right = std::max(reach.right, float(b.right));
+        reach.up = std::max(reach.up, -float(b.top));
+        reach.down = std::max(reach.down, float(b.bottom));
+    }
+    panel->SetCurrentFrame(shown);
+    return reach;
+}
 
 // The choice's anchor in the world for the gardener at `feet`: lifted, then
-// moved just enough that both buttons stay whole on the screen.
-TVec2 ChoiceAnchor(const TVec2& feet) {
+// moved just enough that the panel and both buttons stay whole on the
+// screen.
+TVec2 ChoiceAnchor(const TVec2& feet, const ChoiceReach& reach) {
     const TVec2 world(feet.x, feet.y - kChoiceLift);
     const TVec2 s = CCamera::WorldToScreen(world);
-    const float x = std::clamp(s.x, kChoiceLeft, float(garden::kViewWidth) - kChoiceRight);
-    const float y = std::clamp(s.y, kChoiceUp, float(garden::kViewHeight) - kChoiceDown);
+    const float x = std::clamp(s.x, reach.left, float(garden::kViewWidth) - reach.right);
+    const float y = std::clamp(s.y, reach.up, float(garden::kViewHeight) - reach.down);
     return TVec2(world.x + (x - s.x), world.y + (y - s.y));
 }
 
@@ -158,11 +185,13 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     const CActionRecord* record = CPlayerActionManager::Instance()->currentRecord;
     const CItem* top = record && record->cell ? record->cell->GetItem(0) : nullptr;
     const bool open = !top || top->classCode == CItem::kHole;
-    const TVec2 at = ChoiceAnchor(link->GetPosition(gardener));
     if (m_choiceAnimating == 0) {
         m_choiceAnimating = 1;
         delete m_choiceSprite;
         m_choiceSprite = Quel::AnimatedSprite::Create(open ? "anim/bt_digdrop" : "anim/bt_destroycancel", 0);
+        // Measured before it is placed: its frames' bounds are then its
+        // reach from its anchor.
+        const TVec2 at = ChoiceAnchor(link->GetPosition(gardener), ReachOf(m_choiceSprite));
         m_choiceSprite->SetVisible(true);
         m_choiceSprite->SetPositionXY(at.x, at.y);
         m_choiceSprite->SetAnimation("Anim_Bt_DigDrop");
@@ -170,25 +199,29 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     }
     if (m_choiceSprite && !m_choiceSprite->IsFinished()) return false;
     m_choiceAnimating = 0;
-    const TVec2 first = CCamera::WorldToScreen(TVec2(at.x - 57.7f, at.y - 40.2f));
-    const TVec2 second = CCamera::WorldToScreen(TVec2(at.x + 15.2f, at.y - 40.2f));
     m_choiceButtons[0] = open ? m_digButton : m_destroyButton;
     m_choiceButtons[1] = open ? m_dropButton : m_cancelButton;
     hudwidgets::Hide(m_digButton);
     hudwidgets::Hide(m_dropButton);
+    // The buttons stand over the panel, wherever its anchor was moved to.
+    PlaceChoiceButtons(m_choiceSprite ? m_choiceSprite->GetPosition()
+                                      : ChoiceAnchor(link->GetPosition(gardener), ReachOf(nullptr)));
     // A button the garden window lacks is skipped; the choice still opens.
-    const TVec2 places[2] = {first, second};
-    for (int i = 0; i < 2; ++i) {
-        if (!m_choiceButtons[i]) continue;
-        m_choiceButtons[i]->MoveTo(int32_t(places[i].x), int32_t(places[i].y));
-        m_choiceButtons[i]->SetFlags(kWindowShown);
-    }
+    for (TButton* button : m_choiceButtons)
+        if (button) button->SetFlags(kWindowShown);
     m_choiceShown = 1;
     if (open && !m_digDropExplained) {
         m_digDropExplained = 1;
         ShowWarningNow("DigOrDrop");
     }
     return true;
+}
+
+void CGUIActionManager::PlaceChoiceButtons(const TVec2& anchor) {
+    const TVec2 places[2] = {CCamera::WorldToScreen(TVec2(anchor.x + kFirstButtonX, anchor.y + kButtonY)),
+                             CCamera::WorldToScreen(TVec2(anchor.x + kSecondButtonX, anchor.y + kButtonY))};
+    for (int i = 0; i < 2; ++i)
+        if (m_choiceButtons[i]) m_choiceButtons[i]->MoveTo(int32_t(places[i].x), int32_t(places[i].y));
 }
 
 void CGUIActionManager::CloseDigDropChoice() {

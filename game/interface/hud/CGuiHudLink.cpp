@@ -216,6 +216,12 @@ void CGuiHudLink::SetChoiceAnimating(bool on) {
 void CGuiHudLink::MoveChoiceButtons(const TVec2& first, const TVec2& second) {
     CGUIActionManager* hud = Hud();
     if (!hud || !hud->m_choiceShown || !hud->m_choiceButtons[0] || !hud->m_choiceButtons[1]) return;
+    // The panel may stand moved in from the screen's edge: the buttons stay
+    // over it rather than at the points beside the gardener.
+    if (hud->m_choiceSprite) {
+        hud->PlaceChoiceButtons(hud->m_choiceSprite->GetPosition());
+        return;
+    }
     hud->m_choiceButtons[0]->MoveTo(int32_t(first.x), int32_t(first.y));
     hud->m_choiceButtons[1]->MoveTo(int32_t(second.x), int32_t(second.y));
 }

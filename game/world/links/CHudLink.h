@@ -165,7 +165,8 @@ public:
     virtual void CloseDigDropChoice() = 0;
     // The choice's opening-animation flag.
     virtual void SetChoiceAnimating(bool on) = 0;
-    // Moves the two choice buttons to the screen points when both are shown.
+    // While the camera scrolls: moves the two shown choice buttons with the
+    // choice's panel, or to the screen points when there is no panel.
     virtual void MoveChoiceButtons(const TVec2& first, const TVec2& second) = 0;
     // The in-hand descriptor, and the hand sprite's name ("bench", "well",
     // ...; empty for an empty hand).

@@ -1,5 +1,6 @@
 // The cursor's choice (buttons, modes, hand, pause, the gardener's queue)
 // and the dig-or-drop choice's panel and buttons.
+#include "game/interface/hud/CGuiHudLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/screen/CCamera.h"
@@ -29,10 +30,13 @@ protected:
         CCamera::Destroy();
         CGardenerLink::Set(nullptr);
     }
-    // The panel's opening played out: a sprite without a clip is finished.
+    // The panel's opening played out, in its place: a sprite without a clip
+    // is finished.
     void FinishPanel() {
+        const TVec2 at = hud->m_choiceSprite->GetPosition();
         delete hud->m_choiceSprite;
         hud->m_choiceSprite = Quel::AnimatedSprite::Create("anim/no_such_panel", 0);
+        hud->m_choiceSprite->SetPositionXY(at.x, at.y);
     }
     TButton* Button(const char* name) { return static_cast<TButton*>(Widget("ToolBar", name)); }
     CActionRecord* Queue(int32_t code, CItemDesc target, CItemDesc carried) {
@@ -151,6 +155,17 @@ TEST_F(Cursor, NearTheScreensEdgeTheChoiceStaysWhole) {
         gardenerLink.position = at;
         EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
         const TVec2 panel = hud->m_choiceSprite->GetPosition();
+        // Every frame of the panel's picture (its pads and their leaves
+        // reach past the buttons) is whole on the screen too.
+        Quel::AnimatedSprite* picture = hud->m_choiceSprite;
+        ASSERT_GT(picture->GetFrameCount(), 1);
+        for (int32_t frame = 0; frame < picture->GetFrameCount(); ++frame) {
+            picture->SetCurrentFrame(frame);
+            const TRect r = picture->GetBounds(nullptr);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
+                << at.x << "," << at.y << " frame " << frame << ": " << r.left << "," << r.top << " - " << r.right
+                << "," << r.bottom;
+        }
         FinishPanel();
         ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
         for (TButton* b : {buttons.dig, buttons.drop}) {
@@ -163,6 +178,29 @@ TEST_F(Cursor, NearTheScreensEdgeTheChoiceStaysWhole) {
         EXPECT_NEAR(panel.y - 40.2f, float(buttons.dig->GetRect().top), 1.0f);
         hud->CloseDigDropChoice();
     }
+}
+
+TEST_F(Cursor, WhileTheCameraScrollsTheButtonsStayOverTheirPanel) {
+    CHudButtons buttons;
+    buttons.dig = static_cast<TButton*>(Add("Choice", "Button", "DigButton"));
+    buttons.drop = static_cast<TButton*>(Add("Choice", "Button", "DropButton"));
+    hud->SetButtons(buttons);
+    Queue(kActionDig, CItemDesc(), CItemDesc());
+    // Beside the left wall, where the panel stands moved in from the edge.
+    gardenerLink.position = TVec2(10, 300);
+    EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
+    FinishPanel();
+    ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
+    CCamera::Instance()->x -= 30;
+    CCamera::Instance()->y += 20;
+    // The gardener's own points, as the choice's state sends them.
+    CGuiHudLink().MoveChoiceButtons(CCamera::WorldToScreen(TVec2(10 - 57.7f, 300 - 40.2f)),
+                                    CCamera::WorldToScreen(TVec2(10 + 15.2f, 300 - 40.2f)));
+    const TVec2 panel = CCamera::WorldToScreen(hud->m_choiceSprite->GetPosition());
+    EXPECT_EQ(buttons.dig->GetRect().left, int32_t(panel.x - 57.7f));
+    EXPECT_EQ(buttons.drop->GetRect().left, int32_t(panel.x + 15.2f));
+    EXPECT_EQ(buttons.dig->GetRect().top, int32_t(panel.y - 40.2f));
+    hud->CloseDigDropChoice();
 }
 
 TEST_F(Cursor, AChoiceWithoutButtonsStillOpens) {
