@@ -25,7 +25,7 @@ namespace {
 // The warning keys, in the order they are matched.
 const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp", "NoActionYet",
                                     "NoAction",       "DigOrDrop",        "PlaceGround", "PlaceGardener",
-                                    "PlaceTaken",     "PlaceNoRoom"};
+                                    "PlaceTaken",     "PlaceNoRoom",      "PutDownFirst"};
 // The warning that explains the dig-or-drop question.
 const char* const kDigOrDrop = "DigOrDrop";
 

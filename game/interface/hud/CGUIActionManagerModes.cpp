@@ -115,6 +115,9 @@ int32_t AreaIndex(int32_t footprint) {
 
 CGameWindowState* Garden() { return CGameWindowState::Instance(); }
 
+// The warning of a shop click while an item from the garden is in hand.
+constexpr const char* kCarryingWarning = "PutDownFirst";
+
 bool TutorialOff() {
     const CGameWindowState* g = Garden();
     return !g || !g->tutorialOn;
@@ -185,6 +188,15 @@ void CGUIActionManager::RaiseRefusal() {
 }
 
 bool CGUIActionManager::CPP_BuyItem(TString name) {
+    // A shop click (it sets buy mode first) while an item lifted from the
+    // garden is in hand: that item has left its cells and only goes back by
+    // being put down, so the purchase would lose it, and buy mode would make
+    // its put-down a sale. The hand stays as it is and the player is told.
+    if (m_movingGardenItem == 1 && m_buyMode == 1) {
+        m_buyMode = 0;
+        if (m_warningShown == 0) ShowWarningNow(kCarryingWarning);
+        return true;
+    }
     const int32_t price = GetItemPrice(name);
     const bool shopRoute = m_shopOpen == 1 && m_shopOpening == 0 && m_buyMode == 1;
     const bool affordable = m_money - price >= 0;
@@ -285,7 +297,8 @@ void CGUIActionManager::CPP_ShowShop() {
         for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"}) MoveWindow(group, 154, 650);
         PlaceScrollButtons();
         m_shopOpening = 1;
-        m_buyMode = 1;
+        // An item carried from the garden is no purchase.
+        if (m_movingGardenItem == 0) m_buyMode = 1;
     } else if (m_shopOpen == 1 && m_shopClosing == 0 && (TutorialOff() || StepIs("HowToPlay"))) {
         m_shopClosing = 1;
     }

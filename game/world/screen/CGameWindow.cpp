@@ -353,6 +353,8 @@ bool CGameWindow::HasSaveGame() { return GetSaveGame(); }
 // ---------------------------------------------------------------- window operations
 
 bool CGameWindow::OnMouseMove(TPoint point) {
+    if (passingToHud) return true;
+    PassToHudWidget(kEventMouseMove, point);
     pointerScreen = TVec2(float(point.x), float(point.y));
     // The point under the pointer now. The world point of the last update
     // lags one move behind: after a single jump the rectangle stayed on the

@@ -83,6 +83,17 @@ public:
     // The tick inside its guard; always true.
     bool Update() override;
     bool OnMouseMove(TPoint point) override;
+    bool OnMouseDown(TPoint point) override;
+    bool OnMouseUp(TPoint point) override;
+    // While an item is in hand the screen is on the window manager's hover
+    // list and takes every pointer event before any hit test. An event of
+    // the given type at a point where a HUD widget lies (a shop slot, a
+    // scroll button, a tool) is handed to that widget as well, unless the
+    // widget is on the hover list itself and had it already; true when it
+    // was handed on. An event the widget passes back up to the screen ends
+    // there.
+    bool PassToHudWidget(int type, TPoint point);
+    bool passingToHud = false;
     // Key releases stop here, so none reaches the screen's parents.
     bool OnKeyUp(uint8_t key) override;
     bool OnClick(const TPoint& point) override;

@@ -1,6 +1,8 @@
 // CGameWindow's click on the garden: a command for the gardener, serving a
 // waiting visitor, the drag and delete tools, or a warning; and the trash
 // tool's removal with its refund.
+#include <algorithm>
+#include <initializer_list>
 #include <typeinfo>
 
 #include "game/shell/QuelSprite.h"
@@ -31,11 +33,12 @@ int32_t Refund(int32_t price) { return price > 0 ? price * 60 / 100 : 0; }
 // Whether a shown widget among the window's children lies under the point
 // (in the window's coordinates). Plain windows only group widgets (some are
 // as large as the screen) and are looked through; any other kind (a
-// picture, a button, a text) takes the pointer. The skipped window takes
+// picture, a button, a text) takes the pointer. The skipped windows take
 // nothing.
-bool WidgetAt(const TWindow& window, TPoint point, const TWindow* skipped) {
+bool WidgetAt(const TWindow& window, TPoint point, std::initializer_list<const TWindow*> skipped) {
     for (const TWindow* child : window.GetChildren()) {
-        if (child == skipped || !child->HasFlag(kWindowShown)) continue;
+        if (!child->HasFlag(kWindowShown) || std::find(skipped.begin(), skipped.end(), child) != skipped.end())
+            continue;
         const TRect& r = child->GetRect();
         if (point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom) continue;
         if (typeid(*child) != typeid(TWindow)) return true;
@@ -72,8 +75,10 @@ CMapCell* CGameWindow::PictureCellAt(int32_t wx, int32_t wy) {
 }
 
 bool CGameWindow::IsHudWidgetAt(const TPoint& point) {
-    // The item tooltip follows the pointer and is no target of its own.
-    return WidgetAt(*this, point, Child("ToolTip"));
+    // A tooltip is no target of its own: the item's follows the pointer, and
+    // the shop's stays over the garden until the next update after the
+    // pointer left its item (a quick hand clicks the lawn under it first).
+    return WidgetAt(*this, point, {Child("ToolTip"), Child("ToolTipShop")});
 }
 
 bool CGameWindow::OnClick(const TPoint& point) {

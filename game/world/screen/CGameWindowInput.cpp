@@ -22,6 +22,34 @@ void SetPlainCursor(const char* image) {
 
 }  // namespace
 
+bool CGameWindow::PassToHudWidget(int type, TPoint point) {
+    TWindowManager* manager = TWindowManager::Get();
+    if (mCleared || passingToHud || !manager || !manager->IsHoverWindow(this) || !IsHudWidgetAt(point)) return false;
+    TWindow* widget = HitTest(point, -1);
+    if (!widget || widget == this || manager->IsHoverWindow(widget)) return false;
+    TEvent event{};
+    event.type = type;
+    const TPoint local = widget->ScreenToWindow(WindowToScreen(point));
+    event.x = local.x;
+    event.y = local.y;
+    passingToHud = true;
+    widget->HandleEvent(&event, false);
+    passingToHud = false;
+    return true;
+}
+
+bool CGameWindow::OnMouseDown(TPoint point) {
+    if (passingToHud) return true;
+    PassToHudWidget(kEventMouseDown, point);
+    return Quel::Window::OnMouseDown(point);
+}
+
+bool CGameWindow::OnMouseUp(TPoint point) {
+    if (passingToHud) return true;
+    PassToHudWidget(kEventMouseUp, point);
+    return Quel::Window::OnMouseUp(point);
+}
+
 bool CGameWindow::OnPress(const TPoint& point) {
     pointerDown = true;
     pressOnWidget = !mCleared && IsHudWidgetAt(point);

@@ -269,8 +269,9 @@ public:
     // A window over the garden that has just closed (a message that went
     // by itself as the player reached for its button): its screen rectangle
     // and the platform time of the close. A click on that rectangle within
-    // kClosedWindowGraceMs was aimed at the window, not at the garden.
-    static constexpr uint32_t kClosedWindowGraceMs = 300;
+    // kClosedWindowGraceMs was aimed at the window, not at the garden: a
+    // player's hand already on its way lands up to about a second later.
+    static constexpr uint32_t kClosedWindowGraceMs = 1000;
     TRect closedWindowRect;
     uint32_t closedWindowTime = 0;
     bool closedWindowKnown = false;

@@ -9,7 +9,9 @@
 # logout sends) ends the game at once without asking (and saves once more),
 # and the next start opens the same garden again from its file, without the
 # tutorial. At the bottom edge the garden scrolls only where the pointer is
-# over the garden, not over the shop's tray.
+# over the garden, not over the shop's tray. A quick put-down right after a
+# purchase, on the lawn under the shop's tooltip, places the item; a slot
+# clicked with a purchase in hand takes its item instead.
 # The tutorial's progress is read from the program's log; the places clicked
 # are those of the new garden's tutorial at the camera's start.
 # Input comes from xdotool; the screenshots are left in OUT when given.
@@ -224,6 +226,44 @@ shot "$WORK/garden-tray-later.png"
 rested="$(difference "$WORK/garden-tray-rest.png" "$WORK/garden-tray-later.png" 800x500+0+0)"
 echo "garden-e2e: the garden under a pointer resting on the tray changed by $rested (RMSE, 0-1)"
 below "$rested" 0.05 || fail "the garden scrolled under a pointer resting on the shop's tray"
+# A quick put-down right after a purchase lands where the player clicks,
+# also on the lawn the item's tooltip covered a moment before: the pointer
+# rests on the elm sprout (its tooltip shows over the lawn), buys it, and
+# 0.3 s later a move and a click at once put it down under the tooltip.
+SPOT=60x60+620+440
+xdotool mousemove 537 535
+sleep 1
+shot "$WORK/garden-put-tip.png"
+below "$(difference "$WORK/garden-tray-later.png" "$WORK/garden-put-tip.png" $SPOT)" 0.03 &&
+  fail "the sprout's tooltip does not cover the lawn at 650,470"
+xdotool click 1
+sleep 0.3
+tap 650 470
+sleep 0.5
+xdotool mousemove 400 590
+sleep 1
+shot "$WORK/garden-put-down.png"
+put="$(difference "$WORK/garden-tray-later.png" "$WORK/garden-put-down.png" $SPOT)"
+echo "garden-e2e: the lawn under the put-down click changed by $put"
+below "$put" 0.03 && fail "a put-down click right after buying, under the shop's tooltip, placed nothing"
+# A slot clicked while a bought item is in hand takes its item instead (the
+# first is not paid): the elm sprout, then the well, put down on the lawn.
+# The well's roof rises well above the cell clicked, the sprout's leaves do
+# not.
+ROOF=40x20+290+190
+shot "$WORK/garden-swap-before.png"
+tap 537 535
+sleep 0.5
+tap 602 535
+sleep 0.5
+tap 300 250
+sleep 0.5
+xdotool mousemove 400 590
+sleep 1
+shot "$WORK/garden-swapped.png"
+swap="$(difference "$WORK/garden-swap-before.png" "$WORK/garden-swapped.png" $ROOF)"
+echo "garden-e2e: above the cell of the second put-down the garden changed by $swap"
+below "$swap" 0.03 && fail "a shop slot clicked with another purchase in hand did not take its item"
 xdotool mousemove 740 595
 sleep 3
 shot "$WORK/garden-edge-scrolled.png"

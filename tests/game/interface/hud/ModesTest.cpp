@@ -208,6 +208,36 @@ TEST_F(Modes, ANewItemReplacesTheSpriteInHandAndKeepsTheLiftedItem) {
     EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
 }
 
+// An item lifted from the garden has left its cells: a shop click (which
+// sets buy mode before it buys) neither replaces it nor makes its put-down
+// a sale, and says why; opening the shop while carrying it starts no buy
+// mode either.
+TEST_F(Modes, TheShopSellsNothingWhileAGardenItemIsCarried) {
+    hud->m_dragMode = 1;
+    ASSERT_TRUE(hud->CPP_BuyItem("bearstatue"));
+    int liftedItem = 0;
+    hud->m_hand.item = reinterpret_cast<CItem*>(&liftedItem);
+    hud->m_movingGardenItem = 1;
+    hud->m_money = 500;
+    SetPrice("bench", 100);
+    OpenShop();
+    EXPECT_TRUE(hud->CPP_BuyItem("bench"));
+    ASSERT_NE(hud->m_hand.sprite, nullptr);
+    EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bearstatue"));
+    EXPECT_EQ(hud->m_hand.item, reinterpret_cast<CItem*>(&liftedItem));
+    EXPECT_EQ(hud->m_buyMode, 0);
+    EXPECT_EQ(hud->m_warningShown, 1);
+    EXPECT_EQ(hud->m_warningKey, TString("PutDownFirst"));
+
+    hud->m_shopOpen = 0;
+    hud->CPP_ShowShop();
+    EXPECT_EQ(hud->m_shopOpening, 1);
+    EXPECT_EQ(hud->m_buyMode, 0);
+    EXPECT_EQ(hud->m_hand.item, reinterpret_cast<CItem*>(&liftedItem));
+    hud->m_hand.item = nullptr;
+    hud->m_movingGardenItem = 0;
+}
+
 TEST_F(Modes, TheTreeStepOfTheTutorialSellsOnlyTheElm) {
     Tutorial("BuySprout", 2);
     OpenShop();

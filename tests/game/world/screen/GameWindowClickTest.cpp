@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/TImage.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -96,8 +97,9 @@ TEST_F(GameWindowClickTest, StepsWithoutGardenClicksIgnoreThemSilently) {
 // The HUD's widgets are children of the screen, and the toolkit passes the
 // pointer events they decline (or that reach the screen while it follows a
 // held item) on to it: a click on a widget is no click on the garden. Plain
-// windows only group widgets and are looked through, however large; the
-// item tooltip beside the pointer takes nothing.
+// windows only group widgets and are looked through, however large; a
+// tooltip (the item's beside the pointer, the shop's over the tray) takes
+// nothing.
 TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
     auto place = [](TWindow* w, int32_t x, int32_t y, int32_t width, int32_t height) {
         w->MoveTo(x, y);
@@ -110,6 +112,8 @@ TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
     TWindow* hidden = place(Add(window, static_cast<TWindow*>(TButton::Create()), "Gone"), 400, 500, 50, 50);
     hidden->SetFlags(0);
     place(window->FindChild("ToolTip", -1), 300, 300, 200, 34);
+    TWindow* shopTip = place(Add(window, static_cast<TWindow*>(TWindow::Create()), "ToolTipShop"), 500, 400, 220, 96);
+    place(Add(shopTip, static_cast<TWindow*>(TImage::Create()), "tooltipframe"), 0, 0, 220, 96);
     const struct {
         TPoint at;
         bool garden;
@@ -119,12 +123,53 @@ TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
         {{100, 100}, true},   // the group alone
         {{410, 510}, true},   // a hidden button
         {{310, 310}, true},   // the tooltip
+        {{550, 450}, true},   // the shop's tooltip card
     };
     for (const auto& c : cases) {
         window->pointerWorld = TVec2(-1, -1);
         window->OnClick(c.at);
         EXPECT_EQ(window->pointerWorld != TVec2(-1, -1), c.garden) << c.at.x << "," << c.at.y;
     }
+}
+
+// While an item is in hand the screen is on the window manager's hover list
+// and takes every pointer event before any hit test: a shop slot, a scroll
+// button or a tool under the pointer still gets its move, press and click
+// (once), and the garden takes none of them as its own.
+TEST_F(GameWindowClickTest, TheHudWorksWhileAnItemIsInHand) {
+    struct Count : TButton::Action {
+        int* presses;
+        explicit Count(int* p) : presses(p) {}
+        void Execute(TButton*) override { ++*presses; }
+    };
+    int presses = 0;
+    auto* slot = static_cast<TButton*>(Add(window, static_cast<TWindow*>(TButton::Create()), "Slot"));
+    slot->MoveTo(200, 500);
+    slot->SetSize(50, 50);
+    slot->SetAction(new Count(&presses));
+    HoldBoughtBench();
+    manager->AddHoverWindow(window);
+    auto send = [&](int type, int x, int y) {
+        TEvent e{};
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        manager->HandleEvent(&e);
+    };
+    window->pointerWorld = TVec2(-1, -1);
+    send(kEventMouseMove, 210, 510);
+    EXPECT_EQ(slot->GetState(), TButton::kRollover);
+    send(kEventMouseMove, 212, 512);
+    send(kEventMouseDown, 212, 512);
+    EXPECT_EQ(slot->GetState(), TButton::kPressed);
+    send(kEventMouseUp, 212, 512);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(window->pointerWorld, TVec2(-1, -1)) << "no click on the garden";
+    // Off the slot again: the slot lets go, the garden has the pointer.
+    send(kEventMouseMove, 400, 300);
+    EXPECT_EQ(slot->GetState(), TButton::kNormal);
+    EXPECT_TRUE(manager->IsHoverWindow(window));
+    EXPECT_EQ(window->pointerScreen, TVec2(400, 300));
 }
 
 // A press on a widget makes the click that widget's, though the widget is
@@ -154,6 +199,7 @@ TEST_F(GameWindowClickTest, AClickOnAWindowThatJustClosedStaysOffTheGarden) {
         bool garden;
     } cases[] = {
         {{400, 250}, 0, false},
+        {{400, 250}, 700, false},  // a hand reaching for the button as it went
         {{400, 250}, CGameWindowState::kClosedWindowGraceMs - 50, false},
         {{400, 350}, 0, true},
         {{400, 250}, CGameWindowState::kClosedWindowGraceMs, true},
