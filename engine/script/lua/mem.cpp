@@ -26,12 +26,19 @@ constexpr size_t kSmallBlockMax = kSmallBlockGrain * kSmallBlockClasses;
 inline int smallclass(size_t size) { return int((size - 1) / kSmallBlockGrain); }
 inline size_t classbytes(int c) { return size_t(c + 1) * kSmallBlockGrain; }
 
-// Small blocks are carved from slabs the state takes from the allocator, each slab twice the
-// size of the one before up to 2 MB: a small state stays small, and a large heap of small
-// objects comes in huge pages (the default allocator maps blocks of 2 MB and more that way)
-// rather than one malloc chunk and one 4 KB page fault at a time. The slabs go back to the
-// allocator when the state closes, all at once.
+// Small blocks are carved from slabs the state takes from the allocator, each slab about a
+// quarter of what the state already uses, from 16 KB up to 2 MB: a small state stays small (a
+// state holds at most about a quarter more than it ever used, where slabs that doubled could
+// leave it holding twice that), and a large heap of small objects comes in huge pages (the
+// default allocator maps blocks of 2 MB and more that way) rather than one malloc chunk and one
+// 4 KB page fault at a time. The slabs go back to the allocator when the state closes, all at
+// once.
 constexpr size_t kFirstSlab = size_t(16) << 10, kLargestSlab = size_t(2) << 20;
+
+size_t nextslab(const global_State* g) {
+  const size_t quarter = (g->nblocks / 4 + kFirstSlab - 1) / kFirstSlab * kFirstSlab;
+  return std::clamp(quarter, kFirstSlab, kLargestSlab);
+}
 
 struct SlabHeader {  // at the start of each slab; 16 bytes, so blocks stay 16-byte aligned
   void* next;
@@ -41,9 +48,7 @@ static_assert(sizeof(SlabHeader) % kSmallBlockGrain == 0);
 
 void* carve(lua_State* L, global_State* g, size_t bytes) {
   if (size_t(g->slabend - g->slabnext) < bytes) {
-    const size_t size = g->slabs != nullptr
-                            ? std::min(static_cast<SlabHeader*>(g->slabs)->bytes * 2, kLargestSlab)
-                            : kFirstSlab;
+    const size_t size = nextslab(g);
     void* slab = g->frealloc(g->ud, nullptr, 0, size, 0, L->category);
     if (slab == nullptr) return nullptr;
     *static_cast<SlabHeader*>(slab) = SlabHeader{g->slabs, size};

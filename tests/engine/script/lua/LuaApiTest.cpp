@@ -1,6 +1,8 @@
 // The C API, the call machinery and the collector, driven from C.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -610,3 +612,27 @@ TEST_F(LuaApi, LargeAndSmallBlocksKeepContentsAndCount) {
 }
 
 }  // namespace
+
+// What a state takes from the allocator stays close to what it uses as it grows: a small state
+// (a thousand of them live at once, one per animated sprite) must not hold twice its size.
+TEST(LuaMemory, GrowingStateTakesLittleMoreThanItUses) {
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t before = heap();
+    lua_State* S = lua_open();
+    lua_newtable(S);
+    size_t worst = 0, worstInUse = 0;
+    for (int i = 1; i <= 40000; ++i) {
+        lua_pushnumber(S, i);
+        lua_newtable(S);  // an empty table: small blocks only
+        lua_rawset(S, 1);
+        if (i % 250 != 0) continue;
+        const size_t taken = heap() - before, inUse = size_t(lua_getgccount(S)) << 10;
+        if (inUse < (size_t(64) << 10)) continue;
+        if (worst == 0 || taken * worstInUse > worst * inUse) worst = taken, worstInUse = inUse;
+    }
+    lua_close(S);
+    EXPECT_LE(double(worst) / double(worstInUse), 1.5) << worst << " bytes taken for " << worstInUse << " in use";
+}
