@@ -13,7 +13,11 @@ cd "$(dirname "$0")/.."
 
 CORES="${CORES:-2}"
 CPUS="${CPUS:-0-$((CORES - 1))}"
-ROOT="$(mktemp -d "${TMPDIR:-/tmp}/verdalune-measure.XXXXXX")"
+# One fixed folder: the unity builds' generated sources include their files by absolute path, so
+# ccache finds a warm run's objects only for a checkout at the same place (as a CI workspace is).
+ROOT="${TMPDIR:-/tmp}/verdalune-measure"
+rm -rf "$ROOT"
+mkdir -p "$ROOT"
 git clone -q --no-hardlinks . "$ROOT/clone"
 git -C "$ROOT/clone" checkout -q "$(git rev-parse HEAD)"
 if [ "${WARM:-0}" != 1 ]; then
