@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times the test command as a new machine meets it: a fresh clone of this checkout's HEAD in a
-# temporary folder, `./build.sh test` held to CORES processors (default 2: the first two), with
+# fixed scratch folder, `./build.sh test` held to CORES processors (default 2: the first two), with
 # an empty ccache folder unless WARM=1 (then the usual cache). It prints build.sh's stage table
 # (wall and processor time per stage), the load average before and after, and keeps the clone
 # and its log when the run fails.
