@@ -17,8 +17,11 @@
 #include "../fakes/FakeLinks.h"
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
+#include "game/shell/QuelSprite.h"
 #include "game/world/GardenReset.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -108,6 +111,65 @@ protected:
     }
     std::string SavedBytes() const { return testharness::ReadFile(SavePath()); }
     std::string LogText() const { return testharness::ReadFile(GetLogPath().CStr()); }
+
+    CItem* Ground(int32_t x, int32_t y) { return garden->GetCell(x, y)->GetItem(1); }
+    CItem* Upper(int32_t x, int32_t y) { return garden->GetCell(x, y)->GetItem(2); }
+    CItem* Place(int32_t x, int32_t y, int32_t classCode, int32_t category, int32_t id, int32_t mode = 0) {
+        garden->PlaceItem(y, x, classCode, category, id, mode);
+        return garden->GetCell(x, y)->GetItem(mode == 1 ? 2 : 1);
+    }
+    // A garden with every kind, stage, tail and hole the file knows.
+    void BuildRichGarden() {
+        garden->NewGarden();
+        garden->gameClock = 90000;
+        garden->weekEndTime = 180000;
+        garden->pointerEvent[0] = 321;
+        garden->pointerEvent[1] = 123;
+        const int32_t flowers[][2] = {{80, 1}, {81, 2}, {82, 3}, {83, 4}, {84, 5}};
+        int32_t x = 40;
+        for (const auto& f : flowers) {
+            auto* plant = dynamic_cast<CItemPlant*>(Place(x, 10, 2, 20, f[0]));
+            ASSERT_NE(nullptr, plant);
+            plant->stage = f[1];
+            plant->growDeadline = 100000 + x;
+            plant->waterDeadline = 110000 + x;
+            plant->dieDeadline = 120000 + x;
+            plant->thirsty = x % 4 == 0;
+            x += 4;
+        }
+        auto* tree = dynamic_cast<CItemPlant*>(Place(40, 20, 2, 21, 90));
+        ASSERT_NE(nullptr, tree);
+        tree->stage = 5;
+        Place(46, 20, 2, 22, 101);
+        Place(50, 20, 2, 23, 110);
+        auto* dead = dynamic_cast<CItemPlant*>(Place(54, 20, 2, 21, 93));
+        dead->stage = 3;
+        dead->dead = true;
+        auto* hole = dynamic_cast<CItemHole*>(Place(22, 16, 4, 200, 0));
+        ASSERT_NE(nullptr, hole);
+        hole->sprite->SetAnimation("hole_72");  // a shape refresh gave it another look
+        auto* big = dynamic_cast<CItemHole*>(Place(24, 16, 4, 216, 0));
+        big->big = true;
+        big->replacedClass = 2;
+        big->replacedCategory = 20;
+        big->replacedId = 81;
+        Place(30, 30, 5, 50, 0);
+        Place(31, 33, 5, 51, 0);
+        auto* road = dynamic_cast<CItemBuild*>(Place(60, 40, 3, 31, 51));
+        ASSERT_NE(nullptr, road);
+        road->broken = true;
+        road->interactions = 7;
+        Place(50, 40, 3, 31, 52);
+        Place(44, 44, 3, 31, 53);
+        Place(45, 46, 3, 31, 54);
+        Place(40, 50, 3, 31, 55);
+        Place(50, 50, 3, 30, 47);
+        Place(56, 56, 3, 30, 40);
+        Place(64, 60, 3, 33, 60);
+        // A tool lying over a hole: the upper layer.
+        Place(26, 16, 4, 200, 0);
+        Place(26, 16, 1, 15, 0, 1);
+    }
 
     worldtest::FakeHudLink hud;
     VisitorPool visitors;

@@ -1,0 +1,191 @@
+// Saves kept as the game wrote them (tests/data/saves): players' files
+// must go on loading, and the same garden must keep saving to the same
+// bytes. Each file parses and writes back byte for byte; a garden built
+// the same way saves to it; loading it and saving again gives its
+// "_loaded" file, which loads and saves back to itself.
+#include <gtest/gtest.h>
+
+#include "SampleFile.h"
+#include "SaveFixture.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/save/CSaveFile.h"
+#include "game/world/stats/CStatistics.h"
+
+namespace {
+
+std::string Golden(const std::string& name) { return testharness::DataDir() + "/saves/" + name; }
+
+// The golden file's bytes; a missing one fails the test, and the bytes
+// the test has are left beside its own files to look at.
+std::string ReadGolden(const std::string& name, const std::string& have) {
+    const std::string bytes = testharness::ReadFile(Golden(name));
+    if (bytes.empty()) {
+        testharness::WriteFile(testharness::TestDir() + "/" + name + ".new", have);
+        ADD_FAILURE() << Golden(name) << " is missing; this run's bytes are in " << testharness::TestDir();
+    }
+    return bytes;
+}
+
+// Where two files first differ.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    if (i == a.size() && i == b.size()) return "identical";
+    return "first difference at byte " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" +
+           std::to_string(b.size());
+}
+
+#define EXPECT_SAME_BYTES(expected, actual) EXPECT_TRUE((expected) == (actual)) << FirstDifference(expected, actual)
+
+class GoldenSaveTest : public savetest::SaveFixture {
+protected:
+    // The rich garden played on: visitors about (one seated, one leaving),
+    // the gardener carrying a can, an item in the HUD's hand, the HUD's
+    // messages, medals, free items, slots and prices, and the statistics.
+    void BuildPlayedGarden() {
+        BuildRichGarden();
+        garden->tutorialOn = true;
+        visitors.CreateInitialVisitors();
+        CVisitorRecord& seated = visitors.At(3);
+        seated.wishMode = 3;
+        seated.actionCode = 5;
+        seated.position = TVec2(205, 133);
+        seated.temperament = 2;
+        seated.stayDeadline = 150000;
+        CVisitorRecord& leaving = visitors.At(9);
+        leaving.wishMode = 2;
+        leaving.stayDeadline = 77000;
+        leaving.happiness = -4;
+        leaving.zoneIndex = 2;
+        leaving.position = TVec2(500, 600);
+        visitors.saveValues.totalWish = 55;
+        visitors.saveValues.spawnLevel = 1;
+        visitors.saveValues.levelSteps[1] = 3;
+        visitors.saveValues.spawnCount = 21;
+        auto* can = new CItemTool(19, 0);
+        can->quantity = 3;
+        can->capacity = 5;
+        can->state = 1;
+        gardenerLink.carried = can;
+        gardenerLink.animation = "walk_down";
+        gardenerLink.position = TVec2(412, 305);
+        handTool = std::make_unique<CItemTool>(15, 0);
+        hud.hand.item = handTool.get();
+        hud.hand.sprite = Quel::AnimatedSprite::Create("anim/squeege", 0);
+        hud.hand.position = TVec2(33, 28);
+        hud.saveValues = savetest::SampleFile().hud;
+        hud.saveValues.certificates[0][0] = 1;
+        CItemPlant::BonusState& bonus = CItemPlant::Bonus();
+        bonus.flowerBonusOpen = true;
+        bonus.maxBonusFlowers = 3;
+        bonus.bonusFlowerCount = 1;
+        bonus.nextBonusTime = 95000;
+        auto* flower = dynamic_cast<CItemPlant*>(Ground(44, 10));
+        ASSERT_NE(nullptr, flower);
+        flower->previousStage = 1;
+        flower->savedCounters[1] = 4;
+        flower->savedCounter = 2;
+        flower->irrigated = true;
+        flower->irrigationCount = 1;
+        auto* irrigation = dynamic_cast<CItemBuild*>(Ground(40, 50));
+        ASSERT_NE(nullptr, irrigation);
+        irrigation->irrigationRunning = true;
+        irrigation->irrigationDeadline = 91000;
+        irrigation->irrigatedPlants = 1;
+        irrigation->breakDeadline = 200000;
+        CStatistics& stats = CStatistics::Instance();
+        stats.mNewWeek = true;
+        stats.mWeek = 6;
+        stats.mFlowers = 5;
+        stats.mScore = 99;
+        stats.mRecyclingPercent = 40;
+    }
+    void DropHand() {
+        delete hud.hand.sprite;
+        hud.hand = CHandItem();
+        handTool.reset();
+    }
+    // The golden file made the player's, loaded into a fresh garden, and
+    // saved again; the bytes of that save.
+    std::string LoadAndSave(const std::string& bytes) {
+        EXPECT_TRUE(testharness::WriteFile(SavePath(), bytes));
+        OpenGarden();
+        hud.saveValues = CHudSaveValues();
+        visitors.saveValues = CVisitorSaveValues();
+        garden->LoadGame();
+        EXPECT_TRUE(garden->saveExists) << "loaded, not kept aside";
+        EXPECT_EQ(std::string::npos, LogText().find("is damaged"));
+        EXPECT_TRUE(garden->SaveGame());
+        return SavedBytes();
+    }
+    // The golden file `name` loaded and saved again gives the golden file
+    // `loaded` (the fields a load rebuilds are rebuilt); its bytes.
+    std::string LoadsBackTo(const std::string& name, const std::string& loaded) {
+        const std::string bytes = LoadAndSave(testharness::ReadFile(Golden(name)));
+        const std::string golden = ReadGolden(loaded, bytes);
+        EXPECT_SAME_BYTES(golden, bytes) << name;
+        return golden;
+    }
+    ~GoldenSaveTest() override { DropHand(); }
+
+    std::unique_ptr<CItemTool> handTool;
+};
+
+TEST(GoldenSave, EachFileParsesAndWritesBackTheSameBytes) {
+    for (const char* name : {"new_garden.sav", "new_garden_loaded.sav", "played_garden.sav", "played_garden_loaded.sav",
+                             "sample_file.sav"}) {
+        const std::string bytes = testharness::ReadFile(Golden(name));
+        ASSERT_FALSE(bytes.empty()) << name;
+        save::CSaveFile file;
+        std::string error;
+        ASSERT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, &error))
+            << name << ": " << error;
+        std::vector<uint8_t> out;
+        ASSERT_TRUE(save::WriteSaveFile(file, &out, &error)) << name << ": " << error;
+        EXPECT_SAME_BYTES(bytes, std::string(out.begin(), out.end())) << name;
+    }
+}
+
+TEST(GoldenSave, TheSampleRecordWritesTheSameBytes) {
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(save::WriteSaveFile(savetest::SampleFile(), &out, nullptr));
+    const std::string bytes(out.begin(), out.end());
+    EXPECT_SAME_BYTES(ReadGolden("sample_file.sav", bytes), bytes);
+}
+
+TEST_F(GoldenSaveTest, ANewGardenSavesTheSameBytesAndLoadsBackToThem) {
+    garden->LoadGame();  // no file: a new garden
+    ASSERT_TRUE(garden->SaveGame());
+    const std::string saved = SavedBytes();
+    EXPECT_SAME_BYTES(ReadGolden("new_garden.sav", saved), saved);
+    const std::string golden = LoadsBackTo("new_garden.sav", "new_garden_loaded.sav");
+    ASSERT_NE(nullptr, Ground(8, 20));
+    EXPECT_EQ(CItemBuild::kWell, Ground(8, 20)->id);
+    EXPECT_EQ(5u, garden->groundTools.size());
+    EXPECT_SAME_BYTES(golden, LoadAndSave(golden));
+}
+
+TEST_F(GoldenSaveTest, APlayedGardenSavesTheSameBytesAndLoadsBackToThem) {
+    BuildPlayedGarden();
+    ASSERT_TRUE(garden->SaveGame());
+    const std::string saved = SavedBytes();
+    EXPECT_SAME_BYTES(ReadGolden("played_garden.sav", saved), saved);
+    DropHand();
+
+    // The hand's item lies in the garden now.
+    const std::string golden = LoadsBackTo("played_garden.sav", "played_garden_loaded.sav");
+    EXPECT_EQ(90000, garden->gameClock);
+    EXPECT_TRUE(garden->tutorialOn);
+    ASSERT_NE(nullptr, Ground(33, 28)) << "the hand's item";
+    EXPECT_EQ(15, Ground(33, 28)->category);
+    ASSERT_NE(nullptr, dynamic_cast<CItemTool*>(gardenerLink.carried));
+    EXPECT_EQ(3, dynamic_cast<CItemTool*>(gardenerLink.carried)->quantity);
+    EXPECT_EQ(77000, visitors.At(9).stayDeadline);
+    EXPECT_EQ(19u, hud.saveValues.freeItems.size());
+    EXPECT_EQ(2u, hud.saveValues.messages.size());
+    EXPECT_EQ(99, CStatistics::Instance().mScore);
+    EXPECT_SAME_BYTES(golden, LoadAndSave(golden));
+}
+
+}  // namespace
