@@ -16,12 +16,12 @@
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/links/CAnimalLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/save/CSaveFile.h"
 #include "game/world/save/CSaveGame.h"
+#include "game/world/save/ItemTails.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -93,10 +93,6 @@ void StatisticsFields(CStatistics& s, int32_t* out[kStatisticsInts]) {
     add(s.mScore);
 }
 
-TString AnimationOf(Quel::AnimatedSprite* sprite) { return sprite ? sprite->GetAnimation() : TString(); }
-int32_t FrameOf(Quel::AnimatedSprite* sprite) { return sprite ? sprite->GetCurrentFrame() : 0; }
-bool Visible(Quel::AnimatedSprite* sprite) { return sprite && sprite->IsVisible(); }
-
 // --- the garden into records -----------------------------------------------
 
 // One item record; mode 0 ground layer, 1 upper layer, 2 and 3 the hand's
@@ -121,10 +117,8 @@ CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
     CVisitorLink* visitors = CVisitorLink::Get();
     r.visitorId = cell->visitor && visitors ? visitors->GetRecord(cell->visitor).id : -1;
     r.animationName = item->animationName;
-    r.currentAnimation = item->id == CItemBuild::kIrrigation && item->classCode == CItem::kBuilding
-                             ? TString("Irrigation_Drop")
-                             : AnimationOf(item->sprite);
-    r.frame = FrameOf(item->sprite);
+    r.currentAnimation = SavedAnimation(*item);
+    r.frame = item->sprite ? item->sprite->GetCurrentFrame() : 0;
     r.classCode = item->classCode;
     r.category = item->category;
     r.id = item->id;
@@ -144,83 +138,16 @@ CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
     r.reservations = item->reservations;
     r.closing = item->closing;
     r.upperLayer = mode == 1 || mode == 3;
-    if (const auto* hole = dynamic_cast<const CItemHole*>(item)) {
-        r.hole = CHoleTail{
-            hole->big,        hole->spare,        hole->closeDeadline, hole->replacedClass, hole->replacedCategory,
-            hole->replacedId, hole->replacedStage};
-    } else if (const auto* plant = dynamic_cast<const CItemPlant*>(item)) {
-        CPlantTail& t = r.plant;
-        const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
-        t.flowerBonusOpen = bonus.flowerBonusOpen;
-        t.treeBonusOpen = bonus.treeBonusOpen;
-        t.extraStageOpen = bonus.extraStageOpen;
-        t.maxBonusFlowers = bonus.maxBonusFlowers;
-        t.maxBonusTrees = bonus.maxBonusTrees;
-        t.maxExtraStageTrees = bonus.maxExtraStageTrees;
-        t.bonusFlowerCount = bonus.bonusFlowerCount;
-        t.bonusTreeCount = bonus.bonusTreeCount;
-        t.extraStageCount = bonus.extraStageCount;
-        t.nextBonusTime = bonus.nextBonusTime;
-        t.nextExtraStageTime = bonus.nextExtraStageTime;
-        t.bonusOffered = plant->bonusOffered;
-        t.flowerBonus = plant->flowerBonus;
-        t.treeBonus = plant->treeBonus;
-        t.extraStage = plant->extraStage;
-        CAnimalLink* animals = CAnimalLink::Get();
-        t.guestPresent = !plant->guests.empty() && (plant->flowerBonus || plant->treeBonus) && animals;
-        t.guestKind = t.guestPresent ? animals->GetKind(plant->guests.back()) : 0;
-        t.orchidPresent = plant->treeBonus && !plant->orchids.empty();
-        t.orchidId = t.orchidPresent ? plant->orchids.back()->id : 0;
-        if (Visible(plant->waterBalloon)) {
-            t.waterBalloonAnimation = AnimationOf(plant->waterBalloon);
-            t.waterBalloonFrame = FrameOf(plant->waterBalloon);
-        }
-        if (plant->IsTree() && Visible(plant->treeAreaSprite)) t.treeAreaAnimation = AnimationOf(plant->treeAreaSprite);
-        t.previousStage = plant->previousStage;
-        std::copy(plant->savedCounters, plant->savedCounters + 3, t.savedCounters);
-        t.savedCounter = plant->savedCounter;
-        t.growDeadline = plant->growDeadline;
-        t.waterDeadline = plant->waterDeadline;
-        t.dieDeadline = plant->dieDeadline;
-        t.irrigationCount = plant->irrigationCount;
-        t.dead = plant->dead;
-        t.irrigated = plant->irrigated;
-        t.thirsty = plant->thirsty;
-        t.watered = plant->watered;
-        t.grown = plant->grown;
-        t.thirstHeld = plant->thirstHeld;
-        t.waterBalloonVisible = Visible(plant->waterBalloon);
-    } else if (const auto* tool = dynamic_cast<const CItemTool*>(item)) {
-        r.tool = CToolTail{tool->kept, tool->quantity, tool->capacity, tool->initialCount};
-    } else if (dynamic_cast<const CItemGarbage*>(item)) {
-        r.garbageAnimation = r.currentAnimation;
-    } else if (const auto* b = dynamic_cast<const CItemBuild*>(item)) {
-        CBuildingTail& t = r.building;
-        if (b->id == CItemBuild::kIrrigation) t.irrigationAnimation = AnimationOf(b->irrigationWater);
-        if (b->category == CItemBuild::kStores) {
-            t.vendorAnimation = AnimationOf(b->vendorSprite);
-            t.smokeAnimation = AnimationOf(b->smokeSprite);
-        }
-        t.broken = b->broken;
-        t.awaitingRepair = b->awaitingRepair;
-        t.reserved1 = b->reserved1;
-        t.breakDeadline = b->breakDeadline;
-        t.interactions = b->interactions;
-        t.interactionsAtCheck = b->interactionsAtCheck;
-        t.interactionClass = b->interactionClass;
-        t.quietDeadline = b->quietDeadline;
-        t.reserved2 = b->reserved2;
-        t.irrigationDeadline = b->irrigationDeadline;
-        t.irrigatedPlants = b->irrigatedPlants;
-        t.irrigationIdle = b->irrigationIdle;
-        t.irrigationRunning = b->irrigationRunning;
-        t.irrigationFirstArm = b->irrigationFirstArm;
-        t.reserved4 = b->reserved4;
-        t.occupied = b->occupied;
-        t.reserved5 = b->reserved5;
-        t.firstRefreshPending = b->firstRefreshPending;
-        t.inUse = b->inUse;
-    }
+    if (const auto* hole = dynamic_cast<const CItemHole*>(item))
+        r.hole = HoleTailOf(*hole);
+    else if (const auto* plant = dynamic_cast<const CItemPlant*>(item))
+        r.plant = PlantTailOf(*plant);
+    else if (const auto* tool = dynamic_cast<const CItemTool*>(item))
+        r.tool = ToolTailOf(*tool);
+    else if (const auto* litter = dynamic_cast<const CItemGarbage*>(item))
+        r.garbageAnimation = LitterTailOf(*litter);
+    else if (const auto* b = dynamic_cast<const CItemBuild*>(item))
+        r.building = BuildingTailOf(*b);
     return r;
 }
 
@@ -276,10 +203,7 @@ void CollectChars(CGameWindowState& g, CSaveFile* f) {
             p.category = tool->category;
             p.id = tool->id;
             p.state = tool->state;
-            p.kept = tool->kept;
-            p.quantity = tool->quantity;
-            p.capacity = tool->capacity;
-            p.initialCount = tool->initialCount;
+            p.tool = ToolTailOf(*tool);
         }
         p.animation = gardener->GetAnimation(g.gardener);
         const TVec2 at = gardener->GetPosition(g.gardener);
@@ -327,79 +251,12 @@ void ApplyShapeRule(CItem* item, const CMapCell* cell, const CItemRecord& r, boo
     if (r.shapeCode != CItem::kNoShape) item->shapeCode = 0;
 }
 
-// The plants' class-wide bonus state from a plant record.
-void SetBonusState(const CPlantTail& t) {
-    CItemPlant::BonusState& bonus = CItemPlant::Bonus();
-    bonus.flowerBonusOpen = t.flowerBonusOpen;
-    bonus.treeBonusOpen = t.treeBonusOpen;
-    bonus.extraStageOpen = t.extraStageOpen;
-    bonus.maxBonusFlowers = t.maxBonusFlowers;
-    bonus.maxBonusTrees = t.maxBonusTrees;
-    bonus.maxExtraStageTrees = t.maxExtraStageTrees;
-    bonus.bonusFlowerCount = t.bonusFlowerCount;
-    bonus.bonusTreeCount = t.bonusTreeCount;
-    bonus.extraStageCount = t.extraStageCount;
-    bonus.nextBonusTime = t.nextBonusTime;
-    bonus.nextExtraStageTime = t.nextExtraStageTime;
-}
-
-void ApplyPlantTail(CItemPlant* plant, const CItemRecord& r) {
-    const CPlantTail& t = r.plant;
-    SetBonusState(t);
-    plant->bonusOffered = t.bonusOffered;
-    plant->flowerBonus = t.flowerBonus;
-    plant->treeBonus = t.treeBonus;
-    plant->extraStage = t.extraStage;
-    if (plant->flowerBonus) plant->RestoreGuest(t.guestKind);
-    if (plant->treeBonus) {
-        if (t.guestPresent) plant->RestoreGuest(t.guestKind);
-        if (t.orchidPresent) plant->AddOrchid(t.orchidId);
-    }
-    plant->previousStage = t.previousStage;
-    std::copy(t.savedCounters, t.savedCounters + 3, plant->savedCounters);
-    plant->savedCounter = t.savedCounter;
-    plant->growDeadline = t.growDeadline;
-    plant->waterDeadline = t.waterDeadline;
-    plant->dieDeadline = t.dieDeadline;
-    plant->irrigationCount = t.irrigationCount;
-    plant->dead = t.dead;
-    if (plant->dead) plant->PlaceDeadBalloon();
-    plant->irrigated = t.irrigated;
-    plant->thirsty = t.thirsty;
-    plant->watered = t.watered;
-    plant->grown = t.grown;
-    plant->thirstHeld = t.thirstHeld;
-    if (t.waterBalloonVisible) {
-        plant->PlaceWaterBalloon();
-        if (plant->waterBalloon) {
-            plant->waterBalloon->SetAnimation(t.waterBalloonAnimation);
-            plant->waterBalloon->SetCurrentFrame(t.waterBalloonFrame);
-        }
-    }
-}
-
-void ApplyBuildingTail(CItemBuild* b, CMapCell* cell, const CItemRecord& r) {
-    const CBuildingTail& t = r.building;
-    b->broken = t.broken;
-    b->awaitingRepair = t.awaitingRepair;
-    b->reserved1 = t.reserved1;
-    b->breakDeadline = t.breakDeadline;
-    b->interactions = t.interactions;
-    b->interactionsAtCheck = t.interactionsAtCheck;
-    b->interactionClass = t.interactionClass;
-    b->quietDeadline = t.quietDeadline;
-    b->irrigatedPlants = t.irrigatedPlants;
-    if (b->broken) {
-        if (b->id == CItemBuild::kRoad && b->roadBalloon) b->roadBalloon->SetVisible(true);
-        const bool statueOrFountain = (b->id >= CItemBuild::kBearStatue && b->id <= CItemBuild::kPeasantStatue) ||
-                                      b->id == CItemBuild::kSmallFountain || b->id == CItemBuild::kBigFountain;
-        if (statueOrFountain && b->dirtBalloon) b->dirtBalloon->SetVisible(true);
-    }
-    if (b->id == CItemBuild::kRoad && CPathManager::GetGridValue(r.x, r.y, 0) != CPathManager::kBlocked) {
-        CPathManager::StampFootprint(r.x, r.y, cell, CPathManager::kGround, 0);
-        CPathManager::StampFootprint(r.x, r.y, cell, b->broken ? 2 : 1, 1);
-        CPathManager::StampFootprint(r.x, r.y, cell, b->broken ? 2 : 1, 2);
-    }
+// The path grid under a road, by its state.
+void StampRoad(const CItemBuild& b, CMapCell* cell, int32_t x, int32_t y) {
+    if (b.id != CItemBuild::kRoad || CPathManager::GetGridValue(x, y, 0) == CPathManager::kBlocked) return;
+    CPathManager::StampFootprint(x, y, cell, CPathManager::kGround, 0);
+    CPathManager::StampFootprint(x, y, cell, b.broken ? 2 : 1, 1);
+    CPathManager::StampFootprint(x, y, cell, b.broken ? 2 : 1, 2);
 }
 
 void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** lastPlant) {
@@ -437,13 +294,7 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
     switch (r.classCode) {
         case CItem::kHole:
             if (auto* hole = dynamic_cast<CItemHole*>(item)) {
-                hole->big = r.hole.big;
-                hole->spare = r.hole.spare;
-                hole->closeDeadline = r.hole.closeDeadline;
-                hole->replacedClass = r.hole.replacedClass;
-                hole->replacedCategory = r.hole.replacedCategory;
-                hole->replacedId = r.hole.replacedId;
-                hole->replacedStage = r.hole.replacedStage;
+                ApplyHoleTail(*hole, r.hole);
                 CPathManager::StampFootprint(r.x, r.y, cell, CPathManager::kGround, 0);
                 CPathManager::StampFootprint(r.x, r.y, cell, 150, 1);
                 CPathManager::StampFootprint(r.x, r.y, cell, 14, 2);
@@ -451,29 +302,24 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
             break;
         case CItem::kPlant:
             if (auto* plant = dynamic_cast<CItemPlant*>(item)) {
-                ApplyPlantTail(plant, r);
+                ApplyPlantTail(*plant, r.plant);
                 *lastPlant = &r.plant;
             }
             break;
         case CItem::kTool:
             if (auto* tool = dynamic_cast<CItemTool*>(item)) {
-                tool->kept = r.tool.kept;
-                tool->quantity = r.tool.quantity;
-                tool->capacity = r.tool.capacity;
-                tool->initialCount = r.tool.initialCount;
-                if (tool->category == CItemTool::kGarbageBag && tool->sprite)
-                    tool->sprite->SetAnimation(r.state == 1 ? "Full" : "Empty");
+                ApplyToolTail(*tool, r.tool, r.state);
                 CPlayerActionManager::Instance()->MarkCell(r.x, r.y, tool->quantity, tool->capacity);
             }
             break;
         case CItem::kLitter:
-            if (auto* litter = dynamic_cast<CItemGarbage*>(item)) {
-                if (litter->balloon) litter->balloon->SetVisible(true);
-                if (litter->sprite) litter->sprite->SetAnimation(r.garbageAnimation);
-            }
+            if (auto* litter = dynamic_cast<CItemGarbage*>(item)) ApplyLitterTail(*litter, r.garbageAnimation);
             break;
         case CItem::kBuilding:
-            if (auto* b = dynamic_cast<CItemBuild*>(item)) ApplyBuildingTail(b, cell, r);
+            if (auto* b = dynamic_cast<CItemBuild*>(item)) {
+                ApplyBuildingTail(*b, r.building);
+                StampRoad(*b, cell, r.x, r.y);
+            }
             break;
         default:
             break;
@@ -541,14 +387,7 @@ void ApplyChars(CGameWindowState& g, const CSaveFile& f) {
             made->state = p.state;
             if (corner->item1 == made) corner->SetItem(nullptr, 1);
             if (corner->item2 == made) corner->SetItem(nullptr, 2);
-            if (auto* tool = dynamic_cast<CItemTool*>(made)) {
-                tool->kept = p.kept;
-                tool->quantity = p.quantity;
-                tool->capacity = p.capacity;
-                tool->initialCount = p.initialCount;
-                if (tool->category == CItemTool::kGarbageBag && tool->sprite)
-                    tool->sprite->SetAnimation(p.state == 1 ? "Full" : "Empty");
-            }
+            if (auto* tool = dynamic_cast<CItemTool*>(made)) ApplyToolTail(*tool, p.tool, p.state);
             if (gardener && g.gardener)
                 gardener->SetCarriedItem(g.gardener, made);
             else
@@ -664,7 +503,7 @@ void ApplySaveFile(CGameWindowState& g, const CSaveFile& f) {
     for (const CItemRecord& r : f.items) ApplyItem(g, r, &lastPlant);
     // The class-wide bonus state is the last plant record's, whatever the
     // grown plants registered on the way.
-    if (lastPlant) SetBonusState(*lastPlant);
+    if (lastPlant) ApplyBonusState(*lastPlant);
     ApplyChars(g, f);
     ApplyInterface(f);
 }

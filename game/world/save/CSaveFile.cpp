@@ -3,6 +3,7 @@
 #include "game/world/save/CSaveFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <tuple>
 
@@ -132,12 +133,28 @@ bool InWorld(int32_t x, int32_t y) {
     return in(x) && in(y);
 }
 
-// --- writing -------------------------------------------------------------
+// --- the two directions ------------------------------------------------------
+//
+// The records' field tables below are written once, as templates over the
+// direction: a Writer puts each field's bytes out, a Parser reads them into
+// the field and checks the bounds the table gives. Both have the same
+// calls; what only reading needs (bounds, checks across fields) the Writer
+// passes over.
+
+// The values a read integer may take; outside them the file is refused.
+struct Bounds {
+    int32_t lo;
+    int32_t hi;
+    const char* what;
+};
 
 class Writer {
 public:
+    static constexpr bool kReads = false;
+
+    bool Failed() const { return false; }
     void Marker(const char* word) {
-        mOut.WriteText(TString(word));
+        mOut.WriteBytes(word, std::strlen(word));
         mOut.WriteU8('*');
     }
     void Text(const TString& text, const char* what) {
@@ -147,181 +164,45 @@ public:
         mOut.WriteText(text);
         mOut.WriteU8('*');
     }
+    void Word(const TString& text, const char* what) { Text(text, what); }
     void I32(int32_t v) { mOut.WriteI32(v); }
-    void U8(bool v) { mOut.WriteU8(v ? 1 : 0); }
+    void I32(int32_t v, Bounds) { mOut.WriteI32(v); }
+    void Flag(bool v) { mOut.WriteU8(v ? 1 : 0); }
+    // A byte the file holds as a flag, written as it is.
+    void FlagByte(uint8_t v) { mOut.WriteU8(v); }
     void Byte(uint8_t v) { mOut.WriteU8(v); }
+
+    // A count, then that many records.
+    template <typename T, typename Each>
+    void Counted(const std::vector<T>& list, int32_t, const char*, Each each) {
+        I32(int32_t(list.size()));
+        for (const T& r : list) each(r);
+    }
+    // An optional group: "begin", each record after its "item" marker,
+    // "end"; none of it when the list is empty. The marker that follows
+    // the group comes last, either way.
+    template <typename T, typename Each>
+    void Group(const std::vector<T>& list, const char* begin, const char* item, const char* end, const char* follow,
+               size_t, const char*, Each each) {
+        if (!list.empty()) {
+            Marker(begin);
+            for (const T& r : list) {
+                Marker(item);
+                each(r);
+            }
+            Marker(end);
+        }
+        Marker(follow);
+    }
 
     TByteWriter mOut;
     std::string mError;
 };
 
-void WriteItem(Writer& w, const CItemRecord& r) {
-    w.Marker("Items");
-    w.Text(TString(KindText(r.classCode)), "kind");
-    w.I32(r.x);
-    w.I32(r.y);
-    for (int32_t v : r.first) w.I32(v);
-    for (int32_t v : r.second) w.I32(v);
-    w.U8(r.digOrdered);
-    w.U8(r.refreshMark);
-    w.I32(r.visitorId);
-    w.Text(r.animationName, "asset name");
-    w.Text(r.currentAnimation, "animation");
-    w.I32(r.frame);
-    w.I32(r.classCode);
-    w.I32(r.category);
-    w.I32(r.id);
-    w.I32(r.attractiveness);
-    w.I32(r.stage);
-    w.I32(r.shapeCode);
-    w.Text(TString(), "spare text");
-    w.I32(r.lastShapeCode);
-    w.I32(r.state);
-    w.U8(r.updatePending);
-    w.I32(r.linkedX);
-    w.I32(r.linkedY);
-    w.I32(r.useStateA);
-    w.I32(r.useStateB);
-    w.I32(r.zone);
-    w.I32(r.spareWord);
-    w.U8(r.reservedFlag);
-    w.I32(r.reservations);
-    w.U8(r.closing);
-    w.Marker(r.upperLayer ? "ItemExtra" : "ItemFirst");
-    switch (r.classCode) {
-        case CItem::kHole: {
-            const CHoleTail& t = r.hole;
-            w.U8(t.big);
-            w.I32(t.spare);
-            w.I32(t.closeDeadline);
-            w.I32(t.replacedClass);
-            w.I32(t.replacedCategory);
-            w.I32(t.replacedId);
-            w.I32(t.replacedStage);
-            break;
-        }
-        case CItem::kPlant: {
-            const CPlantTail& t = r.plant;
-            w.U8(t.flowerBonusOpen);
-            w.U8(t.treeBonusOpen);
-            w.U8(t.extraStageOpen);
-            w.I32(t.maxBonusFlowers);
-            w.I32(t.maxBonusTrees);
-            w.I32(t.maxExtraStageTrees);
-            w.I32(t.bonusFlowerCount);
-            w.I32(t.bonusTreeCount);
-            w.I32(t.extraStageCount);
-            w.I32(t.nextBonusTime);
-            w.I32(t.nextExtraStageTime);
-            w.U8(t.bonusOffered);
-            w.U8(t.flowerBonus);
-            w.U8(t.treeBonus);
-            w.U8(t.extraStage);
-            w.U8(t.guestPresent);
-            w.U8(t.orchidPresent);
-            w.I32(t.guestKind);
-            w.I32(t.orchidId);
-            w.Text(t.waterBalloonAnimation, "animation");
-            w.Text(t.treeAreaAnimation, "animation");
-            w.I32(t.waterBalloonFrame);
-            w.I32(t.previousStage);
-            for (int32_t v : t.savedCounters) w.I32(v);
-            w.I32(t.savedCounter);
-            w.I32(t.growDeadline);
-            w.I32(t.waterDeadline);
-            w.I32(t.dieDeadline);
-            w.I32(t.irrigationCount);
-            w.U8(t.dead);
-            w.U8(t.irrigated);
-            w.U8(t.thirsty);
-            w.U8(t.watered);
-            w.U8(t.grown);
-            w.U8(t.thirstHeld);
-            w.U8(t.waterBalloonVisible);
-            break;
-        }
-        case CItem::kTool:
-            w.U8(r.tool.kept);
-            w.I32(r.tool.quantity);
-            w.I32(r.tool.capacity);
-            w.I32(r.tool.initialCount);
-            break;
-        case CItem::kLitter:
-            w.Text(r.garbageAnimation, "animation");
-            break;
-        case CItem::kBuilding: {
-            const CBuildingTail& t = r.building;
-            w.Text(t.irrigationAnimation, "animation");
-            w.Text(t.vendorAnimation, "animation");
-            w.Text(t.smokeAnimation, "animation");
-            w.U8(t.broken);
-            w.U8(t.awaitingRepair);
-            w.I32(t.reserved1);
-            w.I32(t.breakDeadline);
-            w.I32(t.interactions);
-            w.I32(t.interactionsAtCheck);
-            w.I32(t.interactionClass);
-            w.I32(t.quietDeadline);
-            w.I32(t.reserved2);
-            w.I32(t.irrigationDeadline);
-            w.I32(t.irrigatedPlants);
-            w.U8(t.irrigationIdle);
-            w.U8(t.irrigationRunning);
-            w.U8(t.irrigationFirstArm);
-            w.U8(t.reserved4);
-            w.U8(t.occupied);
-            w.I32(t.reserved5);
-            w.U8(t.firstRefreshPending);
-            w.U8(t.inUse);
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-void WriteHud(Writer& w, const CHudSaveValues& h) {
-    w.Marker("MapGUIbegin");
-    w.U8(h.congratulationsShown);
-    w.U8(h.congratulationsPending);
-    w.I32(h.bronzeAwards);
-    w.I32(h.money);
-    w.I32(h.moneyShown);
-    w.U8(h.newItemMessagesRegistered);
-    w.U8(h.certificateMessagesRegistered);
-    for (const auto& slot : h.shopSlots) {
-        w.U8(slot[0]);
-        w.U8(slot[1]);
-    }
-    for (bool store : h.stores) w.U8(store);
-    w.I32(int32_t(h.messages.size()));
-    for (const CHudSavedMessage& m : h.messages) {
-        w.I32(m.criteriaCount);  // a copy of the criteria count, not read back
-        w.I32(m.criteriaMet);
-        w.I32(m.messageId);
-        w.I32(m.displayMode);
-        w.I32(m.criteriaCount);
-        w.I32(m.weekTarget);
-    }
-    for (const auto* list : {&h.freeItems, &h.freeVisitorItems}) {
-        w.I32(int32_t(list->size()));
-        for (const CHudFreeItem& item : *list) {
-            w.I32(item.itemId);
-            w.I32(item.threshold);
-        }
-    }
-    w.Marker("MapGUIend");
-    w.Marker("OverviewMainBegin");
-    for (const auto& certificate : h.certificates)
-        for (uint8_t b : certificate) w.Byte(b);
-    for (int32_t price : h.salePrices) w.I32(price);
-    w.Marker("OverviewMainEnd");
-}
-
-// --- reading -------------------------------------------------------------
-
 class Parser {
 public:
+    static constexpr bool kReads = true;
+
     Parser(const uint8_t* data, size_t size) : mIn(data, size) {}
 
     bool Failed() const { return !mError.empty(); }
@@ -332,57 +213,97 @@ public:
     }
     void Mark() { mAt = mIn.Position(); }
 
-    // A marker: a text whose bytes are all there (a damaged one reads as
-    // a failure, so it matches nothing).
-    TString Marker() { return Text("marker"); }
-    void Expect(const char* word) {
+    void Marker(const char* word) {
         if (Failed()) return;
-        TString m = Marker();
+        TString m;
+        Text(m, "marker");
         if (!(m == TString(word))) Fail(std::string("\"") + word + "*\" expected");
     }
-    int32_t I32() {
+    // A text of any bytes that ends with "*" within the limit (a damaged
+    // one reads as a failure, so as a marker it matches nothing).
+    void Text(TString& text, const char* what) {
+        if (Failed()) {
+            text = TString();
+            return;
+        }
         Mark();
-        int32_t v = mIn.ReadI32();
-        if (mIn.Failed()) Fail("the file ends early");
-        return v;
-    }
-    bool Flag() {
-        Mark();
-        uint8_t v = mIn.ReadU8();
-        if (mIn.Failed()) Fail("the file ends early");
-        if (v > 1) Fail("a flag other than 0 or 1");
-        return v == 1;
-    }
-    uint8_t Byte() {
-        Mark();
-        uint8_t v = mIn.ReadU8();
-        if (mIn.Failed()) Fail("the file ends early");
-        return v;
-    }
-    // A text of any bytes that ends with "*" within the limit.
-    TString Text(const char* what) {
-        if (Failed()) return TString();
-        Mark();
-        size_t start = mIn.Position();
-        TString t = ReadSaveMarker(mIn);
+        const size_t start = mIn.Position();
+        text = ReadSaveMarker(mIn);
         // The bytes read are the text and its "*": none missing, no zero byte.
-        if (size_t(t.Length()) + 1 != mIn.Position() - start) Fail(std::string("unreadable ") + what);
-        return t;
+        if (size_t(text.Length()) + 1 != mIn.Position() - start) Fail(std::string("unreadable ") + what);
     }
     // A text that must be a plain word.
-    TString Word(const char* what) {
-        TString t = Text(what);
-        if (!IsPlainWord(t)) Fail(std::string("the ") + what + " is not a plain word");
-        return t;
+    void Word(TString& text, const char* what) {
+        Text(text, what);
+        if (!IsPlainWord(text)) Fail(std::string("the ") + what + " is not a plain word");
+    }
+    void I32(int32_t& v) {
+        Mark();
+        v = mIn.ReadI32();
+        if (mIn.Failed()) Fail("the file ends early");
+    }
+    void I32(int32_t& v, Bounds bounds) {
+        I32(v);
+        Range(v, bounds.lo, bounds.hi, bounds.what);
+    }
+    void Flag(bool& v) {
+        uint8_t b = 0;
+        Byte(b);
+        if (b > 1) Fail("a flag other than 0 or 1");
+        v = b == 1;
+    }
+    void FlagByte(uint8_t& v) {
+        bool b = false;
+        Flag(b);
+        v = b ? 1 : 0;
+    }
+    void Byte(uint8_t& v) {
+        Mark();
+        v = mIn.ReadU8();
+        if (mIn.Failed()) Fail("the file ends early");
     }
     void Range(int32_t v, int32_t lo, int32_t hi, const char* what) {
         if (v < lo || v > hi) Fail(std::string(what) + " " + std::to_string(v) + " out of range");
     }
 
-    void Scene(CSaveFile* f);
-    void Item(CItemRecord* r);
-    void Chars(CSaveFile* f);
-    void Interface(CSaveFile* f);
+    template <typename T, typename Each>
+    void Counted(std::vector<T>& list, int32_t max, const char* what, Each each) {
+        int32_t count = 0;
+        I32(count, Bounds{0, max, what});
+        for (int32_t i = 0; i < count && !Failed(); ++i) {
+            list.emplace_back();
+            each(list.back());
+        }
+    }
+    template <typename T, typename Each>
+    void Group(std::vector<T>& list, const char* begin, const char* item, const char* end, const char* follow,
+               size_t max, const char* tooMany, Each each) {
+        TString m;
+        Text(m, "marker");
+        if (Failed()) return;
+        if (!(m == TString(begin))) {
+            // No group: the marker that follows it comes at once.
+            if (!(m == TString(follow))) Fail(std::string("\"") + begin + "*\" or \"" + follow + "*\" expected");
+            return;
+        }
+        TString next;
+        Text(next, "marker");
+        if (!Failed() && !(next == TString(item))) Fail(std::string("\"") + item + "*\" expected");
+        while (!Failed() && next == TString(item)) {
+            if (list.size() >= max) {
+                Mark();
+                Fail(tooMany);
+                return;
+            }
+            list.emplace_back();
+            each(list.back());
+            if (Failed()) return;
+            Text(next, "marker");
+        }
+        if (!Failed() && !(next == TString(end))) Fail(std::string("\"") + item + "*\" or \"" + end + "*\" expected");
+        Marker(follow);
+    }
+
     void End() {
         if (!Failed() && !mIn.AtEnd()) {
             Mark();
@@ -390,364 +311,350 @@ public:
         }
     }
 
-    TByteReader mIn;
-
 private:
+    TByteReader mIn;
     std::string mError;
     size_t mAt = 0;
 };
 
-void Parser::Scene(CSaveFile* f) {
-    Expect("GameWindowBegin");
-    CSceneValues& s = f->scene;
-    s.tutorialOn = Flag();
-    s.pointerX = I32();
-    s.pointerY = I32();
-    s.cameraX = I32();
-    s.cameraY = I32();
-    s.gameClock = I32();
-    s.weekEndTime = I32();
-    Range(s.cameraX, 0, garden::kWorldPixels, "camera x");
-    Range(s.cameraY, 0, garden::kWorldPixels, "camera y");
-    Range(s.gameClock, 0, INT32_MAX, "game clock");
-    Expect("GameWindowEnd");
-    if (Failed()) return;
-    TString m = Marker();
-    if (m == TString("ItemsBegin")) {
-        Expect("Items");
-        std::set<std::tuple<int32_t, int32_t, bool>> fixedPlaces;
-        int32_t outside = 0;
-        while (!Failed()) {
-            // One item a cell and layer, and the one in the HUD's hand.
-            if (f->items.size() >= size_t(kMaxItemRecords)) {
-                Mark();
-                Fail("more item records than a garden holds");
-                return;
-            }
-            f->items.emplace_back();
-            Item(&f->items.back());
-            if (Failed()) return;
-            // The fixed scenery is made by the garden, not placed from its
-            // records: each of its pieces is written once.
-            const CItemRecord& r = f->items.back();
-            if (r.category == kFixedCategory && !fixedPlaces.emplace(r.x, r.y, r.upperLayer).second) {
-                Fail("a second record of the fixed scenery at one place");
-                return;
-            }
-            // The garden's items are saved from columns 2 to 74 and rows 4
-            // to 76; only the item in the HUD's hand may lie elsewhere.
-            if ((r.x < kSavedFirstColumn || r.x > kSavedLastColumn || r.y < kSavedFirstRow || r.y > kSavedLastRow) &&
-                ++outside > 1) {
-                Fail("a second item record outside the saved area");
-                return;
-            }
-            TString next = Marker();
-            if (next == TString("ItemsEnd")) break;
-            if (!(next == TString("Items"))) Fail("\"Items*\" or \"ItemsEnd*\" expected");
-        }
-        if (Failed()) return;
-        if (const std::string overlap = OverToolCell(f->items); !overlap.empty()) {
-            Fail(overlap);
-            return;
-        }
-    } else {
-        // No item group: the chars group follows at once.
-        if (!(m == TString("CharsBegin"))) {
-            Fail("\"ItemsBegin*\" or \"CharsBegin*\" expected");
-            return;
-        }
-        Chars(f);
-        return;
-    }
-    Expect("CharsBegin");
-    Chars(f);
+// --- the records' fields, in file order ---------------------------------------
+//
+// `R` is the record, const when writing.
+
+template <typename Io, typename R>
+void SceneFields(Io& io, R& s) {
+    io.Marker("GameWindowBegin");
+    io.Flag(s.tutorialOn);
+    io.I32(s.pointerX);
+    io.I32(s.pointerY);
+    io.I32(s.cameraX, Bounds{0, garden::kWorldPixels, "camera x"});
+    io.I32(s.cameraY, Bounds{0, garden::kWorldPixels, "camera y"});
+    io.I32(s.gameClock, Bounds{0, INT32_MAX, "game clock"});
+    io.I32(s.weekEndTime);
+    io.Marker("GameWindowEnd");
 }
 
-void Parser::Item(CItemRecord* r) {
-    TString kind = Word("kind");
-    r->x = I32();
-    r->y = I32();
-    for (int32_t& v : r->first) v = I32();
-    for (int32_t& v : r->second) v = I32();
-    r->digOrdered = Flag();
-    r->refreshMark = Flag();
-    r->visitorId = I32();
-    r->animationName = Text("asset name");
-    r->currentAnimation = Word("animation");
-    r->frame = I32();
-    r->classCode = I32();
-    r->category = I32();
-    r->id = I32();
-    r->attractiveness = I32();
-    r->stage = I32();
-    r->shapeCode = I32();
-    TString spare = Text("spare text");
-    r->lastShapeCode = I32();
-    r->state = I32();
-    r->updatePending = Flag();
-    r->linkedX = I32();
-    r->linkedY = I32();
-    r->useStateA = I32();
-    r->useStateB = I32();
-    r->zone = I32();
-    r->spareWord = I32();
-    r->reservedFlag = Flag();
-    r->reservations = I32();
-    r->closing = Flag();
-    TString layer = Marker();
-    if (Failed()) return;
-    if (layer == TString("ItemExtra"))
-        r->upperLayer = true;
-    else if (!(layer == TString("ItemFirst")))
-        Fail("\"ItemFirst*\" or \"ItemExtra*\" expected");
-    if (spare.Length() != 0) Fail("a spare text that is not empty");
-    // The record as a whole.
-    if (!(kind == TString(KindText(r->classCode))) || kind.Length() == 0)
-        Fail(std::string("kind \"") + kind.CStr() + "\" does not match class code " + std::to_string(r->classCode));
-    Range(r->x, 0, garden::kGridSize - 1, "column");
-    Range(r->y, 0, garden::kGridSize - 1, "row");
-    if (!Failed() && !IsKnownKind(r->classCode, r->category, r->id))
-        Fail("unknown kind " + std::to_string(r->classCode) + "/" + std::to_string(r->category) + "/" +
-             std::to_string(r->id));
-    if (!IsKnownSize(r->first[3]) || !IsKnownSize(r->second[3])) Fail("unknown size value");
-    if (!Failed()) {
-        garden::Footprint own = KindFootprint(r->classCode, r->category, r->id);
-        if (r->classCode == CItem::kPlant && (r->category == CItemPlant::kFlower || r->category == CItemPlant::kBush))
+template <typename Io, typename T>
+void HoleFields(Io& io, T& t) {
+    io.Flag(t.big);
+    io.I32(t.spare);
+    io.I32(t.closeDeadline);
+    io.I32(t.replacedClass, Bounds{0, 5, "replaced class code"});
+    io.I32(t.replacedCategory);
+    io.I32(t.replacedId);
+    io.I32(t.replacedStage);
+}
+
+template <typename Io, typename T>
+void PlantFields(Io& io, T& t) {
+    io.Flag(t.flowerBonusOpen);
+    io.Flag(t.treeBonusOpen);
+    io.Flag(t.extraStageOpen);
+    io.I32(t.maxBonusFlowers);
+    io.I32(t.maxBonusTrees);
+    io.I32(t.maxExtraStageTrees);
+    io.I32(t.bonusFlowerCount);
+    io.I32(t.bonusTreeCount);
+    io.I32(t.extraStageCount);
+    io.I32(t.nextBonusTime);
+    io.I32(t.nextExtraStageTime);
+    io.Flag(t.bonusOffered);
+    io.Flag(t.flowerBonus);
+    io.Flag(t.treeBonus);
+    io.Flag(t.extraStage);
+    io.Flag(t.guestPresent);
+    io.Flag(t.orchidPresent);
+    io.I32(t.guestKind, Bounds{0, 7, "guest kind"});
+    io.I32(t.orchidId);
+    io.Word(t.waterBalloonAnimation, "animation");
+    io.Word(t.treeAreaAnimation, "animation");
+    io.I32(t.waterBalloonFrame, Bounds{0, 100000, "frame"});
+    io.I32(t.previousStage);
+    for (auto& v : t.savedCounters) io.I32(v);
+    io.I32(t.savedCounter);
+    io.I32(t.growDeadline);
+    io.I32(t.waterDeadline);
+    io.I32(t.dieDeadline);
+    io.I32(t.irrigationCount, Bounds{0, 1000, "irrigation count"});
+    io.Flag(t.dead);
+    io.Flag(t.irrigated);
+    io.Flag(t.thirsty);
+    io.Flag(t.watered);
+    io.Flag(t.grown);
+    io.Flag(t.thirstHeld);
+    io.Flag(t.waterBalloonVisible);
+    if constexpr (Io::kReads) {
+        if (t.orchidPresent && !kinds::FindPlantKind(CItemPlant::kOrchid, t.orchidId)) io.Fail("unknown orchid");
+    }
+}
+
+template <typename Io, typename T>
+void ToolFields(Io& io, T& t) {
+    io.Flag(t.kept);
+    io.I32(t.quantity);
+    io.I32(t.capacity);
+    io.I32(t.initialCount);
+}
+
+template <typename Io, typename T>
+void BuildingFields(Io& io, T& t) {
+    io.Word(t.irrigationAnimation, "animation");
+    io.Word(t.vendorAnimation, "animation");
+    io.Word(t.smokeAnimation, "animation");
+    io.Flag(t.broken);
+    io.Flag(t.awaitingRepair);
+    io.I32(t.reserved1);
+    io.I32(t.breakDeadline);
+    io.I32(t.interactions);
+    io.I32(t.interactionsAtCheck);
+    io.I32(t.interactionClass);
+    io.I32(t.quietDeadline);
+    io.I32(t.reserved2);
+    io.I32(t.irrigationDeadline);
+    io.I32(t.irrigatedPlants, Bounds{0, garden::kCellCount, "irrigated plants"});
+    io.Flag(t.irrigationIdle);
+    io.Flag(t.irrigationRunning);
+    io.Flag(t.irrigationFirstArm);
+    io.Flag(t.reserved4);
+    io.Flag(t.occupied);
+    io.I32(t.reserved5);
+    io.Flag(t.firstRefreshPending);
+    io.Flag(t.inUse);
+}
+
+// What the item record as a whole must be: a known kind whose text matches
+// its class code, known sizes, its footprint inside the grid, an asset name
+// of the kind's.
+void CheckItem(Parser& p, const CItemRecord& r, const TString& kind, const TString& spare) {
+    if (spare.Length() != 0) p.Fail("a spare text that is not empty");
+    if (!(kind == TString(KindText(r.classCode))) || kind.Length() == 0)
+        p.Fail(std::string("kind \"") + kind.CStr() + "\" does not match class code " + std::to_string(r.classCode));
+    if (!p.Failed() && !IsKnownKind(r.classCode, r.category, r.id))
+        p.Fail("unknown kind " + std::to_string(r.classCode) + "/" + std::to_string(r.category) + "/" +
+               std::to_string(r.id));
+    if (!IsKnownSize(r.first[3]) || !IsKnownSize(r.second[3])) p.Fail("unknown size value");
+    if (!p.Failed()) {
+        garden::Footprint own = KindFootprint(r.classCode, r.category, r.id);
+        if (r.classCode == CItem::kPlant && (r.category == CItemPlant::kFlower || r.category == CItemPlant::kBush))
             own.rows += 1;  // grown flowers and bushes stand one row lower
         // The item's own footprint from its anchor; the cell's occupant may
         // be a bigger item anchored elsewhere.
-        if (!Fits(r->x, r->y, own)) Fail("a footprint outside the grid");
+        if (!Fits(r.x, r.y, own)) p.Fail("a footprint outside the grid");
     }
-    Range(r->linkedX, -1, garden::kGridSize - 1, "linked column");
-    Range(r->linkedY, -1, garden::kGridSize - 1, "linked row");
-    Range(r->visitorId, -1, INT32_MAX, "visitor id");
-    Range(r->frame, 0, 100000, "frame");
-    Range(r->stage, 0, 6, "stage");
-    if (r->classCode == CItem::kTool) Range(r->state, 0, 3, "fill state");
-    if (!Failed() && !IsAssetOfKind(r->animationName, r->classCode, r->category, r->id))
-        Fail(std::string("asset name \"") + r->animationName.CStr() + "\" is not one of the kind's");
-    if (Failed()) return;
-    switch (r->classCode) {
-        case CItem::kHole: {
-            CHoleTail& t = r->hole;
-            t.big = Flag();
-            t.spare = I32();
-            t.closeDeadline = I32();
-            t.replacedClass = I32();
-            t.replacedCategory = I32();
-            t.replacedId = I32();
-            t.replacedStage = I32();
-            Range(t.replacedClass, 0, 5, "replaced class code");
+    if (r.classCode == CItem::kTool) p.Range(r.state, 0, 3, "fill state");
+    if (!p.Failed() && !IsAssetOfKind(r.animationName, r.classCode, r.category, r.id))
+        p.Fail(std::string("asset name \"") + r.animationName.CStr() + "\" is not one of the kind's");
+}
+
+// One item record: the kind text (the class code's), the cell, the item,
+// the layer marker, then the tail of the class code.
+template <typename Io, typename R>
+void ItemFields(Io& io, R& r) {
+    TString kind(KindText(r.classCode));
+    io.Word(kind, "kind");
+    io.I32(r.x, Bounds{0, garden::kGridSize - 1, "column"});
+    io.I32(r.y, Bounds{0, garden::kGridSize - 1, "row"});
+    for (auto& v : r.first) io.I32(v);
+    for (auto& v : r.second) io.I32(v);
+    io.Flag(r.digOrdered);
+    io.Flag(r.refreshMark);
+    io.I32(r.visitorId, Bounds{-1, INT32_MAX, "visitor id"});
+    io.Text(r.animationName, "asset name");
+    io.Word(r.currentAnimation, "animation");
+    io.I32(r.frame, Bounds{0, 100000, "frame"});
+    io.I32(r.classCode);
+    io.I32(r.category);
+    io.I32(r.id);
+    io.I32(r.attractiveness);
+    io.I32(r.stage, Bounds{0, 6, "stage"});
+    io.I32(r.shapeCode);
+    TString spare;  // always empty
+    io.Text(spare, "spare text");
+    io.I32(r.lastShapeCode);
+    io.I32(r.state);
+    io.Flag(r.updatePending);
+    io.I32(r.linkedX, Bounds{-1, garden::kGridSize - 1, "linked column"});
+    io.I32(r.linkedY, Bounds{-1, garden::kGridSize - 1, "linked row"});
+    io.I32(r.useStateA);
+    io.I32(r.useStateB);
+    io.I32(r.zone);
+    io.I32(r.spareWord);
+    io.Flag(r.reservedFlag);
+    io.I32(r.reservations);
+    io.Flag(r.closing);
+    TString layer(r.upperLayer ? "ItemExtra" : "ItemFirst");
+    io.Text(layer, "marker");
+    if constexpr (Io::kReads) {
+        if (io.Failed()) return;
+        if (layer == TString("ItemExtra"))
+            r.upperLayer = true;
+        else if (!(layer == TString("ItemFirst")))
+            io.Fail("\"ItemFirst*\" or \"ItemExtra*\" expected");
+        CheckItem(io, r, kind, spare);
+        if (io.Failed()) return;
+    }
+    switch (r.classCode) {
+        case CItem::kHole:
+            HoleFields(io, r.hole);
             break;
-        }
-        case CItem::kPlant: {
-            CPlantTail& t = r->plant;
-            t.flowerBonusOpen = Flag();
-            t.treeBonusOpen = Flag();
-            t.extraStageOpen = Flag();
-            t.maxBonusFlowers = I32();
-            t.maxBonusTrees = I32();
-            t.maxExtraStageTrees = I32();
-            t.bonusFlowerCount = I32();
-            t.bonusTreeCount = I32();
-            t.extraStageCount = I32();
-            t.nextBonusTime = I32();
-            t.nextExtraStageTime = I32();
-            t.bonusOffered = Flag();
-            t.flowerBonus = Flag();
-            t.treeBonus = Flag();
-            t.extraStage = Flag();
-            t.guestPresent = Flag();
-            t.orchidPresent = Flag();
-            t.guestKind = I32();
-            t.orchidId = I32();
-            t.waterBalloonAnimation = Word("animation");
-            t.treeAreaAnimation = Word("animation");
-            t.waterBalloonFrame = I32();
-            t.previousStage = I32();
-            for (int32_t& v : t.savedCounters) v = I32();
-            t.savedCounter = I32();
-            t.growDeadline = I32();
-            t.waterDeadline = I32();
-            t.dieDeadline = I32();
-            t.irrigationCount = I32();
-            t.dead = Flag();
-            t.irrigated = Flag();
-            t.thirsty = Flag();
-            t.watered = Flag();
-            t.grown = Flag();
-            t.thirstHeld = Flag();
-            t.waterBalloonVisible = Flag();
-            Range(t.guestKind, 0, 7, "guest kind");
-            if (t.orchidPresent && !kinds::FindPlantKind(CItemPlant::kOrchid, t.orchidId)) Fail("unknown orchid");
-            Range(t.waterBalloonFrame, 0, 100000, "frame");
-            Range(t.irrigationCount, 0, 1000, "irrigation count");
+        case CItem::kPlant:
+            PlantFields(io, r.plant);
             break;
-        }
         case CItem::kTool:
-            r->tool.kept = Flag();
-            r->tool.quantity = I32();
-            r->tool.capacity = I32();
-            r->tool.initialCount = I32();
+            ToolFields(io, r.tool);
             break;
         case CItem::kLitter:
-            r->garbageAnimation = Word("animation");
+            io.Word(r.garbageAnimation, "animation");
             break;
-        case CItem::kBuilding: {
-            CBuildingTail& t = r->building;
-            t.irrigationAnimation = Word("animation");
-            t.vendorAnimation = Word("animation");
-            t.smokeAnimation = Word("animation");
-            t.broken = Flag();
-            t.awaitingRepair = Flag();
-            t.reserved1 = I32();
-            t.breakDeadline = I32();
-            t.interactions = I32();
-            t.interactionsAtCheck = I32();
-            t.interactionClass = I32();
-            t.quietDeadline = I32();
-            t.reserved2 = I32();
-            t.irrigationDeadline = I32();
-            t.irrigatedPlants = I32();
-            t.irrigationIdle = Flag();
-            t.irrigationRunning = Flag();
-            t.irrigationFirstArm = Flag();
-            t.reserved4 = Flag();
-            t.occupied = Flag();
-            t.reserved5 = I32();
-            t.firstRefreshPending = Flag();
-            t.inUse = Flag();
-            Range(t.irrigatedPlants, 0, garden::kCellCount, "irrigated plants");
+        case CItem::kBuilding:
+            BuildingFields(io, r.building);
             break;
-        }
         default:
             break;
     }
 }
 
-void Parser::Chars(CSaveFile* f) {
-    Expect("Player");
-    CPlayerRecord& p = f->player;
-    p.carrying = Flag();
-    if (p.carrying) {
-        p.classCode = I32();
-        p.category = I32();
-        p.id = I32();
-        p.state = I32();
-        p.kept = Flag();
-        p.quantity = I32();
-        p.capacity = I32();
-        p.initialCount = I32();
-        if (!Failed() && (p.classCode != CItem::kTool || !kinds::FindToolKind(p.category, p.id)))
-            Fail("the gardener carries an unknown kind");
-        Range(p.state, 0, 3, "fill state");
+// What the item records together must be: each piece of the fixed scenery
+// once, at most one record (the hand's) outside the saved area, nothing
+// over a tool's cell that the game never puts there. The reason, or empty.
+std::string ItemListFault(const std::vector<CItemRecord>& items) {
+    std::set<std::tuple<int32_t, int32_t, bool>> fixedPlaces;
+    int32_t outside = 0;
+    for (const CItemRecord& r : items) {
+        // The fixed scenery is made by the garden, not placed from its
+        // records: each of its pieces is written once.
+        if (r.category == kFixedCategory && !fixedPlaces.emplace(r.x, r.y, r.upperLayer).second)
+            return "a second record of the fixed scenery at one place";
+        // The garden's items are saved from columns 2 to 74 and rows 4 to
+        // 76; only the item in the HUD's hand may lie elsewhere.
+        if ((r.x < kSavedFirstColumn || r.x > kSavedLastColumn || r.y < kSavedFirstRow || r.y > kSavedLastRow) &&
+            ++outside > 1)
+            return "a second item record outside the saved area";
     }
-    p.animation = Word("animation");
-    p.x = I32();
-    p.y = I32();
-    if (!InWorld(p.x, p.y)) Fail("the gardener stands outside the world");
-    CVisitorValues& v = f->visitors;
-    v.totalWish = I32();
-    v.spawnLevel = I32();
-    v.levelStep = I32();
-    v.spawnCount = I32();
-    Range(v.totalWish, 0, INT32_MAX, "total wish");
-    Range(v.spawnLevel, 0, 1, "spawn level");
-    // The group's release counter: -1 until its first step is released,
-    // never above 3.
-    Range(v.levelStep, -1, 3, "level step");
-    Range(v.spawnCount, 0, 1000000, "spawn count");
-    if (Failed()) return;
-    TString m = Marker();
-    if (m == TString("NpcBegin")) {
-        TString next = Marker();
-        if (!(next == TString("Npc"))) Fail("\"Npc*\" expected");
-        while (!Failed() && next == TString("Npc")) {
-            if (f->npcs.size() >= 1000) {
-                Fail("too many visitors");
-                break;
-            }
-            CNpcRecord r;
-            r.id = I32();
-            r.temperament = I32();
-            r.facing = I32();
-            r.stayDeadline = I32();
-            r.zoneIndex = I32();
-            r.zoneCounter = I32();
-            r.happiness = I32();
-            r.x = I32();
-            r.y = I32();
-            Range(r.id, 1, INT32_MAX, "visitor id");
-            Range(r.temperament, 0, 4, "temperament");
-            Range(r.facing, 0, 3, "facing");
-            if (!InWorld(r.x, r.y)) Fail("a visitor stands outside the world");
-            f->npcs.push_back(r);
-            if (Failed()) break;
-            next = Marker();
+    return OverToolCell(items);
+}
+
+// The gardener, with the tool he carries.
+template <typename Io, typename R>
+void PlayerFields(Io& io, R& p) {
+    io.Marker("Player");
+    io.Flag(p.carrying);
+    if (p.carrying) {
+        io.I32(p.classCode);
+        io.I32(p.category);
+        io.I32(p.id);
+        io.I32(p.state, Bounds{0, 3, "fill state"});
+        ToolFields(io, p.tool);
+        if constexpr (Io::kReads) {
+            if (!io.Failed() && (p.classCode != CItem::kTool || !kinds::FindToolKind(p.category, p.id)))
+                io.Fail("the gardener carries an unknown kind");
         }
-        if (!Failed() && !(next == TString("NpcEnd"))) Fail("\"NpcEnd*\" expected");
-        Expect("CharsEnd");
-    } else if (!(m == TString("CharsEnd"))) {
-        Fail("\"NpcBegin*\" or \"CharsEnd*\" expected");
+    }
+    io.Word(p.animation, "animation");
+    io.I32(p.x);
+    io.I32(p.y);
+    if constexpr (Io::kReads) {
+        if (!InWorld(p.x, p.y)) io.Fail("the gardener stands outside the world");
     }
 }
 
-void Parser::Interface(CSaveFile* f) {
-    Expect("StatisticsBegin");
-    f->newWeek = Flag();
-    for (int32_t& v : f->statistics) v = I32();
-    Expect("StatisticsEnd");
-    Expect("MapGUIbegin");
-    CHudSaveValues& h = f->hud;
-    h.congratulationsShown = Flag();
-    h.congratulationsPending = Flag();
-    h.bronzeAwards = I32();
-    h.money = I32();
-    h.moneyShown = I32();
-    h.newItemMessagesRegistered = Flag();
-    h.certificateMessagesRegistered = Flag();
+template <typename Io, typename R>
+void VisitorValueFields(Io& io, R& v) {
+    io.I32(v.totalWish, Bounds{0, INT32_MAX, "total wish"});
+    io.I32(v.spawnLevel, Bounds{0, 1, "spawn level"});
+    // The group's release counter: -1 until its first step is released,
+    // never above 3.
+    io.I32(v.levelStep, Bounds{-1, 3, "level step"});
+    io.I32(v.spawnCount, Bounds{0, 1000000, "spawn count"});
+}
+
+template <typename Io, typename R>
+void NpcFields(Io& io, R& r) {
+    io.I32(r.id, Bounds{1, INT32_MAX, "visitor id"});
+    io.I32(r.temperament, Bounds{0, 4, "temperament"});
+    io.I32(r.facing, Bounds{0, 3, "facing"});
+    io.I32(r.stayDeadline);
+    io.I32(r.zoneIndex);
+    io.I32(r.zoneCounter);
+    io.I32(r.happiness);
+    io.I32(r.x);
+    io.I32(r.y);
+    if constexpr (Io::kReads) {
+        if (!InWorld(r.x, r.y)) io.Fail("a visitor stands outside the world");
+    }
+}
+
+template <typename Io, typename R>
+void MessageFields(Io& io, R& m) {
+    int32_t copy = m.criteriaCount;  // a copy of the criteria count, not read back
+    io.I32(copy);
+    io.I32(m.criteriaMet);
+    io.I32(m.messageId, Bounds{0, 17, "message id"});
+    io.I32(m.displayMode);
+    // A message runs through at most 19 stages (the free items'), and its
+    // stage counts up to its count.
+    io.I32(m.criteriaCount, Bounds{0, kMaxMessageStages, "message stage count"});
+    io.I32(m.weekTarget);
+    if constexpr (Io::kReads) io.Range(m.criteriaMet, 0, m.criteriaCount, "message stage");
+}
+
+template <typename Io, typename R>
+void HudFields(Io& io, R& h) {
+    io.Marker("MapGUIbegin");
+    io.Flag(h.congratulationsShown);
+    io.Flag(h.congratulationsPending);
+    io.I32(h.bronzeAwards);
+    io.I32(h.money);
+    io.I32(h.moneyShown);
+    io.Flag(h.newItemMessagesRegistered);
+    io.Flag(h.certificateMessagesRegistered);
     for (auto& slot : h.shopSlots) {
-        slot[0] = Flag();
-        slot[1] = Flag();
+        io.Flag(slot[0]);
+        io.Flag(slot[1]);
     }
-    for (bool& store : h.stores) store = Flag();
-    int32_t count = I32();
-    Range(count, 0, CHudSaveValues::kMaxMessages, "message count");
-    for (int32_t i = 0; i < count && !Failed(); ++i) {
-        CHudSavedMessage m;
-        I32();  // the copy of the criteria count
-        m.criteriaMet = I32();
-        m.messageId = I32();
-        m.displayMode = I32();
-        m.criteriaCount = I32();
-        m.weekTarget = I32();
-        Range(m.messageId, 0, 17, "message id");
-        // A message runs through at most 19 stages (the free items'), and
-        // its stage counts up to its count.
-        Range(m.criteriaCount, 0, kMaxMessageStages, "message stage count");
-        Range(m.criteriaMet, 0, m.criteriaCount, "message stage");
-        h.messages.push_back(m);
-    }
-    const int32_t limits[2] = {CHudSaveValues::kFreeItems, CHudSaveValues::kFreeVisitorItems};
-    std::vector<CHudFreeItem>* lists[2] = {&h.freeItems, &h.freeVisitorItems};
-    for (int32_t l = 0; l < 2 && !Failed(); ++l) {
-        count = I32();
-        Range(count, 0, limits[l], "free-item count");
-        for (int32_t i = 0; i < count && !Failed(); ++i) {
-            CHudFreeItem item;
-            item.itemId = I32();
-            item.threshold = I32();
-            lists[l]->push_back(item);
-        }
-    }
-    Expect("MapGUIend");
-    Expect("OverviewMainBegin");
+    for (auto& store : h.stores) io.Flag(store);
+    io.Counted(h.messages, CHudSaveValues::kMaxMessages, "message count", [&](auto& m) { MessageFields(io, m); });
+    auto freeItem = [&](auto& item) {
+        io.I32(item.itemId);
+        io.I32(item.threshold);
+    };
+    io.Counted(h.freeItems, CHudSaveValues::kFreeItems, "free-item count", freeItem);
+    io.Counted(h.freeVisitorItems, CHudSaveValues::kFreeVisitorItems, "free-item count", freeItem);
+    io.Marker("MapGUIend");
+    io.Marker("OverviewMainBegin");
     for (auto& certificate : h.certificates) {
-        certificate[0] = Byte();
-        for (int32_t i = 1; i < 10; ++i) certificate[i] = Flag() ? 1 : 0;
+        io.Byte(certificate[0]);
+        for (int32_t i = 1; i < 10; ++i) io.FlagByte(certificate[i]);
     }
-    for (int32_t& price : h.salePrices) price = I32();
-    Expect("OverviewMainEnd");
+    for (auto& price : h.salePrices) io.I32(price);
+    io.Marker("OverviewMainEnd");
+}
+
+// The whole file.
+template <typename Io, typename F>
+void FileFields(Io& io, F& f) {
+    io.Marker("FileBegin");
+    io.Marker("SceneBegin");
+    SceneFields(io, f.scene);
+    io.Group(f.items, "ItemsBegin", "Items", "ItemsEnd", "CharsBegin", size_t(kMaxItemRecords),
+             "more item records than a garden holds", [&](auto& r) { ItemFields(io, r); });
+    if constexpr (Io::kReads) {
+        if (!io.Failed())
+            if (const std::string fault = ItemListFault(f.items); !fault.empty()) io.Fail(fault);
+    }
+    PlayerFields(io, f.player);
+    VisitorValueFields(io, f.visitors);
+    io.Group(f.npcs, "NpcBegin", "Npc", "NpcEnd", "CharsEnd", 1000, "too many visitors",
+             [&](auto& r) { NpcFields(io, r); });
+    io.Marker("SceneEnd");
+    io.Marker("InterfaceBegin");
+    io.Marker("StatisticsBegin");
+    io.Flag(f.newWeek);
+    for (auto& v : f.statistics) io.I32(v);
+    io.Marker("StatisticsEnd");
+    HudFields(io, f.hud);
+    io.Marker("InterfaceEnd");
+    io.Marker("FileEnd");
 }
 
 }  // namespace
@@ -812,64 +719,7 @@ bool IsAssetOfKind(const TString& asset, int32_t classCode, int32_t category, in
 
 bool WriteSaveFile(const CSaveFile& f, std::vector<uint8_t>* bytes, std::string* error) {
     Writer w;
-    w.Marker("FileBegin");
-    w.Marker("SceneBegin");
-    w.Marker("GameWindowBegin");
-    const CSceneValues& s = f.scene;
-    w.U8(s.tutorialOn);
-    w.I32(s.pointerX);
-    w.I32(s.pointerY);
-    w.I32(s.cameraX);
-    w.I32(s.cameraY);
-    w.I32(s.gameClock);
-    w.I32(s.weekEndTime);
-    w.Marker("GameWindowEnd");
-    if (!f.items.empty()) {
-        w.Marker("ItemsBegin");
-        for (const CItemRecord& r : f.items) WriteItem(w, r);
-        w.Marker("ItemsEnd");
-    }
-    w.Marker("CharsBegin");
-    const CPlayerRecord& p = f.player;
-    w.Marker("Player");
-    w.U8(p.carrying);
-    if (p.carrying) {
-        w.I32(p.classCode);
-        w.I32(p.category);
-        w.I32(p.id);
-        w.I32(p.state);
-        w.U8(p.kept);
-        w.I32(p.quantity);
-        w.I32(p.capacity);
-        w.I32(p.initialCount);
-    }
-    w.Text(p.animation, "gardener animation");
-    w.I32(p.x);
-    w.I32(p.y);
-    w.I32(f.visitors.totalWish);
-    w.I32(f.visitors.spawnLevel);
-    w.I32(f.visitors.levelStep);
-    w.I32(f.visitors.spawnCount);
-    if (!f.npcs.empty()) {
-        w.Marker("NpcBegin");
-        for (const CNpcRecord& r : f.npcs) {
-            w.Marker("Npc");
-            for (int32_t v :
-                 {r.id, r.temperament, r.facing, r.stayDeadline, r.zoneIndex, r.zoneCounter, r.happiness, r.x, r.y})
-                w.I32(v);
-        }
-        w.Marker("NpcEnd");
-    }
-    w.Marker("CharsEnd");
-    w.Marker("SceneEnd");
-    w.Marker("InterfaceBegin");
-    w.Marker("StatisticsBegin");
-    w.U8(f.newWeek);
-    for (int32_t v : f.statistics) w.I32(v);
-    w.Marker("StatisticsEnd");
-    WriteHud(w, f.hud);
-    w.Marker("InterfaceEnd");
-    w.Marker("FileEnd");
+    FileFields(w, f);
     if (!w.mError.empty()) {
         if (error) *error = w.mError;
         return false;
@@ -899,7 +749,7 @@ void ClampValues(CSaveFile* f, std::vector<std::string>* notes) {
     for (int32_t& v : f->statistics) Clamp(&v, -kMaxStatistic, kMaxStatistic, "a statistic", notes);
     for (CItemRecord& r : f->items)
         if (r.classCode == CItem::kTool) Clamp(&r.tool.quantity, 0, INT32_MAX, "a tool's quantity", notes);
-    if (f->player.carrying) Clamp(&f->player.quantity, 0, INT32_MAX, "the carried tool's quantity", notes);
+    if (f->player.carrying) Clamp(&f->player.tool.quantity, 0, INT32_MAX, "the carried tool's quantity", notes);
     const int32_t latest = CGardenTime::After(f->scene.gameClock, kLongestStay);
     for (CNpcRecord& n : f->npcs) Clamp(&n.stayDeadline, INT32_MIN, latest, "a visitor's stay deadline", notes);
 }
@@ -907,14 +757,7 @@ void ClampValues(CSaveFile* f, std::vector<std::string>* notes) {
 bool ParseSaveFile(const uint8_t* data, size_t size, CSaveFile* file, std::string* error) {
     *file = CSaveFile();
     Parser p(data, size);
-    p.Expect("FileBegin");
-    p.Expect("SceneBegin");
-    p.Scene(file);
-    p.Expect("SceneEnd");
-    p.Expect("InterfaceBegin");
-    p.Interface(file);
-    p.Expect("InterfaceEnd");
-    p.Expect("FileEnd");
+    FileFields(p, *file);
     p.End();
     if (p.Failed()) {
         if (error) *error = p.Error();

@@ -170,17 +170,15 @@ struct CItemRecord {
     CBuildingTail building;
 };
 
-// The gardener's record.
+// The gardener's record: the tool he carries (its kind, fill state and
+// tail) when carrying.
 struct CPlayerRecord {
     bool carrying = false;
     int32_t classCode = 0;
     int32_t category = 0;
     int32_t id = 0;
     int32_t state = 0;
-    bool kept = false;
-    int32_t quantity = 0;
-    int32_t capacity = 0;
-    int32_t initialCount = 0;
+    CToolTail tool;
     TString animation;
     int32_t x = 0;  // world pixels
     int32_t y = 0;

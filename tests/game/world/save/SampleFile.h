@@ -42,7 +42,7 @@ inline save::CSaveFile SampleFile() {
     f.items.push_back(Record(3, 31, 56, 8, 20, "anim/well", 40));
     f.items.back().building.broken = true;
     f.items.back().upperLayer = true;
-    f.player = save::CPlayerRecord{true, 1, 11, 20, 0, true, 1, -1, 1, "Idle", 400, 300};
+    f.player = save::CPlayerRecord{true, 1, 11, 20, 0, {true, 1, -1, 1}, "Idle", 400, 300};
     f.visitors = save::CVisitorValues{120, 1, 2, 30};
     f.npcs.push_back(save::CNpcRecord{3, 2, 1, 200000, 4, 2, 10, 500, 420});
     f.npcs.push_back(save::CNpcRecord{17, 4, 3, 210000, -1, 0, -5, 610, 90});

@@ -322,7 +322,7 @@ TEST(SaveFile, ValuesOnlyOutOfRangeAreBroughtIntoIt) {
     f.statistics[0] = INT32_MAX;  // the week
     f.statistics[1] = INT32_MIN;
     f.items[2].tool.quantity = -3;
-    f.player.quantity = -1;
+    f.player.tool.quantity = -1;
     f.npcs[0].stayDeadline = INT32_MAX;
     f.npcs[1].stayDeadline = f.scene.gameClock + 200000;  // a long stay, kept
     std::vector<std::string> notes;
@@ -330,7 +330,7 @@ TEST(SaveFile, ValuesOnlyOutOfRangeAreBroughtIntoIt) {
     EXPECT_EQ(1000000000, f.statistics[0]);
     EXPECT_EQ(-1000000000, f.statistics[1]);
     EXPECT_EQ(0, f.items[2].tool.quantity);
-    EXPECT_EQ(0, f.player.quantity);
+    EXPECT_EQ(0, f.player.tool.quantity);
     EXPECT_EQ(f.scene.gameClock + 3600000, f.npcs[0].stayDeadline);
     EXPECT_EQ(f.scene.gameClock + 200000, f.npcs[1].stayDeadline);
     EXPECT_EQ(5u, notes.size());
