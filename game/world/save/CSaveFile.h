@@ -13,7 +13,9 @@
 // their tables, cells and linked cells inside the grid, known kinds whose
 // text matches the class code, footprints inside the grid, asset names
 // only those of the kind, animation names plain words, positions inside
-// the world. The garden side (CGameWindowStateSave.cpp) fills a CSaveFile
+// the world. Both run one field table a record (CSaveFile.cpp), which
+// names the fields once, in file order, with the bounds the reader checks.
+// The garden side (CGameWindowStateSave.cpp) fills a CSaveFile
 // from the garden and applies a parsed one to it. Plain data and pure
 // functions: any thread, no display.
 #include <cstddef>

@@ -63,13 +63,7 @@ protected:
         visitors.saveValues.spawnLevel = 1;
         visitors.saveValues.levelSteps[1] = 3;
         visitors.saveValues.spawnCount = 21;
-        auto* can = new CItemTool(19, 0);
-        can->quantity = 3;
-        can->capacity = 5;
-        can->state = 1;
-        gardenerLink.carried = can;
-        gardenerLink.animation = "walk_down";
-        gardenerLink.position = TVec2(412, 305);
+        GiveGardenerACan(TVec2(412, 305));
         handTool = std::make_unique<CItemTool>(15, 0);
         hud.hand.item = handTool.get();
         hud.hand.sprite = Quel::AnimatedSprite::Create("anim/squeege", 0);

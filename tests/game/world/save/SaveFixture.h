@@ -23,6 +23,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -169,6 +170,18 @@ protected:
         // A tool lying over a hole: the upper layer.
         Place(26, 16, 4, 200, 0);
         Place(26, 16, 1, 15, 0, 1);
+    }
+
+    // The gardener at `at`, playing `animation`, carrying a watering can
+    // that holds `quantity` of 5 in fill state `fill`.
+    void GiveGardenerACan(TVec2 at, int32_t quantity = 3, int32_t fill = 1, const char* animation = "walk_down") {
+        auto* can = new CItemTool(19, 0);
+        can->quantity = quantity;
+        can->capacity = 5;
+        can->state = fill;
+        gardenerLink.carried = can;
+        gardenerLink.animation = animation;
+        gardenerLink.position = at;
     }
 
     worldtest::FakeHudLink hud;

@@ -167,13 +167,7 @@ TEST_F(SaveGameTest, TheHandsItemComesBackWhereItWas) {
 
 TEST_F(SaveGameTest, TheGardenerComesBackWithWhatHeCarried) {
     garden->NewGarden();
-    auto* can = new CItemTool(19, 0);
-    can->quantity = 3;
-    can->capacity = 5;
-    can->state = 1;
-    gardenerLink.carried = can;
-    gardenerLink.animation = "walk_down";
-    gardenerLink.position = TVec2(412.7f, 305.2f);
+    GiveGardenerACan(TVec2(412.7f, 305.2f));
     EXPECT_TRUE(garden->SaveGame());
     CheckWithPythonReader(SavePath());
     OpenGarden();
@@ -263,13 +257,7 @@ TEST_F(SaveGameTest, AGardenSavedBeforeTheFirstVisitorsLoads) {
         // over the garden loaded in the round before.
         OpenGarden();
         garden->NewGarden();
-        auto* can = new CItemTool(19, 0);
-        can->quantity = 2;
-        can->capacity = 5;
-        can->state = 2;
-        gardenerLink.carried = can;
-        gardenerLink.animation = "StandWatering";
-        gardenerLink.position = TVec2(460, 330);
+        GiveGardenerACan(TVec2(460, 330), 2, 2, "StandWatering");
         visitors.saveValues = CVisitorSaveValues();
         visitors.saveValues.totalWish = 25;
         visitors.saveValues.levelSteps[0] = step;
