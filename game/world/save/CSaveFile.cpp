@@ -217,7 +217,7 @@ public:
         if (Failed()) return;
         TString m;
         Text(m, "marker");
-        if (!(m == TString(word))) Fail(std::string("\"") + word + "*\" expected");
+        if (m != word) Fail(std::string("\"") + word + "*\" expected");
     }
     // A text of any bytes that ends with "*" within the limit (a damaged
     // one reads as a failure, so as a marker it matches nothing).
@@ -281,15 +281,15 @@ public:
         TString m;
         Text(m, "marker");
         if (Failed()) return;
-        if (!(m == TString(begin))) {
+        if (m != begin) {
             // No group: the marker that follows it comes at once.
-            if (!(m == TString(follow))) Fail(std::string("\"") + begin + "*\" or \"" + follow + "*\" expected");
+            if (m != follow) Fail(std::string("\"") + begin + "*\" or \"" + follow + "*\" expected");
             return;
         }
         TString next;
         Text(next, "marker");
-        if (!Failed() && !(next == TString(item))) Fail(std::string("\"") + item + "*\" expected");
-        while (!Failed() && next == TString(item)) {
+        if (!Failed() && next != item) Fail(std::string("\"") + item + "*\" expected");
+        while (!Failed() && next == item) {
             if (list.size() >= max) {
                 Mark();
                 Fail(tooMany);
@@ -300,7 +300,7 @@ public:
             if (Failed()) return;
             Text(next, "marker");
         }
-        if (!Failed() && !(next == TString(end))) Fail(std::string("\"") + item + "*\" or \"" + end + "*\" expected");
+        if (!Failed() && next != end) Fail(std::string("\"") + item + "*\" or \"" + end + "*\" expected");
         Marker(follow);
     }
 
@@ -450,7 +450,8 @@ void CheckItem(Parser& p, const CItemRecord& r, const TString& kind, const TStri
 // the layer marker, then the tail of the class code.
 template <typename Io, typename R>
 void ItemFields(Io& io, R& r) {
-    TString kind(KindText(r.classCode));
+    // Written from the class code; read, it is matched against it.
+    TString kind = Io::kReads ? TString() : TString(KindText(r.classCode));
     io.Word(kind, "kind");
     io.I32(r.x, Bounds{0, garden::kGridSize - 1, "column"});
     io.I32(r.y, Bounds{0, garden::kGridSize - 1, "row"});
@@ -482,13 +483,13 @@ void ItemFields(Io& io, R& r) {
     io.Flag(r.reservedFlag);
     io.I32(r.reservations);
     io.Flag(r.closing);
-    TString layer(r.upperLayer ? "ItemExtra" : "ItemFirst");
+    TString layer = Io::kReads ? TString() : TString(r.upperLayer ? "ItemExtra" : "ItemFirst");
     io.Text(layer, "marker");
     if constexpr (Io::kReads) {
         if (io.Failed()) return;
-        if (layer == TString("ItemExtra"))
+        if (layer == "ItemExtra")
             r.upperLayer = true;
-        else if (!(layer == TString("ItemFirst")))
+        else if (layer != "ItemFirst")
             io.Fail("\"ItemFirst*\" or \"ItemExtra*\" expected");
         CheckItem(io, r, kind, spare);
         if (io.Failed()) return;
@@ -514,25 +515,30 @@ void ItemFields(Io& io, R& r) {
     }
 }
 
-// What the item records together must be: each piece of the fixed scenery
-// once, at most one record (the hand's) outside the saved area, nothing
-// over a tool's cell that the game never puts there. The reason, or empty.
-std::string ItemListFault(const std::vector<CItemRecord>& items) {
-    std::set<std::tuple<int32_t, int32_t, bool>> fixedPlaces;
-    int32_t outside = 0;
-    for (const CItemRecord& r : items) {
+// What the item records must be together, checked as each is read, so a
+// damaged list is refused at the record that breaks it: each piece of the
+// fixed scenery once, at most one record (the hand's) outside the saved
+// area.
+class ItemListCheck {
+public:
+    // The reason the record cannot follow those before it, or empty.
+    const char* Add(const CItemRecord& r) {
         // The fixed scenery is made by the garden, not placed from its
         // records: each of its pieces is written once.
-        if (r.category == kFixedCategory && !fixedPlaces.emplace(r.x, r.y, r.upperLayer).second)
+        if (r.category == kFixedCategory && !mFixedPlaces.emplace(r.x, r.y, r.upperLayer).second)
             return "a second record of the fixed scenery at one place";
         // The garden's items are saved from columns 2 to 74 and rows 4 to
         // 76; only the item in the HUD's hand may lie elsewhere.
         if ((r.x < kSavedFirstColumn || r.x > kSavedLastColumn || r.y < kSavedFirstRow || r.y > kSavedLastRow) &&
-            ++outside > 1)
+            ++mOutside > 1)
             return "a second item record outside the saved area";
+        return "";
     }
-    return OverToolCell(items);
-}
+
+private:
+    std::set<std::tuple<int32_t, int32_t, bool>> mFixedPlaces;
+    int32_t mOutside = 0;
+};
 
 // The gardener, with the tool he carries.
 template <typename Io, typename R>
@@ -636,11 +642,18 @@ void FileFields(Io& io, F& f) {
     io.Marker("FileBegin");
     io.Marker("SceneBegin");
     SceneFields(io, f.scene);
+    ItemListCheck itemList;  // reading only
     io.Group(f.items, "ItemsBegin", "Items", "ItemsEnd", "CharsBegin", size_t(kMaxItemRecords),
-             "more item records than a garden holds", [&](auto& r) { ItemFields(io, r); });
+             "more item records than a garden holds", [&](auto& r) {
+                 ItemFields(io, r);
+                 if constexpr (Io::kReads) {
+                     if (const char* fault = itemList.Add(r); !io.Failed() && *fault) io.Fail(fault);
+                 }
+             });
     if constexpr (Io::kReads) {
+        // Nothing over a tool's cell that the game never puts there.
         if (!io.Failed())
-            if (const std::string fault = ItemListFault(f.items); !fault.empty()) io.Fail(fault);
+            if (const std::string fault = OverToolCell(f.items); !fault.empty()) io.Fail(fault);
     }
     PlayerFields(io, f.player);
     VisitorValueFields(io, f.visitors);
