@@ -347,17 +347,18 @@ void HoleFields(Io& io, T& t) {
 
 template <typename Io, typename T>
 void PlantFields(Io& io, T& t) {
-    io.Flag(t.flowerBonusOpen);
-    io.Flag(t.treeBonusOpen);
-    io.Flag(t.extraStageOpen);
-    io.I32(t.maxBonusFlowers);
-    io.I32(t.maxBonusTrees);
-    io.I32(t.maxExtraStageTrees);
-    io.I32(t.bonusFlowerCount);
-    io.I32(t.bonusTreeCount);
-    io.I32(t.extraStageCount);
-    io.I32(t.nextBonusTime);
-    io.I32(t.nextExtraStageTime);
+    auto& bonus = t.bonus;
+    io.Flag(bonus.flowerBonusOpen);
+    io.Flag(bonus.treeBonusOpen);
+    io.Flag(bonus.extraStageOpen);
+    io.I32(bonus.maxBonusFlowers);
+    io.I32(bonus.maxBonusTrees);
+    io.I32(bonus.maxExtraStageTrees);
+    io.I32(bonus.bonusFlowerCount);
+    io.I32(bonus.bonusTreeCount);
+    io.I32(bonus.extraStageCount);
+    io.I32(bonus.nextBonusTime);
+    io.I32(bonus.nextExtraStageTime);
     io.Flag(t.bonusOffered);
     io.Flag(t.flowerBonus);
     io.Flag(t.treeBonus);
@@ -749,7 +750,8 @@ int32_t RebaseClock(CSaveFile* f) {
     for (CItemRecord& r : f->items) {
         r.hole.closeDeadline = Rebased(r.hole.closeDeadline, shift);
         CPlantTail& p = r.plant;
-        for (int32_t* t : {&p.nextBonusTime, &p.nextExtraStageTime, &p.growDeadline, &p.waterDeadline, &p.dieDeadline})
+        for (int32_t* t :
+             {&p.bonus.nextBonusTime, &p.bonus.nextExtraStageTime, &p.growDeadline, &p.waterDeadline, &p.dieDeadline})
             *t = Rebased(*t, shift);
         CBuildingTail& b = r.building;
         for (int32_t* t : {&b.breakDeadline, &b.quietDeadline, &b.irrigationDeadline}) *t = Rebased(*t, shift);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/foundation/TString.h"
+#include "game/world/items/CItemPlant.h"
 #include "game/world/links/CHudLink.h"
 
 class TByteReader;
@@ -58,17 +59,7 @@ struct CHoleTail {
 
 struct CPlantTail {
     // The plants' class-wide bonus state, carried by every plant record.
-    bool flowerBonusOpen = false;
-    bool treeBonusOpen = false;
-    bool extraStageOpen = false;
-    int32_t maxBonusFlowers = 0;
-    int32_t maxBonusTrees = 0;
-    int32_t maxExtraStageTrees = 0;
-    int32_t bonusFlowerCount = 0;
-    int32_t bonusTreeCount = 0;
-    int32_t extraStageCount = 0;
-    int32_t nextBonusTime = 0;
-    int32_t nextExtraStageTime = 0;
+    CItemPlant::BonusState bonus;
     // The plant's own.
     bool bonusOffered = false;
     bool flowerBonus = false;

@@ -32,22 +32,6 @@ void CopyHole(To& to, const From& from) {
     to.replacedStage = from.replacedStage;
 }
 
-// The plants' class-wide bonus state.
-template <typename To, typename From>
-void CopyBonus(To& to, const From& from) {
-    to.flowerBonusOpen = from.flowerBonusOpen;
-    to.treeBonusOpen = from.treeBonusOpen;
-    to.extraStageOpen = from.extraStageOpen;
-    to.maxBonusFlowers = from.maxBonusFlowers;
-    to.maxBonusTrees = from.maxBonusTrees;
-    to.maxExtraStageTrees = from.maxExtraStageTrees;
-    to.bonusFlowerCount = from.bonusFlowerCount;
-    to.bonusTreeCount = from.bonusTreeCount;
-    to.extraStageCount = from.extraStageCount;
-    to.nextBonusTime = from.nextBonusTime;
-    to.nextExtraStageTime = from.nextExtraStageTime;
-}
-
 // The plant's own fields that the record keeps as they are.
 template <typename To, typename From>
 void CopyPlant(To& to, const From& from) {
@@ -110,7 +94,7 @@ void ApplyHoleTail(CItemHole& hole, const CHoleTail& tail) { CopyHole(hole, tail
 
 CPlantTail PlantTailOf(const CItemPlant& plant) {
     CPlantTail t;
-    CopyBonus(t, CItemPlant::Bonus());
+    t.bonus = CItemPlant::Bonus();
     CopyPlant(t, plant);
     CAnimalLink* animals = CAnimalLink::Get();
     t.guestPresent = !plant.guests.empty() && (plant.flowerBonus || plant.treeBonus) && animals;
@@ -126,7 +110,7 @@ CPlantTail PlantTailOf(const CItemPlant& plant) {
     return t;
 }
 
-void ApplyBonusState(const CPlantTail& tail) { CopyBonus(CItemPlant::Bonus(), tail); }
+void ApplyBonusState(const CPlantTail& tail) { CItemPlant::Bonus() = tail.bonus; }
 
 void ApplyPlantTail(CItemPlant& plant, const CPlantTail& tail) {
     ApplyBonusState(tail);
