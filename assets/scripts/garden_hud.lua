@@ -18,7 +18,8 @@ local function Call(name, a, b)
 end
 
 -- The 36 shop items in catalogue order: code name, widget stem, picture,
--- tooltip icon.
+-- tooltip icon. The game's item catalogue (game/world/items/ItemCatalogue.cpp)
+-- binds the widgets made here by the same stems, pictures and icons.
 local kItems = {
   {"shovel", "Shovel", "ShovelImg", "ShovelIcon"},
   {"wateringcan", "WateringCan", "WateringImg", "WateringIcon"},

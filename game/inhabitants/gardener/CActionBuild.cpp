@@ -14,6 +14,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
@@ -27,23 +28,6 @@ constexpr int32_t kClassRoad = 0;
 constexpr int32_t kClassItem = 1;
 constexpr int32_t kClassHole = 2;
 constexpr int32_t kClassPlant = 3;
-
-// The plant a seed packet or tree sprout grows (category, id); false for a
-// tool that grows nothing.
-bool PlantOfTool(int32_t toolId, int32_t* category, int32_t* id) {
-    if (toolId == 21) {
-        *category = kGrass, *id = 110;
-    } else if (toolId >= 22 && toolId <= 24) {
-        *category = kBush, *id = 100 + (toolId - 22);
-    } else if (toolId >= 25 && toolId <= 32) {
-        *category = kFlower, *id = 80 + (toolId - 25);
-    } else if (toolId >= 33 && toolId <= 37) {
-        *category = kTree, *id = 90 + (toolId - 33);
-    } else {
-        return false;
-    }
-    return true;
-}
 
 void SetGridValues(int32_t* values, int32_t l0, int32_t l1, int32_t l2) {
     values[0] = l0;
@@ -221,8 +205,8 @@ void CActionBuild::DigUpItem() {
 void CActionBuild::SowSeed(CPlayer* player) {
     CVisitorLink* visitors = CVisitorLink::Get();
     const CItem* seed = Carried(player);
-    int32_t category = 0, id = 0;
-    if (!seed || !PlantOfTool(seed->id, &category, &id)) {
+    const catalogue::Item* packet = seed ? catalogue::FindSeed(seed->category, seed->id) : nullptr;
+    if (!packet) {
         Log("Sowing: the seed packet of id %d grows nothing", seed ? seed->id : 0);
         return;
     }
@@ -231,7 +215,7 @@ void CActionBuild::SowSeed(CPlayer* player) {
         visitors->UpdatePlaces(previousCell, false);
     }
     DetachOldItem();
-    newItem = CreateInTarget(CItem::kPlant, category, id);
+    newItem = CreateInTarget(CItem::kPlant, packet->plantCategory, packet->plantId);
     if (visitors) {
         visitors->AddCellClass(seed->id == 21 ? kClassItem : kClassPlant);
         visitors->UpdatePlaces(targetCell, true);
@@ -242,9 +226,9 @@ void CActionBuild::SowSeed(CPlayer* player) {
 void CActionBuild::BuildRoadOrTree(CPlayer* player) {
     CVisitorLink* visitors = CVisitorLink::Get();
     const CItem* carried = Carried(player);
-    int32_t category = 0, id = 0;
     const bool brick = carried && carried->category == kBrick;
-    if (!carried || (!brick && !PlantOfTool(carried->id, &category, &id)) || (!brick && category != kTree)) {
+    const catalogue::Item* sprout = carried && !brick ? catalogue::FindSeed(carried->category, carried->id) : nullptr;
+    if (!carried || (!brick && (!sprout || sprout->plantCategory != kTree))) {
         Log("Building: the carried tool of id %d builds nothing", carried ? carried->id : 0);
         return;
     }
@@ -265,7 +249,7 @@ void CActionBuild::BuildRoadOrTree(CPlayer* player) {
         }
         SetGridValues(gridValues, 100, 1, 1);
     } else {
-        newItem = CreateInTarget(CItem::kPlant, kTree, id);
+        newItem = CreateInTarget(CItem::kPlant, kTree, sprout->plantId);
         SetGridValues(gridValues, 9, 12, 12);
     }
 }

@@ -343,9 +343,9 @@ bool CGUIActionManager::IsMedalAwarded(int32_t index, const char* medal) const {
 }
 
 CShopSlot* CGUIActionManager::FindCatalogueSlot(const TString& name) {
-    const CShopCatalogueRow* rows = ShopCatalogue();
+    const auto rows = catalogue::ShopItems();
     for (int32_t i = 0; i < kCatalogueSize; ++i)
-        if (name == rows[i].codeName) return CatalogueSlot(i);
+        if (name == rows[i].name) return CatalogueSlot(i);
     return nullptr;
 }
 

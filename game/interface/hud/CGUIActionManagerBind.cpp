@@ -127,7 +127,7 @@ void CGUIActionManager::BindWidgets() {
     m_toolTipPictures.clear();
     m_toolTipExtras.clear();
 
-    const CShopCatalogueRow* rows = ShopCatalogue();
+    const auto rows = catalogue::ShopItems();
     // 1-2. Pictures.
     HideImages("ToolImageGroup", kHiddenPictures);
     for (int32_t i = 0; i < kCatalogueSize; ++i)
@@ -163,7 +163,7 @@ void CGUIActionManager::BindWidgets() {
             if (rows[i].order != order) continue;
             CShopSlot* slot = CatalogueSlot(i);
             slot->m_unlocked = slot->m_seen = rows[i].start ? 1 : 0;
-            slot->SetName(rows[i].codeName);
+            slot->SetName(rows[i].name);
             slot->Bind();
             AddShopTooltip(0, slot);
             AddShopTooltip(1, slot);

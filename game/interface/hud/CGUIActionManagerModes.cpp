@@ -11,89 +11,11 @@
 #include "game/interface/hud/HudWidgets.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
-
-// What goes into the hand for each item name.
-struct InHandRow {
-    const char* name;
-    const char* animation;
-    int32_t footprint;
-    const char* then;  // null: the sprite's default animation
-};
-
-const InHandRow kInHand[] = {
-    {"shovel", "anim/shovel", 20, nullptr},
-    {"seedgrass", "anim/seed_grass", 20, nullptr},
-    {"seedbush", "anim/seed_bush_a", 20, nullptr},
-    {"seed_bush_fern_sago_palm", "anim/seed_fern", 20, nullptr},
-    {"seed_bush_hosta_gold", "anim/seed_hosta_gold_standard", 20, nullptr},
-    {"seeddaisy", "anim/seed_daisy", 20, nullptr},
-    {"seedlupin", "anim/seed_lupin", 20, nullptr},
-    {"seednarcissus", "anim/seed_narcissus", 20, nullptr},
-    {"seedrose", "anim/seed_rose", 20, nullptr},
-    {"seedsunflower", "anim/seed_sunflower", 20, nullptr},
-    {"seedtulip", "anim/seed_tulip", 20, nullptr},
-    {"seedzantedeschia", "anim/seed_zantedeschia", 20, nullptr},
-    {"seedlily", "anim/seed_africanlily", 20, nullptr},
-    {"tree_cedar", "anim/sprout_cedar_do_lebanon", 20, nullptr},
-    {"tree_elm", "anim/sprout_field_elm", 20, nullptr},
-    {"tree_palm", "anim/sprout_date_palm", 20, nullptr},
-    {"tree_jacaranda", "anim/sprout_jacaranda", 20, nullptr},
-    {"tree_maple", "anim/sprout_red_sunset_maple", 20, nullptr},
-    {"wateringcan", "anim/watering", 20, nullptr},
-    {"wateringcanbig", "anim/watering_big", 20, nullptr},
-    {"brick", "anim/brick", 20, nullptr},
-    {"squeege", "anim/squeege", 20, nullptr},
-    {"bearstatue", "anim/statue_bear", 40, nullptr},
-    {"lionstatue", "anim/statue_lion", 40, "Statue_Lion_FirstStage"},
-    {"peasantstatue", "anim/statue_peasant", 40, "Statue_Peasant_FirstStage"},
-    {"smallfountain", "anim/fountain_small", 160, nullptr},
-    {"bigfountain", "anim/fountain_dolphin", 360, nullptr},
-    {"irrigation", "anim/irrigation_a", 40, nullptr},
-    {"well", "anim/well", 40, "DoAnim"},
-    {"bench", "anim/bench", 80, "DoAnim"},
-    {"lemonade", "anim/store_lemonade", 80, nullptr},
-    {"hotdog", "anim/store_hot_dog", 80, nullptr},
-    {"tshirt", "anim/store_t_shirt", 80, nullptr},
-    {"toy", "anim/store_toy", 80, nullptr},
-    {"garbagebag", "anim/garbage", 20, nullptr},
-    {"garbagebagbig", "anim/garbage_small", 20, nullptr},
-    {"trashcan", "anim/trash_a", 20, nullptr},
-    {"recyclingcan", "anim/trash_b", 20, nullptr},
-};
-
-// The items that sit on one cell when held.
-const char* const kSingleCellItems[] = {
-    "seedgrass",
-    "seedbush",
-    "seed_bush_fern_sago_palm",
-    "seed_bush_hosta_gold",
-    "seeddaisy",
-    "seedlupin",
-    "seednarcissus",
-    "seedrose",
-    "seedsunflower",
-    "seedtulip",
-    "seedzantedeschia",
-    "seedlily",
-    "brick",
-    "trashcan",
-    "recyclingcan",
-    "shovel",
-    "tree_elm",
-    "tree_palm",
-    "tree_jacaranda",
-    "tree_cedar",
-    "tree_maple",
-    "wateringcan",
-    "wateringcanbig",
-    "garbagebag",
-    "garbagebagbig",
-    "squeege",
-};
 
 // The index in m_areaSprites of a footprint, -1 for other values.
 int32_t AreaIndex(int32_t footprint) {
@@ -197,11 +119,11 @@ bool CGUIActionManager::CPP_BuyItem(TString name) {
         if (m_warningShown == 0) ShowWarningNow(kCarryingWarning);
         return true;
     }
+    const catalogue::Item* item = catalogue::Find(name.CStr());
     const int32_t price = GetItemPrice(name);
     const bool shopRoute = m_shopOpen == 1 && m_shopOpening == 0 && m_buyMode == 1;
     const bool affordable = m_money - price >= 0;
-    if (shopRoute && price < 0) {
-        // An item without a shop price is not for sale.
+    if (shopRoute && !(item && item->ForSale())) {
         Log("CGUIActionManager: \"%s\" has no shop price; not sold.", name.CStr());
         return true;
     }
@@ -217,18 +139,16 @@ bool CGUIActionManager::CPP_BuyItem(TString name) {
         if (!(name == "tree_elm")) return false;
         AdvanceTutorial();
     }
-    for (const InHandRow& row : kInHand) {
-        if (!(name == row.name)) continue;
+    if (item) {
         // A sprite already in hand goes before the new one takes its place
         // (the rest of the hand stays: a lifted garden item keeps its cell).
         delete m_hand.sprite;
-        m_hand.sprite = Quel::AnimatedSprite::Create(row.animation, 0);
+        m_hand.sprite = Quel::AnimatedSprite::Create(item->handAnimation, 0);
         if (m_hand.sprite) {
             m_hand.sprite->SetName(name);
-            if (row.then) m_hand.sprite->SetAnimation(row.then);
+            if (item->handLook) m_hand.sprite->SetAnimation(item->handLook);
         }
-        m_hand.sizeValue = row.footprint;
-        break;
+        m_hand.sizeValue = item->footprint;
     }
     if (m_hand.sprite) {
         if (m_dragMode == 0) {
@@ -343,9 +263,8 @@ void CGUIActionManager::SnapHeldItemToGrid(int32_t x, int32_t y) {
     const float wx = camera.x + float(x) - garden::kViewCentreX;
     const float wy = camera.y + float(y) - garden::kViewCentreY;
     const TString name = sprite->GetName();
-    bool single = false;
-    for (const char* item : kSingleCellItems) single = single || name == item;
-    if (single) {
+    const catalogue::Item* item = catalogue::Find(name.CStr());
+    if (item && item->OneCell()) {
         sprite->SetPositionXY(20 * std::trunc(wx / 20) + 10, 20 * std::trunc(wy / 20) + 10);
     } else if (name == "irrigation") {
         sprite->SetPositionXY(40 * std::trunc(wx / 40) + 20, 40 * std::trunc(wy / 40) + 20);

@@ -20,7 +20,7 @@ TString Localized(const char* label) {
 }  // namespace
 
 void CShopSlot::Bind() {
-    if (const CShopCatalogueRow* row = FindCatalogueRow(m_name.CStr())) {
+    if (const catalogue::Item* row = catalogue::Find(m_name.CStr()); row && row->ForSale()) {
         m_title = Localized(row->titleLabel);
         m_description = Localized(row->descLabel);
         const TString stem(row->stem);

@@ -5,55 +5,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/values/CValuesFile.h"
 
 namespace {
 
-// The shop prices in the controller's table order: item code name, key.
+// The selling prices of the goods: name, key.
 struct PriceRow {
     const char* name;
     int32_t CGuiActionValues::*field;
 };
 #define PRICE(name, key) \
     { name, &CGuiActionValues::key }
-const PriceRow kItemPrices[] = {
-    PRICE("shovel", shovelPrice),
-    PRICE("seedbush", seedBushPrice),
-    PRICE("seeddaisy", seedDaisyPrice),
-    PRICE("seedlupin", seedLupinPrice),
-    PRICE("seednarcissus", seedNarcissusPrice),
-    PRICE("seedrose", seedRosePrice),
-    PRICE("seedsunflower", seedSunflowerPrice),
-    PRICE("seedtulip", seedTulipPrice),
-    PRICE("seedzantedeschia", seedZantedeschiaPrice),
-    PRICE("seedlily", seedLilyPrice),
-    PRICE("tree_elm", treeElmPrice),
-    PRICE("wateringcan", wateringcanPrice),
-    PRICE("brick", brickPrice),
-    PRICE("bench", benchPrice),
-    PRICE("squeege", squeegePrice),
-    PRICE("bearstatue", bearStatuePrice),
-    PRICE("lionstatue", lionStatuePrice),
-    PRICE("peasantstatue", peasantStatuePrice),
-    PRICE("smallfountain", smallFountainPrice),
-    PRICE("bigfountain", bigFountainPrice),
-    PRICE("irrigation", irrigationPrice),
-    PRICE("well", wellPrice),
-    PRICE("lemonade", lemonadeKioskPrice),
-    PRICE("garbagebag", garbagebagPrice),
-    PRICE("trashcan", trashcanPrice),
-    PRICE("tree_palm", treePalmPrice),
-    PRICE("tree_jacaranda", treeJacarandaPrice),
-    PRICE("tree_maple", treeMaplePrice),
-    PRICE("tree_cedar", treeCedarPrice),
-    PRICE("seed_bush_fern_sago_palm", seedBushFernPrice),
-    PRICE("seed_bush_hosta_gold", seedBushHostaPrice),
-    PRICE("hotdog", hotdogKioskPrice),
-    PRICE("tshirt", tshirtKioskPrice),
-    PRICE("toy", toyKioskPrice),
-    PRICE("recyclingcan", recyclingcanPrice),
-    PRICE("seedgrass", seedGrassPrice),
-};
 const PriceRow kSalePrices[] = {
     PRICE("ticket", initPriceTicket), PRICE("lemonade", initPriceLemonade), PRICE("hotdog", initPriceHotdog),
     PRICE("toy", initPriceToy),       PRICE("shirt", initPriceShirt),
@@ -136,7 +99,16 @@ CGuiActionValues CGuiActionValues::Read(const CValuesFile& file) {
 }
 
 std::vector<CNamedValue> CGuiActionValues::ItemPrices() const {
-    return BuildTable(*this, kItemPrices, std::size(kItemPrices));
+    std::vector<CNamedValue> table;
+    for (const catalogue::Item& item : catalogue::Items()) {
+        if (!item.ForSale()) continue;
+        for (const Key& key : Keys())
+            if (std::strcmp(key.table, "Prices") == 0 && std::strcmp(key.name, item.priceKey) == 0) {
+                table.emplace_back(TString(item.name), this->*key.field);
+                break;
+            }
+    }
+    return table;
 }
 
 std::vector<CNamedValue> CGuiActionValues::SalePrices() const {

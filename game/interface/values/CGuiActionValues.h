@@ -43,9 +43,10 @@ struct CGuiActionValues {
     // Reads every key of the file's "GUIActionManager".
     static CGuiActionValues Read(const CValuesFile& file);
 
-    // The 36 shop prices {item code name, price} in the controller's table
-    // order, and the five selling prices "ticket", "lemonade", "hotdog",
-    // "toy", "shirt".
+    // The shop prices {item code name, price} of the 36 items the item
+    // catalogue sells, read from each item's price key, in catalogue order;
+    // and the five selling prices "ticket", "lemonade", "hotdog", "toy",
+    // "shirt".
     std::vector<CNamedValue> ItemPrices() const;
     std::vector<CNamedValue> SalePrices() const;
     // The two free-item schedules of a new garden, each built in the

@@ -10,6 +10,7 @@
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CState.h"
@@ -224,12 +225,8 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
         targetCell = Select(targetCell, CGameWindowState::kSelectTile);
         if (link) link->AddBuildTarget(targetCell);
     } else if (p.category == kSeeds && t.classCode == CItem::kHole && p.value1 >= 1 && workCellsFound) {
-        if (p.id == 21)
-            PrewriteOccupants(CItem::kPlant, kGrass, 110, grid);
-        else if (p.id >= 22 && p.id <= 24)
-            PrewriteOccupants(CItem::kPlant, kBushes, 100 + (p.id - 22), grid);
-        else if (p.id >= 25 && p.id <= 32)
-            PrewriteOccupants(CItem::kPlant, kFlowers, 80 + (p.id - 25), grid);
+        if (const catalogue::Item* seed = catalogue::FindSeed(p.category, p.id))
+            PrewriteOccupants(CItem::kPlant, seed->plantCategory, seed->plantId, grid);
         SaveCell(targetCell);
         targetCell->digOrdered = false;
         AddRecord(kActionSow);
@@ -239,7 +236,8 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
         targetCell->digOrdered = false;
         AddRecord(kActionPlant);
     } else if (p.category == kSprout && t.classCode == CItem::kHole && workCellsFound && p.value1 >= 1) {
-        if (p.id >= 33 && p.id <= 37) PrewriteOccupants(CItem::kPlant, kTrees, 90 + (p.id - 33), grid);
+        if (const catalogue::Item* sprout = catalogue::FindSeed(p.category, p.id))
+            PrewriteOccupants(CItem::kPlant, sprout->plantCategory, sprout->plantId, grid);
         SaveCell(targetCell);
         targetCell->digOrdered = false;
         AddRecord(kActionPlant);

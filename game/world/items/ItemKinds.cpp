@@ -1,37 +1,43 @@
 // The item kinds' tables.
 #include "game/world/items/ItemKinds.h"
 
+#include <array>
 #include <cstring>
+
+#include "game/world/items/ItemCatalogue.h"
 
 namespace kinds {
 
 namespace {
 
-const ToolKind kTools[] = {
-    {11, kAnyId, 11, 20, "shovel", "anim/shovel", "anim/shovel_glow"},
-    {12, 21, 12, 21, "seedgrass", "anim/seed_grass", "anim/seed_grass_glow"},
-    {12, 22, 12, 22, "seedbush", "anim/seed_bush_a", "anim/seed_bushs_glow"},
-    {12, 23, 12, 23, "seed_bush_fern_sago_palm", "anim/seed_fern", "anim/seed_bushs_glow"},
-    {12, 24, 12, 24, "seed_bush_hosta_gold", "anim/seed_hosta_gold_standard", "anim/seed_bushs_glow"},
-    {12, 25, 12, 25, "seeddaisy", "anim/seed_daisy", "anim/seed_flower_glow"},
-    {12, 26, 12, 26, "seedlupin", "anim/seed_lupin", "anim/seed_flower_glow"},
-    {12, 27, 12, 27, "seednarcissus", "anim/seed_narcissus", "anim/seed_flower_glow"},
-    {12, 28, 12, 28, "seedrose", "anim/seed_rose", "anim/seed_flower_glow"},
-    {12, 29, 12, 29, "seedsunflower", "anim/seed_sunflower", "anim/seed_flower_glow"},
-    {12, 30, 12, 30, "seedtulip", "anim/seed_tulip", "anim/seed_flower_glow"},
-    {12, 31, 12, 31, "seedzantedeschia", "anim/seed_zantedeschia", "anim/seed_flower_glow"},
-    {12, 32, 12, 32, "seedlily", "anim/seed_africanlily", "anim/seed_flower_glow"},
-    {13, 33, 13, 33, "tree_elm", "anim/sprout_field_elm", "anim/sprout_elm_glow"},
-    {13, 34, 13, 34, "tree_palm", "anim/sprout_date_palm", "anim/sprout_palm_glow"},
-    {13, 35, 13, 35, "tree_jacaranda", "anim/sprout_jacaranda", "anim/sprout_jacaranda_glow"},
-    {13, 36, 13, 36, "tree_maple", "anim/sprout_red_sunset_maple", "anim/sprout_maple_glow"},
-    {13, 37, 13, 37, "tree_cedar", "anim/sprout_cedar_do_lebanon", "anim/sprout_lebanon_glow"},
-    {14, kAnyId, 14, 20, "brick", "anim/brick", "anim/brick_glow"},
-    {15, kAnyId, 15, 20, "squeege", "anim/squeege", "anim/squeege_glow"},
-    {16, kAnyId, 16, 20, "garbagebag", "anim/garbage", "anim/garbage_glow"},
-    {17, kAnyId, 16, 20, "garbagebagbig", "anim/garbage_small", "anim/garbage_glow"},
-    {19, kAnyId, 19, 20, "wateringcan", "anim/watering", "anim/watering_glow"},
-    {20, kAnyId, 19, 20, "wateringcanbig", "anim/watering_big", "anim/watering_glow"},
+// The tools as the constructor stores them; a row without a name is the
+// catalogue's item of its requested kind and takes the item's name and hand
+// animation. Goods lying on the ground are no catalogue items.
+const ToolKind kToolRows[] = {
+    {11, kAnyId, 11, 20, nullptr, nullptr, "anim/shovel_glow"},
+    {12, 21, 12, 21, nullptr, nullptr, "anim/seed_grass_glow"},
+    {12, 22, 12, 22, nullptr, nullptr, "anim/seed_bushs_glow"},
+    {12, 23, 12, 23, nullptr, nullptr, "anim/seed_bushs_glow"},
+    {12, 24, 12, 24, nullptr, nullptr, "anim/seed_bushs_glow"},
+    {12, 25, 12, 25, nullptr, nullptr, "anim/seed_flower_glow"},
+    {12, 26, 12, 26, nullptr, nullptr, "anim/seed_flower_glow"},
+    {12, 27, 12, 27, nullptr, nullptr, "anim/seed_flower_glow"},
+    {12, 28, 12, 28, nullptr, nullptr, "anim/seed_flower_glow"},
+    {12, 29, 12, 29, nullptr, nullptr, "anim/seed_flower_glow"},
+    {12, 30, 12, 30, nullptr, nullptr, "anim/seed_flower_glow"},
+    {12, 31, 12, 31, nullptr, nullptr, "anim/seed_flower_glow"},
+    {12, 32, 12, 32, nullptr, nullptr, "anim/seed_flower_glow"},
+    {13, 33, 13, 33, nullptr, nullptr, "anim/sprout_elm_glow"},
+    {13, 34, 13, 34, nullptr, nullptr, "anim/sprout_palm_glow"},
+    {13, 35, 13, 35, nullptr, nullptr, "anim/sprout_jacaranda_glow"},
+    {13, 36, 13, 36, nullptr, nullptr, "anim/sprout_maple_glow"},
+    {13, 37, 13, 37, nullptr, nullptr, "anim/sprout_lebanon_glow"},
+    {14, kAnyId, 14, 20, nullptr, nullptr, "anim/brick_glow"},
+    {15, kAnyId, 15, 20, nullptr, nullptr, "anim/squeege_glow"},
+    {16, kAnyId, 16, 20, nullptr, nullptr, "anim/garbage_glow"},
+    {17, kAnyId, 16, 20, nullptr, nullptr, "anim/garbage_glow"},
+    {19, kAnyId, 19, 20, nullptr, nullptr, "anim/watering_glow"},
+    {20, kAnyId, 19, 20, nullptr, nullptr, "anim/watering_glow"},
     {21, kAnyId, 21, 20, "gift_tshirt", "anim/shovel", nullptr},
     {22, kAnyId, 22, 20, "gift_toy", "anim/watering", nullptr},
     {23, kAnyId, 23, 20, "food_hot_dog", "anim/watering_big", nullptr},
@@ -53,21 +59,22 @@ const PlantKind kPlants[] = {
     {24, 122, 122, "orchid", "anim/orchid_yellow", 0},
 };
 
-const BuildKind kBuilds[] = {
-    {30, 40, "smallfountain", "anim/fountain_small", 160, 4, 4, 0, "SmallFontain_AtractiveWeight", 0, true,
+// The buildings; a row with a look but no name is the catalogue's item of
+// its kind and takes the item's name.
+const BuildKind kBuildRows[] = {
+    {30, 40, nullptr, "anim/fountain_small", 160, 4, 4, 0, "SmallFontain_AtractiveWeight", 0, true,
      "anim/fountain_small_water", true},
-    {30, 41, "bigfountain", "anim/fountain_dolphin", 360, 8, 8, 0, "BigFontain_AtractiveWeight", 0, true,
+    {30, 41, nullptr, "anim/fountain_dolphin", 360, 8, 8, 0, "BigFontain_AtractiveWeight", 0, true,
      "anim/fountain_dolphin_water", true},
-    {30, 47, "bearstatue", "anim/statue_bear", 40, 2, 2, 0, "BearStatue_AtractiveWeight", 0, true, nullptr, true},
-    {30, 48, "lionstatue", "anim/statue_lion", 40, 2, 2, 0, "LionStatue_AtractiveWeight", 0, true, nullptr, true},
-    {30, 49, "peasantstatue", "anim/statue_peasant", 40, 2, 2, 0, "PeasantStatue_AtractiveWeight", 0, true, nullptr,
-     true},
+    {30, 47, nullptr, "anim/statue_bear", 40, 2, 2, 0, "BearStatue_AtractiveWeight", 0, true, nullptr, true},
+    {30, 48, nullptr, "anim/statue_lion", 40, 2, 2, 0, "LionStatue_AtractiveWeight", 0, true, nullptr, true},
+    {30, 49, nullptr, "anim/statue_peasant", 40, 2, 2, 0, "PeasantStatue_AtractiveWeight", 0, true, nullptr, true},
     {31, 51, "road", "anim/road", 40, 2, 2, 0, nullptr, 1, true, nullptr, true},
-    {31, 52, "bench", "anim/bench", 80, 4, 2, 74, nullptr, 0, false, nullptr, true},
-    {31, 53, "trashcan", "anim/trash_normal", 20, 1, 1, 70, nullptr, 0, false, nullptr, true},
-    {31, 54, "recyclingcan", "anim/trash_recicle", 20, 1, 1, 70, nullptr, 0, false, nullptr, true},
-    {31, 55, "irrigation", "anim/irrigation_a", 40, 2, 2, 70, nullptr, 0, false, "anim/water_irrigation_b", true},
-    {31, 56, "well", "anim/well", 40, 2, 2, 70, nullptr, 0, false, nullptr, true},
+    {31, 52, nullptr, "anim/bench", 80, 4, 2, 74, nullptr, 0, false, nullptr, true},
+    {31, 53, nullptr, "anim/trash_normal", 20, 1, 1, 70, nullptr, 0, false, nullptr, true},
+    {31, 54, nullptr, "anim/trash_recicle", 20, 1, 1, 70, nullptr, 0, false, nullptr, true},
+    {31, 55, nullptr, "anim/irrigation_a", 40, 2, 2, 70, nullptr, 0, false, "anim/water_irrigation_b", true},
+    {31, 56, nullptr, "anim/well", 40, 2, 2, 70, nullptr, 0, false, nullptr, true},
     {32, 51, "fixed_building", "anim/road", 40, 2, 2, 0, nullptr, 0, true, nullptr, true},
     {32, 70, "fixed_building", "anim/turnstile_inverse", 40, 2, 2, 70, nullptr, 0, false, nullptr, true},
     {32, 71, "fixed_building", "anim/wall_front_0", 400, 21, 1, 70, nullptr, 0, false, nullptr, true},
@@ -75,11 +82,50 @@ const BuildKind kBuilds[] = {
     {32, 73, "fixed_building", "anim/wall_left_0", 400, 1, 21, 70, nullptr, 0, false, nullptr, true},
     {32, 74, "fixed_building", "anim/wall_right_0", 400, 2, 2, 70, nullptr, 0, false, nullptr, true},
     {32, 75, "fixed_building", "anim/entry_01", 210, 16, 2, 70, nullptr, 0, false, nullptr, true},
-    {33, 60, "hotdog", "anim/store_hot_dog", 80, 4, 2, 70, nullptr, 0, false, nullptr, true},
-    {33, 61, "lemonade", "anim/store_lemonade", 80, 4, 2, 70, nullptr, 0, false, nullptr, true},
-    {33, 62, "tshirt", "anim/store_t_shirt", 80, 4, 2, 70, nullptr, 0, false, nullptr, true},
-    {33, 63, "toy", "anim/store_toy", 80, 4, 2, 70, nullptr, 0, false, nullptr, true},
+    {33, 60, nullptr, "anim/store_hot_dog", 80, 4, 2, 70, nullptr, 0, false, nullptr, true},
+    {33, 61, nullptr, "anim/store_lemonade", 80, 4, 2, 70, nullptr, 0, false, nullptr, true},
+    {33, 62, nullptr, "anim/store_t_shirt", 80, 4, 2, 70, nullptr, 0, false, nullptr, true},
+    {33, 63, nullptr, "anim/store_toy", 80, 4, 2, 70, nullptr, 0, false, nullptr, true},
 };
+
+// The catalogue's item of the class code and kind, the tools' any-id rows
+// matching each id of their category.
+const catalogue::Item* CatalogueItem(int32_t classCode, int32_t category, int32_t id) {
+    for (const catalogue::Item& item : catalogue::Items())
+        if (item.classCode == classCode && item.category == category && (id == kAnyId || item.id == id)) return &item;
+    return nullptr;
+}
+
+// A table's rows with the catalogue's names filled in.
+template <typename Kind, size_t N, typename Fill>
+std::array<Kind, N> Resolved(const Kind (&rows)[N], Fill fill) {
+    std::array<Kind, N> out;
+    for (size_t i = 0; i < N; ++i) {
+        out[i] = rows[i];
+        fill(out[i]);
+    }
+    return out;
+}
+
+// Resolved once, on first use.
+const auto& Tools() {
+    static const auto tools = Resolved(kToolRows, [](ToolKind& kind) {
+        if (kind.name) return;
+        if (const catalogue::Item* item = CatalogueItem(1, kind.requestedCategory, kind.requestedId)) {
+            kind.name = item->name;
+            kind.animation = item->handAnimation;
+        }
+    });
+    return tools;
+}
+
+const auto& Builds() {
+    static const auto builds = Resolved(kBuildRows, [](BuildKind& kind) {
+        if (kind.name || !kind.hasLook) return;
+        if (const catalogue::Item* item = CatalogueItem(3, kind.category, kind.id)) kind.name = item->name;
+    });
+    return builds;
+}
 
 const LitterKind kLitter[] = {
     {50, "anim/trash_paper"},
@@ -89,14 +135,14 @@ const LitterKind kLitter[] = {
 }  // namespace
 
 const ToolKind* FindToolKind(int32_t category, int32_t id) {
-    for (const ToolKind& kind : kTools)
+    for (const ToolKind& kind : Tools())
         if (kind.requestedCategory == category && (kind.requestedId == kAnyId || kind.requestedId == id)) return &kind;
     return nullptr;
 }
 
 bool ToolKindHasAsset(int32_t storedCategory, const char* asset) {
     if (!asset) return false;
-    for (const ToolKind& kind : kTools)
+    for (const ToolKind& kind : Tools())
         if (kind.storedCategory == storedCategory && kind.animation && std::strcmp(kind.animation, asset) == 0)
             return true;
     return false;
@@ -115,7 +161,7 @@ const char* PlantCategoryName(int32_t category) {
 }
 
 const BuildKind* FindBuildKind(int32_t category, int32_t id) {
-    for (const BuildKind& kind : kBuilds)
+    for (const BuildKind& kind : Builds())
         if (kind.category == category && kind.id == id) return &kind;
     return nullptr;
 }

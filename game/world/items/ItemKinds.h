@@ -1,9 +1,11 @@
 #pragma once
-// The catalogue of item kinds as data: for each class, the categories and
-// ids the constructors know, with the name, animation asset, size value,
-// footprint and starting shape code each gets. The constructors of the
-// tools, plants, buildings, holes and litter read it; every rule that names
-// a kind by category and id refers to it. Constant tables, any thread.
+// The item kinds as data: for each class, the categories and ids the
+// constructors know, with the name, animation asset, size value, footprint
+// and starting shape code each gets. The constructors of the tools, plants,
+// buildings, holes and litter read it; every rule that names a kind by
+// category and id refers to it. A kind that is an item the player buys or
+// holds takes its name (and a tool its animation) from the item catalogue
+// (ItemCatalogue.h). Constant tables, any thread.
 #include <cstdint>
 
 namespace kinds {

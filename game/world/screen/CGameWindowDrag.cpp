@@ -1,7 +1,6 @@
 // CGameWindow's drag clicks: putting the item in the HUD's hand down (a
 // purchase paid, or an item carried from the garden set down again) and
 // picking an item of the garden up into the hand.
-#include <cstring>
 
 #include "engine/ui/TButton.h"
 #include "engine/ui/TWindowManager.h"
@@ -9,66 +8,13 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/tutorial/TutorialGates.h"
 
 namespace {
-
-// A kind the hand can put down: its name (the hand sprite's), class code,
-// category and id, and whether the shop sells it.
-struct HandKind {
-    const char* name;
-    int32_t classCode, category, id;
-    bool sold;
-};
-constexpr HandKind kHandKinds[] = {
-    {"shovel", 1, 11, 0, true},
-    {"seedgrass", 1, 12, 21, true},
-    {"seedbush", 1, 12, 22, true},
-    {"seed_bush_fern_sago_palm", 1, 12, 23, true},
-    {"seed_bush_hosta_gold", 1, 12, 24, true},
-    {"seeddaisy", 1, 12, 25, true},
-    {"seedlupin", 1, 12, 26, true},
-    {"seednarcissus", 1, 12, 27, true},
-    {"seedrose", 1, 12, 28, true},
-    {"seedsunflower", 1, 12, 29, true},
-    {"seedtulip", 1, 12, 30, true},
-    {"seedzantedeschia", 1, 12, 31, true},
-    {"seedlily", 1, 12, 32, true},
-    {"tree_elm", 1, 13, 33, true},
-    {"tree_palm", 1, 13, 34, true},
-    {"tree_jacaranda", 1, 13, 35, true},
-    {"tree_maple", 1, 13, 36, true},
-    {"tree_cedar", 1, 13, 37, true},
-    {"wateringcan", 1, 19, 0, true},
-    {"wateringcanbig", 1, 20, 0, false},
-    {"brick", 1, 14, 0, true},
-    {"squeege", 1, 15, 0, true},
-    {"garbagebag", 1, 16, 0, true},
-    {"garbagebagbig", 1, 17, 0, false},
-    {"bench", 3, 31, 52, true},
-    {"bearstatue", 3, 30, 47, true},
-    {"lionstatue", 3, 30, 48, true},
-    {"peasantstatue", 3, 30, 49, true},
-    {"smallfountain", 3, 30, 40, true},
-    {"bigfountain", 3, 30, 41, true},
-    {"irrigation", 3, 31, 55, true},
-    {"well", 3, 31, 56, true},
-    {"lemonade", 3, 33, 61, true},
-    {"hotdog", 3, 33, 60, true},
-    {"tshirt", 3, 33, 62, true},
-    {"toy", 3, 33, 63, true},
-    {"trashcan", 3, 31, 53, true},
-    {"recyclingcan", 3, 31, 54, true},
-};
-
-const HandKind* FindKind(const TString& name) {
-    for (const HandKind& kind : kHandKinds)
-        if (std::strcmp(kind.name, name.CStr()) == 0) return &kind;
-    return nullptr;
-}
 
 bool IsRed(const CItem* item) { return CGameWindow::IsTintedRed(item); }
 
@@ -209,9 +155,9 @@ void CGameWindow::CreateBoughtItem(int32_t x, int32_t y) {
     if (!hud) return;
     const TString name = hud->GetHandItemName();
     const int32_t price = hud->GetItemPrice(name);
-    if (const HandKind* kind = FindKind(name)) {
+    if (const catalogue::Item* kind = catalogue::Find(name.CStr())) {
         if (hud->IsBuyMode()) {
-            if (kind->sold) {
+            if (kind->ForSale()) {
                 PlaceItem(y, x, kind->classCode, kind->category, kind->id, 0);
                 // A kind without a price costs nothing.
                 if (price > 0) hud->SetMoney(hud->GetMoney() - price);

@@ -1,11 +1,11 @@
 // CGameWindowState::CheckPlacement: the placement check of the item in the
 // HUD's hand, with its footprint table, ring and obstacle marks.
 #include <algorithm>
-#include <initializer_list>
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -18,21 +18,24 @@ struct PlacementArea {
     int32_t left = 0, top = 0, columns = 1, rows = 1;  // the area: anchor + left, anchor + top
 };
 
-bool IsOneOf(const TString& name, std::initializer_list<const char*> names) {
-    for (const char* candidate : names)
-        if (name == candidate) return true;
-    return false;
+constexpr int32_t kIrrigationId = 55;
+
+bool IsIrrigation(const catalogue::Item* held) {
+    return held && held->classCode == CItem::kBuilding && held->id == kIrrigationId;
 }
 
-PlacementArea AreaOf(int32_t size, bool handSprite, const TString& name, bool placingBench) {
-    if ((size == garden::kSizeWide || placingBench) && IsOneOf(name, {"lemonade", "hotdog", "tshirt", "toy", "bench"}))
+// The held item's area by its size value; `held` is the catalogue's item of
+// the hand sprite (a wide item: a store or the bench; a one-cell building:
+// the two trash cans).
+PlacementArea AreaOf(int32_t size, bool handSprite, const catalogue::Item* held, bool placingBench) {
+    if ((size == garden::kSizeWide || placingBench) && held && held->footprint == garden::kSizeWide)
         return {4, 2, -1, -1, 6, 4};
     switch (size) {
         case garden::kSizeOneCell:
-            if (IsOneOf(name, {"trashcan", "recyclingcan"})) return {1, 1, -1, -1, 3, 3};
+            if (held && held->classCode == CItem::kBuilding) return {1, 1, -1, -1, 3, 3};
             return {};
         case garden::kSizeTile:
-            if (!handSprite || name == "irrigation") return {2, 2, 0, 0, 2, 2};
+            if (!handSprite || IsIrrigation(held)) return {2, 2, 0, 0, 2, 2};
             return {2, 2, -1, -1, 4, 4};
         case garden::kSizeSmallFountain:
             return {4, 4, -1, -1, 6, 6};
@@ -71,12 +74,12 @@ constexpr const char* kRefusedRing = "PlaceNoRoom";
 bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
     CHudLink* hud = CHudLink::Get();
     const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
-    const TString name = hand.sprite && hud ? hud->GetHandItemName() : TString();
-    const PlacementArea area = AreaOf(hand.sizeValue, hand.sprite != nullptr, name, hud && hud->IsPlacingBench());
+    const catalogue::Item* held = hand.sprite && hud ? catalogue::Find(hud->GetHandItemName().CStr()) : nullptr;
+    const PlacementArea area = AreaOf(hand.sizeValue, hand.sprite != nullptr, held, hud && hud->IsPlacingBench());
 
     column = std::clamp(column, 0, garden::kGridSize - 1);
     row = std::clamp(row, 0, garden::kGridSize - 1);
-    if (name == "irrigation")
+    if (IsIrrigation(held))
         SelectCell(TVec2(float(column), float(row)), kSelectTile);
     else
         selectedCell = GetCell(column, row);

@@ -6,6 +6,7 @@
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -37,11 +38,10 @@ Clamp ClampOf(int32_t mode) {
     }
 }
 
-bool IsOneOf(const TString& name, std::initializer_list<const char*> names) {
-    for (const char* candidate : names)
-        if (name == candidate) return true;
-    return false;
-}
+// The kinds a tile selection snaps to (the statues and the well) and those a
+// wide selection snaps to (the stores and the bench), on the grid or held.
+bool TileSnapped(int32_t id) { return id == 47 || id == 48 || id == 49 || id == 56; }
+bool WideSnapped(int32_t category, int32_t id) { return category == 33 || id == 52; }
 
 }  // namespace
 
@@ -74,19 +74,17 @@ void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
     const CMapCell* cell = GetCell(x, y);
     CHudLink* hud = CHudLink::Get();
     const bool handHeld = hud && hud->GetHandItem().sprite != nullptr;
-    const TString handName = handHeld ? hud->GetHandItemName() : TString();
+    const catalogue::Item* held = handHeld ? catalogue::Find(hud->GetHandItemName().CStr()) : nullptr;
 
     bool snap = true;
     if (mode == kSelectTile || mode == kSelectTileBelow) {
-        snap = cell->occId == 47 || cell->occId == 48 || cell->occId == 49 || cell->occId == 56 ||
-               (handHeld && IsOneOf(handName, {"bearstatue", "lionstatue", "peasantstatue", "well"}));
+        snap = TileSnapped(cell->occId) || (held && TileSnapped(held->id));
         if (!snap) {
             x = garden::TileAnchor(x);
             y = garden::TileAnchor(y);
         }
     } else if (mode == kSelectWide) {
-        snap = cell->occCategory == 33 || cell->occId == 52 ||
-               (handHeld && IsOneOf(handName, {"lemonade", "hotdog", "tshirt", "toy", "bench"}));
+        snap = WideSnapped(cell->occCategory, cell->occId) || (held && WideSnapped(held->category, held->id));
     }
 
     const CItem* top = cell->GetItem(0);

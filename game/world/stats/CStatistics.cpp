@@ -2,38 +2,18 @@
 // reading by statistic id.
 #include "game/world/stats/CStatistics.h"
 
-#include <cstring>
-
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CVisitorLink.h"
 
 namespace {
 
-// Shop items whose unlock counts, and the counters each raises.
-struct Unlock {
-    const char* name;
-    bool plantGood, flowerSeed, treeSprout, bushSeed, statue, decoration;
-};
-const Unlock kUnlocks[] = {
-    {"seedlupin", true, true, false, false, false, false},
-    {"seednarcissus", true, true, false, false, false, false},
-    {"seedrose", true, true, false, false, false, false},
-    {"seedsunflower", true, true, false, false, false, false},
-    {"seedtulip", true, true, false, false, false, false},
-    {"seedzantedeschia", true, true, false, false, false, false},
-    {"seedlily", true, true, false, false, false, false},
-    {"tree_palm", true, false, true, false, false, false},
-    {"tree_cedar", true, false, true, false, false, false},
-    {"tree_maple", true, false, true, false, false, false},
-    {"tree_jacaranda", true, false, true, false, false, false},
-    {"seedbush", true, false, false, true, false, false},
-    {"seed_bush_fern_sago_palm", true, false, false, true, false, false},
-    {"seed_bush_hosta_gold", true, false, false, true, false, false},
-    {"bearstatue", false, false, false, false, true, true},
-    {"lionstatue", false, false, false, false, true, true},
-    {"peasantstatue", false, false, false, false, true, true},
-    {"smallfountain", false, false, false, false, false, true},
-    {"bigfountain", false, false, false, false, false, true},
-};
+// What an unlocked shop item counts as, by its kind: seed packets and
+// sprouts by the plant they grow (flowers 20, trees 21, bushes 22),
+// decorations by building category 30 (the statues, ids 47 to 49, and the
+// fountains). Grass seed counts as no plant good; the items a new garden
+// offers are never unlocked and count for nothing.
+constexpr int32_t kFlowerPlant = 20, kTreePlant = 21, kBushPlant = 22;
+constexpr int32_t kBuildingClass = 3, kDecorationBuilding = 30, kFirstStatue = 47, kLastStatue = 49;
 
 }  // namespace
 
@@ -160,17 +140,18 @@ void CStatistics::OnGarbageThrown(bool intoRecyclingCan) {
 }
 
 void CStatistics::OnShopUnlock(const char* itemName) {
-    if (!itemName) return;
-    for (const Unlock& u : kUnlocks) {
-        if (std::strcmp(u.name, itemName) != 0) continue;
-        mPlantGoodsUnlocked += u.plantGood;
-        mFlowerSeedsUnlocked += u.flowerSeed;
-        mTreeSproutsUnlocked += u.treeSprout;
-        mBushSeedsUnlocked += u.bushSeed;
-        mStatuesUnlocked += u.statue;
-        mDecorationsUnlocked += u.decoration;
-        return;
-    }
+    const catalogue::Item* item = catalogue::Find(itemName);
+    if (!item || item->start) return;
+    const bool flower = item->plantCategory == kFlowerPlant;
+    const bool tree = item->plantCategory == kTreePlant;
+    const bool bush = item->plantCategory == kBushPlant;
+    const bool decoration = item->classCode == kBuildingClass && item->category == kDecorationBuilding;
+    mPlantGoodsUnlocked += flower || tree || bush;
+    mFlowerSeedsUnlocked += flower;
+    mTreeSproutsUnlocked += tree;
+    mBushSeedsUnlocked += bush;
+    mStatuesUnlocked += decoration && item->id >= kFirstStatue && item->id <= kLastStatue;
+    mDecorationsUnlocked += decoration;
 }
 
 void CStatistics::RollOverWeek() {

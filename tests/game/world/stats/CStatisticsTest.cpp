@@ -261,6 +261,9 @@ TEST_F(StatisticsTest, EachEventChangesExactlyItsFields) {
          [](S& s) { s.OnShopUnlock("smallfountain"); },
          {{"decorationsUnlocked", 1}}},
         {"daisy seeds are no unlock", none, [](S& s) { s.OnShopUnlock("seeddaisy"); }, {}},
+        {"the bench is no decoration", none, [](S& s) { s.OnShopUnlock("bench"); }, {}},
+        {"a kiosk counts nothing", none, [](S& s) { s.OnShopUnlock("lemonade"); }, {}},
+        {"an unknown name counts nothing", none, [](S& s) { s.OnShopUnlock("daisy"); }, {}},
     };
     for (const Case& c : cases) {
         stats.Reset();
