@@ -162,23 +162,7 @@ bool CNpc::WantsToContemplate() {
 }
 
 bool CNpc::BuyAtKiosk(int32_t aNeed) {
-    const char* good = nullptr;
-    switch (aNeed) {
-        case kHungry:
-            good = "hotdog";
-            break;
-        case kThirsty:
-            good = "lemonade";
-            break;
-        case kTShirt:
-            good = "shirt";
-            break;
-        case kToy:
-            good = "toy";
-            break;
-        default:
-            break;
-    }
+    const char* good = KioskGood(aNeed);
     int32_t price = 0;
     if (good) {
         CHudLink* hud = CHudLink::Get();
