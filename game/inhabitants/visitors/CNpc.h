@@ -200,6 +200,9 @@ public:
     void LeaveSearch();
     // Back to wandering after a walk that cannot go on.
     void FallBackToWandering();
+    // Drops the visit plan and wanders on: a fresh stay and need search,
+    // standing, in the resting state.
+    void ResumeWandering();
     void UpdateWalk();
 
     // Look.
