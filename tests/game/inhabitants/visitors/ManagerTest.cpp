@@ -51,17 +51,13 @@ protected:
 };
 
 TEST_F(ManagerTest, TheReaderTakesTheWishBandsRowByRow) {
-    const std::string file = testharness::TestDir() + "/npcaction.lua";
-    ASSERT_TRUE(testharness::WriteFile(file,
-                                       "NPCActionManager = {\n"
-                                       "  VisitorsLimit = { Limit1_minTotalWish = 0, Limit1_maxTotalWish = 20,\n"
-                                       "    Limit1_maxVisitors = 3, Limit10_minTotalWish = 600,\n"
-                                       "    Limit10_maxTotalWish = 100000, Limit10_maxVisitors = 22 },\n"
-                                       "  WeightPlace = { Cond2_minTotalWish = 90, Cond2_maxTotalWish = 50,\n"
-                                       "    Cond4_weightPrice = 1.6, Limit4_weightPrice = 9 } }\n"));
-    GetFileAliasMap()["scripts/values/npcactiontest.lua"] = file.c_str();
-    const CNPCActionValues v = CNPCActionValues::Load("scripts/values/npcactiontest.lua");
-    GetFileAliasMap().erase("scripts/values/npcactiontest.lua");
+    const CNPCActionValues v = visitorstest::LoadValuesText<CNPCActionValues>(
+        "NPCActionManager = {\n"
+        "  VisitorsLimit = { Limit1_minTotalWish = 0, Limit1_maxTotalWish = 20,\n"
+        "    Limit1_maxVisitors = 3, Limit10_minTotalWish = 600,\n"
+        "    Limit10_maxTotalWish = 100000, Limit10_maxVisitors = 22 },\n"
+        "  WeightPlace = { Cond2_minTotalWish = 90, Cond2_maxTotalWish = 50,\n"
+        "    Cond4_weightPrice = 1.6, Limit4_weightPrice = 9 } }\n");
     EXPECT_EQ(v.limitMaxTotalWish[0], 20);
     EXPECT_FLOAT_EQ(v.limitMaxVisitors[0], 3.0f);
     EXPECT_EQ(v.limitMinTotalWish[9], 600) << "the last row is Limit10";
