@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/inhabitants/WalkDirection.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
@@ -125,13 +126,7 @@ void CAnimal::Draw() {
     if (sprite) sprite->Draw();
 }
 
-int32_t CAnimal::GetDirection() const {
-    const float dx = target.x - position.x;
-    const float dy = target.y - position.y;
-    if (dx > 0 && 30.0f * dx >= 15.0f * std::fabs(dy)) return 2;
-    if (dx < 0 && 30.0f * std::fabs(dx) >= 15.0f * std::fabs(dy)) return 3;
-    return dy > 0 ? 1 : 0;
-}
+int32_t CAnimal::GetDirection() const { return WalkDirection(position, target); }
 
 void CAnimal::Wander() {
     if (!homeCell) return;

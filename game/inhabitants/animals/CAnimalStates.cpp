@@ -7,8 +7,6 @@
 #include "game/world/screen/CGardenTime.h"
 
 namespace {
-CActionWaitAnimal* gWait = nullptr;
-CActionMoveAnimal* gMove = nullptr;
 CAnimalManager* gManager = nullptr;
 }  // namespace
 
@@ -30,19 +28,6 @@ void CAnimal::ChangeState(CAnimalState* next) {
     next->Enter(this);
 }
 
-CActionWaitAnimal* CActionWaitAnimal::Instance() {
-    if (!gWait) gWait = new CActionWaitAnimal();
-    return gWait;
-}
-
-CActionWaitAnimal* CActionWaitAnimal::Existing() { return gWait; }
-
-void CActionWaitAnimal::ReleaseInstance() {
-    CActionWaitAnimal* instance = gWait;
-    gWait = nullptr;
-    delete instance;
-}
-
 void CActionWaitAnimal::Enter(CAnimal* animal) {
     animal->action = CAnimal::kStand;
     if (animal->kind == kAnimalRabbit) animal->nextActionTime = CGardenTime::Clock() + kDecisionMs;
@@ -55,19 +40,6 @@ bool CActionWaitAnimal::Execute(CAnimal* animal) {
     else
         animal->ChangeState(CActionMoveAnimal::Instance());
     return true;
-}
-
-CActionMoveAnimal* CActionMoveAnimal::Instance() {
-    if (!gMove) gMove = new CActionMoveAnimal();
-    return gMove;
-}
-
-CActionMoveAnimal* CActionMoveAnimal::Existing() { return gMove; }
-
-void CActionMoveAnimal::ReleaseInstance() {
-    CActionMoveAnimal* instance = gMove;
-    gMove = nullptr;
-    delete instance;
 }
 
 void CActionMoveAnimal::Enter(CAnimal* animal) {
@@ -104,8 +76,8 @@ CAnimalManager* CAnimalManager::Instance() {
 }
 
 void CAnimalManager::Release() {
-    if (gWait) gWait->ReleaseInstance();
-    if (gMove) gMove->ReleaseInstance();
+    if (CActionWaitAnimal* wait = CActionWaitAnimal::Existing()) wait->ReleaseInstance();
+    if (CActionMoveAnimal* move = CActionMoveAnimal::Existing()) move->ReleaseInstance();
     delete gManager;
     gManager = nullptr;
 }

@@ -7,6 +7,8 @@
 // update. Main thread only.
 #include <cstdint>
 
+#include "game/inhabitants/TSharedState.h"
+
 class CAnimal;
 class CMapCell;
 
@@ -19,7 +21,7 @@ public:
     virtual void ReleaseInstance() = 0;
 };
 
-class CActionWaitAnimal : public CAnimalState {
+class CActionWaitAnimal : public TSharedState<CActionWaitAnimal, CAnimalState> {
 public:
     static constexpr int32_t kId = 0;
     // A rabbit waits at least this long between decisions.
@@ -27,24 +29,18 @@ public:
     // A decision roll of this or more waits again.
     static constexpr int32_t kStayRoll = 80;
 
-    static CActionWaitAnimal* Instance();
-    static CActionWaitAnimal* Existing();
     void Enter(CAnimal* animal) override;
     bool Execute(CAnimal* animal) override;
     void Exit(CAnimal*) override {}
-    void ReleaseInstance() override;
 };
 
-class CActionMoveAnimal : public CAnimalState {
+class CActionMoveAnimal : public TSharedState<CActionMoveAnimal, CAnimalState> {
 public:
     static constexpr int32_t kId = 1;
 
-    static CActionMoveAnimal* Instance();
-    static CActionMoveAnimal* Existing();
     void Enter(CAnimal* animal) override;
     bool Execute(CAnimal* animal) override;
     void Exit(CAnimal* animal) override;
-    void ReleaseInstance() override;
 };
 
 class CAnimalManager {

@@ -83,17 +83,14 @@ void CActionPreserve::Finish(CPlayer* player) {
 
 bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
     CPlayer* player = AsPlayer(gardener);
-    const CActionRecord* record = Record();
-    if (!player || !record) {
+    const WorkTick tick =
+        BeginWorkTick(player, started, [&] { return IsTargetInvalid(player, cell) && !litterHandedOver; });
+    if (tick == WorkTick::kStop) {
         Finish(player);
         return true;
     }
-    if (!started) {
-        started = true;
-        if (IsTargetInvalid(player, cell) && !litterHandedOver) {
-            Finish(player);
-            return true;
-        }
+    const CActionRecord* record = Record();
+    if (tick == WorkTick::kFirst) {
         CItem* item = TopItem(cell);
         CItem* tool = Carried(player);
         switch (record->code) {

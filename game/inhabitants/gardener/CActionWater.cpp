@@ -39,17 +39,13 @@ void CActionWater::Finish(CPlayer* player) {
 
 bool CActionWater::Execute(CGardenerBase* gardener, CMapCell* cell) {
     CPlayer* player = AsPlayer(gardener);
-    const CActionRecord* record = Record();
-    if (!player || !record) {
+    const WorkTick tick = BeginWorkTick(player, started, [&] { return IsTargetInvalid(player, cell); });
+    if (tick == WorkTick::kStop) {
         Finish(player);
         return true;
     }
-    if (!started) {
-        started = true;
-        if (IsTargetInvalid(player, cell)) {
-            Finish(player);
-            return true;
-        }
+    const CActionRecord* record = Record();
+    if (tick == WorkTick::kFirst) {
         auto* tool = dynamic_cast<CItemTool*>(Carried(player));
         if (record->code == kActionRefill) {
             player->action = CPlayer::kRefill;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/inhabitants/WalkDirection.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
@@ -103,13 +104,7 @@ void CPlayer::PlayActionAnimation() {
     if (action >= kPick && action <= kThrowGarbage) Play(kWorkClips[action - kPick]);
 }
 
-int32_t CPlayer::GetWalkDirection() const {
-    const float dx = stepTarget.x - position.x;
-    const float dy = stepTarget.y - position.y;
-    if (dx > 0 && 30.0f * dx >= 15.0f * std::fabs(dy)) return 2;
-    if (dx < 0 && 30.0f * std::fabs(dx) >= 15.0f * std::fabs(dy)) return 3;
-    return dy > 0 ? 1 : 0;
-}
+int32_t CPlayer::GetWalkDirection() const { return WalkDirection(position, stepTarget); }
 
 void CPlayer::WalkStep() {
     SetSpritePosition(position);

@@ -1,7 +1,8 @@
 #pragma once
 // What the gardener's states share: the queue and its current record, the
-// garden's grid, the common end of a task, sounds played once, the carried
-// tool's use requests and putting a tool down in a cell. Main thread only.
+// garden's grid, the opening of a work tick and the common end of a task,
+// sounds played once, the carried tool's use requests and putting a tool
+// down in a cell. Main thread only.
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +45,21 @@ CPlayer* AsPlayer(CGardenerBase* gardener);
 // command too): a walk found no path or the choice was answered without
 // digging; the dispatcher clears it instead of releasing the target.
 bool& PathFailure();
+
+// Where a work state's tick stands. A task that acts once at its start
+// marks itself started on its first tick and checks its target then, once.
+enum class WorkTick {
+    kStop,   // no gardener or record, or the target was invalid at the start: finish the task
+    kFirst,  // the task's first tick: act now
+    kLater,  // the work is under way
+};
+template <class TargetInvalid>
+WorkTick BeginWorkTick(const CPlayer* player, bool& started, TargetInvalid&& targetInvalid) {
+    if (!player || !Record()) return WorkTick::kStop;
+    if (started) return WorkTick::kLater;
+    started = true;
+    return targetInvalid() ? WorkTick::kStop : WorkTick::kFirst;
+}
 
 // The common end of a task: the record stops running, the gardener waits
 // and stands.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/foundation/TVec.h"
+#include "game/inhabitants/TSharedState.h"
 #include "game/world/links/CState.h"
 
 class CItem;
@@ -26,23 +27,9 @@ class CPlayer;
 class TLuaParticleSystem;
 class TSound;
 
+// The gardener's states share the inhabitants' one-instance-per-class rule.
 template <class T>
-class CStateSingleton : public CState {
-public:
-    static T* Instance() {
-        if (!sInstance) sInstance = new T();
-        return sInstance;
-    }
-    static T* Existing() { return sInstance; }
-    void ReleaseInstance() override {
-        T* instance = sInstance;
-        sInstance = nullptr;
-        delete instance;
-    }
-
-private:
-    static inline T* sInstance = nullptr;
-};
+using CStateSingleton = TSharedState<T, CState>;
 
 // Idle: takes the next record, walks the gardener to its work point and
 // hands it to the state that performs it.

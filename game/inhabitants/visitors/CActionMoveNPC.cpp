@@ -6,6 +6,7 @@
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/inhabitants/visitors/VisitorWorld.h"
 #include "game/shell/QuelAStar.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
@@ -30,14 +31,10 @@ public:
     }
 };
 
+using visitors::Now;
+using visitors::TakenItem;
+
 namespace {
-
-int32_t Now() { return CGardenTime::Clock(); }
-
-CItem* TakenItem() {
-    CHudLink* hud = CHudLink::Get();
-    return hud ? hud->GetHandItem().item : nullptr;
-}
 
 bool IsBrokenBuilding(const CItem* item) {
     const auto* building = dynamic_cast<const CItemBuild*>(item);

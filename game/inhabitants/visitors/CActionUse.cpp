@@ -2,6 +2,7 @@
 // gardener, and throwing litter away.
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/inhabitants/visitors/VisitorWorld.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
@@ -14,9 +15,9 @@
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 
-namespace {
+using visitors::Now;
 
-int32_t Now() { return CGardenTime::Clock(); }
+namespace {
 
 // The code of the gardener's command that serves a waiting visitor.
 constexpr int32_t kServeCommand = 14;
@@ -66,13 +67,7 @@ bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
         } else if (!v->target->item) {
             // The kiosk went: the visitor leaves once, paying nothing.
             if (servedVisitor == v) servedVisitor = nullptr;
-            v->ClearVisitPlan();
-            v->expression = CNpc::kNoExpression;
-            v->action = CNpc::kStand;
-            v->wishMode = CNpc::kWandering;
-            v->StartStayTimer();
-            v->SetNeedSearchDeadline();
-            v->ChangeState(CActionVisit::Instance());
+            v->ResumeWandering();
             return true;
         } else if (!servedVisitor) {
             auto* kiosk = dynamic_cast<CItemBuild*>(v->target->item);

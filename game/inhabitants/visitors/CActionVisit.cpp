@@ -4,6 +4,7 @@
 
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/inhabitants/visitors/VisitorWorld.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
@@ -13,15 +14,10 @@
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 
+using visitors::Now;
+using visitors::TakenItem;
+
 namespace {
-
-int32_t Now() { return CGardenTime::Clock(); }
-
-// The garden item the player has lifted to move it.
-CItem* TakenItem() {
-    CHudLink* hud = CHudLink::Get();
-    return hud ? hud->GetHandItem().item : nullptr;
-}
 
 bool IsStatueOrFountain(const CItem* item) {
     return item->id == CItemBuild::kBearStatue || item->id == CItemBuild::kLionStatue ||
@@ -245,14 +241,8 @@ bool CActionVisit::DecideAtTarget(CNpc* v) {
         case CNpc::kContemplating:
         case CNpc::kDroppingLitter:
             v->LeaveSearch();
-            v->ClearVisitPlan();
-            v->expression = CNpc::kNoExpression;
-            v->action = CNpc::kStand;
-            v->wishMode = CNpc::kWandering;
             v->ClearBalloon();
-            v->StartStayTimer();
-            v->SetNeedSearchDeadline();
-            v->ChangeState(CActionVisit::Instance());
+            v->ResumeWandering();
             break;
         default:
             break;

@@ -7,6 +7,7 @@
 #include "engine/foundation/TLog.h"
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/inhabitants/visitors/VisitorWorld.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
@@ -14,11 +15,11 @@
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 
+using visitors::Now;
+
 namespace {
 
 CNPCActionManager* gManager = nullptr;
-
-int32_t Now() { return CGardenTime::Clock(); }
 
 bool TutorialRunning() {
     const CGameWindowState* garden = CGameWindowState::Instance();

@@ -1,6 +1,7 @@
 // The visitor manager's values reader.
 #include "game/inhabitants/visitors/CNPCActionValues.h"
 
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -17,6 +18,21 @@ struct NeedWord {
 const NeedWord kNeedWords[5] = {{"Hungry", 0}, {"Thirsty", 2}, {"Tired", 1}, {"Buy_TShirt", 3}, {"Buy_Toy", 4}};
 
 std::string Key(const std::string& a, int32_t n, const std::string& b) { return a + std::to_string(n) + b; }
+
+// Rows 1 to N of a table of total-wish bands, each with one number:
+// "<row><n>_minTotalWish" and "<row><n>_maxTotalWish" into mins and maxs,
+// "<row><n><valueKey>" into values.
+template <size_t N>
+void ReadWishBands(const CValuesTable& table, const char* row, const char* valueKey, int32_t (&mins)[N],
+                   int32_t (&maxs)[N], float (&values)[N]) {
+    for (int32_t i = 0; i < static_cast<int32_t>(N); ++i) {
+        const CValuesRange band =
+            table.Range(Key(row, i + 1, "_minTotalWish").c_str(), Key(row, i + 1, "_maxTotalWish").c_str());
+        mins[i] = band.min;
+        maxs[i] = band.max;
+        values[i] = table.Float(Key(row, i + 1, valueKey).c_str());
+    }
+}
 
 }  // namespace
 
@@ -42,21 +58,9 @@ CNPCActionValues CNPCActionValues::Read(const CValuesFile& file) {
     const CValuesTable buy = root.Table("WishToBuy");
     for (int32_t i = 0; i < 5; ++i) v.wishToBuy[i] = buy.Int(Key("WishToBuy_", i + 1, "").c_str());
     const CValuesTable limit = root.Table("VisitorsLimit");
-    for (int32_t i = 0; i < 10; ++i) {
-        const CValuesRange band =
-            limit.Range(Key("Limit", i + 1, "_minTotalWish").c_str(), Key("Limit", i + 1, "_maxTotalWish").c_str());
-        v.limitMinTotalWish[i] = band.min;
-        v.limitMaxTotalWish[i] = band.max;
-        v.limitMaxVisitors[i] = limit.Float(Key("Limit", i + 1, "_maxVisitors").c_str());
-    }
+    ReadWishBands(limit, "Limit", "_maxVisitors", v.limitMinTotalWish, v.limitMaxTotalWish, v.limitMaxVisitors);
     const CValuesTable weight = root.Table("WeightPlace");
-    for (int32_t i = 0; i < 4; ++i) {
-        const CValuesRange band =
-            weight.Range(Key("Cond", i + 1, "_minTotalWish").c_str(), Key("Cond", i + 1, "_maxTotalWish").c_str());
-        v.condMinTotalWish[i] = band.min;
-        v.condMaxTotalWish[i] = band.max;
-        v.condWeightPrice[i] = weight.Float(Key("Cond", i + 1, "_weightPrice").c_str());
-    }
+    ReadWishBands(weight, "Cond", "_weightPrice", v.condMinTotalWish, v.condMaxTotalWish, v.condWeightPrice);
     const CValuesTable attractive = root.Table("AtractiveProb");
     for (int32_t k = 0; k < 6; ++k)
         for (int32_t t : {0, 1, 3, 2}) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/foundation/TVec.h"
+#include "game/inhabitants/TSharedState.h"
 
 class CMapCell;
 class CNpc;
@@ -38,13 +39,11 @@ protected:
 };
 
 // The streets around the garden, the gate, the turnstile and leaving.
-class CActionWalkOutSide : public CNState {
+class CActionWalkOutSide : public TSharedState<CActionWalkOutSide, CNState> {
 public:
-    static CActionWalkOutSide* Instance();
     void Enter(CNpc* visitor, CMapCell* cell) override;
     bool Execute(CMapCell* cells, CNpc* visitor, CMapCell* cell) override;
     void Exit(CNpc* visitor, CMapCell* cell) override;
-    void ReleaseInstance() override;
 
     // Next-entry time := now + 6000.
     void ArmEntryTimer();
@@ -58,13 +57,11 @@ public:
 };
 
 // The resting state inside the garden: dispatch on the wish mode.
-class CActionVisit : public CNState {
+class CActionVisit : public TSharedState<CActionVisit, CNState> {
 public:
-    static CActionVisit* Instance();
     void Enter(CNpc* visitor, CMapCell* cell) override;
     bool Execute(CMapCell* cells, CNpc* visitor, CMapCell* cell) override;
     void Exit(CNpc* visitor, CMapCell* cell) override;
-    void ReleaseInstance() override;
 
     // Queues the visitor for the path search; true when its walk starts.
     bool RequestWalk(CNpc* visitor);
@@ -75,13 +72,11 @@ public:
 };
 
 // The path search and the walk inside the garden.
-class CActionMoveNPC : public CNState {
+class CActionMoveNPC : public TSharedState<CActionMoveNPC, CNState> {
 public:
-    static CActionMoveNPC* Instance();
     void Enter(CNpc* visitor, CMapCell* cell) override;
     bool Execute(CMapCell* cells, CNpc* visitor, CMapCell* cell) override;
     void Exit(CNpc* visitor, CMapCell* cell) override;
-    void ReleaseInstance() override;
 
     // Search-start time := now + 500.
     void ArmSearchStart();
@@ -110,33 +105,27 @@ private:
 };
 
 // Admiring the target.
-class CActionContemple : public CNState {
+class CActionContemple : public TSharedState<CActionContemple, CNState> {
 public:
-    static CActionContemple* Instance();
     void Enter(CNpc* visitor, CMapCell* cell) override;
     bool Execute(CMapCell* cells, CNpc* visitor, CMapCell* cell) override;
     void Exit(CNpc* visitor, CMapCell* cell) override;
-    void ReleaseInstance() override;
 };
 
 // Complaining about the target.
-class CActionClaim : public CNState {
+class CActionClaim : public TSharedState<CActionClaim, CNState> {
 public:
-    static CActionClaim* Instance();
     void Enter(CNpc* visitor, CMapCell* cell) override;
     bool Execute(CMapCell* cells, CNpc* visitor, CMapCell* cell) override;
     void Exit(CNpc* visitor, CMapCell* cell) override;
-    void ReleaseInstance() override;
 };
 
 // Sitting on a bench or buying at a kiosk.
-class CActionUse : public CNState {
+class CActionUse : public TSharedState<CActionUse, CNState> {
 public:
-    static CActionUse* Instance();
     void Enter(CNpc* visitor, CMapCell* cell) override;
     bool Execute(CMapCell* cells, CNpc* visitor, CMapCell* cell) override;
     void Exit(CNpc* visitor, CMapCell* cell) override;
-    void ReleaseInstance() override;
 
     int32_t serviceEndTime = 0;
     // The one visitor being served at a kiosk anywhere in the garden.
@@ -144,23 +133,19 @@ public:
 };
 
 // Waiting for the gardener.
-class CActionWaitNPC : public CNState {
+class CActionWaitNPC : public TSharedState<CActionWaitNPC, CNState> {
 public:
-    static CActionWaitNPC* Instance();
     void Enter(CNpc* visitor, CMapCell* cell) override;
     bool Execute(CMapCell* cells, CNpc* visitor, CMapCell* cell) override;
     void Exit(CNpc* visitor, CMapCell* cell) override;
-    void ReleaseInstance() override;
 };
 
 // Throwing litter into a can or dropping it on the ground.
-class CActionDropGarbage : public CNState {
+class CActionDropGarbage : public TSharedState<CActionDropGarbage, CNState> {
 public:
-    static CActionDropGarbage* Instance();
     void Enter(CNpc* visitor, CMapCell* cell) override;
     bool Execute(CMapCell* cells, CNpc* visitor, CMapCell* cell) override;
     void Exit(CNpc* visitor, CMapCell* cell) override;
-    void ReleaseInstance() override;
 
     // The drop cell of the visitor that entered the state last.
     int32_t dropCellY = 0;

@@ -6,6 +6,7 @@
 
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNState.h"
+#include "game/inhabitants/visitors/VisitorWorld.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
@@ -14,9 +15,10 @@
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 
+using visitors::Now;
+
 namespace {
 
-int32_t Now() { return CGardenTime::Clock(); }
 // A deadline ms from now that never wraps past the end of the clock.
 int32_t Later(int32_t ms) { return CGardenTime::FromNow(ms); }
 int32_t Roll(const CValuesRange& range) { return CGardenTime::Roll(range.min, range.max); }
@@ -162,23 +164,7 @@ bool CNpc::WantsToContemplate() {
 }
 
 bool CNpc::BuyAtKiosk(int32_t aNeed) {
-    const char* good = nullptr;
-    switch (aNeed) {
-        case kHungry:
-            good = "hotdog";
-            break;
-        case kThirsty:
-            good = "lemonade";
-            break;
-        case kTShirt:
-            good = "shirt";
-            break;
-        case kToy:
-            good = "toy";
-            break;
-        default:
-            break;
-    }
+    const char* good = KioskGood(aNeed);
     int32_t price = 0;
     if (good) {
         CHudLink* hud = CHudLink::Get();

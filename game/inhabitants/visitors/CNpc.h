@@ -154,6 +154,9 @@ public:
     bool WantsToContemplate();
     // Whether the visitor accepts the price of its need's good.
     bool BuyAtKiosk(int32_t need);
+    // The good a kiosk sells for the need ("hotdog", "lemonade", "shirt",
+    // "toy"); null for a need no kiosk serves.
+    static const char* KioskGood(int32_t need);
 
     // Exit of the current state, the new state, its Enter.
     void ChangeState(CNState* next);
@@ -197,6 +200,9 @@ public:
     void LeaveSearch();
     // Back to wandering after a walk that cannot go on.
     void FallBackToWandering();
+    // Drops the visit plan and wanders on: a fresh stay and need search,
+    // standing, in the resting state.
+    void ResumeWandering();
     void UpdateWalk();
 
     // Look.

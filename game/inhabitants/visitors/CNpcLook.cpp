@@ -44,40 +44,38 @@ const char* const kBodyAssets[4][2] = {{"anim/man_a", "anim/man_tourist"},
 const char* const kFacingWords[4] = {"Back", "Front", "Right", "Left"};
 const char* const kWalkWords[4] = {"Up", "Down", "Right", "Left"};
 
+// What each need shows and buys: its balloon, the balloon of its anger
+// when unmet, and the good a kiosk sells for it (none for a bench).
+struct NeedLook {
+    int32_t need;
+    int32_t balloon;
+    int32_t angerBalloon;
+    const char* good;
+};
+const NeedLook kNeedLooks[5] = {
+    {CNpc::kHungry, CNpc::kBalloonHotDog, CNpc::kBalloonAngerHotDog, "hotdog"},
+    {CNpc::kTired, CNpc::kBalloonBench, CNpc::kBalloonAngerBench, nullptr},
+    {CNpc::kThirsty, CNpc::kBalloonLemonade, CNpc::kBalloonAngerLemonade, "lemonade"},
+    {CNpc::kTShirt, CNpc::kBalloonTShirt, CNpc::kBalloonAngerTShirt, "shirt"},
+    {CNpc::kToy, CNpc::kBalloonToy, CNpc::kBalloonAngerToy, "toy"},
+};
+
+const NeedLook* LookOf(int32_t need) {
+    for (const NeedLook& look : kNeedLooks)
+        if (look.need == need) return &look;
+    return nullptr;
+}
+
 // The balloon of a need (none for no need).
 int32_t NeedBalloon(int32_t need) {
-    switch (need) {
-        case CNpc::kTired:
-            return CNpc::kBalloonBench;
-        case CNpc::kHungry:
-            return CNpc::kBalloonHotDog;
-        case CNpc::kThirsty:
-            return CNpc::kBalloonLemonade;
-        case CNpc::kTShirt:
-            return CNpc::kBalloonTShirt;
-        case CNpc::kToy:
-            return CNpc::kBalloonToy;
-        default:
-            return -1;
-    }
+    const NeedLook* look = LookOf(need);
+    return look ? look->balloon : -1;
 }
 
 // The anger balloon of an unmet need.
 int32_t NeedAngerBalloon(int32_t need) {
-    switch (need) {
-        case CNpc::kTired:
-            return CNpc::kBalloonAngerBench;
-        case CNpc::kThirsty:
-            return CNpc::kBalloonAngerLemonade;
-        case CNpc::kHungry:
-            return CNpc::kBalloonAngerHotDog;
-        case CNpc::kTShirt:
-            return CNpc::kBalloonAngerTShirt;
-        case CNpc::kToy:
-            return CNpc::kBalloonAngerToy;
-        default:
-            return -1;
-    }
+    const NeedLook* look = LookOf(need);
+    return look ? look->angerBalloon : -1;
 }
 
 // The anger balloon of a complaint about an item.
@@ -367,26 +365,16 @@ bool CNpc::UpdateBalloon() {
 
 // ---------------------------------------------------------------- sale and drawing
 
+const char* CNpc::KioskGood(int32_t aNeed) {
+    const NeedLook* look = LookOf(aNeed);
+    return look ? look->good : nullptr;
+}
+
 void CNpc::ShowSaleDollar() {
     const char* good = "ticket";
     if (action == kBuy) {
-        switch (need) {
-            case kHungry:
-                good = "hotdog";
-                break;
-            case kThirsty:
-                good = "lemonade";
-                break;
-            case kTShirt:
-                good = "shirt";
-                break;
-            case kToy:
-                good = "toy";
-                break;
-            default:
-                good = "";
-                break;
-        }
+        good = KioskGood(need);
+        if (!good) good = "";
     }
     if (moneySprite) {
         moneySprite->SetAnimation("Dollar");

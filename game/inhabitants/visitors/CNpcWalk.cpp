@@ -95,6 +95,10 @@ void CNpc::FallBackToWandering() {
         ChangeState(CActionVisit::Instance());
         return;
     }
+    ResumeWandering();
+}
+
+void CNpc::ResumeWandering() {
     ClearVisitPlan();
     expression = kNoExpression;
     action = kStand;

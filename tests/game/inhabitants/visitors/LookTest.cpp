@@ -81,6 +81,38 @@ TEST_F(LookTest, AnimationNamesByActionAndFacing) {
     EXPECT_EQ(CNpc::BodyAsset(4, 0), nullptr);
 }
 
+TEST_F(LookTest, EachNeedShowsItsBalloonItsAngerAndBuysItsGood) {
+    const struct {
+        int32_t need;
+        const char* balloon;
+        const char* anger;
+        const char* good;  // null: no kiosk serves it
+    } cases[] = {
+        {CNpc::kHungry, "anim/balloon_hot_dog", "anim/balloon_anger_hot_dog", "hotdog"},
+        {CNpc::kTired, "anim/balloon_bench", "anim/balloon_anger_bench", nullptr},
+        {CNpc::kThirsty, "anim/balloon_lemonade", "anim/balloon_anger_lemonade", "lemonade"},
+        {CNpc::kTShirt, "anim/balloon_t-shirt", "anim/balloon_anger_t-shirt", "shirt"},
+        {CNpc::kToy, "anim/balloon_toy", "anim/balloon_anger_toy", "toy"},
+        {CNpc::kNoNeed, "", "anim/balloon_anger", nullptr},
+    };
+    for (const auto& c : cases) {
+        visitor->need = c.need;
+        visitor->wishMode = CNpc::kSearchingNeed;
+        visitor->expression = CNpc::kNoExpression;
+        visitor->balloon = nullptr;
+        time.Push({3000});  // the needing expression's time
+        visitor->UpdateBalloon();
+        EXPECT_EQ(Balloon(), c.balloon) << c.need;
+        visitor->wishMode = CNpc::kComplaining;
+        visitor->expression = CNpc::kExclamation;
+        visitor->action = CNpc::kIdle;
+        visitor->reactStanding = true;
+        visitor->UpdateBalloon();
+        EXPECT_EQ(Balloon(), c.anger) << c.need;
+        EXPECT_STREQ(CNpc::KioskGood(c.need), c.good) << c.need;
+    }
+}
+
 TEST_F(LookTest, AnUnmetNeedsComplaintShowsItsAngerThenPlainAngerThenNothing) {
     visitor->wishMode = CNpc::kComplaining;
     visitor->need = CNpc::kHungry;

@@ -1,5 +1,6 @@
 // The visitor manager: the pool and its release timetable, the total wish
-// and the visitor limit, the zones and places, forgetting an item.
+// and the visitor limit and its values, the zones and places, forgetting an
+// item.
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +49,26 @@ protected:
         }
     }
 };
+
+TEST_F(ManagerTest, TheReaderTakesTheWishBandsRowByRow) {
+    const CNPCActionValues v = visitorstest::LoadValuesText<CNPCActionValues>(
+        "NPCActionManager = {\n"
+        "  VisitorsLimit = { Limit1_minTotalWish = 0, Limit1_maxTotalWish = 20,\n"
+        "    Limit1_maxVisitors = 3, Limit10_minTotalWish = 600,\n"
+        "    Limit10_maxTotalWish = 100000, Limit10_maxVisitors = 22 },\n"
+        "  WeightPlace = { Cond2_minTotalWish = 90, Cond2_maxTotalWish = 50,\n"
+        "    Cond4_weightPrice = 1.6, Limit4_weightPrice = 9 } }\n");
+    EXPECT_EQ(v.limitMaxTotalWish[0], 20);
+    EXPECT_FLOAT_EQ(v.limitMaxVisitors[0], 3.0f);
+    EXPECT_EQ(v.limitMinTotalWish[9], 600) << "the last row is Limit10";
+    EXPECT_EQ(v.limitMaxTotalWish[9], 100000);
+    EXPECT_FLOAT_EQ(v.limitMaxVisitors[9], 22.0f);
+    EXPECT_EQ(v.condMinTotalWish[1], 50) << "a reversed band is swapped";
+    EXPECT_EQ(v.condMaxTotalWish[1], 90);
+    EXPECT_FLOAT_EQ(v.condWeightPrice[3], 1.6f);
+    EXPECT_FLOAT_EQ(v.condWeightPrice[0], 0.0f) << "each table reads its own row names only";
+    EXPECT_EQ(v.limitMinTotalWish[1], 0) << "a missing row reads 0";
+}
 
 TEST_F(ManagerTest, PoolOfFortyEightInTypeGroupAndCornerOrder) {
     SeededTime time(1);

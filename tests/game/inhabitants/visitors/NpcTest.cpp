@@ -42,15 +42,11 @@ protected:
 };
 
 TEST_F(NpcTest, TheReaderTakesEveryKeyAndTheLoadersRule) {
-    const std::string file = testharness::TestDir() + "/npc.lua";
-    ASSERT_TRUE(testharness::WriteFile(file,
-                                       "Npcs = { Speed = { speed1_boy = 0.25, speed3_oldman = 0.125 },\n"
-                                       "  TotalTime = { totalTime_Calm = 90000.9, initShowMoneyTime = 'soon' },\n"
-                                       "  Wish = { minWishTime_Enter = 8000, mmaxWishTime_Enter = 3000 },\n"
-                                       "  WishProb = { wishNeeds = 25 } }\n"));
-    GetFileAliasMap()["scripts/values/npctest.lua"] = file.c_str();
-    const CNpcValues v = CNpcValues::Load("scripts/values/npctest.lua");
-    GetFileAliasMap().erase("scripts/values/npctest.lua");
+    const CNpcValues v = visitorstest::LoadValuesText<CNpcValues>(
+        "Npcs = { Speed = { speed1_boy = 0.25, speed3_oldman = 0.125 },\n"
+        "  TotalTime = { totalTime_Calm = 90000.9, initShowMoneyTime = 'soon' },\n"
+        "  Wish = { minWishTime_Enter = 8000, mmaxWishTime_Enter = 3000 },\n"
+        "  WishProb = { wishNeeds = 25 } }\n");
     EXPECT_FLOAT_EQ(v.speed[0][CNpc::kGirl], 0.25f) << "girls walk at the boy speeds";
     EXPECT_FLOAT_EQ(v.speed[2][CNpc::kOldMan], 0.125f);
     EXPECT_EQ(v.totalTime[CNpc::kCalm], 90000) << "truncated";

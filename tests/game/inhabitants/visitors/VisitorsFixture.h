@@ -57,6 +57,18 @@ private:
 // The source tree's assets folder.
 inline std::string SourceAssets() { return testharness::DataDir() + "/../../assets"; }
 
+// Values of type T (CNpcValues, CNPCActionValues) loaded from a values file
+// holding the text, as the game loads them by their script name.
+template <class T>
+T LoadValuesText(const std::string& text) {
+    const std::string file = testharness::TestDir() + "/values.lua";
+    EXPECT_TRUE(testharness::WriteFile(file, text));
+    GetFileAliasMap()["scripts/values/valuestest.lua"] = file.c_str();
+    const T values = T::Load("scripts/values/valuestest.lua");
+    GetFileAliasMap().erase("scripts/values/valuestest.lua");
+    return values;
+}
+
 class VisitorsFixture : public ::testing::Test {
 protected:
     VisitorsFixture() {
