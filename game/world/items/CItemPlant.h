@@ -150,6 +150,16 @@ public:
     void PlayWaterBalloon(const char* animation);
     bool WaterBalloonFinished() const;
     void HideWaterBalloon();
+    // For the save: whether the water balloon is shown, its frame, and the
+    // animation of a tree's shown area marker (empty when hidden); a loaded
+    // balloon shown again at the plant with its animation and frame; a
+    // flower, grass or bush past stage 1 given a new main sprite of the
+    // saved asset at the block centre of (column, row), keeping its name.
+    bool WaterBalloonShown() const;
+    int32_t WaterBalloonFrame() const;
+    TString TreeAreaLook() const;
+    void ShowLoadedWaterBalloon(const TString& animation, int32_t frame);
+    void ReplaceMainSprite(const TString& asset, int32_t column, int32_t row);
     // Steps the leaf effect by ms and draws it at the tree (each frame).
     void DrawLeafEffect(int32_t ms);
 

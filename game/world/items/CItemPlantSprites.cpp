@@ -85,6 +85,29 @@ void CItemPlant::HideWaterBalloon() {
     if (waterBalloon) waterBalloon->SetVisible(false);
 }
 
+bool CItemPlant::WaterBalloonShown() const { return waterBalloon && waterBalloon->IsVisible(); }
+
+int32_t CItemPlant::WaterBalloonFrame() const { return waterBalloon ? waterBalloon->GetCurrentFrame() : 0; }
+
+TString CItemPlant::TreeAreaLook() const {
+    return treeAreaSprite && treeAreaSprite->IsVisible() ? treeAreaSprite->GetAnimation() : TString();
+}
+
+void CItemPlant::ShowLoadedWaterBalloon(const TString& animation, int32_t frame) {
+    PlaceWaterBalloon();
+    if (!waterBalloon) return;
+    waterBalloon->SetAnimation(animation);
+    waterBalloon->SetCurrentFrame(frame);
+}
+
+void CItemPlant::ReplaceMainSprite(const TString& asset, int32_t column, int32_t row) {
+    Quel::AnimatedSprite* fresh = Quel::AnimatedSprite::Create(asset, 0);
+    const int32_t s = sizeValue;
+    fresh->SetPosition(TVec2(float((column / 2) * s + s / 2), float((row / 2) * s + s / 2)));
+    if (sprite) fresh->SetName(sprite->GetName());
+    Replace(sprite, fresh);
+}
+
 void CItemPlant::SwitchToOwnAsset(int32_t row, int32_t column) {
     animationName = OwnAsset();
     Replace(sprite, Quel::AnimatedSprite::Create(animationName, 0));

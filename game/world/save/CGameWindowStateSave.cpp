@@ -6,7 +6,6 @@
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
-#include "game/shell/QuelSprite.h"
 #include "game/shell/TGameApp.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
@@ -93,10 +92,6 @@ void StatisticsFields(CStatistics& s, int32_t* out[kStatisticsInts]) {
     add(s.mScore);
 }
 
-TString AnimationOf(Quel::AnimatedSprite* sprite) { return sprite ? sprite->GetAnimation() : TString(); }
-int32_t FrameOf(Quel::AnimatedSprite* sprite) { return sprite ? sprite->GetCurrentFrame() : 0; }
-bool Visible(Quel::AnimatedSprite* sprite) { return sprite && sprite->IsVisible(); }
-
 // --- the garden into records -----------------------------------------------
 
 // One item record; mode 0 ground layer, 1 upper layer, 2 and 3 the hand's
@@ -121,10 +116,9 @@ CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
     CVisitorLink* visitors = CVisitorLink::Get();
     r.visitorId = cell->visitor && visitors ? visitors->GetRecord(cell->visitor).id : -1;
     r.animationName = item->animationName;
-    r.currentAnimation = item->id == CItemBuild::kIrrigation && item->classCode == CItem::kBuilding
-                             ? TString("Irrigation_Drop")
-                             : AnimationOf(item->sprite);
-    r.frame = FrameOf(item->sprite);
+    const CItemLook look = item->SavedLook();
+    r.currentAnimation = look.animation;
+    r.frame = look.frame;
     r.classCode = item->classCode;
     r.category = item->category;
     r.id = item->id;
@@ -171,11 +165,11 @@ CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
         t.guestKind = t.guestPresent ? animals->GetKind(plant->guests.back()) : 0;
         t.orchidPresent = plant->treeBonus && !plant->orchids.empty();
         t.orchidId = t.orchidPresent ? plant->orchids.back()->id : 0;
-        if (Visible(plant->waterBalloon)) {
-            t.waterBalloonAnimation = AnimationOf(plant->waterBalloon);
-            t.waterBalloonFrame = FrameOf(plant->waterBalloon);
+        if (plant->WaterBalloonShown()) {
+            t.waterBalloonAnimation = plant->WaterBalloonAnimation();
+            t.waterBalloonFrame = plant->WaterBalloonFrame();
         }
-        if (plant->IsTree() && Visible(plant->treeAreaSprite)) t.treeAreaAnimation = AnimationOf(plant->treeAreaSprite);
+        if (plant->IsTree()) t.treeAreaAnimation = plant->TreeAreaLook();
         t.previousStage = plant->previousStage;
         std::copy(plant->savedCounters, plant->savedCounters + 3, t.savedCounters);
         t.savedCounter = plant->savedCounter;
@@ -189,17 +183,17 @@ CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
         t.watered = plant->watered;
         t.grown = plant->grown;
         t.thirstHeld = plant->thirstHeld;
-        t.waterBalloonVisible = Visible(plant->waterBalloon);
+        t.waterBalloonVisible = plant->WaterBalloonShown();
     } else if (const auto* tool = dynamic_cast<const CItemTool*>(item)) {
         r.tool = CToolTail{tool->kept, tool->quantity, tool->capacity, tool->initialCount};
     } else if (dynamic_cast<const CItemGarbage*>(item)) {
         r.garbageAnimation = r.currentAnimation;
     } else if (const auto* b = dynamic_cast<const CItemBuild*>(item)) {
         CBuildingTail& t = r.building;
-        if (b->id == CItemBuild::kIrrigation) t.irrigationAnimation = AnimationOf(b->irrigationWater);
+        if (b->id == CItemBuild::kIrrigation) t.irrigationAnimation = b->SavedSprayLook();
         if (b->category == CItemBuild::kStores) {
-            t.vendorAnimation = AnimationOf(b->vendorSprite);
-            t.smokeAnimation = AnimationOf(b->smokeSprite);
+            t.vendorAnimation = b->VendorLook();
+            t.smokeAnimation = b->SmokeLook();
         }
         t.broken = b->broken;
         t.awaitingRepair = b->awaitingRepair;
@@ -369,13 +363,7 @@ void ApplyPlantTail(CItemPlant* plant, const CItemRecord& r) {
     plant->watered = t.watered;
     plant->grown = t.grown;
     plant->thirstHeld = t.thirstHeld;
-    if (t.waterBalloonVisible) {
-        plant->PlaceWaterBalloon();
-        if (plant->waterBalloon) {
-            plant->waterBalloon->SetAnimation(t.waterBalloonAnimation);
-            plant->waterBalloon->SetCurrentFrame(t.waterBalloonFrame);
-        }
-    }
+    if (t.waterBalloonVisible) plant->ShowLoadedWaterBalloon(t.waterBalloonAnimation, t.waterBalloonFrame);
 }
 
 void ApplyBuildingTail(CItemBuild* b, CMapCell* cell, const CItemRecord& r) {
@@ -389,12 +377,7 @@ void ApplyBuildingTail(CItemBuild* b, CMapCell* cell, const CItemRecord& r) {
     b->interactionClass = t.interactionClass;
     b->quietDeadline = t.quietDeadline;
     b->irrigatedPlants = t.irrigatedPlants;
-    if (b->broken) {
-        if (b->id == CItemBuild::kRoad && b->roadBalloon) b->roadBalloon->SetVisible(true);
-        const bool statueOrFountain = (b->id >= CItemBuild::kBearStatue && b->id <= CItemBuild::kPeasantStatue) ||
-                                      b->id == CItemBuild::kSmallFountain || b->id == CItemBuild::kBigFountain;
-        if (statueOrFountain && b->dirtBalloon) b->dirtBalloon->SetVisible(true);
-    }
+    if (b->broken) b->ShowBrokenLook();
     if (b->id == CItemBuild::kRoad && CPathManager::GetGridValue(r.x, r.y, 0) != CPathManager::kBlocked) {
         CPathManager::StampFootprint(r.x, r.y, cell, CPathManager::kGround, 0);
         CPathManager::StampFootprint(r.x, r.y, cell, b->broken ? 2 : 1, 1);
@@ -461,15 +444,14 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
                 tool->quantity = r.tool.quantity;
                 tool->capacity = r.tool.capacity;
                 tool->initialCount = r.tool.initialCount;
-                if (tool->category == CItemTool::kGarbageBag && tool->sprite)
-                    tool->sprite->SetAnimation(r.state == 1 ? "Full" : "Empty");
+                if (tool->category == CItemTool::kGarbageBag) tool->PlayLook(r.state == 1 ? "Full" : "Empty");
                 CPlayerActionManager::Instance()->MarkCell(r.x, r.y, tool->quantity, tool->capacity);
             }
             break;
         case CItem::kLitter:
             if (auto* litter = dynamic_cast<CItemGarbage*>(item)) {
-                if (litter->balloon) litter->balloon->SetVisible(true);
-                if (litter->sprite) litter->sprite->SetAnimation(r.garbageAnimation);
+                CItem::ShowSprite(litter->balloon, true);
+                litter->PlayLook(r.garbageAnimation);
             }
             break;
         case CItem::kBuilding:
@@ -512,19 +494,9 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
     item->closing = r.closing;
     if (plant && (plant->IsFlower() || plant->IsGrass() || plant->IsBush()) && plant->stage >= 2) {
         item->SetAnimationName(r.animationName);
-        Quel::AnimatedSprite* fresh = Quel::AnimatedSprite::Create(r.animationName, 0);
-        const int32_t s = item->sizeValue;
-        fresh->SetPosition(TVec2(float((r.x / 2) * s + s / 2), float((r.y / 2) * s + s / 2)));
-        if (item->sprite) fresh->SetName(item->sprite->GetName());
-        delete item->sprite;
-        item->sprite = fresh;
+        plant->ReplaceMainSprite(r.animationName, r.x, r.y);
     }
-    // The animation first, then its frame, so that the frame is not lost to
-    // the animation's restart.
-    if (item->sprite) {
-        item->sprite->SetAnimation(r.currentAnimation);
-        item->sprite->SetCurrentFrame(r.frame);
-    }
+    item->ShowSavedLook(CItemLook{r.currentAnimation, r.frame});
     item->updatePending = pending;
     item->shapeRefreshRequest = false;
 }
@@ -546,8 +518,7 @@ void ApplyChars(CGameWindowState& g, const CSaveFile& f) {
                 tool->quantity = p.quantity;
                 tool->capacity = p.capacity;
                 tool->initialCount = p.initialCount;
-                if (tool->category == CItemTool::kGarbageBag && tool->sprite)
-                    tool->sprite->SetAnimation(p.state == 1 ? "Full" : "Empty");
+                if (tool->category == CItemTool::kGarbageBag) tool->PlayLook(p.state == 1 ? "Full" : "Empty");
             }
             if (gardener && g.gardener)
                 gardener->SetCarriedItem(g.gardener, made);
