@@ -578,3 +578,25 @@ TEST_F(SaveGameTest, AHoleSavedInItsDigDigsOnWhenLoaded) {
     garden->gameClock += CItemHole::kDigTime;
     EXPECT_TRUE(digging->Update(16, 22, garden->cells));
 }
+
+TEST_F(SaveGameTest, AThirstyPlantsCountdownGoesOnFromWhereItWasSaved) {
+    garden->NewGarden();
+    garden->gameClock = 50000;
+    auto* flower = dynamic_cast<CItemPlant*>(Place(40, 10, 2, 20, 80));
+    ASSERT_NE(nullptr, flower);
+    flower->PlaceWaterBalloon();
+    flower->balloonStep = 3;
+    flower->ShowBalloonStep();
+    flower->thirsty = true;
+    flower->state = CItemPlant::kThirsty;
+    flower->dieDeadline = 0;
+    ASSERT_TRUE(garden->SaveGame());
+    OpenGarden();
+    garden->LoadGame();
+    auto* loaded = dynamic_cast<CItemPlant*>(Ground(40, 10));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(TString("Balloon_ForthStage"), loaded->waterBalloon->GetAnimation());
+    loaded->Update(10, 40, garden->cells);
+    EXPECT_EQ(TString("Balloon_EmptyStage"), loaded->waterBalloon->GetAnimation()) << "one step on";
+    EXPECT_EQ(TString("Balloon_EmptyStage"), loaded->WaterBalloonAnimation());
+}
