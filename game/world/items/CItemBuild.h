@@ -189,6 +189,11 @@ public:
     enum class IrrigationPhase : uint8_t { kDrop, kPlay };
     IrrigationPhase irrigationPhase = IrrigationPhase::kDrop;
     bool irrigationSpraying = false;
+    // The turnstile is turning until turnDeadline (game-clock ms); a turn
+    // lasts kTurnTime ("Turn": six frames of 70 ms).
+    static constexpr int32_t kTurnTime = 420;
+    bool turning = false;
+    int32_t turnDeadline = 0;
     bool reserved4 = false;
     bool occupied = false;
     int32_t reserved5 = 80;
@@ -207,7 +212,13 @@ private:
     void CreateExtraSprite(const char* animation, bool spray);
     // The main sprite's position for the cell (advances the wall counters).
     TVec2 PlaceMainSprite(int32_t x, int32_t y);
+    // The turnstile's turn: it starts at the first update after a visitor
+    // stepped on it and is over kTurnTime later, when it stands again and
+    // stops updating.
     void UpdateTurnstile();
+    // The turnstile shows its turn ("Turn", with its sound when it stood) or
+    // stands ("Stand") (sprites file).
+    void ShowTurn();
     // Starts a phase of the irrigation: the spray on with a play phase, off
     // with a drop; the sprites show it and the interface is told.
     void EnterIrrigationPhase(IrrigationPhase phase);

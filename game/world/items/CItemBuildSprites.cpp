@@ -271,14 +271,14 @@ void CItemBuild::Draw() {
     if (waterSprite) waterSprite->Draw();
 }
 
-void CItemBuild::UpdateTurnstile() {
+void CItemBuild::ShowTurn() {
     if (!sprite) return;
+    if (!turning) {
+        sprite->SetAnimation("Stand");
+        return;
+    }
     if (sprite->GetAnimation() == "Stand" && turnstileSound) turnstileSound->Play(false);
     sprite->SetAnimation("Turn");
-    if (sprite->IsFinished()) {
-        sprite->SetAnimation("Stand");
-        updatePending = false;
-    }
 }
 
 void CItemBuild::StopIrrigationWater() {

@@ -32,6 +32,18 @@ int32_t Stretch(int32_t d, bool road) {
 
 }  // namespace
 
+void CItemBuild::UpdateTurnstile() {
+    if (!turning) {
+        turning = true;
+        turnDeadline = Now() + kTurnTime;
+        ShowTurn();
+    }
+    if (Now() < turnDeadline) return;
+    turning = false;
+    ShowTurn();
+    updatePending = false;
+}
+
 bool CItemBuild::Update(int32_t row, int32_t column, CMapCell* grid) {
     if (id == kTurnstile) {
         UpdateTurnstile();
