@@ -19,7 +19,13 @@
 #  - an include of a Lua runtime header other than its public ones from
 #    outside the runtime;
 #  - a file of a library with one face for the platform that reaches the
-#    platform's headers or classes other than through that face.
+#    platform's headers or classes other than through that face;
+#  - rules apart from drawing: a file of the garden's rule folders (grid,
+#    items, commands, statistics, values, save) that includes engine/media,
+#    engine/ui, the shell's sprites (game/shell/QuelSprite.h), the garden
+#    screen's window or a drawing file: one named ...Sprites, ...Draw or
+#    ...Drawing. Those drawing files, in the rule folders too, are where
+#    sprites are made, played and drawn.
 set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root"
@@ -57,9 +63,16 @@ lua_public="lua.h lauxlib.h lualib.h hooks.h"
 faces="engine/media/TMediaPlatform.cpp: engine/foundation/TPlatform.h engine/foundation/TEngineLinks.h
   TPlatform TPlatformImpl TWindowManagerHooks TGameStateHooks TSoundHooks TEngineHooks TDisplayHandler"
 
+# Rules apart from drawing: the folders that hold rules, the headers they may
+# not include, and the drawing files (a file name's end) that are exempt.
+rule_folders="game/world/grid game/world/items game/world/commands game/world/stats game/world/values game/world/save"
+drawing_headers="engine/media/ engine/ui/ game/shell/QuelSprite.h game/world/screen/CGameWindow.h"
+drawing_files="Sprites Draw Drawing"
+
 # The rest reads the tree in one pass (perl: part of every Debian system).
 LAYERS="$(for lib in "${!allowed[@]}"; do echo "$lib:${allowed[$lib]}"; done)" \
-  LUA_RUNTIME="$lua_runtime" LUA_PUBLIC="$lua_public" FACES="$faces" exec perl -w - << 'PERL'
+  LUA_RUNTIME="$lua_runtime" LUA_PUBLIC="$lua_public" FACES="$faces" RULE_FOLDERS="$rule_folders" \
+  DRAWING_HEADERS="$drawing_headers" DRAWING_FILES="$drawing_files" exec perl -w - << 'PERL'
 use strict;
 use File::Find;
 
@@ -130,6 +143,24 @@ for my $name (keys %defined_in) {
   $owner{$name} = $libs[0] if @libs == 1;
 }
 
+my @rule_folders = split ' ', $ENV{RULE_FOLDERS};
+my @drawing_headers = split ' ', $ENV{DRAWING_HEADERS};
+my $drawing_name = join('|', split ' ', $ENV{DRAWING_FILES});
+# A drawing file: its name ends in one of the drawing words.
+sub is_drawing { return $_[0] =~ m{(?:$drawing_name)\.\w+$} }
+# A rule file: in a rule folder (or below it), and no drawing file.
+sub is_rule_file {
+  my $file = shift;
+  return 0 if is_drawing($file);
+  return scalar grep { index($file, "$_/") == 0 } @rule_folders;
+}
+# What a rule file may not include: a drawing header or drawing file.
+sub drawing_include {
+  my $included = shift;
+  return 1 if is_drawing($included);
+  return scalar grep { m{/$} ? index($included, $_) == 0 : $included eq $_ } @drawing_headers;
+}
+
 my $failed = 0;
 sub fail { print "$_[0]\n"; $failed = 1 }
 
@@ -146,6 +177,10 @@ for my $lib (sort keys %files) {
       if ($form eq '"' && -f "$dir/$included") {
         $included = "$dir/$included";
         1 while $included =~ s{(^|/)\./}{$1} || $included =~ s{[^/]+/\.\./}{};
+      }
+      if (is_rule_file($file) && drawing_include($included)) {
+        fail("$file:$line: includes $included: rules apart from drawing (a rule file includes no sprite, "
+             . "drawing or window header; move the drawing into a ...Sprites file)");
       }
       my $target = library_of($included);
       next if $target eq '';  # system, generated or test headers

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Fails when the include cycles inside a library are not the known ones.
 
-A component is a header and its source of the same name (TWindow.h and
-TWindow.cpp); component A uses B when a file of A includes B's header. Inside
+A component is a class: its header and every source named after it, alone or
+with a suffix (TWindow.h, TWindow.cpp and TWindowDraw.cpp; CGameWindow.h with
+CGameWindowDrag.cpp and CGameWindowClick.cpp, in any subfolder of a garden
+library). A file whose name starts with several header names belongs to the
+longest (CGameWindowStateSave.cpp to CGameWindowState, not CGameWindow); a
+file named after no header is a component of its own. Component A uses B when
+a file of A includes a file of B. Inside
 each library, components that use each other in a ring form a cycle: none of
 them can be understood, tested or changed without the others. The cycles that
 remain, and why, are listed in tools/include-cycles.txt, one a line:
@@ -40,9 +45,29 @@ def libraries(root):
     return libs
 
 
+def components(lib, files):
+    """Each file's component: the class it is named after (see above)."""
+    own = {f: os.path.splitext(os.path.relpath(f, lib))[0] for f in files}
+    classes = {}  # a header's name -> its component
+    for f in files:
+        if f.endswith(('.h', '.hpp')):
+            classes.setdefault(os.path.basename(own[f]), own[f])
+
+    def owner(f):
+        name = os.path.basename(own[f])
+        if name in classes:
+            return classes[name]
+        # The longest header name the file's name starts with, a suffix after
+        # it starting with a capital letter.
+        best = max((c for c in classes if name.startswith(c) and name[len(c)].isupper()), key=len, default=None)
+        return classes[best] if best else own[f]
+
+    return {f: owner(f) for f in files}
+
+
 def cycles_of(root, lib, files):
     """The cycles of one library: sorted lists of component names."""
-    component = {f: os.path.splitext(os.path.relpath(f, lib))[0] for f in files}
+    component = components(lib, files)
     known = set(files)
     uses = {c: set() for c in component.values()}
     for f in files:

@@ -30,7 +30,13 @@ clean_tree() {
   put "$t" engine/media/sub/TDecoder.cpp $'#include "engine/media/TTexture.h"'
   put "$t" engine/ui/TWindow.h $'#pragma once\n#include "engine/media/TTexture.h"\nclass TWindow {};'
   put "$t" game/shell/CShell.h $'#pragma once\nclass CShell {};'
-  put "$t" game/world/grid/CGrid.cpp $'#include "game/shell/CShell.h"\n#include "engine/ui/TWindow.h"'
+  put "$t" game/shell/QuelSprite.h $'#pragma once\nclass CSprite {};'
+  put "$t" game/world/grid/CGrid.cpp $'#include "game/shell/CShell.h"\n#include "game/world/items/CItem.h"'
+  put "$t" game/world/grid/CGridDraw.cpp $'#include "game/world/grid/CGrid.h"\n#include "engine/ui/TWindow.h"'
+  put "$t" game/world/items/CItem.h $'#pragma once\nclass CItem {};'
+  put "$t" game/world/items/CItemSprites.h $'#pragma once\nvoid DrawItems();'
+  put "$t" game/world/items/CItemSprites.cpp $'#include "game/shell/QuelSprite.h"\n#include "engine/media/TTexture.h"'
+  put "$t" game/world/screen/CScreen.cpp $'#include "game/world/items/CItemSprites.h"\n#include "engine/ui/TWindow.h"'
   put "$t" game/interface/CHud.h $'#pragma once\nclass CHud {};'
 }
 
@@ -93,6 +99,20 @@ expect platform-past-face fail "engine/media/TSound.cpp:1: includes engine/found
 
 case_tree platform-class-past-face engine/media/TSound.cpp $'#include "engine/media/TTexture.h"\nvoid F() { TPlatform::Get(); }'
 expect platform-class-past-face fail "engine/media/TSound.cpp:2: names TPlatform"
+
+# Rules apart from drawing: a rule file of the garden (in a subfolder too)
+# includes no engine/media, engine/ui, sprite, drawing or window header.
+case_tree rule-includes-media game/world/items/CItem.cpp $'#include "game/world/items/CItem.h"\n#include "engine/media/TTexture.h"'
+expect rule-includes-media fail "game/world/items/CItem.cpp:2: includes engine/media/TTexture.h: rules apart from drawing"
+
+case_tree rule-includes-sprite game/world/save/deep/CSave.h $'#pragma once\n#include <game/shell/QuelSprite.h>'
+expect rule-includes-sprite fail "game/world/save/deep/CSave.h:2: includes game/shell/QuelSprite.h: rules apart from drawing"
+
+case_tree rule-includes-sprites-file game/world/stats/CStats.cpp $'#include "../items/CItemSprites.h"'
+expect rule-includes-sprites-file fail "game/world/stats/CStats.cpp:1: includes game/world/items/CItemSprites.h: rules apart from drawing"
+
+case_tree rule-includes-window game/world/grid/CGrid.cpp $'#include "game/world/screen/CGameWindow.h"'
+expect rule-includes-window fail "game/world/grid/CGrid.cpp:1: includes game/world/screen/CGameWindow.h: rules apart from drawing"
 
 if [ $failures -ne 0 ]; then
   echo "$failures case(s) failed"

@@ -43,6 +43,21 @@ CASES = [
         'game/world/items/CItem.h': '#pragma once\n',
         'game/world/items/CItem.cpp': '#include "game/world/grid/CGrid.h"\n',
     }, '', 1, 'game/world: include cycle not in tools/include-cycles.txt: grid/CGrid grid/CGridCell items/CItem'),
+    ('a class\'s split files count as the class, in any subfolder', {
+        'game/world/screen/CWin.h': '#pragma once\n',
+        'game/world/screen/CWin.cpp': '#include "game/world/screen/CWin.h"\n',
+        'game/world/save/CWinSave.cpp': '#include "game/world/items/CThing.h"\n',
+        'game/world/items/CThing.h': '#pragma once\n',
+        'game/world/items/CThing.cpp': '#include "game/world/screen/CWin.h"\n',
+    }, '', 1, 'game/world: include cycle not in tools/include-cycles.txt: items/CThing screen/CWin'),
+    ('a file belongs to the longest class name it starts with', {
+        'game/world/screen/CWin.h': '#pragma once\n',
+        'game/world/screen/CWinState.h': '#pragma once\n',
+        'game/world/screen/CWinStateLists.cpp': '#include "game/world/items/CThing.h"\n',
+        'game/world/screen/CWindowed.cpp': '#include "game/world/items/CThing.h"\n',
+        'game/world/items/CThing.h': '#pragma once\n',
+        'game/world/items/CThing.cpp': '#include "game/world/screen/CWin.h"\n',
+    }, '', 0, 'passed (0 known'),
     ('uses across libraries are the layer check\'s concern', {
         'engine/media/TA.h': '#pragma once\n',
         'engine/media/TA.cpp': '#include "engine/ui/TB.h"\n',

@@ -6,14 +6,12 @@
 
 #include "engine/script/TLuaObject.h"
 #include "engine/script/TScript.h"
-#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
-#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
-#include "game/world/screen/CGameWindowState.h"
 
 namespace {
 
@@ -38,7 +36,6 @@ constexpr LakeRect kLake[] = {
 bool IsFence(int32_t x, int32_t y) { return y <= 3 || x < 2 || x > 73 || y > 74; }
 
 void WriteStartGrid() {
-    CGameWindowState* garden = CGameWindowState::Instance();
     for (int32_t layer = 0; layer < CPathManager::kLayers; ++layer) {
         const int32_t ground = layer == 2 ? CPathManager::kGroundFar : CPathManager::kGround;
         for (int32_t x = 0; x < kGridSize; ++x)
@@ -48,7 +45,7 @@ void WriteStartGrid() {
             for (int32_t x = r.x0; x <= r.x1; ++x) {
                 for (int32_t y = r.y0; y <= r.y1; ++y) {
                     gPathGrid[layer][x][y] = CPathManager::kBlocked;
-                    if (garden) garden->GetCell(x, y)->terrain = CPathManager::kLakeTerrain;
+                    if (CMapCell* cell = gardenstate::Cell(x, y)) cell->terrain = CPathManager::kLakeTerrain;
                 }
             }
         }
@@ -58,11 +55,6 @@ void WriteStartGrid() {
 // The cost of a waypoint (a cell as floats) on the layer; -1 outside.
 int32_t WaypointCost(const TVec2& waypoint, int32_t layer) {
     return CPathManager::GetGridValue(int32_t(waypoint.x), int32_t(waypoint.y), layer);
-}
-
-// The click position of the gardener's current command, when there is one.
-void TakeCurrentClick(TVec2* point) {
-    if (CActionRecord* record = CPlayerActionManager::Instance()->currentRecord) *point = record->clickPos;
 }
 
 bool IsValidIndex(const CMovePath& path, int32_t index) { return index >= 0 && index < int32_t(path.waypoints.size()); }
@@ -122,8 +114,7 @@ int32_t CPathManager::GetGridValue(int32_t x, int32_t y, int32_t layer) {
 }
 
 bool CPathManager::IsBlocked(int32_t layer, int32_t x, int32_t y, bool everyCell) {
-    const CGameWindowState* garden = CGameWindowState::Instance();
-    const CMapCell* cell = garden && garden::IsInGrid(x, y) ? garden->GetCell(x, y) : nullptr;
+    const CMapCell* cell = garden::IsInGrid(x, y) ? gardenstate::Cell(x, y) : nullptr;
     int32_t limit = 74;
     if (x >= 0 && x <= 76 && y >= 0 && y <= 76 && cell && cell->HasOccupant()) {
         CHudLink* hud = CHudLink::Get();
@@ -198,7 +189,7 @@ int32_t CPathManager::RequestPath(bool startSearch, const TVec2& from, const TVe
             if (!IsValidIndex(*path, i)) continue;
             if (WaypointCost(path->waypoints[size_t(i)], layer) == kBlocked) {
                 path->blockedAhead = true;
-                TakeCurrentClick(&detourPoint);
+                gardenstate::TakeCurrentClick(&detourPoint);
                 return 2;
             }
         }
@@ -305,13 +296,13 @@ TVec2 CPathManager::FindExitFromBlockedRun(int32_t layer, CMovePath* path) {
     }
     // No way off the run: the gardener stops where he stands.
     TVec2 cell;
-    CGameWindowState* garden = CGameWindowState::Instance();
+    CGardenerBase* gardener = gardenstate::Gardener();
     CGardenerLink* link = CGardenerLink::Get();
-    if (garden && garden->gardener && link) {
-        const TVec2 position = link->GetPosition(garden->gardener);
+    if (gardener && link) {
+        const TVec2 position = link->GetPosition(gardener);
         cell = TVec2(float(int32_t(position.x / float(garden::kCellPixels))),
                      float(int32_t(position.y / float(garden::kCellPixels))));
-        link->SetStopFlag(garden->gardener, true);
+        link->SetStopFlag(gardener, true);
     }
     path->status = CMovePath::kStop;
     return cell;
@@ -340,15 +331,14 @@ void CPathManager::CheckBlockedAhead(int32_t layer, CMovePath* path) {
         const int32_t index = path->current + offset;
         if (!IsValidIndex(*path, index) || WaypointCost(path->waypoints[size_t(index)], layer) != kBlocked) continue;
         if (layer == 0) {
-            TakeCurrentClick(&detourPoint);
+            gardenstate::TakeCurrentClick(&detourPoint);
             path->blockedAhead = true;
         }
         path->status = CMovePath::kStop;
         break;
     }
     if (layer == 0 && WaypointCost(path->waypoints[size_t(path->last)], 0) == kBlocked) {
-        CGameLogic::Instance()->undoCurrentRequested = true;
-        CPlayerActionManager::Instance()->goalBlocked = true;
+        gardenstate::ReportGoalBlocked();
         path->status = CMovePath::kStop;
     }
     if (path->status != CMovePath::kStop) ++path->current;

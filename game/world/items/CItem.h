@@ -17,12 +17,20 @@
 #include <vector>
 
 #include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
 
 class CMapCell;
 
 namespace Quel {
 class AnimatedSprite;
 }
+
+// What the save keeps of an item's look: the animation its main sprite
+// plays and the frame it shows (empty and 0 without a sprite).
+struct CItemLook {
+    TString animation;
+    int32_t frame = 0;
+};
 
 // The shape name and code an item last chose for itself (CItem::GetShapeInfo).
 struct CShapeInfo {
@@ -94,6 +102,30 @@ public:
     // from it, then gives every visited item back its refreshAllowed and
     // clears the marks. The caller clears its own request flag.
     void RefreshShapesFrom(int32_t row, int32_t column, CMapCell* grid);
+
+    // Asked by the neighbour shapes: whether the item shows a broken road
+    // (its shape names end in "Broken"), and whether it keeps the shape it
+    // has at the cell (the fixed entrance road's pieces). No, for the base.
+    virtual bool ShowsBrokenRoad() const { return false; }
+    virtual bool KeepsShapeAt(const CMapCell*) const { return false; }
+
+    // The look for the save, derived by each kind from its state; and a
+    // saved look shown again by a loaded item. The base takes and gives the
+    // main sprite's animation and frame.
+    virtual CItemLook SavedLook() const;
+    virtual void ShowSavedLook(const CItemLook& look);
+
+    // What the rules show (CItemSprites.cpp), so that rule files never reach
+    // a sprite: the main sprite plays the animation (nothing without one);
+    // the ghost takes the main sprite's animation unless
+    // that is "DoAnim"; a sprite (may be null) is shown or hidden; whether
+    // the main sprite has played its animation to the end; where the main
+    // sprite stands (the origin without one).
+    void PlayLook(const TString& animation);
+    void GhostFollowsLook();
+    static void ShowSprite(Quel::AnimatedSprite* sprite, bool shown);
+    bool LookFinished() const;
+    TVec2 LookPosition() const;
 
     void SetAnimationName(TString name) { animationName = name; }
     TString GetAnimationName() const { return animationName; }

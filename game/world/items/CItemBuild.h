@@ -120,6 +120,28 @@ public:
     void StartIrrigationIfIdle();
     void StopIrrigationWater();
     void IrrigationStep();
+    // The irrigation's phase as its sprites show it (sprites file): the main
+    // sprite plays "Irrigation_Play" or "Irrigation_Drop"; the spray, while
+    // on, stands at the main sprite and plays "Irrigation_Play", else
+    // "DoAnim".
+    void ShowIrrigationPhase();
+    // The spray's animation for the save: from the spray state, empty
+    // without a spray.
+    TString SavedSprayLook() const;
+
+    // A broken road; the fixed entrance road on its own cells.
+    bool ShowsBrokenRoad() const override { return broken; }
+    bool KeepsShapeAt(const CMapCell* cell) const override { return IsFixedEntranceRoad(this, cell); }
+
+    // The look for the save: an irrigation is saved in its drop look, which
+    // it shows again when loaded; the others as the base.
+    CItemLook SavedLook() const override;
+    void ShowSavedLook(const CItemLook& look) override;
+    // The stores' vendor and smoke animations for the save (empty without
+    // them); the broken look of a loaded road, statue or fountain.
+    TString VendorLook() const;
+    TString SmokeLook() const;
+    void ShowBrokenLook();
 
     // The stage animation of a statue or fountain (stages 1 to 4); empty for
     // other kinds and stages.
@@ -161,6 +183,17 @@ public:
     bool irrigationIdle = true;
     bool irrigationRunning = false;
     bool irrigationFirstArm = false;
+    // The irrigation's phase: dropping (and resting) or playing; the phase
+    // ends after irrigationDeadline. The spray is on from a play phase to the
+    // drop after it.
+    enum class IrrigationPhase : uint8_t { kDrop, kPlay };
+    IrrigationPhase irrigationPhase = IrrigationPhase::kDrop;
+    bool irrigationSpraying = false;
+    // The turnstile is turning until turnDeadline (game-clock ms); a turn
+    // lasts kTurnTime ("Turn": six frames of 70 ms).
+    static constexpr int32_t kTurnTime = 420;
+    bool turning = false;
+    int32_t turnDeadline = 0;
     bool reserved4 = false;
     bool occupied = false;
     int32_t reserved5 = 80;
@@ -179,7 +212,16 @@ private:
     void CreateExtraSprite(const char* animation, bool spray);
     // The main sprite's position for the cell (advances the wall counters).
     TVec2 PlaceMainSprite(int32_t x, int32_t y);
+    // The turnstile's turn: it starts at the first update after a visitor
+    // stepped on it and is over kTurnTime later, when it stands again and
+    // stops updating.
     void UpdateTurnstile();
+    // The turnstile shows its turn ("Turn", with its sound when it stood) or
+    // stands ("Stand") (sprites file).
+    void ShowTurn();
+    // Starts a phase of the irrigation: the spray on with a play phase, off
+    // with a drop; the sprites show it and the interface is told.
+    void EnterIrrigationPhase(IrrigationPhase phase);
     // Sprite half of the teardown.
     void ReleaseBuildSprites();
 };

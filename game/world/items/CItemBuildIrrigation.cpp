@@ -1,6 +1,5 @@
 // CItemBuild's irrigation: its range, hooking and unhooking the plants in
 // it, its phase timer and its wait, drop and play cycle.
-#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemBuild.h"
@@ -89,7 +88,7 @@ void CItemBuild::ArmIrrigationTimer() {
     if (irrigationFirstArm) {
         range = &values.irrigationWait;
         irrigationFirstArm = false;
-    } else if (sprite && sprite->GetAnimation() == "Irrigation_Drop") {
+    } else if (irrigationPhase == IrrigationPhase::kDrop) {
         range = &values.irrigationDrop;
     }
     irrigationDeadline = Now() + CGameWindowState::RandomInt(range->min, range->max);
@@ -99,43 +98,32 @@ void CItemBuild::StartIrrigationIfIdle() {
     if (!irrigationRunning) ArmIrrigationTimer();
 }
 
-void CItemBuild::StopIrrigationWater() {
-    if (!irrigationWater) return;
-    irrigationWater->SetAnimation("Anim");
-    delete irrigationWater;
-    irrigationWater = nullptr;
+void CItemBuild::EnterIrrigationPhase(IrrigationPhase phase) {
+    irrigationPhase = phase;
+    irrigationSpraying = phase == IrrigationPhase::kPlay;
+    ShowIrrigationPhase();
+    if (CHudLink* hud = CHudLink::Get()) {
+        // The interface draws the spray of every irrigation registered.
+        if (irrigationSpraying)
+            hud->AddItem(this);
+        else
+            hud->RemoveItem(this);
+    }
 }
 
 void CItemBuild::IrrigationStep() {
-    if (!irrigationRunning || !sprite) return;
-    const TString phase = sprite->GetAnimation();
+    if (!irrigationRunning) return;
+    const bool playing = irrigationPhase == IrrigationPhase::kPlay;
     const bool due = Now() > irrigationDeadline;
-    CHudLink* hud = CHudLink::Get();
     if (irrigatedPlants == 0) {
-        if (phase == "Irrigation_Play" && due) {
-            irrigationIdle = true;
-            irrigationRunning = false;
-            sprite->SetAnimation("Irrigation_Drop");
-            if (irrigationWater) irrigationWater->SetAnimation("DoAnim");
-            if (hud) hud->RemoveItem(this);
-        } else if (phase == "Irrigation_Drop") {
-            irrigationIdle = true;
-            irrigationRunning = false;
-        }
+        // Without plants a play phase runs out, then the irrigation rests.
+        if (playing && !due) return;
+        irrigationIdle = true;
+        irrigationRunning = false;
+        if (playing) EnterIrrigationPhase(IrrigationPhase::kDrop);
         return;
     }
-    if (phase == "Irrigation_Drop" && due) {
-        sprite->SetAnimation("Irrigation_Play");
-        if (irrigationWater) {
-            irrigationWater->SetPosition(sprite->GetPosition());
-            irrigationWater->SetAnimation("Irrigation_Play");
-        }
-        if (hud) hud->AddItem(this);
-        ArmIrrigationTimer();
-    } else if (phase == "Irrigation_Play" && due) {
-        sprite->SetAnimation("Irrigation_Drop");
-        if (irrigationWater) irrigationWater->SetAnimation("DoAnim");
-        if (hud) hud->RemoveItem(this);
-        ArmIrrigationTimer();
-    }
+    if (!due) return;
+    EnterIrrigationPhase(playing ? IrrigationPhase::kDrop : IrrigationPhase::kPlay);
+    ArmIrrigationTimer();
 }

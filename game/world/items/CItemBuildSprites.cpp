@@ -193,6 +193,7 @@ void CItemBuild::CreateSprites(CMapCell* cell) {
         } else if (id == kIrrigation) {
             irrigationFirstArm = true;
             irrigationIdle = true;
+            irrigationPhase = IrrigationPhase::kDrop;
             sprite->SetAnimation("Irrigation_Drop");
             SetIrrigationArea(cell);
         }
@@ -217,7 +218,7 @@ void CItemBuild::CreateSprites(CMapCell* cell) {
                 CPathManager::StampFootprint(sx, sy, cell, CPathManager::kBlocked, layer);
         }
 
-        if (ghostSprite && !(sprite->GetAnimation() == "DoAnim")) ghostSprite->SetAnimation(sprite->GetAnimation());
+        GhostFollowsLook();
     }
 
     if (!areaSprite) {
@@ -270,14 +271,59 @@ void CItemBuild::Draw() {
     if (waterSprite) waterSprite->Draw();
 }
 
-void CItemBuild::UpdateTurnstile() {
+void CItemBuild::ShowTurn() {
     if (!sprite) return;
+    if (!turning) {
+        sprite->SetAnimation("Stand");
+        return;
+    }
     if (sprite->GetAnimation() == "Stand" && turnstileSound) turnstileSound->Play(false);
     sprite->SetAnimation("Turn");
-    if (sprite->IsFinished()) {
-        sprite->SetAnimation("Stand");
-        updatePending = false;
+}
+
+void CItemBuild::StopIrrigationWater() {
+    if (!irrigationWater) return;
+    irrigationWater->SetAnimation("Anim");
+    delete irrigationWater;
+    irrigationWater = nullptr;
+}
+
+void CItemBuild::ShowIrrigationPhase() {
+    if (sprite) sprite->SetAnimation(irrigationPhase == IrrigationPhase::kPlay ? "Irrigation_Play" : "Irrigation_Drop");
+    if (!irrigationWater) return;
+    if (irrigationSpraying) {
+        if (sprite) irrigationWater->SetPosition(sprite->GetPosition());
+        irrigationWater->SetAnimation("Irrigation_Play");
+    } else {
+        irrigationWater->SetAnimation("DoAnim");
     }
+}
+
+TString CItemBuild::SavedSprayLook() const {
+    if (!irrigationWater) return TString();
+    return irrigationSpraying ? TString("Irrigation_Play") : TString("DoAnim");
+}
+
+CItemLook CItemBuild::SavedLook() const {
+    CItemLook look = CItem::SavedLook();
+    if (id == kIrrigation && classCode == kBuilding) look.animation = "Irrigation_Drop";
+    return look;
+}
+
+void CItemBuild::ShowSavedLook(const CItemLook& look) {
+    CItem::ShowSavedLook(look);
+    // A loaded irrigation starts in its drop phase, whatever the file says.
+    if (id == kIrrigation && classCode == kBuilding && sprite)
+        sprite->SetAnimation(irrigationPhase == IrrigationPhase::kPlay ? "Irrigation_Play" : "Irrigation_Drop");
+}
+
+TString CItemBuild::VendorLook() const { return vendorSprite ? vendorSprite->GetAnimation() : TString(); }
+
+TString CItemBuild::SmokeLook() const { return smokeSprite ? smokeSprite->GetAnimation() : TString(); }
+
+void CItemBuild::ShowBrokenLook() {
+    if (id == kRoad) ShowSprite(roadBalloon, true);
+    if (IsStatueOrFountain()) ShowSprite(dirtBalloon, true);
 }
 
 void CItemBuild::ReleaseBuildSprites() {

@@ -1,7 +1,6 @@
 // CItemBuild's update dispatch and the wear of roads, statues and
 // fountains: interaction classes, break and quiet timers, wear steps and
 // the reset after cleaning or repair.
-#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItemBuild.h"
@@ -32,6 +31,18 @@ int32_t Stretch(int32_t d, bool road) {
 }
 
 }  // namespace
+
+void CItemBuild::UpdateTurnstile() {
+    if (!turning) {
+        turning = true;
+        turnDeadline = Now() + kTurnTime;
+        ShowTurn();
+    }
+    if (Now() < turnDeadline) return;
+    turning = false;
+    ShowTurn();
+    updatePending = false;
+}
 
 bool CItemBuild::Update(int32_t row, int32_t column, CMapCell* grid) {
     if (id == kTurnstile) {
@@ -108,7 +119,7 @@ void CItemBuild::WearStep(int32_t row, int32_t column, CMapCell* grid) {
         if (IsFullRoadTile(row, column, grid)) {
             broken = true;
             awaitingRepair = true;
-            if (roadBalloon) roadBalloon->SetVisible(true);
+            ShowSprite(roadBalloon, true);
             SetShape(this, shapeCode);
             CMapCell* cell = &grid[garden::CellIndex(column, row)];
             CPathManager::StampFootprint(column, row, cell, 2, 1);
@@ -116,27 +127,26 @@ void CItemBuild::WearStep(int32_t row, int32_t column, CMapCell* grid) {
         }
     } else if (stage >= 1 && stage <= 3) {
         if (stage == 3) {
-            if (dirtBalloon) dirtBalloon->SetVisible(true);
+            ShowSprite(dirtBalloon, true);
             broken = true;
         }
         ++stage;
-        if (sprite) sprite->SetAnimation(StageAnimation(id, stage));
+        PlayLook(StageAnimation(id, stage));
     }
     ArmBreakTimer();
 }
 
 void CItemBuild::ResetWear() {
     if (IsStatueOrFountain()) {
-        if (dirtBalloon) dirtBalloon->SetVisible(false);
-        if (sprite) sprite->SetAnimation(StageAnimation(id, 1));
+        ShowSprite(dirtBalloon, false);
+        PlayLook(StageAnimation(id, 1));
     } else if (id == kRoad) {
-        if (roadBalloon) roadBalloon->SetVisible(false);
+        ShowSprite(roadBalloon, false);
         broken = false;
         awaitingRepair = false;
         SetShape(this, shapeCode);
     }
     interactions = 0;
     broken = false;
-    if (ghostSprite && sprite && !(sprite->GetAnimation() == "DoAnim"))
-        ghostSprite->SetAnimation(sprite->GetAnimation());
+    GhostFollowsLook();
 }

@@ -1,7 +1,6 @@
 // CItemGarbage: construction, footprint and update of a piece of litter.
 #include "game/world/items/CItemGarbage.h"
 
-#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/ItemCells.h"
@@ -22,7 +21,7 @@ CItemGarbage::~CItemGarbage() { ReleaseBalloon(); }
 
 bool CItemGarbage::Update(int32_t row, int32_t column, CMapCell* grid) {
     const CItem* top = grid[garden::CellIndex(column, row)].GetItem(0);
-    return top && top->sprite && top->sprite->IsFinished();
+    return top && top->LookFinished();
 }
 
 bool CItemGarbage::OccupyCells(int32_t row, int32_t column, CMapCell* grid) {

@@ -2,9 +2,9 @@
 // clearing of a hole's cells.
 #include "game/world/items/CItemHole.h"
 
-#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/items/ItemCells.h"
@@ -36,8 +36,8 @@ CItemHole::CItemHole(int32_t category) : categoryCopy(category) {
 }
 
 bool CItemHole::Update(int32_t row, int32_t column, CMapCell* grid) {
-    const bool finished = sprite && sprite->IsFinished();
-    if (!finished && !big && !closing && !shapeRefreshRequest) return false;
+    const bool dug = sprite && gardenstate::Clock() >= digDeadline;
+    if (!dug && !big && !closing && !shapeRefreshRequest) return false;
     if (!closing) updatePending = false;
     RefreshShapesFrom(row, column, grid);
     shapeRefreshRequest = false;

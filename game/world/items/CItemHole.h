@@ -15,6 +15,9 @@ class CItemHole : public CItem {
 public:
     static constexpr int32_t kCloseMin = 2000;
     static constexpr int32_t kCloseMax = 3000;
+    // How long the dig of a small open hole lasts ("holeSmall": four frames
+    // of 90 ms); its shape is refreshed once the dig is over.
+    static constexpr int32_t kDigTime = 360;
 
     explicit CItemHole(int32_t category);
     ~CItemHole() override = default;
@@ -22,12 +25,16 @@ public:
     void LoadValues() override {}
     // The sprite at the centre of the hole's tile: a closing hole
     // "anim/hole_closing_up" with its close deadline, an open one "anim/hole"
-    // playing "hole" (big) or "holeSmall".
+    // playing "hole" (big) or "holeSmall", its dig ending kDigTime after the
+    // sprite is made.
     void CreateSprites(CMapCell* cell) override;
     void Draw() override;
-    // Refreshes the neighbour shapes from the hole's cell once its animation
-    // has finished (or at once when big, closing or asked to); a closing
-    // hole stays pending until its deadline. False when it waited.
+    // A loaded hole shows its saved look; one saved in the middle of its dig
+    // digs again from the start, any other has its dig behind it.
+    void ShowSavedLook(const CItemLook& look) override;
+    // Refreshes the neighbour shapes from the hole's cell once its dig is
+    // over (or at once when big, closing or asked to); a closing hole stays
+    // pending until its deadline. False when it waited.
     bool Update(int32_t row, int32_t column, CMapCell* grid) override;
     bool OccupyCells(int32_t row, int32_t column, CMapCell* grid) override;
     bool ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) override;
@@ -49,6 +56,9 @@ public:
     int32_t spare = 0;
     // Game-clock ms at which a closing hole vanishes.
     int32_t closeDeadline = 0;
+    // Game-clock ms at which the dig of an open hole is over (the dig is
+    // over from the start for a hole whose sprite was never made).
+    int32_t digDeadline = 0;
     // The item the hole replaced (class code 0: none).
     int32_t replacedClass = 0;
     int32_t replacedCategory = 0;

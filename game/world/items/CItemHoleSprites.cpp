@@ -1,24 +1,33 @@
 // CItemHole's sprite: made and placed at the centre of the hole's tile.
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/ItemDrawing.h"
 #include "game/world/items/ItemKinds.h"
-#include "game/world/screen/CGameWindowState.h"
 
 void CItemHole::CreateSprites(CMapCell* cell) {
+    const int32_t now = gardenstate::Clock();
     if (closing) {
         SetAnimationName(kinds::kClosingHoleAnimation);
-        const CGameWindowState* state = CGameWindowState::Instance();
-        closeDeadline = (state ? state->gameClock : 0) + CGameWindowState::RandomInt(kCloseMin, kCloseMax);
+        closeDeadline = now + gardenstate::RandomInt(kCloseMin, kCloseMax);
     } else {
         SetAnimationName(kinds::kHoleAnimation);
     }
-    if (!sprite) sprite = items::MakeSprite(animationName);
+    if (!sprite) {
+        sprite = items::MakeSprite(animationName);
+        digDeadline = now + kDigTime;
+    }
     sprite->SetPositionXY(float((cell->column / 2) * 40 + 20), float((cell->row / 2) * 40 + 20));
     sprite->SetAnimation(closing ? "DoAnim" : (big ? "hole" : "holeSmall"));
 }
 
 void CItemHole::Draw() {
     if (sprite) sprite->Draw();
+}
+
+void CItemHole::ShowSavedLook(const CItemLook& look) {
+    CItem::ShowSavedLook(look);
+    const int32_t now = gardenstate::Clock();
+    digDeadline = look.animation == "holeSmall" ? now + kDigTime : now;
 }

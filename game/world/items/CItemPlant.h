@@ -144,12 +144,23 @@ public:
     // A flower or bush at stage 2: the kind's own asset, a new main sprite
     // at the block centre of (column, row).
     void SwitchToOwnAsset(int32_t row, int32_t column);
-    // The water balloon's animation (empty without one), playing another,
-    // whether it has finished, hiding it.
+    // The water balloon's animation for the save: its countdown step's,
+    // else what it plays (empty without one); the balloon showing its
+    // countdown step (the burst after the last); hiding it.
     TString WaterBalloonAnimation() const;
-    void PlayWaterBalloon(const char* animation);
-    bool WaterBalloonFinished() const;
+    void ShowBalloonStep();
     void HideWaterBalloon();
+    // For the save: whether the water balloon is shown, its frame, and the
+    // animation of a tree's shown area marker (empty when hidden); a loaded
+    // balloon shown again at the plant with its animation and frame, its
+    // countdown step taken from the animation (a burst starts again); a
+    // flower, grass or bush past stage 1 given a new main sprite of the
+    // saved asset at the block centre of (column, row), keeping its name.
+    bool WaterBalloonShown() const;
+    int32_t WaterBalloonFrame() const;
+    TString TreeAreaLook() const;
+    void ShowLoadedWaterBalloon(const TString& animation, int32_t frame);
+    void ReplaceMainSprite(const TString& asset, int32_t column, int32_t row);
     // Steps the leaf effect by ms and draws it at the tree (each frame).
     void DrawLeafEffect(int32_t ms);
 
@@ -230,6 +241,14 @@ public:
     bool extraStage = false;
     // The dead plant has left the living garden (its balloon burst).
     bool deathSettled = false;
+    // The water balloon's countdown: the step it shows, from 0 (full) to
+    // kBalloonBurst - 1, then kBalloonBurst when it bursts (-1: it has shown
+    // none); the burst is over at burstDeadline (game-clock ms), kBurstTime
+    // after it began (the burst's five frames of 80 ms).
+    static constexpr int32_t kBalloonBurst = 6;
+    static constexpr int32_t kBurstTime = 400;
+    int32_t balloonStep = -1;
+    int32_t burstDeadline = 0;
     std::vector<CZone*> zones;
     std::vector<void*> watchers;
     std::vector<CAnimalBase*> guests;

@@ -2,7 +2,6 @@
 // size them from the park's flowers and trees, the offers, the guests and
 // orchids a bonus brings, the slots a removed plant gives back, and the
 // save reader's restores.
-#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemPlant.h"
@@ -140,7 +139,7 @@ void CItemPlant::GrantExtraStage() {
 }
 
 void CItemPlant::AnchorFromSprite(int32_t* column, int32_t* row) const {
-    const TVec2 position = sprite ? sprite->GetPosition() : TVec2();
+    const TVec2 position = LookPosition();
     *column = garden::TileAnchor(int32_t(position.x / garden::kCellPixels));
     *row = garden::TileAnchor(int32_t(position.y / garden::kCellPixels));
 }

@@ -16,12 +16,6 @@ int32_t Now() {
     return state ? state->gameClock : 0;
 }
 
-// The balloon's countdown: each due death step moves it one animation on;
-// after the last the plant dies.
-const char* const kBalloonSteps[] = {"Balloon_FullStage",  "Balloon_SecondStage", "Balloon_ThirdStage",
-                                     "Balloon_ForthStage", "Balloon_EmptyStage",  "Balloon_RadStage"};
-constexpr int32_t kBalloonStepCount = sizeof(kBalloonSteps) / sizeof(kBalloonSteps[0]);
-
 // The visitors learn (placed) or forget the plant's attraction.
 void TellVisitors(CItemPlant* plant, CMapCell* anchor, bool placed) {
     CVisitorLink* visitors = CVisitorLink::Get();
@@ -203,7 +197,8 @@ void CItemPlant::UpdateWater(int32_t, int32_t, CMapCell*) {
     if (!irrigated && !watered) {
         if (waterDeadline < Now() && !thirstHeld) {
             PlaceWaterBalloon();
-            PlayWaterBalloon(kBalloonSteps[0]);
+            balloonStep = 0;
+            ShowBalloonStep();
             dead = false;
             thirsty = true;
             if (gate) {
@@ -239,9 +234,10 @@ void CItemPlant::UpdateWater(int32_t, int32_t, CMapCell*) {
 void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
     CMapCell* anchor = &grid[garden::CellIndex(column, row)];
     if (dead) {
-        // The dead plant leaves the living garden once, when its balloon
-        // has burst; it then waits to be dug out.
-        if (deathSettled || !WaterBalloonFinished()) return;
+        // The dead plant leaves the living garden once, when its balloon's
+        // burst is over; it then waits to be dug out. A plant loaded dead
+        // after its burst left it before it was saved.
+        if (deathSettled || balloonStep != kBalloonBurst || Now() < burstDeadline) return;
         deathSettled = true;
         CGameWindowState* state = CGameWindowState::Instance();
         if (IsFlower() && stage == 5) {
@@ -278,14 +274,14 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
         return;
     }
     if (dieDeadline < Now()) {
-        const TString playing = WaterBalloonAnimation();
-        int32_t step = 0;
-        while (step < kBalloonStepCount && !(playing == kBalloonSteps[step])) ++step;
-        if (step == kBalloonStepCount) step = 0;  // a balloon not yet counting starts full
-        if (step + 1 < kBalloonStepCount) {
-            PlayWaterBalloon(kBalloonSteps[step + 1]);
-        } else {
-            PlayWaterBalloon("Balloon_Explode");
+        // Each due death step moves the balloon's countdown one step on; a
+        // balloon not yet counting starts full; after the last it bursts and
+        // the plant dies.
+        const int32_t step = balloonStep >= 0 && balloonStep < kBalloonBurst ? balloonStep : 0;
+        balloonStep = step + 1;
+        if (balloonStep == kBalloonBurst) burstDeadline = Now() + kBurstTime;
+        ShowBalloonStep();
+        if (balloonStep == kBalloonBurst) {
             PlaceDeadBalloon();
             dead = true;
             if (IsTree()) UpdateTreeCover(row, column, true);

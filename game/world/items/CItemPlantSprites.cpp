@@ -6,6 +6,7 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/ItemDrawing.h"
 #include "game/world/links/CAnimalLink.h"
@@ -19,6 +20,10 @@ constexpr const char* kGrowSound = "audio/sfx/beta_build/growing_plant_02.ogg";
 const TVec2 kBalloonOffset(10.0f, -20.0f);
 // The leaves advance by one frame's worth each time the tree is drawn.
 constexpr int32_t kLeafFrameMs = 20;
+// The water balloon's countdown steps, then its burst.
+const char* const kBalloonSteps[CItemPlant::kBalloonBurst + 1] = {
+    "Balloon_FullStage",  "Balloon_SecondStage", "Balloon_ThirdStage", "Balloon_ForthStage",
+    "Balloon_EmptyStage", "Balloon_RadStage",    "Balloon_Explode"};
 
 void Replace(Quel::AnimatedSprite*& slot, Quel::AnimatedSprite* sprite) {
     delete slot;
@@ -73,16 +78,46 @@ TString CItemPlant::GetAnimation() const { return sprite ? sprite->GetAnimation(
 void CItemPlant::PlaceWaterBalloon() { PlaceBalloon(waterBalloon, sprite); }
 void CItemPlant::PlaceDeadBalloon() { PlaceBalloon(deadBalloon, sprite); }
 
-TString CItemPlant::WaterBalloonAnimation() const { return waterBalloon ? waterBalloon->GetAnimation() : TString(); }
-
-void CItemPlant::PlayWaterBalloon(const char* animation) {
-    if (waterBalloon) waterBalloon->SetAnimation(animation);
+TString CItemPlant::WaterBalloonAnimation() const {
+    if (!waterBalloon) return TString();
+    if (balloonStep >= 0 && balloonStep <= kBalloonBurst) return TString(kBalloonSteps[balloonStep]);
+    return waterBalloon->GetAnimation();
 }
 
-bool CItemPlant::WaterBalloonFinished() const { return !waterBalloon || waterBalloon->IsFinished(); }
+void CItemPlant::ShowBalloonStep() {
+    if (waterBalloon && balloonStep >= 0 && balloonStep <= kBalloonBurst)
+        waterBalloon->SetAnimation(kBalloonSteps[balloonStep]);
+}
 
 void CItemPlant::HideWaterBalloon() {
     if (waterBalloon) waterBalloon->SetVisible(false);
+}
+
+bool CItemPlant::WaterBalloonShown() const { return waterBalloon && waterBalloon->IsVisible(); }
+
+int32_t CItemPlant::WaterBalloonFrame() const { return waterBalloon ? waterBalloon->GetCurrentFrame() : 0; }
+
+TString CItemPlant::TreeAreaLook() const {
+    return treeAreaSprite && treeAreaSprite->IsVisible() ? treeAreaSprite->GetAnimation() : TString();
+}
+
+void CItemPlant::ShowLoadedWaterBalloon(const TString& animation, int32_t frame) {
+    balloonStep = -1;
+    for (int32_t step = 0; step <= kBalloonBurst; ++step)
+        if (animation == kBalloonSteps[step]) balloonStep = step;
+    if (balloonStep == kBalloonBurst) burstDeadline = gardenstate::Clock() + kBurstTime;
+    PlaceWaterBalloon();
+    if (!waterBalloon) return;
+    waterBalloon->SetAnimation(animation);
+    waterBalloon->SetCurrentFrame(frame);
+}
+
+void CItemPlant::ReplaceMainSprite(const TString& asset, int32_t column, int32_t row) {
+    Quel::AnimatedSprite* fresh = Quel::AnimatedSprite::Create(asset, 0);
+    const int32_t s = sizeValue;
+    fresh->SetPosition(TVec2(float((column / 2) * s + s / 2), float((row / 2) * s + s / 2)));
+    if (sprite) fresh->SetName(sprite->GetName());
+    Replace(sprite, fresh);
 }
 
 void CItemPlant::SwitchToOwnAsset(int32_t row, int32_t column) {

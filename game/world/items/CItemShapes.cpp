@@ -2,11 +2,9 @@
 // computation of one cell and the refresh walk over linked neighbours.
 #include <string>
 
-#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
-#include "game/world/items/CItemBuild.h"
 
 namespace {
 
@@ -69,8 +67,7 @@ static TString ShapeName(const CItem* target, int32_t code) {
         case CItem::kHole:
             return TString(("hole" + std::string(suffix)).c_str());
         case CItem::kBuilding: {
-            const CItemBuild* building = dynamic_cast<const CItemBuild*>(target);
-            const bool broken = building && building->broken;
+            const bool broken = target->ShowsBrokenRoad();
             return TString(("Road" + std::string(suffix) + (broken ? "Broken" : "")).c_str());
         }
         case CItem::kPlant:
@@ -91,7 +88,7 @@ void CItem::SetShape(CItem* target, int32_t code) {
         lastShapeCode = kSingle;
     }
     target->shapeCode = lastShapeCode;
-    if (target->sprite && lastShapeName.Length() > 0) target->sprite->SetAnimation(lastShapeName);
+    if (lastShapeName.Length() > 0) target->PlayLook(lastShapeName);
 }
 
 bool CItem::ResolveNeighbourCell(CMapCell* own, CMapCell* neighbour, CMapCell* grid) {
@@ -128,7 +125,7 @@ int32_t CItem::ComputeShapeCode(int32_t row, int32_t column, CMapCell* grid) {
         }
     }
 
-    if (CItemBuild::IsFixedEntranceRoad(item, cell)) return item->shapeCode;
+    if (item && item->KeepsShapeAt(cell)) return item->shapeCode;
 
     if (!cell->refreshMark) {
         // A cell that is neither the start of the refresh nor next to it

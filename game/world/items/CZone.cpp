@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
@@ -132,7 +131,7 @@ bool CZone::TreeHasGuest(CItem* tree, bool orchid) const {
 
 CMapCell* CZone::TreeCell(const CZoneMember* member, CMapCell* grid) {
     if (!member->tree->sprite) return member->cell;
-    const TVec2 position = member->tree->sprite->GetPosition();
+    const TVec2 position = member->tree->LookPosition();
     const int32_t x = int32_t(position.x / float(garden::kCellPixels));
     const int32_t y = int32_t(position.y / float(garden::kCellPixels));
     if (position.x < 0.0f || position.y < 0.0f || !garden::IsInGrid(x, y)) return nullptr;

@@ -3,9 +3,9 @@
 
 #include "engine/media/TSprite.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CHudLink.h"
-#include "game/world/screen/CGameWindowState.h"
 
 namespace items {
 
@@ -23,10 +23,7 @@ void DrawGhost(Quel::AnimatedSprite* ghost) {
     ghost->Draw();
 }
 
-bool IsDragged(const CItem* item) {
-    const CGameWindowState* state = CGameWindowState::Instance();
-    return state && state->draggedItem == item;
-}
+bool IsDragged(const CItem* item) { return item && gardenstate::DraggedItem() == item; }
 
 void DrawOneCellItem(CItem* item) {
     if (IsHandHolding() && item->areaSprite) {

@@ -6,7 +6,6 @@
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
-#include "game/shell/QuelSprite.h"
 #include "game/shell/TGameApp.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
@@ -117,8 +116,9 @@ CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
     CVisitorLink* visitors = CVisitorLink::Get();
     r.visitorId = cell->visitor && visitors ? visitors->GetRecord(cell->visitor).id : -1;
     r.animationName = item->animationName;
-    r.currentAnimation = SavedAnimation(*item);
-    r.frame = item->sprite ? item->sprite->GetCurrentFrame() : 0;
+    const CItemLook look = item->SavedLook();
+    r.currentAnimation = look.animation;
+    r.frame = look.frame;
     r.classCode = item->classCode;
     r.category = item->category;
     r.id = item->id;
@@ -358,19 +358,9 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
     item->closing = r.closing;
     if (plant && (plant->IsFlower() || plant->IsGrass() || plant->IsBush()) && plant->stage >= 2) {
         item->SetAnimationName(r.animationName);
-        Quel::AnimatedSprite* fresh = Quel::AnimatedSprite::Create(r.animationName, 0);
-        const int32_t s = item->sizeValue;
-        fresh->SetPosition(TVec2(float((r.x / 2) * s + s / 2), float((r.y / 2) * s + s / 2)));
-        if (item->sprite) fresh->SetName(item->sprite->GetName());
-        delete item->sprite;
-        item->sprite = fresh;
+        plant->ReplaceMainSprite(r.animationName, r.x, r.y);
     }
-    // The animation first, then its frame, so that the frame is not lost to
-    // the animation's restart.
-    if (item->sprite) {
-        item->sprite->SetAnimation(r.currentAnimation);
-        item->sprite->SetCurrentFrame(r.frame);
-    }
+    item->ShowSavedLook(CItemLook{r.currentAnimation, r.frame});
     item->updatePending = pending;
     item->shapeRefreshRequest = false;
 }

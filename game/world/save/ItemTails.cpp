@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemHole.h"
@@ -16,10 +15,6 @@
 namespace save {
 
 namespace {
-
-TString AnimationOf(Quel::AnimatedSprite* sprite) { return sprite ? sprite->GetAnimation() : TString(); }
-int32_t FrameOf(Quel::AnimatedSprite* sprite) { return sprite ? sprite->GetCurrentFrame() : 0; }
-bool Visible(Quel::AnimatedSprite* sprite) { return sprite && sprite->IsVisible(); }
 
 template <typename To, typename From>
 void CopyHole(To& to, const From& from) {
@@ -78,11 +73,7 @@ void CopyBuilding(To& to, const From& from) {
 
 }  // namespace
 
-TString SavedAnimation(const CItem& item) {
-    // An irrigation's own sprite is saved at its drop, whatever it plays.
-    if (item.classCode == CItem::kBuilding && item.id == CItemBuild::kIrrigation) return TString("Irrigation_Drop");
-    return AnimationOf(item.sprite);
-}
+TString SavedAnimation(const CItem& item) { return item.SavedLook().animation; }
 
 CHoleTail HoleTailOf(const CItemHole& hole) {
     CHoleTail t;
@@ -101,12 +92,12 @@ CPlantTail PlantTailOf(const CItemPlant& plant) {
     t.guestKind = t.guestPresent ? animals->GetKind(plant.guests.back()) : 0;
     t.orchidPresent = plant.treeBonus && !plant.orchids.empty();
     t.orchidId = t.orchidPresent ? plant.orchids.back()->id : 0;
-    if (Visible(plant.waterBalloon)) {
-        t.waterBalloonAnimation = AnimationOf(plant.waterBalloon);
-        t.waterBalloonFrame = FrameOf(plant.waterBalloon);
+    if (plant.WaterBalloonShown()) {
+        t.waterBalloonAnimation = plant.WaterBalloonAnimation();
+        t.waterBalloonFrame = plant.WaterBalloonFrame();
     }
-    if (plant.IsTree() && Visible(plant.treeAreaSprite)) t.treeAreaAnimation = AnimationOf(plant.treeAreaSprite);
-    t.waterBalloonVisible = Visible(plant.waterBalloon);
+    if (plant.IsTree()) t.treeAreaAnimation = plant.TreeAreaLook();
+    t.waterBalloonVisible = plant.WaterBalloonShown();
     return t;
 }
 
@@ -121,13 +112,7 @@ void ApplyPlantTail(CItemPlant& plant, const CPlantTail& tail) {
         if (tail.orchidPresent) plant.AddOrchid(tail.orchidId);
     }
     if (plant.dead) plant.PlaceDeadBalloon();
-    if (tail.waterBalloonVisible) {
-        plant.PlaceWaterBalloon();
-        if (plant.waterBalloon) {
-            plant.waterBalloon->SetAnimation(tail.waterBalloonAnimation);
-            plant.waterBalloon->SetCurrentFrame(tail.waterBalloonFrame);
-        }
-    }
+    if (tail.waterBalloonVisible) plant.ShowLoadedWaterBalloon(tail.waterBalloonAnimation, tail.waterBalloonFrame);
 }
 
 CToolTail ToolTailOf(const CItemTool& tool) {
@@ -138,24 +123,23 @@ CToolTail ToolTailOf(const CItemTool& tool) {
 
 void ApplyToolTail(CItemTool& tool, const CToolTail& tail, int32_t fillState) {
     CopyTool(tool, tail);
-    if (tool.category == CItemTool::kGarbageBag && tool.sprite)
-        tool.sprite->SetAnimation(fillState == 1 ? "Full" : "Empty");
+    if (tool.category == CItemTool::kGarbageBag) tool.PlayLook(fillState == 1 ? "Full" : "Empty");
 }
 
 TString LitterTailOf(const CItemGarbage& litter) { return SavedAnimation(litter); }
 
 void ApplyLitterTail(CItemGarbage& litter, const TString& animation) {
-    if (litter.balloon) litter.balloon->SetVisible(true);
-    if (litter.sprite) litter.sprite->SetAnimation(animation);
+    CItem::ShowSprite(litter.balloon, true);
+    litter.PlayLook(animation);
 }
 
 CBuildingTail BuildingTailOf(const CItemBuild& b) {
     CBuildingTail t;
     CopyBuilding(t, b);
-    if (b.id == CItemBuild::kIrrigation) t.irrigationAnimation = AnimationOf(b.irrigationWater);
+    if (b.id == CItemBuild::kIrrigation) t.irrigationAnimation = b.SavedSprayLook();
     if (b.category == CItemBuild::kStores) {
-        t.vendorAnimation = AnimationOf(b.vendorSprite);
-        t.smokeAnimation = AnimationOf(b.smokeSprite);
+        t.vendorAnimation = b.VendorLook();
+        t.smokeAnimation = b.SmokeLook();
     }
     t.reserved2 = b.reserved2;
     t.irrigationDeadline = b.irrigationDeadline;
@@ -172,11 +156,7 @@ CBuildingTail BuildingTailOf(const CItemBuild& b) {
 
 void ApplyBuildingTail(CItemBuild& b, const CBuildingTail& tail) {
     CopyBuilding(b, tail);
-    if (!b.broken) return;
-    if (b.id == CItemBuild::kRoad && b.roadBalloon) b.roadBalloon->SetVisible(true);
-    const bool statueOrFountain = (b.id >= CItemBuild::kBearStatue && b.id <= CItemBuild::kPeasantStatue) ||
-                                  b.id == CItemBuild::kSmallFountain || b.id == CItemBuild::kBigFountain;
-    if (statueOrFountain && b.dirtBalloon) b.dirtBalloon->SetVisible(true);
+    if (b.broken) b.ShowBrokenLook();
 }
 
 }  // namespace save

@@ -114,6 +114,30 @@ TEST_F(BuildingsTest, WallPiecesAndTheTurnstileOffsetBelongToOneGarden) {
     playGarden(40);
 }
 
+TEST_F(BuildingsTest, ATurnstileTurnsOnceOnTheGardensClock) {
+    state.gameClock = 3000;
+    auto* turnstile = Place(new CItemBuild(32, 70), 20, 6);
+    turnstile->updatePending = true;  // a visitor stepped on it
+    const struct {
+        int32_t clock;
+        const char* look;
+        bool pending;
+    } steps[] = {{3000, "Turn", true},
+                 {3000 + CItemBuild::kTurnTime - 1, "Turn", true},
+                 {3000 + CItemBuild::kTurnTime, "Stand", false}};
+    for (const auto& s : steps) {
+        state.gameClock = s.clock;
+        turnstile->Update(6, 20, grid);
+        EXPECT_EQ(turnstile->sprite->GetAnimation(), TString(s.look)) << s.clock;
+        EXPECT_EQ(turnstile->updatePending, s.pending) << s.clock;
+    }
+    // The next visitor turns it again.
+    turnstile->updatePending = true;
+    turnstile->Update(6, 20, grid);
+    EXPECT_EQ(turnstile->sprite->GetAnimation(), TString("Turn"));
+    EXPECT_EQ(turnstile->turnDeadline, state.gameClock + CItemBuild::kTurnTime);
+}
+
 TEST_F(BuildingsTest, StatisticsPerKind) {
     CStatistics& stats = CStatistics::Instance();
     const int32_t roads = stats.mRoadPieces;

@@ -165,6 +165,30 @@ TEST_F(HolesAndLitterTest, ASmallOpenHoleWaitsForItsAnimation) {
     EXPECT_EQ(hole->shapeCode, 71);
 }
 
+TEST_F(HolesAndLitterTest, AnOpenHoleTakesItsShapeOnceItsDigIsOver) {
+    // A small hole waits for its dig on the garden's clock; a big one does not.
+    const struct {
+        bool big;
+        int32_t clock;
+        bool updated;
+    } steps[] = {{false, 7000, false},
+                 {false, 7000 + CItemHole::kDigTime - 1, false},
+                 {false, 7000 + CItemHole::kDigTime, true},
+                 {true, 7000, true}};
+    for (const auto& s : steps) {
+        state.gameClock = 7000;
+        auto* hole = new CItemHole(200);
+        hole->big = s.big;
+        Place(hole, 20, 20);
+        hole->updatePending = true;
+        state.gameClock = s.clock;
+        EXPECT_EQ(hole->Update(20, 20, grid), s.updated) << s.big << " at " << s.clock;
+        EXPECT_EQ(hole->updatePending, !s.updated) << s.big << " at " << s.clock;
+        EXPECT_EQ(hole->shapeCode, s.updated ? 71 : 0) << s.big << " at " << s.clock;
+        CItemHole::ClearFootprint(20, 20, grid, 0);
+    }
+}
+
 TEST_F(HolesAndLitterTest, ClearingAHoleFreesItsFourCellsAndDeletesIt) {
     Put(new CItemHole(200), 30, 30);
     for (int32_t layer = 0; layer < 3; ++layer) items::StampCells(29, 29, 4, 4, 12, layer);

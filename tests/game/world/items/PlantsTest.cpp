@@ -204,6 +204,9 @@ TEST_F(Plants, MaturityAndDeathInTheStatistics) {
     EXPECT_EQ(Cost(40, 41, 1), 9);
     EXPECT_EQ(stats.mGrownPlants, 1) << "counted out once its balloon has burst";
     visitors.calls.clear();
+    Tick(bush, 40, 40, CItemPlant::kBurstTime - 10);
+    EXPECT_EQ(stats.mGrownPlants, 1) << "the burst is not over yet";
+    EXPECT_TRUE(visitors.calls.empty());
     for (int32_t i = 0; i < 5; ++i) Tick(bush, 40, 40);
     EXPECT_EQ(stats.mGrownPlants, 0);
     EXPECT_EQ(stats.mBushes, 0);

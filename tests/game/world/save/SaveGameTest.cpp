@@ -441,3 +441,92 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_TRUE(before == SavedBytes());
     EXPECT_NE(std::string::npos, LogText().find("could not be read back"));
 }
+
+TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
+    garden->NewGarden();
+    garden->gameClock = 50000;
+    Place(40, 40, 2, 20, 80);  // a flower in the irrigation's range
+    auto* irrigation = dynamic_cast<CItemBuild*>(Place(42, 40, 3, 31, 55));
+    ASSERT_NE(nullptr, irrigation);
+    ASSERT_TRUE(irrigation->irrigationRunning);
+    // The first wait over: the play phase with its spray.
+    garden->gameClock = irrigation->irrigationDeadline + 1;
+    irrigation->Update(40, 42, garden->cells);
+    ASSERT_EQ(TString("Irrigation_Play"), irrigation->sprite->GetAnimation());
+    const int32_t deadline = irrigation->irrigationDeadline;
+    ASSERT_TRUE(garden->SaveGame());
+
+    save::CSaveFile f;
+    std::string error;
+    const std::string bytes = SavedBytes();
+    ASSERT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &f, &error)) << error;
+    const auto record = std::find_if(f.items.begin(), f.items.end(), [](const save::CItemRecord& r) {
+        return r.classCode == CItem::kBuilding && r.id == CItemBuild::kIrrigation;
+    });
+    ASSERT_NE(f.items.end(), record);
+    EXPECT_EQ(TString("Irrigation_Drop"), record->currentAnimation) << "saved in its drop look";
+    EXPECT_EQ(TString("Irrigation_Play"), record->building.irrigationAnimation) << "the spray as it plays";
+    EXPECT_EQ(deadline, record->building.irrigationDeadline);
+    EXPECT_TRUE(record->building.irrigationRunning);
+
+    OpenGarden();
+    garden->LoadGame();
+    auto* loaded = dynamic_cast<CItemBuild*>(Ground(42, 40));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(TString("Irrigation_Drop"), loaded->sprite->GetAnimation());
+    EXPECT_EQ(1, loaded->irrigatedPlants);
+    // It starts again from its first wait: drop, then play after the wait.
+    ASSERT_TRUE(loaded->irrigationRunning);
+    const int32_t wait = loaded->irrigationDeadline;
+    garden->gameClock = wait;
+    loaded->Update(40, 42, garden->cells);
+    EXPECT_EQ(TString("Irrigation_Drop"), loaded->sprite->GetAnimation());
+    garden->gameClock = wait + 1;
+    loaded->Update(40, 42, garden->cells);
+    EXPECT_EQ(TString("Irrigation_Play"), loaded->sprite->GetAnimation());
+    EXPECT_EQ(TString("Irrigation_Play"), loaded->irrigationWater->GetAnimation());
+}
+
+TEST_F(SaveGameTest, AHoleSavedInItsDigDigsOnWhenLoaded) {
+    garden->NewGarden();
+    garden->gameClock = 50000;
+    ASSERT_NE(nullptr, Place(22, 16, 4, 200, 0));
+    auto* shaped = dynamic_cast<CItemHole*>(Place(30, 16, 4, 200, 0));
+    ASSERT_NE(nullptr, shaped);
+    shaped->sprite->SetAnimation("hole_72");
+    for (int32_t x : {22, 30}) Ground(x, 16)->updatePending = true;
+    ASSERT_TRUE(garden->SaveGame());
+    OpenGarden();
+    garden->LoadGame();
+    auto* digging = dynamic_cast<CItemHole*>(Ground(22, 16));
+    auto* dug = dynamic_cast<CItemHole*>(Ground(30, 16));
+    ASSERT_NE(nullptr, digging);
+    ASSERT_NE(nullptr, dug);
+    EXPECT_EQ(TString("holeSmall"), digging->sprite->GetAnimation());
+    EXPECT_FALSE(digging->Update(16, 22, garden->cells)) << "the dig goes on";
+    EXPECT_TRUE(dug->Update(16, 30, garden->cells)) << "a hole with its shape has its dig behind it";
+    garden->gameClock += CItemHole::kDigTime;
+    EXPECT_TRUE(digging->Update(16, 22, garden->cells));
+}
+
+TEST_F(SaveGameTest, AThirstyPlantsCountdownGoesOnFromWhereItWasSaved) {
+    garden->NewGarden();
+    garden->gameClock = 50000;
+    auto* flower = dynamic_cast<CItemPlant*>(Place(40, 10, 2, 20, 80));
+    ASSERT_NE(nullptr, flower);
+    flower->PlaceWaterBalloon();
+    flower->balloonStep = 3;
+    flower->ShowBalloonStep();
+    flower->thirsty = true;
+    flower->state = CItemPlant::kThirsty;
+    flower->dieDeadline = 0;
+    ASSERT_TRUE(garden->SaveGame());
+    OpenGarden();
+    garden->LoadGame();
+    auto* loaded = dynamic_cast<CItemPlant*>(Ground(40, 10));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(TString("Balloon_ForthStage"), loaded->waterBalloon->GetAnimation());
+    loaded->Update(10, 40, garden->cells);
+    EXPECT_EQ(TString("Balloon_EmptyStage"), loaded->waterBalloon->GetAnimation()) << "one step on";
+    EXPECT_EQ(TString("Balloon_EmptyStage"), loaded->WaterBalloonAnimation());
+}

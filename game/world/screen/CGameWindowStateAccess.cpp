@@ -1,0 +1,47 @@
+// CGameWindowState's answers to the garden's lower classes (GardenAccess.h):
+// its clock, random integer, cells, gardener and dragged item, and the
+// command queue's and world controller's parts of the path search.
+#include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenAccess.h"
+#include "game/world/screen/CGameWindowState.h"
+
+namespace gardenstate {
+
+int32_t Clock() {
+    const CGameWindowState* state = CGameWindowState::Instance();
+    return state ? state->gameClock : 0;
+}
+
+int32_t FrameTime() {
+    const CGameWindowState* state = CGameWindowState::Instance();
+    return state ? state->frameTime : 0;
+}
+
+int32_t RandomInt(int32_t lo, int32_t hi) { return CGameWindowState::RandomInt(lo, hi); }
+
+CMapCell* Cell(int32_t x, int32_t y) {
+    CGameWindowState* state = CGameWindowState::Instance();
+    return state ? state->GetCell(x, y) : nullptr;
+}
+
+CGardenerBase* Gardener() {
+    const CGameWindowState* state = CGameWindowState::Instance();
+    return state ? state->gardener : nullptr;
+}
+
+const CItem* DraggedItem() {
+    const CGameWindowState* state = CGameWindowState::Instance();
+    return state ? state->draggedItem : nullptr;
+}
+
+void TakeCurrentClick(TVec2* point) {
+    if (CActionRecord* record = CPlayerActionManager::Instance()->currentRecord) *point = record->clickPos;
+}
+
+void ReportGoalBlocked() {
+    CGameLogic::Instance()->undoCurrentRequested = true;
+    CPlayerActionManager::Instance()->goalBlocked = true;
+}
+
+}  // namespace gardenstate
