@@ -7,6 +7,7 @@
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
 #include "game/shell/QuelAStar.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
@@ -34,10 +35,7 @@ namespace {
 
 int32_t Now() { return CGardenTime::Clock(); }
 
-CItem* TakenItem() {
-    CHudLink* hud = CHudLink::Get();
-    return hud ? hud->GetHandItem().item : nullptr;
-}
+CItem* TakenItem() { return CHand::Get().item; }
 
 bool IsBrokenBuilding(const CItem* item) {
     const auto* building = dynamic_cast<const CItemBuild*>(item);

@@ -4,6 +4,7 @@
 
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
@@ -18,10 +19,7 @@ namespace {
 int32_t Now() { return CGardenTime::Clock(); }
 
 // The garden item the player has lifted to move it.
-CItem* TakenItem() {
-    CHudLink* hud = CHudLink::Get();
-    return hud ? hud->GetHandItem().item : nullptr;
-}
+CItem* TakenItem() { return CHand::Get().item; }
 
 bool IsStatueOrFountain(const CItem* item) {
     return item->id == CItemBuild::kBearStatue || item->id == CItemBuild::kLionStatue ||

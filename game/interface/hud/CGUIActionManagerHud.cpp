@@ -164,11 +164,12 @@ void CGUIActionManager::ShowTutorialButtons() {
 // Money.
 
 void CGUIActionManager::UpdateMoneyCounter() {
-    if (m_shownMoney == m_money) {
-        m_countMoney = 0;
+    CPurse& purse = CPurse::Get();
+    if (m_shownMoney == purse.Money()) {
+        purse.SetCounting(false);
         return;
     }
-    if (m_money > m_shownMoney) {
+    if (purse.Money() > m_shownMoney) {
         ++m_shownMoney;
         if (m_coinSoundPlaying == 0) {
             m_moneyEffectUntil = CGardenTime::Clock() + 750;
@@ -177,10 +178,10 @@ void CGUIActionManager::UpdateMoneyCounter() {
             m_moneyEffectPending = 1;
         }
     } else {
-        m_shownMoney = m_money;
+        m_shownMoney = purse.Money();
     }
-    if (m_shownMoney == m_money) {
-        m_countMoney = 0;
+    if (m_shownMoney == purse.Money()) {
+        purse.SetCounting(false);
         if (m_coinSoundPlaying == 1) {
             if (m_coinSound) m_coinSound->Stop();
             m_coinSoundPlaying = 0;
@@ -206,13 +207,13 @@ void CGUIActionManager::ShowSaleDollar(const TString& good) {
     if (good.Length() > 0) {
         const int32_t price = GetSalePrice(good);
         if (price > 0)
-            m_money += price;
+            CPurse::Get().Add(price);
         else if (price < 0)
             Log("CGUIActionManager: a visitor paid for \"%s\", which has no selling price; no money added.",
                 good.CStr());
     }
     // The counter runs even when nothing was sold, as the sound played.
-    m_countMoney = 1;
+    CPurse::Get().SetCounting(true);
 }
 
 void CGUIActionManager::ShowVendorSmoke(CItem* store) {

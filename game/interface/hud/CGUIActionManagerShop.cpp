@@ -102,7 +102,7 @@ void CGUIActionManager::LayoutShopSlots() {
         if (!slot || !slot->m_unlocked) continue;
         TButton* buy = slot->m_button;
         if (buy) buy->MoveTo(x, 0);
-        if (m_money - GetItemPrice(slot->m_name) < 0) {
+        if (!CPurse::Get().CanPay(GetItemPrice(slot->m_name))) {
             hudwidgets::Hide(buy);
             if (slot->m_button2) {
                 Show(slot->m_button2);
@@ -243,7 +243,7 @@ void CGUIActionManager::UpdateShopPanel() {
     }
     // 4. Sliding out.
     if (m_shopClosing) {
-        if (!m_hand.sprite) m_buyMode = 0;
+        if (CHand::Get().IsEmpty()) CHand::Get().buyMode = false;
         if (Top("BarLeft") <= 670) {
             for (const char* name : kShopPosts) MoveBy(name, 10);
             PlaceScrollButtons();

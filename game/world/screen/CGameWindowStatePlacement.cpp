@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItem.h"
@@ -69,10 +70,9 @@ constexpr const char* kRefusedRing = "PlaceNoRoom";
 }  // namespace
 
 bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
-    CHudLink* hud = CHudLink::Get();
-    const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
-    const TString name = hand.sprite && hud ? hud->GetHandItemName() : TString();
-    const PlacementArea area = AreaOf(hand.sizeValue, hand.sprite != nullptr, name, hud && hud->IsPlacingBench());
+    CHand& hand = CHand::Get();
+    const TString name = hand.kind;
+    const PlacementArea area = AreaOf(hand.footprint, !hand.IsEmpty(), name, hand.placingBench);
 
     column = std::clamp(column, 0, garden::kGridSize - 1);
     row = std::clamp(row, 0, garden::kGridSize - 1);
@@ -180,6 +180,6 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
         }
     }
     RemoveUnmarkedPlacement();
-    if (hud) hud->SetPlacementOk(ok);
+    hand.placementOk = ok;
     return ok;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CHudLink.h"
@@ -72,9 +73,8 @@ void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
     y = std::min(y, clamp.maxY);
 
     const CMapCell* cell = GetCell(x, y);
-    CHudLink* hud = CHudLink::Get();
-    const bool handHeld = hud && hud->GetHandItem().sprite != nullptr;
-    const TString handName = handHeld ? hud->GetHandItemName() : TString();
+    const bool handHeld = !CHand::Get().IsEmpty();
+    const TString handName = CHand::Get().kind;
 
     bool snap = true;
     if (mode == kSelectTile || mode == kSelectTileBelow) {
