@@ -14,6 +14,7 @@
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/GardenCommands.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/screen/CCamera.h"
@@ -204,16 +205,12 @@ void CGUIActionManager::PauseCoinSound(bool paused) {
 
 void CGUIActionManager::ShowSaleDollar(const TString& good) {
     if (m_moneySound) m_moneySound->Play(false);
-    if (good.Length() > 0) {
-        const int32_t price = GetSalePrice(good);
-        if (price > 0)
-            CPurse::Get().Add(price);
-        else if (price < 0)
-            Log("CGUIActionManager: a visitor paid for \"%s\", which has no selling price; no money added.",
-                good.CStr());
-    }
-    // The counter runs even when nothing was sold, as the sound played.
-    CPurse::Get().SetCounting(true);
+    // Nothing named: nothing is sold, but the counter runs, as the sound
+    // played.
+    const int32_t price = good.Length() > 0 ? GetSalePrice(good) : 0;
+    if (!commands::CheckSell(price).ok)
+        Log("CGUIActionManager: a visitor paid for \"%s\", which has no selling price; no money added.", good.CStr());
+    commands::RunSell(price);
 }
 
 void CGUIActionManager::ShowVendorSmoke(CItem* store) {

@@ -1,5 +1,5 @@
-// The player's actions on the garden: buy, put down, move and remove, each
-// a check and a run.
+// The player's actions on the garden: buy, put down, move, remove and
+// sell, each a check and a run.
 #include "game/world/commands/GardenCommands.h"
 
 #include "game/world/commands/CHand.h"
@@ -150,6 +150,17 @@ void RunMove(CGameWindowState& garden, int32_t x, int32_t y) {
         CItemTool::RemoveFromCell(cell, layer, false);
     else
         static_cast<CItemBuild*>(item)->ClearFootprint(y, x, garden.cells, layer, false);
+}
+
+CCommandCheck CheckSell(int32_t salePrice) {
+    if (salePrice < 0) return Refused(kNoSalePrice);
+    return Allowed(-salePrice);
+}
+
+void RunSell(int32_t salePrice) {
+    CPurse& purse = CPurse::Get();
+    if (salePrice > 0) purse.Add(salePrice);
+    purse.SetCounting(true);
 }
 
 int32_t Refund(int32_t price) { return price > 0 ? price * 60 / 100 : 0; }

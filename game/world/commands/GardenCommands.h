@@ -43,6 +43,7 @@ constexpr const char* kEmptyHand = "EmptyHand";
 constexpr const char* kNothingThere = "NothingThere";
 constexpr const char* kNotRemovable = "NotRemovable";
 constexpr const char* kNotMovable = "NotMovable";
+constexpr const char* kNoSalePrice = "NoSalePrice";
 // The warning of a purchase while an item lifted from the garden is held:
 // that item has left its cells and goes back only by being put down.
 constexpr const char* kPutDownFirst = "PutDownFirst";
@@ -82,6 +83,14 @@ void RunMove(CGameWindowState& garden, int32_t x, int32_t y);
 CCommandCheck CheckRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price, bool tintedRed);
 // Takes the item out of the garden and refunds; the item is deleted.
 void RunRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price);
+
+// Sell: a visitor pays for a good at its sale price (-1: the good has
+// none, and nothing is paid). The check's cost is negative: the money the
+// sale brings.
+CCommandCheck CheckSell(int32_t salePrice);
+// Adds the sale price to the money; the HUD's counter runs whether or not
+// anything was paid (the sale's sound played).
+void RunSell(int32_t salePrice);
 
 // The trash tool's refund of a kind of that shop price: 60 %, truncated;
 // nothing for a kind without a price.

@@ -241,4 +241,22 @@ TEST_F(CommandsTest, RemoveGivesBackSixtyPercentOfWhatItMayTake) {
     EXPECT_STREQ(commands::CheckRemove(state, 0, 40, 100, false).reason, commands::kNothingThere);
 }
 
+TEST_F(CommandsTest, SellPaysTheSalePriceAndRunsTheCounter) {
+    const struct {
+        int32_t salePrice;
+        bool ok;
+        int32_t money;
+    } cases[] = {{12, true, 112}, {0, true, 100}, {-1, false, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.salePrice);
+        CPurse::Get().Start(100);
+        const CCommandCheck check = commands::CheckSell(c.salePrice);
+        EXPECT_EQ(check.ok, c.ok);
+        EXPECT_STREQ(check.reason, c.ok ? nullptr : commands::kNoSalePrice);
+        commands::RunSell(c.salePrice);
+        EXPECT_EQ(CPurse::Get().Money(), c.money);
+        EXPECT_TRUE(CPurse::Get().IsCounting());
+    }
+}
+
 }  // namespace
