@@ -332,4 +332,30 @@ TEST_F(Modes, TheBenchPlacementEndsOnlyOnAValidPlaceFacingDown) {
     EXPECT_EQ(hud->m_benchOrientation, TString("down"));
 }
 
+// The world empties the hand when a purchase is put down: the HUD drops its
+// picture and marks the shop slot bought at its next update, or before the
+// save takes its values when the autosave comes first.
+TEST_F(Modes, TheHudFollowsThePutDownPurchase) {
+    for (bool saveFirst : {false, true}) {
+        SCOPED_TRACE(saveFirst ? "save first" : "update first");
+        CShopSlot* slot = hud->FindCatalogueSlot("lemonade");
+        ASSERT_NE(slot, nullptr);
+        slot->m_seen = 0;
+        hud->m_lemonadePlaced = 0;
+        garden->dragMode = true;
+        ASSERT_TRUE(hud->CPP_BuyItem("lemonade"));
+        ASSERT_NE(hud->m_hand.sprite, nullptr);
+        CHand::Get().Release();
+        CHand::Get().SetPlaced("lemonade", true);
+        if (saveFirst)
+            hud->GetSaveValues();
+        else
+            hud->Update(false, TVec2(), nullptr);
+        EXPECT_EQ(hud->m_hand.sprite, nullptr);
+        EXPECT_EQ(slot->m_seen, 1);
+        EXPECT_EQ(hud->m_lemonadePlaced, 1);
+        EXPECT_TRUE(CHand::Get().TakePlaced().kind.Length() == 0) << "handed over once";
+    }
+}
+
 }  // namespace
