@@ -277,15 +277,6 @@ bool CGuiHudLink::IsInOpenPanel(int32_t x, int32_t y) {
     return InRect(hud->m_shopRect, x, y) || InRect(hud->m_barLeftRect, x, y) || InRect(hud->m_barRightRect, x, y);
 }
 
-bool CGuiHudLink::GetKioskMessageFlag() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_lemonadePlaced;
-}
-
-void CGuiHudLink::SetKioskMessageFlag(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_lemonadePlaced = on;
-}
-
 int32_t CGuiHudLink::GetItemPrice(TString name) {
     CGUIActionManager* hud = Hud();
     return hud ? hud->GetItemPrice(name) : -1;
@@ -307,12 +298,6 @@ void CGuiHudLink::SetSalePrice(TString name, int32_t price) {
 TString CGuiHudLink::GetBenchOrientation() {
     CGUIActionManager* hud = Hud();
     return hud ? hud->m_benchOrientation : TString("down");
-}
-
-bool CGuiHudLink::IsSlotBought(TString name) {
-    CGUIActionManager* hud = Hud();
-    CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr;
-    return slot && slot->m_seen;
 }
 
 bool CGuiHudLink::IsSlotUnlocked(TString name) {

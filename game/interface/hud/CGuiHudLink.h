@@ -64,13 +64,10 @@ public:
     void ForgetChoiceButtons() override;
     int32_t GetDigMode() override;
     bool IsInOpenPanel(int32_t x, int32_t y) override;
-    bool GetKioskMessageFlag() override;
-    void SetKioskMessageFlag(bool on) override;
     int32_t GetItemPrice(TString name) override;
     int32_t GetSalePrice(TString name) override;
     void SetSalePrice(TString name, int32_t price) override;
     TString GetBenchOrientation() override;
-    bool IsSlotBought(TString name) override;
     bool IsSlotUnlocked(TString name) override;
     void AddItem(CItem* item) override;
     void RemoveItem(CItem* item) override;

@@ -6,7 +6,6 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
-#include "game/world/links/CHudLink.h"
 
 CMapCell::CMapCell() = default;
 

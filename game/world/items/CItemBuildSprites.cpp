@@ -11,7 +11,6 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/ItemDrawing.h"
 #include "game/world/links/CGardenerLink.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"

@@ -10,7 +10,6 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/ItemDrawing.h"
 #include "game/world/links/CAnimalLink.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CCamera.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/links/CAnimalLink.h"
-#include "game/world/links/CHudLink.h"
 
 namespace {
 CLakeManager* gLake = nullptr;

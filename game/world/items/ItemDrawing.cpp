@@ -5,7 +5,6 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/items/CItem.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace items {

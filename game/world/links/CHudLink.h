@@ -193,8 +193,6 @@ public:
     // Whether a side panel is open and the screen point lies inside one of
     // the three panel rectangles (left <= x < right, top <= y < bottom).
     virtual bool IsInOpenPanel(int32_t x, int32_t y) = 0;
-    virtual bool GetKioskMessageFlag() = 0;
-    virtual void SetKioskMessageFlag(bool on) = 0;
     // Shop price of a kind, -1 for a name not in the table; sale price of a
     // good ("ticket", "lemonade", "hotdog", "toy", "shirt"), -1 for others.
     virtual int32_t GetItemPrice(TString name) = 0;
@@ -202,8 +200,6 @@ public:
     virtual void SetSalePrice(TString name, int32_t price) = 0;
     // "down" at start.
     virtual TString GetBenchOrientation() = 0;
-    // The bought flag of a shop slot.
-    virtual bool IsSlotBought(TString name) = 0;
     // Whether the shop offers the item of that name (its slot is unlocked): "lemonade", "hotdog", "tshirt", "toy",
     // "bench", ...
     virtual bool IsSlotUnlocked(TString name) = 0;

@@ -7,7 +7,6 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CGardenerLink.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {

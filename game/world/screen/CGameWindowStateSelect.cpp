@@ -7,7 +7,6 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {

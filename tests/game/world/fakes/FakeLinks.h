@@ -314,8 +314,6 @@ public:
     void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
     int32_t GetDigMode() override { return 1; }
     bool IsInOpenPanel(int32_t, int32_t) override { return false; }
-    bool GetKioskMessageFlag() override { return false; }
-    void SetKioskMessageFlag(bool) override { Note("SetKioskMessageFlag"); }
     int32_t GetItemPrice(TString) override { return -1; }
     int32_t GetSalePrice(TString name) override {
         auto it = salePrices.find(name.CStr());
@@ -323,7 +321,6 @@ public:
     }
     void SetSalePrice(TString, int32_t) override { Note("SetSalePrice"); }
     TString GetBenchOrientation() override { return "down"; }
-    bool IsSlotBought(TString) override { return false; }
     bool IsSlotUnlocked(TString name) override { return unlockedSlots.count(name.CStr()) > 0; }
     void AddItem(CItem*) override { Note("AddItem"); }
     void RemoveItem(CItem*) override { Note("RemoveItem"); }
