@@ -9,6 +9,7 @@
 #include "game/interface/hud/HudWidgets.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
+#include "game/world/tutorial/TutorialGates.h"
 
 namespace {
 
@@ -222,8 +223,7 @@ void CGUIActionManager::UpdateShopPanel() {
             PlaceScrollButtons();
         }
         if (Top("BarLeft") <= 498) {
-            if (garden && garden->tutorialOn && garden->tutorialStep == "BuySprout" && garden->tutorialCount == 1)
-                garden->AdvanceTutorial();
+            if (garden) tutorial::SettleShopOpened(*garden);
             for (const char* name : kShopPosts) SetTop(name, 502);
             PlaceScrollButtons();
             m_shopOpening = 0;

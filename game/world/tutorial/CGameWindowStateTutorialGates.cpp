@@ -253,6 +253,10 @@ bool GateBuy(CGameWindowState& garden, TString name) {
     return true;
 }
 
+void SettleShopOpened(CGameWindowState& garden) {
+    if (WaitsForSprout(garden, 1)) garden.AdvanceTutorial();
+}
+
 void SettlePlacedPurchase(CGameWindowState& garden, TString name) {
     if (WaitsForSprout(garden, 3) && Is(name, "tree_elm")) garden.AdvanceTutorial();
 }

@@ -52,6 +52,8 @@ bool GateBuy(CGameWindowState& garden, TString name);
 // A purchase of the named kind was put down: advances the step that waited
 // for it.
 void SettlePlacedPurchase(CGameWindowState& garden, TString name);
+// The shop finished sliding open: advances the step that waited for it.
+void SettleShopOpened(CGameWindowState& garden);
 // Whether every input is open: outside the tutorial, or at its last step.
 bool InputsOpen(const CGameWindowState& garden);
 // The overview button.
