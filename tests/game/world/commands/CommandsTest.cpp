@@ -2,32 +2,17 @@
 // reason why not) and what the buy and put-down runs change.
 #include <gtest/gtest.h>
 
-#include "../fakes/FakeLinks.h"
 #include "../fakes/TestItem.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/CPurse.h"
 #include "game/world/commands/GardenCommands.h"
-#include "game/world/grid/CPathManager.h"
-#include "game/world/screen/CGameWindowState.h"
+#include "tests/game/world/fakes/PlacementGarden.h"
 
 namespace {
 using worldtest::TestItem;
 
-struct TestGardener : CGardenerBase {};
-
-class CommandsTest : public ::testing::Test {
+class CommandsTest : public worldtest::PlacementGarden {
 protected:
-    CommandsTest() {
-        hud.Install();
-        gardenerLink.Install();
-        state.gardener = &player;
-        gardenerLink.position = garden::CellCentre(60, 60);
-        CPathManager::Instance();
-    }
-    ~CommandsTest() override {
-        for (int32_t i = 0; i < garden::kCellCount; ++i) state.cells[i].ClearLayer(0, true);
-        CPathManager::Release();
-    }
     void Tutorial(const char* step, int32_t count) {
         state.tutorialOn = true;
         state.tutorialStep = step;
@@ -45,11 +30,6 @@ protected:
         return item;
     }
     static CHand& Hand() { return CHand::Get(); }
-
-    CGameWindowState state;
-    worldtest::FakeHudLink hud;
-    worldtest::FakeGardenerLink gardenerLink;
-    TestGardener player;
 };
 
 TEST_F(CommandsTest, BuyAnswersTheCostOrWhyNot) {

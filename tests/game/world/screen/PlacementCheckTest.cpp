@@ -5,31 +5,16 @@
 
 #include <algorithm>
 
-#include "../fakes/FakeLinks.h"
 #include "../fakes/TestItem.h"
 #include "game/world/commands/CHand.h"
-#include "game/world/grid/CPathManager.h"
-#include "game/world/screen/CGameWindowState.h"
+#include "tests/game/world/fakes/PlacementGarden.h"
 
 namespace {
 using worldtest::TestItem;
 
-struct TestGardener : CGardenerBase {};
-
-class PlacementCheckTest : public ::testing::Test {
+class PlacementCheckTest : public worldtest::PlacementGarden {
 protected:
-    PlacementCheckTest() {
-        hud.Install();
-        gardenerLink.Install();
-        state.gardener = &player;
-        gardenerLink.position = garden::CellCentre(60, 60);
-        CPathManager::Instance();
-    }
-    ~PlacementCheckTest() override {
-        for (int32_t i = 0; i < garden::kCellCount; ++i) state.cells[i].ClearLayer(0, true);
-        CPathManager::Release();
-    }
-    // The hand holds a kind of the size and name (no sprite for an empty name).
+    // The hand holds a kind of the size and name (an empty name: nothing).
     void Hold(int32_t size, const char* name) { CHand::Get().Take(name, size, -1); }
     // An item of the kind standing at (x, y) over w x h cells.
     TestItem* Put(int32_t x, int32_t y, int32_t w, int32_t h, int32_t klass, int32_t cat, int32_t kindId,
@@ -50,11 +35,6 @@ protected:
         return item->placementBlocked &&
                std::find(state.placementMarks.begin(), state.placementMarks.end(), item) != state.placementMarks.end();
     }
-
-    CGameWindowState state;
-    worldtest::FakeHudLink hud;
-    worldtest::FakeGardenerLink gardenerLink;
-    TestGardener player;
 };
 
 TEST_F(PlacementCheckTest, ABenchWhoseRingTouchesABuildingIsRefusedAndTheBuildingMarked) {
