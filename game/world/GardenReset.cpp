@@ -1,6 +1,8 @@
 // The garden's reset list.
 #include "game/world/GardenReset.h"
 
+#include "game/world/commands/CHand.h"
+#include "game/world/commands/CPurse.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -29,4 +31,6 @@ void ResetGarden() {
     CItemPlant::ResetBonus();
     CLakeManager::Reset();
     CTutorialRun::Reset();
+    CHand::Get().Reset();
+    CPurse::Get().Reset();
 }

@@ -143,8 +143,9 @@ bool CNPCActionManager::UpdateServedVisitor() {
         }
         return false;
     }
+    if (garden->dragMode || garden->deleteMode) return false;
     CHudLink* hud = CHudLink::Get();
-    if (hud && (hud->IsDragMode() || hud->IsDeleteMode() || hud->IsHoverMarkerVisible())) return false;
+    if (hud && hud->IsHoverMarkerVisible()) return false;
     for (CNpc* v : visitors) {
         if (!v->bodySprite || v->wishMode != CNpc::kSearchingNeed || v->calledForService || !underMouse(v)) continue;
         const Good* good = goodOf(v->need);

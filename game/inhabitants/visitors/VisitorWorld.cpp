@@ -1,16 +1,14 @@
 // The visitors' reads of the garden around them.
 #include "game/inhabitants/visitors/VisitorWorld.h"
 
-#include "game/world/links/CHudLink.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/screen/CGardenTime.h"
 
 namespace visitors {
 
 int32_t Now() { return CGardenTime::Clock(); }
 
-CItem* TakenItem() {
-    CHudLink* hud = CHudLink::Get();
-    return hud ? hud->GetHandItem().item : nullptr;
-}
+// The garden item the player has lifted to move it.
+CItem* TakenItem() { return CHand::Get().item; }
 
 }  // namespace visitors

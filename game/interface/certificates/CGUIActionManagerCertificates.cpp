@@ -260,7 +260,7 @@ void CGUIActionManager::ShowReadyMessage() {
             ShowRewardMessage(1, r.m_title.CStr(), r.m_iconPos, r.m_stage, reward);
             Log("Certificates: \"%s\" at %s garden time, reward %d", r.m_title.CStr(), GardenMinutes(now).c_str(),
                 reward);
-            m_money += reward;
+            CPurse::Get().Add(reward);
             if (r.m_stage == 0) {
                 m_certificateStatus[k].m_unlocked = 1;
             } else {
@@ -271,7 +271,7 @@ void CGUIActionManager::ShowReadyMessage() {
             }
         }
         m_messageCloseTime = now + m_values.InitCertMsgTime;
-        m_countMoney = 1;
+        CPurse::Get().SetCounting(true);
     }
     ++r.m_stage;
     // The item this stage announced leaves its list, wherever it stands.

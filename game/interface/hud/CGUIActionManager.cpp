@@ -63,7 +63,7 @@ CGUIActionManager::CGUIActionManager()
     m_toolTipManager.Init();
     // 2-3. Values and money.
     LoadValues();
-    m_money = m_values.initMoney;
+    CPurse::Get().Start(m_values.initMoney);
     m_shownMoney = m_values.initMoney;
     // 4-5. Selection, area and arrow sprites.
     for (int i = 0; i < kFootprintCount; ++i) m_selectSprites[i] = Quel::AnimatedSprite::Create(kSelectSprites[i], 0);
@@ -91,7 +91,7 @@ CGUIActionManager::CGUIActionManager()
     if (m_selectionSprite) m_selectionSprite->SetVisible(false);
     m_hoverVerdict = 1;
     m_hand = CHandItem();
-    m_heldItemCell = TVec2();
+    CHand::Get().Reset();
     // 10. Slot records: the visible blanks, the catalogue by category, the badges.
     auto make = [this] {
         mSlotStore.push_back(std::make_unique<CShopSlot>());
@@ -171,9 +171,8 @@ void CGUIActionManager::TearDown() {
     // is and changes it only when its own choice differs).
     if (m_appliedCursorKind != 0) ResetCursor();
     // The carried garden item stays the garden's: forgotten, not deleted.
-    m_hand.item = nullptr;
-    m_movingGardenItem = 0;
     ReleaseHeldItem();
+    CHand::Get().Reset();
     m_items.clear();
     m_freeArrows.clear();
     m_hiddenItem = nullptr;
@@ -189,6 +188,16 @@ void CGUIActionManager::TearDown() {
 }
 
 CGUIActionManager::~CGUIActionManager() = default;
+
+bool CGUIActionManager::DragModeOn() {
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    return garden && garden->dragMode;
+}
+
+bool CGUIActionManager::DeleteModeOn() {
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    return garden && garden->deleteMode;
+}
 
 void CGUIActionManager::ReleaseShopSlots() {
     for (CShopSlot*& slot : m_visibleShop) slot = nullptr;
@@ -247,15 +256,6 @@ void CGUIActionManager::RestoreFreeVisitorItem(int32_t index, int32_t itemId, in
 void CGUIActionManager::ClearFreeItems() {
     m_freeItems.clear();
     m_freeVisitorItems.clear();
-}
-
-void CGUIActionManager::SetMoney(int32_t amount) {
-    if (amount < 0) {
-        m_money = 0;
-        return;
-    }
-    m_money = amount;
-    m_countMoney = 1;
 }
 
 void CGUIActionManager::SetReward(int32_t index, int32_t amount, const char* name) {

@@ -14,9 +14,9 @@
 // markers and tooltip entries; it holds the garden window's widgets and the
 // garden's items only by reference.
 //
-// The carried garden item (m_hand.item, a drag from the garden): the garden
-// keeps owning it; the controller only forgets it, so it is deleted exactly
-// once, by the garden's teardown.
+// The hand (what is held, the carried garden item, buy mode) is the world's
+// CHand; the controller shows its picture. A carried garden item stays the
+// garden's, deleted exactly once, by the garden's teardown.
 //
 // The "CPP_" Lua functions live in the controller's own TWindowGlobals,
 // bound by RegisterLuaFunctions and cleared by the teardown: a script that
@@ -36,6 +36,8 @@
 #include "game/interface/tooltips/CToolTipManager.h"
 #include "game/interface/values/CGuiActionValues.h"
 #include "game/world/CNamedValue.h"
+#include "game/world/commands/CHand.h"
+#include "game/world/commands/CPurse.h"
 #include "game/world/links/CHudLink.h"
 
 class CGardenerBase;
@@ -171,15 +173,20 @@ public:
     void ClearItems();
 
     // The hand.
+    // Empties the world's hand and deletes its picture.
     void ReleaseHeldItem();
-    void SetHeldItemCell(const TVec2& cell) { m_heldItemCell = cell; }
-    CHandItem GetHandItem() const;
+    CHandItem GetHandItem() const { return m_hand; }
+    // Follows the world's hand: its picture goes once the hand is empty, and
+    // a purchase put down marks its shop slot bought (a store's also opens
+    // the kiosk message). Run by each update and before the save's values
+    // are taken.
+    void SettleHand();
+    // The garden's drag and delete modes (false without a garden).
+    static bool DragModeOn();
+    static bool DeleteModeOn();
     // Tutorial pointers.
     void HideTutorialArrow();
     void HidePointEffect();
-    // Money: a negative amount stores 0; otherwise it is stored and the
-    // counter starts.
-    void SetMoney(int32_t amount);
     void SetWarningKey(const TString& key) { m_warningKey = key; }
 
     // Certificates.
@@ -232,8 +239,8 @@ public:
     CShopSlot* CatalogueSlot(int32_t index);
 
     // Lua functions (flag setters of the scripts).
-    void CPP_SetBuyMode(bool on) { m_buyMode = on; }
-    void CPP_SetPlacingBench(bool on) { m_placingBench = on; }
+    void CPP_SetBuyMode(bool on) { CHand::Get().buyMode = on; }
+    void CPP_SetPlacingBench(bool on) { CHand::Get().placingBench = on; }
     void CPP_EnableToolTipManager(bool on) { m_toolTipsEnabled = on; }
     void CPP_SetStatisticsOn(bool on) { m_statisticsOn = on; }
     void CPP_SetOverviewState(bool on) { m_overviewOpen = on; }
@@ -280,8 +287,8 @@ public:
     // window offers only "close" (hidden at every other step).
     void ShowTutorialButtons();
 
-    // Money: one unit per update toward m_money with the coin loop; a drop
-    // at once. The text "Money" shows m_shownMoney.
+    // Money (the world's purse): one unit per update toward it with the
+    // coin loop; a drop at once. The text "Money" shows m_shownMoney.
     void UpdateMoneyCounter();
     void UpdateMoneyText();
     void PauseCoinSound(bool paused);
@@ -360,12 +367,10 @@ public:
     Quel::AnimatedSprite* m_progressBar = nullptr;
     float m_progressShown = -1;     // the quantity the bar last showed
     uint8_t m_noticeEffectsOn = 0;  // a certificate's message is up: its celebration plays
-    // Hand and tutorial pointers: m_hand.sprite is owned while in hand,
-    // m_hand.feedback is the area sprite of its footprint, m_hand.item the
-    // carried garden item (the garden's), m_hand.sizeValue the footprint.
+    // The pictures of the world's hand (CHand) and the tutorial pointers:
+    // m_hand.sprite is owned while in hand, m_hand.feedback is the area
+    // sprite of its footprint.
     CHandItem m_hand;
-    TVec2 m_heldItemCell;
-    uint8_t m_movingGardenItem = 0;
     Quel::AnimatedSprite* m_tutorialArrow = nullptr;
     Quel::AnimatedSprite* m_pointEffect = nullptr;
     std::vector<std::unique_ptr<CActionMarker>> m_actionMarkers;
@@ -400,7 +405,6 @@ public:
     uint8_t m_warningNeedsSetup = 1;
     int32_t m_warningDeadline = 0;
     uint8_t m_pointerOverShop = 0;
-    uint8_t m_placingBench = 0;
     uint8_t m_statisticsOn = 0;
     uint8_t m_congratulationsPending = 0;
     uint8_t m_congratulationsShown = 0;
@@ -416,25 +420,19 @@ public:
     uint8_t m_shopOpen = 0;
     uint8_t m_overviewOpen = 0;
     uint8_t m_shopClosing = 0;
-    uint8_t m_buyMode = 0;
     uint8_t m_closeMessageRequest = 0;
     // The player pressed the message's button: a certificate's message then
     // opens its diploma ("See the diploma"); one that times out does not.
     uint8_t m_messageViewRequest = 0;
-    uint8_t m_deleteMode = 0;
-    uint8_t m_dragMode = 0;
     uint8_t m_choiceShown = 0;
     // The dig-or-drop question was explained in this garden: the first time
     // it opens, the bubble at the gardener says what its buttons do and
     // stays while the question waits.
     uint8_t m_digDropExplained = 0;
     uint8_t m_choiceAnimating = 0;
-    uint8_t m_benchChoiceActive = 1;
     int32_t m_actionMarkerCount = 0;
-    int32_t m_money = 0;
     int32_t m_shownMoney = 0;
     uint8_t m_coinSoundPlaying = 0;
-    uint8_t m_countMoney = 0;
     uint8_t m_moneyEffectPending = 0;
     int32_t m_moneyEffectUntil = 0;
     TLuaParticleSystem* m_moneyEffects[3] = {};
@@ -481,7 +479,7 @@ private:
     // The first step of closing a message: a running tutorial ends.
     void CloseTutorialWithMessage();
     // Drag or delete mode on or off (the other one off), or the refusal.
-    void SwitchToolMode(bool deleteSwitch, bool allowed);
+    void SwitchToolMode(bool deleteSwitch);
     // The four scroll buttons on the shop's end posts.
     void PlaceScrollButtons();
     // Certificates and messages: a trigger's value and test, showing the

@@ -123,14 +123,14 @@ int32_t CGUIActionManager::ChooseCursorCode(CGardenerBase* gardener) {
     const char* const buttons[] = {"DragButton", "TrashButton", "MenuButton", "ShopButton", "OverviewButton"};
     for (const char* name : buttons)
         if (ButtonState(name) == TButton::kPressed) return 1;
-    if ((ButtonState("DragButton") == TButton::kRollover && m_dragMode == 0) ||
-        (ButtonState("TrashButton") == TButton::kRollover && m_deleteMode == 0) ||
+    if ((ButtonState("DragButton") == TButton::kRollover && !DragModeOn()) ||
+        (ButtonState("TrashButton") == TButton::kRollover && !DeleteModeOn()) ||
         ButtonState("MenuButton") == TButton::kRollover || ButtonState("ShopButton") == TButton::kRollover ||
         ButtonState("OverviewButton") == TButton::kRollover)
         return 0;
     if (m_pointerOverShop && !m_hand.sprite) return 0;
-    if (m_dragMode) return m_hand.sprite ? 3 : 2;
-    if (m_deleteMode) return 4;
+    if (DragModeOn()) return m_hand.sprite ? 3 : 2;
+    if (DeleteModeOn()) return 4;
     const CGameWindowState* garden = CGameWindowState::Instance();
     if (garden && garden->paused) return 0;
     if (m_selectionSprite && m_selectionSprite->IsVisible() && (m_selectionSize == 0 || m_selectionSize == 3)) return 0;

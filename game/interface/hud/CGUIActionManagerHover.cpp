@@ -126,7 +126,7 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
             HideHoverMark();
             return false;
         }
-    if (m_dragMode || m_deleteMode) {
+    if (DragModeOn() || DeleteModeOn()) {
         HideHoverMark();
         return false;
     }

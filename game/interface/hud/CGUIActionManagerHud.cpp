@@ -14,6 +14,7 @@
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/GardenCommands.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/screen/CCamera.h"
@@ -164,11 +165,12 @@ void CGUIActionManager::ShowTutorialButtons() {
 // Money.
 
 void CGUIActionManager::UpdateMoneyCounter() {
-    if (m_shownMoney == m_money) {
-        m_countMoney = 0;
+    CPurse& purse = CPurse::Get();
+    if (m_shownMoney == purse.Money()) {
+        purse.SetCounting(false);
         return;
     }
-    if (m_money > m_shownMoney) {
+    if (purse.Money() > m_shownMoney) {
         ++m_shownMoney;
         if (m_coinSoundPlaying == 0) {
             m_moneyEffectUntil = CGardenTime::Clock() + 750;
@@ -177,10 +179,10 @@ void CGUIActionManager::UpdateMoneyCounter() {
             m_moneyEffectPending = 1;
         }
     } else {
-        m_shownMoney = m_money;
+        m_shownMoney = purse.Money();
     }
-    if (m_shownMoney == m_money) {
-        m_countMoney = 0;
+    if (m_shownMoney == purse.Money()) {
+        purse.SetCounting(false);
         if (m_coinSoundPlaying == 1) {
             if (m_coinSound) m_coinSound->Stop();
             m_coinSoundPlaying = 0;
@@ -203,16 +205,12 @@ void CGUIActionManager::PauseCoinSound(bool paused) {
 
 void CGUIActionManager::ShowSaleDollar(const TString& good) {
     if (m_moneySound) m_moneySound->Play(false);
-    if (good.Length() > 0) {
-        const int32_t price = GetSalePrice(good);
-        if (price > 0)
-            m_money += price;
-        else if (price < 0)
-            Log("CGUIActionManager: a visitor paid for \"%s\", which has no selling price; no money added.",
-                good.CStr());
-    }
-    // The counter runs even when nothing was sold, as the sound played.
-    m_countMoney = 1;
+    // Nothing named: nothing is sold, but the counter runs, as the sound
+    // played.
+    const int32_t price = good.Length() > 0 ? GetSalePrice(good) : 0;
+    if (!commands::CheckSell(price).ok)
+        Log("CGUIActionManager: a visitor paid for \"%s\", which has no selling price; no money added.", good.CStr());
+    commands::RunSell(price);
 }
 
 void CGUIActionManager::ShowVendorSmoke(CItem* store) {

@@ -10,10 +10,13 @@
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
+#include "game/world/commands/GardenCommands.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
+#include "game/world/tutorial/TutorialGates.h"
 
 namespace {
 
@@ -37,38 +40,14 @@ int32_t AreaIndex(int32_t footprint) {
 
 CGameWindowState* Garden() { return CGameWindowState::Instance(); }
 
-// The warning of a shop click while an item from the garden is in hand.
-constexpr const char* kCarryingWarning = "PutDownFirst";
-
-bool TutorialOff() {
-    const CGameWindowState* g = Garden();
-    return !g || !g->tutorialOn;
-}
-
-bool StepIs(const char* step) {
-    const CGameWindowState* g = Garden();
-    return g && g->tutorialOn && g->tutorialStep == step;
-}
-
-int32_t TutorialCounter() {
-    const CGameWindowState* g = Garden();
-    return g ? g->tutorialCount : 0;
-}
-
-void AdvanceTutorial() {
-    if (CGameWindowState* g = Garden()) g->AdvanceTutorial();
-}
-
 void CancelDragAndDelete() {
     if (CGameWindowState* g = Garden()) g->CancelDragAndDelete();
 }
 
-void SetGardenDrag(bool on) {
-    if (CGameWindowState* g = Garden()) g->dragMode = on;
-}
-
-void SetGardenDelete(bool on) {
-    if (CGameWindowState* g = Garden()) g->deleteMode = on;
+// The tutorial's gate of a tool switch (switchingOn: the mode goes on).
+bool ToolSwitchGate(CGameWindowState& garden, bool deleteSwitch, bool switchingOn, bool held) {
+    return deleteSwitch ? tutorial::GateTrashButton(garden, switchingOn)
+                        : tutorial::GateDragButton(garden, switchingOn, held);
 }
 
 TButton* GardenButton(const char* name) {
@@ -110,49 +89,40 @@ void CGUIActionManager::RaiseRefusal() {
 }
 
 bool CGUIActionManager::CPP_BuyItem(TString name) {
-    // A shop click (it sets buy mode first) while an item lifted from the
-    // garden is in hand: that item has left its cells and only goes back by
-    // being put down, so the purchase would lose it, and buy mode would make
-    // its put-down a sale. The hand stays as it is and the player is told.
-    if (m_movingGardenItem == 1 && m_buyMode == 1) {
-        m_buyMode = 0;
-        if (m_warningShown == 0) ShowWarningNow(kCarryingWarning);
-        return true;
+    CGameWindowState* garden = Garden();
+    if (!garden) return true;
+    CHand& hand = CHand::Get();
+    const int32_t price = GetItemPrice(name);
+    const CCommandCheck check = commands::CheckBuy(*garden, name, price, m_shopOpen == 1 && m_shopOpening == 0);
+    if (!check.ok) {
+        if (check.reason == commands::kPutDownFirst) {
+            // The hand stays as it is and the player is told; buy mode would
+            // make the carried item's put-down a sale.
+            hand.buyMode = false;
+            if (m_warningShown == 0) ShowWarningNow(check.reason);
+        } else if (check.reason == commands::kNotForSale) {
+            Log("CGUIActionManager: \"%s\" has no shop price; not sold.", name.CStr());
+        } else if (check.reason == commands::kTooLittleMoney) {
+            ReleaseHeldItem();
+            hand.buyMode = false;
+        }
+        // The tutorial's refusal is the only one the shop's script hears.
+        return check.reason != commands::kTutorialStep;
     }
     const catalogue::Item* item = catalogue::Find(name.CStr());
-    const int32_t price = GetItemPrice(name);
-    const bool shopRoute = m_shopOpen == 1 && m_shopOpening == 0 && m_buyMode == 1;
-    const bool affordable = m_money - price >= 0;
-    if (shopRoute && !(item && item->ForSale())) {
-        Log("CGUIActionManager: \"%s\" has no shop price; not sold.", name.CStr());
-        return true;
-    }
-    const bool take = (shopRoute && affordable) || (m_dragMode == 1 && m_buyMode == 0);
-    if (!take) {
-        if (shopRoute && !affordable) {
-            ReleaseHeldItem();
-            m_buyMode = 0;
-        }
-        return true;
-    }
-    if (StepIs("BuySprout") && TutorialCounter() == 2) {
-        if (!(name == "tree_elm")) return false;
-        AdvanceTutorial();
-    }
+    commands::RunBuy(*garden, name, item ? item->footprint : 0, price);
     if (item) {
         // A sprite already in hand goes before the new one takes its place
-        // (the rest of the hand stays: a lifted garden item keeps its cell).
+        // (a lifted garden item keeps its cell).
         delete m_hand.sprite;
         m_hand.sprite = Quel::AnimatedSprite::Create(item->handAnimation, 0);
         if (m_hand.sprite) {
             m_hand.sprite->SetName(name);
             if (item->handLook) m_hand.sprite->SetAnimation(item->handLook);
         }
-        m_hand.sizeValue = item->footprint;
     }
     if (m_hand.sprite) {
-        if (m_dragMode == 0) {
-            SetGardenDrag(true);
+        if (!garden->dragMode) {
             if (TButton* drag = GardenButton("DragButton")) drag->SetToggleState(true);
             CPP_StateDrag();
         }
@@ -161,56 +131,48 @@ bool CGUIActionManager::CPP_BuyItem(TString name) {
         TWindowManager* manager = TWindowManager::Get();
         if (TWindow* window = hudwidgets::GardenWindow(); manager && window) manager->AddHoverWindow(window);
     }
-    if (const int32_t area = AreaIndex(m_hand.sizeValue); area >= 0) m_hand.feedback = m_areaSprites[area];
+    if (const int32_t area = AreaIndex(hand.footprint); area >= 0) m_hand.feedback = m_areaSprites[area];
     return true;
 }
 
-void CGUIActionManager::CPP_StateDelete() {
-    SwitchToolMode(true, TutorialOff() || StepIs("HowToPlay") || (StepIs("UseDelete") && TutorialCounter() == 1));
-}
+void CGUIActionManager::CPP_StateDelete() { SwitchToolMode(true); }
 
-void CGUIActionManager::CPP_StateDrag() {
-    SwitchToolMode(false, TutorialOff() || StepIs("HowToPlay") || (StepIs("UseDrag") && TutorialCounter() == 1) ||
-                              (StepIs("BuySprout") && TutorialCounter() >= 2 && m_hand.sprite));
-}
+void CGUIActionManager::CPP_StateDrag() { SwitchToolMode(false); }
 
-void CGUIActionManager::SwitchToolMode(bool deleteSwitch, bool allowed) {
-    // The switched mode and the one it replaces: their buttons, the
-    // controller's copies and the garden window's flags.
+void CGUIActionManager::SwitchToolMode(bool deleteSwitch) {
+    CGameWindowState* garden = Garden();
+    if (!garden) return;
+    // The switched mode and the one it replaces: their buttons and the
+    // garden's flags.
     const char* ownButton = deleteSwitch ? "TrashButton" : "DragButton";
     const char* otherButton = deleteSwitch ? "DragButton" : "TrashButton";
-    uint8_t& own = deleteSwitch ? m_deleteMode : m_dragMode;
-    uint8_t& other = deleteSwitch ? m_dragMode : m_deleteMode;
-    void (*const setOwn)(bool) = deleteSwitch ? SetGardenDelete : SetGardenDrag;
-    void (*const setOther)(bool) = deleteSwitch ? SetGardenDrag : SetGardenDelete;
-    if (!allowed) {
+    bool& own = deleteSwitch ? garden->deleteMode : garden->dragMode;
+    bool& other = deleteSwitch ? garden->dragMode : garden->deleteMode;
+    const bool held = m_hand.sprite != nullptr;
+    if (!ToolSwitchGate(*garden, deleteSwitch, false, held)) {
         ToggleButton(ownButton);
         RaiseRefusal();
         return;
     }
-    if (own == 1) {
-        setOwn(false);
-        own = 0;
+    if (own) {
+        own = false;
         return;
     }
-    if (other == 1) ResetButton(otherButton);
-    setOther(false);
-    other = 0;
-    setOwn(true);
-    own = 1;
-    if (StepIs(deleteSwitch ? "UseDelete" : "UseDrag") && TutorialCounter() == 1) {
-        HideTutorialArrow();
-        HidePointEffect();
-        AdvanceTutorial();
-    }
+    if (other) ResetButton(otherButton);
+    other = false;
+    own = true;
+    // The step that waited for this switch moves on.
+    ToolSwitchGate(*garden, deleteSwitch, true, held);
 }
 
 void CGUIActionManager::CPP_ShowShop() {
     CancelDragAndDelete();
-    const bool shopStep = TutorialOff() || StepIs("BuySprout") || StepIs("HowToPlay");
+    CGameWindowState* garden = Garden();
+    if (!garden) return;
+    const bool opening = m_shopOpening == 0 && m_shopOpen == 0;
+    const bool shopStep = tutorial::GateShopButton(*garden, opening);
     if (!shopStep) RaiseRefusal();
-    if (m_shopOpening == 0 && m_shopOpen == 0 && shopStep) {
-        if (StepIs("BuySprout") && TutorialCounter() == 1) HideTutorialArrow();
+    if (opening && shopStep) {
         MoveWindow("Shop", 159, 670);
         MoveWindow("BarLeft", 136, 670);
         MoveWindow("BarRight", 630, 670);
@@ -218,8 +180,9 @@ void CGUIActionManager::CPP_ShowShop() {
         PlaceScrollButtons();
         m_shopOpening = 1;
         // An item carried from the garden is no purchase.
-        if (m_movingGardenItem == 0) m_buyMode = 1;
-    } else if (m_shopOpen == 1 && m_shopClosing == 0 && (TutorialOff() || StepIs("HowToPlay"))) {
+        CHand& hand = CHand::Get();
+        if (!hand.fromGarden) hand.buyMode = true;
+    } else if (m_shopOpen == 1 && m_shopClosing == 0 && tutorial::InputsOpen(*garden)) {
         m_shopClosing = 1;
     }
 }
@@ -234,24 +197,18 @@ void CGUIActionManager::PlaceScrollButtons() {
 }
 
 bool CGUIActionManager::CPP_ShowOverviewMain() {
-    if (!TutorialOff() && !StepIs("EnterOverview") && !StepIs("HowToPlay")) {
-        RaiseRefusal();
-        return false;
-    }
-    if (StepIs("EnterOverview")) {
-        HideTutorialArrow();
-        HidePointEffect();
-        AdvanceTutorial();
-    }
-    return true;
+    CGameWindowState* garden = Garden();
+    if (!garden || tutorial::GateOverviewButton(*garden)) return true;
+    RaiseRefusal();
+    return false;
 }
 
 // The bench keeps the one orientation its picture and its seats are made for
 // ("down"): the orientation named is not taken.
 void CGUIActionManager::CPP_HideBenchOrientation(bool hide, TString /*orientation*/) {
-    if (!hide || m_benchChoiceActive != 1) return;
+    if (!hide || !CHand::Get().placementOk) return;
     CancelDragAndDelete();
-    m_placingBench = 0;
+    CHand::Get().placingBench = false;
 }
 
 void CGUIActionManager::SnapHeldItemToGrid(int32_t x, int32_t y) {
@@ -273,7 +230,7 @@ void CGUIActionManager::SnapHeldItemToGrid(int32_t x, int32_t y) {
         int32_t cy = int32_t(std::trunc(wy / 20));
         auto clamp = [](int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); };
         float dy = 20;
-        switch (m_hand.sizeValue) {
+        switch (CHand::Get().footprint) {
             case 40:
                 cx = clamp(cx, 0, 75), cy = clamp(cy, 0, 75);
                 break;

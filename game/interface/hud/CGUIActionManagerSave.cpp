@@ -22,12 +22,14 @@ CShopSlot* CGUIActionManager::SaveSlot(int32_t index) {
 }
 
 CHudSaveValues CGUIActionManager::GetSaveValues() {
+    // A purchase put down since the last update is bought already.
+    SettleHand();
     CHudSaveValues v;
     SaveMessages(&v);
     v.congratulationsShown = m_congratulationsShown;
     v.congratulationsPending = m_congratulationsPending;
     v.bronzeAwards = m_bronzeAwards;
-    v.money = m_money;
+    v.money = CPurse::Get().Money();
     v.moneyShown = m_shownMoney;
     v.newItemMessagesRegistered = m_suppressItemMessages;
     v.certificateMessagesRegistered = m_suppressCertMessages;
@@ -62,7 +64,7 @@ void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
     // field, read as nothing and said so.
     if (v.money < 0 || v.moneyShown < 0)
         Log("CGUIActionManager: saved money %d (shown %d) is below 0; the garden has 0", v.money, v.moneyShown);
-    SetMoney(v.money);
+    CPurse::Get().Set(v.money);
     m_shownMoney = v.moneyShown < 0 ? 0 : v.moneyShown;
     m_suppressItemMessages = v.newItemMessagesRegistered;
     m_suppressCertMessages = v.certificateMessagesRegistered;

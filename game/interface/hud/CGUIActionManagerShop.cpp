@@ -9,6 +9,7 @@
 #include "game/interface/hud/HudWidgets.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
+#include "game/world/tutorial/TutorialGates.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void CGUIActionManager::LayoutShopSlots() {
         if (!slot || !slot->m_unlocked) continue;
         TButton* buy = slot->m_button;
         if (buy) buy->MoveTo(x, 0);
-        if (m_money - GetItemPrice(slot->m_name) < 0) {
+        if (!CPurse::Get().CanPay(GetItemPrice(slot->m_name))) {
             hudwidgets::Hide(buy);
             if (slot->m_button2) {
                 Show(slot->m_button2);
@@ -222,8 +223,7 @@ void CGUIActionManager::UpdateShopPanel() {
             PlaceScrollButtons();
         }
         if (Top("BarLeft") <= 498) {
-            if (garden && garden->tutorialOn && garden->tutorialStep == "BuySprout" && garden->tutorialCount == 1)
-                garden->AdvanceTutorial();
+            if (garden) tutorial::SettleShopOpened(*garden);
             for (const char* name : kShopPosts) SetTop(name, 502);
             PlaceScrollButtons();
             m_shopOpening = 0;
@@ -243,7 +243,7 @@ void CGUIActionManager::UpdateShopPanel() {
     }
     // 4. Sliding out.
     if (m_shopClosing) {
-        if (!m_hand.sprite) m_buyMode = 0;
+        if (CHand::Get().IsEmpty()) CHand::Get().buyMode = false;
         if (Top("BarLeft") <= 670) {
             for (const char* name : kShopPosts) MoveBy(name, 10);
             PlaceScrollButtons();

@@ -23,6 +23,7 @@
 
 void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGardenerBase* gardener) {
     const int32_t now = CGardenTime::Clock();
+    SettleHand();
     CGameWindowState* garden = CGameWindowState::Instance();
     if (pointerOverCell && garden) UpdateHover(pointer, garden->GetCell(0, 0), gardener);
     // The gardener's fill bar while he carries a measured tool.
@@ -47,7 +48,7 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
         m_messageViewRequest = 0;
         m_nextMessageTime = now + m_values.InitMsgOpenTime;
     }
-    if (m_countMoney == 1) UpdateMoneyCounter();
+    if (CPurse::Get().IsCounting()) UpdateMoneyCounter();
     UpdateShopPanel();
     UpdateMoneyText();
     ChooseCursor(gardener);
@@ -104,7 +105,7 @@ const char* CGUIActionManager::ProgressStage(float quantity, float maximum) {
 
 void CGUIActionManager::Draw() {
     if (m_choiceSprite) m_choiceSprite->Draw();
-    if (m_selectionSprite && m_hoverVerdict != 1 && m_placingBench == 0) m_selectionSprite->Draw();
+    if (m_selectionSprite && m_hoverVerdict != 1 && !CHand::Get().placingBench) m_selectionSprite->Draw();
     for (const auto& marker : m_actionMarkers)
         if (marker->m_arrow) marker->m_arrow->Draw();
     if (m_pointEffect) {
@@ -317,19 +318,22 @@ void CGUIActionManager::ClearItems() {
 }
 
 void CGUIActionManager::ReleaseHeldItem() {
+    CHand::Get().Release();
     if (Quel::AnimatedSprite* sprite = m_hand.sprite) {
         const TString name = sprite->GetName();
         if (name == "irrigation" || name == "well") sprite->SetAnimation("DoAnim");
         delete sprite;
     }
     m_hand = CHandItem();
-    m_heldItemCell = TVec2();
 }
 
-CHandItem CGUIActionManager::GetHandItem() const {
-    CHandItem hand = m_hand;
-    hand.position = m_heldItemCell;
-    return hand;
+void CGUIActionManager::SettleHand() {
+    CHand& hand = CHand::Get();
+    if (m_hand.sprite && hand.IsEmpty()) ReleaseHeldItem();
+    const CPlacedPurchase placed = hand.TakePlaced();
+    if (placed.kind.Length() == 0) return;
+    if (CShopSlot* slot = FindCatalogueSlot(placed.kind)) slot->m_seen = 1;
+    if (placed.store) m_lemonadePlaced = 1;
 }
 
 void CGUIActionManager::HideTutorialArrow() {

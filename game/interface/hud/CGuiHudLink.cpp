@@ -231,80 +231,9 @@ CHandItem CGuiHudLink::GetHandItem() {
     return hud ? hud->GetHandItem() : CHandItem();
 }
 
-TString CGuiHudLink::GetHandItemName() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_hand.sprite ? hud->m_hand.sprite->GetName() : TString();
-}
-
 TVec2 CGuiHudLink::GetHandSpritePosition() {
     CGUIActionManager* hud = Hud();
     return hud && hud->m_hand.sprite ? hud->m_hand.sprite->GetPosition() : TVec2();
-}
-
-void CGuiHudLink::SetHeldItemCell(const TVec2& cell) {
-    if (CGUIActionManager* hud = Hud()) hud->SetHeldItemCell(cell);
-}
-
-void CGuiHudLink::ReleaseHeldItem() {
-    if (CGUIActionManager* hud = Hud()) hud->ReleaseHeldItem();
-}
-
-bool CGuiHudLink::IsDragMode() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_dragMode;
-}
-
-void CGuiHudLink::SetDragMode(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_dragMode = on;
-}
-
-bool CGuiHudLink::IsDeleteMode() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_deleteMode;
-}
-
-void CGuiHudLink::SetDeleteMode(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_deleteMode = on;
-}
-
-bool CGuiHudLink::IsBuyMode() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_buyMode;
-}
-
-bool CGuiHudLink::IsHeldFromGarden() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_movingGardenItem;
-}
-
-bool CGuiHudLink::IsPlacingBench() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_placingBench;
-}
-
-void CGuiHudLink::SetPlacingBench(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_placingBench = on;
-}
-
-bool CGuiHudLink::IsBenchHideAllowed() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_benchChoiceActive;
-}
-
-void CGuiHudLink::SetBuyMode(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_buyMode = on;
-}
-
-void CGuiHudLink::SetHeldFromGarden(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_movingGardenItem = on;
-}
-
-void CGuiHudLink::SetBenchHideAllowed(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_benchChoiceActive = on;
-}
-
-void CGuiHudLink::SetHeldItem(CItem* item) {
-    if (CGUIActionManager* hud = Hud()) hud->m_hand.item = item;
 }
 
 bool CGuiHudLink::BuyItem(TString name) {
@@ -315,19 +244,6 @@ bool CGuiHudLink::BuyItem(TString name) {
 int32_t CGuiHudLink::GetCursorIndex() {
     CGUIActionManager* hud = Hud();
     return hud ? hud->m_cursorKind : 0;
-}
-
-void CGuiHudLink::SetPlacementOk(bool ok) {
-    if (CGUIActionManager* hud = Hud()) hud->m_benchChoiceActive = ok;
-}
-
-CItem* CGuiHudLink::GetMovingItem() {
-    CGUIActionManager* hud = Hud();
-    return hud ? hud->m_hand.item : nullptr;
-}
-
-void CGuiHudLink::SetMovingItem(CItem* item) {
-    if (CGUIActionManager* hud = Hud()) hud->m_hand.item = item;
 }
 
 bool CGuiHudLink::IsHoverMarkerVisible() {
@@ -361,24 +277,6 @@ bool CGuiHudLink::IsInOpenPanel(int32_t x, int32_t y) {
     return InRect(hud->m_shopRect, x, y) || InRect(hud->m_barLeftRect, x, y) || InRect(hud->m_barRightRect, x, y);
 }
 
-bool CGuiHudLink::GetKioskMessageFlag() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_lemonadePlaced;
-}
-
-void CGuiHudLink::SetKioskMessageFlag(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_lemonadePlaced = on;
-}
-
-int32_t CGuiHudLink::GetMoney() {
-    CGUIActionManager* hud = Hud();
-    return hud ? hud->m_money : 0;
-}
-
-void CGuiHudLink::SetMoney(int32_t amount) {
-    if (CGUIActionManager* hud = Hud()) hud->SetMoney(amount);
-}
-
 int32_t CGuiHudLink::GetItemPrice(TString name) {
     CGUIActionManager* hud = Hud();
     return hud ? hud->GetItemPrice(name) : -1;
@@ -402,21 +300,10 @@ TString CGuiHudLink::GetBenchOrientation() {
     return hud ? hud->m_benchOrientation : TString("down");
 }
 
-bool CGuiHudLink::IsSlotBought(TString name) {
-    CGUIActionManager* hud = Hud();
-    CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr;
-    return slot && slot->m_seen;
-}
-
 bool CGuiHudLink::IsSlotUnlocked(TString name) {
     CGUIActionManager* hud = Hud();
     CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr;
     return slot && slot->m_unlocked;
-}
-
-void CGuiHudLink::SetSlotBought(TString name, bool bought) {
-    CGUIActionManager* hud = Hud();
-    if (CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr) slot->m_seen = bought;
 }
 
 void CGuiHudLink::AddItem(CItem* item) {

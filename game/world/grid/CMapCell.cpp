@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
-#include "game/world/links/CHudLink.h"
 
 CMapCell::CMapCell() = default;
 
@@ -42,11 +42,8 @@ CItem* CMapCell::GetItem(int32_t layer) const {
 }
 
 namespace {
-// The item the HUD holds in its hand, when a HUD is installed.
-const CItem* HeldItem() {
-    CHudLink* hud = CHudLink::Get();
-    return hud ? hud->GetHandItem().item : nullptr;
-}
+// The garden item the player holds.
+const CItem* HeldItem() { return CHand::Get().item; }
 }  // namespace
 
 void CMapCell::ClearLayer(int32_t layer, bool deleteItem) {

@@ -4,13 +4,13 @@
 // teardown; the wall counters and the turnstile offset.
 #include "engine/media/TSound.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/ItemDrawing.h"
 #include "game/world/links/CGardenerLink.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
@@ -241,18 +241,17 @@ void CItemBuild::CreateSprites(CMapCell* cell) {
 }
 
 void CItemBuild::Draw() {
-    CHudLink* hud = CHudLink::Get();
-    const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
-    if (hand.sprite && areaSprite) {
-        const TString held = hand.sprite->GetName();
-        const bool dragLook = (hand.sizeValue == 20 && !(held == "trashcan") && !(held == "recyclingcan")) ||
+    const CHand& hand = CHand::Get();
+    if (!hand.IsEmpty() && areaSprite) {
+        const TString& held = hand.kind;
+        const bool dragLook = (hand.footprint == 20 && !(held == "trashcan") && !(held == "recyclingcan")) ||
                               held == "irrigation" || id == kIrrigation;
         if (placementBlocked)
             areaSprite->SetAnimation(dragLook ? "NegativeDrag" : "NegativeOccupation");
         else
             areaSprite->SetAnimation(dragLook ? "PositiveDrag" : "PositiveOccupation");
         areaSprite->Draw();
-    } else if (!hand.sprite && areaSprite && id != kIrrigation && GardenerHandlesSprout()) {
+    } else if (hand.IsEmpty() && areaSprite && id != kIrrigation && GardenerHandlesSprout()) {
         areaSprite->SetAnimation("PositiveOccupation");
         areaSprite->Draw();
     }

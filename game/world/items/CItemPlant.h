@@ -35,7 +35,7 @@ class CItemBuild;
 class CZone;
 class TLuaParticleSystem;
 class TSound;
-struct CHandItem;
+class CHand;
 
 class CItemPlant : public CItem {
 public:
@@ -184,7 +184,7 @@ public:
     static bool IsTreeSproutHandled();
     // The held item shows the drag markers: a trash can (one cell, named
     // "trashcan") or an irrigation.
-    static bool HandShowsDragMarkers(const CHandItem& hand, const TString& handName);
+    static bool HandShowsDragMarkers(const CHand& hand);
 
     // Bonuses (CItemPlantBonus.cpp).
     struct BonusState {

@@ -4,6 +4,7 @@
 // gardener and the hand.
 #include <algorithm>
 
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -198,6 +199,6 @@ bool CItemPlant::IsTreeSproutHandled() {
     return carried && carried->category == kTreeSprout;
 }
 
-bool CItemPlant::HandShowsDragMarkers(const CHandItem& hand, const TString& handName) {
-    return (hand.sizeValue == garden::kSizeOneCell && !(handName == "trashcan")) || handName == "irrigation";
+bool CItemPlant::HandShowsDragMarkers(const CHand& hand) {
+    return (hand.footprint == garden::kSizeOneCell && !(hand.kind == "trashcan")) || hand.kind == "irrigation";
 }

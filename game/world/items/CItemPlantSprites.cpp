@@ -4,13 +4,13 @@
 #include "engine/media/TLuaParticleSystem.h"
 #include "engine/media/TSound.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/ItemDrawing.h"
 #include "game/world/links/CAnimalLink.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CCamera.h"
 
 namespace {
@@ -166,11 +166,10 @@ void CItemPlant::Draw() {
     drawGuests(true);
 
     if (IsTree()) {
-        CHudLink* hud = CHudLink::Get();
-        const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
-        if (hand.sprite) {
+        const CHand& hand = CHand::Get();
+        if (!hand.IsEmpty()) {
             if (areaSprite) {
-                const bool drag = HandShowsDragMarkers(hand, hud->GetHandItemName());
+                const bool drag = HandShowsDragMarkers(hand);
                 if (placementBlocked)
                     areaSprite->SetAnimation(drag ? "NegativeDrag" : "NegativeOccupation");
                 else

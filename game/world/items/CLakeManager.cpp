@@ -2,10 +2,10 @@
 // lake outline.
 #include "game/world/items/CLakeManager.h"
 
+#include "game/world/commands/CHand.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/links/CAnimalLink.h"
-#include "game/world/links/CHudLink.h"
 
 namespace {
 CLakeManager* gLake = nullptr;
@@ -28,20 +28,16 @@ void CLakeManager::Update() {
         if (record->animal) link->Update(record->animal);
 }
 
-int32_t CLakeManager::ChooseOverlayFor(const CHandItem& hand, const TString& handName) {
-    if (!hand.sprite) return CItemPlant::IsTreeSproutHandled() ? 5 : kNoOverlay;
+int32_t CLakeManager::ChooseOverlayFor(const CHand& hand) {
+    if (hand.IsEmpty()) return CItemPlant::IsTreeSproutHandled() ? 5 : kNoOverlay;
     if (!hand.item) return kNoOverlay;
     // A trash can and an irrigation show the outline's drag look.
-    const bool special = (hand.sizeValue == 20 && handName == "trashcan") || handName == "irrigation";
+    const bool special = (hand.footprint == 20 && hand.kind == "trashcan") || hand.kind == "irrigation";
     if (special) return hand.item->placementBlocked ? 3 : 1;
     return hand.item->placementBlocked ? 4 : 2;
 }
 
-int32_t CLakeManager::ChooseOverlay() {
-    CHudLink* hud = CHudLink::Get();
-    if (!hud) return ChooseOverlayFor(CHandItem(), TString());
-    return ChooseOverlayFor(hud->GetHandItem(), hud->GetHandItemName());
-}
+int32_t CLakeManager::ChooseOverlay() { return ChooseOverlayFor(CHand::Get()); }
 
 int32_t CLakeManager::SlotOfOverlay(int32_t number) {
     static const int32_t kSlots[] = {-1, 0, 2, 1, 3, 4};

@@ -21,7 +21,7 @@
 class CAnimalBase;
 class CMapCell;
 class TLuaParticleSystem;
-struct CHandItem;
+class CHand;
 class TString;
 
 namespace Quel {
@@ -61,7 +61,7 @@ public:
     // The outline to draw now (1 to 5, 0 none); ChooseOverlayFor decides
     // from what the hand holds.
     static int32_t ChooseOverlay();
-    static int32_t ChooseOverlayFor(const CHandItem& hand, const TString& handName);
+    static int32_t ChooseOverlayFor(const CHand& hand);
     // The outline slot of an outline number (slots hold 01, 03, 02, 04, 05).
     static int32_t SlotOfOverlay(int32_t number);
 

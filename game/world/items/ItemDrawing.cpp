@@ -3,16 +3,13 @@
 
 #include "engine/media/TSprite.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
-#include "game/world/links/CHudLink.h"
 
 namespace items {
 
-bool IsHandHolding() {
-    CHudLink* hud = CHudLink::Get();
-    return hud && hud->GetHandItem().sprite != nullptr;
-}
+bool IsHandHolding() { return !CHand::Get().IsEmpty(); }
 
 void DrawGhost(Quel::AnimatedSprite* ghost) {
     if (!ghost) return;

@@ -5,8 +5,8 @@
 // installs it; the inhabitants reach the HUD through it too (they include
 // nothing of game/interface); tests install recording fakes. While none is
 // installed the garden runs without a HUD: nothing is shown, the hand is
-// empty, the hover marker is hidden, flags read false, money and prices 0
-// (prices -1), and every setter is skipped. Set does not take ownership.
+// without a picture, the hover marker is hidden, flags read false, prices
+// -1, and every setter is skipped. Set does not take ownership.
 // Main thread only.
 #include <cstdint>
 #include <vector>
@@ -24,13 +24,11 @@ namespace Quel {
 class AnimatedSprite;
 }
 
-// The HUD's in-hand descriptor (a copy).
+// The pictures of the hand (a copy); what the hand holds is the world's
+// CHand.
 struct CHandItem {
-    Quel::AnimatedSprite* sprite = nullptr;    // null: the hand is empty
+    Quel::AnimatedSprite* sprite = nullptr;    // null: no picture shows
     Quel::AnimatedSprite* feedback = nullptr;  // placement feedback sprite
-    CItem* item = nullptr;                     // only for an item picked up from the garden
-    int32_t sizeValue = 0;
-    TVec2 position;  // the cell the item came from
 };
 
 // The HUD buttons the garden screen finds by name and hands over (null when
@@ -168,39 +166,15 @@ public:
     // While the camera scrolls: moves the two shown choice buttons with the
     // choice's panel, or to the screen points when there is no panel.
     virtual void MoveChoiceButtons(const TVec2& first, const TVec2& second) = 0;
-    // The in-hand descriptor, and the hand sprite's name ("bench", "well",
-    // ...; empty for an empty hand).
+    // The hand's pictures.
     virtual CHandItem GetHandItem() = 0;
-    virtual TString GetHandItemName() = 0;
     // The hand sprite's world position ((0, 0) for an empty hand).
     virtual TVec2 GetHandSpritePosition() = 0;
-    virtual void SetHeldItemCell(const TVec2& cell) = 0;
-    // Deletes the hand sprite and clears the descriptor.
-    virtual void ReleaseHeldItem() = 0;
-    // Modes and flags the garden reads or writes.
-    virtual bool IsDragMode() = 0;
-    virtual void SetDragMode(bool on) = 0;
-    virtual bool IsDeleteMode() = 0;
-    virtual void SetDeleteMode(bool on) = 0;
-    virtual bool IsBuyMode() = 0;
-    virtual bool IsHeldFromGarden() = 0;
-    virtual bool IsPlacingBench() = 0;
-    virtual void SetPlacingBench(bool on) = 0;
-    virtual bool IsBenchHideAllowed() = 0;
-    // "CPP_SetBuyMode", the hand's came-from-the-garden flag, benchHideAllowed.
-    virtual void SetBuyMode(bool on) = 0;
-    virtual void SetHeldFromGarden(bool on) = 0;
-    virtual void SetBenchHideAllowed(bool on) = 0;
-    // The hand's item object (an item picked up from the garden; null: none).
-    virtual void SetHeldItem(CItem* item) = 0;
-    // "CPP_BuyItem": takes the named kind into the hand; false when nothing was taken.
+    // "CPP_BuyItem": takes the named kind into the hand with its picture;
+    // false when nothing was taken.
     virtual bool BuyItem(TString name) = 0;
     // The cursor index the HUD chose (0: the plain pointer).
     virtual int32_t GetCursorIndex() = 0;
-    virtual void SetPlacementOk(bool ok) = 0;
-    // The item the HUD is moving.
-    virtual CItem* GetMovingItem() = 0;
-    virtual void SetMovingItem(CItem* item) = 0;
     // Zeroes the two words of pending pointer actions (on pause).
     virtual void ClearPendingPointerActions() = 0;
     // Clears the flag the garden screen's initialisation clears.
@@ -219,11 +193,6 @@ public:
     // Whether a side panel is open and the screen point lies inside one of
     // the three panel rectangles (left <= x < right, top <= y < bottom).
     virtual bool IsInOpenPanel(int32_t x, int32_t y) = 0;
-    virtual bool GetKioskMessageFlag() = 0;
-    virtual void SetKioskMessageFlag(bool on) = 0;
-    // Money; a negative amount stores 0 and leaves the changed flag alone.
-    virtual int32_t GetMoney() = 0;
-    virtual void SetMoney(int32_t amount) = 0;
     // Shop price of a kind, -1 for a name not in the table; sale price of a
     // good ("ticket", "lemonade", "hotdog", "toy", "shirt"), -1 for others.
     virtual int32_t GetItemPrice(TString name) = 0;
@@ -231,12 +200,9 @@ public:
     virtual void SetSalePrice(TString name, int32_t price) = 0;
     // "down" at start.
     virtual TString GetBenchOrientation() = 0;
-    // The bought flag of a shop slot.
-    virtual bool IsSlotBought(TString name) = 0;
     // Whether the shop offers the item of that name (its slot is unlocked): "lemonade", "hotdog", "tshirt", "toy",
     // "bench", ...
     virtual bool IsSlotUnlocked(TString name) = 0;
-    virtual void SetSlotBought(TString name, bool bought) = 0;
     // Registered items (irrigation sprays and the like).
     virtual void AddItem(CItem* item) = 0;
     virtual void RemoveItem(CItem* item) = 0;

@@ -7,6 +7,7 @@
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "game/shell/TGameApp.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -173,14 +174,12 @@ void CollectItems(CGameWindowState& g, CSaveFile* f) {
             if (const CItem* upper = cell->GetItem(2)) f->items.push_back(RecordOf(cell, upper, 1));
         }
     }
-    // Pass 3: the item in the HUD's hand, at the cell it came from. Over a
+    // Pass 3: the item in the hand, at the cell it came from. Over a
     // cell whose ground holds anything it is put back in the upper layer,
     // where placement puts it, so that its record lands on it.
-    CHudLink* hud = CHudLink::Get();
-    if (!hud) return;
-    const CHandItem hand = hud->GetHandItem();
-    if (!hand.sprite || !hand.item) return;
-    const int32_t x = int32_t(hand.position.x), y = int32_t(hand.position.y);
+    const CHand& hand = CHand::Get();
+    if (hand.IsEmpty() || !hand.item) return;
+    const int32_t x = int32_t(hand.cell.x), y = int32_t(hand.cell.y);
     if (!garden::IsInGrid(x, y)) {
         Log("Save: the item in hand lies outside the garden (%d, %d) and is not saved", x, y);
         return;

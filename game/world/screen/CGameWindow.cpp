@@ -10,6 +10,7 @@
 #include "engine/ui/TWindowManager.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/GardenReset.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -245,7 +246,7 @@ void CGameWindow::Init() {
     nextBirdTime = CGardenTime::Roll(minBirdInterval, maxBirdInterval);
     RegisterLuaFunctions();
     BindHudButtons();
-    if (hud) hud->SetPlacingBench(false);
+    CHand::Get().placingBench = false;
     for (const char* name : kChoiceButtons)
         if (TWindow* button = Child(name)) button->SetFlags(0);
     if (TWindow* tutorial = Child("TutorialWindow"))

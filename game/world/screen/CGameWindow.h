@@ -158,7 +158,6 @@ public:
     // Clicks (CGameWindowClick.cpp, CGameWindowDrag.cpp, CGameWindowInput.cpp).
     void DeleteDraggedItem();
     void HandleDragClick(const TPoint& point);
-    void CreateBoughtItem(int32_t x, int32_t y);
     void CancelDragAndDelete() override;
     // The pointer's cell moved to the anchor of the held kind (when an item
     // is held) and clamped by its size value so its footprint stays inside.

@@ -6,10 +6,11 @@
 #include <typeinfo>
 
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
+#include "game/world/commands/GardenCommands.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
-#include "game/world/items/CItemTool.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindow.h"
@@ -25,10 +26,6 @@ CMapCell* DraggedCell(CGameWindow& screen) {
     if (!garden::IsInGrid(screen.draggedCellX, screen.draggedCellY)) return nullptr;
     return screen.GetCell(screen.draggedCellX, screen.draggedCellY);
 }
-
-// The refund of the trash tool: 60 % of the shop price, truncated; nothing
-// for a kind without a price.
-int32_t Refund(int32_t price) { return price > 0 ? price * 60 / 100 : 0; }
 
 // Whether a shown widget among the window's children lies under the point
 // (in the window's coordinates). Plain windows only group widgets (some are
@@ -151,67 +148,33 @@ bool CGameWindow::OnClick(const TPoint& point) {
     }
 
     if (tutorial::GateDragClick(*this, DraggedCell(*this))) {
-        if (hud && hud->IsDragMode()) HandleDragClick(point);
+        if (dragMode) HandleDragClick(point);
     }
     if (tutorial::GateDeleteClick(*this, DraggedCell(*this))) {
-        if (hud && hud->IsDeleteMode()) DeleteDraggedItem();
+        if (deleteMode) DeleteDraggedItem();
     }
     return true;
 }
 
 void CGameWindow::DeleteDraggedItem() {
-    if (draggedCellX <= 0 || draggedCellY <= 0 || !garden::IsInGrid(draggedCellX, draggedCellY)) return;
-    CMapCell* cell = GetCell(draggedCellX, draggedCellY);
-    CItem* item = cell->GetItem(0);
-    if (!item || cell->reserved || IsRed(item)) return;
-    if (cell->occClass != CMapCell::kBuilding && cell->occClass != CMapCell::kTool) return;
-    if (item->id == CMapCell::kRoadId) return;
-    CHudLink* hud = CHudLink::Get();
-    CVisitorLink* visitors = CVisitorLink::Get();
-    const bool building = cell->occClass == CMapCell::kBuilding;
-
-    if (building && item->id == CItemBuild::kIrrigation) {
-        auto* irrigation = static_cast<CItemBuild*>(item);
-        irrigation->ClearIrrigationArea(cell, cells, true);
-        irrigation->irrigationRunning = false;
-        RemoveFromSpareList(item);
-        if (hud) hud->RemoveItem(item);
-    }
-    // The visitors lose what the item gave them (the link's rule: a removal
-    // withdraws the attractiveness the placing added).
-    if (item->attractiveness > 0 && visitors) {
-        visitors->UpdateTotalWish(item, false);
-        visitors->UpdateAttractiveness(item, false);
-        visitors->UpdateZoneAttractiveness(cell);
-    }
-    if (building) {
-        if (visitors) {
-            visitors->ClassifyCell(cell);
-            visitors->UpdatePlaces(cell, true);
-        }
-        // The statistics counted the building when it was placed.
-        static_cast<CItemBuild*>(item)->RemoveFromStatistics();
-    } else {
-        RemoveGroundTool(item);
-    }
-    if (visitors) visitors->ForgetItem(item);
-
-    if (hud) {
-        const int32_t price = hud->GetItemPrice(item->sprite ? item->sprite->GetName() : item->name);
-        hud->SetMoney(hud->GetMoney() + Refund(price));
-    }
-    const int32_t layer = cell->item1 && cell->item2 ? 2 : 1;
-    if (hud && hud->GetHoveredItem() == item) hud->ForgetHoveredItem(item);
     const int32_t x = draggedCellX, y = draggedCellY;
-    if (building)
-        static_cast<CItemBuild*>(item)->ClearFootprint(y, x, cells, layer, true);
-    else
-        CItemTool::RemoveFromCell(cell, layer, true);
+    if (x <= 0 || y <= 0 || !garden::IsInGrid(x, y)) return;
+    CItem* item = GetCell(x, y)->GetItem(0);
+    CHudLink* hud = CHudLink::Get();
+    const int32_t price = hud && item ? hud->GetItemPrice(item->sprite ? item->sprite->GetName() : item->name) : -1;
+    if (!commands::CheckRemove(*this, x, y, price, item && IsRed(item)).ok) return;
+    // The HUD forgets the item before it is deleted: its irrigation list
+    // and its hover mark.
+    if (hud) {
+        if (item->id == CItemBuild::kIrrigation && GetCell(x, y)->occClass == CMapCell::kBuilding)
+            hud->RemoveItem(item);
+        if (hud->GetHoveredItem() == item) hud->ForgetHoveredItem(item);
+    }
     if (tooltipItem == item) tooltipItem = nullptr;
+    commands::RunRemove(*this, x, y, price);
     PlaySound(kDelete);
     // The item is gone: nothing may keep pointing at it.
     draggedItem = nullptr;
     ReleaseDraggedItem();
-    if (hud) hud->SetBenchHideAllowed(true);
-    CPlayerActionManager::Instance()->ClearCell(x, y);
+    CHand::Get().placementOk = true;
 }

@@ -4,6 +4,7 @@
 // pointer with its tint.
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
@@ -94,7 +95,7 @@ void CGameWindow::Draw() {
     CHudLink* hud = CHudLink::Get();
     CVisitorLink* visitors = CVisitorLink::Get();
     CGardenerLink* gardenerLink = CGardenerLink::Get();
-    CItem* moving = hud ? hud->GetMovingItem() : nullptr;
+    CItem* moving = CHand::Get().item;
     BeginTooltipPass();
     int32_t gx = -1, gy = -1;
     GardenerCell(*this, &gx, &gy);
@@ -160,7 +161,7 @@ void CGameWindow::Draw() {
     // The held item follows the pointer over the garden only: over the
     // shop or another HUD widget it is not shown where the garden last saw
     // the pointer.
-    if (hud && hud->IsDragMode() && !IsHudWidgetAt(TPoint{pointerEvent[0], pointerEvent[1]})) {
+    if (hud && dragMode && !IsHudWidgetAt(TPoint{pointerEvent[0], pointerEvent[1]})) {
         const CHandItem hand = hud->GetHandItem();
         if (hand.sprite && hand.feedback) {
             hand.feedback->Draw();
@@ -209,8 +210,7 @@ bool CGameWindow::IsDrawnAfterGardener(int32_t column, int32_t row) {
 }
 
 void CGameWindow::PickItemUnderPointer() {
-    CHudLink* hud = CHudLink::Get();
-    CItem* moving = hud ? hud->GetMovingItem() : nullptr;
+    CItem* moving = CHand::Get().item;
     if (draggedItem && garden::IsInGrid(draggedCellX, draggedCellY))
         HighlightItem(draggedItem, draggedCellY, draggedCellX);
     // Only tools and the player's buildings can be picked in the modes.
@@ -245,8 +245,7 @@ void CGameWindow::DrawGroundTools() {
 
 void CGameWindow::HighlightItem(CItem* item, int32_t row, int32_t column) {
     if (!item || !item->sprite) return;
-    CHudLink* hud = CHudLink::Get();
-    const bool modes = hud && (hud->IsDragMode() || hud->IsDeleteMode());
+    const bool modes = dragMode || deleteMode;
     const TRect bounds = item->sprite->GetBounds(nullptr);
     const TRect& p = pointerWorldRect;
     const bool inside =
@@ -281,7 +280,7 @@ void CGameWindow::HighlightItem(CItem* item, int32_t row, int32_t column) {
 
     if (!draggedItem) {
         if (!((inside && modes) || (marked && !modes))) return;
-        if (hud && hud->GetHandItem().sprite) return;
+        if (!CHand::Get().IsEmpty()) return;
         const bool pickable = IsTool(item) || (item->classCode == CItem::kLitter && !modes) ||
                               (IsBuilding(item) && !IsFixed(item) && !IsRoad(item));
         if (!pickable) return;

@@ -4,6 +4,7 @@
 #include "engine/foundation/TPlatform.h"
 #include "engine/media/TTexture.h"
 #include "engine/ui/TWindowManager.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/links/CGardenerLink.h"
@@ -74,14 +75,12 @@ bool CGameWindow::OnRelease(const TPoint& point) {
 bool CGameWindow::OnRightUp(const TPoint&) {
     if (mCleared) return true;
     if (!tutorial::GateRightUp(*this)) return false;
-    CHudLink* hud = CHudLink::Get();
-    const bool heldFromGarden = hud && hud->IsHeldFromGarden();
-    if (dragMode && !heldFromGarden) {
-        if (hud) hud->SetBenchHideAllowed(true);
+    if (dragMode && !CHand::Get().fromGarden) {
+        CHand::Get().placementOk = true;
         // A bench being placed leaves the hand like any purchase, so the
         // right click ends in the normal mode as it does everywhere else in
         // drag mode.
-        if (hud && hud->IsPlacingBench()) hud->SetPlacingBench(false);
+        CHand::Get().placingBench = false;
         CancelDragAndDelete();
         return true;
     }
@@ -104,19 +103,18 @@ bool CGameWindow::OnRightUp(const TPoint&) {
 
 void CGameWindow::CancelDragAndDelete() {
     if (mCleared) return;
-    CHudLink* hud = CHudLink::Get();
-    if (dragMode && !(hud && hud->IsHeldFromGarden())) {
-        if (hud && hud->IsBuyMode()) {
-            hud->ReleaseHeldItem();
-            hud->SetBuyMode(false);
+    CHand& hand = CHand::Get();
+    if (dragMode && !hand.fromGarden) {
+        // A purchase not yet put down goes back to the shop.
+        if (hand.buyMode) {
+            hand.Release();
+            hand.buyMode = false;
             if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(this);
         }
         dragMode = false;
-        if (hud) hud->SetDragMode(false);
         ToggleButton("DragButton");
     } else if (deleteMode) {
         deleteMode = false;
-        if (hud) hud->SetDeleteMode(false);
         ToggleButton("TrashButton");
     }
 }

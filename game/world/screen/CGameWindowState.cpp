@@ -2,6 +2,7 @@
 #include "game/world/screen/CGameWindowState.h"
 
 #include "engine/foundation/TPlatform.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/GardenClock.h"
@@ -54,17 +55,16 @@ bool CGameWindowState::IsClickForClosedWindow(int32_t screenX, int32_t screenY) 
 }
 
 void CGameWindowState::CancelDragAndDelete() {
-    CHudLink* hud = CHudLink::Get();
-    if (dragMode && !(hud && hud->IsHeldFromGarden())) {
-        if (hud && hud->IsBuyMode()) {
-            hud->ReleaseHeldItem();
-            hud->SetBuyMode(false);
+    CHand& hand = CHand::Get();
+    if (dragMode && !hand.fromGarden) {
+        // A purchase not yet put down goes back to the shop.
+        if (hand.buyMode) {
+            hand.Release();
+            hand.buyMode = false;
         }
         dragMode = false;
-        if (hud) hud->SetDragMode(false);
     } else if (deleteMode) {
         deleteMode = false;
-        if (hud) hud->SetDeleteMode(false);
     }
 }
 

@@ -1,12 +1,12 @@
 // CGameWindowState::PlaceItem and CreateFixedScenery: where an item stands
 // when it is put into the garden, and the park's fixed structures.
 #include "engine/foundation/TLog.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -64,8 +64,7 @@ void CGameWindowState::PlaceItem(int32_t row, int32_t column, int32_t classCode,
 
     CItem* item = nullptr;
     if (mode == 2) {
-        CHudLink* hud = CHudLink::Get();
-        item = hud ? hud->GetHandItem().item : nullptr;
+        item = CHand::Get().item;
         if (item) anchor->SetItem(item, anchor->GetItem(0) ? 2 : 0);
     } else {
         // The item the factory has just made, whatever the cell held before.

@@ -2,12 +2,12 @@
 // HUD's hand, with its footprint table, ring and obstacle marks.
 #include <algorithm>
 
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -72,10 +72,9 @@ constexpr const char* kRefusedRing = "PlaceNoRoom";
 }  // namespace
 
 bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
-    CHudLink* hud = CHudLink::Get();
-    const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
-    const catalogue::Item* held = hand.sprite && hud ? catalogue::Find(hud->GetHandItemName().CStr()) : nullptr;
-    const PlacementArea area = AreaOf(hand.sizeValue, hand.sprite != nullptr, held, hud && hud->IsPlacingBench());
+    CHand& hand = CHand::Get();
+    const catalogue::Item* held = hand.IsEmpty() ? nullptr : catalogue::Find(hand.kind.CStr());
+    const PlacementArea area = AreaOf(hand.footprint, !hand.IsEmpty(), held, hand.placingBench);
 
     column = std::clamp(column, 0, garden::kGridSize - 1);
     row = std::clamp(row, 0, garden::kGridSize - 1);
@@ -183,6 +182,6 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
         }
     }
     RemoveUnmarkedPlacement();
-    if (hud) hud->SetPlacementOk(ok);
+    hand.placementOk = ok;
     return ok;
 }

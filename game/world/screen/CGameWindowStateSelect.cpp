@@ -4,10 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/ItemCatalogue.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -72,9 +72,9 @@ void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
     y = std::min(y, clamp.maxY);
 
     const CMapCell* cell = GetCell(x, y);
-    CHudLink* hud = CHudLink::Get();
-    const bool handHeld = hud && hud->GetHandItem().sprite != nullptr;
-    const catalogue::Item* held = handHeld ? catalogue::Find(hud->GetHandItemName().CStr()) : nullptr;
+    const CHand& hand = CHand::Get();
+    const bool handHeld = !hand.IsEmpty();
+    const catalogue::Item* held = handHeld ? catalogue::Find(hand.kind.CStr()) : nullptr;
 
     bool snap = true;
     if (mode == kSelectTile || mode == kSelectTileBelow) {

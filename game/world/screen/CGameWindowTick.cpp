@@ -13,6 +13,7 @@
 #include "engine/media/TSound.h"
 #include "engine/ui/TWindowManager.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
@@ -150,10 +151,10 @@ void CGameWindow::UpdateGarden() {
 
     pointerWorld = ScreenToWorld(pointerScreen);
     int32_t cx = int32_t(pointerWorld.x / 20.0f), cy = int32_t(pointerWorld.y / 20.0f);
+    AnchorHeldCell(CHand::Get().footprint, !CHand::Get().IsEmpty(), &cx, &cy);
     const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
-    AnchorHeldCell(hand.sizeValue, hand.sprite != nullptr, &cx, &cy);
 
-    if (hud && (hud->IsDragMode() || hud->IsDeleteMode()) && hand.sprite && hand.feedback) {
+    if (hud && (dragMode || deleteMode) && hand.sprite && hand.feedback) {
         if (CheckPlacement(cx, cy)) {
             hand.sprite->SetColor(TVec4(1, 1, 1, 1));
             hand.feedback->SetAnimation("PositiveDrag");

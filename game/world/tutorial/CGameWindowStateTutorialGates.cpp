@@ -86,6 +86,12 @@ void WarnRefusedClick(CGameWindowState& garden) {
 
 bool Open(const CGameWindowState& garden) { return !garden.tutorialOn || Is(garden.tutorialStep, "HowToPlay"); }
 
+// The shop step waits for the sprout of the elm: bought at its second
+// action, put down at its third.
+bool WaitsForSprout(const CGameWindowState& garden, int32_t count) {
+    return garden.tutorialOn && Is(garden.tutorialStep, "BuySprout") && garden.tutorialCount == count;
+}
+
 }  // namespace
 
 bool CGameWindowState::CheckTutorialCell(CMapCell* cell) {
@@ -169,8 +175,7 @@ bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
             return true;
         }
     }
-    CHudLink* hud = CHudLink::Get();
-    if (hud && hud->IsDragMode()) Warn("NoActionYet");
+    if (garden.dragMode) Warn("NoActionYet");
     return false;
 }
 
@@ -181,8 +186,7 @@ bool GateDeleteClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
         RemovePointerAndAdvance(garden);
         return true;
     }
-    CHudLink* hud = CHudLink::Get();
-    if (hud && hud->IsDeleteMode()) Warn("NoActionYet");
+    if (garden.deleteMode) Warn("NoActionYet");
     return false;
 }
 
@@ -236,11 +240,25 @@ bool GateShopButton(CGameWindowState& garden, bool opening) {
     return false;
 }
 
+bool BuyAllowed(const CGameWindowState& garden, TString name) {
+    return !WaitsForSprout(garden, 2) || Is(name, "tree_elm");
+}
+
+bool InputsOpen(const CGameWindowState& garden) { return Open(garden); }
+
 bool GateBuy(CGameWindowState& garden, TString name) {
-    if (!garden.tutorialOn || !Is(garden.tutorialStep, "BuySprout") || garden.tutorialCount != 2) return true;
-    if (!Is(name, "tree_elm")) return false;
+    if (!WaitsForSprout(garden, 2)) return true;
+    if (!BuyAllowed(garden, name)) return false;
     garden.AdvanceTutorial();
     return true;
+}
+
+void SettleShopOpened(CGameWindowState& garden) {
+    if (WaitsForSprout(garden, 1)) garden.AdvanceTutorial();
+}
+
+void SettlePlacedPurchase(CGameWindowState& garden, TString name) {
+    if (WaitsForSprout(garden, 3) && Is(name, "tree_elm")) garden.AdvanceTutorial();
 }
 
 bool GateOverviewButton(CGameWindowState& garden) {

@@ -115,9 +115,7 @@ void CGameWindowState::WriteTooltip(TString text) {
 void CGameWindowState::UpdateItemTooltip(CItem* item) {
     if (!item) return;
     const TRect bounds = ItemBounds(item);
-    CHudLink* hud = CHudLink::Get();
-    const bool dragOrDelete = hud && (hud->IsDragMode() || hud->IsDeleteMode());
-    if (!dragOrDelete && Overlaps(bounds, pointerWorldRect)) {
+    if (!dragMode && !deleteMode && Overlaps(bounds, pointerWorldRect)) {
         if (item == tooltipItem && !tooltipRestart) {
             if (gameClock >= tooltipHoverTime + kTooltipDelay) {
                 // Kept whole on the game's picture.

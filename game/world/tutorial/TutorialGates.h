@@ -45,8 +45,17 @@ bool GateDragButton(CGameWindowState& garden, bool switchingOn, bool heldFromSho
 bool GateTrashButton(CGameWindowState& garden, bool switchingOn);
 // The shop button; opening: the shop is about to open.
 bool GateShopButton(CGameWindowState& garden, bool opening);
-// Buying the named kind from the open shop (no warning when refused).
+// Buying the named kind into the hand (no warning when refused): BuyAllowed
+// only asks, GateBuy also advances the step that waited for it.
+bool BuyAllowed(const CGameWindowState& garden, TString name);
 bool GateBuy(CGameWindowState& garden, TString name);
+// A purchase of the named kind was put down: advances the step that waited
+// for it.
+void SettlePlacedPurchase(CGameWindowState& garden, TString name);
+// The shop finished sliding open: advances the step that waited for it.
+void SettleShopOpened(CGameWindowState& garden);
+// Whether every input is open: outside the tutorial, or at its last step.
+bool InputsOpen(const CGameWindowState& garden);
 // The overview button.
 bool GateOverviewButton(CGameWindowState& garden);
 // The overview shortcut.

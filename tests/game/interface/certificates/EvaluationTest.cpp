@@ -90,7 +90,7 @@ TEST_F(Evaluation, AnItemDelayCountsFromTheFirstUpdateItsFlagHeldAndIsStrict) {
 
 TEST_F(Evaluation, ObtainingACertificatePaysItAndOpensItsAwards) {
     Keep({0, 4});
-    const int32_t money = hud->m_money;
+    const int32_t money = CPurse::Get().Money();
     stats.mFlowerSeedsUnlocked = 5;  // the Floriculture award waits for the certificate
     hud->EvaluateCertificates();
     EXPECT_FALSE(Queued(4));
@@ -99,9 +99,9 @@ TEST_F(Evaluation, ObtainingACertificatePaysItAndOpensItsAwards) {
     time.clock = 5000;
     hud->EvaluateCertificates();
     ASSERT_EQ(hud->m_currentMessage, Record(0));
-    EXPECT_EQ(hud->m_money, money + 300);
+    EXPECT_EQ(CPurse::Get().Money(), money + 300);
     EXPECT_TRUE(hud->m_certificateStatus[0].m_unlocked);
-    EXPECT_EQ(hud->m_countMoney, 1);
+    EXPECT_TRUE(CPurse::Get().IsCounting());
     EXPECT_EQ(hud->m_noticeEffectsOn, 1);
     EXPECT_EQ(hud->m_messageCloseTime, 9000);
     EXPECT_EQ(Record(0)->m_stage, 1);

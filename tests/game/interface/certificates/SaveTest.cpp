@@ -30,12 +30,12 @@ protected:
 TEST_F(MessageSave, AFinishedGardenReloadsWithNoMessageAndItsMoney) {
     hud->RegisterUnlockMessages();
     while (!hud->m_messages.empty()) hud->RemoveMessage(hud->m_messages.back().get());
-    hud->SetMoney(12345);
+    CPurse::Get().Set(12345);
     const CHudSaveValues saved = SaveAndReopen();
     EXPECT_TRUE(saved.messages.empty());
     hud->RegisterUnlockMessages();
     EXPECT_TRUE(hud->m_messages.empty());
-    EXPECT_EQ(hud->m_money, 12345);
+    EXPECT_EQ(CPurse::Get().Money(), 12345);
     time.clock += 100000;
     hud->EvaluateCertificates();
     EXPECT_EQ(hud->m_messageShowing, 0);
@@ -110,7 +110,8 @@ protected:
             for (int32_t v : values) text += " " + std::to_string(v);
             return text + "\n";
         };
-        std::string text = line("money", {hud->m_money, hud->m_shownMoney}) + line("bronze", {hud->m_bronzeAwards}) +
+        std::string text = line("money", {CPurse::Get().Money(), hud->m_shownMoney}) +
+                           line("bronze", {hud->m_bronzeAwards}) +
                            line("suppress", {hud->m_suppressItemMessages, hud->m_suppressCertMessages});
         for (const auto& m : hud->m_messages) {
             int32_t week = 0;
@@ -174,7 +175,7 @@ TEST_F(MessageSaveFile, AGardenInTheMiddleOfItsCertificatesAndChains) {
             hud->SetReward(k, 100 + 10 * k, step);
     hud->RegisterUnlockMessages();
     Keep({0, 2, 13, 16});
-    hud->SetMoney(1000);
+    CPurse::Get().Set(1000);
     stats.mWeek = 3;
     stats.mFlowers = 25;  // past the unlock and bronze, short of silver
     stats.mTrees = 4;
@@ -191,13 +192,13 @@ TEST_F(MessageSaveFile, AGardenInTheMiddleOfItsCertificatesAndChains) {
     ASSERT_EQ(Record(13)->m_stage, 1);
     ASSERT_EQ(Record(16)->m_stage, 1);
     ASSERT_EQ(hud->m_bronzeAwards, 1);
-    EXPECT_EQ(hud->m_money, 1000 + 100 + 100 + 160);  // gardening's unlock and bronze, tourism's unlock
+    EXPECT_EQ(CPurse::Get().Money(), 1000 + 100 + 100 + 160);  // gardening's unlock and bronze, tourism's unlock
     SaveAndCompareWithReader();
 
     const std::vector<CFreeItemRecord> freeItems = hud->m_freeItems;
     Reload();
     EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 2, 13, 16}));
-    EXPECT_EQ(hud->m_money, 1360);
+    EXPECT_EQ(CPurse::Get().Money(), 1360);
     EXPECT_EQ(hud->m_bronzeAwards, 1);
     EXPECT_TRUE(hud->m_certificateStatus[0].m_unlocked);
     EXPECT_TRUE(hud->IsMedalAwarded(0, kMedalBronze));
@@ -218,17 +219,17 @@ TEST_F(MessageSaveFile, AFinishedGardenReloadsPayingNothingTwice) {
     hud->SetMedalDone(0, kMedalGold, true);
     hud->SetMedalAwarded(0, kMedalGold, true);
     while (!hud->m_messages.empty()) hud->RemoveMessage(hud->m_messages.back().get());
-    hud->SetMoney(12345);
+    CPurse::Get().Set(12345);
     SaveAndCompareWithReader();
 
     Reload();
     EXPECT_TRUE(hud->m_messages.empty());
-    EXPECT_EQ(hud->m_money, 12345);
+    EXPECT_EQ(CPurse::Get().Money(), 12345);
     EXPECT_TRUE(hud->IsMedalAwarded(0, kMedalGold));
     time.clock += 100000;
     hud->EvaluateCertificates();
     EXPECT_EQ(hud->m_messageShowing, 0);
-    EXPECT_EQ(hud->m_money, 12345);
+    EXPECT_EQ(CPurse::Get().Money(), 12345);
 }
 
 // The game never saves a negative amount: such a field is damaged, and the
@@ -238,7 +239,7 @@ TEST_F(MessageSave, NegativeSavedMoneyLoadsAsNothingWithALogLine) {
     saved.money = INT32_MIN;
     saved.moneyShown = -1;
     hud->SetSaveValues(saved);
-    EXPECT_EQ(hud->m_money, 0);
+    EXPECT_EQ(CPurse::Get().Money(), 0);
     EXPECT_EQ(hud->m_shownMoney, 0);
     EXPECT_NE(testharness::ReadFile(GetLogPath().CStr()).find("saved money -2147483648 (shown -1) is below 0"),
               std::string::npos);

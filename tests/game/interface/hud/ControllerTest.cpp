@@ -207,13 +207,13 @@ TEST_F(Controller, TooltipsRunOnTheGardenClockAndPointerWhileEnabled) {
 }
 
 TEST_F(Controller, MoneyAndSalePrices) {
-    hud->m_countMoney = 0;
-    hud->SetMoney(-5);
-    EXPECT_EQ(hud->m_money, 0);
-    EXPECT_EQ(hud->m_countMoney, 0);
-    hud->SetMoney(250);
-    EXPECT_EQ(hud->m_money, 250);
-    EXPECT_EQ(hud->m_countMoney, 1);
+    CPurse::Get().SetCounting(false);
+    CPurse::Get().Set(-5);
+    EXPECT_EQ(CPurse::Get().Money(), 0);
+    EXPECT_FALSE(CPurse::Get().IsCounting());
+    CPurse::Get().Set(250);
+    EXPECT_EQ(CPurse::Get().Money(), 250);
+    EXPECT_TRUE(CPurse::Get().IsCounting());
     hud->SetSalePrice("shirt", 12);
     EXPECT_EQ(hud->GetSalePrice("shirt"), 12);
     hud->SetSalePrice("tshirt", 99);
@@ -225,7 +225,7 @@ TEST_F(Controller, ShutdownTwiceAndAFreshControllerAfterwards) {
     hud->CreateArrow(100, 100);
     int deletions = 0;
     auto* carried = new worldtest::TestItem(1, 1, 1, &deletions);
-    hud->m_hand.item = carried;
+    CHand::Get().item = carried;
     hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/well", 0);
     CGUIActionManager::Shutdown();
     EXPECT_EQ(CGUIActionManager::Current(), nullptr);
@@ -242,21 +242,18 @@ TEST_F(Controller, TheLinkBuildsOnSetUpAndAnswersWithoutAHudOtherwise) {
     CGUIActionManager::Shutdown();
     CGuiHudLink link;
     EXPECT_EQ(link.GetItemPrice("shovel"), -1);
-    EXPECT_EQ(link.GetMoney(), 0);
     link.CreateArrow(TVec2(10, 10));
     EXPECT_EQ(link.GetArrowCount(), 0);
     EXPECT_EQ(CGUIActionManager::Current(), nullptr);  // only the set-up calls build it
     link.LoadValues();
     ASSERT_NE(CGUIActionManager::Current(), nullptr);
     EXPECT_GT(link.GetItemPrice("shovel"), 0);
-    link.SetMoney(40);
-    EXPECT_EQ(link.GetMoney(), 40);
     link.Reset();
     EXPECT_EQ(CGUIActionManager::Current(), nullptr);
 }
 
 TEST_F(Controller, TheSavedValuesComeBackToTheNextGarden) {
-    hud->m_money = 777;
+    CPurse::Get().Start(777);
     hud->m_shownMoney = 700;
     hud->m_bronzeAwards = 3;
     hud->m_congratulationsShown = 1;
@@ -284,7 +281,7 @@ TEST_F(Controller, TheSavedValuesComeBackToTheNextGarden) {
     garden->saveExists = true;
     CGUIActionManager* next = CGUIActionManager::Instance();
     next->SetSaveValues(saved);
-    EXPECT_EQ(next->m_money, 777);
+    EXPECT_EQ(CPurse::Get().Money(), 777);
     EXPECT_EQ(next->m_shownMoney, 700);
     EXPECT_EQ(next->m_bronzeAwards, 3);
     EXPECT_EQ(next->m_congratulationsShown, 1);
@@ -308,7 +305,7 @@ TEST_F(Controller, LuaFunctionsDieWithTheController) {
     hud->RegisterLuaFunctions();
     Lua("CPP_EnableToolTipManager(true) CPP_SetBuyMode(true)");
     EXPECT_EQ(hud->m_toolTipsEnabled, 1);
-    EXPECT_EQ(hud->m_buyMode, 1);
+    EXPECT_EQ(CHand::Get().buyMode, 1);
     hud->RegisterLuaFunctions();  // a second registration replaces the first
     Lua("kept = CPP_SetStatisticsOn kept(true)");
     EXPECT_EQ(hud->m_statisticsOn, 1);

@@ -63,15 +63,15 @@ TEST_F(Cursor, ButtonsModesAndPauseComeBeforeTheTool) {
     Button("ShopButton")->SetState(TButton::kRollover);
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 0);
     Button("ShopButton")->SetState(TButton::kNormal);
-    hud->m_dragMode = 1;
+    garden->dragMode = 1;
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 2);
     hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 3);
     hud->ReleaseHeldItem();
-    hud->m_dragMode = 0;
-    hud->m_deleteMode = 1;
+    garden->dragMode = 0;
+    garden->deleteMode = 1;
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 4);
-    hud->m_deleteMode = 0;
+    garden->deleteMode = 0;
     garden->paused = true;
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 0);
 }
@@ -99,11 +99,11 @@ TEST_F(Cursor, AQueuedToolShowsWhileItHasSupply) {
 }
 
 TEST_F(Cursor, ThePlatformCursorChangesOnlyWithTheCodeAndPauseResetsIt) {
-    hud->m_deleteMode = 1;
+    garden->deleteMode = 1;
     hud->ChooseCursor(gardener);
     EXPECT_EQ(hud->m_appliedCursorKind, 4);
-    hud->m_deleteMode = 0;
-    hud->m_dragMode = 1;
+    garden->deleteMode = 0;
+    garden->dragMode = 1;
     hud->ChooseCursor(gardener);
     EXPECT_EQ(hud->m_appliedCursorKind, 2);
     hud->ResetCursor();

@@ -91,7 +91,7 @@ TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
             queue->records.push_back(record);
             queue->currentRecord = record;
         }
-        hud->m_dragMode = c.drag;
+        garden->dragMode = c.drag;
         hud->m_hoverVerdict = c.previous;
         hud->m_selectionSize = 4;
         hud->m_selectionSprite = hud->m_selectSprites[4];

@@ -247,8 +247,9 @@ TEST_F(HudPieces, TheItemTooltipGoesWhileTheHudHasThePointer) {
 TEST_F(HudPieces, AGainCountsUpOneUnitPerUpdateAndALossShowsAtOnce) {
     TText* money = AddText("Hud", "Money");
     CGUIActionManager* hud = Hud();
-    hud->m_shownMoney = hud->m_money = 100;
-    hud->SetMoney(105);
+    hud->m_shownMoney = 100;
+    CPurse::Get().Start(100);
+    CPurse::Get().Set(105);
     time.clock = 50;
     for (int32_t step = 1; step <= 5; ++step) {
         Tick();
@@ -256,16 +257,16 @@ TEST_F(HudPieces, AGainCountsUpOneUnitPerUpdateAndALossShowsAtOnce) {
         EXPECT_EQ(hud->m_coinSoundPlaying, step < 5 ? 1 : 0) << step;
         EXPECT_EQ(hud->m_moneyEffectUntil, 800);  // not restarted
     }
-    EXPECT_EQ(hud->m_countMoney, 0);
+    EXPECT_FALSE(CPurse::Get().IsCounting());
     EXPECT_EQ(money->GetText(), TString("105"));
-    hud->SetMoney(20);
+    CPurse::Get().Set(20);
     Tick();
     EXPECT_EQ(hud->m_shownMoney, 20);
     EXPECT_EQ(money->GetText(), TString("20"));
     // A negative amount stores 0 without starting the counter.
-    hud->SetMoney(-4);
-    EXPECT_EQ(hud->m_money, 0);
-    EXPECT_EQ(hud->m_countMoney, 0);
+    CPurse::Get().Set(-4);
+    EXPECT_EQ(CPurse::Get().Money(), 0);
+    EXPECT_FALSE(CPurse::Get().IsCounting());
 }
 
 // A paying visitor through the real link: the coin over the visitor, the
@@ -278,8 +279,9 @@ TEST_F(HudPieces, APayingVisitorShowsTheDollarAndTheMoneyCountsUp) {
     CGUIActionManager* hud = Hud();
     hud->SetSalePrice("lemonade", 4);
     hud->SetSalePrice("ticket", 3);
-    hud->m_shownMoney = hud->m_money = 50;
-    hud->m_countMoney = 0;
+    hud->m_shownMoney = 50;
+    CPurse::Get().Start(50);
+    CPurse::Get().SetCounting(false);
     CNpcValues values;
     time.Push({0, 0, 0});
     CNpc visitor(CNpc::kWoman, 0, 2.0f, 1.0f, 0, 1, values);
@@ -294,21 +296,21 @@ TEST_F(HudPieces, APayingVisitorShowsTheDollarAndTheMoneyCountsUp) {
         {CNpc::kBuy, CNpc::kTired, 0},     // nothing to sell for tiredness
     };
     for (const auto& sale : sales) {
-        const int32_t before = hud->m_money;
+        const int32_t before = CPurse::Get().Money();
         visitor.action = CNpc::Action(sale.action);
         visitor.need = sale.need;
         visitor.moneySprite->SetAnimation("DoAnim");
         visitor.ShowSaleDollar();
         EXPECT_EQ(visitor.moneySprite->GetAnimation(), TString("Dollar"));
         EXPECT_EQ(visitor.moneySprite->GetPosition(), TVec2(300, 330));
-        EXPECT_EQ(hud->m_money, before + sale.gain);
-        EXPECT_EQ(hud->m_countMoney, 1);
+        EXPECT_EQ(CPurse::Get().Money(), before + sale.gain);
+        EXPECT_TRUE(CPurse::Get().IsCounting());
         for (int32_t step = 1; step <= sale.gain; ++step) {
             Tick();
             EXPECT_EQ(hud->m_shownMoney, before + step);
         }
         Tick();
-        EXPECT_EQ(hud->m_countMoney, 0);
+        EXPECT_FALSE(CPurse::Get().IsCounting());
         EXPECT_EQ(hud->m_coinSoundPlaying, 0);
         EXPECT_EQ(money->GetText(), TString(std::to_string(before + sale.gain).c_str()));
     }
@@ -375,7 +377,7 @@ protected:
                                   {"ScrollFFRightButton", &buttons.scrollFastRight}})
             *slot = static_cast<TButton*>(Add("Scroll", "Button", name));
         hud->SetButtons(buttons);
-        hud->m_money = 100000;
+        CPurse::Get().Start(100000);
     }
     std::vector<std::string> List() {
         std::vector<std::string> names;
@@ -437,14 +439,14 @@ TEST_F(Shop, WithToolsAndDecorationsTheJumpGoesToTheDecorations) {
 }
 
 TEST_F(Shop, AnEntryTooDearShowsItsSecondButtonInPlace) {
-    hud->m_money = 0;
+    CPurse::Get().Start(0);
     for (CNamedValue& row : hud->m_itemPrices) row.value = row.name == "brick" ? 5 : 0;
     hud->LayoutShopSlots();
     CShopSlot* brick = hud->FindCatalogueSlot("brick");
     EXPECT_FALSE(brick->m_button->HasFlag(kWindowShown));
     EXPECT_TRUE(brick->m_button2->HasFlag(kWindowShown));
     EXPECT_EQ(brick->m_button2->GetRect().left, 160);
-    hud->m_money = 5;
+    CPurse::Get().Start(5);
     hud->LayoutShopSlots();
     EXPECT_TRUE(brick->m_button->HasFlag(kWindowShown));
     EXPECT_FALSE(brick->m_button2->HasFlag(kWindowShown));
@@ -495,7 +497,7 @@ TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
     }
     EXPECT_EQ(hud->m_shopOpen, 0);
     EXPECT_EQ(hud->m_shopClosing, 0);
-    EXPECT_EQ(hud->m_buyMode, 0);  // nothing in hand
+    EXPECT_EQ(CHand::Get().buyMode, 0);  // nothing in hand
     EXPECT_EQ(hud->m_barLeftRect->top, 502);
 }
 

@@ -136,22 +136,22 @@ TEST_F(HudScript, EveryClickOnAShopSlotTakesTheItem) {
     hud->RegisterLuaFunctions();
     hud->m_shopOpen = 1;
     hud->m_shopOpening = 0;
-    hud->m_money = 500;
+    CPurse::Get().Start(500);
     for (CNamedValue& row : hud->m_itemPrices)
         if (row.name == "seeddaisy") row.value = 15;
     auto* slot = dynamic_cast<TButton*>(link.window->FindChild("SeedDaisyButton", -1));
     ASSERT_NE(slot, nullptr);
     for (int click = 0; click < 2; ++click) {
-        hud->m_buyMode = 0;  // as a put-down purchase leaves it
+        CHand::Get().buyMode = 0;  // as a put-down purchase leaves it
         delete hud->m_hand.sprite;
         hud->m_hand.sprite = nullptr;
         // Outside the main loop's wait the command waits in its queue.
         slot->DoCommand();
         Lua("local q = gCommandQueue gCommandQueue = {} for i = 1, table.getn(q) do q[i]() end");
-        EXPECT_EQ(hud->m_buyMode, 1) << "click " << click;
+        EXPECT_EQ(CHand::Get().buyMode, 1) << "click " << click;
         ASSERT_NE(hud->m_hand.sprite, nullptr) << "click " << click;
         EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("seeddaisy"));
-        EXPECT_EQ(hud->m_buyMode, 1);
+        EXPECT_EQ(CHand::Get().buyMode, 1);
     }
-    EXPECT_EQ(hud->m_money, 500);
+    EXPECT_EQ(CPurse::Get().Money(), 500);
 }

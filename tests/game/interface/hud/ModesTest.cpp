@@ -2,6 +2,7 @@
 // shop and overview switches, buying into the hand (money, prices, the
 // in-hand table, a replaced hand), the hand on the grid and the bench's
 // orientation.
+#include "game/interface/hud/CGuiHudLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/screen/CCamera.h"
 #include "tests/game/interface/HudFixture.h"
@@ -20,8 +21,11 @@ protected:
         trash = static_cast<TButton*>(Add("ToolBar", "Button", "TrashButton"));
         garden->tutorialOn = false;
         CCamera::Create();
+        // The tutorial's gates reach the HUD through its link, as in the game.
+        CHudLink::Set(&link);
     }
     void TearDown() override {
+        CHudLink::Set(nullptr);
         CCamera::Destroy();
         HudFixture::TearDown();
     }
@@ -34,13 +38,14 @@ protected:
     void OpenShop() {
         hud->m_shopOpen = 1;
         hud->m_shopOpening = 0;
-        hud->m_buyMode = 1;
+        CHand::Get().buyMode = 1;
     }
     void SetPrice(const char* name, int32_t price) {
         for (CNamedValue& row : hud->m_itemPrices)
             if (row.name == name) row.value = price;
     }
     CGUIActionManager* hud = nullptr;
+    CGuiHudLink link;
     TButton* drag = nullptr;
     TButton* trash = nullptr;
 };
@@ -62,7 +67,7 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
     for (const Case& c : cases) {
         for (bool deleteSwitch : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.step << " " << c.counter << (deleteSwitch ? " delete" : " drag"));
-            hud->m_dragMode = hud->m_deleteMode = 0;
+            garden->dragMode = garden->deleteMode = false;
             hud->m_warningShown = 0;
             hud->SetWarningKey("");
             garden->dragMode = garden->deleteMode = false;
@@ -76,7 +81,7 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
             const bool toggled = button->GetToggleState();
             deleteSwitch ? hud->CPP_StateDelete() : hud->CPP_StateDrag();
             const bool allowed = deleteSwitch ? c.deleteAllowed : c.dragAllowed;
-            EXPECT_EQ(deleteSwitch ? hud->m_deleteMode : hud->m_dragMode, allowed ? 1 : 0);
+            EXPECT_EQ(deleteSwitch ? garden->deleteMode : garden->dragMode, allowed ? 1 : 0);
             EXPECT_EQ(deleteSwitch ? garden->deleteMode : garden->dragMode, allowed);
             EXPECT_EQ(hud->m_warningShown, allowed ? 0 : 1);
             EXPECT_EQ(button->GetToggleState(), allowed ? toggled : !toggled);  // a refusal flips it back
@@ -95,32 +100,37 @@ TEST_F(Modes, ARefusalWhileAWarningIsUpChangesNothingMore) {
     hud->SetWarningKey("Other");
     hud->CPP_StateDelete();
     EXPECT_EQ(hud->m_warningKey, TString("Other"));
-    EXPECT_EQ(hud->m_deleteMode, 0);
+    EXPECT_EQ(garden->deleteMode, 0);
 }
 
 TEST_F(Modes, TheModesExcludeEachOtherAndASecondPressSwitchesOff) {
     hud->CPP_StateDrag();
-    EXPECT_EQ(hud->m_dragMode, 1);
+    EXPECT_EQ(garden->dragMode, 1);
     hud->CPP_StateDrag();
-    EXPECT_EQ(hud->m_dragMode, 0);
+    EXPECT_EQ(garden->dragMode, 0);
     EXPECT_FALSE(garden->dragMode);
     hud->CPP_StateDrag();
     drag->SetToggleState(true);
     hud->CPP_StateDelete();
-    EXPECT_EQ(hud->m_dragMode, 0);
+    EXPECT_EQ(garden->dragMode, 0);
     EXPECT_FALSE(garden->dragMode);
     EXPECT_FALSE(drag->GetToggleState());
-    EXPECT_EQ(hud->m_deleteMode, 1);
+    EXPECT_EQ(garden->deleteMode, 1);
     EXPECT_TRUE(garden->deleteMode);
 }
 
 TEST_F(Modes, TheModeStepOfTheTutorialTakesItsPointersAndAdvances) {
     Tutorial("UseDrag", 1);
+    // The pointers of the switch stand at a place of their own; the advance
+    // shows the next action's elsewhere.
+    const TVec2 away(-500, -500);
     hud->m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
     hud->m_pointEffect = Quel::AnimatedSprite::Create("anim/point_effect", 0);
+    hud->m_tutorialArrow->SetPosition(away);
+    hud->m_pointEffect->SetPosition(away);
     hud->CPP_StateDrag();
-    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
-    EXPECT_EQ(hud->m_pointEffect, nullptr);
+    EXPECT_TRUE(!hud->m_tutorialArrow || !(hud->m_tutorialArrow->GetPosition() == away));
+    EXPECT_TRUE(!hud->m_pointEffect || !(hud->m_pointEffect->GetPosition() == away));
     EXPECT_FALSE(garden->tutorialStep == "UseDrag" && garden->tutorialCount == 1);
 }
 
@@ -132,7 +142,7 @@ TEST_F(Modes, TheShopBuysWhatTheMoneyCovers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
         OpenShop();
-        hud->m_money = c.money;
+        CPurse::Get().Start(c.money);
         SetPrice("bench", c.price);
         hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
         hud->m_hand.sprite->SetName("shovel");
@@ -140,29 +150,29 @@ TEST_F(Modes, TheShopBuysWhatTheMoneyCovers) {
         if (c.taken) {
             ASSERT_NE(hud->m_hand.sprite, nullptr);
             EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
-            EXPECT_EQ(hud->m_hand.sizeValue, 80);
+            EXPECT_EQ(CHand::Get().footprint, 80);
             EXPECT_EQ(hud->m_hand.feedback, hud->m_areaSprites[2]);
-            EXPECT_EQ(hud->m_buyMode, 1);
-            EXPECT_EQ(hud->m_dragMode, 1);
+            EXPECT_EQ(CHand::Get().buyMode, 1);
+            EXPECT_EQ(garden->dragMode, 1);
             EXPECT_TRUE(drag->GetToggleState());
         } else {
             // Not affordable: what was in hand goes and buy mode ends.
             EXPECT_EQ(hud->m_hand.sprite, nullptr);
-            EXPECT_EQ(hud->m_buyMode, 0);
+            EXPECT_EQ(CHand::Get().buyMode, 0);
         }
-        EXPECT_EQ(hud->m_money, c.money);  // placing charges, not buying
+        EXPECT_EQ(CPurse::Get().Money(), c.money);  // placing charges, not buying
         hud->ReleaseHeldItem();
-        hud->m_dragMode = 0;
+        garden->dragMode = 0;
         drag->SetToggleState(false);
     }
 }
 
 TEST_F(Modes, AnItemWithoutAPriceIsNotSold) {
     OpenShop();
-    hud->m_money = 5;
+    CPurse::Get().Start(5);
     EXPECT_TRUE(hud->CPP_BuyItem("wateringcanbig"));
     EXPECT_EQ(hud->m_hand.sprite, nullptr);
-    EXPECT_EQ(hud->m_buyMode, 1);
+    EXPECT_EQ(CHand::Get().buyMode, 1);
     EXPECT_TRUE(LogHas("\"wateringcanbig\" has no shop price"));
 }
 
@@ -178,14 +188,14 @@ TEST_F(Modes, DragModeTakesAGardenItemWhateverTheMoney) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hud->m_dragMode = 1;
-        hud->m_buyMode = 0;
-        hud->m_money = 0;
+        garden->dragMode = 1;
+        CHand::Get().buyMode = 0;
+        CPurse::Get().Start(0);
         ASSERT_TRUE(hud->CPP_BuyItem(c.name));
         ASSERT_NE(hud->m_hand.sprite, nullptr);
         EXPECT_EQ(hud->m_hand.sprite->GetName(), TString(c.name));
         EXPECT_EQ(hud->m_hand.sprite->GetAnimation(), TString(c.plays));
-        EXPECT_EQ(hud->m_hand.sizeValue, c.footprint);
+        EXPECT_EQ(CHand::Get().footprint, c.footprint);
         EXPECT_EQ(hud->m_hand.feedback, hud->m_areaSprites[c.area]);
         hud->ReleaseHeldItem();
     }
@@ -193,16 +203,16 @@ TEST_F(Modes, DragModeTakesAGardenItemWhateverTheMoney) {
 
 TEST_F(Modes, ANewItemReplacesTheSpriteInHandAndKeepsTheLiftedItem) {
     // Run under ASan: the first sprite must go, exactly once.
-    hud->m_dragMode = 1;
+    garden->dragMode = 1;
     ASSERT_TRUE(hud->CPP_BuyItem("shovel"));
     int liftedItem = 0;
-    hud->m_hand.item = reinterpret_cast<CItem*>(&liftedItem);
-    hud->SetHeldItemCell(TVec2(4, 5));
+    CHand::Get().item = reinterpret_cast<CItem*>(&liftedItem);
+    CHand::Get().cell = TVec2(4, 5);
     ASSERT_TRUE(hud->CPP_BuyItem("bench"));
     EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
-    EXPECT_EQ(hud->m_hand.item, reinterpret_cast<CItem*>(&liftedItem));
-    EXPECT_EQ(hud->m_heldItemCell, TVec2(4, 5));
-    hud->m_hand.item = nullptr;
+    EXPECT_EQ(CHand::Get().item, reinterpret_cast<CItem*>(&liftedItem));
+    EXPECT_EQ(CHand::Get().cell, TVec2(4, 5));
+    CHand::Get().item = nullptr;
     // An unlisted name leaves the hand as it is.
     ASSERT_TRUE(hud->CPP_BuyItem("anvil"));
     EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
@@ -213,35 +223,35 @@ TEST_F(Modes, ANewItemReplacesTheSpriteInHandAndKeepsTheLiftedItem) {
 // a sale, and says why; opening the shop while carrying it starts no buy
 // mode either.
 TEST_F(Modes, TheShopSellsNothingWhileAGardenItemIsCarried) {
-    hud->m_dragMode = 1;
+    garden->dragMode = 1;
     ASSERT_TRUE(hud->CPP_BuyItem("bearstatue"));
     int liftedItem = 0;
-    hud->m_hand.item = reinterpret_cast<CItem*>(&liftedItem);
-    hud->m_movingGardenItem = 1;
-    hud->m_money = 500;
+    CHand::Get().item = reinterpret_cast<CItem*>(&liftedItem);
+    CHand::Get().fromGarden = 1;
+    CPurse::Get().Start(500);
     SetPrice("bench", 100);
     OpenShop();
     EXPECT_TRUE(hud->CPP_BuyItem("bench"));
     ASSERT_NE(hud->m_hand.sprite, nullptr);
     EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bearstatue"));
-    EXPECT_EQ(hud->m_hand.item, reinterpret_cast<CItem*>(&liftedItem));
-    EXPECT_EQ(hud->m_buyMode, 0);
+    EXPECT_EQ(CHand::Get().item, reinterpret_cast<CItem*>(&liftedItem));
+    EXPECT_EQ(CHand::Get().buyMode, 0);
     EXPECT_EQ(hud->m_warningShown, 1);
     EXPECT_EQ(hud->m_warningKey, TString("PutDownFirst"));
 
     hud->m_shopOpen = 0;
     hud->CPP_ShowShop();
     EXPECT_EQ(hud->m_shopOpening, 1);
-    EXPECT_EQ(hud->m_buyMode, 0);
-    EXPECT_EQ(hud->m_hand.item, reinterpret_cast<CItem*>(&liftedItem));
-    hud->m_hand.item = nullptr;
-    hud->m_movingGardenItem = 0;
+    EXPECT_EQ(CHand::Get().buyMode, 0);
+    EXPECT_EQ(CHand::Get().item, reinterpret_cast<CItem*>(&liftedItem));
+    CHand::Get().item = nullptr;
+    CHand::Get().fromGarden = 0;
 }
 
 TEST_F(Modes, TheTreeStepOfTheTutorialSellsOnlyTheElm) {
     Tutorial("BuySprout", 2);
     OpenShop();
-    hud->m_money = 1000;
+    CPurse::Get().Start(1000);
     EXPECT_FALSE(hud->CPP_BuyItem("seeddaisy"));
     EXPECT_EQ(hud->m_hand.sprite, nullptr);
     EXPECT_EQ(garden->tutorialCount, 2);
@@ -255,7 +265,7 @@ TEST_F(Modes, TheShopOpensAndClosesWithinTheTutorial) {
     for (const char* name : {"Shop", "BarLeft", "BarRight"}) Add("ShopFrame", "Image", name);
     hud->CPP_ShowShop();
     EXPECT_EQ(hud->m_shopOpening, 1);
-    EXPECT_EQ(hud->m_buyMode, 1);
+    EXPECT_EQ(CHand::Get().buyMode, 1);
     EXPECT_EQ(Widget("ShopFrame", "BarLeft")->GetRect().top, 670);
     // Open: HowToPlay may close it, BuySprout may not and warns nothing.
     hud->m_shopOpening = 0;
@@ -298,7 +308,7 @@ TEST_F(Modes, TheHandSnapsToTheGridByItsFootprint) {
         {"bigfountain", TVec2(5, 5), TVec2(80, 74)},   {"bigfountain", TVec2(1590, 1590), TVec2(1460, 1434)},
         {"bench", TVec2(0, 0), TVec2(40, 20)},         {"bearstatue", TVec2(105, 47), TVec2(120, 60)},
     };
-    hud->m_dragMode = 1;
+    garden->dragMode = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(hud->CPP_BuyItem(c.name));
@@ -310,16 +320,42 @@ TEST_F(Modes, TheHandSnapsToTheGridByItsFootprint) {
 
 TEST_F(Modes, TheBenchPlacementEndsOnlyOnAValidPlaceFacingDown) {
     hud->SetButtons(CHudButtons{});
-    hud->m_placingBench = 1;
-    hud->m_benchChoiceActive = 0;
+    CHand::Get().placingBench = 1;
+    CHand::Get().placementOk = false;
     hud->CPP_HideBenchOrientation(true, "left");
-    EXPECT_EQ(hud->m_placingBench, 1);
-    hud->m_benchChoiceActive = 1;
+    EXPECT_EQ(CHand::Get().placingBench, 1);
+    CHand::Get().placementOk = true;
     hud->CPP_HideBenchOrientation(false, "left");
-    EXPECT_EQ(hud->m_placingBench, 1);
+    EXPECT_EQ(CHand::Get().placingBench, 1);
     hud->CPP_HideBenchOrientation(true, "left");
-    EXPECT_EQ(hud->m_placingBench, 0);
+    EXPECT_EQ(CHand::Get().placingBench, 0);
     EXPECT_EQ(hud->m_benchOrientation, TString("down"));
+}
+
+// The world empties the hand when a purchase is put down: the HUD drops its
+// picture and marks the shop slot bought at its next update, or before the
+// save takes its values when the autosave comes first.
+TEST_F(Modes, TheHudFollowsThePutDownPurchase) {
+    for (bool saveFirst : {false, true}) {
+        SCOPED_TRACE(saveFirst ? "save first" : "update first");
+        CShopSlot* slot = hud->FindCatalogueSlot("lemonade");
+        ASSERT_NE(slot, nullptr);
+        slot->m_seen = 0;
+        hud->m_lemonadePlaced = 0;
+        garden->dragMode = true;
+        ASSERT_TRUE(hud->CPP_BuyItem("lemonade"));
+        ASSERT_NE(hud->m_hand.sprite, nullptr);
+        CHand::Get().Release();
+        CHand::Get().SetPlaced("lemonade", true);
+        if (saveFirst)
+            hud->GetSaveValues();
+        else
+            hud->Update(false, TVec2(), nullptr);
+        EXPECT_EQ(hud->m_hand.sprite, nullptr);
+        EXPECT_EQ(slot->m_seen, 1);
+        EXPECT_EQ(hud->m_lemonadePlaced, 1);
+        EXPECT_TRUE(CHand::Get().TakePlaced().kind.Length() == 0) << "handed over once";
+    }
 }
 
 }  // namespace

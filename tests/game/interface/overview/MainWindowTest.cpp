@@ -128,7 +128,7 @@ TEST_F(MainWindow, APageThatGoesLateLeavesTheOpenPagesWidgetsBound) {
 TEST_F(MainWindow, InitLeavesDragAndDeleteModeAndSetsTheOverviewOpen) {
     COverviewMainWindow* overview = OpenOverview();
     garden->deleteMode = true;
-    hud->m_deleteMode = 1;
+    garden->deleteMode = 1;
     hud->m_overviewOpen = 0;
     Lua("CPP_InitMainOverview()");
     EXPECT_FALSE(garden->deleteMode);

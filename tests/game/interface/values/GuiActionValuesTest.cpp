@@ -135,8 +135,8 @@ class ShippedValuesTest : public interfacetest::HudFixture {};
 TEST_F(ShippedValuesTest, ANewGardenBuildsItsControllerFromTheShippedFile) {
     CGUIActionManager* hud = CGUIActionManager::Instance();
     ASSERT_NE(hud, nullptr);
-    EXPECT_GT(hud->m_money, 0);
-    EXPECT_EQ(hud->m_shownMoney, hud->m_money);
+    EXPECT_GT(CPurse::Get().Money(), 0);
+    EXPECT_EQ(hud->m_shownMoney, CPurse::Get().Money());
     for (const CNamedValue& price : hud->m_itemPrices) EXPECT_GT(price.value, 0) << price.name.CStr();
     ASSERT_EQ(hud->m_freeItems.size(), 19u);
     EXPECT_EQ(hud->m_freeItems.front().m_itemId, 0);  // the bush seeds first

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/world/commands/CHand.h"
+#include "game/world/commands/CPurse.h"
 #include "game/world/links/CAnimalLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
@@ -207,10 +209,18 @@ public:
     int deletions = 0;
 };
 
+// The hand and the money are the world's: each fake HUD starts and leaves
+// them empty, as a garden does.
 class FakeHudLink : public CHudLink, public CallLog {
 public:
+    FakeHudLink() { ClearHandAndPurse(); }
     ~FakeHudLink() override {
         if (Get() == this) Set(nullptr);
+        ClearHandAndPurse();
+    }
+    static void ClearHandAndPurse() {
+        CHand::Get().Reset();
+        CPurse::Get().Reset();
     }
     void Install() { Set(this); }
 
@@ -289,34 +299,12 @@ public:
         choiceButtons[1] = second;
     }
     CHandItem GetHandItem() override { return hand; }
-    TString GetHandItemName() override { return handName; }
     TVec2 GetHandSpritePosition() override { return handSpritePosition; }
-    void SetHeldItemCell(const TVec2& cell) override { hand.position = cell; }
-    void ReleaseHeldItem() override { Note("ReleaseHeldItem"); }
-    bool IsDragMode() override { return dragMode; }
-    void SetDragMode(bool on) override { dragMode = on; }
-    bool IsDeleteMode() override { return deleteMode; }
-    void SetDeleteMode(bool on) override { deleteMode = on; }
-    bool IsBuyMode() override { return buyMode; }
-    bool IsHeldFromGarden() override { return heldFromGarden; }
-    bool IsPlacingBench() override { return placingBench; }
-    void SetPlacingBench(bool on) override {
-        Note("SetPlacingBench");
-        placingBench = on;
-    }
-    bool IsBenchHideAllowed() override { return benchHideAllowed; }
-    void SetBuyMode(bool on) override { buyMode = on; }
-    void SetHeldFromGarden(bool on) override { heldFromGarden = on; }
-    void SetBenchHideAllowed(bool on) override { benchHideAllowed = on; }
-    void SetHeldItem(CItem* item) override { hand.item = item; }
     bool BuyItem(TString name) override {
         Note(std::string("BuyItem(") + name.CStr() + ")");
         return true;
     }
     int32_t GetCursorIndex() override { return cursorIndex; }
-    void SetPlacementOk(bool) override { Note("SetPlacementOk"); }
-    CItem* GetMovingItem() override { return nullptr; }
-    void SetMovingItem(CItem*) override { Note("SetMovingItem"); }
     void ClearPendingPointerActions() override { Note("ClearPendingPointerActions"); }
     void ClearStartFlag() override { Note("ClearStartFlag"); }
     bool IsHoverMarkerVisible() override { return hoverMarkerVisible; }
@@ -326,10 +314,6 @@ public:
     void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
     int32_t GetDigMode() override { return 1; }
     bool IsInOpenPanel(int32_t, int32_t) override { return false; }
-    bool GetKioskMessageFlag() override { return false; }
-    void SetKioskMessageFlag(bool) override { Note("SetKioskMessageFlag"); }
-    int32_t GetMoney() override { return money; }
-    void SetMoney(int32_t amount) override { money = amount < 0 ? 0 : amount; }
     int32_t GetItemPrice(TString) override { return -1; }
     int32_t GetSalePrice(TString name) override {
         auto it = salePrices.find(name.CStr());
@@ -337,9 +321,7 @@ public:
     }
     void SetSalePrice(TString, int32_t) override { Note("SetSalePrice"); }
     TString GetBenchOrientation() override { return "down"; }
-    bool IsSlotBought(TString) override { return false; }
     bool IsSlotUnlocked(TString name) override { return unlockedSlots.count(name.CStr()) > 0; }
-    void SetSlotBought(TString, bool) override { Note("SetSlotBought"); }
     void AddItem(CItem*) override { Note("AddItem"); }
     void RemoveItem(CItem*) override { Note("RemoveItem"); }
     void ShowVendorSmoke(CItem*) override { Note("ShowVendorSmoke"); }
@@ -375,7 +357,6 @@ public:
     TVec2 arrowAt;
     TVec2 pointEffectAt;
     float arrowRotation = 0;
-    TString handName;
     bool hoverMarkerVisible = false;
     std::optional<bool> hoverAtPoint;
     // The tool category the gardener will hold when his queue has run.
@@ -386,14 +367,7 @@ public:
     bool choiceShows = true;
     TVec2 choiceButtons[2];
     bool warningShown = false;
-    bool dragMode = false;
-    bool deleteMode = false;
-    int32_t money = 0;
     int32_t messageDeadline = 0;
-    bool buyMode = false;
-    bool heldFromGarden = false;
-    bool placingBench = false;
-    bool benchHideAllowed = false;
     int32_t cursorIndex = 0;
     // Sale prices by good; -1 for a good not listed.
     std::map<std::string, int32_t> salePrices;

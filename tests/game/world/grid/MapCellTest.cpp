@@ -2,6 +2,7 @@
 // under-layer record, the cover-tree list, tile anchors.
 #include <gtest/gtest.h>
 
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "tests/game/world/fakes/FakeLinks.h"
@@ -86,7 +87,7 @@ TEST(MapCellTest, LiftingAnItemOffHighGrassKeepsItUnlessTheHudHoldsIt) {
     for (bool held : {false, true}) {
         FakeHudLink hud;
         hud.Install();
-        if (held) hud.hand.item = &bench;
+        CHand::Get().item = held ? &bench : nullptr;
         CMapCell cell;
         cell.item1 = &bench;
         SetOccupant(cell, 3, 31, 52, 80);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CLakeManager.h"
 #include "tests/game/world/fakes/FakeLinks.h"
@@ -67,12 +68,12 @@ TEST_F(Lake, OutlineByHandAndSprout) {
         {true, false, 20, "trashcan", false, 0},  // a purchase: no held item
     };
     for (const Case& c : cases) {
-        CHandItem hand;
-        hand.sprite = c.sprite ? handSprite : nullptr;
+        CHand hand;
+        hand.kind = c.sprite ? c.name : "";
         hand.item = c.item ? &held : nullptr;
-        hand.sizeValue = c.size;
+        hand.footprint = c.size;
         held.placementBlocked = c.blocked;
-        EXPECT_EQ(CLakeManager::ChooseOverlayFor(hand, c.name), c.overlay) << c.name << " " << c.blocked;
+        EXPECT_EQ(CLakeManager::ChooseOverlayFor(hand), c.overlay) << c.name << " " << c.blocked;
     }
     delete handSprite;
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemPlant.h"
 #include "tests/game/world/fakes/TestItem.h"
@@ -177,13 +178,13 @@ TEST_F(PlantCells, TreeMarkerByWhatTheHandHolds) {
     };
     for (const Case& c : cases) {
         hud.hand.sprite = hand;
-        hud.hand.sizeValue = c.size;
-        hud.handName = c.name;
+        CHand::Get().Take(c.name, c.size, -1);
         tree->placementBlocked = c.blocked;
         tree->Draw();
         EXPECT_EQ(tree->areaSprite->GetAnimation(), TString(c.marker)) << c.name;
     }
     hud.hand.sprite = nullptr;
+    CHand::Get().Reset();
     delete hand;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
@@ -258,7 +259,7 @@ TEST_F(SceneTest, EveryKindOnGrass) {
     // The grass, then the items row by row with the area markers of a held
     // bench showing.
     hud.hand.sprite = hand;
-    hud.hand.sizeValue = 80;
+    CHand::Get().Take(hand->GetName(), 80, -1);
     Frame([&] {
         Quad(0, 0, float(kSceneWidth), float(kSceneHeight), 0xFF5FA04Au);
         for (CItem* item : placed)
@@ -267,6 +268,7 @@ TEST_F(SceneTest, EveryKindOnGrass) {
             if (!dynamic_cast<CItemHole*>(item) && !(dynamic_cast<CItemBuild*>(item) && item->id == 51)) item->Draw();
     });
     hud.hand.sprite = nullptr;
+    CHand::Get().Reset();
     delete hand;
 
     std::vector<uint32_t> frame;
@@ -329,11 +331,12 @@ TEST_F(SceneTest, AreaMarkersAnswerWhatIsInHand) {
         Quel::AnimatedSprite* hand = Quel::AnimatedSprite::Create("anim/bench", 0);
         hand->SetName(c.held);
         hud.hand.sprite = hand;
-        hud.hand.sizeValue = c.size;
+        CHand::Get().Take(c.held, c.size, -1);
         c.item->placementBlocked = c.blocked;
         Frame([&] { c.item->Draw(); });
         EXPECT_EQ(c.item->areaSprite->GetAnimation(), TString(c.marker)) << c.held << " over " << c.item->id;
         hud.hand.sprite = nullptr;
+        CHand::Get().Reset();
         delete hand;
     }
 }

@@ -7,7 +7,7 @@
 
 #include "SampleFile.h"
 #include "SaveFixture.h"
-#include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/save/CSaveFile.h"
 #include "game/world/stats/CStatistics.h"
@@ -65,9 +65,10 @@ protected:
         visitors.saveValues.spawnCount = 21;
         GiveGardenerACan(TVec2(412, 305));
         handTool = std::make_unique<CItemTool>(15, 0);
-        hud.hand.item = handTool.get();
-        hud.hand.sprite = Quel::AnimatedSprite::Create("anim/squeege", 0);
-        hud.hand.position = TVec2(33, 28);
+        CHand& hand = CHand::Get();
+        hand.Take("squeege", 20, -1);
+        hand.item = handTool.get();
+        hand.cell = TVec2(33, 28);
         hud.saveValues = savetest::SampleFile().hud;
         hud.saveValues.certificates[0][0] = 1;
         CItemPlant::BonusState& bonus = CItemPlant::Bonus();
@@ -96,8 +97,7 @@ protected:
         stats.mRecyclingPercent = 40;
     }
     void DropHand() {
-        delete hud.hand.sprite;
-        hud.hand = CHandItem();
+        CHand::Get().Reset();
         handTool.reset();
     }
     // The golden file made the player's, loaded into a fresh garden, and

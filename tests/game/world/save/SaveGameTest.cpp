@@ -11,6 +11,7 @@
 
 #include "SaveFixture.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemHole.h"
@@ -142,13 +143,13 @@ TEST_F(SaveGameTest, TheHandsItemComesBackWhereItWas) {
     } cases[] = {{30, 20, true}, {33, 28, false}};  // over a flower; over free ground
     for (const Case& c : cases) {
         auto* tool = new CItemTool(15, 0);
-        hud.hand.item = tool;
-        hud.hand.sprite = Quel::AnimatedSprite::Create("anim/squeege", 0);
-        hud.hand.position = TVec2(float(c.x), float(c.y));
+        CHand& hand = CHand::Get();
+        hand.Take("squeege", 20, -1);
+        hand.item = tool;
+        hand.cell = TVec2(float(c.x), float(c.y));
         EXPECT_TRUE(garden->SaveGame());
-        delete hud.hand.sprite;
         delete tool;
-        hud.hand = CHandItem();
+        hand.Reset();
         CPlantHooks::Get() = CPlantHooks();
         CItemPlant::InstallHooks();
         OpenGarden();

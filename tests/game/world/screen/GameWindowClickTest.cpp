@@ -7,6 +7,8 @@
 
 #include "engine/ui/TImage.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
+#include "game/world/commands/CPurse.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
@@ -28,7 +30,6 @@ protected:
         hand = Quel::AnimatedSprite::Create("anim/bench", 0);
     }
     void TearDown() override {
-        hud.hand = CHandItem();
         delete hand;
         GameWindowFixture::TearDown();
     }
@@ -49,21 +50,21 @@ protected:
     // The pointer's screen point over a cell (the camera at its start).
     static TPoint ScreenOf(int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; }
     void Mode(bool drag, bool del) {
-        window->dragMode = hud.dragMode = drag;
-        window->deleteMode = hud.deleteMode = del;
+        window->dragMode = drag;
+        window->deleteMode = del;
     }
 
     // A bench bought for 100 in the hand, in drag mode, with 250 to pay.
     void HoldBoughtBench() {
-        hud.money = 250;
-        hud.prices["bench"] = 100;
+        Money().Start(250);
         hud.hand.sprite = hand;
         hud.hand.feedback = hand;
-        hud.hand.sizeValue = 80;
-        hud.handName = "bench";
-        hud.buyMode = true;
+        Hand().Take("bench", 80, 100);
+        Hand().buyMode = true;
         Mode(true, false);
     }
+    static CHand& Hand() { return CHand::Get(); }
+    static CPurse& Money() { return CPurse::Get(); }
 
     Quel::AnimatedSprite* hand = nullptr;
 };
@@ -261,14 +262,14 @@ TEST_F(GameWindowClickTest, TheTrashToolPaysBackSixtyPercent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         hud.prices[c.name] = c.price;
-        hud.money = 1000;
+        Money().Start(1000);
         const int32_t trashCans = CStatistics::Instance().mTrashCans;
         CMapCell* cell = Place(x, 60, c.category, c.id);
         ASSERT_EQ(cell->occId, c.id);
         EXPECT_EQ(CStatistics::Instance().mTrashCans, trashCans + (c.id == 53 ? 1 : 0));
         Point(cell);
         window->OnClick(ScreenOf(cell->column, cell->row));
-        EXPECT_EQ(hud.money, 1000 + c.refund);
+        EXPECT_EQ(Money().Money(), 1000 + c.refund);
         EXPECT_EQ(cell->occClass, CMapCell::kEmpty);
         EXPECT_EQ(window->draggedItem, nullptr);
         EXPECT_EQ(CStatistics::Instance().mTrashCans, trashCans) << "gone from the statistics too";
@@ -280,7 +281,7 @@ TEST_F(GameWindowClickTest, TheTrashToolPaysBackSixtyPercent) {
 
 TEST_F(GameWindowClickTest, TheTrashToolLeavesWhatItMayNotTake) {
     Mode(false, true);
-    hud.money = 0;
+    Money().Start(0);
     hud.prices["bench"] = 100;
     CMapCell* reserved = Place(20, 60, 31, 52);
     reserved->reserved = true;
@@ -293,23 +294,26 @@ TEST_F(GameWindowClickTest, TheTrashToolLeavesWhatItMayNotTake) {
         window->DeleteDraggedItem();
         EXPECT_NE(cell->GetItem(0), nullptr);
     }
-    EXPECT_EQ(hud.money, 0);
+    EXPECT_EQ(Money().Money(), 0);
     reserved->reserved = false;
 }
 
 TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
     HoldBoughtBench();
     Button("DragButton")->SetToggleState(true);
+    hud.calls.clear();
     window->OnClick(ScreenOf(41, 60));
-    EXPECT_EQ(hud.money, 150);
+    EXPECT_EQ(Money().Money(), 150);
     EXPECT_EQ(window->selectedCell->occId, 52);
     EXPECT_EQ(window->GetCell(40, 60)->occId, 52) << "anchored one column left of the pointer";
-    EXPECT_TRUE(hud.bought["bench"]);
-    EXPECT_FALSE(hud.buyMode);
+    const CPlacedPurchase placed = Hand().TakePlaced();
+    EXPECT_STREQ(placed.kind.CStr(), "bench") << "the shop marks it bought";
+    EXPECT_FALSE(placed.store);
+    EXPECT_FALSE(Hand().buyMode);
     EXPECT_FALSE(window->dragMode);
-    EXPECT_FALSE(hud.dragMode);
     EXPECT_FALSE(Button("DragButton")->GetToggleState());
-    EXPECT_EQ(Count("ReleaseHeldItem"), 1);
+    EXPECT_TRUE(Hand().IsEmpty());
+    EXPECT_TRUE(hud.calls.empty()) << "a put-down asks nothing of the HUD";
 }
 
 // A refused put-down keeps the purchase in the hand, unpaid, and tells the
@@ -319,26 +323,23 @@ TEST_F(GameWindowClickTest, ARefusedPutDownSaysWhyAndKeepsTheItemInHand) {
     Place(44, 60, 31, 53);  // a trash can in the bench's ring
     window->OnClick(ScreenOf(41, 60));
     EXPECT_EQ(window->GetCell(40, 60)->occId, 0) << "nothing placed";
-    EXPECT_EQ(hud.money, 250);
-    EXPECT_EQ(hud.hand.sprite, hand);
-    EXPECT_TRUE(hud.buyMode);
+    EXPECT_EQ(Money().Money(), 250);
+    EXPECT_STREQ(Hand().kind.CStr(), "bench");
+    EXPECT_TRUE(Hand().buyMode);
     EXPECT_TRUE(window->dragMode);
-    EXPECT_EQ(Count("ReleaseHeldItem"), 0);
     EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1);
     window->OnClick(ScreenOf(41, 60));
     EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1) << "not again while it shows";
 }
 
 TEST_F(GameWindowClickTest, AKindWithoutAPriceCostsNothing) {
-    hud.money = 250;
-    hud.hand.sprite = hand;
-    hud.hand.sizeValue = 80;
-    hud.handName = "bench";
-    hud.buyMode = true;
+    Money().Start(250);
+    Hand().Take("bench", 80, -1);
+    Hand().buyMode = true;
     Mode(true, false);
     window->OnClick(ScreenOf(41, 60));
     EXPECT_EQ(window->GetCell(40, 60)->occId, 52);
-    EXPECT_EQ(hud.money, 250);
+    EXPECT_EQ(Money().Money(), 250);
 }
 
 TEST_F(GameWindowClickTest, MovingAStatueKeepsTheVisitorsWishRight) {
@@ -354,31 +355,30 @@ TEST_F(GameWindowClickTest, MovingAStatueKeepsTheVisitorsWishRight) {
     Point(from);
     window->OnClick(ScreenOf(40, 60));
     EXPECT_EQ(from->occClass, CMapCell::kEmpty);
-    EXPECT_EQ(hud.hand.item, statue);
-    EXPECT_TRUE(hud.heldFromGarden);
+    EXPECT_EQ(Hand().item, statue);
+    EXPECT_TRUE(Hand().fromGarden);
     EXPECT_EQ(Count("BuyItem(bearstatue)"), 1);
     EXPECT_EQ(visitors.totalWish, 0);
     EXPECT_EQ(statue->sprite->GetAnimation(), TString("Statue_Bear_FirstStage"));
     // Set down elsewhere: no charge, drag mode stays, the wish comes back.
-    hud.money = 500;
+    Money().Start(500);
     hud.prices["bearstatue"] = 300;
-    hud.hand.sprite = hand;
-    hud.hand.sizeValue = 40;
-    hud.handName = "bearstatue";
+    // (the HUD's picture of the statue takes it into the hand)
+    Hand().Take("bearstatue", 40, 300);
     window->OnClick(ScreenOf(50, 64));
     EXPECT_EQ(window->GetCell(50, 64)->GetItem(0), statue);
-    EXPECT_EQ(hud.money, 500);
+    EXPECT_EQ(Money().Money(), 500);
     EXPECT_TRUE(window->dragMode);
-    EXPECT_FALSE(hud.heldFromGarden);
+    EXPECT_FALSE(Hand().fromGarden);
+    EXPECT_TRUE(Hand().IsEmpty());
     EXPECT_EQ(visitors.totalWish, placed);
     // Thrown away: the wish is withdrawn once more.
-    hud.hand = CHandItem();
     Mode(false, true);
     Point(window->GetCell(50, 64));
     window->OnClick(ScreenOf(50, 64));
     EXPECT_EQ(window->GetCell(50, 64)->occClass, CMapCell::kEmpty);
     EXPECT_EQ(visitors.totalWish, 0);
-    EXPECT_EQ(hud.money, 500 + 180);
+    EXPECT_EQ(Money().Money(), 500 + 180);
 }
 
 // ---------------------------------------------------------------- the right button
@@ -389,33 +389,34 @@ TEST_F(GameWindowClickTest, TheRightButtonLeavesTheModes) {
     Button("TrashButton")->SetToggleState(true);
     EXPECT_TRUE(window->OnRightUp(TPoint{}));
     EXPECT_FALSE(window->deleteMode);
-    EXPECT_FALSE(hud.deleteMode);
     EXPECT_FALSE(Button("TrashButton")->GetToggleState());
 
     // Drag mode with an unpaid purchase: released free of charge.
     Mode(true, false);
-    hud.buyMode = true;
+    Money().Start(250);
+    Hand().Take("bench", 80, 100);
+    Hand().buyMode = true;
     EXPECT_TRUE(window->OnRightUp(TPoint{}));
     EXPECT_FALSE(window->dragMode);
-    EXPECT_FALSE(hud.dragMode);
-    EXPECT_FALSE(hud.buyMode);
-    EXPECT_EQ(Count("ReleaseHeldItem"), 1);
+    EXPECT_FALSE(Hand().buyMode);
+    EXPECT_TRUE(Hand().IsEmpty());
+    EXPECT_EQ(Money().Money(), 250);
 
     // Placing a bench ends in the normal mode like any right click in drag
     // mode.
     Mode(true, false);
-    hud.buyMode = true;
-    hud.placingBench = true;
+    Hand().buyMode = true;
+    Hand().placingBench = true;
+    Hand().placementOk = false;
     EXPECT_TRUE(window->OnRightUp(TPoint{}));
     EXPECT_FALSE(window->dragMode);
-    EXPECT_FALSE(hud.dragMode);
-    EXPECT_FALSE(hud.placingBench);
-    EXPECT_TRUE(hud.benchHideAllowed);
+    EXPECT_FALSE(Hand().placingBench);
+    EXPECT_TRUE(Hand().placementOk);
 
     // An item carried from the garden stays in the hand, in drag mode; the
     // queued commands are cancelled.
     Mode(true, false);
-    hud.heldFromGarden = true;
+    Hand().fromGarden = true;
     Queue()->records.push_back(new CActionRecord);
     Queue()->records.push_back(new CActionRecord);
     EXPECT_TRUE(window->OnRightUp(TPoint{}));
@@ -492,7 +493,7 @@ TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
 // item under a resting pointer).
 TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
     hud.prices["bench"] = 100;
-    hud.money = 0;
+    Money().Start(0);
     const auto centre = [&](CMapCell* cell) {
         const TRect b = window->ItemBounds(cell->GetItem(0));
         return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
@@ -501,7 +502,7 @@ TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
     Mode(false, true);
     window->OnClick(centre(binned));
     EXPECT_EQ(binned->occClass, CMapCell::kEmpty) << "the bin took the bench";
-    EXPECT_EQ(hud.money, 60);
+    EXPECT_EQ(Money().Money(), 60);
 
     CMapCell* moved = Place(40, 60, 30, 47);
     CMapCell* other = Place(50, 60, 30, 48);
@@ -512,8 +513,8 @@ TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
     EXPECT_EQ(moved->occClass, CMapCell::kEmpty) << "the hand took the statue under the click";
     EXPECT_NE(other->GetItem(0), nullptr) << "not the one the pointer left";
     EXPECT_EQ(Count("BuyItem(bearstatue)"), 1);
-    delete hud.hand.item;  // off the grid in the hand
-    hud.hand = CHandItem();
+    delete Hand().item;  // off the grid in the hand
+    Hand().Reset();
 }
 
 }  // namespace

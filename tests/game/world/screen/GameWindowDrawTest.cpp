@@ -7,6 +7,7 @@
 
 #include "engine/media/TAnimatedSprite.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
@@ -195,9 +196,10 @@ TEST_F(HighlightTest, WhatThePointerPicks) {
         CItem* item = Item(c.klass, c.cat, c.id);
         item->ghostSprite->SetHighlight(c.marked);
         item->sprite->SetColor(kRed);
-        hud.dragMode = c.drag;
-        hud.deleteMode = c.del;
+        window->dragMode = c.drag;
+        window->deleteMode = c.del;
         hud.hand.sprite = c.handFull ? handSprite : nullptr;
+        CHand::Get().kind = c.handFull ? "bench" : "";
         Pointer(item, c.over);
         window->HighlightItem(item, 10, 10);
         EXPECT_EQ(window->draggedItem == item, c.picked);
@@ -210,6 +212,7 @@ TEST_F(HighlightTest, WhatThePointerPicks) {
         window->GetCell(10, 10)->ClearLayer(0, true);
     }
     hud.hand.sprite = nullptr;
+    CHand::Get().Reset();
     delete handSprite;
 }
 
@@ -217,7 +220,7 @@ TEST_F(HighlightTest, ABenchTurnsRedWhileAVisitorSitsAndBack) {
     auto* bench = static_cast<CItemBuild*>(Put(new CItemBuild(31, 52), 10, 10, 1));
     bench->CreateSprites(window->GetCell(10, 10));
     ASSERT_NE(bench->sprite, nullptr);
-    hud.deleteMode = true;
+    window->deleteMode = true;
     Pointer(bench, true);
     bench->occupied = true;
     window->HighlightItem(bench, 10, 10);

@@ -35,11 +35,8 @@ public:
         auto it = prices.find(name.CStr());
         return it == prices.end() ? -1 : it->second;
     }
-    bool IsSlotBought(TString name) override { return bought[name.CStr()]; }
-    void SetSlotBought(TString name, bool on) override { bought[name.CStr()] = on; }
     CItem* GetHoveredItem() override { return hovered; }
     std::map<std::string, int32_t> prices;
-    std::map<std::string, bool> bought;
     CItem* hovered = nullptr;
 };
 

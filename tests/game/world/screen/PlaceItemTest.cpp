@@ -7,6 +7,7 @@
 
 #include "../fakes/FakeLinks.h"
 #include "../fakes/TestItem.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -78,7 +79,7 @@ TEST_F(PlaceItemTest, NothingIsPlacedWhenNoItemIsMade) {
 
 TEST_F(PlaceItemTest, TheHeldBenchIsSetDownWithoutSnapping) {
     auto* bench = new PlacedItem(CItem::kBuilding, 31, 52);
-    hud.hand.item = bench;
+    CHand::Get().item = bench;
     state.PlaceItem(11, 13, CItem::kBuilding, 31, 52, 2);
     EXPECT_EQ(state.GetCell(13, 11)->GetItem(0), bench);
     EXPECT_EQ(state.selectedCell, state.GetCell(13, 11));

@@ -5,36 +5,17 @@
 
 #include <algorithm>
 
-#include "../fakes/FakeLinks.h"
 #include "../fakes/TestItem.h"
-#include "game/world/grid/CPathManager.h"
-#include "game/world/screen/CGameWindowState.h"
+#include "game/world/commands/CHand.h"
+#include "tests/game/world/fakes/PlacementGarden.h"
 
 namespace {
 using worldtest::TestItem;
 
-struct TestGardener : CGardenerBase {};
-
-class PlacementCheckTest : public ::testing::Test {
+class PlacementCheckTest : public worldtest::PlacementGarden {
 protected:
-    PlacementCheckTest() {
-        hud.Install();
-        gardenerLink.Install();
-        state.gardener = &player;
-        gardenerLink.position = garden::CellCentre(60, 60);
-        CPathManager::Instance();
-    }
-    ~PlacementCheckTest() override {
-        for (int32_t i = 0; i < garden::kCellCount; ++i) state.cells[i].ClearLayer(0, true);
-        CPathManager::Release();
-    }
-    // The hand holds a kind of the size and name (no sprite for an empty name).
-    void Hold(int32_t size, const char* name) {
-        static int spriteStandIn;
-        hud.hand.sprite = *name ? reinterpret_cast<Quel::AnimatedSprite*>(&spriteStandIn) : nullptr;
-        hud.handName = name;
-        hud.hand.sizeValue = size;
-    }
+    // The hand holds a kind of the size and name (an empty name: nothing).
+    void Hold(int32_t size, const char* name) { CHand::Get().Take(name, size, -1); }
     // An item of the kind standing at (x, y) over w x h cells.
     TestItem* Put(int32_t x, int32_t y, int32_t w, int32_t h, int32_t klass, int32_t cat, int32_t kindId,
                   int32_t size) {
@@ -54,11 +35,6 @@ protected:
         return item->placementBlocked &&
                std::find(state.placementMarks.begin(), state.placementMarks.end(), item) != state.placementMarks.end();
     }
-
-    CGameWindowState state;
-    worldtest::FakeHudLink hud;
-    worldtest::FakeGardenerLink gardenerLink;
-    TestGardener player;
 };
 
 TEST_F(PlacementCheckTest, ABenchWhoseRingTouchesABuildingIsRefusedAndTheBuildingMarked) {
@@ -67,7 +43,7 @@ TEST_F(PlacementCheckTest, ABenchWhoseRingTouchesABuildingIsRefusedAndTheBuildin
     TestItem* can = Put(24, 21, 1, 1, 3, 31, 53, 20);  // right of the bench, in its ring
     EXPECT_FALSE(state.CheckPlacement(20, 20));
     EXPECT_TRUE(Marked(can));
-    EXPECT_EQ(hud.calls.back(), "SetPlacementOk");
+    EXPECT_FALSE(CHand::Get().placementOk);
     // Moved away: the mark clears at the next check, the list entry goes.
     EXPECT_TRUE(state.CheckPlacement(10, 60));
     EXPECT_FALSE(can->placementBlocked);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "tests/game/world/fakes/FakeLinks.h"
@@ -42,7 +43,7 @@ protected:
     }
     void Hold(const char* name) {
         hud.hand.sprite = kMarker;
-        hud.handName = name;
+        CHand::Get().kind = name;
     }
     std::pair<int32_t, int32_t> Select(float x, float y, int32_t mode) {
         garden.SelectCell(TVec2(x, y), mode);

@@ -191,12 +191,14 @@ TEST_F(TutorialTest, PointersOfShownStepsAndBuySprout) {
     EXPECT_EQ(hud.pointEffectAt, TVec2(650, 375));
     // Planted from the hand: the cell under the hand sprite is selected.
     hud.hand.sprite = reinterpret_cast<Quel::AnimatedSprite*>(0x1);
+    CHand::Get().kind = "tree_elm";
     hud.handSpritePosition = TVec2(655, 373);
     garden->AdvanceTutorial();
     EXPECT_STREQ(garden->tutorialStep.CStr(), "PlantTree");
     EXPECT_EQ(Target(), (Cell{18, 18}));
     EXPECT_EQ(garden->selectedCell, garden->GetCell(32, 18));
     hud.hand.sprite = nullptr;
+    CHand::Get().Reset();
     // Unknown steps show nothing.
     garden->text.clear();
     garden->ShowTutorialStep(TString("Welcome"));
@@ -354,7 +356,7 @@ TEST_F(TutorialTest, RefusedClickNamesWhatIsInTheWay) {
 TEST_F(TutorialTest, DragAndDeleteClicks) {
     // "UseDrag" at count 2: the hovered item's cell must be the target.
     At("UseDrag", 2, {17, 25});
-    hud.dragMode = true;
+    garden->dragMode = true;
     hud.warningShown = true;  // drag-mode refusals warn regardless
     EXPECT_FALSE(tutorial::GateDragClick(*garden, garden->GetCell(18, 25)));
     EXPECT_EQ(Warnings().size(), 1u);
@@ -371,7 +373,7 @@ TEST_F(TutorialTest, DragAndDeleteClicks) {
     EXPECT_STREQ(garden->tutorialStep.CStr(), "UseDelete");
     // Delete mode in "UseDelete" from count 2.
     At("UseDelete", 1, {20, 25});
-    hud.deleteMode = true;
+    garden->deleteMode = true;
     EXPECT_FALSE(tutorial::GateDeleteClick(*garden, garden->GetCell(20, 25)));
     garden->tutorialCount = 2;
     EXPECT_TRUE(tutorial::GateDeleteClick(*garden, garden->GetCell(20, 25)));

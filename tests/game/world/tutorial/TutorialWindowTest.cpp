@@ -157,14 +157,14 @@ TEST(ToolTipCornerTest, ThePanelGoesBesideThePointerAndStaysOnTheScreen) {
 
 TEST_F(TutorialWindowTest, DragOrDeleteModeStopsTheTimingButLeavingStillClears) {
     HoverAt(1000);
-    hud.dragMode = true;
+    garden.dragMode = true;
     HoverAt(4000);
     EXPECT_EQ(" ", garden.tipText);
     PointAway();
     HoverAt(4500);
     EXPECT_EQ(4500, garden.tooltipHoverTime) << "an item left still gets its time reset";
-    hud.dragMode = false;
-    hud.deleteMode = true;
+    garden.dragMode = false;
+    garden.deleteMode = true;
     PointAt(bounds.left, bounds.top);
     HoverAt(9000);
     EXPECT_EQ(" ", garden.tipText);

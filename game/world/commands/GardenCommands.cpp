@@ -1,0 +1,217 @@
+// The player's actions on the garden: buy, put down, move, remove and
+// sell, each a check and a run.
+#include "game/world/commands/GardenCommands.h"
+
+#include "game/world/commands/CHand.h"
+#include "game/world/commands/CPurse.h"
+#include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/links/CVisitorLink.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/tutorial/TutorialGates.h"
+
+namespace commands {
+
+namespace {
+
+CCommandCheck Refused(const char* reason, bool warn = false) {
+    CCommandCheck check;
+    check.reason = reason;
+    check.warn = warn;
+    return check;
+}
+
+CCommandCheck Allowed(int32_t cost) {
+    CCommandCheck check;
+    check.ok = true;
+    check.cost = cost;
+    return check;
+}
+
+// A purchase costs its price; a kind without one costs nothing.
+int32_t Cost(int32_t price) { return price > 0 ? price : 0; }
+
+// The held kind goes onto the grid: a purchase (paid for, the shop told
+// which kind was bought) or an item carried from the garden.
+void PlaceHeld(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode* code) {
+    CHand& hand = CHand::Get();
+    if (code && hand.buyMode) {
+        if (code->sold) {
+            garden.PlaceItem(y, x, code->classCode, code->category, code->id, 0);
+            if (hand.price > 0) CPurse::Get().Set(CPurse::Get().Money() - hand.price);
+            hand.buyMode = false;
+            hand.SetPlaced(hand.kind, code->category == CItemBuild::kStores && code->classCode == CItem::kBuilding);
+            tutorial::SettlePlacedPurchase(garden, hand.kind);
+        }
+    } else if (code) {
+        garden.PlaceItem(y, x, code->classCode, code->category, code->id, 2);
+        if (code->classCode == CItem::kTool) {
+            if (const auto* tool = dynamic_cast<const CItemTool*>(garden.GetCell(x, y)->GetItem(0)))
+                CPlayerActionManager::Instance()->MarkCell(x, y, tool->quantity, tool->capacity);
+        }
+    }
+    garden.ReleaseDraggedItem();
+    hand.Release();
+    hand.fromGarden = false;
+}
+
+}  // namespace
+
+CCommandCheck CheckBuy(const CGameWindowState& garden, const TString& kind, int32_t price, bool shopOpen) {
+    const CHand& hand = CHand::Get();
+    if (hand.fromGarden && hand.buyMode) return Refused(kPutDownFirst, true);
+    const bool shopRoute = shopOpen && hand.buyMode;
+    if (shopRoute && price < 0) return Refused(kNotForSale);
+    if (shopRoute && !CPurse::Get().CanPay(price)) return Refused(kTooLittleMoney);
+    // Outside the shop the hand takes only the picture of an item lifted in
+    // drag mode.
+    if (!shopRoute && !(garden.dragMode && !hand.buyMode)) return Refused(kNotNow);
+    if (!tutorial::BuyAllowed(garden, kind)) return Refused(kTutorialStep);
+    return Allowed(shopRoute ? Cost(price) : 0);
+}
+
+void RunBuy(CGameWindowState& garden, const TString& kind, int32_t footprint, int32_t price) {
+    tutorial::GateBuy(garden, kind);
+    // A kind the hand has no picture for is not taken.
+    if (footprint > 0) CHand::Get().Take(kind, footprint, price);
+}
+
+CCommandCheck CheckPutDown(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode* code) {
+    const CHand& hand = CHand::Get();
+    if (hand.IsEmpty()) return Refused(kEmptyHand);
+    if (!garden.CheckPlacement(x, y)) {
+        const char* why = garden.placementRefusal;
+        return Refused(why ? why : kNothingThere, why != nullptr);
+    }
+    // A purchase the shop does not sell leaves the hand unpaid and unplaced.
+    const bool paid = hand.buyMode && code && code->sold;
+    return Allowed(paid ? Cost(hand.price) : 0);
+}
+
+bool RunPutDown(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode* code, bool* endedDrag) {
+    CHand& hand = CHand::Get();
+    if (hand.item && hand.item->classCode == CItem::kTool) garden.AddGroundTool(hand.item);
+    if (hand.buyMode) {
+        if (!tutorial::GatePlaceBoughtItem(garden)) return false;
+        garden.dragMode = false;
+        if (endedDrag) *endedDrag = true;
+    }
+    PlaceHeld(garden, x, y, code);
+    return true;
+}
+
+CCommandCheck CheckMove(CGameWindowState& garden, int32_t x, int32_t y, bool tintedRed) {
+    if (x <= 0 || y <= 0 || !garden.dragMode || !garden::IsInGrid(x, y)) return Refused(kNothingThere);
+    const CItem* item = garden.GetCell(x, y)->GetItem(0);
+    if (!item) return Refused(kNothingThere);
+    if (tintedRed || item->id == CItemBuild::kRoad) return Refused(kNotMovable);
+    // Only tools and the player's buildings move.
+    if (item->classCode != CItem::kTool &&
+        !(item->classCode == CItem::kBuilding && item->category != CItemBuild::kFixed))
+        return Refused(kNotMovable);
+    return Allowed(0);
+}
+
+void RunMove(CGameWindowState& garden, int32_t x, int32_t y) {
+    CMapCell* cell = garden.GetCell(x, y);
+    CItem* item = cell->GetItem(0);
+    CHand& hand = CHand::Get();
+    hand.buyMode = false;
+    hand.cell = TVec2(float(x), float(y));
+    hand.item = item;
+    hand.fromGarden = true;
+    if (item->classCode == CItem::kTool) garden.RemoveGroundTool(item);
+    if (cell->reserved) item->reserved = false;
+    item->updatePending = false;
+    CPlayerActionManager::Instance()->ClearCell(x, y);
+    if (item->id == CItemBuild::kIrrigation && item->classCode == CItem::kBuilding) {
+        auto* irrigation = static_cast<CItemBuild*>(item);
+        irrigation->ClearIrrigationArea(cell, garden.cells, true);
+        irrigation->irrigationRunning = false;
+        garden.RemoveFromSpareList(item);
+    }
+    // What placing the item gave the visitors is withdrawn whether or not a
+    // zone took it; putting it down gives it back.
+    CVisitorLink* visitors = CVisitorLink::Get();
+    if (item->attractiveness > 0 && item->category != CItemBuild::kFixed && visitors) {
+        visitors->UpdateTotalWish(item, false);
+        visitors->UpdateAttractiveness(item, false);
+        visitors->UpdateZoneAttractiveness(cell);
+    }
+    if (item->classCode == CItem::kBuilding && visitors) {
+        visitors->ClassifyCell(cell);
+        visitors->UpdatePlaces(cell, true);
+    }
+    const int32_t layer = cell->item1 && cell->item2 ? 2 : 1;
+    if (item->classCode == CItem::kTool)
+        CItemTool::RemoveFromCell(cell, layer, false);
+    else
+        static_cast<CItemBuild*>(item)->ClearFootprint(y, x, garden.cells, layer, false);
+}
+
+CCommandCheck CheckSell(int32_t salePrice) {
+    if (salePrice < 0) return Refused(kNoSalePrice);
+    return Allowed(-salePrice);
+}
+
+void RunSell(int32_t salePrice) {
+    CPurse& purse = CPurse::Get();
+    if (salePrice > 0) purse.Add(salePrice);
+    purse.SetCounting(true);
+}
+
+int32_t Refund(int32_t price) { return price > 0 ? price * 60 / 100 : 0; }
+
+CCommandCheck CheckRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price, bool tintedRed) {
+    if (x <= 0 || y <= 0 || !garden::IsInGrid(x, y)) return Refused(kNothingThere);
+    const CMapCell* cell = garden.GetCell(x, y);
+    const CItem* item = cell->GetItem(0);
+    if (!item) return Refused(kNothingThere);
+    if (cell->reserved || tintedRed) return Refused(kNotRemovable);
+    if (cell->occClass != CMapCell::kBuilding && cell->occClass != CMapCell::kTool) return Refused(kNotRemovable);
+    if (item->id == CMapCell::kRoadId) return Refused(kNotRemovable);
+    return Allowed(-Refund(price));
+}
+
+void RunRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price) {
+    CMapCell* cell = garden.GetCell(x, y);
+    CItem* item = cell->GetItem(0);
+    CVisitorLink* visitors = CVisitorLink::Get();
+    const bool building = cell->occClass == CMapCell::kBuilding;
+    if (building && item->id == CItemBuild::kIrrigation) {
+        auto* irrigation = static_cast<CItemBuild*>(item);
+        irrigation->ClearIrrigationArea(cell, garden.cells, true);
+        irrigation->irrigationRunning = false;
+        garden.RemoveFromSpareList(item);
+    }
+    // The visitors lose what the item gave them (a removal withdraws the
+    // attractiveness the placing added).
+    if (item->attractiveness > 0 && visitors) {
+        visitors->UpdateTotalWish(item, false);
+        visitors->UpdateAttractiveness(item, false);
+        visitors->UpdateZoneAttractiveness(cell);
+    }
+    if (building) {
+        if (visitors) {
+            visitors->ClassifyCell(cell);
+            visitors->UpdatePlaces(cell, true);
+        }
+        // The statistics counted the building when it was placed.
+        static_cast<CItemBuild*>(item)->RemoveFromStatistics();
+    } else {
+        garden.RemoveGroundTool(item);
+    }
+    if (visitors) visitors->ForgetItem(item);
+    CPurse::Get().Set(CPurse::Get().Money() + Refund(price));
+    const int32_t layer = cell->item1 && cell->item2 ? 2 : 1;
+    if (building)
+        static_cast<CItemBuild*>(item)->ClearFootprint(y, x, garden.cells, layer, true);
+    else
+        CItemTool::RemoveFromCell(cell, layer, true);
+    CPlayerActionManager::Instance()->ClearCell(x, y);
+}
+
+}  // namespace commands

@@ -1,0 +1,99 @@
+#pragma once
+// The player's actions on the garden, one command each. A check answers
+// whether the action can be done here, at what cost, or why not (the reason
+// the HUD shows); a run changes the world and expects its check to have
+// passed. Money is the purse's, the held kind the hand's; the tutorial is
+// asked through its gates. Rules only: nothing here draws, plays or shows.
+// Main thread only.
+#include <cstdint>
+
+#include "engine/foundation/TString.h"
+
+class CGameWindowState;
+class CItem;
+class CMapCell;
+
+// A check's answer.
+struct CCommandCheck {
+    bool ok = false;
+    // The money the run takes (negative: the money it gives back).
+    int32_t cost = 0;
+    // Why not (null when allowed).
+    const char* reason = nullptr;
+    // The reason is a warning key the HUD shows ("PutDownFirst", "Occupied",
+    // ...); other reasons pass without a word.
+    bool warn = false;
+};
+
+// What a held kind becomes when it is put down: class code, category, id,
+// and whether the shop sells it.
+struct CKindCode {
+    int32_t classCode = 0, category = 0, id = 0;
+    bool sold = false;
+};
+
+namespace commands {
+
+// Refusals that the HUD does not show.
+constexpr const char* kNotForSale = "NotForSale";
+constexpr const char* kTooLittleMoney = "TooLittleMoney";
+constexpr const char* kNotNow = "NotNow";
+constexpr const char* kTutorialStep = "TutorialStep";
+constexpr const char* kEmptyHand = "EmptyHand";
+constexpr const char* kNothingThere = "NothingThere";
+constexpr const char* kNotRemovable = "NotRemovable";
+constexpr const char* kNotMovable = "NotMovable";
+constexpr const char* kNoSalePrice = "NoSalePrice";
+// The warning of a purchase while an item lifted from the garden is held:
+// that item has left its cells and goes back only by being put down.
+constexpr const char* kPutDownFirst = "PutDownFirst";
+
+// Buy: takes `kind` into the hand, from the open shop (shopOpen: open and
+// not opening, in buy mode) at its shop price (-1: none), or, in drag mode
+// outside buy mode, as the picture of an item lifted from the garden (no
+// cost). The price is paid when the purchase is put down.
+CCommandCheck CheckBuy(const CGameWindowState& garden, const TString& kind, int32_t price, bool shopOpen);
+// Advances the tutorial where the step waited for this purchase.
+void RunBuy(CGameWindowState& garden, const TString& kind, int32_t footprint, int32_t price);
+
+// Put down: the held kind (code: what it becomes, null when nothing) at the
+// cell (x, y), the anchor the pointer chose. Refused where the item does not
+// fit (the warning says why) or with an empty hand; a purchase costs its
+// price, one the shop does not sell is dropped unplaced and unpaid.
+CCommandCheck CheckPutDown(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode* code);
+// A purchase asks the tutorial first: refused there, nothing changes and
+// RunPutDown answers false. Otherwise it ends drag mode, places the kind
+// (code: null when the kind places nothing), pays, leaves buy mode and
+// empties the hand; true then. endedDrag: drag mode ended for a purchase.
+bool RunPutDown(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode* code, bool* endedDrag);
+
+// Move: lifts the item on the cell (x, y) into the hand, in drag mode: a
+// tool or one of the player's buildings, not a road, nor an item the tools
+// may not act on (tintedRed, as the screen shows it). Costs nothing; putting
+// it down again is the put-down command.
+CCommandCheck CheckMove(CGameWindowState& garden, int32_t x, int32_t y, bool tintedRed);
+// The hand takes the item; the item leaves its cells, the queue's tool
+// table, its irrigation and the visitors' view (the item itself stays).
+void RunMove(CGameWindowState& garden, int32_t x, int32_t y);
+
+// Remove: the trash tool on the item of the cell (x, y): a tool or a
+// building, not a road, nor a reserved cell or an item the tools may not act
+// on (tintedRed, as the screen shows it); gives back 60 % of its shop price
+// (price: -1 when it has none).
+CCommandCheck CheckRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price, bool tintedRed);
+// Takes the item out of the garden and refunds; the item is deleted.
+void RunRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price);
+
+// Sell: a visitor pays for a good at its sale price (-1: the good has
+// none, and nothing is paid). The check's cost is negative: the money the
+// sale brings.
+CCommandCheck CheckSell(int32_t salePrice);
+// Adds the sale price to the money; the HUD's counter runs whether or not
+// anything was paid (the sale's sound played).
+void RunSell(int32_t salePrice);
+
+// The trash tool's refund of a kind of that shop price: 60 %, truncated;
+// nothing for a kind without a price.
+int32_t Refund(int32_t price);
+
+}  // namespace commands
