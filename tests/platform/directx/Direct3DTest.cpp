@@ -63,6 +63,42 @@ protected:
         dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
     }
 
+    // Whether a w x h A8R8G8B8 texture read through a lock holds what
+    // `argb` gives.
+    template <typename Fill>
+    bool TexelsMatch(IDirectDrawSurface7* tex, DWORD w, DWORD h, Fill argb) {
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        if (tex->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return false;
+        bool same = true;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                same = same &&
+                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] == argb(x, y);
+        tex->Unlock(nullptr);
+        return same;
+    }
+
+    // The texels [u0, u1) x [v0, v1) of the texture drawn blended over a
+    // blue square filling the 64 x 64 target; the target's pixels.
+    std::vector<uint32_t> DrawOverBlue(IDirectDrawSurface7* tex, float u0 = 0, float v0 = 0, float u1 = 1,
+                                       float v1 = 1) {
+        dev->SetTexture(0, nullptr);
+        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        Quad(0, 0, 64, 64, 0xFF2040C0u);
+        BlendedTexture(tex, D3DTADDRESS_CLAMP);
+        TLVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, u0, v0},
+                         {63.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, u1, v0},
+                         {63.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, u1, v1},
+                         {-0.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, u0, v1}};
+        EXPECT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) pixels.push_back(At(x, y));
+        return pixels;
+    }
+
     // An A8R8G8B8 texture of w x h whose pixels `argb` gives; null when it
     // cannot be made.
     template <typename Fill>
@@ -463,33 +499,10 @@ TEST_F(Device3D, DrawnPicturesKeepOnlyTheirGLCopy) {
     IDirectDrawSurface7* small = Texture(8, 8, [](uint32_t, uint32_t) { return 0xFF00FF00u; });
     ASSERT_NE(tex, nullptr);
     ASSERT_NE(small, nullptr);
-    auto draw = [&](IDirectDrawSurface7* t) {
-        dev->SetTexture(0, nullptr);
-        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-        Quad(0, 0, 64, 64, 0xFF2040C0u);
-        BlendedTexture(t, D3DTADDRESS_CLAMP);
-        TLVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
-                         {63.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
-                         {63.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1},
-                         {-0.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
-        EXPECT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
-        std::vector<uint32_t> pixels;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) pixels.push_back(At(x, y));
-        return pixels;
-    };
+    auto draw = [&](IDirectDrawSurface7* t) { return DrawOverBlue(t); };
     auto texelsMatch = [&](uint32_t changed) {
-        DDSURFACEDESC2 d{};
-        d.dwSize = sizeof(d);
-        if (tex->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return false;
-        bool same = true;
-        for (uint32_t y = 0; y < 64; ++y)
-            for (uint32_t x = 0; x < 64; ++x)
-                same = same && reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] ==
-                                   (x == 20 && y == 20 && changed ? changed : texel(x, y));
-        tex->Unlock(nullptr);
-        return same;
+        return TexelsMatch(
+            tex, 64, 64, [&](uint32_t x, uint32_t y) { return x == 20 && y == 20 && changed ? changed : texel(x, y); });
     };
 
     EXPECT_TRUE(test::HoldsCpuCopy(tex));
@@ -536,41 +549,12 @@ TEST_F(Device3D, UnusedCpuCopiesArePackedUntilNextUse) {
     IDirectDrawSurface7* grainy = Texture(256, 256, noise);
     IDirectDrawSurface7* locked = Texture(256, 256, texel);
     ASSERT_TRUE(picture && twin && grainy && locked);
-    auto texelsMatch = [&](IDirectDrawSurface7* s, auto fill) {
-        DDSURFACEDESC2 d{};
-        d.dwSize = sizeof(d);
-        if (s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return false;
-        bool same = true;
-        for (uint32_t y = 0; y < 256; ++y)
-            for (uint32_t x = 0; x < 256; ++x)
-                same = same &&
-                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] == fill(x, y);
-        s->Unlock(nullptr);
-        return same;
-    };
     auto draw = [&](IDirectDrawSurface7* t) {
-        dev->SetTexture(0, nullptr);
-        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-        Quad(0, 0, 64, 64, 0xFF2040C0u);
-        BlendedTexture(t, D3DTADDRESS_CLAMP);
-        TLVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 100 / 256.0f, 100 / 256.0f},
-                         {63.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 164 / 256.0f, 100 / 256.0f},
-                         {63.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 164 / 256.0f, 164 / 256.0f},
-                         {-0.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 100 / 256.0f, 164 / 256.0f}};
-        EXPECT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
-        std::vector<uint32_t> pixels;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) pixels.push_back(At(x, y));
-        return pixels;
+        return DrawOverBlue(t, 100 / 256.0f, 100 / 256.0f, 164 / 256.0f, 164 / 256.0f);
     };
-    IDirectDrawSurface7* primary = Surface(0, 0, DDSCAPS_PRIMARYSURFACE);
+    auto texelsMatch = [&](IDirectDrawSurface7* t, auto fill) { return TexelsMatch(t, 256, 256, fill); };
+    IDirectDrawSurface7* primary = WindowedPrimary();
     ASSERT_NE(primary, nullptr);
-    IDirectDrawClipper* clipper = nullptr;
-    ASSERT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
-    clipper->SetHWnd(0, window);
-    primary->SetClipper(clipper);
-    clipper->Release();
     auto present = [&](int frames) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(window, &x, &y);
