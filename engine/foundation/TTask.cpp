@@ -19,6 +19,7 @@ TAnimTask::TAnimTask(TClock* clock) : mClock(clock) { mDueTime = GetTime(); }
 uint32_t TAnimTask::GetTime() const { return mClock ? mClock->GetTime() : GetEngineTime(); }
 
 void TAnimTask::Schedule(uint32_t delay, bool repeat, bool fromNow, bool catchUp) {
+    mRanSinceScheduled = false;
     mFromNow = fromNow;
     mCatchUp = catchUp;
     if (!fromNow && IsScheduled()) {
@@ -45,12 +46,17 @@ void TAnimTask::SetClock(TClock* clock) {
     if (since != -1) mDueTime = GetTime() - static_cast<uint32_t>(since);
 }
 
-uint32_t TTask::TimeUntilDue() { return 0; }
+uint32_t TTask::TimeUntilDue() { return kNeverDue; }
 
 uint32_t TAnimTask::TimeUntilDue() {
     if (!IsScheduled()) return kNeverDue;
     const int32_t since = Since(GetTime(), mDueTime);
-    return since >= 0 ? 0 : uint32_t(-since);
+    if (since < 0) return uint32_t(-since);
+    // A wait that ends "at the next pass" (a window script waiting for a
+    // message without a time-out, a one-shot task nobody re-armed) has had
+    // its prompt run: it keeps running in every pass without waking the
+    // poll each millisecond.
+    return mPeriod == 0 && mRanSinceScheduled ? kNeverDue : 0;
 }
 
 bool TAnimTask::IsDue(int pass) {
@@ -68,6 +74,9 @@ bool TAnimTask::Run() {
         mDueTime = mFromNow ? now + mPeriod : mDueTime + mPeriod;
         keep = Step();
     } while (keep && mCatchUp && mDueTime < now);
+    // After the steps: one that waits for the next pass re-arms itself
+    // with no delay, and is in every pass from then on.
+    mRanSinceScheduled = true;
     return keep;
 }
 

@@ -15,9 +15,12 @@ public:
     virtual ~TTask() = default;
     // Whether the task runs in this pass (0 idle, 1 draw); the base runs in every pass.
     virtual bool IsDue(int pass);
-    // Milliseconds until the task is next due in the idle pass (0: now, as
-    // the base is in every pass; kNeverDue: not until something else
-    // changes it), so that the idle poll may sleep until then.
+    // Milliseconds until the task needs an idle pass of its own, so that
+    // the idle poll may sleep until then: 0 now; kNeverDue when it needs
+    // none, because nothing will make it due but something else changing
+    // it, or because it runs in every pass and the passes that come anyway
+    // (draws, input, other tasks, the poll's longest sleep) are all it asks
+    // for. The base runs in every pass.
     virtual uint32_t TimeUntilDue();
     static constexpr uint32_t kNeverDue = 0xFFFFFFFFu;
     // True keeps the task; false makes its list delete it.
@@ -58,6 +61,12 @@ public:
     bool mFromNow = false;
     bool mCatchUp = false;
     TClock* mClock;
+
+private:
+    // Run since it was last scheduled: a task due again at once after its
+    // run (no period) is due in every pass from then on, and asks for no
+    // pass of its own.
+    bool mRanSinceScheduled = false;
 };
 
 class TTaskList {

@@ -711,6 +711,7 @@ void IDirectDraw7::PresentPrimary(IDirectDrawSurface7* primary) {
     detail::gPresentedRect = src;
     ++detail::gPresentCount;
     if (gl::Current()) gl::Present(primary, src, mWindow, fullScreen);
+    gl::PackIdleCopies(mSurfaces);
 }
 
 // --- Creation and enumeration ---------------------------------------------------------

@@ -215,6 +215,8 @@ void SetTexelFit(bool on) { detail::gTexelFit = on; }
 
 bool HoldsCpuCopy(IDirectDrawSurface7* surface) { return surface->Store().cpu.Allocated(); }
 
+bool CpuCopyPacked(IDirectDrawSurface7* surface) { return surface->Store().cpu.Packed(); }
+
 void Reset() {
     for (auto& q : t.failures) q.clear();
     t.adapters.clear();

@@ -112,6 +112,8 @@ void SetTexelFit(bool on);
 // Whether the surface holds a CPU copy of its pixels in memory: false for a
 // picture that gave it up to its GL copy (and for one never written).
 bool HoldsCpuCopy(IDirectDrawSurface7* surface);
+// Whether that CPU copy is packed, waiting for its next use.
+bool CpuCopyPacked(IDirectDrawSurface7* surface);
 
 // Back to defaults: no forced failures, GL adapter, real desktop and modes.
 void Reset();

@@ -17,6 +17,7 @@
 namespace dx {
 
 void PixelBytes::Zero(size_t offset, size_t count) {
+    Touch();
     if (!mBytes || count == 0) return;
     uint8_t* begin = mBytes.get() + offset;
     uint8_t* end = begin + count;
@@ -32,6 +33,51 @@ void PixelBytes::Zero(size_t offset, size_t count) {
         return;
     }
     std::fill(begin, end, uint8_t(0));
+}
+
+bool PixelBytes::Pack() {
+    if (!mBytes || !mPacked.empty() || mSize % 4 != 0 || mSize == 0) return false;
+    const size_t words = mSize / 4;
+    // Pairs of words: packed, at most half of the bytes.
+    const size_t most = words / 2;
+    std::vector<uint32_t> packed;
+    const uint8_t* bytes = mBytes.get();
+    auto word = [&](size_t i) {
+        uint32_t w;
+        std::memcpy(&w, bytes + i * 4, 4);
+        return w;
+    };
+    for (size_t i = 0; i < words;) {
+        const uint32_t value = word(i);
+        size_t run = 1;
+        while (i + run < words && run < 0xFFFFFFFFu && word(i + run) == value) ++run;
+        if (packed.size() + 2 > most) {
+            mUnpackable = true;
+            return false;
+        }
+        packed.push_back(uint32_t(run));
+        packed.push_back(value);
+        i += run;
+    }
+    packed.shrink_to_fit();
+    mPacked = std::move(packed);
+    mBytes.reset();
+    return true;
+}
+
+void PixelBytes::Unpack() const {
+    auto* bytes = static_cast<uint8_t*>(std::malloc(mSize));
+    // Out of memory: the copy stays packed, and its user finds no bytes, as
+    // after a failed allocation.
+    if (!bytes) return;
+    uint8_t* out = bytes;
+    for (size_t i = 0; i + 1 < mPacked.size(); i += 2) {
+        const uint32_t value = mPacked[i + 1];
+        for (uint32_t n = 0; n < mPacked[i]; ++n, out += 4) std::memcpy(out, &value, 4);
+    }
+    mBytes.reset(bytes);
+    mPacked.clear();
+    mPacked.shrink_to_fit();
 }
 
 }  // namespace dx
@@ -881,6 +927,35 @@ bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb) {
     ClearBound(rect, true, argb, false, 1.0f);
     GlWritten(s);
     return true;
+}
+
+namespace {
+
+// A round every this many frames presented.
+constexpr unsigned kPackRoundFrames = 30;
+// Rounds a copy goes unused before it is packed (some seconds).
+constexpr unsigned kIdleRoundsBeforePacking = 10;
+// Smaller copies are not worth it.
+constexpr size_t kPackFromBytes = 64 * 1024;
+// The bytes read in one round, so that no frame waits long for it.
+constexpr size_t kPackBytesPerRound = 8 * 1024 * 1024;
+
+}  // namespace
+
+void PackIdleCopies(const std::vector<IDirectDrawSurface7*>& surfaces) {
+    static unsigned frames = 0;
+    if (++frames % kPackRoundFrames != 0) return;
+    size_t budget = kPackBytesPerRound;
+    for (IDirectDrawSurface7* s : surfaces) {
+        PixelBytes& cpu = s->Store().cpu;
+        if (!cpu.Allocated() || cpu.Packed() || cpu.Unpackable() || cpu.size() < kPackFromBytes || s->Locked() ||
+            s->IsPrimary() || s->IsZBuffer())
+            continue;
+        cpu.CountIdleRound();
+        if (cpu.IdleRounds() < kIdleRoundsBeforePacking || cpu.size() > budget) continue;
+        budget -= cpu.size();
+        cpu.Pack();
+    }
 }
 
 void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window, bool stretch) {

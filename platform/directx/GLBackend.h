@@ -16,25 +16,37 @@ namespace dx {
 // A surface's CPU pixels, of a size fixed when the surface is made and
 // allocated only when first needed: until then they read as all zero. A
 // copy about to be overwritten whole is allocated without being cleared.
+// A copy left unused for a while may be packed (runs of equal 32-bit
+// words: pictures are mostly clear or flat) and is unpacked, byte for
+// byte, by the next use of its bytes.
 class PixelBytes {
 public:
     void SetSize(size_t bytes) {
         mBytes.reset();
+        DropPacked();
         mSize = bytes;
     }
     size_t size() const { return mSize; }
-    bool Allocated() const { return mBytes != nullptr; }
+    bool Allocated() const { return mBytes != nullptr || !mPacked.empty(); }
     // Null until allocated.
-    uint8_t* data() { return mBytes.get(); }
-    const uint8_t* data() const { return mBytes.get(); }
-    uint8_t& operator[](size_t i) { return mBytes.get()[i]; }
+    uint8_t* data() {
+        Touch();
+        return mBytes.get();
+    }
+    const uint8_t* data() const {
+        Touch();
+        return mBytes.get();
+    }
+    uint8_t& operator[](size_t i) { return data()[i]; }
     // Zeroed by the system (large blocks come as fresh zero pages, cleared
     // only where they are touched); false when out of memory.
     bool AllocateZeroed() {
+        DropPacked();
         mBytes.reset(static_cast<uint8_t*>(std::calloc(mSize ? mSize : 1, 1)));
         return Allocated();
     }
     bool AllocateForOverwrite() {
+        DropPacked();
         mBytes.reset(static_cast<uint8_t*>(std::malloc(mSize ? mSize : 1)));
         return Allocated();
     }
@@ -45,11 +57,35 @@ public:
     // zero and cost nothing until written again); the ends are cleared.
     void Zero(size_t offset, size_t count);
 
+    // Packs the bytes when that takes at most half of them; true when packed.
+    bool Pack();
+    bool Packed() const { return !mPacked.empty(); }
+    // Packing rounds since the bytes were last used.
+    unsigned IdleRounds() const { return mIdleRounds; }
+    void CountIdleRound() { ++mIdleRounds; }
+    // Tried and found not worth packing since the bytes were last used.
+    bool Unpackable() const { return mUnpackable; }
+
 private:
     struct FreeBytes {
         void operator()(uint8_t* p) const { std::free(p); }
     };
-    std::unique_ptr<uint8_t[], FreeBytes> mBytes;
+    void Touch() const {
+        mIdleRounds = 0;
+        mUnpackable = false;
+        if (!mPacked.empty()) Unpack();
+    }
+    void Unpack() const;
+    void DropPacked() {
+        mPacked.clear();
+        mPacked.shrink_to_fit();
+    }
+    // The bytes of a copy that is packed are made again on its next use.
+    mutable std::unique_ptr<uint8_t[], FreeBytes> mBytes;
+    // Pairs of (count, word), in order.
+    mutable std::vector<uint32_t> mPacked;
+    mutable unsigned mIdleRounds = 0;
+    mutable bool mUnpackable = false;
     size_t mSize = 0;
 };
 
@@ -173,6 +209,10 @@ bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb);
 void ClearBound(const RECT& rect, bool colour, uint32_t argb, bool depth, float z);
 // Draws `source` of the primary into the window's framebuffer and swaps.
 void Present(IDirectDrawSurface7* primary, const RECT& source, WindowHandle window, bool stretch);
+// Called as each frame is presented: now and then packs the CPU copies of
+// the surfaces that went unused for some seconds (pictures loaded and not
+// drawn yet, copies kept beside their GL copy), a few megabytes a round.
+void PackIdleCopies(const std::vector<IDirectDrawSurface7*>& surfaces);
 
 // Gathered drawing. A device that holds draws not yet sent to GL registers
 // its flush here; every operation that reads or writes a surface's pixels,

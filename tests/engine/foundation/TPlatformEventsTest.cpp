@@ -556,6 +556,38 @@ TEST_F(PumpTest, IdleSleepsUntilTheNextTaskIsDue) {
     EXPECT_LE(polls, 12) << "a 40 ms wait in sleeps of up to 10 ms, not of 1 ms";
 }
 
+// A task in every pass (a window script waiting for a message without a
+// time-out) does not make the idle poll wake every millisecond: it runs in
+// the passes that come, at most the poll's longest sleep apart.
+TEST_F(PumpTest, TaskInEveryPassLetsTheIdlePollSleep) {
+    Start(false);
+    struct Waiting : TAnimTask {
+        explicit Waiting(int* runs) : runs(runs) {}
+        bool Step() override {
+            ++*runs;
+            Schedule(0, true, true, false);
+            return true;
+        }
+        int* runs;
+    };
+    int runs = 0;
+    auto* task = new Waiting(&runs);
+    task->Schedule(0, true, true, false);
+    platform->AddTask(task);
+    const uint32_t start = GetEngineTime();
+    int polls = 0, idle = 0;
+    while (GetEngineTime() - start < 100) {
+        TEvent e{};
+        platform->GetEvent(&e);
+        ++polls;
+        if (e.type == kEventIdle) ++idle;
+    }
+    EXPECT_EQ(runs, idle) << "it still runs in every idle pass";
+    EXPECT_LE(polls, 25) << "100 ms in sleeps of up to 10 ms, not of 1 ms";
+    platform->GetTaskList()->Remove(task);
+    delete task;
+}
+
 TEST_F(PumpTest, RestingMouseLetsThePollIdleAndQuit) {
     Start(false);
     Motion(30, 40);

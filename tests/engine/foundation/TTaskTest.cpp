@@ -190,7 +190,52 @@ TEST_F(TaskTest, ListTellsTheTimeUntilItsFirstTaskIsDue) {
     delete later;
     std::vector<int> log;
     list.Add(new PlainTask(&log, 1));
-    EXPECT_EQ(list.TimeUntilDue(10), 0u) << "a plain task runs in every pass";
+    EXPECT_EQ(list.TimeUntilDue(10), 10u) << "a plain task runs in every pass and asks for no pass of its own";
+}
+
+// A task that waits for "the next pass" (no period) gets one prompt pass,
+// then runs in the passes that come without asking for more: the idle poll
+// must not wake every millisecond for it.
+TEST_F(TaskTest, TaskDueInEveryPassAsksOnlyForItsFirstRun) {
+    struct Case {
+        const char* what;
+        bool repeat;
+        // What the step does: nothing, or re-arm itself with no delay, as a
+        // window script waiting for a message without a time-out does.
+        bool rearms;
+    };
+    for (const Case& c : {Case{"one-shot", false, false}, Case{"repeating with no period", true, false},
+                          Case{"re-armed by its step", false, true}}) {
+        SCOPED_TRACE(c.what);
+        TTaskList list;
+        auto* task = new StepTask(nullptr, [&](StepTask* self) {
+            if (c.rearms) self->Schedule(0, true, true, false);
+            return true;
+        });
+        task->Schedule(0, c.repeat, true, false);
+        list.Add(task);
+        EXPECT_EQ(list.TimeUntilDue(10), 0u) << "due at once: a prompt pass";
+        list.Run(0);
+        EXPECT_EQ(task->mSteps, 1);
+        EXPECT_EQ(list.TimeUntilDue(10), 10u) << "in every pass now, none of its own";
+        gNow += 3;
+        list.Run(0);
+        EXPECT_EQ(task->mSteps, 2) << "still runs in each pass";
+        task->Schedule(5, false, true, false);
+        EXPECT_EQ(list.TimeUntilDue(10), 5u);
+        gNow += 5;
+        EXPECT_EQ(list.TimeUntilDue(10), 0u) << "scheduled anew: due on time again";
+    }
+    // A repeating task with a period stays prompt however often it ran.
+    TTaskList list;
+    auto* ticking = new StepTask;
+    ticking->Schedule(4, true, false, false);
+    list.Add(ticking);
+    gNow += 4;
+    list.Run(0);
+    EXPECT_EQ(list.TimeUntilDue(10), 4u);
+    gNow += 4;
+    EXPECT_EQ(list.TimeUntilDue(10), 0u);
 }
 
 TEST_F(TaskTest, ListDeletesTasksThatEnd) {

@@ -63,6 +63,42 @@ protected:
         dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
     }
 
+    // Whether a w x h A8R8G8B8 texture read through a lock holds what
+    // `argb` gives.
+    template <typename Fill>
+    bool TexelsMatch(IDirectDrawSurface7* tex, DWORD w, DWORD h, Fill argb) {
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        if (tex->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return false;
+        bool same = true;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                same = same &&
+                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] == argb(x, y);
+        tex->Unlock(nullptr);
+        return same;
+    }
+
+    // The texels [u0, u1) x [v0, v1) of the texture drawn blended over a
+    // blue square filling the 64 x 64 target; the target's pixels.
+    std::vector<uint32_t> DrawOverBlue(IDirectDrawSurface7* tex, float u0 = 0, float v0 = 0, float u1 = 1,
+                                       float v1 = 1) {
+        dev->SetTexture(0, nullptr);
+        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        Quad(0, 0, 64, 64, 0xFF2040C0u);
+        BlendedTexture(tex, D3DTADDRESS_CLAMP);
+        TLVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, u0, v0},
+                         {63.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, u1, v0},
+                         {63.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, u1, v1},
+                         {-0.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, u0, v1}};
+        EXPECT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) pixels.push_back(At(x, y));
+        return pixels;
+    }
+
     // An A8R8G8B8 texture of w x h whose pixels `argb` gives; null when it
     // cannot be made.
     template <typename Fill>
@@ -463,33 +499,10 @@ TEST_F(Device3D, DrawnPicturesKeepOnlyTheirGLCopy) {
     IDirectDrawSurface7* small = Texture(8, 8, [](uint32_t, uint32_t) { return 0xFF00FF00u; });
     ASSERT_NE(tex, nullptr);
     ASSERT_NE(small, nullptr);
-    auto draw = [&](IDirectDrawSurface7* t) {
-        dev->SetTexture(0, nullptr);
-        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-        Quad(0, 0, 64, 64, 0xFF2040C0u);
-        BlendedTexture(t, D3DTADDRESS_CLAMP);
-        TLVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
-                         {63.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
-                         {63.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1},
-                         {-0.5f, 63.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
-        EXPECT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
-        std::vector<uint32_t> pixels;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) pixels.push_back(At(x, y));
-        return pixels;
-    };
+    auto draw = [&](IDirectDrawSurface7* t) { return DrawOverBlue(t); };
     auto texelsMatch = [&](uint32_t changed) {
-        DDSURFACEDESC2 d{};
-        d.dwSize = sizeof(d);
-        if (tex->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return false;
-        bool same = true;
-        for (uint32_t y = 0; y < 64; ++y)
-            for (uint32_t x = 0; x < 64; ++x)
-                same = same && reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch)[x] ==
-                                   (x == 20 && y == 20 && changed ? changed : texel(x, y));
-        tex->Unlock(nullptr);
-        return same;
+        return TexelsMatch(
+            tex, 64, 64, [&](uint32_t x, uint32_t y) { return x == 20 && y == 20 && changed ? changed : texel(x, y); });
     };
 
     EXPECT_TRUE(test::HoldsCpuCopy(tex));
@@ -518,6 +531,57 @@ TEST_F(Device3D, DrawnPicturesKeepOnlyTheirGLCopy) {
     draw(small);
     EXPECT_TRUE(test::HoldsCpuCopy(small));
     EXPECT_TRUE(test::HoldsCpuCopy(target));
+}
+
+// Copies that go unused while frames are presented (pictures loaded and
+// not drawn yet) are packed, and come back byte for byte at their next use:
+// a read, or a draw that shows the same picture as before. Copies that do
+// not pack small, and locked ones, stay as they are.
+TEST_F(Device3D, UnusedCpuCopiesArePackedUntilNextUse) {
+    // 256 x 256: mostly clear, with a patch of varied texels.
+    auto texel = [](uint32_t x, uint32_t y) {
+        const bool inside = x >= 100 && x < 164 && y >= 100 && y < 164;
+        return inside ? (64 + 3 * ((x * 7 + y) % 64)) << 24 | (x * 4) << 16 | (y * 4) << 8 | ((x ^ y) * 4) : 0u;
+    };
+    auto noise = [](uint32_t x, uint32_t y) { return (x * 2654435761u) ^ (y * 40503u) ^ (x * y * 97u); };
+    IDirectDrawSurface7* picture = Texture(256, 256, texel);
+    IDirectDrawSurface7* twin = Texture(256, 256, texel);
+    IDirectDrawSurface7* grainy = Texture(256, 256, noise);
+    IDirectDrawSurface7* locked = Texture(256, 256, texel);
+    ASSERT_TRUE(picture && twin && grainy && locked);
+    auto draw = [&](IDirectDrawSurface7* t) {
+        return DrawOverBlue(t, 100 / 256.0f, 100 / 256.0f, 164 / 256.0f, 164 / 256.0f);
+    };
+    auto texelsMatch = [&](IDirectDrawSurface7* t, auto fill) { return TexelsMatch(t, 256, 256, fill); };
+    IDirectDrawSurface7* primary = WindowedPrimary();
+    ASSERT_NE(primary, nullptr);
+    auto present = [&](int frames) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        RECT to{x, y, x + 64, y + 64};
+        for (int i = 0; i < frames; ++i) ASSERT_EQ(primary->Blt(&to, target, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    };
+
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    ASSERT_EQ(locked->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    present(30);
+    EXPECT_FALSE(test::CpuCopyPacked(picture)) << "used a moment ago";
+    present(600);
+    EXPECT_TRUE(test::CpuCopyPacked(picture));
+    EXPECT_TRUE(test::CpuCopyPacked(twin));
+    EXPECT_FALSE(test::CpuCopyPacked(grainy)) << "packs no smaller";
+    EXPECT_FALSE(test::CpuCopyPacked(locked)) << "lent out";
+    ASSERT_EQ(locked->Unlock(nullptr), DD_OK);
+    // A read and a draw each find the picture they left.
+    EXPECT_TRUE(texelsMatch(picture, texel));
+    EXPECT_FALSE(test::CpuCopyPacked(picture));
+    EXPECT_TRUE(texelsMatch(grainy, noise));
+    test::SetTexelFit(false);
+    const std::vector<uint32_t> fromPacked = draw(twin);
+    EXPECT_FALSE(test::CpuCopyPacked(twin));
+    EXPECT_EQ(draw(picture), fromPacked);
+    EXPECT_NE(fromPacked[32 * 64 + 32], 0xFF2040C0u) << "the patch is drawn";
 }
 
 // Without a texture the stage still reads the texture as white, whether or

@@ -331,13 +331,8 @@ TEST_F(DxFixture, LockIsExclusiveAndUnlockNeedsALock) {
 }
 
 TEST_F(DxFixture, WindowedPrimaryShowsTheBackBufferInTheWindow) {
-    IDirectDrawSurface7* primary = Surface(0, 0, DDSCAPS_PRIMARYSURFACE);
+    IDirectDrawSurface7* primary = WindowedPrimary();
     ASSERT_NE(primary, nullptr);
-    IDirectDrawClipper* clipper = nullptr;
-    ASSERT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
-    clipper->SetHWnd(0, window);
-    primary->SetClipper(clipper);
-    clipper->Release();
     IDirectDrawSurface7* back = Surface(320, 240, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
     IDirect3DDevice7* dev = Device(back);
     ASSERT_NE(dev, nullptr);

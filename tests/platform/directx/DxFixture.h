@@ -67,6 +67,17 @@ protected:
         return Keep(s);
     }
 
+    // The primary surface of the windowed display, clipped to the window.
+    dx::IDirectDrawSurface7* WindowedPrimary() {
+        dx::IDirectDrawSurface7* primary = Surface(0, 0, dx::DDSCAPS_PRIMARYSURFACE);
+        dx::IDirectDrawClipper* clipper = nullptr;
+        if (!primary || dd->CreateClipper(0, &clipper, nullptr) != dx::DD_OK) return nullptr;
+        clipper->SetHWnd(0, window);
+        primary->SetClipper(clipper);
+        clipper->Release();
+        return primary;
+    }
+
     // A 3-D render target with a z-buffer and a hardware device on it.
     dx::IDirect3DDevice7* Device(dx::IDirectDrawSurface7* target) {
         void* out = nullptr;
