@@ -55,13 +55,13 @@ protected:
     std::vector<std::unique_ptr<TestItem>> placed;
 };
 
-using Cell = std::pair<int32_t, int32_t>;
+using CellAt = std::pair<int32_t, int32_t>;
 
 TEST_F(SelectCellTest, EmptyGroundClampsAndAnchors) {
     const struct {
         float x, y;
         int32_t mode;
-        Cell cell;
+        CellAt cell;
     } cases[] = {
         {250, 130, 0, {12, 6}},  {7, 9, 1, {6, 8}},       {7, 9, 2, {6, 9}},     {7.9f, 9.9f, 3, {7, 9}},
         {79, 79, 1, {74, 74}},   {79, 79, 2, {74, 75}},   {79, 79, 3, {73, 75}}, {79, 79, 4, {73, 73}},
@@ -83,7 +83,7 @@ TEST_F(SelectCellTest, SnapsToTheAnchorOfAMultiCellItem) {
     const struct {
         float x, y;
         int32_t mode;
-        Cell cell;
+        CellAt cell;
     } cases[] = {
         {7, 9, 1, {6, 8}},     {7, 9, 2, {6, 9}},     {6, 8, 1, {6, 8}},  // the well from any of its cells
         {12, 11, 3, {10, 10}}, {13, 10, 3, {10, 10}},                     // the bench, found with k = 2 and 3
@@ -98,14 +98,14 @@ TEST_F(SelectCellTest, SnapsToTheAnchorOfAMultiCellItem) {
 TEST_F(SelectCellTest, AnItemInHandTakesOnlyCandidatesWithAnAreaMarker) {
     // Holding a well over empty ground: no tile anchor, no candidate.
     Hold("well");
-    EXPECT_EQ(Select(7, 9, 1), Cell(7, 9));
+    EXPECT_EQ(Select(7, 9, 1), CellAt(7, 9));
     TestItem* well = Place(31, 56, 6, 8, 2, 2, false);
-    EXPECT_EQ(Select(7, 9, 1), Cell(7, 9)) << "a candidate without an area marker";
+    EXPECT_EQ(Select(7, 9, 1), CellAt(7, 9)) << "a candidate without an area marker";
     well->areaSprite = kMarker;
-    EXPECT_EQ(Select(7, 9, 1), Cell(6, 8));
+    EXPECT_EQ(Select(7, 9, 1), CellAt(6, 8));
     // Holding a bench names the wide kind even over empty ground.
     Hold("bench");
-    EXPECT_EQ(Select(41, 11, 3), Cell(41, 11));
+    EXPECT_EQ(Select(41, 11, 3), CellAt(41, 11));
 }
 
 TEST_F(SelectCellTest, AnItemOnTheCellKeepsTheSelection) {
@@ -113,11 +113,11 @@ TEST_F(SelectCellTest, AnItemOnTheCellKeepsTheSelection) {
     // A tool lying on the bench's second cell is the cell's own top item.
     TestItem tool(1, 11, 20);
     garden.GetCell(11, 10)->item1 = &tool;
-    EXPECT_EQ(Select(11, 10, 3), Cell(11, 10));
+    EXPECT_EQ(Select(11, 10, 3), CellAt(11, 10));
     // A road under the same cell does not stop the search.
     TestItem road(3, 31, 51);
     garden.GetCell(11, 10)->item1 = &road;
-    EXPECT_EQ(Select(11, 10, 3), Cell(10, 10));
+    EXPECT_EQ(Select(11, 10, 3), CellAt(10, 10));
     garden.GetCell(11, 10)->item1 = nullptr;
 }
 
