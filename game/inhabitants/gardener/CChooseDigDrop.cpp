@@ -6,6 +6,7 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -89,9 +90,10 @@ bool CChooseDigDrop::Drop() {
     }
     CHudLink* hud = CHudLink::Get();
     if (!allowed) {
-        if (hud && !hud->IsWarningShown()) {
-            hud->SetWarningShown(true);
-            hud->SetWarningKey("NoActionYet");
+        CMessageLink* messages = CMessageLink::Get();
+        if (messages && !messages->IsWarningShown()) {
+            messages->SetWarningShown(true);
+            messages->SetWarningKey("NoActionYet");
         }
         return false;
     }

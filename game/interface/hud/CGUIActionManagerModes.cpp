@@ -182,9 +182,9 @@ void MoveButton(TButton* button, int32_t x, int32_t y) {
 }  // namespace
 
 void CGUIActionManager::RaiseRefusal() {
-    if (m_warningShown) return;
-    m_warningShown = 1;
-    SetWarningKey("NoActionYet");
+    if (mWarnings.m_warningShown) return;
+    mWarnings.m_warningShown = 1;
+    mWarnings.SetWarningKey("NoActionYet");
 }
 
 bool CGUIActionManager::CPP_BuyItem(TString name) {
@@ -194,7 +194,7 @@ bool CGUIActionManager::CPP_BuyItem(TString name) {
     // its put-down a sale. The hand stays as it is and the player is told.
     if (m_movingGardenItem == 1 && m_buyMode == 1) {
         m_buyMode = 0;
-        if (m_warningShown == 0) ShowWarningNow(kCarryingWarning);
+        if (mWarnings.m_warningShown == 0) mWarnings.ShowWarningNow(kCarryingWarning);
         return true;
     }
     const int32_t price = GetItemPrice(name);
@@ -279,8 +279,8 @@ void CGUIActionManager::SwitchToolMode(bool deleteSwitch, bool allowed) {
     setOwn(true);
     own = 1;
     if (StepIs(deleteSwitch ? "UseDelete" : "UseDrag") && TutorialCounter() == 1) {
-        HideTutorialArrow();
-        HidePointEffect();
+        mMarkers.HideTutorialArrow();
+        mMarkers.HidePointEffect();
         AdvanceTutorial();
     }
 }
@@ -290,7 +290,7 @@ void CGUIActionManager::CPP_ShowShop() {
     const bool shopStep = TutorialOff() || StepIs("BuySprout") || StepIs("HowToPlay");
     if (!shopStep) RaiseRefusal();
     if (m_shopOpening == 0 && m_shopOpen == 0 && shopStep) {
-        if (StepIs("BuySprout") && TutorialCounter() == 1) HideTutorialArrow();
+        if (StepIs("BuySprout") && TutorialCounter() == 1) mMarkers.HideTutorialArrow();
         MoveWindow("Shop", 159, 670);
         MoveWindow("BarLeft", 136, 670);
         MoveWindow("BarRight", 630, 670);
@@ -319,8 +319,8 @@ bool CGUIActionManager::CPP_ShowOverviewMain() {
         return false;
     }
     if (StepIs("EnterOverview")) {
-        HideTutorialArrow();
-        HidePointEffect();
+        mMarkers.HideTutorialArrow();
+        mMarkers.HidePointEffect();
         AdvanceTutorial();
     }
     return true;

@@ -68,10 +68,6 @@ void CGuiHudLink::Draw() {
     if (CGUIActionManager* hud = Hud()) hud->Draw();
 }
 
-void CGuiHudLink::EvaluateCertificates() {
-    if (CGUIActionManager* hud = Hud()) hud->EvaluateCertificates();
-}
-
 void CGuiHudLink::PauseCoinSound(bool paused) {
     if (CGUIActionManager* hud = Hud()) hud->PauseCoinSound(paused);
 }
@@ -88,117 +84,15 @@ void CGuiHudLink::UpdateCursor(int32_t index) {
 void CGuiHudLink::SnapHeldItemToGrid(const TVec2& screenPoint) {
     if (CGUIActionManager* hud = Hud()) hud->SnapHeldItemToGrid(int32_t(screenPoint.x), int32_t(screenPoint.y));
 }
-void CGuiHudLink::ShowTutorialArrow() {
-    if (CGUIActionManager* hud = Hud()) hud->ShowTutorialArrow();
-}
-
-void CGuiHudLink::ShowPointEffect() {
-    if (CGUIActionManager* hud = Hud()) hud->ShowPointEffect();
-}
-
-void CGuiHudLink::ShowVendorSmoke(CItem* store) {
-    if (CGUIActionManager* hud = Hud()) hud->ShowVendorSmoke(store);
-}
 
 void CGuiHudLink::ClearPendingPointerActions() {}
 void CGuiHudLink::ClearStartFlag() {}
-
-void CGuiHudLink::RegisterUnlockMessages() {
-    if (CGUIActionManager* hud = Hud()) hud->RegisterUnlockMessages();
-}
-
-void CGuiHudLink::ShowNextMessage(bool keepMessageWindow) {
-    if (CGUIActionManager* hud = Hud()) hud->CloseMessage(keepMessageWindow);
-}
-
-void CGuiHudLink::RestoreMessage(int32_t index, int32_t messageId, int32_t kind, int32_t stage, int32_t stageCount,
-                                 int32_t weekLimit) {
-    if (CGUIActionManager* hud = Hud()) hud->RestoreMessage(index, messageId, kind, stage, stageCount, weekLimit);
-}
 
 bool CGuiHudLink::IsCellInGardenerAction(CItem* item, int32_t category) {
     return CGUIActionManager::IsCellInGardenerAction(item, category);
 }
 
 int32_t CGuiHudLink::GetDigMode() { return 1; }
-
-void CGuiHudLink::SetMessageDeadline(int32_t ms) {
-    if (CGUIActionManager* hud = Hud()) hud->m_messageCloseTime = CGardenTime::Clock() + ms;
-}
-
-int32_t CGuiHudLink::GetMessageDeadline() {
-    CGUIActionManager* hud = Hud();
-    return hud ? hud->m_messageCloseTime : 0;
-}
-
-void CGuiHudLink::SetWarningKey(TString key) {
-    if (CGUIActionManager* hud = Hud()) hud->SetWarningKey(key);
-}
-
-bool CGuiHudLink::IsWarningShown() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_warningShown;
-}
-
-void CGuiHudLink::SetWarningShown(bool shown) {
-    if (CGUIActionManager* hud = Hud()) hud->m_warningShown = shown;
-}
-
-void CGuiHudLink::MoveTutorialArrow(float x, float y) {
-    CGUIActionManager* hud = Hud();
-    if (hud && hud->m_tutorialArrow) hud->m_tutorialArrow->SetPositionXY(x, y);
-}
-
-void CGuiHudLink::MovePointEffect(float x, float y) {
-    CGUIActionManager* hud = Hud();
-    if (hud && hud->m_pointEffect) hud->m_pointEffect->SetPositionXY(x, y);
-}
-
-void CGuiHudLink::HideTutorialArrow() {
-    if (CGUIActionManager* hud = Hud()) hud->HideTutorialArrow();
-}
-
-void CGuiHudLink::HidePointEffect() {
-    if (CGUIActionManager* hud = Hud()) hud->HidePointEffect();
-}
-
-bool CGuiHudLink::HasTutorialArrow() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_tutorialArrow;
-}
-
-bool CGuiHudLink::HasPointEffect() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_pointEffect;
-}
-
-void CGuiHudLink::RotateTutorialArrow(float radians) {
-    CGUIActionManager* hud = Hud();
-    if (hud && hud->m_tutorialArrow) hud->m_tutorialArrow->SetRotation(radians);
-}
-
-void CGuiHudLink::CreateArrow(const TVec2& worldPoint) {
-    if (CGUIActionManager* hud = Hud()) hud->CreateArrow(int32_t(worldPoint.x), int32_t(worldPoint.y));
-}
-
-void CGuiHudLink::PositionArrow(const TVec2& worldPoint, int32_t) {
-    if (CGUIActionManager* hud = Hud()) hud->PositionArrow(int32_t(worldPoint.x), int32_t(worldPoint.y));
-}
-
-int32_t CGuiHudLink::GetArrowCount() {
-    CGUIActionManager* hud = Hud();
-    return hud ? hud->m_actionMarkerCount : 0;
-}
-
-void CGuiHudLink::RemoveActionMarker(int32_t position) {
-    if (CGUIActionManager* hud = Hud()) hud->RemoveActionMarker(position);
-}
-
-int32_t CGuiHudLink::GetActionMarkerCount() { return GetArrowCount(); }
-
-void CGuiHudLink::ClearActionMarkers() {
-    if (CGUIActionManager* hud = Hud()) hud->ClearActionMarkers();
-}
 
 bool CGuiHudLink::ShowDigDropChoice(CGardenerBase* gardener) {
     CGUIActionManager* hud = Hud();
@@ -361,15 +255,6 @@ bool CGuiHudLink::IsInOpenPanel(int32_t x, int32_t y) {
     return InRect(hud->m_shopRect, x, y) || InRect(hud->m_barLeftRect, x, y) || InRect(hud->m_barRightRect, x, y);
 }
 
-bool CGuiHudLink::GetKioskMessageFlag() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_lemonadePlaced;
-}
-
-void CGuiHudLink::SetKioskMessageFlag(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_lemonadePlaced = on;
-}
-
 int32_t CGuiHudLink::GetMoney() {
     CGUIActionManager* hud = Hud();
     return hud ? hud->m_money : 0;
@@ -417,49 +302,6 @@ bool CGuiHudLink::IsSlotUnlocked(TString name) {
 void CGuiHudLink::SetSlotBought(TString name, bool bought) {
     CGUIActionManager* hud = Hud();
     if (CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr) slot->m_seen = bought;
-}
-
-void CGuiHudLink::AddItem(CItem* item) {
-    if (CGUIActionManager* hud = Hud()) hud->AddItem(item);
-}
-
-void CGuiHudLink::RemoveItem(CItem* item) {
-    if (CGUIActionManager* hud = Hud()) hud->RemoveItem(item);
-}
-
-bool CGuiHudLink::AreMedalCriteriaReached(int32_t certificate, TString medal) {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->AreMedalCriteriaReached(certificate, medal.CStr());
-}
-
-bool CGuiHudLink::IsMedalDone(int32_t certificate, TString medal) {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->IsMedalDone(certificate, medal.CStr());
-}
-
-bool CGuiHudLink::IsMedalAwarded(int32_t certificate, TString medal) {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->IsMedalAwarded(certificate, medal.CStr());
-}
-
-void CGuiHudLink::SetMedalCriteriaReached(int32_t certificate, TString medal, bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->SetMedalCriteriaReached(certificate, medal.CStr(), on);
-}
-
-void CGuiHudLink::SetMedalDone(int32_t certificate, TString medal, bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->SetMedalDone(certificate, medal.CStr(), on);
-}
-
-void CGuiHudLink::SetMedalAwarded(int32_t certificate, TString medal, bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->SetMedalAwarded(certificate, medal.CStr(), on);
-}
-
-void CGuiHudLink::RestoreFreeItem(int32_t index, int32_t itemId, int32_t threshold) {
-    if (CGUIActionManager* hud = Hud()) hud->RestoreFreeItem(index, itemId, threshold);
-}
-
-void CGuiHudLink::RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t threshold) {
-    if (CGUIActionManager* hud = Hud()) hud->RestoreFreeVisitorItem(index, itemId, threshold);
 }
 
 CHudSaveValues CGuiHudLink::GetSaveValues() {

@@ -18,33 +18,10 @@ public:
     void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) override;
     void UpdateHoverAt(CMapCell* grid, const TVec2& pointer, CGardenerBase* gardener) override;
     void Draw() override;
-    void EvaluateCertificates() override;
     void PauseCoinSound(bool paused) override;
     void UpdateCursor(int32_t index) override;
     void SnapHeldItemToGrid(const TVec2& screenPoint) override;
-    void RegisterUnlockMessages() override;
     void LoadValues() override;
-    void ShowNextMessage(bool keepMessageWindow) override;
-    void SetMessageDeadline(int32_t ms) override;
-    int32_t GetMessageDeadline() override;
-    void SetWarningKey(TString key) override;
-    bool IsWarningShown() override;
-    void SetWarningShown(bool shown) override;
-    void ShowTutorialArrow() override;
-    void ShowPointEffect() override;
-    void MoveTutorialArrow(float x, float y) override;
-    void MovePointEffect(float x, float y) override;
-    void HideTutorialArrow() override;
-    void HidePointEffect() override;
-    bool HasTutorialArrow() override;
-    bool HasPointEffect() override;
-    void RotateTutorialArrow(float radians) override;
-    void CreateArrow(const TVec2& worldPoint) override;
-    void PositionArrow(const TVec2& worldPoint, int32_t mode) override;
-    int32_t GetArrowCount() override;
-    void RemoveActionMarker(int32_t position) override;
-    int32_t GetActionMarkerCount() override;
-    void ClearActionMarkers() override;
     // The dig-or-drop choice with the garden's dig, drop, destroy and cancel
     // buttons, shown beside the gardener.
     bool ShowDigDropChoice(CGardenerBase* gardener) override;
@@ -83,8 +60,6 @@ public:
     void ForgetChoiceButtons() override;
     int32_t GetDigMode() override;
     bool IsInOpenPanel(int32_t x, int32_t y) override;
-    bool GetKioskMessageFlag() override;
-    void SetKioskMessageFlag(bool on) override;
     int32_t GetMoney() override;
     void SetMoney(int32_t amount) override;
     int32_t GetItemPrice(TString name) override;
@@ -94,21 +69,8 @@ public:
     bool IsSlotBought(TString name) override;
     bool IsSlotUnlocked(TString name) override;
     void SetSlotBought(TString name, bool bought) override;
-    void AddItem(CItem* item) override;
-    void RemoveItem(CItem* item) override;
-    void ShowVendorSmoke(CItem* store) override;
     void ShowSaleDollar(TString good) override;
     bool IsCellInGardenerAction(CItem* item, int32_t category) override;
-    bool AreMedalCriteriaReached(int32_t certificate, TString medal) override;
-    bool IsMedalDone(int32_t certificate, TString medal) override;
-    bool IsMedalAwarded(int32_t certificate, TString medal) override;
-    void SetMedalCriteriaReached(int32_t certificate, TString medal, bool on) override;
-    void SetMedalDone(int32_t certificate, TString medal, bool on) override;
-    void SetMedalAwarded(int32_t certificate, TString medal, bool on) override;
-    void RestoreFreeItem(int32_t index, int32_t itemId, int32_t threshold) override;
-    void RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t threshold) override;
-    void RestoreMessage(int32_t index, int32_t messageId, int32_t displayMode, int32_t stage, int32_t criteriaCount,
-                        int32_t weekTarget) override;
     void RegisterLuaFunctions(TWindowGlobals* globals) override;
     CHudSaveValues GetSaveValues() override;
     void SetSaveValues(const CHudSaveValues& values) override;

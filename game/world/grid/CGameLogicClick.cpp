@@ -8,6 +8,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -166,11 +167,11 @@ bool CGameLogic::HandleToolClick(CMapCell* clicked, CMapCell* grid, int32_t wx, 
     queue->clickPos = click;
     queue->targetCell = garden->selectedCell;
     queue->BuildCommand(grid);
-    if (CHudLink* hud = CHudLink::Get(); hud && !queue->walkMerged) {
-        hud->CreateArrow(click);
+    if (CMarkerLink* markers = CMarkerLink::Get(); markers && !queue->walkMerged) {
+        markers->CreateArrow(click);
     } else if (queue->walkMerged) {
         queue->walkMerged = false;
-        if (hud && hud->GetArrowCount() > 0) hud->PositionArrow(click, 0);
+        if (markers && markers->GetArrowCount() > 0) markers->PositionArrow(click, 0);
     }
     return true;
 }

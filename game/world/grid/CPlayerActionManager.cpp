@@ -11,6 +11,7 @@
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -443,6 +444,7 @@ void CPlayerActionManager::CancelQueued(CMapCell* grid) {
     CHudLink* hud = CHudLink::Get();
     CGameLogic* logic = CGameLogic::Instance();
     const bool dropChoice = hud && hud->IsDropChoiceShowing();
+    CMarkerLink* markers = CMarkerLink::Get();
     const bool keepFirst = (records.size() > 1 || stopRequested || !dropChoice) && !logic->cancelAllRequested;
     const size_t start = keepFirst ? 1 : 0;
     const size_t count = records.size();
@@ -453,10 +455,10 @@ void CPlayerActionManager::CancelQueued(CMapCell* grid) {
     const bool walking = StateIs(int32_t(EGardenerState::kWait)) || StateIs(int32_t(EGardenerState::kMove));
     for (size_t i = start; i < count; ++i) {
         CActionRecord* record = records[i];
-        if (hud) {
-            const int32_t position = stopRequested && hud->GetActionMarkerCount() >= 2 && walking ? 1 : 0;
-            if (position == 0 && i == count - 1) hud->RemoveActionMarker(0);
-            hud->RemoveActionMarker(position);
+        if (markers) {
+            const int32_t position = stopRequested && markers->GetActionMarkerCount() >= 2 && walking ? 1 : 0;
+            if (position == 0 && i == count - 1) markers->RemoveActionMarker(0);
+            markers->RemoveActionMarker(position);
         }
         if (RestoresCells(record->code) &&
             std::find(undoneCells.begin(), undoneCells.end(), record->cell) == undoneCells.end())

@@ -12,6 +12,7 @@
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -319,9 +320,9 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
     }
     MarkReservation(record, true);
     if (garden->tutorialOn && garden->tutorialCell) {
-        if (CHudLink* hud = CHudLink::Get()) {
-            if (hud->HasTutorialArrow()) hud->HideTutorialArrow();
-            if (hud->HasPointEffect()) hud->HidePointEffect();
+        if (CMarkerLink* markers = CMarkerLink::Get()) {
+            if (markers->HasTutorialArrow()) markers->HideTutorialArrow();
+            if (markers->HasPointEffect()) markers->HidePointEffect();
         }
     }
     if (!state && link) {

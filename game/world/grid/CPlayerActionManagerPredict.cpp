@@ -10,6 +10,7 @@
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -169,6 +170,8 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
         if (store && store->category == 33 && store->noFreePlace) key = "NoAction";
     }
     if (!key) return;
-    hud->SetWarningShown(true);
-    hud->SetWarningKey(key);
+    if (CMessageLink* messages = CMessageLink::Get()) {
+        messages->SetWarningShown(true);
+        messages->SetWarningKey(key);
+    }
 }

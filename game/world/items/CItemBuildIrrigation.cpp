@@ -6,6 +6,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -110,14 +111,14 @@ void CItemBuild::IrrigationStep() {
     if (!irrigationRunning || !sprite) return;
     const TString phase = sprite->GetAnimation();
     const bool due = Now() > irrigationDeadline;
-    CHudLink* hud = CHudLink::Get();
+    CMarkerLink* markers = CMarkerLink::Get();
     if (irrigatedPlants == 0) {
         if (phase == "Irrigation_Play" && due) {
             irrigationIdle = true;
             irrigationRunning = false;
             sprite->SetAnimation("Irrigation_Drop");
             if (irrigationWater) irrigationWater->SetAnimation("DoAnim");
-            if (hud) hud->RemoveItem(this);
+            if (markers) markers->RemoveItem(this);
         } else if (phase == "Irrigation_Drop") {
             irrigationIdle = true;
             irrigationRunning = false;
@@ -130,12 +131,12 @@ void CItemBuild::IrrigationStep() {
             irrigationWater->SetPosition(sprite->GetPosition());
             irrigationWater->SetAnimation("Irrigation_Play");
         }
-        if (hud) hud->AddItem(this);
+        if (markers) markers->AddItem(this);
         ArmIrrigationTimer();
     } else if (phase == "Irrigation_Play" && due) {
         sprite->SetAnimation("Irrigation_Drop");
         if (irrigationWater) irrigationWater->SetAnimation("DoAnim");
-        if (hud) hud->RemoveItem(this);
+        if (markers) markers->RemoveItem(this);
         ArmIrrigationTimer();
     }
 }

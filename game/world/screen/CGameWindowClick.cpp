@@ -11,6 +11,8 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/tutorial/TutorialGates.h"
@@ -124,7 +126,8 @@ bool CGameWindow::OnClick(const TPoint& point) {
                 break;
         }
         if (!visitorTarget) {
-            if (!hud || !hud->IsWarningShown()) queue->CheckClickWarnings(selectedCell);
+            CMessageLink* messages = CMessageLink::Get();
+            if (!messages || !messages->IsWarningShown()) queue->CheckClickWarnings(selectedCell);
             logic->HandleToolClick(selectedCell, cells, wx, wy);
             return true;
         }
@@ -175,7 +178,7 @@ void CGameWindow::DeleteDraggedItem() {
         irrigation->ClearIrrigationArea(cell, cells, true);
         irrigation->irrigationRunning = false;
         RemoveFromSpareList(item);
-        if (hud) hud->RemoveItem(item);
+        if (CMarkerLink* markers = CMarkerLink::Get()) markers->RemoveItem(item);
     }
     // The visitors lose what the item gave them (the link's rule: a removal
     // withdraws the attractiveness the placing added).

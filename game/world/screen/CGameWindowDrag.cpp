@@ -10,6 +10,8 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/tutorial/TutorialGates.h"
@@ -115,9 +117,10 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     if (hand.sprite) {
         if (!CheckPlacement(x, y)) {
             // The item stays in the hand; the player is told why.
-            if (placementRefusal && !hud->IsWarningShown()) {
-                hud->SetWarningShown(true);
-                hud->SetWarningKey(placementRefusal);
+            CMessageLink* messages = CMessageLink::Get();
+            if (placementRefusal && messages && !messages->IsWarningShown()) {
+                messages->SetWarningShown(true);
+                messages->SetWarningKey(placementRefusal);
             }
             return;
         }
@@ -183,7 +186,7 @@ void CGameWindow::HandleDragClick(const TPoint&) {
         irrigation->ClearIrrigationArea(cell, cells, true);
         irrigation->irrigationRunning = false;
         RemoveFromSpareList(item);
-        hud->RemoveItem(item);
+        if (CMarkerLink* markers = CMarkerLink::Get()) markers->RemoveItem(item);
     }
     // What placing the item gave the visitors is withdrawn whether or not a
     // zone took it; putting it down gives it back.
@@ -218,7 +221,7 @@ void CGameWindow::CreateBoughtItem(int32_t x, int32_t y) {
                 hud->SetBuyMode(false);
                 hud->SetSlotBought(name, true);
                 if (kind->category == CItemBuild::kStores && kind->classCode == CItem::kBuilding)
-                    hud->SetKioskMessageFlag(true);
+                    if (CMessageLink* messages = CMessageLink::Get()) messages->SetKioskMessageFlag(true);
                 if (name == "tree_elm" && tutorialOn && tutorialStep == "BuySprout" && tutorialCount == 3)
                     AdvanceTutorial();
             }

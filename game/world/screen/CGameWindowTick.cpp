@@ -18,6 +18,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CLakeManager.h"
 #include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CCertificateLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindow.h"
@@ -126,7 +127,8 @@ void CGameWindow::UpdateGarden() {
         stats.RollOverWeek();
     }
 
-    if (!tutorialOn && hud) hud->EvaluateCertificates();
+    if (CCertificateLink* certificates = CCertificateLink::Get(); certificates && !tutorialOn)
+        certificates->EvaluateCertificates();
 
     for (int32_t x = kFirstUpdated; x <= kLastUpdated; ++x) {
         for (int32_t y = kFirstUpdated; y <= kLastUpdated; ++y) {

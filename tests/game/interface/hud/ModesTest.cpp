@@ -63,8 +63,8 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
         for (bool deleteSwitch : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.step << " " << c.counter << (deleteSwitch ? " delete" : " drag"));
             hud->m_dragMode = hud->m_deleteMode = 0;
-            hud->m_warningShown = 0;
-            hud->SetWarningKey("");
+            hud->mWarnings.m_warningShown = 0;
+            hud->mWarnings.SetWarningKey("");
             garden->dragMode = garden->deleteMode = false;
             if (c.inHand) hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
             if (c.tutorial)
@@ -78,10 +78,10 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
             const bool allowed = deleteSwitch ? c.deleteAllowed : c.dragAllowed;
             EXPECT_EQ(deleteSwitch ? hud->m_deleteMode : hud->m_dragMode, allowed ? 1 : 0);
             EXPECT_EQ(deleteSwitch ? garden->deleteMode : garden->dragMode, allowed);
-            EXPECT_EQ(hud->m_warningShown, allowed ? 0 : 1);
+            EXPECT_EQ(hud->mWarnings.m_warningShown, allowed ? 0 : 1);
             EXPECT_EQ(button->GetToggleState(), allowed ? toggled : !toggled);  // a refusal flips it back
             if (!allowed) {
-                EXPECT_EQ(hud->m_warningKey, TString("NoActionYet"));
+                EXPECT_EQ(hud->mWarnings.m_warningKey, TString("NoActionYet"));
                 EXPECT_EQ(garden->tutorialCount, counter);
             }
             hud->ReleaseHeldItem();
@@ -92,9 +92,9 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
 TEST_F(Modes, ARefusalWhileAWarningIsUpChangesNothingMore) {
     Tutorial("UseDelete", 0);
     hud->CPP_StateDelete();
-    hud->SetWarningKey("Other");
+    hud->mWarnings.SetWarningKey("Other");
     hud->CPP_StateDelete();
-    EXPECT_EQ(hud->m_warningKey, TString("Other"));
+    EXPECT_EQ(hud->mWarnings.m_warningKey, TString("Other"));
     EXPECT_EQ(hud->m_deleteMode, 0);
 }
 
@@ -116,11 +116,11 @@ TEST_F(Modes, TheModesExcludeEachOtherAndASecondPressSwitchesOff) {
 
 TEST_F(Modes, TheModeStepOfTheTutorialTakesItsPointersAndAdvances) {
     Tutorial("UseDrag", 1);
-    hud->m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
-    hud->m_pointEffect = Quel::AnimatedSprite::Create("anim/point_effect", 0);
+    hud->mMarkers.m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
+    hud->mMarkers.m_pointEffect = Quel::AnimatedSprite::Create("anim/point_effect", 0);
     hud->CPP_StateDrag();
-    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
-    EXPECT_EQ(hud->m_pointEffect, nullptr);
+    EXPECT_EQ(hud->mMarkers.m_tutorialArrow, nullptr);
+    EXPECT_EQ(hud->mMarkers.m_pointEffect, nullptr);
     EXPECT_FALSE(garden->tutorialStep == "UseDrag" && garden->tutorialCount == 1);
 }
 
@@ -226,8 +226,8 @@ TEST_F(Modes, TheShopSellsNothingWhileAGardenItemIsCarried) {
     EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bearstatue"));
     EXPECT_EQ(hud->m_hand.item, reinterpret_cast<CItem*>(&liftedItem));
     EXPECT_EQ(hud->m_buyMode, 0);
-    EXPECT_EQ(hud->m_warningShown, 1);
-    EXPECT_EQ(hud->m_warningKey, TString("PutDownFirst"));
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 1);
+    EXPECT_EQ(hud->mWarnings.m_warningKey, TString("PutDownFirst"));
 
     hud->m_shopOpen = 0;
     hud->CPP_ShowShop();
@@ -263,7 +263,7 @@ TEST_F(Modes, TheShopOpensAndClosesWithinTheTutorial) {
     Tutorial("BuySprout", 3);
     hud->CPP_ShowShop();
     EXPECT_EQ(hud->m_shopClosing, 0);
-    EXPECT_EQ(hud->m_warningShown, 0);
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 0);
     Tutorial("HowToPlay", 0);
     hud->CPP_ShowShop();
     EXPECT_EQ(hud->m_shopClosing, 1);
@@ -272,17 +272,17 @@ TEST_F(Modes, TheShopOpensAndClosesWithinTheTutorial) {
     Tutorial("WaterTree", 1);
     hud->CPP_ShowShop();
     EXPECT_EQ(hud->m_shopOpening, 0);
-    EXPECT_EQ(hud->m_warningKey, TString("NoActionYet"));
+    EXPECT_EQ(hud->mWarnings.m_warningKey, TString("NoActionYet"));
 }
 
 TEST_F(Modes, TheOverviewOpensOnlyInItsStep) {
     Tutorial("WaterTree", 1);
     EXPECT_FALSE(hud->CPP_ShowOverviewMain());
-    EXPECT_EQ(hud->m_warningShown, 1);
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 1);
     Tutorial("EnterOverview", 1);
-    hud->m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
+    hud->mMarkers.m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
     EXPECT_TRUE(hud->CPP_ShowOverviewMain());
-    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
+    EXPECT_EQ(hud->mMarkers.m_tutorialArrow, nullptr);
     garden->tutorialOn = false;
     EXPECT_TRUE(hud->CPP_ShowOverviewMain());
 }

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CCertificateLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -21,11 +24,12 @@ namespace worldtest {
 struct CallLog {
     std::vector<std::string> calls;
     void Record(std::string call) { calls.push_back(std::move(call)); }
-    // Shared log: several fakes can write into one to show an order.
+    // Shared log: several fakes can write into one to show an order (and
+    // that one into its own shared log, in turn).
     CallLog* shared = nullptr;
     void Note(const std::string& call) {
         Record(call);
-        if (shared) shared->Record(call);
+        if (shared) shared->Note(call);
     }
 };
 
@@ -207,31 +211,14 @@ public:
     int deletions = 0;
 };
 
-class FakeHudLink : public CHudLink, public CallLog {
+class FakeMessageLink : public CMessageLink, public CallLog {
 public:
-    ~FakeHudLink() override {
+    ~FakeMessageLink() override {
         if (Get() == this) Set(nullptr);
     }
     void Install() { Set(this); }
 
-    void Shutdown() override { Note("Shutdown"); }
-    void BindWidgets() override { Note("BindWidgets"); }
-    void RegisterLuaFunctions() override { Note("RegisterLuaFunctions"); }
-    void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
-    void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
-    // The real HUD works the mark out for the point; the fake shows it as
-    // hoverAtPoint says (unchanged when unset).
-    void UpdateHoverAt(CMapCell*, const TVec2&, CGardenerBase*) override {
-        Note("UpdateHoverAt");
-        if (hoverAtPoint) hoverMarkerVisible = *hoverAtPoint;
-    }
-    void Draw() override { Note("Draw"); }
-    void EvaluateCertificates() override { Note("EvaluateCertificates"); }
-    void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }
-    void UpdateCursor(int32_t index) override { Note("UpdateCursor(" + std::to_string(index) + ")"); }
-    void SnapHeldItemToGrid(const TVec2&) override { Note("SnapHeldItemToGrid"); }
     void RegisterUnlockMessages() override { Note("RegisterUnlockMessages"); }
-    void LoadValues() override { Note("LoadValues"); }
     void ShowNextMessage(bool) override { Note("ShowNextMessage"); }
     // Like the HUD: the garden's game clock + ms.
     void SetMessageDeadline(int32_t ms) override {
@@ -242,6 +229,36 @@ public:
     void SetWarningKey(TString key) override { Note(std::string("SetWarningKey(") + key.CStr() + ")"); }
     bool IsWarningShown() override { return warningShown; }
     void SetWarningShown(bool shown) override { warningShown = shown; }
+    bool GetKioskMessageFlag() override { return false; }
+    void SetKioskMessageFlag(bool) override { Note("SetKioskMessageFlag"); }
+
+    bool warningShown = false;
+    int32_t messageDeadline = 0;
+};
+
+class FakeCertificateLink : public CCertificateLink, public CallLog {
+public:
+    ~FakeCertificateLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() { Set(this); }
+
+    void EvaluateCertificates() override { Note("EvaluateCertificates"); }
+    bool AreMedalCriteriaReached(int32_t, TString) override { return false; }
+    bool IsMedalDone(int32_t, TString) override { return false; }
+    bool IsMedalAwarded(int32_t, TString) override { return false; }
+    void SetMedalCriteriaReached(int32_t, TString, bool) override { Note("SetMedalCriteriaReached"); }
+    void SetMedalDone(int32_t, TString, bool) override { Note("SetMedalDone"); }
+    void SetMedalAwarded(int32_t, TString, bool) override { Note("SetMedalAwarded"); }
+};
+
+class FakeMarkerLink : public CMarkerLink, public CallLog {
+public:
+    ~FakeMarkerLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() { Set(this); }
+
     void ShowTutorialArrow() override {
         Note("ShowTutorialArrow");
         arrowShown = true;
@@ -277,6 +294,55 @@ public:
     void RemoveActionMarker(int32_t position) override { Note("RemoveActionMarker(" + std::to_string(position) + ")"); }
     int32_t GetActionMarkerCount() override { return actionMarkers; }
     void ClearActionMarkers() override { Note("ClearActionMarkers"); }
+    void AddItem(CItem*) override { Note("AddItem"); }
+    void RemoveItem(CItem*) override { Note("RemoveItem"); }
+    void ShowVendorSmoke(CItem*) override { Note("ShowVendorSmoke"); }
+
+    // The tutorial pointers as shown (position, the arrow's rotation).
+    bool arrowShown = false;
+    bool pointEffectShown = false;
+    TVec2 arrowAt;
+    TVec2 pointEffectAt;
+    float arrowRotation = 0;
+    int32_t actionMarkers = 0;
+};
+
+// The HUD link with the interface's other links beside it, as
+// InstallInterface installs them: Install sets them all, and every call of
+// the parts is noted in this fake's log too, so a test sees one order.
+class FakeHudLink : public CHudLink, public CallLog {
+public:
+    FakeHudLink() {
+        messages.shared = this;
+        certificates.shared = this;
+        markers.shared = this;
+    }
+    ~FakeHudLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() {
+        Set(this);
+        messages.Install();
+        certificates.Install();
+        markers.Install();
+    }
+
+    void Shutdown() override { Note("Shutdown"); }
+    void BindWidgets() override { Note("BindWidgets"); }
+    void RegisterLuaFunctions() override { Note("RegisterLuaFunctions"); }
+    void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
+    void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
+    // The real HUD works the mark out for the point; the fake shows it as
+    // hoverAtPoint says (unchanged when unset).
+    void UpdateHoverAt(CMapCell*, const TVec2&, CGardenerBase*) override {
+        Note("UpdateHoverAt");
+        if (hoverAtPoint) hoverMarkerVisible = *hoverAtPoint;
+    }
+    void Draw() override { Note("Draw"); }
+    void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }
+    void UpdateCursor(int32_t index) override { Note("UpdateCursor(" + std::to_string(index) + ")"); }
+    void SnapHeldItemToGrid(const TVec2&) override { Note("SnapHeldItemToGrid"); }
+    void LoadValues() override { Note("LoadValues"); }
     bool ShowDigDropChoice(CGardenerBase*) override {
         Note("ShowDigDropChoice");
         return choiceShows;
@@ -326,8 +392,6 @@ public:
     void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
     int32_t GetDigMode() override { return 1; }
     bool IsInOpenPanel(int32_t, int32_t) override { return false; }
-    bool GetKioskMessageFlag() override { return false; }
-    void SetKioskMessageFlag(bool) override { Note("SetKioskMessageFlag"); }
     int32_t GetMoney() override { return money; }
     void SetMoney(int32_t amount) override { money = amount < 0 ? 0 : amount; }
     int32_t GetItemPrice(TString) override { return -1; }
@@ -340,20 +404,8 @@ public:
     bool IsSlotBought(TString) override { return false; }
     bool IsSlotUnlocked(TString name) override { return unlockedSlots.count(name.CStr()) > 0; }
     void SetSlotBought(TString, bool) override { Note("SetSlotBought"); }
-    void AddItem(CItem*) override { Note("AddItem"); }
-    void RemoveItem(CItem*) override { Note("RemoveItem"); }
-    void ShowVendorSmoke(CItem*) override { Note("ShowVendorSmoke"); }
     void ShowSaleDollar(TString good) override { Note(std::string("ShowSaleDollar(") + good.CStr() + ")"); }
     bool IsCellInGardenerAction(CItem*, int32_t category) override { return category == predictedTool; }
-    bool AreMedalCriteriaReached(int32_t, TString) override { return false; }
-    bool IsMedalDone(int32_t, TString) override { return false; }
-    bool IsMedalAwarded(int32_t, TString) override { return false; }
-    void SetMedalCriteriaReached(int32_t, TString, bool) override { Note("SetMedalCriteriaReached"); }
-    void SetMedalDone(int32_t, TString, bool) override { Note("SetMedalDone"); }
-    void SetMedalAwarded(int32_t, TString, bool) override { Note("SetMedalAwarded"); }
-    void RestoreFreeItem(int32_t, int32_t, int32_t) override { Note("RestoreFreeItem"); }
-    void RestoreFreeVisitorItem(int32_t, int32_t, int32_t) override { Note("RestoreFreeVisitorItem"); }
-    void RestoreMessage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { Note("RestoreMessage"); }
     void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
     CHudSaveValues GetSaveValues() override {
         Note("GetSaveValues");
@@ -365,16 +417,13 @@ public:
     }
     void Reset() override { Note("Hud.Reset"); }
 
+    FakeMessageLink messages;
+    FakeCertificateLink certificates;
+    FakeMarkerLink markers;
     CHudSaveValues saveValues;
 
     CHandItem hand;
     TVec2 handSpritePosition;
-    // The tutorial pointers as shown (position, the arrow's rotation).
-    bool arrowShown = false;
-    bool pointEffectShown = false;
-    TVec2 arrowAt;
-    TVec2 pointEffectAt;
-    float arrowRotation = 0;
     TString handName;
     bool hoverMarkerVisible = false;
     std::optional<bool> hoverAtPoint;

@@ -372,7 +372,7 @@ TEST_F(CommandQueueTest, CancelRows) {
         Hold(11, 0, -1, -1);
         Click(10, 10);
         hud.dropChoiceShowing = row.dropChoice;
-        hud.actionMarkers = row.markers;
+        hud.markers.actionMarkers = row.markers;
         CGameLogic::Instance()->cancelAllRequested = row.cancelAll;
         hud.calls.clear();
         queue->CancelQueued(grid);
@@ -394,7 +394,7 @@ TEST_F(CommandQueueTest, AStoppedWalkRemovesTheSecondMarker) {
     Occupy(20, 20, 1, 1, 1, 11, 0, 20);
     Click(20, 20);  // a pick-up
     queue->stopRequested = true;
-    hud.actionMarkers = 2;
+    hud.markers.actionMarkers = 2;
     hud.calls.clear();
     queue->CancelQueued(grid);
     EXPECT_EQ(hud.calls, std::vector<std::string>{"RemoveActionMarker(1)"});
@@ -471,7 +471,7 @@ TEST_F(CommandQueueTest, ClickWarnings) {
     store->noFreePlace = true;
     queue->CheckClickWarnings(Cell(50, 50));
     EXPECT_EQ(hud.calls.back(), "SetWarningKey(NoAction)");
-    EXPECT_TRUE(hud.warningShown);
+    EXPECT_TRUE(hud.messages.warningShown);
 
     // A seed packet with no seed left says so on a hole; one with seeds
     // left says nothing.

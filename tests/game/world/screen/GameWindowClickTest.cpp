@@ -477,7 +477,7 @@ TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
     hud.hoverAtPoint = false;
     window->OnClick(at);
     EXPECT_EQ(Queue()->GetActionCount(), 0);
-    hud.warningShown = false;
+    hud.messages.warningShown = false;
     // The pointer came straight from elsewhere: the mark shows only once the
     // HUD looks at the click's point.
     hud.hoverAtPoint = true;
