@@ -30,30 +30,18 @@ void CHudToolTips::AddShopTooltip(int32_t mode, CShopSlot* slot) {
 }
 
 void CHudToolTips::AddToolTipTitleLine(const char* text, const TVec2& position) {
-    auto line = std::make_unique<CToolTipLine>();
-    line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipTitleText");
-    line->m_text = text;
-    line->m_position = position;
-    m_toolTipLines.push_back(std::move(line));
+    AddLine("ToolTipTitleText", text, position);
 }
 
 void CHudToolTips::AddToolTipDescriptionLine(const char* text, const TVec2& position) {
-    auto line = std::make_unique<CToolTipLine>();
-    line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipDesText");
-    line->m_text = text;
-    line->m_position = position;
-    m_toolTipLines.push_back(std::move(line));
+    AddLine("ToolTipDesText", text, position);
 }
 
 void CHudToolTips::AddToolTipPriceLine(CShopSlot* slot, const TVec2& position) {
     // An item the shop does not sell (no price) shows no price.
     const int32_t price = slot ? mHud.GetItemPrice(slot->m_name) : -1;
     if (price < 0) return;
-    auto line = std::make_unique<CToolTipLine>();
-    line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipPriceText");
-    line->m_text = TString::Format("%d", int(price));
-    line->m_position = position;
-    m_toolTipLines.push_back(std::move(line));
+    AddLine("ToolTipPriceText", TString::Format("%d", int(price)), position);
 }
 
 void CHudToolTips::AddToolTipPicture(CShopSlot* slot, const TVec2& position) {
@@ -61,4 +49,12 @@ void CHudToolTips::AddToolTipPicture(CShopSlot* slot, const TVec2& position) {
     picture->m_widget = slot ? slot->m_icon : nullptr;
     picture->m_position = position;
     m_toolTipPictures.push_back(std::move(picture));
+}
+
+void CHudToolTips::AddLine(const char* widget, const TString& text, const TVec2& position) {
+    auto line = std::make_unique<CToolTipLine>();
+    line->m_widget = hudwidgets::Find("ToolTipShop", widget);
+    line->m_text = text;
+    line->m_position = position;
+    m_toolTipLines.push_back(std::move(line));
 }

@@ -40,5 +40,8 @@ public:
     CToolTipMedalRows m_toolTipExtras;
 
 private:
+    // A line of the card being built, in the shop card's text widget named.
+    void AddLine(const char* widget, const TString& text, const TVec2& position);
+
     CGUIActionManager& mHud;
 };
