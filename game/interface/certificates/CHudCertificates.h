@@ -10,15 +10,12 @@
 #include <cstdint>
 
 #include "game/interface/certificates/CCertificateRecords.h"
+#include "game/interface/hud/CHudPart.h"
 #include "game/world/links/CCertificateLink.h"
 
-class CGUIActionManager;
-
-class CHudCertificates {
+class CHudCertificates : private CHudPart {
 public:
-    explicit CHudCertificates(CGUIActionManager& hud) : mHud(hud) {}
-    CHudCertificates(const CHudCertificates&) = delete;
-    CHudCertificates& operator=(const CHudCertificates&) = delete;
+    using CHudPart::CHudPart;
 
     // Rewards and medals ("empty", "bronze", "silver", "gold").
     void SetReward(int32_t index, int32_t amount, const char* name);
@@ -45,7 +42,4 @@ public:
     int32_t m_bronzeAwards = 0;
     CCertificateRule m_certificateRules[kCertificateCount];
     CCertificateStatus m_certificateStatus[kCertificateCount];
-
-private:
-    CGUIActionManager& mHud;
 };

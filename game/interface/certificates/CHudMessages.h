@@ -16,15 +16,13 @@
 
 #include "engine/foundation/TVec.h"
 #include "game/interface/certificates/CMessageRecord.h"
+#include "game/interface/hud/CHudPart.h"
 
-class CGUIActionManager;
 struct CHudSaveValues;
 
-class CHudMessages {
+class CHudMessages : private CHudPart {
 public:
-    explicit CHudMessages(CGUIActionManager& hud) : mHud(hud) {}
-    CHudMessages(const CHudMessages&) = delete;
-    CHudMessages& operator=(const CHudMessages&) = delete;
+    using CHudPart::CHudPart;
 
     // Registration: the eighteen records of a new garden (the suppression
     // flags skip the certificates' or the items' when all were announced);
@@ -79,7 +77,4 @@ public:
     uint8_t m_messageViewRequest = 0;
     // A certificate's message is up: its celebration plays.
     uint8_t m_noticeEffectsOn = 0;
-
-private:
-    CGUIActionManager& mHud;
 };

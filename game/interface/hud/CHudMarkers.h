@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/foundation/TVec.h"
+#include "game/interface/hud/CHudPart.h"
 
-class CGUIActionManager;
 class CItem;
 
 namespace Quel {
@@ -28,13 +28,11 @@ struct CActionMarker {
     uint8_t m_placed = 0;
 };
 
-class CHudMarkers {
+class CHudMarkers : private CHudPart {
 public:
     static constexpr int32_t kArrowCount = 40;
 
-    explicit CHudMarkers(CGUIActionManager& hud) : mHud(hud) {}
-    CHudMarkers(const CHudMarkers&) = delete;
-    CHudMarkers& operator=(const CHudMarkers&) = delete;
+    using CHudPart::CHudPart;
 
     // Action markers: one per queued action at the world point (x, y), the
     // newest one moved, one removed by its position in the list (its arrow
@@ -69,6 +67,4 @@ private:
     // Where an arrow goes for the world point (x, y) under the queue's
     // placement mode.
     TVec2 ArrowPosition(int32_t x, int32_t y);
-
-    CGUIActionManager& mHud;
 };

@@ -11,15 +11,13 @@
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
+#include "game/interface/hud/CHudPart.h"
 
 class CGardenerBase;
-class CGUIActionManager;
 
-class CHudWarnings {
+class CHudWarnings : private CHudPart {
 public:
-    explicit CHudWarnings(CGUIActionManager& hud) : mHud(hud) {}
-    CHudWarnings(const CHudWarnings&) = delete;
-    CHudWarnings& operator=(const CHudWarnings&) = delete;
+    using CHudPart::CHudPart;
 
     void SetWarningKey(const TString& key) { m_warningKey = key; }
     // One step per update while m_warningShown is 1.
@@ -38,7 +36,4 @@ public:
     // garden's set-up in place.
     uint8_t m_warningNeedsSetup = 1;
     int32_t m_warningDeadline = 0;
-
-private:
-    CGUIActionManager& mHud;
 };

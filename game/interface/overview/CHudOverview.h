@@ -11,16 +11,14 @@
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
+#include "game/interface/hud/CHudPart.h"
 
-class CGUIActionManager;
 class TButton;
 class TWindow;
 
-class CHudOverview {
+class CHudOverview : private CHudPart {
 public:
-    explicit CHudOverview(CGUIActionManager& hud) : mHud(hud) {}
-    CHudOverview(const CHudOverview&) = delete;
-    CHudOverview& operator=(const CHudOverview&) = delete;
+    using CHudPart::CHudPart;
 
     // "CPP_SetOverviewState": whether the overview is open.
     void CPP_SetOverviewState(bool on) { m_overviewOpen = on; }
@@ -49,7 +47,4 @@ public:
     uint8_t m_overviewOpen = 0;
     // The price panel's label, increase and decrease buttons.
     TButton* m_priceButtons[12] = {};
-
-private:
-    CGUIActionManager& mHud;
 };

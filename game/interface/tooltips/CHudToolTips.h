@@ -10,16 +10,14 @@
 
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
+#include "game/interface/hud/CHudPart.h"
 #include "game/interface/tooltips/CToolTipManager.h"
 
-class CGUIActionManager;
 class CShopSlot;
 
-class CHudToolTips {
+class CHudToolTips : private CHudPart {
 public:
-    explicit CHudToolTips(CGUIActionManager& hud) : mHud(hud) {}
-    CHudToolTips(const CHudToolTips&) = delete;
-    CHudToolTips& operator=(const CHudToolTips&) = delete;
+    using CHudPart::CHudPart;
 
     // One card for the slot's button (mode 0) or second button (1, 2),
     // built from the lines added before it.
@@ -42,6 +40,4 @@ public:
 private:
     // A line of the card being built, in the shop card's text widget named.
     void AddLine(const char* widget, const TString& text, const TVec2& position);
-
-    CGUIActionManager& mHud;
 };
