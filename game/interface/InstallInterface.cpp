@@ -6,6 +6,7 @@
 #include "game/interface/certificates/CGuiMessageLink.h"
 #include "game/interface/hud/CGuiHudLink.h"
 #include "game/interface/hud/CGuiMarkerLink.h"
+#include "game/interface/hud/CGuiPointerLink.h"
 #include "game/interface/overview/COverviewMainWindow.h"
 #include "game/interface/overview/COverviewStatWindow.h"
 #include "game/shell/GameMain.h"
@@ -17,10 +18,12 @@ void InstallInterface() {
     static CGuiMessageLink messages;
     static CGuiCertificateLink certificates;
     static CGuiMarkerLink markers;
+    static CGuiPointerLink pointer;
     CHudLink::Set(&hud);
     CMessageLink::Set(&messages);
     CCertificateLink::Set(&certificates);
     CMarkerLink::Set(&markers);
+    CPointerLink::Set(&pointer);
     SetGameWindowFactory("OverviewMain", &COverviewMainWindow::Create);
     SetGameWindowFactory("OverviewStat", &COverviewStatWindow::Create);
 }

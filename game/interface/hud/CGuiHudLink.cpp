@@ -20,10 +20,6 @@ namespace {
 
 CGUIActionManager* Hud() { return CGUIActionManager::Current(); }
 
-bool InRect(const TRect* r, int32_t x, int32_t y) {
-    return r && r->left <= x && x < r->right && r->top <= y && y < r->bottom;
-}
-
 }  // namespace
 
 void CGuiHudLink::Shutdown() { CGUIActionManager::Shutdown(); }
@@ -60,10 +56,6 @@ void CGuiHudLink::Update(CMapCell*, bool pointerOverTarget, const TVec2& pointer
     if (CGUIActionManager* hud = Hud()) hud->Update(pointerOverTarget, pointer, gardener);
 }
 
-void CGuiHudLink::UpdateHoverAt(CMapCell* grid, const TVec2& pointer, CGardenerBase* gardener) {
-    if (CGUIActionManager* hud = Hud()) hud->UpdateHover(pointer, grid, gardener);
-}
-
 void CGuiHudLink::Draw() {
     if (CGUIActionManager* hud = Hud()) hud->Draw();
 }
@@ -72,53 +64,11 @@ void CGuiHudLink::PauseCoinSound(bool paused) {
     if (CGUIActionManager* hud = Hud()) hud->PauseCoinSound(paused);
 }
 
-void CGuiHudLink::UpdateCursor(int32_t index) {
-    // The garden asks this when it pauses: the plain pointer at once.
-    CGUIActionManager* hud = Hud();
-    if (!hud) return;
-    if (index == 0)
-        hud->ResetCursor();
-    else
-        hud->UpdateCursor(index);
-}
 void CGuiHudLink::SnapHeldItemToGrid(const TVec2& screenPoint) {
     if (CGUIActionManager* hud = Hud()) hud->SnapHeldItemToGrid(int32_t(screenPoint.x), int32_t(screenPoint.y));
 }
 
-void CGuiHudLink::ClearPendingPointerActions() {}
 void CGuiHudLink::ClearStartFlag() {}
-
-bool CGuiHudLink::IsCellInGardenerAction(CItem* item, int32_t category) {
-    return CGUIActionManager::IsCellInGardenerAction(item, category);
-}
-
-int32_t CGuiHudLink::GetDigMode() { return 1; }
-
-bool CGuiHudLink::ShowDigDropChoice(CGardenerBase* gardener) {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->ShowDigDropChoice(gardener);
-}
-
-void CGuiHudLink::CloseDigDropChoice() {
-    if (CGUIActionManager* hud = Hud()) hud->CloseDigDropChoice();
-}
-
-void CGuiHudLink::SetChoiceAnimating(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_choiceAnimating = on;
-}
-
-void CGuiHudLink::MoveChoiceButtons(const TVec2& first, const TVec2& second) {
-    CGUIActionManager* hud = Hud();
-    if (!hud || !hud->m_choiceShown || !hud->m_choiceButtons[0] || !hud->m_choiceButtons[1]) return;
-    // The panel may stand moved in from the screen's edge: the buttons stay
-    // over it rather than at the points beside the gardener.
-    if (hud->m_choiceSprite) {
-        hud->PlaceChoiceButtons(hud->m_choiceSprite->GetPosition());
-        return;
-    }
-    hud->m_choiceButtons[0]->MoveTo(int32_t(first.x), int32_t(first.y));
-    hud->m_choiceButtons[1]->MoveTo(int32_t(second.x), int32_t(second.y));
-}
 
 CHandItem CGuiHudLink::GetHandItem() {
     CGUIActionManager* hud = Hud();
@@ -206,11 +156,6 @@ bool CGuiHudLink::BuyItem(TString name) {
     return hud && hud->CPP_BuyItem(name);
 }
 
-int32_t CGuiHudLink::GetCursorIndex() {
-    CGUIActionManager* hud = Hud();
-    return hud ? hud->m_cursorKind : 0;
-}
-
 void CGuiHudLink::SetPlacementOk(bool ok) {
     if (CGUIActionManager* hud = Hud()) hud->m_benchChoiceActive = ok;
 }
@@ -222,37 +167,6 @@ CItem* CGuiHudLink::GetMovingItem() {
 
 void CGuiHudLink::SetMovingItem(CItem* item) {
     if (CGUIActionManager* hud = Hud()) hud->m_hand.item = item;
-}
-
-bool CGuiHudLink::IsHoverMarkerVisible() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_selectionSprite && hud->m_selectionSprite->IsVisible();
-}
-
-CItem* CGuiHudLink::GetHoveredItem() {
-    CGUIActionManager* hud = Hud();
-    return hud ? hud->m_hoveredItem : nullptr;
-}
-
-void CGuiHudLink::ForgetHoveredItem(CItem* item) {
-    CGUIActionManager* hud = Hud();
-    if (hud && hud->m_hoveredItem == item) hud->m_hoveredItem = nullptr;
-    if (hud && hud->m_lastHoveredItem == item) hud->m_lastHoveredItem = nullptr;
-}
-
-bool CGuiHudLink::IsDropChoiceShowing() {
-    CGUIActionManager* hud = Hud();
-    return hud && hud->m_dropButton && hud->m_dropButton->HasFlag(kWindowShown);
-}
-
-void CGuiHudLink::ForgetChoiceButtons() {
-    if (CGUIActionManager* hud = Hud()) hud->m_choiceButtons[0] = hud->m_choiceButtons[1] = nullptr;
-}
-
-bool CGuiHudLink::IsInOpenPanel(int32_t x, int32_t y) {
-    CGUIActionManager* hud = Hud();
-    if (!hud || !hud->m_shopOpen) return false;
-    return InRect(hud->m_shopRect, x, y) || InRect(hud->m_barLeftRect, x, y) || InRect(hud->m_barRightRect, x, y);
 }
 
 int32_t CGuiHudLink::GetMoney() {

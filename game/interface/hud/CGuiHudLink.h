@@ -16,18 +16,10 @@ public:
     void SetButtons(const CHudButtons& buttons) override;
     void RegisterLuaFunctions() override;
     void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) override;
-    void UpdateHoverAt(CMapCell* grid, const TVec2& pointer, CGardenerBase* gardener) override;
     void Draw() override;
     void PauseCoinSound(bool paused) override;
-    void UpdateCursor(int32_t index) override;
     void SnapHeldItemToGrid(const TVec2& screenPoint) override;
     void LoadValues() override;
-    // The dig-or-drop choice with the garden's dig, drop, destroy and cancel
-    // buttons, shown beside the gardener.
-    bool ShowDigDropChoice(CGardenerBase* gardener) override;
-    void CloseDigDropChoice() override;
-    void SetChoiceAnimating(bool on) override;
-    void MoveChoiceButtons(const TVec2& first, const TVec2& second) override;
     CHandItem GetHandItem() override;
     TString GetHandItemName() override;
     TVec2 GetHandSpritePosition() override;
@@ -47,19 +39,10 @@ public:
     void SetBenchHideAllowed(bool on) override;
     void SetHeldItem(CItem* item) override;
     bool BuyItem(TString name) override;
-    int32_t GetCursorIndex() override;
     void SetPlacementOk(bool ok) override;
     CItem* GetMovingItem() override;
     void SetMovingItem(CItem* item) override;
-    void ClearPendingPointerActions() override;
     void ClearStartFlag() override;
-    bool IsHoverMarkerVisible() override;
-    CItem* GetHoveredItem() override;
-    void ForgetHoveredItem(CItem* item) override;
-    bool IsDropChoiceShowing() override;
-    void ForgetChoiceButtons() override;
-    int32_t GetDigMode() override;
-    bool IsInOpenPanel(int32_t x, int32_t y) override;
     int32_t GetMoney() override;
     void SetMoney(int32_t amount) override;
     int32_t GetItemPrice(TString name) override;
@@ -70,7 +53,6 @@ public:
     bool IsSlotUnlocked(TString name) override;
     void SetSlotBought(TString name, bool bought) override;
     void ShowSaleDollar(TString good) override;
-    bool IsCellInGardenerAction(CItem* item, int32_t category) override;
     void RegisterLuaFunctions(TWindowGlobals* globals) override;
     CHudSaveValues GetSaveValues() override;
     void SetSaveValues(const CHudSaveValues& values) override;

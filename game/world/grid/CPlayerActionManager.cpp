@@ -12,6 +12,7 @@
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -142,7 +143,7 @@ void CPlayerActionManager::ChangeState(CState* next) {
 }
 
 void CPlayerActionManager::ResetQueue() {
-    if (CHudLink* hud = CHudLink::Get()) hud->ForgetChoiceButtons();
+    if (CPointerLink* pointer = CPointerLink::Get()) pointer->ForgetChoiceButtons();
     currentIndex = -1;
     lastIndex = -1;
     clickCount = 0;
@@ -441,9 +442,9 @@ void CPlayerActionManager::UndoCurrentAction(CMapCell* grid) {
 
 void CPlayerActionManager::CancelQueued(CMapCell* grid) {
     if (records.empty()) return;
-    CHudLink* hud = CHudLink::Get();
+    CPointerLink* pointer = CPointerLink::Get();
     CGameLogic* logic = CGameLogic::Instance();
-    const bool dropChoice = hud && hud->IsDropChoiceShowing();
+    const bool dropChoice = pointer && pointer->IsDropChoiceShowing();
     CMarkerLink* markers = CMarkerLink::Get();
     const bool keepFirst = (records.size() > 1 || stopRequested || !dropChoice) && !logic->cancelAllRequested;
     const size_t start = keepFirst ? 1 : 0;

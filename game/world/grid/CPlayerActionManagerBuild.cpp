@@ -13,6 +13,7 @@
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -125,8 +126,8 @@ bool FindWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
     const int32_t x0 = anchorCell->column, y0 = anchorCell->row;
     switch (g) {
         case kShovel: {
-            CHudLink* hud = CHudLink::Get();
-            const bool hover = hud && hud->IsHoverMarkerVisible();
+            CPointerLink* pointer = CPointerLink::Get();
+            const bool hover = pointer && pointer->IsHoverMarkerVisible();
             return AllPass(grid, x0, y0, 2, 2,
                            [hover](CMapCell* c, int32_t, int32_t) { return c->occClass == CMapCell::kEmpty && hover; });
         }

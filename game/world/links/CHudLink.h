@@ -1,14 +1,13 @@
 #pragma once
 // CHudLink: what the garden world and the inhabitants ask of the HUD and
 // interaction controller (CGUIActionManager), which lives in
-// game/interface: its life, update and draw, the hand, the pointer, the
-// shop's prices and slots and the saved values (its messages, certificates
-// and marks have links of their own: CMessageLink, CCertificateLink,
-// CMarkerLink). The interface implements it and InstallInterface installs it; the inhabitants reach the HUD through it
-// too (they include nothing of game/interface); tests install recording fakes. While none is installed the garden runs
-// without a HUD: nothing is shown, the hand is empty, the hover marker is hidden, flags read false, money and prices 0
-// (prices -1), and every setter is skipped. Set does not take ownership.
-// Main thread only.
+// game/interface: its life, update and draw, the hand, the shop's prices
+// and slots and the saved values (its messages, certificates, marks and
+// pointer have links of their own: CMessageLink, CCertificateLink,
+// CMarkerLink, CPointerLink). The interface implements it and InstallInterface installs it; the inhabitants reach the
+// HUD through it too (they include nothing of game/interface); tests install recording fakes. While none is installed
+// the garden runs without a HUD: nothing is shown, the hand is empty, the hover marker is hidden, flags read false,
+// money and prices 0 (prices -1), and every setter is skipped. Set does not take ownership. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -105,28 +104,12 @@ public:
     virtual void RegisterLuaFunctions() = 0;
     // The per-frame update, run last by the world tick.
     virtual void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) = 0;
-    // Brings the hover mark to the world point now, as the per-frame update
-    // does: a click calls it so it acts on what its own point shows, whether
-    // or not an update ran since the pointer moved there.
-    virtual void UpdateHoverAt(CMapCell* grid, const TVec2& pointer, CGardenerBase* gardener) = 0;
     // Draws the HUD, last in the garden's draw pass.
     virtual void Draw() = 0;
     virtual void PauseCoinSound(bool paused) = 0;
-    // Chooses the cursor (0: the plain pointer).
-    virtual void UpdateCursor(int32_t index) = 0;
     virtual void SnapHeldItemToGrid(const TVec2& screenPoint) = 0;
     // Reads the controller's values (building it when none lives).
     virtual void LoadValues() = 0;
-    // Shows the dig-or-drop choice beside the gardener (dig and drop over an
-    // empty cell or a hole, destroy and cancel otherwise); true once shown.
-    virtual bool ShowDigDropChoice(CGardenerBase* gardener) = 0;
-    // Hides the choice's buttons.
-    virtual void CloseDigDropChoice() = 0;
-    // The choice's opening-animation flag.
-    virtual void SetChoiceAnimating(bool on) = 0;
-    // While the camera scrolls: moves the two shown choice buttons with the
-    // choice's panel, or to the screen points when there is no panel.
-    virtual void MoveChoiceButtons(const TVec2& first, const TVec2& second) = 0;
     // The in-hand descriptor, and the hand sprite's name ("bench", "well",
     // ...; empty for an empty hand).
     virtual CHandItem GetHandItem() = 0;
@@ -154,30 +137,12 @@ public:
     virtual void SetHeldItem(CItem* item) = 0;
     // "CPP_BuyItem": takes the named kind into the hand; false when nothing was taken.
     virtual bool BuyItem(TString name) = 0;
-    // The cursor index the HUD chose (0: the plain pointer).
-    virtual int32_t GetCursorIndex() = 0;
     virtual void SetPlacementOk(bool ok) = 0;
     // The item the HUD is moving.
     virtual CItem* GetMovingItem() = 0;
     virtual void SetMovingItem(CItem* item) = 0;
-    // Zeroes the two words of pending pointer actions (on pause).
-    virtual void ClearPendingPointerActions() = 0;
     // Clears the flag the garden screen's initialisation clears.
     virtual void ClearStartFlag() = 0;
-    // The hover marker over the hovered cell is visible.
-    virtual bool IsHoverMarkerVisible() = 0;
-    // The hovered item; the delete click forgets it when it deletes it.
-    virtual CItem* GetHoveredItem() = 0;
-    virtual void ForgetHoveredItem(CItem* item) = 0;
-    // The dig-or-drop choice's drop button is showing; forgetting its two
-    // buttons on the queue's reset.
-    virtual bool IsDropChoiceShowing() = 0;
-    virtual void ForgetChoiceButtons() = 0;
-    // The tool panel's dig mode, copied into the queue.
-    virtual int32_t GetDigMode() = 0;
-    // Whether a side panel is open and the screen point lies inside one of
-    // the three panel rectangles (left <= x < right, top <= y < bottom).
-    virtual bool IsInOpenPanel(int32_t x, int32_t y) = 0;
     // Money; a negative amount stores 0 and leaves the changed flag alone.
     virtual int32_t GetMoney() = 0;
     virtual void SetMoney(int32_t amount) = 0;
@@ -197,8 +162,6 @@ public:
     // A visitor paid for the good ("ticket", "hotdog", "lemonade", "shirt", "toy"; empty: nothing is sold): the money
     // sound plays, the good's sale price is added to the money and the counter counts.
     virtual void ShowSaleDollar(TString good) = 0;
-    // Whether the predicted tool has the category (see the queue).
-    virtual bool IsCellInGardenerAction(CItem* item, int32_t category) = 0;
     // Binds the HUD's "CPP_" Lua functions.
     virtual void RegisterLuaFunctions(TWindowGlobals* globals) = 0;
     // The values the save file keeps; a message on screen is closed first

@@ -5,6 +5,7 @@
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 
 namespace {
@@ -15,6 +16,7 @@ CHudLink* gHudLink = nullptr;
 CMessageLink* gMessageLink = nullptr;
 CCertificateLink* gCertificateLink = nullptr;
 CMarkerLink* gMarkerLink = nullptr;
+CPointerLink* gPointerLink = nullptr;
 }  // namespace
 
 CGardenerLink* CGardenerLink::Get() { return gGardenerLink; }
@@ -37,3 +39,6 @@ void CCertificateLink::Set(CCertificateLink* link) { gCertificateLink = link; }
 
 CMarkerLink* CMarkerLink::Get() { return gMarkerLink; }
 void CMarkerLink::Set(CMarkerLink* link) { gMarkerLink = link; }
+
+CPointerLink* CPointerLink::Get() { return gPointerLink; }
+void CPointerLink::Set(CPointerLink* link) { gPointerLink = link; }

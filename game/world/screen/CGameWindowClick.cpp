@@ -13,6 +13,7 @@
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/tutorial/TutorialGates.h"
@@ -132,7 +133,8 @@ bool CGameWindow::OnClick(const TPoint& point) {
             return true;
         }
         CVisitorLink* visitors = CVisitorLink::Get();
-        if (!visitors || (hud && hud->IsHoverMarkerVisible())) return true;
+        CPointerLink* pointer = CPointerLink::Get();
+        if (!visitors || (pointer && pointer->IsHoverMarkerVisible())) return true;
         CVisitorBase* visitor = visitorTarget;
         CVisitorRecord record = visitors->GetRecord(visitor);
         const CMapCell* standing = record.cell;
@@ -204,7 +206,8 @@ void CGameWindow::DeleteDraggedItem() {
         hud->SetMoney(hud->GetMoney() + Refund(price));
     }
     const int32_t layer = cell->item1 && cell->item2 ? 2 : 1;
-    if (hud && hud->GetHoveredItem() == item) hud->ForgetHoveredItem(item);
+    if (CPointerLink* pointer = CPointerLink::Get(); pointer && pointer->GetHoveredItem() == item)
+        pointer->ForgetHoveredItem(item);
     const int32_t x = draggedCellX, y = draggedCellY;
     if (building)
         static_cast<CItemBuild*>(item)->ClearFootprint(y, x, cells, layer, true);

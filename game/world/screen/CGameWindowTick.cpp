@@ -21,6 +21,7 @@
 #include "game/world/links/CCertificateLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
@@ -182,7 +183,7 @@ void CGameWindow::TrackPointerTarget(bool withHover) {
     if (!logic->pointerOverTarget) return;
     logic->SetPointerPos(pointerWorld);
     if (!withHover) return;
-    if (CHudLink* hud = CHudLink::Get()) hud->UpdateHoverAt(cells, pointerWorld, gardener);
+    if (CPointerLink* pointer = CPointerLink::Get()) pointer->UpdateHoverAt(cells, pointerWorld, gardener);
 }
 
 void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {

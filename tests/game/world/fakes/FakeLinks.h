@@ -15,6 +15,7 @@
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -307,42 +308,27 @@ public:
     int32_t actionMarkers = 0;
 };
 
-// The HUD link with the interface's other links beside it, as
-// InstallInterface installs them: Install sets them all, and every call of
-// the parts is noted in this fake's log too, so a test sees one order.
-class FakeHudLink : public CHudLink, public CallLog {
+class FakePointerLink : public CPointerLink, public CallLog {
 public:
-    FakeHudLink() {
-        messages.shared = this;
-        certificates.shared = this;
-        markers.shared = this;
-    }
-    ~FakeHudLink() override {
+    ~FakePointerLink() override {
         if (Get() == this) Set(nullptr);
     }
-    void Install() {
-        Set(this);
-        messages.Install();
-        certificates.Install();
-        markers.Install();
-    }
+    void Install() { Set(this); }
 
-    void Shutdown() override { Note("Shutdown"); }
-    void BindWidgets() override { Note("BindWidgets"); }
-    void RegisterLuaFunctions() override { Note("RegisterLuaFunctions"); }
-    void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
-    void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
     // The real HUD works the mark out for the point; the fake shows it as
     // hoverAtPoint says (unchanged when unset).
     void UpdateHoverAt(CMapCell*, const TVec2&, CGardenerBase*) override {
         Note("UpdateHoverAt");
         if (hoverAtPoint) hoverMarkerVisible = *hoverAtPoint;
     }
-    void Draw() override { Note("Draw"); }
-    void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }
+    bool IsHoverMarkerVisible() override { return hoverMarkerVisible; }
+    CItem* GetHoveredItem() override { return hovered; }
+    void ForgetHoveredItem(CItem*) override { Note("ForgetHoveredItem"); }
+    bool IsCellInGardenerAction(CItem*, int32_t category) override { return category == predictedTool; }
     void UpdateCursor(int32_t index) override { Note("UpdateCursor(" + std::to_string(index) + ")"); }
-    void SnapHeldItemToGrid(const TVec2&) override { Note("SnapHeldItemToGrid"); }
-    void LoadValues() override { Note("LoadValues"); }
+    int32_t GetCursorIndex() override { return cursorIndex; }
+    void ClearPendingPointerActions() override { Note("ClearPendingPointerActions"); }
+    bool IsInOpenPanel(int32_t, int32_t) override { return false; }
     bool ShowDigDropChoice(CGardenerBase*) override {
         Note("ShowDigDropChoice");
         return choiceShows;
@@ -354,6 +340,54 @@ public:
         choiceButtons[0] = first;
         choiceButtons[1] = second;
     }
+    bool IsDropChoiceShowing() override { return dropChoiceShowing; }
+    void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
+    int32_t GetDigMode() override { return 1; }
+
+    bool hoverMarkerVisible = false;
+    std::optional<bool> hoverAtPoint;
+    // The item the pointer glows (none unless the test sets one).
+    CItem* hovered = nullptr;
+    // The tool category the gardener will hold when his queue has run.
+    int32_t predictedTool = -1;
+    bool dropChoiceShowing = false;
+    // What ShowDigDropChoice answers, and where the choice buttons were moved.
+    bool choiceShows = true;
+    TVec2 choiceButtons[2];
+    int32_t cursorIndex = 0;
+};
+
+// The HUD link with the interface's other links beside it, as
+// InstallInterface installs them: Install sets them all, and every call of
+// the parts is noted in this fake's log too, so a test sees one order.
+class FakeHudLink : public CHudLink, public CallLog {
+public:
+    FakeHudLink() {
+        messages.shared = this;
+        certificates.shared = this;
+        markers.shared = this;
+        pointer.shared = this;
+    }
+    ~FakeHudLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() {
+        Set(this);
+        messages.Install();
+        certificates.Install();
+        markers.Install();
+        pointer.Install();
+    }
+
+    void Shutdown() override { Note("Shutdown"); }
+    void BindWidgets() override { Note("BindWidgets"); }
+    void RegisterLuaFunctions() override { Note("RegisterLuaFunctions"); }
+    void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
+    void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
+    void Draw() override { Note("Draw"); }
+    void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }
+    void SnapHeldItemToGrid(const TVec2&) override { Note("SnapHeldItemToGrid"); }
+    void LoadValues() override { Note("LoadValues"); }
     CHandItem GetHandItem() override { return hand; }
     TString GetHandItemName() override { return handName; }
     TVec2 GetHandSpritePosition() override { return handSpritePosition; }
@@ -379,19 +413,10 @@ public:
         Note(std::string("BuyItem(") + name.CStr() + ")");
         return true;
     }
-    int32_t GetCursorIndex() override { return cursorIndex; }
     void SetPlacementOk(bool) override { Note("SetPlacementOk"); }
     CItem* GetMovingItem() override { return nullptr; }
     void SetMovingItem(CItem*) override { Note("SetMovingItem"); }
-    void ClearPendingPointerActions() override { Note("ClearPendingPointerActions"); }
     void ClearStartFlag() override { Note("ClearStartFlag"); }
-    bool IsHoverMarkerVisible() override { return hoverMarkerVisible; }
-    CItem* GetHoveredItem() override { return nullptr; }
-    void ForgetHoveredItem(CItem*) override { Note("ForgetHoveredItem"); }
-    bool IsDropChoiceShowing() override { return dropChoiceShowing; }
-    void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
-    int32_t GetDigMode() override { return 1; }
-    bool IsInOpenPanel(int32_t, int32_t) override { return false; }
     int32_t GetMoney() override { return money; }
     void SetMoney(int32_t amount) override { money = amount < 0 ? 0 : amount; }
     int32_t GetItemPrice(TString) override { return -1; }
@@ -405,7 +430,6 @@ public:
     bool IsSlotUnlocked(TString name) override { return unlockedSlots.count(name.CStr()) > 0; }
     void SetSlotBought(TString, bool) override { Note("SetSlotBought"); }
     void ShowSaleDollar(TString good) override { Note(std::string("ShowSaleDollar(") + good.CStr() + ")"); }
-    bool IsCellInGardenerAction(CItem*, int32_t category) override { return category == predictedTool; }
     void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
     CHudSaveValues GetSaveValues() override {
         Note("GetSaveValues");
@@ -420,20 +444,13 @@ public:
     FakeMessageLink messages;
     FakeCertificateLink certificates;
     FakeMarkerLink markers;
+    FakePointerLink pointer;
     CHudSaveValues saveValues;
 
     CHandItem hand;
     TVec2 handSpritePosition;
     TString handName;
-    bool hoverMarkerVisible = false;
-    std::optional<bool> hoverAtPoint;
-    // The tool category the gardener will hold when his queue has run.
-    int32_t predictedTool = -1;
-    bool dropChoiceShowing = false;
     int32_t actionMarkers = 0;
-    // What ShowDigDropChoice answers, and where the choice buttons were moved.
-    bool choiceShows = true;
-    TVec2 choiceButtons[2];
     bool warningShown = false;
     bool dragMode = false;
     bool deleteMode = false;
@@ -443,7 +460,6 @@ public:
     bool heldFromGarden = false;
     bool placingBench = false;
     bool benchHideAllowed = false;
-    int32_t cursorIndex = 0;
     // Sale prices by good; -1 for a good not listed.
     std::map<std::string, int32_t> salePrices;
     // The names of the shop slots that are unlocked.

@@ -37,10 +37,8 @@ public:
     }
     bool IsSlotBought(TString name) override { return bought[name.CStr()]; }
     void SetSlotBought(TString name, bool on) override { bought[name.CStr()] = on; }
-    CItem* GetHoveredItem() override { return hovered; }
     std::map<std::string, int32_t> prices;
     std::map<std::string, bool> bought;
-    CItem* hovered = nullptr;
 };
 
 // The visitor fake keeping the garden's total wish by the link's rule:
