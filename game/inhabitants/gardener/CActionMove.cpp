@@ -11,7 +11,7 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
-#include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 using namespace gardener;
@@ -136,7 +136,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
     if (!walker) return true;
     CPlayerActionManager* queue = Queue();
     CPathManager* paths = CPathManager::Instance();
-    CHudLink* hud = CHudLink::Get();
+    CMarkerLink* markers = CMarkerLink::Get();
     CMovePath& path = walker->path;
     queue->stopRequested = false;
     if (queue->walkMergedMarker) {
@@ -165,7 +165,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 logic->cancelQueueRequested = true;
                 queue->ReleaseTargetItem();
                 queue->recordStarted = false;
-                if (hud) hud->RemoveActionMarker(0);
+                if (markers) markers->RemoveActionMarker(0);
                 queue->ChangeState(CActionWait::Instance());
                 return true;
             }
@@ -182,7 +182,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
             if ((record && record->code == kActionWalk) || queue->goalBlocked) {
                 queue->goalBlocked = false;
                 queue->recordStarted = false;
-                if (hud) hud->RemoveActionMarker(0);
+                if (markers) markers->RemoveActionMarker(0);
             }
             queue->ChangeState(CActionWait::Instance());
             walker->action = CPlayer::kStand;

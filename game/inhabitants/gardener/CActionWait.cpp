@@ -4,7 +4,7 @@
 #include "game/inhabitants/gardener/GardenerStates.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
-#include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 using namespace gardener;
@@ -99,7 +99,7 @@ void CActionWait::Enter(CGardenerBase* gardener, CMapCell*) {
 bool CActionWait::Execute(CGardenerBase* gardener, CMapCell*) {
     CPlayer* player = AsPlayer(gardener);
     CPlayerActionManager* queue = Queue();
-    CHudLink* hud = CHudLink::Get();
+    CMarkerLink* markers = CMarkerLink::Get();
     if (queue->recordStarted && player && queue->currentRecord) {
         if (!player->arrived) {
             if (start != destination) {
@@ -111,7 +111,7 @@ bool CActionWait::Execute(CGardenerBase* gardener, CMapCell*) {
             player->arrived = true;
             return true;
         }
-        if (hud) hud->RemoveActionMarker(0);
+        if (markers) markers->RemoveActionMarker(0);
         if (CState* next = StateFor(queue->currentRecord)) {
             queue->ChangeState(next);
             return true;
@@ -126,7 +126,7 @@ bool CActionWait::Execute(CGardenerBase* gardener, CMapCell*) {
     if (garden && garden->tutorialOn && garden->tutorialCell) garden->AdvanceTutorial();
     queue->currentRecord = queue->NextAction();
     if (!queue->currentRecord) {
-        if (hud) hud->ClearActionMarkers();
+        if (markers) markers->ClearActionMarkers();
         queue->recordStarted = false;
         if (player) {
             player->action = CPlayer::kStand;

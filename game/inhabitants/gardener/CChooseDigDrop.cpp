@@ -5,7 +5,8 @@
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
-#include "game/world/links/CHudLink.h"
+#include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -23,22 +24,23 @@ TVec2 ScreenPoint(float x, float y) {
 
 bool CChooseDigDrop::Execute(CGardenerBase* gardener, CMapCell*) {
     CPlayerActionManager* queue = Queue();
-    CHudLink* hud = CHudLink::Get();
+    CPointerLink* pointer = CPointerLink::Get();
     CPlayer* player = AsPlayer(gardener);
     queue->stopRequested = false;
     if (!open) {
-        shown = hud && hud->ShowDigDropChoice(gardener);
+        shown = pointer && pointer->ShowDigDropChoice(gardener);
     } else {
         // The buttons follow the gardener while the camera scrolls.
         CGameWindowState* garden = CGameWindowState::Instance();
-        if (hud && player && garden && garden->cameraMoving) {
+        if (pointer && player && garden && garden->cameraMoving) {
             const TVec2 at = player->GetSpritePosition();
-            hud->MoveChoiceButtons(ScreenPoint(at.x - 57.7f, at.y - 40.2f), ScreenPoint(at.x + 15.2f, at.y - 40.2f));
+            pointer->MoveChoiceButtons(ScreenPoint(at.x - 57.7f, at.y - 40.2f),
+                                       ScreenPoint(at.x + 15.2f, at.y - 40.2f));
         }
     }
     if (shown && !open) {
         open = true;
-        if (hud) hud->SetChoiceAnimating(false);
+        if (pointer) pointer->SetChoiceAnimating(false);
         queue->recordStarted = false;
         if (player) player->action = CPlayer::kStand;
     }
@@ -48,7 +50,7 @@ bool CChooseDigDrop::Execute(CGardenerBase* gardener, CMapCell*) {
 void CChooseDigDrop::Close() {
     shown = false;
     open = false;
-    if (CHudLink* hud = CHudLink::Get()) hud->SetChoiceAnimating(false);
+    if (CPointerLink* pointer = CPointerLink::Get()) pointer->SetChoiceAnimating(false);
 }
 
 void CChooseDigDrop::LeaveToWait() {
@@ -61,7 +63,7 @@ bool CChooseDigDrop::Dig() {
     if (!open) return false;
     Close();
     Queue()->ChangeState(CActionBuild::Instance());
-    if (CHudLink* hud = CHudLink::Get()) hud->CloseDigDropChoice();
+    if (CPointerLink* pointer = CPointerLink::Get()) pointer->CloseDigDropChoice();
     return true;
 }
 
@@ -69,7 +71,7 @@ bool CChooseDigDrop::Cancel() {
     if (!open) return false;
     Close();
     Queue()->ChangeState(CActionWait::Instance());
-    if (CHudLink* hud = CHudLink::Get()) hud->CloseDigDropChoice();
+    if (CPointerLink* pointer = CPointerLink::Get()) pointer->CloseDigDropChoice();
     LeaveToWait();
     return true;
 }
@@ -87,17 +89,18 @@ bool CChooseDigDrop::Drop() {
         allowed = !cell->item2 && (!top || (top->classCode == CItem::kHole && top->category != kDugUpHole) ||
                                    top->id == kRoad || top->id == kHighGrass);
     }
-    CHudLink* hud = CHudLink::Get();
+    CPointerLink* pointer = CPointerLink::Get();
     if (!allowed) {
-        if (hud && !hud->IsWarningShown()) {
-            hud->SetWarningShown(true);
-            hud->SetWarningKey("NoActionYet");
+        CMessageLink* messages = CMessageLink::Get();
+        if (messages && !messages->IsWarningShown()) {
+            messages->SetWarningShown(true);
+            messages->SetWarningKey("NoActionYet");
         }
         return false;
     }
     Close();
     queue->ChangeState(CActionDrop::Instance());
-    if (hud) hud->CloseDigDropChoice();
+    if (pointer) pointer->CloseDigDropChoice();
     LeaveToWait();
     return true;
 }

@@ -9,7 +9,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/links/CHudLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -89,7 +89,8 @@ bool PutToolInCell(CItem* tool, CMapCell* cell) {
 
 void ForgetEverywhere(CItem* item) {
     if (!item) return;
-    if (CHudLink* hud = CHudLink::Get(); hud && hud->GetHoveredItem() == item) hud->ForgetHoveredItem(item);
+    if (CPointerLink* pointer = CPointerLink::Get(); pointer && pointer->GetHoveredItem() == item)
+        pointer->ForgetHoveredItem(item);
     if (CGameWindowState* garden = CGameWindowState::Instance()) {
         if (garden->draggedItem == item) garden->ReleaseDraggedItem();
         if (garden->tooltipItem == item) garden->tooltipItem = nullptr;

@@ -10,7 +10,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
-#include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
@@ -73,7 +73,7 @@ bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
             auto* kiosk = dynamic_cast<CItemBuild*>(v->target->item);
             if (kiosk && kiosk->vendorSprite) {
                 kiosk->occupied = true;
-                if (CHudLink* hud = CHudLink::Get()) hud->ShowVendorSmoke(kiosk);
+                if (CMarkerLink* markers = CMarkerLink::Get()) markers->ShowVendorSmoke(kiosk);
                 kiosk->vendorSprite->SetAnimation("Play");
             }
             servedVisitor = v;

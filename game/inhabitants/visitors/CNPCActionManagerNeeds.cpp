@@ -9,6 +9,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -144,8 +145,8 @@ bool CNPCActionManager::UpdateServedVisitor() {
         return false;
     }
     if (garden->dragMode || garden->deleteMode) return false;
-    CHudLink* hud = CHudLink::Get();
-    if (hud && hud->IsHoverMarkerVisible()) return false;
+    CPointerLink* pointer = CPointerLink::Get();
+    if (pointer && pointer->IsHoverMarkerVisible()) return false;
     for (CNpc* v : visitors) {
         if (!v->bodySprite || v->wishMode != CNpc::kSearchingNeed || v->calledForService || !underMouse(v)) continue;
         const Good* good = goodOf(v->need);

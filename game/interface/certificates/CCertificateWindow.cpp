@@ -133,7 +133,7 @@ void CGUIActionManager::CPP_InitCertificate(int32_t index) {
         }
     static const char* const kMedals[3] = {kMedalBronze, kMedalSilver, kMedalGold};
     const int32_t heights[3] = {253, 288, 323};
-    const CCertificateRule& rule = m_certificateRules[index];
+    const CCertificateRule& rule = mCertificates.m_certificateRules[index];
     for (int32_t i = 0; i < 3; ++i) {
         bool empty = false;
         int32_t thresholds[3];
@@ -141,11 +141,11 @@ void CGUIActionManager::CPP_InitCertificate(int32_t index) {
         for (int32_t m = 0; m < 3; ++m) {
             empty = empty || rule.m_medals[m][i].m_statisticId == kEmptyStatistic;
             thresholds[m] = rule.m_medals[m][i].m_threshold;
-            reached[m] = IsCriterionReached(index, kMedals[m], i);
+            reached[m] = mCertificates.IsCriterionReached(index, kMedals[m], i);
         }
         if (empty) continue;
         const bool atMost = CriterionAtMost(rule.m_medals[0][i].m_statisticId);
-        const int32_t bar = CertificateBar(thresholds, reached, GetCriterionValue(index, i), atMost);
+        const int32_t bar = CertificateBar(thresholds, reached, mCertificates.GetCriterionValue(index, i), atMost);
         if (TButton* chosen = bars[i][bar]) {
             chosen->MoveTo(43, heights[i]);
             chosen->SetFlags(0x100);
@@ -163,7 +163,7 @@ void CGUIActionManager::CPP_InitCertificate(int32_t index) {
         TButton* button = FindButton(window, "MedalThumbsGroup", m.name);
         if (!button) continue;
         button->MoveTo(m.x, m.y);
-        const bool shown = m.medal >= 0 && AreMedalCriteriaReached(index, kMedals[m.medal]);
+        const bool shown = m.medal >= 0 && mCertificates.AreMedalCriteriaReached(index, kMedals[m.medal]);
         button->SetFlags(shown ? 0x100 : 0);
     }
 }

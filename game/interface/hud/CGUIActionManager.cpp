@@ -60,7 +60,7 @@ void CGUIActionManager::Shutdown() {
 CGUIActionManager::CGUIActionManager()
     : m_itemPrices(kCatalogueSize, CNamedValue(TString(), 0)), m_salePrices(5, CNamedValue(TString(), 0)) {
     // 1. Start state (member initialisers); the tooltip manager is empty.
-    m_toolTipManager.Init();
+    mToolTips.m_toolTipManager.Init();
     // 2-3. Values and money.
     LoadValues();
     CPurse::Get().Start(m_values.initMoney);
@@ -68,10 +68,10 @@ CGUIActionManager::CGUIActionManager()
     // 4-5. Selection, area and arrow sprites.
     for (int i = 0; i < kFootprintCount; ++i) m_selectSprites[i] = Quel::AnimatedSprite::Create(kSelectSprites[i], 0);
     for (int i = 0; i < kFootprintCount; ++i) m_areaSprites[i] = Quel::AnimatedSprite::Create(kAreaSprites[i], 0);
-    m_freeArrows.reserve(kArrowCount);
+    mMarkers.m_freeArrows.reserve(kArrowCount);
     for (int32_t i = 0; i < kArrowCount; ++i) {
-        m_arrows[i] = Quel::AnimatedSprite::Create("anim/Arrow", 0);
-        m_freeArrows.push_back(i);
+        mMarkers.m_arrows[i] = Quel::AnimatedSprite::Create("anim/Arrow", 0);
+        mMarkers.m_freeArrows.push_back(i);
     }
     // 6. Sounds.
     m_clickSound = TSound::Get("audio/sfx/beta_build/click_cenario_04.ogg", true, kSoundGroup);
@@ -107,25 +107,27 @@ CGUIActionManager::CGUIActionManager()
     for (CShopSlot*& slot : m_fountains) slot = make();
     for (CShopSlot*& slot : m_newItemSlots) slot = make();
     // 11-13. Certificate records.
-    m_ambientalUnlocked = &m_certificateStatus[9].m_unlocked;
+    mCertificates.m_ambientalUnlocked = &mCertificates.m_certificateStatus[9].m_unlocked;
     for (int32_t i = 0; i < kCertificateCount; ++i) {
-        m_certificateStatus[i].m_unlocked = 0;
-        for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold}) SetMedalCriteriaReached(i, medal, false);
-        for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold}) SetMedalDone(i, medal, false);
-        for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold}) SetMedalAwarded(i, medal, false);
+        mCertificates.m_certificateStatus[i].m_unlocked = 0;
+        for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold})
+            mCertificates.SetMedalCriteriaReached(i, medal, false);
+        for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold}) mCertificates.SetMedalDone(i, medal, false);
+        for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold})
+            mCertificates.SetMedalAwarded(i, medal, false);
     }
-    for (int32_t i = 0; i < kCertificateCount; ++i) m_certificateStatus[i].m_index = i;
+    for (int32_t i = 0; i < kCertificateCount; ++i) mCertificates.m_certificateStatus[i].m_index = i;
     // 14. Price tables and certificate rules.
     m_itemPrices = m_values.ItemPrices();
     m_salePrices = m_values.SalePrices();
-    InitCertificateRules(m_certificateRules, m_values);
+    InitCertificateRules(mCertificates.m_certificateRules, m_values);
 }
 
 void CGUIActionManager::LoadValues() {
     const CValuesFile file(kGuiActionValuesFile);
     m_values = CGuiActionValues::Read(file);
     for (int32_t record = 0; record < kCertificateCount; ++record)
-        for (const char* name : kRewardNames) SetReward(record, m_values.Reward(record, name), name);
+        for (const char* name : kRewardNames) mCertificates.SetReward(record, m_values.Reward(record, name), name);
     if (!SaveExists()) {
         m_freeItems = m_values.FreeItems();
         m_freeVisitorItems = m_values.FreeVisitorItems();
@@ -137,7 +139,7 @@ void CGUIActionManager::TearDown() {
     if (mGlobals) mGlobals->Clear();
     delete m_choiceSprite;
     m_choiceSprite = nullptr;
-    if (!m_items.empty()) ClearItems();
+    if (!mMarkers.m_items.empty()) mMarkers.ClearItems();
     delete m_shopRect;
     delete m_barLeftRect;
     delete m_barRightRect;
@@ -150,22 +152,22 @@ void CGUIActionManager::TearDown() {
         delete effect;
         effect = nullptr;
     }
-    if (!m_actionMarkers.empty()) ClearActionMarkers();
-    for (Quel::AnimatedSprite*& arrow : m_arrows) {
+    if (!mMarkers.m_actionMarkers.empty()) mMarkers.ClearActionMarkers();
+    for (Quel::AnimatedSprite*& arrow : mMarkers.m_arrows) {
         delete arrow;
         arrow = nullptr;
     }
     // The tooltip entries point into the garden window: they go with the slots.
-    m_toolTipManager.Clear();
+    mToolTips.m_toolTipManager.Clear();
     ReleaseShopSlots();
-    ClearMessages();
+    mMessages.ClearMessages();
     ClearFreeItems();
     delete m_progressBar;
     m_progressBar = nullptr;
-    HideTutorialArrow();
-    HidePointEffect();
+    mMarkers.HideTutorialArrow();
+    mMarkers.HidePointEffect();
     // The warning bubble leaves the view.
-    HideWarning();
+    mWarnings.HideWarning();
     // The garden's cursors go with it: the menus and the next garden start
     // from the plain pointer (the next controller takes the pointer as it
     // is and changes it only when its own choice differs).
@@ -173,8 +175,8 @@ void CGUIActionManager::TearDown() {
     // The carried garden item stays the garden's: forgotten, not deleted.
     ReleaseHeldItem();
     CHand::Get().Reset();
-    m_items.clear();
-    m_freeArrows.clear();
+    mMarkers.m_items.clear();
+    mMarkers.m_freeArrows.clear();
     m_hiddenItem = nullptr;
     m_hoveredItem = nullptr;
     m_lastHoveredItem = nullptr;
@@ -256,90 +258,6 @@ void CGUIActionManager::RestoreFreeVisitorItem(int32_t index, int32_t itemId, in
 void CGUIActionManager::ClearFreeItems() {
     m_freeItems.clear();
     m_freeVisitorItems.clear();
-}
-
-void CGUIActionManager::SetReward(int32_t index, int32_t amount, const char* name) {
-    if (index < 0 || index >= kCertificateCount) return;
-    CCertificateStatus& status = m_certificateStatus[index];
-    const TString reward(name);
-    if (reward == "empty")
-        status.m_unlockReward = amount;
-    else if (reward == "bronze")
-        status.m_bronzeReward = amount;
-    else if (reward == "silver")
-        status.m_silverReward = amount;
-    else if (reward == "gold")
-        status.m_goldReward = amount;
-}
-
-int32_t CGUIActionManager::GetReward(int32_t index, const char* name) const {
-    if (index < 0 || index >= kCertificateCount) return 0;
-    const CCertificateStatus& status = m_certificateStatus[index];
-    const TString reward(name);
-    if (reward == "empty") return status.m_unlockReward;
-    if (reward == "bronze") return status.m_bronzeReward;
-    if (reward == "silver") return status.m_silverReward;
-    return status.m_goldReward;
-}
-
-void CGUIActionManager::SetMedalCriteriaReached(int32_t index, const char* medal, bool on) {
-    if (index < 0 || index >= kCertificateCount) return;
-    // An empty criterion stays reached.
-    for (CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)])
-        if (c.m_statisticId != kEmptyStatistic) c.m_reached = on;
-}
-
-void CGUIActionManager::SetMedalDone(int32_t index, const char* medal, bool on) {
-    if (index < 0 || index >= kCertificateCount) return;
-    for (CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)]) c.m_done = on;
-}
-
-void CGUIActionManager::SetCriterionReached(int32_t index, const char* medal, int32_t criterion, bool on) {
-    if (index < 0 || index >= kCertificateCount || criterion < 0 || criterion > 2) return;
-    m_certificateRules[index].m_medals[MedalIndex(medal)][criterion].m_reached = on;
-}
-
-void CGUIActionManager::SetMedalAwarded(int32_t index, const char* medal, bool on) {
-    if (index < 0 || index >= kCertificateCount) return;
-    CCertificateStatus& status = m_certificateStatus[index];
-    switch (MedalIndex(medal)) {
-        case 0:
-            status.m_bronzeAwarded = on;
-            break;
-        case 1:
-            status.m_silverAwarded = on;
-            break;
-        default:
-            status.m_goldAwarded = on;
-            break;
-    }
-}
-
-bool CGUIActionManager::AreMedalCriteriaReached(int32_t index, const char* medal) const {
-    if (index < 0 || index >= kCertificateCount) return false;
-    for (const CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)])
-        if (!c.m_reached) return false;
-    return true;
-}
-
-bool CGUIActionManager::IsMedalDone(int32_t index, const char* medal) const {
-    if (index < 0 || index >= kCertificateCount) return false;
-    for (const CCertificateCriterion& c : m_certificateRules[index].m_medals[MedalIndex(medal)])
-        if (!c.m_done) return false;
-    return true;
-}
-
-bool CGUIActionManager::IsMedalAwarded(int32_t index, const char* medal) const {
-    if (index < 0 || index >= kCertificateCount) return false;
-    const CCertificateStatus& status = m_certificateStatus[index];
-    switch (MedalIndex(medal)) {
-        case 0:
-            return status.m_bronzeAwarded != 0;
-        case 1:
-            return status.m_silverAwarded != 0;
-        default:
-            return status.m_goldAwarded != 0;
-    }
 }
 
 CShopSlot* CGUIActionManager::FindCatalogueSlot(const TString& name) {

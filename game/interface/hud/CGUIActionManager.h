@@ -2,25 +2,30 @@
 // CGUIActionManager: the garden screen's interaction and HUD controller, one
 // per open garden. It holds what the garden window shows over the world and
 // what the player does with the tool bar: the selection and area sprites,
-// the pool of 40 action-marker arrows, the item in hand, the shop's slots,
-// the money, the warning and message state, the certificate records, the
-// numbers of "scripts/values/guiActionValues.lua", the interface sounds and
-// effects, and the shop's tooltip manager.
+// the item in hand, the shop's slots, the money, the numbers of
+// "scripts/values/guiActionValues.lua", the interface sounds and effects;
+// and it owns and wires the parts that each keep one concern of the HUD:
+// the certificate records (CHudCertificates), the unlock messages
+// (CHudMessages), the warning bubble (CHudWarnings), the marks over the
+// garden (CHudMarkers: action-marker arrows, tutorial pointers, overlay
+// items), the overview's price panel and thumbnails (CHudOverview) and the
+// shop's tooltips (CHudToolTips). Each part reaches the others through it.
 //
 // Life: Instance builds it on first use (the garden screen's Init, through
 // the HUD link of game/world that InstallInterface installs); Shutdown, at
-// the garden's teardown, tears it down, and the next Instance builds a fresh
-// one that reads its values again. It owns its sprites, effects, shop slots,
-// markers and tooltip entries; it holds the garden window's widgets and the
-// garden's items only by reference.
+// the garden's teardown, tears it down with its parts, and the next Instance
+// builds a fresh one that reads its values again. It owns its sprites,
+// effects, shop slots and parts; it holds the garden window's widgets and
+// the garden's items only by reference.
 //
 // The hand (what is held, the carried garden item, buy mode) is the world's
 // CHand; the controller shows its picture. A carried garden item stays the
 // garden's, deleted exactly once, by the garden's teardown.
 //
 // The "CPP_" Lua functions live in the controller's own TWindowGlobals,
-// bound by RegisterLuaFunctions and cleared by the teardown: a script that
-// kept one gets a Lua error afterwards. Main thread only.
+// bound by RegisterLuaFunctions to the part that owns each (their names are
+// the scripts') and cleared by the teardown: a script that kept one gets a
+// Lua error afterwards. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,9 +35,15 @@
 #include "engine/foundation/TVec.h"
 #include "engine/ui/TWindowGlobals.h"
 #include "game/interface/certificates/CCertificateRecords.h"
+#include "game/interface/certificates/CHudCertificates.h"
+#include "game/interface/certificates/CHudMessages.h"
 #include "game/interface/certificates/CMessageRecord.h"
+#include "game/interface/hud/CHudMarkers.h"
+#include "game/interface/hud/CHudWarnings.h"
+#include "game/interface/overview/CHudOverview.h"
 #include "game/interface/shop/CShopCatalogue.h"
 #include "game/interface/shop/CShopSlot.h"
+#include "game/interface/tooltips/CHudToolTips.h"
 #include "game/interface/tooltips/CToolTipManager.h"
 #include "game/interface/values/CGuiActionValues.h"
 #include "game/world/CNamedValue.h"
@@ -52,17 +63,9 @@ namespace Quel {
 class AnimatedSprite;
 }
 
-// One arrow over the target cell of a queued gardener action.
-struct CActionMarker {
-    Quel::AnimatedSprite* m_arrow = nullptr;  // one of the pool's
-    int32_t m_arrowIndex = -1;                // -1: recorded without an arrow (pool empty)
-    TVec2 m_arrowPosition;
-    uint8_t m_placed = 0;
-};
-
 class CGUIActionManager {
 public:
-    static constexpr int32_t kArrowCount = 40;
+    static constexpr int32_t kArrowCount = CHudMarkers::kArrowCount;
     static constexpr int32_t kFootprintCount = 5;
 
     // The controller, built on first use; null when it cannot be built.
@@ -102,8 +105,6 @@ public:
     // Whether the tool the gardener is predicted to hold (after his queue,
     // else `item`) has the category.
     static bool IsCellInGardenerAction(const CItem* item, int32_t category);
-    // The draw's pieces.
-    void DrawItemExtras();
     // Whether the pointer is on the HUD rather than the garden: over the
     // open shop, or a HUD button has it.
     bool PointerOverHud() const;
@@ -148,29 +149,11 @@ public:
     // garden found.
     void BindWidgets();
     void SetButtons(const CHudButtons& buttons);
-    void AddShopTooltip(int32_t mode, CShopSlot* slot);
-    void AddToolTipTitleLine(const char* text, const TVec2& position);
-    void AddToolTipDescriptionLine(const char* text, const TVec2& position);
-    void AddToolTipPicture(CShopSlot* slot, const TVec2& position);
-    // The item's price beside the card's coin (none for an unpriced item).
-    void AddToolTipPriceLine(CShopSlot* slot, const TVec2& position);
     // For the 36 catalogue slots: both flags to the flag, their widgets hidden.
     void HideShopSlots(bool flag);
 
     // Binds the "CPP_" functions into the controller's own globals.
     void RegisterLuaFunctions();
-
-    // Action markers.
-    void CreateArrow(int32_t x, int32_t y);
-    void PositionArrow(int32_t x, int32_t y);
-    void RemoveActionMarker(int32_t index);
-    void ClearActionMarkers();
-    int32_t GetActionMarkerCount() const { return m_actionMarkerCount; }
-
-    // Overlay items (the HUD draws their effect sprites).
-    void AddItem(CItem* item);
-    void RemoveItem(CItem* item);
-    void ClearItems();
 
     // The hand.
     // Empties the world's hand and deletes its picture.
@@ -184,49 +167,9 @@ public:
     // The garden's drag and delete modes (false without a garden).
     static bool DragModeOn();
     static bool DeleteModeOn();
-    // Tutorial pointers.
-    void HideTutorialArrow();
-    void HidePointEffect();
-    void SetWarningKey(const TString& key) { m_warningKey = key; }
 
-    // Certificates.
-    void SetReward(int32_t index, int32_t amount, const char* name);
-    int32_t GetReward(int32_t index, const char* name) const;
-    void SetMedalCriteriaReached(int32_t index, const char* medal, bool on);
-    void SetMedalDone(int32_t index, const char* medal, bool on);
-    void SetMedalAwarded(int32_t index, const char* medal, bool on);
-    void SetCriterionReached(int32_t index, const char* medal, int32_t criterion, bool on);
-    bool AreMedalCriteriaReached(int32_t index, const char* medal) const;
-    bool IsMedalDone(int32_t index, const char* medal) const;
-    bool IsMedalAwarded(int32_t index, const char* medal) const;
-
-    // Certificates, unlock messages, their queue and the certificate window
-    // (game/interface/certificates). Bad indices and names answer 0.
-    bool IsCriterionReached(int32_t index, const char* medal, int32_t criterion) const;
-    int32_t GetMedalThreshold(int32_t index, const char* medal, int32_t criterion) const;
-    float GetCriterionValue(int32_t index, int32_t criterion) const;
-    int32_t GetUnlockRequirement(int32_t index, int32_t requirement) const;
-    void RestartWeekCount(CMessageRecord* record);
-    bool CheckWeeklyCriterion(int32_t position, int32_t unused, int32_t criterion);
-    void EvaluateCertificates();
-    void RegisterUnlockMessages();
-    void AddUnlockMessage(int32_t position, int32_t messageId, int32_t kind);
-    void RestoreMessage(int32_t position, int32_t messageId, int32_t kind, int32_t stage, int32_t stageCount,
-                        int32_t weekLimit);
-    void FillMessageWindow(CMessageRecord* record);
-    // Closes the message on screen; a certificate's window opens only when
-    // the message window goes and openCertificate is set.
-    void CloseMessage(bool keepWindow, bool openCertificate = true);
-    void RemoveMessage(CMessageRecord* record);
-    void ClearMessages();
-    void ShowRewardMessage(int32_t kind, const char* title, const TVec2& iconPos, int32_t stage, int32_t reward);
+    // Fills the open certificate window of the record ("CPP_InitCertificate").
     void CPP_InitCertificate(int32_t index);
-    // A trigger's current value, and whether trigger n (0 to 3) holds.
-    int32_t ReadWatch(const CWatch& watch) const;
-    bool TriggerHolds(const CMessageRecord& record, int32_t n) const;
-    std::vector<std::unique_ptr<CMessageRecord>> m_messages;
-    std::vector<CMessageRecord*> m_readyMessages;
-    CMessageRecord* m_currentMessage = nullptr;
 
     // The values the save file keeps, and giving them back (money as
     // SetMoney takes it; the free-item lists replaced whole; an empty
@@ -241,11 +184,7 @@ public:
     // Lua functions (flag setters of the scripts).
     void CPP_SetBuyMode(bool on) { CHand::Get().buyMode = on; }
     void CPP_SetPlacingBench(bool on) { CHand::Get().placingBench = on; }
-    void CPP_EnableToolTipManager(bool on) { m_toolTipsEnabled = on; }
     void CPP_SetStatisticsOn(bool on) { m_statisticsOn = on; }
-    void CPP_SetOverviewState(bool on) { m_overviewOpen = on; }
-    // Script switches that the scripts call and that change nothing here.
-    void CPP_ToolTipManager(TString /*name*/) {}
     void CPP_InitStatOverview() {}
 
     // Buying and tool modes (the tool bar's buttons), each within the
@@ -267,20 +206,7 @@ public:
     // Raises the tutorial's refusal warning unless one is up.
     void RaiseRefusal();
 
-    // Warnings: one step per update while m_warningShown is 1 (set-up
-    // update, then shown over the gardener until the deadline, then hidden).
-    void UpdateWarnings(CGardenerBase* gardener);
-    void ApplyWarningText();
-    // Shows the warning of the key at once, over any warning showing.
-    void ShowWarningNow(const char* key);
-    void SetWarningText(const TString& text);
-    void ShowWarningAtGardener(CGardenerBase* gardener);
-    void HideWarning();
-
-    // Tutorial pointers (a second show replaces the first) and the
-    // dialog's functions.
-    void ShowTutorialArrow();
-    void ShowPointEffect();
+    // The tutorial dialog's functions.
     void CPP_CloseDialogBox();
     void CPP_SetupSkipWindow();
     // Each update while the tutorial runs: at its last step the tutorial
@@ -296,12 +222,9 @@ public:
     // "toy"; empty: nothing sold): the money sound, the good's selling price
     // into the money, and the counter counts up to it.
     void ShowSaleDollar(const TString& good);
-    // A visitor is served: the kiosk's smoke puffs over its vendor.
-    void ShowVendorSmoke(CItem* store);
 
     // Congratulations once all twelve records have their bronze medal.
     void CPP_VerifyCongratulationsWindow();
-    void ShowCongratulations();
 
     // The shop panel: list, layout, paging, slide and auto-close.
     int32_t RebuildShopList();
@@ -316,28 +239,6 @@ public:
     void CPP_DecreaseShopIndex();
     void CPP_IncreaseShopIndexFF();
     void CPP_DecreaseShopIndexFF();
-
-    // The overview's price panel (game/interface/overview): the prices into
-    // the overview's texts and the visitors' ticket wish recomputed; the rows
-    // of the available stands laid out; a price one step up (to 20 at most)
-    // or down (to 0 at least), a name that is no good logged and nothing
-    // changed; the panel's buttons forgotten when the overview closes.
-    void ShowOverviewPrices();
-    void LayoutPricePanel();
-    void CPP_IncreaseOverviewPrice(TString name);
-    void CPP_DecreaseOverviewPrice(TString name);
-    void ClearPricePanel(const TWindow* page = nullptr);
-    // The overview's thumbnails (game/interface/overview): bound, placed
-    // and hidden with their bronze medal placed; all 36 medal images
-    // hidden; the unlocked ones shown with their best medal; forgotten
-    // when the overview closes (only those inside the closing page, all
-    // without one). "CPP_InitMainOverview" runs them with the price panel
-    // once the overview exists.
-    void PlaceCertificateThumbnails();
-    void HideMedalThumbnails();
-    void ShowCertificateThumbnails();
-    void ClearCertificateThumbnails(const TWindow* page = nullptr);
-    void CPP_InitMainOverview();
 
     // Shop panel geometry and scrolling.
     TRect* m_shopRect = nullptr;
@@ -362,28 +263,14 @@ public:
     Quel::AnimatedSprite* m_selectionSprite = nullptr;  // one of m_selectSprites
     Quel::AnimatedSprite* m_areaSprites[kFootprintCount] = {};
     Quel::AnimatedSprite* m_selectSprites[kFootprintCount] = {};
-    Quel::AnimatedSprite* m_arrows[kArrowCount] = {};
-    std::vector<int32_t> m_freeArrows;
     Quel::AnimatedSprite* m_progressBar = nullptr;
-    float m_progressShown = -1;     // the quantity the bar last showed
-    uint8_t m_noticeEffectsOn = 0;  // a certificate's message is up: its celebration plays
-    // The pictures of the world's hand (CHand) and the tutorial pointers:
-    // m_hand.sprite is owned while in hand, m_hand.feedback is the area
-    // sprite of its footprint.
+    float m_progressShown = -1;  // the quantity the bar last showed
+    // The pictures of the world's hand (CHand): m_hand.sprite is owned while
+    // in hand, m_hand.feedback is the area sprite of its footprint.
     CHandItem m_hand;
-    Quel::AnimatedSprite* m_tutorialArrow = nullptr;
-    Quel::AnimatedSprite* m_pointEffect = nullptr;
-    std::vector<std::unique_ptr<CActionMarker>> m_actionMarkers;
-    // Messages and shop categories.
-    int32_t m_messageCount = 0;
-    uint8_t m_lemonadePlaced = 0;
-    uint8_t* m_ambientalUnlocked = nullptr;
+    // Shop categories.
     int32_t m_categoryFirst[kCategoryCount] = {};
     uint8_t m_categoryPresent[kCategoryCount] = {};
-    uint8_t m_toolTipsEnabled = 0;
-    int32_t m_messageCloseTime = 0;
-    int32_t m_nextMessageTime = 0;
-    uint8_t m_messageShowing = 0;
     // Shop slots: the visible list (blank records of its own at first, then
     // references to catalogue slots), the catalogue by category, the badges.
     CShopSlot* m_visibleShop[kCatalogueSize] = {};
@@ -397,40 +284,20 @@ public:
     CShopSlot* m_newItemSlots[kNewItemSlotCount] = {};
     CItem* m_hiddenItem = nullptr;
     TString m_benchOrientation = "down";
-    TString m_warningKey;
-    uint8_t m_warningShown = 0;
-    // The next warning step sets the text and the deadline first; the
-    // controller's own, so a warning cut by a teardown leaves the next
-    // garden's set-up in place.
-    uint8_t m_warningNeedsSetup = 1;
-    int32_t m_warningDeadline = 0;
     uint8_t m_pointerOverShop = 0;
     uint8_t m_statisticsOn = 0;
-    uint8_t m_congratulationsPending = 0;
-    uint8_t m_congratulationsShown = 0;
-    int32_t m_bronzeAwards = 0;
-    int32_t m_rearmReason = 0;
     std::vector<CNamedValue> m_itemPrices;
     std::vector<CNamedValue> m_salePrices;
-    CCertificateRule m_certificateRules[kCertificateCount];
-    uint8_t m_suppressCertMessages = 0;
-    uint8_t m_suppressItemMessages = 0;
     // Modes and money.
     uint8_t m_shopOpening = 0;
     uint8_t m_shopOpen = 0;
-    uint8_t m_overviewOpen = 0;
     uint8_t m_shopClosing = 0;
-    uint8_t m_closeMessageRequest = 0;
-    // The player pressed the message's button: a certificate's message then
-    // opens its diploma ("See the diploma"); one that times out does not.
-    uint8_t m_messageViewRequest = 0;
     uint8_t m_choiceShown = 0;
     // The dig-or-drop question was explained in this garden: the first time
     // it opens, the bubble at the gardener says what its buttons do and
     // stays while the question waits.
     uint8_t m_digDropExplained = 0;
     uint8_t m_choiceAnimating = 0;
-    int32_t m_actionMarkerCount = 0;
     int32_t m_shownMoney = 0;
     uint8_t m_coinSoundPlaying = 0;
     uint8_t m_moneyEffectPending = 0;
@@ -438,13 +305,10 @@ public:
     TLuaParticleSystem* m_moneyEffects[3] = {};
     TLuaParticleSystem* m_noticeEffects[4] = {};
     uint8_t m_kioskAvailable[4] = {};  // lemonade, hot dog, toy, t-shirt stands
-    // The price panel's label, increase and decrease buttons (overview).
-    TButton* m_priceButtons[12] = {};
     // Values, records, sounds and the rest.
     CGuiActionValues m_values;
     std::vector<CFreeItemRecord> m_freeItems;
     std::vector<CFreeItemRecord> m_freeVisitorItems;
-    CCertificateStatus m_certificateStatus[kCertificateCount];
     std::shared_ptr<TSound> m_coinSound;
     std::shared_ptr<TSound> m_moneySound;
     std::shared_ptr<TSound> m_clickSound;
@@ -452,15 +316,25 @@ public:
     std::shared_ptr<TSound> m_congratulationsSound;
     int32_t m_hoverVerdict = 1;
     int32_t m_selectionSize = 4;
-    std::vector<CItem*> m_items;
     CItem* m_hoveredItem = nullptr;  // the item whose glow is on
     CItem* m_lastHoveredItem = nullptr;
-    CToolTipManager m_toolTipManager;
-    CToolTipLines m_toolTipLines;
-    CToolTipPictures m_toolTipPictures;
-    CToolTipMedalRows m_toolTipExtras;
+
+    // The parts it owns and wires.
+    CHudCertificates mCertificates{*this};
+    CHudMessages mMessages{*this};
+    CHudMarkers mMarkers{*this};
+    CHudWarnings mWarnings{*this};
+    CHudOverview mOverview{*this};
+    CHudToolTips mToolTips{*this};
 
 private:
+    friend class CHudCertificates;
+    friend class CHudMarkers;
+    friend class CHudMessages;
+    friend class CHudOverview;
+    friend class CHudToolTips;
+    friend class CHudWarnings;
+
     CGUIActionManager();
     ~CGUIActionManager();
     CGUIActionManager(const CGUIActionManager&) = delete;
@@ -471,9 +345,6 @@ private:
     void ReleaseShopSlots();
     // The save file's slot order: the 36 catalogue slots, then the 7 badges.
     CShopSlot* SaveSlot(int32_t index);
-    // Where an arrow goes for the world point (x, y) under the queue's
-    // placement mode.
-    TVec2 ArrowPosition(int32_t x, int32_t y);
     // The gardener's carried tool when it has a capacity, else null.
     static CItemTool* CarriedTool(CGardenerBase* gardener);
     // The first step of closing a message: a running tutorial ends.
@@ -482,12 +353,6 @@ private:
     void SwitchToolMode(bool deleteSwitch);
     // The four scroll buttons on the shop's end posts.
     void PlaceScrollButtons();
-    // Certificates and messages: a trigger's value and test, showing the
-    // front of the ready queue, and what a restored record still needs.
-    void ShowReadyMessage();
-    void SetItemStage(CMessageRecord& record, const CMessageItem& item, int32_t itemId);
-    void SaveMessages(CHudSaveValues* values);
-    void RestoreMessages(const CHudSaveValues& values);
 
     // Every slot record the constructor made (visible blanks, catalogue,
     // badges), each owned once.

@@ -1,6 +1,6 @@
 // Binding the HUD controller to the garden window's widgets: the shop
-// slots, the widgets hidden at the start, the shop tooltips; and the
-// controller's Lua functions.
+// slots, the widgets hidden at the start; and the controller's Lua
+// functions, bound to the part that owns each.
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TWindow.h"
@@ -122,10 +122,10 @@ void HideImages(const char* group, const char* const (&names)[N]) {
 void CGUIActionManager::BindWidgets() {
     // A second binding: the tooltip entries of the earlier garden window go
     // first, so that none points into it.
-    m_toolTipManager.Clear();
-    m_toolTipLines.clear();
-    m_toolTipPictures.clear();
-    m_toolTipExtras.clear();
+    mToolTips.m_toolTipManager.Clear();
+    mToolTips.m_toolTipLines.clear();
+    mToolTips.m_toolTipPictures.clear();
+    mToolTips.m_toolTipExtras.clear();
 
     const auto rows = catalogue::ShopItems();
     // 1-2. Pictures.
@@ -165,8 +165,8 @@ void CGUIActionManager::BindWidgets() {
             slot->m_unlocked = slot->m_seen = rows[i].start ? 1 : 0;
             slot->SetName(rows[i].name);
             slot->Bind();
-            AddShopTooltip(0, slot);
-            AddShopTooltip(1, slot);
+            mToolTips.AddShopTooltip(0, slot);
+            mToolTips.AddShopTooltip(1, slot);
         }
     }
     // 11-14. Icons and medals.
@@ -187,69 +187,14 @@ void CGUIActionManager::HideShopSlots(bool flag) {
     }
 }
 
-void CGUIActionManager::AddShopTooltip(int32_t mode, CShopSlot* slot) {
-    if (!slot) return;
-    AddToolTipTitleLine(slot->m_title.CStr(), TVec2(0, 5));
-    AddToolTipDescriptionLine(slot->m_description.CStr(), TVec2(5, 25));
-    AddToolTipPriceLine(slot, TVec2(172, 60));
-    AddToolTipPicture(slot, slot->m_iconPos);
-    TWindow* anchor = nullptr;
-    if (mode == 0)
-        anchor = slot->m_tipButton;
-    else if (mode == 1 || mode == 2)
-        anchor = slot->m_tipButton2;
-    if (mode >= 0 && mode <= 2) {
-        m_toolTipManager.AddEntry(std::move(m_toolTipExtras), std::move(m_toolTipLines), std::move(m_toolTipPictures),
-                                  "", "", anchor, hudwidgets::FindInGarden("ToolTipShop"), mode, slot->m_tipPos,
-                                  TVec2(), nullptr, nullptr);
-    }
-    m_toolTipLines.clear();
-    m_toolTipPictures.clear();
-    m_toolTipExtras.clear();
-}
-
-void CGUIActionManager::AddToolTipTitleLine(const char* text, const TVec2& position) {
-    auto line = std::make_unique<CToolTipLine>();
-    line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipTitleText");
-    line->m_text = text;
-    line->m_position = position;
-    m_toolTipLines.push_back(std::move(line));
-}
-
-void CGUIActionManager::AddToolTipDescriptionLine(const char* text, const TVec2& position) {
-    auto line = std::make_unique<CToolTipLine>();
-    line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipDesText");
-    line->m_text = text;
-    line->m_position = position;
-    m_toolTipLines.push_back(std::move(line));
-}
-
-void CGUIActionManager::AddToolTipPriceLine(CShopSlot* slot, const TVec2& position) {
-    // An item the shop does not sell (no price) shows no price.
-    const int32_t price = slot ? GetItemPrice(slot->m_name) : -1;
-    if (price < 0) return;
-    auto line = std::make_unique<CToolTipLine>();
-    line->m_widget = hudwidgets::Find("ToolTipShop", "ToolTipPriceText");
-    line->m_text = TString::Format("%d", int(price));
-    line->m_position = position;
-    m_toolTipLines.push_back(std::move(line));
-}
-
-void CGUIActionManager::AddToolTipPicture(CShopSlot* slot, const TVec2& position) {
-    auto picture = std::make_unique<CToolTipPicture>();
-    picture->m_widget = slot ? slot->m_icon : nullptr;
-    picture->m_position = position;
-    m_toolTipPictures.push_back(std::move(picture));
-}
-
 void CGUIActionManager::RegisterLuaFunctions() {
     // A second registration replaces the first set.
     mGlobals = std::make_unique<TWindowGlobals>();
     mGlobals->Bind("CPP_SetBuyMode", this, &CGUIActionManager::CPP_SetBuyMode);
     mGlobals->Bind("CPP_SetPlacingBench", this, &CGUIActionManager::CPP_SetPlacingBench);
-    mGlobals->Bind("CPP_EnableToolTipManager", this, &CGUIActionManager::CPP_EnableToolTipManager);
+    mGlobals->Bind("CPP_EnableToolTipManager", &mToolTips, &CHudToolTips::CPP_EnableToolTipManager);
     mGlobals->Bind("CPP_SetStatisticsOn", this, &CGUIActionManager::CPP_SetStatisticsOn);
-    mGlobals->Bind("CPP_SetOverviewState", this, &CGUIActionManager::CPP_SetOverviewState);
+    mGlobals->Bind("CPP_SetOverviewState", &mOverview, &CHudOverview::CPP_SetOverviewState);
     mGlobals->Bind("CPP_BuyItem", this, &CGUIActionManager::CPP_BuyItem);
     mGlobals->Bind("CPP_StateDelete", this, &CGUIActionManager::CPP_StateDelete);
     mGlobals->Bind("CPP_StateDrag", this, &CGUIActionManager::CPP_StateDrag);
@@ -263,10 +208,10 @@ void CGUIActionManager::RegisterLuaFunctions() {
     mGlobals->Bind("CPP_DecreaseShopIndex", this, &CGUIActionManager::CPP_DecreaseShopIndex);
     mGlobals->Bind("CPP_IncreaseShopIndexFF", this, &CGUIActionManager::CPP_IncreaseShopIndexFF);
     mGlobals->Bind("CPP_DecreaseShopIndexFF", this, &CGUIActionManager::CPP_DecreaseShopIndexFF);
-    mGlobals->Bind("CPP_ToolTipManager", this, &CGUIActionManager::CPP_ToolTipManager);
+    mGlobals->Bind("CPP_ToolTipManager", &mToolTips, &CHudToolTips::CPP_ToolTipManager);
     mGlobals->Bind("CPP_InitStatOverview", this, &CGUIActionManager::CPP_InitStatOverview);
-    mGlobals->Bind("CPP_IncreaseOverviewPrice", this, &CGUIActionManager::CPP_IncreaseOverviewPrice);
-    mGlobals->Bind("CPP_DecreaseOverviewPrice", this, &CGUIActionManager::CPP_DecreaseOverviewPrice);
-    mGlobals->Bind("CPP_InitMainOverview", this, &CGUIActionManager::CPP_InitMainOverview);
+    mGlobals->Bind("CPP_IncreaseOverviewPrice", &mOverview, &CHudOverview::CPP_IncreaseOverviewPrice);
+    mGlobals->Bind("CPP_DecreaseOverviewPrice", &mOverview, &CHudOverview::CPP_DecreaseOverviewPrice);
+    mGlobals->Bind("CPP_InitMainOverview", &mOverview, &CHudOverview::CPP_InitMainOverview);
     mGlobals->Bind("CPP_InitCertificate", this, &CGUIActionManager::CPP_InitCertificate);
 }

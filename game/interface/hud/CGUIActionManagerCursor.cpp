@@ -212,7 +212,7 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     m_choiceShown = 1;
     if (open && !m_digDropExplained) {
         m_digDropExplained = 1;
-        ShowWarningNow("DigOrDrop");
+        mWarnings.ShowWarningNow("DigOrDrop");
     }
     return true;
 }

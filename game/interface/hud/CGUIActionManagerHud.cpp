@@ -1,6 +1,5 @@
-// The HUD's timed pieces: the warning bubble over the gardener, the
-// tutorial's pointers and dialog functions, the money counter with its coin
-// sound and effect, and the congratulations.
+// The HUD's timed pieces: the tutorial's dialog functions, the money
+// counter with its coin sound and effect, and the congratulations.
 #include <algorithm>
 #include <cstdio>
 
@@ -23,13 +22,6 @@
 
 namespace {
 
-// The warning keys, in the order they are matched.
-const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp", "NoActionYet",
-                                    "NoAction",       "DigOrDrop",        "PlaceGround", "PlaceGardener",
-                                    "PlaceTaken",     "PlaceNoRoom",      "PutDownFirst"};
-// The warning that explains the dig-or-drop question.
-const char* const kDigOrDrop = "DigOrDrop";
-
 TText* TextIn(TWindow* window) {
     return window && window->IsKindOf(TText::ClassId()) ? static_cast<TText*>(window) : nullptr;
 }
@@ -45,96 +37,15 @@ void SetShown(TWindow* window, bool shown) {
 
 }  // namespace
 
-// Warnings.
-
-void CGUIActionManager::UpdateWarnings(CGardenerBase* gardener) {
-    const int32_t now = CGardenTime::Clock();
-    if (m_warningNeedsSetup) {
-        ApplyWarningText();
-        m_warningDeadline = now + m_values.InitWarMsgTime;
-        m_warningNeedsSetup = 0;
-        return;
-    }
-    // The explanation of the dig-or-drop question stays while it waits.
-    if (m_warningKey == kDigOrDrop && m_choiceShown) m_warningDeadline = std::max(m_warningDeadline, now + 500);
-    if (now > m_warningDeadline) {
-        m_warningShown = 0;
-        m_warningNeedsSetup = 1;
-        HideWarning();
-        return;
-    }
-    ShowWarningAtGardener(gardener);
-}
-
-void CGUIActionManager::ShowWarningNow(const char* key) {
-    m_warningShown = 1;
-    m_warningKey = TString(key);
-    m_warningNeedsSetup = 1;
-}
-
-void CGUIActionManager::ApplyWarningText() {
-    for (const char* key : kWarningKeys) {
-        if (!(m_warningKey == key)) continue;
-        const TString label = TString("WarningMsg_") + key;
-        CGameWindowState* garden = CGameWindowState::Instance();
-        SetWarningText(garden ? garden->GetLocalizedText(label) : label);
-        return;
-    }
-    Log("CGUIActionManager: no warning \"%s\"; the bubble keeps its text.", m_warningKey.CStr());
-}
-
-void CGUIActionManager::SetWarningText(const TString& text) {
-    if (TText* widget = TextIn(hudwidgets::Find("WarningMsg", "WarningMsgText"))) widget->SetText(text);
-}
-
-void CGUIActionManager::ShowWarningAtGardener(CGardenerBase* gardener) {
-    TWindow* bubble = hudwidgets::FindInGarden("WarningMsg");
-    CGardenerLink* link = CGardenerLink::Get();
-    if (!bubble || !link || !gardener) return;
-    const TVec2 at = link->GetPosition(gardener);
-    // The explanation of the dig-or-drop question sits above its buttons.
-    const float rise = m_warningKey == kDigOrDrop ? 160.0f : 130.0f;
-    const TVec2 s = CCamera::WorldToScreen(TVec2(at.x + 10, at.y - rise));
-    int32_t x = int32_t(s.x), y = int32_t(s.y);
-    // Kept whole on the screen: near an edge the bubble slides along it
-    // instead of being cut.
-    if (const TWindow* parent = bubble->GetParent()) {
-        const TRect& area = parent->GetRect();
-        const TRect& own = bubble->GetRect();
-        x = std::max(0, std::min(x, (area.right - area.left) - (own.right - own.left)));
-        y = std::max(0, std::min(y, (area.bottom - area.top) - (own.bottom - own.top)));
-    }
-    bubble->MoveTo(x, y);
-    bubble->SetFlags(kWindowShown);
-}
-
-void CGUIActionManager::HideWarning() {
-    if (TWindow* bubble = hudwidgets::FindInGarden("WarningMsg")) {
-        bubble->MoveTo(2000, 2000);
-        bubble->SetFlags(0);
-    }
-}
-
 // Tutorial pointers and the dialog box.
 
-void CGUIActionManager::ShowTutorialArrow() {
-    // A second show replaces the first arrow.
-    delete m_tutorialArrow;
-    m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
-}
-
-void CGUIActionManager::ShowPointEffect() {
-    delete m_pointEffect;
-    m_pointEffect = Quel::AnimatedSprite::Create("anim/point_effect", 0);
-}
-
 void CGUIActionManager::CPP_CloseDialogBox() {
-    m_closeMessageRequest = 1;
-    m_messageViewRequest = 1;
+    mMessages.m_closeMessageRequest = 1;
+    mMessages.m_messageViewRequest = 1;
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !garden->tutorialOn || !(garden->tutorialStep == "HowToPlay")) return;
     garden->HideTutorialWindow();
-    HideTutorialArrow();
+    mMarkers.HideTutorialArrow();
     garden->tutorialOn = false;
 }
 
@@ -213,29 +124,11 @@ void CGUIActionManager::ShowSaleDollar(const TString& good) {
     commands::RunSell(price);
 }
 
-void CGUIActionManager::ShowVendorSmoke(CItem* store) {
-    auto* kiosk = dynamic_cast<CItemBuild*>(store);
-    if (!kiosk || !kiosk->smokeSprite || !kiosk->sprite) return;
-    const TVec2 at = kiosk->sprite->GetPosition();
-    // The hot-dog and lemonade vendors stand to the right of their counter.
-    const float dx = kiosk->id == 60 || kiosk->id == 61 ? 20.0f : 0.0f;
-    kiosk->smokeSprite->SetAnimation("Smoke");
-    kiosk->smokeSprite->SetPositionXY(at.x + dx, at.y - 35);
-}
-
 // Congratulations.
 
 void CGUIActionManager::CPP_VerifyCongratulationsWindow() {
-    if (m_congratulationsShown == 0 && m_bronzeAwards == kCertificateCount) {
-        m_congratulationsPending = 1;
-        m_congratulationsShown = 1;
+    if (mCertificates.m_congratulationsShown == 0 && mCertificates.m_bronzeAwards == kCertificateCount) {
+        mCertificates.m_congratulationsPending = 1;
+        mCertificates.m_congratulationsShown = 1;
     }
-}
-
-void CGUIActionManager::ShowCongratulations() {
-    if (m_congratulationsSound) m_congratulationsSound->Play(false);
-    if (CGameWindowState* garden = CGameWindowState::Instance()) garden->SetPause(true);
-    TWindowManager* manager = TWindowManager::Get();
-    TWindow* window = hudwidgets::GardenWindow();
-    if (manager && window) manager->DoLuaString(window, "DoModal('scripts/congratulations.lua')");
 }

@@ -83,9 +83,9 @@ void MoveButton(TButton* button, int32_t x, int32_t y) {
 }  // namespace
 
 void CGUIActionManager::RaiseRefusal() {
-    if (m_warningShown) return;
-    m_warningShown = 1;
-    SetWarningKey("NoActionYet");
+    if (mWarnings.m_warningShown) return;
+    mWarnings.m_warningShown = 1;
+    mWarnings.SetWarningKey("NoActionYet");
 }
 
 bool CGUIActionManager::CPP_BuyItem(TString name) {
@@ -99,7 +99,7 @@ bool CGUIActionManager::CPP_BuyItem(TString name) {
             // The hand stays as it is and the player is told; buy mode would
             // make the carried item's put-down a sale.
             hand.buyMode = false;
-            if (m_warningShown == 0) ShowWarningNow(check.reason);
+            if (mWarnings.m_warningShown == 0) mWarnings.ShowWarningNow(check.reason);
         } else if (check.reason == commands::kNotForSale) {
             Log("CGUIActionManager: \"%s\" has no shop price; not sold.", name.CStr());
         } else if (check.reason == commands::kTooLittleMoney) {

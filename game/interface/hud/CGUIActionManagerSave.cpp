@@ -25,14 +25,14 @@ CHudSaveValues CGUIActionManager::GetSaveValues() {
     // A purchase put down since the last update is bought already.
     SettleHand();
     CHudSaveValues v;
-    SaveMessages(&v);
-    v.congratulationsShown = m_congratulationsShown;
-    v.congratulationsPending = m_congratulationsPending;
-    v.bronzeAwards = m_bronzeAwards;
+    mMessages.SaveMessages(&v);
+    v.congratulationsShown = mCertificates.m_congratulationsShown;
+    v.congratulationsPending = mCertificates.m_congratulationsPending;
+    v.bronzeAwards = mCertificates.m_bronzeAwards;
     v.money = CPurse::Get().Money();
     v.moneyShown = m_shownMoney;
-    v.newItemMessagesRegistered = m_suppressItemMessages;
-    v.certificateMessagesRegistered = m_suppressCertMessages;
+    v.newItemMessagesRegistered = mMessages.m_suppressItemMessages;
+    v.certificateMessagesRegistered = mMessages.m_suppressCertMessages;
     for (int32_t i = 0; i < CHudSaveValues::kShopSlots; ++i) {
         if (const CShopSlot* slot = SaveSlot(i)) {
             v.shopSlots[i][0] = slot->m_unlocked;
@@ -44,11 +44,11 @@ CHudSaveValues CGUIActionManager::GetSaveValues() {
     v.freeVisitorItems = ToSaved(m_freeVisitorItems);
     for (int32_t c = 0; c < kCertificateCount; ++c) {
         uint8_t* bytes = v.certificates[c];
-        bytes[0] = m_certificateStatus[c].m_unlocked;
+        bytes[0] = mCertificates.m_certificateStatus[c].m_unlocked;
         for (int32_t m = 0; m < 3; ++m) {
-            bytes[1 + 3 * m] = AreMedalCriteriaReached(c, kMedals[m]);
-            bytes[2 + 3 * m] = IsMedalDone(c, kMedals[m]);
-            bytes[3 + 3 * m] = IsMedalAwarded(c, kMedals[m]);
+            bytes[1 + 3 * m] = mCertificates.AreMedalCriteriaReached(c, kMedals[m]);
+            bytes[2 + 3 * m] = mCertificates.IsMedalDone(c, kMedals[m]);
+            bytes[3 + 3 * m] = mCertificates.IsMedalAwarded(c, kMedals[m]);
         }
     }
     for (int32_t i = 0; i < CHudSaveValues::kSalePrices && i < int32_t(m_salePrices.size()); ++i)
@@ -57,17 +57,17 @@ CHudSaveValues CGUIActionManager::GetSaveValues() {
 }
 
 void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
-    m_congratulationsShown = v.congratulationsShown;
-    m_congratulationsPending = v.congratulationsPending;
-    m_bronzeAwards = v.bronzeAwards;
+    mCertificates.m_congratulationsShown = v.congratulationsShown;
+    mCertificates.m_congratulationsPending = v.congratulationsPending;
+    mCertificates.m_bronzeAwards = v.bronzeAwards;
     // The game never saves less than nothing: a negative amount is a damaged
     // field, read as nothing and said so.
     if (v.money < 0 || v.moneyShown < 0)
         Log("CGUIActionManager: saved money %d (shown %d) is below 0; the garden has 0", v.money, v.moneyShown);
     CPurse::Get().Set(v.money);
     m_shownMoney = v.moneyShown < 0 ? 0 : v.moneyShown;
-    m_suppressItemMessages = v.newItemMessagesRegistered;
-    m_suppressCertMessages = v.certificateMessagesRegistered;
+    mMessages.m_suppressItemMessages = v.newItemMessagesRegistered;
+    mMessages.m_suppressCertMessages = v.certificateMessagesRegistered;
     for (int32_t i = 0; i < CHudSaveValues::kShopSlots; ++i) {
         if (CShopSlot* slot = SaveSlot(i)) {
             slot->m_unlocked = v.shopSlots[i][0];
@@ -83,17 +83,17 @@ void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
         RestoreFreeVisitorItem(int32_t(i), v.freeVisitorItems[i].itemId, v.freeVisitorItems[i].threshold);
     for (int32_t c = 0; c < kCertificateCount; ++c) {
         const uint8_t* bytes = v.certificates[c];
-        m_certificateStatus[c].m_unlocked = bytes[0] != 0;
+        mCertificates.m_certificateStatus[c].m_unlocked = bytes[0] != 0;
         for (int32_t m = 0; m < 3; ++m) {
             // An empty criterion stays reached whatever the file says.
-            for (CCertificateCriterion& criterion : m_certificateRules[c].m_medals[m])
+            for (CCertificateCriterion& criterion : mCertificates.m_certificateRules[c].m_medals[m])
                 criterion.m_reached = bytes[1 + 3 * m] != 0 || criterion.m_statisticId == kEmptyStatistic;
-            SetMedalDone(c, kMedals[m], bytes[2 + 3 * m] != 0);
-            SetMedalAwarded(c, kMedals[m], bytes[3 + 3 * m] != 0);
+            mCertificates.SetMedalDone(c, kMedals[m], bytes[2 + 3 * m] != 0);
+            mCertificates.SetMedalAwarded(c, kMedals[m], bytes[3 + 3 * m] != 0);
         }
     }
     for (int32_t i = 0; i < CHudSaveValues::kSalePrices && i < int32_t(m_salePrices.size()); ++i)
         m_salePrices[size_t(i)].value = v.salePrices[i];
     // Last: a record in a later stage reads the restored lists and slots.
-    RestoreMessages(v);
+    mMessages.RestoreMessages(v);
 }

@@ -202,7 +202,7 @@ void CGUIActionManager::KeepShopOpenOnHover() {
     // The list's blank records have no widgets: they are skipped.
     for (CShopSlot* slot : m_visibleShop) {
         if (!slot || (!slot->m_button && !slot->m_button2)) continue;
-        if (InRollover(slot->m_button) && m_toolTipsEnabled == 0) m_toolTipsEnabled = 1;
+        if (InRollover(slot->m_button) && mToolTips.m_toolTipsEnabled == 0) mToolTips.m_toolTipsEnabled = 1;
     }
 }
 

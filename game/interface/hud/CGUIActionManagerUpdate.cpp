@@ -33,26 +33,26 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
         delete m_progressBar;
         m_progressBar = nullptr;
     }
-    if (m_warningShown == 1) UpdateWarnings(gardener);
+    if (mWarnings.m_warningShown == 1) mWarnings.UpdateWarnings(gardener);
     ShowTutorialButtons();
-    if (m_congratulationsPending == 1) {
-        m_congratulationsPending = 0;
-        ShowCongratulations();
+    if (mCertificates.m_congratulationsPending == 1) {
+        mCertificates.m_congratulationsPending = 0;
+        mCertificates.ShowCongratulations();
     }
     // The message timing.
-    if (m_messageShowing == 1 && now > m_messageCloseTime) m_closeMessageRequest = 1;
-    if (m_closeMessageRequest == 1) {
-        CloseMessage(false, m_messageViewRequest == 1);
-        m_messageShowing = 0;
-        m_closeMessageRequest = 0;
-        m_messageViewRequest = 0;
-        m_nextMessageTime = now + m_values.InitMsgOpenTime;
+    if (mMessages.m_messageShowing == 1 && now > mMessages.m_messageCloseTime) mMessages.m_closeMessageRequest = 1;
+    if (mMessages.m_closeMessageRequest == 1) {
+        mMessages.CloseMessage(false, mMessages.m_messageViewRequest == 1);
+        mMessages.m_messageShowing = 0;
+        mMessages.m_closeMessageRequest = 0;
+        mMessages.m_messageViewRequest = 0;
+        mMessages.m_nextMessageTime = now + m_values.InitMsgOpenTime;
     }
     if (CPurse::Get().IsCounting()) UpdateMoneyCounter();
     UpdateShopPanel();
     UpdateMoneyText();
     ChooseCursor(gardener);
-    if (m_toolTipsEnabled == 1) m_toolTipManager.Update(now, CToolTipManager::GardenPointer());
+    if (mToolTips.m_toolTipsEnabled == 1) mToolTips.m_toolTipManager.Update(now, CToolTipManager::GardenPointer());
 }
 
 void CGUIActionManager::CloseTutorialWithMessage() {
@@ -62,8 +62,8 @@ void CGUIActionManager::CloseTutorialWithMessage() {
     if (!garden || !garden->tutorialOn) return;
     garden->tutorialOn = false;
     garden->HideTutorialWindow();
-    HideTutorialArrow();
-    HidePointEffect();
+    mMarkers.HideTutorialArrow();
+    mMarkers.HidePointEffect();
 }
 
 CItemTool* CGUIActionManager::CarriedTool(CGardenerBase* gardener) {
@@ -106,20 +106,20 @@ const char* CGUIActionManager::ProgressStage(float quantity, float maximum) {
 void CGUIActionManager::Draw() {
     if (m_choiceSprite) m_choiceSprite->Draw();
     if (m_selectionSprite && m_hoverVerdict != 1 && !CHand::Get().placingBench) m_selectionSprite->Draw();
-    for (const auto& marker : m_actionMarkers)
+    for (const auto& marker : mMarkers.m_actionMarkers)
         if (marker->m_arrow) marker->m_arrow->Draw();
-    if (m_pointEffect) {
-        m_pointEffect->SetAnimation("Play");
-        m_pointEffect->Draw();
+    if (mMarkers.m_pointEffect) {
+        mMarkers.m_pointEffect->SetAnimation("Play");
+        mMarkers.m_pointEffect->Draw();
     }
-    if (m_tutorialArrow) {
-        m_tutorialArrow->SetAnimation("Arrow");
-        m_tutorialArrow->Draw();
+    if (mMarkers.m_tutorialArrow) {
+        mMarkers.m_tutorialArrow->SetAnimation("Arrow");
+        mMarkers.m_tutorialArrow->Draw();
     }
     if (m_progressBar) m_progressBar->Draw();
-    DrawItemExtras();
+    mMarkers.DrawItemExtras();
     HideItemTooltipOverHud();
-    if (m_toolTipsEnabled) m_toolTipManager.Draw();
+    if (mToolTips.m_toolTipsEnabled) mToolTips.m_toolTipManager.Draw();
     if (m_shopOpening || m_shopOpen || m_shopClosing) LayoutShopSlots();
     DrawMoneyCounter();
     DrawMoneyEffect();
@@ -155,13 +155,6 @@ void CGUIActionManager::HideItemTooltipOverHud() {
     // tooltip in its draw pass, before this one: it stays hidden this frame.
     TWindow* tooltip = hudwidgets::FindInGarden("ToolTip");
     if (tooltip && tooltip->HasFlag(kWindowShown) && PointerOverHud()) tooltip->SetFlags(0);
-}
-
-void CGUIActionManager::DrawItemExtras() {
-    // The water of each working irrigation.
-    for (CItem* item : m_items)
-        if (auto* building = dynamic_cast<CItemBuild*>(item); building && building->waterSprite)
-            building->waterSprite->Draw();
 }
 
 void CGUIActionManager::DrawMoneyCounter() {
@@ -202,119 +195,11 @@ void CGUIActionManager::DrawMoneyEffect() {
 }
 
 void CGUIActionManager::DrawNoticeEffects() {
-    if (m_noticeEffectsOn != 1) return;
+    if (mMessages.m_noticeEffectsOn != 1) return;
     TWindow* message = hudwidgets::FindInGarden("MessageWindow");
     if (!message) return;
     const TRect r = message->GetScreenRect();
     DrawEffects(m_noticeEffects, TVec3(float(r.left + 400), float(r.top + 80), 0));
-}
-
-TVec2 CGUIActionManager::ArrowPosition(int32_t x, int32_t y) {
-    const TVec2 cell(std::trunc(float(x) / 20.0f), std::trunc(float(y) / 20.0f));
-    const int32_t mode = CPlayerActionManager::Instance()->approachMode;
-    if (mode == 0) return TVec2(cell.x * 20 + 10, cell.y * 20 + 10);
-    // The footprint's selection mode and the offset of its centre from the
-    // selected cell's corner.
-    struct Footprint {
-        int32_t select;
-        float dx, dy;
-    };
-    Footprint footprint;
-    if (mode >= 1 && mode <= 3)
-        footprint = {CGameWindowState::kSelectTile, 20, 20};
-    else if (mode == 4)
-        footprint = {CGameWindowState::kSelectWide, 40, 20};
-    else if (mode == 5)
-        footprint = {CGameWindowState::kSelectSmallFountain, 40, 40};
-    else if (mode == 6)
-        footprint = {CGameWindowState::kSelectBigFountain, 80, 80};
-    else
-        return TVec2();
-    CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden) return TVec2();
-    garden->SelectCell(cell, footprint.select);
-    const CMapCell* selected = garden->selectedCell;
-    if (!selected) return TVec2();
-    return TVec2(float(selected->column * 20) + footprint.dx, float(selected->row * 20) + footprint.dy);
-}
-
-void CGUIActionManager::CreateArrow(int32_t x, int32_t y) {
-    const TVec2 p = ArrowPosition(x, y);
-    auto marker = std::make_unique<CActionMarker>();
-    marker->m_arrowPosition = p;
-    marker->m_placed = 1;
-    if (m_freeArrows.empty()) {
-        // Every arrow shows: the marker is recorded without one, so the
-        // markers stay in step with the gardener's queue.
-        Log("CGUIActionManager: all %d arrows in use; the action at (%d, %d) gets no arrow.", kArrowCount, x, y);
-    } else {
-        const int32_t index = m_freeArrows.front();
-        m_freeArrows.erase(m_freeArrows.begin());
-        marker->m_arrowIndex = index;
-        marker->m_arrow = m_arrows[index];
-        if (marker->m_arrow) {
-            marker->m_arrow->SetPositionXY(p.x, p.y);
-            marker->m_arrow->SetAnimation("Arrow");
-        }
-    }
-    m_actionMarkers.push_back(std::move(marker));
-    ++m_actionMarkerCount;
-    if (m_clickSound) m_clickSound->Play(false);
-}
-
-void CGUIActionManager::PositionArrow(int32_t x, int32_t y) {
-    if (m_actionMarkers.empty()) return;
-    const bool oneCell = CPlayerActionManager::Instance()->approachMode == 0;
-    const float size = oneCell ? 20.0f : 40.0f;
-    const TVec2 p(size * std::trunc(float(x) / size) + size / 2, size * std::trunc(float(y) / size) + size / 2);
-    CActionMarker& newest = *m_actionMarkers.back();
-    newest.m_arrowPosition = p;
-    if (newest.m_arrow) newest.m_arrow->SetPositionXY(p.x, p.y);
-    if (m_clickSound) m_clickSound->Play(false);
-}
-
-namespace {
-
-// Gives a marker's arrow back to the pool and lets it play out.
-void ReleaseMarker(CActionMarker& marker, std::vector<int32_t>& freeArrows) {
-    if (marker.m_arrowIndex < 0) return;
-    freeArrows.push_back(marker.m_arrowIndex);
-    if (marker.m_arrow) marker.m_arrow->SetAnimation("DoAnim");
-}
-
-}  // namespace
-
-void CGUIActionManager::RemoveActionMarker(int32_t index) {
-    if (!m_actionMarkers.empty()) {
-        if (index < 0 || index >= int32_t(m_actionMarkers.size())) {
-            Log("CGUIActionManager: no action marker at %d (%zu shown); nothing removed.", index,
-                m_actionMarkers.size());
-            return;
-        }
-        ReleaseMarker(*m_actionMarkers[size_t(index)], m_freeArrows);
-        m_actionMarkers.erase(m_actionMarkers.begin() + index);
-    }
-    m_actionMarkerCount = m_actionMarkerCount > 0 ? m_actionMarkerCount - 1 : 0;
-}
-
-void CGUIActionManager::ClearActionMarkers() {
-    for (const auto& marker : m_actionMarkers) ReleaseMarker(*marker, m_freeArrows);
-    m_actionMarkers.clear();
-    m_actionMarkerCount = 0;
-}
-
-void CGUIActionManager::AddItem(CItem* item) {
-    if (item) m_items.push_back(item);
-}
-
-void CGUIActionManager::RemoveItem(CItem* item) {
-    auto it = std::find(m_items.begin(), m_items.end(), item);
-    if (it != m_items.end()) m_items.erase(it);
-}
-
-void CGUIActionManager::ClearItems() {
-    std::fill(m_items.begin(), m_items.end(), nullptr);
-    m_items.clear();
 }
 
 void CGUIActionManager::ReleaseHeldItem() {
@@ -333,15 +218,5 @@ void CGUIActionManager::SettleHand() {
     const CPlacedPurchase placed = hand.TakePlaced();
     if (placed.kind.Length() == 0) return;
     if (CShopSlot* slot = FindCatalogueSlot(placed.kind)) slot->m_seen = 1;
-    if (placed.store) m_lemonadePlaced = 1;
-}
-
-void CGUIActionManager::HideTutorialArrow() {
-    delete m_tutorialArrow;
-    m_tutorialArrow = nullptr;
-}
-
-void CGUIActionManager::HidePointEffect() {
-    delete m_pointEffect;
-    m_pointEffect = nullptr;
+    if (placed.store) mMessages.m_lemonadePlaced = 1;
 }

@@ -60,8 +60,8 @@ COverviewMainWindow::~COverviewMainWindow() {
     // (a page that replaced this one keeps its own).
     mGlobals.Clear();
     if (CGUIActionManager* hud = CGUIActionManager::Current()) {
-        hud->ClearPricePanel(this);
-        hud->ClearCertificateThumbnails(this);
+        hud->mOverview.ClearPricePanel(this);
+        hud->mOverview.ClearCertificateThumbnails(this);
     }
     mTips.ClearStaging();
     mScraps.Clear();

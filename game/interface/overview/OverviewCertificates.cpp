@@ -13,27 +13,27 @@ namespace overviewcerts {
 
 bool IsUnlocked(int32_t index) {
     CGUIActionManager* hud = CGUIActionManager::Current();
-    return hud && Valid(index) && hud->m_certificateStatus[index].m_unlocked != 0;
+    return hud && Valid(index) && hud->mCertificates.m_certificateStatus[index].m_unlocked != 0;
 }
 
 bool IsMedalDone(int32_t index, const char* medal) {
     CGUIActionManager* hud = CGUIActionManager::Current();
-    return hud && Valid(index) && hud->IsMedalDone(index, medal);
+    return hud && Valid(index) && hud->mCertificates.IsMedalDone(index, medal);
 }
 
 int32_t GetUnlockRequirement(int32_t index, int32_t criterion) {
     CGUIActionManager* hud = CGUIActionManager::Current();
-    return hud ? hud->GetUnlockRequirement(index, criterion) : 0;
+    return hud ? hud->mCertificates.GetUnlockRequirement(index, criterion) : 0;
 }
 
 int32_t GetMedalThreshold(int32_t index, const char* medal, int32_t criterion) {
     CGUIActionManager* hud = CGUIActionManager::Current();
-    return hud ? hud->GetMedalThreshold(index, medal, criterion) : 0;
+    return hud ? hud->mCertificates.GetMedalThreshold(index, medal, criterion) : 0;
 }
 
 int32_t GetReward(int32_t index, const char* name) {
     CGUIActionManager* hud = CGUIActionManager::Current();
-    return hud && Valid(index) ? hud->GetReward(index, name) : 0;
+    return hud && Valid(index) ? hud->mCertificates.GetReward(index, name) : 0;
 }
 
 }  // namespace overviewcerts

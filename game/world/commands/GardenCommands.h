@@ -34,19 +34,21 @@ struct CKindCode {
 
 namespace commands {
 
-// Refusals that the HUD does not show.
-constexpr const char* kNotForSale = "NotForSale";
-constexpr const char* kTooLittleMoney = "TooLittleMoney";
-constexpr const char* kNotNow = "NotNow";
-constexpr const char* kTutorialStep = "TutorialStep";
-constexpr const char* kEmptyHand = "EmptyHand";
-constexpr const char* kNothingThere = "NothingThere";
-constexpr const char* kNotRemovable = "NotRemovable";
-constexpr const char* kNotMovable = "NotMovable";
-constexpr const char* kNoSalePrice = "NoSalePrice";
+// Refusals that the HUD does not show. Callers compare a check's reason
+// with these by address: each is one array for the whole program (inline),
+// where a pointer to a literal may differ from one file to the next.
+inline constexpr char kNotForSale[] = "NotForSale";
+inline constexpr char kTooLittleMoney[] = "TooLittleMoney";
+inline constexpr char kNotNow[] = "NotNow";
+inline constexpr char kTutorialStep[] = "TutorialStep";
+inline constexpr char kEmptyHand[] = "EmptyHand";
+inline constexpr char kNothingThere[] = "NothingThere";
+inline constexpr char kNotRemovable[] = "NotRemovable";
+inline constexpr char kNotMovable[] = "NotMovable";
+inline constexpr char kNoSalePrice[] = "NoSalePrice";
 // The warning of a purchase while an item lifted from the garden is held:
 // that item has left its cells and goes back only by being put down.
-constexpr const char* kPutDownFirst = "PutDownFirst";
+inline constexpr char kPutDownFirst[] = "PutDownFirst";
 
 // Buy: takes `kind` into the hand, from the open shop (shopOpen: open and
 // not opening, in buy mode) at its shop price (-1: none), or, in drag mode

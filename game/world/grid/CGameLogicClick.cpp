@@ -8,6 +8,8 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -39,7 +41,7 @@ bool CGameLogic::CanActOnCell(CMapCell* grid, CMapCell* cell) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !cell) return false;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    CHudLink* hud = CHudLink::Get();
+    CPointerLink* pointer = CPointerLink::Get();
     CGardenerLink* link = CGardenerLink::Get();
     CItem* held = link && garden->gardener ? link->GetCarriedItem(garden->gardener) : nullptr;
     const int32_t heldCategory = held ? held->category : 0;
@@ -51,12 +53,12 @@ bool CGameLogic::CanActOnCell(CMapCell* grid, CMapCell* cell) {
         predicted = last->code == kActionPick ? last->targetDesc.category : queue->carriedDesc.category;
     const bool lastTargetsCell = last && last->cell == cell;
     const bool onPointerCell = IsGardenerOnPointerCell();
-    const bool hover = hud && hud->IsHoverMarkerVisible();
+    const bool hover = pointer && pointer->IsHoverMarkerVisible();
 
     // 1. Blocked ground (a cell holding an item the gardener can act on is not).
     if (CPathManager::IsBlocked(0, cell->column, cell->row, false)) return false;
     // 2. A click inside an open side panel.
-    if (hud && hud->IsInOpenPanel(garden->pointerEvent[0], garden->pointerEvent[1])) return false;
+    if (pointer && pointer->IsInOpenPanel(garden->pointerEvent[0], garden->pointerEvent[1])) return false;
     // 3. Litter already reserved.
     if (cell->occClass == CMapCell::kLitter && cell->GetItem(0) && cell->reserved) return false;
     // 4, 5. A closing hole; a store without a free place beside it.
@@ -137,8 +139,8 @@ CMapCell* CGameLogic::SelectTargetCell(const TVec2& point, CMapCell* cell) {
     } else {
         Select(point, CGameWindowState::kSelectTile);
     }
-    CHudLink* hud = CHudLink::Get();
-    if (hud && hud->IsHoverMarkerVisible()) return garden->selectedCell;
+    CPointerLink* pointer = CPointerLink::Get();
+    if (pointer && pointer->IsHoverMarkerVisible()) return garden->selectedCell;
     const CMapCell* selected = garden->selectedCell;
     const CItem* layer1 = selected->GetItem(1);
     if (IsHoleRoadOrGrass(selected->occClass, selected->occId) ||
@@ -166,11 +168,11 @@ bool CGameLogic::HandleToolClick(CMapCell* clicked, CMapCell* grid, int32_t wx, 
     queue->clickPos = click;
     queue->targetCell = garden->selectedCell;
     queue->BuildCommand(grid);
-    if (CHudLink* hud = CHudLink::Get(); hud && !queue->walkMerged) {
-        hud->CreateArrow(click);
+    if (CMarkerLink* markers = CMarkerLink::Get(); markers && !queue->walkMerged) {
+        markers->CreateArrow(click);
     } else if (queue->walkMerged) {
         queue->walkMerged = false;
-        if (hud && hud->GetArrowCount() > 0) hud->PositionArrow(click, 0);
+        if (markers && markers->GetArrowCount() > 0) markers->PositionArrow(click, 0);
     }
     return true;
 }

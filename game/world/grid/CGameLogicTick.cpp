@@ -10,6 +10,7 @@
 #include "game/world/items/CZone.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -37,13 +38,13 @@ bool CGameLogic::IsPointerOverTarget(const TVec2& point, CMapCell* grid) const {
     const int32_t x = std::clamp(int32_t(point.x / float(garden::kCellPixels)), 0, garden::kGridSize - 1);
     const int32_t y = std::clamp(int32_t(point.y / float(garden::kCellPixels)), 0, garden::kGridSize - 1);
     const CMapCell* cell = &grid[garden::CellIndex(x, y)];
-    if (CHudLink* hud = CHudLink::Get()) {
-        if (hud->IsHoverMarkerVisible()) return true;
+    if (CPointerLink* pointer = CPointerLink::Get()) {
+        if (pointer->IsHoverMarkerVisible()) return true;
         CItem* held = nullptr;
         CGameWindowState* garden = CGameWindowState::Instance();
         if (CGardenerLink* link = CGardenerLink::Get(); link && garden && garden->gardener)
             held = link->GetCarriedItem(garden->gardener);
-        if (hud->IsCellInGardenerAction(held, 11)) return true;
+        if (pointer->IsCellInGardenerAction(held, 11)) return true;
     }
     if (cell->occClass == CMapCell::kEmpty) return false;
     if (cell->occCategory == 32 && cell->occId != CMapCell::kRoadId) return false;

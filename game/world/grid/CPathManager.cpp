@@ -11,7 +11,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CGardenerLink.h"
-#include "game/world/links/CHudLink.h"
+#include "game/world/links/CPointerLink.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ bool CPathManager::IsBlocked(int32_t layer, int32_t x, int32_t y, bool everyCell
     const CMapCell* cell = garden::IsInGrid(x, y) ? gardenstate::Cell(x, y) : nullptr;
     int32_t limit = 74;
     if (x >= 0 && x <= 76 && y >= 0 && y <= 76 && cell && cell->HasOccupant()) {
-        CHudLink* hud = CHudLink::Get();
-        if (!hud || !hud->IsHoverMarkerVisible()) limit = 76;
+        CPointerLink* pointer = CPointerLink::Get();
+        if (!pointer || !pointer->IsHoverMarkerVisible()) limit = 76;
     }
     if (x < 0 || x > 74 || y < 0 || y > limit) return true;
     if (GetGridValue(x, y, layer) != kBlocked) return false;

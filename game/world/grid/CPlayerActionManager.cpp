@@ -11,6 +11,8 @@
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -141,7 +143,7 @@ void CPlayerActionManager::ChangeState(CState* next) {
 }
 
 void CPlayerActionManager::ResetQueue() {
-    if (CHudLink* hud = CHudLink::Get()) hud->ForgetChoiceButtons();
+    if (CPointerLink* pointer = CPointerLink::Get()) pointer->ForgetChoiceButtons();
     currentIndex = -1;
     lastIndex = -1;
     clickCount = 0;
@@ -440,9 +442,10 @@ void CPlayerActionManager::UndoCurrentAction(CMapCell* grid) {
 
 void CPlayerActionManager::CancelQueued(CMapCell* grid) {
     if (records.empty()) return;
-    CHudLink* hud = CHudLink::Get();
+    CPointerLink* pointer = CPointerLink::Get();
     CGameLogic* logic = CGameLogic::Instance();
-    const bool dropChoice = hud && hud->IsDropChoiceShowing();
+    const bool dropChoice = pointer && pointer->IsDropChoiceShowing();
+    CMarkerLink* markers = CMarkerLink::Get();
     const bool keepFirst = (records.size() > 1 || stopRequested || !dropChoice) && !logic->cancelAllRequested;
     const size_t start = keepFirst ? 1 : 0;
     const size_t count = records.size();
@@ -453,10 +456,10 @@ void CPlayerActionManager::CancelQueued(CMapCell* grid) {
     const bool walking = StateIs(int32_t(EGardenerState::kWait)) || StateIs(int32_t(EGardenerState::kMove));
     for (size_t i = start; i < count; ++i) {
         CActionRecord* record = records[i];
-        if (hud) {
-            const int32_t position = stopRequested && hud->GetActionMarkerCount() >= 2 && walking ? 1 : 0;
-            if (position == 0 && i == count - 1) hud->RemoveActionMarker(0);
-            hud->RemoveActionMarker(position);
+        if (markers) {
+            const int32_t position = stopRequested && markers->GetActionMarkerCount() >= 2 && walking ? 1 : 0;
+            if (position == 0 && i == count - 1) markers->RemoveActionMarker(0);
+            markers->RemoveActionMarker(position);
         }
         if (RestoresCells(record->code) &&
             std::find(undoneCells.begin(), undoneCells.end(), record->cell) == undoneCells.end())

@@ -13,6 +13,8 @@
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -125,8 +127,8 @@ bool FindWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
     const int32_t x0 = anchorCell->column, y0 = anchorCell->row;
     switch (g) {
         case kShovel: {
-            CHudLink* hud = CHudLink::Get();
-            const bool hover = hud && hud->IsHoverMarkerVisible();
+            CPointerLink* pointer = CPointerLink::Get();
+            const bool hover = pointer && pointer->IsHoverMarkerVisible();
             return AllPass(grid, x0, y0, 2, 2,
                            [hover](CMapCell* c, int32_t, int32_t) { return c->occClass == CMapCell::kEmpty && hover; });
         }
@@ -317,9 +319,9 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
     }
     MarkReservation(record, true);
     if (garden->tutorialOn && garden->tutorialCell) {
-        if (CHudLink* hud = CHudLink::Get()) {
-            if (hud->HasTutorialArrow()) hud->HideTutorialArrow();
-            if (hud->HasPointEffect()) hud->HidePointEffect();
+        if (CMarkerLink* markers = CMarkerLink::Get()) {
+            if (markers->HasTutorialArrow()) markers->HideTutorialArrow();
+            if (markers->HasPointEffect()) markers->HidePointEffect();
         }
     }
     if (!state && link) {

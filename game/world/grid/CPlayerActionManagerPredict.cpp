@@ -10,6 +10,8 @@
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -150,15 +152,15 @@ bool CPlayerActionManager::IsSeedPacketUsedUp(const CItem* held) const {
 }
 
 void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
-    CHudLink* hud = CHudLink::Get();
-    if (!hud || !cell) return;
+    CPointerLink* pointer = CPointerLink::Get();
+    if (!pointer || !cell) return;
     CItem* held = nullptr;
     if (CGardenerLink* link = CGardenerLink::Get(); link && gardener) held = link->GetCarriedItem(gardener);
-    const bool hoverHidden = !hud->IsHoverMarkerVisible();
+    const bool hoverHidden = !pointer->IsHoverMarkerVisible();
     const char* key = nullptr;
-    if (hoverHidden && hud->IsCellInGardenerAction(held, 16) && cell->occClass == CMapCell::kLitter) {
+    if (hoverHidden && pointer->IsCellInGardenerAction(held, 16) && cell->occClass == CMapCell::kLitter) {
         key = "GarbageBagFull";
-    } else if (hoverHidden && hud->IsCellInGardenerAction(held, 19) && cell->occClass == CMapCell::kPlant &&
+    } else if (hoverHidden && pointer->IsCellInGardenerAction(held, 19) && cell->occClass == CMapCell::kPlant &&
                cell->occId != CMapCell::kHighGrassId) {
         key = "WateringCanEmpty";
     } else if (cell->occClass == CMapCell::kHole && IsSeedPacketUsedUp(held)) {
@@ -169,6 +171,8 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
         if (store && store->category == 33 && store->noFreePlace) key = "NoAction";
     }
     if (!key) return;
-    hud->SetWarningShown(true);
-    hud->SetWarningKey(key);
+    if (CMessageLink* messages = CMessageLink::Get()) {
+        messages->SetWarningShown(true);
+        messages->SetWarningKey(key);
+    }
 }

@@ -4,7 +4,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
-#include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -102,12 +102,12 @@ void CItemBuild::EnterIrrigationPhase(IrrigationPhase phase) {
     irrigationPhase = phase;
     irrigationSpraying = phase == IrrigationPhase::kPlay;
     ShowIrrigationPhase();
-    if (CHudLink* hud = CHudLink::Get()) {
+    if (CMarkerLink* markers = CMarkerLink::Get()) {
         // The interface draws the spray of every irrigation registered.
         if (irrigationSpraying)
-            hud->AddItem(this);
+            markers->AddItem(this);
         else
-            hud->RemoveItem(this);
+            markers->RemoveItem(this);
     }
 }
 

@@ -1,18 +1,19 @@
 #pragma once
 // CHudLink: what the garden world and the inhabitants ask of the HUD and
 // interaction controller (CGUIActionManager), which lives in
-// game/interface. The interface implements it and InstallInterface
-// installs it; the inhabitants reach the HUD through it too (they include
-// nothing of game/interface); tests install recording fakes. While none is
-// installed the garden runs without a HUD: nothing is shown, the hand is
-// without a picture, the hover marker is hidden, flags read false, prices
-// -1, and every setter is skipped. Set does not take ownership.
-// Main thread only.
+// game/interface: its life, update and draw, the hand, the shop's prices
+// and slots and the saved values (its messages, certificates, marks and
+// pointer have links of their own: CMessageLink, CCertificateLink,
+// CMarkerLink, CPointerLink). The interface implements it and InstallInterface installs it; the inhabitants reach the
+// HUD through it too (they include nothing of game/interface); tests install recording fakes. While none is installed
+// the garden runs without a HUD: nothing is shown, the hand is without a picture, the hover marker is hidden, flags
+// read false, prices -1, and every setter is skipped. Set does not take ownership. Main thread only.
 #include <cstdint>
 #include <vector>
 
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
+#include "game/world/links/CCertificateLink.h"
 
 class CItem;
 class CMapCell;
@@ -43,12 +44,6 @@ struct CHudButtons {
     TButton* scrollFastLeft = nullptr;
     TButton* scrollFastRight = nullptr;
 };
-
-// Certificate medal names.
-constexpr const char* kMedalBronze = "bronze";
-constexpr const char* kMedalSilver = "silver";
-constexpr const char* kMedalGold = "gold";
-constexpr int32_t kCertificateCount = 12;
 
 // The controller's values that the save file keeps (its map panel and
 // overview blocks), in the file's order.
@@ -107,65 +102,12 @@ public:
     virtual void RegisterLuaFunctions() = 0;
     // The per-frame update, run last by the world tick.
     virtual void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) = 0;
-    // Brings the hover mark to the world point now, as the per-frame update
-    // does: a click calls it so it acts on what its own point shows, whether
-    // or not an update ran since the pointer moved there.
-    virtual void UpdateHoverAt(CMapCell* grid, const TVec2& pointer, CGardenerBase* gardener) = 0;
     // Draws the HUD, last in the garden's draw pass.
     virtual void Draw() = 0;
-    // Certificates and awards, run by the tick while the tutorial is off.
-    virtual void EvaluateCertificates() = 0;
     virtual void PauseCoinSound(bool paused) = 0;
-    // Chooses the cursor (0: the plain pointer).
-    virtual void UpdateCursor(int32_t index) = 0;
     virtual void SnapHeldItemToGrid(const TVec2& screenPoint) = 0;
-    // Queues the unlock messages of a new garden.
-    virtual void RegisterUnlockMessages() = 0;
+    // Reads the controller's values (building it when none lives).
     virtual void LoadValues() = 0;
-    // Shows the next queued message (closing the tutorial window first
-    // while the tutorial runs).
-    virtual void ShowNextMessage(bool keepMessageWindow) = 0;
-    // The message timer: game clock + ms; read by the tutorial's timeouts.
-    virtual void SetMessageDeadline(int32_t ms) = 0;
-    virtual int32_t GetMessageDeadline() = 0;
-    // "NoAction", "NoActionYet", "WateringCanEmpty", "GarbageBagFull".
-    virtual void SetWarningKey(TString key) = 0;
-    // A warning is showing; most gates warn only while it is false.
-    virtual bool IsWarningShown() = 0;
-    virtual void SetWarningShown(bool shown) = 0;
-    // Tutorial pointers: the arrow ("anim/arrow_tuto") and the point effect
-    // ("anim/point_effect"), moved in HUD pixels; Has... tell whether one shows.
-    virtual void ShowTutorialArrow() = 0;
-    virtual void ShowPointEffect() = 0;
-    virtual void MoveTutorialArrow(float x, float y) = 0;
-    virtual void MovePointEffect(float x, float y) = 0;
-    virtual void HideTutorialArrow() = 0;
-    virtual void HidePointEffect() = 0;
-    virtual bool HasTutorialArrow() = 0;
-    virtual bool HasPointEffect() = 0;
-    // Turns the shown tutorial arrow's sprite (radians); nothing when none shows.
-    virtual void RotateTutorialArrow(float radians) = 0;
-    // The click arrow at a world point; PositionArrow moves the existing one.
-    virtual void CreateArrow(const TVec2& worldPoint) = 0;
-    virtual void PositionArrow(const TVec2& worldPoint, int32_t mode) = 0;
-    virtual int32_t GetArrowCount() = 0;
-    // Plays "DoAnim" on the action marker at that position of the list and
-    // deletes it.
-    virtual void RemoveActionMarker(int32_t position) = 0;
-    // The number of action markers showing.
-    virtual int32_t GetActionMarkerCount() = 0;
-    // Plays "DoAnim" on every action marker and deletes them all.
-    virtual void ClearActionMarkers() = 0;
-    // Shows the dig-or-drop choice beside the gardener (dig and drop over an
-    // empty cell or a hole, destroy and cancel otherwise); true once shown.
-    virtual bool ShowDigDropChoice(CGardenerBase* gardener) = 0;
-    // Hides the choice's buttons.
-    virtual void CloseDigDropChoice() = 0;
-    // The choice's opening-animation flag.
-    virtual void SetChoiceAnimating(bool on) = 0;
-    // While the camera scrolls: moves the two shown choice buttons with the
-    // choice's panel, or to the screen points when there is no panel.
-    virtual void MoveChoiceButtons(const TVec2& first, const TVec2& second) = 0;
     // The hand's pictures.
     virtual CHandItem GetHandItem() = 0;
     // The hand sprite's world position ((0, 0) for an empty hand).
@@ -173,26 +115,8 @@ public:
     // "CPP_BuyItem": takes the named kind into the hand with its picture;
     // false when nothing was taken.
     virtual bool BuyItem(TString name) = 0;
-    // The cursor index the HUD chose (0: the plain pointer).
-    virtual int32_t GetCursorIndex() = 0;
-    // Zeroes the two words of pending pointer actions (on pause).
-    virtual void ClearPendingPointerActions() = 0;
     // Clears the flag the garden screen's initialisation clears.
     virtual void ClearStartFlag() = 0;
-    // The hover marker over the hovered cell is visible.
-    virtual bool IsHoverMarkerVisible() = 0;
-    // The hovered item; the delete click forgets it when it deletes it.
-    virtual CItem* GetHoveredItem() = 0;
-    virtual void ForgetHoveredItem(CItem* item) = 0;
-    // The dig-or-drop choice's drop button is showing; forgetting its two
-    // buttons on the queue's reset.
-    virtual bool IsDropChoiceShowing() = 0;
-    virtual void ForgetChoiceButtons() = 0;
-    // The tool panel's dig mode, copied into the queue.
-    virtual int32_t GetDigMode() = 0;
-    // Whether a side panel is open and the screen point lies inside one of
-    // the three panel rectangles (left <= x < right, top <= y < bottom).
-    virtual bool IsInOpenPanel(int32_t x, int32_t y) = 0;
     // Shop price of a kind, -1 for a name not in the table; sale price of a
     // good ("ticket", "lemonade", "hotdog", "toy", "shirt"), -1 for others.
     virtual int32_t GetItemPrice(TString name) = 0;
@@ -203,29 +127,9 @@ public:
     // Whether the shop offers the item of that name (its slot is unlocked): "lemonade", "hotdog", "tshirt", "toy",
     // "bench", ...
     virtual bool IsSlotUnlocked(TString name) = 0;
-    // Registered items (irrigation sprays and the like).
-    virtual void AddItem(CItem* item) = 0;
-    virtual void RemoveItem(CItem* item) = 0;
-    // The store's smoke plays "Smoke" (a visitor bought there).
-    virtual void ShowVendorSmoke(CItem* store) = 0;
     // A visitor paid for the good ("ticket", "hotdog", "lemonade", "shirt", "toy"; empty: nothing is sold): the money
     // sound plays, the good's sale price is added to the money and the counter counts.
     virtual void ShowSaleDollar(TString good) = 0;
-    // Whether the predicted tool has the category (see the queue).
-    virtual bool IsCellInGardenerAction(CItem* item, int32_t category) = 0;
-    // Certificates (index 0 to 11) and their medals ("bronze", "silver", "gold").
-    virtual bool AreMedalCriteriaReached(int32_t certificate, TString medal) = 0;
-    virtual bool IsMedalDone(int32_t certificate, TString medal) = 0;
-    virtual bool IsMedalAwarded(int32_t certificate, TString medal) = 0;
-    virtual void SetMedalCriteriaReached(int32_t certificate, TString medal, bool on) = 0;
-    virtual void SetMedalDone(int32_t certificate, TString medal, bool on) = 0;
-    virtual void SetMedalAwarded(int32_t certificate, TString medal, bool on) = 0;
-    // Records of the two free-item lists and the message queue, restored by
-    // the save reader.
-    virtual void RestoreFreeItem(int32_t index, int32_t itemId, int32_t threshold) = 0;
-    virtual void RestoreFreeVisitorItem(int32_t index, int32_t itemId, int32_t threshold) = 0;
-    virtual void RestoreMessage(int32_t index, int32_t messageId, int32_t displayMode, int32_t stage,
-                                int32_t criteriaCount, int32_t weekTarget) = 0;
     // Binds the HUD's "CPP_" Lua functions.
     virtual void RegisterLuaFunctions(TWindowGlobals* globals) = 0;
     // The values the save file keeps; a message on screen is closed first

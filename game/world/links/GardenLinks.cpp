@@ -1,7 +1,11 @@
 // The installed links of the garden world (none until installed).
 #include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CCertificateLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 
 namespace {
@@ -9,6 +13,10 @@ CGardenerLink* gGardenerLink = nullptr;
 CVisitorLink* gVisitorLink = nullptr;
 CAnimalLink* gAnimalLink = nullptr;
 CHudLink* gHudLink = nullptr;
+CMessageLink* gMessageLink = nullptr;
+CCertificateLink* gCertificateLink = nullptr;
+CMarkerLink* gMarkerLink = nullptr;
+CPointerLink* gPointerLink = nullptr;
 }  // namespace
 
 CGardenerLink* CGardenerLink::Get() { return gGardenerLink; }
@@ -22,3 +30,15 @@ void CAnimalLink::Set(CAnimalLink* link) { gAnimalLink = link; }
 
 CHudLink* CHudLink::Get() { return gHudLink; }
 void CHudLink::Set(CHudLink* link) { gHudLink = link; }
+
+CMessageLink* CMessageLink::Get() { return gMessageLink; }
+void CMessageLink::Set(CMessageLink* link) { gMessageLink = link; }
+
+CCertificateLink* CCertificateLink::Get() { return gCertificateLink; }
+void CCertificateLink::Set(CCertificateLink* link) { gCertificateLink = link; }
+
+CMarkerLink* CMarkerLink::Get() { return gMarkerLink; }
+void CMarkerLink::Set(CMarkerLink* link) { gMarkerLink = link; }
+
+CPointerLink* CPointerLink::Get() { return gPointerLink; }
+void CPointerLink::Set(CPointerLink* link) { gPointerLink = link; }

@@ -23,6 +23,7 @@
 #include "game/world/links/CAnimalLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGardenTime.h"
@@ -266,7 +267,7 @@ void CGameWindow::Init() {
     if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Init();
     CLakeManager::Instance()->CreateSprites();
     // A loaded garden that kept its records registers nothing more.
-    if (hud) hud->RegisterUnlockMessages();
+    if (CMessageLink* messages = CMessageLink::Get()) messages->RegisterUnlockMessages();
 }
 
 // ---------------------------------------------------------------- ClearAll

@@ -12,6 +12,9 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/tutorial/TutorialGates.h"
@@ -104,7 +107,6 @@ bool CGameWindow::OnClick(const TPoint& point) {
         if (CMapCell* owner = PictureCellAt(wx, wy)) selectedCell = owner;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     CGameLogic* logic = CGameLogic::Instance();
-    CHudLink* hud = CHudLink::Get();
 
     const bool normal =
         !dragMode && !deleteMode && !queue->stopRequested && queue->GetActionCount() < kMaxQueuedActions;
@@ -121,12 +123,14 @@ bool CGameWindow::OnClick(const TPoint& point) {
                 break;
         }
         if (!visitorTarget) {
-            if (!hud || !hud->IsWarningShown()) queue->CheckClickWarnings(selectedCell);
+            CMessageLink* messages = CMessageLink::Get();
+            if (!messages || !messages->IsWarningShown()) queue->CheckClickWarnings(selectedCell);
             logic->HandleToolClick(selectedCell, cells, wx, wy);
             return true;
         }
         CVisitorLink* visitors = CVisitorLink::Get();
-        if (!visitors || (hud && hud->IsHoverMarkerVisible())) return true;
+        CPointerLink* pointer = CPointerLink::Get();
+        if (!visitors || (pointer && pointer->IsHoverMarkerVisible())) return true;
         CVisitorBase* visitor = visitorTarget;
         CVisitorRecord record = visitors->GetRecord(visitor);
         const CMapCell* standing = record.cell;
@@ -165,11 +169,11 @@ void CGameWindow::DeleteDraggedItem() {
     if (!commands::CheckRemove(*this, x, y, price, item && IsRed(item)).ok) return;
     // The HUD forgets the item before it is deleted: its irrigation list
     // and its hover mark.
-    if (hud) {
-        if (item->id == CItemBuild::kIrrigation && GetCell(x, y)->occClass == CMapCell::kBuilding)
-            hud->RemoveItem(item);
-        if (hud->GetHoveredItem() == item) hud->ForgetHoveredItem(item);
-    }
+    CMarkerLink* markers = CMarkerLink::Get();
+    if (markers && item->id == CItemBuild::kIrrigation && GetCell(x, y)->occClass == CMapCell::kBuilding)
+        markers->RemoveItem(item);
+    if (CPointerLink* pointer = CPointerLink::Get(); pointer && pointer->GetHoveredItem() == item)
+        pointer->ForgetHoveredItem(item);
     if (tooltipItem == item) tooltipItem = nullptr;
     commands::RunRemove(*this, x, y, price);
     PlaySound(kDelete);

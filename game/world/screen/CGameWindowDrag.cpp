@@ -11,6 +11,8 @@
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindow.h"
 
@@ -45,10 +47,10 @@ const char* LiftedAnimation(const CItem* item) {
 
 // Shows why the hand keeps its item, unless a warning is showing.
 void Warn(const char* key) {
-    CHudLink* hud = CHudLink::Get();
-    if (!hud || hud->IsWarningShown()) return;
-    hud->SetWarningShown(true);
-    hud->SetWarningKey(key);
+    CMessageLink* messages = CMessageLink::Get();
+    if (!messages || messages->IsWarningShown()) return;
+    messages->SetWarningShown(true);
+    messages->SetWarningKey(key);
 }
 
 void DropHover(CGameWindow& screen) {
@@ -113,7 +115,7 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     }
     if (item->id == CItemBuild::kIrrigation && item->classCode == CItem::kBuilding) {
         if (item->sprite) item->sprite->SetAnimation("Irrigation_carry");
-        hud->RemoveItem(item);
+        if (CMarkerLink* markers = CMarkerLink::Get()) markers->RemoveItem(item);
     }
     PlaySound(kGrab);
 }

@@ -9,6 +9,7 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/tutorial/TutorialGates.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 // The plain cursor's image while the HUD shows no tool cursor.
 void SetPlainCursor(const char* image) {
-    CHudLink* hud = CHudLink::Get();
-    if (hud && hud->GetCursorIndex() != 0) return;
+    CPointerLink* pointer = CPointerLink::Get();
+    if (pointer && pointer->GetCursorIndex() != 0) return;
     if (TPlatform* platform = TPlatform::Get()) platform->SetCursor(TTexture::Get(image), 22, 16, 0);
 }
 

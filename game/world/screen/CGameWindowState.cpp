@@ -5,6 +5,7 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/screen/GardenClock.h"
 
 namespace {
@@ -75,8 +76,10 @@ void CGameWindowState::SetPause(bool on) {
     CHudLink* hud = CHudLink::Get();
     if (!hud) return;
     if (on) {
-        hud->ClearPendingPointerActions();
-        hud->UpdateCursor(0);
+        if (CPointerLink* pointer = CPointerLink::Get()) {
+            pointer->ClearPendingPointerActions();
+            pointer->UpdateCursor(0);
+        }
         hud->PauseCoinSound(true);
     } else {
         hud->PauseCoinSound(false);

@@ -19,8 +19,10 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CLakeManager.h"
 #include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CCertificateLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
@@ -127,7 +129,8 @@ void CGameWindow::UpdateGarden() {
         stats.RollOverWeek();
     }
 
-    if (!tutorialOn && hud) hud->EvaluateCertificates();
+    if (CCertificateLink* certificates = CCertificateLink::Get(); certificates && !tutorialOn)
+        certificates->EvaluateCertificates();
 
     for (int32_t x = kFirstUpdated; x <= kLastUpdated; ++x) {
         for (int32_t y = kFirstUpdated; y <= kLastUpdated; ++y) {
@@ -181,7 +184,7 @@ void CGameWindow::TrackPointerTarget(bool withHover) {
     if (!logic->pointerOverTarget) return;
     logic->SetPointerPos(pointerWorld);
     if (!withHover) return;
-    if (CHudLink* hud = CHudLink::Get()) hud->UpdateHoverAt(cells, pointerWorld, gardener);
+    if (CPointerLink* pointer = CPointerLink::Get()) pointer->UpdateHoverAt(cells, pointerWorld, gardener);
 }
 
 void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {

@@ -8,6 +8,8 @@
 #include "engine/foundation/TStringTable.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/tutorial/CTutorialRun.h"
 
@@ -111,15 +113,15 @@ bool Is(const TString& step, const char* name) { return std::strcmp(step.CStr(),
 // Creates the arrow and the point effect (each replacing the one shown) and
 // moves them; a none position leaves that pointer alone.
 void PlacePointer(Point arrow, Point effect) {
-    CHudLink* hud = CHudLink::Get();
-    if (!hud) return;
+    CMarkerLink* markers = CMarkerLink::Get();
+    if (!markers) return;
     if (arrow.x >= 0) {
-        hud->ShowTutorialArrow();
-        hud->MoveTutorialArrow(arrow.x, arrow.y);
+        markers->ShowTutorialArrow();
+        markers->MoveTutorialArrow(arrow.x, arrow.y);
     }
     if (effect.x >= 0) {
-        hud->ShowPointEffect();
-        hud->MovePointEffect(effect.x, effect.y);
+        markers->ShowPointEffect();
+        markers->MovePointEffect(effect.x, effect.y);
     }
 }
 
@@ -146,13 +148,13 @@ void CGameWindowState::SetTutorialTarget(CMapCell* cell) {
 }
 
 void CGameWindowState::ShowTutorialStep(TString step) {
-    CHudLink* hud = CHudLink::Get();
+    CMarkerLink* markers = CMarkerLink::Get();
     if (Is(step, "HowToPlay")) {
         SetTutorialText(GetLocalizedText(TString("Tutorial_HowToPlay")));
         tutorialRequired = 0;
         tutorialCount = 0;
         tutorialCell = nullptr;
-        if (hud) hud->SetMessageDeadline(kHowToPlayTimeout);
+        if (CMessageLink* messages = CMessageLink::Get()) messages->SetMessageDeadline(kHowToPlayTimeout);
         return;
     }
     for (const StepRow& row : kSteps) {
@@ -161,7 +163,7 @@ void CGameWindowState::ShowTutorialStep(TString step) {
         tutorialRequired = row.needed;
         tutorialCount = 1;
         PlacePointer(row.arrow, row.effect);
-        if (row.turned && hud) hud->RotateTutorialArrow(row.rotation);
+        if (row.turned && markers) markers->RotateTutorialArrow(row.rotation);
         return;
     }
 }
@@ -170,19 +172,20 @@ void CGameWindowState::AdvanceTutorial() {
     // "BuySprout": the arrow moves to the shop, then into the garden, then the
     // step ends with the sprout in hand selected where it hangs.
     if (Is(tutorialStep, "BuySprout")) {
-        CHudLink* hud = CHudLink::Get();
+        CMarkerLink* markers = CMarkerLink::Get();
         if (tutorialCount == 1) {
             tutorialCount = 2;
             PlacePointer({535, 515}, kNone);
-            if (hud) hud->RotateTutorialArrow(0);
+            if (markers) markers->RotateTutorialArrow(0);
         } else if (tutorialCount == 2) {
             SetTutorialTarget(GetCell(32, 18));
             tutorialCount = 3;
-            if (hud) hud->MoveTutorialArrow(650, 370);
+            if (markers) markers->MoveTutorialArrow(650, 370);
             PlacePointer(kNone, {650, 375});
         } else {
             tutorialStep = TString("PlantTree");
             SetTutorialTarget(GetCell(18, 18));
+            CHudLink* hud = CHudLink::Get();
             if (hud && hud->GetHandItem().sprite) SelectCell(hud->GetHandSpritePosition(), kSelectWorld);
         }
     } else {
@@ -209,7 +212,8 @@ void CGameWindowState::AdvanceByTable() {
 
 void CGameWindowState::UpdateTutorial() {
     CTutorialRun& run = CTutorialRun::Instance();
-    CHudLink* hud = CHudLink::Get();
+    CMarkerLink* markers = CMarkerLink::Get();
+    CMessageLink* messages = CMessageLink::Get();
     if (tutorialRevealPending && gameClock >= tutorialRevealTime) {
         RevealTutorialWindow();
         tutorialRevealPending = false;
@@ -228,8 +232,8 @@ void CGameWindowState::UpdateTutorial() {
     if (!(tutorialStep == run.lastShownStep)) {
         if (tutorialCount == tutorialRequired) {
             HideTutorialWindow();
-            if (hud && hud->HasTutorialArrow()) hud->HideTutorialArrow();
-            if (hud && hud->HasPointEffect()) hud->HidePointEffect();
+            if (markers && markers->HasTutorialArrow()) markers->HideTutorialArrow();
+            if (markers && markers->HasPointEffect()) markers->HidePointEffect();
         }
         run.lastShownStep = tutorialStep;
         ShowTutorialStep(tutorialStep);
@@ -239,12 +243,12 @@ void CGameWindowState::UpdateTutorial() {
     }
     const bool welcome = Is(tutorialStep, "Welcome");
     if (!welcome && !Is(tutorialStep, "HowToPlay")) return;
-    if (!(gameClock > (hud ? hud->GetMessageDeadline() : 0))) return;
+    if (!(gameClock > (messages ? messages->GetMessageDeadline() : 0))) return;
     HideTutorialWindow();
     if (welcome) {
         AdvanceTutorial();
         return;
     }
-    if (hud && hud->HasTutorialArrow()) hud->HideTutorialArrow();
+    if (markers && markers->HasTutorialArrow()) markers->HideTutorialArrow();
     tutorialOn = false;
 }

@@ -9,6 +9,8 @@
 #include "game/world/items/CItem.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/tutorial/CTutorialRun.h"
 #include "game/world/tutorial/TutorialGates.h"
@@ -35,24 +37,24 @@ TVec2 CellPoint(const CMapCell* cell) { return TVec2(float(cell->column), float(
 
 // Sets warningShown and hands the key to the HUD.
 void Warn(const char* key) {
-    if (CHudLink* hud = CHudLink::Get()) {
-        hud->SetWarningShown(true);
-        hud->SetWarningKey(TString(key));
+    if (CMessageLink* messages = CMessageLink::Get()) {
+        messages->SetWarningShown(true);
+        messages->SetWarningKey(TString(key));
     }
 }
 
 // Warns "NoActionYet" unless a warning is showing.
 void WarnNotYet() {
-    CHudLink* hud = CHudLink::Get();
-    if (hud && !hud->IsWarningShown()) Warn("NoActionYet");
+    CMessageLink* messages = CMessageLink::Get();
+    if (messages && !messages->IsWarningShown()) Warn("NoActionYet");
 }
 
 // An allowed input's tutorial effect: the pointer goes, the tutorial moves
 // one action further.
 void RemovePointerAndAdvance(CGameWindowState& garden) {
-    if (CHudLink* hud = CHudLink::Get()) {
-        if (hud->HasTutorialArrow()) hud->HideTutorialArrow();
-        if (hud->HasPointEffect()) hud->HidePointEffect();
+    if (CMarkerLink* markers = CMarkerLink::Get()) {
+        if (markers->HasTutorialArrow()) markers->HideTutorialArrow();
+        if (markers->HasPointEffect()) markers->HidePointEffect();
     }
     garden.AdvanceTutorial();
 }
@@ -61,8 +63,8 @@ void RemovePointerAndAdvance(CGameWindowState& garden) {
 // the gardener is idle or choosing between dig and drop; it names what
 // stands in the way of the cell under the pointer.
 void WarnRefusedClick(CGameWindowState& garden) {
-    CHudLink* hud = CHudLink::Get();
-    if (!hud || hud->IsWarningShown()) return;
+    CMessageLink* messages = CMessageLink::Get();
+    if (!messages || messages->IsWarningShown()) return;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     CGardenerLink* gardener = CGardenerLink::Get();
     const bool choosing =
@@ -232,8 +234,9 @@ bool GateTrashButton(CGameWindowState& garden, bool switchingOn) {
 bool GateShopButton(CGameWindowState& garden, bool opening) {
     if (Open(garden)) return true;
     if (Is(garden.tutorialStep, "BuySprout")) {
-        CHudLink* hud = CHudLink::Get();
-        if (opening && garden.tutorialCount == 1 && hud && hud->HasTutorialArrow()) hud->HideTutorialArrow();
+        CMarkerLink* markers = CMarkerLink::Get();
+        if (opening && garden.tutorialCount == 1 && markers && markers->HasTutorialArrow())
+            markers->HideTutorialArrow();
         return true;
     }
     WarnNotYet();
@@ -273,8 +276,8 @@ bool GateOverviewButton(CGameWindowState& garden) {
 
 bool GateOverviewShortcut(CGameWindowState& garden) {
     if (!garden.tutorialOn || Is(garden.tutorialStep, "EnterOverview")) return true;
-    CHudLink* hud = CHudLink::Get();
-    if (hud && !hud->IsWarningShown()) Warn("NoAction");
+    CMessageLink* messages = CMessageLink::Get();
+    if (messages && !messages->IsWarningShown()) Warn("NoAction");
     return false;
 }
 

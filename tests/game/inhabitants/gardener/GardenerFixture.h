@@ -82,7 +82,7 @@ public:
         CGardenerLink::Set(&CGardener::Get());
         hud.Install();
         visitors.Install();
-        hud.hoverMarkerVisible = true;
+        hud.pointer.hoverMarkerVisible = true;
         time.Install();
         time.frame = 16;
         CItemPlant::InstallHooks();

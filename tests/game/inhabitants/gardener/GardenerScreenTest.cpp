@@ -36,7 +36,7 @@ protected:
         visitors.Install();
         animals.Install();
         hud.Install();
-        hud.hoverMarkerVisible = true;
+        hud.pointer.hoverMarkerVisible = true;
         CGardenerLink::Set(&link);
         window = OpenScreen();
         window->tutorialOn = false;

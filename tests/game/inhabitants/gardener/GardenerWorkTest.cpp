@@ -152,8 +152,8 @@ TEST_F(GardenerWork, ChoiceButtonsFollowTheGardenerWhileTheCameraScrolls) {
     Tick();
     ASSERT_TRUE(Logged("MoveChoiceButtons"));
     const TVec2 at = player.GetSpritePosition();
-    EXPECT_EQ(hud.choiceButtons[0], TVec2(float(int32_t(at.x - 57.7f)), float(int32_t(at.y - 40.2f))));
-    EXPECT_EQ(hud.choiceButtons[1], TVec2(float(int32_t(at.x + 15.2f)), float(int32_t(at.y - 40.2f))));
+    EXPECT_EQ(hud.pointer.choiceButtons[0], TVec2(float(int32_t(at.x - 57.7f)), float(int32_t(at.y - 40.2f))));
+    EXPECT_EQ(hud.pointer.choiceButtons[1], TVec2(float(int32_t(at.x + 15.2f)), float(int32_t(at.y - 40.2f))));
 }
 
 TEST_F(GardenerWork, DropIsRefusedOnADugUpHoleWithOneWarning) {

@@ -10,43 +10,43 @@ class Rules : public CertificatesFixture {};
 
 TEST_F(Rules, AFreshControllerHasNothingWonAndItsEmptyCriteriaReached) {
     for (int32_t k = 0; k < kCertificateCount; ++k) {
-        EXPECT_FALSE(hud->m_certificateStatus[k].m_unlocked) << k;
+        EXPECT_FALSE(hud->mCertificates.m_certificateStatus[k].m_unlocked) << k;
         for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold}) {
-            EXPECT_FALSE(hud->AreMedalCriteriaReached(k, medal)) << k << medal;
-            EXPECT_FALSE(hud->IsMedalDone(k, medal)) << k << medal;
-            EXPECT_FALSE(hud->IsMedalAwarded(k, medal)) << k << medal;
-            EXPECT_FALSE(hud->IsCriterionReached(k, medal, 0)) << k << medal;
+            EXPECT_FALSE(hud->mCertificates.AreMedalCriteriaReached(k, medal)) << k << medal;
+            EXPECT_FALSE(hud->mCertificates.IsMedalDone(k, medal)) << k << medal;
+            EXPECT_FALSE(hud->mCertificates.IsMedalAwarded(k, medal)) << k << medal;
+            EXPECT_FALSE(hud->mCertificates.IsCriterionReached(k, medal, 0)) << k << medal;
         }
     }
-    EXPECT_TRUE(hud->IsCriterionReached(0, kMedalGold, 2));   // Gardening: two criteria
-    EXPECT_EQ(hud->GetMedalThreshold(0, kMedalGold, 2), -1);  // empty
+    EXPECT_TRUE(hud->mCertificates.IsCriterionReached(0, kMedalGold, 2));   // Gardening: two criteria
+    EXPECT_EQ(hud->mCertificates.GetMedalThreshold(0, kMedalGold, 2), -1);  // empty
     // Clearing a medal's criteria keeps its empty ones reached.
-    hud->SetMedalCriteriaReached(1, kMedalBronze, true);
-    hud->SetMedalCriteriaReached(1, kMedalBronze, false);
-    EXPECT_TRUE(hud->IsCriterionReached(1, kMedalBronze, 1));
-    hud->SetCriterionReached(1, kMedalBronze, 0, true);
-    EXPECT_TRUE(hud->AreMedalCriteriaReached(1, kMedalBronze));
+    hud->mCertificates.SetMedalCriteriaReached(1, kMedalBronze, true);
+    hud->mCertificates.SetMedalCriteriaReached(1, kMedalBronze, false);
+    EXPECT_TRUE(hud->mCertificates.IsCriterionReached(1, kMedalBronze, 1));
+    hud->mCertificates.SetCriterionReached(1, kMedalBronze, 0, true);
+    EXPECT_TRUE(hud->mCertificates.AreMedalCriteriaReached(1, kMedalBronze));
 }
 
 TEST_F(Rules, BadIndicesAndNamesAnswerZero) {
-    EXPECT_FALSE(hud->IsCriterionReached(12, kMedalBronze, 0));
-    EXPECT_FALSE(hud->IsCriterionReached(0, "tin", 2));
-    EXPECT_FALSE(hud->IsCriterionReached(0, kMedalBronze, 3));
-    EXPECT_EQ(hud->GetMedalThreshold(-1, kMedalBronze, 0), 0);
-    EXPECT_EQ(hud->GetMedalThreshold(0, nullptr, 0), 0);
-    EXPECT_EQ(hud->GetCriterionValue(12, 0), -1.0f);
-    EXPECT_FALSE(hud->CheckWeeklyCriterion(99, 0, 1));
-    hud->RestartWeekCount(nullptr);
+    EXPECT_FALSE(hud->mCertificates.IsCriterionReached(12, kMedalBronze, 0));
+    EXPECT_FALSE(hud->mCertificates.IsCriterionReached(0, "tin", 2));
+    EXPECT_FALSE(hud->mCertificates.IsCriterionReached(0, kMedalBronze, 3));
+    EXPECT_EQ(hud->mCertificates.GetMedalThreshold(-1, kMedalBronze, 0), 0);
+    EXPECT_EQ(hud->mCertificates.GetMedalThreshold(0, nullptr, 0), 0);
+    EXPECT_EQ(hud->mCertificates.GetCriterionValue(12, 0), -1.0f);
+    EXPECT_FALSE(hud->mMessages.CheckWeeklyCriterion(99, 0, 1));
+    hud->mMessages.RestartWeekCount(nullptr);
 }
 
 TEST_F(Rules, CriterionValuesAreTheStatisticsOfTheMoment) {
     stats.mVisitorsInPark = 17;
     stats.mDeadPlants = 40;
     stats.mDeadPlantsThisWeek = 3;
-    EXPECT_EQ(hud->GetCriterionValue(7, 0), 17.0f);
-    EXPECT_EQ(hud->GetCriterionValue(7, 1), -1.0f);
+    EXPECT_EQ(hud->mCertificates.GetCriterionValue(7, 0), 17.0f);
+    EXPECT_EQ(hud->mCertificates.GetCriterionValue(7, 1), -1.0f);
     // The preservation award counts this week's dead plants.
-    EXPECT_EQ(hud->GetCriterionValue(11, 0), 3.0f);
+    EXPECT_EQ(hud->mCertificates.GetCriterionValue(11, 0), 3.0f);
 }
 
 TEST_F(Rules, UnlockRequirements) {
@@ -59,7 +59,7 @@ TEST_F(Rules, UnlockRequirements) {
     };
     for (const Case& c : {Case{1, 2, 5}, Case{1, 0, 5}, Case{3, 3, 9}, Case{0, 1, 4}, Case{0, 2, 0}, Case{12, 0, 0},
                           Case{0, 4, 0}, Case{-1, 0, 0}})
-        EXPECT_EQ(hud->GetUnlockRequirement(c.k, c.r), c.expected) << c.k << "," << c.r;
+        EXPECT_EQ(hud->mCertificates.GetUnlockRequirement(c.k, c.r), c.expected) << c.k << "," << c.r;
 }
 
 TEST_F(Rules, AWeekRestartWaitsForTheParentCertificateAndCountsFromThisWeek) {
@@ -69,26 +69,26 @@ TEST_F(Rules, AWeekRestartWaitsForTheParentCertificateAndCountsFromThisWeek) {
     r.m_stage = 2;
     r.m_triggerLimit[1] = 4;
     stats.mWeek = 7;
-    hud->m_rearmReason = 45;
-    hud->RestartWeekCount(&r);
+    hud->mMessages.m_rearmReason = 45;
+    hud->mMessages.RestartWeekCount(&r);
     EXPECT_EQ(r.m_triggerLimit[1], 4);  // the Environmental certificate is missing
-    hud->m_certificateStatus[9].m_unlocked = 1;
-    hud->RestartWeekCount(&r);
+    hud->mCertificates.m_certificateStatus[9].m_unlocked = 1;
+    hud->mMessages.RestartWeekCount(&r);
     EXPECT_EQ(r.m_triggerLimit[1], 10);
     // The environmental certificate's own streak is trigger 4, in every stage.
     hud->m_values.CertAmbitental_WeekCounter_UnLock = 2;
     CMessageRecord amb;
     amb.m_messageId = 3;
-    hud->RestartWeekCount(&amb);
+    hud->mMessages.RestartWeekCount(&amb);
     EXPECT_EQ(amb.m_triggerLimit[3], 9);
 }
 
 TEST_F(Rules, TheWeeklyCheckRestartsOnlyForAMissedCondition) {
     hud->m_values.CertAmbitental_WeekCounter_Bronze = 4;
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     CMessageRecord& amb = *Record(3);
     amb.m_stage = 1;
-    hud->FillMessageWindow(&amb);  // bronze: visitors >=, complaints <=, week 4
+    hud->mMessages.FillMessageWindow(&amb);  // bronze: visitors >=, complaints <=, week 4
     const int32_t position = amb.m_position;
     struct Case {
         int32_t criterion;
@@ -107,7 +107,7 @@ TEST_F(Rules, TheWeeklyCheckRestartsOnlyForAMissedCondition) {
         stats.mVisitorsEnteredLastWeek = c.visitors;
         stats.mLitterComplaintsLastWeek = c.litter;
         stats.mPlantComplaintsLastWeek = c.plants;
-        EXPECT_FALSE(hud->CheckWeeklyCriterion(position, 0, c.criterion));
+        EXPECT_FALSE(hud->mMessages.CheckWeeklyCriterion(position, 0, c.criterion));
         EXPECT_EQ(amb.m_triggerLimit[3], c.restarts ? 9 : 100) << c.criterion << " " << c.visitors;
     }
 }

@@ -49,10 +49,10 @@ protected:
 TEST_F(CertificateWindow, ShowsEachUsedRowsBarAndTheMedalsWon) {
     OpenDiploma();
     for (int32_t m = 0; m < 3; ++m) {
-        hud->m_certificateRules[0].m_medals[m][0].m_threshold = 10 * (m + 1);
-        hud->m_certificateRules[0].m_medals[m][1].m_threshold = 5 * (m + 1);
+        hud->mCertificates.m_certificateRules[0].m_medals[m][0].m_threshold = 10 * (m + 1);
+        hud->mCertificates.m_certificateRules[0].m_medals[m][1].m_threshold = 5 * (m + 1);
     }
-    hud->SetMedalCriteriaReached(0, kMedalBronze, true);
+    hud->mCertificates.SetMedalCriteriaReached(0, kMedalBronze, true);
     stats.mFlowers = 18;  // bronze 10 won, silver 20: 8 / 2
     stats.mTrees = 0;
     hud->CPP_InitCertificate(0);
@@ -71,7 +71,8 @@ TEST_F(CertificateWindow, AtMostRowsFillWhileTheCountsStayLow) {
     OpenDiploma();
     const int32_t targets[3][3] = {{40, 70, 100}, {8, 5, 2}, {8, 5, 2}};
     for (int32_t m = 0; m < 3; ++m)
-        for (int32_t c = 0; c < 3; ++c) hud->m_certificateRules[9].m_medals[m][c].m_threshold = targets[c][m];
+        for (int32_t c = 0; c < 3; ++c)
+            hud->mCertificates.m_certificateRules[9].m_medals[m][c].m_threshold = targets[c][m];
     stats.mVisitorsEnteredThisWeek = 20;  // 20 / 8: two steps toward 40
     stats.mLitterComplaintsThisWeek = 0;  // none: full
     stats.mPlantComplaintsThisWeek = 13;  // five over: one step off

@@ -44,21 +44,21 @@ protected:
     }
 
     CMessageRecord* Record(int32_t id) {
-        for (const auto& m : hud->m_messages)
+        for (const auto& m : hud->mMessages.m_messages)
             if (m->m_messageId == id) return m.get();
         return nullptr;
     }
     // Drops every record but those named, renumbering the rest.
     void Keep(std::initializer_list<int32_t> ids) {
-        auto& list = hud->m_messages;
+        auto& list = hud->mMessages.m_messages;
         std::erase_if(list,
                       [&](const auto& m) { return std::find(ids.begin(), ids.end(), m->m_messageId) == ids.end(); });
         for (size_t i = 0; i < list.size(); ++i) list[i]->m_position = int32_t(i);
-        hud->m_messageCount = int32_t(list.size());
+        hud->mMessages.m_messageCount = int32_t(list.size());
     }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> ids;
-        for (const auto& m : hud->m_messages) ids.push_back(m->m_messageId);
+        for (const auto& m : hud->mMessages.m_messages) ids.push_back(m->m_messageId);
         return ids;
     }
     // A week ends: the statistics roll over and the evaluation sees the flag.
@@ -66,20 +66,20 @@ protected:
         CStatistics& s = CStatistics::Instance();
         s.RollOverWeek();
         s.mNewWeek = true;
-        hud->EvaluateCertificates();
+        hud->mMessages.EvaluateCertificates();
         s.mNewWeek = false;
     }
     bool Queued(int32_t id) {
         const CMessageRecord* r = Record(id);
-        return r &&
-               std::find(hud->m_readyMessages.begin(), hud->m_readyMessages.end(), r) != hud->m_readyMessages.end();
+        return r && std::find(hud->mMessages.m_readyMessages.begin(), hud->mMessages.m_readyMessages.end(), r) !=
+                        hud->mMessages.m_readyMessages.end();
     }
     // Shows the front of the queue at a clock past the gap, then closes it.
     void ShowAndClose() {
         time.clock += 10;
-        hud->m_nextMessageTime = 0;
-        hud->EvaluateCertificates();
-        hud->m_closeMessageRequest = 1;
+        hud->mMessages.m_nextMessageTime = 0;
+        hud->mMessages.EvaluateCertificates();
+        hud->mMessages.m_closeMessageRequest = 1;
         hud->Update(false, TVec2(), nullptr);
     }
 

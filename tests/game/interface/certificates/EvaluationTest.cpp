@@ -25,9 +25,9 @@ protected:
         v.InitCertMsgTime = 4000;
         v.InitFreeItemMsgTime = 3000;
         v.InitMsgOpenTime = 1000;
-        for (int32_t k = 0; k < kCertificateCount; ++k) hud->SetReward(k, v.Reward(k, "empty"), "empty");
+        for (int32_t k = 0; k < kCertificateCount; ++k) hud->mCertificates.SetReward(k, v.Reward(k, "empty"), "empty");
         stats.mWeek = 2;
-        hud->RegisterUnlockMessages();
+        hud->mMessages.RegisterUnlockMessages();
     }
 };
 
@@ -62,29 +62,29 @@ TEST_F(Evaluation, AtMostTriggersAcceptTheirLimit) {
     stats.mWeek = 5;
     stats.mLitterComplaintsLastWeek = 1;
     stats.mPlantComplaintsLastWeek = 1;
-    hud->EvaluateCertificates();
+    hud->mMessages.EvaluateCertificates();
     EXPECT_TRUE(Queued(3));
 }
 
 TEST_F(Evaluation, AStreakThatRanOutWhileAConditionFailsStartsAgain) {
     Keep({3});
     stats.mWeek = 5;  // due, but no trash cans yet
-    hud->EvaluateCertificates();
+    hud->mMessages.EvaluateCertificates();
     EXPECT_FALSE(Queued(3));
     EXPECT_EQ(Record(3)->m_triggerLimit[3], 8);
 }
 
 TEST_F(Evaluation, AnItemDelayCountsFromTheFirstUpdateItsFlagHeldAndIsStrict) {
     Keep({17});
-    hud->m_lemonadePlaced = 1;
+    hud->mMessages.m_lemonadePlaced = 1;
     time.clock = 2000;
-    hud->EvaluateCertificates();  // delay ends at 2500
+    hud->mMessages.EvaluateCertificates();  // delay ends at 2500
     EXPECT_EQ(Record(17)->m_triggerLimit[1], 2500);
     time.clock = 2500;
-    hud->EvaluateCertificates();
+    hud->mMessages.EvaluateCertificates();
     EXPECT_FALSE(Queued(17));
     time.clock = 2501;
-    hud->EvaluateCertificates();
+    hud->mMessages.EvaluateCertificates();
     EXPECT_TRUE(Queued(17));
 }
 
@@ -92,38 +92,38 @@ TEST_F(Evaluation, ObtainingACertificatePaysItAndOpensItsAwards) {
     Keep({0, 4});
     const int32_t money = CPurse::Get().Money();
     stats.mFlowerSeedsUnlocked = 5;  // the Floriculture award waits for the certificate
-    hud->EvaluateCertificates();
+    hud->mMessages.EvaluateCertificates();
     EXPECT_FALSE(Queued(4));
     stats.mFlowers = 5;
     stats.mTrees = 2;
     time.clock = 5000;
-    hud->EvaluateCertificates();
-    ASSERT_EQ(hud->m_currentMessage, Record(0));
+    hud->mMessages.EvaluateCertificates();
+    ASSERT_EQ(hud->mMessages.m_currentMessage, Record(0));
     EXPECT_EQ(CPurse::Get().Money(), money + 300);
-    EXPECT_TRUE(hud->m_certificateStatus[0].m_unlocked);
+    EXPECT_TRUE(hud->mCertificates.m_certificateStatus[0].m_unlocked);
     EXPECT_TRUE(CPurse::Get().IsCounting());
-    EXPECT_EQ(hud->m_noticeEffectsOn, 1);
-    EXPECT_EQ(hud->m_messageCloseTime, 9000);
+    EXPECT_EQ(hud->mMessages.m_noticeEffectsOn, 1);
+    EXPECT_EQ(hud->mMessages.m_messageCloseTime, 9000);
     EXPECT_EQ(Record(0)->m_stage, 1);
-    hud->EvaluateCertificates();
+    hud->mMessages.EvaluateCertificates();
     EXPECT_TRUE(Queued(4));
 }
 
 TEST_F(Evaluation, AMedalSetsItsFlagsAndOnlyBronzeCounts) {
     Keep({0});
-    hud->m_certificateStatus[0].m_unlocked = 1;
+    hud->mCertificates.m_certificateStatus[0].m_unlocked = 1;
     CMessageRecord& gardening = *Record(0);
     for (int32_t stage = 1; stage <= 3; ++stage) {
         gardening.m_stage = stage;
-        hud->FillMessageWindow(&gardening);
+        hud->mMessages.FillMessageWindow(&gardening);
         gardening.m_triggerLimit[0] = gardening.m_triggerLimit[1] = 0;
         ShowAndClose();
     }
-    EXPECT_EQ(hud->m_bronzeAwards, 1);
+    EXPECT_EQ(hud->mCertificates.m_bronzeAwards, 1);
     for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold}) {
-        EXPECT_TRUE(hud->AreMedalCriteriaReached(0, medal)) << medal;
-        EXPECT_TRUE(hud->IsMedalDone(0, medal)) << medal;
-        EXPECT_TRUE(hud->IsMedalAwarded(0, medal)) << medal;
+        EXPECT_TRUE(hud->mCertificates.AreMedalCriteriaReached(0, medal)) << medal;
+        EXPECT_TRUE(hud->mCertificates.IsMedalDone(0, medal)) << medal;
+        EXPECT_TRUE(hud->mCertificates.IsMedalAwarded(0, medal)) << medal;
     }
     EXPECT_EQ(Record(0), nullptr);  // gold closed: the record is gone
 }
@@ -142,11 +142,11 @@ TEST_F(Evaluation, ShownItemsCountTheirShopKinds) {
     };
     for (const Case& c : cases) {
         stats.Reset();
-        hud->ClearMessages();
+        hud->mMessages.ClearMessages();
         hud->m_freeItems = {{c.itemId, 0}};
         hud->m_freeVisitorItems = {{c.itemId, 0}};
-        hud->RestoreMessage(0, c.message, 0, 1, MessageStageCount(c.message), 0);
-        CMessageRecord& r = *hud->m_messages.front();
+        hud->mMessages.RestoreMessage(0, c.message, 0, 1, MessageStageCount(c.message), 0);
+        CMessageRecord& r = *hud->mMessages.m_messages.front();
         ASSERT_NE(r.m_slot, nullptr) << c.slot;
         EXPECT_EQ(r.m_slot->GetName(), TString(c.slot));
         r.m_triggerLimit[0] = 0;

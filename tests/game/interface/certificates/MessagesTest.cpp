@@ -30,27 +30,27 @@ TEST_F(Messages, RegistrationFollowsTheSuppressionFlags) {
     for (int32_t i = 12; i < 18; ++i) items.push_back(i);
     const Case cases[] = {{0, 0, all}, {1, 0, items}, {1, 1, {}}};
     for (const Case& c : cases) {
-        hud->ClearMessages();
-        hud->m_messageCount = 0;
-        hud->m_suppressCertMessages = c.certificates;
-        hud->m_suppressItemMessages = c.items;
-        hud->RegisterUnlockMessages();
+        hud->mMessages.ClearMessages();
+        hud->mMessages.m_messageCount = 0;
+        hud->mMessages.m_suppressCertMessages = c.certificates;
+        hud->mMessages.m_suppressItemMessages = c.items;
+        hud->mMessages.RegisterUnlockMessages();
         EXPECT_EQ(Ids(), c.ids);
-        EXPECT_EQ(hud->m_messageCount, int32_t(c.ids.size()));
-        for (size_t i = 0; i < hud->m_messages.size(); ++i) {
-            const CMessageRecord& r = *hud->m_messages[i];
+        EXPECT_EQ(hud->mMessages.m_messageCount, int32_t(c.ids.size()));
+        for (size_t i = 0; i < hud->mMessages.m_messages.size(); ++i) {
+            const CMessageRecord& r = *hud->mMessages.m_messages[i];
             EXPECT_EQ(r.m_position, int32_t(i));
             EXPECT_EQ(r.m_stage, 0);
             EXPECT_EQ(r.m_queued, 0);
             EXPECT_EQ(r.m_bodyPos, r.m_messageId < 12 ? TVec2(310, 50) : TVec2(560, 110));
         }
     }
-    hud->RegisterUnlockMessages();  // records exist: nothing more
+    hud->mMessages.RegisterUnlockMessages();  // records exist: nothing more
     EXPECT_TRUE(Ids().empty());
 }
 
 TEST_F(Messages, FirstStagesFindTheirIconsHidden) {
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     const CMessageRecord& gardening = *Record(0);
     ASSERT_NE(gardening.m_iconWindow, nullptr);
     EXPECT_EQ(gardening.m_iconWindow, Widget("CertIconMsgGroup", "CertGardIconMsg"));
@@ -84,12 +84,12 @@ TEST_F(Messages, LaterStagesArePreparedFromTheTables) {
         {17, 1, 0, "ToolIconMsgGroup", "TrashCanIconMsg", TVec2(595, 65), {0, 700, -1, -1}},
     };
     for (const Case& c : cases) {
-        hud->ClearMessages();
+        hud->mMessages.ClearMessages();
         hud->m_freeItems = {{c.front, 0}};
         hud->m_freeVisitorItems = {{c.front, 0}};
-        hud->RestoreMessage(0, c.id, c.id < 12 ? 1 : 0, c.stage, MessageStageCount(c.id), c.id < 12 ? 9 : 0);
-        ASSERT_EQ(hud->m_messages.size(), 1u) << c.id;
-        const CMessageRecord& r = *hud->m_messages.front();
+        hud->mMessages.RestoreMessage(0, c.id, c.id < 12 ? 1 : 0, c.stage, MessageStageCount(c.id), c.id < 12 ? 9 : 0);
+        ASSERT_EQ(hud->mMessages.m_messages.size(), 1u) << c.id;
+        const CMessageRecord& r = *hud->mMessages.m_messages.front();
         EXPECT_EQ(r.m_iconWindow, Widget(c.group, c.icon)) << c.id;
         EXPECT_EQ(r.m_iconPos, c.iconPos) << c.id;
         for (int32_t n = 0; n < 4; ++n) EXPECT_EQ(r.m_triggerLimit[n], c.limits[n]) << c.id << " trigger " << n;
@@ -99,43 +99,43 @@ TEST_F(Messages, LaterStagesArePreparedFromTheTables) {
 TEST_F(Messages, SavedStreaksComeBackAsTheyWere) {
     hud->m_values.CertAmbitental_WeekCounter_UnLock = 3;
     stats.mWeek = 10;
-    hud->RestoreMessage(0, 3, 1, 0, 4, 12);  // stage 0: as registered, with the saved streak
-    hud->RestoreMessage(1, 9, 1, 0, 4, 11);
-    hud->RestoreMessage(2, 2, 1, 2, 4, 14);  // silver: its saved streak, not restarted
-    EXPECT_EQ(hud->m_messages[0]->m_triggerLimit[3], 12);
-    EXPECT_EQ(hud->m_messages[1]->m_triggerLimit[2], 11);
-    EXPECT_EQ(hud->m_messages[2]->m_triggerLimit[1], 14);
-    EXPECT_EQ(hud->m_messages[2]->m_stage, 2);
-    EXPECT_EQ(hud->m_messageCount, 0);  // the reader sets it
+    hud->mMessages.RestoreMessage(0, 3, 1, 0, 4, 12);  // stage 0: as registered, with the saved streak
+    hud->mMessages.RestoreMessage(1, 9, 1, 0, 4, 11);
+    hud->mMessages.RestoreMessage(2, 2, 1, 2, 4, 14);  // silver: its saved streak, not restarted
+    EXPECT_EQ(hud->mMessages.m_messages[0]->m_triggerLimit[3], 12);
+    EXPECT_EQ(hud->mMessages.m_messages[1]->m_triggerLimit[2], 11);
+    EXPECT_EQ(hud->mMessages.m_messages[2]->m_triggerLimit[1], 14);
+    EXPECT_EQ(hud->mMessages.m_messages[2]->m_stage, 2);
+    EXPECT_EQ(hud->mMessages.m_messageCount, 0);  // the reader sets it
 }
 
 TEST_F(Messages, RecordsTheGameDoesNotKnowAreSkipped) {
-    hud->RestoreMessage(0, 18, 0, 0, 1, 0);
-    hud->RestoreMessage(0, 0, 1, 4, 4, 0);   // past its last stage
-    hud->RestoreMessage(0, 13, 0, 1, 7, 0);  // wrong stage count
-    hud->RestoreMessage(0, 2, 0, 1, 4, 0);   // a certificate as an item
-    EXPECT_TRUE(hud->m_messages.empty());
+    hud->mMessages.RestoreMessage(0, 18, 0, 0, 1, 0);
+    hud->mMessages.RestoreMessage(0, 0, 1, 4, 4, 0);   // past its last stage
+    hud->mMessages.RestoreMessage(0, 13, 0, 1, 7, 0);  // wrong stage count
+    hud->mMessages.RestoreMessage(0, 2, 0, 1, 4, 0);   // a certificate as an item
+    EXPECT_TRUE(hud->mMessages.m_messages.empty());
     EXPECT_TRUE(LogHas("saved message 18"));
 }
 
 TEST_F(Messages, TheMessageWindowForANewItemAndForABronzeMedal) {
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     Keep({14});
     CMessageRecord& squeegee = *Record(14);
     squeegee.m_triggerLimit[0] = 0;
     time.clock = 5000;
-    hud->EvaluateCertificates();
-    EXPECT_EQ(hud->m_messageShowing, 1);
+    hud->mMessages.EvaluateCertificates();
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 1);
     EXPECT_TRUE(Shown("MessageWindow", "SkipButton"));
     EXPECT_FALSE(Shown("MessageWindow", "ViewButton"));
     EXPECT_FALSE(Shown("MessageWindow", "RewardImg"));
     EXPECT_TRUE(Shown("MessageWindow", "ToolText"));
     EXPECT_EQ(Widget("MessageWindow", "ToolText")->GetRect().left, 560);
     EXPECT_TRUE(Shown("ToolIconMsgGroup", "SqueegeIconMsg"));
-    EXPECT_EQ(hud->m_messageCloseTime, 5000 + hud->m_values.InitFreeItemMsgTime);
+    EXPECT_EQ(hud->mMessages.m_messageCloseTime, 5000 + hud->m_values.InitFreeItemMsgTime);
 
-    hud->m_currentMessage = nullptr;
-    hud->ShowRewardMessage(1, "Bronze!", TVec2(), 1, 250);
+    hud->mMessages.m_currentMessage = nullptr;
+    hud->mMessages.ShowRewardMessage(1, "Bronze!", TVec2(), 1, 250);
     EXPECT_EQ(Text("TitleText3"), TString("Bronze!"));
     EXPECT_TRUE(Shown("MessageWindow", "TitleText3"));
     EXPECT_FALSE(Shown("MessageWindow", "TitleText2"));
@@ -144,55 +144,55 @@ TEST_F(Messages, TheMessageWindowForANewItemAndForABronzeMedal) {
     EXPECT_FALSE(Shown("MessageWindow", "ToolText"));
     // The amount stands alone on the card: no full stop after it.
     EXPECT_EQ(Text("ToolTipRewardText"), TString("+250"));
-    EXPECT_EQ(hud->m_noticeEffectsOn, 1);
+    EXPECT_EQ(hud->mMessages.m_noticeEffectsOn, 1);
 }
 
 TEST_F(Messages, TwoReadyRecordsShowOneAfterTheOtherWithTheGap) {
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     Keep({14, 15});
     Record(14)->m_triggerLimit[0] = 0;
     Record(15)->m_triggerLimit[0] = 0;
     hud->m_values.InitMsgOpenTime = 1000;
     time.clock = 5000;
-    hud->EvaluateCertificates();
-    EXPECT_EQ(hud->m_currentMessage, Record(14));
+    hud->mMessages.EvaluateCertificates();
+    EXPECT_EQ(hud->mMessages.m_currentMessage, Record(14));
     EXPECT_TRUE(Queued(15));
     hud->CPP_CloseDialogBox();  // closed early by the player
     hud->Update(false, TVec2(), nullptr);
-    EXPECT_EQ(hud->m_messageShowing, 0);
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 0);
     EXPECT_EQ(Record(14), nullptr);  // one stage: removed
     EXPECT_EQ(Record(15)->m_position, 0);
-    EXPECT_EQ(hud->m_messageCount, 1);
+    EXPECT_EQ(hud->mMessages.m_messageCount, 1);
     time.clock = 6000;
-    hud->EvaluateCertificates();
-    EXPECT_EQ(hud->m_currentMessage, nullptr);  // the gap runs to 6000
+    hud->mMessages.EvaluateCertificates();
+    EXPECT_EQ(hud->mMessages.m_currentMessage, nullptr);  // the gap runs to 6000
     time.clock = 6001;
-    hud->EvaluateCertificates();
-    EXPECT_EQ(hud->m_currentMessage, Record(15));
+    hud->mMessages.EvaluateCertificates();
+    EXPECT_EQ(hud->mMessages.m_currentMessage, Record(15));
 }
 
 TEST_F(Messages, ACertificateCloseAdvancesPausesAndOpensItsWindow) {
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     Keep({0});
     hud->m_values.CertGarden_MaxFlowers_Bronze = 12;
     Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
     time.clock = 5000;
-    hud->EvaluateCertificates();
+    hud->mMessages.EvaluateCertificates();
     hud->CPP_CloseDialogBox();  // "See the diploma"
     hud->Update(false, TVec2(), nullptr);
     const CMessageRecord& r = *Record(0);
     EXPECT_EQ(r.m_stage, 1);
     EXPECT_EQ(r.m_queued, 0);
     EXPECT_EQ(r.m_triggerLimit[0], 12);  // prepared for bronze
-    EXPECT_TRUE(hud->m_readyMessages.empty());
+    EXPECT_TRUE(hud->mMessages.m_readyMessages.empty());
     EXPECT_TRUE(garden->paused);
-    EXPECT_EQ(hud->m_noticeEffectsOn, 0);
+    EXPECT_EQ(hud->mMessages.m_noticeEffectsOn, 0);
 }
 
 // Each unlock and each certificate shown writes one line to the log, with
 // what it is and the garden time.
 TEST_F(Messages, UnlocksAndCertificatesEachWriteOneLogLine) {
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     Keep({0, 14});
     Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
     Record(14)->m_triggerLimit[0] = 0;
@@ -200,11 +200,11 @@ TEST_F(Messages, UnlocksAndCertificatesEachWriteOneLogLine) {
     const std::string item = Record(14)->m_body.CStr();
     const std::string certificate = Record(0)->m_title.CStr();
     time.clock = 125000;
-    hud->EvaluateCertificates();
+    hud->mMessages.EvaluateCertificates();
     hud->CPP_CloseDialogBox();
     hud->Update(false, TVec2(), nullptr);
     time.clock = 190000;
-    hud->EvaluateCertificates();
+    hud->mMessages.EvaluateCertificates();
     const std::string log = testharness::ReadFile(GetLogPath().CStr());
     auto count = [&log](const std::string& text) {
         size_t n = 0;
@@ -219,19 +219,19 @@ TEST_F(Messages, UnlocksAndCertificatesEachWriteOneLogLine) {
 // advances as well, but its diploma waits in the overview: it never opens
 // (and pauses the garden) by itself.
 TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     Keep({0});
     hud->m_values.InitCertMsgTime = 12000;
     Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
     time.clock = 5000;
-    hud->EvaluateCertificates();
-    ASSERT_EQ(hud->m_messageShowing, 1);
+    hud->mMessages.EvaluateCertificates();
+    ASSERT_EQ(hud->mMessages.m_messageShowing, 1);
     const TRect button = Widget("MessageWindow", "ViewButton")->GetScreenRect();
     time.clock = 17001;
     hud->Update(false, TVec2(), nullptr);
-    EXPECT_EQ(hud->m_messageShowing, 0);
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 0);
     EXPECT_EQ(Record(0)->m_stage, 1);
-    EXPECT_TRUE(hud->m_readyMessages.empty());
+    EXPECT_TRUE(hud->mMessages.m_readyMessages.empty());
     EXPECT_FALSE(garden->paused);
     // The player's click on the button, a moment too late, is not the garden's.
     EXPECT_TRUE(garden->IsClickForClosedWindow(button.left + 2, button.top + 2));
@@ -239,13 +239,13 @@ TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
 }
 
 TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     Keep({0, 14});
-    hud->RemoveMessage(Record(14));
-    EXPECT_EQ(hud->m_suppressItemMessages, 1);
-    EXPECT_EQ(hud->m_suppressCertMessages, 0);
-    hud->RemoveMessage(Record(0));
-    EXPECT_EQ(hud->m_suppressCertMessages, 1);
+    hud->mMessages.RemoveMessage(Record(14));
+    EXPECT_EQ(hud->mMessages.m_suppressItemMessages, 1);
+    EXPECT_EQ(hud->mMessages.m_suppressCertMessages, 0);
+    hud->mMessages.RemoveMessage(Record(0));
+    EXPECT_EQ(hud->mMessages.m_suppressCertMessages, 1);
 }
 
 }  // namespace

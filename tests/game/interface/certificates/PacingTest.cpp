@@ -65,7 +65,7 @@ protected:
         CItemPlant::ResetBonus();
         garden->tutorialOn = true;
         garden->tutorialStep = TString("SeedFourHoles");
-        hud->RegisterUnlockMessages();
+        hud->mMessages.RegisterUnlockMessages();
         int32_t flowers = 0, trees = 0, earned = -1;
         died = 0;
         constexpr int32_t kFrame = 100;
@@ -105,10 +105,10 @@ protected:
             values.totalWish = wish;
             visitors.SetSaveValues(values);
             if (!garden->tutorialOn) {
-                hud->EvaluateCertificates();
+                hud->mMessages.EvaluateCertificates();
                 hud->Update(false, TVec2(), nullptr);
             }
-            if (hud->m_certificateStatus[0].m_unlocked) earned = t;
+            if (hud->mCertificates.m_certificateStatus[0].m_unlocked) earned = t;
         }
         for (Planted& at : planted)
             garden->GetCell(at.x, at.plant->StandsLower() ? at.y + 1 : at.y)->ClearLayer(0, true);
@@ -142,7 +142,7 @@ TEST_F(GardeningPacing, TheFirstCertificateComesAboutTenMinutesIn) {
             RecordProperty(std::string(pace.who) + "EarnedAtSecond" + std::to_string(play), earned / 1000);
             EXPECT_GE(earned, pace.earliest * 60 * 1000) << pace.who;
             EXPECT_LE(earned, pace.latest * 60 * 1000) << pace.who << " (-1: not earned in 20 minutes)";
-            EXPECT_FALSE(hud->IsMedalAwarded(0, kMedalBronze)) << pace.who;
+            EXPECT_FALSE(hud->mCertificates.IsMedalAwarded(0, kMedalBronze)) << pace.who;
             EXPECT_EQ(died, 0) << pace.who << ": plants died of thirst";
             // The next play starts a new garden.
             CGUIActionManager::Shutdown();

@@ -28,21 +28,21 @@ protected:
 };
 
 TEST_F(MessageSave, AFinishedGardenReloadsWithNoMessageAndItsMoney) {
-    hud->RegisterUnlockMessages();
-    while (!hud->m_messages.empty()) hud->RemoveMessage(hud->m_messages.back().get());
+    hud->mMessages.RegisterUnlockMessages();
+    while (!hud->mMessages.m_messages.empty()) hud->mMessages.RemoveMessage(hud->mMessages.m_messages.back().get());
     CPurse::Get().Set(12345);
     const CHudSaveValues saved = SaveAndReopen();
     EXPECT_TRUE(saved.messages.empty());
-    hud->RegisterUnlockMessages();
-    EXPECT_TRUE(hud->m_messages.empty());
+    hud->mMessages.RegisterUnlockMessages();
+    EXPECT_TRUE(hud->mMessages.m_messages.empty());
     EXPECT_EQ(CPurse::Get().Money(), 12345);
     time.clock += 100000;
-    hud->EvaluateCertificates();
-    EXPECT_EQ(hud->m_messageShowing, 0);
+    hud->mMessages.EvaluateCertificates();
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 0);
 }
 
 TEST_F(MessageSave, AChainInTheMiddleAnnouncesItsNextItem) {
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     Keep({0, 13, 16, 17});
     hud->m_freeItems = {{3, 10}, {7, 20}};
     hud->m_freeVisitorItems = {{2, 5}};
@@ -55,17 +55,17 @@ TEST_F(MessageSave, AChainInTheMiddleAnnouncesItsNextItem) {
     EXPECT_EQ(Record(13)->m_slot, hud->FindCatalogueSlot("bearstatue"));
     EXPECT_EQ(Record(16)->m_slot, hud->FindCatalogueSlot("hotdog"));
     EXPECT_EQ(Record(17)->m_slot, hud->FindCatalogueSlot("trashcan"));
-    EXPECT_EQ(hud->m_lemonadePlaced, 1);  // from the lemonade kiosk's slot
-    EXPECT_EQ(hud->m_messageCount, 4);
+    EXPECT_EQ(hud->mMessages.m_lemonadePlaced, 1);  // from the lemonade kiosk's slot
+    EXPECT_EQ(hud->mMessages.m_messageCount, 4);
 }
 
 TEST_F(MessageSave, LeavingAdvancesACertificateMessageWithoutItsWindow) {
-    hud->RegisterUnlockMessages();
+    hud->mMessages.RegisterUnlockMessages();
     Keep({0});
     Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
     time.clock = 5000;
-    hud->EvaluateCertificates();
-    ASSERT_EQ(hud->m_messageShowing, 1);
+    hud->mMessages.EvaluateCertificates();
+    ASSERT_EQ(hud->mMessages.m_messageShowing, 1);
     garden->autosaveOn = false;
     const CHudSaveValues saved = hud->GetSaveValues();
     ASSERT_EQ(saved.messages.size(), 1u);
@@ -75,10 +75,10 @@ TEST_F(MessageSave, LeavingAdvancesACertificateMessageWithoutItsWindow) {
     // itself in the middle of the game.
     garden->autosaveOn = true;
     Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
-    hud->m_messageShowing = 0;
-    hud->m_nextMessageTime = 0;
-    hud->EvaluateCertificates();
-    ASSERT_EQ(hud->m_messageShowing, 1);
+    hud->mMessages.m_messageShowing = 0;
+    hud->mMessages.m_nextMessageTime = 0;
+    hud->mMessages.EvaluateCertificates();
+    ASSERT_EQ(hud->mMessages.m_messageShowing, 1);
     hud->GetSaveValues();
     EXPECT_FALSE(garden->paused);
 }
@@ -110,10 +110,11 @@ protected:
             for (int32_t v : values) text += " " + std::to_string(v);
             return text + "\n";
         };
-        std::string text = line("money", {CPurse::Get().Money(), hud->m_shownMoney}) +
-                           line("bronze", {hud->m_bronzeAwards}) +
-                           line("suppress", {hud->m_suppressItemMessages, hud->m_suppressCertMessages});
-        for (const auto& m : hud->m_messages) {
+        std::string text =
+            line("money", {CPurse::Get().Money(), hud->m_shownMoney}) +
+            line("bronze", {hud->mCertificates.m_bronzeAwards}) +
+            line("suppress", {hud->mMessages.m_suppressItemMessages, hud->mMessages.m_suppressCertMessages});
+        for (const auto& m : hud->mMessages.m_messages) {
             int32_t week = 0;
             for (int32_t n = 0; n < CMessageRecord::kTriggers; ++n)
                 if (m->m_triggerValue[n].IsWeek()) week = m->m_triggerLimit[n];
@@ -122,18 +123,18 @@ protected:
         for (const CFreeItemRecord& r : hud->m_freeItems) text += line("free", {0, r.m_itemId, r.m_limit});
         for (const CFreeItemRecord& r : hud->m_freeVisitorItems) text += line("free", {1, r.m_itemId, r.m_limit});
         for (int32_t k = 0; k < kCertificateCount; ++k) {
-            std::string flags =
-                "certificate " + std::to_string(k) + " " + std::to_string(hud->m_certificateStatus[k].m_unlocked);
+            std::string flags = "certificate " + std::to_string(k) + " " +
+                                std::to_string(hud->mCertificates.m_certificateStatus[k].m_unlocked);
             for (const char* medal : {kMedalBronze, kMedalSilver, kMedalGold})
-                flags += " " + std::to_string(hud->AreMedalCriteriaReached(k, medal)) + " " +
-                         std::to_string(hud->IsMedalDone(k, medal)) + " " +
-                         std::to_string(hud->IsMedalAwarded(k, medal));
+                flags += " " + std::to_string(hud->mCertificates.AreMedalCriteriaReached(k, medal)) + " " +
+                         std::to_string(hud->mCertificates.IsMedalDone(k, medal)) + " " +
+                         std::to_string(hud->mCertificates.IsMedalAwarded(k, medal));
             text += flags + "\n";
         }
         return text;
     }
     void SaveAndCompareWithReader() {
-        ASSERT_EQ(hud->m_messageShowing, 0) << "the test saves between messages";
+        ASSERT_EQ(hud->mMessages.m_messageShowing, 0) << "the test saves between messages";
         const std::string expected = Expected();
         ASSERT_TRUE(garden->SaveGame());
         const std::string expectedPath = testharness::TestDir() + "/certificates-expected.txt";
@@ -151,7 +152,7 @@ protected:
         hud->BindWidgets();
         CStatistics::Instance().Reset();
         garden->LoadGame();
-        hud->RegisterUnlockMessages();
+        hud->mMessages.RegisterUnlockMessages();
     }
     CGuiHudLink link;
 };
@@ -172,8 +173,8 @@ TEST_F(MessageSaveFile, AGardenInTheMiddleOfItsCertificatesAndChains) {
     v.Bench_maxVisitors = 500;
     for (int32_t k = 0; k < kCertificateCount; ++k)
         for (const char* step : {"empty", kMedalBronze, kMedalSilver, kMedalGold})
-            hud->SetReward(k, 100 + 10 * k, step);
-    hud->RegisterUnlockMessages();
+            hud->mCertificates.SetReward(k, 100 + 10 * k, step);
+    hud->mMessages.RegisterUnlockMessages();
     Keep({0, 2, 13, 16});
     CPurse::Get().Set(1000);
     stats.mWeek = 3;
@@ -191,7 +192,7 @@ TEST_F(MessageSaveFile, AGardenInTheMiddleOfItsCertificatesAndChains) {
     ASSERT_EQ(Record(2)->m_stage, 1);
     ASSERT_EQ(Record(13)->m_stage, 1);
     ASSERT_EQ(Record(16)->m_stage, 1);
-    ASSERT_EQ(hud->m_bronzeAwards, 1);
+    ASSERT_EQ(hud->mCertificates.m_bronzeAwards, 1);
     EXPECT_EQ(CPurse::Get().Money(), 1000 + 100 + 100 + 160);  // gardening's unlock and bronze, tourism's unlock
     SaveAndCompareWithReader();
 
@@ -199,10 +200,10 @@ TEST_F(MessageSaveFile, AGardenInTheMiddleOfItsCertificatesAndChains) {
     Reload();
     EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 2, 13, 16}));
     EXPECT_EQ(CPurse::Get().Money(), 1360);
-    EXPECT_EQ(hud->m_bronzeAwards, 1);
-    EXPECT_TRUE(hud->m_certificateStatus[0].m_unlocked);
-    EXPECT_TRUE(hud->IsMedalAwarded(0, kMedalBronze));
-    EXPECT_FALSE(hud->IsMedalAwarded(0, kMedalSilver));
+    EXPECT_EQ(hud->mCertificates.m_bronzeAwards, 1);
+    EXPECT_TRUE(hud->mCertificates.m_certificateStatus[0].m_unlocked);
+    EXPECT_TRUE(hud->mCertificates.IsMedalAwarded(0, kMedalBronze));
+    EXPECT_FALSE(hud->mCertificates.IsMedalAwarded(0, kMedalSilver));
     EXPECT_EQ(Record(0)->m_iconWindow, Widget("MedalGroup", "SilverMedalSmall"));
     EXPECT_EQ(Record(0)->m_triggerLimit[0], 40);
     EXPECT_EQ(Record(2)->m_triggerLimit[1], 5) << "the streak saved, not restarted";
@@ -213,22 +214,22 @@ TEST_F(MessageSaveFile, AGardenInTheMiddleOfItsCertificatesAndChains) {
 }
 
 TEST_F(MessageSaveFile, AFinishedGardenReloadsPayingNothingTwice) {
-    hud->RegisterUnlockMessages();
-    for (int32_t k = 0; k < kCertificateCount; ++k) hud->m_certificateStatus[k].m_unlocked = 1;
-    hud->SetMedalCriteriaReached(0, kMedalGold, true);
-    hud->SetMedalDone(0, kMedalGold, true);
-    hud->SetMedalAwarded(0, kMedalGold, true);
-    while (!hud->m_messages.empty()) hud->RemoveMessage(hud->m_messages.back().get());
+    hud->mMessages.RegisterUnlockMessages();
+    for (int32_t k = 0; k < kCertificateCount; ++k) hud->mCertificates.m_certificateStatus[k].m_unlocked = 1;
+    hud->mCertificates.SetMedalCriteriaReached(0, kMedalGold, true);
+    hud->mCertificates.SetMedalDone(0, kMedalGold, true);
+    hud->mCertificates.SetMedalAwarded(0, kMedalGold, true);
+    while (!hud->mMessages.m_messages.empty()) hud->mMessages.RemoveMessage(hud->mMessages.m_messages.back().get());
     CPurse::Get().Set(12345);
     SaveAndCompareWithReader();
 
     Reload();
-    EXPECT_TRUE(hud->m_messages.empty());
+    EXPECT_TRUE(hud->mMessages.m_messages.empty());
     EXPECT_EQ(CPurse::Get().Money(), 12345);
-    EXPECT_TRUE(hud->IsMedalAwarded(0, kMedalGold));
+    EXPECT_TRUE(hud->mCertificates.IsMedalAwarded(0, kMedalGold));
     time.clock += 100000;
-    hud->EvaluateCertificates();
-    EXPECT_EQ(hud->m_messageShowing, 0);
+    hud->mMessages.EvaluateCertificates();
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 0);
     EXPECT_EQ(CPurse::Get().Money(), 12345);
 }
 

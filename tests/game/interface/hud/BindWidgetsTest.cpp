@@ -92,19 +92,19 @@ TEST_F(BindWidgets, AnEarlierNestedMatchWinsOverALaterDirectChild) {
 TEST_F(BindWidgets, AGardenWithoutMedalGroupIsBoundAllTheSame) {
     BuildHud([](const WidgetLine& l) { return l.group != "MedalGroup"; });
     CGUIActionManager* hud = Bind();
-    EXPECT_EQ(hud->m_toolTipManager.GetEntryCount(), 72u);
+    EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntryCount(), 72u);
     EXPECT_EQ(hud->CatalogueSlot(0)->m_unlocked, 1);
 }
 
 TEST_F(BindWidgets, SeventyTwoTooltipsInBindingOrderAndASecondBindingKeepsSeventyTwo) {
     BuildHud();
     CGUIActionManager* hud = Bind();
-    ASSERT_EQ(hud->m_toolTipManager.GetEntryCount(), 72u);
+    ASSERT_EQ(hud->mToolTips.m_toolTipManager.GetEntryCount(), 72u);
     // Binding order: shovel, watering can, brick, irrigator...; mode 0 then 1.
     const char* const firstItems[] = {"ShovelButton", "WateringCanButton", "BrickButton", "IrrigatorButton"};
     for (size_t i = 0; i < 4; ++i) {
-        const CToolTipEntry* first = hud->m_toolTipManager.GetEntry(2 * i);
-        const CToolTipEntry* second = hud->m_toolTipManager.GetEntry(2 * i + 1);
+        const CToolTipEntry* first = hud->mToolTips.m_toolTipManager.GetEntry(2 * i);
+        const CToolTipEntry* second = hud->mToolTips.m_toolTipManager.GetEntry(2 * i + 1);
         EXPECT_EQ(first->m_anchor, Widget("ToolGroup", firstItems[i]));
         EXPECT_EQ(first->m_mode, 0);
         EXPECT_EQ(second->m_mode, 1);
@@ -114,8 +114,8 @@ TEST_F(BindWidgets, SeventyTwoTooltipsInBindingOrderAndASecondBindingKeepsSevent
         EXPECT_EQ(first->m_pictures.size(), 1u);
         EXPECT_TRUE(first->m_usable);
     }
-    EXPECT_TRUE(hud->m_toolTipLines.empty());
-    EXPECT_TRUE(hud->m_toolTipPictures.empty());
+    EXPECT_TRUE(hud->mToolTips.m_toolTipLines.empty());
+    EXPECT_TRUE(hud->mToolTips.m_toolTipPictures.empty());
 
     // A second garden window: the first one's entries go before the new ones come.
     screen->RemoveChild(root);
@@ -126,32 +126,32 @@ TEST_F(BindWidgets, SeventyTwoTooltipsInBindingOrderAndASecondBindingKeepsSevent
     link.window = root;
     BuildHud();
     hud->BindWidgets();
-    ASSERT_EQ(hud->m_toolTipManager.GetEntryCount(), 72u);
-    EXPECT_EQ(hud->m_toolTipManager.GetEntry(0)->m_anchor, Widget("ToolGroup", "ShovelButton"));
+    ASSERT_EQ(hud->mToolTips.m_toolTipManager.GetEntryCount(), 72u);
+    EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntry(0)->m_anchor, Widget("ToolGroup", "ShovelButton"));
 }
 
 TEST_F(BindWidgets, ShopTooltipModes) {
     BuildHud();
     CGUIActionManager* hud = Bind();
     CShopSlot* shovel = hud->CatalogueSlot(0);
-    hud->AddShopTooltip(2, shovel);
-    EXPECT_EQ(hud->m_toolTipManager.GetEntryCount(), 73u);
-    EXPECT_EQ(hud->m_toolTipManager.GetEntry(72)->m_anchor, shovel->m_tipButton2);
+    hud->mToolTips.AddShopTooltip(2, shovel);
+    EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntryCount(), 73u);
+    EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntry(72)->m_anchor, shovel->m_tipButton2);
     // The card shows the item's price; an item without one shows none.
     for (CNamedValue& row : hud->m_itemPrices)
         if (row.name == "shovel") row.value = 15;
-    hud->AddShopTooltip(0, shovel);
-    ASSERT_EQ(hud->m_toolTipManager.GetEntry(73)->m_lines.size(), 3u);
-    EXPECT_EQ(hud->m_toolTipManager.GetEntry(73)->m_lines[2]->m_text, TString("15"));
+    hud->mToolTips.AddShopTooltip(0, shovel);
+    ASSERT_EQ(hud->mToolTips.m_toolTipManager.GetEntry(73)->m_lines.size(), 3u);
+    EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntry(73)->m_lines[2]->m_text, TString("15"));
     for (CNamedValue& row : hud->m_itemPrices)
         if (row.name == "shovel") row.name = "";
-    hud->AddShopTooltip(0, shovel);
-    EXPECT_EQ(hud->m_toolTipManager.GetEntry(74)->m_lines.size(), 2u);
+    hud->mToolTips.AddShopTooltip(0, shovel);
+    EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntry(74)->m_lines.size(), 2u);
     for (int32_t mode : {3, -1}) {
-        hud->AddShopTooltip(mode, shovel);
-        EXPECT_EQ(hud->m_toolTipManager.GetEntryCount(), 75u);
-        EXPECT_TRUE(hud->m_toolTipLines.empty());
-        EXPECT_TRUE(hud->m_toolTipPictures.empty());
+        hud->mToolTips.AddShopTooltip(mode, shovel);
+        EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntryCount(), 75u);
+        EXPECT_TRUE(hud->mToolTips.m_toolTipLines.empty());
+        EXPECT_TRUE(hud->mToolTips.m_toolTipPictures.empty());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "game/interface/hud/CGuiHudLink.h"
+#include "game/interface/hud/CGuiMarkerLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/grid/GardenGeometry.h"
@@ -33,57 +34,57 @@ protected:
 };
 
 TEST_F(Controller, ArrowsComeFromTheFrontOfThePoolAndGoBackToItsEnd) {
-    EXPECT_EQ(hud->m_freeArrows, Range(0, 40));
-    for (int i = 0; i < 3; ++i) hud->CreateArrow(100, 100);
-    hud->RemoveActionMarker(1);
+    EXPECT_EQ(hud->mMarkers.m_freeArrows, Range(0, 40));
+    for (int i = 0; i < 3; ++i) hud->mMarkers.CreateArrow(100, 100);
+    hud->mMarkers.RemoveActionMarker(1);
     std::vector<int32_t> pool = Range(3, 40);
     pool.push_back(1);
-    EXPECT_EQ(hud->m_freeArrows, pool);
-    EXPECT_EQ(hud->GetActionMarkerCount(), 2);
-    hud->CreateArrow(100, 100);
-    EXPECT_EQ(hud->m_actionMarkers.back()->m_arrowIndex, 3);
-    EXPECT_EQ(hud->m_actionMarkers[0]->m_arrowIndex, 0);
-    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowIndex, 2);
+    EXPECT_EQ(hud->mMarkers.m_freeArrows, pool);
+    EXPECT_EQ(hud->mMarkers.GetActionMarkerCount(), 2);
+    hud->mMarkers.CreateArrow(100, 100);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers.back()->m_arrowIndex, 3);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers[0]->m_arrowIndex, 0);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers[1]->m_arrowIndex, 2);
 }
 
 TEST_F(Controller, ClearingGivesEveryArrowBackInMarkerOrder) {
-    for (int i = 0; i < 5; ++i) hud->CreateArrow(100, 100);
-    hud->RemoveActionMarker(0);
-    hud->CreateArrow(100, 100);  // arrow 5
-    hud->ClearActionMarkers();
+    for (int i = 0; i < 5; ++i) hud->mMarkers.CreateArrow(100, 100);
+    hud->mMarkers.RemoveActionMarker(0);
+    hud->mMarkers.CreateArrow(100, 100);  // arrow 5
+    hud->mMarkers.ClearActionMarkers();
     std::vector<int32_t> pool = Range(6, 40);
     for (int32_t i : {0, 1, 2, 3, 4, 5}) pool.push_back(i);
-    EXPECT_EQ(hud->m_freeArrows, pool);
-    EXPECT_EQ(hud->GetActionMarkerCount(), 0);
-    EXPECT_TRUE(hud->m_actionMarkers.empty());
+    EXPECT_EQ(hud->mMarkers.m_freeArrows, pool);
+    EXPECT_EQ(hud->mMarkers.GetActionMarkerCount(), 0);
+    EXPECT_TRUE(hud->mMarkers.m_actionMarkers.empty());
 }
 
 TEST_F(Controller, RemovingOutOfRangeChangesNothing) {
-    hud->RemoveActionMarker(0);  // empty: the count stays 0
-    EXPECT_EQ(hud->GetActionMarkerCount(), 0);
-    hud->CreateArrow(100, 100);
+    hud->mMarkers.RemoveActionMarker(0);  // empty: the count stays 0
+    EXPECT_EQ(hud->mMarkers.GetActionMarkerCount(), 0);
+    hud->mMarkers.CreateArrow(100, 100);
     for (int32_t index : {-1, 1, 7}) {
-        hud->RemoveActionMarker(index);
-        EXPECT_EQ(hud->GetActionMarkerCount(), 1) << index;
-        EXPECT_EQ(hud->m_actionMarkers.size(), 1u) << index;
-        EXPECT_EQ(hud->m_freeArrows.size(), 39u) << index;
+        hud->mMarkers.RemoveActionMarker(index);
+        EXPECT_EQ(hud->mMarkers.GetActionMarkerCount(), 1) << index;
+        EXPECT_EQ(hud->mMarkers.m_actionMarkers.size(), 1u) << index;
+        EXPECT_EQ(hud->mMarkers.m_freeArrows.size(), 39u) << index;
     }
     EXPECT_TRUE(LogHas("no action marker at 7"));
 }
 
 TEST_F(Controller, AFullPoolRecordsMarkersWithoutArrowsInStepWithTheQueue) {
-    for (int i = 0; i < 42; ++i) hud->CreateArrow(100, 100);
-    EXPECT_EQ(hud->GetActionMarkerCount(), 42);
-    EXPECT_EQ(hud->m_actionMarkers.size(), 42u);
-    EXPECT_TRUE(hud->m_freeArrows.empty());
-    EXPECT_EQ(hud->m_actionMarkers[40]->m_arrow, nullptr);
-    EXPECT_EQ(hud->m_actionMarkers[40]->m_arrowIndex, -1);
+    for (int i = 0; i < 42; ++i) hud->mMarkers.CreateArrow(100, 100);
+    EXPECT_EQ(hud->mMarkers.GetActionMarkerCount(), 42);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers.size(), 42u);
+    EXPECT_TRUE(hud->mMarkers.m_freeArrows.empty());
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers[40]->m_arrow, nullptr);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers[40]->m_arrowIndex, -1);
     EXPECT_TRUE(LogHas("all 40 arrows in use"));
-    hud->RemoveActionMarker(41);  // an arrowless marker gives nothing back
-    EXPECT_TRUE(hud->m_freeArrows.empty());
-    hud->RemoveActionMarker(0);
-    EXPECT_EQ(hud->m_freeArrows, std::vector<int32_t>{0});
-    EXPECT_EQ(hud->GetActionMarkerCount(), 40);
+    hud->mMarkers.RemoveActionMarker(41);  // an arrowless marker gives nothing back
+    EXPECT_TRUE(hud->mMarkers.m_freeArrows.empty());
+    hud->mMarkers.RemoveActionMarker(0);
+    EXPECT_EQ(hud->mMarkers.m_freeArrows, std::vector<int32_t>{0});
+    EXPECT_EQ(hud->mMarkers.GetActionMarkerCount(), 40);
 }
 
 TEST_F(Controller, ArrowPositionsByPlacementMode) {
@@ -100,8 +101,8 @@ TEST_F(Controller, ArrowPositionsByPlacementMode) {
     };
     for (const Case& c : cases) {
         CPlayerActionManager::Instance()->approachMode = c.mode;
-        hud->CreateArrow(c.x, c.y);
-        const CActionMarker& marker = *hud->m_actionMarkers.back();
+        hud->mMarkers.CreateArrow(c.x, c.y);
+        const CActionMarker& marker = *hud->mMarkers.m_actionMarkers.back();
         EXPECT_EQ(marker.m_arrowPosition.x, c.expected.x) << "mode " << c.mode;
         EXPECT_EQ(marker.m_arrowPosition.y, c.expected.y)
             << "mode " << c.mode << " cell " << garden->selectedCell->column << "," << garden->selectedCell->row;
@@ -113,33 +114,33 @@ TEST_F(Controller, ArrowPositionsByPlacementMode) {
 }
 
 TEST_F(Controller, PositionArrowMovesTheNewestArrow) {
-    hud->PositionArrow(50, 50);  // nothing to move
-    hud->CreateArrow(10, 10);
-    hud->CreateArrow(10, 10);
-    hud->PositionArrow(205, 119);
-    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowPosition.x, 210);
-    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowPosition.y, 110);
-    EXPECT_EQ(hud->m_actionMarkers[0]->m_arrowPosition.x, 10);
+    hud->mMarkers.PositionArrow(50, 50);  // nothing to move
+    hud->mMarkers.CreateArrow(10, 10);
+    hud->mMarkers.CreateArrow(10, 10);
+    hud->mMarkers.PositionArrow(205, 119);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers[1]->m_arrowPosition.x, 210);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers[1]->m_arrowPosition.y, 110);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers[0]->m_arrowPosition.x, 10);
     CPlayerActionManager::Instance()->approachMode = 2;
-    hud->PositionArrow(205, 119);
-    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowPosition.x, 220);
-    EXPECT_EQ(hud->m_actionMarkers[1]->m_arrowPosition.y, 100);
+    hud->mMarkers.PositionArrow(205, 119);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers[1]->m_arrowPosition.x, 220);
+    EXPECT_EQ(hud->mMarkers.m_actionMarkers[1]->m_arrowPosition.y, 100);
 }
 
 TEST_F(Controller, OverlayItemsAreDroppedNotDeleted) {
     int deletions = 0;
     {
         worldtest::TestItem a(1, 1, 1, &deletions), b(1, 1, 2, &deletions);
-        hud->AddItem(&a);
-        hud->AddItem(&b);
-        hud->AddItem(&a);
+        hud->mMarkers.AddItem(&a);
+        hud->mMarkers.AddItem(&b);
+        hud->mMarkers.AddItem(&a);
         worldtest::TestItem stranger(1, 1, 3, &deletions);
-        hud->RemoveItem(&stranger);
-        EXPECT_EQ(hud->m_items.size(), 3u);
-        hud->RemoveItem(&a);
-        EXPECT_EQ(hud->m_items, (std::vector<CItem*>{&b, &a}));
-        hud->ClearItems();
-        EXPECT_TRUE(hud->m_items.empty());
+        hud->mMarkers.RemoveItem(&stranger);
+        EXPECT_EQ(hud->mMarkers.m_items.size(), 3u);
+        hud->mMarkers.RemoveItem(&a);
+        EXPECT_EQ(hud->mMarkers.m_items, (std::vector<CItem*>{&b, &a}));
+        hud->mMarkers.ClearItems();
+        EXPECT_TRUE(hud->mMarkers.m_items.empty());
         EXPECT_EQ(deletions, 0);
     }
 }
@@ -170,16 +171,16 @@ TEST_F(Controller, PlacingABenchMovesAndShowsNoButton) {
 }
 
 TEST_F(Controller, AMessageClosesOnTheFirstUpdatePastItsTimeThenQuietFollows) {
-    hud->m_messageShowing = 1;
-    hud->m_messageCloseTime = 1000;
+    hud->mMessages.m_messageShowing = 1;
+    hud->mMessages.m_messageCloseTime = 1000;
     time.clock = 1000;
     hud->Update(false, TVec2(), nullptr);
-    EXPECT_EQ(hud->m_messageShowing, 1);
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 1);
     time.clock = 1001;
     hud->Update(false, TVec2(), nullptr);
-    EXPECT_EQ(hud->m_messageShowing, 0);
-    EXPECT_EQ(hud->m_closeMessageRequest, 0);
-    EXPECT_EQ(hud->m_nextMessageTime, 1001 + hud->m_values.InitMsgOpenTime);
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 0);
+    EXPECT_EQ(hud->mMessages.m_closeMessageRequest, 0);
+    EXPECT_EQ(hud->mMessages.m_nextMessageTime, 1001 + hud->m_values.InitMsgOpenTime);
 }
 
 TEST_F(Controller, TooltipsRunOnTheGardenClockAndPointerWhileEnabled) {
@@ -188,7 +189,7 @@ TEST_F(Controller, TooltipsRunOnTheGardenClockAndPointerWhileEnabled) {
     image->SetSize(50, 50);
     TWindow* frame = interfacetest::MakeWidget("Window", "frame");
     root->AddChild(frame, true);
-    hud->m_toolTipManager.AddEntry({}, {}, {}, "", "", image, frame, 2, TVec2(), TVec2(), nullptr, nullptr);
+    hud->mToolTips.m_toolTipManager.AddEntry({}, {}, {}, "", "", image, frame, 2, TVec2(), TVec2(), nullptr, nullptr);
     garden->pointerEvent[0] = 10;
     garden->pointerEvent[1] = 10;
     time.clock = 100;
@@ -196,7 +197,7 @@ TEST_F(Controller, TooltipsRunOnTheGardenClockAndPointerWhileEnabled) {
     time.clock = 600;
     hud->Update(false, TVec2(), nullptr);
     EXPECT_FALSE(frame->HasFlag(kWindowShown));  // the tooltips are off
-    hud->CPP_EnableToolTipManager(true);
+    hud->mToolTips.CPP_EnableToolTipManager(true);
     hud->Update(false, TVec2(), nullptr);
     time.clock = 1099;
     hud->Update(false, TVec2(), nullptr);
@@ -222,7 +223,7 @@ TEST_F(Controller, MoneyAndSalePrices) {
 }
 
 TEST_F(Controller, ShutdownTwiceAndAFreshControllerAfterwards) {
-    hud->CreateArrow(100, 100);
+    hud->mMarkers.CreateArrow(100, 100);
     int deletions = 0;
     auto* carried = new worldtest::TestItem(1, 1, 1, &deletions);
     CHand::Get().item = carried;
@@ -234,16 +235,17 @@ TEST_F(Controller, ShutdownTwiceAndAFreshControllerAfterwards) {
     delete carried;
     CGUIActionManager* fresh = CGUIActionManager::Instance();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->GetActionMarkerCount(), 0);
-    EXPECT_EQ(fresh->m_freeArrows.size(), 40u);
+    EXPECT_EQ(fresh->mMarkers.GetActionMarkerCount(), 0);
+    EXPECT_EQ(fresh->mMarkers.m_freeArrows.size(), 40u);
 }
 
 TEST_F(Controller, TheLinkBuildsOnSetUpAndAnswersWithoutAHudOtherwise) {
     CGUIActionManager::Shutdown();
     CGuiHudLink link;
+    CGuiMarkerLink markers;
     EXPECT_EQ(link.GetItemPrice("shovel"), -1);
-    link.CreateArrow(TVec2(10, 10));
-    EXPECT_EQ(link.GetArrowCount(), 0);
+    markers.CreateArrow(TVec2(10, 10));
+    EXPECT_EQ(markers.GetArrowCount(), 0);
     EXPECT_EQ(CGUIActionManager::Current(), nullptr);  // only the set-up calls build it
     link.LoadValues();
     ASSERT_NE(CGUIActionManager::Current(), nullptr);
@@ -255,18 +257,18 @@ TEST_F(Controller, TheLinkBuildsOnSetUpAndAnswersWithoutAHudOtherwise) {
 TEST_F(Controller, TheSavedValuesComeBackToTheNextGarden) {
     CPurse::Get().Start(777);
     hud->m_shownMoney = 700;
-    hud->m_bronzeAwards = 3;
-    hud->m_congratulationsShown = 1;
-    hud->m_suppressCertMessages = 1;
+    hud->mCertificates.m_bronzeAwards = 3;
+    hud->mCertificates.m_congratulationsShown = 1;
+    hud->mMessages.m_suppressCertMessages = 1;
     hud->CatalogueSlot(22)->m_unlocked = 1;  // the bush seeds, unlocked but not seen
     hud->m_newItemSlots[6]->m_seen = 1;
     hud->m_kioskAvailable[1] = 1;
     hud->m_freeItems = {{5, 60}, {6, 70}};
     hud->m_freeVisitorItems = {{2, 3}};
-    hud->SetMedalAwarded(4, "silver", true);
-    hud->SetMedalDone(4, "silver", true);
-    hud->SetMedalCriteriaReached(4, "silver", true);
-    hud->m_certificateStatus[4].m_unlocked = 1;
+    hud->mCertificates.SetMedalAwarded(4, "silver", true);
+    hud->mCertificates.SetMedalDone(4, "silver", true);
+    hud->mCertificates.SetMedalCriteriaReached(4, "silver", true);
+    hud->mCertificates.m_certificateStatus[4].m_unlocked = 1;
     hud->SetSalePrice("toy", 11);
     const CHudSaveValues saved = hud->GetSaveValues();
     EXPECT_TRUE(saved.shopSlots[22][0]);
@@ -283,20 +285,20 @@ TEST_F(Controller, TheSavedValuesComeBackToTheNextGarden) {
     next->SetSaveValues(saved);
     EXPECT_EQ(CPurse::Get().Money(), 777);
     EXPECT_EQ(next->m_shownMoney, 700);
-    EXPECT_EQ(next->m_bronzeAwards, 3);
-    EXPECT_EQ(next->m_congratulationsShown, 1);
-    EXPECT_EQ(next->m_suppressCertMessages, 1);
+    EXPECT_EQ(next->mCertificates.m_bronzeAwards, 3);
+    EXPECT_EQ(next->mCertificates.m_congratulationsShown, 1);
+    EXPECT_EQ(next->mMessages.m_suppressCertMessages, 1);
     EXPECT_EQ(next->CatalogueSlot(22)->m_unlocked, 1);
     EXPECT_EQ(next->m_newItemSlots[6]->m_seen, 1);
     EXPECT_EQ(next->m_kioskAvailable[1], 1);
     EXPECT_EQ(next->m_freeItems, (std::vector<CFreeItemRecord>{{5, 60}, {6, 70}}));
     EXPECT_EQ(next->m_freeVisitorItems, (std::vector<CFreeItemRecord>{{2, 3}}));
-    EXPECT_TRUE(next->IsMedalAwarded(4, "silver"));
-    EXPECT_TRUE(next->IsMedalDone(4, "silver"));
-    EXPECT_TRUE(next->AreMedalCriteriaReached(4, "silver"));
-    EXPECT_FALSE(next->IsMedalAwarded(4, "gold"));
+    EXPECT_TRUE(next->mCertificates.IsMedalAwarded(4, "silver"));
+    EXPECT_TRUE(next->mCertificates.IsMedalDone(4, "silver"));
+    EXPECT_TRUE(next->mCertificates.AreMedalCriteriaReached(4, "silver"));
+    EXPECT_FALSE(next->mCertificates.IsMedalAwarded(4, "gold"));
     // An empty criterion stays reached though the file says the medal's are not.
-    EXPECT_EQ(next->m_certificateRules[4].m_medals[0][2].m_reached, 1);
+    EXPECT_EQ(next->mCertificates.m_certificateRules[4].m_medals[0][2].m_reached, 1);
     EXPECT_EQ(next->GetSalePrice("toy"), 11);
     EXPECT_EQ(next->GetSaveValues().money, 777);
 }
@@ -304,7 +306,7 @@ TEST_F(Controller, TheSavedValuesComeBackToTheNextGarden) {
 TEST_F(Controller, LuaFunctionsDieWithTheController) {
     hud->RegisterLuaFunctions();
     Lua("CPP_EnableToolTipManager(true) CPP_SetBuyMode(true)");
-    EXPECT_EQ(hud->m_toolTipsEnabled, 1);
+    EXPECT_EQ(hud->mToolTips.m_toolTipsEnabled, 1);
     EXPECT_EQ(CHand::Get().buyMode, 1);
     hud->RegisterLuaFunctions();  // a second registration replaces the first
     Lua("kept = CPP_SetStatisticsOn kept(true)");

@@ -1,6 +1,6 @@
 // The cursor's choice (buttons, modes, hand, pause, the gardener's queue)
 // and the dig-or-drop choice's panel and buttons.
-#include "game/interface/hud/CGuiHudLink.h"
+#include "game/interface/hud/CGuiPointerLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/screen/CCamera.h"
@@ -194,8 +194,8 @@ TEST_F(Cursor, WhileTheCameraScrollsTheButtonsStayOverTheirPanel) {
     CCamera::Instance()->x -= 30;
     CCamera::Instance()->y += 20;
     // The gardener's own points, as the choice's state sends them.
-    CGuiHudLink().MoveChoiceButtons(CCamera::WorldToScreen(TVec2(10 - 57.7f, 300 - 40.2f)),
-                                    CCamera::WorldToScreen(TVec2(10 + 15.2f, 300 - 40.2f)));
+    CGuiPointerLink().MoveChoiceButtons(CCamera::WorldToScreen(TVec2(10 - 57.7f, 300 - 40.2f)),
+                                        CCamera::WorldToScreen(TVec2(10 + 15.2f, 300 - 40.2f)));
     const TVec2 panel = CCamera::WorldToScreen(hud->m_choiceSprite->GetPosition());
     EXPECT_EQ(buttons.dig->GetRect().left, int32_t(panel.x - 57.7f));
     EXPECT_EQ(buttons.drop->GetRect().left, int32_t(panel.x + 15.2f));

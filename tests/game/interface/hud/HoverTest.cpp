@@ -2,7 +2,7 @@
 // its neighbours decide the classification, the mark's sprite and place.
 #include <vector>
 
-#include "game/interface/hud/CGuiHudLink.h"
+#include "game/interface/hud/CGuiPointerLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -133,7 +133,7 @@ TEST_F(Hover, ThePredictedToolIsTheNewestRecordsOrTheOneInHand) {
         {"a dig queued last", kCan, {kActionPick, kActionDig}, 0, kShovel, kShovel, true},
         {"goods fetched last", kBag, {kActionTakeGoods}, 0, kBag, kBag, false},
     };
-    CGuiHudLink link;
+    CGuiPointerLink link;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CPlayerActionManager* queue = CPlayerActionManager::Instance();

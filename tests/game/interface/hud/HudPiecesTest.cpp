@@ -60,8 +60,8 @@ protected:
     }
     void Raise(const char* key, int32_t duration) {
         hud->m_values.InitWarMsgTime = duration;
-        hud->m_warningShown = 1;
-        hud->SetWarningKey(key);
+        hud->mWarnings.m_warningShown = 1;
+        hud->mWarnings.SetWarningKey(key);
     }
     TWindow* bubble = nullptr;
     TText* text = nullptr;
@@ -85,7 +85,7 @@ TEST_F(Warnings, AWarningIsSetUpThenFollowsTheGardenerUntilItsTimeIsUp) {
     time.clock = 1501;
     Tick();
     EXPECT_FALSE(bubble->HasFlag(kWindowShown));
-    EXPECT_EQ(hud->m_warningShown, 0);
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 0);
     EXPECT_EQ(bubble->GetRect().left, 2000);
 }
 
@@ -115,7 +115,7 @@ TEST_F(Warnings, AZeroDurationHidesAtTheNextAdvanceWithoutShowing) {
     Tick();  // the clock has not advanced: shown at the deadline
     time.clock = 11;
     Tick();
-    EXPECT_EQ(hud->m_warningShown, 0);
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 0);
     EXPECT_FALSE(bubble->HasFlag(kWindowShown));
 }
 
@@ -126,7 +126,7 @@ TEST_F(Warnings, AnUnknownKeyKeepsTheOldTextAndStillRunsOnTime) {
     EXPECT_EQ(text->GetText(), TString("old"));
     time.clock = 1;
     Tick();
-    EXPECT_EQ(hud->m_warningShown, 0);
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 0);
 }
 
 TEST_F(Warnings, ATeardownDuringAWarningLeavesTheNextGardenSetUpFirst) {
@@ -146,56 +146,56 @@ TEST_F(Warnings, ATeardownDuringAWarningLeavesTheNextGardenSetUpFirst) {
 TEST_F(HudPieces, AWarningWithoutItsWidgetsStillRunsOnTime) {
     CGUIActionManager* hud = Hud();
     hud->m_values.InitWarMsgTime = 0;
-    hud->m_warningShown = 1;
-    hud->SetWarningKey("NoAction");
+    hud->mWarnings.m_warningShown = 1;
+    hud->mWarnings.SetWarningKey("NoAction");
     Tick(3);
     time.clock = 5;
     Tick();
-    EXPECT_EQ(hud->m_warningShown, 0);
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 0);
 }
 
 TEST_F(HudPieces, APointerShownTwiceReplacesTheFirst) {
     CGUIActionManager* hud = Hud();
-    hud->ShowTutorialArrow();
-    hud->ShowTutorialArrow();  // ASan: the first goes
-    hud->ShowPointEffect();
-    hud->ShowPointEffect();
-    EXPECT_NE(hud->m_tutorialArrow, nullptr);
-    EXPECT_NE(hud->m_pointEffect, nullptr);
-    hud->HideTutorialArrow();
-    hud->HideTutorialArrow();
-    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
+    hud->mMarkers.ShowTutorialArrow();
+    hud->mMarkers.ShowTutorialArrow();  // ASan: the first goes
+    hud->mMarkers.ShowPointEffect();
+    hud->mMarkers.ShowPointEffect();
+    EXPECT_NE(hud->mMarkers.m_tutorialArrow, nullptr);
+    EXPECT_NE(hud->mMarkers.m_pointEffect, nullptr);
+    hud->mMarkers.HideTutorialArrow();
+    hud->mMarkers.HideTutorialArrow();
+    EXPECT_EQ(hud->mMarkers.m_tutorialArrow, nullptr);
 }
 
 TEST_F(HudPieces, ClosingTheDialogEndsTheTutorialOnlyAtItsLastStep) {
     CGUIActionManager* hud = Hud();
-    hud->ShowTutorialArrow();
-    hud->ShowPointEffect();
+    hud->mMarkers.ShowTutorialArrow();
+    hud->mMarkers.ShowPointEffect();
     garden->tutorialOn = true;
     garden->tutorialStep = "WaterTree";
     hud->CPP_CloseDialogBox();
-    EXPECT_EQ(hud->m_closeMessageRequest, 1);
+    EXPECT_EQ(hud->mMessages.m_closeMessageRequest, 1);
     EXPECT_TRUE(garden->tutorialOn);
-    EXPECT_NE(hud->m_tutorialArrow, nullptr);
+    EXPECT_NE(hud->mMarkers.m_tutorialArrow, nullptr);
     garden->tutorialStep = "HowToPlay";
     hud->CPP_CloseDialogBox();
     EXPECT_FALSE(garden->tutorialOn);
-    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
-    EXPECT_NE(hud->m_pointEffect, nullptr);
+    EXPECT_EQ(hud->mMarkers.m_tutorialArrow, nullptr);
+    EXPECT_NE(hud->mMarkers.m_pointEffect, nullptr);
 }
 
 TEST_F(HudPieces, TheNextUpdateAfterTheDialogClosesEndsTheTutorialAtAnyStep) {
     CGUIActionManager* hud = Hud();
-    hud->ShowTutorialArrow();
-    hud->ShowPointEffect();
+    hud->mMarkers.ShowTutorialArrow();
+    hud->mMarkers.ShowPointEffect();
     garden->tutorialOn = true;
     garden->tutorialStep = "WaterTree";
     hud->CPP_CloseDialogBox();
     Tick();
     EXPECT_FALSE(garden->tutorialOn);
-    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
-    EXPECT_EQ(hud->m_pointEffect, nullptr);
-    EXPECT_EQ(hud->m_closeMessageRequest, 0);
+    EXPECT_EQ(hud->mMarkers.m_tutorialArrow, nullptr);
+    EXPECT_EQ(hud->mMarkers.m_pointEffect, nullptr);
+    EXPECT_EQ(hud->mMessages.m_closeMessageRequest, 0);
 }
 
 TEST_F(HudPieces, TheSkipQuestionTogglesTheTutorialButtons) {
@@ -339,25 +339,25 @@ TEST(ProgressStage, EighthsOpenBelowClosedAbove) {
 TEST_F(HudPieces, CongratulationsAreAskedOnceAtExactlyTwelveBronzes) {
     CGUIActionManager* hud = Hud();
     for (int32_t count : {11, 13}) {
-        hud->m_bronzeAwards = count;
+        hud->mCertificates.m_bronzeAwards = count;
         hud->CPP_VerifyCongratulationsWindow();
-        EXPECT_EQ(hud->m_congratulationsPending, 0) << count;
+        EXPECT_EQ(hud->mCertificates.m_congratulationsPending, 0) << count;
     }
     // The dialog's script is not run here: DoModal records its name.
     script->DoLuaString("function DoModal(name) gOpenedModal = name end");
-    hud->m_bronzeAwards = 12;
+    hud->mCertificates.m_bronzeAwards = 12;
     hud->CPP_VerifyCongratulationsWindow();
-    EXPECT_EQ(hud->m_congratulationsPending, 1);
-    EXPECT_EQ(hud->m_congratulationsShown, 1);
+    EXPECT_EQ(hud->mCertificates.m_congratulationsPending, 1);
+    EXPECT_EQ(hud->mCertificates.m_congratulationsShown, 1);
     Tick();
-    EXPECT_EQ(hud->m_congratulationsPending, 0);
+    EXPECT_EQ(hud->mCertificates.m_congratulationsPending, 0);
     EXPECT_TRUE(garden->paused);
     lua_pushstring(script->GetState(), "gOpenedModal");
     lua_gettable(script->GetState(), LUA_GLOBALSINDEX);
     EXPECT_STREQ(lua_tostring(script->GetState(), -1), "scripts/congratulations.lua");
     lua_pop(script->GetState(), 1);
     hud->CPP_VerifyCongratulationsWindow();
-    EXPECT_EQ(hud->m_congratulationsPending, 0);
+    EXPECT_EQ(hud->mCertificates.m_congratulationsPending, 0);
 }
 
 // The shop.
@@ -554,7 +554,7 @@ TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
     hud->UpdateShopPanel();
     EXPECT_EQ(hud->m_shopClosing, 0);
     EXPECT_EQ(garden->shopCloseTime, 10 + garden->initShopTimeToClose);
-    EXPECT_EQ(hud->m_toolTipsEnabled, 1);
+    EXPECT_EQ(hud->mToolTips.m_toolTipsEnabled, 1);
     EXPECT_EQ(hud->m_pointerOverShop, 1);
 }
 

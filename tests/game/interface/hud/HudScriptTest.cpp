@@ -86,9 +86,9 @@ TEST_F(HudScript, TheControllerBindsItWhole) {
         EXPECT_NE(slot->m_title, TString("#####")) << slot->m_name.CStr();
         EXPECT_NE(slot->m_description, TString("#####")) << slot->m_name.CStr();
     }
-    ASSERT_EQ(hud->m_toolTipManager.GetEntryCount(), 72u);
+    ASSERT_EQ(hud->mToolTips.m_toolTipManager.GetEntryCount(), 72u);
     for (size_t i = 0; i < 72; ++i) {
-        const CToolTipEntry* entry = hud->m_toolTipManager.GetEntry(i);
+        const CToolTipEntry* entry = hud->mToolTips.m_toolTipManager.GetEntry(i);
         EXPECT_TRUE(entry->m_usable) << i;
         for (const auto& line : entry->m_lines) EXPECT_NE(line->m_widget, nullptr) << i;
     }

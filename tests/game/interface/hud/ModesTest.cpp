@@ -2,7 +2,10 @@
 // shop and overview switches, buying into the hand (money, prices, the
 // in-hand table, a replaced hand), the hand on the grid and the bench's
 // orientation.
+#include "game/interface/certificates/CGuiMessageLink.h"
 #include "game/interface/hud/CGuiHudLink.h"
+#include "game/interface/hud/CGuiMarkerLink.h"
+#include "game/interface/hud/CGuiPointerLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/screen/CCamera.h"
 #include "tests/game/interface/HudFixture.h"
@@ -21,10 +24,16 @@ protected:
         trash = static_cast<TButton*>(Add("ToolBar", "Button", "TrashButton"));
         garden->tutorialOn = false;
         CCamera::Create();
-        // The tutorial's gates reach the HUD through its link, as in the game.
+        // The tutorial's gates reach the HUD through its links, as in the game.
         CHudLink::Set(&link);
+        CMessageLink::Set(&messages);
+        CMarkerLink::Set(&markers);
+        CPointerLink::Set(&pointer);
     }
     void TearDown() override {
+        CPointerLink::Set(nullptr);
+        CMarkerLink::Set(nullptr);
+        CMessageLink::Set(nullptr);
         CHudLink::Set(nullptr);
         CCamera::Destroy();
         HudFixture::TearDown();
@@ -46,6 +55,9 @@ protected:
     }
     CGUIActionManager* hud = nullptr;
     CGuiHudLink link;
+    CGuiMessageLink messages;
+    CGuiMarkerLink markers;
+    CGuiPointerLink pointer;
     TButton* drag = nullptr;
     TButton* trash = nullptr;
 };
@@ -68,8 +80,8 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
         for (bool deleteSwitch : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.step << " " << c.counter << (deleteSwitch ? " delete" : " drag"));
             garden->dragMode = garden->deleteMode = false;
-            hud->m_warningShown = 0;
-            hud->SetWarningKey("");
+            hud->mWarnings.m_warningShown = 0;
+            hud->mWarnings.SetWarningKey("");
             garden->dragMode = garden->deleteMode = false;
             if (c.inHand) hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
             if (c.tutorial)
@@ -83,10 +95,10 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
             const bool allowed = deleteSwitch ? c.deleteAllowed : c.dragAllowed;
             EXPECT_EQ(deleteSwitch ? garden->deleteMode : garden->dragMode, allowed ? 1 : 0);
             EXPECT_EQ(deleteSwitch ? garden->deleteMode : garden->dragMode, allowed);
-            EXPECT_EQ(hud->m_warningShown, allowed ? 0 : 1);
+            EXPECT_EQ(hud->mWarnings.m_warningShown, allowed ? 0 : 1);
             EXPECT_EQ(button->GetToggleState(), allowed ? toggled : !toggled);  // a refusal flips it back
             if (!allowed) {
-                EXPECT_EQ(hud->m_warningKey, TString("NoActionYet"));
+                EXPECT_EQ(hud->mWarnings.m_warningKey, TString("NoActionYet"));
                 EXPECT_EQ(garden->tutorialCount, counter);
             }
             hud->ReleaseHeldItem();
@@ -97,9 +109,9 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
 TEST_F(Modes, ARefusalWhileAWarningIsUpChangesNothingMore) {
     Tutorial("UseDelete", 0);
     hud->CPP_StateDelete();
-    hud->SetWarningKey("Other");
+    hud->mWarnings.SetWarningKey("Other");
     hud->CPP_StateDelete();
-    EXPECT_EQ(hud->m_warningKey, TString("Other"));
+    EXPECT_EQ(hud->mWarnings.m_warningKey, TString("Other"));
     EXPECT_EQ(garden->deleteMode, 0);
 }
 
@@ -124,13 +136,13 @@ TEST_F(Modes, TheModeStepOfTheTutorialTakesItsPointersAndAdvances) {
     // The pointers of the switch stand at a place of their own; the advance
     // shows the next action's elsewhere.
     const TVec2 away(-500, -500);
-    hud->m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
-    hud->m_pointEffect = Quel::AnimatedSprite::Create("anim/point_effect", 0);
-    hud->m_tutorialArrow->SetPosition(away);
-    hud->m_pointEffect->SetPosition(away);
+    hud->mMarkers.m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
+    hud->mMarkers.m_pointEffect = Quel::AnimatedSprite::Create("anim/point_effect", 0);
+    hud->mMarkers.m_tutorialArrow->SetPosition(away);
+    hud->mMarkers.m_pointEffect->SetPosition(away);
     hud->CPP_StateDrag();
-    EXPECT_TRUE(!hud->m_tutorialArrow || !(hud->m_tutorialArrow->GetPosition() == away));
-    EXPECT_TRUE(!hud->m_pointEffect || !(hud->m_pointEffect->GetPosition() == away));
+    EXPECT_TRUE(!hud->mMarkers.m_tutorialArrow || !(hud->mMarkers.m_tutorialArrow->GetPosition() == away));
+    EXPECT_TRUE(!hud->mMarkers.m_pointEffect || !(hud->mMarkers.m_pointEffect->GetPosition() == away));
     EXPECT_FALSE(garden->tutorialStep == "UseDrag" && garden->tutorialCount == 1);
 }
 
@@ -236,8 +248,8 @@ TEST_F(Modes, TheShopSellsNothingWhileAGardenItemIsCarried) {
     EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bearstatue"));
     EXPECT_EQ(CHand::Get().item, reinterpret_cast<CItem*>(&liftedItem));
     EXPECT_EQ(CHand::Get().buyMode, 0);
-    EXPECT_EQ(hud->m_warningShown, 1);
-    EXPECT_EQ(hud->m_warningKey, TString("PutDownFirst"));
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 1);
+    EXPECT_EQ(hud->mWarnings.m_warningKey, TString("PutDownFirst"));
 
     hud->m_shopOpen = 0;
     hud->CPP_ShowShop();
@@ -273,7 +285,7 @@ TEST_F(Modes, TheShopOpensAndClosesWithinTheTutorial) {
     Tutorial("BuySprout", 3);
     hud->CPP_ShowShop();
     EXPECT_EQ(hud->m_shopClosing, 0);
-    EXPECT_EQ(hud->m_warningShown, 0);
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 0);
     Tutorial("HowToPlay", 0);
     hud->CPP_ShowShop();
     EXPECT_EQ(hud->m_shopClosing, 1);
@@ -282,17 +294,17 @@ TEST_F(Modes, TheShopOpensAndClosesWithinTheTutorial) {
     Tutorial("WaterTree", 1);
     hud->CPP_ShowShop();
     EXPECT_EQ(hud->m_shopOpening, 0);
-    EXPECT_EQ(hud->m_warningKey, TString("NoActionYet"));
+    EXPECT_EQ(hud->mWarnings.m_warningKey, TString("NoActionYet"));
 }
 
 TEST_F(Modes, TheOverviewOpensOnlyInItsStep) {
     Tutorial("WaterTree", 1);
     EXPECT_FALSE(hud->CPP_ShowOverviewMain());
-    EXPECT_EQ(hud->m_warningShown, 1);
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 1);
     Tutorial("EnterOverview", 1);
-    hud->m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
+    hud->mMarkers.m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
     EXPECT_TRUE(hud->CPP_ShowOverviewMain());
-    EXPECT_EQ(hud->m_tutorialArrow, nullptr);
+    EXPECT_EQ(hud->mMarkers.m_tutorialArrow, nullptr);
     garden->tutorialOn = false;
     EXPECT_TRUE(hud->CPP_ShowOverviewMain());
 }
@@ -341,7 +353,7 @@ TEST_F(Modes, TheHudFollowsThePutDownPurchase) {
         CShopSlot* slot = hud->FindCatalogueSlot("lemonade");
         ASSERT_NE(slot, nullptr);
         slot->m_seen = 0;
-        hud->m_lemonadePlaced = 0;
+        hud->mMessages.m_lemonadePlaced = 0;
         garden->dragMode = true;
         ASSERT_TRUE(hud->CPP_BuyItem("lemonade"));
         ASSERT_NE(hud->m_hand.sprite, nullptr);
@@ -353,7 +365,7 @@ TEST_F(Modes, TheHudFollowsThePutDownPurchase) {
             hud->Update(false, TVec2(), nullptr);
         EXPECT_EQ(hud->m_hand.sprite, nullptr);
         EXPECT_EQ(slot->m_seen, 1);
-        EXPECT_EQ(hud->m_lemonadePlaced, 1);
+        EXPECT_EQ(hud->mMessages.m_lemonadePlaced, 1);
         EXPECT_TRUE(CHand::Get().TakePlaced().kind.Length() == 0) << "handed over once";
     }
 }

@@ -27,14 +27,14 @@ protected:
         v.CertLand_MaxBushes_Unlock = 14;
         for (int32_t m = 0; m < 3; ++m)
             for (int32_t c = 0; c < 2; ++c)
-                hud->m_certificateRules[kLandscape].m_medals[m][c].m_threshold = 100 * (m + 1) + c;
+                hud->mCertificates.m_certificateRules[kLandscape].m_medals[m][c].m_threshold = 100 * (m + 1) + c;
         const char* rewards[] = {"empty", "bronze", "silver", "gold"};
-        for (int32_t i = 0; i < 4; ++i) hud->SetReward(kLandscape, 50 + i, rewards[i]);
+        for (int32_t i = 0; i < 4; ++i) hud->mCertificates.SetReward(kLandscape, 50 + i, rewards[i]);
     }
     // The medals won: 0 none, 1 bronze, 2 silver too, 3 all three.
     void Win(int32_t index, int32_t won) {
         const char* medals[] = {"bronze", "silver", "gold"};
-        for (int32_t m = 0; m < 3; ++m) hud->SetMedalDone(index, medals[m], m < won);
+        for (int32_t m = 0; m < 3; ++m) hud->mCertificates.SetMedalDone(index, medals[m], m < won);
     }
     static std::string Label(const char* key) { return overviewwidgets::Label(key).CStr(); }
     // The staged texts as "widget=text" in order.
@@ -66,7 +66,7 @@ TEST_F(CertificateTips, TheLandscapeCardInItsFiveStates) {
     };
     CStatistics::Instance().mStatues = -3;
     for (const auto& s : states) {
-        hud->m_certificateStatus[kLandscape].m_unlocked = s.unlocked;
+        hud->mCertificates.m_certificateStatus[kLandscape].m_unlocked = s.unlocked;
         Win(kLandscape, s.won);
         COverviewCertificateTips tips(overview);
         CToolTipMedalRow medals;
@@ -88,7 +88,7 @@ TEST_F(CertificateTips, TheLandscapeCardInItsFiveStates) {
         EXPECT_EQ(tips.GetIcons().size(), s.targets.size());
     }
     // Unlocked: Statues then Fountains, the statue count printed with its sign.
-    hud->m_certificateStatus[kLandscape].m_unlocked = 1;
+    hud->mCertificates.m_certificateStatus[kLandscape].m_unlocked = 1;
     COverviewCertificateTips tips(overview);
     tips.FillPanel(kLandscape, nullptr);
     EXPECT_EQ(Staged(tips)[2], "ToolTipStaTitletext1=" + Label("Statues_TooltipTitle"));
@@ -111,7 +111,7 @@ TEST_F(CertificateTips, RowsOutsideOneToFourStageARecordWithoutAWidget) {
 }
 
 TEST_F(CertificateTips, TwelveEntriesOnTheWatermarksWithTheMedalsWon) {
-    hud->m_certificateStatus[6].m_unlocked = 1;
+    hud->mCertificates.m_certificateStatus[6].m_unlocked = 1;
     Win(6, 2);
     TWindow* tourism = overviewwidgets::Find(overview, "tourism_certificate_watermark");
     tourism->MoveTo(400, 300);

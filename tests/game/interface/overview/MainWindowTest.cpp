@@ -87,15 +87,15 @@ TEST_F(MainWindow, ScrapIdShowsARemarkWhileOpenAndNothingAfterTheWindowClosed) {
     EXPECT_EQ(TextOf(text), "");
     Lua("kept = CPP_ScrapID  CPP_ScrapID('Complaint01')");
     EXPECT_EQ(TextOf(text), overviewwidgets::Label("DeadPlantScrap_Low").CStr());
-    hud->CPP_InitMainOverview();
-    ASSERT_NE(hud->m_priceButtons[4], nullptr);
+    hud->mOverview.CPP_InitMainOverview();
+    ASSERT_NE(hud->mOverview.m_priceButtons[4], nullptr);
     Close(overview);
     // The global is gone and a kept function errs instead of reaching the
     // freed window; the controller keeps none of its widgets.
     Lua("assert(CPP_ScrapID == nil)");
     Lua("local ok, problem = pcall(kept, 'Complaint01') assert(not ok) assert(string.find(problem, 'no longer'))");
-    for (TButton* button : hud->m_priceButtons) EXPECT_EQ(button, nullptr);
-    for (const CCertificateStatus& status : hud->m_certificateStatus) {
+    for (TButton* button : hud->mOverview.m_priceButtons) EXPECT_EQ(button, nullptr);
+    for (const CCertificateStatus& status : hud->mCertificates.m_certificateStatus) {
         EXPECT_EQ(status.m_thumbButton, nullptr);
         EXPECT_EQ(status.m_medalThumb, nullptr);
     }
@@ -104,7 +104,7 @@ TEST_F(MainWindow, ScrapIdShowsARemarkWhileOpenAndNothingAfterTheWindowClosed) {
 TEST_F(MainWindow, ASecondOpeningChoosesAndBuildsAfresh) {
     Close(OpenOverview());
     PlayedGarden();
-    hud->m_certificateStatus[0].m_unlocked = 1;
+    hud->mCertificates.m_certificateStatus[0].m_unlocked = 1;
     COverviewMainWindow* again = OpenOverview();
     EXPECT_EQ(again->GetToolTips().GetEntryCount(), 12u);
     EXPECT_EQ(again->GetScraps().GetCount(), 2);
@@ -115,13 +115,13 @@ TEST_F(MainWindow, ASecondOpeningChoosesAndBuildsAfresh) {
 
 TEST_F(MainWindow, APageThatGoesLateLeavesTheOpenPagesWidgetsBound) {
     COverviewMainWindow* open = OpenOverview();
-    hud->m_certificateStatus[2].m_unlocked = 1;
-    hud->CPP_InitMainOverview();
+    hud->mCertificates.m_certificateStatus[2].m_unlocked = 1;
+    hud->mOverview.CPP_InitMainOverview();
     // The page a swap replaced is deleted after the new one was filled.
     delete static_cast<TWindow*>(COverviewMainWindow::Create());
-    EXPECT_EQ(hud->m_priceButtons[0], W(open, "PriceLemonadeOnButton"));
-    EXPECT_EQ(hud->m_certificateStatus[2].m_thumbButton, W(open, "AwardBotanic"));
-    EXPECT_EQ(hud->m_certificateStatus[2].m_medalThumb, W(open, "BronzeMedalSmallAwardBot"));
+    EXPECT_EQ(hud->mOverview.m_priceButtons[0], W(open, "PriceLemonadeOnButton"));
+    EXPECT_EQ(hud->mCertificates.m_certificateStatus[2].m_thumbButton, W(open, "AwardBotanic"));
+    EXPECT_EQ(hud->mCertificates.m_certificateStatus[2].m_medalThumb, W(open, "BronzeMedalSmallAwardBot"));
     Lua("assert(CPP_ScrapID ~= nil)");
 }
 
@@ -129,10 +129,10 @@ TEST_F(MainWindow, InitLeavesDragAndDeleteModeAndSetsTheOverviewOpen) {
     COverviewMainWindow* overview = OpenOverview();
     garden->deleteMode = true;
     garden->deleteMode = 1;
-    hud->m_overviewOpen = 0;
+    hud->mOverview.m_overviewOpen = 0;
     Lua("CPP_InitMainOverview()");
     EXPECT_FALSE(garden->deleteMode);
-    EXPECT_EQ(hud->m_overviewOpen, 1);
+    EXPECT_EQ(hud->mOverview.m_overviewOpen, 1);
     EXPECT_EQ(TextOf(W(overview, "TicketPrice")), std::to_string(hud->GetSalePrice("ticket")));
 }
 
@@ -153,11 +153,11 @@ TEST_F(MainWindow, ThumbnailsShowTheUnlockedWithTheirBestMedal) {
     };
     constexpr int32_t kLandscapeAward = 5;
     for (const auto& c : cases) {
-        hud->m_certificateStatus[kLandscapeAward].m_unlocked = c.unlocked;
-        hud->SetMedalAwarded(kLandscapeAward, "bronze", c.bronze);
-        hud->SetMedalAwarded(kLandscapeAward, "silver", c.silver);
-        hud->SetMedalAwarded(kLandscapeAward, "gold", c.gold);
-        hud->CPP_InitMainOverview();
+        hud->mCertificates.m_certificateStatus[kLandscapeAward].m_unlocked = c.unlocked;
+        hud->mCertificates.SetMedalAwarded(kLandscapeAward, "bronze", c.bronze);
+        hud->mCertificates.SetMedalAwarded(kLandscapeAward, "silver", c.silver);
+        hud->mCertificates.SetMedalAwarded(kLandscapeAward, "gold", c.gold);
+        hud->mOverview.CPP_InitMainOverview();
         TWindow* thumb = W(overview, "AwardLandscapeDesign");
         EXPECT_EQ(Shown(thumb), c.unlocked) << c.what;
         EXPECT_EQ(thumb->GetRect().left, 238);
@@ -170,7 +170,7 @@ TEST_F(MainWindow, ThumbnailsShowTheUnlockedWithTheirBestMedal) {
             EXPECT_TRUE(Shown(medal)) << c.what;
             EXPECT_EQ(medal->GetRect().left, 473);
             EXPECT_EQ(medal->GetRect().top, 137);
-            EXPECT_EQ(hud->m_certificateStatus[kLandscapeAward].m_medalThumb, medal);
+            EXPECT_EQ(hud->mCertificates.m_certificateStatus[kLandscapeAward].m_medalThumb, medal);
         }
         // The other eleven stay locked and hidden.
         EXPECT_FALSE(Shown(W(overview, "CertificateGardening"))) << c.what;

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(OverviewScript, TheCertificatesPageHoldsAllItsWidgetsAndIsFilled) {
     hud->m_kioskAvailable[0] = 1;
-    hud->m_certificateStatus[0].m_unlocked = 1;
+    hud->mCertificates.m_certificateStatus[0].m_unlocked = 1;
     TWindow* layer = OpenScript("scripts/overview_main.lua");
     ASSERT_NE(layer, nullptr);
     auto* page = static_cast<COverviewMainWindow*>(layer->FindChild("OverviewMain", -1));
@@ -86,9 +86,10 @@ TEST_F(OverviewScript, TheCertificatesPageHoldsAllItsWidgetsAndIsFilled) {
     ASSERT_EQ(page->GetToolTips().GetEntryCount(), 12u);
     ExpectEntriesWhole(page->GetToolTips());
     // The script asked the controller to fill the page.
-    EXPECT_EQ(hud->m_overviewOpen, 1);
-    for (const CCertificateStatus& status : hud->m_certificateStatus) EXPECT_NE(status.m_thumbButton, nullptr);
-    for (TButton* button : hud->m_priceButtons) EXPECT_NE(button, nullptr);
+    EXPECT_EQ(hud->mOverview.m_overviewOpen, 1);
+    for (const CCertificateStatus& status : hud->mCertificates.m_certificateStatus)
+        EXPECT_NE(status.m_thumbButton, nullptr);
+    for (TButton* button : hud->mOverview.m_priceButtons) EXPECT_NE(button, nullptr);
     EXPECT_TRUE(page->FindChild("CertificateGardening", -1)->HasFlag(kWindowShown));
     EXPECT_TRUE(page->FindChild("PriceLemonadeOnButton", -1)->HasFlag(kWindowShown));
     EXPECT_FALSE(page->FindChild("PriceToyOnButton", -1)->HasFlag(kWindowShown));

@@ -125,12 +125,12 @@ protected:
             hud->m_values.*key.field = ++n;
             keyValues[key.name] = n;
         }
-        InitCertificateRules(hud->m_certificateRules, hud->m_values);
+        InitCertificateRules(hud->mCertificates.m_certificateRules, hud->m_values);
         int32_t s = 500;
         for (const auto& [name, field] : kStatistics) CStatistics::Instance().*field = ++s;
         const char* rewards[] = {"empty", "bronze", "silver", "gold"};
         for (int32_t i = 0; i < 12; ++i)
-            for (int32_t r = 0; r < 4; ++r) hud->SetReward(i, 7000 + 10 * i + r, rewards[r]);
+            for (int32_t r = 0; r < 4; ++r) hud->mCertificates.SetReward(i, 7000 + 10 * i + r, rewards[r]);
     }
     // "widget=text@x,y" of a staged text.
     static std::string Line(const std::string& widget, const std::string& text, float x, float y) {
@@ -160,7 +160,7 @@ TEST_F(Panels, EveryCardInEveryStateAsItsTablesSay) {
             SCOPED_TRACE(p.title + " state " + std::to_string(state));
             const bool unlocked = state > 0;
             const int32_t won = unlocked ? state - 1 : 0;
-            hud->m_certificateStatus[p.index].m_unlocked = unlocked;
+            hud->mCertificates.m_certificateStatus[p.index].m_unlocked = unlocked;
             CToolTipMedalRow record;
             for (int32_t m = 0; m < 3; ++m) record.m_shown[m] = m < won;
 
@@ -203,7 +203,7 @@ TEST_F(Panels, EveryCardInEveryStateAsItsTablesSay) {
             if (unlocked) {
                 for (int32_t r = 0; r < int32_t(rows.size()); ++r)
                     EXPECT_EQ(float(CStatistics::Instance().*kStatistics.at(tables.kinds.at(rows[r]).statistic)),
-                              hud->GetCriterionValue(p.index, r))
+                              hud->mCertificates.GetCriterionValue(p.index, r))
                         << rows[r];
             }
         }

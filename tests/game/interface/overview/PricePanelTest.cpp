@@ -25,7 +25,7 @@ protected:
 
 TEST_F(PricePanel, OnlyAvailableStandsGetARowInItsOwnPlace) {
     hud->m_kioskAvailable[1] = 1;  // hot dog only
-    hud->LayoutPricePanel();
+    hud->mOverview.LayoutPricePanel();
     for (const char* name : {"PriceHotDogOnButton", "IncreaseHotDogPriceButton", "DecreaseHotDogPriceButton"})
         EXPECT_TRUE(Shown(W(name))) << name;
     EXPECT_EQ(W("PriceHotDogOnButton")->GetRect().top, 121);
@@ -35,10 +35,10 @@ TEST_F(PricePanel, OnlyAvailableStandsGetARowInItsOwnPlace) {
     EXPECT_EQ(W("DecreaseHotDogPriceButton")->GetRect().left, 158);
     for (const char* name : {"PriceLemonadeOnButton", "IncreaseToyPriceButton", "DecreaseShirtPriceButton"})
         EXPECT_FALSE(Shown(W(name))) << name;
-    EXPECT_EQ(hud->m_priceButtons[1], W("PriceHotDogOnButton"));
-    EXPECT_EQ(hud->m_priceButtons[7], W("DecreaseHotDogPriceButton"));
-    hud->ClearPricePanel();
-    EXPECT_EQ(hud->m_priceButtons[1], nullptr);
+    EXPECT_EQ(hud->mOverview.m_priceButtons[1], W("PriceHotDogOnButton"));
+    EXPECT_EQ(hud->mOverview.m_priceButtons[7], W("DecreaseHotDogPriceButton"));
+    hud->mOverview.ClearPricePanel();
+    EXPECT_EQ(hud->mOverview.m_priceButtons[1], nullptr);
 }
 
 TEST_F(PricePanel, StepsStopAtZeroAndTwentyAndEveryCallRefreshesTheTexts) {
@@ -55,9 +55,9 @@ TEST_F(PricePanel, StepsStopAtZeroAndTwentyAndEveryCallRefreshesTheTexts) {
     for (const auto& c : cases) {
         hud->SetSalePrice(c.good, c.start);
         if (c.up)
-            hud->CPP_IncreaseOverviewPrice(c.good);
+            hud->mOverview.CPP_IncreaseOverviewPrice(c.good);
         else
-            hud->CPP_DecreaseOverviewPrice(c.good);
+            hud->mOverview.CPP_DecreaseOverviewPrice(c.good);
         EXPECT_EQ(hud->GetSalePrice(c.good), c.end) << c.good << " " << c.start;
         EXPECT_EQ(Text(c.good == std::string("ticket") ? "TicketPrice" : "LemonadePrice"), std::to_string(c.end));
     }
@@ -67,8 +67,8 @@ TEST_F(PricePanel, AnUnknownGoodChangesNoPriceAndAnUnavailableStandsTextStays) {
     const int32_t before[] = {hud->GetSalePrice("ticket"), hud->GetSalePrice("lemonade"), hud->GetSalePrice("hotdog"),
                               hud->GetSalePrice("toy"), hud->GetSalePrice("shirt")};
     static_cast<TText*>(W("ToyPrice"))->SetText("-");
-    hud->CPP_IncreaseOverviewPrice("caviar");
-    hud->CPP_DecreaseOverviewPrice("");
+    hud->mOverview.CPP_IncreaseOverviewPrice("caviar");
+    hud->mOverview.CPP_DecreaseOverviewPrice("");
     const int32_t after[] = {hud->GetSalePrice("ticket"), hud->GetSalePrice("lemonade"), hud->GetSalePrice("hotdog"),
                              hud->GetSalePrice("toy"), hud->GetSalePrice("shirt")};
     EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));

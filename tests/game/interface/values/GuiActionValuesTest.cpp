@@ -142,11 +142,11 @@ TEST_F(ShippedValuesTest, ANewGardenBuildsItsControllerFromTheShippedFile) {
     EXPECT_EQ(hud->m_freeItems.front().m_itemId, 0);  // the bush seeds first
     ASSERT_EQ(hud->m_freeVisitorItems.size(), 5u);
     EXPECT_EQ(hud->m_freeVisitorItems.front().m_itemId, 0);  // the lemonade kiosk first
-    EXPECT_GT(hud->GetReward(0, "empty"), 0);
-    EXPECT_GT(hud->m_certificateRules[0].m_medals[0][0].m_threshold, 0);
-    EXPECT_EQ(hud->m_certificateRules[0].m_medals[0][2].m_statisticId, kEmptyStatistic);
-    EXPECT_EQ(hud->m_certificateRules[0].m_medals[0][2].m_reached, 1);
-    EXPECT_EQ(hud->m_certificateRules[0].m_medals[0][0].m_reached, 0);
+    EXPECT_GT(hud->mCertificates.GetReward(0, "empty"), 0);
+    EXPECT_GT(hud->mCertificates.m_certificateRules[0].m_medals[0][0].m_threshold, 0);
+    EXPECT_EQ(hud->mCertificates.m_certificateRules[0].m_medals[0][2].m_statisticId, kEmptyStatistic);
+    EXPECT_EQ(hud->mCertificates.m_certificateRules[0].m_medals[0][2].m_reached, 1);
+    EXPECT_EQ(hud->mCertificates.m_certificateRules[0].m_medals[0][0].m_reached, 0);
 }
 
 TEST_F(ShippedValuesTest, ASavedGardenRestoresItsListsInSavedOrder) {

@@ -12,8 +12,12 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/CPurse.h"
 #include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CCertificateLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -23,11 +27,12 @@ namespace worldtest {
 struct CallLog {
     std::vector<std::string> calls;
     void Record(std::string call) { calls.push_back(std::move(call)); }
-    // Shared log: several fakes can write into one to show an order.
+    // Shared log: several fakes can write into one to show an order (and
+    // that one into its own shared log, in turn).
     CallLog* shared = nullptr;
     void Note(const std::string& call) {
         Record(call);
-        if (shared) shared->Record(call);
+        if (shared) shared->Note(call);
     }
 };
 
@@ -209,39 +214,14 @@ public:
     int deletions = 0;
 };
 
-// The hand and the money are the world's: each fake HUD starts and leaves
-// them empty, as a garden does.
-class FakeHudLink : public CHudLink, public CallLog {
+class FakeMessageLink : public CMessageLink, public CallLog {
 public:
-    FakeHudLink() { ClearHandAndPurse(); }
-    ~FakeHudLink() override {
+    ~FakeMessageLink() override {
         if (Get() == this) Set(nullptr);
-        ClearHandAndPurse();
-    }
-    static void ClearHandAndPurse() {
-        CHand::Get().Reset();
-        CPurse::Get().Reset();
     }
     void Install() { Set(this); }
 
-    void Shutdown() override { Note("Shutdown"); }
-    void BindWidgets() override { Note("BindWidgets"); }
-    void RegisterLuaFunctions() override { Note("RegisterLuaFunctions"); }
-    void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
-    void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
-    // The real HUD works the mark out for the point; the fake shows it as
-    // hoverAtPoint says (unchanged when unset).
-    void UpdateHoverAt(CMapCell*, const TVec2&, CGardenerBase*) override {
-        Note("UpdateHoverAt");
-        if (hoverAtPoint) hoverMarkerVisible = *hoverAtPoint;
-    }
-    void Draw() override { Note("Draw"); }
-    void EvaluateCertificates() override { Note("EvaluateCertificates"); }
-    void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }
-    void UpdateCursor(int32_t index) override { Note("UpdateCursor(" + std::to_string(index) + ")"); }
-    void SnapHeldItemToGrid(const TVec2&) override { Note("SnapHeldItemToGrid"); }
     void RegisterUnlockMessages() override { Note("RegisterUnlockMessages"); }
-    void LoadValues() override { Note("LoadValues"); }
     void ShowNextMessage(bool) override { Note("ShowNextMessage"); }
     // Like the HUD: the garden's game clock + ms.
     void SetMessageDeadline(int32_t ms) override {
@@ -252,6 +232,34 @@ public:
     void SetWarningKey(TString key) override { Note(std::string("SetWarningKey(") + key.CStr() + ")"); }
     bool IsWarningShown() override { return warningShown; }
     void SetWarningShown(bool shown) override { warningShown = shown; }
+
+    bool warningShown = false;
+    int32_t messageDeadline = 0;
+};
+
+class FakeCertificateLink : public CCertificateLink, public CallLog {
+public:
+    ~FakeCertificateLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() { Set(this); }
+
+    void EvaluateCertificates() override { Note("EvaluateCertificates"); }
+    bool AreMedalCriteriaReached(int32_t, TString) override { return false; }
+    bool IsMedalDone(int32_t, TString) override { return false; }
+    bool IsMedalAwarded(int32_t, TString) override { return false; }
+    void SetMedalCriteriaReached(int32_t, TString, bool) override { Note("SetMedalCriteriaReached"); }
+    void SetMedalDone(int32_t, TString, bool) override { Note("SetMedalDone"); }
+    void SetMedalAwarded(int32_t, TString, bool) override { Note("SetMedalAwarded"); }
+};
+
+class FakeMarkerLink : public CMarkerLink, public CallLog {
+public:
+    ~FakeMarkerLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() { Set(this); }
+
     void ShowTutorialArrow() override {
         Note("ShowTutorialArrow");
         arrowShown = true;
@@ -287,6 +295,40 @@ public:
     void RemoveActionMarker(int32_t position) override { Note("RemoveActionMarker(" + std::to_string(position) + ")"); }
     int32_t GetActionMarkerCount() override { return actionMarkers; }
     void ClearActionMarkers() override { Note("ClearActionMarkers"); }
+    void AddItem(CItem*) override { Note("AddItem"); }
+    void RemoveItem(CItem*) override { Note("RemoveItem"); }
+    void ShowVendorSmoke(CItem*) override { Note("ShowVendorSmoke"); }
+
+    // The tutorial pointers as shown (position, the arrow's rotation).
+    bool arrowShown = false;
+    bool pointEffectShown = false;
+    TVec2 arrowAt;
+    TVec2 pointEffectAt;
+    float arrowRotation = 0;
+    int32_t actionMarkers = 0;
+};
+
+class FakePointerLink : public CPointerLink, public CallLog {
+public:
+    ~FakePointerLink() override {
+        if (Get() == this) Set(nullptr);
+    }
+    void Install() { Set(this); }
+
+    // The real HUD works the mark out for the point; the fake shows it as
+    // hoverAtPoint says (unchanged when unset).
+    void UpdateHoverAt(CMapCell*, const TVec2&, CGardenerBase*) override {
+        Note("UpdateHoverAt");
+        if (hoverAtPoint) hoverMarkerVisible = *hoverAtPoint;
+    }
+    bool IsHoverMarkerVisible() override { return hoverMarkerVisible; }
+    CItem* GetHoveredItem() override { return hovered; }
+    void ForgetHoveredItem(CItem*) override { Note("ForgetHoveredItem"); }
+    bool IsCellInGardenerAction(CItem*, int32_t category) override { return category == predictedTool; }
+    void UpdateCursor(int32_t index) override { Note("UpdateCursor(" + std::to_string(index) + ")"); }
+    int32_t GetCursorIndex() override { return cursorIndex; }
+    void ClearPendingPointerActions() override { Note("ClearPendingPointerActions"); }
+    bool IsInOpenPanel(int32_t, int32_t) override { return false; }
     bool ShowDigDropChoice(CGardenerBase*) override {
         Note("ShowDigDropChoice");
         return choiceShows;
@@ -298,22 +340,69 @@ public:
         choiceButtons[0] = first;
         choiceButtons[1] = second;
     }
+    bool IsDropChoiceShowing() override { return dropChoiceShowing; }
+    void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
+    int32_t GetDigMode() override { return 1; }
+
+    bool hoverMarkerVisible = false;
+    std::optional<bool> hoverAtPoint;
+    // The item the pointer glows (none unless the test sets one).
+    CItem* hovered = nullptr;
+    // The tool category the gardener will hold when his queue has run.
+    int32_t predictedTool = -1;
+    bool dropChoiceShowing = false;
+    // What ShowDigDropChoice answers, and where the choice buttons were moved.
+    bool choiceShows = true;
+    TVec2 choiceButtons[2];
+    int32_t cursorIndex = 0;
+};
+
+// The HUD link with the interface's other links beside it, as
+// InstallInterface installs them: Install sets them all, and every call of
+// the parts is noted in this fake's log too, so a test sees one order. The
+// hand and the money are the world's: each fake HUD starts and leaves them
+// empty, as a garden does.
+class FakeHudLink : public CHudLink, public CallLog {
+public:
+    FakeHudLink() {
+        messages.shared = this;
+        certificates.shared = this;
+        markers.shared = this;
+        pointer.shared = this;
+        ClearHandAndPurse();
+    }
+    ~FakeHudLink() override {
+        if (Get() == this) Set(nullptr);
+        ClearHandAndPurse();
+    }
+    static void ClearHandAndPurse() {
+        CHand::Get().Reset();
+        CPurse::Get().Reset();
+    }
+    void Install() {
+        Set(this);
+        messages.Install();
+        certificates.Install();
+        markers.Install();
+        pointer.Install();
+    }
+
+    void Shutdown() override { Note("Shutdown"); }
+    void BindWidgets() override { Note("BindWidgets"); }
+    void RegisterLuaFunctions() override { Note("RegisterLuaFunctions"); }
+    void SetButtons(const CHudButtons&) override { Note("SetButtons"); }
+    void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
+    void Draw() override { Note("Draw"); }
+    void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }
+    void SnapHeldItemToGrid(const TVec2&) override { Note("SnapHeldItemToGrid"); }
+    void LoadValues() override { Note("LoadValues"); }
     CHandItem GetHandItem() override { return hand; }
     TVec2 GetHandSpritePosition() override { return handSpritePosition; }
     bool BuyItem(TString name) override {
         Note(std::string("BuyItem(") + name.CStr() + ")");
         return true;
     }
-    int32_t GetCursorIndex() override { return cursorIndex; }
-    void ClearPendingPointerActions() override { Note("ClearPendingPointerActions"); }
     void ClearStartFlag() override { Note("ClearStartFlag"); }
-    bool IsHoverMarkerVisible() override { return hoverMarkerVisible; }
-    CItem* GetHoveredItem() override { return nullptr; }
-    void ForgetHoveredItem(CItem*) override { Note("ForgetHoveredItem"); }
-    bool IsDropChoiceShowing() override { return dropChoiceShowing; }
-    void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
-    int32_t GetDigMode() override { return 1; }
-    bool IsInOpenPanel(int32_t, int32_t) override { return false; }
     int32_t GetItemPrice(TString) override { return -1; }
     int32_t GetSalePrice(TString name) override {
         auto it = salePrices.find(name.CStr());
@@ -322,20 +411,7 @@ public:
     void SetSalePrice(TString, int32_t) override { Note("SetSalePrice"); }
     TString GetBenchOrientation() override { return "down"; }
     bool IsSlotUnlocked(TString name) override { return unlockedSlots.count(name.CStr()) > 0; }
-    void AddItem(CItem*) override { Note("AddItem"); }
-    void RemoveItem(CItem*) override { Note("RemoveItem"); }
-    void ShowVendorSmoke(CItem*) override { Note("ShowVendorSmoke"); }
     void ShowSaleDollar(TString good) override { Note(std::string("ShowSaleDollar(") + good.CStr() + ")"); }
-    bool IsCellInGardenerAction(CItem*, int32_t category) override { return category == predictedTool; }
-    bool AreMedalCriteriaReached(int32_t, TString) override { return false; }
-    bool IsMedalDone(int32_t, TString) override { return false; }
-    bool IsMedalAwarded(int32_t, TString) override { return false; }
-    void SetMedalCriteriaReached(int32_t, TString, bool) override { Note("SetMedalCriteriaReached"); }
-    void SetMedalDone(int32_t, TString, bool) override { Note("SetMedalDone"); }
-    void SetMedalAwarded(int32_t, TString, bool) override { Note("SetMedalAwarded"); }
-    void RestoreFreeItem(int32_t, int32_t, int32_t) override { Note("RestoreFreeItem"); }
-    void RestoreFreeVisitorItem(int32_t, int32_t, int32_t) override { Note("RestoreFreeVisitorItem"); }
-    void RestoreMessage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { Note("RestoreMessage"); }
     void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
     CHudSaveValues GetSaveValues() override {
         Note("GetSaveValues");
@@ -347,28 +423,17 @@ public:
     }
     void Reset() override { Note("Hud.Reset"); }
 
+    FakeMessageLink messages;
+    FakeCertificateLink certificates;
+    FakeMarkerLink markers;
+    FakePointerLink pointer;
     CHudSaveValues saveValues;
 
     CHandItem hand;
     TVec2 handSpritePosition;
-    // The tutorial pointers as shown (position, the arrow's rotation).
-    bool arrowShown = false;
-    bool pointEffectShown = false;
-    TVec2 arrowAt;
-    TVec2 pointEffectAt;
-    float arrowRotation = 0;
-    bool hoverMarkerVisible = false;
-    std::optional<bool> hoverAtPoint;
-    // The tool category the gardener will hold when his queue has run.
-    int32_t predictedTool = -1;
-    bool dropChoiceShowing = false;
     int32_t actionMarkers = 0;
-    // What ShowDigDropChoice answers, and where the choice buttons were moved.
-    bool choiceShows = true;
-    TVec2 choiceButtons[2];
     bool warningShown = false;
     int32_t messageDeadline = 0;
-    int32_t cursorIndex = 0;
     // Sale prices by good; -1 for a good not listed.
     std::map<std::string, int32_t> salePrices;
     // The names of the shop slots that are unlocked.

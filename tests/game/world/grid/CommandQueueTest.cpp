@@ -371,8 +371,8 @@ TEST_F(CommandQueueTest, CancelRows) {
         queue = CPlayerActionManager::Instance();
         Hold(11, 0, -1, -1);
         Click(10, 10);
-        hud.dropChoiceShowing = row.dropChoice;
-        hud.actionMarkers = row.markers;
+        hud.pointer.dropChoiceShowing = row.dropChoice;
+        hud.markers.actionMarkers = row.markers;
         CGameLogic::Instance()->cancelAllRequested = row.cancelAll;
         hud.calls.clear();
         queue->CancelQueued(grid);
@@ -394,7 +394,7 @@ TEST_F(CommandQueueTest, AStoppedWalkRemovesTheSecondMarker) {
     Occupy(20, 20, 1, 1, 1, 11, 0, 20);
     Click(20, 20);  // a pick-up
     queue->stopRequested = true;
-    hud.actionMarkers = 2;
+    hud.markers.actionMarkers = 2;
     hud.calls.clear();
     queue->CancelQueued(grid);
     EXPECT_EQ(hud.calls, std::vector<std::string>{"RemoveActionMarker(1)"});
@@ -463,7 +463,7 @@ TEST_F(CommandQueueTest, ReleaseGoesThroughOneCallForEveryState) {
 
 TEST_F(CommandQueueTest, ClickWarnings) {
     Occupy(10, 10, 1, 1, 2, 20, 80, 40);
-    hud.hoverMarkerVisible = false;
+    hud.pointer.hoverMarkerVisible = false;
     queue->CheckClickWarnings(Cell(10, 10));
     EXPECT_TRUE(hud.calls.empty()) << "the fake predicts no can";
     auto* store = new CItemBuild(33, 61);
@@ -471,12 +471,12 @@ TEST_F(CommandQueueTest, ClickWarnings) {
     store->noFreePlace = true;
     queue->CheckClickWarnings(Cell(50, 50));
     EXPECT_EQ(hud.calls.back(), "SetWarningKey(NoAction)");
-    EXPECT_TRUE(hud.warningShown);
+    EXPECT_TRUE(hud.messages.warningShown);
 
     // A seed packet with no seed left says so on a hole; one with seeds
     // left says nothing.
     Occupy(20, 20, 2, 2, 4, 200, 0, 40);
-    hud.predictedTool = 12;
+    hud.pointer.predictedTool = 12;
     for (const int32_t state : {0, 1}) {
         hud.calls.clear();
         Hold(12, 25, state, 8);
@@ -486,7 +486,7 @@ TEST_F(CommandQueueTest, ClickWarnings) {
                   state == 0 ? std::vector<std::string>{"SetWarningKey(SeedsUsedUp)"} : std::vector<std::string>{})
             << state;
     }
-    hud.predictedTool = -1;
+    hud.pointer.predictedTool = -1;
 }
 
 // A bed of four holes and a packet of three seeds: the third click is a
@@ -558,7 +558,7 @@ TEST_F(CommandQueueTest, RandomClicksCancelsAndUndosLeaveTheGardenAsItWas) {
                 if (queue->GetActionCount() < 40) Click(10 + int32_t(rng() % 12), 10 + int32_t(rng() % 12));
             } else if (op < 9) {
                 CGameLogic::Instance()->cancelAllRequested = rng() % 2 == 0;
-                hud.dropChoiceShowing = rng() % 2 == 0;
+                hud.pointer.dropChoiceShowing = rng() % 2 == 0;
                 queue->CancelQueued(grid);
             } else {
                 queue->UndoCurrentAction(grid);

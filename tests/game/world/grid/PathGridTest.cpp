@@ -149,7 +149,7 @@ TEST_F(PathGridTest, BlockedGround) {
         {10, 75, false, false, true},   // empty fenced ground
     };
     for (const auto& c : cases) {
-        hud.hoverMarkerVisible = c.hover;
+        hud.pointer.hoverMarkerVisible = c.hover;
         EXPECT_EQ(CPathManager::IsBlocked(0, c.x, c.y, c.everyCell), c.blocked)
             << "(" << c.x << ", " << c.y << ") every " << c.everyCell << " hover " << c.hover;
     }

@@ -29,7 +29,7 @@ public:
         gardenerLink.Install();
         hud.Install();
         visitors.Install();
-        hud.hoverMarkerVisible = true;
+        hud.pointer.hoverMarkerVisible = true;
         CPathManager::Instance();
         queue = CPlayerActionManager::Instance();
         StandAt(40, 40);

@@ -79,7 +79,7 @@ TEST_F(WorldControllerTest, AcceptanceRules) {
         CPathManager::Instance();
         StandAt(20, 60);
         Hold(row.tool, 0, 1, 5);
-        hud.hoverMarkerVisible = row.hover;
+        hud.pointer.hoverMarkerVisible = row.hover;
         if (row.setup) row.setup(*this);
         EXPECT_EQ(Accepts(row.x, row.y), row.accepted);
     }
@@ -114,7 +114,7 @@ TEST_F(WorldControllerTest, AClickBecomesACommandWithItsArrow) {
 
 TEST_F(WorldControllerTest, AMergedWalkMovesTheArrowInsteadOfMakingOne) {
     Hold(0);
-    hud.hoverMarkerVisible = false;
+    hud.pointer.hoverMarkerVisible = false;
     state.selectedCell = Cell(10, 10);
     logic->HandleToolClick(Cell(10, 10), grid, 205, 205);
     hud.calls.clear();
@@ -127,12 +127,12 @@ TEST_F(WorldControllerTest, AMergedWalkMovesTheArrowInsteadOfMakingOne) {
 }
 
 TEST_F(WorldControllerTest, TheTargetCellOfAGrownFlowerIsTheRowBelowItsTile) {
-    hud.hoverMarkerVisible = true;
+    hud.pointer.hoverMarkerVisible = true;
     Occupy(10, 10, 2, 2, 2, 20, 80, 40);
     Cell(10, 11)->SetItem(new TestItem(2, 20, 80), 0);
     EXPECT_EQ(logic->SelectTargetCell(TVec2(11, 10), Cell(11, 10)), Cell(10, 11));
     Occupy(20, 20, 2, 2, 4, 200, 0, 40);  // a hole, without the hover marker: the cell itself
-    hud.hoverMarkerVisible = false;
+    hud.pointer.hoverMarkerVisible = false;
     EXPECT_EQ(logic->SelectTargetCell(TVec2(21, 21), Cell(21, 21)), Cell(21, 21));
     PutItem(30, 10, 3, 33, 61, 80, 4, 2);  // a store: its anchor
     EXPECT_EQ(logic->SelectTargetCell(TVec2(32, 11), Cell(32, 11)), Cell(30, 10));
@@ -158,7 +158,7 @@ TEST_F(WorldControllerTest, TheTickRunsInItsOrder) {
 }
 
 TEST_F(WorldControllerTest, PointerOverTarget) {
-    hud.hoverMarkerVisible = false;
+    hud.pointer.hoverMarkerVisible = false;
     Occupy(10, 10, 1, 1, 2, 24, 120, 20);  // an orchid
     Occupy(11, 10, 1, 1, 3, 32, 70, 40);   // a turnstile
     Occupy(12, 10, 1, 1, 3, 32, 51, 40);   // the fixed road
@@ -169,7 +169,7 @@ TEST_F(WorldControllerTest, PointerOverTarget) {
     } rows[] = {{9, false}, {10, false}, {11, false}, {12, true}, {13, true}};
     for (const auto& row : rows)
         EXPECT_EQ(logic->IsPointerOverTarget(garden::CellCentre(row.x, 10), grid), row.over) << row.x;
-    hud.hoverMarkerVisible = true;
+    hud.pointer.hoverMarkerVisible = true;
     EXPECT_TRUE(logic->IsPointerOverTarget(garden::CellCentre(9, 10), grid));
 }
 

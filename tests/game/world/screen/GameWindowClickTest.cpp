@@ -474,14 +474,14 @@ TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
     const TPoint at = ScreenOf(tree->column, tree->row);
 
     // The HUD finds nothing to do there: no order, and the step stays open.
-    hud.hoverMarkerVisible = false;
-    hud.hoverAtPoint = false;
+    hud.pointer.hoverMarkerVisible = false;
+    hud.pointer.hoverAtPoint = false;
     window->OnClick(at);
     EXPECT_EQ(Queue()->GetActionCount(), 0);
-    hud.warningShown = false;
+    hud.messages.warningShown = false;
     // The pointer came straight from elsewhere: the mark shows only once the
     // HUD looks at the click's point.
-    hud.hoverAtPoint = true;
+    hud.pointer.hoverAtPoint = true;
     window->OnClick(at);
     EXPECT_GE(Count("UpdateHoverAt"), 2);
     EXPECT_EQ(Queue()->GetActionCount(), 1) << "the gardener goes to water the tree";

@@ -35,9 +35,7 @@ public:
         auto it = prices.find(name.CStr());
         return it == prices.end() ? -1 : it->second;
     }
-    CItem* GetHoveredItem() override { return hovered; }
     std::map<std::string, int32_t> prices;
-    CItem* hovered = nullptr;
 };
 
 // The visitor fake keeping the garden's total wish by the link's rule:

@@ -151,7 +151,7 @@ TEST_F(TutorialTest, ScriptedRunThroughEveryStep) {
     }
     // "HowToPlay" ignores advances and times out 8000 ms after it was shown.
     const int32_t shown = clock - 250;
-    EXPECT_EQ(hud.messageDeadline, shown + 8000);
+    EXPECT_EQ(hud.messages.messageDeadline, shown + 8000);
     garden->AdvanceTutorial();
     EXPECT_STREQ(garden->tutorialStep.CStr(), "HowToPlay");
     Frame(shown + 8000);
@@ -174,21 +174,21 @@ TEST_F(TutorialTest, ShippedStringsHoldEveryTutorialText) {
 
 TEST_F(TutorialTest, PointersOfShownStepsAndBuySprout) {
     garden->ShowTutorialStep(TString("PickShovel"));
-    EXPECT_EQ(hud.arrowAt, TVec2(290, 315));
-    EXPECT_EQ(hud.pointEffectAt, TVec2(290, 335));
+    EXPECT_EQ(hud.markers.arrowAt, TVec2(290, 315));
+    EXPECT_EQ(hud.markers.pointEffectAt, TVec2(290, 335));
     // A turned arrow without a point effect leaves the effect shown in place.
     garden->ShowTutorialStep(TString("BuySprout"));
-    EXPECT_EQ(hud.arrowAt, TVec2(135, 560));
-    EXPECT_FLOAT_EQ(hud.arrowRotation, 1.4f);
-    EXPECT_EQ(hud.pointEffectAt, TVec2(290, 335));
+    EXPECT_EQ(hud.markers.arrowAt, TVec2(135, 560));
+    EXPECT_FLOAT_EQ(hud.markers.arrowRotation, 1.4f);
+    EXPECT_EQ(hud.markers.pointEffectAt, TVec2(290, 335));
     garden->tutorialStep = TString("BuySprout");
     garden->AdvanceTutorial();  // the shop has opened
-    EXPECT_EQ(hud.arrowAt, TVec2(535, 515));
-    EXPECT_FLOAT_EQ(hud.arrowRotation, 0);
-    hud.HideTutorialArrow();
+    EXPECT_EQ(hud.markers.arrowAt, TVec2(535, 515));
+    EXPECT_FLOAT_EQ(hud.markers.arrowRotation, 0);
+    hud.markers.HideTutorialArrow();
     garden->AdvanceTutorial();  // "tree_elm" bought: no arrow to move
-    EXPECT_FALSE(hud.arrowShown);
-    EXPECT_EQ(hud.pointEffectAt, TVec2(650, 375));
+    EXPECT_FALSE(hud.markers.arrowShown);
+    EXPECT_EQ(hud.markers.pointEffectAt, TVec2(650, 375));
     // Planted from the hand: the cell under the hand sprite is selected.
     hud.hand.sprite = reinterpret_cast<Quel::AnimatedSprite*>(0x1);
     CHand::Get().kind = "tree_elm";
@@ -228,7 +228,7 @@ TEST_F(TutorialTest, SkipPromptHoldsTheDriver) {
 
 TEST_F(TutorialTest, WelcomeShownInALaterRunTimesOut) {
     CTutorialRun::Instance().lastShownStep = TString("Welcome");
-    hud.messageDeadline = 500;
+    hud.messages.messageDeadline = 500;
     Frame(500);
     EXPECT_STREQ(garden->tutorialStep.CStr(), "Welcome");
     Frame(501);
@@ -298,7 +298,7 @@ TEST_F(TutorialTest, NormalClickGate) {
     garden->pointerWorld = TVec2(445, 325);
     EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
     EXPECT_EQ(Warnings(), std::vector<std::string>{"SetWarningKey(NoActionYet)"});
-    EXPECT_TRUE(hud.warningShown);
+    EXPECT_TRUE(hud.messages.warningShown);
     // Silent while the warning shows.
     EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
     EXPECT_EQ(Warnings().size(), 1u);
@@ -343,7 +343,7 @@ TEST_F(TutorialTest, RefusedClickNamesWhatIsInTheWay) {
     };
     for (const Case& c : cases) {
         hud.calls.clear();
-        hud.warningShown = false;
+        hud.messages.warningShown = false;
         At(c.step, 1, {14, 16});
         garden->selectedCell = garden->GetCell(40, 40);
         garden->pointerWorld = TVec2(c.under.x * 20.0f + 5, c.under.y * 20.0f + 5);
@@ -357,15 +357,15 @@ TEST_F(TutorialTest, DragAndDeleteClicks) {
     // "UseDrag" at count 2: the hovered item's cell must be the target.
     At("UseDrag", 2, {17, 25});
     garden->dragMode = true;
-    hud.warningShown = true;  // drag-mode refusals warn regardless
+    hud.messages.warningShown = true;  // drag-mode refusals warn regardless
     EXPECT_FALSE(tutorial::GateDragClick(*garden, garden->GetCell(18, 25)));
     EXPECT_EQ(Warnings().size(), 1u);
-    hud.ShowTutorialArrow();
+    hud.markers.ShowTutorialArrow();
     hud.calls.clear();
     EXPECT_TRUE(tutorial::GateDragClick(*garden, garden->GetCell(17, 25)));
     // The pointer goes, then the advance places the next one.
     EXPECT_EQ(hud.calls.front(), "HideTutorialArrow");
-    EXPECT_EQ(hud.arrowAt, TVec2(410, 510));
+    EXPECT_EQ(hud.markers.arrowAt, TVec2(410, 510));
     EXPECT_EQ(garden->tutorialCount, 3);
     // Count 3 takes the cell under the pointer's screen position.
     garden->pointerScreen = TVec2(405, 505);
@@ -434,11 +434,11 @@ TEST_F(TutorialTest, AllowedButtonsAdvance) {
     EXPECT_TRUE(tutorial::GateBuy(*garden, TString("tree_elm")));
     EXPECT_EQ(garden->tutorialCount, 3);
     At("UseDrag", 1, {26, 18});
-    hud.ShowTutorialArrow();
+    hud.markers.ShowTutorialArrow();
     hud.calls.clear();
     EXPECT_TRUE(tutorial::GateDragButton(*garden, true, false));
     EXPECT_EQ(hud.calls.front(), "HideTutorialArrow");
-    EXPECT_EQ(hud.arrowAt, TVec2(350, 485));
+    EXPECT_EQ(hud.markers.arrowAt, TVec2(350, 485));
     EXPECT_EQ(Target(), (Cell{17, 25}));
     At("EnterOverview", 1, {20, 25});
     EXPECT_TRUE(tutorial::GateOverviewButton(*garden));

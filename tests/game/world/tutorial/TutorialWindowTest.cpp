@@ -96,9 +96,9 @@ TEST_F(TutorialWindowTest, SkipPromptTogglesItsButtonsAndShowsTheStepAgain) {
     EXPECT_EQ(1, garden.tutorialCount) << "the step's count starts again";
     EXPECT_EQ(3, garden.tutorialRequired);
     EXPECT_EQ(target, garden.tutorialCell) << "the target stays where the step had got to";
-    EXPECT_TRUE(hud.arrowShown);
-    EXPECT_EQ(TVec2(500, 340), hud.arrowAt) << "the pointer back at the step's first place";
-    EXPECT_EQ(TVec2(500, 345), hud.pointEffectAt);
+    EXPECT_TRUE(hud.markers.arrowShown);
+    EXPECT_EQ(TVec2(500, 340), hud.markers.arrowAt) << "the pointer back at the step's first place";
+    EXPECT_EQ(TVec2(500, 345), hud.markers.pointEffectAt);
 }
 
 TEST_F(TutorialWindowTest, TheTooltipNamesTheItemAfterTwoSecondsAndFollowsThePointer) {

@@ -1,5 +1,7 @@
-// CGUIActionManager: the overview's price panel (the entrance ticket and the
-// four stands' goods), found in the top modal window, the open overview.
+// The overview's price panel (the entrance ticket and the four stands'
+// goods), found in the top modal window, the open overview.
+#include "game/interface/overview/CHudOverview.h"
+
 #include "engine/foundation/TLog.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
@@ -45,18 +47,18 @@ int32_t ButtonIndex(int32_t row, int32_t which) { return which == 0 ? row : 4 + 
 
 }  // namespace
 
-void CGUIActionManager::ShowOverviewPrices() {
+void CHudOverview::ShowOverviewPrices() {
     TWindow* top = TopModal();
-    SetNumber(AsText(Find(top, "TicketPrice")), GetSalePrice("ticket"));
+    SetNumber(AsText(Find(top, "TicketPrice")), mHud.GetSalePrice("ticket"));
     for (int32_t row = 0; row < 4; ++row)
-        if (m_kioskAvailable[row])
-            SetNumber(AsText(FindIn(top, "PriceGroup", kRows[row].text)), GetSalePrice(kRows[row].good));
+        if (mHud.m_kioskAvailable[row])
+            SetNumber(AsText(FindIn(top, "PriceGroup", kRows[row].text)), mHud.GetSalePrice(kRows[row].good));
     // The visitors' wish to come in follows the ticket price at once (no
     // visitor manager is built for it when the garden has none).
     if (CNPCActionManager::Exists()) CNPCActionManager::Instance()->UpdateTicketWish();
 }
 
-void CGUIActionManager::LayoutPricePanel() {
+void CHudOverview::LayoutPricePanel() {
     TWindow* top = TopModal();
     for (int32_t row = 0; row < 4; ++row)
         for (int32_t which = 0; which < 3; ++which)
@@ -68,7 +70,7 @@ void CGUIActionManager::LayoutPricePanel() {
         TButton* down = m_priceButtons[ButtonIndex(row, 2)];
         // The caption goes with its row: a stand not yet open shows no name.
         TWindow* caption = FindIn(top, "PriceGroup", kRows[row].caption);
-        if (!m_kioskAvailable[row]) {
+        if (!mHud.m_kioskAvailable[row]) {
             for (TButton* button : {label, up, down}) Hide(button);
             Hide(caption);
             continue;
@@ -81,25 +83,25 @@ void CGUIActionManager::LayoutPricePanel() {
     }
 }
 
-void CGUIActionManager::CPP_IncreaseOverviewPrice(TString name) {
-    const int32_t index = FindGoodsIndex(name);
+void CHudOverview::CPP_IncreaseOverviewPrice(TString name) {
+    const int32_t index = mHud.FindGoodsIndex(name);
     if (index < 0)
         Log("Overview: no price \"%s\" to raise", name.CStr());
-    else if (m_salePrices[size_t(index)].value < kMaxPanelPrice)
-        ++m_salePrices[size_t(index)].value;
+    else if (mHud.m_salePrices[size_t(index)].value < kMaxPanelPrice)
+        ++mHud.m_salePrices[size_t(index)].value;
     ShowOverviewPrices();
 }
 
-void CGUIActionManager::CPP_DecreaseOverviewPrice(TString name) {
-    const int32_t index = FindGoodsIndex(name);
+void CHudOverview::CPP_DecreaseOverviewPrice(TString name) {
+    const int32_t index = mHud.FindGoodsIndex(name);
     if (index < 0)
         Log("Overview: no price \"%s\" to lower", name.CStr());
-    else if (m_salePrices[size_t(index)].value > 0)
-        --m_salePrices[size_t(index)].value;
+    else if (mHud.m_salePrices[size_t(index)].value > 0)
+        --mHud.m_salePrices[size_t(index)].value;
     ShowOverviewPrices();
 }
 
-void CGUIActionManager::ClearPricePanel(const TWindow* page) {
+void CHudOverview::ClearPricePanel(const TWindow* page) {
     for (TButton*& button : m_priceButtons)
         if (IsInside(button, page)) button = nullptr;
 }

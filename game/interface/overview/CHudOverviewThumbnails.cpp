@@ -1,6 +1,8 @@
-// CGUIActionManager: the overview's certificate thumbnails with their best
-// medal, and "CPP_InitMainOverview", which fills the thumbnails and the
-// price panel of the open overview (the top modal window).
+// The overview's certificate thumbnails with their best medal, and
+// "CPP_InitMainOverview", which fills the thumbnails and the price panel of
+// the open overview (the top modal window).
+#include "game/interface/overview/CHudOverview.h"
+
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "game/interface/hud/CGUIActionManager.h"
@@ -41,10 +43,10 @@ TImage* MedalImage(int32_t index, int32_t metal) {
 
 }  // namespace
 
-void CGUIActionManager::PlaceCertificateThumbnails() {
+void CHudOverview::PlaceCertificateThumbnails() {
     TWindow* top = TopModal();
     for (int32_t i = 0; i < kCertificateCount; ++i) {
-        CCertificateStatus& status = m_certificateStatus[i];
+        CCertificateStatus& status = mHud.mCertificates.m_certificateStatus[i];
         status.m_thumbButton = AsButton(FindIn(top, "CertificateGroup", kThumbnails[i].button));
         MoveTo(status.m_thumbButton, ThumbX(i), ThumbY(i));
         status.m_medalThumb = MedalImage(i, 0);
@@ -54,22 +56,24 @@ void CGUIActionManager::PlaceCertificateThumbnails() {
     HideMedalThumbnails();
 }
 
-void CGUIActionManager::HideMedalThumbnails() {
+void CHudOverview::HideMedalThumbnails() {
     for (int32_t i = 0; i < kCertificateCount; ++i)
         for (int32_t metal = 0; metal < 3; ++metal) Hide(MedalImage(i, metal));
 }
 
-void CGUIActionManager::ShowCertificateThumbnails() {
+void CHudOverview::ShowCertificateThumbnails() {
     for (int32_t i = 0; i < kCertificateCount; ++i) {
-        CCertificateStatus& status = m_certificateStatus[i];
+        CCertificateStatus& status = mHud.mCertificates.m_certificateStatus[i];
         if (!status.m_unlocked) continue;
         Show(status.m_thumbButton);
-        const int32_t best = IsMedalAwarded(i, "gold") ? 2 : IsMedalAwarded(i, "silver") ? 1 : -1;
+        const int32_t best = mHud.mCertificates.IsMedalAwarded(i, "gold")     ? 2
+                             : mHud.mCertificates.IsMedalAwarded(i, "silver") ? 1
+                                                                              : -1;
         if (best > 0) {
             status.m_medalThumb = MedalImage(i, best);
             MoveTo(status.m_medalThumb, MedalX(i), MedalY(i));
             Show(status.m_medalThumb);
-        } else if (IsMedalAwarded(i, "bronze")) {
+        } else if (mHud.mCertificates.IsMedalAwarded(i, "bronze")) {
             Show(status.m_medalThumb);
         } else {
             Hide(status.m_medalThumb);
@@ -77,14 +81,14 @@ void CGUIActionManager::ShowCertificateThumbnails() {
     }
 }
 
-void CGUIActionManager::ClearCertificateThumbnails(const TWindow* page) {
-    for (CCertificateStatus& status : m_certificateStatus) {
+void CHudOverview::ClearCertificateThumbnails(const TWindow* page) {
+    for (CCertificateStatus& status : mHud.mCertificates.m_certificateStatus) {
         if (IsInside(status.m_thumbButton, page)) status.m_thumbButton = nullptr;
         if (IsInside(status.m_medalThumb, page)) status.m_medalThumb = nullptr;
     }
 }
 
-void CGUIActionManager::CPP_InitMainOverview() {
+void CHudOverview::CPP_InitMainOverview() {
     // The garden leaves drag and delete mode even when nothing is shown.
     if (CGameWindowState* garden = CGameWindowState::Instance()) garden->CancelDragAndDelete();
     ShowOverviewPrices();

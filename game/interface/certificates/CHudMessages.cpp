@@ -1,6 +1,8 @@
 // The HUD controller's unlock messages: registration, rebuilding from a
 // saved garden, preparing each stage, the message window's contents, the
 // close that advances or removes a record, and the records the save keeps.
+#include "game/interface/certificates/CHudMessages.h"
+
 #include <algorithm>
 
 #include "engine/foundation/TLog.h"
@@ -83,7 +85,7 @@ TImage* StageIcon(const char* group, const char* name) {
 
 }  // namespace
 
-void CGUIActionManager::RegisterUnlockMessages() {
+void CHudMessages::RegisterUnlockMessages() {
     CStatistics::Instance();
     if (!m_messages.empty()) return;
     int32_t position = 0;
@@ -93,8 +95,8 @@ void CGUIActionManager::RegisterUnlockMessages() {
         for (int32_t id = 12; id < kMessageIds; ++id) AddUnlockMessage(position++, id, 0);
 }
 
-void CGUIActionManager::SetItemStage(CMessageRecord& r, const CMessageItem& item, int32_t itemId) {
-    r.m_slot = FindCatalogueSlot(item.slot);
+void CHudMessages::SetItemStage(CMessageRecord& r, const CMessageItem& item, int32_t itemId) {
+    r.m_slot = mHud.FindCatalogueSlot(item.slot);
     r.m_iconWindow = StageIcon("ToolIconMsgGroup", item.icon);
     r.m_iconPos = TVec2(item.iconX, item.iconY);
     r.m_title = Localized("NewItem");
@@ -118,15 +120,15 @@ void CGUIActionManager::SetItemStage(CMessageRecord& r, const CMessageItem& item
             r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mGrownPlants);
         else
             r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mVisitorsEntered);
-        r.m_triggerLimit[0] = m_values.*item.limit;
+        r.m_triggerLimit[0] = mHud.m_values.*item.limit;
     }
     if (item.delay) {
         r.m_triggerValue[1] = CWatch{CWatch::kClock, nullptr, 0};
-        r.m_triggerLimit[1] = m_values.*item.delay;
+        r.m_triggerLimit[1] = mHud.m_values.*item.delay;
     }
 }
 
-void CGUIActionManager::AddUnlockMessage(int32_t position, int32_t messageId, int32_t kind) {
+void CHudMessages::AddUnlockMessage(int32_t position, int32_t messageId, int32_t kind) {
     hudwidgets::Hide(MessageWindow());
     if (messageId < 0 || messageId >= kMessageIds) {
         Log("CGUIActionManager: no unlock message %d; nothing added.", messageId);
@@ -146,28 +148,29 @@ void CGUIActionManager::AddUnlockMessage(int32_t position, int32_t messageId, in
                                                "CertAmbIconMsg",   "AwardFlorIconMsg", "AwardBotIconMsg",
                                                "AwardGardIconMsg", "AwardLandIconMsg", "AwardPopIconMsg",
                                                "AwardQuaIconMsg",  "AwardRecIconMsg",  "AwardAmbIconMsg"};
-        r.m_certificate = &m_certificateStatus[MessageCertificate(messageId)];
+        r.m_certificate = &mHud.mCertificates.m_certificateStatus[MessageCertificate(messageId)];
         r.m_iconWindow = StageIcon("CertIconMsgGroup", kIcons[messageId]);
         const TString prefix(MessageTitlePrefix(messageId));
         r.m_title = Localized(prefix + "_TitleMsg_Unlock");
         r.m_body = Localized(prefix + "_Msg_Unlock");
         r.m_iconPos = TVec2(620, 65);
         r.m_bodyPos = TVec2(310, 50);
-        CertificateTriggers(m_values, messageId, 0, CStatistics::Instance().mWeek, r.m_triggerValue, r.m_triggerLimit);
+        CertificateTriggers(mHud.m_values, messageId, 0, CStatistics::Instance().mWeek, r.m_triggerValue,
+                            r.m_triggerLimit);
     } else {
         const int32_t firstItem = messageId == kMessageFreeItems || messageId == kMessageFreeVisitorItems ? 0 : -1;
         SetItemStage(r, *MessageItem(messageId, 0, 0), firstItem);
     }
     if (messageId == kMessageGarbage) {
         // The lemonade kiosk's slot remembers a kiosk placed in this garden.
-        const CShopSlot* lemonade = FindCatalogueSlot("lemonade");
+        const CShopSlot* lemonade = mHud.FindCatalogueSlot("lemonade");
         m_lemonadePlaced = lemonade && lemonade->m_seen ? 1 : 0;
     }
     m_messages.push_back(std::move(owned));
     ++m_messageCount;
 }
 
-void CGUIActionManager::FillMessageWindow(CMessageRecord* record) {
+void CHudMessages::FillMessageWindow(CMessageRecord* record) {
     hudwidgets::Hide(MessageWindow());
     if (!record) return;
     CMessageRecord& r = *record;
@@ -182,20 +185,22 @@ void CGUIActionManager::FillMessageWindow(CMessageRecord* record) {
         r.m_title = Localized(TString(MessageTitlePrefix(id)) + "_TitleMsg_" + medal + "Medal");
         r.m_body = Localized(TString(medal) + "MedalMsg");
         r.m_bodyPos = TVec2(310, 50);
-        CertificateTriggers(m_values, id, r.m_stage, CStatistics::Instance().mWeek, r.m_triggerValue, r.m_triggerLimit);
+        CertificateTriggers(mHud.m_values, id, r.m_stage, CStatistics::Instance().mWeek, r.m_triggerValue,
+                            r.m_triggerLimit);
         return;
     }
     int32_t itemId = -1;
-    if (id == kMessageFreeItems && !m_freeItems.empty()) itemId = m_freeItems.front().m_itemId;
-    if (id == kMessageFreeVisitorItems && !m_freeVisitorItems.empty()) itemId = m_freeVisitorItems.front().m_itemId;
+    if (id == kMessageFreeItems && !mHud.m_freeItems.empty()) itemId = mHud.m_freeItems.front().m_itemId;
+    if (id == kMessageFreeVisitorItems && !mHud.m_freeVisitorItems.empty())
+        itemId = mHud.m_freeVisitorItems.front().m_itemId;
     // Stage 0 is never prepared again: a list whose front is the first item
     // (or an empty one) leaves the record as it is.
     if (r.m_stage == 0) return;
     if (const CMessageItem* item = MessageItem(id, r.m_stage, itemId)) SetItemStage(r, *item, itemId);
 }
 
-void CGUIActionManager::RestoreMessage(int32_t position, int32_t messageId, int32_t kind, int32_t stage,
-                                       int32_t stageCount, int32_t weekLimit) {
+void CHudMessages::RestoreMessage(int32_t position, int32_t messageId, int32_t kind, int32_t stage, int32_t stageCount,
+                                  int32_t weekLimit) {
     hudwidgets::Hide(MessageWindow());
     const int32_t expected = MessageStageCount(messageId);
     if (expected == 0 || stageCount != expected || stage < 0 || stage >= expected || kind != (messageId < 12 ? 1 : 0)) {
@@ -219,9 +224,9 @@ void CGUIActionManager::RestoreMessage(int32_t position, int32_t messageId, int3
     r.m_stage = stage;
     r.m_stageCount = stageCount;
     r.m_position = int32_t(m_messages.size());
-    if (messageId < 12) r.m_certificate = &m_certificateStatus[MessageCertificate(messageId)];
+    if (messageId < 12) r.m_certificate = &mHud.mCertificates.m_certificateStatus[MessageCertificate(messageId)];
     if (messageId == kMessageGarbage) {
-        const CShopSlot* lemonade = FindCatalogueSlot("lemonade");
+        const CShopSlot* lemonade = mHud.FindCatalogueSlot("lemonade");
         m_lemonadePlaced = lemonade && lemonade->m_seen ? 1 : 0;
     }
     m_messages.push_back(std::move(owned));
@@ -230,9 +235,9 @@ void CGUIActionManager::RestoreMessage(int32_t position, int32_t messageId, int3
     if (week >= 0) r.m_triggerLimit[week] = weekLimit;
 }
 
-void CGUIActionManager::ShowRewardMessage(int32_t kind, const char* title, const TVec2& /*iconPos*/, int32_t stage,
-                                          int32_t reward) {
-    if (m_messageSound) m_messageSound->Play(false);
+void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec2& /*iconPos*/, int32_t stage,
+                                     int32_t reward) {
+    if (mHud.m_messageSound) mHud.m_messageSound->Play(false);
     m_messageShowing = 1;
     TWindow* window = MessageWindow();
     Place(window, 20, 20);
@@ -261,7 +266,7 @@ void CGUIActionManager::ShowRewardMessage(int32_t kind, const char* title, const
         }
         return;
     }
-    if (m_congratulationsSound) m_congratulationsSound->Play(false);
+    if (mHud.m_congratulationsSound) mHud.m_congratulationsSound->Play(false);
     m_noticeEffectsOn = 1;
     Show(rewardImage, true);
     Place(rewardImage, 400, 105);
@@ -279,8 +284,8 @@ void CGUIActionManager::ShowRewardMessage(int32_t kind, const char* title, const
     Show(body, false);
 }
 
-void CGUIActionManager::CloseMessage(bool keepWindow, bool openCertificate) {
-    CloseTutorialWithMessage();
+void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
+    mHud.CloseTutorialWithMessage();
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!keepWindow) {
         // A click on it that comes just too late must not reach the garden.
@@ -312,7 +317,7 @@ void CGUIActionManager::CloseMessage(bool keepWindow, bool openCertificate) {
     }
 }
 
-void CGUIActionManager::RemoveMessage(CMessageRecord* record) {
+void CHudMessages::RemoveMessage(CMessageRecord* record) {
     auto it = std::find_if(m_messages.begin(), m_messages.end(), [record](const auto& m) { return m.get() == record; });
     if (it == m_messages.end()) {
         Log("CGUIActionManager: the message to remove is not in the list; nothing removed.");
@@ -331,13 +336,13 @@ void CGUIActionManager::RemoveMessage(CMessageRecord* record) {
     if (!items) m_suppressItemMessages = 1;
 }
 
-void CGUIActionManager::ClearMessages() {
+void CHudMessages::ClearMessages() {
     m_readyMessages.clear();
     m_currentMessage = nullptr;
     m_messages.clear();
 }
 
-void CGUIActionManager::SaveMessages(CHudSaveValues* values) {
+void CHudMessages::SaveMessages(CHudSaveValues* values) {
     if (m_messageShowing == 1) {
         // A save advances the message without opening its certificate
         // window: a diploma opens only when the player asks for it.
@@ -359,7 +364,7 @@ void CGUIActionManager::SaveMessages(CHudSaveValues* values) {
     }
 }
 
-void CGUIActionManager::RestoreMessages(const CHudSaveValues& values) {
+void CHudMessages::RestoreMessages(const CHudSaveValues& values) {
     ClearMessages();
     int32_t position = 0;
     for (const CHudSavedMessage& m : values.messages) {

@@ -1,9 +1,9 @@
-// The HUD controller's certificates: the criteria accessors, the unlock
-// requirements, the week streaks and the per-update evaluation of the
-// unlock messages with what a shown stage grants.
+// The unlock messages' evaluation: the week streaks and the per-update
+// check of every record's triggers, with what a shown stage grants.
+#include "game/interface/certificates/CHudMessages.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "engine/foundation/TLog.h"
@@ -16,14 +16,6 @@
 namespace {
 
 constexpr const char* kStageMedals[4] = {"empty", kMedalBronze, kMedalSilver, kMedalGold};
-
-// The medal index of a name, -1 for a name that is none of the three.
-int32_t KnownMedal(const char* medal) {
-    if (!medal) return -1;
-    for (int32_t m = 0; m < 3; ++m)
-        if (std::strcmp(medal, kStageMedals[m + 1]) == 0) return m;
-    return -1;
-}
 
 bool ValidRecord(int32_t index) { return index >= 0 && index < kCertificateCount; }
 
@@ -40,85 +32,20 @@ constexpr int32_t kWeekStatistic = 45;
 
 }  // namespace
 
-bool CGUIActionManager::IsCriterionReached(int32_t index, const char* medal, int32_t criterion) const {
-    const int32_t m = KnownMedal(medal);
-    if (!ValidRecord(index) || m < 0 || criterion < 0 || criterion > 2) return false;
-    return m_certificateRules[index].m_medals[m][criterion].m_reached != 0;
-}
-
-int32_t CGUIActionManager::GetMedalThreshold(int32_t index, const char* medal, int32_t criterion) const {
-    const int32_t m = KnownMedal(medal);
-    if (!ValidRecord(index) || m < 0 || criterion < 0 || criterion > 2) return 0;
-    return m_certificateRules[index].m_medals[m][criterion].m_threshold;
-}
-
-float CGUIActionManager::GetCriterionValue(int32_t index, int32_t criterion) const {
-    if (!ValidRecord(index) || criterion < 0 || criterion > 2) return -1.0f;
-    const int32_t id = m_certificateRules[index].m_medals[0][criterion].m_statisticId;
-    if (id == kEmptyStatistic) return -1.0f;
-    return float(CStatistics::Instance().GetById(id));
-}
-
-int32_t CGUIActionManager::GetUnlockRequirement(int32_t index, int32_t requirement) const {
-    const CGuiActionValues& v = m_values;
-    // Records with one requirement answer it for every r.
-    switch (index) {
-        case 1:
-            return v.AwardFloric_MaxFlowerSeedsShop_UnLock;
-        case 4:
-            return v.AwardGarden_MaxStatuesShop_UnLock;
-        case 6:
-            return v.CertTourism_VisitorsTotal_UnLock;
-        case 7:
-            return v.AwardPopular_VisitorsTotal_UnLock;
-        case 8:
-            return v.AwardQAServ_WeekSatisfied_UnLock;
-        case 10:
-            return v.AwardRecycle_MaxRecycleTrashCans_UnLock;
-        default:
-            break;
-    }
-    using F = int32_t CGuiActionValues::*;
-    static const F kTable[12][4] = {
-        {&CGuiActionValues::CertGarden_MaxFlowers_UnLock, &CGuiActionValues::CertGarden_MaxTrees_UnLock},
-        {},
-        {&CGuiActionValues::AwardBotanic_MaxFlowerSeedsShop_UnLock,
-         &CGuiActionValues::AwardBotanic_MaxTreeSproutsShop_UnLock,
-         &CGuiActionValues::AwardBotanic_MaxBushSeedsShop_UnLock},
-        {&CGuiActionValues::CertLand_MaxRoadBlocks_Unlock, &CGuiActionValues::CertLand_MaxFlowers_Unlock,
-         &CGuiActionValues::CertLand_MaxTress_Unlock, &CGuiActionValues::CertLand_MaxBushes_Unlock},
-        {},
-        {&CGuiActionValues::AwardLandDesign_MaxDecoBuildingShop_UnLock,
-         &CGuiActionValues::AwardLandDesign_MaxPlantsShop_UnLock},
-        {},
-        {},
-        {},
-        {&CGuiActionValues::CertAmbitental_MaxTrashCans_UnLock,
-         &CGuiActionValues::CertAmbitental_WeekTrashComplaints_UnLock,
-         &CGuiActionValues::CertAmbitental_WeekDeadPlantsComplaints_UnLock},
-        {},
-        {&CGuiActionValues::AwardAmbPres_MaxFlowers_UnLock, &CGuiActionValues::AwardAmbPres_MaxTrees_UnLock,
-         &CGuiActionValues::AwardAmbPres_MaxBushes_UnLock},
-    };
-    if (!ValidRecord(index) || requirement < 0 || requirement > 3) return 0;
-    const F field = kTable[index][requirement];
-    return field ? v.*field : 0;
-}
-
-void CGUIActionManager::RestartWeekCount(CMessageRecord* record) {
+void CHudMessages::RestartWeekCount(CMessageRecord* record) {
     if (!record || m_rearmReason != kWeekStatistic) return;
     const int32_t id = record->m_messageId;
     // The awards' streaks wait for their parent certificate.
-    if ((id == 9 && !m_certificateStatus[6].m_unlocked) ||
-        ((id == 10 || id == 11) && !m_certificateStatus[9].m_unlocked))
+    if ((id == 9 && !mHud.mCertificates.m_certificateStatus[6].m_unlocked) ||
+        ((id == 10 || id == 11) && !mHud.mCertificates.m_certificateStatus[9].m_unlocked))
         return;
     int32_t weeks = 0;
-    if (!WeekCount(m_values, id, record->m_stage, &weeks)) return;
+    if (!WeekCount(mHud.m_values, id, record->m_stage, &weeks)) return;
     const int32_t n = WeekTrigger(id, record->m_stage);
     record->m_triggerLimit[n] = CStatistics::Instance().mWeek + weeks;
 }
 
-bool CGUIActionManager::CheckWeeklyCriterion(int32_t position, int32_t /*unused*/, int32_t criterion) {
+bool CHudMessages::CheckWeeklyCriterion(int32_t position, int32_t /*unused*/, int32_t criterion) {
     if (position < 0 || position >= int32_t(m_messages.size()) || criterion < 1 || criterion > 4) return false;
     CMessageRecord& record = *m_messages[size_t(position)];
     const int32_t n = criterion - 1;
@@ -131,7 +58,7 @@ bool CGUIActionManager::CheckWeeklyCriterion(int32_t position, int32_t /*unused*
     return false;
 }
 
-int32_t CGUIActionManager::ReadWatch(const CWatch& watch) const {
+int32_t CHudMessages::ReadWatch(const CWatch& watch) const {
     switch (watch.kind) {
         case CWatch::kStatistic:
             return CStatistics::Instance().*watch.field;
@@ -142,7 +69,7 @@ int32_t CGUIActionManager::ReadWatch(const CWatch& watch) const {
             return visitors ? visitors->GetSaveValues().totalWish : 0;
         }
         case CWatch::kCertificateObtained:
-            return ValidRecord(watch.record) ? m_certificateStatus[watch.record].m_unlocked : 0;
+            return ValidRecord(watch.record) ? mHud.mCertificates.m_certificateStatus[watch.record].m_unlocked : 0;
         case CWatch::kLemonadePlaced:
             return m_lemonadePlaced;
         case CWatch::kNone:
@@ -151,7 +78,7 @@ int32_t CGUIActionManager::ReadWatch(const CWatch& watch) const {
     return 0;
 }
 
-bool CGUIActionManager::TriggerHolds(const CMessageRecord& record, int32_t n) const {
+bool CHudMessages::TriggerHolds(const CMessageRecord& record, int32_t n) const {
     const CWatch& watch = record.m_triggerValue[n];
     if (watch.Empty()) return true;
     if (watch.IsFlag()) return ReadWatch(watch) == 1;
@@ -163,9 +90,9 @@ namespace {
 
 // Whether the record's triggers hold in this update (item delays start
 // when trigger 1 first holds).
-bool Passes(CMessageRecord& r, const CGUIActionManager& hud) {
-    auto read = [&hud](const CWatch& w) { return hud.ReadWatch(w); };
-    auto holds = [&hud, &r](int32_t n) { return hud.TriggerHolds(r, n); };
+bool Passes(CMessageRecord& r, const CHudMessages& messages) {
+    auto read = [&messages](const CWatch& w) { return messages.ReadWatch(w); };
+    auto holds = [&messages, &r](int32_t n) { return messages.TriggerHolds(r, n); };
     const int32_t id = r.m_messageId;
     if (id < 4) {
         for (int32_t n = 0; n < 4; ++n)
@@ -198,7 +125,7 @@ bool Passes(CMessageRecord& r, const CGUIActionManager& hud) {
 
 }  // namespace
 
-void CGUIActionManager::EvaluateCertificates() {
+void CHudMessages::EvaluateCertificates() {
     const bool weekEnded = CStatistics::Instance().mNewWeek;
     for (const auto& owned : m_messages) {
         CMessageRecord& r = *owned;
@@ -225,7 +152,7 @@ void CGUIActionManager::EvaluateCertificates() {
     ShowReadyMessage();
 }
 
-void CGUIActionManager::ShowReadyMessage() {
+void CHudMessages::ShowReadyMessage() {
     const int32_t now = CGardenTime::Clock();
     if (m_readyMessages.empty() || m_messageShowing || now <= m_nextMessageTime) return;
     CMessageRecord& r = *m_readyMessages.front();
@@ -240,7 +167,7 @@ void CGUIActionManager::ShowReadyMessage() {
         // Unlocks and certificates each leave one line in the log, so a
         // play can be followed without watching every message.
         Log("Shop: new item \"%s\" at %s garden time", r.m_body.CStr(), GardenMinutes(now).c_str());
-        m_messageCloseTime = now + m_values.InitFreeItemMsgTime;
+        m_messageCloseTime = now + mHud.m_values.InitFreeItemMsgTime;
         if (CShopSlot* slot = r.m_slot) {
             slot->m_unlocked = 1;
             const TString name = slot->GetName();
@@ -248,7 +175,7 @@ void CGUIActionManager::ShowReadyMessage() {
             if (r.m_messageId == kMessageFreeVisitorItems) {
                 const char* const kKiosks[4] = {"lemonade", "hotdog", "toy", "tshirt"};
                 for (int32_t k = 0; k < 4; ++k)
-                    if (name == kKiosks[k]) m_kioskAvailable[k] = 1;
+                    if (name == kKiosks[k]) mHud.m_kioskAvailable[k] = 1;
                 if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->SelectNeedsRow();
             }
         }
@@ -256,27 +183,27 @@ void CGUIActionManager::ShowReadyMessage() {
         const int32_t k = r.m_certificate ? r.m_certificate->m_index : -1;
         if (ValidRecord(k) && r.m_stage >= 0 && r.m_stage <= 3) {
             const char* medal = kStageMedals[r.m_stage];
-            const int32_t reward = GetReward(k, medal);
+            const int32_t reward = mHud.mCertificates.GetReward(k, medal);
             ShowRewardMessage(1, r.m_title.CStr(), r.m_iconPos, r.m_stage, reward);
             Log("Certificates: \"%s\" at %s garden time, reward %d", r.m_title.CStr(), GardenMinutes(now).c_str(),
                 reward);
             CPurse::Get().Add(reward);
             if (r.m_stage == 0) {
-                m_certificateStatus[k].m_unlocked = 1;
+                mHud.mCertificates.m_certificateStatus[k].m_unlocked = 1;
             } else {
-                for (int32_t c = 0; c < 3; ++c) SetCriterionReached(k, medal, c, true);
-                SetMedalDone(k, medal, true);
-                SetMedalAwarded(k, medal, true);
-                if (r.m_stage == 1) ++m_bronzeAwards;
+                for (int32_t c = 0; c < 3; ++c) mHud.mCertificates.SetCriterionReached(k, medal, c, true);
+                mHud.mCertificates.SetMedalDone(k, medal, true);
+                mHud.mCertificates.SetMedalAwarded(k, medal, true);
+                if (r.m_stage == 1) ++mHud.mCertificates.m_bronzeAwards;
             }
         }
-        m_messageCloseTime = now + m_values.InitCertMsgTime;
+        m_messageCloseTime = now + mHud.m_values.InitCertMsgTime;
         CPurse::Get().SetCounting(true);
     }
     ++r.m_stage;
     // The item this stage announced leaves its list, wherever it stands.
-    std::vector<CFreeItemRecord>* list = r.m_messageId == kMessageFreeItems          ? &m_freeItems
-                                         : r.m_messageId == kMessageFreeVisitorItems ? &m_freeVisitorItems
+    std::vector<CFreeItemRecord>* list = r.m_messageId == kMessageFreeItems          ? &mHud.m_freeItems
+                                         : r.m_messageId == kMessageFreeVisitorItems ? &mHud.m_freeVisitorItems
                                                                                      : nullptr;
     if (list && r.m_itemId >= 0) {
         const int32_t announced = r.m_itemId;

@@ -1,0 +1,36 @@
+// The message link's answers from the controller that lives.
+#include "game/interface/certificates/CGuiMessageLink.h"
+
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/world/screen/CGardenTime.h"
+
+void CGuiMessageLink::RegisterUnlockMessages() {
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mMessages.RegisterUnlockMessages();
+}
+
+void CGuiMessageLink::ShowNextMessage(bool keepMessageWindow) {
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mMessages.CloseMessage(keepMessageWindow);
+}
+
+void CGuiMessageLink::SetMessageDeadline(int32_t ms) {
+    if (CGUIActionManager* hud = CGUIActionManager::Current())
+        hud->mMessages.m_messageCloseTime = CGardenTime::Clock() + ms;
+}
+
+int32_t CGuiMessageLink::GetMessageDeadline() {
+    CGUIActionManager* hud = CGUIActionManager::Current();
+    return hud ? hud->mMessages.m_messageCloseTime : 0;
+}
+
+void CGuiMessageLink::SetWarningKey(TString key) {
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.SetWarningKey(key);
+}
+
+bool CGuiMessageLink::IsWarningShown() {
+    CGUIActionManager* hud = CGUIActionManager::Current();
+    return hud && hud->mWarnings.m_warningShown;
+}
+
+void CGuiMessageLink::SetWarningShown(bool shown) {
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.m_warningShown = shown;
+}

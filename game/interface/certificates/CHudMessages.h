@@ -1,0 +1,80 @@
+#pragma once
+// CHudMessages: the HUD controller's unlock messages, one CMessageRecord per
+// certificate, award or chain of new shop items. It registers them for a new
+// garden and rebuilds them from a saved one, evaluates their triggers each
+// update (the week streaks included), queues the ones that are due, shows the
+// front of the queue in the garden window's message window with what its
+// stage grants, and closes it, advancing or removing the record.
+//
+// Owned by CGUIActionManager (one per garden), which it reaches for the
+// values, the certificate records, the catalogue slots, the free-item lists,
+// the money and the sounds. It owns its records; the icons and windows it
+// shows are the garden window's. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/TVec.h"
+#include "game/interface/certificates/CMessageRecord.h"
+#include "game/interface/hud/CHudPart.h"
+
+struct CHudSaveValues;
+
+class CHudMessages : private CHudPart {
+public:
+    using CHudPart::CHudPart;
+
+    // Registration: the eighteen records of a new garden (the suppression
+    // flags skip the certificates' or the items' when all were announced);
+    // one record at the position given; a saved record rebuilt (a record
+    // that is not one this game knows is logged and skipped).
+    void RegisterUnlockMessages();
+    void AddUnlockMessage(int32_t position, int32_t messageId, int32_t kind);
+    void RestoreMessage(int32_t position, int32_t messageId, int32_t kind, int32_t stage, int32_t stageCount,
+                        int32_t weekLimit);
+    // Prepares the record's next stage (icons, texts, triggers).
+    void FillMessageWindow(CMessageRecord* record);
+    // Closes the message on screen; a certificate's window opens only when
+    // the message window goes and openCertificate is set.
+    void CloseMessage(bool keepWindow, bool openCertificate = true);
+    void RemoveMessage(CMessageRecord* record);
+    void ClearMessages();
+    void ShowRewardMessage(int32_t kind, const char* title, const TVec2& iconPos, int32_t stage, int32_t reward);
+
+    // The per-update evaluation of every record's triggers, queuing the due
+    // ones and showing the front of the queue.
+    void EvaluateCertificates();
+    // Week streaks: a failed condition starts the streak again from this week.
+    void RestartWeekCount(CMessageRecord* record);
+    bool CheckWeeklyCriterion(int32_t position, int32_t unused, int32_t criterion);
+    // A trigger's current value, and whether trigger n (0 to 3) holds.
+    int32_t ReadWatch(const CWatch& watch) const;
+    bool TriggerHolds(const CMessageRecord& record, int32_t n) const;
+    // Showing the front of the ready queue, and what a restored record still needs.
+    void ShowReadyMessage();
+    void SetItemStage(CMessageRecord& record, const CMessageItem& item, int32_t itemId);
+
+    // The records the save file keeps (a message on screen is closed first,
+    // as the file holds only the queue), and giving them back.
+    void SaveMessages(CHudSaveValues* values);
+    void RestoreMessages(const CHudSaveValues& values);
+
+    std::vector<std::unique_ptr<CMessageRecord>> m_messages;
+    std::vector<CMessageRecord*> m_readyMessages;
+    CMessageRecord* m_currentMessage = nullptr;
+    int32_t m_messageCount = 0;
+    // A lemonade kiosk was placed in this garden (the trash can's message).
+    uint8_t m_lemonadePlaced = 0;
+    int32_t m_messageCloseTime = 0;
+    int32_t m_nextMessageTime = 0;
+    uint8_t m_messageShowing = 0;
+    int32_t m_rearmReason = 0;
+    uint8_t m_suppressCertMessages = 0;
+    uint8_t m_suppressItemMessages = 0;
+    uint8_t m_closeMessageRequest = 0;
+    // The player pressed the message's button: a certificate's message then
+    // opens its diploma ("See the diploma"); one that times out does not.
+    uint8_t m_messageViewRequest = 0;
+    // A certificate's message is up: its celebration plays.
+    uint8_t m_noticeEffectsOn = 0;
+};

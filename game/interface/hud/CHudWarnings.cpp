@@ -1,0 +1,95 @@
+// The warning bubble over the gardener: its text, its deadline and its
+// place on the screen.
+#include "game/interface/hud/CHudWarnings.h"
+
+#include <algorithm>
+
+#include "engine/foundation/TLog.h"
+#include "engine/ui/TText.h"
+#include "engine/ui/TWindow.h"
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/hud/HudWidgets.h"
+#include "game/world/links/CGardenerLink.h"
+#include "game/world/screen/CCamera.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/CGardenTime.h"
+
+namespace {
+
+// The warning keys, in the order they are matched.
+const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp", "NoActionYet",
+                                    "NoAction",       "DigOrDrop",        "PlaceGround", "PlaceGardener",
+                                    "PlaceTaken",     "PlaceNoRoom",      "PutDownFirst"};
+// The warning that explains the dig-or-drop question.
+const char* const kDigOrDrop = "DigOrDrop";
+
+}  // namespace
+
+void CHudWarnings::UpdateWarnings(CGardenerBase* gardener) {
+    const int32_t now = CGardenTime::Clock();
+    if (m_warningNeedsSetup) {
+        ApplyWarningText();
+        m_warningDeadline = now + mHud.m_values.InitWarMsgTime;
+        m_warningNeedsSetup = 0;
+        return;
+    }
+    // The explanation of the dig-or-drop question stays while it waits.
+    if (m_warningKey == kDigOrDrop && mHud.m_choiceShown) m_warningDeadline = std::max(m_warningDeadline, now + 500);
+    if (now > m_warningDeadline) {
+        m_warningShown = 0;
+        m_warningNeedsSetup = 1;
+        HideWarning();
+        return;
+    }
+    ShowWarningAtGardener(gardener);
+}
+
+void CHudWarnings::ShowWarningNow(const char* key) {
+    m_warningShown = 1;
+    m_warningKey = TString(key);
+    m_warningNeedsSetup = 1;
+}
+
+void CHudWarnings::ApplyWarningText() {
+    for (const char* key : kWarningKeys) {
+        if (!(m_warningKey == key)) continue;
+        const TString label = TString("WarningMsg_") + key;
+        CGameWindowState* garden = CGameWindowState::Instance();
+        SetWarningText(garden ? garden->GetLocalizedText(label) : label);
+        return;
+    }
+    Log("CGUIActionManager: no warning \"%s\"; the bubble keeps its text.", m_warningKey.CStr());
+}
+
+void CHudWarnings::SetWarningText(const TString& text) {
+    TWindow* window = hudwidgets::Find("WarningMsg", "WarningMsgText");
+    if (window && window->IsKindOf(TText::ClassId())) static_cast<TText*>(window)->SetText(text);
+}
+
+void CHudWarnings::ShowWarningAtGardener(CGardenerBase* gardener) {
+    TWindow* bubble = hudwidgets::FindInGarden("WarningMsg");
+    CGardenerLink* link = CGardenerLink::Get();
+    if (!bubble || !link || !gardener) return;
+    const TVec2 at = link->GetPosition(gardener);
+    // The explanation of the dig-or-drop question sits above its buttons.
+    const float rise = m_warningKey == kDigOrDrop ? 160.0f : 130.0f;
+    const TVec2 s = CCamera::WorldToScreen(TVec2(at.x + 10, at.y - rise));
+    int32_t x = int32_t(s.x), y = int32_t(s.y);
+    // Kept whole on the screen: near an edge the bubble slides along it
+    // instead of being cut.
+    if (const TWindow* parent = bubble->GetParent()) {
+        const TRect& area = parent->GetRect();
+        const TRect& own = bubble->GetRect();
+        x = std::max(0, std::min(x, (area.right - area.left) - (own.right - own.left)));
+        y = std::max(0, std::min(y, (area.bottom - area.top) - (own.bottom - own.top)));
+    }
+    bubble->MoveTo(x, y);
+    bubble->SetFlags(kWindowShown);
+}
+
+void CHudWarnings::HideWarning() {
+    if (TWindow* bubble = hudwidgets::FindInGarden("WarningMsg")) {
+        bubble->MoveTo(2000, 2000);
+        bubble->SetFlags(0);
+    }
+}

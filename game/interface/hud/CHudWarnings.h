@@ -1,0 +1,39 @@
+#pragma once
+// CHudWarnings: the HUD controller's warning bubble over the gardener
+// ("NoAction", "NoActionYet", "WateringCanEmpty", ...): while a warning is
+// shown, one step per update: the first sets the text and the deadline, the
+// next ones keep the bubble over the gardener, the one after the deadline
+// hides it.
+//
+// Owned by CGUIActionManager (one per garden), which it reaches for the
+// values and the dig-or-drop choice; the bubble is the garden window's
+// "WarningMsg". Main thread only.
+#include <cstdint>
+
+#include "engine/foundation/TString.h"
+#include "game/interface/hud/CHudPart.h"
+
+class CGardenerBase;
+
+class CHudWarnings : private CHudPart {
+public:
+    using CHudPart::CHudPart;
+
+    void SetWarningKey(const TString& key) { m_warningKey = key; }
+    // One step per update while m_warningShown is 1.
+    void UpdateWarnings(CGardenerBase* gardener);
+    void ApplyWarningText();
+    // Shows the warning of the key at once, over any warning showing.
+    void ShowWarningNow(const char* key);
+    void SetWarningText(const TString& text);
+    void ShowWarningAtGardener(CGardenerBase* gardener);
+    void HideWarning();
+
+    TString m_warningKey;
+    uint8_t m_warningShown = 0;
+    // The next warning step sets the text and the deadline first; the
+    // controller's own, so a warning cut by a teardown leaves the next
+    // garden's set-up in place.
+    uint8_t m_warningNeedsSetup = 1;
+    int32_t m_warningDeadline = 0;
+};
