@@ -11,8 +11,7 @@ namespace {
 CGameWindowState* gState = nullptr;
 }
 
-CGameWindowState::CGameWindowState()
-    : tutorialStep("Welcome"), mCellStore(std::make_unique<CMapCell[]>(garden::kCellCount)) {
+CGameWindowState::CGameWindowState() : mCellStore(std::make_unique<CMapCell[]>(garden::kCellCount)) {
     cells = mCellStore.get();
     if (!gState) gState = this;
     for (int32_t x = 0; x < garden::kGridSize; ++x) {
@@ -33,6 +32,7 @@ CGameWindowState::~CGameWindowState() {
 
 CGameWindowState* CGameWindowState::Instance() { return gState; }
 
+// BEGIN moved fields: every access is rewritten to the parts above.
 namespace {
 
 uint32_t PlatformTime() {
@@ -53,6 +53,7 @@ bool CGameWindowState::IsClickForClosedWindow(int32_t screenX, int32_t screenY) 
     const TRect& r = closedWindowRect;
     return screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom;
 }
+// END moved fields
 
 void CGameWindowState::CancelDragAndDelete() {
     CHand& hand = CHand::Get();
@@ -67,8 +68,6 @@ void CGameWindowState::CancelDragAndDelete() {
         deleteMode = false;
     }
 }
-
-void CGameWindowState::RestartShopCloseTimer() { shopCloseTime = gardenclock::After(gameClock, initShopTimeToClose); }
 
 void CGameWindowState::SetPause(bool on) {
     paused = on;

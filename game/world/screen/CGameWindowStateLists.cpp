@@ -1,4 +1,4 @@
-// CGameWindowState: the garden's random integer and the item-list operations.
+// CGameWindowState: the garden's random integer and the dragged tool.
 #include <algorithm>
 
 #include "engine/foundation/TPlatform.h"
@@ -23,23 +23,24 @@ int32_t CGameWindowState::RandomInt(int32_t lo, int32_t hi) {
     return RandomIntFromSeed(seed, lo, hi);
 }
 
+// BEGIN moved fields: every access is rewritten to the parts above.
 namespace {
-void Unlink(std::list<CItem*>& list, CItem* item) {
+void UnlinkListed(std::list<CItem*>& list, CItem* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
 }
-void Erase(std::vector<CItem*>& vector, CItem* item) {
+void EraseListed(std::vector<CItem*>& vector, CItem* item) {
     auto it = std::find(vector.begin(), vector.end(), item);
     if (it != vector.end()) vector.erase(it);
 }
 }  // namespace
 
-void CGameWindowState::RemoveItem(CItem* item) { Unlink(items, item); }
-void CGameWindowState::RemoveGroundTool(CItem* item) { Unlink(groundTools, item); }
-void CGameWindowState::RemoveFromSpareList(CItem* item) { Unlink(spareList, item); }
-void CGameWindowState::RemoveBonusFlower(CItem* item) { Erase(bonusFlowers, item); }
-void CGameWindowState::RemoveBonusTree(CItem* item) { Erase(grownTrees, item); }
-void CGameWindowState::RemoveExtraStageTree(CItem* item) { Erase(extraStageTrees, item); }
+void CGameWindowState::RemoveItem(CItem* item) { UnlinkListed(items, item); }
+void CGameWindowState::RemoveGroundTool(CItem* item) { UnlinkListed(groundTools, item); }
+void CGameWindowState::RemoveFromSpareList(CItem* item) { UnlinkListed(spareList, item); }
+void CGameWindowState::RemoveBonusFlower(CItem* item) { EraseListed(bonusFlowers, item); }
+void CGameWindowState::RemoveBonusTree(CItem* item) { EraseListed(grownTrees, item); }
+void CGameWindowState::RemoveExtraStageTree(CItem* item) { EraseListed(extraStageTrees, item); }
 
 void CGameWindowState::ResetPlacementMarks() {
     for (CItem* item : placementMarks)
@@ -51,6 +52,8 @@ void CGameWindowState::RemoveUnmarkedPlacement() {
                            [](const CItem* item) { return item && !item->placementBlocked; });
     if (it != placementMarks.end()) placementMarks.erase(it);
 }
+
+// END moved fields
 
 namespace {
 // The dragged item as a tool when it is one of the listed ground tools.
