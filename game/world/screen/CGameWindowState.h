@@ -87,8 +87,8 @@ public:
     CMapCell* PeekCell(const TVec2& point, int32_t mode);
 
     // Accessors.
-    TString GetTutorialStep() const { return tutorialStep; }
-    void SetTutorialStep(TString step) { tutorialStep = step; }
+    TString GetTutorialStep() const { return tutorial.step; }
+    void SetTutorialStep(TString step) { tutorial.step = step; }
     void SetComicOn(bool on) { comicOn = on; }
     // Stores the pause; pausing zeroes the HUD's pending pointer actions,
     // sets the plain cursor and pauses the coin sound, resuming resumes it.
@@ -97,7 +97,7 @@ public:
     // flags go off here and in the HUD. The garden screen also resets its
     // tool buttons and its hover-list entry.
     virtual void CancelDragAndDelete();
-    int32_t GetGameClock() const { return gameClock; }
+    int32_t GetGameClock() const { return clock.gameClock; }
 
     // Puts an item into the garden at (row, column): the anchor by the
     // item's kind, the item made by the factory (mode 0: a top item, mode 1:
@@ -183,7 +183,7 @@ public:
     // item (picked up, deleted, out of view) blanks the panel.
     void SetupSkipWindow();
     void UpdateItemTooltip(CItem* item);
-    void BeginTooltipPass() { tooltipItemSeen = false; }
+    void BeginTooltipPass() { pointer.tooltipItemSeen = false; }
     void EndTooltipPass();
     void ShowToolTooltip(CItem* item);
     static const char* TooltipLabel(int32_t classCode, int32_t category, int32_t id);
@@ -232,98 +232,6 @@ public:
     bool saveExists = false;
     bool saveBlocked = false;
     TString saveFileName;
-
-    // BEGIN moved fields: every access is rewritten to the parts above.
-    void RemoveItem(CItem* item);
-    void AddGroundTool(CItem* item) { groundTools.push_back(item); }
-    void RemoveGroundTool(CItem* item);
-    void RemoveFromSpareList(CItem* item);
-    void RemoveBonusFlower(CItem* item);
-    void RemoveBonusTree(CItem* item);
-    void RemoveExtraStageTree(CItem* item);
-    void ClearItems() { items.clear(); }
-    void ClearGroundTools() { groundTools.clear(); }
-    void ClearPlacementMarks() { placementMarks.clear(); }
-    void ClearBonusFlowers() { bonusFlowers.clear(); }
-    void ClearGrownTrees() { grownTrees.clear(); }
-    void ClearExtraStageTrees() { extraStageTrees.clear(); }
-    void ResetPlacementMarks();
-    void RemoveUnmarkedPlacement();
-    CMapCell* GetCell(int32_t x, int32_t y) const { return &cells[garden::CellIndex(x, y)]; }
-    static constexpr int32_t kMinSaveInterval = 10000;
-    int32_t SaveInterval() const { return timeToSave > kMinSaveInterval ? timeToSave : kMinSaveInterval; }
-    void RestartShopCloseTimer() { shopCloseTime = gardenclock::After(gameClock, initShopTimeToClose); }
-    static constexpr uint32_t kClosedWindowGraceMs = 1000;
-    void NoteClosedWindow(const TRect& screenRect);
-    bool IsClickForClosedWindow(int32_t screenX, int32_t screenY) const;
-    const char* placementRefusal = nullptr;
-    int32_t draggedCellX = 0;
-    int32_t draggedCellY = 0;
-    int32_t tooltipHoverTime = 0;
-    int32_t shopCloseTime = 0;
-    int32_t nextTrackTime = 0;
-    int32_t timeToSave = 0;
-    int32_t nextSaveTime = 0;
-    bool autosaveOn = true;
-    int32_t weekEndTime = 0;
-    int32_t timeEndWeek = 0;
-    int32_t initShopTimeToClose = 0;
-    int32_t acelerationCam = 0;
-    int32_t speedCam = 0;
-    int32_t maxSpeedCam = 0;
-    int32_t distLimitCam = 0;
-    int32_t speedMaxTimeCam = 0;
-    int32_t initMaxTimeCamX = 0;
-    int32_t initMaxTimeCamY = 0;
-    int32_t musicTime = 0;
-    int32_t nextBirdTime = 0;
-    int32_t birdDirection = 0;
-    int32_t minBirdInterval = 0;
-    int32_t maxBirdInterval = 0;
-    int32_t birdSpeed = 0;
-    bool dragMode = false;
-    bool deleteMode = false;
-    bool paused = false;
-    bool tooltipRestart = false;
-    bool draggedToolPicked = false;
-    bool pointerDown = false;
-    TRect closedWindowRect;
-    uint32_t closedWindowTime = 0;
-    bool closedWindowKnown = false;
-    bool cameraMoving = false;
-    bool repeatClick = false;
-    bool treeCrownHovered = false;
-    bool birdFlying = false;
-    bool tutorialOn = true;
-    bool skipPromptMode = false;
-    int32_t tutorialRevealTime = 0;
-    bool tutorialRevealPending = false;
-    TString tutorialStep = TString("Welcome");
-    int32_t tutorialCount = 1;
-    int32_t tutorialRequired = 1;
-    CMapCell* tutorialCell = nullptr;
-    CMapCell* cells = nullptr;
-    CMapCell* selectedCell = nullptr;
-    CVisitorBase* visitorTarget = nullptr;
-    int32_t gameClock = 0;
-    int32_t frameTime = 0;
-    TVec2* camera = nullptr;
-    TVec2 pointerWorld;
-    TVec2 pointerScreen;
-    int32_t pointerEvent[2] = {0, 0};
-    CAnimalBase* bird = nullptr;
-    TRect pointerWorldRect;
-    CItem* draggedItem = nullptr;
-    CItem* tooltipItem = nullptr;
-    bool tooltipItemSeen = false;
-    std::list<CItem*> items;
-    std::list<CItem*> spareList;
-    std::list<CItem*> placementMarks;
-    std::list<CItem*> groundTools;
-    std::vector<CItem*> bonusFlowers;
-    std::vector<CItem*> grownTrees;
-    std::vector<CItem*> extraStageTrees;
-    // END moved fields
 
 private:
     // The tooltip's text, and the panel shown while it names something.

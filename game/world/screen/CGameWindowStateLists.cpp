@@ -23,44 +23,13 @@ int32_t CGameWindowState::RandomInt(int32_t lo, int32_t hi) {
     return RandomIntFromSeed(seed, lo, hi);
 }
 
-// BEGIN moved fields: every access is rewritten to the parts above.
-namespace {
-void UnlinkListed(std::list<CItem*>& list, CItem* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-void EraseListed(std::vector<CItem*>& vector, CItem* item) {
-    auto it = std::find(vector.begin(), vector.end(), item);
-    if (it != vector.end()) vector.erase(it);
-}
-}  // namespace
-
-void CGameWindowState::RemoveItem(CItem* item) { UnlinkListed(items, item); }
-void CGameWindowState::RemoveGroundTool(CItem* item) { UnlinkListed(groundTools, item); }
-void CGameWindowState::RemoveFromSpareList(CItem* item) { UnlinkListed(spareList, item); }
-void CGameWindowState::RemoveBonusFlower(CItem* item) { EraseListed(bonusFlowers, item); }
-void CGameWindowState::RemoveBonusTree(CItem* item) { EraseListed(grownTrees, item); }
-void CGameWindowState::RemoveExtraStageTree(CItem* item) { EraseListed(extraStageTrees, item); }
-
-void CGameWindowState::ResetPlacementMarks() {
-    for (CItem* item : placementMarks)
-        if (item && item->placementBlocked) item->placementBlocked = false;
-}
-
-void CGameWindowState::RemoveUnmarkedPlacement() {
-    auto it = std::find_if(placementMarks.begin(), placementMarks.end(),
-                           [](const CItem* item) { return item && !item->placementBlocked; });
-    if (it != placementMarks.end()) placementMarks.erase(it);
-}
-
-// END moved fields
-
 namespace {
 // The dragged item as a tool when it is one of the listed ground tools.
 CItemTool* DraggedGroundTool(const CGameWindowState& state) {
-    CItem* item = state.draggedItem;
+    CItem* item = state.grid.draggedItem;
     if (!item || item->classCode != CItem::kTool) return nullptr;
-    if (std::find(state.groundTools.begin(), state.groundTools.end(), item) == state.groundTools.end()) return nullptr;
+    if (std::find(state.grid.groundTools.begin(), state.grid.groundTools.end(), item) == state.grid.groundTools.end())
+        return nullptr;
     return static_cast<CItemTool*>(item);
 }
 }  // namespace
@@ -74,11 +43,11 @@ void CGameWindowState::UnmarkDraggedTool() {
 }
 
 void CGameWindowState::ReleaseDraggedItem() {
-    if (draggedItem && draggedItem->classCode == CItem::kTool) {
-        draggedToolPicked = false;
+    if (grid.draggedItem && grid.draggedItem->classCode == CItem::kTool) {
+        grid.draggedToolPicked = false;
         UnmarkDraggedTool();
     }
-    draggedItem = nullptr;
-    draggedCellX = 0;
-    draggedCellY = 0;
+    grid.draggedItem = nullptr;
+    grid.draggedCellX = 0;
+    grid.draggedCellY = 0;
 }
