@@ -1,11 +1,9 @@
 // CGameWindowState: construction, the singleton and the pause.
 #include "game/world/screen/CGameWindowState.h"
 
-#include "engine/foundation/TPlatform.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/links/CHudLink.h"
-#include "game/world/screen/GardenClock.h"
 
 namespace {
 CGameWindowState* gState = nullptr;

@@ -25,21 +25,20 @@ int32_t CGameWindowState::RandomInt(int32_t lo, int32_t hi) {
 
 namespace {
 // The dragged item as a tool when it is one of the listed ground tools.
-CItemTool* DraggedGroundTool(const CGameWindowState& state) {
-    CItem* item = state.grid.draggedItem;
+CItemTool* DraggedGroundTool(const GardenGrid& grid) {
+    CItem* item = grid.draggedItem;
     if (!item || item->classCode != CItem::kTool) return nullptr;
-    if (std::find(state.grid.groundTools.begin(), state.grid.groundTools.end(), item) == state.grid.groundTools.end())
-        return nullptr;
+    if (std::find(grid.groundTools.begin(), grid.groundTools.end(), item) == grid.groundTools.end()) return nullptr;
     return static_cast<CItemTool*>(item);
 }
 }  // namespace
 
 void CGameWindowState::MarkDraggedTool() {
-    if (CItemTool* tool = DraggedGroundTool(*this)) tool->dragged = true;
+    if (CItemTool* tool = DraggedGroundTool(grid)) tool->dragged = true;
 }
 
 void CGameWindowState::UnmarkDraggedTool() {
-    if (CItemTool* tool = DraggedGroundTool(*this)) tool->dragged = false;
+    if (CItemTool* tool = DraggedGroundTool(grid)) tool->dragged = false;
 }
 
 void CGameWindowState::ReleaseDraggedItem() {

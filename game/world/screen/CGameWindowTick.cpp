@@ -86,7 +86,7 @@ bool CGameWindow::Update() {
 
 void CGameWindow::UpdateGarden() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
-    const int32_t before = this->clock.gameClock;
+    const int32_t before = clock.gameClock;
     mFrameTimer.Tick();
     // The clock stops at its end rather than wrap to a negative time, which
     // would make every deadline due at once and could not be saved.
@@ -95,15 +95,15 @@ void CGameWindow::UpdateGarden() {
             Log("Garden: the game clock has reached its end (%d ms); garden time stands still", CGardenTime::kClockEnd);
         mFrameTimer.mTotal = uint32_t(CGardenTime::kClockEnd);
     }
-    this->clock.gameClock = int32_t(mFrameTimer.mTotal);
-    this->clock.frameTime = this->clock.gameClock - before;
-    const int32_t clock = this->clock.gameClock;
+    clock.gameClock = int32_t(mFrameTimer.mTotal);
+    clock.frameTime = clock.gameClock - before;
+    const int32_t now = clock.gameClock;
 
     if (pointer.repeatClick) OnClick(TPoint{pointer.event[0], pointer.event[1]});
 
-    if (this->clock.autosaveOn && !tutorial.on && clock >= this->clock.nextSaveTime) {
+    if (clock.autosaveOn && !tutorial.on && now >= clock.nextSaveTime) {
         SaveGame();
-        this->clock.nextSaveTime = CGardenTime::After(clock, this->clock.SaveInterval());
+        clock.nextSaveTime = CGardenTime::After(now, clock.SaveInterval());
     }
 
     if (tutorial.on)
@@ -114,16 +114,16 @@ void CGameWindow::UpdateGarden() {
     UpdateBird();
 
     CHudLink* hud = CHudLink::Get();
-    this->clock.paused = false;
+    clock.paused = false;
     if (hud) hud->PauseCoinSound(false);
 
     CStatistics& stats = CStatistics::Instance();
-    if (clock >= this->clock.weekEndTime)
+    if (now >= clock.weekEndTime)
         stats.mNewWeek = true;
     else if (stats.mNewWeek)
         stats.mNewWeek = false;
     if (stats.mNewWeek) {
-        this->clock.weekEndTime = CGardenTime::After(clock, this->clock.timeEndWeek);
+        clock.weekEndTime = CGardenTime::After(now, clock.timeEndWeek);
         stats.RollOverWeek();
     }
 
@@ -137,7 +137,7 @@ void CGameWindow::UpdateGarden() {
                 // dig) stays and gets its shape from its update.
                 const bool hole = item->classCode == CItem::kHole;
                 if ((item->closing && !hole) ||
-                    (hole && item->closing && clock >= static_cast<CItemHole*>(item)->closeDeadline))
+                    (hole && item->closing && now >= static_cast<CItemHole*>(item)->closeDeadline))
                     CGameLogic::Instance()->ReplaceGrassWithHole(cell, grid.cells);
                 else
                     item->Update(y, x, grid.cells);
@@ -320,22 +320,22 @@ void CGameWindow::UpdateBonusFlowers() {
         flower->GrantBonus();
 }
 
-void CGameWindow::UpdateGrownTrees(CMapCell* grid) {
+void CGameWindow::UpdateGrownTrees(CMapCell* cells) {
     const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
     if (clock.gameClock >= bonus.nextBonusTime) {
-        Shuffle(this->grid.grownTrees);
-        auto* tree = static_cast<CItemPlant*>(this->grid.grownTrees.front());
+        Shuffle(grid.grownTrees);
+        auto* tree = static_cast<CItemPlant*>(grid.grownTrees.front());
         if (bonus.treeBonusOpen && !tree->treeBonus) tree->GrantBonus();
     }
     if (clock.gameClock >= bonus.nextExtraStageTime) {
-        Shuffle(this->grid.grownTrees);
-        auto* tree = static_cast<CItemPlant*>(this->grid.grownTrees.front());
+        Shuffle(grid.grownTrees);
+        auto* tree = static_cast<CItemPlant*>(grid.grownTrees.front());
         if (bonus.extraStageOpen && !tree->extraStage) tree->GrantExtraStage();
     }
-    for (CItem* item : this->grid.grownTrees) {
+    for (CItem* item : grid.grownTrees) {
         auto* tree = static_cast<CItemPlant*>(item);
         if (!tree->treeBonus || !tree->sprite) continue;
         const TVec2 at = tree->sprite->GetPosition();
-        tree->UpdateGuests(int32_t(at.x / 20.0f), int32_t(at.y / 20.0f), grid);
+        tree->UpdateGuests(int32_t(at.x / 20.0f), int32_t(at.y / 20.0f), cells);
     }
 }
