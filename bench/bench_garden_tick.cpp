@@ -66,7 +66,7 @@ std::vector<Kind> Kinds() {
 bool TileFree(CGameWindow& garden, int32_t x, int32_t y) {
     for (int32_t cx = x; cx <= x + 1; ++cx)
         for (int32_t cy = y; cy <= y + 1; ++cy)
-            if (garden.GetCell(cx, cy)->HasOccupant() || CPathManager::IsBlocked(0, cx, cy, true)) return false;
+            if (garden.grid.GetCell(cx, cy)->HasOccupant() || CPathManager::IsBlocked(0, cx, cy, true)) return false;
     return true;
 }
 
@@ -80,7 +80,7 @@ int Fill(CGameWindow& garden) {
             if (!TileFree(garden, x, y)) continue;
             const Kind& kind = kinds[next++ % kinds.size()];
             garden.PlaceItem(y, x, kind.classCode, kind.category, kind.id, 0);
-            CItem* item = garden.GetCell(x, y)->GetItem(0);
+            CItem* item = garden.grid.GetCell(x, y)->GetItem(0);
             if (!item) continue;
             ++placed;
             if (kind.stage > 0 && item->classCode == CItem::kPlant) {
@@ -99,7 +99,7 @@ int BareWalk(CGameWindow& garden) {
     int pending = 0;
     for (int32_t x = 0; x < 80; ++x)
         for (int32_t y = 0; y < 80; ++y) {
-            const CMapCell* cell = garden.GetCell(x, y);
+            const CMapCell* cell = garden.grid.GetCell(x, y);
             if (const CItem* a = cell->GetItem(1); a && a->updatePending) ++pending;
             if (const CItem* b = cell->GetItem(2); b && b->updatePending) ++pending;
         }
@@ -110,18 +110,18 @@ void BM_GardenTick(benchmark::State& state) {
     static bench::GardenEngine engine("cindrel-bench-garden");
     auto* garden = static_cast<CGameWindow*>(CGameWindow::Create());
     const CGameWindowValues& values = CGameWindowValues::Get();
-    garden->timeToSave = 1 << 30;  // no autosave inside the timing
-    garden->nextSaveTime = 1 << 30;
-    garden->timeEndWeek = values.timeEndWeek;
-    garden->weekEndTime = values.timeEndWeek;
-    garden->musicTime = values.musicTime;
-    garden->distLimitCam = values.distLimitCam;
-    garden->acelerationCam = values.acelerationCam;
-    garden->minBirdInterval = values.birdInterval.min;
-    garden->maxBirdInterval = values.birdInterval.max;
-    garden->birdSpeed = values.birdSpeed;
-    garden->tutorialOn = false;
-    garden->autosaveOn = false;
+    garden->clock.timeToSave = 1 << 30;  // no autosave inside the timing
+    garden->clock.nextSaveTime = 1 << 30;
+    garden->clock.timeEndWeek = values.timeEndWeek;
+    garden->clock.weekEndTime = values.timeEndWeek;
+    garden->music.musicTime = values.musicTime;
+    garden->view.distLimitCam = values.distLimitCam;
+    garden->view.acelerationCam = values.acelerationCam;
+    garden->birds.minInterval = values.birdInterval.min;
+    garden->birds.maxInterval = values.birdInterval.max;
+    garden->birds.speed = values.birdSpeed;
+    garden->tutorial.on = false;
+    garden->clock.autosaveOn = false;
     const int items = Fill(*garden);
     // The visitors' set-up of a new garden (its first visitors).
     if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Init();

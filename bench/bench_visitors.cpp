@@ -121,7 +121,7 @@ int main() {
     CGardenTime::Set(&time);
 
     auto garden = std::make_unique<CGameWindowState>();
-    garden->tutorialOn = false;
+    garden->tutorial.on = false;
     CPathManager::Instance();
     garden->CreateFixedScenery();
     CNPCActionManager* manager = CNPCActionManager::Instance();
@@ -160,9 +160,9 @@ int main() {
     std::vector<double> ticks;
     for (int32_t t = 0; t < kWarm + kTicks; ++t) {
         time.clock += 8;
-        garden->gameClock = time.clock;
+        garden->clock.gameClock = time.clock;
         const auto start = Clock::now();
-        manager->Update(garden->cells);
+        manager->Update(garden->grid.cells);
         if (t >= kWarm) ticks.push_back(Millis(Clock::now() - start));
     }
     const Stats s = Summarise(ticks);

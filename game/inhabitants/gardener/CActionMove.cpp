@@ -81,7 +81,7 @@ void CActionMove::UpdateEffect(CPlayer* walker) {
     const int32_t gy = int32_t(walker->stepTarget.y) / garden::kCellPixels;
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !garden::IsInGrid(gx, gy)) return;
-    const CMapCell* g = garden->GetCell(gx, gy);
+    const CMapCell* g = garden->grid.GetCell(gx, gy);
     const CMapCell* s1 = SnapCell(gx, gy, CGameWindowState::kSelectTile);
     const CMapCell* s2 = SnapCell(gx, gy, CGameWindowState::kSelectTileBelow);
     const bool hole = s1 && s1->occClass == CMapCell::kHole;

@@ -105,7 +105,7 @@ bool CActionPickSell::Execute(CGardenerBase* gardener, CMapCell* cell) {
     CGameWindowState* garden = CGameWindowState::Instance();
     const int32_t goods = GoodsOfKiosk(KioskIdOf(cell));
     if (garden) {
-        CMapCell* first = garden->GetCell(0, 0);
+        CMapCell* first = garden->grid.GetCell(0, 0);
         CItem* made = CGameLogic::Instance()->CreateItem(CItem::kTool, goods, first, goods);
         // Straight into the hands: the cell keeps whatever else it held.
         if (made) {
@@ -131,8 +131,9 @@ bool CActionSell::Execute(CGardenerBase* gardener, CMapCell* cell) {
             record.wishMode = 8;
             record.awaitingService = false;
             visitors->SetRecord(visitor, record);
-            if (CGameWindowState* garden = CGameWindowState::Instance(); garden && garden->visitorTarget == visitor)
-                garden->visitorTarget = nullptr;
+            if (CGameWindowState* garden = CGameWindowState::Instance();
+                garden && garden->grid.visitorTarget == visitor)
+                garden->grid.visitorTarget = nullptr;
         } else if (visitor && visitors) {
             // Nothing to hand over: the visitor stops waiting for it.
             visitors->ClearServeMarks(visitor);

@@ -123,7 +123,7 @@ bool CActionWait::Execute(CGardenerBase* gardener, CMapCell*) {
     else if (queue->currentRecord)
         queue->ReleaseTargetItem();
     CGameWindowState* garden = CGameWindowState::Instance();
-    if (garden && garden->tutorialOn && garden->tutorialCell) garden->AdvanceTutorial();
+    if (garden && garden->tutorial.on && garden->tutorial.cell) garden->AdvanceTutorial();
     queue->currentRecord = queue->NextAction();
     if (!queue->currentRecord) {
         if (markers) markers->ClearActionMarkers();

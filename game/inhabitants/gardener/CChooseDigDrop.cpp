@@ -32,7 +32,7 @@ bool CChooseDigDrop::Execute(CGardenerBase* gardener, CMapCell*) {
     } else {
         // The buttons follow the gardener while the camera scrolls.
         CGameWindowState* garden = CGameWindowState::Instance();
-        if (pointer && player && garden && garden->cameraMoving) {
+        if (pointer && player && garden && garden->view.moving) {
             const TVec2 at = player->GetSpritePosition();
             pointer->MoveChoiceButtons(ScreenPoint(at.x - 57.7f, at.y - 40.2f),
                                        ScreenPoint(at.x + 15.2f, at.y - 40.2f));
@@ -84,7 +84,7 @@ bool CChooseDigDrop::Drop() {
     // take it.
     const CMapCell* cell = GardenerCell(AsPlayer(queue->gardener));
     bool allowed = false;
-    if (cell && (!garden || !garden->tutorialOn || garden->GetTutorialStep() == "HowToPlay")) {
+    if (cell && (!garden || !garden->tutorial.on || garden->GetTutorialStep() == "HowToPlay")) {
         const CItem* top = cell->GetItem(0);
         allowed = !cell->item2 && (!top || (top->classCode == CItem::kHole && top->category != kDugUpHole) ||
                                    top->id == kRoad || top->id == kHighGrass);

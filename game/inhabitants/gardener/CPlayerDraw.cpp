@@ -32,7 +32,8 @@ void CPlayer::Draw() {
         const TVec2 point(at.x, at.y - 5.0f);
         const int32_t x = int32_t(point.x) / garden::kCellPixels, y = int32_t(point.y) / garden::kCellPixels;
         const CGameWindowState* garden = CGameWindowState::Instance();
-        const bool overHole = garden && garden::IsInGrid(x, y) && garden->GetCell(x, y)->occClass == CMapCell::kHole;
+        const bool overHole =
+            garden && garden::IsInGrid(x, y) && garden->grid.GetCell(x, y)->occClass == CMapCell::kHole;
         move->effect->Update(overHole ? 32 : 8);
         DrawEffect(move->effect, point);
     }

@@ -21,7 +21,7 @@ CActionRecord* Record() { return Queue()->currentRecord; }
 
 CMapCell* Grid() {
     CGameWindowState* garden = CGameWindowState::Instance();
-    return garden ? garden->cells : nullptr;
+    return garden ? garden->grid.cells : nullptr;
 }
 
 CPlayer* AsPlayer(CGardenerBase* gardener) { return dynamic_cast<CPlayer*>(gardener); }
@@ -63,7 +63,7 @@ CMapCell* GardenerCell(const CPlayer* player) {
     if (!garden || !player) return nullptr;
     const TVec2 at = player->GetSpritePosition();
     const int32_t x = int32_t(at.x) / garden::kCellPixels, y = int32_t(at.y) / garden::kCellPixels;
-    return garden::IsInGrid(x, y) ? garden->GetCell(x, y) : nullptr;
+    return garden::IsInGrid(x, y) ? garden->grid.GetCell(x, y) : nullptr;
 }
 
 CItem* TopItem(const CMapCell* cell) { return cell ? cell->GetItem(0) : nullptr; }
@@ -83,7 +83,7 @@ bool PutToolInCell(CItem* tool, CMapCell* cell) {
     tool->reservations = 0;
     if (grid) tool->OccupyCells(cell->row, cell->column, grid);
     tool->CreateSprites(cell);
-    if (CGameWindowState* garden = CGameWindowState::Instance()) garden->AddGroundTool(tool);
+    if (CGameWindowState* garden = CGameWindowState::Instance()) garden->grid.AddGroundTool(tool);
     return true;
 }
 
@@ -92,14 +92,14 @@ void ForgetEverywhere(CItem* item) {
     if (CPointerLink* pointer = CPointerLink::Get(); pointer && pointer->GetHoveredItem() == item)
         pointer->ForgetHoveredItem(item);
     if (CGameWindowState* garden = CGameWindowState::Instance()) {
-        if (garden->draggedItem == item) garden->ReleaseDraggedItem();
-        if (garden->tooltipItem == item) garden->tooltipItem = nullptr;
-        garden->RemoveItem(item);
-        garden->RemoveGroundTool(item);
-        garden->RemoveFromSpareList(item);
-        garden->RemoveBonusFlower(item);
-        garden->RemoveBonusTree(item);
-        garden->RemoveExtraStageTree(item);
+        if (garden->grid.draggedItem == item) garden->ReleaseDraggedItem();
+        if (garden->pointer.tooltipItem == item) garden->pointer.tooltipItem = nullptr;
+        garden->grid.RemoveItem(item);
+        garden->grid.RemoveGroundTool(item);
+        garden->grid.RemoveFromSpareList(item);
+        garden->grid.RemoveBonusFlower(item);
+        garden->grid.RemoveBonusTree(item);
+        garden->grid.RemoveExtraStageTree(item);
     }
 }
 

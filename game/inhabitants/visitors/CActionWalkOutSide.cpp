@@ -22,7 +22,7 @@ constexpr int32_t kGateColumn = 24;
 
 bool TutorialRunning() {
     const CGameWindowState* garden = CGameWindowState::Instance();
-    return garden && garden->tutorialOn;
+    return garden && garden->tutorial.on;
 }
 
 // The cell under the visitor's body, ignoring the grid (x, y may be outside).

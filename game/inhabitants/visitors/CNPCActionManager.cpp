@@ -23,7 +23,7 @@ CNPCActionManager* gManager = nullptr;
 
 bool TutorialRunning() {
     const CGameWindowState* garden = CGameWindowState::Instance();
-    return garden && garden->tutorialOn;
+    return garden && garden->tutorial.on;
 }
 
 // The side streets run outside the side walls: a visitor left of the first

@@ -127,31 +127,31 @@ bool CNPCActionManager::UpdateServedVisitor() {
         if (!v->bodySprite) return true;
         TRect bounds;
         v->bodySprite->GetBounds(&bounds);
-        return Overlaps(bounds, garden->pointerWorldRect);
+        return Overlaps(bounds, garden->pointer.worldRect);
     };
-    if (garden->visitorTarget) {
+    if (garden->grid.visitorTarget) {
         for (CNpc* v : visitors) {
-            if (v != garden->visitorTarget) continue;
+            if (v != garden->grid.visitorTarget) continue;
             const Good* good = goodOf(v->need);
             const bool keeps = v->need != CNpc::kNoNeed && underMouse(v) &&
                                (v->wishMode == CNpc::kSearchingNeed || v->wishMode == CNpc::kCalledForService) &&
                                good && stillServes(*good);
             if (keeps) return false;
-            garden->visitorTarget = nullptr;
+            garden->grid.visitorTarget = nullptr;
             if (v->highlightSprite) v->highlightSprite->SetHighlight(false);
             v->hovered = false;
             return false;
         }
         return false;
     }
-    if (garden->dragMode || garden->deleteMode) return false;
+    if (garden->pointer.dragMode || garden->pointer.deleteMode) return false;
     CPointerLink* pointer = CPointerLink::Get();
     if (pointer && pointer->IsHoverMarkerVisible()) return false;
     for (CNpc* v : visitors) {
         if (!v->bodySprite || v->wishMode != CNpc::kSearchingNeed || v->calledForService || !underMouse(v)) continue;
         const Good* good = goodOf(v->need);
         if (!good || !offers(*good)) continue;
-        garden->visitorTarget = v;
+        garden->grid.visitorTarget = v;
         if (v->highlightSprite) v->highlightSprite->SetHighlight(true);
         v->hovered = true;
         return true;

@@ -95,7 +95,7 @@ void CNPCActionManager::BuildPlaceLists() {
             for (int32_t y = r.top; y <= r.bottom; ++y) {
                 const int32_t list = ListOfCode(CPathManager::GetGridValue(x, y, 1));
                 if (list < 0) continue;
-                place.lists[list].push_back(garden->GetCell(x, y));
+                place.lists[list].push_back(garden->grid.GetCell(x, y));
                 ++placeCellCounts[p][list];
             }
     }
@@ -173,7 +173,7 @@ void CNPCActionManager::UpdatePlaces(CMapCell* cell, bool added) {
         for (int32_t x = r.left; x <= r.right; ++x)
             for (int32_t y = r.top; y <= r.bottom; ++y) {
                 if (!item->ContainsCell(cell->row, cell->column, y, x)) continue;
-                CMapCell* covered = garden->GetCell(x, y);
+                CMapCell* covered = garden->grid.GetCell(x, y);
                 if (!entries.empty() && covered->occClass == CMapCell::kBuilding && covered->occId != CMapCell::kRoadId)
                     ClassifyCell(covered);
                 entries.emplace_back(covered, cellClasses);

@@ -225,7 +225,7 @@ void CNpc::LeaveSeat(CItemBuild* bench) {
 
 bool CNpc::IsServed() const {
     const CGameWindowState* garden = CGameWindowState::Instance();
-    return garden && garden->visitorTarget == this;
+    return garden && garden->grid.visitorTarget == this;
 }
 
 void CNpc::ReleaseCell() {

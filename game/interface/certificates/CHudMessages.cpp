@@ -290,7 +290,7 @@ void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
     if (!keepWindow) {
         // A click on it that comes just too late must not reach the garden.
         TWindow* window = MessageWindow();
-        if (garden && window && window->HasFlag(kWindowShown)) garden->NoteClosedWindow(ShownArea(*window));
+        if (garden && window && window->HasFlag(kWindowShown)) garden->pointer.NoteClosedWindow(ShownArea(*window));
         PutAway(window);
     }
     if (m_messages.empty() || m_readyMessages.empty() || !m_currentMessage || !m_currentMessage->HasSubject()) return;

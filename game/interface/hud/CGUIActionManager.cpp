@@ -193,12 +193,12 @@ CGUIActionManager::~CGUIActionManager() = default;
 
 bool CGUIActionManager::DragModeOn() {
     const CGameWindowState* garden = CGameWindowState::Instance();
-    return garden && garden->dragMode;
+    return garden && garden->pointer.dragMode;
 }
 
 bool CGUIActionManager::DeleteModeOn() {
     const CGameWindowState* garden = CGameWindowState::Instance();
-    return garden && garden->deleteMode;
+    return garden && garden->pointer.deleteMode;
 }
 
 void CGUIActionManager::ReleaseShopSlots() {

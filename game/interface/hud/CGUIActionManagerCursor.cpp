@@ -132,7 +132,7 @@ int32_t CGUIActionManager::ChooseCursorCode(CGardenerBase* gardener) {
     if (DragModeOn()) return m_hand.sprite ? 3 : 2;
     if (DeleteModeOn()) return 4;
     const CGameWindowState* garden = CGameWindowState::Instance();
-    if (garden && garden->paused) return 0;
+    if (garden && garden->clock.paused) return 0;
     if (m_selectionSprite && m_selectionSprite->IsVisible() && (m_selectionSize == 0 || m_selectionSize == 3)) return 0;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     CGardenerLink* link = CGardenerLink::Get();

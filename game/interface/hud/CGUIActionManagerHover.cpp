@@ -138,7 +138,7 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     }
     auto select = [&](int32_t mode) {
         garden->SelectCell(TVec2(float(cx), float(cy)), mode);
-        return garden->selectedCell;
+        return garden->grid.selectedCell;
     };
     CMapCell* selected = select(CGameWindowState::kSelectTile);
     if (!selected) return false;

@@ -43,30 +43,30 @@ void CGUIActionManager::CPP_CloseDialogBox() {
     mMessages.m_closeMessageRequest = 1;
     mMessages.m_messageViewRequest = 1;
     CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden || !garden->tutorialOn || !(garden->tutorialStep == "HowToPlay")) return;
+    if (!garden || !garden->tutorial.on || !(garden->tutorial.step == "HowToPlay")) return;
     garden->HideTutorialWindow();
     mMarkers.HideTutorialArrow();
-    garden->tutorialOn = false;
+    garden->tutorial.on = false;
 }
 
 void CGUIActionManager::CPP_SetupSkipWindow() {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden) return;
-    const bool asking = !garden->skipPromptMode;
+    const bool asking = !garden->tutorial.skipPromptMode;
     SetShown(TutorialButton("back"), !asking);
     SetShown(TutorialButton("yes"), asking);
     SetShown(TutorialButton("no"), asking);
-    garden->skipPromptMode = asking;
+    garden->tutorial.skipPromptMode = asking;
     if (!asking) garden->ShowTutorialStep(garden->GetTutorialStep());
 }
 
 void CGUIActionManager::ShowTutorialButtons() {
     const CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden || !garden->tutorialOn) return;
+    if (!garden || !garden->tutorial.on) return;
     // The last step ends the tutorial: there only its closing button shows,
     // in the place of the skip buttons (the skip prompt, once open, keeps
     // its own yes and no).
-    const bool last = garden->tutorialStep == "HowToPlay" && !garden->skipPromptMode;
+    const bool last = garden->tutorial.step == "HowToPlay" && !garden->tutorial.skipPromptMode;
     SetShown(TutorialButton("close"), last);
     if (!last) return;
     SetShown(TutorialButton("skip"), false);

@@ -122,7 +122,7 @@ bool CGUIActionManager::CPP_BuyItem(TString name) {
         }
     }
     if (m_hand.sprite) {
-        if (!garden->dragMode) {
+        if (!garden->pointer.dragMode) {
             if (TButton* drag = GardenButton("DragButton")) drag->SetToggleState(true);
             CPP_StateDrag();
         }
@@ -146,8 +146,8 @@ void CGUIActionManager::SwitchToolMode(bool deleteSwitch) {
     // garden's flags.
     const char* ownButton = deleteSwitch ? "TrashButton" : "DragButton";
     const char* otherButton = deleteSwitch ? "DragButton" : "TrashButton";
-    bool& own = deleteSwitch ? garden->deleteMode : garden->dragMode;
-    bool& other = deleteSwitch ? garden->dragMode : garden->deleteMode;
+    bool& own = deleteSwitch ? garden->pointer.deleteMode : garden->pointer.dragMode;
+    bool& other = deleteSwitch ? garden->pointer.dragMode : garden->pointer.deleteMode;
     const bool held = m_hand.sprite != nullptr;
     if (!ToolSwitchGate(*garden, deleteSwitch, false, held)) {
         ToggleButton(ownButton);

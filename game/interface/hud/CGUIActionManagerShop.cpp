@@ -50,7 +50,7 @@ void CancelDragAndDelete() {
 }
 
 void RestartShopCloseTimer() {
-    if (CGameWindowState* g = Garden()) g->RestartShopCloseTimer();
+    if (CGameWindowState* g = Garden()) g->clock.RestartShopCloseTimer();
 }
 
 }  // namespace
@@ -192,7 +192,7 @@ TVec2 CGUIActionManager::PointerOnScreen() {
     // The last pointer position of any event: over the HUD's buttons the
     // garden window itself sees no move.
     const CGameWindowState* garden = Garden();
-    return garden ? TVec2(float(garden->pointerEvent[0]), float(garden->pointerEvent[1])) : TVec2();
+    return garden ? TVec2(float(garden->pointer.event[0]), float(garden->pointer.event[1])) : TVec2();
 }
 
 void CGUIActionManager::KeepShopOpenOnHover() {
@@ -237,8 +237,8 @@ void CGUIActionManager::UpdateShopPanel() {
     // 3. Closing by itself: by time outside the tutorial, at the planting
     // step in it.
     if (m_shopOpen && !m_shopClosing && garden) {
-        const bool due =
-            garden->tutorialOn ? garden->tutorialStep == "PlantTree" : CGardenTime::Clock() >= garden->shopCloseTime;
+        const bool due = garden->tutorial.on ? garden->tutorial.step == "PlantTree"
+                                             : CGardenTime::Clock() >= garden->clock.shopCloseTime;
         if (due) m_shopClosing = 1;
     }
     // 4. Sliding out.

@@ -25,7 +25,7 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
     const int32_t now = CGardenTime::Clock();
     SettleHand();
     CGameWindowState* garden = CGameWindowState::Instance();
-    if (pointerOverCell && garden) UpdateHover(pointer, garden->GetCell(0, 0), gardener);
+    if (pointerOverCell && garden) UpdateHover(pointer, garden->grid.GetCell(0, 0), gardener);
     // The gardener's fill bar while he carries a measured tool.
     if (CarriedTool(gardener))
         UpdateProgressBar(gardener);
@@ -59,8 +59,8 @@ void CGUIActionManager::CloseTutorialWithMessage() {
     // Closing a message (or the dialog box, which asks for it) while the
     // tutorial runs ends the tutorial: its window and pointers go.
     CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden || !garden->tutorialOn) return;
-    garden->tutorialOn = false;
+    if (!garden || !garden->tutorial.on) return;
+    garden->tutorial.on = false;
     garden->HideTutorialWindow();
     mMarkers.HideTutorialArrow();
     mMarkers.HidePointEffect();

@@ -76,7 +76,7 @@ TVec2 CHudMarkers::ArrowPosition(int32_t x, int32_t y) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden) return TVec2();
     garden->SelectCell(cell, footprint.select);
-    const CMapCell* selected = garden->selectedCell;
+    const CMapCell* selected = garden->grid.selectedCell;
     if (!selected) return TVec2();
     return TVec2(float(selected->column * 20) + footprint.dx, float(selected->row * 20) + footprint.dy);
 }

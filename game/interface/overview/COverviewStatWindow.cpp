@@ -82,8 +82,8 @@ void COverviewStatWindow::PostCreate(TWindowStyle*) {
     ShowTotals();
     int32_t elapsed = 0, weekLength = 0;
     if (CGameWindowState* garden = CGameWindowState::Instance()) {
-        weekLength = garden->timeEndWeek;
-        elapsed = CGardenTime::Clock() - (garden->weekEndTime - weekLength);
+        weekLength = garden->clock.timeEndWeek;
+        elapsed = CGardenTime::Clock() - (garden->clock.weekEndTime - weekLength);
     }
     ShowSunClock(SunClockIndex(elapsed, weekLength));
     AddToolTips();

@@ -110,7 +110,7 @@ void CToolTipManager::Update(const TFrameTimer& timer) { Update(int32_t(timer.mT
 
 TPoint CToolTipManager::GardenPointer() {
     const CGameWindowState* garden = CGameWindowState::Instance();
-    return garden ? TPoint{garden->pointerEvent[0], garden->pointerEvent[1]} : TPoint{0, 0};
+    return garden ? TPoint{garden->pointer.event[0], garden->pointer.event[1]} : TPoint{0, 0};
 }
 
 void CToolTipManager::HideCurrent() {

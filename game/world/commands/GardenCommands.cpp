@@ -49,7 +49,7 @@ void PlaceHeld(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode* 
     } else if (code) {
         garden.PlaceItem(y, x, code->classCode, code->category, code->id, 2);
         if (code->classCode == CItem::kTool) {
-            if (const auto* tool = dynamic_cast<const CItemTool*>(garden.GetCell(x, y)->GetItem(0)))
+            if (const auto* tool = dynamic_cast<const CItemTool*>(garden.grid.GetCell(x, y)->GetItem(0)))
                 CPlayerActionManager::Instance()->MarkCell(x, y, tool->quantity, tool->capacity);
         }
     }
@@ -68,7 +68,7 @@ CCommandCheck CheckBuy(const CGameWindowState& garden, const TString& kind, int3
     if (shopRoute && !CPurse::Get().CanPay(price)) return Refused(kTooLittleMoney);
     // Outside the shop the hand takes only the picture of an item lifted in
     // drag mode.
-    if (!shopRoute && !(garden.dragMode && !hand.buyMode)) return Refused(kNotNow);
+    if (!shopRoute && !(garden.pointer.dragMode && !hand.buyMode)) return Refused(kNotNow);
     if (!tutorial::BuyAllowed(garden, kind)) return Refused(kTutorialStep);
     return Allowed(shopRoute ? Cost(price) : 0);
 }
@@ -83,7 +83,7 @@ CCommandCheck CheckPutDown(CGameWindowState& garden, int32_t x, int32_t y, const
     const CHand& hand = CHand::Get();
     if (hand.IsEmpty()) return Refused(kEmptyHand);
     if (!garden.CheckPlacement(x, y)) {
-        const char* why = garden.placementRefusal;
+        const char* why = garden.grid.placementRefusal;
         return Refused(why ? why : kNothingThere, why != nullptr);
     }
     // A purchase the shop does not sell leaves the hand unpaid and unplaced.
@@ -93,10 +93,10 @@ CCommandCheck CheckPutDown(CGameWindowState& garden, int32_t x, int32_t y, const
 
 bool RunPutDown(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode* code, bool* endedDrag) {
     CHand& hand = CHand::Get();
-    if (hand.item && hand.item->classCode == CItem::kTool) garden.AddGroundTool(hand.item);
+    if (hand.item && hand.item->classCode == CItem::kTool) garden.grid.AddGroundTool(hand.item);
     if (hand.buyMode) {
         if (!tutorial::GatePlaceBoughtItem(garden)) return false;
-        garden.dragMode = false;
+        garden.pointer.dragMode = false;
         if (endedDrag) *endedDrag = true;
     }
     PlaceHeld(garden, x, y, code);
@@ -104,8 +104,8 @@ bool RunPutDown(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode*
 }
 
 CCommandCheck CheckMove(CGameWindowState& garden, int32_t x, int32_t y, bool tintedRed) {
-    if (x <= 0 || y <= 0 || !garden.dragMode || !garden::IsInGrid(x, y)) return Refused(kNothingThere);
-    const CItem* item = garden.GetCell(x, y)->GetItem(0);
+    if (x <= 0 || y <= 0 || !garden.pointer.dragMode || !garden::IsInGrid(x, y)) return Refused(kNothingThere);
+    const CItem* item = garden.grid.GetCell(x, y)->GetItem(0);
     if (!item) return Refused(kNothingThere);
     if (tintedRed || item->id == CItemBuild::kRoad) return Refused(kNotMovable);
     // Only tools and the player's buildings move.
@@ -116,22 +116,22 @@ CCommandCheck CheckMove(CGameWindowState& garden, int32_t x, int32_t y, bool tin
 }
 
 void RunMove(CGameWindowState& garden, int32_t x, int32_t y) {
-    CMapCell* cell = garden.GetCell(x, y);
+    CMapCell* cell = garden.grid.GetCell(x, y);
     CItem* item = cell->GetItem(0);
     CHand& hand = CHand::Get();
     hand.buyMode = false;
     hand.cell = TVec2(float(x), float(y));
     hand.item = item;
     hand.fromGarden = true;
-    if (item->classCode == CItem::kTool) garden.RemoveGroundTool(item);
+    if (item->classCode == CItem::kTool) garden.grid.RemoveGroundTool(item);
     if (cell->reserved) item->reserved = false;
     item->updatePending = false;
     CPlayerActionManager::Instance()->ClearCell(x, y);
     if (item->id == CItemBuild::kIrrigation && item->classCode == CItem::kBuilding) {
         auto* irrigation = static_cast<CItemBuild*>(item);
-        irrigation->ClearIrrigationArea(cell, garden.cells, true);
+        irrigation->ClearIrrigationArea(cell, garden.grid.cells, true);
         irrigation->irrigationRunning = false;
-        garden.RemoveFromSpareList(item);
+        garden.grid.RemoveFromSpareList(item);
     }
     // What placing the item gave the visitors is withdrawn whether or not a
     // zone took it; putting it down gives it back.
@@ -149,7 +149,7 @@ void RunMove(CGameWindowState& garden, int32_t x, int32_t y) {
     if (item->classCode == CItem::kTool)
         CItemTool::RemoveFromCell(cell, layer, false);
     else
-        static_cast<CItemBuild*>(item)->ClearFootprint(y, x, garden.cells, layer, false);
+        static_cast<CItemBuild*>(item)->ClearFootprint(y, x, garden.grid.cells, layer, false);
 }
 
 CCommandCheck CheckSell(int32_t salePrice) {
@@ -167,7 +167,7 @@ int32_t Refund(int32_t price) { return price > 0 ? price * 60 / 100 : 0; }
 
 CCommandCheck CheckRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price, bool tintedRed) {
     if (x <= 0 || y <= 0 || !garden::IsInGrid(x, y)) return Refused(kNothingThere);
-    const CMapCell* cell = garden.GetCell(x, y);
+    const CMapCell* cell = garden.grid.GetCell(x, y);
     const CItem* item = cell->GetItem(0);
     if (!item) return Refused(kNothingThere);
     if (cell->reserved || tintedRed) return Refused(kNotRemovable);
@@ -177,15 +177,15 @@ CCommandCheck CheckRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_
 }
 
 void RunRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price) {
-    CMapCell* cell = garden.GetCell(x, y);
+    CMapCell* cell = garden.grid.GetCell(x, y);
     CItem* item = cell->GetItem(0);
     CVisitorLink* visitors = CVisitorLink::Get();
     const bool building = cell->occClass == CMapCell::kBuilding;
     if (building && item->id == CItemBuild::kIrrigation) {
         auto* irrigation = static_cast<CItemBuild*>(item);
-        irrigation->ClearIrrigationArea(cell, garden.cells, true);
+        irrigation->ClearIrrigationArea(cell, garden.grid.cells, true);
         irrigation->irrigationRunning = false;
-        garden.RemoveFromSpareList(item);
+        garden.grid.RemoveFromSpareList(item);
     }
     // The visitors lose what the item gave them (a removal withdraws the
     // attractiveness the placing added).
@@ -202,13 +202,13 @@ void RunRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price) {
         // The statistics counted the building when it was placed.
         static_cast<CItemBuild*>(item)->RemoveFromStatistics();
     } else {
-        garden.RemoveGroundTool(item);
+        garden.grid.RemoveGroundTool(item);
     }
     if (visitors) visitors->ForgetItem(item);
     CPurse::Get().Set(CPurse::Get().Money() + Refund(price));
     const int32_t layer = cell->item1 && cell->item2 ? 2 : 1;
     if (building)
-        static_cast<CItemBuild*>(item)->ClearFootprint(y, x, garden.cells, layer, true);
+        static_cast<CItemBuild*>(item)->ClearFootprint(y, x, garden.grid.cells, layer, true);
     else
         CItemTool::RemoveFromCell(cell, layer, true);
     CPlayerActionManager::Instance()->ClearCell(x, y);

@@ -25,7 +25,7 @@ bool AwaitsService(CVisitorBase* visitor) {
 CMapCell* Select(const TVec2& point, int32_t mode) {
     CGameWindowState* garden = CGameWindowState::Instance();
     garden->SelectCell(point, mode);
-    return garden->selectedCell;
+    return garden->grid.selectedCell;
 }
 
 TVec2 CellPoint(const CMapCell* cell) { return TVec2(float(cell->column), float(cell->row)); }
@@ -58,7 +58,7 @@ bool CGameLogic::CanActOnCell(CMapCell* grid, CMapCell* cell) {
     // 1. Blocked ground (a cell holding an item the gardener can act on is not).
     if (CPathManager::IsBlocked(0, cell->column, cell->row, false)) return false;
     // 2. A click inside an open side panel.
-    if (pointer && pointer->IsInOpenPanel(garden->pointerEvent[0], garden->pointerEvent[1])) return false;
+    if (pointer && pointer->IsInOpenPanel(garden->pointer.event[0], garden->pointer.event[1])) return false;
     // 3. Litter already reserved.
     if (cell->occClass == CMapCell::kLitter && cell->GetItem(0) && cell->reserved) return false;
     // 4, 5. A closing hole; a store without a free place beside it.
@@ -78,7 +78,7 @@ bool CGameLogic::CanActOnCell(CMapCell* grid, CMapCell* cell) {
         IsGood(queue->carriedDesc.category))
         return false;
     // 7. The visitor the gardener is sent to serve.
-    if (AwaitsService(garden->visitorTarget)) return true;
+    if (AwaitsService(garden->grid.visitorTarget)) return true;
     const bool plant = cell->occClass == CMapCell::kPlant;
     const bool plantNotGrass = plant && cell->occId != CMapCell::kHighGrassId;
     // 8. Bricks: not on a hole, nor on a broken road, where they would go.
@@ -130,7 +130,7 @@ CMapCell* CGameLogic::SelectTargetCell(const TVec2& point, CMapCell* cell) {
         case garden::kSizeTile:
             break;
         default:
-            garden->selectedCell = cell;
+            garden->grid.selectedCell = cell;
             return cell;
     }
     if (cell->occClass == CMapCell::kPlant && cell->occCategory != 21) {
@@ -140,33 +140,33 @@ CMapCell* CGameLogic::SelectTargetCell(const TVec2& point, CMapCell* cell) {
         Select(point, CGameWindowState::kSelectTile);
     }
     CPointerLink* pointer = CPointerLink::Get();
-    if (pointer && pointer->IsHoverMarkerVisible()) return garden->selectedCell;
-    const CMapCell* selected = garden->selectedCell;
+    if (pointer && pointer->IsHoverMarkerVisible()) return garden->grid.selectedCell;
+    const CMapCell* selected = garden->grid.selectedCell;
     const CItem* layer1 = selected->GetItem(1);
     if (IsHoleRoadOrGrass(selected->occClass, selected->occId) ||
         (layer1 && IsHoleRoadOrGrass(layer1->classCode, layer1->id)))
-        garden->selectedCell = cell;
-    return garden->selectedCell;
+        garden->grid.selectedCell = cell;
+    return garden->grid.selectedCell;
 }
 
 bool CGameLogic::HandleToolClick(CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy) {
     CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden || !clicked || !garden->selectedCell) return false;
-    pointerPos = CellPoint(garden->selectedCell);
-    if (!CanActOnCell(grid, garden->selectedCell)) return false;
+    if (!garden || !clicked || !garden->grid.selectedCell) return false;
+    pointerPos = CellPoint(garden->grid.selectedCell);
+    if (!CanActOnCell(grid, garden->grid.selectedCell)) return false;
     if (clicked->occSize == garden::kSizeTile)
         Select(pointerPos, CGameWindowState::kSelectTile);
     else
-        garden->selectedCell = clicked;
+        garden->grid.selectedCell = clicked;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     if (!queue->records.empty()) queue->lastRecord = queue->GetCurrentAction();
     if (AwaitsService(clicked->visitor))
-        garden->selectedCell = clicked;
+        garden->grid.selectedCell = clicked;
     else
         SelectTargetCell(pointerPos, clicked);
     const TVec2 click{float(wx), float(wy)};
     queue->clickPos = click;
-    queue->targetCell = garden->selectedCell;
+    queue->targetCell = garden->grid.selectedCell;
     queue->BuildCommand(grid);
     if (CMarkerLink* markers = CMarkerLink::Get(); markers && !queue->walkMerged) {
         markers->CreateArrow(click);

@@ -52,8 +52,8 @@ CItem* CGameLogic::CreateItem(int32_t classCode, int32_t category, CMapCell* cel
     if (!garden) return item;
     if (classCode == CItem::kHole || id == CItemBuild::kRoad ||
         (classCode == CItem::kPlant && category != 21 && id != CMapCell::kHighGrassId))
-        garden->items.push_back(item);
-    if (classCode == CItem::kTool && !(category >= 21 && category <= 24)) garden->AddGroundTool(item);
+        garden->grid.items.push_back(item);
+    if (classCode == CItem::kTool && !(category >= 21 && category <= 24)) garden->grid.AddGroundTool(item);
     return item;
 }
 
@@ -63,14 +63,14 @@ void CGameLogic::ReplaceGrassWithHole(CMapCell* cell, CMapCell* grid) {
     if (!item || !garden) return;
     if (item->classCode == CItem::kPlant && item->category == 23 && item->id == 110 && item->stage >= 2) {
         // Sown lawn that died back: a hole takes its place and its shape.
-        garden->RemoveItem(item);
+        garden->grid.RemoveItem(item);
         auto* hole = new CItemHole(216);
         cell->SetItem(hole, 0);
         if (CItem* top = cell->GetItem(0)) {
             top->classCode = CItem::kHole;
             top->reserved = false;
         }
-        garden->items.push_back(hole);
+        garden->grid.items.push_back(hole);
         hole->replacedClass = CItem::kHole;
         hole->OccupyCells(cell->row, cell->column, grid);
         hole->updatePending = true;
@@ -81,7 +81,7 @@ void CGameLogic::ReplaceGrassWithHole(CMapCell* cell, CMapCell* grid) {
         delete item;
     } else if (item->classCode == CItem::kHole) {
         item->updatePending = false;
-        garden->RemoveItem(item);
+        garden->grid.RemoveItem(item);
         CItemHole::ClearFootprint(cell->row, cell->column, grid, 0);
     }
 }

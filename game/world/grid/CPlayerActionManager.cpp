@@ -30,7 +30,7 @@ CMapCell* Select(CMapCell* cell, int32_t mode) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !cell) return cell;
     garden->SelectCell(TVec2(float(cell->column), float(cell->row)), mode);
-    return garden->selectedCell;
+    return garden->grid.selectedCell;
 }
 
 // The commands whose cells are given back when they are cancelled or undone.
@@ -359,7 +359,7 @@ void CPlayerActionManager::RestoreOccupants(CActionRecord* record, CMapCell* gri
     if (code == kActionServe) {
         if (record->cell && record->cell->visitor)
             if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->ClearServeMarks(record->cell->visitor);
-        if (CGameWindowState* garden = CGameWindowState::Instance()) garden->visitorTarget = nullptr;
+        if (CGameWindowState* garden = CGameWindowState::Instance()) garden->grid.visitorTarget = nullptr;
     }
     // The cells, their tool-table entries, terrain and dig marks as they
     // were before the command wrote into them.
@@ -371,7 +371,7 @@ void CPlayerActionManager::RestoreOccupants(CActionRecord* record, CMapCell* gri
 void CPlayerActionManager::MarkReservation(CActionRecord* record, bool reserve) {
     if (!record || !record->cell) return;
     CMapCell* grid = nullptr;
-    if (CGameWindowState* garden = CGameWindowState::Instance()) grid = garden->cells;
+    if (CGameWindowState* garden = CGameWindowState::Instance()) grid = garden->grid.cells;
     if (!grid) return;
     CReservedArea& area = record->reservedArea;
     if (!reserve) {

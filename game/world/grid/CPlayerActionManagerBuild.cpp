@@ -49,7 +49,7 @@ bool OneOf(int32_t v, std::initializer_list<int32_t> values) {
 CMapCell* Select(CMapCell* cell, int32_t mode) {
     CGameWindowState* garden = CGameWindowState::Instance();
     garden->SelectCell(TVec2(float(cell->column), float(cell->row)), mode);
-    return garden->selectedCell;
+    return garden->grid.selectedCell;
 }
 
 CMapCell* CellAt(CMapCell* grid, int32_t x, int32_t y) {
@@ -86,9 +86,9 @@ bool DropCellPasses(const CItemDesc& p, const CItemDesc& t) {
 // The dig gate of the tutorial and of the free game.
 bool DigGateOpen(const CItemDesc& p, bool workCellsFound) {
     CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden->tutorialOn) return p.category == kShovel && workCellsFound;
+    if (!garden->tutorial.on) return p.category == kShovel && workCellsFound;
     const TString step = garden->GetTutorialStep();
-    const int32_t count = garden->tutorialCount;
+    const int32_t count = garden->tutorial.count;
     if (step == "HowToPlay") return p.category == kShovel && workCellsFound;
     if (step == "DigOneHole" || step == "DigThreeHoles") return true;
     if (step == "PlantTree") return count == 2;
@@ -263,7 +263,7 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
         AddRecord(kActionServe);
     } else {
         garden->SelectCell(clickPos, CGameWindowState::kSelectWorld);
-        targetCell = garden->selectedCell;
+        targetCell = garden->grid.selectedCell;
         approachMode = 0;
         if (clickCount > 1 && lastRecord && lastRecord->code == kActionWalk) {
             // The click only moves the destination of the walk before it.
@@ -318,7 +318,7 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
         top->reserved = true;
     }
     MarkReservation(record, true);
-    if (garden->tutorialOn && garden->tutorialCell) {
+    if (garden->tutorial.on && garden->tutorial.cell) {
         if (CMarkerLink* markers = CMarkerLink::Get()) {
             if (markers->HasTutorialArrow()) markers->HideTutorialArrow();
             if (markers->HasPointEffect()) markers->HidePointEffect();

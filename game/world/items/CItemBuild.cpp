@@ -196,9 +196,9 @@ bool CItemBuild::IsFullRoadTile(int32_t row, int32_t column, CMapCell* grid) {
     int32_t x = garden::TileAnchor(column), y = garden::TileAnchor(row);
     if (CGameWindowState* state = CGameWindowState::Instance()) {
         state->SelectCell(TVec2(float(column), float(row)), CGameWindowState::kSelectTile);
-        if (state->selectedCell) {
-            x = state->selectedCell->column;
-            y = state->selectedCell->row;
+        if (state->grid.selectedCell) {
+            x = state->grid.selectedCell->column;
+            y = state->grid.selectedCell->row;
         }
     }
     for (int32_t cx = x; cx <= x + 1; ++cx)

@@ -11,7 +11,7 @@ namespace {
 
 int32_t Now() {
     const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->gameClock : 0;
+    return state ? state->clock.gameClock : 0;
 }
 
 // Cells the irrigation may touch: columns 2 to 74, rows 4 to 76.
@@ -44,7 +44,7 @@ void ForEachRangeCell(const CMapCell* cell, Visit visit) {
 void CItemBuild::SetIrrigationArea(CMapCell* cell) {
     CGameWindowState* state = CGameWindowState::Instance();
     if (!state) return;
-    CMapCell* grid = state->cells;
+    CMapCell* grid = state->grid.cells;
     ForEachRangeCell(cell, [&](int32_t x, int32_t y) {
         if (!InWateredBounds(x, y)) return;
         CMapCell& rangeCell = grid[garden::CellIndex(x, y)];

@@ -11,7 +11,7 @@ namespace {
 
 int32_t Now() {
     const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->gameClock : 0;
+    return state ? state->clock.gameClock : 0;
 }
 
 // The break delay d stretched by the park's size: roads by their number of

@@ -12,7 +12,7 @@ namespace {
 
 int32_t Now() {
     const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->gameClock : 0;
+    return state ? state->clock.gameClock : 0;
 }
 
 int32_t Deadline(int32_t min, int32_t max) { return Now() + CGameWindowState::RandomInt(min, max); }
@@ -77,7 +77,7 @@ void CItemPlant::SetDieDeadline(int32_t min, int32_t max) { dieDeadline = Deadli
 
 bool CItemPlant::ThirstGateOpen() {
     const CGameWindowState* state = CGameWindowState::Instance();
-    return !state || !state->tutorialOn || state->tutorialStep == "HowToPlay";
+    return !state || !state->tutorial.on || state->tutorial.step == "HowToPlay";
 }
 
 bool CItemPlant::TimerRange(int32_t which, CValuesRange* range) const {

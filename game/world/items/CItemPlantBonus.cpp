@@ -13,7 +13,7 @@ namespace {
 
 int32_t Now() {
     const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->gameClock : 0;
+    return state ? state->clock.gameClock : 0;
 }
 
 // A percent chance: passes when a draw from 0 to 100 is below it.
@@ -82,8 +82,8 @@ void CItemPlant::RegisterGrownPlant() {
     CGameWindowState* state = CGameWindowState::Instance();
     if (IsTree()) {
         if (state) {
-            state->grownTrees.push_back(this);
-            state->extraStageTrees.push_back(this);
+            state->grid.grownTrees.push_back(this);
+            state->grid.extraStageTrees.push_back(this);
         }
         UpdateBonusLimits();
         if (!bonus.treeBonusOpen && bonus.bonusTreeCount < bonus.maxBonusTrees) {
@@ -95,7 +95,7 @@ void CItemPlant::RegisterGrownPlant() {
             SetExtraStageTime(kOfferDelay, kOfferDelay);
         }
     } else if (IsFlower()) {
-        if (state) state->bonusFlowers.push_back(this);
+        if (state) state->grid.bonusFlowers.push_back(this);
         UpdateBonusLimits();
         if (!bonus.flowerBonusOpen && bonus.bonusFlowerCount < bonus.maxBonusFlowers) {
             bonus.flowerBonusOpen = true;
@@ -132,7 +132,7 @@ void CItemPlant::GrantExtraStage() {
     if (ChancePasses(values.extraStageChance)) {
         extraStage = true;
         if (++bonus.extraStageCount == bonus.maxExtraStageTrees) bonus.extraStageOpen = false;
-        if (CGameWindowState* state = CGameWindowState::Instance()) state->RemoveExtraStageTree(this);
+        if (CGameWindowState* state = CGameWindowState::Instance()) state->grid.RemoveExtraStageTree(this);
     } else {
         SetExtraStageTime(kOfferDelay, kOfferDelay);
     }
@@ -151,7 +151,7 @@ void CItemPlant::AddGuest(int32_t kind, int32_t column, int32_t row) {
     CAnimalBase* animal = animals->CreateAnimal(kind);
     if (!animal) return;
     guests.push_back(animal);
-    animals->CreateSprite(animal, state->GetCell(column, row));
+    animals->CreateSprite(animal, state->grid.GetCell(column, row));
 }
 
 void CItemPlant::AddOrchid(int32_t orchidId) {
@@ -161,7 +161,7 @@ void CItemPlant::AddOrchid(int32_t orchidId) {
     CGameWindowState* state = CGameWindowState::Instance();
     auto* orchid = new CItemPlant(kOrchid, orchidId);
     orchids.push_back(orchid);
-    if (state) orchid->CreateSprites(state->GetCell(column, row));
+    if (state) orchid->CreateSprites(state->grid.GetCell(column, row));
     orchid->updatePending = true;
 }
 
@@ -194,7 +194,7 @@ bool CItemPlant::CanHostRabbit(int32_t x, int32_t y) {
     auto passes = [&](int32_t cx, int32_t cy) {
         // The ring of a block at the edge runs off the grid: no cell there
         // holds a building.
-        return !garden::IsInGrid(cx, cy) || RabbitMayCross(state->GetCell(cx, cy));
+        return !garden::IsInGrid(cx, cy) || RabbitMayCross(state->grid.GetCell(cx, cy));
     };
     for (int32_t cx = x - 1; cx <= x + 2; ++cx)
         if (!passes(cx, y - 1) || !passes(cx, y + 2)) return false;

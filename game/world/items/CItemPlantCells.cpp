@@ -113,7 +113,7 @@ void CItemPlant::UpdateTreeCover(int32_t row, int32_t column, bool removing) {
         for (int32_t cy = band.firstRow; cy <= band.firstRow + 1; ++cy)
             for (int32_t cx = band.firstColumn; cx <= band.lastColumn; ++cx) {
                 if (!InCoverBounds(cx, cy)) continue;
-                CMapCell* cell = state->GetCell(cx, cy);
+                CMapCell* cell = state->grid.GetCell(cx, cy);
                 if (cell->occCategory != kTree && cell->treeCover > 0) --cell->treeCover;
                 if (cx >= band.crossFirst && cx <= band.crossLast) cell->terrain = 0;
             }

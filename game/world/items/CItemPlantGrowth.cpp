@@ -13,7 +13,7 @@ namespace {
 
 int32_t Now() {
     const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->gameClock : 0;
+    return state ? state->clock.gameClock : 0;
 }
 
 // The visitors learn (placed) or forget the plant's attraction.
@@ -151,7 +151,7 @@ void CItemPlant::SetStageAnimation(int32_t row, int32_t column, CMapCell* grid) 
             return;
         case 3:
             if ((IsFlower() || IsBush()) && garden::IsInGrid(column, row + 1)) {
-                if (CGameWindowState* state = CGameWindowState::Instance()) state->RemoveItem(this);
+                if (CGameWindowState* state = CGameWindowState::Instance()) state->grid.RemoveItem(this);
                 CMapCell& from = grid[garden::CellIndex(column, row)];
                 CMapCell& to = grid[garden::CellIndex(column, row + 1)];
                 to.SetItem(this, 0);
@@ -241,19 +241,19 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
         deathSettled = true;
         CGameWindowState* state = CGameWindowState::Instance();
         if (IsFlower() && stage == 5) {
-            if (state) state->RemoveBonusFlower(this);
+            if (state) state->grid.RemoveBonusFlower(this);
             if (flowerBonus) DeleteGuests();
         }
         if (IsTree() && stage >= 5) {
             if (state) {
-                state->RemoveBonusTree(this);
-                if (stage == 5) state->RemoveExtraStageTree(this);
+                state->grid.RemoveBonusTree(this);
+                if (stage == 5) state->grid.RemoveExtraStageTree(this);
             }
             DeleteLeafEffect();
             if (treeBonus) DeleteGuests();
         }
         if (!IsTree() && stage == 1) closing = true;
-        if ((IsFlower() || IsBush()) && stage == 2 && state) state->RemoveItem(this);
+        if ((IsFlower() || IsBush()) && stage == 2 && state) state->grid.RemoveItem(this);
         // A dead plant repels visitors.
         attractiveness = attractiveness == 0 ? -1 : -attractiveness;
         TellVisitors(this, anchor, false);

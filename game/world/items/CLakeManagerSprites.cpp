@@ -32,7 +32,7 @@ CLakeManager::CLakeManager() {
     for (const Home& home : kAnimals) {
         auto* record = new Animal;
         record->animal = link ? link->CreateAnimal(home.kind) : nullptr;
-        record->home = state ? state->GetCell(home.column, home.row) : nullptr;
+        record->home = state ? state->grid.GetCell(home.column, home.row) : nullptr;
         animals.push_back(record);
     }
     for (int32_t i = 0; i < 5; ++i) {

@@ -17,7 +17,7 @@ namespace {
 
 int32_t Clock() {
     CGameWindowState* garden = CGameWindowState::Instance();
-    return garden ? garden->gameClock : 0;
+    return garden ? garden->clock.gameClock : 0;
 }
 
 bool IsWildGrass(const CItem* item) {

@@ -156,7 +156,7 @@ void CollectItems(CGameWindowState& g, CSaveFile* f) {
     // Pass 1: roads and open holes anchored on even cells.
     for (int32_t x = 2; x <= 74; x += 2) {
         for (int32_t y = 4; y <= 76; y += 2) {
-            const CMapCell* cell = g.GetCell(x, y);
+            const CMapCell* cell = g.grid.GetCell(x, y);
             const CItem* item = cell->GetItem(1);
             if (!item) continue;
             // Every open hole is kept, whatever look its shape gave it.
@@ -167,7 +167,7 @@ void CollectItems(CGameWindowState& g, CSaveFile* f) {
     // Pass 2: every other ground item, then the upper layer.
     for (int32_t x = 2; x <= 74; ++x) {
         for (int32_t y = 4; y <= 76; ++y) {
-            const CMapCell* cell = g.GetCell(x, y);
+            const CMapCell* cell = g.grid.GetCell(x, y);
             const CItem* ground = cell->GetItem(1);
             if (ground && ground->id != CMapCell::kRoadId && ground->classCode != CItem::kHole)
                 f->items.push_back(RecordOf(cell, ground, 0));
@@ -185,14 +185,14 @@ void CollectItems(CGameWindowState& g, CSaveFile* f) {
         return;
     }
     g.SelectCell(TVec2(float(x), float(y)), 1);
-    const CMapCell* cell = g.GetCell(x, y);
+    const CMapCell* cell = g.grid.GetCell(x, y);
     f->items.push_back(RecordOf(cell, hand.item, cell->GetItem(1) ? 3 : 2));
 }
 
 void CollectChars(CGameWindowState& g, CSaveFile* f) {
-    if (!g.autosaveOn) {
+    if (!g.clock.autosaveOn) {
         CPlayerActionManager* queue = CPlayerActionManager::Instance();
-        if (queue->GetActionCount() > 0) queue->CancelQueued(g.cells);
+        if (queue->GetActionCount() > 0) queue->CancelQueued(g.grid.cells);
     }
     CPlayerRecord& p = f->player;
     if (CGardenerLink* gardener = CGardenerLink::Get(); gardener && g.gardener) {
@@ -259,7 +259,7 @@ void StampRoad(const CItemBuild& b, CMapCell* cell, int32_t x, int32_t y) {
 }
 
 void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** lastPlant) {
-    CMapCell* cell = g.GetCell(r.x, r.y);
+    CMapCell* cell = g.grid.GetCell(r.x, r.y);
     const int32_t layer = r.upperLayer ? 2 : 1;
     // The game writes one record a layer; a second one would put a new item
     // over the first and lose it. It changes nothing of the cell.
@@ -350,8 +350,8 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
     bool pending = r.updatePending;
     ApplyShapeRule(item, cell, r, &pending);
     item->state = r.state;
-    if (plant && (plant->IsFlower() || plant->IsBush()) && plant->stage >= 3) g.RemoveItem(item);
-    item->linkedCell = r.linkedX != -1 && r.linkedY != -1 ? g.GetCell(r.linkedX, r.linkedY) : nullptr;
+    if (plant && (plant->IsFlower() || plant->IsBush()) && plant->stage >= 3) g.grid.RemoveItem(item);
+    item->linkedCell = r.linkedX != -1 && r.linkedY != -1 ? g.grid.GetCell(r.linkedX, r.linkedY) : nullptr;
     item->zoneRef = r.zone;
     item->spareWord = r.spareWord;
     item->closing = r.closing;
@@ -368,11 +368,11 @@ void ApplyChars(CGameWindowState& g, const CSaveFile& f) {
     const CPlayerRecord& p = f.player;
     CGardenerLink* gardener = CGardenerLink::Get();
     if (p.carrying) {
-        CMapCell* corner = g.GetCell(0, 0);
+        CMapCell* corner = g.grid.GetCell(0, 0);
         CItem* made = CGameLogic::Instance()->CreateItem(p.classCode, p.category, corner, p.id);
         if (made) {
             made->CreateSprites(corner);
-            g.RemoveGroundTool(made);
+            g.grid.RemoveGroundTool(made);
             made->state = p.state;
             if (corner->item1 == made) corner->SetItem(nullptr, 1);
             if (corner->item2 == made) corner->SetItem(nullptr, 2);
@@ -459,15 +459,15 @@ namespace save {
 void CollectSaveFile(CGameWindowState& g, CSaveFile* f) {
     *f = CSaveFile();
     CSceneValues& s = f->scene;
-    s.tutorialOn = g.tutorialOn;
-    s.pointerX = g.pointerEvent[0];
-    s.pointerY = g.pointerEvent[1];
-    if (g.camera) {
-        s.cameraX = int32_t(g.camera->x);
-        s.cameraY = int32_t(g.camera->y);
+    s.tutorialOn = g.tutorial.on;
+    s.pointerX = g.pointer.event[0];
+    s.pointerY = g.pointer.event[1];
+    if (g.view.camera) {
+        s.cameraX = int32_t(g.view.camera->x);
+        s.cameraY = int32_t(g.view.camera->y);
     }
-    s.gameClock = g.gameClock;
-    s.weekEndTime = g.weekEndTime;
+    s.gameClock = g.clock.gameClock;
+    s.weekEndTime = g.clock.weekEndTime;
     CollectItems(g, f);
     CollectChars(g, f);
     CStatistics& stats = CStatistics::Instance();
@@ -480,12 +480,12 @@ void CollectSaveFile(CGameWindowState& g, CSaveFile* f) {
 
 void ApplySaveFile(CGameWindowState& g, const CSaveFile& f) {
     const CSceneValues& s = f.scene;
-    g.tutorialOn = s.tutorialOn;
-    g.pointerEvent[0] = s.pointerX;
-    g.pointerEvent[1] = s.pointerY;
-    if (g.camera) *g.camera = TVec2(float(s.cameraX), float(s.cameraY));
-    g.gameClock = s.gameClock;
-    g.weekEndTime = s.weekEndTime;
+    g.tutorial.on = s.tutorialOn;
+    g.pointer.event[0] = s.pointerX;
+    g.pointer.event[1] = s.pointerY;
+    if (g.view.camera) *g.view.camera = TVec2(float(s.cameraX), float(s.cameraY));
+    g.clock.gameClock = s.gameClock;
+    g.clock.weekEndTime = s.weekEndTime;
     CVisitorLink* visitors = CVisitorLink::Get();
     if (!f.items.empty() && visitors) visitors->PrepareLoadedGarden();
     const CPlantTail* lastPlant = nullptr;
@@ -592,13 +592,13 @@ void CGameWindowState::NewGarden() {
     static constexpr Tool kTools[] = {
         {14, 16, 11, 0}, {16, 18, 19, 0}, {18, 18, 12, 25}, {20, 17, 14, 0}, {17, 25, 12, 21}};
     for (const Tool& t : kTools) {
-        CMapCell* cell = GetCell(t.x, t.y);
-        selectedCell = cell;
+        CMapCell* cell = grid.GetCell(t.x, t.y);
+        grid.selectedCell = cell;
         CGameLogic::Instance()->CreateItem(CItem::kTool, t.category, cell, t.id);
         CItem* item = cell->GetItem(0);
         if (!item) continue;
-        item->OccupyCells(t.y, t.x, cells);
-        item->CreateSprites(selectedCell);
+        item->OccupyCells(t.y, t.x, grid.cells);
+        item->CreateSprites(grid.selectedCell);
         if (const auto* tool = dynamic_cast<const CItemTool*>(item))
             CPlayerActionManager::Instance()->MarkCell(t.x, t.y, tool->quantity, tool->capacity);
     }

@@ -79,7 +79,7 @@ CGameWindow::CGameWindow() : mLinks(this) {
         // the queue's tool table stay the registered garden's. It keeps a
         // camera of its own so that whatever reads it finds one.
         Log("CGameWindow: a garden screen already exists; this one holds no garden");
-        camera = &mOwnCamera;
+        view.camera = &mOwnCamera;
         CreateBackground();
         LoadSounds();
         return;
@@ -87,7 +87,7 @@ CGameWindow::CGameWindow() : mLinks(this) {
     // A new garden counts from nothing.
     CStatistics::Instance().Reset();
     if (CGardenerLink* link = CGardenerLink::Get()) gardener = link->CreatePlayer();
-    camera = CCamera::Create();
+    view.camera = CCamera::Create();
     CreateBackground();
     // The path grid first: its start grid (fence and lake) is written when
     // the path manager is made, and the fixed scenery's roads and walls go
@@ -137,17 +137,17 @@ void CGameWindow::CreateBackground() {
 void CGameWindow::CreateBird() {
     CAnimalLink* animals = CAnimalLink::Get();
     if (!animals) return;
-    bird = animals->CreateAnimal(kAnimalBird);
-    if (!bird) return;
+    birds.bird = animals->CreateAnimal(kAnimalBird);
+    if (!birds.bird) return;
     CMapCell scratch;
-    animals->CreateSprite(bird, &scratch);
+    animals->CreateSprite(birds.bird, &scratch);
 }
 
 void CGameWindow::FillToolTable() {
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     for (int32_t x = 0; x < garden::kGridSize; ++x)
         for (int32_t y = 0; y < garden::kGridSize; ++y) {
-            const CItem* item = GetCell(x, y)->GetItem(0);
+            const CItem* item = grid.GetCell(x, y)->GetItem(0);
             if (item && item->classCode == CItem::kTool) {
                 const auto* tool = static_cast<const CItemTool*>(item);
                 queue->MarkCell(x, y, tool->quantity, tool->capacity);
@@ -178,23 +178,24 @@ void CGameWindow::PostCreate(TWindowStyle*) { Init(); }
 
 void CGameWindow::ReadValues() {
     const CGameWindowValues& values = CGameWindowValues::Get();
-    initShopTimeToClose = values.initShopTimeToClose;
-    musicTime = values.musicTime;
-    timeEndWeek = values.timeEndWeek;
-    timeToSave = values.timeToSave;
-    if (timeToSave < kMinSaveInterval)
-        Log("Garden: \"timeToSave\" is %d ms; the garden autosaves every %d ms", timeToSave, kMinSaveInterval);
-    acelerationCam = values.acelerationCam;
-    speedCam = values.speedCam;
-    maxSpeedCam = values.maxSpeedCam;
-    distLimitCam = values.distLimitCam;
-    speedMaxTimeCam = values.speedMaxTimeCam;
-    initMaxTimeCamX = values.initMaxTimeCamX;
-    initMaxTimeCamY = values.initMaxTimeCamY;
+    clock.initShopTimeToClose = values.initShopTimeToClose;
+    music.musicTime = values.musicTime;
+    clock.timeEndWeek = values.timeEndWeek;
+    clock.timeToSave = values.timeToSave;
+    if (clock.timeToSave < GardenClock::kMinSaveInterval)
+        Log("Garden: \"timeToSave\" is %d ms; the garden autosaves every %d ms", clock.timeToSave,
+            GardenClock::kMinSaveInterval);
+    view.acelerationCam = values.acelerationCam;
+    view.speedCam = values.speedCam;
+    view.maxSpeedCam = values.maxSpeedCam;
+    view.distLimitCam = values.distLimitCam;
+    view.speedMaxTimeCam = values.speedMaxTimeCam;
+    view.initMaxTimeCamX = values.initMaxTimeCamX;
+    view.initMaxTimeCamY = values.initMaxTimeCamY;
     maxMoney = values.maxMoney;
-    minBirdInterval = values.birdInterval.min;
-    maxBirdInterval = values.birdInterval.max;
-    birdSpeed = values.birdSpeed;
+    birds.minInterval = values.birdInterval.min;
+    birds.maxInterval = values.birdInterval.max;
+    birds.speed = values.birdSpeed;
 }
 
 void CGameWindow::RegisterLuaFunctions() {
@@ -236,15 +237,15 @@ void CGameWindow::Init() {
     mFrameTimer.Reset();
     ReadValues();
     if (TWindow* tooltip = Child("ToolTip")) tooltip->SetFlags(0);
-    weekEndTime = CGardenTime::After(gameClock, timeEndWeek);
-    dragMode = false;
-    deleteMode = false;
+    clock.weekEndTime = CGardenTime::After(clock.gameClock, clock.timeEndWeek);
+    pointer.dragMode = false;
+    pointer.deleteMode = false;
     CHudLink* hud = CHudLink::Get();
     if (hud) {
         hud->ClearStartFlag();
         hud->BindWidgets();
     }
-    nextBirdTime = CGardenTime::Roll(minBirdInterval, maxBirdInterval);
+    birds.nextTime = CGardenTime::Roll(birds.minInterval, birds.maxInterval);
     RegisterLuaFunctions();
     BindHudButtons();
     CHand::Get().placingBench = false;
@@ -254,16 +255,16 @@ void CGameWindow::Init() {
         for (const char* name : {"yes", "no", "back"})
             if (TWindow* button = tutorial->FindChild(name, -1)) button->SetFlags(0);
     comicOn = false;
-    tooltipRestart = false;
+    pointer.tooltipRestart = false;
     LoadGame();
     // The game clock is the frame timer's running total: a loaded garden's
     // clock runs on from the time the file restored, which every deadline of
     // the garden (the visitors' releases, the plants' timers, the week) was
     // saved or is now set against.
-    mFrameTimer.mTotal = uint32_t(gameClock);
+    mFrameTimer.mTotal = uint32_t(clock.gameClock);
     // The first autosave a full period after the clock the garden starts
     // from: a loaded file is not rewritten at the first tick.
-    nextSaveTime = CGardenTime::After(gameClock, SaveInterval());
+    clock.nextSaveTime = CGardenTime::After(clock.gameClock, clock.SaveInterval());
     if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Init();
     CLakeManager::Instance()->CreateSprites();
     // A loaded garden that kept its records registers nothing more.
@@ -273,15 +274,15 @@ void CGameWindow::Init() {
 // ---------------------------------------------------------------- ClearAll
 
 void CGameWindow::ClearLists() {
-    bonusFlowers.clear();
-    grownTrees.clear();
-    extraStageTrees.clear();
-    items.clear();
-    placementMarks.clear();
-    groundTools.clear();
-    spareList.clear();
-    draggedItem = nullptr;
-    tooltipItem = nullptr;
+    grid.bonusFlowers.clear();
+    grid.grownTrees.clear();
+    grid.extraStageTrees.clear();
+    grid.items.clear();
+    grid.placementMarks.clear();
+    grid.groundTools.clear();
+    grid.spareList.clear();
+    grid.draggedItem = nullptr;
+    pointer.tooltipItem = nullptr;
 }
 
 void CGameWindow::ClearAll() {
@@ -294,7 +295,7 @@ void CGameWindow::ClearAll() {
         // singletons, the camera and the "CPP_" functions stay the
         // registered screen's.
         ClearLists();
-        camera = nullptr;
+        view.camera = nullptr;
         mGlobals.Clear();
         return;
     }
@@ -302,7 +303,7 @@ void CGameWindow::ClearAll() {
     ClearLists();
     for (int32_t x = 0; x < garden::kGridSize; ++x)
         for (int32_t y = 0; y < garden::kGridSize; ++y) {
-            CMapCell* cell = GetCell(x, y);
+            CMapCell* cell = grid.GetCell(x, y);
             CItem* item = cell->GetItem(0);
             if (!item) continue;
             switch (item->classCode) {
@@ -310,13 +311,13 @@ void CGameWindow::ClearAll() {
                     CItemTool::RemoveFromCell(cell, 0, false);
                     break;
                 case CItem::kPlant:
-                    static_cast<CItemPlant*>(item)->RemoveFromCells(y, x, cells, 0);
+                    static_cast<CItemPlant*>(item)->RemoveFromCells(y, x, grid.cells, 0);
                     break;
                 case CItem::kBuilding:
-                    static_cast<CItemBuild*>(item)->ClearFootprint(y, x, cells, 0, false);
+                    static_cast<CItemBuild*>(item)->ClearFootprint(y, x, grid.cells, 0, false);
                     break;
                 case CItem::kHole:
-                    CItemHole::ClearFootprint(y, x, cells, 0);
+                    CItemHole::ClearFootprint(y, x, grid.cells, 0);
                     break;
                 case CItem::kLitter:
                     CItemGarbage::RemoveFromCell(cell, 0);
@@ -331,11 +332,11 @@ void CGameWindow::ClearAll() {
     if (gardener && gardenerLink) gardenerLink->ClearQueues(gardener);
     delete gardener;
     gardener = nullptr;
-    delete bird;
-    bird = nullptr;
-    visitorTarget = nullptr;
+    delete birds.bird;
+    birds.bird = nullptr;
+    grid.visitorTarget = nullptr;
     CCamera::Destroy();
-    camera = nullptr;
+    view.camera = nullptr;
     // Every singleton of the garden forgets it, and the screen's functions
     // go with it: no script reaches a cleared garden.
     ResetGarden();
@@ -357,15 +358,15 @@ bool CGameWindow::HasSaveGame() { return GetSaveGame(); }
 bool CGameWindow::OnMouseMove(TPoint point) {
     if (passingToHud) return true;
     PassToHudWidget(kEventMouseMove, point);
-    pointerScreen = TVec2(float(point.x), float(point.y));
+    pointer.screen = TVec2(float(point.x), float(point.y));
     // The point under the pointer now. The world point of the last update
     // lags one move behind: after a single jump the rectangle stayed on the
     // item the pointer had left, so that item kept its highlight and its
     // tooltip, and the item the pointer went to got neither.
-    if (camera) {
-        const TVec2 world = ScreenToWorld(pointerScreen);
+    if (view.camera) {
+        const TVec2 world = ScreenToWorld(pointer.screen);
         const int32_t x = int32_t(world.x), y = int32_t(world.y);
-        pointerWorldRect = TRect(x, y, x, y);
+        pointer.worldRect = TRect(x, y, x, y);
     }
     Quel::Window::OnMouseMove(point);
     return true;
@@ -387,7 +388,7 @@ void CGameWindow::RevealTutorialWindow() {
     if (!window) return;
     window->MoveTo(kTutorialX, kTutorialY);
     window->SetFlags(kShown);
-    if (tutorialStep == "HowToPlay")
+    if (tutorial.step == "HowToPlay")
         if (TWindow* back = window->FindChild("back", -1)) back->SetFlags(kShown);
 }
 
@@ -427,28 +428,28 @@ TPoint CGameWindow::ToolTipSize() {
 // ---------------------------------------------------------------- links
 
 TWindow* CGameWindow::Links::GetWindow() { return mScreen->IsCleared() ? nullptr : mScreen; }
-bool CGameWindow::Links::IsPaused() { return mScreen->paused; }
+bool CGameWindow::Links::IsPaused() { return mScreen->clock.paused; }
 bool CGameWindow::Links::IsComicRunning() { return mScreen->comicOn; }
-bool CGameWindow::Links::IsTutorialRunning() { return mScreen->tutorialOn; }
-void CGameWindow::Links::SetAutosave(bool on) { mScreen->autosaveOn = on; }
+bool CGameWindow::Links::IsTutorialRunning() { return mScreen->tutorial.on; }
+void CGameWindow::Links::SetAutosave(bool on) { mScreen->clock.autosaveOn = on; }
 void CGameWindow::Links::SaveGame() {
     if (!mScreen->IsCleared()) mScreen->SaveGame();
 }
 void CGameWindow::Links::ClearAll() { mScreen->ClearAll(); }
 void CGameWindow::Links::SetLastMousePosition(int32_t x, int32_t y) {
-    mScreen->pointerEvent[0] = x;
-    mScreen->pointerEvent[1] = y;
+    mScreen->pointer.event[0] = x;
+    mScreen->pointer.event[1] = y;
 }
-bool CGameWindow::Links::IsSeeThrough() const { return mScreen->treeCrownHovered; }
-bool CGameWindow::Links::HasDraggedItem() const { return mScreen->draggedItem != nullptr; }
+bool CGameWindow::Links::IsSeeThrough() const { return mScreen->pointer.treeCrownHovered; }
+bool CGameWindow::Links::HasDraggedItem() const { return mScreen->grid.draggedItem != nullptr; }
 const Quel::Sprite* CGameWindow::Links::GetDraggedMarker() const {
-    const CItem* item = mScreen->draggedItem;
+    const CItem* item = mScreen->grid.draggedItem;
     if (!item) return nullptr;
     if (item->classCode == CItem::kLitter) return static_cast<const CItemGarbage*>(item)->balloon;
     return item->areaSprite;
 }
 bool CGameWindow::Links::GetCamera(TVec2* position) const {
-    if (!mScreen->camera) return false;
-    if (position) *position = *mScreen->camera;
+    if (!mScreen->view.camera) return false;
+    if (position) *position = *mScreen->view.camera;
     return true;
 }

@@ -131,7 +131,7 @@ public:
     void UpdateMusic();
     void UpdateBird();
     void UpdateBonusFlowers();
-    void UpdateGrownTrees(CMapCell* grid);
+    void UpdateGrownTrees(CMapCell* cells);
     // The world point shown at a screen point with the camera where it is
     // now (the screen's centre (400, 300) shows the camera's position).
     TVec2 ScreenToWorld(const TVec2& screenPoint) const;

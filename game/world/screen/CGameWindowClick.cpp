@@ -26,8 +26,8 @@ bool IsRed(const CItem* item) { return CGameWindow::IsTintedRed(item); }
 // The cell of the item under the pointer for the tutorial's drag and delete
 // gates (null while nothing is dragged there).
 CMapCell* DraggedCell(CGameWindow& screen) {
-    if (!garden::IsInGrid(screen.draggedCellX, screen.draggedCellY)) return nullptr;
-    return screen.GetCell(screen.draggedCellX, screen.draggedCellY);
+    if (!garden::IsInGrid(screen.grid.draggedCellX, screen.grid.draggedCellY)) return nullptr;
+    return screen.grid.GetCell(screen.grid.draggedCellX, screen.grid.draggedCellY);
 }
 
 // Whether a shown widget among the window's children lies under the point
@@ -58,14 +58,14 @@ bool TakesClickOnPicture(const CItem* item) {
 
 CMapCell* CGameWindow::PictureCellAt(int32_t wx, int32_t wy) {
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
-    if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y) || GetCell(x, y)->GetItem(0)) return nullptr;
+    if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y) || grid.GetCell(x, y)->GetItem(0)) return nullptr;
     // Pictures stand on their anchor cell (the top left one of the item's
     // cells, so a row above this one too) and rise above it; the lowest
     // anchor is drawn last, in front.
     for (int32_t row = y + kPictureReach; row >= y - 1; --row)
         for (int32_t column = x; column > x - kPictureReach; --column) {
             if (!garden::IsInGrid(column, row)) continue;
-            CMapCell* cell = GetCell(column, row);
+            CMapCell* cell = grid.GetCell(column, row);
             const CItem* item = cell->GetItem(0);
             if (!item || !TakesClickOnPicture(item)) continue;
             const TRect b = ItemBounds(item);
@@ -90,31 +90,31 @@ bool CGameWindow::OnClick(const TPoint& point) {
     // the pointer while an item is held. It is not a click on the garden.
     if (pressOnWidget || IsHudWidgetAt(point)) return true;
     // Nor is a click on a window that closed by itself a moment ago.
-    if (const TPoint screen = WindowToScreen(point); IsClickForClosedWindow(screen.x, screen.y)) return true;
-    pointerScreen = TVec2(float(point.x), float(point.y));
-    pointerWorld = TVec2(camera->x + float(point.x) - 400.0f, camera->y + float(point.y) - 300.0f);
-    const int32_t wx = int32_t(pointerWorld.x), wy = int32_t(pointerWorld.y);
+    if (const TPoint screen = WindowToScreen(point); pointer.IsClickForClosedWindow(screen.x, screen.y)) return true;
+    pointer.screen = TVec2(float(point.x), float(point.y));
+    pointer.world = TVec2(view.camera->x + float(point.x) - 400.0f, view.camera->y + float(point.y) - 300.0f);
+    const int32_t wx = int32_t(pointer.world.x), wy = int32_t(pointer.world.y);
     // What the click acts on is worked out from its own point now: a quick
     // hand (or a touch screen) clicks before any update or draw has
     // followed the pointer there.
-    pointerWorldRect = TRect(wx, wy, wx, wy);
+    pointer.worldRect = TRect(wx, wy, wx, wy);
     TrackPointerTarget(true);
-    if (dragMode || deleteMode) PickItemUnderPointer();
-    SelectCell(pointerWorld, kSelectWorld);
+    if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
+    SelectCell(pointer.world, kSelectWorld);
     // A tool's, a trash can's or the well's picture reaches into the cells
     // above its own, where the pointer shows it: the click there is on it.
-    if (!dragMode && !deleteMode)
-        if (CMapCell* owner = PictureCellAt(wx, wy)) selectedCell = owner;
+    if (!pointer.dragMode && !pointer.deleteMode)
+        if (CMapCell* owner = PictureCellAt(wx, wy)) grid.selectedCell = owner;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     CGameLogic* logic = CGameLogic::Instance();
 
-    const bool normal =
-        !dragMode && !deleteMode && !queue->stopRequested && queue->GetActionCount() < kMaxQueuedActions;
+    const bool normal = !pointer.dragMode && !pointer.deleteMode && !queue->stopRequested &&
+                        queue->GetActionCount() < kMaxQueuedActions;
     if (normal) {
         switch (tutorial::GateNormalClick(*this)) {
             case tutorial::ClickGate::kDirect:
                 // The step counts the click only when it gave the order.
-                tutorial::SettleDirectClick(*this, logic->HandleToolClick(selectedCell, cells, wx, wy));
+                tutorial::SettleDirectClick(*this, logic->HandleToolClick(grid.selectedCell, grid.cells, wx, wy));
                 return true;
             case tutorial::ClickGate::kIgnored:
             case tutorial::ClickGate::kRefused:
@@ -122,16 +122,16 @@ bool CGameWindow::OnClick(const TPoint& point) {
             case tutorial::ClickGate::kOpen:
                 break;
         }
-        if (!visitorTarget) {
+        if (!grid.visitorTarget) {
             CMessageLink* messages = CMessageLink::Get();
-            if (!messages || !messages->IsWarningShown()) queue->CheckClickWarnings(selectedCell);
-            logic->HandleToolClick(selectedCell, cells, wx, wy);
+            if (!messages || !messages->IsWarningShown()) queue->CheckClickWarnings(grid.selectedCell);
+            logic->HandleToolClick(grid.selectedCell, grid.cells, wx, wy);
             return true;
         }
         CVisitorLink* visitors = CVisitorLink::Get();
-        CPointerLink* pointer = CPointerLink::Get();
-        if (!visitors || (pointer && pointer->IsHoverMarkerVisible())) return true;
-        CVisitorBase* visitor = visitorTarget;
+        CPointerLink* link = CPointerLink::Get();
+        if (!visitors || (link && link->IsHoverMarkerVisible())) return true;
+        CVisitorBase* visitor = grid.visitorTarget;
         CVisitorRecord record = visitors->GetRecord(visitor);
         const CMapCell* standing = record.cell;
         if (!standing) return true;
@@ -141,44 +141,43 @@ bool CGameWindow::OnClick(const TPoint& point) {
         if (!servable) return true;
         const int32_t tx = int32_t(record.position.x / 20.0f), ty = int32_t(record.position.y / 20.0f);
         if (!garden::IsInGrid(tx, ty)) return true;
-        CMapCell* target = GetCell(tx, ty);
+        CMapCell* target = grid.GetCell(tx, ty);
         target->visitor = visitor;
         record.cell = target;
         record.awaitingService = true;
         visitors->SetRecord(visitor, record);
-        selectedCell = target;
-        logic->HandleToolClick(target, cells, int32_t(record.position.x), int32_t(record.position.y));
+        grid.selectedCell = target;
+        logic->HandleToolClick(target, grid.cells, int32_t(record.position.x), int32_t(record.position.y));
         return true;
     }
 
     if (tutorial::GateDragClick(*this, DraggedCell(*this))) {
-        if (dragMode) HandleDragClick(point);
+        if (pointer.dragMode) HandleDragClick(point);
     }
     if (tutorial::GateDeleteClick(*this, DraggedCell(*this))) {
-        if (deleteMode) DeleteDraggedItem();
+        if (pointer.deleteMode) DeleteDraggedItem();
     }
     return true;
 }
 
 void CGameWindow::DeleteDraggedItem() {
-    const int32_t x = draggedCellX, y = draggedCellY;
+    const int32_t x = grid.draggedCellX, y = grid.draggedCellY;
     if (x <= 0 || y <= 0 || !garden::IsInGrid(x, y)) return;
-    CItem* item = GetCell(x, y)->GetItem(0);
+    CItem* item = grid.GetCell(x, y)->GetItem(0);
     CHudLink* hud = CHudLink::Get();
     const int32_t price = hud && item ? hud->GetItemPrice(item->sprite ? item->sprite->GetName() : item->name) : -1;
     if (!commands::CheckRemove(*this, x, y, price, item && IsRed(item)).ok) return;
     // The HUD forgets the item before it is deleted: its irrigation list
     // and its hover mark.
     CMarkerLink* markers = CMarkerLink::Get();
-    if (markers && item->id == CItemBuild::kIrrigation && GetCell(x, y)->occClass == CMapCell::kBuilding)
+    if (markers && item->id == CItemBuild::kIrrigation && grid.GetCell(x, y)->occClass == CMapCell::kBuilding)
         markers->RemoveItem(item);
-    if (CPointerLink* pointer = CPointerLink::Get(); pointer && pointer->GetHoveredItem() == item)
-        pointer->ForgetHoveredItem(item);
-    if (tooltipItem == item) tooltipItem = nullptr;
+    if (CPointerLink* link = CPointerLink::Get(); link && link->GetHoveredItem() == item) link->ForgetHoveredItem(item);
+    if (pointer.tooltipItem == item) pointer.tooltipItem = nullptr;
     commands::RunRemove(*this, x, y, price);
     PlaySound(kDelete);
     // The item is gone: nothing may keep pointing at it.
-    draggedItem = nullptr;
+    grid.draggedItem = nullptr;
     ReleaseDraggedItem();
     CHand::Get().placementOk = true;
 }

@@ -60,10 +60,10 @@ void DropHover(CGameWindow& screen) {
 }  // namespace
 
 void CGameWindow::HandleDragClick(const TPoint&) {
-    const int32_t px = int32_t(pointerWorld.x), py = int32_t(pointerWorld.y);
-    pointerWorldRect = TRect(px, py, px, py);
+    const int32_t px = int32_t(pointer.world.x), py = int32_t(pointer.world.y);
+    pointer.worldRect = TRect(px, py, px, py);
     CHand& hand = CHand::Get();
-    int32_t x = int32_t(pointerWorld.x / 20.0f), y = int32_t(pointerWorld.y / 20.0f);
+    int32_t x = int32_t(pointer.world.x / 20.0f), y = int32_t(pointer.world.y / 20.0f);
     AnchorHeldCell(hand.footprint, !hand.IsEmpty(), &x, &y);
 
     if (!hand.IsEmpty()) {
@@ -84,10 +84,11 @@ void CGameWindow::HandleDragClick(const TPoint&) {
                 button->SetToggleState(false);
             }
         PlaySound(kDrop);
-        if (CItem* top = selectedCell ? selectedCell->GetItem(0) : nullptr; top && top->classCode == CItem::kBuilding)
+        if (CItem* top = grid.selectedCell ? grid.selectedCell->GetItem(0) : nullptr;
+            top && top->classCode == CItem::kBuilding)
             if (CVisitorLink* visitors = CVisitorLink::Get()) {
-                visitors->ClassifyCell(selectedCell);
-                visitors->UpdatePlaces(selectedCell, false);
+                visitors->ClassifyCell(grid.selectedCell);
+                visitors->UpdatePlaces(grid.selectedCell, false);
             }
         return;
     }
@@ -95,8 +96,8 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     // An empty hand picks up the item under the pointer.
     CHudLink* hud = CHudLink::Get();
     if (!hud) return;
-    const int32_t cx = draggedCellX, cy = draggedCellY;
-    CItem* item = garden::IsInGrid(cx, cy) ? GetCell(cx, cy)->GetItem(0) : nullptr;
+    const int32_t cx = grid.draggedCellX, cy = grid.draggedCellY;
+    CItem* item = garden::IsInGrid(cx, cy) ? grid.GetCell(cx, cy)->GetItem(0) : nullptr;
     if (!commands::CheckMove(*this, cx, cy, item && IsRed(item)).ok) return;
     commands::RunMove(*this, cx, cy);
     // The hand shows the item's picture, and the item the look it had when

@@ -90,7 +90,7 @@ void CGameWindow::Draw() {
     const bool in2d = renderer && renderer->Begin2d();
     for (Quel::Sprite* tile : mGrassTiles)
         if (tile) tile->Draw();
-    for (CItem* item : items) item->Draw();
+    for (CItem* item : grid.items) item->Draw();
 
     CHudLink* hud = CHudLink::Get();
     CVisitorLink* visitors = CVisitorLink::Get();
@@ -105,7 +105,7 @@ void CGameWindow::Draw() {
     CMapCell* deferred = nullptr;
     for (int32_t y = 2; y < garden::kGridSize; ++y) {
         for (int32_t x = 0; x < garden::kGridSize; ++x) {
-            CMapCell* cell = GetCell(x, y);
+            CMapCell* cell = grid.GetCell(x, y);
             if (cell->marker && cell->reservations >= 0 && !cell->reserved) cell->DeleteMarker();
             if (cell->marker) cell->marker->Draw();
             CItem* item = cell->GetItem(0);
@@ -137,14 +137,14 @@ void CGameWindow::Draw() {
         }
         if (visitors) visitors->DrawVisitorsOnRow(y);
         for (int32_t x = 0; x < garden::kGridSize; ++x) {
-            CItem* item = GetCell(x, y)->GetItem(0);
+            CItem* item = grid.GetCell(x, y)->GetItem(0);
             if (!item) continue;
             if (item != moving && IsBuilding(item) && !IsFixed(item) && !IsRoad(item)) HighlightItem(item, y, x);
             if (IsFixed(item) && !IsRoad(item)) {
                 item->Draw();
             } else if (item->id == CItemBuild::kWell || IsStore(item) || item->id == CItemBuild::kIrrigation) {
                 item->Draw();
-            } else if (IsRoad(item) && GetCell(x, y)->item1 == item) {
+            } else if (IsRoad(item) && grid.GetCell(x, y)->item1 == item) {
                 DrawIfVisible(static_cast<CItemBuild*>(item)->roadBalloon);
             } else if (IsBuilding(item) &&
                        (item->id == CItemBuild::kSmallFountain || item->id == CItemBuild::kBigFountain ||
@@ -161,7 +161,7 @@ void CGameWindow::Draw() {
     // The held item follows the pointer over the garden only: over the
     // shop or another HUD widget it is not shown where the garden last saw
     // the pointer.
-    if (hud && dragMode && !IsHudWidgetAt(TPoint{pointerEvent[0], pointerEvent[1]})) {
+    if (hud && pointer.dragMode && !IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]})) {
         const CHandItem hand = hud->GetHandItem();
         if (hand.sprite && hand.feedback) {
             hand.feedback->Draw();
@@ -171,8 +171,8 @@ void CGameWindow::Draw() {
     CLakeManager::Instance()->Draw();
     DrawGroundTools();
     EndTooltipPass();
-    if (birdFlying && bird)
-        if (CAnimalLink* animals = CAnimalLink::Get()) animals->Draw(bird);
+    if (birds.flying && birds.bird)
+        if (CAnimalLink* animals = CAnimalLink::Get()) animals->Draw(birds.bird);
     if (hud) hud->Draw();
     if (in2d) renderer->End2d();
 }
@@ -196,7 +196,7 @@ bool CGameWindow::IsDrawnAfterGardener(int32_t column, int32_t row) {
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     if (queue->state && queue->state == link->GetState(EGardenerState::kChooseDigDrop)) {
         const CActionRecord* record = queue->currentRecord;
-        const CMapCell* cell = GetCell(column, row);
+        const CMapCell* cell = grid.GetCell(column, row);
         if (!record || record->targetDesc.category != CItemPlant::kTree || cell->occClass != CMapCell::kHole ||
             record->cell != cell)
             return false;
@@ -204,19 +204,19 @@ bool CGameWindow::IsDrawnAfterGardener(int32_t column, int32_t row) {
     }
     for (int32_t x = column; x <= column + 1; ++x)
         for (int32_t y = row; y <= row + 1; ++y)
-            if (garden::IsInGrid(x, y) && GetCell(x, y)->occCategory == CItemPlant::kTree && gx == x && gy == y)
+            if (garden::IsInGrid(x, y) && grid.GetCell(x, y)->occCategory == CItemPlant::kTree && gx == x && gy == y)
                 return true;
     return false;
 }
 
 void CGameWindow::PickItemUnderPointer() {
     CItem* moving = CHand::Get().item;
-    if (draggedItem && garden::IsInGrid(draggedCellX, draggedCellY))
-        HighlightItem(draggedItem, draggedCellY, draggedCellX);
+    if (grid.draggedItem && garden::IsInGrid(grid.draggedCellX, grid.draggedCellY))
+        HighlightItem(grid.draggedItem, grid.draggedCellY, grid.draggedCellX);
     // Only tools and the player's buildings can be picked in the modes.
-    for (int32_t y = 2; y < garden::kGridSize && !draggedItem; ++y)
-        for (int32_t x = 0; x < garden::kGridSize && !draggedItem; ++x) {
-            CItem* item = GetCell(x, y)->GetItem(0);
+    for (int32_t y = 2; y < garden::kGridSize && !grid.draggedItem; ++y)
+        for (int32_t x = 0; x < garden::kGridSize && !grid.draggedItem; ++x) {
+            CItem* item = grid.GetCell(x, y)->GetItem(0);
             if (item && item != moving &&
                 (IsUndraggedTool(item) || (IsBuilding(item) && !IsFixed(item) && !IsRoad(item))))
                 HighlightItem(item, y, x);
@@ -230,7 +230,7 @@ bool CGameWindow::IsNearTreeTrunk(int32_t row, int32_t column, int32_t pointerRo
 }
 
 void CGameWindow::DrawGroundTools() {
-    for (CItem* item : groundTools) {
+    for (CItem* item : grid.groundTools) {
         auto* tool = static_cast<CItemTool*>(item);
         if (tool->dragged && tool->sprite) {
             const TVec2 at = tool->sprite->GetPosition();
@@ -245,12 +245,12 @@ void CGameWindow::DrawGroundTools() {
 
 void CGameWindow::HighlightItem(CItem* item, int32_t row, int32_t column) {
     if (!item || !item->sprite) return;
-    const bool modes = dragMode || deleteMode;
+    const bool modes = pointer.dragMode || pointer.deleteMode;
     const TRect bounds = item->sprite->GetBounds(nullptr);
-    const TRect& p = pointerWorldRect;
+    const TRect& p = pointer.worldRect;
     const bool inside =
         p.left >= bounds.left && p.left <= bounds.right && p.top >= bounds.top && p.top <= bounds.bottom;
-    const CMapCell* cell = garden::IsInGrid(column, row) ? GetCell(column, row) : nullptr;
+    const CMapCell* cell = garden::IsInGrid(column, row) ? grid.GetCell(column, row) : nullptr;
     const bool reserved = cell && cell->reserved;
     auto* building = dynamic_cast<CItemBuild*>(item);
     const bool benchTaken = IsBench(item) && building && building->occupied;
@@ -264,7 +264,7 @@ void CGameWindow::HighlightItem(CItem* item, int32_t row, int32_t column) {
         // pointer: over a HUD widget, or after a window over the garden
         // closed under a resting pointer, it would keep the crown hovered
         // (and every tree faint) with the pointer far from any tree.
-        const TPoint screen{pointerEvent[0], pointerEvent[1]};
+        const TPoint screen{pointer.event[0], pointer.event[1]};
         const TVec2 world = ScreenToWorld(TVec2(float(screen.x), float(screen.y)));
         const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
         const bool overCrown = wx >= bounds.left && wx <= bounds.right && wy >= bounds.top && wy <= bounds.bottom &&
@@ -272,23 +272,23 @@ void CGameWindow::HighlightItem(CItem* item, int32_t row, int32_t column) {
         const int32_t px = int32_t(world.x / 20.0f), py = int32_t(world.y / 20.0f);
         const bool dead = static_cast<CItemPlant*>(item)->dead;
         const bool nearTrunk = IsNearTreeTrunk(row, column, py, px);
-        if (overCrown && !nearTrunk && !dead && !treeCrownHovered)
-            treeCrownHovered = true;
-        else if (treeCrownHovered && (!overCrown || nearTrunk || dead))
-            treeCrownHovered = false;
+        if (overCrown && !nearTrunk && !dead && !pointer.treeCrownHovered)
+            pointer.treeCrownHovered = true;
+        else if (pointer.treeCrownHovered && (!overCrown || nearTrunk || dead))
+            pointer.treeCrownHovered = false;
     }
 
-    if (!draggedItem) {
+    if (!grid.draggedItem) {
         if (!((inside && modes) || (marked && !modes))) return;
         if (!CHand::Get().IsEmpty()) return;
         const bool pickable = IsTool(item) || (item->classCode == CItem::kLitter && !modes) ||
                               (IsBuilding(item) && !IsFixed(item) && !IsRoad(item));
         if (!pickable) return;
-        draggedItem = item;
-        draggedCellX = column;
-        draggedCellY = row;
+        grid.draggedItem = item;
+        grid.draggedCellX = column;
+        grid.draggedCellY = row;
         if (IsTool(item)) {
-            draggedToolPicked = true;
+            grid.draggedToolPicked = true;
             MarkDraggedTool();
         }
         if (!busy)
@@ -297,7 +297,7 @@ void CGameWindow::HighlightItem(CItem* item, int32_t row, int32_t column) {
             Tint(item, kRed);
         return;
     }
-    if (draggedItem != item) return;
+    if (grid.draggedItem != item) return;
     if (marked && reserved && IsRed(item)) {
         Tint(item, kWhite);
         return;

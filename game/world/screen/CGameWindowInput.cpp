@@ -53,21 +53,21 @@ bool CGameWindow::OnMouseUp(TPoint point) {
 }
 
 bool CGameWindow::OnPress(const TPoint& point) {
-    pointerDown = true;
+    pointer.down = true;
     pressOnWidget = !mCleared && IsHudWidgetAt(point);
     SetPlainCursor("cursor/cursor02.png");
     return true;
 }
 
 bool CGameWindow::OnRelease(const TPoint& point) {
-    pointerDown = false;
-    tooltipRestart = true;
+    pointer.down = false;
+    pointer.tooltipRestart = true;
     if (!mCleared) {
         // The item at the released cell starts its tooltip's wait again.
-        const int32_t x = int32_t((camera->x + float(point.x) - 400.0f) / 20.0f);
-        const int32_t y = int32_t((camera->y + float(point.y) - 300.0f) / 20.0f);
+        const int32_t x = int32_t((view.camera->x + float(point.x) - 400.0f) / 20.0f);
+        const int32_t y = int32_t((view.camera->y + float(point.y) - 300.0f) / 20.0f);
         if (garden::IsInGrid(x, y))
-            if (CItem* item = GetCell(x, y)->GetItem(0)) UpdateItemTooltip(item);
+            if (CItem* item = grid.GetCell(x, y)->GetItem(0)) UpdateItemTooltip(item);
     }
     SetPlainCursor("cursor/cursor01.png");
     return true;
@@ -76,7 +76,7 @@ bool CGameWindow::OnRelease(const TPoint& point) {
 bool CGameWindow::OnRightUp(const TPoint&) {
     if (mCleared) return true;
     if (!tutorial::GateRightUp(*this)) return false;
-    if (dragMode && !CHand::Get().fromGarden) {
+    if (pointer.dragMode && !CHand::Get().fromGarden) {
         CHand::Get().placementOk = true;
         // A bench being placed leaves the hand like any purchase, so the
         // right click ends in the normal mode as it does everywhere else in
@@ -85,7 +85,7 @@ bool CGameWindow::OnRightUp(const TPoint&) {
         CancelDragAndDelete();
         return true;
     }
-    if (deleteMode) {
+    if (pointer.deleteMode) {
         CancelDragAndDelete();
         return true;
     }
@@ -105,17 +105,17 @@ bool CGameWindow::OnRightUp(const TPoint&) {
 void CGameWindow::CancelDragAndDelete() {
     if (mCleared) return;
     CHand& hand = CHand::Get();
-    if (dragMode && !hand.fromGarden) {
+    if (pointer.dragMode && !hand.fromGarden) {
         // A purchase not yet put down goes back to the shop.
         if (hand.buyMode) {
             hand.Release();
             hand.buyMode = false;
             if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(this);
         }
-        dragMode = false;
+        pointer.dragMode = false;
         ToggleButton("DragButton");
-    } else if (deleteMode) {
-        deleteMode = false;
+    } else if (pointer.deleteMode) {
+        pointer.deleteMode = false;
         ToggleButton("TrashButton");
     }
 }

@@ -1,17 +1,19 @@
 #pragma once
 // CGameWindowState: the garden's shared state, the part of the garden screen
-// CGameWindow that is not a window. It holds the 80 x 80 grid of map cells,
-// the game clock and the screen's timers, the values read from
-// "scripts/values/gameWindowValues.lua", the flags of the screen, the
-// tutorial's state, the pointer positions, the gardener, bird and camera
-// pointers, and the item lists the world tick walks; with them the
-// operations every part of the garden leans on: the garden's random
-// integer, the list removals, the cell selection. CGameWindow
-// (game/world/screen, a Quel::Window) derives from it and adds the window,
-// its frame timer, sounds and background; rules code (grid, items, paths,
-// statistics, the save file) reaches the state through
+// CGameWindow that is not a window. It holds the garden by concern, each a
+// part of its own: the grid with its cells and item lists (GardenGrid), the
+// game clock with its deadlines (GardenClock), the tutorial's progress
+// (TutorialProgress), the pointer and the input modes (PointerInput), the
+// camera's values (ViewCamera), the bird (BirdFlight) and the music's timing
+// (MusicTiming); beside them the gardener, the save file's flags and the
+// screen's few flags of its own. With them go the operations every part of
+// the garden leans on: the garden's random integer, the list removals, the
+// cell selection, the placement, the tutorial's steps and the save file.
+// CGameWindow (game/world/screen, a Quel::Window) derives from it and adds
+// the window, its frame timer, sounds and background; rules code (grid,
+// items, paths, statistics, the save file) reaches the state through
 // CGameWindowState::Instance and includes nothing of the window toolkit, so
-// it runs without a display.
+// it runs without a display. Code that needs one part only takes that part.
 //
 // Ownership: the state owns the cells. The lists and vectors hold items
 // they do not own (the cell layers own them) and only unlink. The gardener,
@@ -21,15 +23,20 @@
 // leaves the first registered; the destructor unregisters its own. Main
 // thread only.
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <vector>
 
 #include "engine/foundation/TRect.h"
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
+#include "game/world/screen/BirdFlight.h"
+#include "game/world/screen/GardenClock.h"
+#include "game/world/screen/GardenGrid.h"
+#include "game/world/screen/MusicTiming.h"
+#include "game/world/screen/PointerInput.h"
+#include "game/world/screen/ViewCamera.h"
+#include "game/world/tutorial/TutorialProgress.h"
 
 class CAnimalBase;
 class CItem;
@@ -69,9 +76,6 @@ public:
     // The same draw from a given seed.
     static int32_t RandomIntFromSeed(uint32_t seed, int32_t lo, int32_t hi);
 
-    // Cell (x, y); the caller keeps x and y inside the grid.
-    CMapCell* GetCell(int32_t x, int32_t y) const { return &cells[garden::CellIndex(x, y)]; }
-
     // Sets selectedCell from a point (see the .cpp): mode 0 takes world
     // pixels, modes 1 to 5 cell coordinates with the footprint clamp and the
     // snap to the anchor of a multi-cell item. selectedCell always ends on a
@@ -83,23 +87,17 @@ public:
     CMapCell* PeekCell(const TVec2& point, int32_t mode);
 
     // Accessors.
-    TString GetTutorialStep() const { return tutorialStep; }
-    void SetTutorialStep(TString step) { tutorialStep = step; }
+    TString GetTutorialStep() const { return tutorial.step; }
+    void SetTutorialStep(TString step) { tutorial.step = step; }
     void SetComicOn(bool on) { comicOn = on; }
     // Stores the pause; pausing zeroes the HUD's pending pointer actions,
     // sets the plain cursor and pauses the coin sound, resuming resumes it.
     void SetPause(bool on);
-    void RestartShopCloseTimer();
     // Leaves drag and delete mode: a bought item in hand is released, the
     // flags go off here and in the HUD. The garden screen also resets its
     // tool buttons and its hover-list entry.
     virtual void CancelDragAndDelete();
-    int32_t GetGameClock() const { return gameClock; }
-    // The autosave period: "timeToSave", but never less than
-    // kMinSaveInterval, so that a values file without it (0) does not save
-    // at every tick.
-    static constexpr int32_t kMinSaveInterval = 10000;
-    int32_t SaveInterval() const { return timeToSave > kMinSaveInterval ? timeToSave : kMinSaveInterval; }
+    int32_t GetGameClock() const { return clock.gameClock; }
 
     // Puts an item into the garden at (row, column): the anchor by the
     // item's kind, the item made by the factory (mode 0: a top item, mode 1:
@@ -121,31 +119,9 @@ public:
     // (placementBlocked, placementMarks), and leaves selectedCell on the
     // last cell it snapped to.
     bool CheckPlacement(int32_t column, int32_t row);
-    // Why the last CheckPlacement refused, as the key of the warning that
-    // tells the player (null when it allowed the place): the first reason
-    // met, in the order ground, gardener, own cells, ring.
-    const char* placementRefusal = nullptr;
 
-    // Item lists: every operation only unlinks (no item is deleted) and is a
-    // no-op for an item that is not listed. The vector removals keep the
-    // order of the rest.
-    void RemoveItem(CItem* item);
-    void AddGroundTool(CItem* item) { groundTools.push_back(item); }
-    void RemoveGroundTool(CItem* item);
-    void RemoveFromSpareList(CItem* item);
-    void RemoveBonusFlower(CItem* item);
-    void RemoveBonusTree(CItem* item);
-    void RemoveExtraStageTree(CItem* item);
-    void ClearItems() { items.clear(); }
-    void ClearGroundTools() { groundTools.clear(); }
-    void ClearPlacementMarks() { placementMarks.clear(); }
-    void ClearBonusFlowers() { bonusFlowers.clear(); }
-    void ClearGrownTrees() { grownTrees.clear(); }
-    void ClearExtraStageTrees() { extraStageTrees.clear(); }
-    // Clears placementBlocked on every listed item that has it set.
-    void ResetPlacementMarks();
-    // Unlinks the first listed item whose placementBlocked is clear.
-    void RemoveUnmarkedPlacement();
+    // The item lists' operations are the grid's (GardenGrid); these three
+    // stay here because they touch the dragged tool itself.
     // When the dragged item is a listed ground tool, set / clear its dragged
     // flag (a dragged tool draws as a ghost and no one else takes it).
     void MarkDraggedTool();
@@ -207,7 +183,7 @@ public:
     // item (picked up, deleted, out of view) blanks the panel.
     void SetupSkipWindow();
     void UpdateItemTooltip(CItem* item);
-    void BeginTooltipPass() { tooltipItemSeen = false; }
+    void BeginTooltipPass() { pointer.tooltipItemSeen = false; }
     void EndTooltipPass();
     void ShowToolTooltip(CItem* item);
     static const char* TooltipLabel(int32_t classCode, int32_t category, int32_t id);
@@ -232,100 +208,30 @@ public:
     // platform exists).
     virtual TString GetLocalizedText(TString label);
 
-    // Fields (times are game-clock milliseconds).
-    int32_t draggedCellX = 0;
-    int32_t draggedCellY = 0;
-    int32_t tooltipHoverTime = 0;
-    int32_t shopCloseTime = 0;
-    int32_t nextTrackTime = 0;
-    int32_t timeToSave = 0;
-    int32_t nextSaveTime = 0;
-    bool autosaveOn = true;
-    int32_t weekEndTime = 0;
-    int32_t timeEndWeek = 0;
-    int32_t initShopTimeToClose = 0;
-    // "acelerationCam", "speedCam", "maxSpeedCam", "distLimitCam",
-    // "speedMaxTimeCam", "initMaxTimeCamX", "initMaxTimeCamY".
-    int32_t acelerationCam = 0;
-    int32_t speedCam = 0;
-    int32_t maxSpeedCam = 0;
-    int32_t distLimitCam = 0;
-    int32_t speedMaxTimeCam = 0;
-    int32_t initMaxTimeCamX = 0;
-    int32_t initMaxTimeCamY = 0;
-    int32_t musicTime = 0;
-    int32_t maxMoney = 0;
-    int32_t nextBirdTime = 0;
-    int32_t birdDirection = 0;  // 1 left to right, 2 right to left
-    int32_t minBirdInterval = 0;
-    int32_t maxBirdInterval = 0;
-    int32_t birdSpeed = 0;  // pixels per update
-    bool dragMode = false;
-    bool deleteMode = false;
-    bool paused = false;
-    bool tooltipRestart = false;
-    bool draggedToolPicked = false;
-    bool pointerDown = false;
-    // A window over the garden that has just closed (a message that went
-    // by itself as the player reached for its button): its screen rectangle
-    // and the platform time of the close. A click on that rectangle within
-    // kClosedWindowGraceMs was aimed at the window, not at the garden: a
-    // player's hand already on its way lands up to about a second later.
-    static constexpr uint32_t kClosedWindowGraceMs = 1000;
-    TRect closedWindowRect;
-    uint32_t closedWindowTime = 0;
-    bool closedWindowKnown = false;
-    void NoteClosedWindow(const TRect& screenRect);
-    bool IsClickForClosedWindow(int32_t screenX, int32_t screenY) const;
-    bool comicOn = false;
-    bool saveExists = false;
-    // The player's file could not be read and could not be moved aside:
-    // SaveGame refuses, so that the file is never replaced unread.
-    bool saveBlocked = false;
-    // An engine file name that replaces the player's save file (tests).
-    TString saveFileName;
-    bool cameraMoving = false;
-    bool repeatClick = false;
-    bool treeCrownHovered = false;
-    bool birdFlying = false;
-    bool tutorialOn = true;
-    bool skipPromptMode = false;
-    int32_t tutorialRevealTime = 0;
-    bool tutorialRevealPending = false;
-    TString tutorialStep;
-    int32_t tutorialCount = 1;
-    int32_t tutorialRequired = 1;
-    CMapCell* tutorialCell = nullptr;
-    // The grid: cell (x, y) at index x * 80 + y.
-    CMapCell* cells = nullptr;
-    CMapCell* selectedCell = nullptr;
-    // The visitor the gardener can serve now: the waiting visitor under the
-    // mouse whose need his goods meet, kept by the visitor manager (drawn
-    // highlighted, it stands still); a click on the garden then sends him to
-    // it. Null when there is none.
-    CVisitorBase* visitorTarget = nullptr;
-    // The game clock: the running total, in milliseconds, of the screen's
-    // frame timer (the screen's tick writes it).
-    int32_t gameClock = 0;
-    // Milliseconds the clock advanced in the current tick (0 while paused).
-    int32_t frameTime = 0;
+    // The parts of the garden.
+    GardenGrid grid;
+    GardenClock clock;
+    TutorialProgress tutorial;
+    PointerInput pointer;
+    ViewCamera view;
+    BirdFlight birds;
+    MusicTiming music;
+
+    // The gardener (created and destroyed with the garden screen).
     CGardenerBase* gardener = nullptr;
-    TVec2* camera = nullptr;
-    TVec2 pointerWorld;
-    TVec2 pointerScreen;
-    int32_t pointerEvent[2] = {0, 0};
-    CAnimalBase* bird = nullptr;
-    TRect pointerWorldRect;
-    CItem* draggedItem = nullptr;
-    CItem* tooltipItem = nullptr;
-    bool tooltipItemSeen = false;
-    std::list<CItem*> items;
-    std::list<CItem*> spareList;
-    std::list<CItem*> placementMarks;
-    std::list<CItem*> groundTools;
-    std::vector<CItem*> bonusFlowers;
-    std::vector<CItem*> grownTrees;
-    std::vector<CItem*> extraStageTrees;
+    // "maxMoney" (table "Cheat"), the HUD's money limit.
+    int32_t maxMoney = 0;
+    // A comic (cut-scene) window is showing: the main loop then neither
+    // opens the menu on deactivation nor saves at quit.
+    bool comicOn = false;
+    // The save file: whether the player's file existed at the last look;
+    // saveBlocked: the player's file could not be read and could not be
+    // moved aside, so SaveGame refuses and the file is never replaced
+    // unread; saveFileName: an engine file name that replaces the player's
+    // save file (tests).
+    bool saveExists = false;
+    bool saveBlocked = false;
+    TString saveFileName;
 
 private:
     // The tooltip's text, and the panel shown while it names something.

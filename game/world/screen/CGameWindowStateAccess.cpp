@@ -10,19 +10,19 @@ namespace gardenstate {
 
 int32_t Clock() {
     const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->gameClock : 0;
+    return state ? state->clock.gameClock : 0;
 }
 
 int32_t FrameTime() {
     const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->frameTime : 0;
+    return state ? state->clock.frameTime : 0;
 }
 
 int32_t RandomInt(int32_t lo, int32_t hi) { return CGameWindowState::RandomInt(lo, hi); }
 
 CMapCell* Cell(int32_t x, int32_t y) {
     CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->GetCell(x, y) : nullptr;
+    return state ? state->grid.GetCell(x, y) : nullptr;
 }
 
 CGardenerBase* Gardener() {
@@ -32,7 +32,7 @@ CGardenerBase* Gardener() {
 
 const CItem* DraggedItem() {
     const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->draggedItem : nullptr;
+    return state ? state->grid.draggedItem : nullptr;
 }
 
 void TakeCurrentClick(TVec2* point) {

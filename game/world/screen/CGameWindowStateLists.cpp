@@ -1,4 +1,4 @@
-// CGameWindowState: the garden's random integer and the item-list operations.
+// CGameWindowState: the garden's random integer and the dragged tool.
 #include <algorithm>
 
 #include "engine/foundation/TPlatform.h"
@@ -24,58 +24,29 @@ int32_t CGameWindowState::RandomInt(int32_t lo, int32_t hi) {
 }
 
 namespace {
-void Unlink(std::list<CItem*>& list, CItem* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-void Erase(std::vector<CItem*>& vector, CItem* item) {
-    auto it = std::find(vector.begin(), vector.end(), item);
-    if (it != vector.end()) vector.erase(it);
-}
-}  // namespace
-
-void CGameWindowState::RemoveItem(CItem* item) { Unlink(items, item); }
-void CGameWindowState::RemoveGroundTool(CItem* item) { Unlink(groundTools, item); }
-void CGameWindowState::RemoveFromSpareList(CItem* item) { Unlink(spareList, item); }
-void CGameWindowState::RemoveBonusFlower(CItem* item) { Erase(bonusFlowers, item); }
-void CGameWindowState::RemoveBonusTree(CItem* item) { Erase(grownTrees, item); }
-void CGameWindowState::RemoveExtraStageTree(CItem* item) { Erase(extraStageTrees, item); }
-
-void CGameWindowState::ResetPlacementMarks() {
-    for (CItem* item : placementMarks)
-        if (item && item->placementBlocked) item->placementBlocked = false;
-}
-
-void CGameWindowState::RemoveUnmarkedPlacement() {
-    auto it = std::find_if(placementMarks.begin(), placementMarks.end(),
-                           [](const CItem* item) { return item && !item->placementBlocked; });
-    if (it != placementMarks.end()) placementMarks.erase(it);
-}
-
-namespace {
 // The dragged item as a tool when it is one of the listed ground tools.
-CItemTool* DraggedGroundTool(const CGameWindowState& state) {
-    CItem* item = state.draggedItem;
+CItemTool* DraggedGroundTool(const GardenGrid& grid) {
+    CItem* item = grid.draggedItem;
     if (!item || item->classCode != CItem::kTool) return nullptr;
-    if (std::find(state.groundTools.begin(), state.groundTools.end(), item) == state.groundTools.end()) return nullptr;
+    if (std::find(grid.groundTools.begin(), grid.groundTools.end(), item) == grid.groundTools.end()) return nullptr;
     return static_cast<CItemTool*>(item);
 }
 }  // namespace
 
 void CGameWindowState::MarkDraggedTool() {
-    if (CItemTool* tool = DraggedGroundTool(*this)) tool->dragged = true;
+    if (CItemTool* tool = DraggedGroundTool(grid)) tool->dragged = true;
 }
 
 void CGameWindowState::UnmarkDraggedTool() {
-    if (CItemTool* tool = DraggedGroundTool(*this)) tool->dragged = false;
+    if (CItemTool* tool = DraggedGroundTool(grid)) tool->dragged = false;
 }
 
 void CGameWindowState::ReleaseDraggedItem() {
-    if (draggedItem && draggedItem->classCode == CItem::kTool) {
-        draggedToolPicked = false;
+    if (grid.draggedItem && grid.draggedItem->classCode == CItem::kTool) {
+        grid.draggedToolPicked = false;
         UnmarkDraggedTool();
     }
-    draggedItem = nullptr;
-    draggedCellX = 0;
-    draggedCellY = 0;
+    grid.draggedItem = nullptr;
+    grid.draggedCellX = 0;
+    grid.draggedCellY = 0;
 }

@@ -58,7 +58,7 @@ void CGameWindowState::PlaceItem(int32_t row, int32_t column, int32_t classCode,
         SelectCell(point, 99);  // the cell itself, without clamp or snapping
     else
         SelectCell(point, anchorMode);
-    CMapCell* anchor = selectedCell;
+    CMapCell* anchor = grid.selectedCell;
     int32_t r = anchor->row;
     const int32_t c = anchor->column;
 
@@ -78,9 +78,9 @@ void CGameWindowState::PlaceItem(int32_t row, int32_t column, int32_t classCode,
     // A flower or bush outside its tile's anchor writes its footprint from
     // the row above.
     if (item->id != 75 && (item->category == 20 || item->category == 22) && (c % 2 != 0 || r % 2 != 0)) --r;
-    item->OccupyCells(r, c, cells);
+    item->OccupyCells(r, c, grid.cells);
     if (item->classCode == CItem::kPlant) item->updatePending = true;
-    item->CreateSprites(selectedCell);
+    item->CreateSprites(grid.selectedCell);
     if (item->classCode == CItem::kTool)
         if (const auto* tool = dynamic_cast<const CItemTool*>(item))
             CPlayerActionManager::Instance()->MarkCell(c, r, tool->quantity, tool->capacity);
@@ -90,13 +90,13 @@ void CGameWindowState::CreateFixedScenery() {
     for (const FixedPiece& piece : kFixedPieces) PlaceItem(piece.row, piece.column, CItem::kBuilding, 32, piece.id, 0);
     for (int32_t y = 4; y <= 8; y += 2) {
         for (int32_t x = 22; x <= 34; x += 2) {
-            if (GetCell(x, y)->GetItem(0)) continue;  // a turnstile's anchor
+            if (grid.GetCell(x, y)->GetItem(0)) continue;  // a turnstile's anchor
             PlaceItem(y, x, CItem::kBuilding, 32, CMapCell::kRoadId, 0);
-            CItem* road = GetCell(x, y)->GetItem(0);
+            CItem* road = grid.GetCell(x, y)->GetItem(0);
             if (!road) continue;
             road->SetShape(road, EntranceRoadShape(x, y));
             if (y == 4) continue;
-            CMapCell* anchor = GetCell(x, y);
+            CMapCell* anchor = grid.GetCell(x, y);
             CPathManager::StampFootprint(x, y, anchor, CPathManager::kGround, 0);
             CPathManager::StampFootprint(x, y, anchor, 1, 1);
             CPathManager::StampFootprint(x, y, anchor, 1, 2);

@@ -81,21 +81,21 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
     if (IsIrrigation(held))
         SelectCell(TVec2(float(column), float(row)), kSelectTile);
     else
-        selectedCell = GetCell(column, row);
-    const int32_t ax = selectedCell->column, ay = selectedCell->row;
+        grid.selectedCell = grid.GetCell(column, row);
+    const int32_t ax = grid.selectedCell->column, ay = grid.selectedCell->row;
 
-    ResetPlacementMarks();
+    grid.ResetPlacementMarks();
     bool ok = true;
-    placementRefusal = nullptr;
+    grid.placementRefusal = nullptr;
     // The first reason met is the one the player is told.
     auto refuse = [&](const char* key) {
         ok = false;
-        if (!placementRefusal) placementRefusal = key;
+        if (!grid.placementRefusal) grid.placementRefusal = key;
     };
     // Blocked path ground under an item is that item's (a building stamps
     // its cells); elsewhere it is ground nothing may stand on.
     auto blockedReason = [this](int32_t x, int32_t y, bool inner) {
-        if (!garden::IsInGrid(x, y) || GetCell(x, y)->occClass == CMapCell::kEmpty) return kRefusedGround;
+        if (!garden::IsInGrid(x, y) || grid.GetCell(x, y)->occClass == CMapCell::kEmpty) return kRefusedGround;
         return inner ? kRefusedOccupied : kRefusedRing;
     };
     int32_t gardenerX = -1, gardenerY = -1;
@@ -109,7 +109,7 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
     auto snapBySize = [this](int32_t x, int32_t y, int32_t size) {
         const int32_t mode = ModeOfSize(size);
         if (mode < 0)
-            selectedCell = GetCell(x, y);
+            grid.selectedCell = grid.GetCell(x, y);
         else
             SelectCell(TVec2(float(x), float(y)), mode);
     };
@@ -117,18 +117,18 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
     auto snapToObstacle = [&](const CMapCell* cell, int32_t x, int32_t y) {
         if (cell->occClass == CMapCell::kBuilding) {
             if (cell->occId == 53 || cell->occId == 54)
-                selectedCell = GetCell(x, y);
+                grid.selectedCell = grid.GetCell(x, y);
             else
                 snapBySize(x, y, cell->occSize);
         }
         if (cell->occCategory == 21) SelectCell(TVec2(float(x), float(y)), kSelectTile);
-        if (cell->occSize == garden::kSizeOneCell) selectedCell = GetCell(x, y);
+        if (cell->occSize == garden::kSizeOneCell) grid.selectedCell = grid.GetCell(x, y);
     };
     auto flagSelected = [this]() {
-        CItem* item = selectedCell->GetItem(0);
+        CItem* item = grid.selectedCell->GetItem(0);
         if (item && !item->placementBlocked) {
             item->placementBlocked = true;
-            placementMarks.push_back(item);
+            grid.placementMarks.push_back(item);
         }
     };
 
@@ -140,10 +140,10 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
             if (blocked) refuse(blockedReason(x, y, inner));
             // Cells beyond the grid hold no record to look at.
             if (!garden::IsInGrid(x, y)) continue;
-            const CMapCell* cell = GetCell(x, y);
+            const CMapCell* cell = grid.GetCell(x, y);
             if (inner) {
                 snapBySize(x, y, cell->occSize);
-                if (selectedCell->reserved) refuse(kRefusedOccupied);
+                if (grid.selectedCell->reserved) refuse(kRefusedOccupied);
                 if (x <= 76) {
                     if (x == gardenerX && y == gardenerY) {
                         refuse(kRefusedGardener);
@@ -181,7 +181,7 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
             }
         }
     }
-    RemoveUnmarkedPlacement();
+    grid.RemoveUnmarkedPlacement();
     hand.placementOk = ok;
     return ok;
 }

@@ -46,10 +46,10 @@ bool WideSnapped(int32_t category, int32_t id) { return category == 33 || id == 
 }  // namespace
 
 CMapCell* CGameWindowState::PeekCell(const TVec2& point, int32_t mode) {
-    CMapCell* kept = selectedCell;
+    CMapCell* kept = grid.selectedCell;
     SelectCell(point, mode);
-    CMapCell* cell = selectedCell;
-    selectedCell = kept;
+    CMapCell* cell = grid.selectedCell;
+    grid.selectedCell = kept;
     return cell;
 }
 
@@ -58,20 +58,20 @@ void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
     if (mode == kSelectWorld) {
         x = GridCoordinate(point.x / float(garden::kCellPixels));
         y = GridCoordinate(point.y / float(garden::kCellPixels));
-        selectedCell = GetCell(x, y);
+        grid.selectedCell = grid.GetCell(x, y);
         return;
     }
     x = GridCoordinate(point.x);
     y = GridCoordinate(point.y);
     if (mode < kSelectTile || mode > kSelectBigFountain) {
-        selectedCell = GetCell(x, y);
+        grid.selectedCell = grid.GetCell(x, y);
         return;
     }
     const Clamp clamp = ClampOf(mode);
     x = std::min(x, clamp.maxX);
     y = std::min(y, clamp.maxY);
 
-    const CMapCell* cell = GetCell(x, y);
+    const CMapCell* cell = grid.GetCell(x, y);
     const CHand& hand = CHand::Get();
     const bool handHeld = !hand.IsEmpty();
     const catalogue::Item* held = handHeld ? catalogue::Find(hand.kind.CStr()) : nullptr;
@@ -95,7 +95,7 @@ void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
     if (snap) {
         const int32_t wanted = mode <= kSelectWide ? cell->occId : (mode == kSelectSmallFountain ? 40 : 41);
         auto matches = [&](int32_t cx, int32_t cy) {
-            const CItem* item = GetCell(cx, cy)->GetItem(0);
+            const CItem* item = grid.GetCell(cx, cy)->GetItem(0);
             return item && item->id == wanted && (!handHeld || item->areaSprite);
         };
         auto tryCandidates = [&](std::initializer_list<std::pair<int32_t, int32_t>> candidates) {
@@ -124,5 +124,5 @@ void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
         }
     }
     if (mode == kSelectTileBelow) y += 1;
-    selectedCell = GetCell(x, y);
+    grid.selectedCell = grid.GetCell(x, y);
 }

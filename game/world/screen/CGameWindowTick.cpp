@@ -88,7 +88,7 @@ bool CGameWindow::Update() {
 
 void CGameWindow::UpdateGarden() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->Invalidate();
-    const int32_t before = gameClock;
+    const int32_t before = this->clock.gameClock;
     mFrameTimer.Tick();
     // The clock stops at its end rather than wrap to a negative time, which
     // would make every deadline due at once and could not be saved.
@@ -97,18 +97,18 @@ void CGameWindow::UpdateGarden() {
             Log("Garden: the game clock has reached its end (%d ms); garden time stands still", CGardenTime::kClockEnd);
         mFrameTimer.mTotal = uint32_t(CGardenTime::kClockEnd);
     }
-    gameClock = int32_t(mFrameTimer.mTotal);
-    frameTime = gameClock - before;
-    const int32_t clock = gameClock;
+    this->clock.gameClock = int32_t(mFrameTimer.mTotal);
+    this->clock.frameTime = this->clock.gameClock - before;
+    const int32_t clock = this->clock.gameClock;
 
-    if (repeatClick) OnClick(TPoint{pointerEvent[0], pointerEvent[1]});
+    if (pointer.repeatClick) OnClick(TPoint{pointer.event[0], pointer.event[1]});
 
-    if (autosaveOn && !tutorialOn && clock >= nextSaveTime) {
+    if (this->clock.autosaveOn && !tutorial.on && clock >= this->clock.nextSaveTime) {
         SaveGame();
-        nextSaveTime = CGardenTime::After(clock, SaveInterval());
+        this->clock.nextSaveTime = CGardenTime::After(clock, this->clock.SaveInterval());
     }
 
-    if (tutorialOn)
+    if (tutorial.on)
         UpdateTutorial();
     else
         ScrollCamera();
@@ -116,48 +116,48 @@ void CGameWindow::UpdateGarden() {
     UpdateBird();
 
     CHudLink* hud = CHudLink::Get();
-    paused = false;
+    this->clock.paused = false;
     if (hud) hud->PauseCoinSound(false);
 
     CStatistics& stats = CStatistics::Instance();
-    if (clock >= weekEndTime)
+    if (clock >= this->clock.weekEndTime)
         stats.mNewWeek = true;
     else if (stats.mNewWeek)
         stats.mNewWeek = false;
     if (stats.mNewWeek) {
-        weekEndTime = CGardenTime::After(clock, timeEndWeek);
+        this->clock.weekEndTime = CGardenTime::After(clock, this->clock.timeEndWeek);
         stats.RollOverWeek();
     }
 
-    if (CCertificateLink* certificates = CCertificateLink::Get(); certificates && !tutorialOn)
+    if (CCertificateLink* certificates = CCertificateLink::Get(); certificates && !tutorial.on)
         certificates->EvaluateCertificates();
 
     for (int32_t x = kFirstUpdated; x <= kLastUpdated; ++x) {
         for (int32_t y = kFirstUpdated; y <= kLastUpdated; ++y) {
-            CMapCell* cell = GetCell(x, y);
+            CMapCell* cell = grid.GetCell(x, y);
             if (CItem* item = cell->GetItem(1); item && item->updatePending) {
                 // Only a closing hole has a deadline: an open one (a fresh
                 // dig) stays and gets its shape from its update.
                 const bool hole = item->classCode == CItem::kHole;
                 if ((item->closing && !hole) ||
                     (hole && item->closing && clock >= static_cast<CItemHole*>(item)->closeDeadline))
-                    CGameLogic::Instance()->ReplaceGrassWithHole(cell, cells);
+                    CGameLogic::Instance()->ReplaceGrassWithHole(cell, grid.cells);
                 else
-                    item->Update(y, x, cells);
+                    item->Update(y, x, grid.cells);
             }
-            if (CItem* item = cell->GetItem(2); item && item->updatePending) item->Update(y, x, cells);
+            if (CItem* item = cell->GetItem(2); item && item->updatePending) item->Update(y, x, grid.cells);
         }
     }
 
-    if (!bonusFlowers.empty()) UpdateBonusFlowers();
-    if (!grownTrees.empty()) UpdateGrownTrees(cells);
+    if (!grid.bonusFlowers.empty()) UpdateBonusFlowers();
+    if (!grid.grownTrees.empty()) UpdateGrownTrees(grid.cells);
 
-    pointerWorld = ScreenToWorld(pointerScreen);
-    int32_t cx = int32_t(pointerWorld.x / 20.0f), cy = int32_t(pointerWorld.y / 20.0f);
+    pointer.world = ScreenToWorld(pointer.screen);
+    int32_t cx = int32_t(pointer.world.x / 20.0f), cy = int32_t(pointer.world.y / 20.0f);
     AnchorHeldCell(CHand::Get().footprint, !CHand::Get().IsEmpty(), &cx, &cy);
     const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
 
-    if (hud && (dragMode || deleteMode) && hand.sprite && hand.feedback) {
+    if (hud && (pointer.dragMode || pointer.deleteMode) && hand.sprite && hand.feedback) {
         if (CheckPlacement(cx, cy)) {
             hand.sprite->SetColor(TVec4(1, 1, 1, 1));
             hand.feedback->SetAnimation("PositiveDrag");
@@ -165,7 +165,7 @@ void CGameWindow::UpdateGarden() {
             hand.sprite->SetColor(TVec4(1, 0.6f, 0.6f, 1));
             hand.feedback->SetAnimation("NegativeDrag");
         }
-        hud->SnapHeldItemToGrid(TVec2(float(int32_t(pointerScreen.x)), float(int32_t(pointerScreen.y))));
+        hud->SnapHeldItemToGrid(TVec2(float(int32_t(pointer.screen.x)), float(int32_t(pointer.screen.y))));
     }
 
     CLakeManager::Instance()->Update();
@@ -175,16 +175,16 @@ void CGameWindow::UpdateGarden() {
             carried->Update(0, 0, nullptr);
 
     TrackPointerTarget(false);
-    CGameLogic::Instance()->Update(cells);
+    CGameLogic::Instance()->Update(grid.cells);
 }
 
 void CGameWindow::TrackPointerTarget(bool withHover) {
     CGameLogic* logic = CGameLogic::Instance();
-    logic->pointerOverTarget = logic->IsPointerOverTarget(pointerWorld, cells);
+    logic->pointerOverTarget = logic->IsPointerOverTarget(this->pointer.world, grid.cells);
     if (!logic->pointerOverTarget) return;
-    logic->SetPointerPos(pointerWorld);
+    logic->SetPointerPos(this->pointer.world);
     if (!withHover) return;
-    if (CPointerLink* pointer = CPointerLink::Get()) pointer->UpdateHoverAt(cells, pointerWorld, gardener);
+    if (CPointerLink* link = CPointerLink::Get()) link->UpdateHoverAt(grid.cells, pointer.world, gardener);
 }
 
 void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {
@@ -222,44 +222,45 @@ void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int3
 }
 
 TVec2 CGameWindow::ScreenToWorld(const TVec2& screenPoint) const {
-    return TVec2((camera->x + 400.0f) - (800.0f - screenPoint.x), (camera->y + 300.0f) - (600.0f - screenPoint.y));
+    return TVec2((view.camera->x + 400.0f) - (800.0f - screenPoint.x),
+                 (view.camera->y + 300.0f) - (600.0f - screenPoint.y));
 }
 
 void CGameWindow::ScrollCamera() {
-    const float px = float(pointerEvent[0]), py = float(pointerEvent[1]);
-    const float e = float(distLimitCam), s = float(acelerationCam);
+    const float px = float(pointer.event[0]), py = float(pointer.event[1]);
+    const float e = float(view.distLimitCam), s = float(view.acelerationCam);
     // A pointer resting on a HUD widget at an edge (the shop's tray along
     // the bottom, the money at the top) is working that widget, not asking
     // for another part of the garden.
-    const bool overGarden = !IsHudWidgetAt(TPoint{pointerEvent[0], pointerEvent[1]});
+    const bool overGarden = !IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]});
     const bool right = overGarden && px >= 800.0f - e, left = overGarden && px <= e;
     const bool bottom = overGarden && py >= 600.0f - e, top = overGarden && py <= e;
     if (right || left || ((bottom || top) && (px >= 550.0f || px <= 250.0f))) {
-        if (px > 400.0f) camera->x += s;
-        if (px < 400.0f) camera->x -= s;
+        if (px > 400.0f) view.camera->x += s;
+        if (px < 400.0f) view.camera->x -= s;
     }
     if (bottom || top || ((right || left) && (py >= 350.0f || py <= 250.0f))) {
-        if (py > 300.0f) camera->y += s;
-        if (py < 300.0f) camera->y -= s;
+        if (py > 300.0f) view.camera->y += s;
+        if (py < 300.0f) view.camera->y -= s;
     }
     if (!mScrollStarted) {
         mScrollStarted = true;
-        mScrollLast = *camera;
+        mScrollLast = *view.camera;
     }
-    const float now[2] = {camera->x, camera->y};
+    const float now[2] = {view.camera->x, view.camera->y};
     const float last[2] = {mScrollLast.x, mScrollLast.y};
     for (int32_t axis = 0; axis < 2; ++axis) {
         if (mScrollMoving[axis] && now[axis] == last[axis]) {
             mScrollMoving[axis] = false;
-            cameraMoving = false;
+            view.moving = false;
         } else if (!mScrollMoving[axis] && now[axis] != last[axis]) {
             mScrollMoving[axis] = true;
-            cameraMoving = true;
+            view.moving = true;
         }
     }
-    camera->x = std::max(std::min(camera->x, kCameraMaxX), kCameraMinX);
-    camera->y = std::max(std::min(camera->y, kCameraMaxY), kCameraMinY);
-    mScrollLast = *camera;
+    view.camera->x = std::max(std::min(view.camera->x, kCameraMaxX), kCameraMinX);
+    view.camera->y = std::max(std::min(view.camera->y, kCameraMaxY), kCameraMinY);
+    mScrollLast = *view.camera;
 }
 
 void CGameWindow::UpdateMusic() {
@@ -270,8 +271,8 @@ void CGameWindow::UpdateMusic() {
             mSounds[kMusic]->Play(false);
             seconds = mSounds[kMusic]->GetLength();
         }
-        const int32_t wait = musicTime + int32_t(seconds * 1000.0f);
-        nextTrackTime = CGardenTime::After(gameClock, wait);
+        const int32_t wait = music.musicTime + int32_t(seconds * 1000.0f);
+        music.nextTrackTime = CGardenTime::After(clock.gameClock, wait);
         gMusicDue = GetEngineTime() + uint32_t(std::max(wait, 0));
         gMusicStart = false;
     } else if (int32_t(GetEngineTime() - gMusicDue) >= 0) {
@@ -282,59 +283,59 @@ void CGameWindow::UpdateMusic() {
 
 void CGameWindow::UpdateBird() {
     CAnimalLink* animals = CAnimalLink::Get();
-    if (!animals || !bird) return;
-    if (nextBirdTime <= gameClock && !birdFlying) {
-        birdFlying = true;
-        birdDirection = CGardenTime::Roll(1, 2);
-        animals->SetVisible(bird, true);
-        if (birdDirection == 1) {
-            animals->PlayDirectionAnimation(bird, 2);
-            animals->SetPosition(bird, TVec2(kBirdLeft, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
+    if (!animals || !birds.bird) return;
+    if (birds.nextTime <= clock.gameClock && !birds.flying) {
+        birds.flying = true;
+        birds.direction = CGardenTime::Roll(1, 2);
+        animals->SetVisible(birds.bird, true);
+        if (birds.direction == 1) {
+            animals->PlayDirectionAnimation(birds.bird, 2);
+            animals->SetPosition(birds.bird, TVec2(kBirdLeft, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
         } else {
-            animals->PlayDirectionAnimation(bird, 3);
-            animals->SetPosition(bird, TVec2(kBirdRight, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
+            animals->PlayDirectionAnimation(birds.bird, 3);
+            animals->SetPosition(birds.bird, TVec2(kBirdRight, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
         }
     }
-    if (!birdFlying) return;
-    TVec2 position = animals->GetPosition(bird);
+    if (!birds.flying) return;
+    TVec2 position = animals->GetPosition(birds.bird);
     bool ended = false;
-    if (birdDirection == 1) {
-        position.x += float(birdSpeed);
+    if (birds.direction == 1) {
+        position.x += float(birds.speed);
         ended = position.x > kBirdRight;
     } else {
-        position.x -= float(birdSpeed);
+        position.x -= float(birds.speed);
         ended = position.x < kBirdLeft;
     }
-    animals->SetPosition(bird, position);
+    animals->SetPosition(birds.bird, position);
     if (ended) {
-        birdFlying = false;
-        nextBirdTime = CGardenTime::After(gameClock, CGardenTime::Roll(minBirdInterval, maxBirdInterval));
+        birds.flying = false;
+        birds.nextTime = CGardenTime::After(clock.gameClock, CGardenTime::Roll(birds.minInterval, birds.maxInterval));
     }
 }
 
 void CGameWindow::UpdateBonusFlowers() {
-    Shuffle(bonusFlowers);
-    auto* flower = static_cast<CItemPlant*>(bonusFlowers.front());
+    Shuffle(grid.bonusFlowers);
+    auto* flower = static_cast<CItemPlant*>(grid.bonusFlowers.front());
     const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
     // A flower whose draw failed stays a candidate: the next offer comes when
     // the failed draw's 40 s have passed.
-    if (flower->stage == 5 && bonus.flowerBonusOpen && !flower->flowerBonus && gameClock >= bonus.nextBonusTime)
+    if (flower->stage == 5 && bonus.flowerBonusOpen && !flower->flowerBonus && clock.gameClock >= bonus.nextBonusTime)
         flower->GrantBonus();
 }
 
 void CGameWindow::UpdateGrownTrees(CMapCell* grid) {
     const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
-    if (gameClock >= bonus.nextBonusTime) {
-        Shuffle(grownTrees);
-        auto* tree = static_cast<CItemPlant*>(grownTrees.front());
+    if (clock.gameClock >= bonus.nextBonusTime) {
+        Shuffle(this->grid.grownTrees);
+        auto* tree = static_cast<CItemPlant*>(this->grid.grownTrees.front());
         if (bonus.treeBonusOpen && !tree->treeBonus) tree->GrantBonus();
     }
-    if (gameClock >= bonus.nextExtraStageTime) {
-        Shuffle(grownTrees);
-        auto* tree = static_cast<CItemPlant*>(grownTrees.front());
+    if (clock.gameClock >= bonus.nextExtraStageTime) {
+        Shuffle(this->grid.grownTrees);
+        auto* tree = static_cast<CItemPlant*>(this->grid.grownTrees.front());
         if (bonus.extraStageOpen && !tree->extraStage) tree->GrantExtraStage();
     }
-    for (CItem* item : grownTrees) {
+    for (CItem* item : this->grid.grownTrees) {
         auto* tree = static_cast<CItemPlant*>(item);
         if (!tree->treeBonus || !tree->sprite) continue;
         const TVec2 at = tree->sprite->GetPosition();

@@ -135,33 +135,33 @@ TString CGameWindowState::GetLocalizedText(TString label) {
 
 void CGameWindowState::SetTutorialTarget(CMapCell* cell) {
     if (!cell) {
-        tutorialCell = nullptr;
+        tutorial.cell = nullptr;
         return;
     }
     if (cell->occSize == 40) {
         SelectCell(TVec2(float(cell->column), float(cell->row)), kSelectTile);
-        tutorialCell = selectedCell;
+        tutorial.cell = grid.selectedCell;
         return;
     }
-    selectedCell = cell;
-    tutorialCell = cell;
+    grid.selectedCell = cell;
+    tutorial.cell = cell;
 }
 
 void CGameWindowState::ShowTutorialStep(TString step) {
     CMarkerLink* markers = CMarkerLink::Get();
     if (Is(step, "HowToPlay")) {
         SetTutorialText(GetLocalizedText(TString("Tutorial_HowToPlay")));
-        tutorialRequired = 0;
-        tutorialCount = 0;
-        tutorialCell = nullptr;
+        tutorial.required = 0;
+        tutorial.count = 0;
+        tutorial.cell = nullptr;
         if (CMessageLink* messages = CMessageLink::Get()) messages->SetMessageDeadline(kHowToPlayTimeout);
         return;
     }
     for (const StepRow& row : kSteps) {
         if (!Is(step, row.step)) continue;
         SetTutorialText(GetLocalizedText(TString("Tutorial_") + step));
-        tutorialRequired = row.needed;
-        tutorialCount = 1;
+        tutorial.required = row.needed;
+        tutorial.count = 1;
         PlacePointer(row.arrow, row.effect);
         if (row.turned && markers) markers->RotateTutorialArrow(row.rotation);
         return;
@@ -171,20 +171,20 @@ void CGameWindowState::ShowTutorialStep(TString step) {
 void CGameWindowState::AdvanceTutorial() {
     // "BuySprout": the arrow moves to the shop, then into the garden, then the
     // step ends with the sprout in hand selected where it hangs.
-    if (Is(tutorialStep, "BuySprout")) {
+    if (Is(tutorial.step, "BuySprout")) {
         CMarkerLink* markers = CMarkerLink::Get();
-        if (tutorialCount == 1) {
-            tutorialCount = 2;
+        if (tutorial.count == 1) {
+            tutorial.count = 2;
             PlacePointer({535, 515}, kNone);
             if (markers) markers->RotateTutorialArrow(0);
-        } else if (tutorialCount == 2) {
-            SetTutorialTarget(GetCell(32, 18));
-            tutorialCount = 3;
+        } else if (tutorial.count == 2) {
+            SetTutorialTarget(grid.GetCell(32, 18));
+            tutorial.count = 3;
             if (markers) markers->MoveTutorialArrow(650, 370);
             PlacePointer(kNone, {650, 375});
         } else {
-            tutorialStep = TString("PlantTree");
-            SetTutorialTarget(GetCell(18, 18));
+            tutorial.step = TString("PlantTree");
+            SetTutorialTarget(grid.GetCell(18, 18));
             CHudLink* hud = CHudLink::Get();
             if (hud && hud->GetHandItem().sprite) SelectCell(hud->GetHandSpritePosition(), kSelectWorld);
         }
@@ -192,18 +192,18 @@ void CGameWindowState::AdvanceTutorial() {
         AdvanceByTable();
     }
     // The tutorial's progress in the log: where a player got stuck shows.
-    Log("Tutorial: step \"%s\", action %d", tutorialStep.CStr(), tutorialCount);
+    Log("Tutorial: step \"%s\", action %d", tutorial.step.CStr(), tutorial.count);
 }
 
 void CGameWindowState::AdvanceByTable() {
     for (const AdvanceRow& row : kAdvance) {
-        if (!Is(tutorialStep, row.step) || (row.count != 0 && row.count != tutorialCount)) continue;
-        if (row.target == kSet) SetTutorialTarget(GetCell(row.x, row.y));
+        if (!Is(tutorial.step, row.step) || (row.count != 0 && row.count != tutorial.count)) continue;
+        if (row.target == kSet) SetTutorialTarget(grid.GetCell(row.x, row.y));
         if (row.target == kClear) SetTutorialTarget(nullptr);
         if (row.next) {
-            tutorialStep = TString(row.next);
+            tutorial.step = TString(row.next);
         } else {
-            tutorialCount = row.count + 1;
+            tutorial.count = row.count + 1;
             PlacePointer(row.arrow, row.effect);
         }
         return;
@@ -214,41 +214,41 @@ void CGameWindowState::UpdateTutorial() {
     CTutorialRun& run = CTutorialRun::Instance();
     CMarkerLink* markers = CMarkerLink::Get();
     CMessageLink* messages = CMessageLink::Get();
-    if (tutorialRevealPending && gameClock >= tutorialRevealTime) {
+    if (tutorial.revealPending && clock.gameClock >= tutorial.revealTime) {
         RevealTutorialWindow();
-        tutorialRevealPending = false;
+        tutorial.revealPending = false;
     }
-    if (skipPromptMode) {
+    if (tutorial.skipPromptMode) {
         SetTutorialText(GetLocalizedText(TString("Tutorial_Skip")));
         return;
     }
     if (Is(run.lastShownStep, "None")) {
         AdvanceTutorial();
-        run.lastShownStep = tutorialStep;
-        ShowTutorialStep(tutorialStep);
-        tutorialRevealPending = true;
+        run.lastShownStep = tutorial.step;
+        ShowTutorialStep(tutorial.step);
+        tutorial.revealPending = true;
         return;
     }
-    if (!(tutorialStep == run.lastShownStep)) {
-        if (tutorialCount == tutorialRequired) {
+    if (!(tutorial.step == run.lastShownStep)) {
+        if (tutorial.count == tutorial.required) {
             HideTutorialWindow();
             if (markers && markers->HasTutorialArrow()) markers->HideTutorialArrow();
             if (markers && markers->HasPointEffect()) markers->HidePointEffect();
         }
-        run.lastShownStep = tutorialStep;
-        ShowTutorialStep(tutorialStep);
-        tutorialRevealTime = gameClock + kRevealDelay;
-        tutorialRevealPending = true;
+        run.lastShownStep = tutorial.step;
+        ShowTutorialStep(tutorial.step);
+        tutorial.revealTime = clock.gameClock + kRevealDelay;
+        tutorial.revealPending = true;
         return;
     }
-    const bool welcome = Is(tutorialStep, "Welcome");
-    if (!welcome && !Is(tutorialStep, "HowToPlay")) return;
-    if (!(gameClock > (messages ? messages->GetMessageDeadline() : 0))) return;
+    const bool welcome = Is(tutorial.step, "Welcome");
+    if (!welcome && !Is(tutorial.step, "HowToPlay")) return;
+    if (!(clock.gameClock > (messages ? messages->GetMessageDeadline() : 0))) return;
     HideTutorialWindow();
     if (welcome) {
         AdvanceTutorial();
         return;
     }
     if (markers && markers->HasTutorialArrow()) markers->HideTutorialArrow();
-    tutorialOn = false;
+    tutorial.on = false;
 }

@@ -70,15 +70,15 @@ void WarnRefusedClick(CGameWindowState& garden) {
     const bool choosing =
         gardener && queue->state && queue->state == gardener->GetState(EGardenerState::kChooseDigDrop);
     if (queue->currentRecord && !choosing) return;
-    garden.SelectCell(garden.pointerWorld, CGameWindowState::kSelectWorld);
-    const CMapCell* cell = garden.selectedCell;
+    garden.SelectCell(garden.pointer.world, CGameWindowState::kSelectWorld);
+    const CMapCell* cell = garden.grid.selectedCell;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
     if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) {
         Warn("NoAction");
         return;
     }
     const CItem* carried = gardener ? gardener->GetCarriedItem(garden.gardener) : nullptr;
-    if (Is(garden.tutorialStep, "RefillWateringCan") && carried && carried->category == 19 && carried->state == 0 &&
+    if (Is(garden.tutorial.step, "RefillWateringCan") && carried && carried->category == 19 && carried->state == 0 &&
         cell->occClass == CMapCell::kPlant && cell->occId != CMapCell::kHighGrassId) {
         Warn("WateringCanEmpty");
         return;
@@ -86,12 +86,12 @@ void WarnRefusedClick(CGameWindowState& garden) {
     Warn("NoActionYet");
 }
 
-bool Open(const CGameWindowState& garden) { return !garden.tutorialOn || Is(garden.tutorialStep, "HowToPlay"); }
+bool Open(const CGameWindowState& garden) { return !garden.tutorial.on || Is(garden.tutorial.step, "HowToPlay"); }
 
 // The shop step waits for the sprout of the elm: bought at its second
 // action, put down at its third.
 bool WaitsForSprout(const CGameWindowState& garden, int32_t count) {
-    return garden.tutorialOn && Is(garden.tutorialStep, "BuySprout") && garden.tutorialCount == count;
+    return garden.tutorial.on && Is(garden.tutorial.step, "BuySprout") && garden.tutorial.count == count;
 }
 
 }  // namespace
@@ -100,32 +100,32 @@ bool CGameWindowState::CheckTutorialCell(CMapCell* cell) {
     CTutorialRun& run = CTutorialRun::Instance();
     if (!run.acceptedSet) {
         run.acceptedSet = true;
-        run.acceptedStep = tutorialStep;
-        run.acceptedCount = tutorialCount;
+        run.acceptedStep = tutorial.step;
+        run.acceptedCount = tutorial.count;
     }
-    if (Is(tutorialStep, "EnterOverview")) return false;
-    if (!run.targetGateOpen && (!(tutorialStep == run.acceptedStep) || tutorialCount != run.acceptedCount))
+    if (Is(tutorial.step, "EnterOverview")) return false;
+    if (!run.targetGateOpen && (!(tutorial.step == run.acceptedStep) || tutorial.count != run.acceptedCount))
         run.targetGateOpen = true;
-    if (!tutorialCell || !run.targetGateOpen || !cell) return false;
+    if (!tutorial.cell || !run.targetGateOpen || !cell) return false;
     bool match = false;
-    switch (MatchRule(tutorialStep, tutorialCount)) {
+    switch (MatchRule(tutorial.step, tutorial.count)) {
         case Match::kNone:
             break;
         case Match::kExact:
-            match = cell == tutorialCell;
+            match = cell == tutorial.cell;
             break;
         case Match::kAnchor: {
             SelectCell(CellPoint(cell), kSelectTile);
-            CMapCell* clicked = selectedCell;
-            SelectCell(CellPoint(tutorialCell), kSelectTile);
-            match = clicked == selectedCell;
+            CMapCell* clicked = grid.selectedCell;
+            SelectCell(CellPoint(tutorial.cell), kSelectTile);
+            match = clicked == grid.selectedCell;
             break;
         }
     }
     if (!match) return false;
     run.targetGateOpen = false;
-    run.acceptedStep = tutorialStep;
-    run.acceptedCount = tutorialCount;
+    run.acceptedStep = tutorial.step;
+    run.acceptedCount = tutorial.count;
     return true;
 }
 
@@ -133,14 +133,14 @@ namespace tutorial {
 
 ClickGate GateNormalClick(CGameWindowState& garden) {
     if (Open(garden)) return ClickGate::kOpen;
-    const TString& step = garden.tutorialStep;
+    const TString& step = garden.tutorial.step;
     if (Is(step, "UseDrag") || Is(step, "UseDelete") || Is(step, "BuySprout")) return ClickGate::kIgnored;
     CTutorialRun& run = CTutorialRun::Instance();
     const CTutorialRun::Gate before{run.acceptedSet, run.acceptedStep, run.acceptedCount, run.targetGateOpen,
                                     run.lastClickTarget};
-    if (garden.CheckTutorialCell(garden.selectedCell) && garden.tutorialCell != run.lastClickTarget) {
+    if (garden.CheckTutorialCell(garden.grid.selectedCell) && garden.tutorial.cell != run.lastClickTarget) {
         run.beforeDirectClick = before;
-        run.lastClickTarget = garden.tutorialCell;
+        run.lastClickTarget = garden.tutorial.cell;
         return ClickGate::kDirect;
     }
     WarnRefusedClick(garden);
@@ -161,40 +161,40 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered) {
 
 bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
     if (Open(garden)) return true;
-    const TString& step = garden.tutorialStep;
-    if (Is(step, "BuySprout") && garden.tutorialCount >= 2) return true;
+    const TString& step = garden.tutorial.step;
+    if (Is(step, "BuySprout") && garden.tutorial.count >= 2) return true;
     if (Is(step, "UseDrag")) {
         bool accepted = false;
-        if (garden.tutorialCount == 2) accepted = garden.CheckTutorialCell(hoveredItemCell);
-        if (garden.tutorialCount == 3) {
+        if (garden.tutorial.count == 2) accepted = garden.CheckTutorialCell(hoveredItemCell);
+        if (garden.tutorial.count == 3) {
             // The cell under the pointer's screen position, kept inside the grid.
-            const int32_t x = std::clamp(int32_t(garden.pointerScreen.x / 20), 0, garden::kGridSize - 1);
-            const int32_t y = std::clamp(int32_t(garden.pointerScreen.y / 20), 0, garden::kGridSize - 1);
-            accepted = garden.CheckTutorialCell(garden.GetCell(x, y));
+            const int32_t x = std::clamp(int32_t(garden.pointer.screen.x / 20), 0, garden::kGridSize - 1);
+            const int32_t y = std::clamp(int32_t(garden.pointer.screen.y / 20), 0, garden::kGridSize - 1);
+            accepted = garden.CheckTutorialCell(garden.grid.GetCell(x, y));
         }
         if (accepted) {
             RemovePointerAndAdvance(garden);
             return true;
         }
     }
-    if (garden.dragMode) Warn("NoActionYet");
+    if (garden.pointer.dragMode) Warn("NoActionYet");
     return false;
 }
 
 bool GateDeleteClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
     if (Open(garden)) return true;
-    if (Is(garden.tutorialStep, "UseDelete") && garden.tutorialCount >= 2 &&
+    if (Is(garden.tutorial.step, "UseDelete") && garden.tutorial.count >= 2 &&
         garden.CheckTutorialCell(hoveredItemCell)) {
         RemovePointerAndAdvance(garden);
         return true;
     }
-    if (garden.deleteMode) Warn("NoActionYet");
+    if (garden.pointer.deleteMode) Warn("NoActionYet");
     return false;
 }
 
 bool GatePlaceBoughtItem(CGameWindowState& garden) {
-    if (Open(garden) || Is(garden.tutorialStep, "UseDrag")) return true;
-    if (garden.CheckTutorialCell(garden.selectedCell)) return true;
+    if (Open(garden) || Is(garden.tutorial.step, "UseDrag")) return true;
+    if (garden.CheckTutorialCell(garden.grid.selectedCell)) return true;
     WarnRefusedClick(garden);
     return false;
 }
@@ -207,21 +207,21 @@ bool GateRightUp(CGameWindowState& garden) {
 
 bool GateDragButton(CGameWindowState& garden, bool switchingOn, bool heldFromShop) {
     if (Open(garden)) return true;
-    const TString& step = garden.tutorialStep;
-    if (Is(step, "UseDrag") && garden.tutorialCount == 1) {
+    const TString& step = garden.tutorial.step;
+    if (Is(step, "UseDrag") && garden.tutorial.count == 1) {
         if (switchingOn) {
             RemovePointerAndAdvance(garden);
         }
         return true;
     }
-    if (Is(step, "BuySprout") && garden.tutorialCount >= 2 && heldFromShop) return true;
+    if (Is(step, "BuySprout") && garden.tutorial.count >= 2 && heldFromShop) return true;
     WarnNotYet();
     return false;
 }
 
 bool GateTrashButton(CGameWindowState& garden, bool switchingOn) {
     if (Open(garden)) return true;
-    if (Is(garden.tutorialStep, "UseDelete") && garden.tutorialCount == 1) {
+    if (Is(garden.tutorial.step, "UseDelete") && garden.tutorial.count == 1) {
         if (switchingOn) {
             RemovePointerAndAdvance(garden);
         }
@@ -233,9 +233,9 @@ bool GateTrashButton(CGameWindowState& garden, bool switchingOn) {
 
 bool GateShopButton(CGameWindowState& garden, bool opening) {
     if (Open(garden)) return true;
-    if (Is(garden.tutorialStep, "BuySprout")) {
+    if (Is(garden.tutorial.step, "BuySprout")) {
         CMarkerLink* markers = CMarkerLink::Get();
-        if (opening && garden.tutorialCount == 1 && markers && markers->HasTutorialArrow())
+        if (opening && garden.tutorial.count == 1 && markers && markers->HasTutorialArrow())
             markers->HideTutorialArrow();
         return true;
     }
@@ -266,7 +266,7 @@ void SettlePlacedPurchase(CGameWindowState& garden, TString name) {
 
 bool GateOverviewButton(CGameWindowState& garden) {
     if (Open(garden)) return true;
-    if (Is(garden.tutorialStep, "EnterOverview")) {
+    if (Is(garden.tutorial.step, "EnterOverview")) {
         RemovePointerAndAdvance(garden);
         return true;
     }
@@ -275,7 +275,7 @@ bool GateOverviewButton(CGameWindowState& garden) {
 }
 
 bool GateOverviewShortcut(CGameWindowState& garden) {
-    if (!garden.tutorialOn || Is(garden.tutorialStep, "EnterOverview")) return true;
+    if (!garden.tutorial.on || Is(garden.tutorial.step, "EnterOverview")) return true;
     CMessageLink* messages = CMessageLink::Get();
     if (messages && !messages->IsWarningShown()) Warn("NoAction");
     return false;

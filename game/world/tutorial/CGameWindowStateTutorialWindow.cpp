@@ -101,9 +101,9 @@ TRect CGameWindowState::ItemBounds(const CItem* item) {
 }
 
 void CGameWindowState::SetupSkipWindow() {
-    skipPromptMode = !skipPromptMode;
-    ShowSkipPrompt(skipPromptMode);
-    if (!skipPromptMode) ShowTutorialStep(tutorialStep);
+    tutorial.skipPromptMode = !tutorial.skipPromptMode;
+    ShowSkipPrompt(tutorial.skipPromptMode);
+    if (!tutorial.skipPromptMode) ShowTutorialStep(tutorial.step);
 }
 
 void CGameWindowState::WriteTooltip(TString text) {
@@ -115,37 +115,37 @@ void CGameWindowState::WriteTooltip(TString text) {
 void CGameWindowState::UpdateItemTooltip(CItem* item) {
     if (!item) return;
     const TRect bounds = ItemBounds(item);
-    if (!dragMode && !deleteMode && Overlaps(bounds, pointerWorldRect)) {
-        if (item == tooltipItem && !tooltipRestart) {
-            if (gameClock >= tooltipHoverTime + kTooltipDelay) {
+    if (!pointer.dragMode && !pointer.deleteMode && Overlaps(bounds, pointer.worldRect)) {
+        if (item == pointer.tooltipItem && !pointer.tooltipRestart) {
+            if (clock.gameClock >= pointer.tooltipHoverTime + kTooltipDelay) {
                 // Kept whole on the game's picture.
-                const TPoint at = ToolTipCorner(TPoint{pointerEvent[0], pointerEvent[1]}, ToolTipSize(),
+                const TPoint at = ToolTipCorner(TPoint{pointer.event[0], pointer.event[1]}, ToolTipSize(),
                                                 TRect(0, 0, TGameApp::kWidth, TGameApp::kHeight));
                 MoveToolTip(at.x, at.y);
-                tooltipHoverTime = 0;
+                pointer.tooltipHoverTime = 0;
                 ShowToolTooltip(item);
             }
         } else {
-            tooltipItem = item;
-            tooltipHoverTime = gameClock;
+            pointer.tooltipItem = item;
+            pointer.tooltipHoverTime = clock.gameClock;
             WriteTooltip(TString(kBlankTooltip));
-            tooltipRestart = false;
+            pointer.tooltipRestart = false;
         }
     }
     // The pointer has left the item: its delay starts again when it comes back.
-    if (item == tooltipItem && !Overlaps(bounds, pointerWorldRect)) {
-        tooltipHoverTime = gameClock;
+    if (item == pointer.tooltipItem && !Overlaps(bounds, pointer.worldRect)) {
+        pointer.tooltipHoverTime = clock.gameClock;
         WriteTooltip(TString(kBlankTooltip));
     }
     // Checked after the hover test: an item that became the named one in
     // this call was met too, or the pass's end would forget it again and
     // its delay would start over on every frame.
-    if (item == tooltipItem) tooltipItemSeen = true;
+    if (item == pointer.tooltipItem) pointer.tooltipItemSeen = true;
 }
 
 void CGameWindowState::EndTooltipPass() {
-    if (!tooltipItem || tooltipItemSeen) return;
-    tooltipItem = nullptr;
+    if (!pointer.tooltipItem || pointer.tooltipItemSeen) return;
+    pointer.tooltipItem = nullptr;
     WriteTooltip(TString(kBlankTooltip));
 }
 

@@ -65,7 +65,7 @@ TEST_F(GardenResetTest, ASecondGardenStartsFresh) {
         EXPECT_EQ(queue->toolTable[garden::CellIndex(6, 9)][0], -1) << "round " << round;
         EXPECT_FALSE(CGameLogic::Instance()->undoCurrentRequested) << "round " << round;
         EXPECT_EQ(CPathManager::GetGridValue(20, 20, 1), 100) << "round " << round;
-        EXPECT_EQ(garden.GetCell(40, 40)->terrain, 3) << "round " << round;
+        EXPECT_EQ(garden.grid.GetCell(40, 40)->terrain, 3) << "round " << round;
         // The fixed scenery's 19 road pieces are counted once per garden.
         for (int i = 0; i < 19; ++i) CStatistics::Instance().OnBuildingPlaced(51);
         EXPECT_EQ(CStatistics::Instance().GetById(30), 0) << "round " << round;

@@ -26,13 +26,13 @@ public:
     // A rabbit at home in cell (10, 10): its sprite stands on corner 1.
     CAnimal* Rabbit() {
         auto* rabbit = new CAnimal(kAnimalRabbit);
-        rabbit->CreateSprite(state.GetCell(10, 10));
+        rabbit->CreateSprite(state.grid.GetCell(10, 10));
         owned.reset(rabbit);
         return rabbit;
     }
     void Run(CAnimal* animal) {
         time.Advance(time.frame);
-        CAnimalManager::Instance()->Update(animal, state.cells);
+        CAnimalManager::Instance()->Update(animal, state.grid.cells);
     }
     static std::string Animation(const CAnimal* animal) { return animal->sprite->GetAnimation().CStr(); }
 
@@ -62,7 +62,7 @@ TEST_F(Animals, StartPositionsByKindAndOccupant) {
         {6, 85, {200, 176}, "StandRight"},
         {6, 99, {200, 190}, "StandRight"},
     };
-    CMapCell* cell = state.GetCell(10, 10);
+    CMapCell* cell = state.grid.GetCell(10, 10);
     for (const Case& c : cases) {
         cell->occId = c.occupantId;
         CAnimal animal(c.kind);
@@ -162,7 +162,7 @@ TEST_F(Animals, AHopAtATenthOfAPixelPerMillisecond) {
 }
 
 TEST_F(Animals, OtherKindsIdleWithoutRolls) {
-    CMapCell* cell = state.GetCell(10, 10);
+    CMapCell* cell = state.grid.GetCell(10, 10);
     cell->occId = 92;
     for (int32_t kind : {int32_t(kAnimalMonkey), int32_t(kAnimalBird), int32_t(kAnimalFrog), int32_t(6)}) {
         CAnimal animal(kind);
@@ -182,7 +182,7 @@ TEST_F(Animals, TheLinkMakesOnlyKnownKindsAndTurnsTheBird) {
     std::unique_ptr<CAnimalBase> bird(link.CreateAnimal(kAnimalBird));
     ASSERT_TRUE(bird);
     EXPECT_EQ(link.GetKind(bird.get()), kAnimalBird);
-    link.CreateSprite(bird.get(), state.GetCell(3, 3));
+    link.CreateSprite(bird.get(), state.grid.GetCell(3, 3));
     link.PlayDirectionAnimation(bird.get(), 3);
     EXPECT_EQ(Animation(static_cast<CAnimal*>(bird.get())), "StandLeft");
     link.SetPosition(bird.get(), TVec2(-50, 400));

@@ -76,8 +76,8 @@ public:
 class GardenerFixture : public ::testing::Test {
 public:
     GardenerFixture() {
-        grid = state.cells;
-        state.tutorialOn = false;
+        grid = state.grid.cells;
+        state.tutorial.on = false;
         state.gardener = &player;
         CGardenerLink::Set(&CGardener::Get());
         hud.Install();
@@ -106,7 +106,7 @@ public:
         CGardenerLink::Set(nullptr);
     }
 
-    CMapCell* Cell(int32_t x, int32_t y) { return state.GetCell(x, y); }
+    CMapCell* Cell(int32_t x, int32_t y) { return state.grid.GetCell(x, y); }
     void StandAt(int32_t x, int32_t y) {
         player.SetSpritePosition(garden::CellCentre(x, y));
         player.position = player.GetSpritePosition();

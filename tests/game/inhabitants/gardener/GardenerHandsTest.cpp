@@ -17,12 +17,12 @@ public:
         tool->category = category;
         tool->quantity = tool->capacity = 1;
         Put(tool, x, y, Cell(x, y)->item1 ? 2 : 1);
-        state.AddGroundTool(tool);
+        state.grid.AddGroundTool(tool);
         queue->MarkCell(x, y, 1, 1);
         return tool;
     }
     bool IsGroundTool(const CItem* item) const {
-        for (const CItem* listed : state.groundTools)
+        for (const CItem* listed : state.grid.groundTools)
             if (listed == item) return true;
         return false;
     }
@@ -47,7 +47,7 @@ TEST_F(GardenerHands, PickingSwapsToolsByTheLayerRule) {
         EXPECT_EQ(c.carriedLayer == 2 ? Cell(14, 10)->item2 : Cell(14, 10)->item1, carried);
         EXPECT_EQ(Cell(14, 10)->occClass, CItem::kTool);
         EXPECT_EQ(Cell(14, 10)->occCategory, 11);
-        state.RemoveGroundTool(carried);
+        state.grid.RemoveGroundTool(carried);
         Cell(14, 10)->ClearLayer(0, true);
     }
 }
@@ -105,7 +105,7 @@ TEST_F(GardenerHands, ASaleSendsTheVisitorAwayContent) {
     TestVisitor visitor;
     Cell(16, 10)->visitor = &visitor;
     visitors.record.awaitingService = true;
-    state.visitorTarget = &visitor;
+    state.grid.visitorTarget = &visitor;
     Hold(23);
     Click(16, 10);
     ASSERT_EQ(queue->records.back()->code, kActionServe);
@@ -113,7 +113,7 @@ TEST_F(GardenerHands, ASaleSendsTheVisitorAwayContent) {
     EXPECT_EQ(player.carriedItem, nullptr);
     EXPECT_EQ(visitors.record.wishMode, 8);
     EXPECT_FALSE(visitors.record.awaitingService);
-    EXPECT_EQ(state.visitorTarget, nullptr);
+    EXPECT_EQ(state.grid.visitorTarget, nullptr);
     Cell(16, 10)->visitor = nullptr;
 }
 

@@ -39,7 +39,7 @@ protected:
         hud.pointer.hoverMarkerVisible = true;
         CGardenerLink::Set(&link);
         window = OpenScreen();
-        window->tutorialOn = false;
+        window->tutorial.on = false;
         player = dynamic_cast<ClipPlayer*>(window->gardener);
     }
     void TearDown() override {
@@ -72,13 +72,13 @@ TEST_F(GardenerScreenTest, ShovelDigThroughTheChoiceLeavesAHoleInTheGarden) {
     auto* shovel = new CItemTool(11, 0);
     shovel->classCode = CItem::kTool;
     player->carriedItem = shovel;
-    CMapCell* cell = window->GetCell(30, 30);
+    CMapCell* cell = window->grid.GetCell(30, 30);
     ASSERT_EQ(cell->GetItem(0), nullptr);
 
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     queue->clickPos = TVec2(610, 610);
     queue->targetCell = cell;
-    queue->BuildCommand(window->cells);
+    queue->BuildCommand(window->grid.cells);
     ASSERT_EQ(queue->GetActionCount(), 1);
     // He stands where he works (the walk is not what this test is about).
     const CActionRecord* record = queue->records[0];
@@ -101,7 +101,7 @@ TEST_F(GardenerScreenTest, ShovelDigThroughTheChoiceLeavesAHoleInTheGarden) {
     EXPECT_EQ(hole->classCode, CItem::kHole);
     EXPECT_EQ(hole->category, 200);
     EXPECT_EQ(cell->occClass, CMapCell::kHole);
-    EXPECT_NE(std::find(window->items.begin(), window->items.end(), hole), window->items.end());
+    EXPECT_NE(std::find(window->grid.items.begin(), window->grid.items.end(), hole), window->grid.items.end());
     EXPECT_EQ(player->carriedItem, shovel);
 }
 

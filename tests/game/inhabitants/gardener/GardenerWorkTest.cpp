@@ -140,7 +140,7 @@ TEST_F(GardenerWork, ShovelOnEmptyTileDigsAHoleThroughTheChoice) {
 
 TEST_F(GardenerWork, ChoiceButtonsFollowTheGardenerWhileTheCameraScrolls) {
     TVec2 camera(400, 300);
-    state.camera = &camera;
+    state.view.camera = &camera;
     Hold(11);
     Click(14, 10);
     ASSERT_TRUE(TickUntil(CChooseDigDrop::Instance()));
@@ -148,7 +148,7 @@ TEST_F(GardenerWork, ChoiceButtonsFollowTheGardenerWhileTheCameraScrolls) {
     hud.calls.clear();
     Tick();
     EXPECT_FALSE(Logged("MoveChoiceButtons"));
-    state.cameraMoving = true;
+    state.view.moving = true;
     Tick();
     ASSERT_TRUE(Logged("MoveChoiceButtons"));
     const TVec2 at = player.GetSpritePosition();
@@ -215,9 +215,9 @@ TEST_F(GardenerWork, DigUpTable) {
         CItemPlant* plant = Plant(c.category, c.id, 14, 10, c.stage);
         plant->dead = c.dead;
         plant->attractiveness = 0;
-        state.items.push_back(plant);
-        state.grownTrees.push_back(plant);
-        state.extraStageTrees.push_back(plant);
+        state.grid.items.push_back(plant);
+        state.grid.grownTrees.push_back(plant);
+        state.grid.extraStageTrees.push_back(plant);
         Hold(11);
         queue->digMode = 3;  // no question
         Click(14, 10);
@@ -233,14 +233,14 @@ TEST_F(GardenerWork, DigUpTable) {
         EXPECT_FALSE(Logged("UpdateTotalWish(-)"));
         // Whatever it was, the visitors forget it and no list keeps it.
         EXPECT_TRUE(Logged("ForgetItem"));
-        EXPECT_TRUE(state.items.empty() || state.items.back() == hole);
-        EXPECT_TRUE(state.grownTrees.empty());
-        EXPECT_TRUE(state.extraStageTrees.empty());
+        EXPECT_TRUE(state.grid.items.empty() || state.grid.items.back() == hole);
+        EXPECT_TRUE(state.grid.grownTrees.empty());
+        EXPECT_TRUE(state.grid.extraStageTrees.empty());
         EXPECT_TRUE(CActionBuild::Instance()->pendingTargets.empty());
         EXPECT_EQ(Cost(14, 10, 1), 100);
         ASSERT_TRUE(TickUntilIdle());
         Cell(14, 10)->ClearLayer(0, true);
-        state.items.clear();
+        state.grid.items.clear();
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(GardenerWork, APlainDigWhoseCellGainedAnItemDoesNothing) {
         ASSERT_TRUE(TickUntilIdle());
         EXPECT_EQ(Cell(14, 10)->GetItem(0), landed);
         Cell(14, 10)->ClearLayer(0, true);
-        state.items.clear();
+        state.grid.items.clear();
     }
 }
 
@@ -316,7 +316,7 @@ TEST_F(GardenerWork, PlantByToolTable) {
         SCOPED_TRACE(testing::Message() << "tool " << c.toolCategory << "/" << c.toolId);
         auto* hole = new CItemHole(200);
         Put(hole, 14, 10);
-        state.items.push_back(hole);
+        state.grid.items.push_back(hole);
         CItemTool* tool = Hold(c.toolCategory, c.toolId, 2, 2);
         Click(14, 10);
         ASSERT_FALSE(queue->records.empty());
@@ -334,7 +334,7 @@ TEST_F(GardenerWork, PlantByToolTable) {
         EXPECT_EQ(tool->state, CItemTool::kUseOne);
         EXPECT_TRUE(tool->updatePending);
         // The hole left the garden's list.
-        for (const CItem* listed : state.items) EXPECT_NE(listed, static_cast<const CItem*>(hole));
+        for (const CItem* listed : state.grid.items) EXPECT_NE(listed, static_cast<const CItem*>(hole));
         // The hole's cell is updated first; the target's class comes before
         // its place update; a tree makes none.
         std::vector<std::string> expected = {"AddCellClass(2)", "UpdatePlaces", "ForgetItem"};
@@ -347,7 +347,7 @@ TEST_F(GardenerWork, PlantByToolTable) {
         ASSERT_TRUE(TickUntilIdle());
         EXPECT_EQ(player.carriedItem, tool);  // one of two used: still in hand
         Cell(14, 10)->ClearLayer(0, true);
-        state.items.clear();
+        state.grid.items.clear();
     }
 }
 
@@ -392,7 +392,7 @@ TEST_F(GardenerWork, ADugUpItemIsDeletedOnceAndNoCellKeepsIt) {
     EXPECT_EQ(CountedPlant::deletions, 1);
     CGardener::Get().ReleaseStates();
     Cell(14, 10)->ClearLayer(0, true);
-    state.items.clear();
+    state.grid.items.clear();
     EXPECT_EQ(CountedPlant::deletions, 1);
     CountedPlant::End(weed);
 }
@@ -408,7 +408,7 @@ TEST_F(GardenerWork, TheHoleARoadOrTreeReplacesIsDeletedOnceAndNoCellKeepsIt) {
         SCOPED_TRACE(testing::Message() << "tool " << c.toolCategory << "/" << c.toolId);
         CountedHole::deletions = 0;
         auto* hole = Put(new CountedHole(), 14, 10);
-        state.items.push_back(hole);
+        state.grid.items.push_back(hole);
         Hold(c.toolCategory, c.toolId, 2, 2);
         Click(14, 10);
         player.bodyRunning = true;
@@ -418,12 +418,12 @@ TEST_F(GardenerWork, TheHoleARoadOrTreeReplacesIsDeletedOnceAndNoCellKeepsIt) {
         for (int32_t i = 0; i < garden::kCellCount; ++i)
             kept = kept || grid[i].item1 == hole || grid[i].item2 == hole || grid[i].item3 == hole;
         EXPECT_FALSE(kept);
-        for (const CItem* listed : state.items) EXPECT_NE(listed, hole);
+        for (const CItem* listed : state.grid.items) EXPECT_NE(listed, hole);
         player.bodyRunning = false;
         EXPECT_TRUE(TickUntilIdle());
         CGardener::Get().ReleaseStates();
         if (!kept) Cell(14, 10)->ClearLayer(0, true);
-        state.items.clear();
+        state.grid.items.clear();
         EXPECT_EQ(CountedHole::deletions, 1);
         // A hole a cell still holds is the fixture's teardown's to delete.
         if (!kept) CountedHole::End(hole);
@@ -460,7 +460,7 @@ TEST_F(GardenerWork, TheDigEffectIsReleasedOnceHoweverTheDigEnds) {
         queue = CPlayerActionManager::Instance();
         EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before);
         Cell(14, 10)->ClearLayer(0, true);
-        state.items.clear();
+        state.grid.items.clear();
     }
 }
 

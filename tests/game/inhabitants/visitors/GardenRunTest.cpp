@@ -59,8 +59,8 @@ protected:
         CPathManager::Instance();
         CStatistics::Instance().Reset();
         garden = std::make_unique<CGameWindowState>();
-        garden->tutorialOn = false;
-        grid = garden->cells;
+        garden->tutorial.on = false;
+        grid = garden->grid.cells;
         hud.calls.clear();
     }
     int32_t Count(const std::string& call) const {
@@ -87,7 +87,7 @@ TEST_F(GardenRunTest, TwentyMinutesOfVisitorsKeepTheBooks) {
     constexpr int32_t kFrame = 20;
     for (int32_t t = 0; t < 20 * 60 * 1000; t += kFrame) {
         time.Advance(kFrame);
-        garden->gameClock = time.clock;
+        garden->clock.gameClock = time.clock;
         manager->Update(grid);
         // Books and occupancy.
         int32_t inside = 0;
@@ -140,7 +140,7 @@ TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
     std::map<CNpc*, int32_t> throwing;
     for (int32_t t = 0; t < 20 * 60 * 1000; t += kFrame) {
         time.Advance(kFrame);
-        garden->gameClock = time.clock;
+        garden->clock.gameClock = time.clock;
         manager->Update(grid);
         std::map<CMapCell*, int32_t> occupied;
         for (CNpc* v : manager->visitors) {
@@ -191,7 +191,7 @@ TEST_F(GardenRunTest, AFirstKioskPaysForItselfWithinMinutesAndADearerPriceSellsL
                 OpenLemonadeKiosk(manager);
             }
             time.Advance(20);
-            garden->gameClock = time.clock;
+            garden->clock.gameClock = time.clock;
             manager->Update(grid);
             if (run == 0 && paidBackAfter < 0 && t % 1000 == 0 &&
                 Count("ShowSaleDollar(lemonade)") * price >= kioskCost)

@@ -42,10 +42,10 @@ protected:
     void Open(const char* saveFile) {
         gardenerLink.player = new worldtest::ScreenGardener(&log);
         window = OpenScreen(saveFile);
-        window->tutorialOn = false;
+        window->tutorial.on = false;
         // The test saves when it means to.
-        window->timeToSave = 1 << 30;
-        window->nextSaveTime = 1 << 30;
+        window->clock.timeToSave = 1 << 30;
+        window->clock.nextSaveTime = 1 << 30;
     }
     // Plays ms of garden time in 20 ms ticks: the frame timer runs on from
     // where it stands, as the modal window's clock would move it.

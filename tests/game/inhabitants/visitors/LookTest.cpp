@@ -209,7 +209,7 @@ TEST_F(LookTest, DrawOrderAndBlend) {
     EXPECT_EQ(log, (std::vector<std::string>{"body blend -1 alpha 100", "balloon blend 0 alpha 100"}));
     // Served, during a sale: the highlight added over the body, the coin last.
     log.clear();
-    garden->visitorTarget = visitor.get();
+    garden->grid.visitorTarget = visitor.get();
     money->SetAnimation("Dollar");
     visitor->Draw();
     EXPECT_EQ(log, (std::vector<std::string>{"body blend -1 alpha 100", "highlight blend 2 alpha 25",
@@ -217,7 +217,7 @@ TEST_F(LookTest, DrawOrderAndBlend) {
     EXPECT_EQ(highlight->GetColor().w, 1.0f);
     // The coin's rise over: back to the invisible "DoAnim".
     log.clear();
-    garden->visitorTarget = nullptr;
+    garden->grid.visitorTarget = nullptr;
     visitor->ClearBalloon();
     money->finished = true;
     visitor->Draw();

@@ -141,13 +141,13 @@ TEST_F(ManagerTest, ReleaseTimesOfAllFortyEight) {
 TEST_F(ManagerTest, TheTutorialHoldsReleasesButNotGroupAdvances) {
     SeededTime time(3);
     time.Install();
-    garden->tutorialOn = true;
+    garden->tutorial.on = true;
     StartTimetable();
     std::map<int32_t, int32_t> released;
     Run(time, 5000, &released);
     EXPECT_TRUE(released.empty());
     EXPECT_EQ(Manager()->groupCounter[0], 0) << "the first vector opened during the tutorial";
-    garden->tutorialOn = false;
+    garden->tutorial.on = false;
     Run(time, 5700, &released);
     EXPECT_EQ(released.size(), 3u);
     EXPECT_EQ(released[1], 5010);

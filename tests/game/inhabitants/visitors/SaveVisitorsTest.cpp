@@ -24,7 +24,7 @@ protected:
                        TString());
         CVisitorLink::Set(&link);
         garden->saveFileName = "user:visitors.sav";
-        garden->camera = &camera;
+        garden->view.camera = &camera;
     }
     ~SaveVisitorsTest() override {
         CNPCActionManager::Release();
@@ -67,7 +67,7 @@ protected:
         m->UpdateTicketWish();
         for (int32_t t = 0; t < ms; t += 20) {
             time.Advance(20);
-            garden->gameClock = time.clock;
+            garden->clock.gameClock = time.clock;
             m->Update(grid);
         }
         return m;
@@ -163,9 +163,9 @@ TEST_F(SaveVisitorsTest, KeptVisitorsComeBackByIdWithTheirStay) {
     CPathManager::Release();
     CPathManager::Instance();
     garden = std::make_unique<CGameWindowState>();
-    grid = garden->cells;
-    garden->tutorialOn = false;
-    garden->camera = &camera;
+    grid = garden->grid.cells;
+    garden->tutorial.on = false;
+    garden->view.camera = &camera;
     garden->saveFileName = "user:visitors.sav";
     garden->CreateFixedScenery();
     garden->LoadGame();

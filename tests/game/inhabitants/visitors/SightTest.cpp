@@ -114,7 +114,7 @@ TEST_F(SightTest, SightLeavesTheGardensSelectedCellWhereItWas) {
     CItem* fountain = Build(40, 40, 30, 41, 50);
     ASSERT_TRUE(statue && fountain);
     CMapCell* selected = Cell(5, 7);
-    garden->selectedCell = selected;
+    garden->grid.selectedCell = selected;
     // The look ahead finds the statue's anchor, the view test the
     // fountain's: neither moves the player's selection.
     Stand(31, 24, CNpc::kBack);
@@ -122,11 +122,11 @@ TEST_F(SightTest, SightLeavesTheGardensSelectedCellWhereItWas) {
     time.Push({0, 0, 0, 0, 79});
     Manager()->LookAhead(grid, visitor.get());
     ASSERT_EQ(visitor->candidates.size(), 1u);
-    EXPECT_EQ(garden->selectedCell, selected);
+    EXPECT_EQ(garden->grid.selectedCell, selected);
     CNpcCandidate candidate{fountain, TVec2(41, 41), 0, 0, true};
     visitor->facing = CNpc::kRight;
     EXPECT_TRUE(visitor->CanSeeItem(TVec2(47, 47), TVec2(50, 50), &candidate, grid));
-    EXPECT_EQ(garden->selectedCell, selected);
+    EXPECT_EQ(garden->grid.selectedCell, selected);
 }
 
 TEST_F(SightTest, TheMostAttractiveIsTakenByItsShareOfARoll) {

@@ -98,7 +98,7 @@ TEST_F(StreetsTest, OnlyColumnTwentyFourOfTheTopStreetLetsVisitorsIn) {
         v->outsidePhase = 2;
         v->AddRoutePoint(TVec2(1520, 60), 1);
         v->SetBodyPosition(TVec2(float(20 * c.column + 5), float(20 * c.row + 5)));
-        garden->tutorialOn = c.tutorial;
+        garden->tutorial.on = c.tutorial;
         m->maxVisitors = c.maxVisitors;
         outside->nextEntryTime = 0;
         const bool rolls = !c.tutorial && c.maxVisitors > 0 && c.column == 24;

@@ -81,8 +81,8 @@ protected:
         GetFileAliasMap()["scripts/values/itemvalues.lua"] =
             (SourceAssets() + "/scripts/values/itemValues.lua").c_str();
         garden = std::make_unique<CGameWindowState>();
-        garden->tutorialOn = false;
-        grid = garden->cells;
+        garden->tutorial.on = false;
+        grid = garden->grid.cells;
         CPathManager::Release();
         CPathManager::Instance();
         CStatistics::Instance().Reset();
@@ -105,7 +105,7 @@ protected:
     }
 
     CNPCActionManager* Manager() { return CNPCActionManager::Instance(); }
-    CMapCell* Cell(int32_t x, int32_t y) { return garden->GetCell(x, y); }
+    CMapCell* Cell(int32_t x, int32_t y) { return garden->grid.GetCell(x, y); }
 
     std::unique_ptr<CGameWindowState> garden;
     CMapCell* grid = nullptr;

@@ -35,7 +35,7 @@ protected:
         hud = CGUIActionManager::Instance();
         ASSERT_NE(hud, nullptr);
         hud->BindWidgets();
-        garden->tutorialOn = false;
+        garden->tutorial.on = false;
         time.clock = 1000;
     }
     void TearDown() override {

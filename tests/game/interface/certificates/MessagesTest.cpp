@@ -185,7 +185,7 @@ TEST_F(Messages, ACertificateCloseAdvancesPausesAndOpensItsWindow) {
     EXPECT_EQ(r.m_queued, 0);
     EXPECT_EQ(r.m_triggerLimit[0], 12);  // prepared for bronze
     EXPECT_TRUE(hud->mMessages.m_readyMessages.empty());
-    EXPECT_TRUE(garden->paused);
+    EXPECT_TRUE(garden->clock.paused);
     EXPECT_EQ(hud->mMessages.m_noticeEffectsOn, 0);
 }
 
@@ -232,10 +232,10 @@ TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
     EXPECT_EQ(hud->mMessages.m_messageShowing, 0);
     EXPECT_EQ(Record(0)->m_stage, 1);
     EXPECT_TRUE(hud->mMessages.m_readyMessages.empty());
-    EXPECT_FALSE(garden->paused);
+    EXPECT_FALSE(garden->clock.paused);
     // The player's click on the button, a moment too late, is not the garden's.
-    EXPECT_TRUE(garden->IsClickForClosedWindow(button.left + 2, button.top + 2));
-    EXPECT_FALSE(garden->IsClickForClosedWindow(button.left + 2, button.top + 2 + 600));
+    EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(button.left + 2, button.top + 2));
+    EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(button.left + 2, button.top + 2 + 600));
 }
 
 TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {

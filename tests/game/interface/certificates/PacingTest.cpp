@@ -35,7 +35,7 @@ struct Pace {
 class GardeningPacing : public CertificatesFixture {
 protected:
     void TearDown() override {
-        for (int32_t i = 0; i < 80 * 80; ++i) garden->cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < 80 * 80; ++i) garden->grid.cells[i].ClearLayer(0, true);
         CItemPlant::ResetBonus();
         CPlantHooks::Get() = CPlantHooks();
         CPathManager::Release();
@@ -51,9 +51,9 @@ protected:
 
     void Plant(int32_t category, int32_t id, int32_t x, int32_t y) {
         auto* plant = new CItemPlant(category, id);
-        garden->GetCell(x, y)->SetItem(plant, 1);
-        plant->OccupyCells(y, x, garden->cells);
-        plant->CreateSprites(garden->GetCell(x, y));
+        garden->grid.GetCell(x, y)->SetItem(plant, 1);
+        plant->OccupyCells(y, x, garden->grid.cells);
+        plant->CreateSprites(garden->grid.GetCell(x, y));
         plant->updatePending = true;
         planted.push_back({plant, x, y, -1});
     }
@@ -63,19 +63,19 @@ protected:
     int32_t PlayUntilTheFirstCertificate(const Player& p, int32_t limit) {
         CPathManager::Instance();
         CItemPlant::ResetBonus();
-        garden->tutorialOn = true;
-        garden->tutorialStep = TString("SeedFourHoles");
+        garden->tutorial.on = true;
+        garden->tutorial.step = TString("SeedFourHoles");
         hud->mMessages.RegisterUnlockMessages();
         int32_t flowers = 0, trees = 0, earned = -1;
         died = 0;
         constexpr int32_t kFrame = 100;
         for (int32_t t = 0; t <= limit && earned < 0; t += kFrame) {
-            time.clock = garden->gameClock = t;
+            time.clock = garden->clock.gameClock = t;
             time.frame = kFrame;
             if (t == p.tutorialSeeds)
                 for (; flowers < 4; ++flowers) Plant(20, 80, 20 + 2 * flowers, 30);
             if (t == p.tutorialTree) Plant(21, 90, 20, 40 + 3 * trees++);
-            if (t == p.tutorialEnds) garden->tutorialOn = false;
+            if (t == p.tutorialEnds) garden->tutorial.on = false;
             if (t > p.tutorialEnds && (t - p.tutorialEnds) % p.sowEvery == 0) {
                 if (trees < 1 + p.moreTrees)
                     Plant(21, 90, 20, 40 + 3 * trees++);
@@ -93,7 +93,7 @@ protected:
                         at.thirstySince = -1;
                     }
                 }
-                plant->Update(plant->StandsLower() ? at.y + 1 : at.y, at.x, garden->cells);
+                plant->Update(plant->StandsLower() ? at.y + 1 : at.y, at.x, garden->grid.cells);
                 if (plant->grown && !plant->dead) wish += plant->attractiveness;
                 if (plant->dead && !at.counted) {
                     at.counted = true;
@@ -104,18 +104,18 @@ protected:
             CVisitorSaveValues values = visitors.GetSaveValues();
             values.totalWish = wish;
             visitors.SetSaveValues(values);
-            if (!garden->tutorialOn) {
+            if (!garden->tutorial.on) {
                 hud->mMessages.EvaluateCertificates();
                 hud->Update(false, TVec2(), nullptr);
             }
             if (hud->mCertificates.m_certificateStatus[0].m_unlocked) earned = t;
         }
         for (Planted& at : planted)
-            garden->GetCell(at.x, at.plant->StandsLower() ? at.y + 1 : at.y)->ClearLayer(0, true);
+            garden->grid.GetCell(at.x, at.plant->StandsLower() ? at.y + 1 : at.y)->ClearLayer(0, true);
         planted.clear();
-        garden->ClearBonusFlowers();
-        garden->ClearGrownTrees();
-        garden->ClearExtraStageTrees();
+        garden->grid.ClearBonusFlowers();
+        garden->grid.ClearGrownTrees();
+        garden->grid.ClearExtraStageTrees();
         return earned;
     }
 

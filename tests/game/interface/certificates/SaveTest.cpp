@@ -66,21 +66,21 @@ TEST_F(MessageSave, LeavingAdvancesACertificateMessageWithoutItsWindow) {
     time.clock = 5000;
     hud->mMessages.EvaluateCertificates();
     ASSERT_EQ(hud->mMessages.m_messageShowing, 1);
-    garden->autosaveOn = false;
+    garden->clock.autosaveOn = false;
     const CHudSaveValues saved = hud->GetSaveValues();
     ASSERT_EQ(saved.messages.size(), 1u);
     EXPECT_EQ(saved.messages[0].criteriaMet, 1);  // written in its next stage
-    EXPECT_FALSE(garden->paused);
+    EXPECT_FALSE(garden->clock.paused);
     // An autosave advances it the same way: the diploma does not open by
     // itself in the middle of the game.
-    garden->autosaveOn = true;
+    garden->clock.autosaveOn = true;
     Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
     hud->mMessages.m_messageShowing = 0;
     hud->mMessages.m_nextMessageTime = 0;
     hud->mMessages.EvaluateCertificates();
     ASSERT_EQ(hud->mMessages.m_messageShowing, 1);
     hud->GetSaveValues();
-    EXPECT_FALSE(garden->paused);
+    EXPECT_FALSE(garden->clock.paused);
 }
 
 // The certificates and messages through the garden's save file, decoded by

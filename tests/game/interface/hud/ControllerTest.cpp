@@ -105,7 +105,8 @@ TEST_F(Controller, ArrowPositionsByPlacementMode) {
         const CActionMarker& marker = *hud->mMarkers.m_actionMarkers.back();
         EXPECT_EQ(marker.m_arrowPosition.x, c.expected.x) << "mode " << c.mode;
         EXPECT_EQ(marker.m_arrowPosition.y, c.expected.y)
-            << "mode " << c.mode << " cell " << garden->selectedCell->column << "," << garden->selectedCell->row;
+            << "mode " << c.mode << " cell " << garden->grid.selectedCell->column << ","
+            << garden->grid.selectedCell->row;
         EXPECT_EQ(marker.m_placed, 1);
         if (marker.m_arrow) {
             EXPECT_EQ(marker.m_arrow->GetPosition().x, c.expected.x);
@@ -190,8 +191,8 @@ TEST_F(Controller, TooltipsRunOnTheGardenClockAndPointerWhileEnabled) {
     TWindow* frame = interfacetest::MakeWidget("Window", "frame");
     root->AddChild(frame, true);
     hud->mToolTips.m_toolTipManager.AddEntry({}, {}, {}, "", "", image, frame, 2, TVec2(), TVec2(), nullptr, nullptr);
-    garden->pointerEvent[0] = 10;
-    garden->pointerEvent[1] = 10;
+    garden->pointer.event[0] = 10;
+    garden->pointer.event[1] = 10;
     time.clock = 100;
     hud->Update(false, TVec2(), nullptr);
     time.clock = 600;

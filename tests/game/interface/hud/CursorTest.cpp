@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         HudFixture::SetUp();
         gardenerLink.Install();
-        garden->tutorialOn = false;
+        garden->tutorial.on = false;
         CCamera::Create();
         hud = CGUIActionManager::Instance();
         ASSERT_NE(hud, nullptr);
@@ -63,16 +63,16 @@ TEST_F(Cursor, ButtonsModesAndPauseComeBeforeTheTool) {
     Button("ShopButton")->SetState(TButton::kRollover);
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 0);
     Button("ShopButton")->SetState(TButton::kNormal);
-    garden->dragMode = 1;
+    garden->pointer.dragMode = 1;
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 2);
     hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 3);
     hud->ReleaseHeldItem();
-    garden->dragMode = 0;
-    garden->deleteMode = 1;
+    garden->pointer.dragMode = 0;
+    garden->pointer.deleteMode = 1;
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 4);
-    garden->deleteMode = 0;
-    garden->paused = true;
+    garden->pointer.deleteMode = 0;
+    garden->clock.paused = true;
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 0);
 }
 
@@ -99,11 +99,11 @@ TEST_F(Cursor, AQueuedToolShowsWhileItHasSupply) {
 }
 
 TEST_F(Cursor, ThePlatformCursorChangesOnlyWithTheCodeAndPauseResetsIt) {
-    garden->deleteMode = 1;
+    garden->pointer.deleteMode = 1;
     hud->ChooseCursor(gardener);
     EXPECT_EQ(hud->m_appliedCursorKind, 4);
-    garden->deleteMode = 0;
-    garden->dragMode = 1;
+    garden->pointer.deleteMode = 0;
+    garden->pointer.dragMode = 1;
     hud->ChooseCursor(gardener);
     EXPECT_EQ(hud->m_appliedCursorKind, 2);
     hud->ResetCursor();
@@ -121,7 +121,7 @@ TEST_F(Cursor, TheChoiceShowsItsButtonsOnlyAfterThePanelOpened) {
     hud->SetButtons(buttons);
     gardenerLink.position = TVec2(400, 300);
     Queue(kActionDig, CItemDesc(), CItemDesc());
-    CPlayerActionManager::Instance()->currentRecord->cell = garden->GetCell(10, 10);
+    CPlayerActionManager::Instance()->currentRecord->cell = garden->grid.GetCell(10, 10);
     EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
     ASSERT_NE(hud->m_choiceSprite, nullptr);
     EXPECT_FALSE(hud->ShowDigDropChoice(gardener));  // still opening

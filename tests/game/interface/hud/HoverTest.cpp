@@ -35,7 +35,7 @@ protected:
         CGardenerLink::Set(nullptr);
     }
     void Put(int32_t x, int32_t y, const Occupant& o) {
-        CMapCell* cell = garden->GetCell(x, y);
+        CMapCell* cell = garden->grid.GetCell(x, y);
         cell->occClass = o.klass;
         cell->occCategory = o.category;
         cell->occId = o.id;
@@ -91,11 +91,11 @@ TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
             queue->records.push_back(record);
             queue->currentRecord = record;
         }
-        garden->dragMode = c.drag;
+        garden->pointer.dragMode = c.drag;
         hud->m_hoverVerdict = c.previous;
         hud->m_selectionSize = 4;
         hud->m_selectionSprite = hud->m_selectSprites[4];
-        hud->UpdateHover(c.point, garden->GetCell(0, 0), gardener);
+        hud->UpdateHover(c.point, garden->grid.GetCell(0, 0), gardener);
 
         EXPECT_EQ(hud->m_hoverVerdict, c.mark);
         ASSERT_NE(hud->m_selectionSprite, nullptr);

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         HudFixture::SetUp();
         gardenerLink.Install();
-        garden->tutorialOn = false;
+        garden->tutorial.on = false;
         CCamera::Create();
     }
     void TearDown() override {
@@ -171,15 +171,15 @@ TEST_F(HudPieces, ClosingTheDialogEndsTheTutorialOnlyAtItsLastStep) {
     CGUIActionManager* hud = Hud();
     hud->mMarkers.ShowTutorialArrow();
     hud->mMarkers.ShowPointEffect();
-    garden->tutorialOn = true;
-    garden->tutorialStep = "WaterTree";
+    garden->tutorial.on = true;
+    garden->tutorial.step = "WaterTree";
     hud->CPP_CloseDialogBox();
     EXPECT_EQ(hud->mMessages.m_closeMessageRequest, 1);
-    EXPECT_TRUE(garden->tutorialOn);
+    EXPECT_TRUE(garden->tutorial.on);
     EXPECT_NE(hud->mMarkers.m_tutorialArrow, nullptr);
-    garden->tutorialStep = "HowToPlay";
+    garden->tutorial.step = "HowToPlay";
     hud->CPP_CloseDialogBox();
-    EXPECT_FALSE(garden->tutorialOn);
+    EXPECT_FALSE(garden->tutorial.on);
     EXPECT_EQ(hud->mMarkers.m_tutorialArrow, nullptr);
     EXPECT_NE(hud->mMarkers.m_pointEffect, nullptr);
 }
@@ -188,11 +188,11 @@ TEST_F(HudPieces, TheNextUpdateAfterTheDialogClosesEndsTheTutorialAtAnyStep) {
     CGUIActionManager* hud = Hud();
     hud->mMarkers.ShowTutorialArrow();
     hud->mMarkers.ShowPointEffect();
-    garden->tutorialOn = true;
-    garden->tutorialStep = "WaterTree";
+    garden->tutorial.on = true;
+    garden->tutorial.step = "WaterTree";
     hud->CPP_CloseDialogBox();
     Tick();
-    EXPECT_FALSE(garden->tutorialOn);
+    EXPECT_FALSE(garden->tutorial.on);
     EXPECT_EQ(hud->mMarkers.m_tutorialArrow, nullptr);
     EXPECT_EQ(hud->mMarkers.m_pointEffect, nullptr);
     EXPECT_EQ(hud->mMessages.m_closeMessageRequest, 0);
@@ -203,15 +203,15 @@ TEST_F(HudPieces, TheSkipQuestionTogglesTheTutorialButtons) {
     TWindow* back = Add("TutorialWindow", "Button", "back");
     TWindow* yes = Add("TutorialWindow", "Button", "yes");
     TWindow* no = Add("TutorialWindow", "Button", "no");
-    garden->tutorialStep = "Welcome";
+    garden->tutorial.step = "Welcome";
     hud->CPP_SetupSkipWindow();
     EXPECT_FALSE(back->HasFlag(kWindowShown));
     EXPECT_TRUE(yes->HasFlag(kWindowShown) && no->HasFlag(kWindowShown));
-    EXPECT_TRUE(garden->skipPromptMode);
+    EXPECT_TRUE(garden->tutorial.skipPromptMode);
     hud->CPP_SetupSkipWindow();
     EXPECT_TRUE(back->HasFlag(kWindowShown));
     EXPECT_FALSE(yes->HasFlag(kWindowShown) || no->HasFlag(kWindowShown));
-    EXPECT_FALSE(garden->skipPromptMode);
+    EXPECT_FALSE(garden->tutorial.skipPromptMode);
 }
 
 TEST_F(HudPieces, AtTheLastStepOnlyTheClosingButtonShows) {
@@ -219,12 +219,12 @@ TEST_F(HudPieces, AtTheLastStepOnlyTheClosingButtonShows) {
     TWindow* skip = Add("TutorialWindow", "Button", "skip");
     TWindow* back = Add("TutorialWindow", "Button", "back");
     TWindow* close = Add("TutorialWindow", "Button", "close");
-    garden->tutorialOn = true;
-    garden->tutorialStep = "EnterOverview";
+    garden->tutorial.on = true;
+    garden->tutorial.step = "EnterOverview";
     Tick();
     EXPECT_TRUE(skip->HasFlag(kWindowShown));
     EXPECT_FALSE(close->HasFlag(kWindowShown));
-    garden->tutorialStep = "HowToPlay";
+    garden->tutorial.step = "HowToPlay";
     Tick();
     EXPECT_FALSE(skip->HasFlag(kWindowShown));
     EXPECT_FALSE(back->HasFlag(kWindowShown));
@@ -351,7 +351,7 @@ TEST_F(HudPieces, CongratulationsAreAskedOnceAtExactlyTwelveBronzes) {
     EXPECT_EQ(hud->mCertificates.m_congratulationsShown, 1);
     Tick();
     EXPECT_EQ(hud->mCertificates.m_congratulationsPending, 0);
-    EXPECT_TRUE(garden->paused);
+    EXPECT_TRUE(garden->clock.paused);
     lua_pushstring(script->GetState(), "gOpenedModal");
     lua_gettable(script->GetState(), LUA_GLOBALSINDEX);
     EXPECT_STREQ(lua_tostring(script->GetState(), -1), "scripts/congratulations.lua");
@@ -471,7 +471,7 @@ TEST_F(Shop, BadgesGoLeftToRightToTheUnboughtEntries) {
 }
 
 TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
-    garden->initShopTimeToClose = 3000;
+    garden->clock.initShopTimeToClose = 3000;
     hud->CPP_ShowShop();
     int32_t updates = 0;
     while (!hud->m_shopOpen && updates < 100) {
@@ -504,8 +504,8 @@ TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
 TEST_F(Shop, AScrollStepKeepsThePanelOpenForTheWholeDelay) {
     Unlock({"irrigation", "squeege", "seedlupin"});
     hud->LayoutShopSlots();
-    garden->initShopTimeToClose = 3000;
-    garden->shopCloseTime = 3000;
+    garden->clock.initShopTimeToClose = 3000;
+    garden->clock.shopCloseTime = 3000;
     hud->m_shopOpen = 1;
     // Each step, even one that cannot move further, keeps the shop open.
     using Step = void (CGUIActionManager::*)();
@@ -514,10 +514,10 @@ TEST_F(Shop, AScrollStepKeepsThePanelOpenForTheWholeDelay) {
                           &CGUIActionManager::CPP_DecreaseShopIndex};
     int32_t now = 2900;
     for (Step step : steps) {
-        time.clock = garden->gameClock = now;
+        time.clock = garden->clock.gameClock = now;
         (hud->*step)();
-        EXPECT_EQ(garden->shopCloseTime, now + 3000);
-        time.clock = garden->gameClock = now + 2999;
+        EXPECT_EQ(garden->clock.shopCloseTime, now + 3000);
+        time.clock = garden->clock.gameClock = now + 2999;
         hud->UpdateShopPanel();
         EXPECT_EQ(hud->m_shopClosing, 0) << now;
         now += 2999;
@@ -528,12 +528,12 @@ TEST_F(Shop, InTheTutorialThePanelClosesAtThePlantingStep) {
     hud->m_shopOpen = 1;
     Widget("ShopFrame", "Shop")->MoveTo(159, 530);
     Widget("ShopFrame", "BarLeft")->MoveTo(136, 502);
-    garden->tutorialOn = true;
-    garden->tutorialStep = "BuySprout";
+    garden->tutorial.on = true;
+    garden->tutorial.step = "BuySprout";
     time.clock = 100000;
     Tick();
     EXPECT_EQ(hud->m_shopClosing, 0);
-    garden->tutorialStep = "PlantTree";
+    garden->tutorial.step = "PlantTree";
     Tick();
     EXPECT_EQ(hud->m_shopClosing, 1);
 }
@@ -541,19 +541,19 @@ TEST_F(Shop, InTheTutorialThePanelClosesAtThePlantingStep) {
 TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
     // A new garden: the list's records past the seven have no widgets.
     hud->LayoutShopSlots();
-    garden->initShopTimeToClose = 3000;
+    garden->clock.initShopTimeToClose = 3000;
     hud->m_shopOpen = 1;
     // The garden window last saw the pointer at the shop button; the move
     // onto the item went to the item's button.
-    garden->pointerScreen = TVec2(97, 558);
-    garden->pointerEvent[0] = 300;
-    garden->pointerEvent[1] = 560;
-    garden->shopCloseTime = 0;
-    time.clock = garden->gameClock = 10;
+    garden->pointer.screen = TVec2(97, 558);
+    garden->pointer.event[0] = 300;
+    garden->pointer.event[1] = 560;
+    garden->clock.shopCloseTime = 0;
+    time.clock = garden->clock.gameClock = 10;
     hud->FindCatalogueSlot("shovel")->m_button->SetState(TButton::kRollover);
     hud->UpdateShopPanel();
     EXPECT_EQ(hud->m_shopClosing, 0);
-    EXPECT_EQ(garden->shopCloseTime, 10 + garden->initShopTimeToClose);
+    EXPECT_EQ(garden->clock.shopCloseTime, 10 + garden->clock.initShopTimeToClose);
     EXPECT_EQ(hud->mToolTips.m_toolTipsEnabled, 1);
     EXPECT_EQ(hud->m_pointerOverShop, 1);
 }
@@ -561,20 +561,20 @@ TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
 // The tray stays open while the pointer rests over it, on an item whose
 // button shows no rollover or between items; away from it, it closes.
 TEST_F(Shop, APointerRestingOverTheTrayKeepsItOpen) {
-    garden->tutorialOn = false;
+    garden->tutorial.on = false;
     hud->LayoutShopSlots();
-    garden->initShopTimeToClose = 3000;
+    garden->clock.initShopTimeToClose = 3000;
     hud->m_shopOpen = 1;
-    garden->shopCloseTime = 3000;
-    garden->pointerEvent[0] = 400;
-    garden->pointerEvent[1] = 540;
+    garden->clock.shopCloseTime = 3000;
+    garden->pointer.event[0] = 400;
+    garden->pointer.event[1] = 540;
     for (int32_t now = 2000; now <= 20000; now += 1000) {
-        time.clock = garden->gameClock = now;
+        time.clock = garden->clock.gameClock = now;
         hud->UpdateShopPanel();
         ASSERT_TRUE(hud->m_shopOpen == 1 && hud->m_shopClosing == 0) << now;
     }
-    garden->pointerEvent[1] = 300;
-    time.clock = garden->gameClock = 60000;
+    garden->pointer.event[1] = 300;
+    time.clock = garden->clock.gameClock = 60000;
     hud->UpdateShopPanel();
     EXPECT_TRUE(hud->m_shopClosing == 1 || hud->m_shopOpen == 0) << "closing or closed";
 }

@@ -22,7 +22,7 @@ protected:
         ASSERT_NE(hud, nullptr);
         drag = static_cast<TButton*>(Add("ToolBar", "Button", "DragButton"));
         trash = static_cast<TButton*>(Add("ToolBar", "Button", "TrashButton"));
-        garden->tutorialOn = false;
+        garden->tutorial.on = false;
         CCamera::Create();
         // The tutorial's gates reach the HUD through its links, as in the game.
         CHudLink::Set(&link);
@@ -39,9 +39,9 @@ protected:
         HudFixture::TearDown();
     }
     void Tutorial(const char* step, int32_t counter) {
-        garden->tutorialOn = true;
-        garden->tutorialStep = step;
-        garden->tutorialCount = counter;
+        garden->tutorial.on = true;
+        garden->tutorial.step = step;
+        garden->tutorial.count = counter;
     }
     // The shop open in buy mode.
     void OpenShop() {
@@ -79,27 +79,27 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
     for (const Case& c : cases) {
         for (bool deleteSwitch : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.step << " " << c.counter << (deleteSwitch ? " delete" : " drag"));
-            garden->dragMode = garden->deleteMode = false;
+            garden->pointer.dragMode = garden->pointer.deleteMode = false;
             hud->mWarnings.m_warningShown = 0;
             hud->mWarnings.SetWarningKey("");
-            garden->dragMode = garden->deleteMode = false;
+            garden->pointer.dragMode = garden->pointer.deleteMode = false;
             if (c.inHand) hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
             if (c.tutorial)
                 Tutorial(c.step, c.counter);
             else
-                garden->tutorialOn = false;
-            const int32_t counter = garden->tutorialCount;
+                garden->tutorial.on = false;
+            const int32_t counter = garden->tutorial.count;
             TButton* button = deleteSwitch ? trash : drag;
             const bool toggled = button->GetToggleState();
             deleteSwitch ? hud->CPP_StateDelete() : hud->CPP_StateDrag();
             const bool allowed = deleteSwitch ? c.deleteAllowed : c.dragAllowed;
-            EXPECT_EQ(deleteSwitch ? garden->deleteMode : garden->dragMode, allowed ? 1 : 0);
-            EXPECT_EQ(deleteSwitch ? garden->deleteMode : garden->dragMode, allowed);
+            EXPECT_EQ(deleteSwitch ? garden->pointer.deleteMode : garden->pointer.dragMode, allowed ? 1 : 0);
+            EXPECT_EQ(deleteSwitch ? garden->pointer.deleteMode : garden->pointer.dragMode, allowed);
             EXPECT_EQ(hud->mWarnings.m_warningShown, allowed ? 0 : 1);
             EXPECT_EQ(button->GetToggleState(), allowed ? toggled : !toggled);  // a refusal flips it back
             if (!allowed) {
                 EXPECT_EQ(hud->mWarnings.m_warningKey, TString("NoActionYet"));
-                EXPECT_EQ(garden->tutorialCount, counter);
+                EXPECT_EQ(garden->tutorial.count, counter);
             }
             hud->ReleaseHeldItem();
         }
@@ -112,23 +112,23 @@ TEST_F(Modes, ARefusalWhileAWarningIsUpChangesNothingMore) {
     hud->mWarnings.SetWarningKey("Other");
     hud->CPP_StateDelete();
     EXPECT_EQ(hud->mWarnings.m_warningKey, TString("Other"));
-    EXPECT_EQ(garden->deleteMode, 0);
+    EXPECT_EQ(garden->pointer.deleteMode, 0);
 }
 
 TEST_F(Modes, TheModesExcludeEachOtherAndASecondPressSwitchesOff) {
     hud->CPP_StateDrag();
-    EXPECT_EQ(garden->dragMode, 1);
+    EXPECT_EQ(garden->pointer.dragMode, 1);
     hud->CPP_StateDrag();
-    EXPECT_EQ(garden->dragMode, 0);
-    EXPECT_FALSE(garden->dragMode);
+    EXPECT_EQ(garden->pointer.dragMode, 0);
+    EXPECT_FALSE(garden->pointer.dragMode);
     hud->CPP_StateDrag();
     drag->SetToggleState(true);
     hud->CPP_StateDelete();
-    EXPECT_EQ(garden->dragMode, 0);
-    EXPECT_FALSE(garden->dragMode);
+    EXPECT_EQ(garden->pointer.dragMode, 0);
+    EXPECT_FALSE(garden->pointer.dragMode);
     EXPECT_FALSE(drag->GetToggleState());
-    EXPECT_EQ(garden->deleteMode, 1);
-    EXPECT_TRUE(garden->deleteMode);
+    EXPECT_EQ(garden->pointer.deleteMode, 1);
+    EXPECT_TRUE(garden->pointer.deleteMode);
 }
 
 TEST_F(Modes, TheModeStepOfTheTutorialTakesItsPointersAndAdvances) {
@@ -143,7 +143,7 @@ TEST_F(Modes, TheModeStepOfTheTutorialTakesItsPointersAndAdvances) {
     hud->CPP_StateDrag();
     EXPECT_TRUE(!hud->mMarkers.m_tutorialArrow || !(hud->mMarkers.m_tutorialArrow->GetPosition() == away));
     EXPECT_TRUE(!hud->mMarkers.m_pointEffect || !(hud->mMarkers.m_pointEffect->GetPosition() == away));
-    EXPECT_FALSE(garden->tutorialStep == "UseDrag" && garden->tutorialCount == 1);
+    EXPECT_FALSE(garden->tutorial.step == "UseDrag" && garden->tutorial.count == 1);
 }
 
 TEST_F(Modes, TheShopBuysWhatTheMoneyCovers) {
@@ -165,7 +165,7 @@ TEST_F(Modes, TheShopBuysWhatTheMoneyCovers) {
             EXPECT_EQ(CHand::Get().footprint, 80);
             EXPECT_EQ(hud->m_hand.feedback, hud->m_areaSprites[2]);
             EXPECT_EQ(CHand::Get().buyMode, 1);
-            EXPECT_EQ(garden->dragMode, 1);
+            EXPECT_EQ(garden->pointer.dragMode, 1);
             EXPECT_TRUE(drag->GetToggleState());
         } else {
             // Not affordable: what was in hand goes and buy mode ends.
@@ -174,7 +174,7 @@ TEST_F(Modes, TheShopBuysWhatTheMoneyCovers) {
         }
         EXPECT_EQ(CPurse::Get().Money(), c.money);  // placing charges, not buying
         hud->ReleaseHeldItem();
-        garden->dragMode = 0;
+        garden->pointer.dragMode = 0;
         drag->SetToggleState(false);
     }
 }
@@ -200,7 +200,7 @@ TEST_F(Modes, DragModeTakesAGardenItemWhateverTheMoney) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        garden->dragMode = 1;
+        garden->pointer.dragMode = 1;
         CHand::Get().buyMode = 0;
         CPurse::Get().Start(0);
         ASSERT_TRUE(hud->CPP_BuyItem(c.name));
@@ -215,7 +215,7 @@ TEST_F(Modes, DragModeTakesAGardenItemWhateverTheMoney) {
 
 TEST_F(Modes, ANewItemReplacesTheSpriteInHandAndKeepsTheLiftedItem) {
     // Run under ASan: the first sprite must go, exactly once.
-    garden->dragMode = 1;
+    garden->pointer.dragMode = 1;
     ASSERT_TRUE(hud->CPP_BuyItem("shovel"));
     int liftedItem = 0;
     CHand::Get().item = reinterpret_cast<CItem*>(&liftedItem);
@@ -235,7 +235,7 @@ TEST_F(Modes, ANewItemReplacesTheSpriteInHandAndKeepsTheLiftedItem) {
 // a sale, and says why; opening the shop while carrying it starts no buy
 // mode either.
 TEST_F(Modes, TheShopSellsNothingWhileAGardenItemIsCarried) {
-    garden->dragMode = 1;
+    garden->pointer.dragMode = 1;
     ASSERT_TRUE(hud->CPP_BuyItem("bearstatue"));
     int liftedItem = 0;
     CHand::Get().item = reinterpret_cast<CItem*>(&liftedItem);
@@ -266,11 +266,11 @@ TEST_F(Modes, TheTreeStepOfTheTutorialSellsOnlyTheElm) {
     CPurse::Get().Start(1000);
     EXPECT_FALSE(hud->CPP_BuyItem("seeddaisy"));
     EXPECT_EQ(hud->m_hand.sprite, nullptr);
-    EXPECT_EQ(garden->tutorialCount, 2);
+    EXPECT_EQ(garden->tutorial.count, 2);
     EXPECT_TRUE(hud->CPP_BuyItem("tree_elm"));
     ASSERT_NE(hud->m_hand.sprite, nullptr);
     EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("tree_elm"));
-    EXPECT_NE(garden->tutorialCount, 2);
+    EXPECT_NE(garden->tutorial.count, 2);
 }
 
 TEST_F(Modes, TheShopOpensAndClosesWithinTheTutorial) {
@@ -305,7 +305,7 @@ TEST_F(Modes, TheOverviewOpensOnlyInItsStep) {
     hud->mMarkers.m_tutorialArrow = Quel::AnimatedSprite::Create("anim/arrow_tuto", 0);
     EXPECT_TRUE(hud->CPP_ShowOverviewMain());
     EXPECT_EQ(hud->mMarkers.m_tutorialArrow, nullptr);
-    garden->tutorialOn = false;
+    garden->tutorial.on = false;
     EXPECT_TRUE(hud->CPP_ShowOverviewMain());
 }
 
@@ -320,7 +320,7 @@ TEST_F(Modes, TheHandSnapsToTheGridByItsFootprint) {
         {"bigfountain", TVec2(5, 5), TVec2(80, 74)},   {"bigfountain", TVec2(1590, 1590), TVec2(1460, 1434)},
         {"bench", TVec2(0, 0), TVec2(40, 20)},         {"bearstatue", TVec2(105, 47), TVec2(120, 60)},
     };
-    garden->dragMode = 1;
+    garden->pointer.dragMode = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(hud->CPP_BuyItem(c.name));
@@ -354,7 +354,7 @@ TEST_F(Modes, TheHudFollowsThePutDownPurchase) {
         ASSERT_NE(slot, nullptr);
         slot->m_seen = 0;
         hud->mMessages.m_lemonadePlaced = 0;
-        garden->dragMode = true;
+        garden->pointer.dragMode = true;
         ASSERT_TRUE(hud->CPP_BuyItem("lemonade"));
         ASSERT_NE(hud->m_hand.sprite, nullptr);
         CHand::Get().Release();

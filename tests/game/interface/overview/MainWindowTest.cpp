@@ -127,11 +127,11 @@ TEST_F(MainWindow, APageThatGoesLateLeavesTheOpenPagesWidgetsBound) {
 
 TEST_F(MainWindow, InitLeavesDragAndDeleteModeAndSetsTheOverviewOpen) {
     COverviewMainWindow* overview = OpenOverview();
-    garden->deleteMode = true;
-    garden->deleteMode = 1;
+    garden->pointer.deleteMode = true;
+    garden->pointer.deleteMode = 1;
     hud->mOverview.m_overviewOpen = 0;
     Lua("CPP_InitMainOverview()");
-    EXPECT_FALSE(garden->deleteMode);
+    EXPECT_FALSE(garden->pointer.deleteMode);
     EXPECT_EQ(hud->mOverview.m_overviewOpen, 1);
     EXPECT_EQ(TextOf(W(overview, "TicketPrice")), std::to_string(hud->GetSalePrice("ticket")));
 }

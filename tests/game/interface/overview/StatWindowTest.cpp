@@ -133,8 +133,8 @@ protected:
 };
 
 TEST_F(StatWindow, ANewGardenShowsEveryNullIndicatorNoSegmentAndNobodyVisiting) {
-    garden->timeEndWeek = 1500;
-    garden->weekEndTime = 1500;
+    garden->clock.timeEndWeek = 1500;
+    garden->clock.weekEndTime = 1500;
     COverviewStatWindow* page = OpenPage();
     const char* const prefixes[] = {"Recycling", "TrashComplaint",     "RoadComplaint",
                                     "DirtyOrn",  "DeadPlantComplaint", "VisitorsComplaint"};
@@ -157,8 +157,8 @@ TEST_F(StatWindow, LevelsMeterTotalsAndClockFromTheStatistics) {
     stats.mSatisfactionPercent = 57;
     stats.mFlowers = 12;
     stats.mVisitorsInPark = 3;
-    garden->timeEndWeek = 1500;
-    garden->weekEndTime = 3000;  // this week began at 1500
+    garden->clock.timeEndWeek = 1500;
+    garden->clock.weekEndTime = 3000;  // this week began at 1500
     time.clock = 1500 + 200;
     COverviewStatWindow* page = OpenPage();
     TWindow* low = W(page, "TrashComplaintLow");

@@ -14,14 +14,14 @@ using worldtest::TestItem;
 class CommandsTest : public worldtest::PlacementGarden {
 protected:
     void Tutorial(const char* step, int32_t count) {
-        state.tutorialOn = true;
-        state.tutorialStep = step;
-        state.tutorialCount = count;
+        state.tutorial.on = true;
+        state.tutorial.step = step;
+        state.tutorial.count = count;
     }
     // A building of the kind on one cell.
     TestItem* Put(int32_t x, int32_t y, int32_t klass, int32_t cat, int32_t id) {
         auto* item = new TestItem(klass, cat, id);
-        CMapCell* cell = state.GetCell(x, y);
+        CMapCell* cell = state.grid.GetCell(x, y);
         cell->SetItem(item, 0);
         cell->occClass = klass;
         cell->occCategory = cat;
@@ -68,11 +68,11 @@ TEST_F(CommandsTest, BuyAnswersTheCostOrWhyNot) {
         Hand().Reset();
         Hand().buyMode = c.buyMode;
         Hand().fromGarden = c.fromGarden;
-        state.dragMode = c.dragMode;
+        state.pointer.dragMode = c.dragMode;
         if (c.step)
             Tutorial(c.step, c.count);
         else
-            state.tutorialOn = false;
+            state.tutorial.on = false;
         const CCommandCheck check = commands::CheckBuy(state, c.kind, c.price, c.shopOpen);
         EXPECT_EQ(check.ok, c.ok);
         EXPECT_EQ(check.cost, c.cost);
@@ -85,7 +85,7 @@ TEST_F(CommandsTest, BuyAnswersTheCostOrWhyNot) {
 TEST_F(CommandsTest, BuyingTheElmMovesTheTutorialOnAndFillsTheHand) {
     Tutorial("BuySprout", 2);
     commands::RunBuy(state, "tree_elm", 20, 10);
-    EXPECT_EQ(state.tutorialCount, 3);
+    EXPECT_EQ(state.tutorial.count, 3);
     EXPECT_STREQ(Hand().kind.CStr(), "tree_elm");
     EXPECT_EQ(Hand().footprint, 20);
     EXPECT_EQ(Hand().price, 10);
@@ -126,8 +126,8 @@ TEST_F(CommandsTest, PutDownAnswersTheCostOrWhyNot) {
         if (c.blocked) {
             EXPECT_STREQ(check.reason, "PlaceNoRoom");
             EXPECT_TRUE(check.warn);
-            state.GetCell(24, 21)->ClearLayer(0, true);
-            state.GetCell(24, 21)->ClearOccupant();
+            state.grid.GetCell(24, 21)->ClearLayer(0, true);
+            state.grid.GetCell(24, 21)->ClearOccupant();
             (void)can;
         }
     }
@@ -141,20 +141,20 @@ TEST_F(CommandsTest, PutDownAnswersTheCostOrWhyNot) {
 // down elsewhere, nothing is placed or paid and the hand keeps it.
 TEST_F(CommandsTest, TheTutorialKeepsAPurchaseOffItsTarget) {
     Tutorial("BuySprout", 3);
-    state.tutorialCell = state.GetCell(30, 30);
-    state.selectedCell = state.GetCell(10, 10);
+    state.tutorial.cell = state.grid.GetCell(30, 30);
+    state.grid.selectedCell = state.grid.GetCell(10, 10);
     CPurse::Get().Start(250);
     Hand().Take("tree_elm", 20, 10);
     Hand().buyMode = true;
-    state.dragMode = true;
+    state.pointer.dragMode = true;
     const CKindCode elm{2, 21, 33, true};
     bool endedDrag = false;
     EXPECT_FALSE(commands::RunPutDown(state, 10, 10, &elm, &endedDrag));
     EXPECT_FALSE(endedDrag);
-    EXPECT_TRUE(state.dragMode);
+    EXPECT_TRUE(state.pointer.dragMode);
     EXPECT_EQ(CPurse::Get().Money(), 250);
     EXPECT_STREQ(Hand().kind.CStr(), "tree_elm");
-    EXPECT_EQ(state.tutorialCount, 3);
+    EXPECT_EQ(state.tutorial.count, 3);
 }
 
 TEST_F(CommandsTest, MoveTakesToolsAndThePlayersBuildingsOnly) {
@@ -175,15 +175,15 @@ TEST_F(CommandsTest, MoveTakesToolsAndThePlayersBuildingsOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Put(40, 40, c.klass, c.category, c.id);
-        state.dragMode = c.dragMode;
+        state.pointer.dragMode = c.dragMode;
         const CCommandCheck check = commands::CheckMove(state, 40, 40, c.red);
         EXPECT_EQ(check.ok, c.reason == nullptr);
         EXPECT_EQ(check.cost, 0);
         EXPECT_STREQ(check.reason, c.reason);
-        state.GetCell(40, 40)->ClearLayer(0, true);
-        state.GetCell(40, 40)->ClearOccupant();
+        state.grid.GetCell(40, 40)->ClearLayer(0, true);
+        state.grid.GetCell(40, 40)->ClearOccupant();
     }
-    state.dragMode = true;
+    state.pointer.dragMode = true;
     EXPECT_STREQ(commands::CheckMove(state, 40, 40, false).reason, commands::kNothingThere);
 }
 
@@ -208,14 +208,14 @@ TEST_F(CommandsTest, RemoveGivesBackSixtyPercentOfWhatItMayTake) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Put(40, 40, c.klass, c.category, c.id);
-        state.GetCell(40, 40)->reserved = c.reserved;
+        state.grid.GetCell(40, 40)->reserved = c.reserved;
         const CCommandCheck check = commands::CheckRemove(state, 40, 40, c.price, c.red);
         EXPECT_EQ(check.ok, c.ok);
         EXPECT_EQ(check.cost, c.cost);
         EXPECT_STREQ(check.reason, c.ok ? nullptr : commands::kNotRemovable);
-        state.GetCell(40, 40)->reserved = false;
-        state.GetCell(40, 40)->ClearLayer(0, true);
-        state.GetCell(40, 40)->ClearOccupant();
+        state.grid.GetCell(40, 40)->reserved = false;
+        state.grid.GetCell(40, 40)->ClearLayer(0, true);
+        state.grid.GetCell(40, 40)->ClearOccupant();
     }
     EXPECT_STREQ(commands::CheckRemove(state, 40, 40, 100, false).reason, commands::kNothingThere);
     EXPECT_STREQ(commands::CheckRemove(state, 0, 40, 100, false).reason, commands::kNothingThere);

@@ -226,7 +226,7 @@ public:
     // Like the HUD: the garden's game clock + ms.
     void SetMessageDeadline(int32_t ms) override {
         CGameWindowState* garden = CGameWindowState::Instance();
-        messageDeadline = (garden ? garden->gameClock : 0) + ms;
+        messageDeadline = (garden ? garden->clock.gameClock : 0) + ms;
     }
     int32_t GetMessageDeadline() override { return messageDeadline; }
     void SetWarningKey(TString key) override { Note(std::string("SetWarningKey(") + key.CStr() + ")"); }

@@ -23,7 +23,7 @@ protected:
         CPathManager::Instance();
     }
     ~PlacementGarden() override {
-        for (int32_t i = 0; i < garden::kCellCount; ++i) state.cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) state.grid.cells[i].ClearLayer(0, true);
         CPathManager::Release();
     }
 

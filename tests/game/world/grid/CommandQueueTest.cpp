@@ -123,7 +123,7 @@ TEST_F(CommandQueueTest, BuilderRules) {
         {"DigOneHole digs with any tool",
          {19, 0, 1, 5},
          [](QueueFixture& f) {
-             f.state.tutorialOn = true;
+             f.state.tutorial.on = true;
              f.state.SetTutorialStep("DigOneHole");
          },
          10,
@@ -134,7 +134,7 @@ TEST_F(CommandQueueTest, BuilderRules) {
         {"a tutorial step without digging walks",
          {11, 0, -1, -1},
          [](QueueFixture& f) {
-             f.state.tutorialOn = true;
+             f.state.tutorial.on = true;
              f.state.SetTutorialStep("Welcome");
          },
          10,
@@ -221,7 +221,7 @@ TEST_F(CommandQueueTest, BuilderRules) {
             grid[i].digOrdered = false;
             grid[i].reservations = 0;
         }
-        state.tutorialOn = false;
+        state.tutorial.on = false;
         queue = CPlayerActionManager::Instance();
         RunRow(row);
     }

@@ -14,7 +14,7 @@ namespace {
 class ItemFactoryTest : public ::testing::Test {
 protected:
     ~ItemFactoryTest() override {
-        for (int32_t i = 0; i < garden::kCellCount; ++i) state.cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) state.grid.cells[i].ClearLayer(0, true);
         CGameLogic::Release();
         CPlantHooks::Get() = CPlantHooks();
     }
@@ -49,27 +49,27 @@ TEST_F(ItemFactoryTest, LayerAndListsByKind) {
     int32_t x = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        CMapCell* cell = state.GetCell(++x, 5);
+        CMapCell* cell = state.grid.GetCell(++x, 5);
         worldtest::TestItem* flower = row.onPlant ? new worldtest::TestItem(2, 20, 80) : nullptr;
         if (flower) cell->SetItem(flower, 0);
         CItem* item = CGameLogic::Instance()->CreateItem(row.klass, row.category, cell, row.id);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(row.layer == 2 ? cell->item2 : cell->item1, item);
         EXPECT_EQ(item->classCode, row.klass);
-        EXPECT_EQ(Listed(state.items, item), row.items);
-        EXPECT_EQ(Listed(state.groundTools, item), row.groundTools);
+        EXPECT_EQ(Listed(state.grid.items, item), row.items);
+        EXPECT_EQ(Listed(state.grid.groundTools, item), row.groundTools);
         // A new item in the flower's layer took its place on the cell: the test frees it.
         if (flower && cell->item1 != flower && cell->item2 != flower) delete flower;
     }
 }
 
 TEST_F(ItemFactoryTest, NothingIsMadeOfAnUnknownClassOrWithoutAPlantClass) {
-    CMapCell* cell = state.GetCell(5, 5);
+    CMapCell* cell = state.grid.GetCell(5, 5);
     EXPECT_EQ(CGameLogic::Instance()->CreateItem(6, 0, cell, 0), nullptr);
     EXPECT_EQ(CGameLogic::Instance()->CreateItem(2, 20, cell, 80), nullptr);
     EXPECT_EQ(CGameLogic::Instance()->CreateItem(1, 11, nullptr, 0), nullptr);
     EXPECT_EQ(cell->item1, nullptr);
-    EXPECT_TRUE(state.items.empty());
+    EXPECT_TRUE(state.grid.items.empty());
 }
 
 }  // namespace

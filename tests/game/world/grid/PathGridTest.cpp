@@ -87,7 +87,7 @@ TEST_F(PathGridTest, StartLayersMatchAnIndependentRenderingOfFenceAndLake) {
             int32_t expected = -2;
             in >> expected;
             const int32_t actual =
-                tag == "T" ? garden->GetCell(x, y)->terrain : CPathManager::GetGridValue(x, y, tag[1] - '0');
+                tag == "T" ? garden->grid.GetCell(x, y)->terrain : CPathManager::GetGridValue(x, y, tag[1] - '0');
             if (actual != expected && ++mismatches <= 5)
                 ADD_FAILURE() << tag << " at (" << x << ", " << y << "): " << actual << ", rendered " << expected;
         }
@@ -126,15 +126,15 @@ TEST_F(PathGridTest, BlockedGround) {
     hud.Install();
     // A tree standing on blocked ground, a road on blocked ground, a tree in
     // the fenced row 76.
-    CMapCell* tree = garden->GetCell(10, 10);
+    CMapCell* tree = garden->grid.GetCell(10, 10);
     tree->occClass = 2;
     tree->occCategory = 21;
     Block(10, 10, 0);
-    CMapCell* road = garden->GetCell(12, 10);
+    CMapCell* road = garden->grid.GetCell(12, 10);
     road->occClass = 3;
     road->occId = 51;
     Block(12, 10, 0);
-    garden->GetCell(10, 76)->occClass = 2;
+    garden->grid.GetCell(10, 76)->occClass = 2;
 
     const struct {
         int32_t x, y;
@@ -190,7 +190,7 @@ TEST_F(PathGridTest, StampsCoverTheirFootprint) {
 
 TEST_F(PathGridTest, AGrownFlowerStampsFromTheRowOfItsTile) {
     TestItem flower(2, 20, 80);
-    CMapCell* cell = garden->GetCell(11, 11);
+    CMapCell* cell = garden->grid.GetCell(11, 11);
     cell->occSize = 40;
     cell->item1 = &flower;
     for (int32_t stage : {2, 3}) {

@@ -22,8 +22,8 @@ struct TestGardener : CGardenerBase {};
 class QueueFixture : public ::testing::Test {
 public:
     QueueFixture() {
-        grid = state.cells;
-        state.tutorialOn = false;
+        grid = state.grid.cells;
+        state.tutorial.on = false;
         state.gardener = &player;
         gardenerLink.player = &player;
         gardenerLink.Install();
@@ -43,7 +43,7 @@ public:
         CPlantHooks::Get() = CPlantHooks();
     }
 
-    CMapCell* Cell(int32_t x, int32_t y) { return state.GetCell(x, y); }
+    CMapCell* Cell(int32_t x, int32_t y) { return state.grid.GetCell(x, y); }
     void StandAt(int32_t x, int32_t y) { gardenerLink.position = garden::CellCentre(x, y); }
     // The gardener holds a tool of the category and id with the quantity
     // and capacity (nothing for category 0).

@@ -98,7 +98,7 @@ TEST_F(WorldControllerTest, AStoreWithoutAFreePlaceRefusesAToolButNotEmptyHands)
 
 TEST_F(WorldControllerTest, AClickBecomesACommandWithItsArrow) {
     Hold(11);
-    state.selectedCell = Cell(10, 10);
+    state.grid.selectedCell = Cell(10, 10);
     EXPECT_TRUE(logic->HandleToolClick(Cell(10, 10), grid, 205, 207));
     ASSERT_EQ(queue->GetActionCount(), 1);
     EXPECT_EQ(Newest()->code, kActionDig);
@@ -106,7 +106,7 @@ TEST_F(WorldControllerTest, AClickBecomesACommandWithItsArrow) {
     EXPECT_EQ(hud.calls.back(), "CreateArrow");
     // Refused: nothing is queued and no arrow shows.
     hud.calls.clear();
-    state.selectedCell = Cell(40, 40);
+    state.grid.selectedCell = Cell(40, 40);
     EXPECT_FALSE(logic->HandleToolClick(Cell(40, 40), grid, 805, 805));
     EXPECT_EQ(queue->GetActionCount(), 1);
     EXPECT_TRUE(hud.calls.empty());
@@ -115,10 +115,10 @@ TEST_F(WorldControllerTest, AClickBecomesACommandWithItsArrow) {
 TEST_F(WorldControllerTest, AMergedWalkMovesTheArrowInsteadOfMakingOne) {
     Hold(0);
     hud.pointer.hoverMarkerVisible = false;
-    state.selectedCell = Cell(10, 10);
+    state.grid.selectedCell = Cell(10, 10);
     logic->HandleToolClick(Cell(10, 10), grid, 205, 205);
     hud.calls.clear();
-    state.selectedCell = Cell(12, 12);
+    state.grid.selectedCell = Cell(12, 12);
     logic->HandleToolClick(Cell(12, 12), grid, 245, 245);
     EXPECT_EQ(queue->GetActionCount(), 1);
     EXPECT_FALSE(queue->walkMerged) << "cleared by the feedback";
@@ -178,7 +178,7 @@ TEST_F(WorldControllerTest, LawnTurnsIntoAHoleFromStageTwo) {
     auto* lawn = new TestItem(2, 23, 110, &deletions);
     lawn->stage = 1;
     Cell(10, 10)->SetItem(lawn, 0);
-    state.items.push_back(lawn);
+    state.grid.items.push_back(lawn);
     logic->ReplaceGrassWithHole(Cell(10, 10), grid);
     EXPECT_EQ(Cell(10, 10)->item1, lawn) << "stage 1 is left alone";
     lawn->stage = 2;
@@ -189,7 +189,7 @@ TEST_F(WorldControllerTest, LawnTurnsIntoAHoleFromStageTwo) {
     EXPECT_EQ(hole->category, 216);
     EXPECT_TRUE(hole->closing && hole->big && hole->updatePending);
     EXPECT_EQ(Cell(11, 11)->occClass, CItem::kHole);
-    EXPECT_EQ(state.items, std::list<CItem*>{hole});
+    EXPECT_EQ(state.grid.items, std::list<CItem*>{hole});
 }
 
 TEST_F(WorldControllerTest, ReleaseAllTearsDownInOrderOnce) {

@@ -115,7 +115,7 @@ TEST_F(BuildingsTest, WallPiecesAndTheTurnstileOffsetBelongToOneGarden) {
 }
 
 TEST_F(BuildingsTest, ATurnstileTurnsOnceOnTheGardensClock) {
-    state.gameClock = 3000;
+    state.clock.gameClock = 3000;
     auto* turnstile = Place(new CItemBuild(32, 70), 20, 6);
     turnstile->updatePending = true;  // a visitor stepped on it
     const struct {
@@ -126,7 +126,7 @@ TEST_F(BuildingsTest, ATurnstileTurnsOnceOnTheGardensClock) {
                  {3000 + CItemBuild::kTurnTime - 1, "Turn", true},
                  {3000 + CItemBuild::kTurnTime, "Stand", false}};
     for (const auto& s : steps) {
-        state.gameClock = s.clock;
+        state.clock.gameClock = s.clock;
         turnstile->Update(6, 20, grid);
         EXPECT_EQ(turnstile->sprite->GetAnimation(), TString(s.look)) << s.clock;
         EXPECT_EQ(turnstile->updatePending, s.pending) << s.clock;
@@ -135,7 +135,7 @@ TEST_F(BuildingsTest, ATurnstileTurnsOnceOnTheGardensClock) {
     turnstile->updatePending = true;
     turnstile->Update(6, 20, grid);
     EXPECT_EQ(turnstile->sprite->GetAnimation(), TString("Turn"));
-    EXPECT_EQ(turnstile->turnDeadline, state.gameClock + CItemBuild::kTurnTime);
+    EXPECT_EQ(turnstile->turnDeadline, state.clock.gameClock + CItemBuild::kTurnTime);
 }
 
 TEST_F(BuildingsTest, StatisticsPerKind) {
@@ -271,7 +271,7 @@ TEST_F(BuildingsTest, FullRoadTile) {
     for (int32_t x : {10, 11})
         for (int32_t y : {10, 11}) Cell(x, y)->occId = 51;
     EXPECT_TRUE(CItemBuild::IsFullRoadTile(11, 11, grid));
-    EXPECT_EQ(state.selectedCell, Cell(10, 10));
+    EXPECT_EQ(state.grid.selectedCell, Cell(10, 10));
     Cell(11, 10)->occId = 53;
     EXPECT_FALSE(CItemBuild::IsFullRoadTile(10, 10, grid));
 }

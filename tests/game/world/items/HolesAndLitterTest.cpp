@@ -120,7 +120,7 @@ TEST_F(HolesAndLitterTest, HoleLinkTable) {
 }
 
 TEST_F(HolesAndLitterTest, ClosingDeadlinesSpanTwoToThreeSeconds) {
-    state.gameClock = 5000;
+    state.clock.gameClock = 5000;
     auto* hole = Put(new CItemHole(216), 10, 10);
     hole->closing = true;
     std::set<int32_t> delays;
@@ -176,12 +176,12 @@ TEST_F(HolesAndLitterTest, AnOpenHoleTakesItsShapeOnceItsDigIsOver) {
                  {false, 7000 + CItemHole::kDigTime, true},
                  {true, 7000, true}};
     for (const auto& s : steps) {
-        state.gameClock = 7000;
+        state.clock.gameClock = 7000;
         auto* hole = new CItemHole(200);
         hole->big = s.big;
         Place(hole, 20, 20);
         hole->updatePending = true;
-        state.gameClock = s.clock;
+        state.clock.gameClock = s.clock;
         EXPECT_EQ(hole->Update(20, 20, grid), s.updated) << s.big << " at " << s.clock;
         EXPECT_EQ(hole->updatePending, !s.updated) << s.big << " at " << s.clock;
         EXPECT_EQ(hole->shapeCode, s.updated ? 71 : 0) << s.big << " at " << s.clock;

@@ -78,7 +78,7 @@ TEST_F(IrrigationTest, HooksThePlantsInRangeButNotGrassOrOrchids) {
     EXPECT_EQ(gCounts[flower], 1);
     EXPECT_EQ(gCounts[grown], 1);
     EXPECT_EQ(gCounts.count(grass) + gCounts.count(orchid) + gCounts.count(far), 0u);
-    EXPECT_EQ(first->irrigationDeadline, state.gameClock + 100) << "the first wait";
+    EXPECT_EQ(first->irrigationDeadline, state.clock.gameClock + 100) << "the first wait";
 
     auto* second = Irrigation(22, 14);
     EXPECT_EQ(gCounts[flower], 2) << "in range of both";
@@ -102,7 +102,7 @@ TEST_F(IrrigationTest, ATreeOnBlockedGroundIsUnhookedToo) {
 TEST_F(IrrigationTest, PhasesUnderTheGardensClock) {
     worldtest::FakeHudLink hud;
     hud.Install();
-    state.gameClock = 1000;
+    state.clock.gameClock = 1000;
     Plant(20, 80, 22, 20);
     auto* irrigation = Irrigation(20, 20);
     ASSERT_EQ(irrigation->irrigationDeadline, 1100);
@@ -119,7 +119,7 @@ TEST_F(IrrigationTest, PhasesUnderTheGardensClock) {
     };
     for (const Step& s : steps) {
         hud.calls.clear();
-        state.gameClock = s.clock;
+        state.clock.gameClock = s.clock;
         irrigation->Update(20, 20, grid);
         EXPECT_EQ(Phase(irrigation), TString(s.phase)) << s.clock;
         EXPECT_EQ(irrigation->irrigationDeadline, s.deadline) << s.clock;
@@ -130,10 +130,10 @@ TEST_F(IrrigationTest, PhasesUnderTheGardensClock) {
 
     // The last plant goes: the play phase runs out, then it rests.
     irrigation->irrigatedPlants = 0;
-    state.gameClock = 1903;
+    state.clock.gameClock = 1903;
     irrigation->Update(20, 20, grid);
     EXPECT_TRUE(irrigation->irrigationRunning);
-    state.gameClock = 1904;
+    state.clock.gameClock = 1904;
     hud.calls.clear();
     irrigation->Update(20, 20, grid);
     EXPECT_EQ(Phase(irrigation), TString("Irrigation_Drop"));
@@ -150,7 +150,7 @@ TEST_F(IrrigationTest, PhasesUnderTheGardensClock) {
 TEST_F(IrrigationTest, WithoutPlantsItNeverArms) {
     auto* irrigation = Irrigation(40, 40);
     for (int32_t clock : {0, 1000, 100000}) {
-        state.gameClock = clock;
+        state.clock.gameClock = clock;
         irrigation->Update(40, 40, grid);
     }
     EXPECT_EQ(irrigation->irrigationDeadline, 0);

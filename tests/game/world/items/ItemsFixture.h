@@ -18,7 +18,7 @@ namespace worldtest {
 class ItemsFixture : public ::testing::Test {
 protected:
     ItemsFixture() {
-        grid = state.cells;
+        grid = state.grid.cells;
         CPathManager::Instance();
         CStatistics::Instance().Reset();
         CItemBuild::ResetPlacementCounters();
@@ -31,7 +31,7 @@ protected:
         CPlantHooks::Get() = CPlantHooks();
     }
 
-    CMapCell* Cell(int32_t x, int32_t y) { return state.GetCell(x, y); }
+    CMapCell* Cell(int32_t x, int32_t y) { return state.grid.GetCell(x, y); }
     // Puts the item into the layer of cell (x, y) and writes its footprint.
     template <typename T>
     T* Put(T* item, int32_t x, int32_t y, int32_t layer = 1) {

@@ -47,17 +47,17 @@ TEST_F(PlantBonus, BandsWithAnOpenLastBand) {
 }
 
 TEST_F(PlantBonus, GatesOffersAndSlots) {
-    state.gameClock = 5000;
+    state.clock.gameClock = 5000;
     CStatistics::Instance().mFlowers = 1;
     auto* flower = NewPlant(20, 80, 10, 10);
     Bands(flower->values);
     flower->RegisterGrownPlant();
-    EXPECT_EQ(state.bonusFlowers, std::vector<CItem*>{flower});
+    EXPECT_EQ(state.grid.bonusFlowers, std::vector<CItem*>{flower});
     EXPECT_TRUE(bonus.flowerBonusOpen);
     EXPECT_EQ(bonus.nextBonusTime, 45000);
 
     // A 0 % offer always fails and pushes the next one 40 s on.
-    state.gameClock = 50000;
+    state.clock.gameClock = 50000;
     flower->values.flowerBonusChance = 0;
     flower->GrantBonus();
     EXPECT_TRUE(flower->bonusOffered);
@@ -96,13 +96,13 @@ TEST_F(PlantBonus, TheExtraStage) {
     Bands(tree->values);
     CStatistics::Instance().mTrees = 1;
     tree->RegisterGrownPlant();
-    EXPECT_EQ(state.grownTrees, std::vector<CItem*>{tree});
-    EXPECT_EQ(state.extraStageTrees, std::vector<CItem*>{tree});
+    EXPECT_EQ(state.grid.grownTrees, std::vector<CItem*>{tree});
+    EXPECT_EQ(state.grid.extraStageTrees, std::vector<CItem*>{tree});
     ASSERT_TRUE(bonus.extraStageOpen);
     tree->values.extraStageChance = 101;
     tree->GrantExtraStage();
     EXPECT_TRUE(tree->extraStage);
-    EXPECT_TRUE(state.extraStageTrees.empty());
+    EXPECT_TRUE(state.grid.extraStageTrees.empty());
     EXPECT_EQ(bonus.extraStageCount, 1);
 }
 
@@ -158,7 +158,7 @@ TEST_F(PlantBonus, GuestsGoWithTheirPlantOnce) {
     ASSERT_TRUE(flower->dead);
     EXPECT_TRUE(flower->guests.empty());
     EXPECT_EQ(animals.deletions, 1);
-    EXPECT_TRUE(state.bonusFlowers.empty());
+    EXPECT_TRUE(state.grid.bonusFlowers.empty());
     Cell(10, 11)->ClearLayer(0, true);
     EXPECT_EQ(animals.deletions, 1);
 
@@ -173,7 +173,7 @@ TEST_F(PlantBonus, GuestsGoWithTheirPlantOnce) {
     EXPECT_EQ(tree->orchids[0]->sprite->GetPosition(), TVec2(827.0f, 780.0f)) << "on a palm";
     EXPECT_TRUE(tree->orchids[0]->updatePending);
     for (int32_t i = 0; i < 3; ++i) {
-        state.gameClock += 20000;
+        state.clock.gameClock += 20000;
         tree->UpdateGuests(40, 40, grid);
     }
     EXPECT_EQ(tree->orchids[0]->stage, 2) << "the orchid flowers";

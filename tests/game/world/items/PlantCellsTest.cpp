@@ -157,7 +157,7 @@ TEST_F(PlantCells, TwoIrrigationsCountTheirPlantsAndEndIdle) {
     EXPECT_EQ(bush->irrigationCount, 0);
     for (CItemBuild* irrigation : {a, b}) {
         EXPECT_EQ(irrigation->irrigatedPlants, 0);
-        state.gameClock += 1000;
+        state.clock.gameClock += 1000;
         irrigation->Update(20, 20, grid);
         EXPECT_FALSE(irrigation->irrigationRunning);
     }

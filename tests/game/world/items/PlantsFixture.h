@@ -18,7 +18,7 @@ protected:
         animals.makeAnimals = true;
         animals.Install();
         hud.Install();
-        state.tutorialOn = false;
+        state.tutorial.on = false;
         CItemPlant::ResetBonus();
     }
     ~PlantsFixture() override {
@@ -46,7 +46,7 @@ protected:
     static int32_t AnchorRow(const CItemPlant* plant, int32_t y) { return plant->StandsLower() ? y + 1 : y; }
     // Moves the clock by ms and updates the plant once at its anchor.
     void Tick(CItemPlant* plant, int32_t x, int32_t y, int32_t ms = 10) {
-        state.gameClock += ms;
+        state.clock.gameClock += ms;
         plant->Update(AnchorRow(plant, y), x, grid);
     }
     // Ticks until the plant reaches the stage (at most `limit` ticks).

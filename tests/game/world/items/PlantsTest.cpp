@@ -59,7 +59,7 @@ TEST_F(Plants, TheFactoryMakesPlantsOnceTheWorldIsInstalled) {
     ASSERT_NE(flower, nullptr);
     EXPECT_EQ(Cell(8, 8)->item1, item);
     EXPECT_EQ(flower->id, 84);
-    EXPECT_EQ(state.items.size(), 1u) << "seeds are listed";
+    EXPECT_EQ(state.grid.items.size(), 1u) << "seeds are listed";
 }
 
 TEST_F(Plants, TimerPairsByKindWithTheThirstGate) {
@@ -106,8 +106,8 @@ TEST_F(Plants, TimerPairsByKindWithTheThirstGate) {
             }
         plant.values.grassGrow = {900, 901};
         plant.stage = c.stage;
-        state.tutorialOn = c.tutorialAtWelcome;
-        state.tutorialStep = "Welcome";
+        state.tutorial.on = c.tutorialAtWelcome;
+        state.tutorial.step = "Welcome";
         CValuesRange range;
         EXPECT_EQ(plant.TimerRange(c.which, &range), c.armed) << c.id << " stage " << c.stage << " timer " << c.which;
         if (c.armed) {
@@ -117,8 +117,8 @@ TEST_F(Plants, TimerPairsByKindWithTheThirstGate) {
     // The gate opens at "HowToPlay".
     CItemPlant tree(21, 90);
     tree.values.needWater[11][0] = {7, 8};
-    state.tutorialOn = true;
-    state.tutorialStep = "HowToPlay";
+    state.tutorial.on = true;
+    state.tutorial.step = "HowToPlay";
     CValuesRange range;
     ASSERT_TRUE(tree.TimerRange(1, &range));
     EXPECT_EQ(range, (CValuesRange{7, 8}));
@@ -146,12 +146,12 @@ TEST_F(Plants, AFlowerGrowsThroughItsStagesAndMovesDownAtThree) {
     }
     EXPECT_TRUE(flower->grown);
     EXPECT_EQ(flower->attractiveness, flower->values.attractiveWeight[8]);
-    EXPECT_EQ(state.bonusFlowers, std::vector<CItem*>{flower});
+    EXPECT_EQ(state.grid.bonusFlowers, std::vector<CItem*>{flower});
 
     // Without the extra stage it stays at 5, re-arming its timer.
     for (int32_t i = 0; i < 100; ++i) Tick(flower, 10, 20);
     EXPECT_EQ(flower->stage, 5);
-    EXPECT_GT(flower->growDeadline, state.gameClock - 200);
+    EXPECT_GT(flower->growDeadline, state.clock.gameClock - 200);
 }
 
 TEST_F(Plants, TreeStagesAndTheExtraStage) {
@@ -221,15 +221,15 @@ TEST_F(Plants, MaturityAndDeathInTheStatistics) {
 TEST_F(Plants, WaterCancelsTheCountdownAndTheTutorialHoldsThirst) {
     auto* flower = NewPlant(20, 80, 10, 10);
     flower->values.needWater[3][0] = {0, 0};
-    state.tutorialOn = true;
-    state.tutorialStep = "Welcome";
+    state.tutorial.on = true;
+    state.tutorial.step = "Welcome";
     for (int32_t i = 0; i < 50; ++i) Tick(flower, 10, 10, 1000);
     EXPECT_TRUE(flower->thirsty);
     EXPECT_TRUE(flower->thirstHeld);
     EXPECT_FALSE(flower->dead) << "no death before HowToPlay";
     EXPECT_EQ(flower->waterBalloon->GetAnimation(), TString("Balloon_FullStage"));
 
-    state.tutorialStep = "HowToPlay";
+    state.tutorial.step = "HowToPlay";
     for (int32_t i = 0; i < 6 && !flower->dead; ++i) Tick(flower, 10, 10, 60);
     EXPECT_FALSE(flower->dead);
     EXPECT_NE(flower->waterBalloon->GetAnimation(), TString("Balloon_FullStage"));

@@ -161,7 +161,7 @@ protected:
     }
 
     void TearDown() override {
-        for (int32_t i = 0; i < 80 * 80; ++i) state->cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < 80 * 80; ++i) state->grid.cells[i].ClearLayer(0, true);
         delete state;
         CPathManager::Release();
         CStatistics::Instance().Reset();
@@ -171,9 +171,9 @@ protected:
 
     template <typename T>
     T* Place(T* item, int32_t x, int32_t y, int32_t layer = 1) {
-        state->GetCell(x, y)->SetItem(item, layer);
-        item->OccupyCells(y, x, state->cells);
-        item->CreateSprites(state->GetCell(x, y));
+        state->grid.GetCell(x, y)->SetItem(item, layer);
+        item->OccupyCells(y, x, state->grid.cells);
+        item->CreateSprites(state->grid.GetCell(x, y));
         placed.push_back(item);
         return item;
     }
@@ -211,8 +211,8 @@ TEST_F(SceneTest, EveryKindOnGrass) {
     // closing one.
     const int32_t roads[][2] = {{6, 10}, {4, 10}, {8, 10}, {6, 8}, {6, 12}};
     for (const auto& r : roads) Place(new CItemBuild(31, 51), r[0], r[1]);
-    for (const auto& r : roads) state->GetCell(r[0], r[1])->item1->Update(r[1], r[0], state->cells);
-    auto* broken = static_cast<CItemBuild*>(state->GetCell(8, 10)->item1);
+    for (const auto& r : roads) state->grid.GetCell(r[0], r[1])->item1->Update(r[1], r[0], state->grid.cells);
+    auto* broken = static_cast<CItemBuild*>(state->grid.GetCell(8, 10)->item1);
     broken->broken = true;
     broken->roadBalloon->SetVisible(true);
     broken->SetShape(broken, broken->shapeCode);
@@ -222,7 +222,7 @@ TEST_F(SceneTest, EveryKindOnGrass) {
         hole->updatePending = true;
     }
     for (const auto& h : {std::pair{12, 8}, std::pair{14, 8}, std::pair{12, 10}})
-        state->GetCell(h.first, h.second)->item1->Update(h.second, h.first, state->cells);
+        state->grid.GetCell(h.first, h.second)->item1->Update(h.second, h.first, state->grid.cells);
     auto* closing = new CItemHole(216);
     closing->closing = true;
     Place(closing, 16, 8);
@@ -254,7 +254,7 @@ TEST_F(SceneTest, EveryKindOnGrass) {
     Place(new CItemBuild(33, 63), 22, 18);
     Place(new CItemBuild(30, 40), 26, 22);
     Place(new CItemBuild(30, 41), 32, 18);
-    state->draggedItem = turnstile;
+    state->grid.draggedItem = turnstile;
 
     // The grass, then the items row by row with the area markers of a held
     // bench showing.

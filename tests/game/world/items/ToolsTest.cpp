@@ -173,35 +173,35 @@ TEST_F(ToolsTest, SpritesAtTheCellCentreAndGoodsWithoutGlow) {
 
 TEST_F(ToolsTest, DraggingMarksOnlyAListedGroundTool) {
     CItemTool listed(1, 1), unlisted(1, 1);
-    state.AddGroundTool(&listed);
+    state.grid.AddGroundTool(&listed);
 
     // A listed tool is marked and unmarked; one that is not listed is left alone.
-    state.draggedItem = &listed;
+    state.grid.draggedItem = &listed;
     state.MarkDraggedTool();
     EXPECT_TRUE(listed.dragged);
-    state.draggedItem = &unlisted;
+    state.grid.draggedItem = &unlisted;
     state.MarkDraggedTool();
     EXPECT_FALSE(unlisted.dragged);
 
     // Letting go of a tool clears the pick, its mark and the dragged cell.
-    state.draggedItem = &listed;
-    state.draggedToolPicked = true;
-    state.draggedCellX = 12;
-    state.draggedCellY = 7;
+    state.grid.draggedItem = &listed;
+    state.grid.draggedToolPicked = true;
+    state.grid.draggedCellX = 12;
+    state.grid.draggedCellY = 7;
     state.ReleaseDraggedItem();
     EXPECT_FALSE(listed.dragged);
-    EXPECT_FALSE(state.draggedToolPicked);
-    EXPECT_EQ(state.draggedItem, nullptr);
-    EXPECT_EQ(state.draggedCellX, 0);
-    EXPECT_EQ(state.draggedCellY, 0);
+    EXPECT_FALSE(state.grid.draggedToolPicked);
+    EXPECT_EQ(state.grid.draggedItem, nullptr);
+    EXPECT_EQ(state.grid.draggedCellX, 0);
+    EXPECT_EQ(state.grid.draggedCellY, 0);
 
     // Another kind of item keeps the pick flag; nothing dragged is fine too.
     worldtest::TestItem building(CItem::kBuilding, 31, 52);
-    state.draggedItem = &building;
-    state.draggedToolPicked = true;
+    state.grid.draggedItem = &building;
+    state.grid.draggedToolPicked = true;
     state.ReleaseDraggedItem();
-    EXPECT_TRUE(state.draggedToolPicked);
-    EXPECT_EQ(state.draggedItem, nullptr);
+    EXPECT_TRUE(state.grid.draggedToolPicked);
+    EXPECT_EQ(state.grid.draggedItem, nullptr);
     state.ReleaseDraggedItem();
-    state.ClearGroundTools();
+    state.grid.ClearGroundTools();
 }

@@ -44,11 +44,11 @@ TEST_F(WearTest, InteractionBandsTakeTheirLowerBoundOut) {
 TEST_F(WearTest, TheBreakTimerIsReArmedOnAChangeOrTheFirstInteraction) {
     CItemBuild statue(30, 47);
     SetValues(&statue);
-    state.gameClock = 100;
+    state.clock.gameClock = 100;
     statue.interactions = 1;
     statue.UpdateInteractionClass();
     EXPECT_EQ(statue.breakDeadline, 1100) << "n = 1 arms even when the class stays";
-    state.gameClock = 200;
+    state.clock.gameClock = 200;
     statue.interactions = 2;
     statue.UpdateInteractionClass();
     EXPECT_EQ(statue.breakDeadline, 1100) << "same class: not re-armed";
@@ -83,7 +83,7 @@ TEST_F(WearTest, TheParkSizeStretchesTheBreakDelay) {
         CItemBuild building(c.road ? 31 : 30, c.road ? 51 : 41);
         SetValues(&building, 1001);
         (c.road ? stats.mRoadPieces : stats.mDecorations) = c.count;
-        state.gameClock = 10;
+        state.clock.gameClock = 10;
         building.ArmBreakTimer();
         EXPECT_EQ(building.breakDeadline, 10 + c.delay) << (c.road ? "roads " : "decorations ") << c.count;
     }
@@ -97,14 +97,14 @@ TEST_F(WearTest, AStatueGetsDirtyStageByStageAndIsCleaned) {
     EXPECT_EQ(statue->sprite->GetAnimation(), TString("Statue_Lion_FirstStage"));
 
     // No interaction: no wear, however late.
-    state.gameClock = 1000000;
+    state.clock.gameClock = 1000000;
     statue->Update(10, 10, grid);
     EXPECT_EQ(statue->stage, 1);
 
     const char* stages[] = {"Statue_Lion_SecondStage", "Statue_Lion_ThirdStage", "Statue_Lion_ForthStage"};
     for (int step = 0; step < 3; ++step) {
         statue->interactions += 1;
-        state.gameClock = statue->breakDeadline;
+        state.clock.gameClock = statue->breakDeadline;
         statue->Update(10, 10, grid);
         EXPECT_EQ(statue->stage, step + 2);
         EXPECT_EQ(statue->sprite->GetAnimation(), TString(stages[step]));
@@ -112,7 +112,7 @@ TEST_F(WearTest, AStatueGetsDirtyStageByStageAndIsCleaned) {
     }
     EXPECT_TRUE(statue->broken);
     EXPECT_TRUE(statue->dirtBalloon->IsVisible());
-    state.gameClock = statue->breakDeadline;
+    state.clock.gameClock = statue->breakDeadline;
     statue->Update(10, 10, grid);
     EXPECT_EQ(statue->stage, 4) << "a dirty statue wears no further";
 
@@ -128,7 +128,7 @@ TEST_F(WearTest, ABreakChanceBelowEveryDrawOnlyReArms) {
     auto* fountain = Place(new CItemBuild(30, 40), 10, 10);
     SetValues(fountain, 1000, -1);  // below every draw
     fountain->interactions = 3;
-    state.gameClock = fountain->breakDeadline = 50;
+    state.clock.gameClock = fountain->breakDeadline = 50;
     fountain->WearStep(10, 10, grid);
     EXPECT_EQ(fountain->stage, 1);
     EXPECT_EQ(fountain->breakDeadline, 1050);
@@ -141,13 +141,13 @@ TEST_F(WearTest, ARoadBreaksOnlyOnAFullTile) {
     road->interactions = 2;
     // The tile's lower cells are not road: due checks only re-arm.
     Cell(10, 11)->occId = 0;
-    state.gameClock = road->breakDeadline;
+    state.clock.gameClock = road->breakDeadline;
     road->Update(10, 10, grid);
     EXPECT_FALSE(road->broken);
-    EXPECT_EQ(road->breakDeadline, state.gameClock + 1000);
+    EXPECT_EQ(road->breakDeadline, state.clock.gameClock + 1000);
 
     Cell(10, 11)->occId = 51;
-    state.gameClock = road->breakDeadline;
+    state.clock.gameClock = road->breakDeadline;
     road->Update(10, 10, grid);
     EXPECT_TRUE(road->broken);
     EXPECT_TRUE(road->awaitingRepair);
@@ -166,17 +166,17 @@ TEST_F(WearTest, ARoadBreaksOnlyOnAFullTile) {
 TEST_F(WearTest, TheQuietCheckForgetsInteractionsOfAQuietSpell) {
     auto* road = Place(new CItemBuild(31, 51), 10, 10);
     SetValues(road, 1000000);
-    state.gameClock = 0;
+    state.clock.gameClock = 0;
     road->ArmQuietTimer();
     road->interactions = 4;
-    state.gameClock = 499;
+    state.clock.gameClock = 499;
     road->QuietCheck();
     EXPECT_EQ(road->interactionsAtCheck, 0) << "not due yet";
-    state.gameClock = 500;
+    state.clock.gameClock = 500;
     road->QuietCheck();
     EXPECT_EQ(road->interactionsAtCheck, 4);
     EXPECT_EQ(road->quietDeadline, 1000);
-    state.gameClock = 1000;
+    state.clock.gameClock = 1000;
     road->QuietCheck();
     EXPECT_EQ(road->interactions, 0);
     EXPECT_EQ(road->interactionsAtCheck, 0);

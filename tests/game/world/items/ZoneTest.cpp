@@ -42,7 +42,7 @@ int gRemovals = 0;
 class ZoneTest : public ::testing::Test {
 protected:
     ZoneTest() {
-        grid = state.cells;
+        grid = state.grid.cells;
         CPathManager::Instance();
         animals.Install();
         CPlantHooks& hooks = CPlantHooks::Get();
@@ -72,11 +72,11 @@ protected:
         tree->zones.push_back(&zone);
         auto* member = new CZoneMember();
         member->tree = tree;
-        member->cell = state.GetCell(x, y);
+        member->cell = state.grid.GetCell(x, y);
         for (int32_t cx = x; cx < x + w; ++cx)
             for (int32_t cy = y; cy < y + h; ++cy) {
-                member->cells.push_back(state.GetCell(cx, cy));
-                state.GetCell(cx, cy)->zone = &zone;
+                member->cells.push_back(state.grid.GetCell(cx, cy));
+                state.grid.GetCell(cx, cy)->zone = &zone;
             }
         zone.members.push_back(member);
         ++zone.memberCount;
@@ -84,7 +84,7 @@ protected:
     }
     // Ticks the zone at the clock.
     void TickAt(int32_t clock) {
-        state.gameClock = clock;
+        state.clock.gameClock = clock;
         zone.Update(grid);
     }
     // Runs the orchid walk through one member: start, arm, grow.
@@ -196,19 +196,19 @@ TEST_F(ZoneTest, RabbitChanceByWatcherCount) {
 
 TEST_F(ZoneTest, RabbitsOnDenseCellsOfTheZoneOnly) {
     AddTree(10, 10);
-    state.GetCell(10, 10)->treeCover = 3;
-    state.GetCell(11, 11)->treeCover = 4;
-    state.GetCell(10, 11)->treeCover = 2;  // too few trees
-    state.GetCell(11, 10)->treeCover = 3;
-    state.GetCell(11, 10)->zone = nullptr;  // names no zone
+    state.grid.GetCell(10, 10)->treeCover = 3;
+    state.grid.GetCell(11, 11)->treeCover = 4;
+    state.grid.GetCell(10, 11)->treeCover = 2;  // too few trees
+    state.grid.GetCell(11, 10)->treeCover = 3;
+    state.grid.GetCell(11, 10)->zone = nullptr;  // names no zone
     zone.rabbitPending = true;
     zone.rabbitTime = 500;
     TickAt(499);
     EXPECT_TRUE(zone.animals.empty()) << "not before its time";
     TickAt(500);
     EXPECT_EQ(zone.animals.size(), 2u);
-    EXPECT_TRUE(state.GetCell(10, 10)->rabbitPlaced);
-    EXPECT_TRUE(state.GetCell(11, 11)->rabbitPlaced);
+    EXPECT_TRUE(state.grid.GetCell(10, 10)->rabbitPlaced);
+    EXPECT_TRUE(state.grid.GetCell(11, 11)->rabbitPlaced);
     EXPECT_FALSE(zone.rabbitPending);
     zone.rabbitPending = true;
     TickAt(600);
@@ -225,23 +225,23 @@ TEST_F(ZoneTest, NoRabbitWhenATreeHasMoreThanSevenWatchers) {
 }
 
 TEST_F(ZoneTest, WildGrassGrowsOnFreeBlocksOnly) {
-    AddTree(10, 10, 5, 1, 2);                           // cells (10, 10) and (10, 11)
-    state.GetCell(11, 12)->occClass = CMapCell::kHole;  // the block of (10, 11) is taken
+    AddTree(10, 10, 5, 1, 2);                                // cells (10, 10) and (10, 11)
+    state.grid.GetCell(11, 12)->occClass = CMapCell::kHole;  // the block of (10, 11) is taken
     zone.grassPending = true;
     TickAt(0);
-    CItem* grass = state.GetCell(10, 10)->GetItem(1);
+    CItem* grass = state.grid.GetCell(10, 10)->GetItem(1);
     ASSERT_NE(grass, nullptr);
     EXPECT_EQ(grass->id, 111);
     EXPECT_TRUE(grass->updatePending);
     for (auto [x, y] : {std::pair{10, 10}, {11, 10}, {10, 11}, {11, 11}}) {
-        const CMapCell* cell = state.GetCell(x, y);
+        const CMapCell* cell = state.grid.GetCell(x, y);
         EXPECT_EQ(cell->occClass, 2);
         EXPECT_EQ(cell->occId, 111);
         EXPECT_EQ(cell->occSize, 40);
     }
     EXPECT_EQ(CPathManager::GetGridValue(10, 10, 1), 102);
     EXPECT_EQ(CPathManager::GetGridValue(10, 10, 2), 11);
-    EXPECT_EQ(state.GetCell(10, 11)->GetItem(1), nullptr) << "the block of (10, 11) now holds grass";
+    EXPECT_EQ(state.grid.GetCell(10, 11)->GetItem(1), nullptr) << "the block of (10, 11) now holds grass";
     EXPECT_FALSE(zone.grassPending);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ZoneTest, WildGrassIsNotRecordedWhenNoPlantCanBeMade) {
     AddTree(10, 10, 5, 1, 1);
     zone.grassPending = true;
     TickAt(0);
-    EXPECT_EQ(state.GetCell(10, 10)->occClass, 0);
+    EXPECT_EQ(state.grid.GetCell(10, 10)->occClass, 0);
     EXPECT_FALSE(zone.grassPending);
 }
 
@@ -267,31 +267,31 @@ TEST_F(ZoneTest, RemovingAMemberTakesItsGuestsAndGrass) {
     AddTree(20, 10);
     zone.members[0]->animal = new Animal(kAnimalMonkey);
     zone.members[0]->orchid = new TestPlant(24, 121);
-    state.GetCell(10, 10)->treeCover = 3;
+    state.grid.GetCell(10, 10)->treeCover = 3;
     zone.denseCells = 1;
     zone.grassPending = true;
     TickAt(0);
-    ASSERT_NE(state.GetCell(10, 10)->GetItem(1), nullptr);
+    ASSERT_NE(state.grid.GetCell(10, 10)->GetItem(1), nullptr);
     zone.RemoveMember(first, grid);
     EXPECT_EQ(zone.memberCount, 1);
     EXPECT_EQ(zone.members[0]->tree, trees[1]);
     EXPECT_EQ(zone.denseCells, 0);
     EXPECT_TRUE(first->zones.empty());
-    EXPECT_EQ(state.GetCell(10, 10)->GetItem(1), nullptr) << "its wild grass goes";
+    EXPECT_EQ(state.grid.GetCell(10, 10)->GetItem(1), nullptr) << "its wild grass goes";
     EXPECT_GT(gRemovals, 0);
 }
 
 TEST_F(ZoneTest, DissolvingFreesCellsAndEveryGuest) {
     TestPlant* tree = AddTree(10, 10);
     zone.members[0]->animal = new Animal(kAnimalMonkey);
-    state.GetCell(10, 10)->rabbitPlaced = true;
+    state.grid.GetCell(10, 10)->rabbitPlaced = true;
     zone.animals.push_back(new Animal(kAnimalRabbit));
     zone.Dissolve(grid, 1);
     EXPECT_TRUE(zone.members.empty());
     EXPECT_TRUE(zone.animals.empty());
     EXPECT_TRUE(tree->zones.empty());
-    EXPECT_EQ(state.GetCell(10, 10)->zone, nullptr);
-    EXPECT_FALSE(state.GetCell(10, 10)->rabbitPlaced);
+    EXPECT_EQ(state.grid.GetCell(10, 10)->zone, nullptr);
+    EXPECT_FALSE(state.grid.GetCell(10, 10)->rabbitPlaced);
 }
 
 }  // namespace
@@ -309,19 +309,19 @@ TEST(ZoneWithPlantsTest, ARealTreeLeavesTheZoneAndTheGrassIsHighGrass) {
     CZone zone;
     auto* member = new CZoneMember();
     member->tree = &tree;
-    member->cells.push_back(state.GetCell(10, 10));
+    member->cells.push_back(state.grid.GetCell(10, 10));
     zone.members.push_back(member);
     zone.memberCount = 1;
     tree.zones.push_back(&zone);
     zone.grassPending = true;
-    zone.Update(state.cells);
-    CItem* grass = state.GetCell(10, 10)->GetItem(1);
+    zone.Update(state.grid.cells);
+    CItem* grass = state.grid.GetCell(10, 10)->GetItem(1);
     ASSERT_NE(dynamic_cast<CItemPlant*>(grass), nullptr);
     EXPECT_EQ(grass->id, 111);
-    zone.RemoveMember(&tree, state.cells);
+    zone.RemoveMember(&tree, state.grid.cells);
     EXPECT_TRUE(tree.zones.empty());
     EXPECT_TRUE(zone.members.empty());
-    for (int32_t i = 0; i < garden::kCellCount; ++i) state.cells[i].ClearLayer(0, true);
+    for (int32_t i = 0; i < garden::kCellCount; ++i) state.grid.cells[i].ClearLayer(0, true);
     CGameLogic::Release();
     CPathManager::Release();
     CPlantHooks::Get() = CPlantHooks();

@@ -45,7 +45,7 @@ protected:
     // messages, medals, free items, slots and prices, and the statistics.
     void BuildPlayedGarden() {
         BuildRichGarden();
-        garden->tutorialOn = true;
+        garden->tutorial.on = true;
         visitors.CreateInitialVisitors();
         CVisitorRecord& seated = visitors.At(3);
         seated.wishMode = 3;
@@ -156,7 +156,7 @@ TEST_F(GoldenSaveTest, ANewGardenSavesTheSameBytesAndLoadsBackToThem) {
     const std::string golden = LoadsBackTo("new_garden.sav", "new_garden_loaded.sav");
     ASSERT_NE(nullptr, Ground(8, 20));
     EXPECT_EQ(CItemBuild::kWell, Ground(8, 20)->id);
-    EXPECT_EQ(5u, garden->groundTools.size());
+    EXPECT_EQ(5u, garden->grid.groundTools.size());
     EXPECT_SAME_BYTES(golden, LoadAndSave(golden));
 }
 
@@ -169,8 +169,8 @@ TEST_F(GoldenSaveTest, APlayedGardenSavesTheSameBytesAndLoadsBackToThem) {
 
     // The hand's item lies in the garden now.
     const std::string golden = LoadsBackTo("played_garden.sav", "played_garden_loaded.sav");
-    EXPECT_EQ(90000, garden->gameClock);
-    EXPECT_TRUE(garden->tutorialOn);
+    EXPECT_EQ(90000, garden->clock.gameClock);
+    EXPECT_TRUE(garden->tutorial.on);
     ASSERT_NE(nullptr, Ground(33, 28)) << "the hand's item";
     EXPECT_EQ(15, Ground(33, 28)->category);
     ASSERT_NE(nullptr, dynamic_cast<CItemTool*>(gardenerLink.carried));

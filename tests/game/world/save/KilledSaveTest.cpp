@@ -49,7 +49,7 @@ TEST_F(KilledSaveTest, AKillDuringAWriteLeavesTheLastCompleteSave) {
             // Saves without end, the garden and the file's length changing
             // every time; each completed save is told by its number.
             for (int32_t n = 1;; ++n) {
-                garden->gameClock = base + 16 * n;
+                garden->clock.gameClock = base + 16 * n;
                 gardenerLink.animation = TString(std::string(size_t(n % 60), 'w').c_str());
                 gardenerLink.position = TVec2(float(n % 1600), 300);
                 if (garden->SaveGame() && write(done[1], &n, sizeof n) != sizeof n) _exit(1);
@@ -101,8 +101,8 @@ TEST_F(KilledSaveTest, AKillDuringAWriteLeavesTheLastCompleteSave) {
     // And the game loads the last file.
     OpenGarden();
     garden->LoadGame();
-    EXPECT_NE(nullptr, garden->GetCell(14, 16)->GetItem(1));
-    EXPECT_GT(garden->gameClock, kRounds * 1000000);
+    EXPECT_NE(nullptr, garden->grid.GetCell(14, 16)->GetItem(1));
+    EXPECT_GT(garden->clock.gameClock, kRounds * 1000000);
     // The garden is the player's own.
     struct stat st {};
     ASSERT_EQ(0, stat(SavePath().c_str(), &st));

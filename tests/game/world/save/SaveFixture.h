@@ -83,7 +83,7 @@ protected:
     }
     void CloseGarden() {
         if (!garden) return;
-        for (int32_t i = 0; i < 80 * 80; ++i) garden->cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < 80 * 80; ++i) garden->grid.cells[i].ClearLayer(0, true);
         delete gardenerLink.carried;
         gardenerLink.carried = nullptr;
         garden.reset();
@@ -93,10 +93,10 @@ protected:
         ResetGarden();
         CPathManager::Instance();
         garden = std::make_unique<CGameWindowState>();
-        garden->camera = &camera;
+        garden->view.camera = &camera;
         garden->gardener = &gardener;
         garden->saveFileName = SaveName().c_str();
-        garden->tutorialOn = false;
+        garden->tutorial.on = false;
         garden->CreateFixedScenery();
     }
     // The engine keeps the folders a name resolved to, so every test saves
@@ -113,19 +113,19 @@ protected:
     std::string SavedBytes() const { return testharness::ReadFile(SavePath()); }
     std::string LogText() const { return testharness::ReadFile(GetLogPath().CStr()); }
 
-    CItem* Ground(int32_t x, int32_t y) { return garden->GetCell(x, y)->GetItem(1); }
-    CItem* Upper(int32_t x, int32_t y) { return garden->GetCell(x, y)->GetItem(2); }
+    CItem* Ground(int32_t x, int32_t y) { return garden->grid.GetCell(x, y)->GetItem(1); }
+    CItem* Upper(int32_t x, int32_t y) { return garden->grid.GetCell(x, y)->GetItem(2); }
     CItem* Place(int32_t x, int32_t y, int32_t classCode, int32_t category, int32_t id, int32_t mode = 0) {
         garden->PlaceItem(y, x, classCode, category, id, mode);
-        return garden->GetCell(x, y)->GetItem(mode == 1 ? 2 : 1);
+        return garden->grid.GetCell(x, y)->GetItem(mode == 1 ? 2 : 1);
     }
     // A garden with every kind, stage, tail and hole the file knows.
     void BuildRichGarden() {
         garden->NewGarden();
-        garden->gameClock = 90000;
-        garden->weekEndTime = 180000;
-        garden->pointerEvent[0] = 321;
-        garden->pointerEvent[1] = 123;
+        garden->clock.gameClock = 90000;
+        garden->clock.weekEndTime = 180000;
+        garden->pointer.event[0] = 321;
+        garden->pointer.event[1] = 123;
         const int32_t flowers[][2] = {{80, 1}, {81, 2}, {82, 3}, {83, 4}, {84, 5}};
         int32_t x = 40;
         for (const auto& f : flowers) {

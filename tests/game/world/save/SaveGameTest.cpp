@@ -102,7 +102,7 @@ TEST_F(SaveGameTest, WithoutAFileANewGardenHasTheSixItems) {
     }
     EXPECT_EQ(56, Ground(8, 20)->id);
     EXPECT_EQ(25, Ground(18, 18)->id);
-    EXPECT_EQ(5u, garden->groundTools.size());
+    EXPECT_EQ(5u, garden->grid.groundTools.size());
     EXPECT_FALSE(garden->GetSaveGame()) << "a new garden answers false until its first save";
     EXPECT_TRUE(garden->SaveGame());
     EXPECT_TRUE(garden->GetSaveGame());
@@ -116,12 +116,13 @@ TEST_F(SaveGameTest, SaveLoadSaveGivesTheSameBytes) {
         << FirstDifference(Normalized(first), Normalized(SavedBytes()));
     CheckWithPythonReader(SavePath());
     // What came back.
-    EXPECT_EQ(90000, garden->gameClock);
-    EXPECT_EQ(180000, garden->weekEndTime);
+    EXPECT_EQ(90000, garden->clock.gameClock);
+    EXPECT_EQ(180000, garden->clock.weekEndTime);
     auto* tree = dynamic_cast<CItemPlant*>(Ground(40, 20));
     ASSERT_NE(nullptr, tree);
     EXPECT_EQ(5, tree->stage);
-    EXPECT_NE(garden->grownTrees.end(), std::find(garden->grownTrees.begin(), garden->grownTrees.end(), tree));
+    EXPECT_NE(garden->grid.grownTrees.end(),
+              std::find(garden->grid.grownTrees.begin(), garden->grid.grownTrees.end(), tree));
     auto* flower = dynamic_cast<CItemPlant*>(Ground(40, 10));
     ASSERT_NE(nullptr, flower);
     EXPECT_EQ(100040, flower->growDeadline);
@@ -178,8 +179,9 @@ TEST_F(SaveGameTest, TheGardenerComesBackWithWhatHeCarried) {
     EXPECT_EQ(19, back->category);
     EXPECT_EQ(3, back->quantity);
     EXPECT_EQ(5, back->capacity);
-    EXPECT_EQ(garden->groundTools.end(), std::find(garden->groundTools.begin(), garden->groundTools.end(), back));
-    EXPECT_EQ(nullptr, garden->GetCell(0, 0)->GetItem(0));
+    EXPECT_EQ(garden->grid.groundTools.end(),
+              std::find(garden->grid.groundTools.begin(), garden->grid.groundTools.end(), back));
+    EXPECT_EQ(nullptr, garden->grid.GetCell(0, 0)->GetItem(0));
     EXPECT_EQ(TString("walk_down"), gardenerLink.animation);
     EXPECT_EQ(TVec2(412, 305), gardenerLink.position);
 }
@@ -199,9 +201,10 @@ TEST_F(SaveGameTest, TheCarriedToolComesBackWhileTheCornerCellHoldsAnItem) {
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(19, back->category);
     EXPECT_EQ(flower, Ground(0, 0));
-    EXPECT_EQ(flower, garden->GetCell(0, 0)->GetItem(0));
-    for (int32_t layer = 0; layer <= 2; ++layer) EXPECT_NE(back, garden->GetCell(0, 0)->GetItem(layer)) << layer;
-    EXPECT_EQ(garden->groundTools.end(), std::find(garden->groundTools.begin(), garden->groundTools.end(), back));
+    EXPECT_EQ(flower, garden->grid.GetCell(0, 0)->GetItem(0));
+    for (int32_t layer = 0; layer <= 2; ++layer) EXPECT_NE(back, garden->grid.GetCell(0, 0)->GetItem(layer)) << layer;
+    EXPECT_EQ(garden->grid.groundTools.end(),
+              std::find(garden->grid.groundTools.begin(), garden->grid.groundTools.end(), back));
 }
 
 TEST_F(SaveGameTest, VisitorsComeBackByIdAndNoLiveVisitorMoves) {
@@ -339,8 +342,8 @@ TEST_F(SaveGameTest, ASecondRecordForOneLayerIsPassedOver) {
     garden->LoadGame();
     ASSERT_NE(nullptr, Ground(shovel.x, shovel.y));
     EXPECT_EQ(11, Ground(shovel.x, shovel.y)->category);
-    EXPECT_EQ(5u, garden->groundTools.size()) << "no tool lost to a second record";
-    EXPECT_EQ(11, garden->GetCell(shovel.x, shovel.y)->occCategory) << "the record passed over wrote nothing";
+    EXPECT_EQ(5u, garden->grid.groundTools.size()) << "no tool lost to a second record";
+    EXPECT_EQ(11, garden->grid.GetCell(shovel.x, shovel.y)->occCategory) << "the record passed over wrote nothing";
 }
 
 // A file the game writes, changed by `change`, written over the player's.
@@ -356,7 +359,7 @@ void WriteChanged(const std::string& path, const std::string& bytes,
 
 TEST_F(SaveGameTest, AVisitorsStayIsBoundByTheSavedClockAndUnknownIdsChangeNothing) {
     garden->NewGarden();
-    garden->gameClock = 500000;
+    garden->clock.gameClock = 500000;
     ASSERT_TRUE(garden->SaveGame());
     WriteChanged(SavePath(), SavedBytes(), [](save::CSaveFile& f) {
         f.npcs.push_back(save::CNpcRecord{3, 2, 1, INT32_MAX, 0, 0, 5, 400, 300});
@@ -382,24 +385,24 @@ TEST_F(SaveGameTest, AClockNearItsEndLoadsMovedBackAndSavesAgain) {
     auto* plant = dynamic_cast<CItemPlant*>(Place(40, 10, 2, 20, 80));
     ASSERT_NE(nullptr, plant);
     plant->growDeadline = clock + 3000;
-    garden->gameClock = clock;
-    garden->weekEndTime = clock + 10000;
+    garden->clock.gameClock = clock;
+    garden->clock.weekEndTime = clock + 10000;
     ASSERT_TRUE(garden->SaveGame());
     OpenGarden();
     garden->LoadGame();
     EXPECT_TRUE(garden->saveExists) << "the garden came back";
-    EXPECT_EQ(clock - (1 << 30), garden->gameClock);
-    EXPECT_EQ(clock - (1 << 30) + 10000, garden->weekEndTime);
+    EXPECT_EQ(clock - (1 << 30), garden->clock.gameClock);
+    EXPECT_EQ(clock - (1 << 30) + 10000, garden->clock.weekEndTime);
     plant = dynamic_cast<CItemPlant*>(Ground(40, 10));
     ASSERT_NE(nullptr, plant);
     EXPECT_EQ(clock - (1 << 30) + 3000, plant->growDeadline);
     // The clock at its end saves and loads too.
-    garden->gameClock = CGardenTime::kClockEnd;
+    garden->clock.gameClock = CGardenTime::kClockEnd;
     ASSERT_TRUE(garden->SaveGame());
     OpenGarden();
     garden->LoadGame();
     EXPECT_TRUE(garden->saveExists);
-    EXPECT_EQ(CGardenTime::kClockEnd - (1 << 30), garden->gameClock);
+    EXPECT_EQ(CGardenTime::kClockEnd - (1 << 30), garden->clock.gameClock);
 }
 
 TEST_F(SaveGameTest, AFileThatCannotBeReadIsKeptAsideAndNeverSavedOver) {
@@ -445,14 +448,14 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
 
 TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
     garden->NewGarden();
-    garden->gameClock = 50000;
+    garden->clock.gameClock = 50000;
     Place(40, 40, 2, 20, 80);  // a flower in the irrigation's range
     auto* irrigation = dynamic_cast<CItemBuild*>(Place(42, 40, 3, 31, 55));
     ASSERT_NE(nullptr, irrigation);
     ASSERT_TRUE(irrigation->irrigationRunning);
     // The first wait over: the play phase with its spray.
-    garden->gameClock = irrigation->irrigationDeadline + 1;
-    irrigation->Update(40, 42, garden->cells);
+    garden->clock.gameClock = irrigation->irrigationDeadline + 1;
+    irrigation->Update(40, 42, garden->grid.cells);
     ASSERT_EQ(TString("Irrigation_Play"), irrigation->sprite->GetAnimation());
     const int32_t deadline = irrigation->irrigationDeadline;
     ASSERT_TRUE(garden->SaveGame());
@@ -479,18 +482,18 @@ TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
     // It starts again from its first wait: drop, then play after the wait.
     ASSERT_TRUE(loaded->irrigationRunning);
     const int32_t wait = loaded->irrigationDeadline;
-    garden->gameClock = wait;
-    loaded->Update(40, 42, garden->cells);
+    garden->clock.gameClock = wait;
+    loaded->Update(40, 42, garden->grid.cells);
     EXPECT_EQ(TString("Irrigation_Drop"), loaded->sprite->GetAnimation());
-    garden->gameClock = wait + 1;
-    loaded->Update(40, 42, garden->cells);
+    garden->clock.gameClock = wait + 1;
+    loaded->Update(40, 42, garden->grid.cells);
     EXPECT_EQ(TString("Irrigation_Play"), loaded->sprite->GetAnimation());
     EXPECT_EQ(TString("Irrigation_Play"), loaded->irrigationWater->GetAnimation());
 }
 
 TEST_F(SaveGameTest, AHoleSavedInItsDigDigsOnWhenLoaded) {
     garden->NewGarden();
-    garden->gameClock = 50000;
+    garden->clock.gameClock = 50000;
     ASSERT_NE(nullptr, Place(22, 16, 4, 200, 0));
     auto* shaped = dynamic_cast<CItemHole*>(Place(30, 16, 4, 200, 0));
     ASSERT_NE(nullptr, shaped);
@@ -504,15 +507,15 @@ TEST_F(SaveGameTest, AHoleSavedInItsDigDigsOnWhenLoaded) {
     ASSERT_NE(nullptr, digging);
     ASSERT_NE(nullptr, dug);
     EXPECT_EQ(TString("holeSmall"), digging->sprite->GetAnimation());
-    EXPECT_FALSE(digging->Update(16, 22, garden->cells)) << "the dig goes on";
-    EXPECT_TRUE(dug->Update(16, 30, garden->cells)) << "a hole with its shape has its dig behind it";
-    garden->gameClock += CItemHole::kDigTime;
-    EXPECT_TRUE(digging->Update(16, 22, garden->cells));
+    EXPECT_FALSE(digging->Update(16, 22, garden->grid.cells)) << "the dig goes on";
+    EXPECT_TRUE(dug->Update(16, 30, garden->grid.cells)) << "a hole with its shape has its dig behind it";
+    garden->clock.gameClock += CItemHole::kDigTime;
+    EXPECT_TRUE(digging->Update(16, 22, garden->grid.cells));
 }
 
 TEST_F(SaveGameTest, AThirstyPlantsCountdownGoesOnFromWhereItWasSaved) {
     garden->NewGarden();
-    garden->gameClock = 50000;
+    garden->clock.gameClock = 50000;
     auto* flower = dynamic_cast<CItemPlant*>(Place(40, 10, 2, 20, 80));
     ASSERT_NE(nullptr, flower);
     flower->PlaceWaterBalloon();
@@ -527,7 +530,7 @@ TEST_F(SaveGameTest, AThirstyPlantsCountdownGoesOnFromWhereItWasSaved) {
     auto* loaded = dynamic_cast<CItemPlant*>(Ground(40, 10));
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(TString("Balloon_ForthStage"), loaded->waterBalloon->GetAnimation());
-    loaded->Update(10, 40, garden->cells);
+    loaded->Update(10, 40, garden->grid.cells);
     EXPECT_EQ(TString("Balloon_EmptyStage"), loaded->waterBalloon->GetAnimation()) << "one step on";
     EXPECT_EQ(TString("Balloon_EmptyStage"), loaded->WaterBalloonAnimation());
 }

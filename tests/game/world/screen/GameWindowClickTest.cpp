@@ -25,7 +25,7 @@ class GameWindowClickTest : public GameWindowFixture {
 protected:
     void SetUp() override {
         GameWindowFixture::SetUp();
-        window->tutorialOn = false;
+        window->tutorial.on = false;
         window->SetTutorialStep("HowToPlay");
         hand = Quel::AnimatedSprite::Create("anim/bench", 0);
     }
@@ -39,19 +39,19 @@ protected:
     // keep to the rows below the lake).
     CMapCell* Place(int32_t x, int32_t y, int32_t category, int32_t id) {
         window->PlaceItem(y, x, CItem::kBuilding, category, id, 0);
-        return window->selectedCell;
+        return window->grid.selectedCell;
     }
     // The garden's item under the pointer for the drag and trash tools.
     void Point(CMapCell* cell) {
-        window->draggedCellX = cell->column;
-        window->draggedCellY = cell->row;
-        window->draggedItem = cell->GetItem(0);
+        window->grid.draggedCellX = cell->column;
+        window->grid.draggedCellY = cell->row;
+        window->grid.draggedItem = cell->GetItem(0);
     }
     // The pointer's screen point over a cell (the camera at its start).
     static TPoint ScreenOf(int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; }
     void Mode(bool drag, bool del) {
-        window->dragMode = drag;
-        window->deleteMode = del;
+        window->pointer.dragMode = drag;
+        window->pointer.deleteMode = del;
     }
 
     // A bench bought for 100 in the hand, in drag mode, with 250 to pay.
@@ -71,8 +71,8 @@ protected:
 
 TEST_F(GameWindowClickTest, AClickActsOnTheCellUnderIt) {
     window->OnClick(TPoint{250, 130});
-    EXPECT_EQ(window->pointerWorld, TVec2(250, 130));
-    EXPECT_EQ(window->selectedCell, window->GetCell(12, 6));
+    EXPECT_EQ(window->pointer.world, TVec2(250, 130));
+    EXPECT_EQ(window->grid.selectedCell, window->grid.GetCell(12, 6));
 }
 
 TEST_F(GameWindowClickTest, FortyQueuedCommandsTakeNoMore) {
@@ -85,7 +85,7 @@ TEST_F(GameWindowClickTest, FortyQueuedCommandsTakeNoMore) {
 }
 
 TEST_F(GameWindowClickTest, StepsWithoutGardenClicksIgnoreThemSilently) {
-    window->tutorialOn = true;
+    window->tutorial.on = true;
     for (const char* step : {"UseDrag", "UseDelete", "BuySprout"}) {
         window->SetTutorialStep(step);
         window->OnClick(TPoint{300, 400});
@@ -127,9 +127,9 @@ TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
         {{550, 450}, true},   // the shop's tooltip card
     };
     for (const auto& c : cases) {
-        window->pointerWorld = TVec2(-1, -1);
+        window->pointer.world = TVec2(-1, -1);
         window->OnClick(c.at);
-        EXPECT_EQ(window->pointerWorld != TVec2(-1, -1), c.garden) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(window->pointer.world != TVec2(-1, -1), c.garden) << c.at.x << "," << c.at.y;
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(GameWindowClickTest, TheHudWorksWhileAnItemIsInHand) {
         e.y = y;
         manager->HandleEvent(&e);
     };
-    window->pointerWorld = TVec2(-1, -1);
+    window->pointer.world = TVec2(-1, -1);
     send(kEventMouseMove, 210, 510);
     EXPECT_EQ(slot->GetState(), TButton::kRollover);
     send(kEventMouseMove, 212, 512);
@@ -165,12 +165,12 @@ TEST_F(GameWindowClickTest, TheHudWorksWhileAnItemIsInHand) {
     EXPECT_EQ(slot->GetState(), TButton::kPressed);
     send(kEventMouseUp, 212, 512);
     EXPECT_EQ(presses, 1);
-    EXPECT_EQ(window->pointerWorld, TVec2(-1, -1)) << "no click on the garden";
+    EXPECT_EQ(window->pointer.world, TVec2(-1, -1)) << "no click on the garden";
     // Off the slot again: the slot lets go, the garden has the pointer.
     send(kEventMouseMove, 400, 300);
     EXPECT_EQ(slot->GetState(), TButton::kNormal);
     EXPECT_TRUE(manager->IsHoverWindow(window));
-    EXPECT_EQ(window->pointerScreen, TVec2(400, 300));
+    EXPECT_EQ(window->pointer.screen, TVec2(400, 300));
 }
 
 // A press on a widget makes the click that widget's, though the widget is
@@ -181,19 +181,19 @@ TEST_F(GameWindowClickTest, TheClickOfAButtonThatClosesItsWindowStaysOffTheGarde
     ok->SetSize(100, 40);
     window->OnPress(TPoint{200, 220});
     ok->SetFlags(0);
-    window->pointerWorld = TVec2(-1, -1);
+    window->pointer.world = TVec2(-1, -1);
     window->OnClick(TPoint{200, 220});
-    EXPECT_EQ(window->pointerWorld, TVec2(-1, -1)) << "no click on the garden";
+    EXPECT_EQ(window->pointer.world, TVec2(-1, -1)) << "no click on the garden";
     window->OnPress(TPoint{200, 220});
     window->OnClick(TPoint{200, 220});
-    EXPECT_EQ(window->pointerWorld, TVec2(200, 220)) << "the next press there is the garden's";
+    EXPECT_EQ(window->pointer.world, TVec2(200, 220)) << "the next press there is the garden's";
 }
 
 // A window that closed by itself a moment ago keeps the clicks aimed at it
 // off the garden for a short while; elsewhere, and afterwards, the garden
 // takes them.
 TEST_F(GameWindowClickTest, AClickOnAWindowThatJustClosedStaysOffTheGarden) {
-    window->NoteClosedWindow(TRect(300, 200, 500, 300));
+    window->pointer.NoteClosedWindow(TRect(300, 200, 500, 300));
     const struct {
         TPoint at;
         uint32_t ago;
@@ -201,16 +201,16 @@ TEST_F(GameWindowClickTest, AClickOnAWindowThatJustClosedStaysOffTheGarden) {
     } cases[] = {
         {{400, 250}, 0, false},
         {{400, 250}, 700, false},  // a hand reaching for the button as it went
-        {{400, 250}, CGameWindowState::kClosedWindowGraceMs - 50, false},
+        {{400, 250}, PointerInput::kClosedWindowGraceMs - 50, false},
         {{400, 350}, 0, true},
-        {{400, 250}, CGameWindowState::kClosedWindowGraceMs, true},
+        {{400, 250}, PointerInput::kClosedWindowGraceMs, true},
     };
-    const uint32_t closedAt = window->closedWindowTime;
+    const uint32_t closedAt = window->pointer.closedWindowTime;
     for (const auto& c : cases) {
-        window->closedWindowTime = closedAt - c.ago;
-        window->pointerWorld = TVec2(-1, -1);
+        window->pointer.closedWindowTime = closedAt - c.ago;
+        window->pointer.world = TVec2(-1, -1);
         window->OnClick(c.at);
-        EXPECT_EQ(window->pointerWorld != TVec2(-1, -1), c.garden) << c.at.y << " " << c.ago;
+        EXPECT_EQ(window->pointer.world != TVec2(-1, -1), c.garden) << c.at.y << " " << c.ago;
     }
 }
 
@@ -219,7 +219,7 @@ TEST_F(GameWindowClickTest, AClickOnAWindowThatJustClosedStaysOffTheGarden) {
 // item's anchor cell. Elsewhere the cell under the pointer keeps the click.
 TEST_F(GameWindowClickTest, APictureTakesTheClickAboveItsCells) {
     CMapCell* well = Place(8, 20, CItemBuild::kPlayerBuilt, CItemBuild::kWell);
-    ASSERT_EQ(well, window->GetCell(8, 20));
+    ASSERT_EQ(well, window->grid.GetCell(8, 20));
     const TRect b = window->ItemBounds(well->GetItem(0));
     const int32_t cx = (b.left + b.right) / 2, roof = b.top + 4;
     ASSERT_LT(roof / 20, 20) << "the well's picture reaches above its cells";
@@ -229,8 +229,9 @@ TEST_F(GameWindowClickTest, APictureTakesTheClickAboveItsCells) {
     EXPECT_EQ(window->PictureCellAt(190, 430), well) << "another of the well's cells";
 
     window->OnClick(TPoint{cx, roof});
-    EXPECT_EQ(window->pointerWorld, TVec2(float(cx), float(roof)));
-    EXPECT_NE(window->selectedCell, window->GetCell(cx / 20, roof / 20)) << "no plain walk to the roof's cell";
+    EXPECT_EQ(window->pointer.world, TVec2(float(cx), float(roof)));
+    EXPECT_NE(window->grid.selectedCell, window->grid.GetCell(cx / 20, roof / 20))
+        << "no plain walk to the roof's cell";
 }
 
 // The visitor manager picks the waiting visitor under the mouse whose need
@@ -239,17 +240,17 @@ TEST_F(GameWindowClickTest, APictureTakesTheClickAboveItsCells) {
 TEST_F(GameWindowClickTest, AClickOnTheServedVisitorQueuesTheSale) {
     struct Visitor : CVisitorBase {
     } visitor;
-    visitors.record.cell = window->GetCell(15, 21);
+    visitors.record.cell = window->grid.GetCell(15, 21);
     visitors.record.position = TVec2(15 * 20 + 10, 22 * 20 + 5);
-    window->visitorTarget = &visitor;
+    window->grid.visitorTarget = &visitor;
     window->OnClick(ScreenOf(15, 20));
     ASSERT_EQ(Queue()->GetActionCount(), 1);
     const CActionRecord* sale = Queue()->records.back();
     EXPECT_EQ(sale->code, kActionServe);
-    EXPECT_EQ(sale->cell, window->GetCell(15, 22));
-    EXPECT_EQ(window->GetCell(15, 22)->visitor, &visitor);
+    EXPECT_EQ(sale->cell, window->grid.GetCell(15, 22));
+    EXPECT_EQ(window->grid.GetCell(15, 22)->visitor, &visitor);
     EXPECT_TRUE(visitors.record.awaitingService);
-    EXPECT_EQ(visitors.record.cell, window->GetCell(15, 22));
+    EXPECT_EQ(visitors.record.cell, window->grid.GetCell(15, 22));
 }
 
 TEST_F(GameWindowClickTest, TheTrashToolPaysBackSixtyPercent) {
@@ -271,7 +272,7 @@ TEST_F(GameWindowClickTest, TheTrashToolPaysBackSixtyPercent) {
         window->OnClick(ScreenOf(cell->column, cell->row));
         EXPECT_EQ(Money().Money(), 1000 + c.refund);
         EXPECT_EQ(cell->occClass, CMapCell::kEmpty);
-        EXPECT_EQ(window->draggedItem, nullptr);
+        EXPECT_EQ(window->grid.draggedItem, nullptr);
         EXPECT_EQ(CStatistics::Instance().mTrashCans, trashCans) << "gone from the statistics too";
         x += 10;
     }
@@ -287,7 +288,7 @@ TEST_F(GameWindowClickTest, TheTrashToolLeavesWhatItMayNotTake) {
     reserved->reserved = true;
     CMapCell* red = Place(30, 60, 31, 52);
     red->GetItem(0)->sprite->SetColor(TVec4(1, 0.6f, 0.6f, 1));
-    CMapCell* road = window->GetCell(22, 6);  // the fixed entrance road
+    CMapCell* road = window->grid.GetCell(22, 6);  // the fixed entrance road
     ASSERT_EQ(road->occId, 51);
     for (CMapCell* cell : {reserved, red, road}) {
         Point(cell);
@@ -304,13 +305,13 @@ TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
     hud.calls.clear();
     window->OnClick(ScreenOf(41, 60));
     EXPECT_EQ(Money().Money(), 150);
-    EXPECT_EQ(window->selectedCell->occId, 52);
-    EXPECT_EQ(window->GetCell(40, 60)->occId, 52) << "anchored one column left of the pointer";
+    EXPECT_EQ(window->grid.selectedCell->occId, 52);
+    EXPECT_EQ(window->grid.GetCell(40, 60)->occId, 52) << "anchored one column left of the pointer";
     const CPlacedPurchase placed = Hand().TakePlaced();
     EXPECT_STREQ(placed.kind.CStr(), "bench") << "the shop marks it bought";
     EXPECT_FALSE(placed.store);
     EXPECT_FALSE(Hand().buyMode);
-    EXPECT_FALSE(window->dragMode);
+    EXPECT_FALSE(window->pointer.dragMode);
     EXPECT_FALSE(Button("DragButton")->GetToggleState());
     EXPECT_TRUE(Hand().IsEmpty());
     EXPECT_TRUE(hud.calls.empty()) << "a put-down asks nothing of the HUD";
@@ -322,11 +323,11 @@ TEST_F(GameWindowClickTest, ARefusedPutDownSaysWhyAndKeepsTheItemInHand) {
     HoldBoughtBench();
     Place(44, 60, 31, 53);  // a trash can in the bench's ring
     window->OnClick(ScreenOf(41, 60));
-    EXPECT_EQ(window->GetCell(40, 60)->occId, 0) << "nothing placed";
+    EXPECT_EQ(window->grid.GetCell(40, 60)->occId, 0) << "nothing placed";
     EXPECT_EQ(Money().Money(), 250);
     EXPECT_STREQ(Hand().kind.CStr(), "bench");
     EXPECT_TRUE(Hand().buyMode);
-    EXPECT_TRUE(window->dragMode);
+    EXPECT_TRUE(window->pointer.dragMode);
     EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1);
     window->OnClick(ScreenOf(41, 60));
     EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1) << "not again while it shows";
@@ -338,7 +339,7 @@ TEST_F(GameWindowClickTest, AKindWithoutAPriceCostsNothing) {
     Hand().buyMode = true;
     Mode(true, false);
     window->OnClick(ScreenOf(41, 60));
-    EXPECT_EQ(window->GetCell(40, 60)->occId, 52);
+    EXPECT_EQ(window->grid.GetCell(40, 60)->occId, 52);
     EXPECT_EQ(Money().Money(), 250);
 }
 
@@ -366,17 +367,17 @@ TEST_F(GameWindowClickTest, MovingAStatueKeepsTheVisitorsWishRight) {
     // (the HUD's picture of the statue takes it into the hand)
     Hand().Take("bearstatue", 40, 300);
     window->OnClick(ScreenOf(50, 64));
-    EXPECT_EQ(window->GetCell(50, 64)->GetItem(0), statue);
+    EXPECT_EQ(window->grid.GetCell(50, 64)->GetItem(0), statue);
     EXPECT_EQ(Money().Money(), 500);
-    EXPECT_TRUE(window->dragMode);
+    EXPECT_TRUE(window->pointer.dragMode);
     EXPECT_FALSE(Hand().fromGarden);
     EXPECT_TRUE(Hand().IsEmpty());
     EXPECT_EQ(visitors.totalWish, placed);
     // Thrown away: the wish is withdrawn once more.
     Mode(false, true);
-    Point(window->GetCell(50, 64));
+    Point(window->grid.GetCell(50, 64));
     window->OnClick(ScreenOf(50, 64));
-    EXPECT_EQ(window->GetCell(50, 64)->occClass, CMapCell::kEmpty);
+    EXPECT_EQ(window->grid.GetCell(50, 64)->occClass, CMapCell::kEmpty);
     EXPECT_EQ(visitors.totalWish, 0);
     EXPECT_EQ(Money().Money(), 500 + 180);
 }
@@ -388,7 +389,7 @@ TEST_F(GameWindowClickTest, TheRightButtonLeavesTheModes) {
     Mode(false, true);
     Button("TrashButton")->SetToggleState(true);
     EXPECT_TRUE(window->OnRightUp(TPoint{}));
-    EXPECT_FALSE(window->deleteMode);
+    EXPECT_FALSE(window->pointer.deleteMode);
     EXPECT_FALSE(Button("TrashButton")->GetToggleState());
 
     // Drag mode with an unpaid purchase: released free of charge.
@@ -397,7 +398,7 @@ TEST_F(GameWindowClickTest, TheRightButtonLeavesTheModes) {
     Hand().Take("bench", 80, 100);
     Hand().buyMode = true;
     EXPECT_TRUE(window->OnRightUp(TPoint{}));
-    EXPECT_FALSE(window->dragMode);
+    EXPECT_FALSE(window->pointer.dragMode);
     EXPECT_FALSE(Hand().buyMode);
     EXPECT_TRUE(Hand().IsEmpty());
     EXPECT_EQ(Money().Money(), 250);
@@ -409,7 +410,7 @@ TEST_F(GameWindowClickTest, TheRightButtonLeavesTheModes) {
     Hand().placingBench = true;
     Hand().placementOk = false;
     EXPECT_TRUE(window->OnRightUp(TPoint{}));
-    EXPECT_FALSE(window->dragMode);
+    EXPECT_FALSE(window->pointer.dragMode);
     EXPECT_FALSE(Hand().placingBench);
     EXPECT_TRUE(Hand().placementOk);
 
@@ -420,7 +421,7 @@ TEST_F(GameWindowClickTest, TheRightButtonLeavesTheModes) {
     Queue()->records.push_back(new CActionRecord);
     Queue()->records.push_back(new CActionRecord);
     EXPECT_TRUE(window->OnRightUp(TPoint{}));
-    EXPECT_TRUE(window->dragMode);
+    EXPECT_TRUE(window->pointer.dragMode);
     EXPECT_TRUE(Queue()->stopRequested);
     EXPECT_TRUE(CGameLogic::Instance()->cancelQueueRequested);
 }
@@ -439,12 +440,12 @@ TEST_F(GameWindowClickTest, TheRightButtonSparesALoneDig) {
 }
 
 TEST_F(GameWindowClickTest, TheTutorialRefusesTheRightButton) {
-    window->tutorialOn = true;
+    window->tutorial.on = true;
     window->SetTutorialStep("UseDrag");
     Mode(false, true);
     EXPECT_FALSE(window->OnRightUp(TPoint{}));
     EXPECT_FALSE(window->OnRightUp(TPoint{}));
-    EXPECT_TRUE(window->deleteMode);
+    EXPECT_TRUE(window->pointer.deleteMode);
     EXPECT_EQ(Count("SetWarningKey(NoActionYet)"), 1);
 }
 
@@ -454,11 +455,11 @@ TEST_F(GameWindowClickTest, TheTutorialRefusesTheRightButton) {
 // the step open to the next click instead of locking it.
 TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
     // A young tree (its kind's occupant record on its 2 x 2 block).
-    CMapCell* tree = window->GetCell(30, 30);
+    CMapCell* tree = window->grid.GetCell(30, 30);
     tree->SetItem(new CItemPlant(CItemPlant::kTree, 90), 0);
     for (int32_t x = 30; x <= 31; ++x)
         for (int32_t y = 30; y <= 31; ++y) {
-            CMapCell* cell = window->GetCell(x, y);
+            CMapCell* cell = window->grid.GetCell(x, y);
             cell->occClass = CMapCell::kPlant;
             cell->occCategory = CItemPlant::kTree;
             cell->occId = 90;
@@ -467,10 +468,10 @@ TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
     worldtest::TestItem can(CItem::kTool, 19, 0);
     can.state = 1;
     gardenerLink.carried = &can;
-    window->tutorialOn = true;
+    window->tutorial.on = true;
     window->SetTutorialStep("WaterTree");
-    window->tutorialCount = 1;
-    window->tutorialCell = tree;
+    window->tutorial.count = 1;
+    window->tutorial.cell = tree;
     const TPoint at = ScreenOf(tree->column, tree->row);
 
     // The HUD finds nothing to do there: no order, and the step stays open.

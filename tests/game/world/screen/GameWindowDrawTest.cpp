@@ -37,12 +37,12 @@ private:
 class GameWindowDrawTest : public GameWindowFixture {
 protected:
     void TearDown() override {
-        for (auto [x, y] : used) window->GetCell(x, y)->ClearLayer(0, true);
+        for (auto [x, y] : used) window->grid.GetCell(x, y)->ClearLayer(0, true);
         GameWindowFixture::TearDown();
     }
     // Puts the item into the cell's layer and writes the cell's occupant.
     CItem* Put(CItem* item, int32_t x, int32_t y, int32_t layer) {
-        CMapCell* cell = window->GetCell(x, y);
+        CMapCell* cell = window->grid.GetCell(x, y);
         cell->SetItem(item, layer);
         cell->occClass = item->classCode;
         cell->occCategory = item->category;
@@ -119,7 +119,7 @@ TEST_F(GameWindowDrawTest, APlantsBalloonKeepsThePlantsPlaceAroundTheGardener) {
         auto* plant = new Drawn<CItemPlant>("plant", &log, c.category, c.id);
         plant->stage = c.stage;
         Put(plant, c.column, c.row, 1);
-        plant->OccupyCells(c.row, c.column, window->GetCell(0, 0));
+        plant->OccupyCells(c.row, c.column, window->grid.GetCell(0, 0));
         plant->waterBalloon = new DrawnBalloon(&log);
         gardenerLink.position = TVec2(c.gardenerX * 20 + 5, c.gardenerY * 20 + 5);
         log.calls.clear();
@@ -133,8 +133,8 @@ TEST_F(GameWindowDrawTest, APlantsBalloonKeepsThePlantsPlaceAroundTheGardener) {
             EXPECT_EQ(gardener < At("plant.Draw"), c.gardenerFirst);
         }
         for (int32_t x = c.column; x <= c.column + 1; ++x)
-            for (int32_t y = c.row; y <= c.row + 1; ++y) window->GetCell(x, y)->ClearOccupant();
-        window->GetCell(c.column, c.row)->ClearLayer(0, true);
+            for (int32_t y = c.row; y <= c.row + 1; ++y) window->grid.GetCell(x, y)->ClearOccupant();
+        window->grid.GetCell(c.column, c.row)->ClearLayer(0, true);
     }
 }
 
@@ -169,8 +169,8 @@ protected:
     void Pointer(const CItem* item, bool over) {
         const TRect b = item->sprite->GetBounds(nullptr);
         const int32_t x = over ? b.left : b.right + 200, y = over ? b.top : b.bottom + 200;
-        window->pointerWorldRect = TRect(x, y, x, y);
-        window->pointerWorld = TVec2(float(x), float(y));
+        window->pointer.worldRect = TRect(x, y, x, y);
+        window->pointer.world = TVec2(float(x), float(y));
     }
 };
 
@@ -196,20 +196,20 @@ TEST_F(HighlightTest, WhatThePointerPicks) {
         CItem* item = Item(c.klass, c.cat, c.id);
         item->ghostSprite->SetHighlight(c.marked);
         item->sprite->SetColor(kRed);
-        window->dragMode = c.drag;
-        window->deleteMode = c.del;
+        window->pointer.dragMode = c.drag;
+        window->pointer.deleteMode = c.del;
         hud.hand.sprite = c.handFull ? handSprite : nullptr;
         CHand::Get().kind = c.handFull ? "bench" : "";
         Pointer(item, c.over);
         window->HighlightItem(item, 10, 10);
-        EXPECT_EQ(window->draggedItem == item, c.picked);
+        EXPECT_EQ(window->grid.draggedItem == item, c.picked);
         if (c.picked) {
-            EXPECT_EQ(window->draggedCellX, 10);
-            EXPECT_EQ(window->draggedCellY, 10);
+            EXPECT_EQ(window->grid.draggedCellX, 10);
+            EXPECT_EQ(window->grid.draggedCellY, 10);
             EXPECT_EQ(item->sprite->GetColor(), kWhite) << "a free item turns white";
         }
         window->ReleaseDraggedItem();
-        window->GetCell(10, 10)->ClearLayer(0, true);
+        window->grid.GetCell(10, 10)->ClearLayer(0, true);
     }
     hud.hand.sprite = nullptr;
     CHand::Get().Reset();
@@ -218,13 +218,13 @@ TEST_F(HighlightTest, WhatThePointerPicks) {
 
 TEST_F(HighlightTest, ABenchTurnsRedWhileAVisitorSitsAndBack) {
     auto* bench = static_cast<CItemBuild*>(Put(new CItemBuild(31, 52), 10, 10, 1));
-    bench->CreateSprites(window->GetCell(10, 10));
+    bench->CreateSprites(window->grid.GetCell(10, 10));
     ASSERT_NE(bench->sprite, nullptr);
-    window->deleteMode = true;
+    window->pointer.deleteMode = true;
     Pointer(bench, true);
     bench->occupied = true;
     window->HighlightItem(bench, 10, 10);
-    ASSERT_EQ(window->draggedItem, bench);
+    ASSERT_EQ(window->grid.draggedItem, bench);
     EXPECT_EQ(bench->sprite->GetColor(), kRed) << "busy under the trash tool";
     bench->occupied = false;
     window->HighlightItem(bench, 10, 10);
@@ -238,9 +238,9 @@ TEST_F(HighlightTest, ABenchTurnsRedWhileAVisitorSitsAndBack) {
     Pointer(bench, false);
     window->HighlightItem(bench, 10, 10);
     EXPECT_EQ(bench->sprite->GetColor(), kWhite);
-    EXPECT_EQ(window->draggedItem, bench);
+    EXPECT_EQ(window->grid.draggedItem, bench);
     window->HighlightItem(bench, 10, 10);
-    EXPECT_EQ(window->draggedItem, nullptr);
+    EXPECT_EQ(window->grid.draggedItem, nullptr);
     EXPECT_EQ(bench->sprite->GetColor(), kWhite);
 }
 
@@ -251,16 +251,16 @@ TEST_F(HighlightTest, TheTreeCrownTurnsSeeThrough) {
     const TRect b = tree->sprite->GetBounds(nullptr);
     // Over the crown, far above the trunk's rows (screen and world points
     // are the same with the camera at its start).
-    window->pointerEvent[0] = b.left;
-    window->pointerEvent[1] = b.top;
-    window->pointerWorldRect = TRect(b.left, b.top, b.left, b.top);
-    window->pointerWorld = TVec2(float(b.left), float(b.top));
+    window->pointer.event[0] = b.left;
+    window->pointer.event[1] = b.top;
+    window->pointer.worldRect = TRect(b.left, b.top, b.left, b.top);
+    window->pointer.world = TVec2(float(b.left), float(b.top));
     const int32_t row = int32_t(b.top / 20) + 5;
     window->HighlightItem(tree, row, int32_t(b.left / 20));
-    EXPECT_TRUE(window->treeCrownHovered);
+    EXPECT_TRUE(window->pointer.treeCrownHovered);
     // At the trunk: solid again.
     window->HighlightItem(tree, int32_t(b.top / 20), int32_t(b.left / 20));
-    EXPECT_FALSE(window->treeCrownHovered);
+    EXPECT_FALSE(window->pointer.treeCrownHovered);
 }
 
 // The garden's own pointer point stays where the garden last had the
@@ -287,12 +287,12 @@ TEST_F(HighlightTest, TheCrownFollowsThePointerTheGardenDidNotSee) {
     };
     for (const auto& c : cases) {
         // The garden saw the pointer last over the crown.
-        window->pointerWorldRect = TRect(b.left + 30, b.top + 20, b.left + 30, b.top + 20);
-        window->pointerWorld = TVec2(float(b.left + 30), float(b.top + 20));
-        window->pointerEvent[0] = c.pointer.x;
-        window->pointerEvent[1] = c.pointer.y;
+        window->pointer.worldRect = TRect(b.left + 30, b.top + 20, b.left + 30, b.top + 20);
+        window->pointer.world = TVec2(float(b.left + 30), float(b.top + 20));
+        window->pointer.event[0] = c.pointer.x;
+        window->pointer.event[1] = c.pointer.y;
         window->HighlightItem(tree, row, column);
-        EXPECT_EQ(window->treeCrownHovered, c.crown) << c.pointer.x << ", " << c.pointer.y;
+        EXPECT_EQ(window->pointer.treeCrownHovered, c.crown) << c.pointer.x << ", " << c.pointer.y;
     }
 }
 
@@ -330,8 +330,8 @@ protected:
         window->Draw();
     }
     void MoveTo(const TPoint& point, int32_t clock) {
-        window->pointerEvent[0] = point.x;
-        window->pointerEvent[1] = point.y;
+        window->pointer.event[0] = point.x;
+        window->pointer.event[1] = point.y;
         window->OnMouseMove(point);
         Frame(clock);
     }

@@ -45,16 +45,16 @@ protected:
 TEST_F(GameWindowTest, ANewScreenBeforeLoading) {
     EXPECT_EQ(CGameWindow::Instance(), window);
     EXPECT_EQ(CGameWindowState::Instance(), window);
-    EXPECT_TRUE(window->tutorialOn);
-    EXPECT_TRUE(window->autosaveOn);
+    EXPECT_TRUE(window->tutorial.on);
+    EXPECT_TRUE(window->clock.autosaveOn);
     EXPECT_EQ(window->GetTutorialStep(), TString("Welcome"));
     EXPECT_NE(window->gardener, nullptr);
-    EXPECT_NE(window->bird, nullptr);
+    EXPECT_NE(window->birds.bird, nullptr);
     EXPECT_TRUE(Called("CreateAnimal(2)"));
-    ASSERT_NE(window->camera, nullptr);
-    EXPECT_EQ(*window->camera, TVec2(400, 300));
+    ASSERT_NE(window->view.camera, nullptr);
+    EXPECT_EQ(*window->view.camera, TVec2(400, 300));
     // The park's entry stands, and the lawn tiles lie row by row.
-    EXPECT_EQ(window->GetCell(21, 4)->occId, 75);
+    EXPECT_EQ(window->grid.GetCell(21, 4)->occId, 75);
     EXPECT_EQ(window->GetGrassTile(0)->GetPosition(), TVec2(256, 256));
     EXPECT_EQ(window->GetGrassTile(5)->GetPosition(), TVec2(1280, 768));
     EXPECT_EQ(window->GetWallTile(0)->GetPosition(), TVec2(255, 1514));
@@ -68,8 +68,8 @@ TEST_F(GameWindowTest, ASecondScreenBuiltAndDestroyedLeavesTheGardenWhole) {
     ASSERT_TRUE(CGameLogic::Exists());
     CStatistics::Instance().mWeek = 3;
     CPlayerActionManager::Instance()->MarkCell(30, 30, 5, 7);
-    *window->camera = TVec2(600, 500);
-    TVec2* const liveCamera = window->camera;
+    *window->view.camera = TVec2(600, 500);
+    TVec2* const liveCamera = window->view.camera;
     log.calls.clear();
 
     CGameWindow* other = OpenScreen();
@@ -79,8 +79,8 @@ TEST_F(GameWindowTest, ASecondScreenBuiltAndDestroyedLeavesTheGardenWhole) {
     EXPECT_EQ(CStatistics::Instance().mWeek, 3) << "building it resets nothing";
     EXPECT_EQ(CCamera::Instance(), liveCamera);
     EXPECT_EQ(CPlayerActionManager::Instance()->toolTable[30 * 80 + 30][0], 5);
-    ASSERT_NE(other->camera, nullptr);
-    EXPECT_NE(other->camera, liveCamera);
+    ASSERT_NE(other->view.camera, nullptr);
+    EXPECT_NE(other->view.camera, liveCamera);
     other->Update();
 
     CloseScreen(other);
@@ -89,13 +89,13 @@ TEST_F(GameWindowTest, ASecondScreenBuiltAndDestroyedLeavesTheGardenWhole) {
                              "Gardener deleted", "BindWidgets", "RegisterLuaFunctions"})
         EXPECT_FALSE(Called(call)) << call;
     EXPECT_EQ(CCamera::Instance(), liveCamera);
-    EXPECT_EQ(*window->camera, TVec2(600, 500));
+    EXPECT_EQ(*window->view.camera, TVec2(600, 500));
     EXPECT_TRUE(CGameLogic::Exists());
     EXPECT_EQ(CPlayerActionManager::Instance()->toolTable[30 * 80 + 30][0], 5);
     EXPECT_EQ(CStatistics::Instance().mWeek, 3);
     EXPECT_EQ(Global("CPP_SetPause"), "?");
     Lua("CPP_SetPause(1)");
-    EXPECT_TRUE(window->paused);
+    EXPECT_TRUE(window->clock.paused);
     EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
     Tick();
 }
@@ -117,11 +117,11 @@ TEST_F(GameWindowTest, InitReadsItsChildrenAndBindsTheHud) {
 }
 
 TEST_F(GameWindowTest, TheScreensLuaFunctions) {
-    window->paused = true;
+    window->clock.paused = true;
     Lua("CPP_SetPause()");
-    EXPECT_FALSE(window->paused) << "no argument is false";
+    EXPECT_FALSE(window->clock.paused) << "no argument is false";
     Lua("CPP_SetPause(1)");
-    EXPECT_TRUE(window->paused);
+    EXPECT_TRUE(window->clock.paused);
     Lua("CPP_ComicOn(true)");
     EXPECT_TRUE(window->comicOn);
     Lua("saved = tostring(CPP_GetSaveGame())");
@@ -141,10 +141,10 @@ TEST_F(GameWindowTest, TheScreensLuaFunctions) {
 
 TEST_F(GameWindowTest, ClearAllTearsDownInOrderOnce) {
     auto* tool = new TestItem(CItem::kTool, 11, 0);
-    window->GetCell(30, 30)->SetItem(tool, 1);
-    window->GetCell(30, 30)->occClass = CItem::kTool;
-    window->items.push_back(tool);
-    window->groundTools.push_back(tool);
+    window->grid.GetCell(30, 30)->SetItem(tool, 1);
+    window->grid.GetCell(30, 30)->occClass = CItem::kTool;
+    window->grid.items.push_back(tool);
+    window->grid.groundTools.push_back(tool);
     Tick();  // the world controller exists from the first tick on
     log.calls.clear();
     window->ClearAll();
@@ -157,9 +157,9 @@ TEST_F(GameWindowTest, ClearAllTearsDownInOrderOnce) {
         if (std::find(expected.begin(), expected.end(), call) != expected.end()) seen.push_back(call);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(animals.deletions, 4) << "the bird and the lake's frog and two fish";
-    EXPECT_EQ(window->GetCell(30, 30)->GetItem(0), nullptr);
-    EXPECT_TRUE(window->items.empty());
-    EXPECT_TRUE(window->groundTools.empty());
+    EXPECT_EQ(window->grid.GetCell(30, 30)->GetItem(0), nullptr);
+    EXPECT_TRUE(window->grid.items.empty());
+    EXPECT_TRUE(window->grid.groundTools.empty());
     EXPECT_EQ(window->gardener, nullptr);
     EXPECT_EQ(CCamera::Instance(), nullptr);
     EXPECT_FALSE(CGameLogic::Exists());
@@ -177,14 +177,14 @@ TEST_F(GameWindowTest, TheLinksLiveAsLongAsTheScreen) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetWindow(), window);
     link->SetLastMousePosition(12, 34);
-    EXPECT_EQ(window->pointerEvent[0], 12);
-    EXPECT_EQ(window->pointerEvent[1], 34);
-    window->tutorialOn = false;
+    EXPECT_EQ(window->pointer.event[0], 12);
+    EXPECT_EQ(window->pointer.event[1], 34);
+    window->tutorial.on = false;
     EXPECT_FALSE(link->IsTutorialRunning());
     TVec2 camera;
     ASSERT_TRUE(Quel::GetGardenView()->GetCamera(&camera));
     EXPECT_EQ(camera, TVec2(400, 300));
-    window->treeCrownHovered = true;
+    window->pointer.treeCrownHovered = true;
     EXPECT_TRUE(Quel::GetGardenView()->IsSeeThrough());
 
     // The destructor, without ClearAll before it, clears the garden itself.
@@ -199,7 +199,7 @@ TEST_F(GameWindowTest, TheLinksLiveAsLongAsTheScreen) {
 }
 
 TEST_F(GameWindowTest, TwoGardensInOneRunStartFresh) {
-    window->tutorialOn = false;
+    window->tutorial.on = false;
     window->SetTutorialStep("HowToPlay");
     CStatistics::Instance().mWeek = 7;
     CTutorialRun::Instance().lastShownStep = "HowToPlay";
@@ -207,41 +207,41 @@ TEST_F(GameWindowTest, TwoGardensInOneRunStartFresh) {
     CloseScreen(window);
     gardenerLink.player = new worldtest::ScreenGardener(&log);
     window = OpenScreen();
-    EXPECT_TRUE(window->tutorialOn);
+    EXPECT_TRUE(window->tutorial.on);
     EXPECT_EQ(window->GetTutorialStep(), TString("Welcome"));
     EXPECT_EQ(CStatistics::Instance().mWeek, 0);
     EXPECT_EQ(CTutorialRun::Instance().lastShownStep, TString("None"));
-    EXPECT_EQ(*window->camera, TVec2(400, 300));
+    EXPECT_EQ(*window->view.camera, TVec2(400, 300));
     EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
 }
 
 TEST_F(GameWindowTest, ALoadedGardensClockRunsOnFromTheSavedTime) {
     // A garden saved 1,315 s into its play.
-    window->tutorialOn = false;
+    window->tutorial.on = false;
     window->saveFileName = "user:clock.sav";
     Clock(1315000);
     Tick();
     ASSERT_TRUE(window->SaveGame());
-    const int32_t weekEnd = window->weekEndTime;
+    const int32_t weekEnd = window->clock.weekEndTime;
     window->ClearAll();
     CloseScreen(window);
     gardenerLink.player = new worldtest::ScreenGardener(&log);
     window = OpenScreen("user:clock.sav");
-    EXPECT_EQ(window->weekEndTime, weekEnd);
+    EXPECT_EQ(window->clock.weekEndTime, weekEnd);
     // The first autosave comes a full period after the loaded clock: the
     // file is not rewritten at the first tick.
-    ASSERT_FALSE(window->tutorialOn);
-    const int32_t firstSave = 1315000 + window->SaveInterval();
-    EXPECT_EQ(window->nextSaveTime, firstSave);
+    ASSERT_FALSE(window->tutorial.on);
+    const int32_t firstSave = 1315000 + window->clock.SaveInterval();
+    EXPECT_EQ(window->clock.nextSaveTime, firstSave);
     // The deadlines the file restored and those set at loading count from
     // the saved clock: the ticks after loading go on from it, not from 0.
     Tick();
     EXPECT_EQ(window->GetGameClock(), 1315000);
-    EXPECT_EQ(window->nextSaveTime, firstSave) << "no save at the first tick";
+    EXPECT_EQ(window->clock.nextSaveTime, firstSave) << "no save at the first tick";
     window->GetFrameTimer().mTotal += 40;
     Tick();
     EXPECT_EQ(window->GetGameClock(), 1315040);
-    EXPECT_EQ(window->frameTime, 40);
+    EXPECT_EQ(window->clock.frameTime, 40);
 }
 
 TEST_F(GameWindowTest, TheTutorialWindowShowsAndHides) {
@@ -287,70 +287,70 @@ class GardenTickTest : public GameWindowTest {
 protected:
     void SetUp() override {
         GameWindowTest::SetUp();
-        window->timeToSave = 10000;
-        window->timeEndWeek = 5000;
-        window->nextSaveTime = 1000;
-        window->weekEndTime = 5000;
-        window->nextBirdTime = 1 << 30;
-        window->distLimitCam = 30;
-        window->acelerationCam = 5;
+        window->clock.timeToSave = 10000;
+        window->clock.timeEndWeek = 5000;
+        window->clock.nextSaveTime = 1000;
+        window->clock.weekEndTime = 5000;
+        window->birds.nextTime = 1 << 30;
+        window->view.distLimitCam = 30;
+        window->view.acelerationCam = 5;
     }
 };
 
 TEST_F(GardenTickTest, TheTutorialNeitherSavesNorScrolls) {
-    window->pointerEvent[0] = 790;
-    window->pointerEvent[1] = 300;
+    window->pointer.event[0] = 790;
+    window->pointer.event[1] = 300;
     Clock(5000);
     Tick();
-    EXPECT_EQ(window->nextSaveTime, 1000) << "no autosave in the tutorial";
-    EXPECT_EQ(*window->camera, TVec2(400, 300));
+    EXPECT_EQ(window->clock.nextSaveTime, 1000) << "no autosave in the tutorial";
+    EXPECT_EQ(*window->view.camera, TVec2(400, 300));
     EXPECT_EQ(window->GetGameClock(), 5000);
 
-    window->tutorialOn = false;
+    window->tutorial.on = false;
     Tick();
-    EXPECT_EQ(window->nextSaveTime, 15000) << "saved, next one a period on";
-    EXPECT_EQ(*window->camera, TVec2(405, 300));
+    EXPECT_EQ(window->clock.nextSaveTime, 15000) << "saved, next one a period on";
+    EXPECT_EQ(*window->view.camera, TVec2(405, 300));
     // Autosave off (the main loop's quit): no more saves.
-    window->autosaveOn = false;
+    window->clock.autosaveOn = false;
     Clock(16000);
     Tick();
-    EXPECT_EQ(window->nextSaveTime, 15000);
+    EXPECT_EQ(window->clock.nextSaveTime, 15000);
 }
 
 TEST_F(GardenTickTest, WithoutAnAutosavePeriodTheFloorHolds) {
-    window->tutorialOn = false;
-    window->timeToSave = 0;
+    window->tutorial.on = false;
+    window->clock.timeToSave = 0;
     int32_t saves = 0;
     for (int32_t clock = 1000; clock <= 31000; clock += 8) {
         Clock(clock);
-        const int32_t before = window->nextSaveTime;
+        const int32_t before = window->clock.nextSaveTime;
         Tick();
-        if (window->nextSaveTime != before) ++saves;
+        if (window->clock.nextSaveTime != before) ++saves;
     }
-    EXPECT_EQ(saves, 4) << "at 1000 ms, then every " << CGameWindowState::kMinSaveInterval << " ms";
+    EXPECT_EQ(saves, 4) << "at 1000 ms, then every " << GardenClock::kMinSaveInterval << " ms";
 }
 
 // A garden 20 s short of 2^31 ms played for a minute: the clock stops at
 // its end and never wraps, and neither the autosave nor the week runs away.
 TEST_F(GardenTickTest, AClockNearTwoToTheThirtyFirstNeitherWrapsNorRunsAway) {
-    window->tutorialOn = false;
-    window->timeToSave = 20000;
+    window->tutorial.on = false;
+    window->clock.timeToSave = 20000;
     CStatistics& stats = CStatistics::Instance();
     for (int32_t start : {CGardenTime::kClockEnd - 20000, INT32_MAX - 20000}) {
         Clock(start);
-        window->nextSaveTime = start + 10000;
-        window->weekEndTime = start + 5000;
+        window->clock.nextSaveTime = start + 10000;
+        window->clock.weekEndTime = start + 5000;
         stats.mWeek = 0;
         int32_t saves = 0;
         for (int32_t step = 0; step < 6000; ++step) {
             window->GetFrameTimer().mTotal += 10;
-            const int32_t before = window->nextSaveTime;
+            const int32_t before = window->clock.nextSaveTime;
             Tick();
-            if (window->nextSaveTime != before) ++saves;
+            if (window->clock.nextSaveTime != before) ++saves;
             ASSERT_GE(window->GetGameClock(), 0) << start << " step " << step;
             ASSERT_LE(window->GetGameClock(), CGardenTime::kClockEnd);
-            ASSERT_GT(window->nextSaveTime, window->GetGameClock());
-            ASSERT_GT(window->weekEndTime, window->GetGameClock());
+            ASSERT_GT(window->clock.nextSaveTime, window->GetGameClock());
+            ASSERT_GT(window->clock.weekEndTime, window->GetGameClock());
         }
         EXPECT_EQ(window->GetGameClock(), CGardenTime::kClockEnd);
         EXPECT_LE(saves, 2) << start;
@@ -369,11 +369,11 @@ TEST_F(GardenTickTest, TheWeekTurnsInOneTickOnly) {
     }
     EXPECT_EQ(turned, 2);
     EXPECT_EQ(stats.mWeek, 2);
-    EXPECT_EQ(window->weekEndTime, 15008) << "the next week counts from the tick that turned";
+    EXPECT_EQ(window->clock.weekEndTime, 15008) << "the next week counts from the tick that turned";
 }
 
 TEST_F(GardenTickTest, TheCameraScrollsByThePointerAndStaysInside) {
-    window->tutorialOn = false;
+    window->tutorial.on = false;
     const struct {
         int32_t x, y;
         float dx, dy;
@@ -388,29 +388,29 @@ TEST_F(GardenTickTest, TheCameraScrollsByThePointerAndStaysInside) {
         {795, 249, 5, -5},  // right edge above the band
     };
     for (const auto& c : cases) {
-        *window->camera = TVec2(700, 700);
-        window->pointerEvent[0] = c.x;
-        window->pointerEvent[1] = c.y;
+        *window->view.camera = TVec2(700, 700);
+        window->pointer.event[0] = c.x;
+        window->pointer.event[1] = c.y;
         Tick();
-        EXPECT_EQ(*window->camera, TVec2(700 + c.dx, 700 + c.dy)) << c.x << ", " << c.y;
+        EXPECT_EQ(*window->view.camera, TVec2(700 + c.dx, 700 + c.dy)) << c.x << ", " << c.y;
     }
     // Pushed against every side it stays in [400, 1136] x [300, 1236].
-    window->acelerationCam = 50;
+    window->view.acelerationCam = 50;
     for (const auto& corner : {std::pair{790, 590}, std::pair{5, 5}}) {
-        window->pointerEvent[0] = corner.first;
-        window->pointerEvent[1] = corner.second;
+        window->pointer.event[0] = corner.first;
+        window->pointer.event[1] = corner.second;
         for (int i = 0; i < 40; ++i) Tick();
-        const TVec2 c = *window->camera;
+        const TVec2 c = *window->view.camera;
         EXPECT_TRUE(c.x >= 400 && c.x <= 1136 && c.y >= 300 && c.y <= 1236) << c.x << ", " << c.y;
     }
-    EXPECT_EQ(*window->camera, TVec2(400, 300));
+    EXPECT_EQ(*window->view.camera, TVec2(400, 300));
 }
 
 // A pointer resting at an edge over a HUD widget (the shop's tray along the
 // bottom, the money at the top right) works that widget: the garden under
 // it stays where it is. Beside the widget the edge scrolls as ever.
 TEST_F(GardenTickTest, AnEdgeUnderAHudWidgetDoesNotScroll) {
-    window->tutorialOn = false;
+    window->tutorial.on = false;
     TWindow* tray = Add(window, static_cast<TWindow*>(TText::Create()), "Tray");
     tray->MoveTo(136, 560);
     tray->SetSize(530, 40);
@@ -424,11 +424,11 @@ TEST_F(GardenTickTest, AnEdgeUnderAHudWidgetDoesNotScroll) {
         {100, 590, 5},
     };
     for (const auto& c : cases) {
-        *window->camera = TVec2(700, 700);
-        window->pointerEvent[0] = c.x;
-        window->pointerEvent[1] = c.y;
+        *window->view.camera = TVec2(700, 700);
+        window->pointer.event[0] = c.x;
+        window->pointer.event[1] = c.y;
         for (int i = 0; i < 3; ++i) Tick();
-        EXPECT_EQ(window->camera->y, 700 + 3 * c.dy) << c.x << ", " << c.y;
+        EXPECT_EQ(window->view.camera->y, 700 + 3 * c.dy) << c.x << ", " << c.y;
     }
 }
 
@@ -454,14 +454,14 @@ TEST_F(GardenTickTest, OnlyTheInnerCellsAreUpdated) {
     std::vector<CountingItem> placed(std::size(cases));
     std::vector<CItem*> kept;
     for (size_t i = 0; i < placed.size(); ++i) {
-        CMapCell* cell = window->GetCell(cases[i].x, cases[i].y);
+        CMapCell* cell = window->grid.GetCell(cases[i].x, cases[i].y);
         kept.push_back(cases[i].layer == 1 ? cell->item1 : cell->item2);
         cell->SetItem(&placed[i], cases[i].layer);
     }
     Tick();
     for (size_t i = 0; i < placed.size(); ++i) {
         EXPECT_EQ(placed[i].updates, cases[i].updated ? 1 : 0) << cases[i].x << ", " << cases[i].y;
-        window->GetCell(cases[i].x, cases[i].y)->SetItem(kept[i], cases[i].layer);
+        window->grid.GetCell(cases[i].x, cases[i].y)->SetItem(kept[i], cases[i].layer);
     }
 }
 
@@ -480,7 +480,7 @@ public:
 
 TEST_F(GardenTickTest, OutOfMemoryAbandonsOneTick) {
     StarvedItem item;
-    CMapCell* cell = window->GetCell(60, 60);
+    CMapCell* cell = window->grid.GetCell(60, 60);
     cell->SetItem(&item, 1);
     hud.calls.clear();
     EXPECT_TRUE(window->Update());
@@ -496,15 +496,15 @@ TEST_F(GardenTickTest, OutOfMemoryAbandonsOneTick) {
 // by digging something up closes at its deadline.
 TEST_F(GardenTickTest, AFreshHoleStaysAndAClosingOneGoesAtItsDeadline) {
     CGameLogic* logic = CGameLogic::Instance();
-    CMapCell* dug = window->GetCell(20, 20);
-    CMapCell* closing = window->GetCell(30, 20);
+    CMapCell* dug = window->grid.GetCell(20, 20);
+    CMapCell* closing = window->grid.GetCell(30, 20);
     CItemHole* holes[2] = {};
     for (int i = 0; i < 2; ++i) {
         CMapCell* cell = i == 0 ? dug : closing;
         ASSERT_EQ(cell->GetItem(0), nullptr);
         holes[i] = static_cast<CItemHole*>(logic->CreateItem(CItem::kHole, i == 0 ? 200 : 216, cell, 0));
         ASSERT_NE(holes[i], nullptr);
-        holes[i]->OccupyCells(cell->row, cell->column, window->cells);
+        holes[i]->OccupyCells(cell->row, cell->column, window->grid.cells);
         holes[i]->updatePending = true;
     }
     holes[1]->closing = true;
@@ -514,31 +514,32 @@ TEST_F(GardenTickTest, AFreshHoleStaysAndAClosingOneGoesAtItsDeadline) {
         Tick();
         EXPECT_EQ(dug->GetItem(0), holes[0]) << clock;
         EXPECT_EQ(dug->occClass, CMapCell::kHole) << clock;
-        EXPECT_NE(std::find(window->items.begin(), window->items.end(), holes[0]), window->items.end()) << clock;
+        EXPECT_NE(std::find(window->grid.items.begin(), window->grid.items.end(), holes[0]), window->grid.items.end())
+            << clock;
         EXPECT_EQ(closing->GetItem(0) == nullptr, clock >= 2000) << clock;
     }
     EXPECT_EQ(closing->occClass, CMapCell::kEmpty);
-    EXPECT_EQ(std::count(window->items.begin(), window->items.end(), static_cast<CItem*>(holes[1])), 0);
+    EXPECT_EQ(std::count(window->grid.items.begin(), window->grid.items.end(), static_cast<CItem*>(holes[1])), 0);
 }
 
 TEST_F(GardenTickTest, TheBirdCrossesAndRests) {
     worldtest::ScriptedGardenTime time;
     time.Install();
-    window->birdSpeed = 3;
-    window->minBirdInterval = 100;
-    window->maxBirdInterval = 200;
-    window->nextBirdTime = 1000;
+    window->birds.speed = 3;
+    window->birds.minInterval = 100;
+    window->birds.maxInterval = 200;
+    window->birds.nextTime = 1000;
     Clock(1000);
     time.Push({1, 700});
     Tick();
-    ASSERT_TRUE(window->birdFlying);
+    ASSERT_TRUE(window->birds.flying);
     EXPECT_TRUE(animals.visible);
     EXPECT_EQ(animals.position, TVec2(-47, 700)) << "it moves in the tick that starts it";
     animals.position = TVec2(1558, 700);
     time.Push({150});
     Tick();
-    EXPECT_FALSE(window->birdFlying);
-    EXPECT_EQ(window->nextBirdTime, 1150);
+    EXPECT_FALSE(window->birds.flying);
+    EXPECT_EQ(window->birds.nextTime, 1150);
 }
 
 // Butterflies come to a bed of eight daisies that a player sows and waters
@@ -558,17 +559,17 @@ TEST_F(GardenTickTest, ButterfliesComeToAWateredBed) {
         }
         CStatistics::Instance().Reset();
         CItemPlant::ResetBonus();
-        window->tutorialOn = false;
-        window->autosaveOn = false;
-        window->nextBirdTime = 1 << 30;
+        window->tutorial.on = false;
+        window->clock.autosaveOn = false;
+        window->birds.nextTime = 1 << 30;
         std::vector<CItemPlant*> bed;
         for (int32_t i = 0; i < 8; ++i) {
             const int32_t x = 20 + 2 * (i % 4), y = 20 + 2 * (i / 4);
             auto* daisy = new CItemPlant(20, 80);
             daisy->values = shipped;
-            CMapCell* cell = window->GetCell(x, y);
+            CMapCell* cell = window->grid.GetCell(x, y);
             cell->SetItem(daisy, 1);
-            daisy->OccupyCells(y, x, window->cells);
+            daisy->OccupyCells(y, x, window->grid.cells);
             daisy->CreateSprites(cell);
             daisy->updatePending = true;
             bed.push_back(daisy);
@@ -603,24 +604,24 @@ uint32_t MusicTestNow() { return gMusicTestNow; }
 // `nextTrackTime`, which the test marks in between.
 TEST_F(GardenTickTest, TheNextTrackFollowsWhileTheGardensClockStandsStill) {
     SetEngineTimeSource(&MusicTestNow);
-    window->musicTime = 1500;
-    window->gameClock = 1000;
+    window->music.musicTime = 1500;
+    window->clock.gameClock = 1000;
     // Whatever played before, a track starts now.
     gMusicTestNow = 1u << 30;
     window->UpdateMusic();
     window->UpdateMusic();
     const std::shared_ptr<TSound> track = window->GetSound(CGameWindow::kMusic);
     const int32_t length = track ? int32_t(track->GetLength() * 1000.0f) : 0;
-    ASSERT_EQ(window->nextTrackTime, 1000 + 1500 + length);
-    window->nextTrackTime = -1;
+    ASSERT_EQ(window->music.nextTrackTime, 1000 + 1500 + length);
+    window->music.nextTrackTime = -1;
     gMusicTestNow += uint32_t(1500 + length - 1);
     window->UpdateMusic();
     window->UpdateMusic();
-    EXPECT_EQ(window->nextTrackTime, -1) << "the track still plays";
+    EXPECT_EQ(window->music.nextTrackTime, -1) << "the track still plays";
     gMusicTestNow += 1;
     window->UpdateMusic();
     window->UpdateMusic();
-    EXPECT_NE(window->nextTrackTime, -1) << "the next track starts";
+    EXPECT_NE(window->music.nextTrackTime, -1) << "the next track starts";
     SetEngineTimeSource(nullptr);
 }
 

@@ -23,16 +23,16 @@ TEST(GardenStateTest, ConstructionAndTheSingleton) {
     {
         CGameWindowState first;
         EXPECT_EQ(CGameWindowState::Instance(), &first);
-        EXPECT_TRUE(first.tutorialOn);
-        EXPECT_TRUE(first.autosaveOn);
+        EXPECT_TRUE(first.tutorial.on);
+        EXPECT_TRUE(first.clock.autosaveOn);
         EXPECT_EQ(first.GetTutorialStep(), TString("Welcome"));
-        EXPECT_EQ(first.tutorialCount, 1);
-        EXPECT_EQ(first.tutorialRequired, 1);
-        EXPECT_EQ(first.tutorialCell, nullptr);
+        EXPECT_EQ(first.tutorial.count, 1);
+        EXPECT_EQ(first.tutorial.required, 1);
+        EXPECT_EQ(first.tutorial.cell, nullptr);
         for (int32_t x : {0, 37, 79})
             for (int32_t y : {0, 41, 79}) {
-                EXPECT_EQ(first.cells[x * 80 + y].column, x);
-                EXPECT_EQ(first.cells[x * 80 + y].row, y);
+                EXPECT_EQ(first.grid.cells[x * 80 + y].column, x);
+                EXPECT_EQ(first.grid.cells[x * 80 + y].row, y);
             }
         CGameWindowState second;
         EXPECT_EQ(CGameWindowState::Instance(), &first) << "a second state leaves the first registered";
@@ -79,66 +79,66 @@ TEST(GardenStateTest, ItemListsOnlyUnlink) {
     CGameWindowState garden;
     int deletions = 0;
     TestItem a(2, 20, 80, &deletions), b(2, 20, 81, &deletions), c(2, 21, 90, &deletions);
-    garden.items = {&a, &b, &a};
-    garden.RemoveItem(&a);
-    EXPECT_EQ(garden.items, (std::list<CItem*>{&b, &a})) << "the first one goes";
-    garden.RemoveItem(&c);
-    EXPECT_EQ(garden.items.size(), 2u);
+    garden.grid.items = {&a, &b, &a};
+    garden.grid.RemoveItem(&a);
+    EXPECT_EQ(garden.grid.items, (std::list<CItem*>{&b, &a})) << "the first one goes";
+    garden.grid.RemoveItem(&c);
+    EXPECT_EQ(garden.grid.items.size(), 2u);
 
-    garden.AddGroundTool(&a);
-    garden.AddGroundTool(&b);
-    garden.RemoveGroundTool(&a);
-    EXPECT_EQ(garden.groundTools, (std::list<CItem*>{&b}));
-    garden.spareList = {&c};
-    garden.RemoveFromSpareList(&c);
-    EXPECT_TRUE(garden.spareList.empty());
+    garden.grid.AddGroundTool(&a);
+    garden.grid.AddGroundTool(&b);
+    garden.grid.RemoveGroundTool(&a);
+    EXPECT_EQ(garden.grid.groundTools, (std::list<CItem*>{&b}));
+    garden.grid.spareList = {&c};
+    garden.grid.RemoveFromSpareList(&c);
+    EXPECT_TRUE(garden.grid.spareList.empty());
 
-    garden.bonusFlowers = {&a, &b, &c};
-    garden.RemoveBonusFlower(&b);
-    EXPECT_EQ(garden.bonusFlowers, (std::vector<CItem*>{&a, &c})) << "the order of the rest is kept";
-    garden.grownTrees = {&c};
-    garden.RemoveBonusTree(&a);
-    garden.RemoveBonusTree(&c);
-    EXPECT_TRUE(garden.grownTrees.empty());
-    garden.extraStageTrees = {&c, &c};
-    garden.RemoveExtraStageTree(&c);
-    EXPECT_EQ(garden.extraStageTrees.size(), 1u);
+    garden.grid.bonusFlowers = {&a, &b, &c};
+    garden.grid.RemoveBonusFlower(&b);
+    EXPECT_EQ(garden.grid.bonusFlowers, (std::vector<CItem*>{&a, &c})) << "the order of the rest is kept";
+    garden.grid.grownTrees = {&c};
+    garden.grid.RemoveBonusTree(&a);
+    garden.grid.RemoveBonusTree(&c);
+    EXPECT_TRUE(garden.grid.grownTrees.empty());
+    garden.grid.extraStageTrees = {&c, &c};
+    garden.grid.RemoveExtraStageTree(&c);
+    EXPECT_EQ(garden.grid.extraStageTrees.size(), 1u);
 
     a.placementBlocked = true;
     c.placementBlocked = true;
-    garden.placementMarks = {&a, &b, &c};
-    garden.RemoveUnmarkedPlacement();
-    EXPECT_EQ(garden.placementMarks, (std::list<CItem*>{&a, &c}));
-    garden.RemoveUnmarkedPlacement();
-    EXPECT_EQ(garden.placementMarks.size(), 2u) << "no unmarked one left";
-    garden.ResetPlacementMarks();
+    garden.grid.placementMarks = {&a, &b, &c};
+    garden.grid.RemoveUnmarkedPlacement();
+    EXPECT_EQ(garden.grid.placementMarks, (std::list<CItem*>{&a, &c}));
+    garden.grid.RemoveUnmarkedPlacement();
+    EXPECT_EQ(garden.grid.placementMarks.size(), 2u) << "no unmarked one left";
+    garden.grid.ResetPlacementMarks();
     EXPECT_FALSE(a.placementBlocked || c.placementBlocked);
 
-    garden.ClearItems();
-    garden.ClearGroundTools();
-    garden.ClearPlacementMarks();
-    garden.ClearBonusFlowers();
-    garden.ClearExtraStageTrees();
-    EXPECT_TRUE(garden.items.empty() && garden.groundTools.empty() && garden.placementMarks.empty() &&
-                garden.bonusFlowers.empty() && garden.extraStageTrees.empty());
+    garden.grid.ClearItems();
+    garden.grid.ClearGroundTools();
+    garden.grid.ClearPlacementMarks();
+    garden.grid.ClearBonusFlowers();
+    garden.grid.ClearExtraStageTrees();
+    EXPECT_TRUE(garden.grid.items.empty() && garden.grid.groundTools.empty() && garden.grid.placementMarks.empty() &&
+                garden.grid.bonusFlowers.empty() && garden.grid.extraStageTrees.empty());
     EXPECT_EQ(deletions, 0);
 }
 
 TEST(GardenStateTest, PauseTellsTheHud) {
     CGameWindowState garden;
     garden.SetPause(true);  // no HUD: only the flag
-    EXPECT_TRUE(garden.paused);
+    EXPECT_TRUE(garden.clock.paused);
     FakeHudLink hud;
     hud.Install();
     garden.SetPause(true);
     garden.SetPause(false);
-    EXPECT_FALSE(garden.paused);
+    EXPECT_FALSE(garden.clock.paused);
     EXPECT_EQ(hud.calls, (std::vector<std::string>{"ClearPendingPointerActions", "UpdateCursor(0)",
                                                    "PauseCoinSound(true)", "PauseCoinSound(false)"}));
-    garden.gameClock = 1000;
-    garden.initShopTimeToClose = 250;
-    garden.RestartShopCloseTimer();
-    EXPECT_EQ(garden.shopCloseTime, 1250);
+    garden.clock.gameClock = 1000;
+    garden.clock.initShopTimeToClose = 250;
+    garden.clock.RestartShopCloseTimer();
+    EXPECT_EQ(garden.clock.shopCloseTime, 1250);
 }
 
 TEST(GardenStateTest, Camera) {

@@ -8,10 +8,10 @@
 #include "tests/game/world/fakes/ScriptedGardenTime.h"
 
 TEST(GardenTime, TheGardensOwnReadsTheStateAndStaysInBounds) {
-    EXPECT_EQ(CGardenTime::Clock(), CGameWindowState::Instance() ? CGameWindowState::Instance()->gameClock : 0);
+    EXPECT_EQ(CGardenTime::Clock(), CGameWindowState::Instance() ? CGameWindowState::Instance()->clock.gameClock : 0);
     CGameWindowState state;
-    state.gameClock = 1234;
-    state.frameTime = 8;
+    state.clock.gameClock = 1234;
+    state.clock.frameTime = 8;
     EXPECT_EQ(CGardenTime::Clock(), 1234);
     EXPECT_EQ(CGardenTime::Frame(), 8);
     for (int i = 0; i < 200; ++i) {
@@ -23,7 +23,7 @@ TEST(GardenTime, TheGardensOwnReadsTheStateAndStaysInBounds) {
 
 TEST(GardenTime, AnInstalledSourceReplacesTheGardensOwnUntilItGoes) {
     CGameWindowState state;
-    state.gameClock = 50;
+    state.clock.gameClock = 50;
     {
         worldtest::ScriptedGardenTime time;
         time.Install();

@@ -44,7 +44,7 @@ protected:
         CPlantHooks::Get().create = [](int32_t c, int32_t i) -> CItem* { return new PlacedItem(CItem::kPlant, c, i); };
     }
     ~PlaceItemTest() override {
-        for (int32_t i = 0; i < garden::kCellCount; ++i) state.cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) state.grid.cells[i].ClearLayer(0, true);
         CPlayerActionManager::Release();
         CGameLogic::Release();
         CPathManager::Release();
@@ -58,19 +58,19 @@ protected:
 
 TEST_F(PlaceItemTest, AFlowerOffItsTilesAnchorOccupiesFromTheRowAbove) {
     state.PlaceItem(8, 5, CItem::kPlant, 20, 80, 0);
-    auto* flower = dynamic_cast<PlacedItem*>(state.GetCell(5, 8)->GetItem(0));
+    auto* flower = dynamic_cast<PlacedItem*>(state.grid.GetCell(5, 8)->GetItem(0));
     ASSERT_NE(flower, nullptr);
     EXPECT_EQ(flower->occupiedRow, 7);
     EXPECT_EQ(flower->occupiedColumn, 5);
     EXPECT_TRUE(flower->updatePending);
-    EXPECT_EQ(flower->spritesAt, state.GetCell(5, 8));
+    EXPECT_EQ(flower->spritesAt, state.grid.GetCell(5, 8));
     state.PlaceItem(8, 10, CItem::kPlant, 21, 90, 0);  // a tree keeps its row
-    EXPECT_EQ(dynamic_cast<PlacedItem*>(state.GetCell(10, 8)->GetItem(0))->occupiedRow, 8);
+    EXPECT_EQ(dynamic_cast<PlacedItem*>(state.grid.GetCell(10, 8)->GetItem(0))->occupiedRow, 8);
 }
 
 TEST_F(PlaceItemTest, NothingIsPlacedWhenNoItemIsMade) {
     auto* before = new PlacedItem(CItem::kPlant, 20, 80);
-    state.GetCell(12, 12)->SetItem(before, 0);
+    state.grid.GetCell(12, 12)->SetItem(before, 0);
     state.PlaceItem(12, 12, 6, 0, 0, 0);                   // no such class
     state.PlaceItem(12, 12, CItem::kBuilding, 31, 52, 2);  // the hand is empty
     EXPECT_EQ(before->occupiedRow, -1) << "the item already there is left alone";
@@ -81,22 +81,22 @@ TEST_F(PlaceItemTest, TheHeldBenchIsSetDownWithoutSnapping) {
     auto* bench = new PlacedItem(CItem::kBuilding, 31, 52);
     CHand::Get().item = bench;
     state.PlaceItem(11, 13, CItem::kBuilding, 31, 52, 2);
-    EXPECT_EQ(state.GetCell(13, 11)->GetItem(0), bench);
-    EXPECT_EQ(state.selectedCell, state.GetCell(13, 11));
+    EXPECT_EQ(state.grid.GetCell(13, 11)->GetItem(0), bench);
+    EXPECT_EQ(state.grid.selectedCell, state.grid.GetCell(13, 11));
     EXPECT_EQ(bench->occupiedRow, 11);
 }
 
 TEST_F(PlaceItemTest, ATrashCanStaysOnItsCellAndAStatueSnapsToItsTile) {
     state.PlaceItem(11, 13, CItem::kBuilding, 31, 53, 0);
-    EXPECT_NE(state.GetCell(13, 11)->GetItem(0), nullptr);
+    EXPECT_NE(state.grid.GetCell(13, 11)->GetItem(0), nullptr);
     state.PlaceItem(21, 13, CItem::kBuilding, 30, 47, 0);
-    EXPECT_NE(state.GetCell(12, 20)->GetItem(0), nullptr);
-    EXPECT_EQ(state.selectedCell, state.GetCell(12, 20));
+    EXPECT_NE(state.grid.GetCell(12, 20)->GetItem(0), nullptr);
+    EXPECT_EQ(state.grid.selectedCell, state.grid.GetCell(12, 20));
 }
 
 TEST_F(PlaceItemTest, AToolIsEnteredInTheQueuesTable) {
     state.PlaceItem(15, 15, CItem::kTool, 11, 0, 0);
-    auto* tool = state.GetCell(15, 15)->GetItem(0);
+    auto* tool = state.grid.GetCell(15, 15)->GetItem(0);
     ASSERT_NE(tool, nullptr);
     const int32_t* entry = CPlayerActionManager::Instance()->toolTable[garden::CellIndex(15, 15)];
     EXPECT_EQ(entry[1], static_cast<CItemTool*>(tool)->capacity);
@@ -106,16 +106,16 @@ TEST_F(PlaceItemTest, FixedScenery) {
     state.CreateFixedScenery();
     std::map<int32_t, int32_t> counts;
     for (int32_t i = 0; i < garden::kCellCount; ++i)
-        for (CItem* item : {state.cells[i].item1, state.cells[i].item2})
+        for (CItem* item : {state.grid.cells[i].item1, state.grid.cells[i].item2})
             if (item) ++counts[item->id];
     EXPECT_EQ(counts, (std::map<int32_t, int32_t>{{51, 19}, {70, 2}, {71, 3}, {72, 3}, {73, 3}, {74, 3}, {75, 1}}));
-    EXPECT_EQ(state.GetCell(24, 4)->GetItem(1)->id, 70);
-    EXPECT_EQ(state.GetCell(32, 4)->GetItem(1)->id, 70);
+    EXPECT_EQ(state.grid.GetCell(24, 4)->GetItem(1)->id, 70);
+    EXPECT_EQ(state.grid.GetCell(32, 4)->GetItem(1)->id, 70);
     const struct {
         int32_t x, y, shape;
     } shapes[] = {{22, 4, 81}, {34, 6, 80}, {22, 8, 79}, {28, 8, 83}, {34, 8, 78}, {28, 6, 86}};
     for (const auto& s : shapes)
-        EXPECT_EQ(state.GetCell(s.x, s.y)->GetItem(1)->shapeCode, s.shape) << s.x << "," << s.y;
+        EXPECT_EQ(state.grid.GetCell(s.x, s.y)->GetItem(1)->shapeCode, s.shape) << s.x << "," << s.y;
     for (int32_t y : {6, 8}) {
         EXPECT_EQ(CPathManager::GetGridValue(26, y, 0), 100) << y;
         EXPECT_EQ(CPathManager::GetGridValue(26, y, 1), 1) << y;

@@ -20,10 +20,10 @@ protected:
     TestItem* Put(int32_t x, int32_t y, int32_t w, int32_t h, int32_t klass, int32_t cat, int32_t kindId,
                   int32_t size) {
         auto* item = new TestItem(klass, cat, kindId);
-        state.GetCell(x, y)->SetItem(item, 0);
+        state.grid.GetCell(x, y)->SetItem(item, 0);
         for (int32_t cx = x; cx < x + w; ++cx)
             for (int32_t cy = y; cy < y + h; ++cy) {
-                CMapCell* c = state.GetCell(cx, cy);
+                CMapCell* c = state.grid.GetCell(cx, cy);
                 c->occClass = klass;
                 c->occCategory = cat;
                 c->occId = kindId;
@@ -32,8 +32,8 @@ protected:
         return item;
     }
     bool Marked(const CItem* item) const {
-        return item->placementBlocked &&
-               std::find(state.placementMarks.begin(), state.placementMarks.end(), item) != state.placementMarks.end();
+        return item->placementBlocked && std::find(state.grid.placementMarks.begin(), state.grid.placementMarks.end(),
+                                                   item) != state.grid.placementMarks.end();
     }
 };
 
@@ -47,7 +47,7 @@ TEST_F(PlacementCheckTest, ABenchWhoseRingTouchesABuildingIsRefusedAndTheBuildin
     // Moved away: the mark clears at the next check, the list entry goes.
     EXPECT_TRUE(state.CheckPlacement(10, 60));
     EXPECT_FALSE(can->placementBlocked);
-    EXPECT_TRUE(state.placementMarks.empty());
+    EXPECT_TRUE(state.grid.placementMarks.empty());
 }
 
 TEST_F(PlacementCheckTest, WhatATwoByTwoItemMayStandBeside) {
@@ -95,7 +95,7 @@ TEST_F(PlacementCheckTest, Refusals) {
     for (const auto& row : rows) {
         Hold(row.size, row.hand);
         EXPECT_EQ(state.CheckPlacement(row.x, row.y), row.ok) << row.name;
-        EXPECT_STREQ(state.placementRefusal, row.reason) << row.name;
+        EXPECT_STREQ(state.grid.placementRefusal, row.reason) << row.name;
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(PlacementCheckTest, IrrigationIsCheckedOnItsOwnCellsOnly) {
     Put(22, 20, 1, 1, 3, 31, 53, 20);  // a trash can right beside its tile
     Hold(40, "irrigation");
     EXPECT_TRUE(state.CheckPlacement(21, 21)) << "snapped to the tile (20, 20), no ring";
-    EXPECT_EQ(state.selectedCell, state.GetCell(21, 21));
+    EXPECT_EQ(state.grid.selectedCell, state.grid.GetCell(21, 21));
     Hold(40, "fountainsmall");
     EXPECT_FALSE(state.CheckPlacement(20, 20));
 }
@@ -118,14 +118,14 @@ TEST_F(PlacementCheckTest, ATrashCanKeepsItsNeighboursFree) {
 
 TEST_F(PlacementCheckTest, AReservedOrDugCellRefuses) {
     Hold(20, "flower");
-    state.GetCell(10, 40)->reserved = true;
+    state.grid.GetCell(10, 40)->reserved = true;
     EXPECT_FALSE(state.CheckPlacement(10, 40));
-    state.GetCell(10, 40)->reserved = false;
+    state.grid.GetCell(10, 40)->reserved = false;
     Put(10, 40, 1, 1, 4, 216, 0, 40);  // a hole where something was dug up
     EXPECT_FALSE(state.CheckPlacement(10, 40));
-    state.GetCell(10, 40)->occCategory = 200;
+    state.grid.GetCell(10, 40)->occCategory = 200;
     EXPECT_TRUE(state.CheckPlacement(10, 40));
-    state.GetCell(10, 40)->underClass = 1;
+    state.grid.GetCell(10, 40)->underClass = 1;
     EXPECT_FALSE(state.CheckPlacement(10, 40));
 }
 

@@ -32,12 +32,12 @@ protected:
         placed.push_back(std::make_unique<TestItem>(3, category, id));
         TestItem* item = placed.back().get();
         if (withMarker) item->areaSprite = kMarker;
-        garden.GetCell(x, y)->item1 = item;
+        garden.grid.GetCell(x, y)->item1 = item;
         for (int32_t cx = x; cx < x + columns; ++cx)
             for (int32_t cy = y; cy < y + rows; ++cy) {
-                garden.GetCell(cx, cy)->occClass = 3;
-                garden.GetCell(cx, cy)->occCategory = category;
-                garden.GetCell(cx, cy)->occId = id;
+                garden.grid.GetCell(cx, cy)->occClass = 3;
+                garden.grid.GetCell(cx, cy)->occCategory = category;
+                garden.grid.GetCell(cx, cy)->occId = id;
             }
         return item;
     }
@@ -47,7 +47,7 @@ protected:
     }
     std::pair<int32_t, int32_t> Select(float x, float y, int32_t mode) {
         garden.SelectCell(TVec2(x, y), mode);
-        return {garden.selectedCell->column, garden.selectedCell->row};
+        return {garden.grid.selectedCell->column, garden.grid.selectedCell->row};
     }
 
     FakeHudLink hud;
@@ -112,13 +112,13 @@ TEST_F(SelectCellTest, AnItemOnTheCellKeepsTheSelection) {
     Place(31, 52, 10, 10, 4, 2);
     // A tool lying on the bench's second cell is the cell's own top item.
     TestItem tool(1, 11, 20);
-    garden.GetCell(11, 10)->item1 = &tool;
+    garden.grid.GetCell(11, 10)->item1 = &tool;
     EXPECT_EQ(Select(11, 10, 3), CellAt(11, 10));
     // A road under the same cell does not stop the search.
     TestItem road(3, 31, 51);
-    garden.GetCell(11, 10)->item1 = &road;
+    garden.grid.GetCell(11, 10)->item1 = &road;
     EXPECT_EQ(Select(11, 10, 3), CellAt(10, 10));
-    garden.GetCell(11, 10)->item1 = nullptr;
+    garden.grid.GetCell(11, 10)->item1 = nullptr;
 }
 
 }  // namespace

@@ -82,17 +82,17 @@ protected:
     }
     // One frame of the tutorial at the given clock.
     void Frame(int32_t clock) {
-        garden->gameClock = clock;
+        garden->clock.gameClock = clock;
         garden->UpdateTutorial();
     }
     Cell Target() const {
-        if (!garden->tutorialCell) return {};
-        return {garden->tutorialCell->column, garden->tutorialCell->row};
+        if (!garden->tutorial.cell) return {};
+        return {garden->tutorial.cell->column, garden->tutorial.cell->row};
     }
     void At(const char* step, int32_t count, Cell target) {
-        garden->tutorialStep = TString(step);
-        garden->tutorialCount = count;
-        garden->tutorialCell = target.x < 0 ? nullptr : garden->GetCell(target.x, target.y);
+        garden->tutorial.step = TString(step);
+        garden->tutorial.count = count;
+        garden->tutorial.cell = target.x < 0 ? nullptr : garden->grid.GetCell(target.x, target.y);
     }
     std::vector<std::string> Warnings() const {
         std::vector<std::string> out;
@@ -117,25 +117,25 @@ TEST_F(TutorialTest, ScriptedRunThroughEveryStep) {
     // and reveals the window on the next frame.
     Frame(clock);
     EXPECT_TRUE(garden->window.empty());
-    EXPECT_TRUE(garden->tutorialRevealPending);
+    EXPECT_TRUE(garden->tutorial.revealPending);
     Frame(++clock);
     EXPECT_EQ(garden->window, std::vector<std::string>{"reveal"});
 
     for (size_t s = 0; s < run.size(); ++s) {
         const RunStep& expect = run[s];
         SCOPED_TRACE(expect.step);
-        ASSERT_STREQ(garden->tutorialStep.CStr(), expect.step.c_str());
+        ASSERT_STREQ(garden->tutorial.step.CStr(), expect.step.c_str());
         EXPECT_EQ(garden->text, "Tutorial_" + expect.step);
-        EXPECT_EQ(garden->tutorialRequired, expect.needed);
-        EXPECT_EQ(garden->tutorialCount, expect.step == "HowToPlay" ? 0 : 1);
+        EXPECT_EQ(garden->tutorial.required, expect.needed);
+        EXPECT_EQ(garden->tutorial.count, expect.step == "HowToPlay" ? 0 : 1);
         if (expect.step == "HowToPlay") break;
         for (size_t a = 0; a < expect.targets.size(); ++a) {
             EXPECT_EQ(Target(), expect.targets[a]) << "advance " << a;
-            EXPECT_EQ(garden->tutorialCount, int32_t(a) + 1);
+            EXPECT_EQ(garden->tutorial.count, int32_t(a) + 1);
             garden->AdvanceTutorial();
             // A count row keeps the step; only the last advance changes it.
             if (a + 1 < expect.targets.size()) {
-                EXPECT_STREQ(garden->tutorialStep.CStr(), expect.step.c_str());
+                EXPECT_STREQ(garden->tutorial.step.CStr(), expect.step.c_str());
             }
         }
         // The step change: window hidden (the count had reached the need),
@@ -153,11 +153,11 @@ TEST_F(TutorialTest, ScriptedRunThroughEveryStep) {
     const int32_t shown = clock - 250;
     EXPECT_EQ(hud.messages.messageDeadline, shown + 8000);
     garden->AdvanceTutorial();
-    EXPECT_STREQ(garden->tutorialStep.CStr(), "HowToPlay");
+    EXPECT_STREQ(garden->tutorial.step.CStr(), "HowToPlay");
     Frame(shown + 8000);
-    EXPECT_TRUE(garden->tutorialOn);
+    EXPECT_TRUE(garden->tutorial.on);
     Frame(shown + 8001);
-    EXPECT_FALSE(garden->tutorialOn);
+    EXPECT_FALSE(garden->tutorial.on);
 }
 
 TEST_F(TutorialTest, ShippedStringsHoldEveryTutorialText) {
@@ -181,7 +181,7 @@ TEST_F(TutorialTest, PointersOfShownStepsAndBuySprout) {
     EXPECT_EQ(hud.markers.arrowAt, TVec2(135, 560));
     EXPECT_FLOAT_EQ(hud.markers.arrowRotation, 1.4f);
     EXPECT_EQ(hud.markers.pointEffectAt, TVec2(290, 335));
-    garden->tutorialStep = TString("BuySprout");
+    garden->tutorial.step = TString("BuySprout");
     garden->AdvanceTutorial();  // the shop has opened
     EXPECT_EQ(hud.markers.arrowAt, TVec2(535, 515));
     EXPECT_FLOAT_EQ(hud.markers.arrowRotation, 0);
@@ -194,9 +194,9 @@ TEST_F(TutorialTest, PointersOfShownStepsAndBuySprout) {
     CHand::Get().kind = "tree_elm";
     hud.handSpritePosition = TVec2(655, 373);
     garden->AdvanceTutorial();
-    EXPECT_STREQ(garden->tutorialStep.CStr(), "PlantTree");
+    EXPECT_STREQ(garden->tutorial.step.CStr(), "PlantTree");
     EXPECT_EQ(Target(), (Cell{18, 18}));
-    EXPECT_EQ(garden->selectedCell, garden->GetCell(32, 18));
+    EXPECT_EQ(garden->grid.selectedCell, garden->grid.GetCell(32, 18));
     hud.hand.sprite = nullptr;
     CHand::Get().Reset();
     // Unknown steps show nothing.
@@ -207,19 +207,19 @@ TEST_F(TutorialTest, PointersOfShownStepsAndBuySprout) {
 
 TEST_F(TutorialTest, SkipPromptHoldsTheDriver) {
     Frame(10);
-    garden->skipPromptMode = true;
+    garden->tutorial.skipPromptMode = true;
     garden->AdvanceTutorial();  // "DigOneHole" while the prompt shows
     Frame(20);
     EXPECT_EQ(garden->text, "Tutorial_Skip");
     EXPECT_STREQ(CTutorialRun::Instance().lastShownStep.CStr(), "PickShovel");
     // Closed: the change made meanwhile is shown on the next frame.
-    garden->skipPromptMode = false;
+    garden->tutorial.skipPromptMode = false;
     Frame(30);
     EXPECT_EQ(garden->text, "Tutorial_DigOneHole");
     // A step change seen while the count differs from the need is shown
     // without hiding the window.
-    garden->tutorialStep = TString("DigThreeHoles");
-    garden->tutorialCount = 2;
+    garden->tutorial.step = TString("DigThreeHoles");
+    garden->tutorial.count = 2;
     garden->window.clear();
     Frame(40);
     EXPECT_TRUE(garden->window.empty());
@@ -230,22 +230,22 @@ TEST_F(TutorialTest, WelcomeShownInALaterRunTimesOut) {
     CTutorialRun::Instance().lastShownStep = TString("Welcome");
     hud.messages.messageDeadline = 500;
     Frame(500);
-    EXPECT_STREQ(garden->tutorialStep.CStr(), "Welcome");
+    EXPECT_STREQ(garden->tutorial.step.CStr(), "Welcome");
     Frame(501);
     EXPECT_EQ(garden->window, std::vector<std::string>{"hide"});
-    EXPECT_STREQ(garden->tutorialStep.CStr(), "PickShovel");
+    EXPECT_STREQ(garden->tutorial.step.CStr(), "PickShovel");
     EXPECT_EQ(Target(), (Cell{14, 16}));
 }
 
 TEST_F(TutorialTest, TargetOnATwoByTwoItemIsItsAnchor) {
     for (int x = 8; x <= 9; ++x)
-        for (int y = 20; y <= 21; ++y) garden->GetCell(x, y)->occSize = 40;
-    garden->SetTutorialTarget(garden->GetCell(9, 21));
+        for (int y = 20; y <= 21; ++y) garden->grid.GetCell(x, y)->occSize = 40;
+    garden->SetTutorialTarget(garden->grid.GetCell(9, 21));
     EXPECT_EQ(Target(), (Cell{8, 20}));
-    EXPECT_EQ(garden->selectedCell, garden->tutorialCell);
+    EXPECT_EQ(garden->grid.selectedCell, garden->tutorial.cell);
     garden->SetTutorialTarget(nullptr);
-    EXPECT_EQ(garden->tutorialCell, nullptr);
-    EXPECT_EQ(garden->selectedCell, garden->GetCell(8, 20));
+    EXPECT_EQ(garden->tutorial.cell, nullptr);
+    EXPECT_EQ(garden->grid.selectedCell, garden->grid.GetCell(8, 20));
 }
 
 TEST_F(TutorialTest, CheckTutorialCellMatches) {
@@ -276,26 +276,26 @@ TEST_F(TutorialTest, CheckTutorialCellMatches) {
         SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.count));
         CTutorialRun::Reset();
         At(c.step, c.count, c.target);
-        EXPECT_EQ(garden->CheckTutorialCell(garden->GetCell(c.clicked.x, c.clicked.y)), c.accepted);
+        EXPECT_EQ(garden->CheckTutorialCell(garden->grid.GetCell(c.clicked.x, c.clicked.y)), c.accepted);
     }
 }
 
 TEST_F(TutorialTest, AnAcceptedCellClosesTheGateUntilTheCountMoves) {
     At("DigThreeHoles", 1, {24, 16});
-    ASSERT_TRUE(garden->CheckTutorialCell(garden->GetCell(25, 17)));
-    EXPECT_EQ(garden->selectedCell, garden->GetCell(24, 16));  // the target's selection
-    EXPECT_FALSE(garden->CheckTutorialCell(garden->GetCell(24, 16)));
+    ASSERT_TRUE(garden->CheckTutorialCell(garden->grid.GetCell(25, 17)));
+    EXPECT_EQ(garden->grid.selectedCell, garden->grid.GetCell(24, 16));  // the target's selection
+    EXPECT_FALSE(garden->CheckTutorialCell(garden->grid.GetCell(24, 16)));
     garden->AdvanceTutorial();
-    EXPECT_TRUE(garden->CheckTutorialCell(garden->GetCell(22, 18)));
+    EXPECT_TRUE(garden->CheckTutorialCell(garden->grid.GetCell(22, 18)));
 }
 
 TEST_F(TutorialTest, NormalClickGate) {
     At("DigOneHole", 1, {22, 16});
-    garden->selectedCell = garden->GetCell(22, 16);
+    garden->grid.selectedCell = garden->grid.GetCell(22, 16);
     EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kDirect);
     // The same target again before the gardener is done: refused, warned.
-    garden->selectedCell = garden->GetCell(22, 16);
-    garden->pointerWorld = TVec2(445, 325);
+    garden->grid.selectedCell = garden->grid.GetCell(22, 16);
+    garden->pointer.world = TVec2(445, 325);
     EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
     EXPECT_EQ(Warnings(), std::vector<std::string>{"SetWarningKey(NoActionYet)"});
     EXPECT_TRUE(hud.messages.warningShown);
@@ -314,8 +314,8 @@ TEST_F(TutorialTest, NormalClickGate) {
     };
     for (const Case& c : cases) {
         At(c.step, 2, {20, 25});
-        garden->tutorialOn = c.on;
-        garden->selectedCell = garden->GetCell(20, 25);
+        garden->tutorial.on = c.on;
+        garden->grid.selectedCell = garden->grid.GetCell(20, 25);
         EXPECT_EQ(tutorial::GateNormalClick(*garden), c.gate) << c.step;
     }
 }
@@ -324,10 +324,10 @@ TEST_F(TutorialTest, RefusedClickNamesWhatIsInTheWay) {
     TestItem can(1, 19, 1);
     can.state = 0;
     gardener.carried = &can;
-    CMapCell* scenery = garden->GetCell(30, 30);
+    CMapCell* scenery = garden->grid.GetCell(30, 30);
     scenery->occCategory = 32;
     scenery->occId = 70;
-    CMapCell* plant = garden->GetCell(31, 30);
+    CMapCell* plant = garden->grid.GetCell(31, 30);
     plant->occClass = CMapCell::kPlant;
     plant->occId = 5;
     // Open ground under the plant, so only the can's state speaks.
@@ -345,8 +345,8 @@ TEST_F(TutorialTest, RefusedClickNamesWhatIsInTheWay) {
         hud.calls.clear();
         hud.messages.warningShown = false;
         At(c.step, 1, {14, 16});
-        garden->selectedCell = garden->GetCell(40, 40);
-        garden->pointerWorld = TVec2(c.under.x * 20.0f + 5, c.under.y * 20.0f + 5);
+        garden->grid.selectedCell = garden->grid.GetCell(40, 40);
+        garden->pointer.world = TVec2(c.under.x * 20.0f + 5, c.under.y * 20.0f + 5);
         EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
         EXPECT_EQ(Warnings(), std::vector<std::string>{std::string("SetWarningKey(") + c.key + ")"}) << c.step;
     }
@@ -356,28 +356,28 @@ TEST_F(TutorialTest, RefusedClickNamesWhatIsInTheWay) {
 TEST_F(TutorialTest, DragAndDeleteClicks) {
     // "UseDrag" at count 2: the hovered item's cell must be the target.
     At("UseDrag", 2, {17, 25});
-    garden->dragMode = true;
+    garden->pointer.dragMode = true;
     hud.messages.warningShown = true;  // drag-mode refusals warn regardless
-    EXPECT_FALSE(tutorial::GateDragClick(*garden, garden->GetCell(18, 25)));
+    EXPECT_FALSE(tutorial::GateDragClick(*garden, garden->grid.GetCell(18, 25)));
     EXPECT_EQ(Warnings().size(), 1u);
     hud.markers.ShowTutorialArrow();
     hud.calls.clear();
-    EXPECT_TRUE(tutorial::GateDragClick(*garden, garden->GetCell(17, 25)));
+    EXPECT_TRUE(tutorial::GateDragClick(*garden, garden->grid.GetCell(17, 25)));
     // The pointer goes, then the advance places the next one.
     EXPECT_EQ(hud.calls.front(), "HideTutorialArrow");
     EXPECT_EQ(hud.markers.arrowAt, TVec2(410, 510));
-    EXPECT_EQ(garden->tutorialCount, 3);
+    EXPECT_EQ(garden->tutorial.count, 3);
     // Count 3 takes the cell under the pointer's screen position.
-    garden->pointerScreen = TVec2(405, 505);
+    garden->pointer.screen = TVec2(405, 505);
     EXPECT_TRUE(tutorial::GateDragClick(*garden, nullptr));
-    EXPECT_STREQ(garden->tutorialStep.CStr(), "UseDelete");
+    EXPECT_STREQ(garden->tutorial.step.CStr(), "UseDelete");
     // Delete mode in "UseDelete" from count 2.
     At("UseDelete", 1, {20, 25});
-    garden->deleteMode = true;
-    EXPECT_FALSE(tutorial::GateDeleteClick(*garden, garden->GetCell(20, 25)));
-    garden->tutorialCount = 2;
-    EXPECT_TRUE(tutorial::GateDeleteClick(*garden, garden->GetCell(20, 25)));
-    EXPECT_STREQ(garden->tutorialStep.CStr(), "EnterOverview");
+    garden->pointer.deleteMode = true;
+    EXPECT_FALSE(tutorial::GateDeleteClick(*garden, garden->grid.GetCell(20, 25)));
+    garden->tutorial.count = 2;
+    EXPECT_TRUE(tutorial::GateDeleteClick(*garden, garden->grid.GetCell(20, 25)));
+    EXPECT_STREQ(garden->tutorial.step.CStr(), "EnterOverview");
 }
 
 TEST_F(TutorialTest, ButtonGates) {
@@ -422,17 +422,17 @@ TEST_F(TutorialTest, ButtonGates) {
     for (const Case& c : cases) {
         At(c.step, c.count, {});
         EXPECT_EQ(c.gate(*garden), c.allowed) << c.name << " in " << c.step << " " << c.count;
-        EXPECT_EQ(garden->tutorialCount, c.count) << c.name;  // nothing advanced
-        garden->tutorialOn = false;
+        EXPECT_EQ(garden->tutorial.count, c.count) << c.name;  // nothing advanced
+        garden->tutorial.on = false;
         EXPECT_TRUE(c.gate(*garden)) << c.name << " without the tutorial";
-        garden->tutorialOn = true;
+        garden->tutorial.on = true;
     }
 }
 
 TEST_F(TutorialTest, AllowedButtonsAdvance) {
     At("BuySprout", 2, {});
     EXPECT_TRUE(tutorial::GateBuy(*garden, TString("tree_elm")));
-    EXPECT_EQ(garden->tutorialCount, 3);
+    EXPECT_EQ(garden->tutorial.count, 3);
     At("UseDrag", 1, {26, 18});
     hud.markers.ShowTutorialArrow();
     hud.calls.clear();
@@ -442,7 +442,7 @@ TEST_F(TutorialTest, AllowedButtonsAdvance) {
     EXPECT_EQ(Target(), (Cell{17, 25}));
     At("EnterOverview", 1, {20, 25});
     EXPECT_TRUE(tutorial::GateOverviewButton(*garden));
-    EXPECT_STREQ(garden->tutorialStep.CStr(), "HowToPlay");
+    EXPECT_STREQ(garden->tutorial.step.CStr(), "HowToPlay");
     // The refused overview shortcut warns "NoAction".
     hud.calls.clear();
     EXPECT_FALSE(tutorial::GateOverviewShortcut(*garden));
@@ -453,11 +453,11 @@ TEST_F(TutorialTest, ASecondGardenStartsTheTutorialFresh) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Frame(10);
-        EXPECT_STREQ(garden->tutorialStep.CStr(), "PickShovel");
+        EXPECT_STREQ(garden->tutorial.step.CStr(), "PickShovel");
         EXPECT_EQ(garden->text, "Tutorial_PickShovel");
-        garden->selectedCell = garden->GetCell(14, 16);
+        garden->grid.selectedCell = garden->grid.GetCell(14, 16);
         EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kDirect);
-        EXPECT_EQ(CTutorialRun::Instance().lastClickTarget, garden->GetCell(14, 16));
+        EXPECT_EQ(CTutorialRun::Instance().lastClickTarget, garden->grid.GetCell(14, 16));
         // The garden ends; the next one is built on a new grid.
         garden.reset();
         ResetGarden();

@@ -47,21 +47,21 @@ protected:
     TutorialWindowTest() {
         ResetGarden();
         hud.Install();
-        garden.tutorialOn = true;
+        garden.tutorial.on = true;
         bounds = garden.ItemBounds(&item);
         PointAt(bounds.left, bounds.top);
     }
     ~TutorialWindowTest() override { ResetGarden(); }
 
     void PointAt(int32_t x, int32_t y) {
-        garden.pointerWorldRect = TRect(x, y, x, y);
-        garden.pointerEvent[0] = x - 100;
-        garden.pointerEvent[1] = y - 50;
+        garden.pointer.worldRect = TRect(x, y, x, y);
+        garden.pointer.event[0] = x - 100;
+        garden.pointer.event[1] = y - 50;
     }
     void PointAway() { PointAt(bounds.right + 50, bounds.bottom + 50); }
     // One draw of the item at the clock time.
     void HoverAt(int32_t clock) {
-        garden.gameClock = clock;
+        garden.clock.gameClock = clock;
         garden.UpdateItemTooltip(&item);
     }
 
@@ -72,30 +72,30 @@ protected:
 };
 
 TEST_F(TutorialWindowTest, SkipPromptTogglesItsButtonsAndShowsTheStepAgain) {
-    garden.tutorialStep = "DigThreeHoles";
-    garden.tutorialCount = 2;
-    garden.tutorialRequired = 3;
-    CMapCell* target = garden.GetCell(22, 18);
-    garden.tutorialCell = target;
+    garden.tutorial.step = "DigThreeHoles";
+    garden.tutorial.count = 2;
+    garden.tutorial.required = 3;
+    CMapCell* target = garden.grid.GetCell(22, 18);
+    garden.tutorial.cell = target;
     CTutorialRun::Instance().lastShownStep = "DigThreeHoles";
 
     garden.SetupSkipWindow();
-    EXPECT_TRUE(garden.skipPromptMode);
+    EXPECT_TRUE(garden.tutorial.skipPromptMode);
     garden.UpdateTutorial();
     EXPECT_EQ("Tutorial_Skip", garden.tutorialText);
-    garden.tutorialStep = "SeedFourHoles";  // a step change meanwhile waits for the prompt
+    garden.tutorial.step = "SeedFourHoles";  // a step change meanwhile waits for the prompt
     garden.UpdateTutorial();
     EXPECT_EQ("Tutorial_Skip", garden.tutorialText);
-    garden.tutorialStep = "DigThreeHoles";
+    garden.tutorial.step = "DigThreeHoles";
 
     hud.calls.clear();
     garden.SetupSkipWindow();  // "back" or "no"
-    EXPECT_FALSE(garden.skipPromptMode);
+    EXPECT_FALSE(garden.tutorial.skipPromptMode);
     EXPECT_EQ((std::vector<bool>{true, false}), garden.prompts);
     EXPECT_EQ("Tutorial_DigThreeHoles", garden.tutorialText);
-    EXPECT_EQ(1, garden.tutorialCount) << "the step's count starts again";
-    EXPECT_EQ(3, garden.tutorialRequired);
-    EXPECT_EQ(target, garden.tutorialCell) << "the target stays where the step had got to";
+    EXPECT_EQ(1, garden.tutorial.count) << "the step's count starts again";
+    EXPECT_EQ(3, garden.tutorial.required);
+    EXPECT_EQ(target, garden.tutorial.cell) << "the target stays where the step had got to";
     EXPECT_TRUE(hud.markers.arrowShown);
     EXPECT_EQ(TVec2(500, 340), hud.markers.arrowAt) << "the pointer back at the step's first place";
     EXPECT_EQ(TVec2(500, 345), hud.markers.pointEffectAt);
@@ -103,7 +103,7 @@ TEST_F(TutorialWindowTest, SkipPromptTogglesItsButtonsAndShowsTheStepAgain) {
 
 TEST_F(TutorialWindowTest, TheTooltipNamesTheItemAfterTwoSecondsAndFollowsThePointer) {
     HoverAt(1000);
-    EXPECT_EQ(&item, garden.tooltipItem);
+    EXPECT_EQ(&item, garden.pointer.tooltipItem);
     EXPECT_EQ(" ", garden.tipText);
     EXPECT_FALSE(garden.tipShown);
     HoverAt(2999);
@@ -114,7 +114,7 @@ TEST_F(TutorialWindowTest, TheTooltipNamesTheItemAfterTwoSecondsAndFollowsThePoi
     EXPECT_TRUE(garden.tipShown) << "the panel shows while it names something";
     EXPECT_EQ(bounds.left - 100 + 10, garden.tipX);
     EXPECT_EQ(bounds.top - 50 + 10, garden.tipY);
-    EXPECT_EQ(0, garden.tooltipHoverTime);
+    EXPECT_EQ(0, garden.pointer.tooltipHoverTime);
     PointAt(bounds.right, bounds.bottom);  // edges count
     HoverAt(3016);
     EXPECT_EQ(bounds.right - 100 + 10, garden.tipX) << "it follows the pointer";
@@ -123,7 +123,7 @@ TEST_F(TutorialWindowTest, TheTooltipNamesTheItemAfterTwoSecondsAndFollowsThePoi
     HoverAt(3100);
     EXPECT_EQ(" ", garden.tipText);
     EXPECT_FALSE(garden.tipShown);
-    EXPECT_EQ(3100, garden.tooltipHoverTime);
+    EXPECT_EQ(3100, garden.pointer.tooltipHoverTime);
     PointAt(bounds.left, bounds.top);
     HoverAt(5099);
     EXPECT_EQ(" ", garden.tipText);
@@ -157,14 +157,14 @@ TEST(ToolTipCornerTest, ThePanelGoesBesideThePointerAndStaysOnTheScreen) {
 
 TEST_F(TutorialWindowTest, DragOrDeleteModeStopsTheTimingButLeavingStillClears) {
     HoverAt(1000);
-    garden.dragMode = true;
+    garden.pointer.dragMode = true;
     HoverAt(4000);
     EXPECT_EQ(" ", garden.tipText);
     PointAway();
     HoverAt(4500);
-    EXPECT_EQ(4500, garden.tooltipHoverTime) << "an item left still gets its time reset";
-    garden.dragMode = false;
-    garden.deleteMode = true;
+    EXPECT_EQ(4500, garden.pointer.tooltipHoverTime) << "an item left still gets its time reset";
+    garden.pointer.dragMode = false;
+    garden.pointer.deleteMode = true;
     PointAt(bounds.left, bounds.top);
     HoverAt(9000);
     EXPECT_EQ(" ", garden.tipText);
@@ -172,10 +172,10 @@ TEST_F(TutorialWindowTest, DragOrDeleteModeStopsTheTimingButLeavingStillClears) 
 
 TEST_F(TutorialWindowTest, AReleaseRestartsTheDelay) {
     HoverAt(1000);
-    garden.tooltipRestart = true;
+    garden.pointer.tooltipRestart = true;
     HoverAt(2500);
-    EXPECT_EQ(2500, garden.tooltipHoverTime);
-    EXPECT_FALSE(garden.tooltipRestart);
+    EXPECT_EQ(2500, garden.pointer.tooltipHoverTime);
+    EXPECT_FALSE(garden.pointer.tooltipRestart);
     HoverAt(4000);
     EXPECT_EQ(" ", garden.tipText);
     HoverAt(4500);
@@ -197,14 +197,14 @@ TEST_F(TutorialWindowTest, TheNameGoesWhenItsItemIsNoLongerDrawn) {
     garden.BeginTooltipPass();
     garden.EndTooltipPass();
     EXPECT_FALSE(garden.tipShown);
-    EXPECT_EQ(garden.tooltipItem, nullptr);
+    EXPECT_EQ(garden.pointer.tooltipItem, nullptr);
 }
 
 TEST_F(TutorialWindowTest, AKindWithoutANameMovesThePanelButShowsNothing) {
     TestItem plant(2, 20, 80);  // a flower: category 20 like the big watering can
-    garden.gameClock = 0;
+    garden.clock.gameClock = 0;
     garden.UpdateItemTooltip(&plant);
-    garden.gameClock = 2000;
+    garden.clock.gameClock = 2000;
     garden.UpdateItemTooltip(&plant);
     EXPECT_NE(-1, garden.tipX);
     EXPECT_EQ(" ", garden.tipText);
