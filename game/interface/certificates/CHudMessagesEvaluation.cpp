@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kStageMedals[4] = {"empty", kMedalBronze, kMedalSilver, kMedalGold};
 
-bool ValidRecord(int32_t index) { return index >= 0 && index < kCertificateCount; }
+bool IsCertificateIndex(int32_t index) { return index >= 0 && index < kCertificateCount; }
 
 // The garden clock as minutes and seconds for the log ("12:05").
 std::string GardenMinutes(int32_t clock) {
@@ -69,7 +69,8 @@ int32_t CHudMessages::ReadWatch(const CWatch& watch) const {
             return visitors ? visitors->GetSaveValues().totalWish : 0;
         }
         case CWatch::kCertificateObtained:
-            return ValidRecord(watch.record) ? mHud.mCertificates.m_certificateStatus[watch.record].m_unlocked : 0;
+            return IsCertificateIndex(watch.record) ? mHud.mCertificates.m_certificateStatus[watch.record].m_unlocked
+                                                    : 0;
         case CWatch::kLemonadePlaced:
             return m_lemonadePlaced;
         case CWatch::kNone:
@@ -181,7 +182,7 @@ void CHudMessages::ShowReadyMessage() {
         }
     } else {
         const int32_t k = r.m_certificate ? r.m_certificate->m_index : -1;
-        if (ValidRecord(k) && r.m_stage >= 0 && r.m_stage <= 3) {
+        if (IsCertificateIndex(k) && r.m_stage >= 0 && r.m_stage <= 3) {
             const char* medal = kStageMedals[r.m_stage];
             const int32_t reward = mHud.mCertificates.GetReward(k, medal);
             ShowRewardMessage(1, r.m_title.CStr(), r.m_iconPos, r.m_stage, reward);

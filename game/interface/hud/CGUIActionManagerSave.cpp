@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kMedals[3] = {kMedalBronze, kMedalSilver, kMedalGold};
+constexpr const char* kSavedMedals[3] = {kMedalBronze, kMedalSilver, kMedalGold};
 
 std::vector<CHudFreeItem> ToSaved(const std::vector<CFreeItemRecord>& list) {
     std::vector<CHudFreeItem> saved;
@@ -46,9 +46,9 @@ CHudSaveValues CGUIActionManager::GetSaveValues() {
         uint8_t* bytes = v.certificates[c];
         bytes[0] = mCertificates.m_certificateStatus[c].m_unlocked;
         for (int32_t m = 0; m < 3; ++m) {
-            bytes[1 + 3 * m] = mCertificates.AreMedalCriteriaReached(c, kMedals[m]);
-            bytes[2 + 3 * m] = mCertificates.IsMedalDone(c, kMedals[m]);
-            bytes[3 + 3 * m] = mCertificates.IsMedalAwarded(c, kMedals[m]);
+            bytes[1 + 3 * m] = mCertificates.AreMedalCriteriaReached(c, kSavedMedals[m]);
+            bytes[2 + 3 * m] = mCertificates.IsMedalDone(c, kSavedMedals[m]);
+            bytes[3 + 3 * m] = mCertificates.IsMedalAwarded(c, kSavedMedals[m]);
         }
     }
     for (int32_t i = 0; i < CHudSaveValues::kSalePrices && i < int32_t(m_salePrices.size()); ++i)
@@ -88,8 +88,8 @@ void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
             // An empty criterion stays reached whatever the file says.
             for (CCertificateCriterion& criterion : mCertificates.m_certificateRules[c].m_medals[m])
                 criterion.m_reached = bytes[1 + 3 * m] != 0 || criterion.m_statisticId == kEmptyStatistic;
-            mCertificates.SetMedalDone(c, kMedals[m], bytes[2 + 3 * m] != 0);
-            mCertificates.SetMedalAwarded(c, kMedals[m], bytes[3 + 3 * m] != 0);
+            mCertificates.SetMedalDone(c, kSavedMedals[m], bytes[2 + 3 * m] != 0);
+            mCertificates.SetMedalAwarded(c, kSavedMedals[m], bytes[3 + 3 * m] != 0);
         }
     }
     for (int32_t i = 0; i < CHudSaveValues::kSalePrices && i < int32_t(m_salePrices.size()); ++i)

@@ -7,8 +7,6 @@
 
 namespace {
 
-CGUIActionManager* Hud() { return CGUIActionManager::Current(); }
-
 bool InRect(const TRect* r, int32_t x, int32_t y) {
     return r && r->left <= x && x < r->right && r->top <= y && y < r->bottom;
 }
@@ -16,21 +14,21 @@ bool InRect(const TRect* r, int32_t x, int32_t y) {
 }  // namespace
 
 void CGuiPointerLink::UpdateHoverAt(CMapCell* grid, const TVec2& pointer, CGardenerBase* gardener) {
-    if (CGUIActionManager* hud = Hud()) hud->UpdateHover(pointer, grid, gardener);
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->UpdateHover(pointer, grid, gardener);
 }
 
 bool CGuiPointerLink::IsHoverMarkerVisible() {
-    CGUIActionManager* hud = Hud();
+    CGUIActionManager* hud = CGUIActionManager::Current();
     return hud && hud->m_selectionSprite && hud->m_selectionSprite->IsVisible();
 }
 
 CItem* CGuiPointerLink::GetHoveredItem() {
-    CGUIActionManager* hud = Hud();
+    CGUIActionManager* hud = CGUIActionManager::Current();
     return hud ? hud->m_hoveredItem : nullptr;
 }
 
 void CGuiPointerLink::ForgetHoveredItem(CItem* item) {
-    CGUIActionManager* hud = Hud();
+    CGUIActionManager* hud = CGUIActionManager::Current();
     if (hud && hud->m_hoveredItem == item) hud->m_hoveredItem = nullptr;
     if (hud && hud->m_lastHoveredItem == item) hud->m_lastHoveredItem = nullptr;
 }
@@ -41,7 +39,7 @@ bool CGuiPointerLink::IsCellInGardenerAction(CItem* item, int32_t category) {
 
 void CGuiPointerLink::UpdateCursor(int32_t index) {
     // The garden asks this when it pauses: the plain pointer at once.
-    CGUIActionManager* hud = Hud();
+    CGUIActionManager* hud = CGUIActionManager::Current();
     if (!hud) return;
     if (index == 0)
         hud->ResetCursor();
@@ -50,33 +48,33 @@ void CGuiPointerLink::UpdateCursor(int32_t index) {
 }
 
 int32_t CGuiPointerLink::GetCursorIndex() {
-    CGUIActionManager* hud = Hud();
+    CGUIActionManager* hud = CGUIActionManager::Current();
     return hud ? hud->m_cursorKind : 0;
 }
 
 void CGuiPointerLink::ClearPendingPointerActions() {}
 
 bool CGuiPointerLink::IsInOpenPanel(int32_t x, int32_t y) {
-    CGUIActionManager* hud = Hud();
+    CGUIActionManager* hud = CGUIActionManager::Current();
     if (!hud || !hud->m_shopOpen) return false;
     return InRect(hud->m_shopRect, x, y) || InRect(hud->m_barLeftRect, x, y) || InRect(hud->m_barRightRect, x, y);
 }
 
 bool CGuiPointerLink::ShowDigDropChoice(CGardenerBase* gardener) {
-    CGUIActionManager* hud = Hud();
+    CGUIActionManager* hud = CGUIActionManager::Current();
     return hud && hud->ShowDigDropChoice(gardener);
 }
 
 void CGuiPointerLink::CloseDigDropChoice() {
-    if (CGUIActionManager* hud = Hud()) hud->CloseDigDropChoice();
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->CloseDigDropChoice();
 }
 
 void CGuiPointerLink::SetChoiceAnimating(bool on) {
-    if (CGUIActionManager* hud = Hud()) hud->m_choiceAnimating = on;
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->m_choiceAnimating = on;
 }
 
 void CGuiPointerLink::MoveChoiceButtons(const TVec2& first, const TVec2& second) {
-    CGUIActionManager* hud = Hud();
+    CGUIActionManager* hud = CGUIActionManager::Current();
     if (!hud || !hud->m_choiceShown || !hud->m_choiceButtons[0] || !hud->m_choiceButtons[1]) return;
     // The panel may stand moved in from the screen's edge: the buttons stay
     // over it rather than at the points beside the gardener.
@@ -89,12 +87,13 @@ void CGuiPointerLink::MoveChoiceButtons(const TVec2& first, const TVec2& second)
 }
 
 bool CGuiPointerLink::IsDropChoiceShowing() {
-    CGUIActionManager* hud = Hud();
+    CGUIActionManager* hud = CGUIActionManager::Current();
     return hud && hud->m_dropButton && hud->m_dropButton->HasFlag(kWindowShown);
 }
 
 void CGuiPointerLink::ForgetChoiceButtons() {
-    if (CGUIActionManager* hud = Hud()) hud->m_choiceButtons[0] = hud->m_choiceButtons[1] = nullptr;
+    if (CGUIActionManager* hud = CGUIActionManager::Current())
+        hud->m_choiceButtons[0] = hud->m_choiceButtons[1] = nullptr;
 }
 
 int32_t CGuiPointerLink::GetDigMode() { return 1; }
