@@ -12,8 +12,13 @@ namespace {
 // decorations by building category 30 (the statues, ids 47 to 49, and the
 // fountains). Grass seed counts as no plant good; the items a new garden
 // offers are never unlocked and count for nothing.
-constexpr int32_t kFlowerPlant = 20, kTreePlant = 21, kBushPlant = 22;
-constexpr int32_t kBuildingClass = 3, kDecorationBuilding = 30, kFirstStatue = 47, kLastStatue = 49;
+constexpr int32_t kFlowerPlant = 20;
+constexpr int32_t kTreePlant = 21;
+constexpr int32_t kBushPlant = 22;
+constexpr int32_t kDecorationBuilding = 30;
+constexpr int32_t kFirstStatue = 47;
+constexpr int32_t kLastStatue = 49;
+constexpr int32_t kBuildingClass = 3;
 
 }  // namespace
 
