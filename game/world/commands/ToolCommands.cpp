@@ -9,6 +9,8 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
@@ -21,33 +23,12 @@ namespace commands {
 
 namespace {
 
-// The tools the actions name, by category.
-constexpr int32_t kToolShovel = 11;
-constexpr int32_t kToolSeeds = 12;
-constexpr int32_t kToolSprout = 13;
+// The two tools the item classes do not name, by category.
 constexpr int32_t kToolBricks = 14;
 constexpr int32_t kToolSqueegee = 15;
-constexpr int32_t kToolBag = 16;
-constexpr int32_t kToolCan = 19;
-// What they act on: categories, then ids.
-constexpr int32_t kKindFlowers = 20;
-constexpr int32_t kKindTrees = 21;
-constexpr int32_t kKindBushes = 22;
-constexpr int32_t kKindGrass = 23;
-constexpr int32_t kKindStatues = 30;
-constexpr int32_t kKindBuilt = 31;
-constexpr int32_t kKindFixed = 32;
-constexpr int32_t kKindStores = 33;
-constexpr int32_t kIdRoad = 51;
-constexpr int32_t kIdBench = 52;
-constexpr int32_t kIdTrashCan = 53;
-constexpr int32_t kIdRecyclingCan = 54;
-constexpr int32_t kIdIrrigation = 55;
-constexpr int32_t kIdWell = 56;
-constexpr int32_t kIdHighGrass = 111;
 
 // The goods a store hands out (t-shirt, toy, hot dog, lemonade).
-bool IsStoreGoods(int32_t category) { return category >= 21 && category <= 24; }
+bool IsStoreGoods(int32_t category) { return category >= CItemTool::kFirstGood && category <= CItemTool::kLastGood; }
 
 bool WaitsForService(CVisitorBase* visitor) {
     CVisitorLink* visitors = CVisitorLink::Get();
@@ -82,8 +63,8 @@ CMapCell* TargetOf(CMapCell* clicked, const CMapCell* selected) {
 // sprout on free ground, bricks there too, any other tool into a hole as
 // well.
 bool DropFits(const CItemDesc& tool, const CItemDesc& what) {
-    const bool freeGround = what.classCode == 0 || what.id == kIdRoad || what.id == kIdHighGrass;
-    if (tool.category == kToolSeeds || tool.category == kToolSprout)
+    const bool freeGround = what.classCode == 0 || what.id == CItemBuild::kRoad || what.id == CItemPlant::kHighGrass;
+    if (tool.category == CItemTool::kSeeds || tool.category == CItemTool::kSprouts)
         return what.classCode != CItem::kHole && freeGround;
     if (tool.category == kToolBricks) return freeGround;
     return freeGround || what.classCode == CItem::kHole;
@@ -97,7 +78,7 @@ const char* DigGateRefusal(const CGameWindowState& garden, const CItemDesc& tool
     const TString step = garden.GetTutorialStep();
     const int32_t count = garden.tutorial.count;
     if (!garden.tutorial.on || step == "HowToPlay") {
-        if (tool.category != kToolShovel) return kWrongTool;
+        if (tool.category != CItemTool::kShovel) return kWrongTool;
         return workCellsFound ? nullptr : kNoRoom;
     }
     if (step == "DigOneHole" || step == "DigThreeHoles") return nullptr;
@@ -119,9 +100,11 @@ bool FullRoadTile(CGameWindowState& garden, const CToolClick& click) {
 // filling its tile.
 bool DigsOut(CGameWindowState& garden, const CToolClick& click) {
     const CItemDesc& what = click.what;
-    if (what.category == kKindFlowers || what.category == kKindBushes || what.category == kKindTrees) return true;
-    if (what.category == kKindGrass && what.id == kIdHighGrass) return true;
-    return what.category == kKindBuilt && what.id == kIdRoad && FullRoadTile(garden, click);
+    if (what.category == CItemPlant::kFlower || what.category == CItemPlant::kBush ||
+        what.category == CItemPlant::kTree)
+        return true;
+    if (what.category == CItemPlant::kGrass && what.id == CItemPlant::kHighGrass) return true;
+    return what.category == CItemBuild::kPlayerBuilt && what.id == CItemBuild::kRoad && FullRoadTile(garden, click);
 }
 
 // A hole filled: the planned occupant written over the tile (classCode 0:
@@ -147,26 +130,30 @@ void GrowInHole(int32_t code, const CToolClick& click) {
 // (not high grass), or whatever other item stands there.
 bool WatersPlant(const CToolClick& click) {
     const CItemDesc& tool = click.tool;
-    if (tool.category != kToolCan || click.what.classCode != CItem::kPlant || tool.value1 < 1) return false;
+    if (tool.category != CItemTool::kWateringCan || click.what.classCode != CItem::kPlant || tool.value1 < 1)
+        return false;
     const CItem* top = click.top;
-    if (!top) return click.what.id != kIdHighGrass;
+    if (!top) return click.what.id != CItemPlant::kHighGrass;
     if (top->classCode != CItem::kPlant) return true;
-    return top->id != kIdHighGrass && !CPlantHooks::IsDead(top);
+    return top->id != CItemPlant::kHighGrass && !CPlantHooks::IsDead(top);
 }
 
 bool PicksLitter(const CToolClick& click) {
     const CItemDesc& bag = click.tool;
-    return bag.category == kToolBag && click.what.classCode == CItem::kLitter && bag.value1 != -1 &&
+    return bag.category == CItemTool::kGarbageBag && click.what.classCode == CItem::kLitter && bag.value1 != -1 &&
            bag.value1 < bag.value2;
 }
 
 bool EmptiesBag(const CToolClick& click) {
     const CItemDesc& bag = click.tool;
-    return bag.category == kToolBag && bag.value1 != -1 && OneOfIds(click.what.id, {kIdTrashCan, kIdRecyclingCan});
+    return bag.category == CItemTool::kGarbageBag && bag.value1 != -1 &&
+           OneOfIds(click.what.id, {CItemBuild::kTrashCan, CItemBuild::kRecyclingCan});
 }
 
 bool Squeegees(const CToolClick& click) {
-    return click.tool.category == kToolSqueegee && OneOfIds(click.what.id, {47, 48, 49, 40, 41});
+    return click.tool.category == kToolSqueegee &&
+           OneOfIds(click.what.id, {CItemBuild::kBearStatue, CItemBuild::kLionStatue, CItemBuild::kPeasantStatue,
+                                    CItemBuild::kSmallFountain, CItemBuild::kBigFountain});
 }
 
 }  // namespace
@@ -176,7 +163,7 @@ bool Squeegees(const CToolClick& click) {
 CCommandCheck CheckDig(CGameWindowState& garden, const CToolClick& click) {
     const char* gate = DigGateRefusal(garden, click.tool, click.workCellsFound);
     if (!gate) return Allowed(0);
-    if (click.tool.category == kToolShovel && DigsOut(garden, click)) return Allowed(0);
+    if (click.tool.category == CItemTool::kShovel && DigsOut(garden, click)) return Allowed(0);
     return Refused(gate);
 }
 
@@ -189,7 +176,7 @@ void RunDig(CGameWindowState& garden, const CToolClick& click) {
     }
     // Dug out: the hole is marked for the building state, which fills it
     // in again after the plant or road is gone.
-    queue->PrewriteOccupants(CItem::kHole, click.what.id == kIdHighGrass ? 200 : 216, 0, click.grid);
+    queue->PrewriteOccupants(CItem::kHole, click.what.id == CItemPlant::kHighGrass ? 200 : 216, 0, click.grid);
     queue->SaveCell(queue->targetCell);
     queue->targetCell->digOrdered = true;
     queue->AddRecord(kActionDig);
@@ -199,7 +186,7 @@ void RunDig(CGameWindowState& garden, const CToolClick& click) {
 }
 
 CCommandCheck CheckSow(const CToolClick& click) {
-    if (click.tool.category != kToolSeeds) return Refused(kWrongTool);
+    if (click.tool.category != CItemTool::kSeeds) return Refused(kWrongTool);
     if (click.what.classCode != CItem::kHole) return Refused(kNotAHole);
     if (click.tool.value1 < 1) return Refused(kUsedUp);
     if (!click.workCellsFound) return Refused(kNoRoom);
@@ -212,7 +199,7 @@ CCommandCheck CheckBuild(const CToolClick& click) {
     const CItemDesc& what = click.what;
     if (click.tool.category != kToolBricks) return Refused(kWrongTool);
     const bool hole = what.classCode == CItem::kHole;
-    const bool road = what.category == kKindBuilt && what.id == kIdRoad;
+    const bool road = what.category == CItemBuild::kPlayerBuilt && what.id == CItemBuild::kRoad;
     if (!hole && !road) return Refused(kNotAHole);
     if (click.tool.value1 < 1) return Refused(kUsedUp);
     if (hole) return click.workCellsFound ? Allowed(0) : Refused(kNoRoom);
@@ -222,7 +209,7 @@ CCommandCheck CheckBuild(const CToolClick& click) {
 
 void RunBuild(const CToolClick& click) {
     if (click.what.classCode == CItem::kHole) {
-        FillHole(kActionPlant, CItem::kBuilding, kKindBuilt, kIdRoad, click);
+        FillHole(kActionPlant, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kRoad, click);
         return;
     }
     // The repair is queued once: a second click finds the road no longer
@@ -232,7 +219,7 @@ void RunBuild(const CToolClick& click) {
 }
 
 CCommandCheck CheckPlant(const CToolClick& click) {
-    if (click.tool.category != kToolSprout) return Refused(kWrongTool);
+    if (click.tool.category != CItemTool::kSprouts) return Refused(kWrongTool);
     if (click.what.classCode != CItem::kHole) return Refused(kNotAHole);
     if (!click.workCellsFound) return Refused(kNoRoom);
     if (click.tool.value1 < 1) return Refused(kUsedUp);
@@ -242,8 +229,8 @@ CCommandCheck CheckPlant(const CToolClick& click) {
 void RunPlant(const CToolClick& click) { GrowInHole(kActionPlant, click); }
 
 CCommandCheck CheckWater(const CToolClick& click) {
-    if (click.tool.category != kToolCan) return Refused(kWrongTool);
-    if (WatersPlant(click) || click.what.id == kIdWell) return Allowed(0);
+    if (click.tool.category != CItemTool::kWateringCan) return Refused(kWrongTool);
+    if (WatersPlant(click) || click.what.id == CItemBuild::kWell) return Allowed(0);
     if (click.what.classCode == CItem::kPlant && click.tool.value1 < 1) return Refused(kUsedUp);
     return Refused(kNothingToDo);
 }
@@ -254,10 +241,10 @@ void RunWater(const CToolClick& click) {
 
 CCommandCheck CheckClean(const CToolClick& click) {
     const int32_t tool = click.tool.category;
-    if (tool != kToolBag && tool != kToolSqueegee) return Refused(kWrongTool);
+    if (tool != CItemTool::kGarbageBag && tool != kToolSqueegee) return Refused(kWrongTool);
     if (PicksLitter(click) || EmptiesBag(click) || Squeegees(click)) return Allowed(0);
     // A full bag takes no more litter.
-    if (tool == kToolBag && click.what.classCode == CItem::kLitter) return Refused(kUsedUp);
+    if (tool == CItemTool::kGarbageBag && click.what.classCode == CItem::kLitter) return Refused(kUsedUp);
     return Refused(kNothingToDo);
 }
 
@@ -296,44 +283,45 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
     if (cell->occClass == CMapCell::kLitter && cell->GetItem(0) && cell->reserved) return Refused(kLitterTaken);
     // A closing hole; a store without a free place beside it.
     CItem* anchored = nullptr;
-    if (cell->occCategory == kKindStores)
+    if (cell->occCategory == CItemBuild::kStores)
         anchored = garden.PeekCell(ColumnRow(cell), CGameWindowState::kSelectWide)->GetItem(0);
     else if (cell->occClass == CMapCell::kHole)
         anchored = garden.PeekCell(ColumnRow(cell), CGameWindowState::kSelectTile)->GetItem(0);
     if (anchored && anchored->classCode == CItem::kHole && anchored->closing) return Refused(kHoleClosing);
     const bool storeRuleApplies = !(queueEmpty && (!held || IsStoreGoods(heldCategory)));
     if (const auto* store = dynamic_cast<const CItemBuild*>(anchored);
-        storeRuleApplies && !IsStoreGoods(predicted) && store && store->category == kKindStores && store->noFreePlace)
+        storeRuleApplies && !IsStoreGoods(predicted) && store && store->category == CItemBuild::kStores &&
+        store->noFreePlace)
         return Refused(kStoreFull);
     // Store goods are not put down where the last command goes.
     if (lastTargetsCell &&
-        (cell->occClass == CMapCell::kHole || cell->occClass == CMapCell::kEmpty || cell->occId == kIdRoad) &&
+        (cell->occClass == CMapCell::kHole || cell->occClass == CMapCell::kEmpty || cell->occId == CItemBuild::kRoad) &&
         IsStoreGoods(queue->carriedDesc.category))
         return Refused(kGoodsOnTarget);
     // The visitor the gardener is sent to serve.
     if (WaitsForService(garden.grid.visitorTarget)) return Allowed(0);
     const bool plant = cell->occClass == CMapCell::kPlant;
-    const bool plantNotGrass = plant && cell->occId != kIdHighGrass;
+    const bool plantNotGrass = plant && cell->occId != CItemPlant::kHighGrass;
     // Bricks: not on a hole, nor on a broken road, where they would go.
     if ((heldCategory == kToolBricks ||
          (last && (last->targetDesc.category == kToolBricks || last->carriedDesc.category == kToolBricks))) &&
         (gardenerOnCell || lastTargetsCell)) {
         if (cell->occClass == CMapCell::kHole) return Refused(kBricksOnHole);
-        if (cell->occId == kIdRoad) {
+        if (cell->occId == CItemBuild::kRoad) {
             const auto* road = dynamic_cast<const CItemBuild*>(
                 garden.PeekCell(ColumnRow(cell), CGameWindowState::kSelectTile)->GetItem(0));
             if (road && road->broken) return Refused(kBrokenRoad);
         }
     }
     // Seeds and sprouts are not put down on a plant.
-    auto seeds = [](int32_t category) { return category == kToolSeeds || category == kToolSprout; };
+    auto seeds = [](int32_t category) { return category == CItemTool::kSeeds || category == CItemTool::kSprouts; };
     const bool seedsInPlay =
         seeds(heldCategory) || (last && (seeds(last->targetDesc.category) || seeds(last->carriedDesc.category)));
     if (seedsInPlay && plantNotGrass && (gardenerOnCell || lastTargetsCell)) return Refused(kSeedsOnPlant);
     // Only the shovel and the watering can act on plants.
     if (plant) {
         const int32_t tool = queueEmpty ? heldCategory : predicted;
-        if (tool != kToolShovel && tool != kToolCan) return Refused(kNotForPlants);
+        if (tool != CItemTool::kShovel && tool != CItemTool::kWateringCan) return Refused(kNotForPlants);
     }
     // The cell the gardener stands on.
     if (gardenerOnCell) {
@@ -342,12 +330,13 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
         if (held && IsStoreGoods(heldCategory)) return Refused(kGardenerThere);
     }
     // Irrigation, benches and the fixed structures other than the road.
-    if (cell->occId == kIdIrrigation || cell->occId == kIdBench ||
-        (cell->occCategory == kKindFixed && cell->occId != kIdRoad))
+    if (cell->occId == CItemBuild::kIrrigation || cell->occId == CItemBuild::kBench ||
+        (cell->occCategory == CItemBuild::kFixed && cell->occId != CItemBuild::kRoad))
         return Refused(kNotWorkable);
     // What is acted on only under the hover marker.
-    if (plant || cell->occClass == CMapCell::kLitter || cell->occCategory == kKindStatues || cell->occId == kIdWell ||
-        cell->occId == kIdTrashCan || cell->occId == kIdRecyclingCan)
+    if (plant || cell->occClass == CMapCell::kLitter || cell->occCategory == CItemBuild::kDecorations ||
+        cell->occId == CItemBuild::kWell || cell->occId == CItemBuild::kTrashCan ||
+        cell->occId == CItemBuild::kRecyclingCan)
         return hover ? Allowed(0) : Refused(kNoHoverMarker);
     return Allowed(0);
 }
@@ -371,10 +360,10 @@ CToolClick ReadToolClick(CMapCell* grid, CMapCell* target, const CActionRecord* 
 CToolChoice ChooseToolCommand(CGameWindowState& garden, const CToolClick& click) {
     const CItemDesc& tool = click.tool;
     const CItemDesc& what = click.what;
-    const bool canDrop = tool.classCode == CItem::kTool && tool.category != kToolShovel && DropFits(tool, what);
+    const bool canDrop = tool.classCode == CItem::kTool && tool.category != CItemTool::kShovel && DropFits(tool, what);
     if (canDrop && click.gardenerOnCell) return Chosen(ToolCommand::kDropHere, click);
     if (what.classCode == CItem::kTool) return Chosen(ToolCommand::kPickUp, click);
-    if (what.category == kKindStores && click.workCellsFound) return Chosen(ToolCommand::kTakeGoods, click);
+    if (what.category == CItemBuild::kStores && click.workCellsFound) return Chosen(ToolCommand::kTakeGoods, click);
     if (canDrop && click.last && click.last->cell == click.target) return Chosen(ToolCommand::kDropOnLast, click);
     // The dig comes first: the tutorial's dig steps dig whatever the tool.
     // The other actions each want their own tool, so one at most fits.
