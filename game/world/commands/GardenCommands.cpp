@@ -17,20 +17,6 @@ namespace commands {
 
 namespace {
 
-CCommandCheck Refused(const char* reason, bool warn = false) {
-    CCommandCheck check;
-    check.reason = reason;
-    check.warn = warn;
-    return check;
-}
-
-CCommandCheck Allowed(int32_t cost) {
-    CCommandCheck check;
-    check.ok = true;
-    check.cost = cost;
-    return check;
-}
-
 // A purchase costs its price; a kind without one costs nothing.
 int32_t Cost(int32_t price) { return price > 0 ? price : 0; }
 

@@ -8,22 +8,11 @@
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
+#include "game/world/commands/CommandCheck.h"
 
 class CGameWindowState;
 class CItem;
 class CMapCell;
-
-// A check's answer.
-struct CCommandCheck {
-    bool ok = false;
-    // The money the run takes (negative: the money it gives back).
-    int32_t cost = 0;
-    // Why not (null when allowed).
-    const char* reason = nullptr;
-    // The reason is a warning key the HUD shows ("PutDownFirst", "Occupied",
-    // ...); other reasons pass without a word.
-    bool warn = false;
-};
 
 // What a held kind becomes when it is put down: class code, category, id,
 // and whether the shop sells it.
@@ -34,15 +23,12 @@ struct CKindCode {
 
 namespace commands {
 
-// Refusals that the HUD does not show. Callers compare a check's reason
-// with these by address: each is one array for the whole program (inline),
-// where a pointer to a literal may differ from one file to the next.
+// Refusals that the HUD does not show (compared by address, as all
+// reasons: see CommandCheck.h).
 inline constexpr char kNotForSale[] = "NotForSale";
 inline constexpr char kTooLittleMoney[] = "TooLittleMoney";
 inline constexpr char kNotNow[] = "NotNow";
-inline constexpr char kTutorialStep[] = "TutorialStep";
 inline constexpr char kEmptyHand[] = "EmptyHand";
-inline constexpr char kNothingThere[] = "NothingThere";
 inline constexpr char kNotRemovable[] = "NotRemovable";
 inline constexpr char kNotMovable[] = "NotMovable";
 inline constexpr char kNoSalePrice[] = "NoSalePrice";

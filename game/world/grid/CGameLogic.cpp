@@ -23,7 +23,9 @@ void CGameLogic::Release() {
     gLogic = nullptr;
 }
 
-bool CGameLogic::IsGardenerOnPointerCell() const {
+bool CGameLogic::IsGardenerOnPointerCell() const { return IsGardenerOnCell(pointerPos.x, pointerPos.y); }
+
+bool CGameLogic::IsGardenerOnCell(float column, float row) const {
     CGameWindowState* garden = CGameWindowState::Instance();
     CGardenerLink* link = CGardenerLink::Get();
     if (!garden || !link || !garden->gardener) return false;
@@ -32,5 +34,5 @@ bool CGameLogic::IsGardenerOnPointerCell() const {
     const TVec2 position = link->GetPosition(garden->gardener);
     const int32_t x = std::clamp(int32_t(position.x / float(garden::kCellPixels)), 0, garden::kGridSize - 1);
     const int32_t y = std::clamp(int32_t(position.y / float(garden::kCellPixels)), 0, garden::kGridSize - 1);
-    return float(x) == pointerPos.x && float(y) == pointerPos.y;
+    return float(x) == column && float(y) == row;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // CGameLogic: the world controller. It runs the people's part of the garden
 // tick (the gardener's queue, the visitors, the HUD), carries out the
-// requests other parts raise for the next tick, turns clicks into gardener
-// commands, owns the item factory and tears the garden's singletons down.
+// requests other parts raise for the next tick, hands clicks to the
+// gardener's tool commands (game/world/commands/ToolCommands), owns the item
+// factory and tears the garden's singletons down.
 // Files: CGameLogic.cpp its life and the pointer cell; CGameLogicTick.cpp
 // the tick, the pointer test and the teardown; CGameLogicClick.cpp the
-// click (acceptance, target cell, command, feedback); CGameLogicFactory.cpp
+// click's target cell and its way to the commands; CGameLogicFactory.cpp
 // the item factory and the lawn that turns into a hole. Singleton created
 // on first use. Main thread only.
 #include <cstdint>
@@ -42,21 +43,27 @@ public:
     bool IsPointerOverTarget(const TVec2& point, CMapCell* grid) const;
     void SetPointerPos(const TVec2& point) { pointerPos = point; }
     // A left click with the gardener's tool on the clicked cell at world
-    // pixel (wx, wy): accepted or refused, the target cell, one command,
-    // the click arrow. True when a command was queued.
+    // pixel (wx, wy): the tool click of game/world/commands/ToolCommands
+    // (checked, then the command it chose queued with its click arrow).
+    // True when a command was queued.
     bool HandleToolClick(CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);
-    // The 14 ordered acceptance rules of a click on the cell.
+    // The 14 ordered acceptance rules of a click on the cell (the gardener
+    // on it when he stands in the pointerPos cell).
     bool CanActOnCell(CMapCell* grid, CMapCell* cell);
     // The cell under a point (cell coordinates) re-selected for the size of
-    // what stands on the cell.
+    // what stands on the cell; PeekTargetCell answers it with the selection
+    // left as it was.
     CMapCell* SelectTargetCell(const TVec2& point, CMapCell* cell);
+    CMapCell* PeekTargetCell(const TVec2& point, CMapCell* cell);
     // The layer-1 item of the cell, when due: sown lawn from stage 2 on
     // becomes a hole where it stood; a hole whose time is up is cleared.
     void ReplaceGrassWithHole(CMapCell* cell, CMapCell* grid);
 
     // Whether the gardener stands in the cell whose column and row
-    // pointerPos holds (false without a gardener).
+    // pointerPos holds, or in the cell (column, row) (false without a
+    // gardener).
     bool IsGardenerOnPointerCell() const;
+    bool IsGardenerOnCell(float column, float row) const;
     // The item factory: a new item of the class code (1 tool, 2 plant,
     // 3 building, 4 hole, 5 litter) with the category and id, put into the
     // cell's layer 2 when it is a tool, litter or a building other than a

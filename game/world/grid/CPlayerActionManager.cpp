@@ -211,25 +211,24 @@ void CPlayerActionManager::ClearRecords() {
 
 // ------------------------------------------------------------ prediction
 
-void CPlayerActionManager::UpdateTargetDesc() {
-    if (!targetCell || targetCell->occClass == CMapCell::kEmpty) {
-        targetDesc = CItemDesc();
-        return;
+CItemDesc CPlayerActionManager::DescribeCell(const CMapCell* cell) const {
+    CItemDesc desc;
+    if (!cell || cell->occClass == CMapCell::kEmpty) return desc;
+    desc.classCode = cell->occClass;
+    desc.category = cell->occCategory;
+    desc.id = cell->occId;
+    if (cell->occClass == CMapCell::kTool) {
+        const int32_t index = garden::CellIndex(cell->column, cell->row);
+        desc.value1 = toolTable[index][0];
+        desc.value2 = toolTable[index][1];
     }
-    targetDesc.classCode = targetCell->occClass;
-    targetDesc.category = targetCell->occCategory;
-    targetDesc.id = targetCell->occId;
-    if (targetCell->occClass == CMapCell::kTool) {
-        const int32_t index = garden::CellIndex(targetCell->column, targetCell->row);
-        targetDesc.value1 = toolTable[index][0];
-        targetDesc.value2 = toolTable[index][1];
-    } else {
-        // Only a tool has a quantity and a capacity; a value kept from an
-        // earlier target would be written back into the tool table when the
-        // command is undone.
-        targetDesc.value1 = targetDesc.value2 = -1;
-    }
+    // Only a tool has a quantity and a capacity; a value kept from an
+    // earlier target would be written back into the tool table when the
+    // command is undone.
+    return desc;
 }
+
+void CPlayerActionManager::UpdateTargetDesc() { targetDesc = DescribeCell(targetCell); }
 
 // ----------------------------------------------------- writing the cells
 

@@ -10,7 +10,9 @@
 // pre-writing and restoring, reservations, cancel and undo);
 // CPlayerActionManagerPredict.cpp the tool prediction, the approach mode,
 // the tree tile and the click warnings; CPlayerActionManagerBuild.cpp the
-// command builder and FindWorkCells.
+// command builder's steps (a click's preparation, the queue's own records,
+// its end) and FindWorkCells. Which command a click becomes, and the
+// gardener's tool actions themselves, are game/world/commands/ToolCommands.
 // Singleton created on first use; the queue owns its records. Main thread
 // only.
 #include <cstdint>
@@ -94,6 +96,14 @@ struct CActionRecord {
 // carried category; with the store mode on, a free cell beside a store (see
 // the .cpp). Also asked by the HUD's hover feedback.
 bool FindWorkCells(CMapCell* grid, int32_t carriedCategory, CMapCell* cell, bool storeMode);
+// The same answer without changing anything: no selection, no store flag,
+// no target for the store state.
+bool PeekWorkCells(CMapCell* grid, int32_t carriedCategory, CMapCell* cell, bool storeMode);
+// The search a command for the click asks for, by the predicted tool and
+// what stands on the cell, with one of the two above (false when the
+// command needs none).
+bool WorkCellsFor(bool (*search)(CMapCell*, int32_t, CMapCell*, bool), CMapCell* grid, const CItemDesc& tool,
+                  const CItemDesc& target, CMapCell* cell);
 
 class CPlayerActionManager {
 public:
@@ -133,13 +143,34 @@ public:
     // Deletes the record at i; ClearRecords deletes them all.
     void EraseRecord(int32_t i);
     void ClearRecords();
-    // The command builder (CPlayerActionManagerBuild.cpp): one click becomes
-    // one command; always true.
+    // The command builder: the click (clickPos, targetCell, lastRecord set
+    // by the caller) is checked and becomes the one command the check
+    // chose (game/world/commands/ToolCommands); true unless the garden,
+    // the grid or the target cell is missing.
     bool BuildCommand(CMapCell* grid);
+    // The steps of every command's run (CPlayerActionManagerBuild.cpp).
+    // BeginCommand: the new record's index, the target and predicted tool
+    // descriptors, the work-cell search (with its store flag and store
+    // target) and the approach. FinishCommand: the newest record's effect on
+    // the predicted tool, its reservations, the tutorial's hint and the
+    // start of an idle queue.
+    void BeginCommand(CMapCell* grid);
+    void FinishCommand();
+    // The queue's own records: a carried tool put down in the target cell,
+    // the tool lying there picked up (the carried one left in exchange when
+    // it can be), goods taken at a store, a walk (or the walk before moved).
+    void QueueDrop();
+    void QueuePickUp();
+    void QueueTakeGoods();
+    void QueueWalk();
     // targetDesc from the target cell; the tool prediction; the approach.
     void UpdateTargetDesc();
     void UpdateCarriedItem(CItem* held);
     void UpdateApproachMode();
+    // What UpdateTargetDesc and UpdateCarriedItem would make of the cell and
+    // of the held item with `last` as the newest record, changing nothing.
+    CItemDesc DescribeCell(const CMapCell* cell) const;
+    CItemDesc PredictCarried(const CItem* held, const CActionRecord* last) const;
     // Writes the planned result of a command into the cells it changes.
     void PrewriteOccupants(int32_t classCode, int32_t category, int32_t id, CMapCell* grid);
     // Gives back what the record's command pre-wrote, with its side effects.
@@ -159,6 +190,9 @@ public:
     // The warnings of a click that does nothing ("GarbageBagFull",
     // "WateringCanEmpty", "SeedsUsedUp", "NoAction").
     void CheckClickWarnings(CMapCell* cell);
+    // Keeps what the cell holds before the build writes into it (once per
+    // cell and build); AddRecord hands the kept cells to the new record.
+    void SaveCell(CMapCell* cell);
     // Whether the seed packet the gardener holds (nothing queued) or will
     // hold once the queue has run (the queued sowings use it up) has no seed
     // left for another hole.
@@ -202,9 +236,6 @@ private:
 
     // The queue back to idle with no record.
     void ResetQueue();
-    // Keeps what the cell holds before the build writes into it (once per
-    // cell and build); AddRecord hands the kept cells to the new record.
-    void SaveCell(CMapCell* cell);
     void PutBack(CActionRecord* record);
     // The occupant record of the cell, and the tool-table entry, written
     // after saving the cell.

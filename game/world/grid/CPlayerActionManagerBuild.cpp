@@ -1,22 +1,21 @@
-// CPlayerActionManager::BuildCommand: one accepted click becomes one command
-// record (the rules, the pre-writing, the effect on the predicted tool, the
-// reservations and the start of the queue); FindWorkCells: whether the cells
-// a command needs are free.
-#include <initializer_list>
-
+// CPlayerActionManager::BuildCommand: one accepted click becomes the one
+// command the tool commands chose for it; the steps every command's run
+// shares (the click's preparation, the effect on the predicted tool, the
+// reservations and the start of the queue) and the queue's own records
+// (drop, pick up, take goods, walk); FindWorkCells: whether the cells a
+// command needs are free.
+#include "game/world/commands/ToolCommands.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
-#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
-#include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -26,30 +25,20 @@ constexpr int32_t kShovel = 11;
 constexpr int32_t kSeeds = 12;
 constexpr int32_t kSprout = 13;
 constexpr int32_t kBricks = 14;
-constexpr int32_t kSqueegee = 15;
 constexpr int32_t kBag = 16;
 constexpr int32_t kCan = 19;
 // Target kinds.
-constexpr int32_t kFlowers = 20;
 constexpr int32_t kTrees = 21;
-constexpr int32_t kBushes = 22;
-constexpr int32_t kGrass = 23;
-constexpr int32_t kBuilt = 31;
 constexpr int32_t kStores = 33;
 constexpr int32_t kRoad = 51;
 constexpr int32_t kHighGrass = 111;
 
 bool IsGood(int32_t category) { return category >= 21 && category <= 24; }
-bool OneOf(int32_t v, std::initializer_list<int32_t> values) {
-    for (int32_t value : values)
-        if (v == value) return true;
-    return false;
-}
 
-CMapCell* Select(CMapCell* cell, int32_t mode) {
-    CGameWindowState* garden = CGameWindowState::Instance();
-    garden->SelectCell(TVec2(float(cell->column), float(cell->row)), mode);
-    return garden->grid.selectedCell;
+TVec2 WorkCellPoint(const CMapCell* cell) { return TVec2(float(cell->column), float(cell->row)); }
+
+CMapCell* PeekAnchor(CMapCell* cell, int32_t mode) {
+    return CGameWindowState::Instance()->PeekCell(WorkCellPoint(cell), mode);
 }
 
 CMapCell* CellAt(CMapCell* grid, int32_t x, int32_t y) {
@@ -75,35 +64,22 @@ bool ExchangePasses(const CItemDesc& p) {
     return p.value1 >= 1;
 }
 
-// The target cell can take the carried tool.
-bool DropCellPasses(const CItemDesc& p, const CItemDesc& t) {
-    const bool freeGround = t.classCode == 0 || t.id == kRoad || t.id == kHighGrass;
-    if (p.category == kSeeds || p.category == kSprout) return t.classCode != CItem::kHole && freeGround;
-    if (p.category == kBricks) return freeGround;
-    return freeGround || t.classCode == CItem::kHole;
-}
+// What a work-cell search found: the answer and, around a store, the
+// store and the free cell beside it.
+struct CWorkCells {
+    bool found = false;
+    bool aroundStore = false;
+    CItemBuild* store = nullptr;
+    CMapCell* freeCell = nullptr;
+};
 
-// The dig gate of the tutorial and of the free game.
-bool DigGateOpen(const CItemDesc& p, bool workCellsFound) {
-    CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden->tutorial.on) return p.category == kShovel && workCellsFound;
-    const TString step = garden->GetTutorialStep();
-    const int32_t count = garden->tutorial.count;
-    if (step == "HowToPlay") return p.category == kShovel && workCellsFound;
-    if (step == "DigOneHole" || step == "DigThreeHoles") return true;
-    if (step == "PlantTree") return count == 2;
-    if (step == "BuildRoad") return count >= 2 && count <= 6;
-    return false;
-}
-
-}  // namespace
-
-bool FindWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
-    if (!grid || !cell) return false;
+CWorkCells SearchWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
+    CWorkCells result;
     if (cell->occCategory == kStores && storeMode) {
-        CMapCell* anchorCell = Select(cell, CGameWindowState::kSelectWide);
+        result.aroundStore = true;
+        CMapCell* anchorCell = PeekAnchor(cell, CGameWindowState::kSelectWide);
         const int32_t x0 = anchorCell->column, y0 = anchorCell->row;
-        auto* store = dynamic_cast<CItemBuild*>(anchorCell->GetItem(0));
+        result.store = dynamic_cast<CItemBuild*>(anchorCell->GetItem(0));
         // Left of the store, in front of it, right of it.
         const struct {
             int32_t x, y, columns, rows;
@@ -115,30 +91,32 @@ bool FindWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
                     if (!c || c->visitor || c->reserved) continue;
                     if (c->occClass != CMapCell::kEmpty && c->occClass != CMapCell::kHole && c->occId != kRoad)
                         continue;
-                    if (g != kStores)
-                        if (CGardenerLink* link = CGardenerLink::Get()) link->AddPickSellTarget(c);
-                    if (store) store->noFreePlace = false;
-                    return true;
+                    result.found = true;
+                    result.freeCell = c;
+                    return result;
                 }
-        if (store) store->noFreePlace = true;
-        return false;
+        return result;
     }
-    CMapCell* anchorCell = Select(cell, CGameWindowState::kSelectTile);
+    CMapCell* anchorCell = PeekAnchor(cell, CGameWindowState::kSelectTile);
     const int32_t x0 = anchorCell->column, y0 = anchorCell->row;
     switch (g) {
         case kShovel: {
             CPointerLink* pointer = CPointerLink::Get();
             const bool hover = pointer && pointer->IsHoverMarkerVisible();
-            return AllPass(grid, x0, y0, 2, 2,
-                           [hover](CMapCell* c, int32_t, int32_t) { return c->occClass == CMapCell::kEmpty && hover; });
+            result.found = AllPass(grid, x0, y0, 2, 2, [hover](CMapCell* c, int32_t, int32_t) {
+                return c->occClass == CMapCell::kEmpty && hover;
+            });
+            break;
         }
         case kSeeds:
-            return AllPass(grid, x0, y0, 2, 2,
-                           [](CMapCell* c, int32_t, int32_t) { return c->occClass == CMapCell::kHole; });
+            result.found = AllPass(grid, x0, y0, 2, 2,
+                                   [](CMapCell* c, int32_t, int32_t) { return c->occClass == CMapCell::kHole; });
+            break;
         case kBricks:
-            return AllPass(grid, x0, y0, 2, 2, [](CMapCell* c, int32_t, int32_t) {
+            result.found = AllPass(grid, x0, y0, 2, 2, [](CMapCell* c, int32_t, int32_t) {
                 return c->occClass == CMapCell::kHole || c->occId == kRoad;
             });
+            break;
         case kSprout: {
             auto noTerrain = [](CMapCell* c, int32_t, int32_t) { return c->terrain == 0; };
             const bool anchorDead = CPlantHooks::IsDead(anchorCell->GetItem(0));
@@ -149,141 +127,124 @@ bool FindWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
                 return x >= 2 && x <= 73 && y >= 4 &&
                        !(c->occClass == CMapCell::kBuilding && c->occId != kRoad && c->occId != 55);
             };
-            return AllPass(grid, x0, y0 - 2, 2, 2, noTerrain) && AllPass(grid, x0, y0, 2, 2, centre) &&
-                   AllPass(grid, x0 - 2, y0, 6, 2, noTerrain) && AllPass(grid, x0, y0 + 2, 2, 2, noTerrain) &&
-                   AllPass(grid, x0 - 1, y0 - 1, 4, 3, ring);
+            result.found = AllPass(grid, x0, y0 - 2, 2, 2, noTerrain) && AllPass(grid, x0, y0, 2, 2, centre) &&
+                           AllPass(grid, x0 - 2, y0, 6, 2, noTerrain) && AllPass(grid, x0, y0 + 2, 2, 2, noTerrain) &&
+                           AllPass(grid, x0 - 1, y0 - 1, 4, 3, ring);
+            break;
         }
         default:
-            return true;
+            result.found = true;
+            break;
     }
+    return result;
+}
+
+}  // namespace
+
+bool PeekWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
+    if (!grid || !cell) return false;
+    return SearchWorkCells(grid, g, cell, storeMode).found;
+}
+
+bool FindWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
+    if (!grid || !cell) return false;
+    const CWorkCells result = SearchWorkCells(grid, g, cell, storeMode);
+    // The search leaves the selection on the anchor it searched from.
+    CGameWindowState::Instance()->SelectCell(
+        WorkCellPoint(cell), result.aroundStore ? CGameWindowState::kSelectWide : CGameWindowState::kSelectTile);
+    if (result.aroundStore) {
+        // The free cell becomes the store state's target (the store's own
+        // search wants none); the store remembers whether it had one.
+        if (result.freeCell && g != kStores)
+            if (CGardenerLink* link = CGardenerLink::Get()) link->AddPickSellTarget(result.freeCell);
+        if (result.store) result.store->noFreePlace = !result.found;
+    }
+    return result.found;
+}
+
+bool WorkCellsFor(bool (*search)(CMapCell*, int32_t, CMapCell*, bool), CMapCell* grid, const CItemDesc& p,
+                  const CItemDesc& t, CMapCell* cell) {
+    if ((p.category == kShovel && t.category != kStores) ||
+        (t.classCode == CItem::kHole && (p.category == kSeeds || p.category == kSprout)))
+        return search(grid, p.category, cell, false);
+    if (p.category == kBricks && (t.classCode == CItem::kHole || t.id == kRoad || t.id == kHighGrass))
+        return search(grid, kBricks, cell, false);
+    if (t.category == kStores)
+        return p.classCode != 0 && !IsGood(p.category) ? search(grid, p.category, cell, true) : true;
+    return false;
 }
 
 bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !grid || !targetCell) return false;
+    const commands::CToolClick click =
+        commands::ReadToolClick(grid, targetCell, lastRecord, CGameLogic::Instance()->IsGardenerOnPointerCell());
+    commands::RunToolCommand(*garden, commands::ChooseToolCommand(*garden, click));
+    return true;
+}
+
+void CPlayerActionManager::BeginCommand(CMapCell* grid) {
     CGardenerLink* link = CGardenerLink::Get();
     mPending.clear();
     ++clickCount;
     ++lastIndex;
-
-    CItem* i0 = targetCell->GetItem(0);
     UpdateTargetDesc();
     UpdateCarriedItem(link && gardener ? link->GetCarriedItem(gardener) : nullptr);
-    CItemDesc& p = carriedDesc;
-    const CItemDesc t = targetDesc;
-
-    if ((p.category == kShovel && t.category != kStores) ||
-        (t.classCode == CItem::kHole && (p.category == kSeeds || p.category == kSprout)))
-        workCellsFound = FindWorkCells(grid, p.category, targetCell, false);
-    else if (p.category == kBricks && (t.classCode == CItem::kHole || t.id == kRoad || t.id == kHighGrass))
-        workCellsFound = FindWorkCells(grid, kBricks, targetCell, false);
-    else if (t.category == kStores)
-        workCellsFound =
-            p.classCode != 0 && !IsGood(p.category) ? FindWorkCells(grid, p.category, targetCell, true) : true;
-    else
-        workCellsFound = false;
+    workCellsFound = WorkCellsFor(FindWorkCells, grid, carriedDesc, targetDesc, targetCell);
     UpdateApproachMode();
+}
 
-    const bool dropCell = DropCellPasses(p, t);
-    const bool canDropHere = p.classCode == CItem::kTool && p.category != kShovel && dropCell;
-    auto* road = dynamic_cast<CItemBuild*>(i0);
-    CVisitorLink* visitors = CVisitorLink::Get();
-    const bool serving = targetCell->visitor && visitors && visitors->GetRecord(targetCell->visitor).awaitingService;
-    const bool plantI0 = i0 && i0->classCode == CItem::kPlant;
+void CPlayerActionManager::QueueDrop() {
+    PutCarriedTool(targetCell);
+    AddRecord(kActionDrop);
+}
 
-    if (canDropHere && CGameLogic::Instance()->IsGardenerOnPointerCell()) {
-        PutCarriedTool(targetCell);
-        AddRecord(kActionDrop);
-    } else if (t.classCode == CItem::kTool) {
-        if (ExchangePasses(p)) {
-            WriteOccupant(targetCell, CItem::kTool, p.category, p.id, targetCell->occSize);
-            WriteTool(targetCell, p.value1, p.value2);
-        } else {
-            WriteOccupant(targetCell, targetCell->underClass, targetCell->underCategory, targetCell->underId,
-                          targetCell->underSize);
-            WriteTool(targetCell, -1, -1);
-        }
-        stashDesc = t;
-        AddRecord(kActionPick);
-    } else if (t.category == kStores && workCellsFound) {
-        if (ExchangePasses(p) && link)
-            if (CMapCell* w = link->GetPickSellTarget()) PutCarriedTool(w);
-        stashDesc = t;
-        AddRecord(kActionTakeGoods);
-    } else if (canDropHere && lastRecord && lastRecord->cell == targetCell) {
-        PutCarriedTool(targetCell);
-        AddRecord(kActionDrop);
-    } else if (DigGateOpen(p, workCellsFound)) {
-        PrewriteOccupants(CItem::kHole, 200, 0, grid);
-        AddRecord(kActionDig);
-    } else if (p.category == kShovel && (t.category == kFlowers || t.category == kBushes || t.category == kTrees ||
-                                         (t.category == kGrass && t.id == kHighGrass) ||
-                                         (t.category == kBuilt && t.id == kRoad &&
-                                          CItemBuild::IsFullRoadTile(targetCell->row, targetCell->column, grid)))) {
-        PrewriteOccupants(CItem::kHole, t.id == kHighGrass ? 200 : 216, 0, grid);
-        SaveCell(targetCell);
-        targetCell->digOrdered = true;
-        AddRecord(kActionDig);
-        targetCell = Select(targetCell, CGameWindowState::kSelectTile);
-        if (link) link->AddBuildTarget(targetCell);
-    } else if (p.category == kSeeds && t.classCode == CItem::kHole && p.value1 >= 1 && workCellsFound) {
-        if (const catalogue::Item* seed = catalogue::FindSeed(p.category, p.id))
-            PrewriteOccupants(CItem::kPlant, seed->plantCategory, seed->plantId, grid);
-        SaveCell(targetCell);
-        targetCell->digOrdered = false;
-        AddRecord(kActionSow);
-    } else if (p.category == kBricks && t.classCode == CItem::kHole && p.value1 >= 1 && workCellsFound) {
-        PrewriteOccupants(CItem::kBuilding, kBuilt, kRoad, grid);
-        SaveCell(targetCell);
-        targetCell->digOrdered = false;
-        AddRecord(kActionPlant);
-    } else if (p.category == kSprout && t.classCode == CItem::kHole && workCellsFound && p.value1 >= 1) {
-        if (const catalogue::Item* sprout = catalogue::FindSeed(p.category, p.id))
-            PrewriteOccupants(CItem::kPlant, sprout->plantCategory, sprout->plantId, grid);
-        SaveCell(targetCell);
-        targetCell->digOrdered = false;
-        AddRecord(kActionPlant);
-    } else if (p.category == kBricks && p.value1 >= 1 && t.category == kBuilt && t.id == kRoad && road &&
-               road->awaitingRepair) {
-        road->awaitingRepair = false;
-        AddRecord(kActionRepairRoad);
-    } else if (p.category == kCan && t.classCode == CItem::kPlant && p.value1 >= 1 &&
-               ((!i0 && t.id != kHighGrass) || (plantI0 && i0->id != kHighGrass && !CPlantHooks::IsDead(i0)) ||
-                (i0 && !plantI0))) {
-        AddRecord(kActionWaterPlant);
-    } else if (p.category == kCan && t.id == 56) {
-        AddRecord(kActionRefill);
-    } else if (p.category == kBag && t.classCode == CItem::kLitter && p.value1 != -1 && p.value1 < p.value2) {
-        AddRecord(kActionPickLitter);
-    } else if (p.category == kBag && p.value1 != -1 && (t.id == 53 || t.id == 54)) {
-        AddRecord(kActionEmptyBag);
-    } else if (p.category == kSqueegee && OneOf(t.id, {47, 48, 49, 40, 41})) {
-        AddRecord(kActionClean);
-    } else if (serving) {
-        AddRecord(kActionServe);
+void CPlayerActionManager::QueuePickUp() {
+    if (ExchangePasses(carriedDesc)) {
+        WriteOccupant(targetCell, CItem::kTool, carriedDesc.category, carriedDesc.id, targetCell->occSize);
+        WriteTool(targetCell, carriedDesc.value1, carriedDesc.value2);
     } else {
-        garden->SelectCell(clickPos, CGameWindowState::kSelectWorld);
-        targetCell = garden->grid.selectedCell;
-        approachMode = 0;
-        if (clickCount > 1 && lastRecord && lastRecord->code == kActionWalk) {
-            // The click only moves the destination of the walk before it.
-            MarkReservation(lastRecord, false);
-            lastRecord->clickPos = clickPos;
-            lastRecord->cell = targetCell;
-            lastRecord->carriedDesc = p;
-            lastRecord->targetDesc = t;
-            --clickCount;
-            --lastIndex;
-            walkMerged = true;
-            walkMergedMarker = true;
-        } else {
-            AddRecord(kActionWalk);
-        }
+        WriteOccupant(targetCell, targetCell->underClass, targetCell->underCategory, targetCell->underId,
+                      targetCell->underSize);
+        WriteTool(targetCell, -1, -1);
     }
-    mPending.clear();
+    stashDesc = targetDesc;
+    AddRecord(kActionPick);
+}
 
+void CPlayerActionManager::QueueTakeGoods() {
+    if (CGardenerLink* link = CGardenerLink::Get(); link && ExchangePasses(carriedDesc))
+        if (CMapCell* w = link->GetPickSellTarget()) PutCarriedTool(w);
+    stashDesc = targetDesc;
+    AddRecord(kActionTakeGoods);
+}
+
+void CPlayerActionManager::QueueWalk() {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    garden->SelectCell(clickPos, CGameWindowState::kSelectWorld);
+    targetCell = garden->grid.selectedCell;
+    approachMode = 0;
+    if (clickCount > 1 && lastRecord && lastRecord->code == kActionWalk) {
+        // The click only moves the destination of the walk before it.
+        MarkReservation(lastRecord, false);
+        lastRecord->clickPos = clickPos;
+        lastRecord->cell = targetCell;
+        lastRecord->carriedDesc = carriedDesc;
+        lastRecord->targetDesc = targetDesc;
+        --clickCount;
+        --lastIndex;
+        walkMerged = true;
+        walkMergedMarker = true;
+    } else {
+        AddRecord(kActionWalk);
+    }
+}
+
+void CPlayerActionManager::FinishCommand() {
+    mPending.clear();
     CActionRecord* record = GetCurrentAction();
-    if (!record) return true;
+    if (!record) return;
+    CItemDesc& p = carriedDesc;
     switch (record->code) {
         case kActionDrop:
         case kActionEmptyBag:
@@ -318,17 +279,18 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
         top->reserved = true;
     }
     MarkReservation(record, true);
-    if (garden->tutorial.on && garden->tutorial.cell) {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (garden && garden->tutorial.on && garden->tutorial.cell) {
         if (CMarkerLink* markers = CMarkerLink::Get()) {
             if (markers->HasTutorialArrow()) markers->HideTutorialArrow();
             if (markers->HasPointEffect()) markers->HidePointEffect();
         }
     }
+    CGardenerLink* link = CGardenerLink::Get();
     if (!state && link) {
         currentRecord = NextAction();
         recordStarted = true;
         state = link->GetState(EGardenerState::kWait);
         if (state) state->Enter(gardener, currentRecord ? currentRecord->cell : nullptr);
     }
-    return true;
 }

@@ -21,27 +21,25 @@ constexpr int32_t kBushes = 22;
 constexpr int32_t kGrass = 23;
 }  // namespace
 
-void CPlayerActionManager::UpdateCarriedItem(CItem* held) {
+CItemDesc CPlayerActionManager::PredictCarried(const CItem* held, const CActionRecord* last) const {
     if (records.empty()) {
-        carriedItem = held;
-        carriedDesc = CItemDesc();
-        usedUpDesc = CItemDesc();
+        CItemDesc desc;
         if (held) {
-            carriedDesc.classCode = held->classCode;
-            carriedDesc.category = held->category;
-            carriedDesc.id = held->id;
+            desc.classCode = held->classCode;
+            desc.category = held->category;
+            desc.id = held->id;
             if (const auto* tool = dynamic_cast<const CItemTool*>(held)) {
-                carriedDesc.value1 = tool->quantity;
-                carriedDesc.value2 = tool->capacity;
+                desc.value1 = tool->quantity;
+                desc.value2 = tool->capacity;
             }
         }
-        return;
+        return desc;
     }
-    if (!lastRecord) return;
-    switch (lastRecord->code) {
+    if (!last) return carriedDesc;
+    switch (last->code) {
         case kActionTakeGoods: {
             int32_t goods = 0;
-            switch (lastRecord->targetDesc.id) {
+            switch (last->targetDesc.id) {
                 case 61:
                     goods = 24;
                     break;
@@ -57,37 +55,38 @@ void CPlayerActionManager::UpdateCarriedItem(CItem* held) {
                 default:
                     break;
             }
-            if (goods != 0) {
-                carriedDesc = CItemDesc{CItem::kTool, goods, 0, 1, 1};
-            } else {
-                carriedDesc.id = 0;
-                carriedDesc.value1 = carriedDesc.value2 = 1;
-            }
-            break;
+            if (goods != 0) return CItemDesc{CItem::kTool, goods, 0, 1, 1};
+            CItemDesc desc = carriedDesc;
+            desc.id = 0;
+            desc.value1 = desc.value2 = 1;
+            return desc;
         }
         case kActionPick:
-            if (carriedDesc.classCode == CItem::kTool) {
-                carriedDesc = stashDesc;
-                stashDesc = CItemDesc();
-            } else {
-                carriedDesc = lastRecord->targetDesc;
-            }
-            break;
+            return carriedDesc.classCode == CItem::kTool ? stashDesc : last->targetDesc;
         case kActionEmptyBag:
             // The bag was emptied and goes away: the hands stay empty (the
             // can the bag was emptied into is not picked up).
-            if (carriedDesc.classCode == CItem::kTool) {
-                carriedDesc = stashDesc;
-                stashDesc = CItemDesc();
-            }
-            break;
+            return carriedDesc.classCode == CItem::kTool ? stashDesc : carriedDesc;
         case kActionDrop:
-            carriedItem = nullptr;
-            carriedDesc = CItemDesc();
-            break;
+            return CItemDesc();
         default:
-            break;
+            return carriedDesc;
     }
+}
+
+void CPlayerActionManager::UpdateCarriedItem(CItem* held) {
+    const CItemDesc predicted = PredictCarried(held, lastRecord);
+    if (records.empty()) {
+        carriedItem = held;
+        usedUpDesc = CItemDesc();
+    } else if (lastRecord) {
+        const int32_t code = lastRecord->code;
+        // A stashed tool taken back into the prediction leaves the stash.
+        if ((code == kActionPick || code == kActionEmptyBag) && carriedDesc.classCode == CItem::kTool)
+            stashDesc = CItemDesc();
+        if (code == kActionDrop) carriedItem = nullptr;
+    }
+    carriedDesc = predicted;
 }
 
 void CPlayerActionManager::UpdateApproachMode() {

@@ -1,6 +1,6 @@
-// CGameWindow's click on the garden: a command for the gardener, serving a
-// waiting visitor, the drag and delete tools, or a warning; and the trash
-// tool's removal with its refund.
+// CGameWindow's click on the garden: a command for the gardener (the tool
+// commands' click), serving a waiting visitor, the drag and delete tools,
+// or a warning; and the trash tool's removal with its refund.
 #include <algorithm>
 #include <initializer_list>
 #include <typeinfo>
@@ -8,7 +8,7 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/GardenCommands.h"
-#include "game/world/grid/CGameLogic.h"
+#include "game/world/commands/ToolCommands.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/links/CHudLink.h"
@@ -106,7 +106,6 @@ bool CGameWindow::OnClick(const TPoint& point) {
     if (!pointer.dragMode && !pointer.deleteMode)
         if (CMapCell* owner = PictureCellAt(wx, wy)) grid.selectedCell = owner;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    CGameLogic* logic = CGameLogic::Instance();
 
     const bool normal = !pointer.dragMode && !pointer.deleteMode && !queue->stopRequested &&
                         queue->GetActionCount() < kMaxQueuedActions;
@@ -114,7 +113,7 @@ bool CGameWindow::OnClick(const TPoint& point) {
         switch (tutorial::GateNormalClick(*this)) {
             case tutorial::ClickGate::kDirect:
                 // The step counts the click only when it gave the order.
-                tutorial::SettleDirectClick(*this, logic->HandleToolClick(grid.selectedCell, grid.cells, wx, wy));
+                tutorial::SettleDirectClick(*this, commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy));
                 return true;
             case tutorial::ClickGate::kIgnored:
             case tutorial::ClickGate::kRefused:
@@ -125,7 +124,7 @@ bool CGameWindow::OnClick(const TPoint& point) {
         if (!grid.visitorTarget) {
             CMessageLink* messages = CMessageLink::Get();
             if (!messages || !messages->IsWarningShown()) queue->CheckClickWarnings(grid.selectedCell);
-            logic->HandleToolClick(grid.selectedCell, grid.cells, wx, wy);
+            commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy);
             return true;
         }
         CVisitorLink* visitors = CVisitorLink::Get();
@@ -147,7 +146,7 @@ bool CGameWindow::OnClick(const TPoint& point) {
         record.awaitingService = true;
         visitors->SetRecord(visitor, record);
         grid.selectedCell = target;
-        logic->HandleToolClick(target, grid.cells, int32_t(record.position.x), int32_t(record.position.y));
+        commands::ToolClick(*this, target, grid.cells, int32_t(record.position.x), int32_t(record.position.y));
         return true;
     }
 

@@ -1,0 +1,132 @@
+#pragma once
+// The gardener's tool actions: a click on the garden with the tool the
+// gardener will hold once his queue has run (the predicted tool) becomes
+// one command: dig, sow, plant, water, build or clean, or one of the
+// queue's own records (drop, pick up, take goods, serve, walk). Each
+// command has a check (can it be done on this cell with that tool, or why
+// not; tool actions cost nothing) and a run that queues the gardener's
+// record: the cells' planned result written at once, the predicted tool
+// updated, the cells reserved and an idle queue started.
+// The checks change nothing, not even the selected cell; the runs make the
+// changes the queue's records need in the order the records expect them.
+// Main thread only.
+#include <cstdint>
+
+#include "game/world/commands/CommandCheck.h"
+#include "game/world/grid/CPlayerActionManager.h"
+
+class CGameWindowState;
+
+namespace commands {
+
+// Why a click on the cell is refused before any command is chosen; none is
+// shown (the click warnings of the queue speak for some of them).
+inline constexpr char kBlocked[] = "Blocked";
+inline constexpr char kInOpenPanel[] = "InOpenPanel";
+inline constexpr char kLitterTaken[] = "LitterTaken";
+inline constexpr char kHoleClosing[] = "HoleClosing";
+inline constexpr char kStoreFull[] = "StoreFull";
+inline constexpr char kGoodsOnTarget[] = "GoodsOnTarget";
+inline constexpr char kBricksOnHole[] = "BricksOnHole";
+inline constexpr char kBrokenRoad[] = "BrokenRoad";
+inline constexpr char kSeedsOnPlant[] = "SeedsOnPlant";
+inline constexpr char kNotForPlants[] = "NotForPlants";
+inline constexpr char kGardenerThere[] = "GardenerThere";
+inline constexpr char kNotWorkable[] = "NotWorkable";
+inline constexpr char kNoHoverMarker[] = "NoHoverMarker";
+// Why one tool action does not fit the click (the click then becomes
+// another command, at last a walk).
+inline constexpr char kWrongTool[] = "WrongTool";
+inline constexpr char kUsedUp[] = "UsedUp";
+inline constexpr char kNoRoom[] = "NoRoom";
+inline constexpr char kNotAHole[] = "NotAHole";
+inline constexpr char kNothingToDo[] = "NothingToDo";
+
+// What a click becomes.
+enum class ToolCommand : int32_t {
+    kNone,  // refused
+    // The queue's own records.
+    kDropHere,  // a carried tool put down where the gardener stands
+    kPickUp,
+    kTakeGoods,
+    kDropOnLast,  // a carried tool put down where the last command goes
+    // The tool actions.
+    kDig,    // the shovel on free ground, a plant, high grass, a full road tile
+    kSow,    // seeds into a hole
+    kBuild,  // bricks into a hole (a road), or on a road awaiting repair
+    kPlant,  // a tree sprout into a hole
+    kWater,  // the can on a plant, or refilled at the well
+    kClean,  // the squeegee on a statue or fountain, the bag on litter or at a bin
+    // The queue's own records again.
+    kServe,
+    kWalk,
+};
+
+// What the click meets: the cell the command works on and its top item,
+// the predicted tool and what stands on the cell (as the queue describes
+// them), whether the cells the command needs are free, whether the gardener
+// stands on the clicked cell, the newest queued record (null: none) and
+// whether a visitor waits there to be served.
+struct CToolClick {
+    CMapCell* grid = nullptr;
+    CMapCell* target = nullptr;
+    CItem* top = nullptr;
+    CItemDesc tool;
+    CItemDesc what;
+    bool workCellsFound = false;
+    bool gardenerOnCell = false;
+    const CActionRecord* last = nullptr;
+    bool serving = false;
+};
+
+// A click's answer: the command (kNone when refused), its check and what
+// the click met (empty when refused).
+struct CToolChoice {
+    ToolCommand command = ToolCommand::kNone;
+    CCommandCheck check;
+    CToolClick click;
+};
+
+// The tool actions, each a check and a run. A run expects its check to
+// have passed and the queue's BeginCommand to have run for the click.
+CCommandCheck CheckDig(CGameWindowState& garden, const CToolClick& click);
+void RunDig(CGameWindowState& garden, const CToolClick& click);
+CCommandCheck CheckSow(const CToolClick& click);
+void RunSow(const CToolClick& click);
+CCommandCheck CheckBuild(const CToolClick& click);
+void RunBuild(const CToolClick& click);
+CCommandCheck CheckPlant(const CToolClick& click);
+void RunPlant(const CToolClick& click);
+CCommandCheck CheckWater(const CToolClick& click);
+void RunWater(const CToolClick& click);
+CCommandCheck CheckClean(const CToolClick& click);
+void RunClean(const CToolClick& click);
+
+// Whether a click with the gardener's tool may act on the cell at all:
+// the rules in their order (blocked ground, an open side panel, ... ,
+// what needs the hover marker); gardenerOnCell: he stands on that cell.
+CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool gardenerOnCell);
+
+// What the click meets on the target cell with `last` as the newest record.
+CToolClick ReadToolClick(CMapCell* grid, CMapCell* target, const CActionRecord* last, bool gardenerOnCell);
+// The command the click becomes: the queue's records and the tool actions
+// asked in their order, the first that fits wins; a walk when none does.
+CToolChoice ChooseToolCommand(CGameWindowState& garden, const CToolClick& click);
+// Queues the chosen command: the queue's BeginCommand, the command's run,
+// FinishCommand. The queue's clickPos, targetCell and lastRecord are set;
+// nothing happens for a refused choice.
+void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
+
+// A left click with the gardener's tool: the garden's selected cell is the
+// cell under the pointer, `clicked` the cell clicked (the same, but for a
+// visitor to be served), (wx, wy) the world pixel. CheckToolClick answers
+// the command or why the cell is refused; RunToolClick selects the target
+// cell, queues the command and shows the click arrow (or moves it, for a
+// walk moved). ToolClick does both, keeping the clicked cell as the
+// controller's pointer cell first, and answers whether a command was
+// queued.
+CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid);
+void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice);
+bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);
+
+}  // namespace commands

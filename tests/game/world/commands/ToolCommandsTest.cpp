@@ -1,0 +1,296 @@
+// The gardener's tool actions: which command a click becomes (or why the
+// cell is refused) for the held tool, what stands on the cell and the
+// tutorial's step; each action's reasons; and checks that change nothing.
+#include <functional>
+
+#include "../fakes/TestItem.h"
+#include "../grid/QueueFixture.h"
+#include "game/world/commands/ToolCommands.h"
+#include "game/world/items/CItemBuild.h"
+
+namespace {
+using commands::ToolCommand;
+using worldtest::QueueFixture;
+
+struct HeldTool {
+    int32_t category, id, quantity, capacity;
+};
+
+class ToolCommandsTest : public QueueFixture {
+public:
+    // Everything back to a bare lawn with the gardener away from the cells
+    // the rows use, the tutorial off and the hover marker shown.
+    void Clear() {
+        CPlayerActionManager::Release();
+        for (int32_t i = 0; i < garden::kCellCount; ++i) {
+            grid[i].ClearLayer(0, true);
+            grid[i].ClearOccupant();
+            grid[i].terrain = 0;
+            grid[i].digOrdered = false;
+            grid[i].reservations = 0;
+            grid[i].reserved = false;
+        }
+        CPathManager::Release();
+        CPathManager::Instance();
+        queue = CPlayerActionManager::Instance();
+        state.tutorial.on = false;
+        hud.pointer.hoverMarkerVisible = true;
+        StandAt(20, 60);
+    }
+    CItemBuild* Road(int32_t x, int32_t y) {
+        auto* road = new CItemBuild(31, 51);
+        Cell(x, y)->SetItem(road, 0);
+        Occupy(x, y, 2, 2, 3, 31, 51, 40);
+        return road;
+    }
+    void Tutorial(const char* step, int32_t count) {
+        state.tutorial.on = true;
+        state.SetTutorialStep(step);
+        state.tutorial.count = count;
+    }
+    commands::CToolChoice Check(int32_t x, int32_t y) {
+        state.grid.selectedCell = Cell(x, y);
+        return commands::CheckToolClick(state, Cell(x, y), grid);
+    }
+};
+
+using RowSetup = std::function<void(ToolCommandsTest&)>;
+
+void PutFlower(ToolCommandsTest& t) { t.Occupy(10, 10, 2, 2, 2, 20, 80, 40); }
+void PutHole(ToolCommandsTest& t) { t.Occupy(10, 10, 2, 2, 4, 200, 0, 40); }
+void StandOnTheCell(ToolCommandsTest& t) { t.StandAt(10, 10); }
+
+TEST_F(ToolCommandsTest, AClickBecomesTheCommandOfItsToolAndCell) {
+    constexpr HeldTool kHands{0, 0, 1, 1}, kShovel{11, 0, -1, -1}, kSeeds{12, 25, 1, 5}, kSprout{13, 33, 2, 5},
+        kBricks{14, 0, 1, 5}, kSqueegee{15, 0, -1, -1}, kBag{16, 0, 1, 3}, kFullBag{16, 0, 3, 3}, kCan{19, 0, 1, 5};
+    const struct {
+        const char* name;
+        HeldTool tool;
+        RowSetup setup;
+        ToolCommand command;
+        int32_t code;        // the record queued (0: none)
+        const char* reason;  // why the cell is refused
+    } rows[] = {
+        {"the shovel on free ground", kShovel, nullptr, ToolCommand::kDig, kActionDig, nullptr},
+        {"the shovel on a flower", kShovel, PutFlower, ToolCommand::kDig, kActionDig, nullptr},
+        {"the shovel on high grass", kShovel, [](auto& t) { t.Occupy(10, 10, 2, 2, 2, 23, 111, 40); },
+         ToolCommand::kDig, kActionDig, nullptr},
+        {"the shovel on a full road tile", kShovel, [](auto& t) { t.Road(10, 10); }, ToolCommand::kDig, kActionDig,
+         nullptr},
+        {"seeds in a hole", kSeeds, PutHole, ToolCommand::kSow, kActionSow, nullptr},
+        {"a sprout in a hole", kSprout, PutHole, ToolCommand::kPlant, kActionPlant, nullptr},
+        {"bricks in a hole", kBricks, PutHole, ToolCommand::kBuild, kActionPlant, nullptr},
+        {"bricks on a road awaiting repair", kBricks, [](auto& t) { t.Road(10, 10)->awaitingRepair = true; },
+         ToolCommand::kBuild, kActionRepairRoad, nullptr},
+        {"bricks on a sound road", kBricks, [](auto& t) { t.Road(10, 10); }, ToolCommand::kWalk, kActionWalk, nullptr},
+        {"the can on a flower", kCan, PutFlower, ToolCommand::kWater, kActionWaterPlant, nullptr},
+        {"the can at the well", kCan, [](auto& t) { t.Occupy(10, 10, 2, 2, 3, 31, 56, 40); }, ToolCommand::kWater,
+         kActionRefill, nullptr},
+        {"the squeegee on a statue", kSqueegee, [](auto& t) { t.Occupy(10, 10, 2, 2, 3, 30, 48, 40); },
+         ToolCommand::kClean, kActionClean, nullptr},
+        {"the bag on litter", kBag, [](auto& t) { t.Occupy(10, 10, 1, 1, 5, 0, 0, 20); }, ToolCommand::kClean,
+         kActionPickLitter, nullptr},
+        {"a full bag at the trash can", kFullBag, [](auto& t) { t.Occupy(10, 10, 2, 2, 3, 31, 53, 40); },
+         ToolCommand::kClean, kActionEmptyBag, nullptr},
+        {"a full bag on litter", kFullBag, [](auto& t) { t.Occupy(10, 10, 1, 1, 5, 0, 0, 20); }, ToolCommand::kWalk,
+         kActionWalk, nullptr},
+        {"empty hands on free ground", kHands, nullptr, ToolCommand::kWalk, kActionWalk, nullptr},
+        {"a tool lying there", kHands, [](auto& t) { t.Occupy(10, 10, 1, 1, 1, 11, 0, 20); }, ToolCommand::kPickUp,
+         kActionPick, nullptr},
+        {"the can where he stands", kCan, StandOnTheCell, ToolCommand::kDropHere, kActionDrop, nullptr},
+        // The refusals.
+        {"a lake cell", kShovel, [](auto& t) { t.state.grid.selectedCell = t.Cell(40, 40); }, ToolCommand::kNone, 0,
+         commands::kBlocked},
+        {"seeds on a flower", kSeeds, PutFlower, ToolCommand::kNone, 0, commands::kNotForPlants},
+        {"the squeegee on a flower", kSqueegee, PutFlower, ToolCommand::kNone, 0, commands::kNotForPlants},
+        {"seeds on the flower he stands on", kSeeds,
+         [](auto& t) {
+             PutFlower(t);
+             StandOnTheCell(t);
+         },
+         ToolCommand::kNone, 0, commands::kSeedsOnPlant},
+        {"bricks on the broken road he stands on", kBricks,
+         [](auto& t) {
+             t.Road(10, 10)->broken = true;
+             StandOnTheCell(t);
+         },
+         ToolCommand::kNone, 0, commands::kBrokenRoad},
+        {"bricks on the hole he stands on", kBricks,
+         [](auto& t) {
+             PutHole(t);
+             StandOnTheCell(t);
+         },
+         ToolCommand::kNone, 0, commands::kBricksOnHole},
+        {"the can on a flower without the hover marker", kCan,
+         [](auto& t) {
+             PutFlower(t);
+             t.hud.pointer.hoverMarkerVisible = false;
+         },
+         ToolCommand::kNone, 0, commands::kNoHoverMarker},
+        {"a bench", kShovel, [](auto& t) { t.Occupy(10, 10, 4, 2, 3, 31, 52, 80); }, ToolCommand::kNone, 0,
+         commands::kNotWorkable},
+        {"empty hands where he stands", kHands, StandOnTheCell, ToolCommand::kNone, 0, commands::kGardenerThere},
+        // The tutorial's dig gate: its dig steps dig with any tool, before
+        // any other action of that tool; its other steps do not dig.
+        {"the dig step with the can", kCan, [](auto& t) { t.Tutorial("DigOneHole", 0); }, ToolCommand::kDig, kActionDig,
+         nullptr},
+        {"the road step's digging with bricks on a hole", kBricks,
+         [](auto& t) {
+             PutHole(t);
+             t.Tutorial("BuildRoad", 3);
+         },
+         ToolCommand::kDig, kActionDig, nullptr},
+        {"the road step's laying with bricks on a hole", kBricks,
+         [](auto& t) {
+             PutHole(t);
+             t.Tutorial("BuildRoad", 7);
+         },
+         ToolCommand::kBuild, kActionPlant, nullptr},
+        {"the tree step's planting", kSprout,
+         [](auto& t) {
+             PutHole(t);
+             t.Tutorial("PlantTree", 1);
+         },
+         ToolCommand::kPlant, kActionPlant, nullptr},
+        {"the tree step's digging with the sprout", kSprout,
+         [](auto& t) {
+             PutHole(t);
+             t.Tutorial("PlantTree", 2);
+         },
+         ToolCommand::kDig, kActionDig, nullptr},
+        {"the shovel in a step that does not dig", kShovel, [](auto& t) { t.Tutorial("Welcome", 0); },
+         ToolCommand::kWalk, kActionWalk, nullptr},
+        {"the can put down where he stands, even in the dig step", kCan,
+         [](auto& t) {
+             StandOnTheCell(t);
+             t.Tutorial("DigOneHole", 0);
+         },
+         ToolCommand::kDropHere, kActionDrop, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        Hold(row.tool.category, row.tool.id, row.tool.quantity, row.tool.capacity);
+        state.grid.selectedCell = Cell(10, 10);
+        if (row.setup) row.setup(*this);
+        CMapCell* clicked = state.grid.selectedCell;
+        const commands::CToolChoice choice = commands::CheckToolClick(state, clicked, grid);
+        EXPECT_EQ(choice.command, row.command);
+        EXPECT_EQ(choice.check.ok, row.reason == nullptr);
+        EXPECT_STREQ(choice.check.reason, row.reason);
+        EXPECT_EQ(choice.check.cost, 0) << "tool actions cost nothing";
+        EXPECT_EQ(state.grid.selectedCell, clicked) << "the check moves no selection";
+        EXPECT_EQ(queue->GetActionCount(), 0);
+        // The run queues the record of the command the check chose; a
+        // refused click queues nothing.
+        EXPECT_EQ(commands::ToolClick(state, clicked, grid, 205, 205), row.reason == nullptr);
+        if (row.code == 0) {
+            EXPECT_EQ(queue->GetActionCount(), 0);
+        } else {
+            ASSERT_EQ(queue->GetActionCount(), 1);
+            EXPECT_EQ(Newest()->code, row.code);
+        }
+    }
+}
+
+TEST_F(ToolCommandsTest, EachActionSaysWhyItDoesNotFit) {
+    using Check = std::function<CCommandCheck(ToolCommandsTest&, const commands::CToolClick&)>;
+    const Check dig = [](ToolCommandsTest& t, const commands::CToolClick& c) { return commands::CheckDig(t.state, c); };
+    const Check sow = [](ToolCommandsTest&, const commands::CToolClick& c) { return commands::CheckSow(c); };
+    const Check build = [](ToolCommandsTest&, const commands::CToolClick& c) { return commands::CheckBuild(c); };
+    const Check plant = [](ToolCommandsTest&, const commands::CToolClick& c) { return commands::CheckPlant(c); };
+    const Check water = [](ToolCommandsTest&, const commands::CToolClick& c) { return commands::CheckWater(c); };
+    const Check clean = [](ToolCommandsTest&, const commands::CToolClick& c) { return commands::CheckClean(c); };
+    const CItemDesc ground, hole{4, 200, 0, -1, -1}, flower{2, 20, 80, -1, -1}, road{3, 31, 51, -1, -1},
+        litter{5, 0, 0, -1, -1}, fountain{3, 30, 41, -1, -1};
+    const struct {
+        const char* name;
+        Check check;
+        CItemDesc tool, what;
+        bool workCellsFound;
+        const char* reason;
+    } rows[] = {
+        {"dig: no shovel", dig, {1, 19, 0, 1, 5}, ground, true, commands::kWrongTool},
+        {"dig: no room for the hole", dig, {1, 11, 0, -1, -1}, ground, false, commands::kNoRoom},
+        {"dig: a step that does not dig", dig, {1, 11, 0, -1, -1}, ground, true, commands::kTutorialStep},
+        {"sow: not seeds", sow, {1, 13, 33, 1, 5}, hole, true, commands::kWrongTool},
+        {"sow: not a hole", sow, {1, 12, 25, 1, 5}, ground, true, commands::kNotAHole},
+        {"sow: the packet used up", sow, {1, 12, 25, 0, 5}, hole, true, commands::kUsedUp},
+        {"sow: the tile not all holes", sow, {1, 12, 25, 1, 5}, hole, false, commands::kNoRoom},
+        {"plant: no room for the tree", plant, {1, 13, 33, 1, 5}, hole, false, commands::kNoRoom},
+        {"build: bricks on a flower", build, {1, 14, 0, 1, 5}, flower, true, commands::kNotAHole},
+        {"build: a road not awaiting repair", build, {1, 14, 0, 1, 5}, road, false, commands::kNothingToDo},
+        {"build: no bricks left", build, {1, 14, 0, 0, 5}, hole, true, commands::kUsedUp},
+        {"water: an empty can on a plant", water, {1, 19, 0, 0, 5}, flower, false, commands::kUsedUp},
+        {"water: the can on a hole", water, {1, 19, 0, 1, 5}, hole, false, commands::kNothingToDo},
+        {"clean: a full bag on litter", clean, {1, 16, 0, 3, 3}, litter, false, commands::kUsedUp},
+        {"clean: the squeegee on litter", clean, {1, 15, 0, -1, -1}, litter, false, commands::kNothingToDo},
+        {"clean: the shovel on a fountain", clean, {1, 11, 0, -1, -1}, fountain, false, commands::kWrongTool},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        if (row.reason == commands::kTutorialStep) Tutorial("Welcome", 0);
+        commands::CToolClick click;
+        click.grid = grid;
+        click.target = Cell(10, 10);
+        click.tool = row.tool;
+        click.what = row.what;
+        click.workCellsFound = row.workCellsFound;
+        const CCommandCheck check = row.check(*this, click);
+        EXPECT_FALSE(check.ok);
+        EXPECT_STREQ(check.reason, row.reason);
+        EXPECT_FALSE(check.warn);
+    }
+    // A dead plant takes no water; a living one does.
+    Clear();
+    auto* living = new worldtest::TestItem(2, 20, 80);
+    Cell(10, 10)->SetItem(living, 0);
+    commands::CToolClick click;
+    click.target = Cell(10, 10);
+    click.top = living;
+    click.tool = {1, 19, 0, 1, 5};
+    click.what = flower;
+    EXPECT_TRUE(commands::CheckWater(click).ok);
+    CPlantHooks::Get().isDead = [](const CItem*) { return true; };
+    EXPECT_STREQ(commands::CheckWater(click).reason, commands::kNothingToDo);
+}
+
+// Asking what a click would do leaves the store's flag, the store state's
+// targets and the selection alone; only the run changes them.
+TEST_F(ToolCommandsTest, TheChecksChangeNothingTheRunDoes) {
+    Clear();
+    auto* store = new CItemBuild(33, 61);
+    Cell(50, 50)->SetItem(store, 0);
+    Occupy(50, 50, 4, 2, 3, 33, 61, 80);
+    Occupy(49, 50, 1, 3, 3, 31, 52, 20);  // left
+    Occupy(49, 52, 6, 1, 3, 31, 52, 20);  // front
+    Occupy(54, 50, 1, 3, 3, 31, 52, 20);  // right, all but one cell
+    Cell(54, 51)->ClearOccupant();
+    Hold(19, 0, 1, 5);
+    const commands::CToolChoice choice = Check(51, 51);
+    EXPECT_EQ(choice.command, ToolCommand::kTakeGoods);
+    EXPECT_TRUE(gardenerLink.pickSellTargets.empty());
+    EXPECT_EQ(state.grid.selectedCell, Cell(51, 51));
+    commands::RunToolClick(state, 1025, 1025, choice);
+    EXPECT_EQ(Newest()->code, kActionTakeGoods);
+    EXPECT_EQ(gardenerLink.pickSellTargets, std::vector<CMapCell*>{Cell(54, 51)});
+
+    // No free cell left beside it: the check finds none and says so, the
+    // store's flag waits for the run.
+    Clear();
+    store = new CItemBuild(33, 61);
+    Cell(50, 50)->SetItem(store, 0);
+    Occupy(50, 50, 4, 2, 3, 33, 61, 80);
+    Occupy(49, 50, 1, 3, 3, 31, 52, 20);
+    Occupy(49, 52, 6, 1, 3, 31, 52, 20);
+    Occupy(54, 50, 1, 3, 3, 31, 52, 20);
+    Hold(19, 0, 1, 5);
+    EXPECT_EQ(Check(51, 51).command, ToolCommand::kWalk);
+    EXPECT_FALSE(store->noFreePlace);
+    commands::ToolClick(state, Cell(51, 51), grid, 1025, 1025);
+    EXPECT_TRUE(store->noFreePlace);
+    EXPECT_EQ(Newest()->code, kActionWalk);
+}
+
+}  // namespace
