@@ -10,6 +10,11 @@ namespace {
 // Signed difference of two 32-bit times, correct across wrap-around.
 int32_t Since(uint32_t now, uint32_t then) { return static_cast<int32_t>(now - then); }
 
+// How far ahead of the walk a task is fetched from memory.
+constexpr size_t kFetchAhead = 4;
+// Gaps are closed once there are this many and they are half the list.
+constexpr size_t kMinGapsToClose = 64;
+
 }  // namespace
 
 bool TTask::IsDue(int) { return true; }
@@ -82,54 +87,66 @@ bool TAnimTask::Run() {
 
 TTaskList::~TTaskList() { DeleteAll(); }
 
-void TTaskList::Add(TTask* task) { mWhere.emplace(task, mList.insert(mList.end(), task)); }
+void TTaskList::Add(TTask* task) {
+    mWhere.emplace(task, mList.size());
+    mList.push_back(task);
+}
 
 bool TTaskList::Contains(const TTask* task) const { return mWhere.count(task) > 0; }
 
-void TTaskList::Unlink(Entry entry) {
-    auto [first, last] = mWhere.equal_range(*entry);
+void TTaskList::Unlink(size_t index) {
+    auto [first, last] = mWhere.equal_range(mList[index]);
     for (auto it = first; it != last; ++it)
-        if (it->second == entry) {
+        if (it->second == index) {
             mWhere.erase(it);
             break;
         }
-    mList.erase(entry);
+    mList[index] = nullptr;
+    ++mGaps;
+}
+
+void TTaskList::Compact() {
+    if (mRunning || mGaps < kMinGapsToClose || mGaps * 2 < mList.size()) return;
+    std::erase(mList, nullptr);
+    mGaps = 0;
+    mWhere.clear();
+    for (size_t i = 0; i < mList.size(); ++i) mWhere.emplace(mList[i], i);
 }
 
 bool TTaskList::Remove(TTask* task) {
-    auto where = mWhere.find(task);
-    if (where == mWhere.end()) return false;
+    auto [first, last] = mWhere.equal_range(task);
+    if (first == last) return false;
     if (mRunning) {
         mPendingRemove.insert(task);
         return true;
     }
     // A task added more than once loses its first entry, as a search from
     // the front finds it.
-    Unlink(mWhere.count(task) > 1 ? std::find(mList.begin(), mList.end(), task) : where->second);
+    size_t index = first->second;
+    for (auto it = first; it != last; ++it) index = std::min(index, it->second);
+    Unlink(index);
+    Compact();
     return true;
 }
 
 void TTaskList::Run(int pass) {
     mRunning = true;
-    for (auto it = mList.begin(); it != mList.end();) {
-        auto next = std::next(it);
-        TTask* task = *it;
-        if ((!mPendingRemove.empty() && mPendingRemove.count(task) > 0) || !task->IsDue(pass)) {
-            it = next;
-            continue;
-        }
+    // By index: a task may add tasks during its run, which this walk
+    // reaches, and the entries may move as the list grows.
+    for (size_t i = 0; i < mList.size(); ++i) {
+        // Fetching the tasks is most of a walk's cost: the one a few places
+        // on is asked for while this one is handled.
+        if (i + kFetchAhead < mList.size()) __builtin_prefetch(mList[i + kFetchAhead]);
+        TTask* task = mList[i];
+        if (!task || (!mPendingRemove.empty() && mPendingRemove.count(task) > 0) || !task->IsDue(pass)) continue;
         if (!task->Run()) {
             // The task may have asked for its own removal or deletion meanwhile:
             // it is deleted once, here, and forgotten by the pending lists.
-            next = std::next(it);
-            Unlink(it);
+            Unlink(i);
             mPendingDelete.remove(task);
             mPendingRemove.erase(task);
             delete task;
-        } else {
-            next = std::next(it);
         }
-        it = next;
     }
     mRunning = false;
     std::vector<TTask*> removals;
@@ -139,12 +156,13 @@ void TTaskList::Run(int pass) {
     std::list<TTask*> deletions;
     deletions.swap(mPendingDelete);
     for (TTask* task : deletions) delete task;
+    Compact();
 }
 
 uint32_t TTaskList::TimeUntilDue(uint32_t limit) const {
     for (TTask* task : mList) {
         if (limit == 0) break;
-        if (!mPendingRemove.empty() && mPendingRemove.count(task) > 0) continue;
+        if (!task || (!mPendingRemove.empty() && mPendingRemove.count(task) > 0)) continue;
         limit = std::min(limit, task->TimeUntilDue());
     }
     return limit;
@@ -154,16 +172,18 @@ void TTaskList::DeleteAll() {
     if (mRunning) {
         std::unordered_set<const TTask*> deleting(mPendingDelete.begin(), mPendingDelete.end());
         for (TTask* task : mList) {
+            if (!task) continue;
             if (mPendingRemove.count(task) == 0) mPendingRemove.insert(task);
             if (deleting.insert(task).second) mPendingDelete.push_back(task);
         }
         return;
     }
     for (TTask* task : mList) {
-        if (mPendingRemove.count(task) == 0) delete task;
+        if (task && mPendingRemove.count(task) == 0) delete task;
     }
     for (TTask* task : mPendingDelete) delete task;
     mList.clear();
+    mGaps = 0;
     mWhere.clear();
     mPendingRemove.clear();
     mPendingDelete.clear();

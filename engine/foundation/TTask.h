@@ -7,6 +7,7 @@
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class TClock;
 
@@ -89,19 +90,24 @@ public:
 
     bool IsRunning() const { return mRunning; }
     bool Contains(const TTask* task) const;
-    size_t Size() const { return mList.size(); }
+    size_t Size() const { return mWhere.size(); }
 
 private:
-    using Entry = std::list<TTask*>::iterator;
-    // Takes one entry out of the list and the index.
-    void Unlink(Entry entry);
+    // Takes the entry at `index` out of the list and the index.
+    void Unlink(size_t index);
+    // Closes the gaps left by unlinked entries, keeping the order.
+    void Compact();
 
     bool mRunning = false;
-    std::list<TTask*> mList;
+    // The tasks in insertion order, side by side so that a walk over
+    // thousands of them reads memory in order; an unlinked entry leaves a
+    // null gap, closed when gaps are many and no walk is running.
+    std::vector<TTask*> mList;
+    size_t mGaps = 0;
     // Where each task stands in the list, so that finding and removing one
     // costs the same however many tasks there are (thousands of sprites
     // each have their scripts in the platform's list).
-    std::unordered_multimap<const TTask*, Entry> mWhere;
+    std::unordered_multimap<const TTask*, size_t> mWhere;
     std::unordered_multiset<const TTask*> mPendingRemove;
     std::list<TTask*> mPendingDelete;
 };

@@ -117,6 +117,8 @@ struct Procs {
     PFNGLUSEPROGRAMPROC UseProgram = nullptr;
     PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
     PFNGLUNIFORM1IPROC Uniform1i = nullptr;
+    // Optional: frees the compiler's state between compiles.
+    PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler = nullptr;
 };
 
 struct Context {
@@ -291,6 +293,12 @@ unsigned MakeProgram(int which) {
     }
     if (vertex) g.p.DeleteShader(vertex);
     if (fragment) g.p.DeleteShader(fragment);
+    // The compiler keeps its built-in functions after a compile (several
+    // megabytes in a software driver); programs are made once per context,
+    // so the next one builds them again at little cost.
+    if (g.p.ReleaseShaderCompiler || (SDL_GL_ExtensionSupported("GL_ARB_ES2_compatibility") &&
+                                      Load(g.p.ReleaseShaderCompiler, "glReleaseShaderCompiler")))
+        g.p.ReleaseShaderCompiler();
     if (!program) {
         static const char* const kNames[kPrograms] = {"modulate", "texture", "affine modulate", "affine texture"};
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "DirectX stand-in: no %s program, %s", kNames[which],

@@ -316,6 +316,43 @@ TEST_F(TaskTest, TaskEndingAfterDeleteAllIsDeletedOnce) {
     EXPECT_EQ(log, (std::vector<int>{1, -1}));
 }
 
+// Many tasks leave the list, by removal and by ending, so that it closes
+// its gaps: the rest keep their order, and a task added twice still loses
+// its first entry to a removal.
+TEST_F(TaskTest, ListKeepsItsOrderAfterManyTasksLeave) {
+    std::vector<int> log;
+    TTaskList list;
+    std::vector<PlainTask*> tasks;
+    for (int id = 1; id <= 300; ++id) {
+        // Every third task ends in its first run; the rest stay.
+        tasks.push_back(new PlainTask(&log, id, [id] { return id % 3 != 0; }));
+        list.Add(tasks.back());
+    }
+    PlainTask* twice = tasks[10];  // id 11
+    list.Add(twice);
+    list.Run(0);
+    for (int id = 1; id <= 300; ++id)
+        if (id % 3 == 1) {
+            ASSERT_TRUE(list.Remove(tasks[size_t(id - 1)]));
+            delete tasks[size_t(id - 1)];
+        }
+    // Its first entry (before id 14) goes; its second, at the end, stays.
+    ASSERT_TRUE(list.Remove(twice));
+    EXPECT_TRUE(list.Contains(twice));
+    EXPECT_EQ(list.Size(), 100u);
+    log.clear();
+    list.Run(0);
+    std::vector<int> expected;
+    for (int id = 1; id <= 300; ++id)
+        if (id % 3 == 2 && id != 11) expected.push_back(id);
+    expected.push_back(11);
+    EXPECT_EQ(log, expected);
+    ASSERT_TRUE(list.Remove(twice));
+    EXPECT_FALSE(list.Contains(twice));
+    EXPECT_FALSE(list.Remove(twice));
+    delete twice;
+}
+
 TEST_F(TaskTest, DrawPassRunsOnlyMarkedAnimTasks) {
     TTaskList list;
     auto* marked = new StepTask;
