@@ -459,8 +459,8 @@ void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolC
 bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy) {
     const CMapCell* selected = garden.grid.selectedCell;
     if (!clicked || !selected) return false;
-    // The controller keeps the clicked cell as its pointer cell, even for a
-    // click it refuses.
+    // The controller keeps the cell under the pointer as its pointer cell,
+    // even for a click that is refused.
     CGameLogic::Instance()->pointerPos = ColumnRow(selected);
     const CToolChoice choice = CheckToolClick(garden, clicked, grid);
     if (!choice.check.ok) return false;

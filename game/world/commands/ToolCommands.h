@@ -122,8 +122,8 @@ void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
 // visitor to be served), (wx, wy) the world pixel. CheckToolClick answers
 // the command or why the cell is refused; RunToolClick selects the target
 // cell, queues the command and shows the click arrow (or moves it, for a
-// walk moved). ToolClick does both, keeping the clicked cell as the
-// controller's pointer cell first, and answers whether a command was
+// walk moved). ToolClick does both, keeping the cell under the pointer as
+// the controller's pointer cell first, and answers whether a command was
 // queued.
 CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid);
 void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice);
