@@ -7,8 +7,11 @@
 // of the 8 ms tick and as a ratio to the mean of a baseline measured in the
 // same run (a flat loop doing the same walking step and view-rectangle reads
 // for 48 walkers over plain arrays); and the time and memory of building the
-// pool (20 sprites a visitor). Goal on a quiet machine of this class: a mean
-// of at most 0.2 ms and a slowest tick, path search included, of at most 2 ms.
+// pool with every visitor's body, each also as a ratio to 48 scripted
+// sprites made in the same run (one sprite with its own animation script per
+// visitor). Goals on a quiet machine of this class: a mean tick of at most
+// 0.2 ms and a slowest tick, path search included, of at most 2 ms; the pool
+// in at most 150 ms and 15 MB.
 #include <malloc.h>
 
 #include <algorithm>
@@ -24,6 +27,8 @@
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
+#include "engine/media/TAnimatedSprite.h"
+#include "engine/media/TAnimatedTexture.h"
 #include "game/inhabitants/InstallInhabitants.h"
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNState.h"
@@ -105,6 +110,24 @@ Stats Baseline(int32_t ticks) {
     return Summarise(times);
 }
 
+// The time and heap growth of making and starting n animated sprites of the
+// coin, each running its animation script in a state of its own.
+struct Cost {
+    double ms = 0, kib = 0;
+};
+
+Cost ScriptedSprites(size_t n) {
+    std::vector<std::shared_ptr<TAnimatedSprite>> sprites;
+    const size_t before = mallinfo2().uordblks;
+    const auto start = Clock::now();
+    for (size_t i = 0; i < n; ++i) {
+        sprites.push_back(TAnimatedSprite::Create(0));
+        sprites.back()->SetImage(TAnimatedTexture::Get("anim/Dollar", "", ""));
+        sprites.back()->Play("DoAnim");
+    }
+    return {Millis(Clock::now() - start), double(mallinfo2().uordblks - before) / 1024.0};
+}
+
 }  // namespace
 
 int main() {
@@ -126,12 +149,24 @@ int main() {
     garden->CreateFixedScenery();
     CNPCActionManager* manager = CNPCActionManager::Instance();
 
-    // The pool: 48 visitors with their bodies.
+    // The baseline: one scripted sprite per visitor (the coin's picture is
+    // loaded before and held, as the pool's pictures are shared).
+    const auto coin = TAnimatedTexture::Get("anim/Dollar", "", "");
+    const Cost scripted = ScriptedSprites(48);
+
+    // The pool: 48 visitors with their bodies. A body whose kind was not
+    // made before loads its pictures too; the others only make sprites.
     const size_t before = mallinfo2().uordblks;
     const auto poolStart = Clock::now();
     manager->Init();
-    for (CNpc* v : manager->visitors) v->CreateBody();
+    std::vector<double> bodyMs;
+    for (CNpc* v : manager->visitors) {
+        const auto bodyStart = Clock::now();
+        v->CreateBody();
+        bodyMs.push_back(Millis(Clock::now() - bodyStart));
+    }
     const double poolMs = Millis(Clock::now() - poolStart);
+    std::sort(bodyMs.begin(), bodyMs.end());
     const double poolKiB = double(mallinfo2().uordblks - before) / 1024.0;
 
     // Furnishing: statues, fountains, kiosks, benches, cans, road tiles.
@@ -174,9 +209,13 @@ int main() {
     std::printf("  p99  %.4f ms (%.1f%% of 8 ms, %.1fx baseline)\n", s.p99, 100 * s.p99 / 8, s.p99 / base.mean);
     std::printf("  max  %.4f ms (%.1f%% of 8 ms, %.1fx baseline)\n", s.max, 100 * s.max / 8, s.max / base.mean);
     std::printf("baseline (flat walk and view reads): mean %.4f ms\n", base.mean);
-    std::printf("pool of 48 with bodies: %.1f ms, %.0f KiB\n", poolMs, poolKiB);
-    std::printf("goal: mean <= 0.2 ms %s, slowest <= 2 ms %s\n", s.mean <= 0.2 ? "met" : "NOT met",
-                s.max <= 2.0 ? "met" : "NOT met");
+    std::printf("pool of 48 with bodies: %.1f ms (%.1fx baseline), %.0f KiB (%.1fx baseline)\n", poolMs,
+                poolMs / scripted.ms, poolKiB, poolKiB / scripted.kib);
+    std::printf("  a body: median %.2f ms, slowest %.1f ms\n", bodyMs[bodyMs.size() / 2], bodyMs.back());
+    std::printf("baseline (48 scripted sprites): %.1f ms, %.0f KiB\n", scripted.ms, scripted.kib);
+    std::printf("goal: mean <= 0.2 ms %s, slowest <= 2 ms %s, pool <= 150 ms %s and 15 MB %s\n",
+                s.mean <= 0.2 ? "met" : "NOT met", s.max <= 2.0 ? "met" : "NOT met", poolMs <= 150 ? "met" : "NOT met",
+                poolKiB <= 15 * 1024 ? "met" : "NOT met");
 
     CNPCActionManager::Release();
     garden.reset();

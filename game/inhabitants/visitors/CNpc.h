@@ -7,9 +7,10 @@
 // its current CNState.
 //
 // Ownership: the visitor owns its body, highlight, money and 17 balloon
-// sprites, its route points and its candidates. The state, the occupied cell
-// and candidate items are only referred to. Time, frame length and random
-// numbers come from CGardenTime. Main thread only.
+// sprites (still pictures, each its balloon's rest frame), its route points
+// and its candidates. The state, the occupied cell and candidate items are
+// only referred to. Time, frame length and random numbers come from
+// CGardenTime. Main thread only.
 //
 // Files: CNpc.cpp (construction, timers, wishes, routes), CNpcWalk.cpp
 // (wander goals, goal points, the per-tick walk), CNpcLook.cpp (body,
@@ -30,7 +31,8 @@ class CNState;
 
 namespace Quel {
 class AnimatedSprite;
-}
+class Sprite;
+}  // namespace Quel
 
 // One noticed item (owned by the visitor's candidate list).
 struct CNpcCandidate {
@@ -233,9 +235,9 @@ public:
 
     Quel::AnimatedSprite* bodySprite = nullptr;
     Quel::AnimatedSprite* highlightSprite = nullptr;
-    Quel::AnimatedSprite* balloon = nullptr;
+    Quel::Sprite* balloon = nullptr;
     Quel::AnimatedSprite* moneySprite = nullptr;
-    Quel::AnimatedSprite* balloons[kBalloonCount] = {};
+    Quel::Sprite* balloons[kBalloonCount] = {};
     TString assetName;
     std::vector<TVec2> approachCells;
     TVec2 goalPoint;

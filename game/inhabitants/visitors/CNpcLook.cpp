@@ -2,6 +2,8 @@
 // drawing.
 #include <cmath>
 
+#include "engine/media/TAnimatedSprite.h"
+#include "engine/media/TAnimatedTexture.h"
 #include "engine/media/TDrawSpec.h"
 #include "engine/media/TSprite.h"
 #include "game/inhabitants/visitors/CNState.h"
@@ -128,10 +130,17 @@ TString CNpc::AnimationName(int32_t anAction, int32_t aFacing, bool standing) {
 
 // ---------------------------------------------------------------- sprites
 
+// A balloon's animation pops it in and leaves it on its last frame. The pool
+// is built long before a visitor first shows one, so a balloon always shows
+// that rest frame: it is a still sprite of the shared animation, with no
+// script of its own.
 void CNpc::CreateBalloons() {
     for (int32_t i = 0; i < kBalloonCount; ++i) {
-        balloons[i] = Quel::AnimatedSprite::Create(kBalloonAssets[i], 0);
-        if (balloons[i]) balloons[i]->SetName("Balloon");
+        const std::shared_ptr<TAnimatedSprite> still = TAnimatedSprite::Create(0);
+        still->SetImage(TAnimatedTexture::Get(kBalloonAssets[i], "", ""));
+        still->SetCurrentFrame(still->GetFrameCount() - 1);
+        balloons[i] = new Quel::Sprite(still);
+        balloons[i]->SetName("Balloon");
     }
 }
 
@@ -143,7 +152,7 @@ void CNpc::DeleteSprites() {
     delete highlightSprite;
     bodySprite = moneySprite = highlightSprite = nullptr;
     balloon = nullptr;
-    for (Quel::AnimatedSprite*& sprite : balloons) {
+    for (Quel::Sprite*& sprite : balloons) {
         delete sprite;
         sprite = nullptr;
     }
