@@ -9,6 +9,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CLakeManager.h"
+#include "game/world/items/ItemCataloguePrices.h"
 #include "game/world/links/CAnimalLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
@@ -33,4 +34,5 @@ void ResetGarden() {
     CTutorialRun::Reset();
     CHand::Get().Reset();
     CPurse::Get().Reset();
+    CShopPrices::Get().Reset();
 }

@@ -8,6 +8,7 @@
 // (HUD, visitors, animals, gardener), then the world's own singletons: the
 // gardener's queue with its states, the path manager, the world controller,
 // the camera, the statistics, the buildings' wall counters and turnstile
-// offset, the plants' class-wide bonus counters and gates, and the lake. A library that adds a garden singleton adds
+// offset, the plants' class-wide bonus counters and gates, the lake, the
+// hand, the purse and the shop's prices. A library that adds a garden singleton adds
 // its reset here or behind its link.
 void ResetGarden();

@@ -15,6 +15,7 @@
 #include "engine/ui/TWindowManager.h"
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
@@ -96,7 +97,8 @@ void CHudMessages::RegisterUnlockMessages() {
 }
 
 void CHudMessages::SetItemStage(CMessageRecord& r, const CMessageItem& item, int32_t itemId) {
-    r.m_slot = mHud.FindCatalogueSlot(item.slot);
+    const catalogue::Item* shopItem = catalogue::FindTitle(item.body);
+    r.m_slot = shopItem ? mHud.mShop.FindCatalogueSlot(shopItem->name) : nullptr;
     r.m_iconWindow = StageIcon("ToolIconMsgGroup", item.icon);
     r.m_iconPos = TVec2(item.iconX, item.iconY);
     r.m_title = Localized("NewItem");
@@ -163,7 +165,7 @@ void CHudMessages::AddUnlockMessage(int32_t position, int32_t messageId, int32_t
     }
     if (messageId == kMessageGarbage) {
         // The lemonade kiosk's slot remembers a kiosk placed in this garden.
-        const CShopSlot* lemonade = mHud.FindCatalogueSlot("lemonade");
+        const CShopSlot* lemonade = mHud.mShop.FindCatalogueSlot(catalogue::StoreOf(catalogue::kGoodLemonade)->name);
         m_lemonadePlaced = lemonade && lemonade->m_seen ? 1 : 0;
     }
     m_messages.push_back(std::move(owned));
@@ -226,7 +228,7 @@ void CHudMessages::RestoreMessage(int32_t position, int32_t messageId, int32_t k
     r.m_position = int32_t(m_messages.size());
     if (messageId < 12) r.m_certificate = &mHud.mCertificates.m_certificateStatus[MessageCertificate(messageId)];
     if (messageId == kMessageGarbage) {
-        const CShopSlot* lemonade = mHud.FindCatalogueSlot("lemonade");
+        const CShopSlot* lemonade = mHud.mShop.FindCatalogueSlot(catalogue::StoreOf(catalogue::kGoodLemonade)->name);
         m_lemonadePlaced = lemonade && lemonade->m_seen ? 1 : 0;
     }
     m_messages.push_back(std::move(owned));

@@ -9,6 +9,7 @@
 #include "engine/foundation/TLog.h"
 #include "engine/ui/TImage.h"
 #include "game/interface/hud/CGUIActionManager.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
@@ -174,9 +175,10 @@ void CHudMessages::ShowReadyMessage() {
             const TString name = slot->GetName();
             stats.OnShopUnlock(name.CStr());
             if (r.m_messageId == kMessageFreeVisitorItems) {
-                const char* const kKiosks[4] = {"lemonade", "hotdog", "toy", "tshirt"};
-                for (int32_t k = 0; k < 4; ++k)
-                    if (name == kKiosks[k]) mHud.m_kioskAvailable[k] = 1;
+                // The stores' flags follow the goods' order after the ticket.
+                const catalogue::Item* item = catalogue::Find(name.CStr());
+                const int32_t good = item ? catalogue::GoodOf(*item) : catalogue::kGoodTicket;
+                if (good != catalogue::kGoodTicket) mHud.m_kioskAvailable[good - 1] = 1;
                 if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->SelectNeedsRow();
             }
         }

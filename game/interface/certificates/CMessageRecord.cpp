@@ -134,45 +134,44 @@ const Trigger kMedals[12][4] = {
 #undef U1
 #undef STAT
 
-#define ITEM(slot, icon, x, y, body, limit, delay) \
-    { slot, icon, x, y, body, &V::limit, delay }
+#define ITEM(icon, x, y, body, limit, delay) \
+    { icon, x, y, body, &V::limit, delay }
 const CMessageItem kFirstItems[6] = {
-    ITEM("recyclingcan", "RecycleCanIconMsg", 595, 65, "RecycleCan_Msg", RecycleCan_maxTime, &V::RecycleCan_maxTime),
-    ITEM("seedbush", "SeedBushIconMsg", 590, 65, "SeedBush_Msg", SeedBush_maxAtract, &V::SeedBush_maxTime),
-    ITEM("squeege", "SqueegeIconMsg", 590, 55, "Squeege_Msg", Squeege_maxBuildTypes, nullptr),
-    ITEM("irrigation", "IrrigatorIconMsg", 590, 65, "Irrigator_Msg", Irrigator_maxPlants, nullptr),
-    ITEM("lemonade", "LemonadeIconMsg", 595, 65, "Lemonade_Msg", Lemonade_maxVisitors, nullptr),
-    ITEM("garbagebag", "GarbageBagIconMsg", 595, 50, "GarbageBag_Msg", GarbageBag_maxTime, &V::GarbageBag_maxTime),
+    ITEM("RecycleCanIconMsg", 595, 65, "RecycleCan_Msg", RecycleCan_maxTime, &V::RecycleCan_maxTime),
+    ITEM("SeedBushIconMsg", 590, 65, "SeedBush_Msg", SeedBush_maxAtract, &V::SeedBush_maxTime),
+    ITEM("SqueegeIconMsg", 590, 55, "Squeege_Msg", Squeege_maxBuildTypes, nullptr),
+    ITEM("IrrigatorIconMsg", 590, 65, "Irrigator_Msg", Irrigator_maxPlants, nullptr),
+    ITEM("LemonadeIconMsg", 595, 65, "Lemonade_Msg", Lemonade_maxVisitors, nullptr),
+    ITEM("GarbageBagIconMsg", 595, 50, "GarbageBag_Msg", GarbageBag_maxTime, &V::GarbageBag_maxTime),
 };
-const CMessageItem kTrashCan =
-    ITEM("trashcan", "TrashCanIconMsg", 595, 65, "TrashCan_Msg", TrashCan_maxTime, &V::TrashCan_maxTime);
-#define FREE(slot, icon, x, y, body, stem) ITEM(slot, icon, x, y, body, stem##_maxAtract, &V::stem##_maxTime)
+const CMessageItem kTrashCan = ITEM("TrashCanIconMsg", 595, 65, "TrashCan_Msg", TrashCan_maxTime, &V::TrashCan_maxTime);
+#define FREE(icon, x, y, body, stem) ITEM(icon, x, y, body, stem##_maxAtract, &V::stem##_maxTime)
 const CMessageItem kFreeItems[18] = {
-    FREE("seednarcissus", "SeedNarcissusIconMsg", 590, 65, "SeedNarcissus_Msg", SeedNarcissus),
-    FREE("tree_palm", "TreePalmIconMsg", 590, 65, "SproutPalm_Msg", TreePalm),
-    FREE("bearstatue", "StatueBearIconMsg", 595, 52, "StatueBear_Msg", StatueBear),
-    FREE("seedtulip", "SeedTulipIconMsg", 590, 65, "SeedTulip_Msg", SeedTulip),
-    FREE("seedlupin", "SeedLupinIconMsg", 590, 65, "SeedLupin_Msg", SeedLupin),
-    FREE("smallfountain", "SmallFountainIconMsg", 595, 58, "SmallFountain_Msg", SmallFountain),
-    FREE("seed_bush_fern_sago_palm", "SeedBushFernIconMsg", 590, 65, "SeedBushFern_Msg", SeedBushFern),
-    FREE("tree_cedar", "TreeCedarIconMsg", 590, 55, "SproutLebanon_Msg", TreeCedar),
-    FREE("seedlily", "SeedLilyIconMsg", 590, 65, "SeedLily_Msg", SeedLily),
-    FREE("lionstatue", "StatueLionIconMsg", 595, 60, "StatueLion_Msg", StatueLion),
-    FREE("seedsunflower", "SeedSunflowerIconMsg", 590, 65, "SeedSunflower_Msg", SeedSunflower),
-    FREE("seed_bush_hosta_gold", "SeedBushHostaIconMsg", 590, 65, "SeedBushHosta_Msg", SeedBushHosta),
-    FREE("tree_maple", "TreeRedIconMsg", 590, 57, "SproutMaple_Msg", TreeRed),
-    FREE("seedrose", "SeedRoseIconMsg", 590, 65, "SeedRose_Msg", SeedRose),
-    FREE("seedzantedeschia", "SeedZantedeschiaIconMsg", 590, 55, "SeedZantedeschia_Msg", SeedZantedeschia),
-    FREE("peasantstatue", "StatuePeasantIconMsg", 592, 50, "StatuePeasant_Msg", StatuePeasant),
-    FREE("tree_jacaranda", "TreeJacarandaIconMsg", 590, 65, "SproutJacaranda_Msg", TreeJacaranda),
-    FREE("bigfountain", "BigFountainIconMsg", 588, 58, "BigFountain_Msg", BigFountain),
+    FREE("SeedNarcissusIconMsg", 590, 65, "SeedNarcissus_Msg", SeedNarcissus),
+    FREE("TreePalmIconMsg", 590, 65, "SproutPalm_Msg", TreePalm),
+    FREE("StatueBearIconMsg", 595, 52, "StatueBear_Msg", StatueBear),
+    FREE("SeedTulipIconMsg", 590, 65, "SeedTulip_Msg", SeedTulip),
+    FREE("SeedLupinIconMsg", 590, 65, "SeedLupin_Msg", SeedLupin),
+    FREE("SmallFountainIconMsg", 595, 58, "SmallFountain_Msg", SmallFountain),
+    FREE("SeedBushFernIconMsg", 590, 65, "SeedBushFern_Msg", SeedBushFern),
+    FREE("TreeCedarIconMsg", 590, 55, "SproutLebanon_Msg", TreeCedar),
+    FREE("SeedLilyIconMsg", 590, 65, "SeedLily_Msg", SeedLily),
+    FREE("StatueLionIconMsg", 595, 60, "StatueLion_Msg", StatueLion),
+    FREE("SeedSunflowerIconMsg", 590, 65, "SeedSunflower_Msg", SeedSunflower),
+    FREE("SeedBushHostaIconMsg", 590, 65, "SeedBushHosta_Msg", SeedBushHosta),
+    FREE("TreeRedIconMsg", 590, 57, "SproutMaple_Msg", TreeRed),
+    FREE("SeedRoseIconMsg", 590, 65, "SeedRose_Msg", SeedRose),
+    FREE("SeedZantedeschiaIconMsg", 590, 55, "SeedZantedeschia_Msg", SeedZantedeschia),
+    FREE("StatuePeasantIconMsg", 592, 50, "StatuePeasant_Msg", StatuePeasant),
+    FREE("TreeJacarandaIconMsg", 590, 65, "SproutJacaranda_Msg", TreeJacaranda),
+    FREE("BigFountainIconMsg", 588, 58, "BigFountain_Msg", BigFountain),
 };
 #undef FREE
 const CMessageItem kFreeVisitorItems[4] = {
-    ITEM("bench", "BenchIconMsg", 595, 65, "Bench_Msg", Bench_maxVisitors, nullptr),
-    ITEM("hotdog", "HotDogIconMsg", 595, 65, "HotDog_Msg", HotDog_maxVisitors, nullptr),
-    ITEM("tshirt", "TShirtIconMsg", 598, 65, "TShirt_Msg", TShirt_maxVisitors, nullptr),
-    ITEM("toy", "ToyIconMsg", 598, 65, "Toy_Msg", Toy_maxVisitors, nullptr),
+    ITEM("BenchIconMsg", 595, 65, "Bench_Msg", Bench_maxVisitors, nullptr),
+    ITEM("HotDogIconMsg", 595, 65, "HotDog_Msg", HotDog_maxVisitors, nullptr),
+    ITEM("TShirtIconMsg", 598, 65, "TShirt_Msg", TShirt_maxVisitors, nullptr),
+    ITEM("ToyIconMsg", 598, 65, "Toy_Msg", Toy_maxVisitors, nullptr),
 };
 #undef ITEM
 

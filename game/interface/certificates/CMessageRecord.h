@@ -85,12 +85,12 @@ const char* MessageTitlePrefix(int32_t messageId);
 // award's dead plants from bronze on); every other trigger asks for at least.
 bool TriggerAtMost(const CMessageRecord& record, int32_t n);
 
-// One shop item a message can announce.
+// One shop item a message can announce; the item is the catalogue's row of
+// that title label.
 struct CMessageItem {
-    const char* slot;                  // catalogue code name
     const char* icon;                  // in "ToolIconMsgGroup"
     float iconX, iconY;                // icon position
-    const char* body;                  // body label
+    const char* body;                  // body label: the item's title label
     int32_t CGuiActionValues::*limit;  // attractiveness or visitors
     int32_t CGuiActionValues::*delay;  // game-clock delay, null for none
 };

@@ -57,8 +57,7 @@ void CGUIActionManager::Shutdown() {
     sInstance = nullptr;
 }
 
-CGUIActionManager::CGUIActionManager()
-    : m_itemPrices(kCatalogueSize, CNamedValue(TString(), 0)), m_salePrices(5, CNamedValue(TString(), 0)) {
+CGUIActionManager::CGUIActionManager() : m_salePrices(5, CNamedValue(TString(), 0)) {
     // 1. Start state (member initialisers); the tooltip manager is empty.
     mToolTips.m_toolTipManager.Init();
     // 2-3. Values and money.
@@ -82,30 +81,14 @@ CGUIActionManager::CGUIActionManager()
     // 7. Effects.
     for (int i = 0; i < 3; ++i) m_moneyEffects[i] = LoadEffect(kMoneyEffects[i]);
     for (int i = 0; i < 4; ++i) m_noticeEffects[i] = LoadEffect(kNoticeEffects[i]);
-    // 8. The panel rectangles.
-    m_shopRect = new TRect();
-    m_barLeftRect = new TRect();
-    m_barRightRect = new TRect();
     // 9. Selection sprite, hover verdict, hand.
     m_selectionSprite = m_selectSprites[0];
     if (m_selectionSprite) m_selectionSprite->SetVisible(false);
     m_hoverVerdict = 1;
-    m_hand = CHandItem();
+    mHand.m_hand = CHandItem();
     CHand::Get().Reset();
-    // 10. Slot records: the visible blanks, the catalogue by category, the badges.
-    auto make = [this] {
-        mSlotStore.push_back(std::make_unique<CShopSlot>());
-        return mSlotStore.back().get();
-    };
-    for (CShopSlot*& slot : m_visibleShop) slot = make();
-    for (CShopSlot*& slot : m_tools) slot = make();
-    for (CShopSlot*& slot : m_flowerSeeds) slot = make();
-    for (CShopSlot*& slot : m_treeSprouts) slot = make();
-    for (CShopSlot*& slot : m_bushSeeds) slot = make();
-    for (CShopSlot*& slot : m_kiosks) slot = make();
-    for (CShopSlot*& slot : m_decorations) slot = make();
-    for (CShopSlot*& slot : m_fountains) slot = make();
-    for (CShopSlot*& slot : m_newItemSlots) slot = make();
+    // 8, 10. The shop's slot records and tray rectangles.
+    mShop.MakeSlots();
     // 11-13. Certificate records.
     mCertificates.m_ambientalUnlocked = &mCertificates.m_certificateStatus[9].m_unlocked;
     for (int32_t i = 0; i < kCertificateCount; ++i) {
@@ -118,7 +101,6 @@ CGUIActionManager::CGUIActionManager()
     }
     for (int32_t i = 0; i < kCertificateCount; ++i) mCertificates.m_certificateStatus[i].m_index = i;
     // 14. Price tables and certificate rules.
-    m_itemPrices = m_values.ItemPrices();
     m_salePrices = m_values.SalePrices();
     InitCertificateRules(mCertificates.m_certificateRules, m_values);
 }
@@ -140,10 +122,6 @@ void CGUIActionManager::TearDown() {
     delete m_choiceSprite;
     m_choiceSprite = nullptr;
     if (!mMarkers.m_items.empty()) mMarkers.ClearItems();
-    delete m_shopRect;
-    delete m_barLeftRect;
-    delete m_barRightRect;
-    m_shopRect = m_barLeftRect = m_barRightRect = nullptr;
     for (TLuaParticleSystem*& effect : m_moneyEffects) {
         delete effect;
         effect = nullptr;
@@ -159,7 +137,7 @@ void CGUIActionManager::TearDown() {
     }
     // The tooltip entries point into the garden window: they go with the slots.
     mToolTips.m_toolTipManager.Clear();
-    ReleaseShopSlots();
+    mShop.ReleaseShopSlots();
     mMessages.ClearMessages();
     ClearFreeItems();
     delete m_progressBar;
@@ -173,7 +151,7 @@ void CGUIActionManager::TearDown() {
     // is and changes it only when its own choice differs).
     if (m_appliedCursorKind != 0) ResetCursor();
     // The carried garden item stays the garden's: forgotten, not deleted.
-    ReleaseHeldItem();
+    mHand.ReleaseHeldItem();
     CHand::Get().Reset();
     mMarkers.m_items.clear();
     mMarkers.m_freeArrows.clear();
@@ -201,28 +179,12 @@ bool CGUIActionManager::DeleteModeOn() {
     return garden && garden->pointer.deleteMode;
 }
 
-void CGUIActionManager::ReleaseShopSlots() {
-    for (CShopSlot*& slot : m_visibleShop) slot = nullptr;
-    for (CShopSlot*& slot : m_tools) slot = nullptr;
-    for (CShopSlot*& slot : m_flowerSeeds) slot = nullptr;
-    for (CShopSlot*& slot : m_treeSprouts) slot = nullptr;
-    for (CShopSlot*& slot : m_bushSeeds) slot = nullptr;
-    for (CShopSlot*& slot : m_kiosks) slot = nullptr;
-    for (CShopSlot*& slot : m_decorations) slot = nullptr;
-    for (CShopSlot*& slot : m_fountains) slot = nullptr;
-    for (CShopSlot*& slot : m_newItemSlots) slot = nullptr;
-    mSlotStore.clear();
-}
-
 void CGUIActionManager::SetButtons(const CHudButtons& buttons) {
     m_digButton = buttons.dig;
     m_dropButton = buttons.drop;
     m_destroyButton = buttons.destroy;
     m_cancelButton = buttons.cancel;
-    m_scrollLeftButton = buttons.scrollLeft;
-    m_scrollRightButton = buttons.scrollRight;
-    m_scrollFFLeftButton = buttons.scrollFastLeft;
-    m_scrollFFRightButton = buttons.scrollFastRight;
+    mShop.SetScrollButtons(buttons);
 }
 
 void CGUIActionManager::SetSalePrice(const TString& name, int32_t price) {
@@ -258,22 +220,4 @@ void CGUIActionManager::RestoreFreeVisitorItem(int32_t index, int32_t itemId, in
 void CGUIActionManager::ClearFreeItems() {
     m_freeItems.clear();
     m_freeVisitorItems.clear();
-}
-
-CShopSlot* CGUIActionManager::FindCatalogueSlot(const TString& name) {
-    const auto rows = catalogue::ShopItems();
-    for (int32_t i = 0; i < kCatalogueSize; ++i)
-        if (name == rows[i].name) return CatalogueSlot(i);
-    return nullptr;
-}
-
-CShopSlot* CGUIActionManager::CatalogueSlot(int32_t index) {
-    CShopSlot** categories[kCategoryCount] = {m_tools,  m_flowerSeeds, m_treeSprouts, m_bushSeeds,
-                                              m_kiosks, m_decorations, m_fountains};
-    if (index < 0) return nullptr;
-    for (int32_t c = 0; c < kCategoryCount; ++c) {
-        if (index < kCategorySizes[c]) return categories[c][index];
-        index -= kCategorySizes[c];
-    }
-    return nullptr;
 }

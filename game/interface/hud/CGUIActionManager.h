@@ -2,10 +2,12 @@
 // CGUIActionManager: the garden screen's interaction and HUD controller, one
 // per open garden. It holds what the garden window shows over the world and
 // what the player does with the tool bar: the selection and area sprites,
-// the item in hand, the shop's slots, the money, the numbers of
+// the drag and delete modes, the money, the numbers of
 // "scripts/values/guiActionValues.lua", the interface sounds and effects;
 // and it owns and wires the parts that each keep one concern of the HUD:
-// the certificate records (CHudCertificates), the unlock messages
+// the shop (CHudShop: its slots, the tray, the shop button), the picture of
+// the hand (CHudHand: buying into it, the held sprite on the grid), the
+// certificate records (CHudCertificates), the unlock messages
 // (CHudMessages), the warning bubble (CHudWarnings), the marks over the
 // garden (CHudMarkers: action-marker arrows, tutorial pointers, overlay
 // items), the overview's price panel and thumbnails (CHudOverview) and the
@@ -15,22 +17,21 @@
 // the HUD link of game/world that InstallInterface installs); Shutdown, at
 // the garden's teardown, tears it down with its parts, and the next Instance
 // builds a fresh one that reads its values again. It owns its sprites,
-// effects, shop slots and parts; it holds the garden window's widgets and
+// effects and parts; it holds the garden window's widgets and
 // the garden's items only by reference.
 //
 // The hand (what is held, the carried garden item, buy mode) is the world's
-// CHand; the controller shows its picture. A carried garden item stays the
+// CHand; the controller's CHudHand shows its picture. A carried garden item stays the
 // garden's, deleted exactly once, by the garden's teardown.
 //
 // The "CPP_" Lua functions live in the controller's own TWindowGlobals,
-// bound by RegisterLuaFunctions to the part that owns each (their names are
-// the scripts') and cleared by the teardown: a script that kept one gets a
+// bound by RegisterLuaFunctions, each by the part that owns it (their names
+// are the scripts') and cleared by the teardown: a script that kept one gets a
 // Lua error afterwards. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "engine/foundation/TRect.h"
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
 #include "engine/ui/TWindowGlobals.h"
@@ -38,11 +39,11 @@
 #include "game/interface/certificates/CHudCertificates.h"
 #include "game/interface/certificates/CHudMessages.h"
 #include "game/interface/certificates/CMessageRecord.h"
+#include "game/interface/hud/CHudHand.h"
 #include "game/interface/hud/CHudMarkers.h"
 #include "game/interface/hud/CHudWarnings.h"
 #include "game/interface/overview/CHudOverview.h"
-#include "game/interface/shop/CShopCatalogue.h"
-#include "game/interface/shop/CShopSlot.h"
+#include "game/interface/shop/CHudShop.h"
 #include "game/interface/tooltips/CHudToolTips.h"
 #include "game/interface/tooltips/CToolTipManager.h"
 #include "game/interface/values/CGuiActionValues.h"
@@ -132,7 +133,6 @@ public:
 
     // Values (read once by the constructor).
     void LoadValues();
-    int32_t GetItemPrice(const TString& name) const { return FindNamedValue(m_itemPrices, name); }
     int32_t GetSalePrice(const TString& name) const { return FindNamedValue(m_salePrices, name); }
     int32_t FindGoodsIndex(const TString& name) const { return FindNamedIndex(m_salePrices, name); }
     // Changes a selling price (the overview's price panel, the save); a
@@ -149,21 +149,10 @@ public:
     // garden found.
     void BindWidgets();
     void SetButtons(const CHudButtons& buttons);
-    // For the 36 catalogue slots: both flags to the flag, their widgets hidden.
-    void HideShopSlots(bool flag);
 
     // Binds the "CPP_" functions into the controller's own globals.
     void RegisterLuaFunctions();
 
-    // The hand.
-    // Empties the world's hand and deletes its picture.
-    void ReleaseHeldItem();
-    CHandItem GetHandItem() const { return m_hand; }
-    // Follows the world's hand: its picture goes once the hand is empty, and
-    // a purchase put down marks its shop slot bought (a store's also opens
-    // the kiosk message). Run by each update and before the save's values
-    // are taken.
-    void SettleHand();
     // The garden's drag and delete modes (false without a garden).
     static bool DragModeOn();
     static bool DeleteModeOn();
@@ -177,32 +166,15 @@ public:
     CHudSaveValues GetSaveValues();
     void SetSaveValues(const CHudSaveValues& values);
 
-    // The catalogue slot of a code name, or null; of catalogue index 0 to 35.
-    CShopSlot* FindCatalogueSlot(const TString& name);
-    CShopSlot* CatalogueSlot(int32_t index);
-
     // Lua functions (flag setters of the scripts).
-    void CPP_SetBuyMode(bool on) { CHand::Get().buyMode = on; }
-    void CPP_SetPlacingBench(bool on) { CHand::Get().placingBench = on; }
     void CPP_SetStatisticsOn(bool on) { m_statisticsOn = on; }
     void CPP_InitStatOverview() {}
 
-    // Buying and tool modes (the tool bar's buttons), each within the
-    // tutorial's gates. CPP_BuyItem takes an item into the hand: from the
-    // open shop when the money covers its price (the garden charges it when
-    // the item is placed), or a garden item lifted in drag mode; false only
-    // when the tutorial refuses the item.
-    bool CPP_BuyItem(TString name);
+    // Tool modes and the overview (the tool bar's buttons), each within
+    // the tutorial's gates.
     void CPP_StateDelete();
     void CPP_StateDrag();
-    void CPP_ShowShop();
     bool CPP_ShowOverviewMain();
-    // Ends the bench's placement once it stands on a valid place; the
-    // bench always faces "down" (m_benchOrientation).
-    void CPP_HideBenchOrientation(bool hide, TString orientation);
-    // Moves the hand sprite (and its area) onto the grid under the screen
-    // point.
-    void SnapHeldItemToGrid(int32_t x, int32_t y);
     // Raises the tutorial's refusal warning unless one is up.
     void RaiseRefusal();
 
@@ -226,26 +198,10 @@ public:
     // Congratulations once all twelve records have their bronze medal.
     void CPP_VerifyCongratulationsWindow();
 
-    // The shop panel: list, layout, paging, slide and auto-close.
-    int32_t RebuildShopList();
-    void HideShopWidgets();
-    void LayoutShopSlots();
-    void UpdateShopPanel();
-    void KeepShopOpenOnHover();
     // The pointer in screen pixels as the last input event left it (a move
     // over a HUD button included).
     static TVec2 PointerOnScreen();
-    void CPP_IncreaseShopIndex();
-    void CPP_DecreaseShopIndex();
-    void CPP_IncreaseShopIndexFF();
-    void CPP_DecreaseShopIndexFF();
 
-    // Shop panel geometry and scrolling.
-    TRect* m_shopRect = nullptr;
-    TRect* m_barLeftRect = nullptr;
-    TRect* m_barRightRect = nullptr;
-    int32_t m_shopIndex = 0;
-    int32_t m_shopCount = 0;
     // Pointer and HUD buttons.
     int32_t m_cursorKind = 0;
     int32_t m_appliedCursorKind = 0;
@@ -254,10 +210,6 @@ public:
     TButton* m_destroyButton = nullptr;
     TButton* m_cancelButton = nullptr;
     TButton* m_choiceButtons[2] = {nullptr, nullptr};
-    TButton* m_scrollRightButton = nullptr;
-    TButton* m_scrollLeftButton = nullptr;
-    TButton* m_scrollFFRightButton = nullptr;
-    TButton* m_scrollFFLeftButton = nullptr;
     // Sprites (owned).
     Quel::AnimatedSprite* m_choiceSprite = nullptr;
     Quel::AnimatedSprite* m_selectionSprite = nullptr;  // one of m_selectSprites
@@ -265,33 +217,10 @@ public:
     Quel::AnimatedSprite* m_selectSprites[kFootprintCount] = {};
     Quel::AnimatedSprite* m_progressBar = nullptr;
     float m_progressShown = -1;  // the quantity the bar last showed
-    // The pictures of the world's hand (CHand): m_hand.sprite is owned while
-    // in hand, m_hand.feedback is the area sprite of its footprint.
-    CHandItem m_hand;
-    // Shop categories.
-    int32_t m_categoryFirst[kCategoryCount] = {};
-    uint8_t m_categoryPresent[kCategoryCount] = {};
-    // Shop slots: the visible list (blank records of its own at first, then
-    // references to catalogue slots), the catalogue by category, the badges.
-    CShopSlot* m_visibleShop[kCatalogueSize] = {};
-    CShopSlot* m_tools[8] = {};
-    CShopSlot* m_flowerSeeds[9] = {};
-    CShopSlot* m_treeSprouts[5] = {};
-    CShopSlot* m_bushSeeds[3] = {};
-    CShopSlot* m_kiosks[4] = {};
-    CShopSlot* m_decorations[5] = {};
-    CShopSlot* m_fountains[2] = {};
-    CShopSlot* m_newItemSlots[kNewItemSlotCount] = {};
     CItem* m_hiddenItem = nullptr;
-    TString m_benchOrientation = "down";
-    uint8_t m_pointerOverShop = 0;
     uint8_t m_statisticsOn = 0;
-    std::vector<CNamedValue> m_itemPrices;
     std::vector<CNamedValue> m_salePrices;
-    // Modes and money.
-    uint8_t m_shopOpening = 0;
-    uint8_t m_shopOpen = 0;
-    uint8_t m_shopClosing = 0;
+    // The dig-or-drop choice and money.
     uint8_t m_choiceShown = 0;
     // The dig-or-drop question was explained in this garden: the first time
     // it opens, the bubble at the gardener says what its buttons do and
@@ -320,6 +249,8 @@ public:
     CItem* m_lastHoveredItem = nullptr;
 
     // The parts it owns and wires.
+    CHudShop mShop{*this};
+    CHudHand mHand{*this};
     CHudCertificates mCertificates{*this};
     CHudMessages mMessages{*this};
     CHudMarkers mMarkers{*this};
@@ -329,9 +260,11 @@ public:
 
 private:
     friend class CHudCertificates;
+    friend class CHudHand;
     friend class CHudMarkers;
     friend class CHudMessages;
     friend class CHudOverview;
+    friend class CHudShop;
     friend class CHudToolTips;
     friend class CHudWarnings;
 
@@ -342,20 +275,12 @@ private:
 
     // The teardown's steps before the destructor.
     void TearDown();
-    void ReleaseShopSlots();
-    // The save file's slot order: the 36 catalogue slots, then the 7 badges.
-    CShopSlot* SaveSlot(int32_t index);
     // The gardener's carried tool when it has a capacity, else null.
     static CItemTool* CarriedTool(CGardenerBase* gardener);
     // The first step of closing a message: a running tutorial ends.
     void CloseTutorialWithMessage();
     // Drag or delete mode on or off (the other one off), or the refusal.
     void SwitchToolMode(bool deleteSwitch);
-    // The four scroll buttons on the shop's end posts.
-    void PlaceScrollButtons();
 
-    // Every slot record the constructor made (visible blanks, catalogue,
-    // badges), each owned once.
-    std::vector<std::unique_ptr<CShopSlot>> mSlotStore;
     std::unique_ptr<TWindowGlobals> mGlobals;
 };

@@ -128,8 +128,8 @@ int32_t CGUIActionManager::ChooseCursorCode(CGardenerBase* gardener) {
         ButtonState("MenuButton") == TButton::kRollover || ButtonState("ShopButton") == TButton::kRollover ||
         ButtonState("OverviewButton") == TButton::kRollover)
         return 0;
-    if (m_pointerOverShop && !m_hand.sprite) return 0;
-    if (DragModeOn()) return m_hand.sprite ? 3 : 2;
+    if (mShop.m_pointerOverShop && !mHand.m_hand.sprite) return 0;
+    if (DragModeOn()) return mHand.m_hand.sprite ? 3 : 2;
     if (DeleteModeOn()) return 4;
     const CGameWindowState* garden = CGameWindowState::Instance();
     if (garden && garden->clock.paused) return 0;

@@ -15,15 +15,9 @@ std::vector<CHudFreeItem> ToSaved(const std::vector<CFreeItemRecord>& list) {
 
 }  // namespace
 
-CShopSlot* CGUIActionManager::SaveSlot(int32_t index) {
-    if (index < kCatalogueSize) return CatalogueSlot(index);
-    index -= kCatalogueSize;
-    return index < kNewItemSlotCount ? m_newItemSlots[index] : nullptr;
-}
-
 CHudSaveValues CGUIActionManager::GetSaveValues() {
     // A purchase put down since the last update is bought already.
-    SettleHand();
+    mHand.SettleHand();
     CHudSaveValues v;
     mMessages.SaveMessages(&v);
     v.congratulationsShown = mCertificates.m_congratulationsShown;
@@ -34,7 +28,7 @@ CHudSaveValues CGUIActionManager::GetSaveValues() {
     v.newItemMessagesRegistered = mMessages.m_suppressItemMessages;
     v.certificateMessagesRegistered = mMessages.m_suppressCertMessages;
     for (int32_t i = 0; i < CHudSaveValues::kShopSlots; ++i) {
-        if (const CShopSlot* slot = SaveSlot(i)) {
+        if (const CShopSlot* slot = mShop.SaveSlot(i)) {
             v.shopSlots[i][0] = slot->m_unlocked;
             v.shopSlots[i][1] = slot->m_seen;
         }
@@ -69,7 +63,7 @@ void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
     mMessages.m_suppressItemMessages = v.newItemMessagesRegistered;
     mMessages.m_suppressCertMessages = v.certificateMessagesRegistered;
     for (int32_t i = 0; i < CHudSaveValues::kShopSlots; ++i) {
-        if (CShopSlot* slot = SaveSlot(i)) {
+        if (CShopSlot* slot = mShop.SaveSlot(i)) {
             slot->m_unlocked = v.shopSlots[i][0];
             slot->m_seen = v.shopSlots[i][1];
         }

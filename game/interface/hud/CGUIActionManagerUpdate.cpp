@@ -23,7 +23,7 @@
 
 void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGardenerBase* gardener) {
     const int32_t now = CGardenTime::Clock();
-    SettleHand();
+    mHand.SettleHand();
     CGameWindowState* garden = CGameWindowState::Instance();
     if (pointerOverCell && garden) UpdateHover(pointer, garden->grid.GetCell(0, 0), gardener);
     // The gardener's fill bar while he carries a measured tool.
@@ -49,7 +49,7 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
         mMessages.m_nextMessageTime = now + m_values.InitMsgOpenTime;
     }
     if (CPurse::Get().IsCounting()) UpdateMoneyCounter();
-    UpdateShopPanel();
+    mShop.UpdateShopPanel();
     UpdateMoneyText();
     ChooseCursor(gardener);
     if (mToolTips.m_toolTipsEnabled == 1) mToolTips.m_toolTipManager.Update(now, CToolTipManager::GardenPointer());
@@ -120,7 +120,7 @@ void CGUIActionManager::Draw() {
     mMarkers.DrawItemExtras();
     HideItemTooltipOverHud();
     if (mToolTips.m_toolTipsEnabled) mToolTips.m_toolTipManager.Draw();
-    if (m_shopOpening || m_shopOpen || m_shopClosing) LayoutShopSlots();
+    if (mShop.m_shopOpening || mShop.m_shopOpen || mShop.m_shopClosing) mShop.LayoutShopSlots();
     DrawMoneyCounter();
     DrawMoneyEffect();
     DrawNoticeEffects();
@@ -143,7 +143,7 @@ bool HasButtonUnderPointer(const TWindow* window) {
 }  // namespace
 
 bool CGUIActionManager::PointerOverHud() const {
-    if (m_pointerOverShop) return true;
+    if (mShop.m_pointerOverShop) return true;
     const TWindow* garden = hudwidgets::GardenWindow();
     return garden && HasButtonUnderPointer(garden);
 }
@@ -202,21 +202,9 @@ void CGUIActionManager::DrawNoticeEffects() {
     DrawEffects(m_noticeEffects, TVec3(float(r.left + 400), float(r.top + 80), 0));
 }
 
-void CGUIActionManager::ReleaseHeldItem() {
-    CHand::Get().Release();
-    if (Quel::AnimatedSprite* sprite = m_hand.sprite) {
-        const TString name = sprite->GetName();
-        if (name == "irrigation" || name == "well") sprite->SetAnimation("DoAnim");
-        delete sprite;
-    }
-    m_hand = CHandItem();
-}
-
-void CGUIActionManager::SettleHand() {
-    CHand& hand = CHand::Get();
-    if (m_hand.sprite && hand.IsEmpty()) ReleaseHeldItem();
-    const CPlacedPurchase placed = hand.TakePlaced();
-    if (placed.kind.Length() == 0) return;
-    if (CShopSlot* slot = FindCatalogueSlot(placed.kind)) slot->m_seen = 1;
-    if (placed.store) mMessages.m_lemonadePlaced = 1;
+TVec2 CGUIActionManager::PointerOnScreen() {
+    // The last pointer position of any event: over the HUD's buttons the
+    // garden window itself sees no move.
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    return garden ? TVec2(float(garden->pointer.event[0]), float(garden->pointer.event[1])) : TVec2();
 }

@@ -65,29 +65,24 @@ void CGuiHudLink::PauseCoinSound(bool paused) {
 }
 
 void CGuiHudLink::SnapHeldItemToGrid(const TVec2& screenPoint) {
-    if (CGUIActionManager* hud = Hud()) hud->SnapHeldItemToGrid(int32_t(screenPoint.x), int32_t(screenPoint.y));
+    if (CGUIActionManager* hud = Hud()) hud->mHand.SnapHeldItemToGrid(int32_t(screenPoint.x), int32_t(screenPoint.y));
 }
 
 void CGuiHudLink::ClearStartFlag() {}
 
 CHandItem CGuiHudLink::GetHandItem() {
     CGUIActionManager* hud = Hud();
-    return hud ? hud->GetHandItem() : CHandItem();
+    return hud ? hud->mHand.GetHandItem() : CHandItem();
 }
 
 TVec2 CGuiHudLink::GetHandSpritePosition() {
     CGUIActionManager* hud = Hud();
-    return hud && hud->m_hand.sprite ? hud->m_hand.sprite->GetPosition() : TVec2();
+    return hud && hud->mHand.m_hand.sprite ? hud->mHand.m_hand.sprite->GetPosition() : TVec2();
 }
 
 bool CGuiHudLink::BuyItem(TString name) {
     CGUIActionManager* hud = Hud();
-    return hud && hud->CPP_BuyItem(name);
-}
-
-int32_t CGuiHudLink::GetItemPrice(TString name) {
-    CGUIActionManager* hud = Hud();
-    return hud ? hud->GetItemPrice(name) : -1;
+    return hud && hud->mHand.CPP_BuyItem(name);
 }
 
 void CGuiHudLink::ShowSaleDollar(TString good) {
@@ -105,12 +100,12 @@ void CGuiHudLink::SetSalePrice(TString name, int32_t price) {
 
 TString CGuiHudLink::GetBenchOrientation() {
     CGUIActionManager* hud = Hud();
-    return hud ? hud->m_benchOrientation : TString("down");
+    return hud ? hud->mHand.m_benchOrientation : TString("down");
 }
 
 bool CGuiHudLink::IsSlotUnlocked(TString name) {
     CGUIActionManager* hud = Hud();
-    CShopSlot* slot = hud ? hud->FindCatalogueSlot(name) : nullptr;
+    CShopSlot* slot = hud ? hud->mShop.FindCatalogueSlot(name) : nullptr;
     return slot && slot->m_unlocked;
 }
 

@@ -24,7 +24,6 @@ public:
     TVec2 GetHandSpritePosition() override;
     bool BuyItem(TString name) override;
     void ClearStartFlag() override;
-    int32_t GetItemPrice(TString name) override;
     int32_t GetSalePrice(TString name) override;
     void SetSalePrice(TString name, int32_t price) override;
     TString GetBenchOrientation() override;

@@ -56,8 +56,9 @@ void CGuiPointerLink::ClearPendingPointerActions() {}
 
 bool CGuiPointerLink::IsInOpenPanel(int32_t x, int32_t y) {
     CGUIActionManager* hud = CGUIActionManager::Current();
-    if (!hud || !hud->m_shopOpen) return false;
-    return InRect(hud->m_shopRect, x, y) || InRect(hud->m_barLeftRect, x, y) || InRect(hud->m_barRightRect, x, y);
+    if (!hud || !hud->mShop.m_shopOpen) return false;
+    return InRect(hud->mShop.m_shopRect, x, y) || InRect(hud->mShop.m_barLeftRect, x, y) ||
+           InRect(hud->mShop.m_barRightRect, x, y);
 }
 
 bool CGuiPointerLink::ShowDigDropChoice(CGardenerBase* gardener) {

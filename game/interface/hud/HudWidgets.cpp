@@ -24,6 +24,11 @@ TWindow* FindInGarden(const TString& name) {
     return garden ? garden->FindChild(name, -1) : nullptr;
 }
 
+TButton* GardenButton(const TString& name) {
+    TWindow* window = FindInGarden(name);
+    return window && window->IsKindOf(TButton::ClassId()) ? static_cast<TButton*>(window) : nullptr;
+}
+
 TWindow* Find(const TString& group, const TString& name) {
     TWindow* groupWindow = FindInGarden(group);
     return groupWindow ? groupWindow->FindChild(name, -1) : nullptr;

@@ -20,8 +20,9 @@ TWindow* GardenWindow();
 TWindow* Find(const TString& group, const TString& name);
 TImage* FindImage(const TString& group, const TString& name);
 TButton* FindButton(const TString& group, const TString& name);
-// A window anywhere in the garden window.
+// A window anywhere in the garden window; a button so found.
 TWindow* FindInGarden(const TString& name);
+TButton* GardenButton(const TString& name);
 // Hides the window (flags 0); null is skipped.
 void Hide(TWindow* window);
 // The text as a title box shows it best: unchanged when it fits one line

@@ -15,10 +15,14 @@
 
 class TButton;
 class TWindow;
+class TWindowGlobals;
 
 class CHudOverview : private CHudPart {
 public:
     using CHudPart::CHudPart;
+
+    // Binds its "CPP_" functions into the controller's globals.
+    void BindLuaFunctions(TWindowGlobals& globals);
 
     // "CPP_SetOverviewState": whether the overview is open.
     void CPP_SetOverviewState(bool on) { m_overviewOpen = on; }

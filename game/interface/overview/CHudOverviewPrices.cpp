@@ -5,9 +5,11 @@
 #include "engine/foundation/TLog.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
+#include "engine/ui/TWindowGlobals.h"
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/overview/OverviewWidgets.h"
+#include "game/world/items/ItemCatalogue.h"
 
 using namespace overviewwidgets;
 
@@ -15,8 +17,8 @@ namespace {
 
 constexpr int32_t kMaxPanelPrice = 20;
 
+// One row per store's good, in the catalogue's goods order after the ticket.
 struct PriceRow {
-    const char* good;
     const char* text;
     const char* buttons[3];  // label, increase, decrease
     const char* caption;     // the goods' name beside the label's picture
@@ -24,22 +26,16 @@ struct PriceRow {
 };
 
 const PriceRow kRows[4] = {
-    {"lemonade",
-     "LemonadePrice",
+    {"LemonadePrice",
      {"PriceLemonadeOnButton", "IncreaseLemonadePriceButton", "DecreaseLemonadePriceButton"},
      "LemonadeCaption",
      83},
-    {"hotdog",
-     "HotdogPrice",
+    {"HotdogPrice",
      {"PriceHotDogOnButton", "IncreaseHotDogPriceButton", "DecreaseHotDogPriceButton"},
      "HotDogCaption",
      121},
-    {"toy", "ToyPrice", {"PriceToyOnButton", "IncreaseToyPriceButton", "DecreaseToyPriceButton"}, "ToyCaption", 159},
-    {"shirt",
-     "ShirtPrice",
-     {"PriceShirtOnButton", "IncreaseShirtPriceButton", "DecreaseShirtPriceButton"},
-     "ShirtCaption",
-     197},
+    {"ToyPrice", {"PriceToyOnButton", "IncreaseToyPriceButton", "DecreaseToyPriceButton"}, "ToyCaption", 159},
+    {"ShirtPrice", {"PriceShirtOnButton", "IncreaseShirtPriceButton", "DecreaseShirtPriceButton"}, "ShirtCaption", 197},
 };
 
 // The twelve buttons: the four labels, then each row's increase and decrease.
@@ -49,10 +45,11 @@ int32_t ButtonIndex(int32_t row, int32_t which) { return which == 0 ? row : 4 + 
 
 void CHudOverview::ShowOverviewPrices() {
     TWindow* top = TopModal();
-    SetNumber(AsText(Find(top, "TicketPrice")), mHud.GetSalePrice("ticket"));
+    SetNumber(AsText(Find(top, "TicketPrice")), mHud.GetSalePrice(catalogue::GoodName(catalogue::kGoodTicket)));
     for (int32_t row = 0; row < 4; ++row)
         if (mHud.m_kioskAvailable[row])
-            SetNumber(AsText(FindIn(top, "PriceGroup", kRows[row].text)), mHud.GetSalePrice(kRows[row].good));
+            SetNumber(AsText(FindIn(top, "PriceGroup", kRows[row].text)),
+                      mHud.GetSalePrice(catalogue::GoodName(row + 1)));
     // The visitors' wish to come in follows the ticket price at once (no
     // visitor manager is built for it when the garden has none).
     if (CNPCActionManager::Exists()) CNPCActionManager::Instance()->UpdateTicketWish();
@@ -104,4 +101,11 @@ void CHudOverview::CPP_DecreaseOverviewPrice(TString name) {
 void CHudOverview::ClearPricePanel(const TWindow* page) {
     for (TButton*& button : m_priceButtons)
         if (IsInside(button, page)) button = nullptr;
+}
+
+void CHudOverview::BindLuaFunctions(TWindowGlobals& globals) {
+    globals.Bind("CPP_SetOverviewState", this, &CHudOverview::CPP_SetOverviewState);
+    globals.Bind("CPP_IncreaseOverviewPrice", this, &CHudOverview::CPP_IncreaseOverviewPrice);
+    globals.Bind("CPP_DecreaseOverviewPrice", this, &CHudOverview::CPP_DecreaseOverviewPrice);
+    globals.Bind("CPP_InitMainOverview", this, &CHudOverview::CPP_InitMainOverview);
 }

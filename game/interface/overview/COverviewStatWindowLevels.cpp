@@ -15,7 +15,7 @@ bool gLatches[kLatchCount] = {};
 // The recycling can is offered in the shop (the eighth tool slot).
 bool RecyclingOffered() {
     CGUIActionManager* hud = CGUIActionManager::Current();
-    return hud && hud->m_tools[7] && hud->m_tools[7]->m_unlocked;
+    return hud && hud->mShop.m_tools[7] && hud->mShop.m_tools[7]->m_unlocked;
 }
 
 void RefreshLatches(const CStatistics& s) {

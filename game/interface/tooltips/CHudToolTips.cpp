@@ -4,9 +4,11 @@
 
 #include "engine/ui/TImage.h"
 #include "engine/ui/TWindow.h"
+#include "engine/ui/TWindowGlobals.h"
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/interface/shop/CShopSlot.h"
+#include "game/world/items/ItemCataloguePrices.h"
 
 void CHudToolTips::AddShopTooltip(int32_t mode, CShopSlot* slot) {
     if (!slot) return;
@@ -39,7 +41,7 @@ void CHudToolTips::AddToolTipDescriptionLine(const char* text, const TVec2& posi
 
 void CHudToolTips::AddToolTipPriceLine(CShopSlot* slot, const TVec2& position) {
     // An item the shop does not sell (no price) shows no price.
-    const int32_t price = slot ? mHud.GetItemPrice(slot->m_name) : -1;
+    const int32_t price = slot ? CShopPrices::Get().Of(slot->m_name.CStr()) : -1;
     if (price < 0) return;
     AddLine("ToolTipPriceText", TString::Format("%d", int(price)), position);
 }
@@ -57,4 +59,9 @@ void CHudToolTips::AddLine(const char* widget, const TString& text, const TVec2&
     line->m_text = text;
     line->m_position = position;
     m_toolTipLines.push_back(std::move(line));
+}
+
+void CHudToolTips::BindLuaFunctions(TWindowGlobals& globals) {
+    globals.Bind("CPP_EnableToolTipManager", this, &CHudToolTips::CPP_EnableToolTipManager);
+    globals.Bind("CPP_ToolTipManager", this, &CHudToolTips::CPP_ToolTipManager);
 }

@@ -14,10 +14,14 @@
 #include "game/interface/tooltips/CToolTipManager.h"
 
 class CShopSlot;
+class TWindowGlobals;
 
 class CHudToolTips : private CHudPart {
 public:
     using CHudPart::CHudPart;
+
+    // Binds its "CPP_" functions into the controller's globals.
+    void BindLuaFunctions(TWindowGlobals& globals);
 
     // One card for the slot's button (mode 0) or second button (1, 2),
     // built from the lines added before it.

@@ -10,18 +10,10 @@
 
 namespace {
 
-// The selling prices of the goods: name, key.
-struct PriceRow {
-    const char* name;
-    int32_t CGuiActionValues::*field;
-};
-#define PRICE(name, key) \
-    { name, &CGuiActionValues::key }
-const PriceRow kSalePrices[] = {
-    PRICE("ticket", initPriceTicket), PRICE("lemonade", initPriceLemonade), PRICE("hotdog", initPriceHotdog),
-    PRICE("toy", initPriceToy),       PRICE("shirt", initPriceShirt),
-};
-#undef PRICE
+// The selling prices' keys, in the catalogue's goods order.
+int32_t CGuiActionValues::*const kSalePrices[catalogue::kGoodCount] = {
+    &CGuiActionValues::initPriceTicket, &CGuiActionValues::initPriceLemonade, &CGuiActionValues::initPriceHotdog,
+    &CGuiActionValues::initPriceToy, &CGuiActionValues::initPriceShirt};
 
 // The free-item schedules in building order: item number, "_ID" key.
 struct FreeRow {
@@ -54,13 +46,6 @@ int32_t CGuiActionValues::*const kRewards[12][4] = {
     REWARDS(AwardQAServ), REWARDS(CertAmbitental),  REWARDS(AwardRecycle), REWARDS(AwardAmbPres),
 };
 #undef REWARDS
-
-std::vector<CNamedValue> BuildTable(const CGuiActionValues& values, const PriceRow* rows, size_t count) {
-    std::vector<CNamedValue> table;
-    table.reserve(count);
-    for (size_t i = 0; i < count; ++i) table.emplace_back(TString(rows[i].name), values.*rows[i].field);
-    return table;
-}
 
 std::vector<CFreeItemRecord> BuildSchedule(const CGuiActionValues& values, const FreeRow* rows, size_t count) {
     std::vector<CFreeItemRecord> list;
@@ -98,21 +83,12 @@ CGuiActionValues CGuiActionValues::Read(const CValuesFile& file) {
     return values;
 }
 
-std::vector<CNamedValue> CGuiActionValues::ItemPrices() const {
-    std::vector<CNamedValue> table;
-    for (const catalogue::Item& item : catalogue::Items()) {
-        if (!item.ForSale()) continue;
-        for (const Key& key : Keys())
-            if (std::strcmp(key.table, "Prices") == 0 && std::strcmp(key.name, item.priceKey) == 0) {
-                table.emplace_back(TString(item.name), this->*key.field);
-                break;
-            }
-    }
-    return table;
-}
-
 std::vector<CNamedValue> CGuiActionValues::SalePrices() const {
-    return BuildTable(*this, kSalePrices, std::size(kSalePrices));
+    std::vector<CNamedValue> table;
+    table.reserve(catalogue::kGoodCount);
+    for (int32_t good = 0; good < catalogue::kGoodCount; ++good)
+        table.emplace_back(TString(catalogue::GoodName(good)), this->*kSalePrices[good]);
+    return table;
 }
 
 std::vector<CFreeItemRecord> CGuiActionValues::FreeItems() const {

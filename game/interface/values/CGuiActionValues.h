@@ -15,6 +15,7 @@
 #include "engine/foundation/TString.h"
 #include "game/interface/values/GuiActionValueKeys.h"
 #include "game/world/CNamedValue.h"
+#include "game/world/items/ItemCataloguePrices.h"
 
 class CValuesFile;
 
@@ -43,11 +44,9 @@ struct CGuiActionValues {
     // Reads every key of the file's "GUIActionManager".
     static CGuiActionValues Read(const CValuesFile& file);
 
-    // The shop prices {item code name, price} of the 36 items the item
-    // catalogue sells, read from each item's price key, in catalogue order;
-    // and the five selling prices "ticket", "lemonade", "hotdog", "toy",
-    // "shirt".
-    std::vector<CNamedValue> ItemPrices() const;
+    // The five selling prices of the goods, in the catalogue's goods order
+    // ("ticket", "lemonade", "hotdog", "toy", "shirt"). The shop's prices
+    // are the world's (CShopPrices).
     std::vector<CNamedValue> SalePrices() const;
     // The two free-item schedules of a new garden, each built in the
     // program's order and sorted stably by limit (equal limits keep it).
@@ -64,4 +63,4 @@ int32_t FindNamedValue(const std::vector<CNamedValue>& table, const TString& nam
 int32_t FindNamedIndex(const std::vector<CNamedValue>& table, const TString& name);
 
 // The values file of the HUD controller.
-inline constexpr const char kGuiActionValuesFile[] = "scripts/values/guiActionValues.lua";
+inline constexpr const char* kGuiActionValuesFile = kPriceValuesFile;

@@ -20,7 +20,7 @@ class CHand {
 public:
     static CHand& Get();
 
-    // The kind held ("bench", "seeddaisy", ...); empty: nothing is held.
+    // The kind held: an item's code name; empty: nothing is held.
     TString kind;
     // The held kind's footprint (20, 40, 80, 160 or 360; 0 while empty).
     int32_t footprint = 0;

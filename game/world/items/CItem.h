@@ -54,9 +54,9 @@ public:
     // zone and spare word -1. shapeCode, attractiveness, sizeValue and stage
     // are the subclass's to set.
     CItem();
-    // Base teardown (after the subclass's own): a main sprite named
-    // "irrigation", "well" or "bench" is switched back to "DoAnim", then the
-    // area marker, the main sprite and the ghost are deleted.
+    // Base teardown (after the subclass's own): a main sprite whose
+    // catalogue item has a rest look is switched back to it, then the area
+    // marker, the main sprite and the ghost are deleted.
     virtual ~CItem();
     CItem(const CItem&) = delete;
     CItem& operator=(const CItem&) = delete;

@@ -9,6 +9,7 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/items/ItemDrawing.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CVisitorLink.h"
@@ -243,9 +244,10 @@ void CItemBuild::CreateSprites(CMapCell* cell) {
 void CItemBuild::Draw() {
     const CHand& hand = CHand::Get();
     if (!hand.IsEmpty() && areaSprite) {
-        const TString& held = hand.kind;
-        const bool dragLook = (hand.footprint == 20 && !(held == "trashcan") && !(held == "recyclingcan")) ||
-                              held == "irrigation" || id == kIrrigation;
+        const catalogue::Item* held = catalogue::Find(hand.kind.CStr());
+        const bool bin = held && (held->IsBuilding(kTrashCan) || held->IsBuilding(kRecyclingCan));
+        const bool dragLook =
+            (hand.footprint == 20 && !bin) || (held && held->IsBuilding(kIrrigation)) || id == kIrrigation;
         if (placementBlocked)
             areaSprite->SetAnimation(dragLook ? "NegativeDrag" : "NegativeOccupation");
         else

@@ -204,8 +204,8 @@ public:
     // The gardener handles a tree sprout (picks one up, or carries one to
     // plant): trees show their areas and the lake its outline.
     static bool IsTreeSproutHandled();
-    // The held item shows the drag markers: a trash can (one cell, named
-    // "trashcan") or an irrigation.
+    // The held item shows the drag markers: one on one cell other than the
+    // trash can, or an irrigation.
     static bool HandShowsDragMarkers(const CHand& hand);
 
     // Bonuses (CItemPlantBonus.cpp).

@@ -12,6 +12,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/items/ItemCells.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
@@ -200,5 +201,8 @@ bool CItemPlant::IsTreeSproutHandled() {
 }
 
 bool CItemPlant::HandShowsDragMarkers(const CHand& hand) {
-    return (hand.footprint == garden::kSizeOneCell && !(hand.kind == "trashcan")) || hand.kind == "irrigation";
+    const catalogue::Item* held = catalogue::Find(hand.kind.CStr());
+    const bool trashCan = held && held->IsBuilding(CItemBuild::kTrashCan);
+    const bool irrigation = held && held->IsBuilding(CItemBuild::kIrrigation);
+    return (hand.footprint == garden::kSizeOneCell && !trashCan) || irrigation;
 }

@@ -2,11 +2,11 @@
 // the rules show on the sprites.
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/ItemCatalogue.h"
 
 void CItem::ReleaseSprites() {
     if (sprite) {
-        TString spriteName = sprite->GetName();
-        if (spriteName == "irrigation" || spriteName == "well" || spriteName == "bench") sprite->SetAnimation("DoAnim");
+        if (const char* look = catalogue::RestLook(sprite->GetName().CStr())) sprite->SetAnimation(look);
     }
     delete areaSprite;
     areaSprite = nullptr;

@@ -1,10 +1,12 @@
 // CLakeManager: the singleton, the animals' update and the choice of the
 // lake outline.
 #include "game/world/items/CLakeManager.h"
+#include "game/world/items/CItemBuild.h"
 
 #include "game/world/commands/CHand.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CAnimalLink.h"
 
 namespace {
@@ -32,7 +34,9 @@ int32_t CLakeManager::ChooseOverlayFor(const CHand& hand) {
     if (hand.IsEmpty()) return CItemPlant::IsTreeSproutHandled() ? 5 : kNoOverlay;
     if (!hand.item) return kNoOverlay;
     // A trash can and an irrigation show the outline's drag look.
-    const bool special = (hand.footprint == 20 && hand.kind == "trashcan") || hand.kind == "irrigation";
+    const catalogue::Item* held = catalogue::Find(hand.kind.CStr());
+    const bool special = held && ((hand.footprint == 20 && held->IsBuilding(CItemBuild::kTrashCan)) ||
+                                  held->IsBuilding(CItemBuild::kIrrigation));
     if (special) return hand.item->placementBlocked ? 3 : 1;
     return hand.item->placementBlocked ? 4 : 2;
 }

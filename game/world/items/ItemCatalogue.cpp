@@ -1,14 +1,15 @@
-// The item catalogue's table.
+// The item catalogue's table, and the shop's prices read from each row's
+// price key.
 #include "game/world/items/ItemCatalogue.h"
 
 #include <cstring>
 
+#include "game/world/items/ItemCataloguePrices.h"
+#include "game/world/values/CValuesFile.h"
+
 namespace catalogue {
 
 namespace {
-
-constexpr int32_t kTool = 1;
-constexpr int32_t kBuilding = 3;
 
 // clang-format off
 const Item kItems[] = {
@@ -18,7 +19,7 @@ const Item kItems[] = {
     {"wateringcan", kTool, 19, 0, "anim/watering", nullptr, 20, 0, 0,
      "wateringcanPrice", 0, "WateringCan", "WateringCan_Msg", "WateringCanTooltipShop", "WateringIcon", "WateringImg", 155, 2, true, 2},
     {"irrigation", kBuilding, 31, 55, "anim/irrigation_a", nullptr, 40, 0, 0,
-     "irrigationPrice", 0, "Irrigator", "Irrigator_Msg", "IrrigatorTooltipShop", "IrrigationIcon", "IrrigatiorImg", 155, 0, false, 4},
+     "irrigationPrice", 0, "Irrigator", "Irrigator_Msg", "IrrigatorTooltipShop", "IrrigationIcon", "IrrigatiorImg", 155, 0, false, 4, "DoAnim"},
     {"squeege", kTool, 15, 0, "anim/squeege", nullptr, 20, 0, 0,
      "squeegePrice", 0, "Squeege", "Squeege_Msg", "SqueegeTooltipShop", "SqueegeIcon", "SqueegeImg", 155, 6, false, 5},
     {"garbagebag", kTool, 16, 0, "anim/garbage", nullptr, 20, 0, 0,
@@ -77,7 +78,7 @@ const Item kItems[] = {
      "toyKioskPrice", 4, "Toy", "Toy_Msg", "ToyStoreTooltipShop", "ToyIcon", "ToyImg", 155, 9, false, 34},
     // Decorations.
     {"bench", kBuilding, 31, 52, "anim/bench", "DoAnim", 80, 0, 0,
-     "benchPrice", 5, "Bench", "Bench_Msg", "BenchTooltipShop", "BenchIcon", "BenchImg", 152, 7, false, 27},
+     "benchPrice", 5, "Bench", "Bench_Msg", "BenchTooltipShop", "BenchIcon", "BenchImg", 152, 7, false, 27, "DoAnim"},
     {"bearstatue", kBuilding, 30, 47, "anim/statue_bear", nullptr, 40, 0, 0,
      "bearStatuePrice", 5, "StatueBear", "StatueBear_Msg", "BearStatueTooltipShop", "StatueBearIcon", "StatueBearImg", 152, 8, false, 28},
     {"lionstatue", kBuilding, 30, 48, "anim/statue_lion", "Statue_Lion_FirstStage", 40, 0, 0,
@@ -85,7 +86,7 @@ const Item kItems[] = {
     {"peasantstatue", kBuilding, 30, 49, "anim/statue_peasant", "Statue_Peasant_FirstStage", 40, 0, 0,
      "peasantStatuePrice", 5, "StatuePeasant", "StatuePeasant_Msg", "PeasantStatueTooltipShop", "StatuePeasantIcon", "StatuePeasantImg", 152, 8, false, 30},
     {"well", kBuilding, 31, 56, "anim/well", "DoAnim", 40, 0, 0,
-     "wellPrice", 5, "Well", "Well_Msg", "WellTooltipShop", "WellIcon", "WellImg", 152, 6, true, 26},
+     "wellPrice", 5, "Well", "Well_Msg", "WellTooltipShop", "WellIcon", "WellImg", 152, 6, true, 26, "DoAnim"},
     // Fountains.
     {"smallfountain", kBuilding, 30, 40, "anim/fountain_small", nullptr, 160, 0, 0,
      "smallFountainPrice", 6, "SmallFountain", "SmallFountain_Msg", "SmallFountainTooltipShop", "SmallFountainIcon", "FountainSmallImg", 151, 5, false, 35},
@@ -101,6 +102,15 @@ const Item kItems[] = {
 // clang-format on
 
 static_assert(std::size(kItems) >= kShopItemCount);
+
+// The goods by number: name, and the store's code name (null: no store).
+struct GoodRow {
+    const char* name;
+    const char* store;
+};
+const GoodRow kGoods[kGoodCount] = {
+    {"ticket", nullptr}, {"lemonade", "lemonade"}, {"hotdog", "hotdog"}, {"toy", "toy"}, {"shirt", "tshirt"},
+};
 
 }  // namespace
 
@@ -121,4 +131,73 @@ const Item* FindSeed(int32_t category, int32_t id) {
     return nullptr;
 }
 
+const Item* FindTitle(const char* label) {
+    if (!label) return nullptr;
+    for (const Item& item : kItems)
+        if (item.titleLabel && std::strcmp(item.titleLabel, label) == 0) return &item;
+    return nullptr;
+}
+
+const Item& TutorialSprout() {
+    static const Item& sprout = *Find("tree_elm");
+    return sprout;
+}
+
+const char* RestLook(const char* name) {
+    const Item* item = Find(name);
+    return item ? item->restLook : nullptr;
+}
+
+const char* GoodName(int32_t good) { return good >= 0 && good < kGoodCount ? kGoods[good].name : nullptr; }
+
+const Item* StoreOf(int32_t good) {
+    return good > kGoodTicket && good < kGoodCount ? Find(kGoods[good].store) : nullptr;
+}
+
+int32_t GoodOf(const Item& item) {
+    for (int32_t good = kGoodTicket + 1; good < kGoodCount; ++good)
+        if (std::strcmp(kGoods[good].store, item.name) == 0) return good;
+    return kGoodTicket;
+}
+
 }  // namespace catalogue
+
+namespace {
+
+// The catalogue index of an item for sale, -1 for any other.
+int32_t ShopIndex(const catalogue::Item* item) {
+    const auto shop = catalogue::ShopItems();
+    if (!item || item < shop.data() || item >= shop.data() + shop.size()) return -1;
+    return int32_t(item - shop.data());
+}
+
+}  // namespace
+
+CShopPrices& CShopPrices::Get() {
+    static CShopPrices prices = Read(CValuesFile::Get(kPriceValuesFile));
+    return prices;
+}
+
+CShopPrices CShopPrices::Read(const CValuesFile& file) {
+    CShopPrices prices;
+    const CValuesTable table = file.Global("GUIActionManager").Table("Prices");
+    for (const catalogue::Item& item : catalogue::ShopItems()) prices.mPrices.push_back(table.Int(item.priceKey));
+    return prices;
+}
+
+int32_t CShopPrices::Of(const catalogue::Item& item) const {
+    const int32_t index = ShopIndex(&item);
+    return index < 0 ? -1 : mPrices[size_t(index)];
+}
+
+int32_t CShopPrices::Of(const char* name) const {
+    const catalogue::Item* item = catalogue::Find(name);
+    return item ? Of(*item) : -1;
+}
+
+void CShopPrices::Set(const char* name, int32_t price) {
+    const int32_t index = ShopIndex(catalogue::Find(name));
+    if (index >= 0) mPrices[size_t(index)] = price;
+}
+
+void CShopPrices::Reset() { *this = Read(CValuesFile::Get(kPriceValuesFile)); }

@@ -18,6 +18,10 @@
 
 namespace catalogue {
 
+// The class codes a put-down makes (CItem's).
+inline constexpr int32_t kTool = 1;
+inline constexpr int32_t kBuilding = 3;
+
 struct Item {
     const char* name;  // the code name
     // What a put-down makes. A tool's id is 0 where every id of its
@@ -39,11 +43,16 @@ struct Item {
     float iconX, iconY;      // the icon's place in the tooltip
     bool start;              // offered by a new garden
     int32_t order;           // 1..36: the binding pass's order
+    // The look a placed item's sprite is set back to before it goes (null:
+    // none).
+    const char* restLook = nullptr;
 
     bool ForSale() const { return priceKey != nullptr; }
     bool Grows() const { return plantCategory != 0; }
     // Held on one cell and snapped to it (every item of footprint 20).
     bool OneCell() const { return footprint == 20; }
+    // A put-down makes the building of that id.
+    bool IsBuilding(int32_t buildingId) const { return classCode == kBuilding && id == buildingId; }
 };
 
 inline constexpr int32_t kShopItemCount = 36;
@@ -57,5 +66,29 @@ const Item* Find(const char* name);
 // The seed packet or tree sprout a tool of (category, id) is, matched
 // exactly; null for a tool that grows nothing.
 const Item* FindSeed(int32_t category, int32_t id);
+// The item whose shop title label is `label` ("SeedDaisy_Msg"), or null: a
+// new-item message names its item by the title it shows.
+const Item* FindTitle(const char* label);
+// The tree sprout the tutorial has the player buy and put down.
+const Item& TutorialSprout();
+// The look the sprite of the item of that code name goes back to before it
+// is deleted, or null.
+const char* RestLook(const char* name);
+
+// The goods a visitor pays for, in the order of the selling prices: the
+// park's ticket, then the goods of the four stores.
+inline constexpr int32_t kGoodTicket = 0;
+inline constexpr int32_t kGoodLemonade = 1;
+inline constexpr int32_t kGoodHotdog = 2;
+inline constexpr int32_t kGoodToy = 3;
+inline constexpr int32_t kGoodShirt = 4;
+inline constexpr int32_t kGoodCount = 5;
+// A good's name ("ticket", "lemonade", "hotdog", "toy", "shirt"); null for
+// another number.
+const char* GoodName(int32_t good);
+// The store that sells a good (null for the ticket); the good a store sells
+// (kGoodTicket for an item that is no store).
+const Item* StoreOf(int32_t good);
+int32_t GoodOf(const Item& item);
 
 }  // namespace catalogue

@@ -117,9 +117,8 @@ public:
     virtual bool BuyItem(TString name) = 0;
     // Clears the flag the garden screen's initialisation clears.
     virtual void ClearStartFlag() = 0;
-    // Shop price of a kind, -1 for a name not in the table; sale price of a
-    // good ("ticket", "lemonade", "hotdog", "toy", "shirt"), -1 for others.
-    virtual int32_t GetItemPrice(TString name) = 0;
+    // Sale price of a good ("ticket", "lemonade", "hotdog", "toy", "shirt"),
+    // -1 for others (the shop's prices are CShopPrices').
     virtual int32_t GetSalePrice(TString name) = 0;
     virtual void SetSalePrice(TString name, int32_t price) = 0;
     // "down" at start.

@@ -11,6 +11,7 @@
 #include "game/world/commands/ToolCommands.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/ItemCataloguePrices.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
@@ -163,8 +164,8 @@ void CGameWindow::DeleteDraggedItem() {
     const int32_t x = grid.draggedCellX, y = grid.draggedCellY;
     if (x <= 0 || y <= 0 || !garden::IsInGrid(x, y)) return;
     CItem* item = grid.GetCell(x, y)->GetItem(0);
-    CHudLink* hud = CHudLink::Get();
-    const int32_t price = hud && item ? hud->GetItemPrice(item->sprite ? item->sprite->GetName() : item->name) : -1;
+    const int32_t price =
+        item ? CShopPrices::Get().Of((item->sprite ? item->sprite->GetName() : item->name).CStr()) : -1;
     if (!commands::CheckRemove(*this, x, y, price, item && IsRed(item)).ok) return;
     // The HUD forgets the item before it is deleted: its irrigation list
     // and its hover mark.

@@ -7,6 +7,7 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
@@ -244,7 +245,7 @@ bool GateShopButton(CGameWindowState& garden, bool opening) {
 }
 
 bool BuyAllowed(const CGameWindowState& garden, TString name) {
-    return !WaitsForSprout(garden, 2) || Is(name, "tree_elm");
+    return !WaitsForSprout(garden, 2) || Is(name, catalogue::TutorialSprout().name);
 }
 
 bool InputsOpen(const CGameWindowState& garden) { return Open(garden); }
@@ -261,7 +262,7 @@ void SettleShopOpened(CGameWindowState& garden) {
 }
 
 void SettlePlacedPurchase(CGameWindowState& garden, TString name) {
-    if (WaitsForSprout(garden, 3) && Is(name, "tree_elm")) garden.AdvanceTutorial();
+    if (WaitsForSprout(garden, 3) && Is(name, catalogue::TutorialSprout().name)) garden.AdvanceTutorial();
 }
 
 bool GateOverviewButton(CGameWindowState& garden) {

@@ -21,6 +21,8 @@
 #include "engine/ui/TText.h"
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/shell/TGardenLink.h"
+#include "game/world/items/ItemCatalogue.h"
+#include "game/world/items/ItemCataloguePrices.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/game/world/fakes/ScriptedGardenTime.h"
@@ -89,6 +91,7 @@ protected:
     }
     void TearDown() override {
         CGUIActionManager::Shutdown();
+        CShopPrices::Get().Reset();
         TGardenLink::Set(nullptr);
         garden.reset();
         UiFixture::TearDown();

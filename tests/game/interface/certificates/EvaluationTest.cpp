@@ -159,7 +159,7 @@ TEST_F(Evaluation, ShownItemsCountTheirShopKinds) {
         EXPECT_EQ(stats.mFlowerSeedsUnlocked - before.mFlowerSeedsUnlocked, c.flowerSeeds) << c.slot;
         EXPECT_EQ(stats.mDecorationsUnlocked - before.mDecorationsUnlocked, c.decos) << c.slot;
         EXPECT_EQ(stats.mStatuesUnlocked - before.mStatuesUnlocked, c.statues) << c.slot;
-        EXPECT_TRUE(hud->FindCatalogueSlot(c.slot)->m_unlocked) << c.slot;
+        EXPECT_TRUE(hud->mShop.FindCatalogueSlot(c.slot)->m_unlocked) << c.slot;
         // The announced item left its list.
         EXPECT_TRUE((c.message == 13 ? hud->m_freeItems : hud->m_freeVisitorItems).empty()) << c.slot;
         const bool needs =

@@ -1,8 +1,11 @@
 // Unlock messages: registration and suppression, rebuilding saved records,
-// preparing later stages, the message window's contents and the queue.
-#include "tests/game/interface/certificates/CertificatesFixture.h"
+// preparing later stages, the message window's contents and the queue; each
+// new-item message names a shop item by the title it shows.
+#include <set>
 
 #include "engine/ui/TText.h"
+#include "game/world/items/ItemCatalogue.h"
+#include "tests/game/interface/certificates/CertificatesFixture.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST_F(Messages, FirstStagesFindTheirIconsHidden) {
     EXPECT_EQ(gardening.m_iconWindow, Widget("CertIconMsgGroup", "CertGardIconMsg"));
     EXPECT_FALSE(Shown("CertIconMsgGroup", "CertGardIconMsg"));
     EXPECT_EQ(gardening.m_iconPos, TVec2(620, 65));
-    EXPECT_EQ(Record(13)->m_slot, hud->FindCatalogueSlot("seedbush"));
+    EXPECT_EQ(Record(13)->m_slot, hud->mShop.FindCatalogueSlot("seedbush"));
     EXPECT_EQ(Record(14)->m_iconPos, TVec2(590, 55));
 }
 
@@ -246,6 +249,24 @@ TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {
     EXPECT_EQ(hud->mMessages.m_suppressCertMessages, 0);
     hud->mMessages.RemoveMessage(Record(0));
     EXPECT_EQ(hud->mMessages.m_suppressCertMessages, 1);
+}
+
+TEST(MessageItems, EachNamesADistinctShopItemByItsTitle) {
+    std::vector<const CMessageItem*> items;
+    for (int32_t id = 12; id < kMessageIds; ++id) items.push_back(MessageItem(id, 0, 0));
+    items.push_back(MessageItem(kMessageGarbage, 1, 0));
+    for (int32_t n = 1; n <= 18; ++n) items.push_back(MessageItem(kMessageFreeItems, 1, n));
+    for (int32_t n = 1; n <= 4; ++n) items.push_back(MessageItem(kMessageFreeVisitorItems, 1, n));
+    std::set<const catalogue::Item*> named;
+    for (const CMessageItem* item : items) {
+        ASSERT_NE(item, nullptr);
+        const catalogue::Item* shopItem = catalogue::FindTitle(item->body);
+        ASSERT_NE(shopItem, nullptr) << item->body;
+        EXPECT_TRUE(shopItem->ForSale()) << item->body;
+        named.insert(shopItem);
+    }
+    EXPECT_EQ(named.size(), items.size());
+    EXPECT_EQ(MessageItem(kMessageFreeItems, 1, 19), nullptr);
 }
 
 }  // namespace

@@ -49,12 +49,12 @@ TEST_F(MessageSave, AChainInTheMiddleAnnouncesItsNextItem) {
     Record(13)->m_stage = 2;
     Record(16)->m_stage = 1;
     Record(17)->m_stage = 1;
-    hud->FindCatalogueSlot("lemonade")->m_seen = 1;
+    hud->mShop.FindCatalogueSlot("lemonade")->m_seen = 1;
     SaveAndReopen();
     EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 13, 16, 17}));
-    EXPECT_EQ(Record(13)->m_slot, hud->FindCatalogueSlot("bearstatue"));
-    EXPECT_EQ(Record(16)->m_slot, hud->FindCatalogueSlot("hotdog"));
-    EXPECT_EQ(Record(17)->m_slot, hud->FindCatalogueSlot("trashcan"));
+    EXPECT_EQ(Record(13)->m_slot, hud->mShop.FindCatalogueSlot("bearstatue"));
+    EXPECT_EQ(Record(16)->m_slot, hud->mShop.FindCatalogueSlot("hotdog"));
+    EXPECT_EQ(Record(17)->m_slot, hud->mShop.FindCatalogueSlot("trashcan"));
     EXPECT_EQ(hud->mMessages.m_lemonadePlaced, 1);  // from the lemonade kiosk's slot
     EXPECT_EQ(hud->mMessages.m_messageCount, 4);
 }
@@ -210,7 +210,7 @@ TEST_F(MessageSaveFile, AGardenInTheMiddleOfItsCertificatesAndChains) {
     EXPECT_EQ(hud->m_freeItems, freeItems);
     ASSERT_FALSE(freeItems.empty());
     EXPECT_EQ(Record(13)->m_itemId, freeItems.front().m_itemId) << "the chain announces its next item";
-    EXPECT_EQ(Record(16)->m_slot, hud->FindCatalogueSlot("bench"));
+    EXPECT_EQ(Record(16)->m_slot, hud->mShop.FindCatalogueSlot("bench"));
 }
 
 TEST_F(MessageSaveFile, AFinishedGardenReloadsPayingNothingTwice) {

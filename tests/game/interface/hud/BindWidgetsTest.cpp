@@ -25,13 +25,13 @@ TEST_F(BindWidgets, ANewGardenOffersTheSevenStartItemsAndHidesTheHud) {
     BuildHud();
     CGUIActionManager* hud = CGUIActionManager::Instance();
     hud->m_kioskAvailable[2] = 1;
-    hud->CatalogueSlot(30)->m_unlocked = 1;  // unlocked earlier: closed again
-    hud->m_newItemSlots[3]->m_seen = 1;
+    hud->mShop.CatalogueSlot(30)->m_unlocked = 1;  // unlocked earlier: closed again
+    hud->mShop.m_newItemSlots[3]->m_seen = 1;
     hud->BindWidgets();
     const std::set<std::string> start = {"shovel",    "wateringcan", "brick", "seeddaisy",
                                          "seedgrass", "tree_elm",    "well"};
     for (int32_t i = 0; i < kCatalogueSize; ++i) {
-        const CShopSlot* slot = hud->CatalogueSlot(i);
+        const CShopSlot* slot = hud->mShop.CatalogueSlot(i);
         const bool offered = start.count(slot->m_name.CStr()) > 0;
         EXPECT_EQ(slot->m_unlocked, offered) << slot->m_name.CStr();
         EXPECT_EQ(slot->m_seen, offered) << slot->m_name.CStr();
@@ -40,11 +40,11 @@ TEST_F(BindWidgets, ANewGardenOffersTheSevenStartItemsAndHidesTheHud) {
         EXPECT_EQ(slot->m_tipPos.x, 160);
         EXPECT_EQ(slot->m_tipPos.y, 425);
     }
-    for (const CShopSlot* slot : hud->m_newItemSlots) {
+    for (const CShopSlot* slot : hud->mShop.m_newItemSlots) {
         EXPECT_EQ(slot->m_unlocked, 0);
         EXPECT_NE(slot->m_button, nullptr);
     }
-    EXPECT_EQ(hud->m_newItemSlots[3]->m_seen, 1);
+    EXPECT_EQ(hud->mShop.m_newItemSlots[3]->m_seen, 1);
     EXPECT_EQ(hud->m_kioskAvailable[2], 0);
     // Every listed widget of the shop, icons and medals hidden.
     for (const WidgetLine& line : interfacetest::ReadWidgetList()) {
@@ -54,7 +54,7 @@ TEST_F(BindWidgets, ANewGardenOffersTheSevenStartItemsAndHidesTheHud) {
         EXPECT_FALSE(Shown(line.group, line.name)) << line.group << " " << line.name;
     }
     // The shovel's texts and icon position.
-    const CShopSlot* shovel = hud->CatalogueSlot(0);
+    const CShopSlot* shovel = hud->mShop.CatalogueSlot(0);
     EXPECT_EQ(shovel->m_name, TString("shovel"));
     EXPECT_EQ(shovel->m_iconPos.x, 155);
     EXPECT_EQ(shovel->m_iconPos.y, 5);
@@ -70,11 +70,11 @@ TEST_F(BindWidgets, KindsFirstMatchesAndThePictureSwap) {
     });
     Add("ToolGroup", "Image", "ShovelButton");
     CGUIActionManager* hud = Bind();
-    EXPECT_EQ(hud->CatalogueSlot(0)->m_button, nullptr);
-    EXPECT_EQ(hud->CatalogueSlot(0)->m_tipButton, Widget("ToolGroup", "ShovelButton"));  // any kind
-    EXPECT_EQ(hud->CatalogueSlot(1)->m_image, nullptr);  // "WateringCanImg" replaced by the missing picture
-    EXPECT_EQ(hud->CatalogueSlot(2)->m_image, Widget("ToolImageGroup", "IrrigatiorImg"));
-    EXPECT_EQ(hud->CatalogueSlot(3)->m_image, Widget("ToolImageGroup", "SqueegeImg"));
+    EXPECT_EQ(hud->mShop.CatalogueSlot(0)->m_button, nullptr);
+    EXPECT_EQ(hud->mShop.CatalogueSlot(0)->m_tipButton, Widget("ToolGroup", "ShovelButton"));  // any kind
+    EXPECT_EQ(hud->mShop.CatalogueSlot(1)->m_image, nullptr);  // "WateringCanImg" replaced by the missing picture
+    EXPECT_EQ(hud->mShop.CatalogueSlot(2)->m_image, Widget("ToolImageGroup", "IrrigatiorImg"));
+    EXPECT_EQ(hud->mShop.CatalogueSlot(3)->m_image, Widget("ToolImageGroup", "SqueegeImg"));
 }
 
 TEST_F(BindWidgets, AnEarlierNestedMatchWinsOverALaterDirectChild) {
@@ -86,14 +86,14 @@ TEST_F(BindWidgets, AnEarlierNestedMatchWinsOverALaterDirectChild) {
     first->AddChild(deep, true);
     ASSERT_EQ(Group("ToolGroup")->GetChildren().front(), first);
     CGUIActionManager* hud = Bind();
-    EXPECT_EQ(hud->CatalogueSlot(0)->m_button, deep);
+    EXPECT_EQ(hud->mShop.CatalogueSlot(0)->m_button, deep);
 }
 
 TEST_F(BindWidgets, AGardenWithoutMedalGroupIsBoundAllTheSame) {
     BuildHud([](const WidgetLine& l) { return l.group != "MedalGroup"; });
     CGUIActionManager* hud = Bind();
     EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntryCount(), 72u);
-    EXPECT_EQ(hud->CatalogueSlot(0)->m_unlocked, 1);
+    EXPECT_EQ(hud->mShop.CatalogueSlot(0)->m_unlocked, 1);
 }
 
 TEST_F(BindWidgets, SeventyTwoTooltipsInBindingOrderAndASecondBindingKeepsSeventyTwo) {
@@ -133,18 +133,16 @@ TEST_F(BindWidgets, SeventyTwoTooltipsInBindingOrderAndASecondBindingKeepsSevent
 TEST_F(BindWidgets, ShopTooltipModes) {
     BuildHud();
     CGUIActionManager* hud = Bind();
-    CShopSlot* shovel = hud->CatalogueSlot(0);
+    CShopSlot* shovel = hud->mShop.CatalogueSlot(0);
     hud->mToolTips.AddShopTooltip(2, shovel);
     EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntryCount(), 73u);
     EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntry(72)->m_anchor, shovel->m_tipButton2);
     // The card shows the item's price; an item without one shows none.
-    for (CNamedValue& row : hud->m_itemPrices)
-        if (row.name == "shovel") row.value = 15;
+    CShopPrices::Get().Set("shovel", 15);
     hud->mToolTips.AddShopTooltip(0, shovel);
     ASSERT_EQ(hud->mToolTips.m_toolTipManager.GetEntry(73)->m_lines.size(), 3u);
     EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntry(73)->m_lines[2]->m_text, TString("15"));
-    for (CNamedValue& row : hud->m_itemPrices)
-        if (row.name == "shovel") row.name = "";
+    CShopPrices::Get().Set("shovel", -1);
     hud->mToolTips.AddShopTooltip(0, shovel);
     EXPECT_EQ(hud->mToolTips.m_toolTipManager.GetEntry(74)->m_lines.size(), 2u);
     for (int32_t mode : {3, -1}) {

@@ -161,7 +161,7 @@ TEST_F(Controller, PlacingABenchMovesAndShowsNoButton) {
                          &buttons.scrollLeft, &buttons.scrollRight, &buttons.scrollFastLeft, &buttons.scrollFastRight};
     for (size_t i = 0; i < all.size(); ++i) *slots[i] = all[i];
     hud->SetButtons(buttons);
-    hud->CPP_SetPlacingBench(true);
+    hud->mHand.CPP_SetPlacingBench(true);
     hud->Update(false, TVec2(), nullptr);
     hud->Draw();
     for (TButton* b : all) {
@@ -228,7 +228,7 @@ TEST_F(Controller, ShutdownTwiceAndAFreshControllerAfterwards) {
     int deletions = 0;
     auto* carried = new worldtest::TestItem(1, 1, 1, &deletions);
     CHand::Get().item = carried;
-    hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/well", 0);
+    hud->mHand.m_hand.sprite = Quel::AnimatedSprite::Create("anim/well", 0);
     CGUIActionManager::Shutdown();
     EXPECT_EQ(CGUIActionManager::Current(), nullptr);
     EXPECT_EQ(deletions, 0);  // the carried item stays the garden's
@@ -244,13 +244,13 @@ TEST_F(Controller, TheLinkBuildsOnSetUpAndAnswersWithoutAHudOtherwise) {
     CGUIActionManager::Shutdown();
     CGuiHudLink link;
     CGuiMarkerLink markers;
-    EXPECT_EQ(link.GetItemPrice("shovel"), -1);
+    EXPECT_EQ(link.GetSalePrice("ticket"), -1);
     markers.CreateArrow(TVec2(10, 10));
     EXPECT_EQ(markers.GetArrowCount(), 0);
     EXPECT_EQ(CGUIActionManager::Current(), nullptr);  // only the set-up calls build it
     link.LoadValues();
     ASSERT_NE(CGUIActionManager::Current(), nullptr);
-    EXPECT_GT(link.GetItemPrice("shovel"), 0);
+    EXPECT_GT(link.GetSalePrice("ticket"), 0);
     link.Reset();
     EXPECT_EQ(CGUIActionManager::Current(), nullptr);
 }
@@ -261,8 +261,8 @@ TEST_F(Controller, TheSavedValuesComeBackToTheNextGarden) {
     hud->mCertificates.m_bronzeAwards = 3;
     hud->mCertificates.m_congratulationsShown = 1;
     hud->mMessages.m_suppressCertMessages = 1;
-    hud->CatalogueSlot(22)->m_unlocked = 1;  // the bush seeds, unlocked but not seen
-    hud->m_newItemSlots[6]->m_seen = 1;
+    hud->mShop.CatalogueSlot(22)->m_unlocked = 1;  // the bush seeds, unlocked but not seen
+    hud->mShop.m_newItemSlots[6]->m_seen = 1;
     hud->m_kioskAvailable[1] = 1;
     hud->m_freeItems = {{5, 60}, {6, 70}};
     hud->m_freeVisitorItems = {{2, 3}};
@@ -289,8 +289,8 @@ TEST_F(Controller, TheSavedValuesComeBackToTheNextGarden) {
     EXPECT_EQ(next->mCertificates.m_bronzeAwards, 3);
     EXPECT_EQ(next->mCertificates.m_congratulationsShown, 1);
     EXPECT_EQ(next->mMessages.m_suppressCertMessages, 1);
-    EXPECT_EQ(next->CatalogueSlot(22)->m_unlocked, 1);
-    EXPECT_EQ(next->m_newItemSlots[6]->m_seen, 1);
+    EXPECT_EQ(next->mShop.CatalogueSlot(22)->m_unlocked, 1);
+    EXPECT_EQ(next->mShop.m_newItemSlots[6]->m_seen, 1);
     EXPECT_EQ(next->m_kioskAvailable[1], 1);
     EXPECT_EQ(next->m_freeItems, (std::vector<CFreeItemRecord>{{5, 60}, {6, 70}}));
     EXPECT_EQ(next->m_freeVisitorItems, (std::vector<CFreeItemRecord>{{2, 3}}));

@@ -65,9 +65,9 @@ TEST_F(Cursor, ButtonsModesAndPauseComeBeforeTheTool) {
     Button("ShopButton")->SetState(TButton::kNormal);
     garden->pointer.dragMode = 1;
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 2);
-    hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
+    hud->mHand.m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 3);
-    hud->ReleaseHeldItem();
+    hud->mHand.ReleaseHeldItem();
     garden->pointer.dragMode = 0;
     garden->pointer.deleteMode = 1;
     EXPECT_EQ(hud->ChooseCursorCode(gardener), 4);

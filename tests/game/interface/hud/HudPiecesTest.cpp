@@ -381,168 +381,170 @@ protected:
     }
     std::vector<std::string> List() {
         std::vector<std::string> names;
-        for (int32_t i = 0; i < hud->m_shopCount - 1; ++i) names.push_back(hud->m_visibleShop[i]->m_name.CStr());
+        for (int32_t i = 0; i < hud->mShop.m_shopCount - 1; ++i)
+            names.push_back(hud->mShop.m_visibleShop[i]->m_name.CStr());
         return names;
     }
     void Unlock(std::initializer_list<const char*> names) {
-        for (const char* name : names) hud->FindCatalogueSlot(name)->m_unlocked = 1;
+        for (const char* name : names) hud->mShop.FindCatalogueSlot(name)->m_unlocked = 1;
     }
     CGUIActionManager* hud = nullptr;
 };
 
 TEST_F(Shop, ANewGardenListsTheSevenStartItems) {
-    hud->LayoutShopSlots();
+    hud->mShop.LayoutShopSlots();
     EXPECT_EQ(List(), (std::vector<std::string>{"shovel", "wateringcan", "brick", "seeddaisy", "seedgrass", "tree_elm",
                                                 "well"}));
-    EXPECT_EQ(hud->m_shopCount, 8);
-    hud->CPP_IncreaseShopIndex();
-    EXPECT_EQ(hud->m_shopIndex, 0);
+    EXPECT_EQ(hud->mShop.m_shopCount, 8);
+    hud->mShop.CPP_IncreaseShopIndex();
+    EXPECT_EQ(hud->mShop.m_shopIndex, 0);
     // All seven show, left to right 65 apart.
-    EXPECT_TRUE(hud->FindCatalogueSlot("shovel")->m_button->HasFlag(kWindowShown));
-    EXPECT_EQ(hud->FindCatalogueSlot("well")->m_button->GetRect().left, 420);
+    EXPECT_TRUE(hud->mShop.FindCatalogueSlot("shovel")->m_button->HasFlag(kWindowShown));
+    EXPECT_EQ(hud->mShop.FindCatalogueSlot("well")->m_button->GetRect().left, 420);
 }
 
 TEST_F(Shop, PagingStopsAtTheLastSevenAndJumpsByCategory) {
     Unlock({"irrigation", "squeege", "seedlupin"});
-    hud->LayoutShopSlots();
-    ASSERT_EQ(hud->m_shopCount, 11);
-    for (int i = 0; i < 5; ++i) hud->CPP_IncreaseShopIndex();
-    EXPECT_EQ(hud->m_shopIndex, 3);
-    hud->CPP_DecreaseShopIndex();
-    EXPECT_EQ(hud->m_shopIndex, 2);
-    hud->m_shopIndex = 0;
+    hud->mShop.LayoutShopSlots();
+    ASSERT_EQ(hud->mShop.m_shopCount, 11);
+    for (int i = 0; i < 5; ++i) hud->mShop.CPP_IncreaseShopIndex();
+    EXPECT_EQ(hud->mShop.m_shopIndex, 3);
+    hud->mShop.CPP_DecreaseShopIndex();
+    EXPECT_EQ(hud->mShop.m_shopIndex, 2);
+    hud->mShop.m_shopIndex = 0;
     // Towards the first flower seed (index 5), but no further than the last
     // full page: entries 3..9, the flower seeds among them, no empty place.
-    hud->CPP_IncreaseShopIndexFF();
-    EXPECT_EQ(hud->m_categoryFirst[1], 5);
-    EXPECT_EQ(hud->m_shopIndex, 3);
-    hud->CPP_DecreaseShopIndexFF();  // 3 - 8 <= 0
-    EXPECT_EQ(hud->m_shopIndex, 0);
+    hud->mShop.CPP_IncreaseShopIndexFF();
+    EXPECT_EQ(hud->mShop.m_categoryFirst[1], 5);
+    EXPECT_EQ(hud->mShop.m_shopIndex, 3);
+    hud->mShop.CPP_DecreaseShopIndexFF();  // 3 - 8 <= 0
+    EXPECT_EQ(hud->mShop.m_shopIndex, 0);
     // A longer list: the jump lands on the category's first entry.
     Unlock({"garbagebag", "trashcan", "recyclingcan", "seednarcissus", "seedrose", "seedtulip"});
-    hud->LayoutShopSlots();
-    ASSERT_EQ(hud->m_shopCount, 17);
-    hud->CPP_IncreaseShopIndexFF();
-    EXPECT_EQ(hud->m_shopIndex, hud->m_categoryFirst[1]);
-    EXPECT_EQ(hud->m_shopIndex, 8);
+    hud->mShop.LayoutShopSlots();
+    ASSERT_EQ(hud->mShop.m_shopCount, 17);
+    hud->mShop.CPP_IncreaseShopIndexFF();
+    EXPECT_EQ(hud->mShop.m_shopIndex, hud->mShop.m_categoryFirst[1]);
+    EXPECT_EQ(hud->mShop.m_shopIndex, 8);
 }
 
 TEST_F(Shop, WithToolsAndDecorationsTheJumpGoesToTheDecorations) {
-    hud->HideShopSlots(false);
+    hud->mShop.HideShopSlots(false);
     Unlock({"shovel", "wateringcan", "irrigation", "squeege", "garbagebag", "trashcan", "brick", "recyclingcan",
             "bench", "well", "bearstatue"});
-    hud->LayoutShopSlots();
+    hud->mShop.LayoutShopSlots();
     // The decorations start at 8; the last full page (4..10) shows them all.
-    hud->CPP_IncreaseShopIndexFF();
-    EXPECT_EQ(hud->m_categoryFirst[5], 8);
-    EXPECT_EQ(hud->m_shopIndex, 4);
+    hud->mShop.CPP_IncreaseShopIndexFF();
+    EXPECT_EQ(hud->mShop.m_categoryFirst[5], 8);
+    EXPECT_EQ(hud->mShop.m_shopIndex, 4);
 }
 
 TEST_F(Shop, AnEntryTooDearShowsItsSecondButtonInPlace) {
     CPurse::Get().Start(0);
-    for (CNamedValue& row : hud->m_itemPrices) row.value = row.name == "brick" ? 5 : 0;
-    hud->LayoutShopSlots();
-    CShopSlot* brick = hud->FindCatalogueSlot("brick");
+    for (const catalogue::Item& item : catalogue::ShopItems())
+        CShopPrices::Get().Set(item.name, TString(item.name) == "brick" ? 5 : 0);
+    hud->mShop.LayoutShopSlots();
+    CShopSlot* brick = hud->mShop.FindCatalogueSlot("brick");
     EXPECT_FALSE(brick->m_button->HasFlag(kWindowShown));
     EXPECT_TRUE(brick->m_button2->HasFlag(kWindowShown));
     EXPECT_EQ(brick->m_button2->GetRect().left, 160);
     CPurse::Get().Start(5);
-    hud->LayoutShopSlots();
+    hud->mShop.LayoutShopSlots();
     EXPECT_TRUE(brick->m_button->HasFlag(kWindowShown));
     EXPECT_FALSE(brick->m_button2->HasFlag(kWindowShown));
 }
 
 TEST_F(Shop, BadgesGoLeftToRightToTheUnboughtEntries) {
     // The start items come bought; the shovel and brick are made new again.
-    hud->FindCatalogueSlot("shovel")->m_seen = 0;
-    hud->FindCatalogueSlot("brick")->m_seen = 0;
+    hud->mShop.FindCatalogueSlot("shovel")->m_seen = 0;
+    hud->mShop.FindCatalogueSlot("brick")->m_seen = 0;
     Unlock({"seedrose"});
-    hud->LayoutShopSlots();
+    hud->mShop.LayoutShopSlots();
     // shovel 30, can 95, brick 160, daisy 225, rose 290, grass 355, elm 420
     const int32_t expected[] = {30, 160, 290};
     for (int32_t b = 0; b < 3; ++b) {
-        TButton* badge = hud->m_newItemSlots[b]->m_button;
+        TButton* badge = hud->mShop.m_newItemSlots[b]->m_button;
         ASSERT_NE(badge, nullptr);
         EXPECT_TRUE(badge->HasFlag(kWindowShown)) << b;
         EXPECT_EQ(badge->GetRect().left, expected[b]) << b;
         EXPECT_EQ(badge->GetRect().top, 62) << b;
     }
-    EXPECT_FALSE(hud->m_newItemSlots[3]->m_button->HasFlag(kWindowShown));
+    EXPECT_FALSE(hud->mShop.m_newItemSlots[3]->m_button->HasFlag(kWindowShown));
 }
 
 TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
     garden->clock.initShopTimeToClose = 3000;
-    hud->CPP_ShowShop();
+    hud->mShop.CPP_ShowShop();
     int32_t updates = 0;
-    while (!hud->m_shopOpen && updates < 100) {
+    while (!hud->mShop.m_shopOpen && updates < 100) {
         Tick();
         ++updates;
     }
-    ASSERT_EQ(hud->m_shopOpen, 1);
-    EXPECT_EQ(hud->m_shopOpening, 0);
-    EXPECT_EQ(hud->m_shopRect->top, 530);
-    EXPECT_EQ(hud->m_barLeftRect->top, 502);
-    EXPECT_EQ(hud->m_scrollLeftButton->GetRect().top, 505);
+    ASSERT_EQ(hud->mShop.m_shopOpen, 1);
+    EXPECT_EQ(hud->mShop.m_shopOpening, 0);
+    EXPECT_EQ(hud->mShop.m_shopRect->top, 530);
+    EXPECT_EQ(hud->mShop.m_barLeftRect->top, 502);
+    EXPECT_EQ(hud->mShop.m_scrollLeftButton->GetRect().top, 505);
     // The time runs out.
     time.clock = 2999;
     Tick();
-    EXPECT_EQ(hud->m_shopClosing, 0);
+    EXPECT_EQ(hud->mShop.m_shopClosing, 0);
     time.clock = 3000;
     Tick();
-    EXPECT_EQ(hud->m_shopClosing, 1);
+    EXPECT_EQ(hud->mShop.m_shopClosing, 1);
     updates = 0;
-    while (hud->m_shopOpen && updates < 100) {
+    while (hud->mShop.m_shopOpen && updates < 100) {
         Tick();
         ++updates;
     }
-    EXPECT_EQ(hud->m_shopOpen, 0);
-    EXPECT_EQ(hud->m_shopClosing, 0);
+    EXPECT_EQ(hud->mShop.m_shopOpen, 0);
+    EXPECT_EQ(hud->mShop.m_shopClosing, 0);
     EXPECT_EQ(CHand::Get().buyMode, 0);  // nothing in hand
-    EXPECT_EQ(hud->m_barLeftRect->top, 502);
+    EXPECT_EQ(hud->mShop.m_barLeftRect->top, 502);
 }
 
 TEST_F(Shop, AScrollStepKeepsThePanelOpenForTheWholeDelay) {
     Unlock({"irrigation", "squeege", "seedlupin"});
-    hud->LayoutShopSlots();
+    hud->mShop.LayoutShopSlots();
     garden->clock.initShopTimeToClose = 3000;
     garden->clock.shopCloseTime = 3000;
-    hud->m_shopOpen = 1;
+    hud->mShop.m_shopOpen = 1;
     // Each step, even one that cannot move further, keeps the shop open.
-    using Step = void (CGUIActionManager::*)();
-    const Step steps[] = {&CGUIActionManager::CPP_IncreaseShopIndex, &CGUIActionManager::CPP_DecreaseShopIndex,
-                          &CGUIActionManager::CPP_IncreaseShopIndexFF, &CGUIActionManager::CPP_DecreaseShopIndexFF,
-                          &CGUIActionManager::CPP_DecreaseShopIndex};
+    using Step = void (CHudShop::*)();
+    const Step steps[] = {&CHudShop::CPP_IncreaseShopIndex, &CHudShop::CPP_DecreaseShopIndex,
+                          &CHudShop::CPP_IncreaseShopIndexFF, &CHudShop::CPP_DecreaseShopIndexFF,
+                          &CHudShop::CPP_DecreaseShopIndex};
     int32_t now = 2900;
     for (Step step : steps) {
         time.clock = garden->clock.gameClock = now;
-        (hud->*step)();
+        (hud->mShop.*step)();
         EXPECT_EQ(garden->clock.shopCloseTime, now + 3000);
         time.clock = garden->clock.gameClock = now + 2999;
-        hud->UpdateShopPanel();
-        EXPECT_EQ(hud->m_shopClosing, 0) << now;
+        hud->mShop.UpdateShopPanel();
+        EXPECT_EQ(hud->mShop.m_shopClosing, 0) << now;
         now += 2999;
     }
 }
 
 TEST_F(Shop, InTheTutorialThePanelClosesAtThePlantingStep) {
-    hud->m_shopOpen = 1;
+    hud->mShop.m_shopOpen = 1;
     Widget("ShopFrame", "Shop")->MoveTo(159, 530);
     Widget("ShopFrame", "BarLeft")->MoveTo(136, 502);
     garden->tutorial.on = true;
     garden->tutorial.step = "BuySprout";
     time.clock = 100000;
     Tick();
-    EXPECT_EQ(hud->m_shopClosing, 0);
+    EXPECT_EQ(hud->mShop.m_shopClosing, 0);
     garden->tutorial.step = "PlantTree";
     Tick();
-    EXPECT_EQ(hud->m_shopClosing, 1);
+    EXPECT_EQ(hud->mShop.m_shopClosing, 1);
 }
 
 TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
     // A new garden: the list's records past the seven have no widgets.
-    hud->LayoutShopSlots();
+    hud->mShop.LayoutShopSlots();
     garden->clock.initShopTimeToClose = 3000;
-    hud->m_shopOpen = 1;
+    hud->mShop.m_shopOpen = 1;
     // The garden window last saw the pointer at the shop button; the move
     // onto the item went to the item's button.
     garden->pointer.screen = TVec2(97, 558);
@@ -550,33 +552,33 @@ TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
     garden->pointer.event[1] = 560;
     garden->clock.shopCloseTime = 0;
     time.clock = garden->clock.gameClock = 10;
-    hud->FindCatalogueSlot("shovel")->m_button->SetState(TButton::kRollover);
-    hud->UpdateShopPanel();
-    EXPECT_EQ(hud->m_shopClosing, 0);
+    hud->mShop.FindCatalogueSlot("shovel")->m_button->SetState(TButton::kRollover);
+    hud->mShop.UpdateShopPanel();
+    EXPECT_EQ(hud->mShop.m_shopClosing, 0);
     EXPECT_EQ(garden->clock.shopCloseTime, 10 + garden->clock.initShopTimeToClose);
     EXPECT_EQ(hud->mToolTips.m_toolTipsEnabled, 1);
-    EXPECT_EQ(hud->m_pointerOverShop, 1);
+    EXPECT_EQ(hud->mShop.m_pointerOverShop, 1);
 }
 
 // The tray stays open while the pointer rests over it, on an item whose
 // button shows no rollover or between items; away from it, it closes.
 TEST_F(Shop, APointerRestingOverTheTrayKeepsItOpen) {
     garden->tutorial.on = false;
-    hud->LayoutShopSlots();
+    hud->mShop.LayoutShopSlots();
     garden->clock.initShopTimeToClose = 3000;
-    hud->m_shopOpen = 1;
+    hud->mShop.m_shopOpen = 1;
     garden->clock.shopCloseTime = 3000;
     garden->pointer.event[0] = 400;
     garden->pointer.event[1] = 540;
     for (int32_t now = 2000; now <= 20000; now += 1000) {
         time.clock = garden->clock.gameClock = now;
-        hud->UpdateShopPanel();
-        ASSERT_TRUE(hud->m_shopOpen == 1 && hud->m_shopClosing == 0) << now;
+        hud->mShop.UpdateShopPanel();
+        ASSERT_TRUE(hud->mShop.m_shopOpen == 1 && hud->mShop.m_shopClosing == 0) << now;
     }
     garden->pointer.event[1] = 300;
     time.clock = garden->clock.gameClock = 60000;
-    hud->UpdateShopPanel();
-    EXPECT_TRUE(hud->m_shopClosing == 1 || hud->m_shopOpen == 0) << "closing or closed";
+    hud->mShop.UpdateShopPanel();
+    EXPECT_TRUE(hud->mShop.m_shopClosing == 1 || hud->mShop.m_shopOpen == 0) << "closing or closed";
 }
 
 }  // namespace

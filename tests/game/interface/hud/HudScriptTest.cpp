@@ -78,7 +78,7 @@ TEST_F(HudScript, TheControllerBindsItWhole) {
     CGUIActionManager* hud = CGUIActionManager::Instance();
     hud->BindWidgets();
     for (int32_t i = 0; i < kCatalogueSize; ++i) {
-        const CShopSlot* slot = hud->CatalogueSlot(i);
+        const CShopSlot* slot = hud->mShop.CatalogueSlot(i);
         EXPECT_NE(slot->m_button, nullptr) << slot->m_name.CStr();
         EXPECT_NE(slot->m_button2, nullptr) << slot->m_name.CStr();
         EXPECT_NE(slot->m_image, nullptr) << slot->m_name.CStr();
@@ -134,23 +134,22 @@ TEST_F(HudScript, EveryClickOnAShopSlotTakesTheItem) {
     CGUIActionManager* hud = CGUIActionManager::Instance();
     hud->BindWidgets();
     hud->RegisterLuaFunctions();
-    hud->m_shopOpen = 1;
-    hud->m_shopOpening = 0;
+    hud->mShop.m_shopOpen = 1;
+    hud->mShop.m_shopOpening = 0;
     CPurse::Get().Start(500);
-    for (CNamedValue& row : hud->m_itemPrices)
-        if (row.name == "seeddaisy") row.value = 15;
+    CShopPrices::Get().Set("seeddaisy", 15);
     auto* slot = dynamic_cast<TButton*>(link.window->FindChild("SeedDaisyButton", -1));
     ASSERT_NE(slot, nullptr);
     for (int click = 0; click < 2; ++click) {
         CHand::Get().buyMode = 0;  // as a put-down purchase leaves it
-        delete hud->m_hand.sprite;
-        hud->m_hand.sprite = nullptr;
+        delete hud->mHand.m_hand.sprite;
+        hud->mHand.m_hand.sprite = nullptr;
         // Outside the main loop's wait the command waits in its queue.
         slot->DoCommand();
         Lua("local q = gCommandQueue gCommandQueue = {} for i = 1, table.getn(q) do q[i]() end");
         EXPECT_EQ(CHand::Get().buyMode, 1) << "click " << click;
-        ASSERT_NE(hud->m_hand.sprite, nullptr) << "click " << click;
-        EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("seeddaisy"));
+        ASSERT_NE(hud->mHand.m_hand.sprite, nullptr) << "click " << click;
+        EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString("seeddaisy"));
         EXPECT_EQ(CHand::Get().buyMode, 1);
     }
     EXPECT_EQ(CPurse::Get().Money(), 500);

@@ -45,14 +45,11 @@ protected:
     }
     // The shop open in buy mode.
     void OpenShop() {
-        hud->m_shopOpen = 1;
-        hud->m_shopOpening = 0;
+        hud->mShop.m_shopOpen = 1;
+        hud->mShop.m_shopOpening = 0;
         CHand::Get().buyMode = 1;
     }
-    void SetPrice(const char* name, int32_t price) {
-        for (CNamedValue& row : hud->m_itemPrices)
-            if (row.name == name) row.value = price;
-    }
+    void SetPrice(const char* name, int32_t price) { CShopPrices::Get().Set(name, price); }
     CGUIActionManager* hud = nullptr;
     CGuiHudLink link;
     CGuiMessageLink messages;
@@ -83,7 +80,7 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
             hud->mWarnings.m_warningShown = 0;
             hud->mWarnings.SetWarningKey("");
             garden->pointer.dragMode = garden->pointer.deleteMode = false;
-            if (c.inHand) hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
+            if (c.inHand) hud->mHand.m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
             if (c.tutorial)
                 Tutorial(c.step, c.counter);
             else
@@ -101,7 +98,7 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
                 EXPECT_EQ(hud->mWarnings.m_warningKey, TString("NoActionYet"));
                 EXPECT_EQ(garden->tutorial.count, counter);
             }
-            hud->ReleaseHeldItem();
+            hud->mHand.ReleaseHeldItem();
         }
     }
 }
@@ -156,24 +153,24 @@ TEST_F(Modes, TheShopBuysWhatTheMoneyCovers) {
         OpenShop();
         CPurse::Get().Start(c.money);
         SetPrice("bench", c.price);
-        hud->m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
-        hud->m_hand.sprite->SetName("shovel");
-        EXPECT_TRUE(hud->CPP_BuyItem("bench"));
+        hud->mHand.m_hand.sprite = Quel::AnimatedSprite::Create("anim/shovel", 0);
+        hud->mHand.m_hand.sprite->SetName("shovel");
+        EXPECT_TRUE(hud->mHand.CPP_BuyItem("bench"));
         if (c.taken) {
-            ASSERT_NE(hud->m_hand.sprite, nullptr);
-            EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
+            ASSERT_NE(hud->mHand.m_hand.sprite, nullptr);
+            EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString("bench"));
             EXPECT_EQ(CHand::Get().footprint, 80);
-            EXPECT_EQ(hud->m_hand.feedback, hud->m_areaSprites[2]);
+            EXPECT_EQ(hud->mHand.m_hand.feedback, hud->m_areaSprites[2]);
             EXPECT_EQ(CHand::Get().buyMode, 1);
             EXPECT_EQ(garden->pointer.dragMode, 1);
             EXPECT_TRUE(drag->GetToggleState());
         } else {
             // Not affordable: what was in hand goes and buy mode ends.
-            EXPECT_EQ(hud->m_hand.sprite, nullptr);
+            EXPECT_EQ(hud->mHand.m_hand.sprite, nullptr);
             EXPECT_EQ(CHand::Get().buyMode, 0);
         }
         EXPECT_EQ(CPurse::Get().Money(), c.money);  // placing charges, not buying
-        hud->ReleaseHeldItem();
+        hud->mHand.ReleaseHeldItem();
         garden->pointer.dragMode = 0;
         drag->SetToggleState(false);
     }
@@ -182,8 +179,8 @@ TEST_F(Modes, TheShopBuysWhatTheMoneyCovers) {
 TEST_F(Modes, AnItemWithoutAPriceIsNotSold) {
     OpenShop();
     CPurse::Get().Start(5);
-    EXPECT_TRUE(hud->CPP_BuyItem("wateringcanbig"));
-    EXPECT_EQ(hud->m_hand.sprite, nullptr);
+    EXPECT_TRUE(hud->mHand.CPP_BuyItem("wateringcanbig"));
+    EXPECT_EQ(hud->mHand.m_hand.sprite, nullptr);
     EXPECT_EQ(CHand::Get().buyMode, 1);
     EXPECT_TRUE(LogHas("\"wateringcanbig\" has no shop price"));
 }
@@ -203,31 +200,31 @@ TEST_F(Modes, DragModeTakesAGardenItemWhateverTheMoney) {
         garden->pointer.dragMode = 1;
         CHand::Get().buyMode = 0;
         CPurse::Get().Start(0);
-        ASSERT_TRUE(hud->CPP_BuyItem(c.name));
-        ASSERT_NE(hud->m_hand.sprite, nullptr);
-        EXPECT_EQ(hud->m_hand.sprite->GetName(), TString(c.name));
-        EXPECT_EQ(hud->m_hand.sprite->GetAnimation(), TString(c.plays));
+        ASSERT_TRUE(hud->mHand.CPP_BuyItem(c.name));
+        ASSERT_NE(hud->mHand.m_hand.sprite, nullptr);
+        EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString(c.name));
+        EXPECT_EQ(hud->mHand.m_hand.sprite->GetAnimation(), TString(c.plays));
         EXPECT_EQ(CHand::Get().footprint, c.footprint);
-        EXPECT_EQ(hud->m_hand.feedback, hud->m_areaSprites[c.area]);
-        hud->ReleaseHeldItem();
+        EXPECT_EQ(hud->mHand.m_hand.feedback, hud->m_areaSprites[c.area]);
+        hud->mHand.ReleaseHeldItem();
     }
 }
 
 TEST_F(Modes, ANewItemReplacesTheSpriteInHandAndKeepsTheLiftedItem) {
     // Run under ASan: the first sprite must go, exactly once.
     garden->pointer.dragMode = 1;
-    ASSERT_TRUE(hud->CPP_BuyItem("shovel"));
+    ASSERT_TRUE(hud->mHand.CPP_BuyItem("shovel"));
     int liftedItem = 0;
     CHand::Get().item = reinterpret_cast<CItem*>(&liftedItem);
     CHand::Get().cell = TVec2(4, 5);
-    ASSERT_TRUE(hud->CPP_BuyItem("bench"));
-    EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
+    ASSERT_TRUE(hud->mHand.CPP_BuyItem("bench"));
+    EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString("bench"));
     EXPECT_EQ(CHand::Get().item, reinterpret_cast<CItem*>(&liftedItem));
     EXPECT_EQ(CHand::Get().cell, TVec2(4, 5));
     CHand::Get().item = nullptr;
     // An unlisted name leaves the hand as it is.
-    ASSERT_TRUE(hud->CPP_BuyItem("anvil"));
-    EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bench"));
+    ASSERT_TRUE(hud->mHand.CPP_BuyItem("anvil"));
+    EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString("bench"));
 }
 
 // An item lifted from the garden has left its cells: a shop click (which
@@ -236,24 +233,24 @@ TEST_F(Modes, ANewItemReplacesTheSpriteInHandAndKeepsTheLiftedItem) {
 // mode either.
 TEST_F(Modes, TheShopSellsNothingWhileAGardenItemIsCarried) {
     garden->pointer.dragMode = 1;
-    ASSERT_TRUE(hud->CPP_BuyItem("bearstatue"));
+    ASSERT_TRUE(hud->mHand.CPP_BuyItem("bearstatue"));
     int liftedItem = 0;
     CHand::Get().item = reinterpret_cast<CItem*>(&liftedItem);
     CHand::Get().fromGarden = 1;
     CPurse::Get().Start(500);
     SetPrice("bench", 100);
     OpenShop();
-    EXPECT_TRUE(hud->CPP_BuyItem("bench"));
-    ASSERT_NE(hud->m_hand.sprite, nullptr);
-    EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("bearstatue"));
+    EXPECT_TRUE(hud->mHand.CPP_BuyItem("bench"));
+    ASSERT_NE(hud->mHand.m_hand.sprite, nullptr);
+    EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString("bearstatue"));
     EXPECT_EQ(CHand::Get().item, reinterpret_cast<CItem*>(&liftedItem));
     EXPECT_EQ(CHand::Get().buyMode, 0);
     EXPECT_EQ(hud->mWarnings.m_warningShown, 1);
     EXPECT_EQ(hud->mWarnings.m_warningKey, TString("PutDownFirst"));
 
-    hud->m_shopOpen = 0;
-    hud->CPP_ShowShop();
-    EXPECT_EQ(hud->m_shopOpening, 1);
+    hud->mShop.m_shopOpen = 0;
+    hud->mShop.CPP_ShowShop();
+    EXPECT_EQ(hud->mShop.m_shopOpening, 1);
     EXPECT_EQ(CHand::Get().buyMode, 0);
     EXPECT_EQ(CHand::Get().item, reinterpret_cast<CItem*>(&liftedItem));
     CHand::Get().item = nullptr;
@@ -264,36 +261,36 @@ TEST_F(Modes, TheTreeStepOfTheTutorialSellsOnlyTheElm) {
     Tutorial("BuySprout", 2);
     OpenShop();
     CPurse::Get().Start(1000);
-    EXPECT_FALSE(hud->CPP_BuyItem("seeddaisy"));
-    EXPECT_EQ(hud->m_hand.sprite, nullptr);
+    EXPECT_FALSE(hud->mHand.CPP_BuyItem("seeddaisy"));
+    EXPECT_EQ(hud->mHand.m_hand.sprite, nullptr);
     EXPECT_EQ(garden->tutorial.count, 2);
-    EXPECT_TRUE(hud->CPP_BuyItem("tree_elm"));
-    ASSERT_NE(hud->m_hand.sprite, nullptr);
-    EXPECT_EQ(hud->m_hand.sprite->GetName(), TString("tree_elm"));
+    EXPECT_TRUE(hud->mHand.CPP_BuyItem("tree_elm"));
+    ASSERT_NE(hud->mHand.m_hand.sprite, nullptr);
+    EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString("tree_elm"));
     EXPECT_NE(garden->tutorial.count, 2);
 }
 
 TEST_F(Modes, TheShopOpensAndClosesWithinTheTutorial) {
     for (const char* name : {"Shop", "BarLeft", "BarRight"}) Add("ShopFrame", "Image", name);
-    hud->CPP_ShowShop();
-    EXPECT_EQ(hud->m_shopOpening, 1);
+    hud->mShop.CPP_ShowShop();
+    EXPECT_EQ(hud->mShop.m_shopOpening, 1);
     EXPECT_EQ(CHand::Get().buyMode, 1);
     EXPECT_EQ(Widget("ShopFrame", "BarLeft")->GetRect().top, 670);
     // Open: HowToPlay may close it, BuySprout may not and warns nothing.
-    hud->m_shopOpening = 0;
-    hud->m_shopOpen = 1;
+    hud->mShop.m_shopOpening = 0;
+    hud->mShop.m_shopOpen = 1;
     Tutorial("BuySprout", 3);
-    hud->CPP_ShowShop();
-    EXPECT_EQ(hud->m_shopClosing, 0);
+    hud->mShop.CPP_ShowShop();
+    EXPECT_EQ(hud->mShop.m_shopClosing, 0);
     EXPECT_EQ(hud->mWarnings.m_warningShown, 0);
     Tutorial("HowToPlay", 0);
-    hud->CPP_ShowShop();
-    EXPECT_EQ(hud->m_shopClosing, 1);
+    hud->mShop.CPP_ShowShop();
+    EXPECT_EQ(hud->mShop.m_shopClosing, 1);
     // Another step warns.
-    hud->m_shopOpen = hud->m_shopClosing = 0;
+    hud->mShop.m_shopOpen = hud->mShop.m_shopClosing = 0;
     Tutorial("WaterTree", 1);
-    hud->CPP_ShowShop();
-    EXPECT_EQ(hud->m_shopOpening, 0);
+    hud->mShop.CPP_ShowShop();
+    EXPECT_EQ(hud->mShop.m_shopOpening, 0);
     EXPECT_EQ(hud->mWarnings.m_warningKey, TString("NoActionYet"));
 }
 
@@ -323,10 +320,10 @@ TEST_F(Modes, TheHandSnapsToTheGridByItsFootprint) {
     garden->pointer.dragMode = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(hud->CPP_BuyItem(c.name));
-        hud->SnapHeldItemToGrid(int32_t(c.screen.x), int32_t(c.screen.y));
-        EXPECT_EQ(hud->m_hand.sprite->GetPosition(), c.at);
-        EXPECT_EQ(hud->m_hand.feedback->GetPosition(), c.at);
+        ASSERT_TRUE(hud->mHand.CPP_BuyItem(c.name));
+        hud->mHand.SnapHeldItemToGrid(int32_t(c.screen.x), int32_t(c.screen.y));
+        EXPECT_EQ(hud->mHand.m_hand.sprite->GetPosition(), c.at);
+        EXPECT_EQ(hud->mHand.m_hand.feedback->GetPosition(), c.at);
     }
 }
 
@@ -334,14 +331,14 @@ TEST_F(Modes, TheBenchPlacementEndsOnlyOnAValidPlaceFacingDown) {
     hud->SetButtons(CHudButtons{});
     CHand::Get().placingBench = 1;
     CHand::Get().placementOk = false;
-    hud->CPP_HideBenchOrientation(true, "left");
+    hud->mHand.CPP_HideBenchOrientation(true, "left");
     EXPECT_EQ(CHand::Get().placingBench, 1);
     CHand::Get().placementOk = true;
-    hud->CPP_HideBenchOrientation(false, "left");
+    hud->mHand.CPP_HideBenchOrientation(false, "left");
     EXPECT_EQ(CHand::Get().placingBench, 1);
-    hud->CPP_HideBenchOrientation(true, "left");
+    hud->mHand.CPP_HideBenchOrientation(true, "left");
     EXPECT_EQ(CHand::Get().placingBench, 0);
-    EXPECT_EQ(hud->m_benchOrientation, TString("down"));
+    EXPECT_EQ(hud->mHand.m_benchOrientation, TString("down"));
 }
 
 // The world empties the hand when a purchase is put down: the HUD drops its
@@ -350,20 +347,20 @@ TEST_F(Modes, TheBenchPlacementEndsOnlyOnAValidPlaceFacingDown) {
 TEST_F(Modes, TheHudFollowsThePutDownPurchase) {
     for (bool saveFirst : {false, true}) {
         SCOPED_TRACE(saveFirst ? "save first" : "update first");
-        CShopSlot* slot = hud->FindCatalogueSlot("lemonade");
+        CShopSlot* slot = hud->mShop.FindCatalogueSlot("lemonade");
         ASSERT_NE(slot, nullptr);
         slot->m_seen = 0;
         hud->mMessages.m_lemonadePlaced = 0;
         garden->pointer.dragMode = true;
-        ASSERT_TRUE(hud->CPP_BuyItem("lemonade"));
-        ASSERT_NE(hud->m_hand.sprite, nullptr);
+        ASSERT_TRUE(hud->mHand.CPP_BuyItem("lemonade"));
+        ASSERT_NE(hud->mHand.m_hand.sprite, nullptr);
         CHand::Get().Release();
         CHand::Get().SetPlaced("lemonade", true);
         if (saveFirst)
             hud->GetSaveValues();
         else
             hud->Update(false, TVec2(), nullptr);
-        EXPECT_EQ(hud->m_hand.sprite, nullptr);
+        EXPECT_EQ(hud->mHand.m_hand.sprite, nullptr);
         EXPECT_EQ(slot->m_seen, 1);
         EXPECT_EQ(hud->mMessages.m_lemonadePlaced, 1);
         EXPECT_TRUE(CHand::Get().TakePlaced().kind.Length() == 0) << "handed over once";

@@ -81,7 +81,7 @@ TEST_F(StatLevels, RecyclingRatesOnlyOnceTheCanIsOfferedAndRisesWithTheShare) {
     CGUIActionManager* hud = CGUIActionManager::Instance();
     stats.mRecyclingPercent = 90;
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(0), 18);
-    hud->m_tools[7]->m_unlocked = 1;
+    hud->mShop.m_tools[7]->m_unlocked = 1;
     const std::pair<int32_t, double> rates[] = {{0, 18}, {10, 19}, {45, 21}, {80, 23}, {100, 23}};
     for (const auto& [rate, level] : rates) {
         stats.mRecyclingPercent = rate;

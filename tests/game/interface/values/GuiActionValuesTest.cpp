@@ -58,18 +58,12 @@ TEST_F(GuiValuesTest, AMissingTableReadsZeroAndIsLoggedOnce) {
     EXPECT_EQ(log.find("Prices", first + 1), std::string::npos) << "logged more than once:\n" << log;
 }
 
-TEST_F(GuiValuesTest, PriceLookups) {
+TEST_F(GuiValuesTest, SalePriceLookups) {
     const CGuiActionValues v =
         Read("GUIActionManager = { Prices = { shovelPrice = 20, tshirtKioskPrice = 500, initPriceShirt = 10 } }");
-    const auto items = v.ItemPrices();
     const auto sales = v.SalePrices();
-    ASSERT_EQ(items.size(), 36u);
     ASSERT_EQ(sales.size(), 5u);
-    EXPECT_EQ(FindNamedValue(items, "shovel"), 20);
-    EXPECT_EQ(FindNamedValue(items, "well"), 0);  // missing key: price 0, not -1
-    EXPECT_EQ(FindNamedValue(items, "wateringcanbig"), -1);
-    EXPECT_EQ(FindNamedValue(items, "tshirt"), 500);
-    EXPECT_EQ(FindNamedValue(items, "shirt"), -1);
+    EXPECT_EQ(FindNamedValue(sales, "tshirt"), -1);
     EXPECT_EQ(FindNamedValue(sales, "shirt"), 10);
     EXPECT_EQ(FindNamedIndex(sales, "shirt"), 4);
     EXPECT_EQ(FindNamedIndex(sales, "tshirt"), -1);
@@ -137,7 +131,7 @@ TEST_F(ShippedValuesTest, ANewGardenBuildsItsControllerFromTheShippedFile) {
     ASSERT_NE(hud, nullptr);
     EXPECT_GT(CPurse::Get().Money(), 0);
     EXPECT_EQ(hud->m_shownMoney, CPurse::Get().Money());
-    for (const CNamedValue& price : hud->m_itemPrices) EXPECT_GT(price.value, 0) << price.name.CStr();
+    for (const catalogue::Item& item : catalogue::ShopItems()) EXPECT_GT(CShopPrices::Get().Of(item), 0) << item.name;
     ASSERT_EQ(hud->m_freeItems.size(), 19u);
     EXPECT_EQ(hud->m_freeItems.front().m_itemId, 0);  // the bush seeds first
     ASSERT_EQ(hud->m_freeVisitorItems.size(), 5u);

@@ -403,7 +403,6 @@ public:
         return true;
     }
     void ClearStartFlag() override { Note("ClearStartFlag"); }
-    int32_t GetItemPrice(TString) override { return -1; }
     int32_t GetSalePrice(TString name) override {
         auto it = salePrices.find(name.CStr());
         return it == salePrices.end() ? -1 : it->second;

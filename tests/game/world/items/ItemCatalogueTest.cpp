@@ -1,6 +1,7 @@
 // The item catalogue: every item is a kind the constructors make under the
-// item's own name, seeds and sprouts grow known plants, and the shop sells
-// 36 distinct items with a binding order each.
+// item's own name, seeds and sprouts grow known plants, the shop sells 36
+// distinct items with a binding order each, each store sells one good, and
+// the shop's prices come from each item's price key.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +9,10 @@
 
 #include "game/world/items/CItem.h"
 #include "game/world/items/ItemCatalogue.h"
+#include "game/world/items/ItemCataloguePrices.h"
 #include "game/world/items/ItemKinds.h"
+#include "game/world/values/CValuesFile.h"
+#include "tests/harness/TestHarness.h"
 
 namespace {
 
@@ -87,6 +91,44 @@ TEST(ItemCatalogueTest, TheShopSellsEachItemOnce) {
     EXPECT_EQ(catalogue::Find("seeddaisy"), &catalogue::Items()[8]);
     EXPECT_EQ(catalogue::Find("daisy"), nullptr);
     EXPECT_EQ(catalogue::Find(nullptr), nullptr);
+}
+
+TEST(ItemCatalogueTest, EachStoreSellsOneGood) {
+    EXPECT_EQ(catalogue::StoreOf(catalogue::kGoodTicket), nullptr);
+    EXPECT_EQ(catalogue::StoreOf(catalogue::kGoodCount), nullptr);
+    std::set<const catalogue::Item*> stores;
+    for (int32_t good = catalogue::kGoodTicket + 1; good < catalogue::kGoodCount; ++good) {
+        const catalogue::Item* store = catalogue::StoreOf(good);
+        ASSERT_NE(store, nullptr) << catalogue::GoodName(good);
+        EXPECT_EQ(store->category, 33) << store->name;  // the stores' category
+        EXPECT_EQ(catalogue::GoodOf(*store), good);
+        stores.insert(store);
+    }
+    EXPECT_EQ(stores.size(), 4u);
+    EXPECT_STREQ(catalogue::GoodName(catalogue::kGoodShirt), "shirt");
+    EXPECT_EQ(catalogue::GoodName(-1), nullptr);
+    EXPECT_EQ(catalogue::GoodOf(*catalogue::Find("bench")), catalogue::kGoodTicket);
+}
+
+TEST(ItemCatalogueTest, PricesComeFromEachItemsKey) {
+    const std::string path = testharness::TestDir() + "/prices.lua";
+    ASSERT_TRUE(testharness::WriteFile(
+        path, "GUIActionManager = { Prices = { shovelPrice = 20, tshirtKioskPrice = 500, initPriceShirt = 10 } }"));
+    CShopPrices prices = CShopPrices::Read(CValuesFile("::" + path));
+    const struct {
+        const char* name;
+        int32_t price;
+    } cases[] = {
+        {"shovel", 20},         {"tshirt", 500}, {"well", 0},  // for sale, its key missing: free, not unpriced
+        {"wateringcanbig", -1},                                // not for sale
+        {"shirt", -1},                                         // a good, no item
+        {nullptr, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(prices.Of(c.name), c.price) << (c.name ? c.name : "null");
+    prices.Set("well", 35);
+    prices.Set("wateringcanbig", 35);
+    EXPECT_EQ(prices.Of(*catalogue::Find("well")), 35);
+    EXPECT_EQ(prices.Of("wateringcanbig"), -1);
 }
 
 }  // namespace

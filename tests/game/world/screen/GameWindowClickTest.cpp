@@ -262,7 +262,7 @@ TEST_F(GameWindowClickTest, TheTrashToolPaysBackSixtyPercent) {
     int32_t x = 40;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        hud.prices[c.name] = c.price;
+        CShopPrices::Get().Set(c.name, c.price);
         Money().Start(1000);
         const int32_t trashCans = CStatistics::Instance().mTrashCans;
         CMapCell* cell = Place(x, 60, c.category, c.id);
@@ -283,7 +283,7 @@ TEST_F(GameWindowClickTest, TheTrashToolPaysBackSixtyPercent) {
 TEST_F(GameWindowClickTest, TheTrashToolLeavesWhatItMayNotTake) {
     Mode(false, true);
     Money().Start(0);
-    hud.prices["bench"] = 100;
+    CShopPrices::Get().Set("bench", 100);
     CMapCell* reserved = Place(20, 60, 31, 52);
     reserved->reserved = true;
     CMapCell* red = Place(30, 60, 31, 52);
@@ -363,7 +363,7 @@ TEST_F(GameWindowClickTest, MovingAStatueKeepsTheVisitorsWishRight) {
     EXPECT_EQ(statue->sprite->GetAnimation(), TString("Statue_Bear_FirstStage"));
     // Set down elsewhere: no charge, drag mode stays, the wish comes back.
     Money().Start(500);
-    hud.prices["bearstatue"] = 300;
+    CShopPrices::Get().Set("bearstatue", 300);
     // (the HUD's picture of the statue takes it into the hand)
     Hand().Take("bearstatue", 40, 300);
     window->OnClick(ScreenOf(50, 64));
@@ -493,7 +493,7 @@ TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
 // no frame was drawn since the pointer came there (the draw pass chooses the
 // item under a resting pointer).
 TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
-    hud.prices["bench"] = 100;
+    CShopPrices::Get().Set("bench", 100);
     Money().Start(0);
     const auto centre = [&](CMapCell* cell) {
         const TRect b = window->ItemBounds(cell->GetItem(0));

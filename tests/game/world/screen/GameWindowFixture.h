@@ -1,7 +1,7 @@
 #pragma once
 // A garden screen for the screen's tests: the shell's platform, window
-// manager and root screen; the recording fakes of the four links (the HUD
-// one with prices, and a shared call log); a gardener the fakes make; the
+// manager and root screen; the recording fakes of the four links (and a
+// shared call log); the shop's prices, set back at the end; a gardener the fakes make; the
 // children the garden's window script gives the screen (tutorial window
 // with its text and buttons, tooltip, drag and trash buttons); Init run.
 // The game clock is the test's: the frame timer's scale is 0, and Clock()
@@ -12,6 +12,7 @@
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/ItemCataloguePrices.h"
 #include "game/world/screen/CGameWindow.h"
 #include "tests/game/shell/ShellFixture.h"
 #include "tests/game/world/fakes/FakeLinks.h"
@@ -26,16 +27,6 @@ public:
 
 private:
     CallLog* mLog;
-};
-
-// The HUD fake with a price table.
-class PricedHudLink : public FakeHudLink {
-public:
-    int32_t GetItemPrice(TString name) override {
-        auto it = prices.find(name.CStr());
-        return it == prices.end() ? -1 : it->second;
-    }
-    std::map<std::string, int32_t> prices;
 };
 
 // The visitor fake keeping the garden's total wish by the link's rule:
@@ -67,6 +58,7 @@ protected:
     void TearDown() override {
         CloseScreen(window);
         window = nullptr;
+        CShopPrices::Get().Reset();
         ShellFixture::TearDown();
     }
 
@@ -111,7 +103,7 @@ protected:
     FakeGardenerLink gardenerLink;
     WishVisitorLink visitors;
     FakeAnimalLink animals;
-    PricedHudLink hud;
+    FakeHudLink hud;
     CGameWindow* window = nullptr;
 };
 

@@ -1,0 +1,489 @@
+// The HUD's shop: its slot records and their binding, the list of unlocked
+// items, its paging, the slide in and out, the auto-close and the layout of
+// the shown entries.
+#include "game/interface/shop/CHudShop.h"
+
+#include <algorithm>
+
+#include "engine/ui/TButton.h"
+#include "engine/ui/TImage.h"
+#include "engine/ui/TWindow.h"
+#include "engine/ui/TWindowGlobals.h"
+#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/hud/HudWidgets.h"
+#include "game/world/items/ItemCataloguePrices.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/CGardenTime.h"
+#include "game/world/tutorial/TutorialGates.h"
+
+namespace {
+
+using hudwidgets::FindButton;
+using hudwidgets::FindImage;
+using hudwidgets::Hide;
+
+// The five groups that slide with the tray, and the two end posts.
+const char* const kShopGroups[] = {"ToolImageGroup", "ToolGroup", "ToolGroup2", "NewShop", "Shop"};
+const char* const kShopPosts[] = {"BarLeft", "BarRight"};
+
+constexpr int32_t kShownEntries = 7;
+constexpr int32_t kFirstX = 30;
+constexpr int32_t kLastX = 420;
+constexpr int32_t kEntryStep = 65;
+
+TWindow* Panel(const char* name) { return hudwidgets::FindInGarden(name); }
+
+int32_t Top(const char* name) {
+    const TWindow* window = Panel(name);
+    return window ? window->GetRect().top : 0;
+}
+
+void MoveBy(const char* name, int32_t dy) {
+    if (TWindow* window = Panel(name)) window->MoveTo(window->GetRect().left, window->GetRect().top + dy);
+}
+
+void SetTop(const char* name, int32_t top) {
+    if (TWindow* window = Panel(name)) window->MoveTo(window->GetRect().left, top);
+}
+
+void Show(TWindow* window) {
+    if (window) window->SetFlags(kWindowShown);
+}
+
+bool InRollover(const TButton* button) { return button && button->GetState() == TButton::kRollover; }
+
+CGameWindowState* Garden() { return CGameWindowState::Instance(); }
+
+void CancelDragAndDelete() {
+    if (CGameWindowState* g = Garden()) g->CancelDragAndDelete();
+}
+
+void RestartShopCloseTimer() {
+    if (CGameWindowState* g = Garden()) g->clock.RestartShopCloseTimer();
+}
+
+// The pictures hidden first, in "ToolImageGroup".
+const char* const kHiddenPictures[] = {
+    "ShovelImg",
+    "WateringImg",
+    "SqueegeImg",
+    "GarbageImg",
+    "BrickImg",
+    "SeedGrassImg",
+    "SeedAfricanlilyImg",
+    "SeedDaisyImg",
+    "SeedLupinImg",
+    "SeedNarcissusImg",
+    "SeedRoseImg",
+    "SeedSunflowerImg",
+    "SeedTulipImg",
+    "SeedZantedeschiaImg",
+    "SeedBushImg",
+    "SeedBushFernImg",
+    "SeedBushHostaImg",
+    "SproutCedarImg",
+    "SproutPalmImg",
+    "SproutElmImg",
+    "SproutJacarandaImg",
+    "SproutMapleImg",
+    "IrrigatiorImg",
+    "WellImg",
+    "TrashImg",
+    "TrashRecycleImg",
+    "BenchImg",
+    "StatueBearImg",
+    "StatueLionImg",
+    "StatuePeasantImg",
+    "FountainSmallImg",
+    "FountainDolphinImg",
+    "LemonadeImg",
+    "HotDogImg",
+    "ToyImg",
+    "TshirtImg",
+};
+TString NewItemButton(int32_t n) { return TString::Format("NewShopItemButton0%d", int(n)); }
+
+TString NewItemButton2(int32_t n) { return TString::Format("NewShopItemButton0%d_2", int(n)); }
+
+void MoveWindow(const char* name, int32_t x, int32_t y) {
+    if (TWindow* window = hudwidgets::FindInGarden(name)) window->MoveTo(x, y);
+}
+
+TRect WindowRect(const char* name) {
+    TWindow* window = hudwidgets::FindInGarden(name);
+    return window ? window->GetRect() : TRect();
+}
+
+void MoveButton(TButton* button, int32_t x, int32_t y) {
+    if (button) button->MoveTo(x, y);
+}
+
+}  // namespace
+
+int32_t CHudShop::RebuildShopList() {
+    for (uint8_t& present : m_categoryPresent) present = 0;
+    int32_t n = 0;
+    int32_t index = 0;
+    for (int32_t c = 0; c < kCategoryCount; ++c) {
+        for (int32_t k = 0; k < kCategorySizes[c]; ++k, ++index) {
+            CShopSlot* slot = CatalogueSlot(index);
+            if (!slot || !slot->m_unlocked) continue;
+            if (!m_categoryPresent[c]) {
+                m_categoryFirst[c] = n;
+                m_categoryPresent[c] = 1;
+            }
+            m_visibleShop[n++] = slot;
+        }
+    }
+    return n + 1;
+}
+
+void CHudShop::HideShopWidgets() {
+    for (int32_t i = 0; i < kCatalogueSize; ++i) {
+        if (CShopSlot* slot = CatalogueSlot(i)) {
+            Hide(slot->m_button);
+            Hide(slot->m_button2);
+            Hide(slot->m_image);
+        }
+    }
+    for (CShopSlot* badge : m_newItemSlots) {
+        if (!badge) continue;
+        Hide(badge->m_button);
+        Hide(badge->m_button2);
+        Hide(badge->m_image);
+    }
+}
+
+void CHudShop::LayoutShopSlots() {
+    int32_t i = m_shopIndex;
+    HideShopWidgets();
+    m_shopCount = RebuildShopList();
+    const int32_t n = m_shopCount - 1;
+    int32_t x = kFirstX;
+    int32_t badge = 0;
+    // Only the list's own entries are laid out: the records past n are
+    // blanks (or stale) without widgets.
+    for (; i >= 0 && i < n && x <= kLastX; ++i) {
+        CShopSlot* slot = m_visibleShop[i];
+        if (!slot || !slot->m_unlocked) continue;
+        TButton* buy = slot->m_button;
+        if (buy) buy->MoveTo(x, 0);
+        if (!CPurse::Get().CanPay(CShopPrices::Get().Of(slot->m_name.CStr()))) {
+            Hide(buy);
+            if (slot->m_button2) {
+                Show(slot->m_button2);
+                slot->m_button2->MoveTo(x, 0);
+            }
+        } else {
+            Show(buy);
+            Hide(slot->m_button2);
+        }
+        if (slot->m_seen == 0 && badge < kNewItemSlotCount) {
+            if (TButton* mark = m_newItemSlots[badge] ? m_newItemSlots[badge]->m_button : nullptr) {
+                mark->MoveTo(x, 62);
+                Show(mark);
+            }
+            ++badge;
+        }
+        x += kEntryStep;
+    }
+}
+
+// A step through the list is the player using the shop: like resting the
+// pointer on one of its buttons, it keeps the panel open for the whole delay
+// again (a click on a scroll button leaves it held, not in rollover, and a
+// pointer that jumped onto the button may not have put it in rollover).
+
+void CHudShop::CPP_IncreaseShopIndex() {
+    CancelDragAndDelete();
+    RestartShopCloseTimer();
+    if (m_shopIndex < m_shopCount - 1 - kShownEntries) ++m_shopIndex;
+}
+
+void CHudShop::CPP_DecreaseShopIndex() {
+    CancelDragAndDelete();
+    RestartShopCloseTimer();
+    if (m_shopIndex >= 1) --m_shopIndex;
+}
+
+void CHudShop::CPP_IncreaseShopIndexFF() {
+    CancelDragAndDelete();
+    RestartShopCloseTimer();
+    const int32_t i = m_shopIndex;
+    if (i + 8 >= m_shopCount) return;
+    const int32_t* start = m_categoryFirst;
+    const uint8_t* present = m_categoryPresent;
+    int32_t target;
+    if (present[1] && i < start[1])
+        target = start[1];
+    else if (present[1] && present[2] && i >= start[1] && i < start[2])
+        target = start[2];
+    else if (present[2] && present[3] && i >= start[2] && i < start[3])
+        target = start[3];
+    else if (present[3] && present[4] && i >= start[3] && i < start[4])
+        target = start[4];
+    else
+        target = start[5];
+    // Near the end of the list the jump stops at the last full page: the
+    // category comes into view and no place of the tray stays empty.
+    m_shopIndex = std::min(target, std::max(0, m_shopCount - 1 - kShownEntries));
+}
+
+void CHudShop::CPP_DecreaseShopIndexFF() {
+    CancelDragAndDelete();
+    RestartShopCloseTimer();
+    const int32_t i = m_shopIndex;
+    if (i - 8 <= 0) {
+        m_shopIndex = 0;
+        return;
+    }
+    const int32_t* start = m_categoryFirst;
+    const uint8_t* present = m_categoryPresent;
+    if (present[5] && i > start[5])
+        m_shopIndex = start[5];
+    else if (present[4] && present[5] && i > start[4] && i <= start[5])
+        m_shopIndex = start[4];
+    else if (present[3] && present[4] && i > start[3] && i <= start[4])
+        m_shopIndex = start[3];
+    else if (present[2] && present[3] && i > start[2] && i <= start[3])
+        m_shopIndex = start[2];
+    else if (present[1] && present[2] && i > start[1] && i <= start[2])
+        m_shopIndex = start[1];
+    else
+        m_shopIndex = start[0];
+}
+
+void CHudShop::KeepShopOpenOnHover() {
+    // The tray stays open while the pointer rests anywhere over it (on an
+    // item, between items, on a post), so its tooltips can be read.
+    RestartShopCloseTimer();
+    // The list's blank records have no widgets: they are skipped.
+    for (CShopSlot* slot : m_visibleShop) {
+        if (!slot || (!slot->m_button && !slot->m_button2)) continue;
+        if (InRollover(slot->m_button) && mHud.mToolTips.m_toolTipsEnabled == 0) mHud.mToolTips.m_toolTipsEnabled = 1;
+    }
+}
+
+void CHudShop::UpdateShopPanel() {
+    CGameWindowState* garden = Garden();
+    // 1. The pointer over the open tray keeps it open.
+    const TVec2 pointer = CGUIActionManager::PointerOnScreen();
+    m_pointerOverShop = m_shopOpen && pointer.y > 500 && pointer.x > 130 && pointer.x < 680;
+    if (m_pointerOverShop) KeepShopOpenOnHover();
+    // 2. Sliding in.
+    if (m_shopOpening) {
+        if (Top("Shop") > 530) {
+            for (const char* name : kShopGroups) MoveBy(name, -10);
+            if (Top("Shop") < 530) SetTop("Shop", 530);
+        }
+        if (Top("Shop") <= 590 && Top("BarLeft") >= 498) {
+            for (const char* name : kShopPosts) MoveBy(name, -10);
+            PlaceScrollButtons();
+        }
+        if (Top("BarLeft") <= 498) {
+            if (garden) tutorial::SettleShopOpened(*garden);
+            for (const char* name : kShopPosts) SetTop(name, 502);
+            PlaceScrollButtons();
+            m_shopOpening = 0;
+            m_shopOpen = 1;
+            RestartShopCloseTimer();
+            if (TWindow* shop = Panel("Shop")) *m_shopRect = shop->GetScreenRect();
+            if (TWindow* left = Panel("BarLeft")) *m_barLeftRect = left->GetScreenRect();
+            if (TWindow* right = Panel("BarRight")) *m_barRightRect = right->GetScreenRect();
+        }
+    }
+    // 3. Closing by itself: by time outside the tutorial, at the planting
+    // step in it.
+    if (m_shopOpen && !m_shopClosing && garden) {
+        const bool due = garden->tutorial.on ? garden->tutorial.step == "PlantTree"
+                                             : CGardenTime::Clock() >= garden->clock.shopCloseTime;
+        if (due) m_shopClosing = 1;
+    }
+    // 4. Sliding out.
+    if (m_shopClosing) {
+        if (CHand::Get().IsEmpty()) CHand::Get().buyMode = false;
+        if (Top("BarLeft") <= 670) {
+            for (const char* name : kShopPosts) MoveBy(name, 10);
+            PlaceScrollButtons();
+        }
+        if (Top("BarLeft") >= 610) {
+            for (const char* name : kShopGroups) MoveBy(name, 10);
+            if (Top("Shop") >= 670) {
+                for (const char* name : kShopGroups)
+                    if (TWindow* window = Panel(name)) window->MoveTo(2000, 2000);
+                for (const char* name : kShopPosts)
+                    if (TWindow* window = Panel(name)) window->MoveTo(2000, 2000);
+                PlaceScrollButtons();
+                m_shopClosing = 0;
+                m_shopOpen = 0;
+                for (int32_t i = 0; i < 15; ++i) {
+                    if (CShopSlot* slot = m_visibleShop[i]) {
+                        Hide(slot->m_button);
+                        Hide(slot->m_button2);
+                        Hide(slot->m_image);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void CHudShop::ReleaseShopSlots() {
+    for (CShopSlot*& slot : m_visibleShop) slot = nullptr;
+    for (CShopSlot*& slot : m_tools) slot = nullptr;
+    for (CShopSlot*& slot : m_flowerSeeds) slot = nullptr;
+    for (CShopSlot*& slot : m_treeSprouts) slot = nullptr;
+    for (CShopSlot*& slot : m_bushSeeds) slot = nullptr;
+    for (CShopSlot*& slot : m_kiosks) slot = nullptr;
+    for (CShopSlot*& slot : m_decorations) slot = nullptr;
+    for (CShopSlot*& slot : m_fountains) slot = nullptr;
+    for (CShopSlot*& slot : m_newItemSlots) slot = nullptr;
+    mSlotStore.clear();
+    delete m_shopRect;
+    delete m_barLeftRect;
+    delete m_barRightRect;
+    m_shopRect = m_barLeftRect = m_barRightRect = nullptr;
+}
+
+CShopSlot* CHudShop::FindCatalogueSlot(const TString& name) {
+    const auto rows = catalogue::ShopItems();
+    for (int32_t i = 0; i < kCatalogueSize; ++i)
+        if (name == rows[i].name) return CatalogueSlot(i);
+    return nullptr;
+}
+
+CShopSlot* CHudShop::CatalogueSlot(int32_t index) {
+    CShopSlot** categories[kCategoryCount] = {m_tools,  m_flowerSeeds, m_treeSprouts, m_bushSeeds,
+                                              m_kiosks, m_decorations, m_fountains};
+    if (index < 0) return nullptr;
+    for (int32_t c = 0; c < kCategoryCount; ++c) {
+        if (index < kCategorySizes[c]) return categories[c][index];
+        index -= kCategorySizes[c];
+    }
+    return nullptr;
+}
+
+CShopSlot* CHudShop::SaveSlot(int32_t index) {
+    if (index < kCatalogueSize) return CatalogueSlot(index);
+    index -= kCatalogueSize;
+    return index < kNewItemSlotCount ? m_newItemSlots[index] : nullptr;
+}
+
+void CHudShop::HideShopSlots(bool flag) {
+    for (int32_t i = 0; i < kCatalogueSize; ++i) {
+        CShopSlot* slot = CatalogueSlot(i);
+        if (!slot) continue;
+        slot->m_unlocked = slot->m_seen = flag ? 1 : 0;
+        Hide(slot->m_button);
+        Hide(slot->m_button2);
+        Hide(slot->m_image);
+    }
+}
+
+void CHudShop::CPP_ShowShop() {
+    CancelDragAndDelete();
+    CGameWindowState* garden = Garden();
+    if (!garden) return;
+    const bool opening = m_shopOpening == 0 && m_shopOpen == 0;
+    const bool shopStep = tutorial::GateShopButton(*garden, opening);
+    if (!shopStep) mHud.RaiseRefusal();
+    if (opening && shopStep) {
+        MoveWindow("Shop", 159, 670);
+        MoveWindow("BarLeft", 136, 670);
+        MoveWindow("BarRight", 630, 670);
+        for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"}) MoveWindow(group, 154, 650);
+        PlaceScrollButtons();
+        m_shopOpening = 1;
+        // An item carried from the garden is no purchase.
+        CHand& hand = CHand::Get();
+        if (!hand.fromGarden) hand.buyMode = true;
+    } else if (m_shopOpen == 1 && m_shopClosing == 0 && tutorial::InputsOpen(*garden)) {
+        m_shopClosing = 1;
+    }
+}
+
+void CHudShop::PlaceScrollButtons() {
+    const TRect left = WindowRect("BarLeft");
+    const TRect right = WindowRect("BarRight");
+    MoveButton(m_scrollLeftButton, left.left + 2, left.top + 3);
+    MoveButton(m_scrollRightButton, right.left + 9, right.top + 3);
+    MoveButton(m_scrollFFLeftButton, left.left + 2, left.top + 33);
+    MoveButton(m_scrollFFRightButton, right.left + 11, right.top + 33);
+}
+
+void CHudShop::MakeSlots() {
+    m_shopRect = new TRect();
+    m_barLeftRect = new TRect();
+    m_barRightRect = new TRect();
+    auto make = [this] {
+        mSlotStore.push_back(std::make_unique<CShopSlot>());
+        return mSlotStore.back().get();
+    };
+    for (CShopSlot*& slot : m_visibleShop) slot = make();
+    for (CShopSlot*& slot : m_tools) slot = make();
+    for (CShopSlot*& slot : m_flowerSeeds) slot = make();
+    for (CShopSlot*& slot : m_treeSprouts) slot = make();
+    for (CShopSlot*& slot : m_bushSeeds) slot = make();
+    for (CShopSlot*& slot : m_kiosks) slot = make();
+    for (CShopSlot*& slot : m_decorations) slot = make();
+    for (CShopSlot*& slot : m_fountains) slot = make();
+    for (CShopSlot*& slot : m_newItemSlots) slot = make();
+}
+
+void CHudShop::SetScrollButtons(const CHudButtons& buttons) {
+    m_scrollLeftButton = buttons.scrollLeft;
+    m_scrollRightButton = buttons.scrollRight;
+    m_scrollFFLeftButton = buttons.scrollFastLeft;
+    m_scrollFFRightButton = buttons.scrollFastRight;
+}
+
+void CHudShop::BindSlots() {
+    const auto rows = catalogue::ShopItems();
+    // 1-2. Pictures.
+    for (const char* name : kHiddenPictures) Hide(FindImage("ToolImageGroup", name));
+    for (int32_t i = 0; i < kCatalogueSize; ++i)
+        CatalogueSlot(i)->m_image = FindImage("ToolImageGroup", TString(rows[i].stem) + "Img");
+    // 3-6. The first buttons, then the second ones: each stored, then
+    // hidden by fresh look-ups.
+    auto bindButtons = [&](TButton* CShopSlot::*button, const char* group, const char* suffix,
+                           TString (*badgeName)(int32_t)) {
+        for (int32_t i = 0; i < kCatalogueSize; ++i)
+            CatalogueSlot(i)->*button = FindButton(group, TString(rows[i].stem) + suffix);
+        for (int32_t n = 1; n <= kNewItemSlotCount; ++n)
+            m_newItemSlots[n - 1]->*button = FindButton("NewShop", badgeName(n));
+        for (int32_t i = 0; i < kCatalogueSize; ++i) Hide(FindButton(group, TString(rows[i].stem) + suffix));
+        for (int32_t n = 1; n <= kNewItemSlotCount; ++n) Hide(FindButton("NewShop", badgeName(n)));
+    };
+    bindButtons(&CShopSlot::m_button, "ToolGroup", "Button", NewItemButton);
+    bindButtons(&CShopSlot::m_button2, "ToolGroup2", "Button2", NewItemButton2);
+    // 7. Badges: not offered, their widgets hidden; m_seen stays.
+    for (CShopSlot* slot : m_newItemSlots) {
+        slot->m_unlocked = 0;
+        Hide(slot->m_button);
+        Hide(slot->m_image);
+        Hide(slot->m_button2);
+    }
+    // 8. The catalogue closed.
+    HideShopSlots(false);
+    // 10. Each item in the binding order: its start flags, name, own binding
+    // and its two shop tooltips.
+    for (int32_t order = 1; order <= kCatalogueSize; ++order) {
+        for (int32_t i = 0; i < kCatalogueSize; ++i) {
+            if (rows[i].order != order) continue;
+            CShopSlot* slot = CatalogueSlot(i);
+            slot->m_unlocked = slot->m_seen = rows[i].start ? 1 : 0;
+            slot->SetName(rows[i].name);
+            slot->Bind();
+            mHud.mToolTips.AddShopTooltip(0, slot);
+            mHud.mToolTips.AddShopTooltip(1, slot);
+        }
+    }
+}
+
+void CHudShop::BindLuaFunctions(TWindowGlobals& globals) {
+    globals.Bind("CPP_ShowShop", this, &CHudShop::CPP_ShowShop);
+    globals.Bind("CPP_IncreaseShopIndex", this, &CHudShop::CPP_IncreaseShopIndex);
+    globals.Bind("CPP_DecreaseShopIndex", this, &CHudShop::CPP_DecreaseShopIndex);
+    globals.Bind("CPP_IncreaseShopIndexFF", this, &CHudShop::CPP_IncreaseShopIndexFF);
+    globals.Bind("CPP_DecreaseShopIndexFF", this, &CHudShop::CPP_DecreaseShopIndexFF);
+}

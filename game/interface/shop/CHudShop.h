@@ -1,0 +1,101 @@
+#pragma once
+// CHudShop: the HUD controller's shop: the slot records of the catalogue's
+// items and of the new-item badges, their binding to the garden window's
+// widgets, the tray's list of offered items with its paging, its slide in
+// and out, its auto-close and the layout of the shown entries.
+//
+// Owned by CGUIActionManager (one per garden), which it reaches for the
+// tutorial's refusal and the tooltips. It owns its slot records and the
+// tray's rectangles; the widgets are the garden window's. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/TRect.h"
+#include "engine/foundation/TString.h"
+#include "game/interface/hud/CHudPart.h"
+#include "game/interface/shop/CShopCatalogue.h"
+#include "game/interface/shop/CShopSlot.h"
+
+class TButton;
+class TWindowGlobals;
+struct CHudButtons;
+
+class CHudShop : private CHudPart {
+public:
+    using CHudPart::CHudPart;
+
+    // Binds its "CPP_" functions into the controller's globals.
+    void BindLuaFunctions(TWindowGlobals& globals);
+
+    // Life: the slot records (the visible blanks, the catalogue by
+    // category, the badges) and the tray's rectangles, made by the
+    // controller's construction; released by its teardown.
+    void MakeSlots();
+    void ReleaseShopSlots();
+    // The scroll buttons the garden found.
+    void SetScrollButtons(const CHudButtons& buttons);
+
+    // Binding: each catalogue slot and badge to its widgets, every one
+    // hidden; the start assortment offered; the slots' shop tooltips.
+    void BindSlots();
+    // For the 36 catalogue slots: both flags to the flag, their widgets hidden.
+    void HideShopSlots(bool flag);
+
+    // The catalogue slot of a code name, or null; of catalogue index 0 to 35.
+    CShopSlot* FindCatalogueSlot(const TString& name);
+    CShopSlot* CatalogueSlot(int32_t index);
+    // The save file's slot order: the 36 catalogue slots, then the 7 badges.
+    CShopSlot* SaveSlot(int32_t index);
+
+    // The tray: list, layout, paging, slide and auto-close.
+    int32_t RebuildShopList();
+    void HideShopWidgets();
+    void LayoutShopSlots();
+    void UpdateShopPanel();
+    void KeepShopOpenOnHover();
+    // The shop button: opens the tray (buy mode for a purchase) or starts
+    // closing it, within the tutorial's gates.
+    void CPP_ShowShop();
+    void CPP_IncreaseShopIndex();
+    void CPP_DecreaseShopIndex();
+    void CPP_IncreaseShopIndexFF();
+    void CPP_DecreaseShopIndexFF();
+    // The four scroll buttons on the tray's end posts.
+    void PlaceScrollButtons();
+
+    // Tray geometry and scrolling.
+    TRect* m_shopRect = nullptr;
+    TRect* m_barLeftRect = nullptr;
+    TRect* m_barRightRect = nullptr;
+    int32_t m_shopIndex = 0;
+    int32_t m_shopCount = 0;
+    TButton* m_scrollRightButton = nullptr;
+    TButton* m_scrollLeftButton = nullptr;
+    TButton* m_scrollFFRightButton = nullptr;
+    TButton* m_scrollFFLeftButton = nullptr;
+    // Categories.
+    int32_t m_categoryFirst[kCategoryCount] = {};
+    uint8_t m_categoryPresent[kCategoryCount] = {};
+    // Slots: the visible list (blank records of its own at first, then
+    // references to catalogue slots), the catalogue by category, the badges.
+    CShopSlot* m_visibleShop[kCatalogueSize] = {};
+    CShopSlot* m_tools[8] = {};
+    CShopSlot* m_flowerSeeds[9] = {};
+    CShopSlot* m_treeSprouts[5] = {};
+    CShopSlot* m_bushSeeds[3] = {};
+    CShopSlot* m_kiosks[4] = {};
+    CShopSlot* m_decorations[5] = {};
+    CShopSlot* m_fountains[2] = {};
+    CShopSlot* m_newItemSlots[kNewItemSlotCount] = {};
+    // The tray's state.
+    uint8_t m_pointerOverShop = 0;
+    uint8_t m_shopOpening = 0;
+    uint8_t m_shopOpen = 0;
+    uint8_t m_shopClosing = 0;
+
+private:
+    // Every slot record MakeSlots made (visible blanks, catalogue, badges),
+    // each owned once.
+    std::vector<std::unique_ptr<CShopSlot>> mSlotStore;
+};
