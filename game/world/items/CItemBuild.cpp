@@ -36,7 +36,8 @@ constexpr int32_t kBrokenRoadCost = 2;
 
 }  // namespace
 
-CItemBuild::CItemBuild(int32_t category, int32_t id) {
+CItemBuild::CItemBuild(int32_t category, int32_t id)
+    : CBuildingRecordedState{.irrigationIdle = true, .reserved5 = 80, .firstRefreshPending = true} {
     classCode = kBuilding;
     LoadValues();
     shapeCode = kNoShape;

@@ -23,7 +23,38 @@
 
 class TSound;
 
-class CItemBuild : public CItem {
+// The building's own state that the save keeps and a load gives back: the
+// counters and deadlines of wear and use, and the plants an irrigation
+// waters.
+struct CBuildingSavedState {
+    bool broken = false;
+    bool awaitingRepair = false;
+    int32_t reserved1 = 0;
+    int32_t breakDeadline = 0;
+    int32_t interactions = 0;
+    int32_t interactionsAtCheck = 0;
+    int32_t interactionClass = 0;
+    int32_t quietDeadline = 0;
+    int32_t irrigatedPlants = 0;
+};
+
+// The building's state that the save records but a load starts afresh (a
+// building starts idle, with its first refresh pending and reserved5 80:
+// the constructor says so).
+struct CBuildingRecordedState {
+    int32_t reserved2 = 0;
+    int32_t irrigationDeadline = 0;
+    bool irrigationIdle = false;
+    bool irrigationRunning = false;
+    bool irrigationFirstArm = false;
+    bool reserved4 = false;
+    bool occupied = false;
+    int32_t reserved5 = 0;
+    bool firstRefreshPending = false;
+    bool inUse = false;
+};
+
+class CItemBuild : public CItem, public CBuildingSavedState, public CBuildingRecordedState {
 public:
     // Ids and categories the rules name.
     static constexpr int32_t kSmallFountain = 40;
@@ -166,23 +197,9 @@ public:
     Quel::AnimatedSprite* dirtBalloon = nullptr;
     // The values file's numbers.
     CBuildValues values;
-    bool broken = false;
-    bool awaitingRepair = false;
-    int32_t reserved1 = 0;
-    int32_t breakDeadline = 0;
-    int32_t interactions = 0;
-    int32_t interactionsAtCheck = 0;
-    int32_t interactionClass = 0;
     int32_t previousClass = 0;
-    int32_t quietDeadline = 0;
     Quel::AnimatedSprite* irrigationWater = nullptr;
-    int32_t reserved2 = 0;
-    int32_t irrigationDeadline = 0;
-    int32_t irrigatedPlants = 0;
     bool reserved3 = true;
-    bool irrigationIdle = true;
-    bool irrigationRunning = false;
-    bool irrigationFirstArm = false;
     // The irrigation's phase: dropping (and resting) or playing; the phase
     // ends after irrigationDeadline. The spray is on from a play phase to the
     // drop after it.
@@ -194,11 +211,6 @@ public:
     static constexpr int32_t kTurnTime = 420;
     bool turning = false;
     int32_t turnDeadline = 0;
-    bool reserved4 = false;
-    bool occupied = false;
-    int32_t reserved5 = 80;
-    bool firstRefreshPending = true;
-    bool inUse = false;
     bool noFreePlace = false;
     uint8_t reserved6 = 0;
     std::shared_ptr<TSound> turnstileSound;

@@ -11,7 +11,21 @@
 
 #include "game/world/items/CItem.h"
 
-class CItemHole : public CItem {
+// The hole's own state that the save keeps and a load gives back.
+struct CHoleSavedState {
+    // false: the open hole shows "holeSmall"; true: "hole".
+    bool big = false;
+    int32_t spare = 0;
+    // Game-clock ms at which a closing hole vanishes.
+    int32_t closeDeadline = 0;
+    // The item the hole replaced (class code 0: none).
+    int32_t replacedClass = 0;
+    int32_t replacedCategory = 0;
+    int32_t replacedId = 0;
+    int32_t replacedStage = 0;
+};
+
+class CItemHole : public CItem, public CHoleSavedState {
 public:
     static constexpr int32_t kCloseMin = 2000;
     static constexpr int32_t kCloseMax = 3000;
@@ -51,17 +65,7 @@ public:
     static void ClearFootprint(int32_t row, int32_t column, CMapCell* grid, int32_t layer);
 
     int32_t categoryCopy = 0;
-    // false: the open hole shows "holeSmall"; true: "hole".
-    bool big = false;
-    int32_t spare = 0;
-    // Game-clock ms at which a closing hole vanishes.
-    int32_t closeDeadline = 0;
     // Game-clock ms at which the dig of an open hole is over (the dig is
     // over from the start for a hole whose sprite was never made).
     int32_t digDeadline = 0;
-    // The item the hole replaced (class code 0: none).
-    int32_t replacedClass = 0;
-    int32_t replacedCategory = 0;
-    int32_t replacedId = 0;
-    int32_t replacedStage = 0;
 };

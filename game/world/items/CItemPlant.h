@@ -37,7 +37,29 @@ class TLuaParticleSystem;
 class TSound;
 class CHand;
 
-class CItemPlant : public CItem {
+// The plant's own state that the save keeps and a load gives back: its
+// growth, its three deadlines, water and death, and its bonuses.
+struct CPlantSavedState {
+    bool bonusOffered = false;
+    bool flowerBonus = false;
+    bool treeBonus = false;
+    bool extraStage = false;
+    int32_t previousStage = 0;
+    int32_t savedCounters[3] = {0, 0, 0};
+    int32_t savedCounter = 0;
+    int32_t growDeadline = 0;
+    int32_t waterDeadline = 0;
+    int32_t dieDeadline = 0;
+    int32_t irrigationCount = 0;
+    bool dead = false;
+    bool irrigated = false;
+    bool thirsty = false;
+    bool watered = false;
+    bool grown = false;
+    bool thirstHeld = false;
+};
+
+class CItemPlant : public CItem, public CPlantSavedState {
 public:
     // Categories.
     static constexpr int32_t kFlower = 20;
@@ -222,23 +244,6 @@ public:
     Quel::AnimatedSprite* deadBalloon = nullptr;
     Quel::AnimatedSprite* treeAreaSprite = nullptr;
     CPlantValues values;
-    int32_t previousStage = 0;
-    int32_t savedCounters[3] = {0, 0, 0};
-    int32_t growDeadline = 0;
-    int32_t waterDeadline = 0;
-    int32_t dieDeadline = 0;
-    int32_t savedCounter = 0;
-    int32_t irrigationCount = 0;
-    bool dead = false;
-    bool irrigated = false;
-    bool thirsty = false;
-    bool watered = false;
-    bool grown = false;
-    bool thirstHeld = false;
-    bool flowerBonus = false;
-    bool bonusOffered = false;
-    bool treeBonus = false;
-    bool extraStage = false;
     // The dead plant has left the living garden (its balloon burst).
     bool deathSettled = false;
     // The water balloon's countdown: the step it shows, from 0 (full) to

@@ -27,7 +27,8 @@ int32_t SeedCapacity(const CToolValues& v, int32_t seedId) {
 
 }  // namespace
 
-CItemTool::CItemTool(int32_t category, int32_t id) : requestedCategory(category), requestedId(id) {
+CItemTool::CItemTool(int32_t category, int32_t id)
+    : CToolSavedState{.kept = true}, requestedCategory(category), requestedId(id) {
     classCode = kTool;
     LoadValues();
 

@@ -18,7 +18,17 @@
 
 class TLuaParticleSystem;
 
-class CItemTool : public CItem {
+// The tool's own state that the save keeps and a load gives back (a tool
+// starts kept: the constructor says so).
+struct CToolSavedState {
+    bool kept = false;
+    int32_t quantity = 0;
+    // -1: unlimited (never used up).
+    int32_t capacity = 0;
+    int32_t initialCount = 0;
+};
+
+class CItemTool : public CItem, public CToolSavedState {
 public:
     // Fill states.
     static constexpr int32_t kEmpty = 0;
@@ -78,11 +88,6 @@ public:
     int32_t requestedCategory = 0;
     int32_t requestedId = 0;
     bool dragged = false;
-    bool kept = true;
-    int32_t quantity = 0;
-    // -1: unlimited (never used up).
-    int32_t capacity = 0;
-    int32_t initialCount = 0;
     CToolValues capacities;
 
 private:

@@ -37,8 +37,9 @@ struct CVisitorSaveValues {
     int32_t catchUpCount = 0;
 };
 
-// The fields of one visitor that the garden reads and writes.
-struct CVisitorRecord {
+// The fields of one visitor that the save file keeps (the zone's index and
+// counter are written, not read back).
+struct CVisitorSavedState {
     int32_t id = 0;
     int32_t temperament = 0;   // 0 to 4
     int32_t facing = 0;        // 0 to 3
@@ -46,6 +47,10 @@ struct CVisitorRecord {
     int32_t zoneIndex = 0;
     int32_t zoneCounter = 0;
     int32_t happiness = 0;
+};
+
+// The fields of one visitor that the garden reads and writes.
+struct CVisitorRecord : CVisitorSavedState {
     int32_t actionCode = 0;  // 5 seated on a bench, 0 standing
     TVec2 targetPosition;    // world pixels
     int32_t wishMode = 0;    // 0 coming in, 2 leaving, 3 wandering, ...

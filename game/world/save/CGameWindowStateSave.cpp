@@ -226,8 +226,10 @@ void CollectChars(CGameWindowState& g, CSaveFile* f) {
             const int32_t cx = int32_t(at.x) / garden::kCellPixels, cy = int32_t(at.y) / garden::kCellPixels;
             at = TVec2(float(cx * 20 + 10), float((cy + 1) * 20 + 10));
         }
-        f->npcs.push_back(CNpcRecord{v.id, v.temperament, v.facing, v.stayDeadline, v.zoneIndex, v.zoneCounter,
-                                     v.happiness, int32_t(at.x), int32_t(at.y)});
+        CNpcRecord& n = f->npcs.emplace_back();
+        static_cast<CVisitorSavedState&>(n) = v;
+        n.x = int32_t(at.x);
+        n.y = int32_t(at.y);
     }
 }
 

@@ -24,8 +24,12 @@
 #include <vector>
 
 #include "engine/foundation/TString.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CVisitorLink.h"
 
 class TByteReader;
 
@@ -47,24 +51,15 @@ struct CSceneValues {
     int32_t weekEndTime = 0;
 };
 
-struct CHoleTail {
-    bool big = false;
-    int32_t spare = 0;
-    int32_t closeDeadline = 0;
-    int32_t replacedClass = 0;
-    int32_t replacedCategory = 0;
-    int32_t replacedId = 0;
-    int32_t replacedStage = 0;
-};
+// An item record's tail: the item kind's own saved state, the item's own
+// struct where the item keeps it as it is, with what the save derives
+// from the item besides.
+using CHoleTail = CHoleSavedState;
+using CToolTail = CToolSavedState;
 
-struct CPlantTail {
+struct CPlantTail : CPlantSavedState {
     // The plants' class-wide bonus state, carried by every plant record.
     CItemPlant::BonusState bonus;
-    // The plant's own.
-    bool bonusOffered = false;
-    bool flowerBonus = false;
-    bool treeBonus = false;
-    bool extraStage = false;
     bool guestPresent = false;
     bool orchidPresent = false;
     int32_t guestKind = 0;
@@ -72,52 +67,13 @@ struct CPlantTail {
     TString waterBalloonAnimation;
     TString treeAreaAnimation;
     int32_t waterBalloonFrame = 0;
-    int32_t previousStage = 0;
-    int32_t savedCounters[3] = {0, 0, 0};
-    int32_t savedCounter = 0;
-    int32_t growDeadline = 0;
-    int32_t waterDeadline = 0;
-    int32_t dieDeadline = 0;
-    int32_t irrigationCount = 0;
-    bool dead = false;
-    bool irrigated = false;
-    bool thirsty = false;
-    bool watered = false;
-    bool grown = false;
-    bool thirstHeld = false;
     bool waterBalloonVisible = false;
 };
 
-struct CToolTail {
-    bool kept = false;
-    int32_t quantity = 0;
-    int32_t capacity = 0;
-    int32_t initialCount = 0;
-};
-
-struct CBuildingTail {
+struct CBuildingTail : CBuildingSavedState, CBuildingRecordedState {
     TString irrigationAnimation;
     TString vendorAnimation;
     TString smokeAnimation;
-    bool broken = false;
-    bool awaitingRepair = false;
-    int32_t reserved1 = 0;
-    int32_t breakDeadline = 0;
-    int32_t interactions = 0;
-    int32_t interactionsAtCheck = 0;
-    int32_t interactionClass = 0;
-    int32_t quietDeadline = 0;
-    int32_t reserved2 = 0;
-    int32_t irrigationDeadline = 0;
-    int32_t irrigatedPlants = 0;
-    bool irrigationIdle = false;
-    bool irrigationRunning = false;
-    bool irrigationFirstArm = false;
-    bool reserved4 = false;
-    bool occupied = false;
-    int32_t reserved5 = 0;
-    bool firstRefreshPending = false;
-    bool inUse = false;
 };
 
 // One item record ("Items*" and the fields). The kind text follows the
@@ -185,15 +141,9 @@ struct CVisitorValues {
     int32_t spawnCount = 0;
 };
 
-// One visitor record (nine integers).
-struct CNpcRecord {
-    int32_t id = 0;
-    int32_t temperament = 0;
-    int32_t facing = 0;
-    int32_t stayDeadline = 0;
-    int32_t zoneIndex = 0;
-    int32_t zoneCounter = 0;
-    int32_t happiness = 0;
+// One visitor record (nine integers): the visitor's saved fields and where
+// he stands, in world pixels.
+struct CNpcRecord : CVisitorSavedState {
     int32_t x = 0;
     int32_t y = 0;
 };

@@ -362,9 +362,9 @@ TEST_F(SaveGameTest, AVisitorsStayIsBoundByTheSavedClockAndUnknownIdsChangeNothi
     garden->clock.gameClock = 500000;
     ASSERT_TRUE(garden->SaveGame());
     WriteChanged(SavePath(), SavedBytes(), [](save::CSaveFile& f) {
-        f.npcs.push_back(save::CNpcRecord{3, 2, 1, INT32_MAX, 0, 0, 5, 400, 300});
-        f.npcs.push_back(save::CNpcRecord{4, 1, 0, 520000, 0, 0, 6, 420, 300});
-        f.npcs.push_back(save::CNpcRecord{49, 4, 3, 530000, 0, 0, 99, 700, 700});
+        f.npcs.push_back(save::CNpcRecord{{3, 2, 1, INT32_MAX, 0, 0, 5}, 400, 300});
+        f.npcs.push_back(save::CNpcRecord{{4, 1, 0, 520000, 0, 0, 6}, 420, 300});
+        f.npcs.push_back(save::CNpcRecord{{49, 4, 3, 530000, 0, 0, 99}, 700, 700});
     });
     OpenGarden();
     garden->LoadGame();
