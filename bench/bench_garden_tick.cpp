@@ -115,8 +115,8 @@ void BM_GardenTick(benchmark::State& state) {
     garden->clock.timeEndWeek = values.timeEndWeek;
     garden->clock.weekEndTime = values.timeEndWeek;
     garden->music.musicTime = values.musicTime;
-    garden->view.distLimitCam = values.distLimitCam;
-    garden->view.acelerationCam = values.acelerationCam;
+    garden->view.distLimitCam = values.camera.distLimitCam;
+    garden->view.acelerationCam = values.camera.acelerationCam;
     garden->birds.minInterval = values.birdInterval.min;
     garden->birds.maxInterval = values.birdInterval.max;
     garden->birds.speed = values.birdSpeed;

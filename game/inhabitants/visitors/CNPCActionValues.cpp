@@ -45,16 +45,14 @@ CNPCActionValues CNPCActionValues::Read(const CValuesFile& file) {
     CNPCActionValues v;
     const CValuesTable root = file.Global("NPCActionManager");
     const CValuesTable outside = root.Table("OutSideNpc");
-    v.wishToEnter = outside.Int("WishToEnter");
-    v.generateNpcTime = outside.Int("GenerateNpcTime");
+    outside.Read({{"WishToEnter", &v.wishToEnter}, {"GenerateNpcTime", &v.generateNpcTime}});
     for (int32_t g = 0; g < 2; ++g)
         for (int32_t t = 0; t < 4; ++t) {
             const std::string key =
                 std::string("NpcTypeCreationTime_") + (g == 0 ? "Normal_" : "Especial_") + kCreationTypeWords[t];
             v.creationTime[g][t] = outside.Int(key.c_str());
         }
-    v.creationTimeUnused = outside.Int("CreationTime");
-    v.npcOutSideTime = outside.Int("NpcOutSideTime");
+    outside.Read({{"CreationTime", &v.creationTimeUnused}, {"NpcOutSideTime", &v.npcOutSideTime}});
     const CValuesTable buy = root.Table("WishToBuy");
     for (int32_t i = 0; i < 5; ++i) v.wishToBuy[i] = buy.Int(Key("WishToBuy_", i + 1, "").c_str());
     const CValuesTable limit = root.Table("VisitorsLimit");

@@ -185,13 +185,7 @@ void CGameWindow::ReadValues() {
     if (clock.timeToSave < GardenClock::kMinSaveInterval)
         Log("Garden: \"timeToSave\" is %d ms; the garden autosaves every %d ms", clock.timeToSave,
             GardenClock::kMinSaveInterval);
-    view.acelerationCam = values.acelerationCam;
-    view.speedCam = values.speedCam;
-    view.maxSpeedCam = values.maxSpeedCam;
-    view.distLimitCam = values.distLimitCam;
-    view.speedMaxTimeCam = values.speedMaxTimeCam;
-    view.initMaxTimeCamX = values.initMaxTimeCamX;
-    view.initMaxTimeCamY = values.initMaxTimeCamY;
+    static_cast<CCameraValues&>(view) = values.camera;
     maxMoney = values.maxMoney;
     birds.minInterval = values.birdInterval.min;
     birds.maxInterval = values.birdInterval.max;

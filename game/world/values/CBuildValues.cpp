@@ -59,10 +59,12 @@ CBuildValues CBuildValues::Read(const CValuesFile& file) {
         v.quietTime[k] = quiet.Range(min.c_str(), max.c_str());
     }
 
-    const CValuesTable irrigation = builds.Table("Irrigation");
-    v.irrigationWait = irrigation.Range("minTimeToIrrigation_Wait", "maxTimeToIrrigation_Wait");
-    v.irrigationDrop = irrigation.Range("minTimeToIrrigation_Drop", "maxTimeToIrrigation_Drop");
-    v.irrigationPlay = irrigation.Range("minTimeToIrrigation_Play", "maxTimeToIrrigation_Play");
+    builds.Table("Irrigation")
+        .Read({
+            {"minTimeToIrrigation_Wait", "maxTimeToIrrigation_Wait", &v.irrigationWait},
+            {"minTimeToIrrigation_Drop", "maxTimeToIrrigation_Drop", &v.irrigationDrop},
+            {"minTimeToIrrigation_Play", "maxTimeToIrrigation_Play", &v.irrigationPlay},
+        });
 
     const CValuesTable bands = builds.Table("WeightInteraction");
     for (int b = 0; b < kBands; ++b) {
@@ -73,7 +75,4 @@ CBuildValues CBuildValues::Read(const CValuesFile& file) {
     return v;
 }
 
-const CBuildValues& CBuildValues::Get() {
-    static const CBuildValues values = Read(CValuesFile::Get(kItemValuesFile));
-    return values;
-}
+const CBuildValues& CBuildValues::Get() { return SharedValues<CBuildValues>(kItemValuesFile); }

@@ -4,27 +4,28 @@
 CGameWindowValues CGameWindowValues::Read(const CValuesFile& file) {
     CGameWindowValues v;
     const CValuesTable window = file.Global("GameWindow");
-    const CValuesTable main = window.TableAt(1);
-    v.initShopTimeToClose = main.Int("initShopTimeToClose");
-    v.musicTime = main.Int("musicTime");
-    v.timeEndWeek = main.Int("timeEndWeek");
-    v.timeToSave = main.Int("timeToSave");
-    const CValuesTable camera = window.Table("Camera");
-    v.acelerationCam = camera.Int("acelerationCam");
-    v.speedCam = camera.Int("speedCam");
-    v.maxSpeedCam = camera.Int("maxSpeedCam");
-    v.distLimitCam = camera.Int("distLimitCam");
-    v.speedMaxTimeCam = camera.Int("speedMaxTimeCam");
-    v.initMaxTimeCamX = camera.Int("initMaxTimeCamX");
-    v.initMaxTimeCamY = camera.Int("initMaxTimeCamY");
-    v.maxMoney = window.Table("Cheat").Int("maxMoney");
-    const CValuesTable bird = window.Table("Bird");
-    v.birdInterval = bird.Range("minBirdInterval", "maxBirdInterval");
-    v.birdSpeed = bird.Int("birdSpeed");
+    window.TableAt(1).Read({
+        {"initShopTimeToClose", &v.initShopTimeToClose},
+        {"musicTime", &v.musicTime},
+        {"timeEndWeek", &v.timeEndWeek},
+        {"timeToSave", &v.timeToSave},
+    });
+    CCameraValues& camera = v.camera;
+    window.Table("Camera").Read({
+        {"acelerationCam", &camera.acelerationCam},
+        {"speedCam", &camera.speedCam},
+        {"maxSpeedCam", &camera.maxSpeedCam},
+        {"distLimitCam", &camera.distLimitCam},
+        {"speedMaxTimeCam", &camera.speedMaxTimeCam},
+        {"initMaxTimeCamX", &camera.initMaxTimeCamX},
+        {"initMaxTimeCamY", &camera.initMaxTimeCamY},
+    });
+    window.Table("Cheat").Read({{"maxMoney", &v.maxMoney}});
+    window.Table("Bird").Read({
+        {"minBirdInterval", "maxBirdInterval", &v.birdInterval},
+        {"birdSpeed", &v.birdSpeed},
+    });
     return v;
 }
 
-const CGameWindowValues& CGameWindowValues::Get() {
-    static const CGameWindowValues values = Read(CValuesFile::Get(kGameWindowValuesFile));
-    return values;
-}
+const CGameWindowValues& CGameWindowValues::Get() { return SharedValues<CGameWindowValues>(kGameWindowValuesFile); }

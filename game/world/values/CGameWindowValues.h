@@ -4,6 +4,7 @@
 // clock).
 #include <cstdint>
 
+#include "game/world/values/CCameraValues.h"
 #include "game/world/values/CValuesFile.h"
 
 struct CGameWindowValues {
@@ -12,14 +13,8 @@ struct CGameWindowValues {
     int32_t musicTime = 0;
     int32_t timeEndWeek = 0;
     int32_t timeToSave = 0;
-    // "GameWindow"."Camera"; scrolling uses the acceleration and the distance limit.
-    int32_t acelerationCam = 0;
-    int32_t speedCam = 0;
-    int32_t maxSpeedCam = 0;
-    int32_t distLimitCam = 0;
-    int32_t speedMaxTimeCam = 0;
-    int32_t initMaxTimeCamX = 0;
-    int32_t initMaxTimeCamY = 0;
+    // "GameWindow"."Camera".
+    CCameraValues camera;
     // "GameWindow"."Cheat".
     int32_t maxMoney = 0;
     // "GameWindow"."Bird": "minBirdInterval" to "maxBirdInterval" between two

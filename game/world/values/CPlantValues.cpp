@@ -85,7 +85,4 @@ CPlantValues CPlantValues::Read(const CValuesFile& file) {
     return v;
 }
 
-const CPlantValues& CPlantValues::Get() {
-    static const CPlantValues values = Read(CValuesFile::Get(kItemValuesFile));
-    return values;
-}
+const CPlantValues& CPlantValues::Get() { return SharedValues<CPlantValues>(kItemValuesFile); }

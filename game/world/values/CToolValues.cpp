@@ -4,22 +4,24 @@
 CToolValues CToolValues::Read(const CValuesFile& file) {
     CToolValues v;
     const CValuesTable tools = file.Global("Items").Table("Tools");
-    v.watering = tools.Int("maxQtyUse_Watering");
-    v.brick = tools.Int("maxQtyUse_Brick");
-    v.seedGrass = tools.Int("maxQtyUse_SeedGrass");
-    v.seedBush = tools.Int("maxQtyUse_SeedBush");
-    v.seedBushFern = tools.Int("maxQtyUse_SeedBushFern");
-    v.seedBushHosta = tools.Int("maxQtyUse_SeedBushHosta");
-    const char* const flowers[8] = {"maxQtyUse_SeedFlowerDaisy",        "maxQtyUse_SeedFlowerLupin",
-                                    "maxQtyUse_SeedFlowerNarcissus",    "maxQtyUse_SeedFlowerRose",
-                                    "maxQtyUse_SeedFlowerSunFlower",    "maxQtyUse_SeedFlowerTulip",
-                                    "maxQtyUse_SeedFlowerZantedeschia", "maxQtyUse_SeedFlowerLily"};
-    for (int i = 0; i < 8; ++i) v.seedFlower[i] = tools.Int(flowers[i]);
-    v.garbageBag = tools.Int("maxQtyUse_GarbageBag");
+    tools.Read({
+        {"maxQtyUse_Watering", &v.watering},
+        {"maxQtyUse_Brick", &v.brick},
+        {"maxQtyUse_SeedGrass", &v.seedGrass},
+        {"maxQtyUse_SeedBush", &v.seedBush},
+        {"maxQtyUse_SeedBushFern", &v.seedBushFern},
+        {"maxQtyUse_SeedBushHosta", &v.seedBushHosta},
+        {"maxQtyUse_SeedFlowerDaisy", &v.seedFlower[0]},
+        {"maxQtyUse_SeedFlowerLupin", &v.seedFlower[1]},
+        {"maxQtyUse_SeedFlowerNarcissus", &v.seedFlower[2]},
+        {"maxQtyUse_SeedFlowerRose", &v.seedFlower[3]},
+        {"maxQtyUse_SeedFlowerSunFlower", &v.seedFlower[4]},
+        {"maxQtyUse_SeedFlowerTulip", &v.seedFlower[5]},
+        {"maxQtyUse_SeedFlowerZantedeschia", &v.seedFlower[6]},
+        {"maxQtyUse_SeedFlowerLily", &v.seedFlower[7]},
+        {"maxQtyUse_GarbageBag", &v.garbageBag},
+    });
     return v;
 }
 
-const CToolValues& CToolValues::Get() {
-    static const CToolValues values = Read(CValuesFile::Get(kItemValuesFile));
-    return values;
-}
+const CToolValues& CToolValues::Get() { return SharedValues<CToolValues>(kItemValuesFile); }

@@ -156,52 +156,47 @@ CValuesTable CValuesTable::TableAt(int32_t index) const {
     return Child(node, "[" + std::to_string(index) + "]");
 }
 
-int32_t CValuesTable::Int(const char* key) const {
-    if (!mNode) return 0;
+const double* CValuesTable::Number(const char* key) const {
+    if (!mNode) return nullptr;
     auto it = mNode->named.find(key);
-    if (it == mNode->named.end()) return 0;
+    if (it == mNode->named.end()) return nullptr;
     const CValuesNode& value = *it->second;
     const char* file = mFile->GetFileName().c_str();
     if (value.kind != CValuesNode::Kind::kNumber) {
         Log("Values file %s: %s.%s is %s, not a number; it reads 0", file, mPath.c_str(), key, value.typeName);
-        return 0;
+        return nullptr;
     }
     if (std::isnan(value.number)) {
         Log("Values file %s: %s.%s is not a number (NaN); it reads 0", file, mPath.c_str(), key);
-        return 0;
+        return nullptr;
     }
-    const double whole = std::trunc(value.number);
+    return &value.number;
+}
+
+int32_t CValuesTable::Int(const char* key) const {
+    const double* number = Number(key);
+    if (!number) return 0;
+    const double whole = std::trunc(*number);
     if (whole < double(INT32_MIN) || whole > double(INT32_MAX)) {
         const int32_t clamped = whole < 0 ? INT32_MIN : INT32_MAX;
-        Log("Values file %s: %s.%s = %s is outside the 32-bit range; it reads %d", file, mPath.c_str(), key,
-            Describe(value.number).c_str(), clamped);
+        Log("Values file %s: %s.%s = %s is outside the 32-bit range; it reads %d", mFile->GetFileName().c_str(),
+            mPath.c_str(), key, Describe(*number).c_str(), clamped);
         return clamped;
     }
     return int32_t(whole);
 }
 
 float CValuesTable::Float(const char* key) const {
-    if (!mNode) return 0.0f;
-    auto it = mNode->named.find(key);
-    if (it == mNode->named.end()) return 0.0f;
-    const CValuesNode& value = *it->second;
-    const char* file = mFile->GetFileName().c_str();
-    if (value.kind != CValuesNode::Kind::kNumber) {
-        Log("Values file %s: %s.%s is %s, not a number; it reads 0", file, mPath.c_str(), key, value.typeName);
-        return 0.0f;
-    }
-    if (std::isnan(value.number)) {
-        Log("Values file %s: %s.%s is not a number (NaN); it reads 0", file, mPath.c_str(), key);
-        return 0.0f;
-    }
+    const double* number = Number(key);
+    if (!number) return 0.0f;
     constexpr double kLimit = double(std::numeric_limits<float>::max());
-    if (value.number > kLimit || value.number < -kLimit) {
-        const float clamped = value.number < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
-        Log("Values file %s: %s.%s = %s is outside the float range; it reads %g", file, mPath.c_str(), key,
-            Describe(value.number).c_str(), double(clamped));
+    if (*number > kLimit || *number < -kLimit) {
+        const float clamped = *number < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+        Log("Values file %s: %s.%s = %s is outside the float range; it reads %g", mFile->GetFileName().c_str(),
+            mPath.c_str(), key, Describe(*number).c_str(), double(clamped));
         return clamped;
     }
-    return float(value.number);
+    return float(*number);
 }
 
 CValuesRange CValuesTable::Range(const char* minKey, const char* maxKey) const {
@@ -212,4 +207,12 @@ CValuesRange CValuesTable::Range(const char* minKey, const char* maxKey) const {
         std::swap(range.min, range.max);
     }
     return range;
+}
+
+void CValuesTable::Read(std::initializer_list<CValuesKey> keys) const {
+    for (const CValuesKey& k : keys) {
+        if (k.intValue) *k.intValue = Int(k.key);
+        if (k.rangeValue) *k.rangeValue = Range(k.key, k.maxKey);
+        if (k.floatValue) *k.floatValue = Float(k.key);
+    }
 }

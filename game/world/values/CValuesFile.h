@@ -14,6 +14,7 @@
 // and numbers as keys); the script state is closed before Load returns, so a
 // file costs no Lua state afterwards. Main thread only.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,22 @@ struct CValuesRange {
     int32_t min = 0;
     int32_t max = 0;
     bool operator==(const CValuesRange&) const = default;
+};
+
+// One key of a table and where its value goes: an integer, a range under
+// two keys, or a float, each read as CValuesTable's Int, Range and Float
+// read it. A list of them is a record's keys, named once each.
+struct CValuesKey {
+    CValuesKey(const char* key, int32_t* value) : key(key), intValue(value) {}
+    CValuesKey(const char* minKey, const char* maxKey, CValuesRange* value)
+        : key(minKey), maxKey(maxKey), rangeValue(value) {}
+    CValuesKey(const char* key, float* value) : key(key), floatValue(value) {}
+
+    const char* key;
+    const char* maxKey = nullptr;
+    int32_t* intValue = nullptr;
+    CValuesRange* rangeValue = nullptr;
+    float* floatValue = nullptr;
 };
 
 // A view of one table of a values file. Views of a missing table read 0 for
@@ -47,6 +64,8 @@ public:
     // is not a number or NaN read 0 (the last two logged); a value beyond the
     // float range is clamped to it (logged).
     float Float(const char* key) const;
+    // Each key of the list, in its order, read into its place.
+    void Read(std::initializer_list<CValuesKey> keys) const;
 
     // The dotted path of this table, for log lines ("Items.Builds.Broke").
     const std::string& GetPath() const { return mPath; }
@@ -56,6 +75,9 @@ private:
     CValuesTable(const CValuesFile* file, const CValuesNode* node, std::string path)
         : mFile(file), mNode(node), mPath(std::move(path)) {}
     CValuesTable Child(const CValuesNode* node, const std::string& segment) const;
+    // The key's number, or null: a missing key silently, a value that is
+    // not a number or is NaN with a log line.
+    const double* Number(const char* key) const;
 
     const CValuesFile* mFile;
     const CValuesNode* mNode;
@@ -87,6 +109,14 @@ private:
     bool mRan = false;
     std::map<std::string, std::unique_ptr<CValuesNode>> mGlobals;
 };
+
+// A values record read from the process's snapshot of its file (V::Read),
+// once, at the first call; later calls answer the same record.
+template <typename V>
+const V& SharedValues(const char* fileName) {
+    static const V values = V::Read(CValuesFile::Get(fileName));
+    return values;
+}
 
 // The garden's values files.
 inline constexpr const char kGameWindowValuesFile[] = "scripts/values/gameWindowValues.lua";
