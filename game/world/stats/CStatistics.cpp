@@ -161,22 +161,22 @@ void CStatistics::OnShopUnlock(const char* itemName) {
 
 void CStatistics::RollOverWeek() {
     ++mWeek;
-    mRecyclingPercentLastWeek = mRecyclingPercentThisWeek;
-    mSatisfactionPercentLastWeek = mSatisfactionPercentThisWeek;
-    mRecyclingPercentThisWeek = 0;
-    mSatisfactionPercentThisWeek = 0;
-    mVisitorsEnteredLastWeek = mVisitorsEnteredThisWeek;
-    mVisitorsEnteredThisWeek = 0;
+    // This week's figure becomes last week's; the new week counts from 0.
+    auto roll = [](int32_t& lastWeek, int32_t& thisWeek) {
+        lastWeek = thisWeek;
+        thisWeek = 0;
+    };
+    roll(mRecyclingPercentLastWeek, mRecyclingPercentThisWeek);
+    roll(mSatisfactionPercentLastWeek, mSatisfactionPercentThisWeek);
+    roll(mVisitorsEnteredLastWeek, mVisitorsEnteredThisWeek);
+    roll(mPlantComplaintsLastWeek, mPlantComplaintsThisWeek);
+    roll(mLitterComplaintsLastWeek, mLitterComplaintsThisWeek);
+    roll(mDeadPlantsLastWeek, mDeadPlantsThisWeek);
+    // Counts kept for this week only.
     mSatisfiedThisWeek = 0;
     mVisitorsLeftThisWeek = 0;
-    mPlantComplaintsLastWeek = mPlantComplaintsThisWeek;
-    mPlantComplaintsThisWeek = 0;
-    mLitterComplaintsLastWeek = mLitterComplaintsThisWeek;
-    mLitterComplaintsThisWeek = 0;
     mGarbageThrownThisWeek = 0;
     mGarbageRecycledThisWeek = 0;
-    mDeadPlantsLastWeek = mDeadPlantsThisWeek;
-    mDeadPlantsThisWeek = 0;
 }
 
 int32_t CStatistics::GetById(int32_t id) const {

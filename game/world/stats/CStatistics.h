@@ -72,7 +72,7 @@ public:
     // 100 x numerator / denominator, truncated; 0 when either is 0.
     static int32_t Percent(int32_t numerator, int32_t denominator);
 
-    // Fields, in the order the save file knows them, with their initial values.
+    // Fields, with their initial values (the save takes them in its own order).
     bool mNewWeek = false;
     int32_t mWeek = 0;
     int32_t mGrownPlants = 0;
