@@ -77,12 +77,12 @@ public:
     // Whether the cell lies in the footprint anchored at (row, column).
     virtual bool ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) = 0;
     // Constant answers kept in their places of the order: A false, B true
-    // for tools only, C true; HasUnderLayer per class. The garden never
-    // calls them.
-    virtual bool CellQueryA(int32_t row, int32_t column, CMapCell* grid) = 0;
-    virtual bool HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) = 0;
-    virtual bool CellQueryB(int32_t row, int32_t column, CMapCell* grid) = 0;
-    virtual bool CellQueryC(int32_t row, int32_t column, CMapCell* grid) = 0;
+    // for tools only, C true; HasUnderLayer false but for the classes that
+    // keep an under-layer record. The garden never calls A, B and C.
+    virtual bool CellQueryA(int32_t, int32_t, CMapCell*) { return false; }
+    virtual bool HasUnderLayer(int32_t, int32_t, CMapCell*) { return false; }
+    virtual bool CellQueryB(int32_t, int32_t, CMapCell*) { return false; }
+    virtual bool CellQueryC(int32_t, int32_t, CMapCell*) { return true; }
     // The neighbour-shape link test towards a neighbour cell (direction 0 to 3).
     virtual bool ConnectsTo(CMapCell* own, CMapCell* neighbour, int32_t direction) = 0;
 

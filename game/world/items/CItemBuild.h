@@ -105,10 +105,7 @@ public:
     // cells of anything else stay as they are. Always true.
     bool OccupyCells(int32_t row, int32_t column, CMapCell* grid) override;
     bool ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) override;
-    bool CellQueryA(int32_t, int32_t, CMapCell*) override { return false; }
     bool HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) override;
-    bool CellQueryB(int32_t, int32_t, CMapCell*) override { return false; }
-    bool CellQueryC(int32_t, int32_t, CMapCell*) override { return true; }
     // The road link: same id (not from the fixed entrance road) joins;
     // otherwise an open hole, or a flower, seeded grass or bush at stage 1
     // links without a join flag.

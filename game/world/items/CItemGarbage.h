@@ -29,10 +29,7 @@ public:
     bool ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) override {
         return row == cellRow && column == cellColumn;
     }
-    bool CellQueryA(int32_t, int32_t, CMapCell*) override { return false; }
     bool HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) override;
-    bool CellQueryB(int32_t, int32_t, CMapCell*) override { return false; }
-    bool CellQueryC(int32_t, int32_t, CMapCell*) override { return true; }
     bool ConnectsTo(CMapCell*, CMapCell*, int32_t) override { return false; }
 
     // Empties and deletes the cell's layer (picked up, or the garden ends).

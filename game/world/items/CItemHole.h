@@ -52,10 +52,6 @@ public:
     bool Update(int32_t row, int32_t column, CMapCell* grid) override;
     bool OccupyCells(int32_t row, int32_t column, CMapCell* grid) override;
     bool ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) override;
-    bool CellQueryA(int32_t, int32_t, CMapCell*) override { return false; }
-    bool HasUnderLayer(int32_t, int32_t, CMapCell*) override { return false; }
-    bool CellQueryB(int32_t, int32_t, CMapCell*) override { return false; }
-    bool CellQueryC(int32_t, int32_t, CMapCell*) override { return true; }
     // The hole's link table (see the .cpp).
     bool ConnectsTo(CMapCell* own, CMapCell* neighbour, int32_t direction) override;
 

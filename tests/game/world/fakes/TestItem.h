@@ -21,10 +21,6 @@ public:
     bool Update(int32_t, int32_t, CMapCell*) override { return true; }
     bool OccupyCells(int32_t, int32_t, CMapCell*) override { return true; }
     bool ContainsCell(int32_t, int32_t, int32_t, int32_t) override { return false; }
-    bool CellQueryA(int32_t, int32_t, CMapCell*) override { return false; }
-    bool HasUnderLayer(int32_t, int32_t, CMapCell*) override { return false; }
-    bool CellQueryB(int32_t, int32_t, CMapCell*) override { return false; }
-    bool CellQueryC(int32_t, int32_t, CMapCell*) override { return true; }
     bool ConnectsTo(CMapCell*, CMapCell*, int32_t) override { return false; }
 
 private:

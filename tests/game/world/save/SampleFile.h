@@ -44,8 +44,8 @@ inline save::CSaveFile SampleFile() {
     f.items.back().upperLayer = true;
     f.player = save::CPlayerRecord{true, 1, 11, 20, 0, {true, 1, -1, 1}, "Idle", 400, 300};
     f.visitors = save::CVisitorValues{120, 1, 2, 30};
-    f.npcs.push_back(save::CNpcRecord{3, 2, 1, 200000, 4, 2, 10, 500, 420});
-    f.npcs.push_back(save::CNpcRecord{17, 4, 3, 210000, -1, 0, -5, 610, 90});
+    f.npcs.push_back(save::CNpcRecord{{3, 2, 1, 200000, 4, 2, 10}, 500, 420});
+    f.npcs.push_back(save::CNpcRecord{{17, 4, 3, 210000, -1, 0, -5}, 610, 90});
     f.newWeek = true;
     for (int32_t i = 0; i < save::kStatisticsInts; ++i) f.statistics[i] = i * 3 - 20;
     CHudSaveValues& h = f.hud;
