@@ -26,8 +26,6 @@ public:
     void ClearStartFlag() override;
     int32_t GetItemPrice(TString name) override;
     int32_t GetSalePrice(TString name) override;
-    void SetSalePrice(TString name, int32_t price) override;
-    TString GetBenchOrientation() override;
     bool IsSlotUnlocked(TString name) override;
     void ShowSaleDollar(TString good) override;
     void RegisterLuaFunctions(TWindowGlobals* globals) override;

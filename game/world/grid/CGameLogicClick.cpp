@@ -10,7 +10,7 @@
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CPointerLink.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 bool IsGood(int32_t category) { return category >= 21 && category <= 24; }
 
 bool AwaitsService(CVisitorBase* visitor) {
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
     return visitor && visitors && visitors->GetRecord(visitor).awaitingService;
 }
 

@@ -12,11 +12,12 @@
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -116,7 +117,7 @@ bool FindWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
                     if (c->occClass != CMapCell::kEmpty && c->occClass != CMapCell::kHole && c->occId != kRoad)
                         continue;
                     if (g != kStores)
-                        if (CGardenerLink* link = CGardenerLink::Get()) link->AddPickSellTarget(c);
+                        if (CGardenerStateLink* link = CGardenerStateLink::Get()) link->AddPickSellTarget(c);
                     if (store) store->noFreePlace = false;
                     return true;
                 }
@@ -162,6 +163,7 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !grid || !targetCell) return false;
     CGardenerLink* link = CGardenerLink::Get();
+    CGardenerStateLink* states = CGardenerStateLink::Get();
     mPending.clear();
     ++clickCount;
     ++lastIndex;
@@ -187,7 +189,7 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
     const bool dropCell = DropCellPasses(p, t);
     const bool canDropHere = p.classCode == CItem::kTool && p.category != kShovel && dropCell;
     auto* road = dynamic_cast<CItemBuild*>(i0);
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
     const bool serving = targetCell->visitor && visitors && visitors->GetRecord(targetCell->visitor).awaitingService;
     const bool plantI0 = i0 && i0->classCode == CItem::kPlant;
 
@@ -206,8 +208,8 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
         stashDesc = t;
         AddRecord(kActionPick);
     } else if (t.category == kStores && workCellsFound) {
-        if (ExchangePasses(p) && link)
-            if (CMapCell* w = link->GetPickSellTarget()) PutCarriedTool(w);
+        if (ExchangePasses(p) && states)
+            if (CMapCell* w = states->GetPickSellTarget()) PutCarriedTool(w);
         stashDesc = t;
         AddRecord(kActionTakeGoods);
     } else if (canDropHere && lastRecord && lastRecord->cell == targetCell) {
@@ -225,7 +227,7 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
         targetCell->digOrdered = true;
         AddRecord(kActionDig);
         targetCell = Select(targetCell, CGameWindowState::kSelectTile);
-        if (link) link->AddBuildTarget(targetCell);
+        if (states) states->AddBuildTarget(targetCell);
     } else if (p.category == kSeeds && t.classCode == CItem::kHole && p.value1 >= 1 && workCellsFound) {
         if (const catalogue::Item* seed = catalogue::FindSeed(p.category, p.id))
             PrewriteOccupants(CItem::kPlant, seed->plantCategory, seed->plantId, grid);
@@ -324,10 +326,10 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
             if (markers->HasPointEffect()) markers->HidePointEffect();
         }
     }
-    if (!state && link) {
+    if (!state && states) {
         currentRecord = NextAction();
         recordStarted = true;
-        state = link->GetState(EGardenerState::kWait);
+        state = states->GetState(EGardenerState::kWait);
         if (state) state->Enter(gardener, currentRecord ? currentRecord->cell : nullptr);
     }
     return true;
