@@ -3,12 +3,20 @@
 
 #include "game/inhabitants/animals/CAnimals.h"
 #include "game/inhabitants/gardener/CGardener.h"
+#include "game/inhabitants/gardener/CGardenerStatesLink.h"
+#include "game/inhabitants/visitors/CVisitorsAttractionLink.h"
 #include "game/inhabitants/visitors/CVisitorsLink.h"
+#include "game/inhabitants/visitors/CVisitorsRecordLink.h"
 
 void InstallInhabitants() {
     CGardenerLink::Set(&CGardener::Get());
+    CGardenerStateLink::Set(&CGardenerStatesLink::Get());
     CAnimalLink::Set(&CAnimals::Get());
-    // One visitor link for the program's life.
+    // The visitor links, for the program's life.
     static CVisitorsLink visitors;
+    static CVisitorsRecordLink visitorRecords;
+    static CVisitorsAttractionLink attraction;
     CVisitorLink::Set(&visitors);
+    CVisitorRecordLink::Set(&visitorRecords);
+    CAttractionLink::Set(&attraction);
 }

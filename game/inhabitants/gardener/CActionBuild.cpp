@@ -15,7 +15,7 @@
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/ItemCatalogue.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CAttractionLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -121,11 +121,11 @@ void CActionBuild::DetachOldItem() {
         }
     oldDetached = true;
     ForgetEverywhere(oldItem);
-    if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->ForgetItem(oldItem);
+    if (CAttractionLink* visitors = CAttractionLink::Get()) visitors->ForgetItem(oldItem);
 }
 
 void CActionBuild::MakeHole() {
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CAttractionLink* visitors = CAttractionLink::Get();
     newItem = CreateInTarget(CItem::kHole, kDugHole, 0);
     if (visitors) {
         visitors->AddCellClass(kClassItem);
@@ -137,7 +137,7 @@ void CActionBuild::MakeHole() {
 }
 
 void CActionBuild::DigUpItem() {
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CAttractionLink* visitors = CAttractionLink::Get();
     CItem* old = oldItem;
     auto* plant = dynamic_cast<CItemPlant*>(old);
     auto* building = dynamic_cast<CItemBuild*>(old);
@@ -203,7 +203,7 @@ void CActionBuild::DigUpItem() {
 }
 
 void CActionBuild::SowSeed(CPlayer* player) {
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CAttractionLink* visitors = CAttractionLink::Get();
     const CItem* seed = Carried(player);
     const catalogue::Item* packet = seed ? catalogue::FindSeed(seed->category, seed->id) : nullptr;
     if (!packet) {
@@ -224,7 +224,7 @@ void CActionBuild::SowSeed(CPlayer* player) {
 }
 
 void CActionBuild::BuildRoadOrTree(CPlayer* player) {
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CAttractionLink* visitors = CAttractionLink::Get();
     const CItem* carried = Carried(player);
     const bool brick = carried && carried->category == kBrick;
     const catalogue::Item* sprout = carried && !brick ? catalogue::FindSeed(carried->category, carried->id) : nullptr;

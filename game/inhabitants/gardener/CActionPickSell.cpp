@@ -11,7 +11,7 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 using namespace gardener;
@@ -123,7 +123,7 @@ bool CActionSell::Execute(CGardenerBase* gardener, CMapCell* cell) {
     CPlayer* player = AsPlayer(gardener);
     if (player && player->action == CPlayer::kStand) {
         CVisitorBase* visitor = cell ? cell->visitor : nullptr;
-        CVisitorLink* visitors = CVisitorLink::Get();
+        CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
         const CItem* carried = Carried(player);
         if (visitor && visitors && carried && IsGoods(carried->category)) {
             DiscardCarried(player);

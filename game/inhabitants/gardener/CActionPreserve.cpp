@@ -9,7 +9,7 @@
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CAttractionLink.h"
 
 using namespace gardener;
 
@@ -118,7 +118,7 @@ bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
                     litter && litter->classCode == CItem::kLitter) {
                     const int32_t layer = litter == cell->item2 ? 2 : 1;
                     ForgetEverywhere(litter);
-                    if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->ForgetItem(litter);
+                    if (CAttractionLink* visitors = CAttractionLink::Get()) visitors->ForgetItem(litter);
                     CItemGarbage::RemoveFromCell(cell, layer);
                     if (cell->item1 == litter) {
                         // The cell's record named something else: the litter

@@ -15,6 +15,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -140,8 +141,9 @@ int32_t CGUIActionManager::ChooseCursorCode(CGardenerBase* gardener) {
         const CItem* carried = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
         return carried ? CursorForCategory(carried->category) : 0;
     }
-    if (queue->records.size() == 1 && link && queue->state &&
-        queue->state == link->GetState(EGardenerState::kChooseDigDrop))
+    CGardenerStateLink* states = CGardenerStateLink::Get();
+    if (queue->records.size() == 1 && states && queue->state &&
+        queue->state == states->GetState(EGardenerState::kChooseDigDrop))
         return 5;
     const CActionRecord* record = queue->currentRecord ? queue->currentRecord : queue->records.front();
     switch (record->code) {

@@ -94,15 +94,6 @@ int32_t CGuiHudLink::GetSalePrice(TString name) {
     return hud ? hud->GetSalePrice(name) : -1;
 }
 
-void CGuiHudLink::SetSalePrice(TString name, int32_t price) {
-    if (CGUIActionManager* hud = Hud()) hud->SetSalePrice(name, price);
-}
-
-TString CGuiHudLink::GetBenchOrientation() {
-    CGUIActionManager* hud = Hud();
-    return hud ? hud->mHand.m_benchOrientation : TString("down");
-}
-
 bool CGuiHudLink::IsSlotUnlocked(TString name) {
     CGUIActionManager* hud = Hud();
     CShopSlot* slot = hud ? hud->mShop.FindCatalogueSlot(name) : nullptr;

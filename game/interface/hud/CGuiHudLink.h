@@ -25,8 +25,6 @@ public:
     bool BuyItem(TString name) override;
     void ClearStartFlag() override;
     int32_t GetSalePrice(TString name) override;
-    void SetSalePrice(TString name, int32_t price) override;
-    TString GetBenchOrientation() override;
     bool IsSlotUnlocked(TString name) override;
     void ShowSaleDollar(TString good) override;
     void RegisterLuaFunctions(TWindowGlobals* globals) override;

@@ -9,7 +9,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CAttractionLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/tutorial/TutorialGates.h"
 
@@ -121,7 +121,7 @@ void RunMove(CGameWindowState& garden, int32_t x, int32_t y) {
     }
     // What placing the item gave the visitors is withdrawn whether or not a
     // zone took it; putting it down gives it back.
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CAttractionLink* visitors = CAttractionLink::Get();
     if (item->attractiveness > 0 && item->category != CItemBuild::kFixed && visitors) {
         visitors->UpdateTotalWish(item, false);
         visitors->UpdateAttractiveness(item, false);
@@ -165,7 +165,7 @@ CCommandCheck CheckRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_
 void RunRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price) {
     CMapCell* cell = garden.grid.GetCell(x, y);
     CItem* item = cell->GetItem(0);
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CAttractionLink* visitors = CAttractionLink::Get();
     const bool building = cell->occClass == CMapCell::kBuilding;
     if (building && item->id == CItemBuild::kIrrigation) {
         auto* irrigation = static_cast<CItemBuild*>(item);

@@ -14,9 +14,10 @@
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CPointerLink.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace commands {
@@ -31,7 +32,7 @@ constexpr int32_t kToolSqueegee = 15;
 bool IsStoreGoods(int32_t category) { return category >= CItemTool::kFirstGood && category <= CItemTool::kLastGood; }
 
 bool WaitsForService(CVisitorBase* visitor) {
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
     return visitor && visitors && visitors->GetRecord(visitor).awaitingService;
 }
 
@@ -182,7 +183,7 @@ void RunDig(CGameWindowState& garden, const CToolClick& click) {
     queue->AddRecord(kActionDig);
     garden.SelectCell(ColumnRow(queue->targetCell), CGameWindowState::kSelectTile);
     queue->targetCell = garden.grid.selectedCell;
-    if (CGardenerLink* link = CGardenerLink::Get()) link->AddBuildTarget(queue->targetCell);
+    if (CGardenerStateLink* link = CGardenerStateLink::Get()) link->AddBuildTarget(queue->targetCell);
 }
 
 CCommandCheck CheckSow(const CToolClick& click) {

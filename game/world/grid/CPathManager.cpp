@@ -11,6 +11,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CPointerLink.h"
 
 namespace {
@@ -276,7 +277,7 @@ TVec2 CPathManager::GetWaypointPosition(int32_t moverKind, const CMovePath* path
     const TVec2 waypoint = path->waypoints[size_t(current)];
     if (moverKind == kGardener && !path->blockedAhead && IsValidIndex(*path, path->last) &&
         path->waypoints[size_t(path->last)] == waypoint) {
-        if (CGardenerLink* gardener = CGardenerLink::Get()) return gardener->GetMoveTargetPoint();
+        if (CGardenerStateLink* gardener = CGardenerStateLink::Get()) return gardener->GetMoveTargetPoint();
     }
     return garden::CellCentre(int32_t(waypoint.x), int32_t(waypoint.y));
 }

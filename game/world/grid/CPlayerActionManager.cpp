@@ -10,11 +10,12 @@
 #include "game/world/items/CItem.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -77,7 +78,7 @@ void CPlayerActionManager::Release() {
     if (!gQueue) return;
     // One call releases all of the gardener's states, the serving state
     // among them, so that the next garden starts with none of them.
-    if (CGardenerLink* link = CGardenerLink::Get()) link->ReleaseStates();
+    if (CGardenerStateLink* link = CGardenerStateLink::Get()) link->ReleaseStates();
     for (CActionRecord* record : gQueue->records) delete record;
     gQueue->records.clear();
     gQueue->gardener = nullptr;
@@ -104,7 +105,7 @@ void CPlayerActionManager::MarkCell(int32_t x, int32_t y, int32_t quantity, int3
 void CPlayerActionManager::ClearCell(int32_t x, int32_t y) { MarkCell(x, y, -1, -1); }
 
 bool CPlayerActionManager::StateIs(int32_t which) const {
-    CGardenerLink* link = CGardenerLink::Get();
+    CGardenerStateLink* link = CGardenerStateLink::Get();
     return state && link && state == link->GetState(EGardenerState(which));
 }
 
@@ -347,17 +348,18 @@ void CPlayerActionManager::RestoreOccupants(CActionRecord* record, CMapCell* gri
          target.category == kGrass || target.id == 51 ||
          (target.classCode == 0 && StateIs(int32_t(EGardenerState::kChooseDigDrop))))) {
         record->cell->digOrdered = false;
-        if (CGardenerLink* link = CGardenerLink::Get()) link->RemoveBuildTarget(targetCell);
+        if (CGardenerStateLink* link = CGardenerStateLink::Get()) link->RemoveBuildTarget(targetCell);
     }
     if (code == kActionTakeGoods) {
-        if (CGardenerLink* link = CGardenerLink::Get()) {
+        if (CGardenerStateLink* link = CGardenerStateLink::Get()) {
             link->ClearPickSellTargets();
             link->ResetPickSellIndex();
         }
     }
     if (code == kActionServe) {
         if (record->cell && record->cell->visitor)
-            if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->ClearServeMarks(record->cell->visitor);
+            if (CVisitorRecordLink* visitors = CVisitorRecordLink::Get())
+                visitors->ClearServeMarks(record->cell->visitor);
         if (CGameWindowState* garden = CGameWindowState::Instance()) garden->grid.visitorTarget = nullptr;
     }
     // The cells, their tool-table entries, terrain and dig marks as they

@@ -12,6 +12,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CPointerLink.h"
@@ -156,7 +157,7 @@ bool FindWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
         // The free cell becomes the store state's target (the store's own
         // search wants none); the store remembers whether it had one.
         if (result.freeCell && g != kStores)
-            if (CGardenerLink* link = CGardenerLink::Get()) link->AddPickSellTarget(result.freeCell);
+            if (CGardenerStateLink* link = CGardenerStateLink::Get()) link->AddPickSellTarget(result.freeCell);
         if (result.store) result.store->noFreePlace = !result.found;
     }
     return result.found;
@@ -213,7 +214,7 @@ void CPlayerActionManager::QueuePickUp() {
 }
 
 void CPlayerActionManager::QueueTakeGoods() {
-    if (CGardenerLink* link = CGardenerLink::Get(); link && ExchangePasses(carriedDesc))
+    if (CGardenerStateLink* link = CGardenerStateLink::Get(); link && ExchangePasses(carriedDesc))
         if (CMapCell* w = link->GetPickSellTarget()) PutCarriedTool(w);
     stashDesc = targetDesc;
     AddRecord(kActionTakeGoods);
@@ -286,7 +287,7 @@ void CPlayerActionManager::FinishCommand() {
             if (markers->HasPointEffect()) markers->HidePointEffect();
         }
     }
-    CGardenerLink* link = CGardenerLink::Get();
+    CGardenerStateLink* link = CGardenerStateLink::Get();
     if (!state && link) {
         currentRecord = NextAction();
         recordStarted = true;

@@ -11,8 +11,8 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/items/ItemDrawing.h"
+#include "game/world/links/CAttractionLink.h"
 #include "game/world/links/CGardenerLink.h"
-#include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -233,7 +233,7 @@ void CItemBuild::CreateSprites(CMapCell* cell) {
     updatePending = IsStatueOrFountain() || id == kIrrigation || (category == kPlayerBuilt && id == kRoad);
 
     if (category != kFixed && attractiveness > 0) {
-        if (CVisitorLink* visitors = CVisitorLink::Get()) {
+        if (CAttractionLink* visitors = CAttractionLink::Get()) {
             visitors->UpdateTotalWish(this, true);
             visitors->UpdateAttractiveness(this, true);
             zoneRef = visitors->UpdateZoneAttractiveness(cell);

@@ -5,7 +5,7 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemPlant.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CAttractionLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -18,7 +18,7 @@ int32_t Now() {
 
 // The visitors learn (placed) or forget the plant's attraction.
 void TellVisitors(CItemPlant* plant, CMapCell* anchor, bool placed) {
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CAttractionLink* visitors = CAttractionLink::Get();
     if (!visitors) return;
     visitors->UpdateTotalWish(plant, placed);
     visitors->UpdateAttractiveness(plant, placed);

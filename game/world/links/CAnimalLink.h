@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/TVec.h"
+#include "game/world/links/TLinkSlot.h"
 
 class CMapCell;
 
@@ -34,12 +35,8 @@ enum : int32_t {
     kAnimalLastButterfly = 7,
 };
 
-class CAnimalLink {
+class CAnimalLink : public TLinkSlot<CAnimalLink> {
 public:
-    virtual ~CAnimalLink() = default;
-    static CAnimalLink* Get();
-    static void Set(CAnimalLink* link);
-
     // A new animal of the kind, without a sprite; the caller owns it.
     virtual CAnimalBase* CreateAnimal(int32_t kind) = 0;
     virtual int32_t GetKind(const CAnimalBase* animal) = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
+#include "game/world/links/TLinkSlot.h"
 
 // Certificate medal names.
 constexpr const char* kMedalBronze = "bronze";
@@ -16,12 +17,8 @@ constexpr const char* kMedalSilver = "silver";
 constexpr const char* kMedalGold = "gold";
 constexpr int32_t kCertificateCount = 12;
 
-class CCertificateLink {
+class CCertificateLink : public TLinkSlot<CCertificateLink> {
 public:
-    virtual ~CCertificateLink() = default;
-    static CCertificateLink* Get();
-    static void Set(CCertificateLink* link);
-
     // Certificates and awards, run by the tick while the tutorial is off.
     virtual void EvaluateCertificates() = 0;
     // Certificates (index 0 to 11) and their medals ("bronze", "silver", "gold").

@@ -1,20 +1,20 @@
 #pragma once
 // CGardenerLink: what the garden world asks of the gardener (game/inhabitants'
-// CPlayer) and of his action states, which live in game/inhabitants. The inhabitants
-// implement it and InstallInhabitants installs it; tests install recording
-// fakes. While none is installed there is no gardener: the garden keeps a
-// null gardener, its queue runs no state, and every caller goes on without
-// him (positions read as the origin, flags as false). Set does not take
-// ownership. Main thread only.
+// CPlayer), who lives in game/inhabitants: making him, what he carries, his
+// pose and flags, his walk and animation. What it asks of his action states
+// goes through CGardenerStateLink. The inhabitants implement it and
+// InstallInhabitants installs it; tests install recording fakes. While none
+// is installed there is no gardener: the garden keeps a null gardener and
+// every caller goes on without him (positions read as the origin, flags as
+// false). This link's Reset releases his states too. Main thread only.
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
+#include "game/world/links/TLinkSlot.h"
 
 class CItem;
 class CMapCell;
-class CState;
-class TWindowGlobals;
 
 // The gardener as the garden holds him: game/inhabitants' CPlayer derives
 // from it, and the garden deletes him through it. The garden names no class
@@ -27,30 +27,8 @@ protected:
     CGardenerBase() = default;
 };
 
-// The gardener's states, in the order they are released.
-enum class EGardenerState : int32_t {
-    kWait,
-    kMove,
-    kPick,
-    kPickSell,
-    kDrop,
-    kDig,
-    kSow,
-    kWater,
-    kRoad,
-    kPreserve,
-    kBuild,
-    kChooseDigDrop,
-    kSell,  // serving a visitor (command 14)
-};
-constexpr int32_t kGardenerStateCount = 13;
-
-class CGardenerLink {
+class CGardenerLink : public TLinkSlot<CGardenerLink> {
 public:
-    virtual ~CGardenerLink() = default;
-    static CGardenerLink* Get();
-    static void Set(CGardenerLink* link);
-
     // A new gardener with the sprite "anim/mainchar"; the caller owns it
     // and deletes it through its base.
     virtual CGardenerBase* CreatePlayer() = 0;
@@ -77,31 +55,7 @@ public:
     virtual void UpdatePlayer(CGardenerBase* gardener) = 0;
     // The per-frame animation update, after the running state's Execute.
     virtual void PlayActionAnimation(CGardenerBase* gardener) = 0;
-    // The state singleton, created on first use.
-    virtual CState* GetState(EGardenerState state) = 0;
-    // Releases every state singleton that exists, all thirteen, in the order
-    // of EGardenerState (each through CState::ReleaseInstance), so that a
-    // second garden starts with no state of the first.
-    virtual void ReleaseStates() = 0;
-    // The walking state's exact target point (world pixels), which the
-    // path manager answers for the gardener's last step.
-    virtual TVec2 GetMoveTargetPoint() = 0;
-    // The building state's pending targets: the tile anchors of queued
-    // dig-outs; RemoveBuildTarget when a dig record is cancelled.
-    virtual void AddBuildTarget(CMapCell* cell) = 0;
-    virtual void RemoveBuildTarget(CMapCell* cell) = 0;
-    // The pick-and-sell state's target cells beside the stores: the one at
-    // the current index (null when the list is empty), emptying the list,
-    // and the current index back to -1 after a cancelled store record.
-    virtual CMapCell* GetPickSellTarget() = 0;
-    // Appends a free cell beside a store and moves the current index up by
-    // one, so that the new cell becomes the current target.
-    virtual void AddPickSellTarget(CMapCell* cell) = 0;
-    virtual void ClearPickSellTargets() = 0;
-    virtual void ResetPickSellIndex() = 0;
-    // Binds the dig-or-drop choice's Lua functions ("CPP_StateDig",
-    // "CPP_StateDrop", "CPP_StateDestroy", "CPP_StateCancel").
-    virtual void RegisterLuaFunctions(TWindowGlobals* globals) = 0;
-    // The garden ended: forget everything that belonged to it.
+    // The garden ended: forget everything that belonged to it (his states
+    // are released).
     virtual void Reset() = 0;
 };

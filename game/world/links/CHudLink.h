@@ -14,6 +14,7 @@
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
 #include "game/world/links/CCertificateLink.h"
+#include "game/world/links/TLinkSlot.h"
 
 class CItem;
 class CMapCell;
@@ -85,12 +86,8 @@ struct CHudSaveValues {
     int32_t salePrices[kSalePrices] = {};
 };
 
-class CHudLink {
+class CHudLink : public TLinkSlot<CHudLink> {
 public:
-    virtual ~CHudLink() = default;
-    static CHudLink* Get();
-    static void Set(CHudLink* link);
-
     // Tears the controller down.
     virtual void Shutdown() = 0;
     // Binds the HUD's widgets by name, then takes the buttons the garden found.
@@ -120,9 +117,6 @@ public:
     // Sale price of a good ("ticket", "lemonade", "hotdog", "toy", "shirt"),
     // -1 for others (the shop's prices are CShopPrices').
     virtual int32_t GetSalePrice(TString name) = 0;
-    virtual void SetSalePrice(TString name, int32_t price) = 0;
-    // "down" at start.
-    virtual TString GetBenchOrientation() = 0;
     // Whether the shop offers the item of that name (its slot is unlocked): "lemonade", "hotdog", "tshirt", "toy",
     // "bench", ...
     virtual bool IsSlotUnlocked(TString name) = 0;

@@ -10,15 +10,12 @@
 #include <cstdint>
 
 #include "engine/foundation/TVec.h"
+#include "game/world/links/TLinkSlot.h"
 
 class CItem;
 
-class CMarkerLink {
+class CMarkerLink : public TLinkSlot<CMarkerLink> {
 public:
-    virtual ~CMarkerLink() = default;
-    static CMarkerLink* Get();
-    static void Set(CMarkerLink* link);
-
     // Tutorial pointers: the arrow ("anim/arrow_tuto") and the point effect
     // ("anim/point_effect"), moved in HUD pixels; Has... tell whether one shows.
     virtual void ShowTutorialArrow() = 0;

@@ -10,13 +10,10 @@
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
+#include "game/world/links/TLinkSlot.h"
 
-class CMessageLink {
+class CMessageLink : public TLinkSlot<CMessageLink> {
 public:
-    virtual ~CMessageLink() = default;
-    static CMessageLink* Get();
-    static void Set(CMessageLink* link);
-
     // Queues the unlock messages of a new garden.
     virtual void RegisterUnlockMessages() = 0;
     // Shows the next queued message (closing the tutorial window first

@@ -11,17 +11,14 @@
 #include <cstdint>
 
 #include "engine/foundation/TVec.h"
+#include "game/world/links/TLinkSlot.h"
 
 class CGardenerBase;
 class CItem;
 class CMapCell;
 
-class CPointerLink {
+class CPointerLink : public TLinkSlot<CPointerLink> {
 public:
-    virtual ~CPointerLink() = default;
-    static CPointerLink* Get();
-    static void Set(CPointerLink* link);
-
     // Brings the hover mark to the world point now, as the per-frame update
     // does: a click calls it so it acts on what its own point shows, whether
     // or not an update ran since the pointer moved there.

@@ -16,9 +16,11 @@
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/links/CAttractionLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/save/CSaveFile.h"
 #include "game/world/save/CSaveGame.h"
 #include "game/world/save/ItemTails.h"
@@ -114,7 +116,7 @@ CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
     }
     r.digOrdered = cell->digOrdered;
     r.refreshMark = cell->refreshMark;
-    CVisitorLink* visitors = CVisitorLink::Get();
+    CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
     r.visitorId = cell->visitor && visitors ? visitors->GetRecord(cell->visitor).id : -1;
     r.animationName = item->animationName;
     const CItemLook look = item->SavedLook();
@@ -217,7 +219,7 @@ void CollectChars(CGameWindowState& g, CSaveFile* f) {
     f->visitors.levelStep = values.spawnLevel >= 0 && values.spawnLevel < 4 ? values.levelSteps[values.spawnLevel] : 0;
     f->visitors.spawnCount = values.spawnCount;
     std::vector<CVisitorRecord> kept;
-    visitors->SaveVisitors(&kept);
+    if (CVisitorRecordLink* records = CVisitorRecordLink::Get()) records->SaveVisitors(&kept);
     for (const CVisitorRecord& v : kept) {
         TVec2 at = v.position;
         // A seated visitor is saved standing at the centre of the cell below
@@ -288,8 +290,9 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
     cell->underSize = r.second[3];
     cell->digOrdered = r.digOrdered;
     cell->refreshMark = r.refreshMark;
-    CVisitorLink* visitors = CVisitorLink::Get();
-    cell->visitor = r.visitorId != -1 && visitors ? visitors->FindVisitorById(r.visitorId) : nullptr;
+    CVisitorRecordLink* records = CVisitorRecordLink::Get();
+    cell->visitor = r.visitorId != -1 && records ? records->FindVisitorById(r.visitorId) : nullptr;
+    CAttractionLink* visitors = CAttractionLink::Get();
     if (!item) return;
 
     switch (r.classCode) {
@@ -396,11 +399,13 @@ void ApplyChars(CGameWindowState& g, const CSaveFile& f) {
     values.catchUpCount = f.visitors.spawnCount;
     visitors->SetSaveValues(values);
     visitors->CreateInitialVisitors();
+    CVisitorRecordLink* records = CVisitorRecordLink::Get();
+    if (!records) return;
     for (const CNpcRecord& n : f.npcs) {
-        CVisitorBase* visitor = visitors->FindVisitorById(n.id);
+        CVisitorBase* visitor = records->FindVisitorById(n.id);
         if (!visitor) continue;
-        visitors->CreateBody(visitor);
-        CVisitorRecord v = visitors->GetRecord(visitor);
+        records->CreateBody(visitor);
+        CVisitorRecord v = records->GetRecord(visitor);
         v.temperament = n.temperament;
         v.facing = n.facing;
         v.stayDeadline = n.stayDeadline;
@@ -409,10 +414,10 @@ void ApplyChars(CGameWindowState& g, const CSaveFile& f) {
         v.targetPosition = v.position;
         v.actionCode = 0;
         v.wishMode = 3;
-        visitors->SetRecord(visitor, v);
-        visitors->StartVisiting(visitor);
-        visitors->SetNeedSearchDeadline(visitor);
-        visitors->ResetIdleTimer(visitor);
+        records->SetRecord(visitor, v);
+        records->StartVisiting(visitor);
+        records->SetNeedSearchDeadline(visitor);
+        records->ResetIdleTimer(visitor);
     }
 }
 

@@ -29,7 +29,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CHudLink.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CVisitorRecordLink.h"
 
 class TByteReader;
 

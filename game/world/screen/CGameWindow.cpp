@@ -22,6 +22,7 @@
 #include "game/world/items/CLakeManager.h"
 #include "game/world/links/CAnimalLink.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/links/CVisitorLink.h"
@@ -195,7 +196,7 @@ void CGameWindow::ReadValues() {
 void CGameWindow::RegisterLuaFunctions() {
     // The order of registration: the dig-or-drop choice, the HUD, then the
     // screen's own; a name bound again replaces the earlier function.
-    if (CGardenerLink* gardenerLink = CGardenerLink::Get()) gardenerLink->RegisterLuaFunctions(&mGlobals);
+    if (CGardenerStateLink* gardenerLink = CGardenerStateLink::Get()) gardenerLink->RegisterLuaFunctions(&mGlobals);
     if (CHudLink* hud = CHudLink::Get()) hud->RegisterLuaFunctions();
     CGameWindowState* state = this;
     mGlobals.Bind("CPP_SetPause", state, &CGameWindowState::SetPause);

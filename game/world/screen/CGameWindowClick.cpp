@@ -16,7 +16,7 @@
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
-#include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/tutorial/TutorialGates.h"
 
@@ -128,7 +128,7 @@ bool CGameWindow::OnClick(const TPoint& point) {
             commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy);
             return true;
         }
-        CVisitorLink* visitors = CVisitorLink::Get();
+        CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
         CPointerLink* link = CPointerLink::Get();
         if (!visitors || (link && link->IsHoverMarkerVisible())) return true;
         CVisitorBase* visitor = grid.visitorTarget;

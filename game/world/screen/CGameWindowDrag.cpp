@@ -10,10 +10,10 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/ItemCatalogue.h"
+#include "game/world/links/CAttractionLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
-#include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindow.h"
 
 namespace {
@@ -86,7 +86,7 @@ void CGameWindow::HandleDragClick(const TPoint&) {
         PlaySound(kDrop);
         if (CItem* top = grid.selectedCell ? grid.selectedCell->GetItem(0) : nullptr;
             top && top->classCode == CItem::kBuilding)
-            if (CVisitorLink* visitors = CVisitorLink::Get()) {
+            if (CAttractionLink* visitors = CAttractionLink::Get()) {
                 visitors->ClassifyCell(grid.selectedCell);
                 visitors->UpdatePlaces(grid.selectedCell, false);
             }

@@ -13,6 +13,7 @@
 #include "game/world/items/CLakeManager.h"
 #include "game/world/links/CAnimalLink.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindow.h"
@@ -189,7 +190,7 @@ void CGameWindow::DrawCellItems(CMapCell* cell) {
 }
 
 bool CGameWindow::IsDrawnAfterGardener(int32_t column, int32_t row) {
-    CGardenerLink* link = CGardenerLink::Get();
+    CGardenerStateLink* link = CGardenerStateLink::Get();
     if (!link || !gardener) return false;
     int32_t gx = -1, gy = -1;
     GardenerCell(*this, &gx, &gy);

@@ -7,7 +7,7 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
-#include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/screen/CGameWindow.h"
@@ -91,7 +91,7 @@ bool CGameWindow::OnRightUp(const TPoint&) {
     }
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     if (queue->GetActionCount() >= 1 && !queue->stopRequested) {
-        CGardenerLink* link = CGardenerLink::Get();
+        CGardenerStateLink* link = CGardenerStateLink::Get();
         const bool choosing = link && queue->state && queue->state == link->GetState(EGardenerState::kChooseDigDrop);
         const bool digging = queue->GetActionCount() == 1 && queue->records.front()->code == kActionDig && !choosing;
         if (!digging) {

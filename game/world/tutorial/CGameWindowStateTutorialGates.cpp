@@ -9,6 +9,7 @@
 #include "game/world/items/CItem.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
@@ -67,9 +68,8 @@ void WarnRefusedClick(CGameWindowState& garden) {
     CMessageLink* messages = CMessageLink::Get();
     if (!messages || messages->IsWarningShown()) return;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    CGardenerLink* gardener = CGardenerLink::Get();
-    const bool choosing =
-        gardener && queue->state && queue->state == gardener->GetState(EGardenerState::kChooseDigDrop);
+    CGardenerStateLink* states = CGardenerStateLink::Get();
+    const bool choosing = states && queue->state && queue->state == states->GetState(EGardenerState::kChooseDigDrop);
     if (queue->currentRecord && !choosing) return;
     garden.SelectCell(garden.pointer.world, CGameWindowState::kSelectWorld);
     const CMapCell* cell = garden.grid.selectedCell;
@@ -78,6 +78,7 @@ void WarnRefusedClick(CGameWindowState& garden) {
         Warn("NoAction");
         return;
     }
+    CGardenerLink* gardener = CGardenerLink::Get();
     const CItem* carried = gardener ? gardener->GetCarriedItem(garden.gardener) : nullptr;
     if (Is(garden.tutorial.step, "RefillWateringCan") && carried && carried->category == 19 && carried->state == 0 &&
         cell->occClass == CMapCell::kPlant && cell->occId != CMapCell::kHighGrassId) {

@@ -9,6 +9,7 @@
 #include "engine/foundation/TFile.h"
 #include "engine/media/TAnimatedSprite.h"
 #include "game/inhabitants/gardener/CGardener.h"
+#include "game/inhabitants/gardener/CGardenerStatesLink.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerCommon.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
@@ -80,6 +81,7 @@ public:
         state.tutorial.on = false;
         state.gardener = &player;
         CGardenerLink::Set(&CGardener::Get());
+        CGardenerStateLink::Set(&CGardenerStatesLink::Get());
         hud.Install();
         visitors.Install();
         hud.pointer.hoverMarkerVisible = true;
@@ -104,6 +106,7 @@ public:
         CPlantHooks::Get() = CPlantHooks();
         CStatistics::Instance().Reset();
         CGardenerLink::Set(nullptr);
+        CGardenerStateLink::Set(nullptr);
     }
 
     CMapCell* Cell(int32_t x, int32_t y) { return state.grid.GetCell(x, y); }

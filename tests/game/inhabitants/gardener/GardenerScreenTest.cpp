@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/inhabitants/gardener/CGardener.h"
+#include "game/inhabitants/gardener/CGardenerStatesLink.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
 #include "game/world/grid/CGameLogic.h"
@@ -38,6 +39,7 @@ protected:
         hud.Install();
         hud.pointer.hoverMarkerVisible = true;
         CGardenerLink::Set(&link);
+        CGardenerStateLink::Set(&CGardenerStatesLink::Get());
         window = OpenScreen();
         window->tutorial.on = false;
         player = dynamic_cast<ClipPlayer*>(window->gardener);
@@ -46,6 +48,7 @@ protected:
         GameWindowFixture::TearDown();
         link.Reset();
         CGardenerLink::Set(nullptr);
+        CGardenerStateLink::Set(nullptr);
     }
     // Ticks the screen, the clock one frame on each time, until the test holds
     // (at most n ticks).
@@ -88,7 +91,7 @@ TEST_F(GardenerScreenTest, ShovelDigThroughTheChoiceLeavesAHoleInTheGarden) {
     CChooseDigDrop* choice = CChooseDigDrop::Instance();
     ASSERT_TRUE(TickUntil([&] { return queue->state == choice && choice->open; }));
 
-    link.StateDig();
+    CGardenerStatesLink::Get().StateDig();
     ASSERT_TRUE(TickUntil([&] { return queue->state == CActionDig::Instance(); }));
     // The hole is there while he digs, and stays once he is done.
     Ticks(5);

@@ -101,12 +101,12 @@ TEST_F(GardenerWork, ShovelOnEmptyTileDigsAHoleThroughTheChoice) {
     EXPECT_FALSE(queue->recordStarted);
     EXPECT_EQ(player.action, CPlayer::kStand);
 
-    CGardener::Get().StateDig();
+    CGardenerStatesLink::Get().StateDig();
     EXPECT_EQ(queue->state, CActionBuild::Instance());
     EXPECT_EQ(player.action, CPlayer::kDig);
     // A second click on the closed choice does nothing.
-    CGardener::Get().StateDig();
-    CGardener::Get().StateCancel();
+    CGardenerStatesLink::Get().StateDig();
+    CGardenerStatesLink::Get().StateCancel();
     EXPECT_EQ(queue->state, CActionBuild::Instance());
 
     visitors.calls.clear();
@@ -165,8 +165,8 @@ TEST_F(GardenerWork, DropIsRefusedOnADugUpHoleWithOneWarning) {
     CMapCell* own = Cell(int32_t(player.GetSpritePosition().x) / 20, int32_t(player.GetSpritePosition().y) / 20);
     auto* hole = Put(new CItemHole(216), own->column, own->row);
     (void)hole;
-    CGardener::Get().StateDrop();
-    CGardener::Get().StateDrop();
+    CGardenerStatesLink::Get().StateDrop();
+    CGardenerStatesLink::Get().StateDrop();
     EXPECT_EQ(queue->state, CChooseDigDrop::Instance());
     EXPECT_TRUE(CChooseDigDrop::Instance()->open);
     int warnings = 0;
@@ -181,7 +181,7 @@ TEST_F(GardenerWork, DropPutsTheShovelInTheGardenersOwnCell) {
     Tick();
     CItem* shovel = player.carriedItem;
     CMapCell* own = Cell(int32_t(player.GetSpritePosition().x) / 20, int32_t(player.GetSpritePosition().y) / 20);
-    CGardener::Get().StateDrop();
+    CGardenerStatesLink::Get().StateDrop();
     EXPECT_EQ(queue->state, CActionDrop::Instance());
     EXPECT_TRUE(gardener::PathFailure());
     EXPECT_TRUE(CGameLogic::Instance()->cancelQueueRequested || queue->records.empty());
@@ -390,7 +390,7 @@ TEST_F(GardenerWork, ADugUpItemIsDeletedOnceAndNoCellKeepsIt) {
     }
     ASSERT_TRUE(TickUntilIdle());
     EXPECT_EQ(CountedPlant::deletions, 1);
-    CGardener::Get().ReleaseStates();
+    CGardenerStatesLink::Get().ReleaseStates();
     Cell(14, 10)->ClearLayer(0, true);
     state.grid.items.clear();
     EXPECT_EQ(CountedPlant::deletions, 1);
@@ -421,7 +421,7 @@ TEST_F(GardenerWork, TheHoleARoadOrTreeReplacesIsDeletedOnceAndNoCellKeepsIt) {
         for (const CItem* listed : state.grid.items) EXPECT_NE(listed, hole);
         player.bodyRunning = false;
         EXPECT_TRUE(TickUntilIdle());
-        CGardener::Get().ReleaseStates();
+        CGardenerStatesLink::Get().ReleaseStates();
         if (!kept) Cell(14, 10)->ClearLayer(0, true);
         state.grid.items.clear();
         EXPECT_EQ(CountedHole::deletions, 1);
@@ -488,7 +488,7 @@ namespace gardenertest {
 namespace {
 
 TEST_F(GardenerWork, ReleaseFreesAllThirteenStatesAndTheScriptsThenDoNothing) {
-    CGardener& link = CGardener::Get();
+    CGardenerStatesLink& link = CGardenerStatesLink::Get();
     for (int32_t i = 0; i < kGardenerStateCount; ++i) ASSERT_TRUE(link.GetState(EGardenerState(i)));
     link.ReleaseStates();
     EXPECT_FALSE(CActionWait::Existing() || CActionMove::Existing() || CActionPick::Existing() ||
@@ -530,7 +530,7 @@ public:
 TEST_F(GardenerWithController, CancelGivesThePlannedHoleBack) {
     OpenChoiceAt(14, 10);
     EXPECT_EQ(Cell(14, 10)->occClass, CItem::kHole);  // planned
-    CGardener::Get().StateCancel();
+    CGardenerStatesLink::Get().StateCancel();
     for (int32_t i = 0; i < 5; ++i) WorldTick();
     EXPECT_EQ(queue->state, nullptr);
     EXPECT_FALSE(CGameLogic::Instance()->cancelAllRequested);
@@ -545,7 +545,7 @@ TEST_F(GardenerWithController, DropLeavesOnlyTheShovel) {
     OpenChoiceAt(14, 10);
     CItem* shovel = player.carriedItem;
     CMapCell* own = gardener::GardenerCell(&player);
-    CGardener::Get().StateDrop();
+    CGardenerStatesLink::Get().StateDrop();
     for (int32_t i = 0; i < 5; ++i) WorldTick();
     EXPECT_EQ(queue->state, nullptr);
     EXPECT_EQ(player.carriedItem, nullptr);

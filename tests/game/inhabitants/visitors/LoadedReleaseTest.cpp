@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/inhabitants/visitors/CNPCActionManager.h"
-#include "game/inhabitants/visitors/CVisitorsLink.h"
 #include "game/world/save/CSaveFile.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
@@ -32,12 +31,12 @@ protected:
         GetFileAliasMap()["scripts/values/npcactionvalues.lua"] =
             (assets + "/scripts/values/npcActionValues.lua").c_str();
         GetFileAliasMap()["scripts/values/itemvalues.lua"] = (assets + "/scripts/values/itemValues.lua").c_str();
-        CVisitorLink::Set(&link);
+        link.Install();
         Open(nullptr);
     }
     void TearDown() override {
         GameWindowFixture::TearDown();
-        CVisitorLink::Set(nullptr);
+        link.Remove();
     }
     void Open(const char* saveFile) {
         gardenerLink.player = new worldtest::ScreenGardener(&log);
@@ -86,7 +85,7 @@ protected:
 
     static constexpr const char* kFile = "user:release.sav";
 
-    CVisitorsLink link;
+    visitorstest::VisitorLinks link;
 };
 
 TEST_F(LoadedReleaseTest, ALoadedGardenReplaysItsReleasesFromTheMomentItIsLoaded) {

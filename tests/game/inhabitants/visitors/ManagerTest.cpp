@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/inhabitants/visitors/CVisitorsLink.h"
 #include "game/world/GardenReset.h"
 #include "game/world/items/CItemBuild.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
@@ -99,19 +98,19 @@ TEST_F(ManagerTest, PoolOfFortyEightInTypeGroupAndCornerOrder) {
 TEST_F(ManagerTest, ASecondGardenNumbersItsVisitorsFromOneThroughTheLink) {
     SeededTime time(1);
     time.Install();
-    CVisitorsLink link;
-    CVisitorLink::Set(&link);
-    link.CreateInitialVisitors();
+    visitorstest::VisitorLinks link;
+    link.Install();
+    link.manager.CreateInitialVisitors();
     ASSERT_EQ(Manager()->visitors.size(), 48u);
     // The garden ends: the garden's reset reaches the manager through the link.
     ResetGarden();
-    link.CreateInitialVisitors();
+    link.manager.CreateInitialVisitors();
     ASSERT_EQ(Manager()->visitors.size(), 48u);
     EXPECT_EQ(Manager()->visitors.front()->id, 1);
     EXPECT_EQ(Manager()->visitors.back()->id, 48);
-    EXPECT_NE(link.FindVisitorById(1), nullptr);
-    EXPECT_EQ(link.FindVisitorById(49), nullptr);
-    CVisitorLink::Set(nullptr);
+    EXPECT_NE(link.records.FindVisitorById(1), nullptr);
+    EXPECT_EQ(link.records.FindVisitorById(49), nullptr);
+    link.Remove();
 }
 
 TEST_F(ManagerTest, ReleaseTimesOfAllFortyEight) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/foundation/TFile.h"
-#include "game/inhabitants/visitors/CVisitorsLink.h"
 #include "game/world/GardenReset.h"
 #include "game/world/save/CSaveFile.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
@@ -22,13 +21,13 @@ protected:
         std::filesystem::create_directories(testharness::TestDir() + "/user");
         SetDataFolders((testharness::TestDir() + "/user").c_str(), (testharness::TestDir() + "/common").c_str(),
                        TString());
-        CVisitorLink::Set(&link);
+        link.Install();
         garden->saveFileName = "user:visitors.sav";
         garden->view.camera = &camera;
     }
     ~SaveVisitorsTest() override {
         CNPCActionManager::Release();
-        CVisitorLink::Set(nullptr);
+        link.Remove();
         // The file system remembers where a written name went; the next
         // test's user folder is another.
         GetFileAliasMap().erase("user:visitors.sav");
@@ -76,7 +75,7 @@ protected:
         return {v->id,          v->temperament, v->facing,           v->stayDeadline,    v->zone,
                 v->goalsInZone, v->happiness,   int32_t(position.x), int32_t(position.y)};
     }
-    CVisitorsLink link;
+    visitorstest::VisitorLinks link;
     TVec2 camera{800, 640};
 };
 
@@ -191,7 +190,7 @@ TEST_F(SaveVisitorsTest, ADamagedRecordIsSkipped) {
     CNPCActionManager* m = Manager();
     m->CreateInitialVisitors();
     CNpc* v = m->FindVisitorById(5);
-    CVisitorRecord record = link.GetRecord(v);
+    CVisitorRecord record = link.records.GetRecord(v);
     const int32_t temperament = v->temperament;
     const struct {
         int32_t temperament, facing;
@@ -206,14 +205,14 @@ TEST_F(SaveVisitorsTest, ADamagedRecordIsSkipped) {
         record.facing = d.facing;
         record.position = d.position;
         record.stayDeadline = 777;
-        link.SetRecord(v, record);
+        link.records.SetRecord(v, record);
         EXPECT_EQ(v->temperament, temperament);
         EXPECT_NE(v->stayDeadline, 777);
     }
     record.temperament = 2;
     record.facing = 3;
     record.position = TVec2(-100, 60);  // the top street's left end
-    link.SetRecord(v, record);
+    link.records.SetRecord(v, record);
     EXPECT_EQ(v->stayDeadline, 777);
 }
 

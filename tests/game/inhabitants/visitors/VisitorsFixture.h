@@ -18,6 +18,9 @@
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/inhabitants/visitors/CVisitorsAttractionLink.h"
+#include "game/inhabitants/visitors/CVisitorsLink.h"
+#include "game/inhabitants/visitors/CVisitorsRecordLink.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
@@ -52,6 +55,26 @@ public:
 
 private:
     std::mt19937 mSeeds;
+};
+
+// The inhabitants' three visitor links, installed together as
+// InstallInhabitants installs them; Remove (and the destructor) takes out
+// those still installed.
+struct VisitorLinks {
+    ~VisitorLinks() { Remove(); }
+    void Install() {
+        CVisitorLink::Set(&manager);
+        CVisitorRecordLink::Set(&records);
+        CAttractionLink::Set(&attraction);
+    }
+    void Remove() {
+        if (CVisitorLink::Get() == &manager) CVisitorLink::Set(nullptr);
+        if (CVisitorRecordLink::Get() == &records) CVisitorRecordLink::Set(nullptr);
+        if (CAttractionLink::Get() == &attraction) CAttractionLink::Set(nullptr);
+    }
+    CVisitorsLink manager;
+    CVisitorsRecordLink records;
+    CVisitorsAttractionLink attraction;
 };
 
 // The source tree's assets folder.

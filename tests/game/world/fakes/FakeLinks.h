@@ -2,7 +2,10 @@
 // Recording fakes of the garden world's links, one per link: each records
 // the name of every call (with its arguments where tests look at them) in
 // `calls` and answers from public fields the test sets. Install() sets the
-// fake as the link and the destructor removes it.
+// fake as the link and the destructor removes it. The links of one
+// collaborator that a test installs together are joined in one fake of
+// them all (FakeGardenerLink: the gardener and his states; FakeVisitorLink:
+// the manager, the records and the attraction) with one log.
 #include <map>
 #include <optional>
 #include <set>
@@ -12,14 +15,17 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/CPurse.h"
 #include "game/world/links/CAnimalLink.h"
+#include "game/world/links/CAttractionLink.h"
 #include "game/world/links/CCertificateLink.h"
 #include "game/world/links/CGardenerLink.h"
+#include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorLink.h"
+#include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace worldtest {
@@ -34,6 +40,18 @@ struct CallLog {
         Record(call);
         if (shared) shared->Note(call);
     }
+};
+
+// What every fake link shares: the log (one for all the links a joined fake
+// answers, hence the virtual base), Install, and the link emptied when the
+// fake goes.
+template <class Link>
+class FakeLink : public Link, public virtual CallLog {
+public:
+    ~FakeLink() override {
+        if (Link::Get() == this) Link::Set(nullptr);
+    }
+    void Install() { Link::Set(this); }
 };
 
 // A gardener state that records its calls under its name.
@@ -53,18 +71,43 @@ private:
     CallLog* mLog;
 };
 
-class FakeGardenerLink : public CGardenerLink, public CallLog {
+class FakeGardenerStateLink : public FakeLink<CGardenerStateLink> {
 public:
-    FakeGardenerLink() {
+    FakeGardenerStateLink() {
         const char* names[kGardenerStateCount] = {"Wait",  "Move",          "Pick",  "PickSell", "Drop",
                                                   "Dig",   "Sow",           "Water", "Road",     "Preserve",
                                                   "Build", "ChooseDigDrop", "Sell"};
         for (const char* name : names) states.emplace_back(name, this);
     }
-    ~FakeGardenerLink() override {
-        if (Get() == this) Set(nullptr);
+
+    CState* GetState(EGardenerState state) override { return &states[size_t(state)]; }
+    void ReleaseStates() override {
+        for (FakeState& state : states) state.ReleaseInstance();
     }
-    void Install() { Set(this); }
+    TVec2 GetMoveTargetPoint() override { return moveTarget; }
+    void AddBuildTarget(CMapCell*) override { Note("AddBuildTarget"); }
+    void RemoveBuildTarget(CMapCell*) override { Note("RemoveBuildTarget"); }
+    CMapCell* GetPickSellTarget() override { return pickSellTargets.empty() ? nullptr : pickSellTargets.back(); }
+    void AddPickSellTarget(CMapCell* cell) override { pickSellTargets.push_back(cell); }
+    void ClearPickSellTargets() override {
+        Note("ClearPickSellTargets");
+        pickSellTargets.clear();
+    }
+    void ResetPickSellIndex() override { Note("ResetPickSellIndex"); }
+    void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
+
+    std::vector<FakeState> states;
+    std::vector<CMapCell*> pickSellTargets;
+    TVec2 moveTarget;
+};
+
+// The gardener and his states, as InstallInhabitants installs them.
+class FakeGardenerLink : public FakeLink<CGardenerLink>, public FakeGardenerStateLink {
+public:
+    void Install() {
+        FakeLink<CGardenerLink>::Install();
+        FakeGardenerStateLink::Install();
+    }
 
     CGardenerBase* CreatePlayer() override {
         Note("CreatePlayer");
@@ -88,64 +131,23 @@ public:
     void ClearQueues(CGardenerBase*) override { Note("ClearQueues"); }
     void UpdatePlayer(CGardenerBase*) override { Note("UpdatePlayer"); }
     void PlayActionAnimation(CGardenerBase*) override { Note("PlayActionAnimation"); }
-    CState* GetState(EGardenerState state) override { return &states[size_t(state)]; }
-    void ReleaseStates() override {
-        for (FakeState& state : states) state.ReleaseInstance();
-    }
-    TVec2 GetMoveTargetPoint() override { return moveTarget; }
-    void AddBuildTarget(CMapCell*) override { Note("AddBuildTarget"); }
-    void RemoveBuildTarget(CMapCell*) override { Note("RemoveBuildTarget"); }
-    CMapCell* GetPickSellTarget() override { return pickSellTargets.empty() ? nullptr : pickSellTargets.back(); }
-    void AddPickSellTarget(CMapCell* cell) override { pickSellTargets.push_back(cell); }
-    void ClearPickSellTargets() override {
-        Note("ClearPickSellTargets");
-        pickSellTargets.clear();
-    }
-    void ResetPickSellIndex() override { Note("ResetPickSellIndex"); }
-    void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }
     void Reset() override { Note("Gardener.Reset"); }
 
-    std::vector<FakeState> states;
-    std::vector<CMapCell*> pickSellTargets;
     CGardenerBase* player = nullptr;
     CItem* carried = nullptr;
     TVec2 position;
     TString animation;
-    TVec2 moveTarget;
     bool stop = false;
     bool detour = false;
 };
 
-class FakeVisitorLink : public CVisitorLink, public CallLog {
+class FakeVisitorRecordLink : public FakeLink<CVisitorRecordLink> {
 public:
-    ~FakeVisitorLink() override {
-        if (Get() == this) Set(nullptr);
-    }
-    void Install() { Set(this); }
-
-    void Update(CMapCell*) override { Note("Update"); }
-    void Release() override { Note("Release"); }
-    void DrawVisitorsOnRow(int32_t row) override { Note("DrawVisitorsOnRow(" + std::to_string(row) + ")"); }
-    void Init() override { Note("Init"); }
-    void PrepareLoadedGarden() override { Note("PrepareLoadedGarden"); }
-    void CreateInitialVisitors() override { Note("CreateInitialVisitors"); }
     CVisitorBase* FindVisitorById(int32_t) override { return nullptr; }
     void SaveVisitors(std::vector<CVisitorRecord>* out) override {
         Note("SaveVisitors");
         out->insert(out->end(), savedVisitors.begin(), savedVisitors.end());
     }
-    CVisitorSaveValues GetSaveValues() override { return saveValues; }
-    void SetSaveValues(const CVisitorSaveValues& values) override { saveValues = values; }
-    void UpdateTotalWish(CItem*, bool placed) override { Note(placed ? "UpdateTotalWish(+)" : "UpdateTotalWish(-)"); }
-    void UpdateAttractiveness(CItem*, bool placed) override {
-        Note(placed ? "UpdateAttractiveness(+)" : "UpdateAttractiveness(-)");
-    }
-    int32_t UpdateZoneAttractiveness(CMapCell*) override { return zone; }
-    void UpdatePlaces(CMapCell*, bool) override { Note("UpdatePlaces"); }
-    void ClassifyCell(CMapCell*) override { Note("ClassifyCell"); }
-    void AddCellClass(int32_t cellClass) override { Note("AddCellClass(" + std::to_string(cellClass) + ")"); }
-    void ForgetItem(CItem*) override { Note("ForgetItem"); }
-    void SelectNeedsRow() override { Note("SelectNeedsRow"); }
     CVisitorRecord GetRecord(const CVisitorBase*) override { return record; }
     void SetRecord(CVisitorBase*, const CVisitorRecord& value) override { record = value; }
     void ClearServeMarks(CVisitorBase*) override {
@@ -157,13 +159,49 @@ public:
     void SetNeedSearchDeadline(CVisitorBase*) override { Note("SetNeedSearchDeadline"); }
     void ResetIdleTimer(CVisitorBase*) override { Note("ResetIdleTimer"); }
     void StartVisiting(CVisitorBase*) override { Note("StartVisiting"); }
-    void Reset() override { Note("Visitors.Reset"); }
 
-    CVisitorSaveValues saveValues;
     // What SaveVisitors hands over.
     std::vector<CVisitorRecord> savedVisitors;
     CVisitorRecord record;
+};
+
+class FakeAttractionLink : public FakeLink<CAttractionLink> {
+public:
+    void UpdateTotalWish(CItem*, bool placed) override { Note(placed ? "UpdateTotalWish(+)" : "UpdateTotalWish(-)"); }
+    void UpdateAttractiveness(CItem*, bool placed) override {
+        Note(placed ? "UpdateAttractiveness(+)" : "UpdateAttractiveness(-)");
+    }
+    int32_t UpdateZoneAttractiveness(CMapCell*) override { return zone; }
+    void UpdatePlaces(CMapCell*, bool) override { Note("UpdatePlaces"); }
+    void ClassifyCell(CMapCell*) override { Note("ClassifyCell"); }
+    void AddCellClass(int32_t cellClass) override { Note("AddCellClass(" + std::to_string(cellClass) + ")"); }
+    void ForgetItem(CItem*) override { Note("ForgetItem"); }
+
     int32_t zone = -1;
+};
+
+// The visitor manager with the records and the attraction beside it, as
+// InstallInhabitants installs them.
+class FakeVisitorLink : public FakeLink<CVisitorLink>, public FakeVisitorRecordLink, public FakeAttractionLink {
+public:
+    void Install() {
+        FakeLink<CVisitorLink>::Install();
+        FakeVisitorRecordLink::Install();
+        FakeAttractionLink::Install();
+    }
+
+    void Update(CMapCell*) override { Note("Update"); }
+    void Release() override { Note("Release"); }
+    void DrawVisitorsOnRow(int32_t row) override { Note("DrawVisitorsOnRow(" + std::to_string(row) + ")"); }
+    void Init() override { Note("Init"); }
+    void PrepareLoadedGarden() override { Note("PrepareLoadedGarden"); }
+    void CreateInitialVisitors() override { Note("CreateInitialVisitors"); }
+    CVisitorSaveValues GetSaveValues() override { return saveValues; }
+    void SetSaveValues(const CVisitorSaveValues& values) override { saveValues = values; }
+    void SelectNeedsRow() override { Note("SelectNeedsRow"); }
+    void Reset() override { Note("Visitors.Reset"); }
+
+    CVisitorSaveValues saveValues;
 };
 
 // An animal the fake animal link makes: its kind, and a count of deletions
@@ -180,13 +218,8 @@ private:
     int* mDeletions;
 };
 
-class FakeAnimalLink : public CAnimalLink, public CallLog {
+class FakeAnimalLink : public FakeLink<CAnimalLink> {
 public:
-    ~FakeAnimalLink() override {
-        if (Get() == this) Set(nullptr);
-    }
-    void Install() { Set(this); }
-
     // Null unless makeAnimals is set; then a FakeAnimal the caller owns.
     CAnimalBase* CreateAnimal(int32_t kind) override {
         Note("CreateAnimal(" + std::to_string(kind) + ")");
@@ -214,13 +247,8 @@ public:
     int deletions = 0;
 };
 
-class FakeMessageLink : public CMessageLink, public CallLog {
+class FakeMessageLink : public FakeLink<CMessageLink> {
 public:
-    ~FakeMessageLink() override {
-        if (Get() == this) Set(nullptr);
-    }
-    void Install() { Set(this); }
-
     void RegisterUnlockMessages() override { Note("RegisterUnlockMessages"); }
     void ShowNextMessage(bool) override { Note("ShowNextMessage"); }
     // Like the HUD: the garden's game clock + ms.
@@ -237,13 +265,8 @@ public:
     int32_t messageDeadline = 0;
 };
 
-class FakeCertificateLink : public CCertificateLink, public CallLog {
+class FakeCertificateLink : public FakeLink<CCertificateLink> {
 public:
-    ~FakeCertificateLink() override {
-        if (Get() == this) Set(nullptr);
-    }
-    void Install() { Set(this); }
-
     void EvaluateCertificates() override { Note("EvaluateCertificates"); }
     bool AreMedalCriteriaReached(int32_t, TString) override { return false; }
     bool IsMedalDone(int32_t, TString) override { return false; }
@@ -253,13 +276,8 @@ public:
     void SetMedalAwarded(int32_t, TString, bool) override { Note("SetMedalAwarded"); }
 };
 
-class FakeMarkerLink : public CMarkerLink, public CallLog {
+class FakeMarkerLink : public FakeLink<CMarkerLink> {
 public:
-    ~FakeMarkerLink() override {
-        if (Get() == this) Set(nullptr);
-    }
-    void Install() { Set(this); }
-
     void ShowTutorialArrow() override {
         Note("ShowTutorialArrow");
         arrowShown = true;
@@ -308,13 +326,8 @@ public:
     int32_t actionMarkers = 0;
 };
 
-class FakePointerLink : public CPointerLink, public CallLog {
+class FakePointerLink : public FakeLink<CPointerLink> {
 public:
-    ~FakePointerLink() override {
-        if (Get() == this) Set(nullptr);
-    }
-    void Install() { Set(this); }
-
     // The real HUD works the mark out for the point; the fake shows it as
     // hoverAtPoint says (unchanged when unset).
     void UpdateHoverAt(CMapCell*, const TVec2&, CGardenerBase*) override {
@@ -362,7 +375,7 @@ public:
 // the parts is noted in this fake's log too, so a test sees one order. The
 // hand and the money are the world's: each fake HUD starts and leaves them
 // empty, as a garden does.
-class FakeHudLink : public CHudLink, public CallLog {
+class FakeHudLink : public FakeLink<CHudLink> {
 public:
     FakeHudLink() {
         messages.shared = this;
@@ -371,10 +384,7 @@ public:
         pointer.shared = this;
         ClearHandAndPurse();
     }
-    ~FakeHudLink() override {
-        if (Get() == this) Set(nullptr);
-        ClearHandAndPurse();
-    }
+    ~FakeHudLink() override { ClearHandAndPurse(); }
     static void ClearHandAndPurse() {
         CHand::Get().Reset();
         CPurse::Get().Reset();
@@ -407,8 +417,6 @@ public:
         auto it = salePrices.find(name.CStr());
         return it == salePrices.end() ? -1 : it->second;
     }
-    void SetSalePrice(TString, int32_t) override { Note("SetSalePrice"); }
-    TString GetBenchOrientation() override { return "down"; }
     bool IsSlotUnlocked(TString name) override { return unlockedSlots.count(name.CStr()) > 0; }
     void ShowSaleDollar(TString good) override { Note(std::string("ShowSaleDollar(") + good.CStr() + ")"); }
     void RegisterLuaFunctions(TWindowGlobals*) override { Note("RegisterLuaFunctions"); }

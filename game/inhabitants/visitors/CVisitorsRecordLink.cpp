@@ -1,0 +1,110 @@
+// The visitors' side of the garden world's visitor record link: each
+// visitor's fields, found by id, read, written and restarted.
+#include "game/inhabitants/visitors/CVisitorsRecordLink.h"
+
+#include "engine/foundation/TLog.h"
+#include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/inhabitants/visitors/CNState.h"
+#include "game/inhabitants/visitors/CNpc.h"
+#include "game/shell/QuelSprite.h"
+
+namespace {
+
+CNpc* AsNpc(CVisitorBase* visitor) { return dynamic_cast<CNpc*>(visitor); }
+const CNpc* AsNpc(const CVisitorBase* visitor) { return dynamic_cast<const CNpc*>(visitor); }
+
+}  // namespace
+
+CVisitorBase* CVisitorsRecordLink::FindVisitorById(int32_t id) {
+    return CNPCActionManager::Exists() ? CNPCActionManager::Instance()->FindVisitorById(id) : nullptr;
+}
+
+void CVisitorsRecordLink::SaveVisitors(std::vector<CVisitorRecord>* out) {
+    if (!out || !CNPCActionManager::Exists()) return;
+    // Visitors still on the streets or walking in are not kept.
+    for (CNpc* v : CNPCActionManager::Instance()->visitors)
+        if (v->wishMode != CNpc::kOutside && v->wishMode != CNpc::kEnteringGarden) out->push_back(GetRecord(v));
+}
+
+CVisitorRecord CVisitorsRecordLink::GetRecord(const CVisitorBase* visitor) {
+    CVisitorRecord record;
+    const CNpc* v = AsNpc(visitor);
+    if (!v) return record;
+    record.id = v->id;
+    record.temperament = v->temperament;
+    record.facing = v->facing;
+    record.stayDeadline = v->stayDeadline;
+    record.zoneIndex = v->zone;
+    record.zoneCounter = v->goalsInZone;
+    record.happiness = v->happiness;
+    record.actionCode = v->action;
+    record.targetPosition = v->goalPoint;
+    record.wishMode = v->wishMode;
+    record.position = v->BodyPosition();
+    record.cell = v->cell;
+    record.awaitingService = v->calledForService;
+    return record;
+}
+
+void CVisitorsRecordLink::SetRecord(CVisitorBase* visitor, const CVisitorRecord& record) {
+    CNpc* v = AsNpc(visitor);
+    if (!v) return;
+    // A record from a file is checked before it touches the visitor: a
+    // pool id, a temperament and facing in range, and a position on the
+    // streets or in the garden.
+    const bool onMap = record.position.x >= -100.0f && record.position.x <= 1600.0f && record.position.y >= 0.0f &&
+                       record.position.y <= 1620.0f;
+    if (v->id < 1 || v->id > CNPCActionManager::kPoolSize || record.temperament < 0 || record.temperament > 4 ||
+        record.facing < 0 || record.facing > 3 || !onMap) {
+        Log("Visitor %d: record skipped (temperament %d, facing %d, position %g, %g out of range)", v->id,
+            record.temperament, record.facing, double(record.position.x), double(record.position.y));
+        return;
+    }
+    v->temperament = record.temperament;
+    v->facing = record.facing;
+    v->stayDeadline = record.stayDeadline;
+    v->zone = record.zoneIndex;
+    v->goalsInZone = record.zoneCounter;
+    v->happiness = record.happiness;
+    v->action = record.actionCode;
+    v->goalPoint = record.targetPosition;
+    v->wishMode = record.wishMode;
+    v->position = record.position;
+    v->SetBodyPosition(record.position);
+    v->cell = record.cell;
+    v->calledForService = record.awaitingService;
+}
+
+void CVisitorsRecordLink::ClearServeMarks(CVisitorBase* visitor) {
+    CNpc* v = AsNpc(visitor);
+    if (!v) return;
+    v->hovered = false;
+    v->calledForService = false;
+    if (v->highlightSprite) v->highlightSprite->SetHighlight(false);
+}
+
+void CVisitorsRecordLink::CreateBody(CVisitorBase* visitor) {
+    if (CNpc* v = AsNpc(visitor)) v->CreateBody();
+}
+
+void CVisitorsRecordLink::StartStayTimer(CVisitorBase* visitor) {
+    if (CNpc* v = AsNpc(visitor)) v->StartStayTimer();
+}
+
+void CVisitorsRecordLink::SetNeedSearchDeadline(CVisitorBase* visitor) {
+    if (CNpc* v = AsNpc(visitor)) v->SetNeedSearchDeadline();
+}
+
+// The visitor's idle timers are its reaction gates: the next admiration and
+// the next complaint wait their intervals again.
+void CVisitorsRecordLink::ResetIdleTimer(CVisitorBase* visitor) {
+    if (CNpc* v = AsNpc(visitor)) {
+        v->ResetContemplateDeadline();
+        v->ResetComplaintDeadline();
+    }
+}
+
+// A restored visitor visits on: the visit state is stored without its Enter.
+void CVisitorsRecordLink::StartVisiting(CVisitorBase* visitor) {
+    if (CNpc* v = AsNpc(visitor)) v->state = CActionVisit::Instance();
+}
