@@ -106,7 +106,9 @@ void TTaskList::Unlink(size_t index) {
 }
 
 void TTaskList::Compact() {
-    if (mRunning || mGaps < kMinGapsToClose || mGaps * 2 < mList.size()) return;
+    // Never under a walk, not even one that a task's run started inside
+    // another: the walk goes by index.
+    if (mRunning || mWalks > 0 || mGaps < kMinGapsToClose || mGaps * 2 < mList.size()) return;
     std::erase(mList, nullptr);
     mGaps = 0;
     mWhere.clear();
@@ -131,6 +133,7 @@ bool TTaskList::Remove(TTask* task) {
 
 void TTaskList::Run(int pass) {
     mRunning = true;
+    ++mWalks;
     // By index: a task may add tasks during its run, which this walk
     // reaches, and the entries may move as the list grows.
     for (size_t i = 0; i < mList.size(); ++i) {
@@ -149,6 +152,7 @@ void TTaskList::Run(int pass) {
         }
     }
     mRunning = false;
+    --mWalks;
     std::vector<TTask*> removals;
     for (const TTask* task : mPendingRemove) removals.push_back(const_cast<TTask*>(task));
     mPendingRemove.clear();

@@ -104,6 +104,7 @@ private:
     // null gap, closed when gaps are many and no walk is running.
     std::vector<TTask*> mList;
     size_t mGaps = 0;
+    int mWalks = 0;  // walks in progress, one inside another's task
     // Where each task stands in the list, so that finding and removing one
     // costs the same however many tasks there are (thousands of sprites
     // each have their scripts in the platform's list).

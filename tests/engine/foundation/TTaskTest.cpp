@@ -353,6 +353,33 @@ TEST_F(TaskTest, ListKeepsItsOrderAfterManyTasksLeave) {
     delete twice;
 }
 
+// A walk started from a task's run, in which most tasks before that one
+// end, leaves the outer walk to reach every task after it.
+TEST_F(TaskTest, WalkInsideATaskLeavesTheOuterWalkWhole) {
+    std::vector<int> log;
+    TTaskList list;
+    std::vector<int> runs(201, 0);
+    // Tasks 1-150 end in their second run; 151 walks the list in its first.
+    for (int id = 1; id <= 200; ++id)
+        list.Add(new PlainTask(&log, id, [&, id] {
+            ++runs[size_t(id)];
+            if (id == 151 && runs[151] == 1) list.Run(0);
+            return id > 150 || runs[size_t(id)] < 2;
+        }));
+    list.Run(0);
+    std::vector<int> expected;
+    for (int id = 1; id <= 151; ++id) expected.push_back(id);
+    for (int id = 1; id <= 150; ++id) {
+        expected.push_back(id);
+        expected.push_back(-id);
+    }
+    for (int id = 151; id <= 200; ++id) expected.push_back(id);
+    for (int id = 152; id <= 200; ++id) expected.push_back(id);
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(list.Size(), 50u);
+    list.DeleteAll();
+}
+
 TEST_F(TaskTest, DrawPassRunsOnlyMarkedAnimTasks) {
     TTaskList list;
     auto* marked = new StepTask;
