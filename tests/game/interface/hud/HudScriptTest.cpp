@@ -27,8 +27,8 @@ protected:
         Lua("ReadFile('scripts/mainloop.lua')");
     }
     void TearDown() override {
-        ClearFileAliases();
         HudFixture::TearDown();
+        ClearFileAliases();
     }
 };
 

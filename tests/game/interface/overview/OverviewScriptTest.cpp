@@ -34,8 +34,8 @@ protected:
         Lua("ReadFile('scripts/mainloop.lua')");
     }
     void TearDown() override {
-        ClearFileAliases();
         HudFixture::TearDown();
+        ClearFileAliases();
     }
     // Every widget of the list is in the page with its kind; `anywhere`
     // names a group of the list whose widgets the page may hold anywhere

@@ -80,8 +80,8 @@ protected:
             "gMessageBoxQuestion = true");
     }
     void TearDown() override {
-        ClearFileAliases();
         HudFixture::TearDown();
+        ClearFileAliases();
     }
 
     TWindow* Layer(const std::string& script) {
