@@ -4,6 +4,7 @@
 CItem::CItem() = default;
 
 CItem::~CItem() {
+    if (forgetOnDestroy) forgetOnDestroy(this);
     ReleaseSprites();
     visitedCells.clear();
     visitedCells.shrink_to_fit();

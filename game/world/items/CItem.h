@@ -153,6 +153,11 @@ public:
     int32_t stage = 0;
     bool refreshAllowed = false;
     bool placementBlocked = false;
+    // Told as any item is destroyed, so that a list holding items it does not
+    // own, and that may outlive them, lets go of it (the placement check's
+    // marks: a marked plant may die or a hole close while an item is held).
+    // Set by the garden state while it lives.
+    static inline void (*forgetOnDestroy)(CItem* item) = nullptr;
     // Tool fill state (0 empty, 1 full, 2 one to add, 3 one to use) or plant
     // update mode.
     int32_t state = 0;

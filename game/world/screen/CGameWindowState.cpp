@@ -3,6 +3,7 @@
 
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
+#include "game/world/items/CItem.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CPointerLink.h"
 
@@ -12,7 +13,12 @@ CGameWindowState* gState = nullptr;
 
 CGameWindowState::CGameWindowState() : mCellStore(std::make_unique<CMapCell[]>(garden::kCellCount)) {
     grid.cells = mCellStore.get();
-    if (!gState) gState = this;
+    if (!gState) {
+        gState = this;
+        CItem::forgetOnDestroy = [](CItem* item) {
+            if (gState) gState->grid.ForgetPlacementMark(item);
+        };
+    }
     for (int32_t x = 0; x < garden::kGridSize; ++x) {
         for (int32_t y = 0; y < garden::kGridSize; ++y) {
             CMapCell& cell = grid.cells[garden::CellIndex(x, y)];
@@ -26,7 +32,10 @@ CGameWindowState::CGameWindowState() : mCellStore(std::make_unique<CMapCell[]>(g
 }
 
 CGameWindowState::~CGameWindowState() {
-    if (gState == this) gState = nullptr;
+    if (gState == this) {
+        gState = nullptr;
+        CItem::forgetOnDestroy = nullptr;
+    }
 }
 
 CGameWindowState* CGameWindowState::Instance() { return gState; }

@@ -41,6 +41,8 @@ struct GardenGrid {
     void ResetPlacementMarks();
     // Unlinks the first listed item whose placementBlocked is clear.
     void RemoveUnmarkedPlacement();
+    // Unlinks every entry of an item that is being destroyed.
+    void ForgetPlacementMark(CItem* item) { placementMarks.remove(item); }
 
     // The grid: cell (x, y) at index x * 80 + y.
     CMapCell* cells = nullptr;

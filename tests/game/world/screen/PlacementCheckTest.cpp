@@ -130,3 +130,20 @@ TEST_F(PlacementCheckTest, AReservedOrDugCellRefuses) {
 }
 
 }  // namespace
+
+// A marked obstacle may go while the item is still held (a plant dies, a
+// hole closes, the bin takes a can): its mark goes with it, and the next
+// check touches no item that is gone.
+TEST_F(PlacementCheckTest, AMarkedItemThatIsDestroyedLeavesTheMarks) {
+    Hold(80, "bench");
+    TestItem* can = Put(24, 21, 1, 1, 3, 31, 53, 20);
+    EXPECT_FALSE(state.CheckPlacement(20, 20));
+    ASSERT_TRUE(Marked(can));
+    state.grid.GetCell(24, 21)->SetItem(nullptr, 0);
+    state.grid.GetCell(24, 21)->ClearOccupant();
+    delete can;
+    const CItem* gone = can;
+    EXPECT_EQ(std::count(state.grid.placementMarks.begin(), state.grid.placementMarks.end(), gone), 0);
+    EXPECT_TRUE(state.CheckPlacement(20, 20));
+    EXPECT_TRUE(state.grid.placementMarks.empty());
+}
