@@ -63,7 +63,13 @@ local function BackToGarden()
   CallGame("CPP_SetPause", false)
 end
 
+-- A diploma opened from the Honours page (which sets DiplomaFromHonours
+-- while it opens it) closes back to that page, the garden still paused; one
+-- opened by its certificate's message goes back to the garden.
 function Certificate(c)
+  local fromHonours = DiplomaFromHonours
+  local backLabel, backCommand = "DiplomaClose", BackToGarden
+  if fromHonours then backLabel, backCommand = "DiplomaBackHonours", nil end
   MakeDialog {
     c.type {
       name = "certificate", x = 140, y = 70, w = 520, h = 460,
@@ -78,8 +84,8 @@ function Certificate(c)
       Medals(),
       Bars(),
       RowLabels(c.rows),
-      FrontButton {name = "back", label = "DiplomaClose", x = 185, y = 388, scale = 0.75, size = 15, close = true,
-                   default = true, cancel = true, command = BackToGarden},
+      FrontButton {name = "back", label = backLabel, x = 185, y = 388, scale = 0.75, size = 15, close = true,
+                   default = true, cancel = true, command = backCommand},
       function() CallGame("CPP_InitCertificate", c.record) end,
     },
   }

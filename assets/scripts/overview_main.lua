@@ -56,7 +56,11 @@ local function Thumbnails()
       name = r[1], x = 0, y = 0,
       graphics = {stem .. "_normal", stem .. "_pressed", stem .. "_rollover"},
       sound = "audio/sfx/button_press",
-      command = function() DoModal(diploma) end,
+      command = function()
+        DiplomaFromHonours = true
+        DoModal(diploma)
+        DiplomaFromHonours = nil
+      end,
     })
   end
   return Window(group)

@@ -4,9 +4,10 @@ local M = {}
 
 -- The loudness every music track is brought to (RMS, dBFS). The game plays
 -- music and effects through the same volume curve at the same default level,
--- so this sits a few dB under the small rewarding effects (coins, a payment,
--- the turnstile, a growth step), which stay clear over it.
-M.LEVEL = -15.5
+-- so the music sits well under the effects: a click, a grab or a drop is
+-- clearly heard over it, and the small rewarding effects (coins, a payment,
+-- the turnstile, a growth step) stand out.
+M.LEVEL = -21.5
 
 -- The major pentatonic scale from a root (MIDI number): degree 1 is the root;
 -- degrees run on into higher and lower octaves.

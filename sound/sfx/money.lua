@@ -2,7 +2,7 @@
 
 -- A re-targeted order: a small wooden tick with a tiny bell on top, so the
 -- player hears the arrow land without it standing out over the garden.
-sound{name = "audio/sfx/beta_build/click_cenario_04", seconds = 0.3, peak = -6, rms = -22, draw = function(s)
+sound{name = "audio/sfx/beta_build/click_cenario_04", seconds = 0.3, peak = -4, rms = -17, draw = function(s)
   s:tone{t = 0, dur = 0.03, freq = 900, glide = 520, amp = 0.35, attack = 0.001, decay = 0.03, sustain = 0,
          release = 0.02, wave = "sine"}
   s:pluck{t = 0, dur = 0.06, note = "A5", amp = 0.3, ring = 0.12, bright = 0.4, release = 0.1}

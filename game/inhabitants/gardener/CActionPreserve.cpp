@@ -10,8 +10,25 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CAttractionLink.h"
+#include "game/world/links/CMessageLink.h"
 
 using namespace gardener;
+
+namespace {
+
+// A watering order the can ran dry for is dropped where the gardener stands;
+// the player is told why, as for a click with the empty can.
+void WarnIfCanRanDry(const CActionRecord* record, const CItem* tool) {
+    if (!record || record->code != kActionWaterPlant || !tool || tool->category != kCan ||
+        tool->state != CItemTool::kEmpty)
+        return;
+    CMessageLink* messages = CMessageLink::Get();
+    if (!messages || messages->IsWarningShown()) return;
+    messages->SetWarningShown(true);
+    messages->SetWarningKey("WateringCanEmpty");
+}
+
+}  // namespace
 
 CActionPreserve::~CActionPreserve() {
     started = false;
@@ -86,6 +103,7 @@ bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
     const WorkTick tick =
         BeginWorkTick(player, started, [&] { return IsTargetInvalid(player, cell) && !litterHandedOver; });
     if (tick == WorkTick::kStop) {
+        if (player) WarnIfCanRanDry(Record(), Carried(player));
         Finish(player);
         return true;
     }

@@ -281,6 +281,10 @@ private:
     void CloseTutorialWithMessage();
     // Drag or delete mode on or off (the other one off), or the refusal.
     void SwitchToolMode(bool deleteSwitch);
+    // Drag mode is left with something in hand: a purchase goes back to the
+    // shop (true); an item lifted from the garden stays in hand, the pressed
+    // button flips back and the player is told to put it down (false).
+    bool LeaveDragWithHeldItem(const char* pressedButton);
 
     std::unique_ptr<TWindowGlobals> mGlobals;
 };

@@ -56,6 +56,7 @@ void CGUIActionManager::SwitchToolMode(bool deleteSwitch) {
         RaiseRefusal();
         return;
     }
+    if (held && garden->pointer.dragMode && (own || deleteSwitch) && !LeaveDragWithHeldItem(ownButton)) return;
     if (own) {
         own = false;
         return;
@@ -65,6 +66,23 @@ void CGUIActionManager::SwitchToolMode(bool deleteSwitch) {
     own = true;
     // The step that waited for this switch moves on.
     ToolSwitchGate(*garden, deleteSwitch, true, held);
+}
+
+bool CGUIActionManager::LeaveDragWithHeldItem(const char* pressedButton) {
+    CHand& hand = CHand::Get();
+    if (hand.fromGarden) {
+        // An item lifted from the garden goes back only by being put down:
+        // the hand stays, shown under the pointer, and the player is told.
+        ToggleButton(pressedButton);
+        if (mWarnings.m_warningShown == 0) mWarnings.ShowWarningNow(commands::kPutDownFirst);
+        return false;
+    }
+    // A purchase not yet put down goes back to the shop.
+    mHand.ReleaseHeldItem();
+    hand.buyMode = false;
+    TWindowManager* manager = TWindowManager::Get();
+    if (TWindow* window = hudwidgets::GardenWindow(); manager && window) manager->RemoveHoverWindow(window);
+    return true;
 }
 
 bool CGUIActionManager::CPP_ShowOverviewMain() {

@@ -91,6 +91,9 @@ void CHudOverview::ClearCertificateThumbnails(const TWindow* page) {
 void CHudOverview::CPP_InitMainOverview() {
     // The garden leaves drag and delete mode even when nothing is shown.
     if (CGameWindowState* garden = CGameWindowState::Instance()) garden->CancelDragAndDelete();
+    // The plain pointer over the overview and the pages it opens; the
+    // garden's tool cursor comes back with the garden's next update.
+    mHud.ResetCursor();
     ShowOverviewPrices();
     m_overviewOpen = 1;
     LayoutPricePanel();

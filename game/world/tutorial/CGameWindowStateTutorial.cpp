@@ -110,6 +110,11 @@ constexpr AdvanceRow kAdvance[] = {
 
 bool Is(const TString& step, const char* name) { return std::strcmp(step.CStr(), name) == 0; }
 
+// The tutorial's progress in the log: where a player got stuck shows.
+void LogTutorialProgress(const TString& step, int32_t count) {
+    Log("Tutorial: step \"%s\", action %d", step.CStr(), count);
+}
+
 // Creates the arrow and the point effect (each replacing the one shown) and
 // moves them; a none position leaves that pointer alone.
 void PlacePointer(Point arrow, Point effect) {
@@ -169,6 +174,7 @@ void CGameWindowState::ShowTutorialStep(TString step) {
 }
 
 void CGameWindowState::AdvanceTutorial() {
+    const TString before = tutorial.step;
     // "BuySprout": the arrow moves to the shop, then into the garden, then the
     // step ends with the sprout in hand selected where it hangs.
     if (Is(tutorial.step, "BuySprout")) {
@@ -191,8 +197,8 @@ void CGameWindowState::AdvanceTutorial() {
     } else {
         AdvanceByTable();
     }
-    // The tutorial's progress in the log: where a player got stuck shows.
-    Log("Tutorial: step \"%s\", action %d", tutorial.step.CStr(), tutorial.count);
+    // A new step is logged once it is shown, with the count it starts at.
+    if (tutorial.step == before) LogTutorialProgress(tutorial.step, tutorial.count);
 }
 
 void CGameWindowState::AdvanceByTable() {
@@ -226,6 +232,7 @@ void CGameWindowState::UpdateTutorial() {
         AdvanceTutorial();
         run.lastShownStep = tutorial.step;
         ShowTutorialStep(tutorial.step);
+        LogTutorialProgress(tutorial.step, tutorial.count);
         tutorial.revealPending = true;
         return;
     }
@@ -237,6 +244,7 @@ void CGameWindowState::UpdateTutorial() {
         }
         run.lastShownStep = tutorial.step;
         ShowTutorialStep(tutorial.step);
+        LogTutorialProgress(tutorial.step, tutorial.count);
         tutorial.revealTime = clock.gameClock + kRevealDelay;
         tutorial.revealPending = true;
         return;

@@ -196,12 +196,19 @@ TEST(SoundgenLevels, EffectsSitInTheirBandsOverTheMusic) {
         EXPECT_LE(m.rms, -12.0);
     }
     EXPECT_LT(menu.peak, -1.0);
-    EXPECT_NEAR(menu.rms, -15.5, 1.0);
+    EXPECT_NEAR(menu.rms, -21.5, 1.0);
+
+    // Every effect is heard over the music: its loudest moment at least
+    // 3 dB over the music's level (the pointer's hover stays soft).
+    for (const auto& [name, m] : fx) {
+        if (name == "button_rollover") continue;
+        EXPECT_GE(m.loudest, menu.rms + 3) << name;
+    }
 
     // The small rewarding sounds stand clear of the music: their loudest
     // moment at least this many dB over the music's level.
     const std::pair<const char*, double> rewarding[] = {
-        {"coin_05", 2}, {"money", 4}, {"turnstile", 2}, {"growing_plant_02", 2}};
+        {"coin_05", 8}, {"money", 10}, {"turnstile", 8}, {"growing_plant_02", 8}};
     for (const auto& [name, over] : rewarding) {
         SCOPED_TRACE(name);
         ASSERT_EQ(fx.count(name), 1u);

@@ -15,7 +15,7 @@ Items = {
         },
         NeedWater = {
             FlowerDaisy_minTimeNeedWaterStage1 = 50000, FlowerDaisy_maxTimeNeedWaterStage1 = 70000,
-            TreeElm_minTimeNeedWaterStage1 = 120000, TreeElm_maxTimeNeedWaterStage1 = 300000,
+            TreeElm_minTimeNeedWaterStage1 = 300000, TreeElm_maxTimeNeedWaterStage1 = 600000,
         },
         Die = {
             FlowerDaisy_minTimeToDieStage1 = 20000, FlowerDaisy_maxTimeToDieStage1 = 30000,

@@ -61,6 +61,30 @@ TEST_F(GardenerUpkeep, WateringATreeVersusAnIrrigatedPlant) {
     }
 }
 
+// A watering order queued while the can still held water, reached with the
+// can dry: the plant stays thirsty, the gardener keeps the can and the player
+// hears why; a warning already showing is not replaced.
+TEST_F(GardenerUpkeep, AnOrderReachingAnEmptyCanWarns) {
+    worldtest::FakeMessageLink messages;
+    messages.Install();
+    for (const bool alreadyWarning : {false, true}) {
+        SCOPED_TRACE(alreadyWarning);
+        messages.calls.clear();
+        messages.warningShown = alreadyWarning;
+        CItemPlant* plant = Plant(20, 80, 14, 10, 3);
+        CItemTool* can = Hold(19, 0, 0, 5);
+        Queue(kActionWaterPlant, Cell(14, 10));
+        ASSERT_TRUE(TickUntilIdle());
+        EXPECT_FALSE(plant->watered);
+        EXPECT_EQ(player.carriedItem, can);
+        EXPECT_TRUE(messages.warningShown);
+        const std::vector<std::string> expected =
+            alreadyWarning ? std::vector<std::string>{} : std::vector<std::string>{"SetWarningKey(WateringCanEmpty)"};
+        EXPECT_EQ(messages.calls, expected);
+        Cell(14, 10)->ClearLayer(0, true);
+    }
+}
+
 TEST_F(GardenerUpkeep, RefillingFillsTheCanAtTheStartOfTheClip) {
     auto* well = new CItemBuild(30, 56);
     Put(well, 14, 10);

@@ -126,7 +126,7 @@ protected:
 // A player who follows the tutorial and then keeps sowing earns the
 // Gardening certificate 8 to 12 minutes into the new garden, and not before
 // the tutorial's flowers have bloomed and the player's own joined them; a
-// relaxed player, and one who waters only every four and a half minutes
+// relaxed player, and one who waters only every eight minutes
 // while shopping and reading in between, no later, and none of them loses a
 // plant to thirst. None has the bronze medal yet.
 TEST_F(GardeningPacing, TheFirstCertificateComesAboutTenMinutesIn) {
@@ -134,7 +134,7 @@ TEST_F(GardeningPacing, TheFirstCertificateComesAboutTenMinutesIn) {
     relaxed.sowEvery = 20000;
     relaxed.waterAfter = 40000;
     Player busy = relaxed;
-    busy.waterRound = 270000;
+    busy.waterRound = 480000;
     const Pace paces[] = {{"attentive", Player(), 8, 12}, {"relaxed", relaxed, 8, 12}, {"busy", busy, 8, 12}};
     for (const Pace& pace : paces) {
         for (int32_t play = 0; play < 4; ++play) {

@@ -111,6 +111,20 @@ TEST_F(Cursor, ThePlatformCursorChangesOnlyWithTheCodeAndPauseResetsIt) {
     EXPECT_EQ(hud->m_appliedCursorKind, 0);
 }
 
+// The overview opens over a garden that stops updating: the plain pointer
+// shows at once, not the bin or the tool the gardener carries, and the
+// garden's next update brings its cursor back.
+TEST_F(Cursor, TheOverviewShowsThePlainPointerAndTheGardenGetsItsOwnBack) {
+    garden->pointer.deleteMode = 1;
+    hud->ChooseCursor(gardener);
+    ASSERT_EQ(hud->m_appliedCursorKind, 4);
+    hud->mOverview.CPP_InitMainOverview();
+    EXPECT_EQ(hud->m_appliedCursorKind, 0);
+    garden->pointer.deleteMode = 1;  // as if the garden were back in delete mode
+    hud->ChooseCursor(gardener);
+    EXPECT_EQ(hud->m_appliedCursorKind, 4);
+}
+
 TEST_F(Cursor, TheChoiceShowsItsButtonsOnlyAfterThePanelOpened) {
     CHudButtons buttons;
     buttons.dig = static_cast<TButton*>(Add("Choice", "Button", "DigButton"));

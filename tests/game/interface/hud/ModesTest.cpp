@@ -128,6 +128,46 @@ TEST_F(Modes, TheModesExcludeEachOtherAndASecondPressSwitchesOff) {
     EXPECT_TRUE(garden->pointer.deleteMode);
 }
 
+// Leaving drag mode with something in hand (the bin, or the hand button a
+// second time) never hides what is held: a purchase goes back to the shop;
+// an item lifted from the garden stays in hand and on show in drag mode, the
+// pressed button flips back and the player is told to put it down.
+TEST_F(Modes, LeavingDragModeNeverHidesWhatIsHeld) {
+    for (const bool lifted : {false, true}) {
+        for (const bool toBin : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (lifted ? "lifted" : "bought") << (toBin ? ", bin" : ", hand off"));
+            hud->mWarnings.m_warningShown = 0;
+            hud->mWarnings.SetWarningKey("");
+            garden->pointer.deleteMode = false;
+            garden->pointer.dragMode = true;
+            drag->SetToggleState(true);
+            trash->SetToggleState(false);
+            ASSERT_TRUE(hud->CPP_BuyItem("bearstatue"));
+            CHand::Get().fromGarden = lifted;
+            TButton* pressed = toBin ? trash : drag;
+            pressed->Toggle();  // as the player's press does
+            toBin ? hud->CPP_StateDelete() : hud->CPP_StateDrag();
+            if (lifted) {
+                EXPECT_TRUE(garden->pointer.dragMode);
+                EXPECT_FALSE(garden->pointer.deleteMode);
+                EXPECT_NE(hud->m_hand.sprite, nullptr);
+                EXPECT_FALSE(CHand::Get().IsEmpty());
+                EXPECT_TRUE(drag->GetToggleState());
+                EXPECT_FALSE(trash->GetToggleState());
+                EXPECT_EQ(hud->mWarnings.m_warningKey, TString("PutDownFirst"));
+            } else {
+                EXPECT_FALSE(garden->pointer.dragMode);
+                EXPECT_EQ(garden->pointer.deleteMode, toBin);
+                EXPECT_EQ(hud->m_hand.sprite, nullptr);
+                EXPECT_TRUE(CHand::Get().IsEmpty());
+                EXPECT_FALSE(CHand::Get().buyMode);
+            }
+            hud->ReleaseHeldItem();
+            CHand::Get().fromGarden = false;
+        }
+    }
+}
+
 TEST_F(Modes, TheModeStepOfTheTutorialTakesItsPointersAndAdvances) {
     Tutorial("UseDrag", 1);
     // The pointers of the switch stand at a place of their own; the advance

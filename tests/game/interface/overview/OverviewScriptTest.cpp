@@ -25,7 +25,8 @@ class OverviewScript : public HudFixture {
 protected:
     void SetUp() override {
         HudFixture::SetUp();
-        UseShippedScripts({"mainloop", "overview_page", "overview_main", "overview_stat"});
+        UseShippedScripts(
+            {"mainloop", "overview_page", "overview_main", "overview_stat", "certificate", "cert_gardening"});
         manager->AddWindowType("OverviewMain", &COverviewMainWindow::Create);
         manager->AddWindowType("OverviewStat", &COverviewStatWindow::Create);
         COverviewStatWindow::ResetLatches();
@@ -132,6 +133,28 @@ TEST_F(OverviewScript, EveryPriceRowShownNamesItsGoods) {
         ASSERT_NE(plate, nullptr) << row.plate;
         EXPECT_EQ(plate->HasFlag(kWindowShown), row.open) << row.plate;
         EXPECT_EQ(names(plate).size(), row.open ? 1u : 0u) << row.plate;
+    }
+}
+
+// A diploma opened from the Honours page leads back to that page and leaves
+// the garden paused; one opened by its certificate's message leads back to
+// the garden and lets it run again.
+TEST_F(OverviewScript, TheDiplomaLeadsBackWhereItWasOpenedFrom) {
+    Lua("GardCertificate = Window; gResumed = 0;"
+        "CPP_SetPause = function(on) if not on then gResumed = gResumed + 1 end end");
+    for (const bool fromHonours : {true, false}) {
+        SCOPED_TRACE(fromHonours ? "from Honours" : "from the message");
+        Lua("gResumed = 0; DiplomaFromHonours = " + std::string(fromHonours ? "true" : "nil"));
+        TWindow* layer = OpenScript("scripts/cert_gardening.lua");
+        ASSERT_NE(layer, nullptr);
+        TWindow* back = layer->FindChild("back", -1);
+        ASSERT_TRUE(back && back->IsKindOf(TButton::ClassId()));
+        EXPECT_STREQ(static_cast<TButton*>(back)->GetLabel().CStr(),
+                     fromHonours ? "DiplomaBackHonours" : "DiplomaClose");
+        // Outside the main loop's wait the command waits in its queue.
+        static_cast<TButton*>(back)->DoCommand();
+        Lua("local q = gCommandQueue gCommandQueue = {} for i = 1, table.getn(q) do q[i]() end");
+        Lua(fromHonours ? "assert(gResumed == 0)" : "assert(gResumed == 1)");
     }
 }
 

@@ -19,9 +19,9 @@ for expected in \
     "SeedBush_ID does not sort before SeedNarcissus_ID" \
     "the Gardening certificate costs" \
     "minutes of planting" \
-    "FlowerDaisy_minTimeNeedWaterStage1 (50000) asks for water sooner than 2 minutes" \
-    "TreeElm_maxTimeNeedWaterStage1 (300000) asks for water later than 4 minutes" \
-    "FlowerDaisy_minTimeToDieStage1 (20000) lets a thirsty plant die within 5 minutes" \
+    "FlowerDaisy_minTimeNeedWaterStage1 (50000) asks for water sooner than 4 minutes" \
+    "TreeElm_maxTimeNeedWaterStage1 (600000) asks for water later than 8 minutes" \
+    "FlowerDaisy_minTimeToDieStage1 (20000) lets a thirsty plant die within 8 minutes" \
     "musicTime (20000) leaves the garden silent" \
     "Cond1_Hungry_boy (30) wishes for what the shop does not offer yet" \
     "the Gardening certificate comes after 36.0 minutes, not 8 to 12" \

@@ -7,7 +7,7 @@
 -- garden's starting money in a few minutes of planting. With the plant,
 -- visitor and garden screen values beside it (itemValues.lua, npcValues.lua,
 -- npcActionValues.lua, gameWindowValues.lua) also a gentle first hour: a
--- plant asks for water every 2 to 4 minutes and lives 5 minutes after
+-- plant asks for water every 4 to 8 minutes and lives 8 minutes after
 -- asking; the music pauses at most 3 s between tracks; and an ordinary
 -- player (modelled below) earns the Gardening certificate 8 to 12 minutes
 -- in, finds the bench and the small fountain in the shop within 30 minutes
@@ -142,22 +142,22 @@ local function section(env, ...)
     return type(t) == "table" and t or {}
 end
 
--- Thirst: a plant asks for water every 2 to 4 minutes after its last drink
--- and lives at least 5 minutes after asking (six balloon steps), so a
--- gardener who shops or reads a diploma between two rounds with the can
--- loses nothing.
+-- Thirst: a plant asks for water every 4 to 8 minutes after its last drink
+-- and lives at least 8 minutes after asking (six balloon steps), so one
+-- gardener keeps a young garden watered, and one who shops or reads a
+-- diploma between two rounds with the can loses nothing.
 if items then
     local need = section(items, "Items", "Plants", "NeedWater")
     for key, v in pairs(need) do
-        if string.find(key, "_minTimeNeedWater") and v < 120000 then
-            report(key .. " (" .. v .. ") asks for water sooner than 2 minutes")
-        elseif string.find(key, "_maxTimeNeedWater") and v > 240000 then
-            report(key .. " (" .. v .. ") asks for water later than 4 minutes")
+        if string.find(key, "_minTimeNeedWater") and v < 240000 then
+            report(key .. " (" .. v .. ") asks for water sooner than 4 minutes")
+        elseif string.find(key, "_maxTimeNeedWater") and v > 480000 then
+            report(key .. " (" .. v .. ") asks for water later than 8 minutes")
         end
     end
     for key, v in pairs(section(items, "Items", "Plants", "Die")) do
-        if string.find(key, "_minTimeToDie") and 6 * v < 300000 then
-            report(key .. " (" .. v .. ") lets a thirsty plant die within 5 minutes")
+        if string.find(key, "_minTimeToDie") and 6 * v < 480000 then
+            report(key .. " (" .. v .. ") lets a thirsty plant die within 8 minutes")
         end
     end
 end

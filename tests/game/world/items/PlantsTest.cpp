@@ -173,6 +173,40 @@ TEST_F(Plants, TreeStagesAndTheExtraStage) {
     EXPECT_EQ(tree->LeafScript(6), TString("fx/leafs_sunset_bonus.lua"));
 }
 
+// The garden's Trees and Bushes counts hold the living full-grown ones: a
+// young elm or a bush still growing adds nothing yet, and a grown one that
+// dies of thirst leaves the count once its balloon has burst.
+TEST_F(Plants, TreesAndBushesCountFromFullGrownWhileTheyLive) {
+    const CStatistics& stats = CStatistics::Instance();
+    struct Case {
+        int32_t category, id, stage;
+        bool dies;
+        int32_t trees, bushes;
+    } cases[] = {
+        {21, 90, 1, false, 0, 0},  {21, 90, 3, false, 0, 0},  {21, 90, 4, false, 0, 0},
+        {21, 90, 5, false, 1, 0},  {21, 90, 5, true, 0, 0},   {22, 100, 2, false, 0, 0},
+        {22, 100, 4, false, 0, 0}, {22, 100, 5, false, 0, 1}, {22, 100, 5, true, 0, 0},
+    };
+    int32_t x = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.category << " at stage " << c.stage << (c.dies ? ", dead" : ""));
+        const int32_t trees = stats.mTrees, bushes = stats.mBushes;
+        auto* plant = NewPlant(c.category, c.id, x, 40);
+        GrowTo(plant, x, 40, c.stage);
+        ASSERT_EQ(plant->stage, c.stage);
+        if (c.dies) {
+            plant->waterDeadline = 0;
+            for (int32_t i = 0; i < 200 && !plant->dead; ++i) Tick(plant, x, 40);
+            ASSERT_TRUE(plant->dead);
+            Tick(plant, x, 40, CItemPlant::kBurstTime + 10);
+            Tick(plant, x, 40);
+        }
+        EXPECT_EQ(stats.mTrees - trees, c.trees);
+        EXPECT_EQ(stats.mBushes - bushes, c.bushes);
+        x += 8;
+    }
+}
+
 TEST_F(Plants, MaturityAndDeathInTheStatistics) {
     CStatistics& stats = CStatistics::Instance();
     auto* bush = NewPlant(22, 101, 40, 40);

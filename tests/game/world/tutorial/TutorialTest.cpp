@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/TLog.h"
 #include "engine/foundation/TStringTable.h"
 #include "game/world/GardenReset.h"
 #include "game/world/grid/CMapCell.h"
@@ -112,6 +113,7 @@ std::ostream& operator<<(std::ostream& out, Cell c) { return out << "(" << c.x <
 TEST_F(TutorialTest, ScriptedRunThroughEveryStep) {
     const std::vector<RunStep> run = ReadRun();
     ASSERT_EQ(run.size(), 14u);
+    InitLog(testharness::TestDir().c_str());
     int32_t clock = 100;
     // The first frame of the program turns "Welcome" into "PickShovel" at once
     // and reveals the window on the next frame.
@@ -158,6 +160,22 @@ TEST_F(TutorialTest, ScriptedRunThroughEveryStep) {
     EXPECT_TRUE(garden->tutorial.on);
     Frame(shown + 8001);
     EXPECT_FALSE(garden->tutorial.on);
+
+    // The log names each step once it is shown, with the count it starts at,
+    // then each count it reaches; "HowToPlay" logs its ignored advance too.
+    std::istringstream log(testharness::ReadFile(GetLogPath().CStr()));
+    InitLog(nullptr);
+    std::string expected;
+    for (const RunStep& step : run) {
+        if (step.step == "HowToPlay") break;
+        for (size_t a = 1; a <= step.targets.size(); ++a)
+            expected += "step \"" + step.step + "\", action " + std::to_string(a) + "\n";
+    }
+    expected += "step \"HowToPlay\", action 0\nstep \"HowToPlay\", action 0\n";
+    std::string logged;
+    for (std::string line; std::getline(log, line);)
+        if (const size_t at = line.find("Tutorial: "); at != std::string::npos) logged += line.substr(at + 10) + "\n";
+    EXPECT_EQ(logged, expected);
 }
 
 TEST_F(TutorialTest, ShippedStringsHoldEveryTutorialText) {

@@ -264,12 +264,12 @@ TEST_F(ValuesTest, ShippedFilesReadCleanAndKeepTheGardenGentle) {
     EXPECT_LE(growth(90, true), 12 * 60000);
     for (int32_t id : {80, 90, 100}) {
         const int32_t kind = CPlantValues::KindIndex(id);
-        EXPECT_GE(p.needWater[kind][0].min, 2 * 60000) << id << " wants water every 2 to 4 minutes";
-        EXPECT_LE(p.needWater[kind][0].max, 4 * 60000) << id;
+        EXPECT_GE(p.needWater[kind][0].min, 5 * 60000) << id << " wants water every 5 to 7 minutes";
+        EXPECT_LE(p.needWater[kind][0].max, 7 * 60000) << id;
         // Six steps of the death timer (stage 1 pair) kill a thirsty plant,
-        // 5 to 7 minutes after it asked for water.
-        EXPECT_GE(6 * p.die[kind][0].min, 5 * 60000) << id;
-        EXPECT_LE(6 * p.die[kind][0].max, 7 * 60000) << id;
+        // 8 to 10 minutes after it asked for water.
+        EXPECT_GE(6 * p.die[kind][0].min, 8 * 60000) << id;
+        EXPECT_LE(6 * p.die[kind][0].max, 10 * 60000) << id;
     }
     // A busy statue gets dirty (three wear steps at the busiest weight)
     // within 10 to 15 minutes on average.
