@@ -4,9 +4,9 @@
 // a command needs are free.
 #include <initializer_list>
 
-#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
@@ -191,7 +191,7 @@ bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
     const bool serving = targetCell->visitor && visitors && visitors->GetRecord(targetCell->visitor).awaitingService;
     const bool plantI0 = i0 && i0->classCode == CItem::kPlant;
 
-    if (canDropHere && CGameLogic::Instance()->IsGardenerOnPointerCell()) {
+    if (canDropHere && gardenstate::IsGardenerOnPointerCell()) {
         PutCarriedTool(targetCell);
         AddRecord(kActionDrop);
     } else if (t.classCode == CItem::kTool) {

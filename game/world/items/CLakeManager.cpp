@@ -3,6 +3,7 @@
 #include "game/world/items/CLakeManager.h"
 
 #include "game/world/commands/CHand.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/links/CAnimalLink.h"
@@ -29,7 +30,7 @@ void CLakeManager::Update() {
 }
 
 int32_t CLakeManager::ChooseOverlayFor(const CHand& hand) {
-    if (hand.IsEmpty()) return CItemPlant::IsTreeSproutHandled() ? 5 : kNoOverlay;
+    if (hand.IsEmpty()) return gardenstate::IsSproutInRunningCommand() ? 5 : kNoOverlay;
     if (!hand.item) return kNoOverlay;
     // A trash can and an irrigation show the outline's drag look.
     const bool special = (hand.footprint == 20 && hand.kind == "trashcan") || hand.kind == "irrigation";
