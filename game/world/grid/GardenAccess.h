@@ -7,8 +7,8 @@
 // instead; each is defined with the class that answers it (the state's in
 // screen/CGameWindowStateAccess.cpp, the queue's in
 // grid/CPlayerActionManagerAccess.cpp, the controller's in
-// grid/CGameLogicAccess.cpp). The state's answer as if nothing were there
-// while no garden state exists. Main thread only.
+// grid/CGameLogicAccess.cpp). While no garden state exists, the state's
+// functions answer as if nothing were there. Main thread only.
 #include <cstdint>
 
 #include "engine/foundation/TVec.h"
