@@ -1,5 +1,5 @@
 // Loading a saved garden full of tools, each file loaded by a fresh garden
-// screen (CGameWindowState::LoadGame: read, parse, place every tool with its
+// screen (save::LoadGame: read, parse, place every tool with its
 // sprites and their scripts): one tool record on every cell of the area the
 // game saves from (columns 2 to 74, rows 4 to 76: 5,329 records, the most a
 // file can place), the same file cut to its first 100 records, and one tool
@@ -22,6 +22,7 @@
 #include "bench/GardenBenchEngine.h"
 #include "engine/foundation/TFile.h"
 #include "game/world/save/CSaveFile.h"
+#include "game/world/save/CSaveGame.h"
 #include "game/world/screen/CGameWindow.h"
 
 namespace {
@@ -66,7 +67,7 @@ double Load(const std::vector<uint8_t>& bytes, bool refused = false) {
     auto* garden = static_cast<CGameWindow*>(CGameWindow::Create());
     garden->saveFileName = "user:bench.sav";
     const Clock::time_point start = Clock::now();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     const double ms = Millis(Clock::now() - start);
     if (garden->saveExists == refused)
         std::fprintf(stderr, "bench_save_load: the file was %s\n", refused ? "not refused" : "not loaded");

@@ -5,7 +5,7 @@ A component is a class: its header and every source named after it, alone or
 with a suffix (TWindow.h, TWindow.cpp and TWindowDraw.cpp; CGameWindow.h with
 CGameWindowDrag.cpp and CGameWindowClick.cpp, in any subfolder of a garden
 library). A file whose name starts with several header names belongs to the
-longest (CGameWindowStateSave.cpp to CGameWindowState, not CGameWindow); a
+longest (CGameWindowStateLists.cpp to CGameWindowState, not CGameWindow); a
 file named after no header is a component of its own. Component A uses B when
 a file of A includes a file of B. Inside
 each library, components that use each other in a ring form a cycle: none of

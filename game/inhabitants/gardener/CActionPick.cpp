@@ -9,7 +9,6 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/screen/CGameWindowState.h"
 
 using namespace gardener;
 

@@ -11,7 +11,6 @@
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/links/CMarkerLink.h"
-#include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 

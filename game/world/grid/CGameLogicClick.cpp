@@ -1,7 +1,6 @@
 // CGameLogic: a click with the gardener's tool: the target cell the click
-// works on, and its way into the tool commands (game/world/commands), which
-// accept or refuse it and queue the command.
-#include "game/world/commands/ToolCommands.h"
+// works on. Its way into the tool commands (CanActOnCell, HandleToolClick)
+// is defined with them, in game/world/commands/ToolCommandEntries.cpp.
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
@@ -15,13 +14,6 @@ bool IsHoleRoadOrGrass(int32_t klass, int32_t id) {
 }
 
 }  // namespace
-
-bool CGameLogic::CanActOnCell(CMapCell* grid, CMapCell* cell) {
-    (void)grid;
-    CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden || !cell) return false;
-    return commands::CheckToolCell(*garden, cell, IsGardenerOnPointerCell()).ok;
-}
 
 CMapCell* CGameLogic::PeekTargetCell(const TVec2& point, CMapCell* cell) {
     CGameWindowState* garden = CGameWindowState::Instance();
@@ -57,9 +49,4 @@ CMapCell* CGameLogic::SelectTargetCell(const TVec2& point, CMapCell* cell) {
     CGameWindowState* garden = CGameWindowState::Instance();
     garden->grid.selectedCell = PeekTargetCell(point, cell);
     return garden->grid.selectedCell;
-}
-
-bool CGameLogic::HandleToolClick(CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy) {
-    CGameWindowState* garden = CGameWindowState::Instance();
-    return garden && commands::ToolClick(*garden, clicked, grid, wx, wy);
 }

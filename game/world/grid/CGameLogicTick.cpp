@@ -18,7 +18,7 @@ void CGameLogic::Update(CMapCell* grid) {
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     if (cancelQueueRequested) {
         cancelQueueRequested = false;
-        queue->CancelQueued(grid);
+        queue->CancelQueued(grid, cancelAllRequested);
     }
     if (undoCurrentRequested) {
         queue->UndoCurrentAction(grid);

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "game/world/commands/CHand.h"
 #include "game/world/grid/GardenGeometry.h"
-#include "game/world/items/CItem.h"
 
 CMapCell::CMapCell() = default;
 
@@ -38,57 +36,6 @@ CItem* CMapCell::GetItem(int32_t layer) const {
         default:
             if (item2 && !(occId >= kFirstFixedId && occId <= kLastFixedId)) return item2;
             return item1;
-    }
-}
-
-namespace {
-// The garden item the player holds.
-const CItem* HeldItem() { return CHand::Get().item; }
-}  // namespace
-
-void CMapCell::ClearLayer(int32_t layer, bool deleteItem) {
-    if (layer == 0) {
-        delete item1;
-        if (item2 != item1) delete item2;
-        item1 = item2 = item3 = nullptr;
-        ClearUnder();
-        ClearOccupant();
-        return;
-    }
-    if (layer == 1) {
-        if (item1 && occClass == item1->classCode && occCategory == item1->category && occId == item1->id) {
-            if (deleteItem) {
-                delete item1;
-                item1 = nullptr;
-            } else if (underId == kHighGrassId && !item2) {
-                // High grass stays under an item that is only lifted, unless
-                // the HUD has that very item in its hand.
-                if (HeldItem() == item1) item1 = nullptr;
-            } else {
-                item1 = nullptr;
-            }
-        }
-        if (underId == kHighGrassId) {
-            if (item2) {
-                item1 = item2;
-                item2 = nullptr;
-            }
-        } else {
-            ClearOccupant();
-        }
-    } else if (layer == 2) {
-        if (item2) {
-            if (deleteItem) delete item2;
-            item2 = nullptr;
-        }
-        if (!HasUnder()) ClearOccupant();
-    }
-    if (HasUnder()) {
-        occClass = underClass;
-        occCategory = underCategory;
-        occId = underId;
-        occSize = underSize;
-        ClearUnder();
     }
 }
 

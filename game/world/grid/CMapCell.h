@@ -7,8 +7,9 @@
 // the gardener's queue, tree cover and the lake mark. Which cells an item
 // covers is the item's decision (CItem::OccupyCells). Main thread only.
 //
-// Ownership: the items of layers 1 and 2 are deleted by ClearLayer when
-// asked; the destructor deletes none of them. The marker sprite is owned.
+// Ownership: the items of layers 1 and 2 are deleted by items::ClearLayer
+// (game/world/items/ItemCells.h) when asked; the destructor deletes none of
+// them. The marker sprite is owned.
 // The visitor, the irrigators and the cover trees are only referred to.
 #include <cstdint>
 #include <vector>
@@ -59,9 +60,6 @@ public:
     // when present unless the occupant is a fixed structure (ids 70 to 75),
     // else item1.
     CItem* GetItem(int32_t layer) const;
-    // Empties a layer (0: the whole cell, deleting both items) and restores
-    // the occupant record from the under-layer record (see the .cpp).
-    void ClearLayer(int32_t layer, bool deleteItem);
     // Whether the cover-tree list of this cell's tile anchor holds the tree;
     // `grid` is the cell array this cell belongs to.
     bool IsCoveredBy(const CMapCell* grid, const CItemPlant* tree) const;

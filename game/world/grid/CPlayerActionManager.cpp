@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CPlantHooks.h"
@@ -441,13 +440,12 @@ void CPlayerActionManager::UndoCurrentAction(CMapCell* grid) {
     ReleaseTopItem(record, true);
 }
 
-void CPlayerActionManager::CancelQueued(CMapCell* grid) {
+void CPlayerActionManager::CancelQueued(CMapCell* grid, bool cancelAll) {
     if (records.empty()) return;
     CPointerLink* pointer = CPointerLink::Get();
-    CGameLogic* logic = CGameLogic::Instance();
     const bool dropChoice = pointer && pointer->IsDropChoiceShowing();
     CMarkerLink* markers = CMarkerLink::Get();
-    const bool keepFirst = (records.size() > 1 || stopRequested || !dropChoice) && !logic->cancelAllRequested;
+    const bool keepFirst = (records.size() > 1 || stopRequested || !dropChoice) && !cancelAll;
     const size_t start = keepFirst ? 1 : 0;
     const size_t count = records.size();
     if (start >= count) {

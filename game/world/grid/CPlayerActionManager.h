@@ -182,8 +182,10 @@ public:
     void ReleaseTargetItem();
     // Undoes the current record (it stays queued).
     void UndoCurrentAction(CMapCell* grid);
-    // Cancels the records not yet done.
-    void CancelQueued(CMapCell* grid);
+    // Cancels the records not yet done. The running one goes too with
+    // cancelAll (the world controller's request), and without it when it is
+    // the only one, no stop is asked and the dig-or-drop choice shows.
+    void CancelQueued(CMapCell* grid, bool cancelAll);
     // Opens a tree's tile to the gardener standing in it, and closes it
     // behind him.
     void UpdateTreeTile(CMapCell* grid);

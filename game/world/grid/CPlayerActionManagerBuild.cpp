@@ -1,13 +1,11 @@
-// CPlayerActionManager::BuildCommand: one accepted click becomes the one
-// command the tool commands chose for it; the steps every command's run
-// shares (the click's preparation, the effect on the predicted tool, the
-// reservations and the start of the queue) and the queue's own records
-// (drop, pick up, take goods, walk); FindWorkCells: whether the cells a
-// command needs are free.
-#include "game/world/commands/ToolCommands.h"
-#include "game/world/grid/CGameLogic.h"
+// CPlayerActionManager: the steps every tool command's run shares (the
+// click's preparation, the effect on the predicted tool, the reservations
+// and the start of the queue) and the queue's own records (drop, pick up,
+// take goods, walk); FindWorkCells: whether the cells a command needs are
+// free.
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
@@ -173,15 +171,6 @@ bool WorkCellsFor(bool (*search)(CMapCell*, int32_t, CMapCell*, bool), CMapCell*
     if (t.category == kStores)
         return p.classCode != 0 && !IsGood(p.category) ? search(grid, p.category, cell, true) : true;
     return false;
-}
-
-bool CPlayerActionManager::BuildCommand(CMapCell* grid) {
-    CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden || !grid || !targetCell) return false;
-    const commands::CToolClick click =
-        commands::ReadToolClick(grid, targetCell, lastRecord, CGameLogic::Instance()->IsGardenerOnPointerCell());
-    commands::RunToolCommand(*garden, commands::ChooseToolCommand(*garden, click));
-    return true;
 }
 
 void CPlayerActionManager::BeginCommand(CMapCell* grid) {

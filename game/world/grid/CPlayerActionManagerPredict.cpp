@@ -12,7 +12,6 @@
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
-#include "game/world/screen/CGameWindowState.h"
 
 namespace {
 constexpr int32_t kTrees = 21;

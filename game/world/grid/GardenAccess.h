@@ -1,11 +1,14 @@
 #pragma once
 // GardenAccess: what the garden's lower classes (the path grid and its search,
-// the holes, the items' drawing and the garden's time source) ask of the
-// garden state, the command queue and the world controller above them. Those
-// classes' headers include theirs, so the lower ones reach them through these
-// few functions instead; they are defined with the garden state
-// (CGameWindowStateAccess.cpp). Each answers as if nothing were there while no
-// garden state exists. Main thread only.
+// the items and their drawing, the zones, the garden state with its placement
+// and tutorial gates, the garden's time source) ask of the garden state, the
+// command queue and the world controller above them. Those classes' headers
+// include theirs, so the lower ones reach them through these few functions
+// instead; each is defined with the class that answers it (the state's in
+// screen/CGameWindowStateAccess.cpp, the queue's in
+// grid/CPlayerActionManagerAccess.cpp, the controller's in
+// grid/CGameLogicAccess.cpp). While no garden state exists, the state's
+// functions answer as if nothing were there. Main thread only.
 #include <cstdint>
 
 #include "engine/foundation/TVec.h"
@@ -16,6 +19,8 @@ class CMapCell;
 
 namespace gardenstate {
 
+// Whether a garden state exists.
+bool Exists();
 // The game clock in ms and the length of the current frame (0 without a
 // garden state).
 int32_t Clock();
@@ -36,5 +41,24 @@ void TakeCurrentClick(TVec2* point);
 // The gardener's goal is blocked: the world controller undoes the current
 // command and the queue learns why.
 void ReportGoalBlocked();
+// The world controller's item factory (CGameLogic::CreateItem): a new item of
+// the kind in the cell, listed, or null.
+CItem* CreateItem(int32_t classCode, int32_t category, CMapCell* cell, int32_t id);
+// Whether the gardener stands in the cell the controller's pointer cell names
+// (CGameLogic::IsGardenerOnPointerCell).
+bool IsGardenerOnPointerCell();
+// The command queue's tool table: the quantity and capacity of the tool at
+// cell (x, y) (CPlayerActionManager::MarkCell).
+void MarkToolCell(int32_t x, int32_t y, int32_t quantity, int32_t capacity);
+// Whether the gardener carries out a command, other than choosing between
+// digging and dropping.
+bool IsGardenerAtWork();
+// Whether the gardener deals with a tree sprout (picks one up, or carries one
+// to anything but planting), with an empty queue: holds one. A building's
+// area asks of the newest queued command and any carried count above zero; a
+// tree's area and the lake's outline of the running command and any carried
+// count but zero.
+bool IsSproutInNewestCommand();
+bool IsSproutInRunningCommand();
 
 }  // namespace gardenstate

@@ -176,7 +176,7 @@ void CItemBuild::ClearFootprint(int32_t row, int32_t column, CMapCell* grid, int
         for (int32_t y = row; y < row + rows; ++y) {
             if (!garden::IsInGrid(x, y)) continue;
             CMapCell& cell = grid[garden::CellIndex(x, y)];
-            cell.ClearLayer(layer, deleteItem);
+            items::ClearLayer(cell, layer, deleteItem);
             // A road that comes back from under the building is a road for
             // the visitors again, not plain ground.
             if (cell.occId == kRoad) {

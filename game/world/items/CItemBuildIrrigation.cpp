@@ -1,6 +1,7 @@
 // CItemBuild's irrigation: its range, hooking and unhooking the plants in
 // it, its phase timer and its wait, drop and play cycle.
 #include "game/world/grid/CMapCell.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
@@ -8,11 +9,6 @@
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
-
-int32_t Now() {
-    const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->clock.gameClock : 0;
-}
 
 // Cells the irrigation may touch: columns 2 to 74, rows 4 to 76.
 bool InWateredBounds(int32_t x, int32_t y) { return x >= 2 && x <= 74 && y >= 4 && y <= 76; }
@@ -91,7 +87,7 @@ void CItemBuild::ArmIrrigationTimer() {
     } else if (irrigationPhase == IrrigationPhase::kDrop) {
         range = &values.irrigationDrop;
     }
-    irrigationDeadline = Now() + CGameWindowState::RandomInt(range->min, range->max);
+    irrigationDeadline = gardenstate::Clock() + gardenstate::RandomInt(range->min, range->max);
 }
 
 void CItemBuild::StartIrrigationIfIdle() {
@@ -114,7 +110,7 @@ void CItemBuild::EnterIrrigationPhase(IrrigationPhase phase) {
 void CItemBuild::IrrigationStep() {
     if (!irrigationRunning) return;
     const bool playing = irrigationPhase == IrrigationPhase::kPlay;
-    const bool due = Now() > irrigationDeadline;
+    const bool due = gardenstate::Clock() > irrigationDeadline;
     if (irrigatedPlants == 0) {
         // Without plants a play phase runs out, then the irrigation rests.
         if (playing && !due) return;

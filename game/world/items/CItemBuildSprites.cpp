@@ -7,13 +7,12 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
-#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/items/ItemDrawing.h"
 #include "game/world/links/CAttractionLink.h"
 #include "game/world/links/CGardenerLink.h"
-#include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
 namespace {
@@ -35,22 +34,6 @@ int32_t NextPiece(int32_t* counter) {
     const int32_t piece = *counter;
     *counter = piece % 3 + 1;
     return piece;
-}
-
-// Whether the gardener is dealing with a tree sprout: his newest queued
-// command picks one up or carries one, or with an empty queue he holds one.
-bool GardenerHandlesSprout() {
-    constexpr int32_t kSprouts = 13;
-    CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    if (const CActionRecord* action = queue->GetActionCount() > 0 ? queue->GetCurrentAction() : nullptr) {
-        if (action->code == kActionPick) return action->targetDesc.category == kSprouts;
-        return action->code != kActionPlant && action->carriedDesc.category == kSprouts &&
-               action->carriedDesc.value1 > 0;
-    }
-    CGardenerLink* link = CGardenerLink::Get();
-    const CGameWindowState* state = CGameWindowState::Instance();
-    const CItem* carried = link && state ? link->GetCarriedItem(state->gardener) : nullptr;
-    return carried && carried->category == kSprouts;
 }
 
 }  // namespace
@@ -253,7 +236,7 @@ void CItemBuild::Draw() {
         else
             areaSprite->SetAnimation(dragLook ? "PositiveDrag" : "PositiveOccupation");
         areaSprite->Draw();
-    } else if (hand.IsEmpty() && areaSprite && id != kIrrigation && GardenerHandlesSprout()) {
+    } else if (hand.IsEmpty() && areaSprite && id != kIrrigation && gardenstate::IsSproutInNewestCommand()) {
         areaSprite->SetAnimation("PositiveOccupation");
         areaSprite->Draw();
     }

@@ -3,16 +3,12 @@
 // the reset after cleaning or repair.
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenAccess.h"
+#include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemBuild.h"
-#include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
 namespace {
-
-int32_t Now() {
-    const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->clock.gameClock : 0;
-}
 
 // The break delay d stretched by the park's size: roads by their number of
 // pieces, statues and fountains by the number of decorations.
@@ -35,10 +31,10 @@ int32_t Stretch(int32_t d, bool road) {
 void CItemBuild::UpdateTurnstile() {
     if (!turning) {
         turning = true;
-        turnDeadline = Now() + kTurnTime;
+        turnDeadline = gardenstate::Clock() + kTurnTime;
         ShowTurn();
     }
-    if (Now() < turnDeadline) return;
+    if (gardenstate::Clock() < turnDeadline) return;
     turning = false;
     ShowTurn();
     updatePending = false;
@@ -88,19 +84,20 @@ void CItemBuild::ArmBreakTimer() {
     int32_t d = 0;
     if (interactionClass >= 0 && interactionClass < CBuildValues::kWeights) {
         const CValuesRange& range = values.breakTime[kind][interactionClass];
-        d = CGameWindowState::RandomInt(range.min, range.max);
+        d = gardenstate::RandomInt(range.min, range.max);
     }
-    breakDeadline = Now() + Stretch(d, id == kRoad);
+    breakDeadline = gardenstate::Clock() + Stretch(d, id == kRoad);
 }
 
 void CItemBuild::ArmQuietTimer() {
     const int32_t kind = CBuildValues::WearKindOf(id);
     if (kind < 0) return;
-    quietDeadline = Now() + CGameWindowState::RandomInt(values.quietTime[kind].min, values.quietTime[kind].max);
+    quietDeadline =
+        gardenstate::Clock() + gardenstate::RandomInt(values.quietTime[kind].min, values.quietTime[kind].max);
 }
 
 void CItemBuild::QuietCheck() {
-    if (interactions <= 0 || Now() < quietDeadline) return;
+    if (interactions <= 0 || gardenstate::Clock() < quietDeadline) return;
     if (interactions == interactionsAtCheck)
         interactions = interactionsAtCheck = 0;
     else
@@ -110,8 +107,8 @@ void CItemBuild::QuietCheck() {
 
 void CItemBuild::WearStep(int32_t row, int32_t column, CMapCell* grid) {
     const int32_t kind = CBuildValues::WearKindOf(id);
-    if (kind < 0 || broken || interactions <= 0 || Now() < breakDeadline) return;
-    if (values.breakChance[kind] < CGameWindowState::RandomInt(0, 100)) {
+    if (kind < 0 || broken || interactions <= 0 || gardenstate::Clock() < breakDeadline) return;
+    if (values.breakChance[kind] < gardenstate::RandomInt(0, 100)) {
         ArmBreakTimer();
         return;
     }

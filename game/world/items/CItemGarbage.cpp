@@ -38,4 +38,4 @@ bool CItemGarbage::HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) {
     return grid[garden::CellIndex(column, row)].underClass != 0;
 }
 
-void CItemGarbage::RemoveFromCell(CMapCell* cell, int32_t layer) { cell->ClearLayer(layer, true); }
+void CItemGarbage::RemoveFromCell(CMapCell* cell, int32_t layer) { items::ClearLayer(*cell, layer, true); }

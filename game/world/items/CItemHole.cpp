@@ -108,5 +108,5 @@ void CItemHole::ClearFootprint(int32_t row, int32_t column, CMapCell* grid, int3
     items::StampCells(column, row, 2, 2, CPathManager::kGroundFar, 2);
     for (int32_t y = row; y <= row + 1; ++y)
         for (int32_t x = column; x <= column + 1; ++x)
-            if (garden::IsInGrid(x, y)) grid[garden::CellIndex(x, y)].ClearLayer(layer, false);
+            if (garden::IsInGrid(x, y)) items::ClearLayer(grid[garden::CellIndex(x, y)], layer, false);
 }

@@ -1,6 +1,7 @@
 // CItemPlant: construction from the kind table, the values, the timers and
 // the teardown.
 #include "game/world/items/CItemPlant.h"
+#include "game/world/grid/GardenAccess.h"
 
 #include <algorithm>
 
@@ -10,12 +11,7 @@
 
 namespace {
 
-int32_t Now() {
-    const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->clock.gameClock : 0;
-}
-
-int32_t Deadline(int32_t min, int32_t max) { return Now() + CGameWindowState::RandomInt(min, max); }
+int32_t Deadline(int32_t min, int32_t max) { return gardenstate::Clock() + gardenstate::RandomInt(min, max); }
 
 // Per-kind timers: every flower takes the daisy's, every tree the elm's,
 // every bush the Bush's.

@@ -197,9 +197,6 @@ public:
     void DetachFromIrrigation(CMapCell* cell = nullptr);
     // Installs the plant side of the irrigation and the holes' questions.
     static void InstallHooks();
-    // The gardener handles a tree sprout (picks one up, or carries one to
-    // plant): trees show their areas and the lake its outline.
-    static bool IsTreeSproutHandled();
     // The held item shows the drag markers: one on one cell other than the
     // trash can, or an irrigation.
     static bool HandShowsDragMarkers(const CHand& hand);

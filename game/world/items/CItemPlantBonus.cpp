@@ -3,6 +3,7 @@
 // orchids a bonus brings, the slots a removed plant gives back, and the
 // save reader's restores.
 #include "game/world/grid/CMapCell.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/links/CAnimalLink.h"
@@ -11,13 +12,8 @@
 
 namespace {
 
-int32_t Now() {
-    const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->clock.gameClock : 0;
-}
-
 // A percent chance: passes when a draw from 0 to 100 is below it.
-bool ChancePasses(int32_t percent) { return CGameWindowState::RandomInt(0, 100) < percent; }
+bool ChancePasses(int32_t percent) { return gardenstate::RandomInt(0, 100) < percent; }
 
 // The ring around a 2 x 2 block lets a rabbit live there when it holds no
 // building but roads and irrigations.
@@ -42,11 +38,11 @@ CItemPlant::BonusState& CItemPlant::Bonus() {
 }
 
 void CItemPlant::SetBonusTime(int32_t min, int32_t max) {
-    Bonus().nextBonusTime = Now() + CGameWindowState::RandomInt(min, max);
+    Bonus().nextBonusTime = gardenstate::Clock() + gardenstate::RandomInt(min, max);
 }
 
 void CItemPlant::SetExtraStageTime(int32_t min, int32_t max) {
-    Bonus().nextExtraStageTime = Now() + CGameWindowState::RandomInt(min, max);
+    Bonus().nextExtraStageTime = gardenstate::Clock() + gardenstate::RandomInt(min, max);
 }
 
 void CItemPlant::UpdateBonusLimits() {
@@ -168,7 +164,7 @@ void CItemPlant::AddOrchid(int32_t orchidId) {
 void CItemPlant::CreateBonus() {
     int32_t column = 0, row = 0;
     AnchorFromSprite(&column, &row);
-    const int32_t r = CGameWindowState::RandomInt(0, 100);
+    const int32_t r = gardenstate::RandomInt(0, 100);
     if (IsFlower()) {
         if (r <= 44)
             AddGuest(7, column, row);
@@ -182,7 +178,7 @@ void CItemPlant::CreateBonus() {
         } else if (r <= 84) {
             AddGuest(kAnimalMonkey, column, row);
         } else {
-            const int32_t r2 = CGameWindowState::RandomInt(0, 100);
+            const int32_t r2 = gardenstate::RandomInt(0, 100);
             AddOrchid(r2 < 45 ? 120 : r2 < 70 ? 121 : 122);
         }
     }

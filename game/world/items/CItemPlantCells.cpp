@@ -1,13 +1,12 @@
 // CItemPlant on the grid: its 2 x 2 block, the point test, the joins of
 // seeded holes and hedges, removal, the cover pass of trees, irrigation
-// hooks, and the questions a tree's and the lake's markers ask of the
-// gardener and the hand.
+// hooks, and the question a tree's and the lake's markers ask of the hand.
 #include <algorithm>
 
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
-#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemPlant.h"
@@ -16,11 +15,8 @@
 #include "game/world/items/ItemCells.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
-#include "game/world/screen/CGameWindowState.h"
 
 namespace {
-
-constexpr int32_t kTreeSprout = 13;
 
 const CItemPlant* AsPlant(const CItem* item) {
     return item && item->classCode == CItem::kPlant ? dynamic_cast<const CItemPlant*>(item) : nullptr;
@@ -92,13 +88,12 @@ void CItemPlant::RemoveFromCells(int32_t row, int32_t column, CMapCell* grid, in
             if (!garden::IsInGrid(x, y)) continue;
             CMapCell& cell = grid[garden::CellIndex(x, y)];
             const bool keepHighGrass = cell.underId == CMapCell::kHighGrassId && !cell.item2;
-            cell.ClearLayer(layer, !keepHighGrass);
+            items::ClearLayer(cell, layer, !keepHighGrass);
         }
 }
 
 void CItemPlant::UpdateTreeCover(int32_t row, int32_t column, bool removing) {
-    CGameWindowState* state = CGameWindowState::Instance();
-    if (!state || !removing) return;
+    if (!removing || !gardenstate::Exists()) return;
     struct Band {
         int32_t firstRow, firstColumn, lastColumn, crossFirst, crossLast;
     };
@@ -114,7 +109,7 @@ void CItemPlant::UpdateTreeCover(int32_t row, int32_t column, bool removing) {
         for (int32_t cy = band.firstRow; cy <= band.firstRow + 1; ++cy)
             for (int32_t cx = band.firstColumn; cx <= band.lastColumn; ++cx) {
                 if (!InCoverBounds(cx, cy)) continue;
-                CMapCell* cell = state->grid.GetCell(cx, cy);
+                CMapCell* cell = gardenstate::Cell(cx, cy);
                 if (cell->occCategory != kTree && cell->treeCover > 0) --cell->treeCover;
                 if (cx >= band.crossFirst && cx <= band.crossLast) cell->terrain = 0;
             }
@@ -181,23 +176,6 @@ void CItemPlant::InstallHooks() {
     hooks.removeFromCells = [](CItem* item, int32_t row, int32_t column, CMapCell* grid, int32_t layer) {
         if (CItemPlant* plant = dynamic_cast<CItemPlant*>(item)) plant->RemoveFromCells(row, column, grid, layer);
     };
-}
-
-bool CItemPlant::IsTreeSproutHandled() {
-    CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    if (!queue->records.empty()) {
-        const int32_t current = queue->currentIndex;
-        if (current < 0 || current >= int32_t(queue->records.size()) || !queue->records[current]) return false;
-        const CActionRecord& record = *queue->records[current];
-        if (record.code == kActionPick) return record.targetDesc.category == kTreeSprout;
-        return record.code != kActionPlant && record.carriedDesc.category == kTreeSprout &&
-               record.carriedDesc.value1 != 0;
-    }
-    const CGameWindowState* state = CGameWindowState::Instance();
-    CGardenerLink* gardener = CGardenerLink::Get();
-    if (!state || !gardener || !state->gardener) return false;
-    const CItem* carried = gardener->GetCarriedItem(state->gardener);
-    return carried && carried->category == kTreeSprout;
 }
 
 bool CItemPlant::HandShowsDragMarkers(const CHand& hand) {

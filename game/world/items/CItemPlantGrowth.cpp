@@ -3,6 +3,7 @@
 // statistics and the visitors' wishes.
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/links/CAttractionLink.h"
@@ -10,11 +11,6 @@
 #include "game/world/stats/CStatistics.h"
 
 namespace {
-
-int32_t Now() {
-    const CGameWindowState* state = CGameWindowState::Instance();
-    return state ? state->clock.gameClock : 0;
-}
 
 // The visitors learn (placed) or forget the plant's attraction.
 void TellVisitors(CItemPlant* plant, CMapCell* anchor, bool placed) {
@@ -65,13 +61,13 @@ void CItemPlant::GrowStep(int32_t row, int32_t column, CMapCell* grid) {
         }
     }
 
-    if (growDeadline < Now()) {
+    if (growDeadline < gardenstate::Clock()) {
         // High grass grows on by chance at its first three steps; a failed
         // draw stops it where it stands.
         auto advance = [&](int32_t to) {
             if (id == kHighGrass && to <= 4) {
                 const int32_t chance = values.highGrassChance[to - 2];
-                if (CGameWindowState::RandomInt(0, 100) >= chance) {
+                if (gardenstate::RandomInt(0, 100) >= chance) {
                     grown = true;
                     updatePending = false;
                     return;
@@ -195,7 +191,7 @@ void CItemPlant::SetStageAnimation(int32_t row, int32_t column, CMapCell* grid) 
 void CItemPlant::UpdateWater(int32_t, int32_t, CMapCell*) {
     const bool gate = ThirstGateOpen();
     if (!irrigated && !watered) {
-        if (waterDeadline < Now() && !thirstHeld) {
+        if (waterDeadline < gardenstate::Clock() && !thirstHeld) {
             PlaceWaterBalloon();
             balloonStep = 0;
             ShowBalloonStep();
@@ -237,7 +233,7 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
         // The dead plant leaves the living garden once, when its balloon's
         // burst is over; it then waits to be dug out. A plant loaded dead
         // after its burst left it before it was saved.
-        if (deathSettled || balloonStep != kBalloonBurst || Now() < burstDeadline) return;
+        if (deathSettled || balloonStep != kBalloonBurst || gardenstate::Clock() < burstDeadline) return;
         deathSettled = true;
         CGameWindowState* state = CGameWindowState::Instance();
         if (IsFlower() && stage == 5) {
@@ -273,13 +269,13 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
         ArmTimer(kThirstTimer);
         return;
     }
-    if (dieDeadline < Now()) {
+    if (dieDeadline < gardenstate::Clock()) {
         // Each due death step moves the balloon's countdown one step on; a
         // balloon not yet counting starts full; after the last it bursts and
         // the plant dies.
         const int32_t step = balloonStep >= 0 && balloonStep < kBalloonBurst ? balloonStep : 0;
         balloonStep = step + 1;
-        if (balloonStep == kBalloonBurst) burstDeadline = Now() + kBurstTime;
+        if (balloonStep == kBalloonBurst) burstDeadline = gardenstate::Clock() + kBurstTime;
         ShowBalloonStep();
         if (balloonStep == kBalloonBurst) {
             PlaceDeadBalloon();

@@ -176,7 +176,7 @@ void CItemPlant::Draw() {
                     areaSprite->SetAnimation(drag ? "PositiveDrag" : "PositiveOccupation");
                 areaSprite->Draw();
             }
-        } else if (!dead && IsTreeSproutHandled()) {
+        } else if (!dead && gardenstate::IsSproutInRunningCommand()) {
             if (areaSprite) areaSprite->SetAnimation(placementBlocked ? "NegativeOccupation" : "PositiveOccupation");
             if (treeAreaSprite) treeAreaSprite->Draw();
         }

@@ -4,6 +4,7 @@
 #include "game/world/items/CItemBuild.h"
 
 #include "game/world/commands/CHand.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/ItemCatalogue.h"
@@ -31,7 +32,7 @@ void CLakeManager::Update() {
 }
 
 int32_t CLakeManager::ChooseOverlayFor(const CHand& hand) {
-    if (hand.IsEmpty()) return CItemPlant::IsTreeSproutHandled() ? 5 : kNoOverlay;
+    if (hand.IsEmpty()) return gardenstate::IsSproutInRunningCommand() ? 5 : kNoOverlay;
     if (!hand.item) return kNoOverlay;
     // A trash can and an irrigation show the outline's drag look.
     const catalogue::Item* held = catalogue::Find(hand.kind.CStr());

@@ -2,10 +2,10 @@
 // drawing.
 #include "engine/media/TLuaParticleSystem.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CLakeManager.h"
 #include "game/world/links/CAnimalLink.h"
 #include "game/world/screen/CCamera.h"
-#include "game/world/screen/CGameWindowState.h"
 
 namespace {
 
@@ -28,11 +28,10 @@ constexpr int32_t kSparkleFrameMs = 20;
 
 CLakeManager::CLakeManager() {
     CAnimalLink* link = CAnimalLink::Get();
-    CGameWindowState* state = CGameWindowState::Instance();
     for (const Home& home : kAnimals) {
         auto* record = new Animal;
         record->animal = link ? link->CreateAnimal(home.kind) : nullptr;
-        record->home = state ? state->grid.GetCell(home.column, home.row) : nullptr;
+        record->home = gardenstate::Cell(home.column, home.row);
         animals.push_back(record);
     }
     for (int32_t i = 0; i < 5; ++i) {

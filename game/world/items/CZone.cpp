@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CPlantHooks.h"
@@ -171,7 +171,7 @@ void CZone::GrassPass(CMapCell* grid) {
             if (!std::all_of(block, block + 4, [](const CMapCell* c) { return c->occClass == CMapCell::kEmpty; }))
                 continue;
             // The record is written only for grass the factory really made.
-            if (!CGameLogic::Instance()->CreateItem(CItem::kPlant, kGrassCategory, cell, kGrassId)) continue;
+            if (!gardenstate::CreateItem(CItem::kPlant, kGrassCategory, cell, kGrassId)) continue;
             for (CMapCell* c : block) {
                 c->occClass = CMapCell::kPlant;
                 c->occCategory = kGrassCategory;

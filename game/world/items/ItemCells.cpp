@@ -1,12 +1,60 @@
 // Cell writes the item classes share.
 #include "game/world/items/ItemCells.h"
 
+#include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 
 namespace items {
+
+void ClearLayer(CMapCell& cell, int32_t layer, bool deleteItem) {
+    if (layer == 0) {
+        delete cell.item1;
+        if (cell.item2 != cell.item1) delete cell.item2;
+        cell.item1 = cell.item2 = cell.item3 = nullptr;
+        cell.ClearUnder();
+        cell.ClearOccupant();
+        return;
+    }
+    if (layer == 1) {
+        if (cell.item1 && cell.occClass == cell.item1->classCode && cell.occCategory == cell.item1->category &&
+            cell.occId == cell.item1->id) {
+            if (deleteItem) {
+                delete cell.item1;
+                cell.item1 = nullptr;
+            } else if (cell.underId == CMapCell::kHighGrassId && !cell.item2) {
+                // High grass stays under an item that is only lifted, unless
+                // the HUD has that very item in its hand.
+                if (CHand::Get().item == cell.item1) cell.item1 = nullptr;
+            } else {
+                cell.item1 = nullptr;
+            }
+        }
+        if (cell.underId == CMapCell::kHighGrassId) {
+            if (cell.item2) {
+                cell.item1 = cell.item2;
+                cell.item2 = nullptr;
+            }
+        } else {
+            cell.ClearOccupant();
+        }
+    } else if (layer == 2) {
+        if (cell.item2) {
+            if (deleteItem) delete cell.item2;
+            cell.item2 = nullptr;
+        }
+        if (!cell.HasUnder()) cell.ClearOccupant();
+    }
+    if (cell.HasUnder()) {
+        cell.occClass = cell.underClass;
+        cell.occCategory = cell.underCategory;
+        cell.occId = cell.underId;
+        cell.occSize = cell.underSize;
+        cell.ClearUnder();
+    }
+}
 
 void WriteOccupant(CMapCell& cell, const CItem& item) {
     cell.occClass = item.classCode;

@@ -1,5 +1,6 @@
 #pragma once
-// Cell writes the item classes share: the occupant record an item writes
+// Cell writes the item classes share: emptying a cell's layer, the occupant
+// record an item writes
 // into its footprint, the under-layer record that keeps a hole, road or
 // high grass beneath a tool, litter or building, and a path cost over an
 // exact block of cells (whatever the occupant records say). Main thread only.
@@ -9,6 +10,15 @@ class CItem;
 class CMapCell;
 
 namespace items {
+
+// Empties a layer of the cell (0: the whole cell, deleting both items) and
+// restores the occupant record from the under-layer record. Layer 1 deletes
+// (or only unlinks) the item when it is the cell's occupant; high grass
+// under it stays and the layer-2 item comes down into layer 1, and an item
+// only lifted off high grass stays linked unless the hand holds that very
+// item. Layer 2 deletes (or unlinks) its item. The cell's items are its own
+// only through this: the cell's destructor deletes none.
+void ClearLayer(CMapCell& cell, int32_t layer, bool deleteItem);
 
 // The item's class code, category, id and size value as the cell's occupant.
 void WriteOccupant(CMapCell& cell, const CItem& item);

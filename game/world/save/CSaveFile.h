@@ -15,7 +15,7 @@
 // only those of the kind, animation names plain words, positions inside
 // the world. Both run one field table a record (CSaveFile.cpp), which
 // names the fields once, in file order, with the bounds the reader checks.
-// The garden side (CGameWindowStateSave.cpp) fills a CSaveFile
+// The garden side (CSaveGame.cpp) fills a CSaveFile
 // from the garden and applies a parsed one to it. Plain data and pure
 // functions: any thread, no display.
 #include <cstddef>

@@ -2,8 +2,9 @@
 // The garden's side of the save file: the passes that take the garden (the
 // state, its items, the gardener, the visitors, the statistics and the
 // HUD's values, through the links) into a CSaveFile, and the steps that put
-// a checked CSaveFile back into a garden that holds only its fixed scenery.
-// CGameWindowState::SaveGame and LoadGame are built on them. Main thread.
+// a checked CSaveFile back into a garden that holds only its fixed scenery,
+// and the save and load built on them. Main thread.
+#include "engine/foundation/TString.h"
 #include "game/world/save/CSaveFile.h"
 
 class CGameWindowState;
@@ -18,5 +19,22 @@ void CollectSaveFile(CGameWindowState& garden, CSaveFile* file);
 // through placement and its record, the gardener, the visitors, the
 // statistics and the HUD.
 void ApplySaveFile(CGameWindowState& garden, const CSaveFile& file);
+
+// SaveGame writes the garden whole over the player's file (false, logged,
+// the old file kept, when it cannot); LoadGame reads it, checked whole
+// first, or lays out a new garden when there is none or it is damaged (kept
+// aside as ".bad"), and sets the garden's saveExists to whether the garden
+// came from the file; GetSaveGame tells whether the file exists and stores
+// the answer in saveExists; NewGarden lays out the six items of a new
+// garden. The file is SaveFileName: the garden's saveFileName when set, else
+// the current player's.
+bool SaveGame(CGameWindowState& garden);
+void LoadGame(CGameWindowState& garden);
+bool GetSaveGame(CGameWindowState& garden);
+void NewGarden(CGameWindowState& garden);
+TString SaveFileName(const CGameWindowState& garden);
+// Moves a file that could not be loaded aside (".bad", ".bad1", ...); where
+// it cannot be moved, the garden's saving is blocked.
+void KeepAside(CGameWindowState& garden, const TString& name);
 
 }  // namespace save

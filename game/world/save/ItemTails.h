@@ -3,7 +3,7 @@
 // tail, and put back into an item made afresh. The save reads and restores
 // an item's own fields only through these, one pair a kind; the garden's
 // side (the cell, placement, the path grid) stays with the passes in
-// CGameWindowStateSave.cpp. Main thread.
+// CSaveGame.cpp. Main thread.
 #include "engine/foundation/TString.h"
 #include "game/world/save/CSaveFile.h"
 

@@ -2,6 +2,8 @@
 // teardown, the screen's Lua functions, the tutorial window and the shell's
 // links.
 #include "game/world/screen/CGameWindow.h"
+#include "game/world/items/ItemCells.h"
+#include "game/world/save/CSaveGame.h"
 
 #include "engine/foundation/TLog.h"
 #include "engine/media/TSound.h"
@@ -251,7 +253,7 @@ void CGameWindow::Init() {
             if (TWindow* button = tutorial->FindChild(name, -1)) button->SetFlags(0);
     comicOn = false;
     pointer.tooltipRestart = false;
-    LoadGame();
+    save::LoadGame(*this);
     // The game clock is the frame timer's running total: a loaded garden's
     // clock runs on from the time the file restored, which every deadline of
     // the garden (the visitors' releases, the plants' timers, the week) was
@@ -319,7 +321,7 @@ void CGameWindow::ClearAll() {
                     break;
                 default:
                     // An item of no known class still belongs to the cell.
-                    cell->ClearLayer(0, true);
+                    items::ClearLayer(*cell, 0, true);
                     break;
             }
         }
@@ -346,7 +348,7 @@ void CGameWindow::CheckTutorial() {
         manager->DoLuaString(this, "DoModal('scripts/overview_main.lua')");
 }
 
-bool CGameWindow::HasSaveGame() { return GetSaveGame(); }
+bool CGameWindow::HasSaveGame() { return save::GetSaveGame(*this); }
 
 // ---------------------------------------------------------------- window operations
 
@@ -428,7 +430,7 @@ bool CGameWindow::Links::IsComicRunning() { return mScreen->comicOn; }
 bool CGameWindow::Links::IsTutorialRunning() { return mScreen->tutorial.on; }
 void CGameWindow::Links::SetAutosave(bool on) { mScreen->clock.autosaveOn = on; }
 void CGameWindow::Links::SaveGame() {
-    if (!mScreen->IsCleared()) mScreen->SaveGame();
+    if (!mScreen->IsCleared()) save::SaveGame(*mScreen);
 }
 void CGameWindow::Links::ClearAll() { mScreen->ClearAll(); }
 void CGameWindow::Links::SetLastMousePosition(int32_t x, int32_t y) {

@@ -8,7 +8,8 @@
 // (MusicTiming); beside them the gardener, the save file's flags and the
 // screen's few flags of its own. With them go the operations every part of
 // the garden leans on: the garden's random integer, the list removals, the
-// cell selection, the placement, the tutorial's steps and the save file.
+// cell selection, the placement and the tutorial's steps. Saving and loading
+// are the save's (game/world/save/CSaveGame.h).
 // CGameWindow (game/world/screen, a Quel::Window) derives from it and adds
 // the window, its frame timer, sounds and background; rules code (grid,
 // items, paths, statistics, the save file) reaches the state through
@@ -187,23 +188,6 @@ public:
     void EndTooltipPass();
     void ShowToolTooltip(CItem* item);
     static const char* TooltipLabel(int32_t classCode, int32_t category, int32_t id);
-    // The save file (game/world/save/CGameWindowStateSave.cpp). SaveGame
-    // writes the garden whole over the player's file (false, logged, the old
-    // file kept, when it cannot); LoadGame reads it, checked whole first,
-    // or lays out a new garden when there is none or it is damaged (kept
-    // aside as ".bad"), and sets saveExists to whether the garden came from
-    // the file; GetSaveGame tells whether the file exists and
-    // stores the answer in saveExists; NewGarden lays out the six items of
-    // a new garden. The file is SaveFileName(): saveFileName when set,
-    // else the current player's.
-    bool SaveGame();
-    void LoadGame();
-    bool GetSaveGame();
-    void NewGarden();
-    TString SaveFileName();
-    // Moves a file that could not be loaded aside (".bad", ".bad1", ...);
-    // where it cannot be moved, saving is blocked.
-    void KeepAside(const TString& name);
     // The string-table text of a label ("#####" when missing or before the
     // platform exists).
     virtual TString GetLocalizedText(TString label);
@@ -224,11 +208,11 @@ public:
     // A comic (cut-scene) window is showing: the main loop then neither
     // opens the menu on deactivation nor saves at quit.
     bool comicOn = false;
-    // The save file: whether the player's file existed at the last look;
-    // saveBlocked: the player's file could not be read and could not be
-    // moved aside, so SaveGame refuses and the file is never replaced
-    // unread; saveFileName: an engine file name that replaces the player's
-    // save file (tests).
+    // The save file (game/world/save/CSaveGame.h): whether the player's file
+    // existed at the last look; saveBlocked: the player's file could not be
+    // read and could not be moved aside, so saving refuses and the file is
+    // never replaced unread; saveFileName: an engine file name that replaces
+    // the player's save file (tests).
     bool saveExists = false;
     bool saveBlocked = false;
     TString saveFileName;

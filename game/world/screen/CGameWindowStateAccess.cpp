@@ -1,12 +1,11 @@
 // CGameWindowState's answers to the garden's lower classes (GardenAccess.h):
-// its clock, random integer, cells, gardener and dragged item, and the
-// command queue's and world controller's parts of the path search.
-#include "game/world/grid/CGameLogic.h"
-#include "game/world/grid/CPlayerActionManager.h"
+// its clock, random integer, cells, gardener and dragged item.
 #include "game/world/grid/GardenAccess.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace gardenstate {
+
+bool Exists() { return CGameWindowState::Instance() != nullptr; }
 
 int32_t Clock() {
     const CGameWindowState* state = CGameWindowState::Instance();
@@ -33,15 +32,6 @@ CGardenerBase* Gardener() {
 const CItem* DraggedItem() {
     const CGameWindowState* state = CGameWindowState::Instance();
     return state ? state->grid.draggedItem : nullptr;
-}
-
-void TakeCurrentClick(TVec2* point) {
-    if (CActionRecord* record = CPlayerActionManager::Instance()->currentRecord) *point = record->clickPos;
-}
-
-void ReportGoalBlocked() {
-    CGameLogic::Instance()->undoCurrentRequested = true;
-    CPlayerActionManager::Instance()->goalBlocked = true;
 }
 
 }  // namespace gardenstate

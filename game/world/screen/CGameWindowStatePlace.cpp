@@ -2,9 +2,8 @@
 // when it is put into the garden, and the park's fixed structures.
 #include "engine/foundation/TLog.h"
 #include "game/world/commands/CHand.h"
-#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
-#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -68,7 +67,7 @@ void CGameWindowState::PlaceItem(int32_t row, int32_t column, int32_t classCode,
         if (item) anchor->SetItem(item, anchor->GetItem(0) ? 2 : 0);
     } else {
         // The item the factory has just made, whatever the cell held before.
-        item = CGameLogic::Instance()->CreateItem(classCode, category, anchor, id);
+        item = gardenstate::CreateItem(classCode, category, anchor, id);
     }
     if (!item) {
         Log("PlaceItem: nothing to place at column %d, row %d (class %d, category %d, id %d, mode %d)", c, r, classCode,
@@ -83,7 +82,7 @@ void CGameWindowState::PlaceItem(int32_t row, int32_t column, int32_t classCode,
     item->CreateSprites(grid.selectedCell);
     if (item->classCode == CItem::kTool)
         if (const auto* tool = dynamic_cast<const CItemTool*>(item))
-            CPlayerActionManager::Instance()->MarkCell(c, r, tool->quantity, tool->capacity);
+            gardenstate::MarkToolCell(c, r, tool->quantity, tool->capacity);
 }
 
 void CGameWindowState::CreateFixedScenery() {

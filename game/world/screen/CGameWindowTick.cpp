@@ -23,6 +23,7 @@
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CPointerLink.h"
+#include "game/world/save/CSaveGame.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
@@ -104,7 +105,7 @@ void CGameWindow::UpdateGarden() {
     if (pointer.repeatClick) OnClick(TPoint{pointer.event[0], pointer.event[1]});
 
     if (this->clock.autosaveOn && !tutorial.on && clock >= this->clock.nextSaveTime) {
-        SaveGame();
+        save::SaveGame(*this);
         this->clock.nextSaveTime = CGardenTime::After(clock, this->clock.SaveInterval());
     }
 

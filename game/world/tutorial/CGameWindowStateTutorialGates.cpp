@@ -5,7 +5,7 @@
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
-#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
@@ -67,10 +67,7 @@ void RemovePointerAndAdvance(CGameWindowState& garden) {
 void WarnRefusedClick(CGameWindowState& garden) {
     CMessageLink* messages = CMessageLink::Get();
     if (!messages || messages->IsWarningShown()) return;
-    CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    CGardenerStateLink* states = CGardenerStateLink::Get();
-    const bool choosing = states && queue->state && queue->state == states->GetState(EGardenerState::kChooseDigDrop);
-    if (queue->currentRecord && !choosing) return;
+    if (gardenstate::IsGardenerAtWork()) return;
     garden.SelectCell(garden.pointer.world, CGameWindowState::kSelectWorld);
     const CMapCell* cell = garden.grid.selectedCell;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;

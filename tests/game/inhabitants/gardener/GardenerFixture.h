@@ -23,6 +23,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 #include "tests/game/world/fakes/FakeLinks.h"
@@ -102,7 +103,7 @@ public:
         CPathManager::Release();
         GetFileAliasMap().erase("scripts/path.lua");
         CGardener::Get().Reset();
-        for (int32_t i = 0; i < garden::kCellCount; ++i) grid[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(grid[i], 0, true);
         CPlantHooks::Get() = CPlantHooks();
         CStatistics::Instance().Reset();
         CGardenerLink::Set(nullptr);

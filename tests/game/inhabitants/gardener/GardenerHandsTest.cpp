@@ -1,5 +1,6 @@
 // What passes through the gardener's hands: picking tools up (and swapping),
 // taking goods at a kiosk, serving a visitor.
+#include "game/world/items/ItemCells.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
 
 namespace gardenertest {
@@ -48,7 +49,7 @@ TEST_F(GardenerHands, PickingSwapsToolsByTheLayerRule) {
         EXPECT_EQ(Cell(14, 10)->occClass, CItem::kTool);
         EXPECT_EQ(Cell(14, 10)->occCategory, 11);
         state.grid.RemoveGroundTool(carried);
-        Cell(14, 10)->ClearLayer(0, true);
+        items::ClearLayer(*Cell(14, 10), 0, true);
     }
 }
 

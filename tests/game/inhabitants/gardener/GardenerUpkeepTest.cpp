@@ -2,6 +2,7 @@
 // cleaning statues and repairing roads.
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemGarbage.h"
+#include "game/world/items/ItemCells.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
 
 namespace gardenertest {
@@ -57,7 +58,7 @@ TEST_F(GardenerUpkeep, WateringATreeVersusAnIrrigatedPlant) {
         player.bodyRunning = false;
         ASSERT_TRUE(TickUntilIdle());
         EXPECT_EQ(player.carriedItem, can);
-        Cell(14, 10)->ClearLayer(0, true);
+        items::ClearLayer(*Cell(14, 10), 0, true);
     }
 }
 
@@ -81,7 +82,7 @@ TEST_F(GardenerUpkeep, AnOrderReachingAnEmptyCanWarns) {
         const std::vector<std::string> expected =
             alreadyWarning ? std::vector<std::string>{} : std::vector<std::string>{"SetWarningKey(WateringCanEmpty)"};
         EXPECT_EQ(messages.calls, expected);
-        Cell(14, 10)->ClearLayer(0, true);
+        items::ClearLayer(*Cell(14, 10), 0, true);
     }
 }
 
@@ -130,7 +131,7 @@ TEST_F(GardenerUpkeep, ACanRemovedMidThrowEndsTheWait) {
     player.otherRunning = true;  // the can's clip would never end
     Tick();
     Tick();
-    Cell(14, 10)->ClearLayer(0, true);
+    items::ClearLayer(*Cell(14, 10), 0, true);
     EXPECT_TRUE(TickUntilIdle(5));
     EXPECT_EQ(player.carriedItem, nullptr);
 }

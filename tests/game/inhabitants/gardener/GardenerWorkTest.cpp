@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/media/TLuaParticleSystem.h"
+#include "game/world/items/ItemCells.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
 
 namespace gardenertest {
@@ -239,7 +240,7 @@ TEST_F(GardenerWork, DigUpTable) {
         EXPECT_TRUE(CActionBuild::Instance()->pendingTargets.empty());
         EXPECT_EQ(Cost(14, 10, 1), 100);
         ASSERT_TRUE(TickUntilIdle());
-        Cell(14, 10)->ClearLayer(0, true);
+        items::ClearLayer(*Cell(14, 10), 0, true);
         state.grid.items.clear();
     }
 }
@@ -274,7 +275,7 @@ TEST_F(GardenerWork, APlainDigWhoseCellGainedAnItemDoesNothing) {
         CItem* landed = plant ? static_cast<CItem*>(Plant(20, 80, 14, 10, 5)) : Put(new CItemTool(12, 25), 14, 10);
         ASSERT_TRUE(TickUntilIdle());
         EXPECT_EQ(Cell(14, 10)->GetItem(0), landed);
-        Cell(14, 10)->ClearLayer(0, true);
+        items::ClearLayer(*Cell(14, 10), 0, true);
         state.grid.items.clear();
     }
 }
@@ -289,7 +290,7 @@ TEST_F(GardenerWork, OfTwoDigUpsTheSecondDigsItsOwnTileWhenTheFirstWentAway) {
     Click(18, 10);
     ASSERT_EQ(queue->records.size(), 2u);
     // The first plant goes before he gets there.
-    Cell(14, 10)->ClearLayer(0, true);
+    items::ClearLayer(*Cell(14, 10), 0, true);
     ASSERT_TRUE(TickUntil(CActionDig::Instance()));
     const CItem* hole = Cell(18, 10)->GetItem(0);
     ASSERT_TRUE(hole);
@@ -346,7 +347,7 @@ TEST_F(GardenerWork, PlantByToolTable) {
         player.bodyRunning = false;
         ASSERT_TRUE(TickUntilIdle());
         EXPECT_EQ(player.carriedItem, tool);  // one of two used: still in hand
-        Cell(14, 10)->ClearLayer(0, true);
+        items::ClearLayer(*Cell(14, 10), 0, true);
         state.grid.items.clear();
     }
 }
@@ -391,7 +392,7 @@ TEST_F(GardenerWork, ADugUpItemIsDeletedOnceAndNoCellKeepsIt) {
     ASSERT_TRUE(TickUntilIdle());
     EXPECT_EQ(CountedPlant::deletions, 1);
     CGardenerStatesLink::Get().ReleaseStates();
-    Cell(14, 10)->ClearLayer(0, true);
+    items::ClearLayer(*Cell(14, 10), 0, true);
     state.grid.items.clear();
     EXPECT_EQ(CountedPlant::deletions, 1);
     CountedPlant::End(weed);
@@ -422,7 +423,7 @@ TEST_F(GardenerWork, TheHoleARoadOrTreeReplacesIsDeletedOnceAndNoCellKeepsIt) {
         player.bodyRunning = false;
         EXPECT_TRUE(TickUntilIdle());
         CGardenerStatesLink::Get().ReleaseStates();
-        if (!kept) Cell(14, 10)->ClearLayer(0, true);
+        if (!kept) items::ClearLayer(*Cell(14, 10), 0, true);
         state.grid.items.clear();
         EXPECT_EQ(CountedHole::deletions, 1);
         // A hole a cell still holds is the fixture's teardown's to delete.
@@ -459,7 +460,7 @@ TEST_F(GardenerWork, TheDigEffectIsReleasedOnceHoweverTheDigEnds) {
         CPlayerActionManager::Release();
         queue = CPlayerActionManager::Instance();
         EXPECT_EQ(TLuaParticleSystem::GetLiveCount(), before);
-        Cell(14, 10)->ClearLayer(0, true);
+        items::ClearLayer(*Cell(14, 10), 0, true);
         state.grid.items.clear();
     }
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "game/world/items/CItem.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/values/CValuesFile.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
 
@@ -53,7 +54,7 @@ protected:
     // An empty garden in place of the one played.
     void NewGarden() {
         CNPCActionManager::Release();
-        for (int32_t i = 0; i < 80 * 80; ++i) grid[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < 80 * 80; ++i) items::ClearLayer(grid[i], 0, true);
         garden.reset();
         CPathManager::Release();
         CPathManager::Instance();

@@ -11,6 +11,7 @@
 
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/world/save/CSaveFile.h"
+#include "game/world/save/CSaveGame.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
@@ -64,7 +65,7 @@ protected:
         EXPECT_EQ(Manager()->groupCounter[0], 0);
         EXPECT_EQ(Manager()->releaseIndex, 5);
         const int32_t savedAt = window->GetGameClock();
-        EXPECT_TRUE(window->SaveGame());
+        EXPECT_TRUE(save::SaveGame(*window));
         window->ClearAll();
         CloseScreen(window);
         Open(kFile);
@@ -74,7 +75,7 @@ protected:
     // Saves the garden and answers the release position in the file: group,
     // its counter, the release index.
     std::vector<int32_t> SavedPosition() {
-        EXPECT_TRUE(window->SaveGame());
+        EXPECT_TRUE(save::SaveGame(*window));
         const std::string bytes = testharness::ReadFile(mUser + "/release.sav");
         save::CSaveFile file;
         std::string error;

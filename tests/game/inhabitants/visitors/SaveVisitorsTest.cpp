@@ -7,7 +7,9 @@
 
 #include "engine/foundation/TFile.h"
 #include "game/world/GardenReset.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/save/CSaveFile.h"
+#include "game/world/save/CSaveGame.h"
 #include "tests/game/inhabitants/visitors/VisitorsFixture.h"
 
 namespace {
@@ -47,7 +49,7 @@ protected:
             for (int32_t field : record) expected += " " + std::to_string(field);
             expected += "\n";
         }
-        ASSERT_TRUE(garden->SaveGame());
+        ASSERT_TRUE(save::SaveGame(*garden));
         const std::string expectedPath = testharness::TestDir() + "/visitors-expected.txt";
         ASSERT_TRUE(testharness::WriteFile(expectedPath, expected));
         if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "python3 is not installed";
@@ -141,7 +143,7 @@ TEST_F(SaveVisitorsTest, KeptVisitorsComeBackByIdWithTheirStay) {
     for (CNpc* v : inside) kept.push_back({v->id, v->temperament, v->stayDeadline, v->happiness});
     const int32_t wish = m->totalWish;
 
-    ASSERT_TRUE(garden->SaveGame());
+    ASSERT_TRUE(save::SaveGame(*garden));
     EXPECT_EQ(seated->BodyPosition(), seatedAt) << "the seated visitor stays on the bench";
     // The file's records: one per visitor inside, the seated one a cell lower.
     const std::string bytes = testharness::ReadFile(testharness::TestDir() + "/user/visitors.sav");
@@ -157,7 +159,7 @@ TEST_F(SaveVisitorsTest, KeptVisitorsComeBackByIdWithTheirStay) {
 
     // A second garden loads it: the same pool, the kept visitors back by id.
     CNPCActionManager::Release();
-    for (int32_t i = 0; i < 80 * 80; ++i) grid[i].ClearLayer(0, true);
+    for (int32_t i = 0; i < 80 * 80; ++i) items::ClearLayer(grid[i], 0, true);
     garden.reset();
     CPathManager::Release();
     CPathManager::Instance();
@@ -167,7 +169,7 @@ TEST_F(SaveVisitorsTest, KeptVisitorsComeBackByIdWithTheirStay) {
     garden->view.camera = &camera;
     garden->saveFileName = "user:visitors.sav";
     garden->CreateFixedScenery();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     m = Manager();
     ASSERT_EQ(m->visitors.size(), 48u);
     EXPECT_EQ(m->totalWish, wish);

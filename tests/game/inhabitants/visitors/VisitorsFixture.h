@@ -25,6 +25,7 @@
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
@@ -115,7 +116,7 @@ protected:
     }
     ~VisitorsFixture() override {
         CNPCActionManager::Release();
-        for (int32_t i = 0; i < 80 * 80; ++i) grid[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < 80 * 80; ++i) items::ClearLayer(grid[i], 0, true);
         CPathManager::Release();
         CPlayerActionManager::Release();
         CGameLogic::Release();

@@ -4,6 +4,7 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCells.h"
 #include "tests/game/interface/certificates/CertificatesFixture.h"
 
 namespace {
@@ -35,7 +36,7 @@ struct Pace {
 class GardeningPacing : public CertificatesFixture {
 protected:
     void TearDown() override {
-        for (int32_t i = 0; i < 80 * 80; ++i) garden->grid.cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < 80 * 80; ++i) items::ClearLayer(garden->grid.cells[i], 0, true);
         CItemPlant::ResetBonus();
         CPlantHooks::Get() = CPlantHooks();
         CPathManager::Release();
@@ -111,7 +112,7 @@ protected:
             if (hud->mCertificates.m_certificateStatus[0].m_unlocked) earned = t;
         }
         for (Planted& at : planted)
-            garden->grid.GetCell(at.x, at.plant->StandsLower() ? at.y + 1 : at.y)->ClearLayer(0, true);
+            items::ClearLayer(*garden->grid.GetCell(at.x, at.plant->StandsLower() ? at.y + 1 : at.y), 0, true);
         planted.clear();
         garden->grid.ClearBonusFlowers();
         garden->grid.ClearGrownTrees();

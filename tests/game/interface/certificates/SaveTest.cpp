@@ -8,6 +8,7 @@
 
 #include "engine/foundation/TFile.h"
 #include "game/interface/hud/CGuiHudLink.h"
+#include "game/world/save/CSaveGame.h"
 #include "tests/game/interface/certificates/CertificatesFixture.h"
 
 namespace {
@@ -136,7 +137,7 @@ protected:
     void SaveAndCompareWithReader() {
         ASSERT_EQ(hud->mMessages.m_messageShowing, 0) << "the test saves between messages";
         const std::string expected = Expected();
-        ASSERT_TRUE(garden->SaveGame());
+        ASSERT_TRUE(save::SaveGame(*garden));
         const std::string expectedPath = testharness::TestDir() + "/certificates-expected.txt";
         ASSERT_TRUE(testharness::WriteFile(expectedPath, expected));
         if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "python3 is not installed";
@@ -151,7 +152,7 @@ protected:
         hud = CGUIActionManager::Instance();
         hud->BindWidgets();
         CStatistics::Instance().Reset();
-        garden->LoadGame();
+        save::LoadGame(*garden);
         hud->mMessages.RegisterUnlockMessages();
     }
     CGuiHudLink link;

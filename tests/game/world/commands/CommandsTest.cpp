@@ -6,6 +6,7 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/CPurse.h"
 #include "game/world/commands/GardenCommands.h"
+#include "game/world/items/ItemCells.h"
 #include "tests/game/world/fakes/PlacementGarden.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(CommandsTest, PutDownAnswersTheCostOrWhyNot) {
         if (c.blocked) {
             EXPECT_STREQ(check.reason, "PlaceNoRoom");
             EXPECT_TRUE(check.warn);
-            state.grid.GetCell(24, 21)->ClearLayer(0, true);
+            items::ClearLayer(*state.grid.GetCell(24, 21), 0, true);
             state.grid.GetCell(24, 21)->ClearOccupant();
             (void)can;
         }
@@ -180,7 +181,7 @@ TEST_F(CommandsTest, MoveTakesToolsAndThePlayersBuildingsOnly) {
         EXPECT_EQ(check.ok, c.reason == nullptr);
         EXPECT_EQ(check.cost, 0);
         EXPECT_STREQ(check.reason, c.reason);
-        state.grid.GetCell(40, 40)->ClearLayer(0, true);
+        items::ClearLayer(*state.grid.GetCell(40, 40), 0, true);
         state.grid.GetCell(40, 40)->ClearOccupant();
     }
     state.pointer.dragMode = true;
@@ -214,7 +215,7 @@ TEST_F(CommandsTest, RemoveGivesBackSixtyPercentOfWhatItMayTake) {
         EXPECT_EQ(check.cost, c.cost);
         EXPECT_STREQ(check.reason, c.ok ? nullptr : commands::kNotRemovable);
         state.grid.GetCell(40, 40)->reserved = false;
-        state.grid.GetCell(40, 40)->ClearLayer(0, true);
+        items::ClearLayer(*state.grid.GetCell(40, 40), 0, true);
         state.grid.GetCell(40, 40)->ClearOccupant();
     }
     EXPECT_STREQ(commands::CheckRemove(state, 40, 40, 100, false).reason, commands::kNothingThere);

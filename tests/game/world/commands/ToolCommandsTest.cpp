@@ -7,6 +7,7 @@
 #include "../grid/QueueFixture.h"
 #include "game/world/commands/ToolCommands.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/ItemCells.h"
 
 namespace {
 using commands::ToolCommand;
@@ -23,7 +24,7 @@ public:
     void Clear() {
         CPlayerActionManager::Release();
         for (int32_t i = 0; i < garden::kCellCount; ++i) {
-            grid[i].ClearLayer(0, true);
+            items::ClearLayer(grid[i], 0, true);
             grid[i].ClearOccupant();
             grid[i].terrain = 0;
             grid[i].digOrdered = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/world/grid/CPathManager.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "tests/game/world/fakes/FakeLinks.h"
 
@@ -23,7 +24,7 @@ protected:
         CPathManager::Instance();
     }
     ~PlacementGarden() override {
-        for (int32_t i = 0; i < garden::kCellCount; ++i) state.grid.cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(state.grid.cells[i], 0, true);
         CPathManager::Release();
     }
 

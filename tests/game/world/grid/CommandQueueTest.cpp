@@ -339,7 +339,7 @@ TEST_F(CommandQueueTest, CancelKeepsTheFirstRecordAndRestoresTheRest) {
     Click(20, 20);
     ExpectOccupant(21, 21, 2, 20, 80, 40);
     hud.calls.clear();
-    queue->CancelQueued(grid);
+    queue->CancelQueued(grid, CGameLogic::Instance()->cancelAllRequested);
     EXPECT_EQ(queue->GetActionCount(), 1);
     EXPECT_EQ(queue->lastIndex, 0);
     EXPECT_EQ(queue->lastRecord, queue->records[0]);
@@ -375,7 +375,7 @@ TEST_F(CommandQueueTest, CancelRows) {
         hud.markers.actionMarkers = row.markers;
         CGameLogic::Instance()->cancelAllRequested = row.cancelAll;
         hud.calls.clear();
-        queue->CancelQueued(grid);
+        queue->CancelQueued(grid, CGameLogic::Instance()->cancelAllRequested);
         EXPECT_EQ(queue->GetActionCount(), row.kept);
         EXPECT_EQ(Cell(10, 10)->occClass, row.restored ? 0 : 4);
         EXPECT_EQ(Cell(11, 11)->reservations, row.restored ? 0 : 1);
@@ -396,7 +396,7 @@ TEST_F(CommandQueueTest, AStoppedWalkRemovesTheSecondMarker) {
     queue->stopRequested = true;
     hud.markers.actionMarkers = 2;
     hud.calls.clear();
-    queue->CancelQueued(grid);
+    queue->CancelQueued(grid, CGameLogic::Instance()->cancelAllRequested);
     EXPECT_EQ(hud.calls, std::vector<std::string>{"RemoveActionMarker(1)"});
     ExpectOccupant(20, 20, 1, 11, 0, 20);
 }
@@ -559,13 +559,13 @@ TEST_F(CommandQueueTest, RandomClicksCancelsAndUndosLeaveTheGardenAsItWas) {
             } else if (op < 9) {
                 CGameLogic::Instance()->cancelAllRequested = rng() % 2 == 0;
                 hud.pointer.dropChoiceShowing = rng() % 2 == 0;
-                queue->CancelQueued(grid);
+                queue->CancelQueued(grid, CGameLogic::Instance()->cancelAllRequested);
             } else {
                 queue->UndoCurrentAction(grid);
             }
         }
         CGameLogic::Instance()->cancelAllRequested = true;
-        queue->CancelQueued(grid);
+        queue->CancelQueued(grid, CGameLogic::Instance()->cancelAllRequested);
         while (queue->NextAction()) {
         }
         CGameLogic::Instance()->cancelAllRequested = false;

@@ -7,6 +7,7 @@
 #include "../fakes/TestItem.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 class ItemFactoryTest : public ::testing::Test {
 protected:
     ~ItemFactoryTest() override {
-        for (int32_t i = 0; i < garden::kCellCount; ++i) state.grid.cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(state.grid.cells[i], 0, true);
         CGameLogic::Release();
         CPlantHooks::Get() = CPlantHooks();
     }

@@ -5,6 +5,7 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/ItemCells.h"
 #include "tests/game/world/fakes/FakeLinks.h"
 #include "tests/game/world/fakes/TestItem.h"
 
@@ -63,7 +64,7 @@ TEST(MapCellTest, ClearingLayerTwoRestoresWhatLayUnder) {
     {
         CMapCell cell;
         PutToolOnRoad(cell, &deletions);
-        cell.ClearLayer(2, true);
+        items::ClearLayer(cell, 2, true);
         EXPECT_EQ(deletions, 1);
         EXPECT_EQ(cell.item2, nullptr);
         EXPECT_EQ(cell.occClass, 3);
@@ -76,7 +77,7 @@ TEST(MapCellTest, ClearingLayerTwoRestoresWhatLayUnder) {
         TestItem tool(1, 11, 20);
         cell.item2 = &tool;
         SetOccupant(cell, 1, 11, 20, 20);
-        cell.ClearLayer(2, false);
+        items::ClearLayer(cell, 2, false);
         EXPECT_EQ(cell.item2, nullptr);
         EXPECT_FALSE(cell.HasOccupant()) << "nothing under: the cell is empty";
     }
@@ -92,7 +93,7 @@ TEST(MapCellTest, LiftingAnItemOffHighGrassKeepsItUnlessTheHudHoldsIt) {
         cell.item1 = &bench;
         SetOccupant(cell, 3, 31, 52, 80);
         SetUnder(cell, 2, 23, 111, 40);
-        cell.ClearLayer(1, false);
+        items::ClearLayer(cell, 1, false);
         EXPECT_EQ(cell.item1, held ? nullptr : &bench) << "held " << held;
         EXPECT_EQ(cell.occId, 111) << "the high grass is the occupant again";
     }
@@ -103,7 +104,7 @@ TEST(MapCellTest, ClearingLayerOneWithoutGrassEmptiesTheCell) {
     CMapCell cell;
     cell.item1 = new TestItem(4, 200, 0, &deletions);
     SetOccupant(cell, 4, 200, 0, 40);
-    cell.ClearLayer(1, true);
+    items::ClearLayer(cell, 1, true);
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(cell.item1, nullptr);
     EXPECT_FALSE(cell.HasOccupant());
@@ -112,7 +113,7 @@ TEST(MapCellTest, ClearingLayerOneWithoutGrassEmptiesTheCell) {
     TestItem other(2, 20, 80);
     cell.item1 = &other;
     SetOccupant(cell, 1, 11, 20, 20);
-    cell.ClearLayer(1, true);
+    items::ClearLayer(cell, 1, true);
     EXPECT_EQ(cell.item1, &other);
     EXPECT_FALSE(cell.HasOccupant());
 }
@@ -121,7 +122,7 @@ TEST(MapCellTest, ClearingTheWholeCellDeletesBothItems) {
     int deletions = 0;
     CMapCell cell;
     PutToolOnRoad(cell, &deletions);
-    cell.ClearLayer(0, false);
+    items::ClearLayer(cell, 0, false);
     EXPECT_EQ(deletions, 2);
     EXPECT_EQ(cell.GetItem(0), nullptr);
     EXPECT_FALSE(cell.HasOccupant());

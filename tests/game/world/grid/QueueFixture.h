@@ -13,6 +13,7 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace worldtest {
@@ -38,7 +39,7 @@ public:
         CPlayerActionManager::Release();
         CGameLogic::Release();
         CPathManager::Release();
-        for (int32_t i = 0; i < garden::kCellCount; ++i) grid[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(grid[i], 0, true);
         delete held;
         CPlantHooks::Get() = CPlantHooks();
     }

@@ -7,6 +7,7 @@
 #include "QueueFixture.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemHole.h"
+#include "game/world/items/ItemCells.h"
 
 namespace {
 using worldtest::CallLog;
@@ -71,7 +72,7 @@ TEST_F(WorldControllerTest, AcceptanceRules) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (int32_t i = 0; i < garden::kCellCount; ++i) {
-            grid[i].ClearLayer(0, true);
+            items::ClearLayer(grid[i], 0, true);
             grid[i].ClearOccupant();
             grid[i].reserved = false;
         }

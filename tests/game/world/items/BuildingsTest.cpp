@@ -7,6 +7,7 @@
 #include "game/world/GardenReset.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemHole.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/values/CBuildValues.h"
 #include "tests/game/world/fakes/FakeLinks.h"
 #include "tests/game/world/fakes/TestItem.h"
@@ -285,7 +286,7 @@ TEST_F(BuildingsTest, TeardownStopsTheSprayAndPutsCansBack) {
     delete irrigation;
     auto* store = Place(new CItemBuild(33, 63), 10, 10);
     EXPECT_NE(store->vendorSprite, nullptr);
-    Cell(10, 10)->ClearLayer(0, true);  // deletes it with its vendor and smoke
+    items::ClearLayer(*Cell(10, 10), 0, true);  // deletes it with its vendor and smoke
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -24,7 +25,7 @@ protected:
         CItemBuild::ResetPlacementCounters();
     }
     ~ItemsFixture() override {
-        for (int32_t i = 0; i < 80 * 80; ++i) grid[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < 80 * 80; ++i) items::ClearLayer(grid[i], 0, true);
         CPathManager::Release();
         CStatistics::Instance().Reset();
         CItemBuild::ResetPlacementCounters();

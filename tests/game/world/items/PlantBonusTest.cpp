@@ -8,6 +8,7 @@
 
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/stats/CStatistics.h"
 #include "tests/game/world/items/PlantsFixture.h"
 
@@ -159,7 +160,7 @@ TEST_F(PlantBonus, GuestsGoWithTheirPlantOnce) {
     EXPECT_TRUE(flower->guests.empty());
     EXPECT_EQ(animals.deletions, 1);
     EXPECT_TRUE(state.grid.bonusFlowers.empty());
-    Cell(10, 11)->ClearLayer(0, true);
+    items::ClearLayer(*Cell(10, 11), 0, true);
     EXPECT_EQ(animals.deletions, 1);
 
     // A destroyed tree takes its guests and orchids with it.
@@ -178,7 +179,7 @@ TEST_F(PlantBonus, GuestsGoWithTheirPlantOnce) {
     }
     EXPECT_EQ(tree->orchids[0]->stage, 2) << "the orchid flowers";
     EXPECT_FALSE(tree->orchids[0]->updatePending);
-    Cell(40, 40)->ClearLayer(0, true);
+    items::ClearLayer(*Cell(40, 40), 0, true);
     EXPECT_EQ(animals.deletions, 2);
 }
 

@@ -12,6 +12,7 @@
 #include "game/world/InstallWorld.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/stats/CStatistics.h"
 #include "tests/game/world/items/PlantsFixture.h"
 #include "tests/harness/TestHarness.h"
@@ -282,7 +283,7 @@ TEST_F(Plants, HighGrassGrowsOnByChance) {
         EXPECT_TRUE(grass->grown);
         EXPECT_EQ(grass->stage, chance == 0 ? 1 : 4);
         EXPECT_EQ(grass->sprite->GetAnimation(), TString(chance == 0 ? "Grass_FirstStage" : "Grass_ForthStage"));
-        Cell(50, 50)->ClearLayer(0, true);
+        items::ClearLayer(*Cell(50, 50), 0, true);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 #include "tests/engine/media/ImageFixture.h"
@@ -161,7 +162,7 @@ protected:
     }
 
     void TearDown() override {
-        for (int32_t i = 0; i < 80 * 80; ++i) state->grid.cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < 80 * 80; ++i) items::ClearLayer(state->grid.cells[i], 0, true);
         delete state;
         CPathManager::Release();
         CStatistics::Instance().Reset();

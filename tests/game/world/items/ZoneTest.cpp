@@ -11,6 +11,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/items/CZone.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace {
@@ -51,13 +52,13 @@ protected:
         hooks.watcherCount = [](const CItem* tree) { return static_cast<const TestPlant*>(tree)->watchers; };
         hooks.removeFromCells = [](CItem*, int32_t row, int32_t column, CMapCell* g, int32_t layer) {
             ++gRemovals;
-            g[garden::CellIndex(column, row)].ClearLayer(layer, true);
+            items::ClearLayer(g[garden::CellIndex(column, row)], layer, true);
         };
         gRemovals = 0;
     }
     ~ZoneTest() override {
         zone.Dissolve(grid, 1);
-        for (int32_t i = 0; i < garden::kCellCount; ++i) grid[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(grid[i], 0, true);
         for (TestPlant* tree : trees) delete tree;
         CGameLogic::Release();
         CPathManager::Release();
@@ -321,7 +322,7 @@ TEST(ZoneWithPlantsTest, ARealTreeLeavesTheZoneAndTheGrassIsHighGrass) {
     zone.RemoveMember(&tree, state.grid.cells);
     EXPECT_TRUE(tree.zones.empty());
     EXPECT_TRUE(zone.members.empty());
-    for (int32_t i = 0; i < garden::kCellCount; ++i) state.grid.cells[i].ClearLayer(0, true);
+    for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(state.grid.cells[i], 0, true);
     CGameLogic::Release();
     CPathManager::Release();
     CPlantHooks::Get() = CPlantHooks();

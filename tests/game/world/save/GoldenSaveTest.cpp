@@ -10,6 +10,7 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/save/CSaveFile.h"
+#include "game/world/save/CSaveGame.h"
 #include "game/world/stats/CStatistics.h"
 
 namespace {
@@ -107,10 +108,10 @@ protected:
         OpenGarden();
         hud.saveValues = CHudSaveValues();
         visitors.saveValues = CVisitorSaveValues();
-        garden->LoadGame();
+        save::LoadGame(*garden);
         EXPECT_TRUE(garden->saveExists) << "loaded, not kept aside";
         EXPECT_EQ(std::string::npos, LogText().find("is damaged"));
-        EXPECT_TRUE(garden->SaveGame());
+        EXPECT_TRUE(save::SaveGame(*garden));
         return SavedBytes();
     }
     // The golden file `name` loaded and saved again gives the golden file
@@ -149,8 +150,8 @@ TEST(GoldenSave, TheSampleRecordWritesTheSameBytes) {
 }
 
 TEST_F(GoldenSaveTest, ANewGardenSavesTheSameBytesAndLoadsBackToThem) {
-    garden->LoadGame();  // no file: a new garden
-    ASSERT_TRUE(garden->SaveGame());
+    save::LoadGame(*garden);  // no file: a new garden
+    ASSERT_TRUE(save::SaveGame(*garden));
     const std::string saved = SavedBytes();
     EXPECT_SAME_BYTES(ReadGolden("new_garden.sav", saved), saved);
     const std::string golden = LoadsBackTo("new_garden.sav", "new_garden_loaded.sav");
@@ -162,7 +163,7 @@ TEST_F(GoldenSaveTest, ANewGardenSavesTheSameBytesAndLoadsBackToThem) {
 
 TEST_F(GoldenSaveTest, APlayedGardenSavesTheSameBytesAndLoadsBackToThem) {
     BuildPlayedGarden();
-    ASSERT_TRUE(garden->SaveGame());
+    ASSERT_TRUE(save::SaveGame(*garden));
     const std::string saved = SavedBytes();
     EXPECT_SAME_BYTES(ReadGolden("played_garden.sav", saved), saved);
     DropHand();

@@ -16,6 +16,7 @@
 
 #include "SaveFixture.h"
 #include "game/world/save/CSaveFile.h"
+#include "game/world/save/CSaveGame.h"
 
 using savetest::SaveFixture;
 
@@ -31,8 +32,8 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 TEST_F(KilledSaveTest, AKillDuringAWriteLeavesTheLastCompleteSave) {
-    garden->NewGarden();
-    ASSERT_TRUE(garden->SaveGame());
+    save::NewGarden(*garden);
+    ASSERT_TRUE(save::SaveGame(*garden));
     const std::string temporary = SavePath() + ".tmp";
     std::mt19937 random(12345);
     constexpr int kRounds = 30;
@@ -52,7 +53,7 @@ TEST_F(KilledSaveTest, AKillDuringAWriteLeavesTheLastCompleteSave) {
                 garden->clock.gameClock = base + 16 * n;
                 gardenerLink.animation = TString(std::string(size_t(n % 60), 'w').c_str());
                 gardenerLink.position = TVec2(float(n % 1600), 300);
-                if (garden->SaveGame() && write(done[1], &n, sizeof n) != sizeof n) _exit(1);
+                if (save::SaveGame(*garden) && write(done[1], &n, sizeof n) != sizeof n) _exit(1);
             }
         }
         close(done[1]);
@@ -100,7 +101,7 @@ TEST_F(KilledSaveTest, AKillDuringAWriteLeavesTheLastCompleteSave) {
     EXPECT_GE(killedWhileWriting, kRounds / 2) << killedWhileWriting << " of " << kRounds;
     // And the game loads the last file.
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     EXPECT_NE(nullptr, garden->grid.GetCell(14, 16)->GetItem(1));
     EXPECT_GT(garden->clock.gameClock, kRounds * 1000000);
     // The garden is the player's own.

@@ -25,6 +25,8 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCells.h"
+#include "game/world/save/CSaveGame.h"
 #include "game/world/screen/CGameWindowState.h"
 
 namespace savetest {
@@ -83,7 +85,7 @@ protected:
     }
     void CloseGarden() {
         if (!garden) return;
-        for (int32_t i = 0; i < 80 * 80; ++i) garden->grid.cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < 80 * 80; ++i) items::ClearLayer(garden->grid.cells[i], 0, true);
         delete gardenerLink.carried;
         gardenerLink.carried = nullptr;
         garden.reset();
@@ -121,7 +123,7 @@ protected:
     }
     // A garden with every kind, stage, tail and hole the file knows.
     void BuildRichGarden() {
-        garden->NewGarden();
+        save::NewGarden(*garden);
         garden->clock.gameClock = 90000;
         garden->clock.weekEndTime = 180000;
         garden->pointer.event[0] = 321;

@@ -18,6 +18,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/save/CSaveFile.h"
+#include "game/world/save/CSaveGame.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -79,18 +80,18 @@ void CheckWithPythonReader(const std::string& path) {
 class SaveGameTest : public SaveFixture {
 protected:
     std::string SaveLoadSave() {
-        EXPECT_TRUE(garden->SaveGame());
+        EXPECT_TRUE(save::SaveGame(*garden));
         const std::string first = SavedBytes();
         OpenGarden();
-        garden->LoadGame();
-        EXPECT_TRUE(garden->SaveGame());
+        save::LoadGame(*garden);
+        EXPECT_TRUE(save::SaveGame(*garden));
         return first;
     }
 };
 
 TEST_F(SaveGameTest, WithoutAFileANewGardenHasTheSixItems) {
-    EXPECT_FALSE(garden->GetSaveGame());
-    garden->LoadGame();
+    EXPECT_FALSE(save::GetSaveGame(*garden));
+    save::LoadGame(*garden);
     struct Expected {
         int32_t x, y, classCode, category;
     } items[] = {{14, 16, 1, 11}, {16, 18, 1, 19}, {18, 18, 1, 12}, {20, 17, 1, 14}, {17, 25, 1, 12}, {8, 20, 3, 31}};
@@ -103,9 +104,9 @@ TEST_F(SaveGameTest, WithoutAFileANewGardenHasTheSixItems) {
     EXPECT_EQ(56, Ground(8, 20)->id);
     EXPECT_EQ(25, Ground(18, 18)->id);
     EXPECT_EQ(5u, garden->grid.groundTools.size());
-    EXPECT_FALSE(garden->GetSaveGame()) << "a new garden answers false until its first save";
-    EXPECT_TRUE(garden->SaveGame());
-    EXPECT_TRUE(garden->GetSaveGame());
+    EXPECT_FALSE(save::GetSaveGame(*garden)) << "a new garden answers false until its first save";
+    EXPECT_TRUE(save::SaveGame(*garden));
+    EXPECT_TRUE(save::GetSaveGame(*garden));
     EXPECT_TRUE(garden->saveExists);
 }
 
@@ -136,7 +137,7 @@ TEST_F(SaveGameTest, SaveLoadSaveGivesTheSameBytes) {
 }
 
 TEST_F(SaveGameTest, TheHandsItemComesBackWhereItWas) {
-    garden->NewGarden();
+    save::NewGarden(*garden);
     Place(30, 20, 2, 20, 80);
     struct Case {
         int32_t x, y;
@@ -148,13 +149,13 @@ TEST_F(SaveGameTest, TheHandsItemComesBackWhereItWas) {
         hand.Take("squeege", 20, -1);
         hand.item = tool;
         hand.cell = TVec2(float(c.x), float(c.y));
-        EXPECT_TRUE(garden->SaveGame());
+        EXPECT_TRUE(save::SaveGame(*garden));
         delete tool;
         hand.Reset();
         CPlantHooks::Get() = CPlantHooks();
         CItemPlant::InstallHooks();
         OpenGarden();
-        garden->LoadGame();
+        save::LoadGame(*garden);
         CItem* back = c.upper ? Upper(c.x, c.y) : Ground(c.x, c.y);
         ASSERT_NE(nullptr, back) << c.x;
         EXPECT_EQ(15, back->category);
@@ -162,18 +163,18 @@ TEST_F(SaveGameTest, TheHandsItemComesBackWhereItWas) {
             EXPECT_EQ(20, Ground(c.x, c.y)->category) << "the flower keeps its own fields";
         }
         OpenGarden();
-        garden->NewGarden();
+        save::NewGarden(*garden);
         Place(30, 20, 2, 20, 80);
     }
 }
 
 TEST_F(SaveGameTest, TheGardenerComesBackWithWhatHeCarried) {
-    garden->NewGarden();
+    save::NewGarden(*garden);
     GiveGardenerACan(TVec2(412.7f, 305.2f));
-    EXPECT_TRUE(garden->SaveGame());
+    EXPECT_TRUE(save::SaveGame(*garden));
     CheckWithPythonReader(SavePath());
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     auto* back = dynamic_cast<CItemTool*>(gardenerLink.carried);
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(19, back->category);
@@ -190,13 +191,13 @@ TEST_F(SaveGameTest, TheCarriedToolComesBackWhileTheCornerCellHoldsAnItem) {
     // The carried tool is made in cell (0, 0) and taken out of it: what the
     // cell holds stays, and the tool is only in the gardener's hands. (The
     // file keeps no item there: the item is the live garden's.)
-    garden->NewGarden();
+    save::NewGarden(*garden);
     gardenerLink.carried = new CItemTool(19, 0);
-    EXPECT_TRUE(garden->SaveGame());
+    EXPECT_TRUE(save::SaveGame(*garden));
     OpenGarden();
     CItem* flower = Place(0, 0, 2, 20, 80);
     ASSERT_NE(nullptr, flower);
-    garden->LoadGame();
+    save::LoadGame(*garden);
     auto* back = dynamic_cast<CItemTool*>(gardenerLink.carried);
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(19, back->category);
@@ -224,7 +225,7 @@ TEST_F(SaveGameTest, VisitorsComeBackByIdAndNoLiveVisitorMoves) {
     visitors.saveValues.spawnLevel = 1;
     visitors.saveValues.levelSteps[1] = 3;
     visitors.saveValues.spawnCount = 21;
-    EXPECT_TRUE(garden->SaveGame());
+    EXPECT_TRUE(save::SaveGame(*garden));
     EXPECT_EQ(TVec2(205, 133), visitors.At(3).position) << "saving moves no live visitor";
     CheckWithPythonReader(SavePath());
 
@@ -237,7 +238,7 @@ TEST_F(SaveGameTest, VisitorsComeBackByIdAndNoLiveVisitorMoves) {
 
     OpenGarden();
     visitors.saveValues = CVisitorSaveValues();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     ASSERT_EQ(48u, visitors.pool.size());
     EXPECT_EQ(TVec2(210, 150), visitors.At(3).position);
     EXPECT_EQ(0, visitors.At(3).actionCode);
@@ -260,16 +261,16 @@ TEST_F(SaveGameTest, AGardenSavedBeforeTheFirstVisitorsLoads) {
         // A new garden is laid out on an empty one, as LoadGame does: never
         // over the garden loaded in the round before.
         OpenGarden();
-        garden->NewGarden();
+        save::NewGarden(*garden);
         GiveGardenerACan(TVec2(460, 330), 2, 2, "StandWatering");
         visitors.saveValues = CVisitorSaveValues();
         visitors.saveValues.totalWish = 25;
         visitors.saveValues.levelSteps[0] = step;
-        ASSERT_TRUE(garden->SaveGame());
+        ASSERT_TRUE(save::SaveGame(*garden));
         OpenGarden();
         visitors.saveValues = CVisitorSaveValues();
-        garden->LoadGame();
-        EXPECT_TRUE(garden->GetSaveGame()) << step << ": the file is loaded, not kept aside";
+        save::LoadGame(*garden);
+        EXPECT_TRUE(save::GetSaveGame(*garden)) << step << ": the file is loaded, not kept aside";
         EXPECT_EQ(std::string::npos, LogText().find("is damaged")) << step;
         EXPECT_EQ(step, visitors.saveValues.catchUpStep);
         EXPECT_EQ(25, visitors.saveValues.totalWish);
@@ -287,11 +288,11 @@ TEST_F(SaveGameTest, InterfaceValuesComeBack) {
     stats.mWeek = 6;
     stats.mScore = 99;
     stats.mNeedsArisen = 12;
-    EXPECT_TRUE(garden->SaveGame());
+    EXPECT_TRUE(save::SaveGame(*garden));
     OpenGarden();
     hud.saveValues = CHudSaveValues();
     visitors.calls.clear();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     EXPECT_EQ(6, stats.mWeek);
     EXPECT_EQ(99, stats.mScore);
     EXPECT_EQ(0, stats.mNeedsArisen) << "not in the file";
@@ -302,16 +303,16 @@ TEST_F(SaveGameTest, InterfaceValuesComeBack) {
 }
 
 TEST_F(SaveGameTest, ADamagedFileIsKeptAsideAndANewGardenStarts) {
-    garden->NewGarden();
-    ASSERT_TRUE(garden->SaveGame());
+    save::NewGarden(*garden);
+    ASSERT_TRUE(save::SaveGame(*garden));
     const std::string good = SavedBytes();
     const std::string damaged[] = {good.substr(0, good.find("CharsBegin*")), "Hello*" + good.substr(10)};
     int32_t n = 0;
     for (const std::string& bytes : damaged) {
         ASSERT_TRUE(testharness::WriteFile(SavePath(), bytes));
         OpenGarden();
-        garden->LoadGame();
-        EXPECT_FALSE(garden->GetSaveGame()) << "the damaged file is out of the way";
+        save::LoadGame(*garden);
+        EXPECT_FALSE(save::GetSaveGame(*garden)) << "the damaged file is out of the way";
         const std::string aside = SavePath() + (n ? ".bad" + std::to_string(n) : std::string(".bad"));
         EXPECT_TRUE(bytes == testharness::ReadFile(aside)) << "nothing lost";
         ASSERT_NE(nullptr, Ground(14, 16)) << "a new garden";
@@ -322,8 +323,8 @@ TEST_F(SaveGameTest, ADamagedFileIsKeptAsideAndANewGardenStarts) {
 }
 
 TEST_F(SaveGameTest, ASecondRecordForOneLayerIsPassedOver) {
-    garden->NewGarden();
-    ASSERT_TRUE(garden->SaveGame());
+    save::NewGarden(*garden);
+    ASSERT_TRUE(save::SaveGame(*garden));
     save::CSaveFile file;
     std::string bytes = SavedBytes();
     ASSERT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
@@ -339,7 +340,7 @@ TEST_F(SaveGameTest, ASecondRecordForOneLayerIsPassedOver) {
     ASSERT_TRUE(save::WriteSaveFile(file, &out, nullptr));
     ASSERT_TRUE(testharness::WriteFile(SavePath(), std::string(out.begin(), out.end())));
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     ASSERT_NE(nullptr, Ground(shovel.x, shovel.y));
     EXPECT_EQ(11, Ground(shovel.x, shovel.y)->category);
     EXPECT_EQ(5u, garden->grid.groundTools.size()) << "no tool lost to a second record";
@@ -358,16 +359,16 @@ void WriteChanged(const std::string& path, const std::string& bytes,
 }
 
 TEST_F(SaveGameTest, AVisitorsStayIsBoundByTheSavedClockAndUnknownIdsChangeNothing) {
-    garden->NewGarden();
+    save::NewGarden(*garden);
     garden->clock.gameClock = 500000;
-    ASSERT_TRUE(garden->SaveGame());
+    ASSERT_TRUE(save::SaveGame(*garden));
     WriteChanged(SavePath(), SavedBytes(), [](save::CSaveFile& f) {
         f.npcs.push_back(save::CNpcRecord{{3, 2, 1, INT32_MAX, 0, 0, 5}, 400, 300});
         f.npcs.push_back(save::CNpcRecord{{4, 1, 0, 520000, 0, 0, 6}, 420, 300});
         f.npcs.push_back(save::CNpcRecord{{49, 4, 3, 530000, 0, 0, 99}, 700, 700});
     });
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     ASSERT_EQ(48u, visitors.pool.size());
     EXPECT_EQ(500000 + 3600000, visitors.At(3).stayDeadline) << "at most an hour past the saved clock";
     EXPECT_EQ(520000, visitors.At(4).stayDeadline);
@@ -381,15 +382,15 @@ TEST_F(SaveGameTest, AVisitorsStayIsBoundByTheSavedClockAndUnknownIdsChangeNothi
 
 TEST_F(SaveGameTest, AClockNearItsEndLoadsMovedBackAndSavesAgain) {
     const int32_t clock = INT32_MAX - 20000;
-    garden->NewGarden();
+    save::NewGarden(*garden);
     auto* plant = dynamic_cast<CItemPlant*>(Place(40, 10, 2, 20, 80));
     ASSERT_NE(nullptr, plant);
     plant->growDeadline = clock + 3000;
     garden->clock.gameClock = clock;
     garden->clock.weekEndTime = clock + 10000;
-    ASSERT_TRUE(garden->SaveGame());
+    ASSERT_TRUE(save::SaveGame(*garden));
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     EXPECT_TRUE(garden->saveExists) << "the garden came back";
     EXPECT_EQ(clock - (1 << 30), garden->clock.gameClock);
     EXPECT_EQ(clock - (1 << 30) + 10000, garden->clock.weekEndTime);
@@ -398,9 +399,9 @@ TEST_F(SaveGameTest, AClockNearItsEndLoadsMovedBackAndSavesAgain) {
     EXPECT_EQ(clock - (1 << 30) + 3000, plant->growDeadline);
     // The clock at its end saves and loads too.
     garden->clock.gameClock = CGardenTime::kClockEnd;
-    ASSERT_TRUE(garden->SaveGame());
+    ASSERT_TRUE(save::SaveGame(*garden));
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     EXPECT_TRUE(garden->saveExists);
     EXPECT_EQ(CGardenTime::kClockEnd - (1 << 30), garden->clock.gameClock);
 }
@@ -410,11 +411,11 @@ TEST_F(SaveGameTest, AFileThatCannotBeReadIsKeptAsideAndNeverSavedOver) {
     // test: a link to the process's memory, unmapped at offset 0.
     std::filesystem::create_symlink("/proc/self/mem", SavePath());
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     EXPECT_NE(std::string::npos, LogText().find(SaveName() + " exists but could not be read"));
     EXPECT_TRUE(std::filesystem::is_symlink(SavePath() + ".bad")) << "kept aside as it was";
     ASSERT_NE(nullptr, Ground(14, 16)) << "a new garden";
-    EXPECT_TRUE(garden->SaveGame()) << "the new garden saves beside the one kept";
+    EXPECT_TRUE(save::SaveGame(*garden)) << "the new garden saves beside the one kept";
     EXPECT_TRUE(std::filesystem::is_symlink(SavePath() + ".bad"));
 
     // Where it cannot be moved aside either, no save replaces it.
@@ -422,32 +423,32 @@ TEST_F(SaveGameTest, AFileThatCannotBeReadIsKeptAsideAndNeverSavedOver) {
     std::filesystem::create_symlink("/proc/self/mem", SavePath());
     for (int32_t i = 1; i < 1000; ++i) testharness::WriteFile(SavePath() + ".bad" + std::to_string(i), "");
     OpenGarden();
-    garden->LoadGame();
-    EXPECT_FALSE(garden->SaveGame());
+    save::LoadGame(*garden);
+    EXPECT_FALSE(save::SaveGame(*garden));
     EXPECT_TRUE(std::filesystem::is_symlink(SavePath())) << "still in its place, not replaced";
     EXPECT_NE(std::string::npos, LogText().find("could not be moved aside"));
     EXPECT_NE(std::string::npos, LogText().find("not saved over it"));
 }
 
 TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
-    garden->NewGarden();
-    ASSERT_TRUE(garden->SaveGame());
+    save::NewGarden(*garden);
+    ASSERT_TRUE(save::SaveGame(*garden));
     const std::string before = SavedBytes();
     Place(40, 40, 2, 20, 80);
     {
         testharness::FileSizeLimit limit(before.size() / 2);
-        EXPECT_FALSE(garden->SaveGame());
+        EXPECT_FALSE(save::SaveGame(*garden));
     }
     EXPECT_TRUE(before == SavedBytes());
     // A text that could not be read back refuses the save too.
     gardenerLink.animation = TString(std::string(120, 'w').c_str());
-    EXPECT_FALSE(garden->SaveGame());
+    EXPECT_FALSE(save::SaveGame(*garden));
     EXPECT_TRUE(before == SavedBytes());
     EXPECT_NE(std::string::npos, LogText().find("could not be read back"));
 }
 
 TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
-    garden->NewGarden();
+    save::NewGarden(*garden);
     garden->clock.gameClock = 50000;
     Place(40, 40, 2, 20, 80);  // a flower in the irrigation's range
     auto* irrigation = dynamic_cast<CItemBuild*>(Place(42, 40, 3, 31, 55));
@@ -458,7 +459,7 @@ TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
     irrigation->Update(40, 42, garden->grid.cells);
     ASSERT_EQ(TString("Irrigation_Play"), irrigation->sprite->GetAnimation());
     const int32_t deadline = irrigation->irrigationDeadline;
-    ASSERT_TRUE(garden->SaveGame());
+    ASSERT_TRUE(save::SaveGame(*garden));
 
     save::CSaveFile f;
     std::string error;
@@ -474,7 +475,7 @@ TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
     EXPECT_TRUE(record->building.irrigationRunning);
 
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     auto* loaded = dynamic_cast<CItemBuild*>(Ground(42, 40));
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(TString("Irrigation_Drop"), loaded->sprite->GetAnimation());
@@ -492,16 +493,16 @@ TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
 }
 
 TEST_F(SaveGameTest, AHoleSavedInItsDigDigsOnWhenLoaded) {
-    garden->NewGarden();
+    save::NewGarden(*garden);
     garden->clock.gameClock = 50000;
     ASSERT_NE(nullptr, Place(22, 16, 4, 200, 0));
     auto* shaped = dynamic_cast<CItemHole*>(Place(30, 16, 4, 200, 0));
     ASSERT_NE(nullptr, shaped);
     shaped->sprite->SetAnimation("hole_72");
     for (int32_t x : {22, 30}) Ground(x, 16)->updatePending = true;
-    ASSERT_TRUE(garden->SaveGame());
+    ASSERT_TRUE(save::SaveGame(*garden));
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     auto* digging = dynamic_cast<CItemHole*>(Ground(22, 16));
     auto* dug = dynamic_cast<CItemHole*>(Ground(30, 16));
     ASSERT_NE(nullptr, digging);
@@ -514,7 +515,7 @@ TEST_F(SaveGameTest, AHoleSavedInItsDigDigsOnWhenLoaded) {
 }
 
 TEST_F(SaveGameTest, AThirstyPlantsCountdownGoesOnFromWhereItWasSaved) {
-    garden->NewGarden();
+    save::NewGarden(*garden);
     garden->clock.gameClock = 50000;
     auto* flower = dynamic_cast<CItemPlant*>(Place(40, 10, 2, 20, 80));
     ASSERT_NE(nullptr, flower);
@@ -524,9 +525,9 @@ TEST_F(SaveGameTest, AThirstyPlantsCountdownGoesOnFromWhereItWasSaved) {
     flower->thirsty = true;
     flower->state = CItemPlant::kThirsty;
     flower->dieDeadline = 0;
-    ASSERT_TRUE(garden->SaveGame());
+    ASSERT_TRUE(save::SaveGame(*garden));
     OpenGarden();
-    garden->LoadGame();
+    save::LoadGame(*garden);
     auto* loaded = dynamic_cast<CItemPlant*>(Ground(40, 10));
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(TString("Balloon_ForthStage"), loaded->waterBalloon->GetAnimation());

@@ -12,6 +12,7 @@
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/items/ItemCells.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
@@ -37,7 +38,7 @@ private:
 class GameWindowDrawTest : public GameWindowFixture {
 protected:
     void TearDown() override {
-        for (auto [x, y] : used) window->grid.GetCell(x, y)->ClearLayer(0, true);
+        for (auto [x, y] : used) items::ClearLayer(*window->grid.GetCell(x, y), 0, true);
         GameWindowFixture::TearDown();
     }
     // Puts the item into the cell's layer and writes the cell's occupant.
@@ -134,7 +135,7 @@ TEST_F(GameWindowDrawTest, APlantsBalloonKeepsThePlantsPlaceAroundTheGardener) {
         }
         for (int32_t x = c.column; x <= c.column + 1; ++x)
             for (int32_t y = c.row; y <= c.row + 1; ++y) window->grid.GetCell(x, y)->ClearOccupant();
-        window->grid.GetCell(c.column, c.row)->ClearLayer(0, true);
+        items::ClearLayer(*window->grid.GetCell(c.column, c.row), 0, true);
     }
 }
 
@@ -209,7 +210,7 @@ TEST_F(HighlightTest, WhatThePointerPicks) {
             EXPECT_EQ(item->sprite->GetColor(), kWhite) << "a free item turns white";
         }
         window->ReleaseDraggedItem();
-        window->grid.GetCell(10, 10)->ClearLayer(0, true);
+        items::ClearLayer(*window->grid.GetCell(10, 10), 0, true);
     }
     hud.hand.sprite = nullptr;
     CHand::Get().Reset();

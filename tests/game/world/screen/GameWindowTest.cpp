@@ -14,6 +14,7 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/save/CSaveGame.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
@@ -221,7 +222,7 @@ TEST_F(GameWindowTest, ALoadedGardensClockRunsOnFromTheSavedTime) {
     window->saveFileName = "user:clock.sav";
     Clock(1315000);
     Tick();
-    ASSERT_TRUE(window->SaveGame());
+    ASSERT_TRUE(save::SaveGame(*window));
     const int32_t weekEnd = window->clock.weekEndTime;
     window->ClearAll();
     CloseScreen(window);

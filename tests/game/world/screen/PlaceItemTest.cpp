@@ -14,6 +14,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -44,7 +45,7 @@ protected:
         CPlantHooks::Get().create = [](int32_t c, int32_t i) -> CItem* { return new PlacedItem(CItem::kPlant, c, i); };
     }
     ~PlaceItemTest() override {
-        for (int32_t i = 0; i < garden::kCellCount; ++i) state.grid.cells[i].ClearLayer(0, true);
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(state.grid.cells[i], 0, true);
         CPlayerActionManager::Release();
         CGameLogic::Release();
         CPathManager::Release();

@@ -1,4 +1,4 @@
-// CGameWindowState's save file: SaveGame, LoadGame, GetSaveGame and the new
+// The garden's save file: SaveGame, LoadGame, GetSaveGame and the new
 // garden, with the passes that take the garden into a CSaveFile and the
 // steps that put a parsed one back. The bytes are CSaveFile's.
 #include <algorithm>
@@ -194,7 +194,7 @@ void CollectItems(CGameWindowState& g, CSaveFile* f) {
 void CollectChars(CGameWindowState& g, CSaveFile* f) {
     if (!g.clock.autosaveOn) {
         CPlayerActionManager* queue = CPlayerActionManager::Instance();
-        if (queue->GetActionCount() > 0) queue->CancelQueued(g.grid.cells);
+        if (queue->GetActionCount() > 0) queue->CancelQueued(g.grid.cells, CGameLogic::Instance()->cancelAllRequested);
     }
     CPlayerRecord& p = f->player;
     if (CGardenerLink* gardener = CGardenerLink::Get(); gardener && g.gardener) {
@@ -504,26 +504,24 @@ void ApplySaveFile(CGameWindowState& g, const CSaveFile& f) {
     ApplyInterface(f);
 }
 
-}  // namespace save
-
-TString CGameWindowState::SaveFileName() {
-    if (saveFileName.Length() > 0) return saveFileName;
+TString SaveFileName(const CGameWindowState& garden) {
+    if (garden.saveFileName.Length() > 0) return garden.saveFileName;
     TGameApp* app = TGameApp::Get();
     return app ? PlayerSaveFileName(app->GetCurrentUserName()) : TString();
 }
 
-bool CGameWindowState::SaveGame() {
-    const TString name = SaveFileName();
+bool SaveGame(CGameWindowState& garden) {
+    const TString name = SaveFileName(garden);
     if (name.Length() == 0) {
         Log("Save: no player, the garden is not saved");
         return false;
     }
-    if (saveBlocked) {
+    if (garden.saveBlocked) {
         Log("Save: %s could not be read and is still there; the garden is not saved over it", name.CStr());
         return false;
     }
     CSaveFile file;
-    save::CollectSaveFile(*this, &file);
+    CollectSaveFile(garden, &file);
     std::vector<uint8_t> bytes;
     std::string error;
     if (!WriteSaveFile(file, &bytes, &error)) {
@@ -539,13 +537,13 @@ bool CGameWindowState::SaveGame() {
     return true;
 }
 
-void CGameWindowState::LoadGame() {
-    const TString name = SaveFileName();
+void LoadGame(CGameWindowState& garden) {
+    const TString name = SaveFileName(garden);
     std::vector<uint8_t> bytes;
-    saveExists = false;
-    saveBlocked = false;
+    garden.saveExists = false;
+    garden.saveBlocked = false;
     if (name.Length() == 0 || !FileExists(name.CStr())) {
-        NewGarden();
+        NewGarden(garden);
         return;
     }
     CSaveFile file;
@@ -553,29 +551,29 @@ void CGameWindowState::LoadGame() {
     const ReadResult read = ReadWholeFile(name, &bytes);
     if (read == ReadResult::kUnreadable) {
         Log("Save: %s exists but could not be read; it is kept aside and a new garden starts", name.CStr());
-        KeepAside(name);
-        NewGarden();
+        KeepAside(garden, name);
+        NewGarden(garden);
         return;
     }
     if (read == ReadResult::kTooLarge) error = "more than " + std::to_string(kMaxFileBytes) + " bytes";
     if (!error.empty() || !ParseSaveFile(bytes.data(), bytes.size(), &file, &error)) {
         Log("Save: %s is damaged (%s); it is kept aside and a new garden starts", name.CStr(), error.c_str());
-        KeepAside(name);
-        NewGarden();
+        KeepAside(garden, name);
+        NewGarden(garden);
         return;
     }
-    if (const int32_t shift = save::RebaseClock(&file))
+    if (const int32_t shift = RebaseClock(&file))
         Log("Save: %s: the game clock and its deadlines are moved back by %d ms", name.CStr(), shift);
     std::vector<std::string> notes;
-    save::ClampValues(&file, &notes);
+    ClampValues(&file, &notes);
     for (const std::string& note : notes) Log("Save: %s: %s", name.CStr(), note.c_str());
-    save::ApplySaveFile(*this, file);
+    ApplySaveFile(garden, file);
     // The garden came from its file: the visitor manager's set-up takes the
     // loaded garden's path (no second pool, the release catch-up).
-    saveExists = true;
+    garden.saveExists = true;
 }
 
-void CGameWindowState::KeepAside(const TString& name) {
+void KeepAside(CGameWindowState& garden, const TString& name) {
     const TString aside = FileKeepAside(name.CStr());
     if (aside.Length() > 0) {
         Log("Save: the file was kept as %s", aside.CStr());
@@ -583,31 +581,33 @@ void CGameWindowState::KeepAside(const TString& name) {
     }
     // Still in its place: a save would replace the player's garden.
     Log("Save: %s could not be moved aside; the garden will not be saved over it", name.CStr());
-    saveBlocked = true;
+    garden.saveBlocked = true;
 }
 
-bool CGameWindowState::GetSaveGame() {
-    const TString name = SaveFileName();
-    saveExists = name.Length() > 0 && FileExists(name.CStr());
-    return saveExists;
+bool GetSaveGame(CGameWindowState& garden) {
+    const TString name = SaveFileName(garden);
+    garden.saveExists = name.Length() > 0 && FileExists(name.CStr());
+    return garden.saveExists;
 }
 
-void CGameWindowState::NewGarden() {
+void NewGarden(CGameWindowState& garden) {
     struct Tool {
         int32_t x, y, category, id;
     };
     static constexpr Tool kTools[] = {
         {14, 16, 11, 0}, {16, 18, 19, 0}, {18, 18, 12, 25}, {20, 17, 14, 0}, {17, 25, 12, 21}};
     for (const Tool& t : kTools) {
-        CMapCell* cell = grid.GetCell(t.x, t.y);
-        grid.selectedCell = cell;
+        CMapCell* cell = garden.grid.GetCell(t.x, t.y);
+        garden.grid.selectedCell = cell;
         CGameLogic::Instance()->CreateItem(CItem::kTool, t.category, cell, t.id);
         CItem* item = cell->GetItem(0);
         if (!item) continue;
-        item->OccupyCells(t.y, t.x, grid.cells);
-        item->CreateSprites(grid.selectedCell);
+        item->OccupyCells(t.y, t.x, garden.grid.cells);
+        item->CreateSprites(garden.grid.selectedCell);
         if (const auto* tool = dynamic_cast<const CItemTool*>(item))
             CPlayerActionManager::Instance()->MarkCell(t.x, t.y, tool->quantity, tool->capacity);
     }
-    PlaceItem(20, 8, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
+    garden.PlaceItem(20, 8, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
 }
+
+}  // namespace save
