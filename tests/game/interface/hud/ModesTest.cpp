@@ -142,7 +142,7 @@ TEST_F(Modes, LeavingDragModeNeverHidesWhatIsHeld) {
             garden->pointer.dragMode = true;
             drag->SetToggleState(true);
             trash->SetToggleState(false);
-            ASSERT_TRUE(hud->CPP_BuyItem("bearstatue"));
+            ASSERT_TRUE(hud->mHand.CPP_BuyItem("bearstatue"));
             CHand::Get().fromGarden = lifted;
             TButton* pressed = toBin ? trash : drag;
             pressed->Toggle();  // as the player's press does
@@ -150,7 +150,7 @@ TEST_F(Modes, LeavingDragModeNeverHidesWhatIsHeld) {
             if (lifted) {
                 EXPECT_TRUE(garden->pointer.dragMode);
                 EXPECT_FALSE(garden->pointer.deleteMode);
-                EXPECT_NE(hud->m_hand.sprite, nullptr);
+                EXPECT_NE(hud->mHand.m_hand.sprite, nullptr);
                 EXPECT_FALSE(CHand::Get().IsEmpty());
                 EXPECT_TRUE(drag->GetToggleState());
                 EXPECT_FALSE(trash->GetToggleState());
@@ -158,11 +158,11 @@ TEST_F(Modes, LeavingDragModeNeverHidesWhatIsHeld) {
             } else {
                 EXPECT_FALSE(garden->pointer.dragMode);
                 EXPECT_EQ(garden->pointer.deleteMode, toBin);
-                EXPECT_EQ(hud->m_hand.sprite, nullptr);
+                EXPECT_EQ(hud->mHand.m_hand.sprite, nullptr);
                 EXPECT_TRUE(CHand::Get().IsEmpty());
                 EXPECT_FALSE(CHand::Get().buyMode);
             }
-            hud->ReleaseHeldItem();
+            hud->mHand.ReleaseHeldItem();
             CHand::Get().fromGarden = false;
         }
     }
