@@ -197,8 +197,12 @@ void CGameWindowState::AdvanceTutorial() {
     } else {
         AdvanceByTable();
     }
-    // A new step is logged once it is shown, with the count it starts at.
-    if (tutorial.step == before) LogTutorialProgress(tutorial.step, tutorial.count);
+    // A new step is logged with its count once it is shown; here only that
+    // the player's action moved the tutorial on to it.
+    if (tutorial.step == before)
+        LogTutorialProgress(tutorial.step, tutorial.count);
+    else
+        Log("Tutorial: on to step \"%s\" after \"%s\"", tutorial.step.CStr(), before.CStr());
 }
 
 void CGameWindowState::AdvanceByTable() {
