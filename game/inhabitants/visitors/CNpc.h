@@ -6,7 +6,7 @@
 // the turnstile, visits, leaves and walks the streets again. Its behaviour is
 // its current CNState.
 //
-// Ownership: the visitor owns its body, highlight, money and 17 balloon
+// Ownership: the visitor owns its body, highlight, coin and 17 balloon
 // sprites (still pictures, each its balloon's rest frame), its route points
 // and its candidates. The state, the occupied cell and candidate items are
 // only referred to. Time, frame length and random numbers come from
@@ -135,7 +135,7 @@ public:
     // The body animation for an action and facing (empty: unchanged).
     static TString AnimationName(int32_t action, int32_t facing, bool reactStanding);
 
-    // Body, highlight and money sprites (on release and on restore).
+    // Body and highlight sprites (on release and on restore).
     void CreateBody();
     int32_t GetWishDeadline() const { return wishDeadline; }
     void SetAnimationAsset(TString name) { assetName = name; }
@@ -234,8 +234,10 @@ public:
     void SetBodyPosition(const TVec2& at);
 
     Quel::AnimatedSprite* bodySprite = nullptr;
-    Quel::AnimatedSprite* highlightSprite = nullptr;
+    // A still picture of the body's current frame, drawn over it while served.
+    Quel::Sprite* highlightSprite = nullptr;
     Quel::Sprite* balloon = nullptr;
+    // The coin over the head: made by a sale, deleted once its rise ends.
     Quel::AnimatedSprite* moneySprite = nullptr;
     Quel::Sprite* balloons[kBalloonCount] = {};
     TString assetName;
@@ -308,6 +310,6 @@ public:
 private:
     void CreateBalloons();
     void DeleteSprites();
-    // The highlight mirrors the body's animation and position.
+    // The highlight takes the body's picture, frame and position.
     void MirrorHighlight();
 };

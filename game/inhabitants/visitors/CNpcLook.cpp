@@ -150,7 +150,8 @@ void CNpc::DeleteSprites() {
     delete bodySprite;
     delete moneySprite;
     delete highlightSprite;
-    bodySprite = moneySprite = highlightSprite = nullptr;
+    bodySprite = moneySprite = nullptr;
+    highlightSprite = nullptr;
     balloon = nullptr;
     for (Quel::Sprite*& sprite : balloons) {
         delete sprite;
@@ -164,15 +165,15 @@ void CNpc::CreateBody() {
     delete bodySprite;
     delete highlightSprite;
     delete moneySprite;
+    moneySprite = nullptr;
     bodySprite = Quel::AnimatedSprite::Create(assetName, 0);
     bodySprite->SetAnimation("StandBack");
     bodySprite->SetPosition(position);
     bodySprite->SetName("npc");
-    highlightSprite = Quel::AnimatedSprite::Create(assetName, 0);
+    // The highlight shows the body's own frame, so it needs no script.
+    highlightSprite = new Quel::Sprite(TAnimatedSprite::Create(0));
     highlightSprite->SetName("npc");
     MirrorHighlight();
-    moneySprite = Quel::AnimatedSprite::Create("anim/Dollar", 0);
-    moneySprite->SetAnimation("DoAnim");
 }
 
 TVec2 CNpc::BodyPosition() const { return bodySprite ? bodySprite->GetPosition() : position; }
@@ -183,8 +184,13 @@ void CNpc::SetBodyPosition(const TVec2& at) {
 
 void CNpc::MirrorHighlight() {
     if (!bodySprite || !highlightSprite) return;
-    const TString playing = bodySprite->GetAnimation();
-    if (playing != "DoAnim") highlightSprite->SetAnimation(playing);
+    const std::shared_ptr<TAnimatedSprite>& body = bodySprite->GetAnimatedSprite();
+    const std::shared_ptr<TAnimatedSprite> still =
+        TAnimatedSprite::AsAnimatedSprite(highlightSprite->GetEngineSprite());
+    if (body && still) {
+        if (still->GetAnimation() != body->GetAnimation()) still->SetImage(body->GetAnimation());
+        still->SetCurrentFrame(body->GetCurrentFrame());
+    }
     highlightSprite->SetPosition(bodySprite->GetPosition());
 }
 
@@ -385,6 +391,8 @@ void CNpc::ShowSaleDollar() {
         good = KioskGood(need);
         if (!good) good = "";
     }
+    // The coin exists only while it rises; Draw drops it once its run ends.
+    if (!moneySprite && bodySprite) moneySprite = Quel::AnimatedSprite::Create("anim/Dollar", 0);
     if (moneySprite) {
         moneySprite->SetAnimation("Dollar");
         const TVec2 body = BodyPosition();
@@ -396,6 +404,7 @@ void CNpc::ShowSaleDollar() {
 void CNpc::Draw() {
     if (bodySprite) bodySprite->Draw();
     if (IsServed() && highlightSprite) {
+        MirrorHighlight();
         TDrawSpec& spec = highlightSprite->GetEngineSprite()->GetSpec();
         spec.blendMode = 2;
         spec.alpha = 0.25f;
@@ -409,9 +418,11 @@ void CNpc::Draw() {
         balloon->Draw();
     }
     if (moneySprite && moneySprite->GetAnimation() == "Dollar") {
-        if (moneySprite->IsFinished())
-            moneySprite->SetAnimation("DoAnim");
-        else
+        if (moneySprite->IsFinished()) {
+            delete moneySprite;
+            moneySprite = nullptr;
+        } else {
             moneySprite->Draw();
+        }
     }
 }

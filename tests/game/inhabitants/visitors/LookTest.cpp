@@ -215,14 +215,14 @@ TEST_F(LookTest, DrawOrderAndBlend) {
     EXPECT_EQ(log, (std::vector<std::string>{"body blend -1 alpha 100", "highlight blend 2 alpha 25",
                                              "balloon blend 0 alpha 100", "money blend -1 alpha 100"}));
     EXPECT_EQ(highlight->GetColor().w, 1.0f);
-    // The coin's rise over: back to the invisible "DoAnim".
+    // The coin's rise over: the coin is gone.
     log.clear();
     garden->grid.visitorTarget = nullptr;
     visitor->ClearBalloon();
     money->finished = true;
     visitor->Draw();
     EXPECT_EQ(log, (std::vector<std::string>{"body blend -1 alpha 100"}));
-    EXPECT_EQ(money->GetAnimation(), "DoAnim");
+    EXPECT_EQ(visitor->moneySprite, nullptr);
 }
 
 TEST_F(LookTest, TheSaleShowsTheCoinAndCountsTheGood) {

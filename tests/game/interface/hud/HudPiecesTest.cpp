@@ -299,7 +299,7 @@ TEST_F(HudPieces, APayingVisitorShowsTheDollarAndTheMoneyCountsUp) {
         const int32_t before = CPurse::Get().Money();
         visitor.action = CNpc::Action(sale.action);
         visitor.need = sale.need;
-        visitor.moneySprite->SetAnimation("DoAnim");
+        if (visitor.moneySprite) visitor.moneySprite->SetAnimation("DoAnim");
         visitor.ShowSaleDollar();
         EXPECT_EQ(visitor.moneySprite->GetAnimation(), TString("Dollar"));
         EXPECT_EQ(visitor.moneySprite->GetPosition(), TVec2(300, 330));
