@@ -115,6 +115,10 @@ void LogTutorialProgress(const TString& step, int32_t count) {
     Log("Tutorial: step \"%s\", action %d", step.CStr(), count);
 }
 
+// The action count a step starts at when it is shown: the last step counts
+// nothing.
+int32_t StepStartCount(const TString& step) { return Is(step, "HowToPlay") ? 0 : 1; }
+
 // Creates the arrow and the point effect (each replacing the one shown) and
 // moves them; a none position leaves that pointer alone.
 void PlacePointer(Point arrow, Point effect) {
@@ -157,7 +161,7 @@ void CGameWindowState::ShowTutorialStep(TString step) {
     if (Is(step, "HowToPlay")) {
         SetTutorialText(GetLocalizedText(TString("Tutorial_HowToPlay")));
         tutorial.required = 0;
-        tutorial.count = 0;
+        tutorial.count = StepStartCount(step);
         tutorial.cell = nullptr;
         if (CMessageLink* messages = CMessageLink::Get()) messages->SetMessageDeadline(kHowToPlayTimeout);
         return;
@@ -166,7 +170,7 @@ void CGameWindowState::ShowTutorialStep(TString step) {
         if (!Is(step, row.step)) continue;
         SetTutorialText(GetLocalizedText(TString("Tutorial_") + step));
         tutorial.required = row.needed;
-        tutorial.count = 1;
+        tutorial.count = StepStartCount(step);
         PlacePointer(row.arrow, row.effect);
         if (row.turned && markers) markers->RotateTutorialArrow(row.rotation);
         return;
@@ -197,12 +201,9 @@ void CGameWindowState::AdvanceTutorial() {
     } else {
         AdvanceByTable();
     }
-    // A new step is logged with its count once it is shown; here only that
-    // the player's action moved the tutorial on to it.
-    if (tutorial.step == before)
-        LogTutorialProgress(tutorial.step, tutorial.count);
-    else
-        Log("Tutorial: on to step \"%s\" after \"%s\"", tutorial.step.CStr(), before.CStr());
+    // One line an action: a new step with the count it starts at (it is set
+    // when the step is shown), not the count the old step ended at.
+    LogTutorialProgress(tutorial.step, tutorial.step == before ? tutorial.count : StepStartCount(tutorial.step));
 }
 
 void CGameWindowState::AdvanceByTable() {
@@ -236,7 +237,6 @@ void CGameWindowState::UpdateTutorial() {
         AdvanceTutorial();
         run.lastShownStep = tutorial.step;
         ShowTutorialStep(tutorial.step);
-        LogTutorialProgress(tutorial.step, tutorial.count);
         tutorial.revealPending = true;
         return;
     }
@@ -248,7 +248,6 @@ void CGameWindowState::UpdateTutorial() {
         }
         run.lastShownStep = tutorial.step;
         ShowTutorialStep(tutorial.step);
-        LogTutorialProgress(tutorial.step, tutorial.count);
         tutorial.revealTime = clock.gameClock + kRevealDelay;
         tutorial.revealPending = true;
         return;

@@ -141,7 +141,7 @@ shot "$WORK/garden-tutorial.png"
 # The tutorial played to its end as a quick hand plays it: every click
 # follows the pointer's move at once, with no frame drawn in between.
 tap() { xdotool mousemove "$1" "$2" click 1; }
-steps() { grep -ac "Tutorial: " "$LOG" 2> /dev/null || true; }
+steps() { grep -ac "Tutorial: step" "$LOG" 2> /dev/null || true; }
 # Taps a point and waits until the tutorial moves one action further.
 advance() {
   local before

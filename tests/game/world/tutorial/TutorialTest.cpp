@@ -163,7 +163,6 @@ TEST_F(TutorialTest, ScriptedRunThroughEveryStep) {
 
     // The log names each step once it is shown, with the count it starts at,
     // then each count it reaches; "HowToPlay" logs its ignored advance too.
-    // (The lines that a step followed another are not counted here.)
     std::istringstream log(testharness::ReadFile(GetLogPath().CStr()));
     InitLog(nullptr);
     std::string expected;
@@ -175,8 +174,7 @@ TEST_F(TutorialTest, ScriptedRunThroughEveryStep) {
     expected += "step \"HowToPlay\", action 0\nstep \"HowToPlay\", action 0\n";
     std::string logged;
     for (std::string line; std::getline(log, line);)
-        if (const size_t at = line.find("Tutorial: step "); at != std::string::npos)
-            logged += line.substr(at + 10) + "\n";
+        if (const size_t at = line.find("Tutorial: "); at != std::string::npos) logged += line.substr(at + 10) + "\n";
     EXPECT_EQ(logged, expected);
 }
 
