@@ -60,6 +60,34 @@ char* CopyText(const char* text) {
 
 bool IsSuccessCode(win::DWORD code) { return code >= 200 && code <= 299; }
 
+// What a failed request's error means, in words a player or a support
+// reader can follow; the log keeps the number after them.
+const char* HttpFailureWords(win::DWORD error) {
+    switch (error) {
+        case inet::ERROR_INTERNET_NAME_NOT_RESOLVED:
+            return "the server's name was not found (no network, or a wrong server name)";
+        case inet::ERROR_INTERNET_CANNOT_CONNECT:
+            return "the server could not be reached (no network, or the server is down)";
+        case inet::ERROR_INTERNET_TIMEOUT:
+            return "the server did not answer in time";
+        case inet::ERROR_INTERNET_CONNECTION_ABORTED:
+            return "the connection broke off";
+        case inet::ERROR_INTERNET_INVALID_CA:
+            return "the server's certificate is not vouched for by a known authority";
+        case inet::ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
+            return "the secure connection could not be set up";
+        case inet::ERROR_HTTP_INVALID_SERVER_RESPONSE:
+            return "the server's reply was not understood";
+        case inet::ERROR_INTERNET_INVALID_URL:
+        case inet::ERROR_INTERNET_UNRECOGNIZED_SCHEME:
+            return "the server address is not valid";
+        case win::ERROR_NOT_ENOUGH_MEMORY:
+            return "out of memory";
+        default:
+            return "the network failed";
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -118,7 +146,8 @@ void TSimpleHttpRequest::Run() {
             ApplyTimeouts(mInternet);
             mRequest = inet::InternetOpenUrlA(mInternet, mUrl, nullptr, 0, flags, reinterpret_cast<uintptr_t>(this));
         } else if (!mRequest) {
-            Note("Error creating connection (InternetOpenUrl) %u", win::GetLastError());
+            const win::DWORD error = win::GetLastError();
+            Note("Error creating connection (InternetOpenUrl) %u: %s", error, HttpFailureWords(error));
         }
     } else {
         // Connect road. The parts get buffers as long as the URL itself.
@@ -130,7 +159,7 @@ void TSimpleHttpRequest::Run() {
         parts.lpszUrlPath = path.data();
         parts.dwUrlPathLength = static_cast<win::DWORD>(room);
         if (!inet::InternetCrackUrlA(mUrl, static_cast<win::DWORD>(url.size()), 0, &parts)) {
-            Note("Invalid request address (error %u)", win::GetLastError());
+            Note("Invalid request address: the server address could not be read (error %u)", win::GetLastError());
         } else {
             win::WORD port = parts.nPort
                                  ? parts.nPort
@@ -143,8 +172,9 @@ void TSimpleHttpRequest::Run() {
                 mConnection = inet::InternetConnectA(mInternet, host.data(), port, nullptr, nullptr,
                                                      inet::INTERNET_SERVICE_HTTP, 0, 0);
             } else if (!mConnection) {
-                Note(https ? "Error creating connection (HTTPS) %u" : "Error creating connection (POST) %u",
-                     win::GetLastError());
+                const win::DWORD error = win::GetLastError();
+                Note(https ? "Error creating connection (HTTPS) %u: %s" : "Error creating connection (POST) %u: %s",
+                     error, HttpFailureWords(error));
             }
             if (mConnection) {
                 ApplyTimeouts(mConnection);
@@ -162,7 +192,9 @@ void TSimpleHttpRequest::Run() {
                         sent = inet::HttpSendRequestA(mRequest, nullptr, 0, nullptr, 0);
                     }
                     if (!sent) {
-                        Note("HTTP request failed (error %u)", win::GetLastError());
+                        const win::DWORD error = win::GetLastError();
+                        Note("HTTP request to %.80s failed: %s (error %u)", host.data(), HttpFailureWords(error),
+                             error);
                         inet::InternetCloseHandle(mRequest);
                         mRequest = nullptr;
                     }

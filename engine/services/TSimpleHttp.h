@@ -44,7 +44,7 @@ struct TSimpleHttpRequest {
     bool Append(const char* bytes, uint32_t n);
 
     // The worker's one log line, logged by the owner once it sees the result.
-    char mNote[160] = {};
+    char mNote[320] = {};
     bool mNoteLogged = false;
     void Note(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -315,6 +315,24 @@ TEST(SimpleHttp, AServerNoAuthorityVouchesForIsRefusedAndHearsNoRequest) {
     EXPECT_TRUE(WaitNoLiveRequests());
 }
 
+// Offline, or with a server name no resolver knows, the log says so in
+// words and keeps the error's number.
+TEST(SimpleHttp, AnUnknownServerNameIsLoggedInWords) {
+    for (bool post : {true, false}) {
+        SCOPED_TRACE(post);
+        InitLog(testharness::TestDir().c_str());
+        TSimpleHttp http;
+        http.Reset("http://hiscores.verdalune.invalid/scores", post, nullptr);
+        http.Start(1);
+        EXPECT_EQ(WaitFinished(http), kHttpFailed);
+        InitLog(nullptr);
+        const std::string log = testharness::ReadFile(testharness::TestDir() + "/logfile.txt");
+        EXPECT_NE(log.find("the server's name was not found"), std::string::npos) << log;
+        EXPECT_NE(log.find("12007"), std::string::npos) << log;
+    }
+    EXPECT_TRUE(WaitNoLiveRequests());
+}
+
 TEST(SimpleHttp, ALongAddressArrivesWholeAndALongUnknownHostFailsCleanly) {
     loopback::Server server([](const loopback::Request&) { return loopback::Reply{200, "long"}; });
     std::string path = "/go/";
