@@ -16,6 +16,7 @@
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -155,6 +156,25 @@ bool Squeegees(const CToolClick& click) {
     return click.tool.category == kToolSqueegee &&
            OneOfIds(click.what.id, {CItemBuild::kBearStatue, CItemBuild::kLionStatue, CItemBuild::kPeasantStatue,
                                     CItemBuild::kSmallFountain, CItemBuild::kBigFountain});
+}
+
+// Seeds, a sprout and bricks go into a dug bed: on open lawn the click only
+// walks the gardener there, which looks like nothing happened, so the
+// player is told to dig first.
+bool NeedsDugBed(const CToolChoice& choice) {
+    const CItemDesc& tool = choice.click.tool;
+    const CItemDesc& what = choice.click.what;
+    if (choice.command != ToolCommand::kWalk || tool.classCode != CItem::kTool) return false;
+    if (tool.category != CItemTool::kSeeds && tool.category != CItemTool::kSprouts && tool.category != kToolBricks)
+        return false;
+    return what.classCode == 0;
+}
+
+void WarnDigFirst() {
+    CMessageLink* messages = CMessageLink::Get();
+    if (!messages || messages->IsWarningShown()) return;
+    messages->SetWarningShown(true);
+    messages->SetWarningKey("DigFirst");
 }
 
 }  // namespace
@@ -465,6 +485,7 @@ bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int3
     CGameLogic::Instance()->pointerPos = ColumnRow(selected);
     const CToolChoice choice = CheckToolClick(garden, clicked, grid);
     if (!choice.check.ok) return false;
+    if (NeedsDugBed(choice)) WarnDigFirst();
     RunToolClick(garden, wx, wy, choice);
     return true;
 }

@@ -124,7 +124,8 @@ void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
 // cell, queues the command and shows the click arrow (or moves it, for a
 // walk moved). ToolClick does both, keeping the cell under the pointer as
 // the controller's pointer cell first, and answers whether a command was
-// queued.
+// queued; seeds, a sprout or bricks that meet open lawn (only a walk) warn
+// the player to dig first.
 CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid);
 void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice);
 bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);

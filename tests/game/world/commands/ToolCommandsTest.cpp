@@ -1,6 +1,7 @@
 // The gardener's tool actions: which command a click becomes (or why the
 // cell is refused) for the held tool, what stands on the cell and the
 // tutorial's step; each action's reasons; and checks that change nothing.
+#include <algorithm>
 #include <functional>
 
 #include "../fakes/TestItem.h"
@@ -255,6 +256,47 @@ TEST_F(ToolCommandsTest, EachActionSaysWhyItDoesNotFit) {
     EXPECT_TRUE(commands::CheckWater(click).ok);
     CPlantHooks::Get().isDead = [](const CItem*) { return true; };
     EXPECT_STREQ(commands::CheckWater(click).reason, commands::kNothingToDo);
+}
+
+// Seeds, a sprout or bricks clicked on open lawn only walk the gardener
+// there: the player is told to dig first. Whatever else the click does
+// says nothing, and a warning already up is not replaced.
+TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
+    const struct {
+        const char* name;
+        HeldTool tool;
+        RowSetup setup;
+        int32_t code;
+        bool warns;
+    } rows[] = {
+        {"bricks on lawn", {14, 0, 1, 5}, nullptr, kActionWalk, true},
+        {"seeds on lawn", {12, 25, 1, 5}, nullptr, kActionWalk, true},
+        {"a sprout on lawn", {13, 33, 1, 5}, nullptr, kActionWalk, true},
+        {"bricks on a sound road", {14, 0, 1, 5}, [](auto& t) { t.Road(10, 10); }, kActionWalk, false},
+        {"bricks in a hole", {14, 0, 1, 5}, PutHole, kActionPlant, false},
+        {"bricks put down where he stands", {14, 0, 1, 5}, StandOnTheCell, kActionDrop, false},
+        {"the can on lawn", {19, 0, 1, 5}, nullptr, kActionWalk, false},
+        {"bricks on lawn with a warning up",
+         {14, 0, 1, 5},
+         [](auto& t) { t.hud.messages.warningShown = true; },
+         kActionWalk,
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        hud.messages.warningShown = false;
+        hud.calls.clear();
+        Hold(row.tool.category, row.tool.id, row.tool.quantity, row.tool.capacity);
+        state.grid.selectedCell = Cell(10, 10);
+        if (row.setup) row.setup(*this);
+        EXPECT_TRUE(commands::ToolClick(state, Cell(10, 10), grid, 205, 205));
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        EXPECT_EQ(Newest()->code, row.code);
+        const bool warned = std::find(hud.calls.begin(), hud.calls.end(), "SetWarningKey(DigFirst)") != hud.calls.end();
+        EXPECT_EQ(warned, row.warns);
+        if (row.warns) EXPECT_TRUE(hud.messages.warningShown);
+    }
 }
 
 // Asking what a click would do leaves the store's flag, the store state's
