@@ -117,7 +117,18 @@ trees.Elm = {col = P.leaf, label = P.leaf, sprout = "round", draw = function(c, 
   trunk(c, 96, 12, {{60, -34, -112, 8}, {66, 30, -118, 8}, {80, 4, -140, 7}})
   c:save(); c:rotate(G.sway(k, n, 0.012))
   local balls = crown(11, 0, -146, 84, 60, extra and 17 or 15, 22, 34)
-  drawCrown(c, balls, P.leaf, {-84, -206, 168, 120}, 3, 46)
+  -- A dried elm keeps a dense, solid crown: its lit lobes barely lighter
+  -- than the straw (pale discs there read as glass the path shows through)
+  -- and a shadow in each lobe's lower right that gives the crown its body.
+  local dry = K.wilt > 0
+  drawCrown(c, balls, P.leaf, {-84, -206, 168, 120}, 3, 46, dry and shade(P.leaf, 0.08) or nil)
+  if dry then
+    for j = 1, table.getn(balls) do
+      local b = balls[j]
+      c:newpath(); c:circle(b[1] + b[3] * 0.22, b[2] + b[3] * 0.36, b[3] * 0.55)
+      c:fill(fade(shade(K.col(P.leaf), -0.22), 0.4))
+    end
+  end
   if extra then
     local r = random(23)
     for j = 1, 20 do
