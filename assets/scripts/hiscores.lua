@@ -45,13 +45,19 @@ for i = 1, 10 do
 end
 table.insert(rows, Label {name = "eligibleasterisk", label = "#*", x = 380, y = 0, w = 20, h = 30,
                           font = {"__DEFAULT", 22, {0.85, 0.35, 0.45, 1}}})
-table.insert(rows, Label {name = "server", label = "hiscoreserver", x = 0, y = 150, w = 380, h = 60,
-                          flags = kHAlignCenter + kVAlignCenter})
-table.insert(rows, Label {name = "error", label = "", x = 0, y = 120, w = 380, h = 120,
-                          flags = kHAlignCenter + kVAlignCenter})
--- An empty local table says so.
-table.insert(rows, Label {name = "empty", label = "hiscoreempty", x = 0, y = 110, w = 380, h = 60,
-                          flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 20, kInk}})
+-- The online notes (fetching, a failed request) stand where the online
+-- table would, under its heading (the window shows the note alone): the
+-- heading is the note's child, the note's text starts below it.
+local function OnlineNote(name, label)
+  return Label {name = name, label = label, x = 0, y = 0, w = 410, h = 80, flags = kHAlignLeft + kVAlignBottom,
+                Label {name = name .. "heading", label = "hiscoreglobal", x = 0, y = 0, w = 410, h = 30,
+                       font = {"__DEFAULT", 22, kLeaf}}}
+end
+table.insert(rows, OnlineNote("server", "hiscoreserver"))
+table.insert(rows, OnlineNote("error", ""))
+-- An empty local table says so, on the first row under the heading.
+table.insert(rows, Label {name = "empty", label = "hiscoreempty", x = 0, y = 40, w = 380, h = 30,
+                          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 20, kInk}})
 
 -- The footnotes under the table: two lines under the last row, left of the
 -- "done" button, clear of the panel's corner blossoms.
