@@ -44,12 +44,16 @@ local function TutorialWindow()
 end
 
 -- The item tooltip: a small plate beside the pointer with the item's name.
+-- The garden fits the plate to the name: it cuts "tooltipplate" just past
+-- the text (keeping the text's left margin on the right) and sets the
+-- plate's right end "tooltipend" there.
 local function ToolTip()
   return Window {
-    name = "ToolTip", x = 0, y = 0, w = 200, h = 34,
-    Bitmap {name = "tooltipplate", image = "ui/textfield_normal", x = 0, y = 0, scale = 0.75},
-    Text {name = "ToolTipText", label = "# ", x = 8, y = 0, w = 184, h = 32,
-          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 16, kInk}},
+    name = "ToolTip", x = 0, y = 0, w = 204, h = 32,
+    Bitmap {name = "tooltipplate", image = "ui/hud/item_tooltip", x = 0, y = 0},
+    Bitmap {name = "tooltipend", image = "ui/hud/item_tooltip_end", x = 188, y = 0},
+    Text {name = "ToolTipText", label = "# ", x = 12, y = 0, w = 180, h = 30,
+          flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 15, kInk}},
   }
 end
 

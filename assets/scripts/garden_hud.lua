@@ -230,10 +230,16 @@ local function ShopToolTip()
   return Window {
     name = "ToolTipShop", x = 2000, y = 2000, w = 220, h = 96,
     Bitmap {name = "tooltipframe", image = "ui/hud/tooltip_frame", x = 0, y = 0},
-    Text {name = "ToolTipTitleText", label = "# ", x = 0, y = 5, w = 150, h = 20,
-          flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 16, kInk}},
-    Text {name = "ToolTipDesText", label = "# ", x = 12, y = 25, w = 136, h = 66,
-          flags = kHAlignCenter, font = {"__DEFAULT", 13, kInkSoft}},
+    -- The game moves the title to (0, 5) and the description to (5, 25) in
+    -- their parent when it shows them: an inner frame keeps them clear of
+    -- the card's rim, the title in the band, the description under it.
+    Window {
+      name = "ToolTipLines", x = 8, y = 3, w = 146, h = 90,
+      Text {name = "ToolTipTitleText", label = "# ", x = 0, y = 5, w = 146, h = 20,
+            flags = kHAlignCenter + kVAlignCenter, font = {"__DEFAULT", 16, kInk}},
+      Text {name = "ToolTipDesText", label = "# ", x = 5, y = 25, w = 134, h = 60,
+            flags = kHAlignCenter, font = {"__DEFAULT", 13, kInkSoft}},
+    },
     Text {name = "ToolTipPriceText", label = "# ", x = 172, y = 60, w = 40, h = 22,
           flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 15, kInk}},
     GroupOf({name = "ToolIconGroup", x = 0, y = 0, w = 220, h = 96}, kItems, function(item)
@@ -268,7 +274,7 @@ local function MessageWindow()
   -- (the medals' titles are long): the game breaks a long one into two
   -- even lines, centred like every other title.
   local function Title(name, size)
-    return Text {name = name, label = "# ", x = 310, y = 15, w = 268, h = 62,
+    return Text {name = name, label = "# ", x = 310, y = 42, w = 268, h = 62,
                  flags = kHAlignCenter + kVAlignTop, font = {"__DEFAULT", size, kLeaf}}
   end
   return Window {
@@ -279,12 +285,14 @@ local function MessageWindow()
     Title("TitleText3", 20),
     Text {name = "ToolText", label = "# ", x = 310, y = 50, w = 240, h = 90,
           flags = kHAlignLeft + kVAlignTop, font = {"__DEFAULT", 16, kInk}},
-    Text {name = "ToolTipRewardText", label = "# ", x = 320, y = 120, w = 200, h = 26,
+    Text {name = "ToolTipRewardText", label = "# ", x = 360, y = 98, w = 200, h = 26,
           flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 18, kInk}},
-    Bitmap {name = "RewardImg", image = "ui/cert/RewardImg", x = 400, y = 105},
-    FrontButton {name = "ViewButton", label = "MessageView", x = 310, y = 140, scale = 0.6, size = 15,
+    Bitmap {name = "RewardImg", image = "ui/cert/RewardImg", x = 420, y = 90},
+    -- Each button under its title, centred on it: the card's middle, not
+    -- its bottom rim.
+    FrontButton {name = "ViewButton", label = "MessageView", x = 412, y = 132, scale = 0.6, size = 15,
                  command = Call("CPP_CloseDialogBox")},
-    FrontButton {name = "SkipButton", label = "MessageSkip", x = 310, y = 140, scale = 0.6, size = 15,
+    FrontButton {name = "SkipButton", label = "MessageSkip", x = 387, y = 108, scale = 0.6, size = 15,
                  command = Call("CPP_CloseDialogBox")},
   }
 end

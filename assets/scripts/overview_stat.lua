@@ -115,13 +115,17 @@ local function Garden()
   }
 end
 
--- The tooltip: one card whose text the game sets for the hot widget.
+-- The tooltip: one card whose text the game sets for the hot widget. The
+-- game moves the text to the top left of its parent when it shows it, so
+-- the text sits in an inner frame that keeps it clear of the card's rim.
 local function ToolTip()
   return Window {
     name = "ToolTip", x = 0, y = 0, w = 250, h = 56,
     Bitmap {name = "tooltipcard", image = "ui/overview/stat_tooltip", x = 0, y = 0},
-    -- the text keeps an inner margin from the card's rim
-    FrontText {name = "ToolTipText", text = "", x = 12, y = 0, w = 226, h = 56, size = 13, color = kInk},
+    Window {
+      name = "ToolTipInner", x = 12, y = 4, w = 226, h = 48,
+      FrontText {name = "ToolTipText", text = "", x = 0, y = 0, w = 226, h = 48, size = 13, color = kInk},
+    },
   }
 end
 

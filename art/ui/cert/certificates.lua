@@ -93,10 +93,14 @@ image{name = "ui/cert/diploma", w = 520, h = 460, draw = function(c)
 end}
 
 -- The message window's card: a little garden picture at its left, the
--- texts to its right.
+-- texts to its right. The card starts 34 pixels down its window, so that the
+-- money plate at the screen's top right stays in sight above it while a
+-- reward is counted into it.
 image{name = "ui/cert/message_frame", w = 720, h = 180, draw = function(c)
-  B.card(c, 6, 6, 704, 164, P.cream, P.leaf, 16)
+  B.card(c, 6, 34, 704, 138, P.cream, P.leaf, 16)
+  -- the picture, drawn for a 270 x 140 box and fitted to 270 x 112
   c:save()
+  c:translate(0, 46); c:scale(1, 112 / 140); c:translate(0, -18)
   c:newpath(); c:roundrect(18, 18, 270, 140, 12); c:clip()
   c:newpath(); c:rect(18, 18, 270, 140); c:fill(c:linear(0, 18, 0, 120, {{0, P.sky}, {1, P.sky_light}}))
   c:newpath(); c:circle(240, 48, 16); c:fill(c:radial(236, 44, 0, 240, 48, 16, {{0, P.cream}, {1, P.butter}}))
@@ -113,10 +117,10 @@ image{name = "ui/cert/message_frame", w = 720, h = 180, draw = function(c)
     S.flower(c, x, y, 5 + r(0, 2), 5, cols[math.mod(k, 5) + 1], P.sun, r(0, 1), 1, 0.7)
   end
   c:restore()
-  c:newpath(); c:roundrect(18, 18, 270, 140, 12); c:stroke(S.edge(P.leaf), 2.5)
+  c:newpath(); c:roundrect(18, 46, 270, 112, 12); c:stroke(S.edge(P.leaf), 2.5)
   -- a soft round place for the icon at the right: wide enough for a
   -- certificate's emblem (centred at 632) and a new item's icon (at 602)
-  c:newpath(); c:circle(617, 76, 52); c:fill(fade(P.butter, 0.18))
+  c:newpath(); c:circle(617, 84, 44); c:fill(fade(P.butter, 0.18))
 end}
 
 -- The reward: a little stack of coins with one standing up.

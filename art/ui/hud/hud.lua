@@ -10,6 +10,9 @@
 --   ui/hud/NewShopItemButton_<state>, NewShopItemButton2_<state>
 --                                 the new-item badge, 30 x 30
 --   ui/hud/tooltip_frame          the shop tooltip's card, 220 x 96
+--   ui/hud/item_tooltip, item_tooltip_end
+--                                 the garden item tooltip's plate, 240 x 32, and its
+--                                 right end, 16 x 32
 --   ui/hud/warning_frame          the warning note, 320 x 72
 --   ui/hud/money_plate            the plate under the money, 150 x 44
 --   ui/hud/<name>_<state>         the dig-or-drop choice's buttons "DigButton",
@@ -266,6 +269,23 @@ image{name = "ui/hud/tooltip_frame", w = 220, h = 96, draw = function(c)
   c:newpath(); S.leaf(c, 12, 84, -0.9, 12, 7); S.outlined(c, P.hedge, 0.8, P.leaf_light)
   c:newpath(); S.leaf(c, 9, 80, -1.4, 9, 5.5); S.outlined(c, P.hedge, 0.8, P.leaf)
 end}
+
+-- The garden item tooltip's plate, in two pieces that the garden fits to
+-- the item's name: the plate, cut just past the name, and its right end set
+-- at the cut. Both are one cream plate with a leaf-green rim, lit from the
+-- top (the light does not change along it, so the pieces meet without a seam).
+local function itemTipPlate(c, x)
+  c:layer(function()
+    c:roundrect(x, 3, 232, 24, 10)
+    c:stroke(S.edge(P.leaf), 3, true)
+    c:fill(c:linear(0, 3, 0, 27, {{0, shade(P.cream, 0.06)}, {1, shade(P.cream, -0.04)}}))
+    c:roundrect(x + 3, 6, 226, 18, 7)
+    c:stroke(fade(P.leaf, 0.35), 1.2)
+  end, {shadow = {1, 2, 2, fade(P.shadow, 0.3)}})
+end
+
+image{name = "ui/hud/item_tooltip", w = 240, h = 32, draw = function(c) itemTipPlate(c, 3) end}
+image{name = "ui/hud/item_tooltip_end", w = 16, h = 32, draw = function(c) itemTipPlate(c, 3 - 224) end}
 
 -- The warning: a butter note with a little bell of a flower.
 image{name = "ui/hud/warning_frame", w = 320, h = 72, draw = function(c)

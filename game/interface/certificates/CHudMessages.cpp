@@ -260,7 +260,7 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
         SetTitle(title1, text);
         Show(MessagePart("ViewButton"), false);
         Show(MessagePart("SkipButton"), true);
-        Place(title1, 310, 15);
+        Place(title1, 310, 42);
         Show(body, true);
         if (m_currentMessage) {
             SetText(body, m_currentMessage->m_body);
@@ -271,16 +271,16 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
     if (mHud.m_congratulationsSound) mHud.m_congratulationsSound->Play(false);
     m_noticeEffectsOn = 1;
     Show(rewardImage, true);
-    Place(rewardImage, 400, 105);
+    Place(rewardImage, 420, 90);
     Show(rewardText, true);
     SetText(rewardText, Localized("RewardAfterText1") + TString::Format("%d", reward));
-    Place(rewardText, 320, 120);
+    Place(rewardText, 360, 98);
     TWindow* shown = stage == 0 ? title2 : title3;
     Show(title1, false);
     Show(title2, stage == 0);
     Show(title3, stage != 0);
     SetTitle(shown, text);
-    Place(shown, 335, 15);
+    Place(shown, 335, 42);
     Show(MessagePart("ViewButton"), true);
     Show(MessagePart("SkipButton"), false);
     Show(body, false);

@@ -5,6 +5,8 @@
 #include "game/world/items/ItemCells.h"
 #include "game/world/save/CSaveGame.h"
 
+#include <algorithm>
+
 #include "engine/foundation/TLog.h"
 #include "engine/media/TSound.h"
 #include "engine/ui/TButton.h"
@@ -54,6 +56,23 @@ const char* const kEffectSounds[CGameWindow::kSoundCount] = {
     "audio/sfx/beta_build/drop_itens.ogg",
     "audio/sfx/beta_build/delete_trashcan.ogg",
 };
+
+// The item tooltip's panel takes the width of the name it shows: the
+// text's left margin is kept on its right too, the plate
+// ("tooltipplate") is cut there and its right end ("tooltipend") set at
+// the cut. A panel without the two pieces keeps its size.
+void FitToolTipPlate(TWindow* panel, const TText& label) {
+    TWindow* plate = panel ? panel->FindChild("tooltipplate", -1) : nullptr;
+    TWindow* end = panel ? panel->FindChild("tooltipend", -1) : nullptr;
+    if (!plate || !end) return;
+    TRect bounds;
+    label.GetTextBounds(&bounds);
+    const int32_t margin = label.GetRect().left;
+    const int32_t width = std::max(label.GetRect().left + bounds.right + margin, 2 * end->GetWidth());
+    panel->SetSize(width, panel->GetHeight());
+    plate->SetSize(width - end->GetWidth(), plate->GetHeight());
+    end->MoveTo(width - end->GetWidth(), end->GetRect().top);
+}
 
 // The HUD buttons Init finds and hands over.
 const char* const kChoiceButtons[] = {"DigButton", "DropButton", "DestroyButton", "CancelButton"};
@@ -406,7 +425,9 @@ void CGameWindow::ShowSkipPrompt(bool shown) {
 
 void CGameWindow::SetToolTipText(TString text) {
     TWindow* label = Child("ToolTipText");
-    if (label && label->IsKindOf(TText::ClassId())) static_cast<TText*>(label)->SetText(text);
+    if (!label || !label->IsKindOf(TText::ClassId())) return;
+    static_cast<TText*>(label)->SetText(text);
+    FitToolTipPlate(Child("ToolTip"), *static_cast<TText*>(label));
 }
 
 void CGameWindow::MoveToolTip(int32_t x, int32_t y) {

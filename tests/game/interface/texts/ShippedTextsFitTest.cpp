@@ -6,6 +6,7 @@
 // 800 x 600 picture as a whole, so what fits here fits at every size.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -28,7 +29,9 @@ using interfacetest::HudFixture;
 struct Box {
     std::regex pattern;
     std::string patternText, script, path, suffix;
-    bool tip = false;       // in a tooltip: keeps clear of its plate's rim
+    bool tip = false;      // in a tooltip: keeps clear of its plate's rim
+    bool shownAt = false;  // the game moves the text to `at` in its parent when it shows it
+    TPoint at;
     bool balanced = false;  // a title the game breaks into even lines
 };
 
@@ -45,6 +48,10 @@ std::vector<Box> ReadBoxes() {
         f >> box.patternText >> box.script >> box.path;
         for (std::string word; f >> word;) {
             if (word == "tip") box.tip = true;
+            if (word.rfind("tip@", 0) == 0) {
+                box.tip = box.shownAt = true;
+                std::sscanf(word.c_str() + 4, "%d,%d", &box.at.x, &box.at.y);
+            }
             if (word == "balanced") box.balanced = true;
             if (word == "+") {
                 std::getline(f >> std::ws, box.suffix);
@@ -116,17 +123,29 @@ protected:
                                          << " pixels wide";
     }
 
-    // The text keeps kTipMargin pixels from the left and right rim of its
-    // tooltip's plate (the tooltip's picture).
-    static void ExpectClearOfTheRim(const std::string& label, TWindow* text, const TRect& bounds) {
-        int32_t x = text->GetRect().left;
+    // The text, where the game shows it, keeps kTipMargin pixels from the
+    // left and right rim of its tooltip's plate (the pictures of the nearest
+    // window around it that has any: a plate may come in pieces).
+    static void ExpectClearOfTheRim(const std::string& label, TWindow* text, const TRect& bounds, const Box& box) {
+        int32_t x = box.shownAt ? box.at.x : text->GetRect().left;
         TWindow* tip = text->GetParent();
-        ASSERT_NE(tip, nullptr) << label;
-        TWindow* plate = nullptr;
-        for (TWindow* child : tip->GetChildren())
-            if (!plate && child->IsKindOf(TImage::ClassId())) plate = child;
-        ASSERT_NE(plate, nullptr) << label << ": its tooltip has no plate";
-        const TRect rim = plate->GetRect();
+        bool plate = false;
+        TRect rim;
+        while (tip && !plate) {
+            for (TWindow* child : tip->GetChildren()) {
+                if (!child->IsKindOf(TImage::ClassId())) continue;
+                const TRect& piece = child->GetRect();
+                rim = plate ? TRect(std::min(rim.left, piece.left), std::min(rim.top, piece.top),
+                                    std::max(rim.right, piece.right), std::max(rim.bottom, piece.bottom))
+                            : piece;
+                plate = true;
+            }
+            if (!plate) {
+                x += tip->GetRect().left;
+                tip = tip->GetParent();
+            }
+        }
+        ASSERT_TRUE(plate) << label << ": its tooltip has no plate";
         EXPECT_GE(x + bounds.left, rim.left + kTipMargin) << label << " starts at the plate's left rim";
         EXPECT_LE(x + bounds.right, rim.right - kTipMargin) << label << " runs to the plate's right rim";
     }
@@ -165,7 +184,7 @@ TEST_F(ShippedTexts, EveryStringFitsTheBoxItIsShownIn) {
                 << bounds.left << ".." << bounds.right << " x " << bounds.top << ".." << bounds.bottom << " in "
                 << layout->GetLineCount() << " lines";
             if (box.balanced) ExpectEvenLinesCentred(label, *layout);
-            if (box.tip) ExpectClearOfTheRim(label, window, bounds);
+            if (box.tip) ExpectClearOfTheRim(label, window, bounds, box);
             TTextLayout::Destroy(layout);
             ++checked;
         }

@@ -7,6 +7,8 @@
 
 #include "engine/foundation/TClock.h"
 #include "engine/media/TSound.h"
+#include "engine/ui/TImage.h"
+#include "engine/ui/TText.h"
 #include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelSprite.h"
 #include "game/shell/TGardenLink.h"
@@ -280,6 +282,35 @@ TEST_F(GameWindowTest, TheTutorialWindowShowsAndHides) {
     EXPECT_TRUE(tooltip->HasFlag(0x100));
     window->ShowToolTip(false);
     EXPECT_FALSE(tooltip->HasFlag(0x100));
+}
+
+// The item tooltip's panel fits the name it shows: the plate is cut at the
+// text's width with the text's margin on both sides, its right end set at
+// the cut; a short name gets a narrow panel.
+TEST_F(GameWindowTest, TheItemTooltipFitsTheNameItShows) {
+    TWindow* tooltip = window->FindChild("ToolTip", -1);
+    auto* label = static_cast<TText*>(window->FindChild("ToolTipText", -1));
+    label->CreateLayout(TString("# "), 184, 32, 0, TString("__DEFAULT"), 16, TVec4(0, 0, 0, 1));
+    label->MoveTo(10, 0);
+    TWindow* plate = Add(tooltip, static_cast<TWindow*>(TImage::Create()), "tooltipplate");
+    TWindow* end = Add(tooltip, static_cast<TWindow*>(TImage::Create()), "tooltipend");
+    tooltip->SetSize(204, 32);
+    plate->SetSize(240, 32);
+    end->SetSize(16, 32);
+    int32_t widths[2] = {};
+    const char* names[2] = {"Well", "Recycling Trash Can"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        window->SetToolTipText(names[i]);
+        TRect text;
+        label->GetTextBounds(&text);
+        ASSERT_GT(text.right, 0);
+        widths[i] = tooltip->GetWidth();
+        EXPECT_EQ(widths[i], 10 + text.right + 10);
+        EXPECT_EQ(plate->GetWidth(), widths[i] - 16);
+        EXPECT_EQ(end->GetRect().left, widths[i] - 16);
+    }
+    EXPECT_LT(widths[0], widths[1]);
 }
 
 // ---------------------------------------------------------------- tick
