@@ -90,7 +90,19 @@ start_game() {
 # Opens the garden from the menu ("Tend a Garden": the loading note, then
 # the garden) and waits for its picture to settle.
 open_garden() {
+  # On a loaded machine the menu may not be drawn yet: wait until it looks
+  # like the menu of the first start before clicking (a click on the splash
+  # is lost, and the check below would then take the menu for the garden).
+  if [ -f "$WORK/menu-first.png" ]; then
+    for _ in $(seq 1 120); do
+      shot "$WORK/now.png"
+      below "$(difference "$WORK/menu-first.png" "$WORK/now.png")" 0.1 && break
+      alive "waiting for the menu"
+      sleep 0.5
+    done
+  fi
   shot "$WORK/menu.png"
+  [ -f "$WORK/menu-first.png" ] || cp "$WORK/menu.png" "$WORK/menu-first.png"
   click 400 279 0.5
   for _ in $(seq 1 40); do
     shot "$WORK/now.png"
