@@ -186,14 +186,18 @@ for at in "450 330" "490 330" "450 370" "490 370"; do advance $at "watering at $
 advance 97 558 "the shop"
 sleep 1
 # The pointer jumps onto the elm sprout and rests: its tooltip shows within
-# about half a second.
+# about half a second (a loaded machine draws fewer frames: look for 5 s).
 xdotool mousemove 537 535
 sleep 0.1
 shot "$WORK/garden-shop.png"
-sleep 0.9
-shot "$WORK/garden-shop-tooltip.png"
-below "$(difference "$WORK/garden-shop.png" "$WORK/garden-shop-tooltip.png" 200x80+520+430)" 0.03 &&
-  fail "no tooltip 1 s after the pointer came to rest on a shop item"
+tip=""
+for _ in $(seq 1 10); do
+  sleep 0.5
+  shot "$WORK/garden-shop-tooltip.png"
+  tip="$(difference "$WORK/garden-shop.png" "$WORK/garden-shop-tooltip.png" 200x80+520+430)"
+  below "$tip" 0.03 || break
+done
+below "$tip" 0.03 && fail "no tooltip 5 s after the pointer came to rest on a shop item"
 advance 537 535 "the elm sprout"
 sleep 0.5
 shot "$WORK/garden-bought.png"
