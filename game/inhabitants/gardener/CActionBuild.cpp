@@ -29,6 +29,15 @@ constexpr int32_t kClassItem = 1;
 constexpr int32_t kClassHole = 2;
 constexpr int32_t kClassPlant = 3;
 
+// Tells the visitors that a cell of the walk class was added to the garden
+// or taken out of it: the class joins their list of changed cells and the
+// places of the cell's zones are built again.
+void ReportPlaceChange(CAttractionLink* visitors, int32_t cellClass, CMapCell* cell, bool added) {
+    if (!visitors) return;
+    visitors->AddCellClass(cellClass);
+    visitors->UpdatePlaces(cell, added);
+}
+
 void SetGridValues(int32_t* values, int32_t l0, int32_t l1, int32_t l2) {
     values[0] = l0;
     values[1] = l1;
@@ -127,12 +136,8 @@ void CActionBuild::DetachOldItem() {
 void CActionBuild::MakeHole() {
     CAttractionLink* visitors = CAttractionLink::Get();
     newItem = CreateInTarget(CItem::kHole, kDugHole, 0);
-    if (visitors) {
-        visitors->AddCellClass(kClassItem);
-        visitors->UpdatePlaces(targetCell, false);
-        visitors->AddCellClass(kClassHole);
-        visitors->UpdatePlaces(targetCell, true);
-    }
+    ReportPlaceChange(visitors, kClassItem, targetCell, false);
+    ReportPlaceChange(visitors, kClassHole, targetCell, true);
     SetGridValues(gridValues, 100, 150, 14);
 }
 
@@ -185,10 +190,7 @@ void CActionBuild::DigUpItem() {
             }
         }
         newItem = CreateInTarget(CItem::kHole, kDugUpHole, 0);
-        if (visitors) {
-            visitors->AddCellClass(kClassItem);
-            visitors->UpdatePlaces(targetCell, true);
-        }
+        ReportPlaceChange(visitors, kClassItem, targetCell, true);
         targetCell->digOrdered = false;
         if (auto* hole = dynamic_cast<CItemHole*>(newItem)) {
             hole->replacedClass = old->classCode;
@@ -210,16 +212,10 @@ void CActionBuild::SowSeed(CPlayer* player) {
         Log("Sowing: the seed packet of id %d grows nothing", seed ? seed->id : 0);
         return;
     }
-    if (visitors) {
-        visitors->AddCellClass(kClassHole);
-        visitors->UpdatePlaces(previousCell, false);
-    }
+    ReportPlaceChange(visitors, kClassHole, previousCell, false);
     DetachOldItem();
     newItem = CreateInTarget(CItem::kPlant, packet->plantCategory, packet->plantId);
-    if (visitors) {
-        visitors->AddCellClass(seed->id == 21 ? kClassItem : kClassPlant);
-        visitors->UpdatePlaces(targetCell, true);
-    }
+    ReportPlaceChange(visitors, seed->id == 21 ? kClassItem : kClassPlant, targetCell, true);
     SetGridValues(gridValues, 100, 151, 15);
 }
 
@@ -232,10 +228,7 @@ void CActionBuild::BuildRoadOrTree(CPlayer* player) {
         Log("Building: the carried tool of id %d builds nothing", carried ? carried->id : 0);
         return;
     }
-    if (visitors) {
-        visitors->AddCellClass(kClassHole);
-        visitors->UpdatePlaces(previousCell, false);
-    }
+    ReportPlaceChange(visitors, kClassHole, previousCell, false);
     // The hole goes here and now, and only here.
     DetachOldItem();
     delete oldItem;
@@ -243,10 +236,7 @@ void CActionBuild::BuildRoadOrTree(CPlayer* player) {
     oldDetached = false;
     if (brick) {
         newItem = CreateInTarget(CItem::kBuilding, CItemBuild::kPlayerBuilt, kRoad);
-        if (visitors) {
-            visitors->AddCellClass(kClassRoad);
-            visitors->UpdatePlaces(targetCell, true);
-        }
+        ReportPlaceChange(visitors, kClassRoad, targetCell, true);
         SetGridValues(gridValues, 100, 1, 1);
     } else {
         newItem = CreateInTarget(CItem::kPlant, kTree, sprout->plantId);

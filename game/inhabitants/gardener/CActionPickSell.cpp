@@ -4,6 +4,7 @@
 
 #include "engine/foundation/TLog.h"
 #include "engine/media/TSound.h"
+#include "game/inhabitants/KioskGoods.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerCommon.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
@@ -21,31 +22,16 @@ namespace {
 // The kiosk standing on the cell, by its occupant record; 0 when none.
 int32_t KioskIdOf(const CMapCell* cell) {
     if (!cell || cell->occCategory != CItemBuild::kStores) return 0;
-    return CActionPickSell::GoodsOfKiosk(cell->occId) ? cell->occId : 0;
+    return kioskgoods::CarriedCategoryAtKiosk(cell->occId) ? cell->occId : 0;
 }
 
 }  // namespace
-
-int32_t CActionPickSell::GoodsOfKiosk(int32_t kioskId) {
-    switch (kioskId) {
-        case 60:
-            return 23;  // hot dog
-        case 61:
-            return 24;  // lemonade
-        case 62:
-            return 21;  // t-shirt
-        case 63:
-            return 22;  // toy
-        default:
-            return 0;
-    }
-}
 
 bool CActionPickSell::CarriesGoodsOf(CPlayer* player, CMapCell* cell) {
     const int32_t kiosk = KioskIdOf(cell);
     if (kiosk == 0) return true;
     const CItem* carried = Carried(player);
-    return carried && carried->category == GoodsOfKiosk(kiosk);
+    return carried && carried->category == kioskgoods::CarriedCategoryAtKiosk(kiosk);
 }
 
 CMapCell* CActionPickSell::GetCurrentTarget() const {
@@ -103,7 +89,7 @@ bool CActionPickSell::Execute(CGardenerBase* gardener, CMapCell* cell) {
         }
     }
     CGameWindowState* garden = CGameWindowState::Instance();
-    const int32_t goods = GoodsOfKiosk(KioskIdOf(cell));
+    const int32_t goods = kioskgoods::CarriedCategoryAtKiosk(KioskIdOf(cell));
     if (garden) {
         CMapCell* first = garden->grid.GetCell(0, 0);
         CItem* made = CGameLogic::Instance()->CreateItem(CItem::kTool, goods, first, goods);

@@ -232,8 +232,6 @@ public:
     // Whether there is nothing to do at the cell: it holds no kiosk, or he
     // already carries its goods.
     static bool CarriesGoodsOf(CPlayer* player, CMapCell* cell);
-    // The goods category a kiosk sells, 0 for another id.
-    static int32_t GoodsOfKiosk(int32_t kioskId);
     CMapCell* GetCurrentTarget() const;
     CMapCell* GetFirstTarget() const { return targets.empty() ? nullptr : targets.front(); }
     bool ContainsTarget(const CMapCell* cell) const;

@@ -35,11 +35,6 @@ using visitors::TakenItem;
 
 namespace {
 
-bool IsBrokenBuilding(const CItem* item) {
-    const auto* building = dynamic_cast<const CItemBuild*>(item);
-    return building && building->broken;
-}
-
 // The statistics of a complaint about the item (it can count more than once).
 void CountComplaint(const CItem* item) {
     CStatistics& stats = CStatistics::Instance();
@@ -89,7 +84,7 @@ void CActionMoveNPC::Enter(CNpc* v, CMapCell*) {
         case CNpc::kSearchingNeed:
         case CNpc::kSearchingTrashCan:
         case CNpc::kMode10:
-            goalPoint = v->PickWanderGoal();
+            goalPoint = CNPCActionManager::Instance()->PickWanderGoal(v);
             break;
         case CNpc::kContemplating:
         case CNpc::kComplaining:
@@ -274,7 +269,7 @@ bool CActionMoveNPC::WalkStep(CNpc* v, CMapCell* cell) {
             v->wishMode = CNpc::kComplaining;
         } else if (m == CNpc::kWandering && item) {
             const bool complain = item->classCode == CItem::kBuilding
-                                      ? item->attractiveness > 0 && IsBrokenBuilding(item)
+                                      ? item->attractiveness > 0 && visitors::IsBrokenBuilding(item)
                                       : item->attractiveness < 0;
             if (complain) CountComplaint(item);
             v->wishMode = complain ? CNpc::kComplaining : CNpc::kContemplating;
@@ -315,7 +310,7 @@ bool CActionMoveNPC::RollNeed(CNpc* v) {
     }
     v->need = need;
     if (need == CNpc::kTired) return true;
-    if (v->BuyAtKiosk(need)) return true;
+    if (CNPCActionManager::Instance()->BuysAtKiosk(need)) return true;
     v->need = CNpc::kNoNeed;
     v->SetNeedSearchDeadline();
     return false;

@@ -24,11 +24,6 @@ bool IsStatueOrFountain(const CItem* item) {
            item->id == CItemBuild::kBigFountain;
 }
 
-bool IsBrokenBuilding(const CItem* item) {
-    const auto* building = dynamic_cast<const CItemBuild*>(item);
-    return building && building->broken;
-}
-
 bool GardenerDetouring() {
     const CGameWindowState* garden = CGameWindowState::Instance();
     CGardenerLink* link = CGardenerLink::Get();
@@ -173,13 +168,13 @@ bool CActionVisit::DecideAtTarget(CNpc* v) {
         const CItem* item = v->TargetItem();
         const bool building = item->classCode == CItem::kBuilding;
         if (v->wishMode == CNpc::kContemplating) {
-            if ((building && item->attractiveness > 0 && IsBrokenBuilding(item)) ||
+            if ((building && item->attractiveness > 0 && visitors::IsBrokenBuilding(item)) ||
                 (!building && item->attractiveness < 0)) {
                 v->wishMode = CNpc::kComplaining;
                 v->reactStanding = true;
             }
         } else if (v->wishMode == CNpc::kComplaining) {
-            if ((building && item->attractiveness > 0 && !IsBrokenBuilding(item)) ||
+            if ((building && item->attractiveness > 0 && !visitors::IsBrokenBuilding(item)) ||
                 (!building && item->attractiveness > 0)) {
                 v->wishMode = CNpc::kContemplating;
                 v->reactStanding = true;

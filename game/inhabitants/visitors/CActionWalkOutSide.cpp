@@ -3,10 +3,10 @@
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/inhabitants/visitors/VisitorWorld.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
-#include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -19,11 +19,6 @@ constexpr int32_t kMayEnter = 2;
 constexpr int32_t kWalkInOrOut = 3;
 // The only column of the top street where a visitor may decide to enter.
 constexpr int32_t kGateColumn = 24;
-
-bool TutorialRunning() {
-    const CGameWindowState* garden = CGameWindowState::Instance();
-    return garden && garden->tutorial.on;
-}
 
 // The cell under the visitor's body, ignoring the grid (x, y may be outside).
 void BodyCellOf(const CNpc* visitor, int32_t* x, int32_t* y) {
@@ -81,9 +76,9 @@ bool CActionWalkOutSide::Execute(CMapCell* cells, CNpc* v, CMapCell* cell) {
                 const CNPCActionManager* manager = CNPCActionManager::Instance();
                 const int32_t inside = CStatistics::Instance().mVisitorsInPark;
                 // Cheap tests first: the roll is drawn only at the gate.
-                const bool enters = !TutorialRunning() && manager->maxVisitors != 0 && inside < manager->maxVisitors &&
-                                    cell && CGardenTime::Clock() >= nextEntryTime && cell->column == kGateColumn &&
-                                    WantsToEnter(v);
+                const bool enters = !visitors::TutorialRunning() && manager->maxVisitors != 0 &&
+                                    inside < manager->maxVisitors && cell && CGardenTime::Clock() >= nextEntryTime &&
+                                    cell->column == kGateColumn && WantsToEnter(v);
                 if (enters) {
                     ArmEntryTimer();
                     v->wishMode = CNpc::kEnteringGarden;

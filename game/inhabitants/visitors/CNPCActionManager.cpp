@@ -21,11 +21,6 @@ namespace {
 
 CNPCActionManager* gManager = nullptr;
 
-bool TutorialRunning() {
-    const CGameWindowState* garden = CGameWindowState::Instance();
-    return garden && garden->tutorial.on;
-}
-
 // The side streets run outside the side walls: a visitor left of the first
 // column (the left wall's) or right of the garden's last walkable column
 // (x >= 75 cells) walks on one of them.
@@ -241,7 +236,7 @@ void CNPCActionManager::Update(CMapCell* cells) {
         releasePending = true;
         ScheduleNextRelease();
     }
-    if (now >= nextReleaseTime && !TutorialRunning() && releasePending) ReleaseStep();
+    if (now >= nextReleaseTime && !visitors::TutorialRunning() && releasePending) ReleaseStep();
     for (CNpc* visitor : visitors)
         if (visitor->bodySprite && visitor->state) TickVisitor(cells, visitor);
 }

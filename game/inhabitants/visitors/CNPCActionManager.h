@@ -88,6 +88,12 @@ public:
     void UpdateTicketWish();
     // The purchase chance (percent) at a price; the visitor is not used.
     int32_t GetPurchaseChance(const CNpc* visitor, int32_t price) const;
+    // Whether a visitor accepts the price of the good a kiosk sells for its
+    // need (a need no kiosk serves costs nothing): the chance against a roll.
+    bool BuysAtKiosk(int32_t need) const;
+    // What the item is worth to a visitor of the type as a candidate: the
+    // attractiveness of its kind, 0 for an item of no listed kind.
+    int32_t CandidateValue(int32_t type, const CItem* item) const;
 
     // Zones and places.
     void BuildZones();
@@ -101,6 +107,10 @@ public:
     int32_t GetPlaceRankField(int32_t zone, int32_t rank, int32_t field) const;
     int32_t GetZoneMinGridCode(int32_t zone) const;
     CMapCell* RandomPlaceCell(int32_t place);
+    // A wandering visitor's next goal: picks its zone and a place in it by
+    // the ranking and its record of the zone's places, and answers a random
+    // cell of that place (the place's middle cell when it lists none).
+    TVec2 PickWanderGoal(CNpc* visitor);
 
     // Needs and the served visitor (CNPCActionManagerNeeds.cpp).
     void SelectNeedsRow();

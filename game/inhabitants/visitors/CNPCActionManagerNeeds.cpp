@@ -1,12 +1,14 @@
 // The visitors' need chances by what the shop offers, which item meets a
 // need, and the visitor under the mouse whom the gardener can serve.
 #include "engine/foundation/TRect.h"
+#include "game/inhabitants/KioskGoods.h"
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNpc.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CPointerLink.h"
@@ -14,14 +16,27 @@
 
 namespace {
 
-// The goods in the order they are tried: lemonade, hot dog, t-shirt, toy.
-struct Good {
-    int32_t category;  // the goods the gardener carries
-    int32_t kiosk;     // the kiosk's item id
-    int32_t need;
+// The goods that meet a need: their category in the gardener's hand and the
+// building id of the kiosk that sells them.
+struct NeedGoods {
+    int32_t category;
+    int32_t kiosk;
 };
-constexpr Good kGoods[4] = {
-    {24, 61, CNpc::kThirsty}, {23, 60, CNpc::kHungry}, {21, 62, CNpc::kTShirt}, {22, 63, CNpc::kToy}};
+
+// The goods of the need into *goods; false for a need no kiosk serves.
+bool GoodsOfNeed(int32_t need, NeedGoods* goods) {
+    const int32_t good = CNpc::NeedGood(need);
+    if (good < 0) return false;
+    *goods = NeedGoods{kioskgoods::CarriedCategory(good), kioskgoods::KioskId(good)};
+    return true;
+}
+
+// The catalogue's item a put-down of which makes the building of that id.
+const catalogue::Item* BuildingItem(int32_t buildingId) {
+    for (const catalogue::Item& item : catalogue::Items())
+        if (item.IsBuilding(buildingId)) return &item;
+    return nullptr;
+}
 
 // The overlap of two rectangles (inclusive edges).
 bool Overlaps(const TRect& a, const TRect& b) {
@@ -32,9 +47,13 @@ bool Overlaps(const TRect& a, const TRect& b) {
 
 void CNPCActionManager::SelectNeedsRow() {
     CHudLink* hud = CHudLink::Get();
-    auto unlocked = [hud](const char* name) { return hud && hud->IsSlotUnlocked(name); };
-    const bool lemonade = unlocked("lemonade"), hotdog = unlocked("hotdog"), shirt = unlocked("tshirt");
-    const bool toy = unlocked("toy"), bench = unlocked("bench");
+    // Whether the shop offers the item (its slot is unlocked).
+    auto unlocked = [hud](const catalogue::Item* item) { return hud && item && hud->IsSlotUnlocked(item->name); };
+    const bool lemonade = unlocked(catalogue::StoreOf(catalogue::kGoodLemonade));
+    const bool hotdog = unlocked(catalogue::StoreOf(catalogue::kGoodHotdog));
+    const bool shirt = unlocked(catalogue::StoreOf(catalogue::kGoodShirt));
+    const bool toy = unlocked(catalogue::StoreOf(catalogue::kGoodToy));
+    const bool bench = unlocked(BuildingItem(CItemBuild::kBench));
     int32_t row = -1;
     if (!lemonade && !hotdog && !shirt && !toy && !bench)
         row = 0;
@@ -80,20 +99,9 @@ void CNPCActionManager::SortNeeds(int32_t type) {
 
 bool CNPCActionManager::ServesNeed(const CItem* item, int32_t need) const {
     if (!item) return false;
-    switch (need) {
-        case CNpc::kHungry:
-            return item->id == 60;
-        case CNpc::kTired:
-            return item->id == CItemBuild::kBench && item->useStateA != 0;
-        case CNpc::kThirsty:
-            return item->id == 61;
-        case CNpc::kTShirt:
-            return item->id == 62;
-        case CNpc::kToy:
-            return item->id == 63;
-        default:
-            return false;
-    }
+    if (need == CNpc::kTired) return item->id == CItemBuild::kBench && item->useStateA != 0;
+    NeedGoods goods{};
+    return GoodsOfNeed(need, &goods) && item->id == goods.kiosk;
 }
 
 bool CNPCActionManager::UpdateServedVisitor() {
@@ -105,23 +113,18 @@ bool CNPCActionManager::UpdateServedVisitor() {
     const CActionRecord* current = queue->GetCurrentAction();
     const bool empty = queue->records.empty();
     const CItemDesc goods = queue->carriedDesc;
-    auto offers = [&](const Good& g) {
+    auto offers = [&](const NeedGoods& g) {
         if (empty && carried && carried->category == g.category) return true;
         if (current && current->code == kActionTakeGoods && current->targetDesc.id == g.kiosk) return true;
         return current && current->code != kActionTakeGoods && current->code != kActionPick &&
                goods.category == g.category && goods.value1 >= 1;
     };
-    auto stillServes = [&](const Good& g) {
+    auto stillServes = [&](const NeedGoods& g) {
         if (empty && (!carried || carried->category == g.category)) return true;
         if (current && current->code == kActionTakeGoods && current->targetDesc.id == g.kiosk) return true;
         if (current && current->code != kActionTakeGoods && goods.category == g.category && goods.value1 > 0)
             return true;
         return !empty && !current;
-    };
-    auto goodOf = [](int32_t need) -> const Good* {
-        for (const Good& g : kGoods)
-            if (g.need == need) return &g;
-        return nullptr;
     };
     auto underMouse = [&](const CNpc* v) {
         if (!v->bodySprite) return true;
@@ -132,10 +135,10 @@ bool CNPCActionManager::UpdateServedVisitor() {
     if (garden->grid.visitorTarget) {
         for (CNpc* v : visitors) {
             if (v != garden->grid.visitorTarget) continue;
-            const Good* good = goodOf(v->need);
+            NeedGoods wanted{};
             const bool keeps = v->need != CNpc::kNoNeed && underMouse(v) &&
                                (v->wishMode == CNpc::kSearchingNeed || v->wishMode == CNpc::kCalledForService) &&
-                               good && stillServes(*good);
+                               GoodsOfNeed(v->need, &wanted) && stillServes(wanted);
             if (keeps) return false;
             garden->grid.visitorTarget = nullptr;
             if (v->highlightSprite) v->highlightSprite->SetHighlight(false);
@@ -149,8 +152,8 @@ bool CNPCActionManager::UpdateServedVisitor() {
     if (pointer && pointer->IsHoverMarkerVisible()) return false;
     for (CNpc* v : visitors) {
         if (!v->bodySprite || v->wishMode != CNpc::kSearchingNeed || v->calledForService || !underMouse(v)) continue;
-        const Good* good = goodOf(v->need);
-        if (!good || !offers(*good)) continue;
+        NeedGoods wanted{};
+        if (!GoodsOfNeed(v->need, &wanted) || !offers(wanted)) continue;
         garden->grid.visitorTarget = v;
         if (v->highlightSprite) v->highlightSprite->SetHighlight(true);
         v->hovered = true;

@@ -5,6 +5,7 @@
 
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/inhabitants/visitors/VisitorWorld.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
@@ -14,11 +15,6 @@
 #include "game/world/screen/CGardenTime.h"
 
 namespace {
-
-bool IsBroken(const CItem* item) {
-    const auto* building = dynamic_cast<const CItemBuild*>(item);
-    return building && building->broken;
-}
 
 bool IsCan(int32_t id) { return id == CItemBuild::kTrashCan || id == CItemBuild::kRecyclingCan; }
 
@@ -97,7 +93,7 @@ bool CNPCActionManager::ScanForTargets(const TVec2 view[2], const TVec2 nearRect
             CItem* item = anchor ? anchor->GetItem(0) : nullptr;
             if (!item) return true;
             const bool building = item->classCode == CItem::kBuilding;
-            if (item->attractiveness < 0 || (building && IsBroken(item))) {
+            if (item->attractiveness < 0 || (building && visitors::IsBrokenBuilding(item))) {
                 if (!v->WantsToComplain()) return true;
             } else if (item->attractiveness > 0) {
                 if (!v->WantsToContemplate()) return true;
@@ -107,7 +103,7 @@ bool CNPCActionManager::ScanForTargets(const TVec2 view[2], const TVec2 nearRect
                                     item->category == CItemBuild::kStores || item->id == CItemBuild::kBench ||
                                     IsCan(item->id);
                 if (!passes) return true;
-                if (item->id == CItemBuild::kRoad && !IsBroken(item)) return true;
+                if (item->id == CItemBuild::kRoad && !visitors::IsBrokenBuilding(item)) return true;
             } else if (item->classCode == CItem::kPlant && item->attractiveness == 0) {
                 return true;
             }
@@ -118,16 +114,16 @@ bool CNPCActionManager::ScanForTargets(const TVec2 view[2], const TVec2 nearRect
             const TVec2 where(float(anchor->column), float(anchor->row));
             if (v->wishMode == CNpc::kSearchingNeed) {
                 if (ServesNeed(item, v->need)) {
-                    v->AddCandidate(item, where);
+                    v->AddCandidate(item, where, CandidateValue(v->type, item));
                     found = true;
                     return false;
                 }
             } else if (v->wishMode == CNpc::kSearchingTrashCan) {
-                v->AddCandidate(item, where);
+                v->AddCandidate(item, where, CandidateValue(v->type, item));
                 found = true;
                 return false;
             } else if (v->wishMode == CNpc::kWandering) {
-                v->AddCandidate(item, where);
+                v->AddCandidate(item, where, CandidateValue(v->type, item));
             }
             return true;
         });
@@ -177,7 +173,7 @@ CMapCell* CNPCActionManager::AnchorCellOf(int32_t y, int32_t x, CMapCell* cells)
 
 bool CNPCActionManager::ChooseApproachCells(CMapCell* cells, CNpc* v, CItem* item) {
     if (!item || !v->target) return false;
-    if (item->classCode == CItem::kLitter || (item->id == CItemBuild::kRoad && IsBroken(item))) {
+    if (item->classCode == CItem::kLitter || (item->id == CItemBuild::kRoad && visitors::IsBrokenBuilding(item))) {
         v->goalPoint = v->BodyPosition();
         v->arrivedAtGoal = true;
         v->planAttempted = true;

@@ -1,11 +1,14 @@
-// The garden's total wish, the attractiveness of its zones per visitor type,
-// the visitor limit and the purchase chance.
+// The garden's total wish, the attractiveness of its zones and items per
+// visitor type, the visitor limit and the purchase at a kiosk.
 #include <algorithm>
 
 #include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/inhabitants/visitors/CNpc.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/screen/CGardenTime.h"
 
 namespace {
 
@@ -95,7 +98,7 @@ void CNPCActionManager::UpdateZoneAttractiveness(CMapCell* cell) {
 
 void CNPCActionManager::UpdateTicketWish() {
     CHudLink* hud = CHudLink::Get();
-    const int32_t p = PricePercent(hud ? hud->GetSalePrice("ticket") : -1);
+    const int32_t p = PricePercent(hud ? hud->GetSalePrice(catalogue::GoodName(catalogue::kGoodTicket)) : -1);
     const int32_t w = totalWish;
     int32_t band = -1;
     if (w <= values.limitMaxTotalWish[0]) {
@@ -143,4 +146,19 @@ int32_t CNPCActionManager::GetPurchaseChance(const CNpc*, int32_t price) const {
     if (p <= 50) return b - b / 3;
     if (p <= 75) return b - b / 2;
     return b - b / 2 - b / 3;
+}
+
+bool CNPCActionManager::BuysAtKiosk(int32_t need) const {
+    const char* good = CNpc::KioskGood(need);
+    int32_t price = 0;
+    if (good) {
+        CHudLink* hud = CHudLink::Get();
+        price = hud ? hud->GetSalePrice(good) : 0;
+    }
+    return GetPurchaseChance(nullptr, price) >= CGardenTime::Roll(0, 100);
+}
+
+int32_t CNPCActionManager::CandidateValue(int32_t type, const CItem* item) const {
+    const int32_t column = item ? ColumnOf(item) : -1;
+    return column >= 0 && type >= 0 && type < 4 ? attractivenessTable[type][column] : 0;
 }

@@ -1,12 +1,15 @@
 // The sixteen visitor zones, their four places each with the places' cell
-// lists and ranking, the zone pick and the random place cell.
+// lists and ranking, the zone pick, the random place cell and a wandering
+// visitor's goal.
 #include <algorithm>
 #include <utility>
 
 #include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/inhabitants/visitors/CNpc.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
@@ -267,4 +270,52 @@ CMapCell* CNPCActionManager::RandomPlaceCell(int32_t place) {
         return cells.front();
     }
     return nullptr;
+}
+
+TVec2 CNPCActionManager::PickWanderGoal(CNpc* visitor) {
+    CNpc& v = *visitor;
+    const int32_t z = PickZone(v.type, v.zone);
+    v.zone = z;
+    v.zoneFloor = GetZoneMinGridCode(z);
+    int32_t i = v.zoneVisits[z];
+    int32_t chosen = GetPlaceRankField(z, 0, 4);
+    bool chosenInLoop = false;
+    int32_t threshold = 85;
+    auto hasCells = [&](int32_t rank) {
+        for (int32_t list = 0; list < 4; ++list)
+            if (GetPlaceRankField(z, rank, list) > 0) return true;
+        return false;
+    };
+    while (i < 4) {
+        const int32_t r = CGardenTime::Roll(0, 100);
+        const bool roads = GetPlaceRankField(z, i, 0) > 0;
+        threshold = v.zoneFloor == 1 && !roads ? 10 : 85;
+        if (r < threshold) {
+            if (roads) {
+                chosen = v.zonePlace;
+            } else {
+                int32_t rank = 0;
+                while (rank < 3 && !hasCells(rank)) ++rank;
+                chosen = GetPlaceRankField(z, rank, 4);
+            }
+            chosenInLoop = true;
+            break;
+        }
+        if (hasCells(i)) {
+            chosen = GetPlaceRankField(z, i, 4);
+            chosenInLoop = true;
+            break;
+        }
+        v.zoneVisits[z] = v.zoneVisits[z] >= 3 ? 0 : i + 1;
+        ++i;
+    }
+    if (chosenInLoop) v.zoneVisits[z] = threshold == 10 || v.zoneVisits[z] >= 3 ? 0 : i + 1;
+    v.zonePlace = chosen;
+    v.goalsInZone = 1;
+    if (CMapCell* goal = RandomPlaceCell(chosen)) return garden::CellCentre(goal->column, goal->row);
+    // A place without a listed cell: its middle cell.
+    const PlaceRecord& place = placeRecords[chosen >= 0 && chosen < 64 ? chosen : 0];
+    const int32_t cx = int32_t((place.corners[0].x + place.corners[3].x) / 2);
+    const int32_t cy = int32_t((place.corners[0].y + place.corners[3].y) / 2);
+    return garden::CellCentre(cx, cy);
 }

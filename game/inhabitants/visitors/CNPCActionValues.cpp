@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string>
 
+#include "game/inhabitants/visitors/CNpcValues.h"
+
 namespace {
 
-// Type words in type order man, woman, old man, girl.
-const char* const kTypeWords[4] = {"man", "woman", "oldman", "boy"};
 const char* const kCreationTypeWords[4] = {"Man", "WoMan", "OldMan", "Girl"};
 const char* const kKindWords[6] = {"Bush", "Flower", "Tree", "Statue", "Road", "Garbage"};
 // Need words in the file's order, with the need code each stands for.
@@ -62,14 +62,14 @@ CNPCActionValues CNPCActionValues::Read(const CValuesFile& file) {
     const CValuesTable attractive = root.Table("AtractiveProb");
     for (int32_t k = 0; k < 6; ++k)
         for (int32_t t : {0, 1, 3, 2}) {
-            const std::string key = std::string(kKindWords[k]) + "Atractive_" + kTypeWords[t];
+            const std::string key = std::string(kKindWords[k]) + "Atractive_" + kVisitorTypeWords[t];
             v.attractive[k][t] = attractive.Int(key.c_str());
         }
     const CValuesTable needs = root.Table("NeedsProb");
     for (int32_t row = 0; row < 5; ++row)
         for (const NeedWord& need : kNeedWords)
             for (int32_t t : {0, 1, 3, 2}) {
-                const std::string key = Key("Cond", row + 1, "_") + need.word + "_" + kTypeWords[t];
+                const std::string key = Key("Cond", row + 1, "_") + need.word + "_" + kVisitorTypeWords[t];
                 v.needsProb[row][need.need][t] = needs.Int(key.c_str());
             }
     const CValuesTable place = root.Table("SelectPlace");

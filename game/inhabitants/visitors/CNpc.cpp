@@ -4,14 +4,12 @@
 
 #include <utility>
 
-#include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/VisitorWorld.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
-#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 
@@ -161,17 +159,6 @@ bool CNpc::WantsToComplain() { return Now() >= complaintDeadline && CGardenTime:
 
 bool CNpc::WantsToContemplate() {
     return Now() >= contemplateDeadline && CGardenTime::Roll(0, 100) < values.wishContemplate;
-}
-
-bool CNpc::BuyAtKiosk(int32_t aNeed) {
-    const char* good = KioskGood(aNeed);
-    int32_t price = 0;
-    if (good) {
-        CHudLink* hud = CHudLink::Get();
-        price = hud ? hud->GetSalePrice(good) : 0;
-    }
-    const int32_t chance = CNPCActionManager::Instance()->GetPurchaseChance(this, price);
-    return chance >= CGardenTime::Roll(0, 100);
 }
 
 // ---------------------------------------------------------------- states and plans

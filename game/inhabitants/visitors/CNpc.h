@@ -154,10 +154,10 @@ public:
     void SetWishDeadline();
     bool WantsToComplain();
     bool WantsToContemplate();
-    // Whether the visitor accepts the price of its need's good.
-    bool BuyAtKiosk(int32_t need);
-    // The good a kiosk sells for the need ("hotdog", "lemonade", "shirt",
-    // "toy"); null for a need no kiosk serves.
+    // The good a kiosk sells for the need: its number in the item
+    // catalogue's goods list (-1 for a need no kiosk serves), and its name
+    // there (null for such a need).
+    static int32_t NeedGood(int32_t need);
     static const char* KioskGood(int32_t need);
 
     // Exit of the current state, the new state, its Enter.
@@ -172,8 +172,10 @@ public:
     // Deletes every candidate; the target is the caller's to clear.
     void ClearCandidates();
     // Sight (CNpcSight.cpp): candidates of noticed items, the view test and
-    // the choice of a target. Candidates whose item is gone are skipped.
-    void AddCandidate(CItem* item, const TVec2& cell);
+    // the choice of a target. Candidates whose item is gone are skipped. A
+    // candidate's value is the item's attractiveness to this visitor's type
+    // (the manager's table).
+    void AddCandidate(CItem* item, const TVec2& cell, int32_t value);
     void UpdateCandidateVisibility(const TVec2& viewStart, const TVec2& viewEnd, const TVec2& nearStart,
                                    const TVec2& nearEnd, CMapCell* cells);
     bool CanSeeItem(const TVec2& corner1, const TVec2& corner2, const CNpcCandidate* candidate, CMapCell* cells);
@@ -194,8 +196,7 @@ public:
     int32_t GetRouteSide() const;
     void BuildOutsideRoute();
 
-    // Walking in the garden.
-    TVec2 PickWanderGoal();
+    // Walking in the garden (the wander goal is the manager's pick).
     void ChooseGoalPoint();
     bool HasNoApproachCells() const { return approachCells.empty(); }
     // Leaves the search queue, resets the path and drops the queued mark.
@@ -220,7 +221,7 @@ public:
     void ShowBalloon(int32_t balloon);
     void ClearBalloon() { balloon = nullptr; }
     // The visitor pays: the coin rises over its head and the HUD counts the
-    // good ("ticket" unless it buys).
+    // good (the park's ticket unless it buys).
     void ShowSaleDollar();
     void Draw();
     // Whether the visitor is the garden's served visitor.

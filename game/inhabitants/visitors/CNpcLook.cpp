@@ -11,6 +11,7 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGardenTime.h"
 
@@ -47,19 +48,20 @@ const char* const kFacingWords[4] = {"Back", "Front", "Right", "Left"};
 const char* const kWalkWords[4] = {"Up", "Down", "Right", "Left"};
 
 // What each need shows and buys: its balloon, the balloon of its anger
-// when unmet, and the good a kiosk sells for it (none for a bench).
+// when unmet, and the catalogue's good a kiosk sells for it (none for a
+// bench).
 struct NeedLook {
     int32_t need;
     int32_t balloon;
     int32_t angerBalloon;
-    const char* good;
+    int32_t good;
 };
 const NeedLook kNeedLooks[5] = {
-    {CNpc::kHungry, CNpc::kBalloonHotDog, CNpc::kBalloonAngerHotDog, "hotdog"},
-    {CNpc::kTired, CNpc::kBalloonBench, CNpc::kBalloonAngerBench, nullptr},
-    {CNpc::kThirsty, CNpc::kBalloonLemonade, CNpc::kBalloonAngerLemonade, "lemonade"},
-    {CNpc::kTShirt, CNpc::kBalloonTShirt, CNpc::kBalloonAngerTShirt, "shirt"},
-    {CNpc::kToy, CNpc::kBalloonToy, CNpc::kBalloonAngerToy, "toy"},
+    {CNpc::kHungry, CNpc::kBalloonHotDog, CNpc::kBalloonAngerHotDog, catalogue::kGoodHotdog},
+    {CNpc::kTired, CNpc::kBalloonBench, CNpc::kBalloonAngerBench, -1},
+    {CNpc::kThirsty, CNpc::kBalloonLemonade, CNpc::kBalloonAngerLemonade, catalogue::kGoodLemonade},
+    {CNpc::kTShirt, CNpc::kBalloonTShirt, CNpc::kBalloonAngerTShirt, catalogue::kGoodShirt},
+    {CNpc::kToy, CNpc::kBalloonToy, CNpc::kBalloonAngerToy, catalogue::kGoodToy},
 };
 
 const NeedLook* LookOf(int32_t need) {
@@ -380,13 +382,15 @@ bool CNpc::UpdateBalloon() {
 
 // ---------------------------------------------------------------- sale and drawing
 
-const char* CNpc::KioskGood(int32_t aNeed) {
+int32_t CNpc::NeedGood(int32_t aNeed) {
     const NeedLook* look = LookOf(aNeed);
-    return look ? look->good : nullptr;
+    return look ? look->good : -1;
 }
 
+const char* CNpc::KioskGood(int32_t aNeed) { return catalogue::GoodName(NeedGood(aNeed)); }
+
 void CNpc::ShowSaleDollar() {
-    const char* good = "ticket";
+    const char* good = catalogue::GoodName(catalogue::kGoodTicket);
     if (action == kBuy) {
         good = KioskGood(need);
         if (!good) good = "";

@@ -3,51 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/inhabitants/visitors/VisitorWorld.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 
-namespace {
-
-// The attractiveness column of an item's kind: 0 bush, 1 flower, 2 tree,
-// 3 statue or fountain, 4 road; -1 for none.
-int32_t KindColumn(const CItem* item) {
-    if (item->category == 20) return 1;
-    if (item->category == 21) return 2;
-    if (item->category == 22) return 0;
-    switch (item->id) {
-        case CItemBuild::kSmallFountain:
-        case CItemBuild::kBigFountain:
-        case CItemBuild::kBearStatue:
-        case CItemBuild::kLionStatue:
-        case CItemBuild::kPeasantStatue:
-            return 3;
-        case CItemBuild::kRoad:
-            return 4;
-        default:
-            return -1;
-    }
-}
-
-bool IsBroken(const CItem* item) {
-    const auto* building = dynamic_cast<const CItemBuild*>(item);
-    return building && building->broken;
-}
-
-}  // namespace
-
-void CNpc::AddCandidate(CItem* item, const TVec2& at) {
+void CNpc::AddCandidate(CItem* item, const TVec2& at, int32_t value) {
     ++candidateCount;
     ++lastCandidateIndex;
-    auto* candidate = new CNpcCandidate{item, at, 0, lastCandidateIndex, true};
-    const int32_t column = item ? KindColumn(item) : -1;
-    if (column >= 0 && type >= 0 && type < 4)
-        candidate->value = CNPCActionManager::Instance()->attractivenessTable[type][column];
-    candidates.push_back(candidate);
+    candidates.push_back(new CNpcCandidate{item, at, value, lastCandidateIndex, true});
 }
 
 bool CNpc::HasCandidateFor(const CItem* item) const {
@@ -100,7 +67,8 @@ void CNpc::UpdateCandidateVisibility(const TVec2& viewStart, const TVec2& viewEn
     for (CNpcCandidate* candidate : candidates) {
         const CItem* item = candidate->item;
         if (!item) continue;
-        const bool near = (item->id == CItemBuild::kRoad && IsBroken(item)) || item->classCode == CItem::kLitter;
+        const bool near =
+            (item->id == CItemBuild::kRoad && visitors::IsBrokenBuilding(item)) || item->classCode == CItem::kLitter;
         const bool seen =
             near ? CanSeeItem(nearStart, nearEnd, candidate, cells) : CanSeeItem(viewStart, viewEnd, candidate, cells);
         if (!seen) candidate->visible = false;
@@ -149,7 +117,7 @@ void CNpc::ChooseTarget() {
     auto present = std::find_if(candidates.begin(), candidates.end(), [](const CNpcCandidate* c) { return c->item; });
     if (present != candidates.end()) {
         const CItem* first = (*present)->item;
-        if (first->attractiveness < 0 || (first->classCode == CItem::kBuilding && IsBroken(first))) {
+        if (first->attractiveness < 0 || (first->classCode == CItem::kBuilding && visitors::IsBrokenBuilding(first))) {
             target = *present;
         } else {
             for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {

@@ -1,13 +1,6 @@
 // The visitors' values reader.
 #include "game/inhabitants/visitors/CNpcValues.h"
 
-namespace {
-
-// Type words of the speed keys, in type order man, woman, old man, girl.
-const char* const kTypeWords[4] = {"man", "woman", "oldman", "boy"};
-
-}  // namespace
-
 CNpcValues CNpcValues::Load(const char* fileName) {
     CValuesFile file(fileName);
     return Read(file);
@@ -19,7 +12,7 @@ CNpcValues CNpcValues::Read(const CValuesFile& file) {
     const CValuesTable speed = npcs.Table("Speed");
     for (int32_t c = 0; c < 3; ++c)
         for (int32_t t = 0; t < 4; ++t) {
-            const std::string key = "speed" + std::to_string(c + 1) + "_" + kTypeWords[t];
+            const std::string key = "speed" + std::to_string(c + 1) + "_" + kVisitorTypeWords[t];
             v.speed[c][t] = speed.Float(key.c_str());
         }
     npcs.Table("TotalTime")

@@ -10,6 +10,10 @@
 
 inline constexpr const char kNpcValuesFile[] = "scripts/values/npcValues.lua";
 
+// The words that name the visitor types in the keys of both visitor values
+// files, in type order man, woman, old man, girl.
+inline constexpr const char* kVisitorTypeWords[4] = {"man", "woman", "oldman", "boy"};
+
 struct CNpcValues {
     // [speed class 1..3 - 1][visitor type: man, woman, old man, girl].
     float speed[3][4] = {};

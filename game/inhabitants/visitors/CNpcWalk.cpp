@@ -1,6 +1,5 @@
-// A visitor's walk: wander goals in the garden's zones, goal points beside
-// a target, and the per-tick step towards the next waypoint.
-#include "game/inhabitants/visitors/CNPCActionManager.h"
+// A visitor's walk: goal points beside a target and the per-tick step
+// towards the next waypoint.
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
 #include "game/shell/QuelSprite.h"
@@ -8,54 +7,6 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/screen/CGardenTime.h"
-
-TVec2 CNpc::PickWanderGoal() {
-    CNPCActionManager* manager = CNPCActionManager::Instance();
-    const int32_t z = manager->PickZone(type, zone);
-    zone = z;
-    zoneFloor = manager->GetZoneMinGridCode(z);
-    int32_t i = zoneVisits[z];
-    int32_t chosen = manager->GetPlaceRankField(z, 0, 4);
-    bool chosenInLoop = false;
-    int32_t threshold = 85;
-    auto hasCells = [&](int32_t rank) {
-        for (int32_t list = 0; list < 4; ++list)
-            if (manager->GetPlaceRankField(z, rank, list) > 0) return true;
-        return false;
-    };
-    while (i < 4) {
-        const int32_t r = CGardenTime::Roll(0, 100);
-        const bool roads = manager->GetPlaceRankField(z, i, 0) > 0;
-        threshold = zoneFloor == 1 && !roads ? 10 : 85;
-        if (r < threshold) {
-            if (roads) {
-                chosen = zonePlace;
-            } else {
-                int32_t rank = 0;
-                while (rank < 3 && !hasCells(rank)) ++rank;
-                chosen = manager->GetPlaceRankField(z, rank, 4);
-            }
-            chosenInLoop = true;
-            break;
-        }
-        if (hasCells(i)) {
-            chosen = manager->GetPlaceRankField(z, i, 4);
-            chosenInLoop = true;
-            break;
-        }
-        zoneVisits[z] = zoneVisits[z] >= 3 ? 0 : i + 1;
-        ++i;
-    }
-    if (chosenInLoop) zoneVisits[z] = threshold == 10 || zoneVisits[z] >= 3 ? 0 : i + 1;
-    zonePlace = chosen;
-    goalsInZone = 1;
-    if (CMapCell* goal = manager->RandomPlaceCell(chosen)) return garden::CellCentre(goal->column, goal->row);
-    // A place without a listed cell: its middle cell.
-    const CNPCActionManager::PlaceRecord& place = manager->placeRecords[chosen >= 0 && chosen < 64 ? chosen : 0];
-    const int32_t cx = int32_t((place.corners[0].x + place.corners[3].x) / 2);
-    const int32_t cy = int32_t((place.corners[0].y + place.corners[3].y) / 2);
-    return garden::CellCentre(cx, cy);
-}
 
 void CNpc::ChooseGoalPoint() {
     switch (wishMode) {

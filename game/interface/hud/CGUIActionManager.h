@@ -190,8 +190,8 @@ public:
     void UpdateMoneyCounter();
     void UpdateMoneyText();
     void PauseCoinSound(bool paused);
-    // A visitor paid for the good ("ticket", "lemonade", "hotdog", "shirt",
-    // "toy"; empty: nothing sold): the money sound, the good's selling price
+    // A visitor paid for the good (its name in the item catalogue's goods
+    // list; empty: nothing sold): the money sound, the good's selling price
     // into the money, and the counter counts up to it.
     void ShowSaleDollar(const TString& good);
 

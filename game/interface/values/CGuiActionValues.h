@@ -44,8 +44,8 @@ struct CGuiActionValues {
     // Reads every key of the file's "GUIActionManager".
     static CGuiActionValues Read(const CValuesFile& file);
 
-    // The five selling prices of the goods, in the catalogue's goods order
-    // ("ticket", "lemonade", "hotdog", "toy", "shirt"). The shop's prices
+    // The five selling prices of the goods, by the names and in the order
+    // of the item catalogue's goods list. The shop's prices
     // are the world's (CShopPrices).
     std::vector<CNamedValue> SalePrices() const;
     // The two free-item schedules of a new garden, each built in the

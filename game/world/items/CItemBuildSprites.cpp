@@ -169,7 +169,8 @@ void CItemBuild::CreateSprites(CMapCell* cell) {
             }
             sprite->SetAnimation(StageAnimation(id, stage));
         } else if (id == kWell) {
-            sprite->SetAnimation("well");
+            if (const catalogue::Item* row = catalogue::Find(name.CStr()); row && row->placedLook)
+                sprite->SetAnimation(row->placedLook);
         } else if (id == kTurnstile || id == kTrashCan || id == kRecyclingCan) {
             sprite->SetAnimation("Stand");
         } else if (IsStore()) {

@@ -86,7 +86,7 @@ const Item kItems[] = {
     {"peasantstatue", kBuilding, 30, 49, "anim/statue_peasant", "Statue_Peasant_FirstStage", 40, 0, 0,
      "peasantStatuePrice", 5, "StatuePeasant", "StatuePeasant_Msg", "PeasantStatueTooltipShop", "StatuePeasantIcon", "StatuePeasantImg", 152, 8, false, 30},
     {"well", kBuilding, 31, 56, "anim/well", "DoAnim", 40, 0, 0,
-     "wellPrice", 5, "Well", "Well_Msg", "WellTooltipShop", "WellIcon", "WellImg", 152, 6, true, 26, "DoAnim"},
+     "wellPrice", 5, "Well", "Well_Msg", "WellTooltipShop", "WellIcon", "WellImg", 152, 6, true, 26, "DoAnim", "well"},
     // Fountains.
     {"smallfountain", kBuilding, 30, 40, "anim/fountain_small", nullptr, 160, 0, 0,
      "smallFountainPrice", 6, "SmallFountain", "SmallFountain_Msg", "SmallFountainTooltipShop", "SmallFountainIcon", "FountainSmallImg", 151, 5, false, 35},

@@ -46,6 +46,9 @@ struct Item {
     // The look a placed item's sprite is set back to before it goes (null:
     // none).
     const char* restLook = nullptr;
+    // The look a placed item's sprite plays once it stands in the garden
+    // (null: the one its kind chooses).
+    const char* placedLook = nullptr;
 
     bool ForSale() const { return priceKey != nullptr; }
     bool Grows() const { return plantCategory != 0; }

@@ -65,7 +65,7 @@ struct CHudSaveValues {
     static constexpr int32_t kMaxMessages = 18;
     static constexpr int32_t kFreeItems = 19;
     static constexpr int32_t kFreeVisitorItems = 5;
-    static constexpr int32_t kSalePrices = 5;  // "ticket", "lemonade", "hotdog", "toy", "shirt"
+    static constexpr int32_t kSalePrices = 5;  // the item catalogue's goods
     bool congratulationsShown = false;
     bool congratulationsPending = false;
     int32_t bronzeAwards = 0;
@@ -114,13 +114,13 @@ public:
     virtual bool BuyItem(TString name) = 0;
     // Clears the flag the garden screen's initialisation clears.
     virtual void ClearStartFlag() = 0;
-    // Sale price of a good ("ticket", "lemonade", "hotdog", "toy", "shirt"),
+    // Sale price of a good by its name in the item catalogue's goods list,
     // -1 for others (the shop's prices are CShopPrices').
     virtual int32_t GetSalePrice(TString name) = 0;
-    // Whether the shop offers the item of that name (its slot is unlocked): "lemonade", "hotdog", "tshirt", "toy",
-    // "bench", ...
+    // Whether the shop offers the item of that code name (its slot is unlocked): any item of the catalogue
+    // for sale.
     virtual bool IsSlotUnlocked(TString name) = 0;
-    // A visitor paid for the good ("ticket", "hotdog", "lemonade", "shirt", "toy"; empty: nothing is sold): the money
+    // A visitor paid for the good (its catalogue goods name; empty: nothing is sold): the money
     // sound plays, the good's sale price is added to the money and the counter counts.
     virtual void ShowSaleDollar(TString good) = 0;
     // Binds the HUD's "CPP_" Lua functions.

@@ -162,18 +162,17 @@ TEST_F(NpcTest, StayTimeByTemperamentAndThePurchase) {
         EXPECT_EQ(v->wishDeadline, INT32_MAX);
         v->wishMode = CNpc::kOutside;
     }
-    // The purchase: the chance at the good's price against a roll.
-    auto v = Make(CNpc::kWoman, 0, 0, 0, values);
+    // The purchase at a kiosk: the chance at the good's price against a roll.
     CNPCActionManager* manager = Manager();
     manager->values.wishToBuy[0] = 40;  // band of a bare garden
     hud.salePrices["lemonade"] = 4;     // 20 %: the base chance
     time.Push({40, 41});
-    EXPECT_TRUE(v->BuyAtKiosk(CNpc::kThirsty));
-    EXPECT_FALSE(v->BuyAtKiosk(CNpc::kThirsty));
+    EXPECT_TRUE(manager->BuysAtKiosk(CNpc::kThirsty));
+    EXPECT_FALSE(manager->BuysAtKiosk(CNpc::kThirsty));
     hud.salePrices["toy"] = 16;  // 80 %: 40 - 20 - 13
     time.Push({7, 8});
-    EXPECT_TRUE(v->BuyAtKiosk(CNpc::kToy));
-    EXPECT_FALSE(v->BuyAtKiosk(CNpc::kToy));
+    EXPECT_TRUE(manager->BuysAtKiosk(CNpc::kToy));
+    EXPECT_FALSE(manager->BuysAtKiosk(CNpc::kToy));
 }
 
 }  // namespace

@@ -221,6 +221,56 @@ TEST_F(SightTest, NeedRowsFromTheShopAndTheirOrder) {
     EXPECT_EQ(m->sortedNeeds[0][0].chance, 34);
 }
 
+TEST_F(SightTest, EachNeedIsMetByItsKioskOrABenchWithAFreeSeat) {
+    // Kiosks: 60 hot dog, 61 lemonade, 62 t-shirt, 63 toy; 52 the bench.
+    CItemBuild hotDog(33, 60), lemonade(33, 61), shirt(33, 62), toy(33, 63), bench(31, 52), well(31, 56);
+    CItemBuild fullBench(31, 52);
+    fullBench.useStateA = 0;
+    const CItem* items[] = {&hotDog, &lemonade, &shirt, &toy, &bench, &fullBench, &well, nullptr};
+    const struct {
+        int32_t need;
+        const CItem* meets;  // the one item that meets it
+    } cases[] = {{CNpc::kHungry, &hotDog}, {CNpc::kThirsty, &lemonade}, {CNpc::kTShirt, &shirt},
+                 {CNpc::kToy, &toy},       {CNpc::kTired, &bench},      {CNpc::kNoNeed, nullptr}};
+    for (const auto& c : cases)
+        for (const CItem* item : items)
+            EXPECT_EQ(Manager()->ServesNeed(item, c.need), item && item == c.meets)
+                << "need " << c.need << " item " << (item ? item->id : -1);
+}
+
+TEST_F(SightTest, TheServedVisitorStaysTheTargetWhileTheGoodsInHandMeetItsNeed) {
+    struct Gardener : CGardenerBase {};
+    Gardener player;
+    garden->gardener = &player;
+    CNPCActionManager* m = Manager();
+    m->visitors.push_back(visitor.get());
+    visitor->wishMode = CNpc::kSearchingNeed;
+    // A visitor without a body counts as under the pointer.
+    delete visitor->bodySprite;
+    visitor->bodySprite = nullptr;
+    // The goods in hand (an empty queue) by category: 21 t-shirt, 22 toy,
+    // 23 hot dog, 24 lemonade; 0 empty hands.
+    const struct {
+        int32_t need;
+        int32_t carried;
+        bool keeps;
+    } cases[] = {{CNpc::kThirsty, 24, true}, {CNpc::kThirsty, 23, false}, {CNpc::kHungry, 23, true},
+                 {CNpc::kHungry, 24, false}, {CNpc::kTShirt, 21, true},   {CNpc::kToy, 22, true},
+                 {CNpc::kToy, 21, false},    {CNpc::kThirsty, 0, true},   {CNpc::kTired, 24, false}};
+    for (const auto& c : cases) {
+        worldtest::TestItem goods(CItem::kTool, c.carried, c.carried);
+        gardener.carried = c.carried ? &goods : nullptr;
+        visitor->need = c.need;
+        garden->grid.visitorTarget = visitor.get();
+        EXPECT_FALSE(m->UpdateServedVisitor());
+        EXPECT_EQ(garden->grid.visitorTarget, c.keeps ? visitor.get() : nullptr) << c.need << " " << c.carried;
+        gardener.carried = nullptr;
+    }
+    garden->grid.visitorTarget = nullptr;
+    garden->gardener = nullptr;
+    m->visitors.clear();
+}
+
 TEST_F(SightTest, PurchaseChanceByBandAndPrice) {
     CNPCActionManager* m = Manager();
     m->values.limitMaxTotalWish[2] = 30;

@@ -94,6 +94,8 @@ TEST_F(BuildingsTest, SpritePositionsAndAreaMarkers) {
     EXPECT_EQ(store->vendorSprite->GetPosition(), TVec2(860, 815));
     EXPECT_EQ(store->vendorSprite->GetAnimation(), TString("Stand"));
     EXPECT_NE(store->smokeSprite, nullptr);
+    // A placed well swings its bucket.
+    EXPECT_EQ(Cell(30, 30)->item1->sprite->GetAnimation(), TString("well"));
 }
 
 TEST_F(BuildingsTest, WallPiecesAndTheTurnstileOffsetBelongToOneGarden) {
