@@ -3,7 +3,7 @@
 
 A component is a class: its header and every source named after it, alone or
 with a suffix (TWindow.h, TWindow.cpp and TWindowDraw.cpp; CGameWindow.h with
-CGameWindowDrag.cpp and CGameWindowClick.cpp, in any subfolder of a garden
+CGameWindowDraw.cpp and CGameWindowClick.cpp, in any subfolder of a garden
 library). A file whose name starts with several header names belongs to the
 longest (CGameWindowStateLists.cpp to CGameWindowState, not CGameWindow); a
 file named after no header is a component of its own. Component A uses B when

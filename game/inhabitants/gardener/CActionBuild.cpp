@@ -48,7 +48,7 @@ void SetGridValues(int32_t* values, int32_t l0, int32_t l1, int32_t l2) {
 CMapCell* TileOf(CMapCell* cell) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !cell) return cell;
-    CMapCell* anchor = garden->PeekCell(TVec2(float(cell->column), float(cell->row)), CGameWindowState::kSelectTile);
+    CMapCell* anchor = garden->grid.PeekCell(TVec2(float(cell->column), float(cell->row)), GardenGrid::kSelectTile);
     return anchor ? anchor : cell;
 }
 

@@ -23,7 +23,7 @@ namespace {
 CMapCell* SnapCell(int32_t x, int32_t y, int32_t mode) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !garden::IsInGrid(x, y)) return nullptr;
-    return garden->PeekCell(TVec2(float(x), float(y)), mode);
+    return garden->grid.PeekCell(TVec2(float(x), float(y)), mode);
 }
 
 bool IsValidWaypoint(const CMovePath& path, int32_t index) {
@@ -82,8 +82,8 @@ void CActionMove::UpdateEffect(CPlayer* walker) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !garden::IsInGrid(gx, gy)) return;
     const CMapCell* g = garden->grid.GetCell(gx, gy);
-    const CMapCell* s1 = SnapCell(gx, gy, CGameWindowState::kSelectTile);
-    const CMapCell* s2 = SnapCell(gx, gy, CGameWindowState::kSelectTileBelow);
+    const CMapCell* s1 = SnapCell(gx, gy, GardenGrid::kSelectTile);
+    const CMapCell* s2 = SnapCell(gx, gy, GardenGrid::kSelectTileBelow);
     const bool hole = s1 && s1->occClass == CMapCell::kHole;
     const CItem* s2Item = TopItem(s2);
     const bool grownBeside = s2Item && s2Item->stage == 5;

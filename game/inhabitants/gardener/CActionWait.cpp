@@ -18,7 +18,7 @@ void Snap(int32_t cx, int32_t cy, int32_t mode, int32_t* x, int32_t* y) {
     *y = cy;
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden) return;
-    if (CMapCell* cell = garden->PeekCell(TVec2(float(cx), float(cy)), mode)) {
+    if (CMapCell* cell = garden->grid.PeekCell(TVec2(float(cx), float(cy)), mode)) {
         *x = cell->column;
         *y = cell->row;
     }
@@ -67,9 +67,9 @@ TVec2 CActionWait::WorkPoint(const TVec2& click, int32_t approachMode, int32_t t
         int32_t mode, snap, dx, dy;
     };
     static constexpr Approach kApproaches[] = {
-        {1, CGameWindowState::kSelectTile, 20, 10},         {3, CGameWindowState::kSelectTile, 20, 50},
-        {4, CGameWindowState::kSelectWide, 50, 50},         {5, CGameWindowState::kSelectSmallFountain, 50, 90},
-        {6, CGameWindowState::kSelectBigFountain, 90, 170},
+        {1, GardenGrid::kSelectTile, 20, 10},         {3, GardenGrid::kSelectTile, 20, 50},
+        {4, GardenGrid::kSelectWide, 50, 50},         {5, GardenGrid::kSelectSmallFountain, 50, 90},
+        {6, GardenGrid::kSelectBigFountain, 90, 170},
     };
     for (const Approach& a : kApproaches) {
         if (a.mode != approachMode) continue;

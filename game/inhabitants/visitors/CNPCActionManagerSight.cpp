@@ -156,18 +156,18 @@ CMapCell* CNPCActionManager::AnchorCellOf(int32_t y, int32_t x, CMapCell* cells)
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden) return cell;
     const TVec2 point{float(x), float(y)};
-    int32_t mode = CGameWindowState::kSelectTile;
+    int32_t mode = GardenGrid::kSelectTile;
     if (cell->occCategory == CItemBuild::kStores || cell->occId == CItemBuild::kBench)
-        mode = CGameWindowState::kSelectWide;
+        mode = GardenGrid::kSelectWide;
     else if (cell->occId == CItemBuild::kSmallFountain)
-        mode = CGameWindowState::kSelectSmallFountain;
+        mode = GardenGrid::kSelectSmallFountain;
     else if (cell->occId == CItemBuild::kBigFountain)
-        mode = CGameWindowState::kSelectBigFountain;
+        mode = GardenGrid::kSelectBigFountain;
     else if (cell->occClass == CMapCell::kPlant && cell->occCategory != 21)
-        mode = CGameWindowState::kSelectTileBelow;
-    CMapCell* anchor = garden->PeekCell(point, mode);
-    if (mode == CGameWindowState::kSelectTileBelow && (!anchor || !anchor->GetItem(0)))
-        anchor = garden->PeekCell(point, CGameWindowState::kSelectTile);
+        mode = GardenGrid::kSelectTileBelow;
+    CMapCell* anchor = garden->grid.PeekCell(point, mode);
+    if (mode == GardenGrid::kSelectTileBelow && (!anchor || !anchor->GetItem(0)))
+        anchor = garden->grid.PeekCell(point, GardenGrid::kSelectTile);
     return anchor;
 }
 

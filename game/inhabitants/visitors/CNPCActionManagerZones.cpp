@@ -164,7 +164,7 @@ void CNPCActionManager::UpdatePlaces(CMapCell* cell, bool added) {
     if (!garden) return;
     if (!cell->GetItem(0)) {
         CMapCell* selected =
-            CGameLogic::Instance()->SelectTargetCell(TVec2(float(cell->column), float(cell->row)), cell);
+            CGameLogic::Instance()->SelectTargetCell(garden->grid, TVec2(float(cell->column), float(cell->row)), cell);
         if (selected) cell = selected;
     }
     CItem* item = cell->GetItem(0);

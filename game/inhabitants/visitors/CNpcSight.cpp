@@ -36,15 +36,15 @@ bool CNpc::IsInViewRect(const TVec2& c1, const TVec2& c2, const TVec2& p) const 
 bool CNpc::CanSeeItem(const TVec2& c1, const TVec2& c2, const CNpcCandidate* candidate, CMapCell*) {
     const CItem* item = candidate->item;
     if (!item) return false;
-    int32_t mode = CGameWindowState::kSelectTile, columns = 2, rows = 2;
+    int32_t mode = GardenGrid::kSelectTile, columns = 2, rows = 2;
     if (item->category == CItemBuild::kStores || item->id == CItemBuild::kBench) {
-        mode = CGameWindowState::kSelectWide;
+        mode = GardenGrid::kSelectWide;
         columns = 4;
     } else if (item->id == CItemBuild::kSmallFountain) {
-        mode = CGameWindowState::kSelectSmallFountain;
+        mode = GardenGrid::kSelectSmallFountain;
         columns = rows = 4;
     } else if (item->id == CItemBuild::kBigFountain) {
-        mode = CGameWindowState::kSelectBigFountain;
+        mode = GardenGrid::kSelectBigFountain;
         columns = rows = 8;
     } else if (item->classCode == CItem::kLitter) {
         mode = -1;
@@ -53,7 +53,7 @@ bool CNpc::CanSeeItem(const TVec2& c1, const TVec2& c2, const CNpcCandidate* can
     TVec2 anchor(std::trunc(candidate->cell.x), std::trunc(candidate->cell.y));
     CGameWindowState* garden = CGameWindowState::Instance();
     if (mode >= 0 && garden) {
-        if (const CMapCell* cell = garden->PeekCell(candidate->cell, mode))
+        if (const CMapCell* cell = garden->grid.PeekCell(candidate->cell, mode))
             anchor = TVec2(float(cell->column), float(cell->row));
     }
     for (int32_t dx = 0; dx < columns; ++dx)

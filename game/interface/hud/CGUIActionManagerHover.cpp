@@ -137,10 +137,10 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
         return false;
     }
     auto select = [&](int32_t mode) {
-        garden->SelectCell(TVec2(float(cx), float(cy)), mode);
+        garden->grid.SelectCell(TVec2(float(cx), float(cy)), mode);
         return garden->grid.selectedCell;
     };
-    CMapCell* selected = select(CGameWindowState::kSelectTile);
+    CMapCell* selected = select(GardenGrid::kSelectTile);
     if (!selected) return false;
 
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
@@ -167,13 +167,13 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     }
     // The selection grows to the occupant's footprint.
     if (c.occSize == 40 && c.occClass == CMapCell::kPlant && !selected->GetItem(0))
-        selected = select(CGameWindowState::kSelectTileBelow);
+        selected = select(GardenGrid::kSelectTileBelow);
     else if (c.occSize == 80)
-        selected = select(CGameWindowState::kSelectWide);
+        selected = select(GardenGrid::kSelectWide);
     else if (c.occSize == 160)
-        selected = select(CGameWindowState::kSelectSmallFountain);
+        selected = select(GardenGrid::kSelectSmallFountain);
     else if (c.occSize == 360)
-        selected = select(CGameWindowState::kSelectBigFountain);
+        selected = select(GardenGrid::kSelectBigFountain);
     if (!selected) return false;
     const int32_t sx = selected->column, sy = selected->row;
 
@@ -286,10 +286,9 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     else if (c.occId == 40)
         place(20 * sx + 40, 20 * sy + 40);
     else if (c.occId == 41) {
-        if (const CMapCell* s = select(CGameWindowState::kSelectBigFountain))
-            place(20 * s->column + 80, 20 * s->row + 80);
+        if (const CMapCell* s = select(GardenGrid::kSelectBigFountain)) place(20 * s->column + 80, 20 * s->row + 80);
     } else if (c.occCategory == kStoreCategory) {
-        if (const CMapCell* s = select(CGameWindowState::kSelectWide)) place(20 * s->column + 40, 20 * s->row + 20);
+        if (const CMapCell* s = select(GardenGrid::kSelectWide)) place(20 * s->column + 40, 20 * s->row + 20);
     } else if (c.occCategory == 30 || c.occId == kWellId)
         place(20 * sx + 20, 20 * sy + 20);
     else if (c.occId == 53 || c.occId == 54 || c.occClass == CMapCell::kTool || c.occClass == CMapCell::kLitter)

@@ -64,18 +64,18 @@ TVec2 CHudMarkers::ArrowPosition(int32_t x, int32_t y) {
     };
     Footprint footprint;
     if (mode >= 1 && mode <= 3)
-        footprint = {CGameWindowState::kSelectTile, 20, 20};
+        footprint = {GardenGrid::kSelectTile, 20, 20};
     else if (mode == 4)
-        footprint = {CGameWindowState::kSelectWide, 40, 20};
+        footprint = {GardenGrid::kSelectWide, 40, 20};
     else if (mode == 5)
-        footprint = {CGameWindowState::kSelectSmallFountain, 40, 40};
+        footprint = {GardenGrid::kSelectSmallFountain, 40, 40};
     else if (mode == 6)
-        footprint = {CGameWindowState::kSelectBigFountain, 80, 80};
+        footprint = {GardenGrid::kSelectBigFountain, 80, 80};
     else
         return TVec2();
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden) return TVec2();
-    garden->SelectCell(cell, footprint.select);
+    garden->grid.SelectCell(cell, footprint.select);
     const CMapCell* selected = garden->grid.selectedCell;
     if (!selected) return TVec2();
     return TVec2(float(selected->column * 20) + footprint.dx, float(selected->row * 20) + footprint.dy);

@@ -1,7 +1,10 @@
-// What the player holds.
+// What the player holds and what the player pays with: the hand and the
+// purse, the two things every purchase touches.
 #include "game/world/commands/CHand.h"
 
 #include <utility>
+
+#include "game/world/commands/CPurse.h"
 
 CHand& CHand::Get() {
     static CHand hand;
@@ -23,3 +26,22 @@ void CHand::Release() {
 }
 
 CPlacedPurchase CHand::TakePlaced() { return std::exchange(mPlaced, CPlacedPurchase()); }
+
+CPurse& CPurse::Get() {
+    static CPurse purse;
+    return purse;
+}
+
+void CPurse::Set(int32_t amount) {
+    if (amount < 0) {
+        mMoney = 0;
+        return;
+    }
+    mMoney = amount;
+    mCounting = true;
+}
+
+void CPurse::Start(int32_t amount) {
+    mMoney = amount;
+    mCounting = false;
+}

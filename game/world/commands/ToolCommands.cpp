@@ -56,9 +56,9 @@ CToolChoice Chosen(ToolCommand command, const CToolClick& click) {
 // The cell the command works on: the clicked cell itself for a visitor
 // waiting to be served, else the cell under the pointer re-selected for
 // the size of what stands on the clicked cell.
-CMapCell* TargetOf(CMapCell* clicked, const CMapCell* selected) {
+CMapCell* TargetOf(GardenGrid& grid, CMapCell* clicked, const CMapCell* selected) {
     if (WaitsForService(clicked->visitor)) return clicked;
-    return CGameLogic::Instance()->PeekTargetCell(ColumnRow(selected), clicked);
+    return CGameLogic::Instance()->PeekTargetCell(grid, ColumnRow(selected), clicked);
 }
 
 // A carried tool can be put down on what stands in the cell: seeds and a
@@ -201,7 +201,7 @@ void RunDig(CGameWindowState& garden, const CToolClick& click) {
     queue->SaveCell(queue->targetCell);
     queue->targetCell->digOrdered = true;
     queue->AddRecord(kActionDig);
-    garden.SelectCell(ColumnRow(queue->targetCell), CGameWindowState::kSelectTile);
+    garden.grid.SelectCell(ColumnRow(queue->targetCell), GardenGrid::kSelectTile);
     queue->targetCell = garden.grid.selectedCell;
     if (CGardenerStateLink* link = CGardenerStateLink::Get()) link->AddBuildTarget(queue->targetCell);
 }
@@ -305,9 +305,9 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
     // A closing hole; a store without a free place beside it.
     CItem* anchored = nullptr;
     if (cell->occCategory == CItemBuild::kStores)
-        anchored = garden.PeekCell(ColumnRow(cell), CGameWindowState::kSelectWide)->GetItem(0);
+        anchored = garden.grid.PeekCell(ColumnRow(cell), GardenGrid::kSelectWide)->GetItem(0);
     else if (cell->occClass == CMapCell::kHole)
-        anchored = garden.PeekCell(ColumnRow(cell), CGameWindowState::kSelectTile)->GetItem(0);
+        anchored = garden.grid.PeekCell(ColumnRow(cell), GardenGrid::kSelectTile)->GetItem(0);
     if (anchored && anchored->classCode == CItem::kHole && anchored->closing) return Refused(kHoleClosing);
     const bool storeRuleApplies = !(queueEmpty && (!held || IsStoreGoods(heldCategory)));
     if (const auto* store = dynamic_cast<const CItemBuild*>(anchored);
@@ -330,7 +330,7 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
         if (cell->occClass == CMapCell::kHole) return Refused(kBricksOnHole);
         if (cell->occId == CItemBuild::kRoad) {
             const auto* road = dynamic_cast<const CItemBuild*>(
-                garden.PeekCell(ColumnRow(cell), CGameWindowState::kSelectTile)->GetItem(0));
+                garden.grid.PeekCell(ColumnRow(cell), GardenGrid::kSelectTile)->GetItem(0));
             if (road && road->broken) return Refused(kBrokenRoad);
         }
     }
@@ -456,7 +456,7 @@ CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell
     if (!choice.check.ok) return choice;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     const CActionRecord* last = queue->records.empty() ? queue->lastRecord : queue->GetCurrentAction();
-    return ChooseToolCommand(garden, ReadToolClick(grid, TargetOf(clicked, selected), last, onCell));
+    return ChooseToolCommand(garden, ReadToolClick(grid, TargetOf(garden.grid, clicked, selected), last, onCell));
 }
 
 void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice) {

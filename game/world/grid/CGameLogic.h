@@ -3,10 +3,11 @@
 // tick (the gardener's queue, the visitors, the HUD), carries out the
 // requests other parts raise for the next tick, hands clicks to the
 // gardener's tool commands (game/world/commands/ToolCommands), owns the item
-// factory and tears the garden's singletons down.
+// factory and tears the garden's singletons down. A click becomes a command
+// in game/world/commands/ToolCommands.
 // Files: CGameLogic.cpp its life and the pointer cell; CGameLogicTick.cpp
 // the tick, the pointer test and the teardown; CGameLogicClick.cpp the
-// click's target cell and its way to the commands; CGameLogicFactory.cpp
+// click's target cell; CGameLogicFactory.cpp
 // the item factory and the lawn that turns into a hole. Singleton created
 // on first use. Main thread only.
 #include <cstdint>
@@ -17,6 +18,7 @@
 class CItem;
 class CMapCell;
 class CZone;
+struct GardenGrid;
 
 class CGameLogic {
 public:
@@ -42,22 +44,14 @@ public:
     // act on; SetPointerPos stores the point.
     bool IsPointerOverTarget(const TVec2& point, CMapCell* grid) const;
     void SetPointerPos(const TVec2& point) { pointerPos = point; }
-    // A left click with the gardener's tool on the clicked cell at world
-    // pixel (wx, wy): the tool click of game/world/commands/ToolCommands
-    // (checked, then the command it chose queued with its click arrow).
-    // True when a command was queued.
-    bool HandleToolClick(CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);
-    // The 14 ordered acceptance rules of a click on the cell (the gardener
-    // on it when he stands in the pointerPos cell).
-    bool CanActOnCell(CMapCell* grid, CMapCell* cell);
-    // The cell under a point (cell coordinates) re-selected for the size of
-    // what stands on the cell; PeekTargetCell answers it with the selection
-    // left as it was.
-    CMapCell* SelectTargetCell(const TVec2& point, CMapCell* cell);
-    CMapCell* PeekTargetCell(const TVec2& point, CMapCell* cell);
+    // The cell of the grid under a point (cell coordinates) re-selected for
+    // the size of what stands on the cell; PeekTargetCell answers it with the
+    // selection left as it was.
+    CMapCell* SelectTargetCell(GardenGrid& grid, const TVec2& point, CMapCell* cell);
+    CMapCell* PeekTargetCell(GardenGrid& grid, const TVec2& point, CMapCell* cell);
     // The layer-1 item of the cell, when due: sown lawn from stage 2 on
     // becomes a hole where it stood; a hole whose time is up is cleared.
-    void ReplaceGrassWithHole(CMapCell* cell, CMapCell* grid);
+    void ReplaceGrassWithHole(CMapCell* cell, GardenGrid& grid);
 
     // Whether the gardener stands in the cell whose column and row
     // pointerPos holds, or in the cell (column, row) (false without a

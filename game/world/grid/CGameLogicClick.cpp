@@ -1,11 +1,10 @@
 // CGameLogic: a click with the gardener's tool: the target cell the click
-// works on. Its way into the tool commands (CanActOnCell, HandleToolClick)
-// is defined with them, in game/world/commands/ToolCommandEntries.cpp.
+// works on.
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CPointerLink.h"
-#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/GardenGrid.h"
 
 namespace {
 
@@ -15,15 +14,14 @@ bool IsHoleRoadOrGrass(int32_t klass, int32_t id) {
 
 }  // namespace
 
-CMapCell* CGameLogic::PeekTargetCell(const TVec2& point, CMapCell* cell) {
-    CGameWindowState* garden = CGameWindowState::Instance();
+CMapCell* CGameLogic::PeekTargetCell(GardenGrid& grid, const TVec2& point, CMapCell* cell) {
     switch (cell->occSize) {
         case garden::kSizeWide:
-            return garden->PeekCell(point, CGameWindowState::kSelectWide);
+            return grid.PeekCell(point, GardenGrid::kSelectWide);
         case garden::kSizeSmallFountain:
-            return garden->PeekCell(point, CGameWindowState::kSelectSmallFountain);
+            return grid.PeekCell(point, GardenGrid::kSelectSmallFountain);
         case garden::kSizeBigFountain:
-            return garden->PeekCell(point, CGameWindowState::kSelectBigFountain);
+            return grid.PeekCell(point, GardenGrid::kSelectBigFountain);
         case garden::kSizeTile:
             break;
         default:
@@ -31,10 +29,10 @@ CMapCell* CGameLogic::PeekTargetCell(const TVec2& point, CMapCell* cell) {
     }
     CMapCell* selected = nullptr;
     if (cell->occClass == CMapCell::kPlant && cell->occCategory != 21) {
-        selected = garden->PeekCell(point, CGameWindowState::kSelectTileBelow);
-        if (!selected->GetItem(0)) selected = garden->PeekCell(point, CGameWindowState::kSelectTile);
+        selected = grid.PeekCell(point, GardenGrid::kSelectTileBelow);
+        if (!selected->GetItem(0)) selected = grid.PeekCell(point, GardenGrid::kSelectTile);
     } else {
-        selected = garden->PeekCell(point, CGameWindowState::kSelectTile);
+        selected = grid.PeekCell(point, GardenGrid::kSelectTile);
     }
     CPointerLink* pointer = CPointerLink::Get();
     if (pointer && pointer->IsHoverMarkerVisible()) return selected;
@@ -45,8 +43,7 @@ CMapCell* CGameLogic::PeekTargetCell(const TVec2& point, CMapCell* cell) {
     return selected;
 }
 
-CMapCell* CGameLogic::SelectTargetCell(const TVec2& point, CMapCell* cell) {
-    CGameWindowState* garden = CGameWindowState::Instance();
-    garden->grid.selectedCell = PeekTargetCell(point, cell);
-    return garden->grid.selectedCell;
+CMapCell* CGameLogic::SelectTargetCell(GardenGrid& grid, const TVec2& point, CMapCell* cell) {
+    grid.selectedCell = PeekTargetCell(grid, point, cell);
+    return grid.selectedCell;
 }

@@ -57,22 +57,21 @@ CItem* CGameLogic::CreateItem(int32_t classCode, int32_t category, CMapCell* cel
     return item;
 }
 
-void CGameLogic::ReplaceGrassWithHole(CMapCell* cell, CMapCell* grid) {
+void CGameLogic::ReplaceGrassWithHole(CMapCell* cell, GardenGrid& garden) {
     CItem* item = cell ? cell->GetItem(1) : nullptr;
-    CGameWindowState* garden = CGameWindowState::Instance();
-    if (!item || !garden) return;
+    if (!item) return;
     if (item->classCode == CItem::kPlant && item->category == 23 && item->id == 110 && item->stage >= 2) {
         // Sown lawn that died back: a hole takes its place and its shape.
-        garden->grid.RemoveItem(item);
+        garden.RemoveItem(item);
         auto* hole = new CItemHole(216);
         cell->SetItem(hole, 0);
         if (CItem* top = cell->GetItem(0)) {
             top->classCode = CItem::kHole;
             top->reserved = false;
         }
-        garden->grid.items.push_back(hole);
+        garden.items.push_back(hole);
         hole->replacedClass = CItem::kHole;
-        hole->OccupyCells(cell->row, cell->column, grid);
+        hole->OccupyCells(cell->row, cell->column, garden.cells);
         hole->updatePending = true;
         hole->closing = true;
         hole->big = true;
@@ -81,7 +80,7 @@ void CGameLogic::ReplaceGrassWithHole(CMapCell* cell, CMapCell* grid) {
         delete item;
     } else if (item->classCode == CItem::kHole) {
         item->updatePending = false;
-        garden->grid.RemoveItem(item);
-        CItemHole::ClearFootprint(cell->row, cell->column, grid, 0);
+        garden.RemoveItem(item);
+        CItemHole::ClearFootprint(cell->row, cell->column, garden.cells, 0);
     }
 }

@@ -6,13 +6,13 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CLakeManager.h"
 #include "game/world/items/CZone.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
-#include "game/world/screen/CGameWindowState.h"
 
 void CGameLogic::Update(CMapCell* grid) {
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
@@ -29,8 +29,7 @@ void CGameLogic::Update(CMapCell* grid) {
     queue->Update(grid);
     if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->Update(grid);
     if (CHudLink* hud = CHudLink::Get()) {
-        CGameWindowState* garden = CGameWindowState::Instance();
-        hud->Update(grid, pointerOverTarget, pointerPos, garden ? garden->gardener : nullptr);
+        hud->Update(grid, pointerOverTarget, pointerPos, gardenstate::Gardener());
     }
 }
 
@@ -41,9 +40,8 @@ bool CGameLogic::IsPointerOverTarget(const TVec2& point, CMapCell* grid) const {
     if (CPointerLink* pointer = CPointerLink::Get()) {
         if (pointer->IsHoverMarkerVisible()) return true;
         CItem* held = nullptr;
-        CGameWindowState* garden = CGameWindowState::Instance();
-        if (CGardenerLink* link = CGardenerLink::Get(); link && garden && garden->gardener)
-            held = link->GetCarriedItem(garden->gardener);
+        if (CGardenerLink* link = CGardenerLink::Get(); link && gardenstate::Gardener())
+            held = link->GetCarriedItem(gardenstate::Gardener());
         if (pointer->IsCellInGardenerAction(held, 11)) return true;
     }
     if (cell->occClass == CMapCell::kEmpty) return false;

@@ -29,7 +29,7 @@ constexpr int32_t kGrass = 23;
 CMapCell* Select(CMapCell* cell, int32_t mode) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !cell) return cell;
-    garden->SelectCell(TVec2(float(cell->column), float(cell->row)), mode);
+    garden->grid.SelectCell(TVec2(float(cell->column), float(cell->row)), mode);
     return garden->grid.selectedCell;
 }
 
@@ -312,12 +312,12 @@ void CPlayerActionManager::PrewriteOccupants(int32_t classCode, int32_t category
     if (pc >= 11 && pc <= 14) {
         size = garden::kSizeTile;
         CMapCell* origin = targetCell;
-        CMapCell* a = Select(origin, CGameWindowState::kSelectTile);
-        CMapCell* b = Select(origin, CGameWindowState::kSelectTileBelow);
+        CMapCell* a = Select(origin, GardenGrid::kSelectTile);
+        CMapCell* b = Select(origin, GardenGrid::kSelectTileBelow);
         const CItem* bTop = b ? b->GetItem(0) : nullptr;
         const bool grownBelow = bTop && bTop->classCode == CItem::kPlant && bTop->stage >= 3;
         targetCell = (a && !a->GetItem(0) && grownBelow) ? b : a;
-        CMapCell* anchor = Select(origin, CGameWindowState::kSelectTile);
+        CMapCell* anchor = Select(origin, GardenGrid::kSelectTile);
         x0 = anchor->column;
         y0 = anchor->row;
     }
@@ -340,7 +340,7 @@ void CPlayerActionManager::RestoreOccupants(CActionRecord* record, CMapCell* gri
     if (!record) return;
     const int32_t code = record->code;
     if (code != kActionPick && code != kActionTakeGoods && code != kActionDrop && code != kActionServe)
-        targetCell = Select(record->cell, CGameWindowState::kSelectTile);
+        targetCell = Select(record->cell, GardenGrid::kSelectTile);
     const CItemDesc& target = record->targetDesc;
     if (code == kActionDig && record->cell &&
         (target.category == kFlowers || target.category == kBushes || target.category == kTrees ||
@@ -393,18 +393,18 @@ void CPlayerActionManager::MarkReservation(CActionRecord* record, bool reserve) 
         case kActionWaterPlant:
         case kActionRepairRoad:
         case kActionRefill:
-            mode = CGameWindowState::kSelectTile, columns = rows = 2;
+            mode = GardenGrid::kSelectTile, columns = rows = 2;
             break;
         case kActionClean:
             if (ti == 47 || ti == 48 || ti == 49)
-                mode = CGameWindowState::kSelectTile, columns = rows = 2;
+                mode = GardenGrid::kSelectTile, columns = rows = 2;
             else if (ti == 40)
-                mode = CGameWindowState::kSelectSmallFountain, columns = rows = 4;
+                mode = GardenGrid::kSelectSmallFountain, columns = rows = 4;
             else if (ti == 41)
-                mode = CGameWindowState::kSelectBigFountain, columns = rows = 8;
+                mode = GardenGrid::kSelectBigFountain, columns = rows = 8;
             break;
         case kActionTakeGoods:
-            mode = CGameWindowState::kSelectWide, columns = 4, rows = 2;
+            mode = GardenGrid::kSelectWide, columns = 4, rows = 2;
             break;
         default:
             break;

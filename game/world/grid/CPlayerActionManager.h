@@ -143,11 +143,6 @@ public:
     // Deletes the record at i; ClearRecords deletes them all.
     void EraseRecord(int32_t i);
     void ClearRecords();
-    // The command builder: the click (clickPos, targetCell, lastRecord set
-    // by the caller) is checked and becomes the one command the check
-    // chose (game/world/commands/ToolCommands); true unless the garden,
-    // the grid or the target cell is missing.
-    bool BuildCommand(CMapCell* grid);
     // The steps of every command's run (CPlayerActionManagerBuild.cpp).
     // BeginCommand: the new record's index, the target and predicted tool
     // descriptors, the work-cell search (with its store flag and store

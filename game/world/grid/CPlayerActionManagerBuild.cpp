@@ -37,7 +37,7 @@ bool IsGood(int32_t category) { return category >= 21 && category <= 24; }
 TVec2 WorkCellPoint(const CMapCell* cell) { return TVec2(float(cell->column), float(cell->row)); }
 
 CMapCell* PeekAnchor(CMapCell* cell, int32_t mode) {
-    return CGameWindowState::Instance()->PeekCell(WorkCellPoint(cell), mode);
+    return CGameWindowState::Instance()->grid.PeekCell(WorkCellPoint(cell), mode);
 }
 
 CMapCell* CellAt(CMapCell* grid, int32_t x, int32_t y) {
@@ -76,7 +76,7 @@ CWorkCells SearchWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool store
     CWorkCells result;
     if (cell->occCategory == kStores && storeMode) {
         result.aroundStore = true;
-        CMapCell* anchorCell = PeekAnchor(cell, CGameWindowState::kSelectWide);
+        CMapCell* anchorCell = PeekAnchor(cell, GardenGrid::kSelectWide);
         const int32_t x0 = anchorCell->column, y0 = anchorCell->row;
         result.store = dynamic_cast<CItemBuild*>(anchorCell->GetItem(0));
         // Left of the store, in front of it, right of it.
@@ -96,7 +96,7 @@ CWorkCells SearchWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool store
                 }
         return result;
     }
-    CMapCell* anchorCell = PeekAnchor(cell, CGameWindowState::kSelectTile);
+    CMapCell* anchorCell = PeekAnchor(cell, GardenGrid::kSelectTile);
     const int32_t x0 = anchorCell->column, y0 = anchorCell->row;
     switch (g) {
         case kShovel: {
@@ -149,8 +149,8 @@ bool FindWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool storeMode) {
     if (!grid || !cell) return false;
     const CWorkCells result = SearchWorkCells(grid, g, cell, storeMode);
     // The search leaves the selection on the anchor it searched from.
-    CGameWindowState::Instance()->SelectCell(
-        WorkCellPoint(cell), result.aroundStore ? CGameWindowState::kSelectWide : CGameWindowState::kSelectTile);
+    CGameWindowState::Instance()->grid.SelectCell(
+        WorkCellPoint(cell), result.aroundStore ? GardenGrid::kSelectWide : GardenGrid::kSelectTile);
     if (result.aroundStore) {
         // The free cell becomes the store state's target (the store's own
         // search wants none); the store remembers whether it had one.
@@ -211,7 +211,7 @@ void CPlayerActionManager::QueueTakeGoods() {
 
 void CPlayerActionManager::QueueWalk() {
     CGameWindowState* garden = CGameWindowState::Instance();
-    garden->SelectCell(clickPos, CGameWindowState::kSelectWorld);
+    garden->grid.SelectCell(clickPos, GardenGrid::kSelectWorld);
     targetCell = garden->grid.selectedCell;
     approachMode = 0;
     if (clickCount > 1 && lastRecord && lastRecord->code == kActionWalk) {

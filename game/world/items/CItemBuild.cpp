@@ -196,7 +196,7 @@ void CItemBuild::RemoveFromStatistics() { CStatistics::Instance().OnBuildingRemo
 bool CItemBuild::IsFullRoadTile(int32_t row, int32_t column, CMapCell* grid) {
     int32_t x = garden::TileAnchor(column), y = garden::TileAnchor(row);
     if (CGameWindowState* state = CGameWindowState::Instance()) {
-        state->SelectCell(TVec2(float(column), float(row)), CGameWindowState::kSelectTile);
+        state->grid.SelectCell(TVec2(float(column), float(row)), GardenGrid::kSelectTile);
         if (state->grid.selectedCell) {
             x = state->grid.selectedCell->column;
             y = state->grid.selectedCell->row;

@@ -11,14 +11,8 @@
 #include "game/world/items/CItem.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CAnimalLink.h"
-#include "game/world/screen/CGameWindowState.h"
 
 namespace {
-
-int32_t Clock() {
-    CGameWindowState* garden = CGameWindowState::Instance();
-    return garden ? garden->clock.gameClock : 0;
-}
 
 bool IsWildGrass(const CItem* item) {
     return item && item->classCode == CItem::kPlant && item->category == CZone::kGrassCategory &&
@@ -66,7 +60,7 @@ void CZone::Update(CMapCell* grid) {
 
 void CZone::StartWalk(Walk walk) const {
     walk.spawning = true;
-    walk.deadline = Clock() + walk.wait;
+    walk.deadline = gardenstate::Clock() + walk.wait;
 }
 
 void CZone::WalkStep(Walk walk, CMapCell* grid) {
@@ -82,14 +76,14 @@ void CZone::WalkStep(Walk walk, CMapCell* grid) {
     if (!member->tree || member->tree->stage < 5) return;
     if (!walk.armed) {
         walk.armed = true;
-        walk.deadline = Clock() + walk.wait;
+        walk.deadline = gardenstate::Clock() + walk.wait;
         return;
     }
-    if (Clock() < walk.deadline) return;
+    if (gardenstate::Clock() < walk.deadline) return;
 
     if (!TreeHasGuest(member->tree, walk.orchid) && ShareChancePasses(walk.count)) {
         if (walk.orchid) {
-            const int32_t id = CGameWindowState::RandomInt(kFirstOrchidId, kLastOrchidId);
+            const int32_t id = gardenstate::RandomInt(kFirstOrchidId, kLastOrchidId);
             CMapCell* cell = TreeCell(member, grid);
             if (cell) {
                 if (CItem* orchid = CPlantHooks::Create(kOrchidCategory, id)) {
@@ -140,7 +134,7 @@ CMapCell* CZone::TreeCell(const CZoneMember* member, CMapCell* grid) {
 
 bool CZone::ShareChancePasses(int32_t count) const {
     const int32_t share = memberCount > 0 ? count * 100 / memberCount : 0;
-    const int32_t roll = CGameWindowState::RandomInt(0, 100);
+    const int32_t roll = gardenstate::RandomInt(0, 100);
     if (share <= 20) return true;
     if (share <= 50) return roll >= 30;
     if (share <= 70) return roll >= 50;
@@ -151,7 +145,7 @@ bool CZone::RabbitChancePasses() const {
     bool passes = true;
     for (const CZoneMember* member : members) {
         const int32_t n = CPlantHooks::WatcherCount(member->tree);
-        const int32_t roll = CGameWindowState::RandomInt(0, 100);
+        const int32_t roll = gardenstate::RandomInt(0, 100);
         const bool memberPasses = n <= 1 || (n <= 3 && roll >= 30) || (n <= 6 && roll >= 50) || (n == 7 && roll >= 70);
         passes = passes && memberPasses;
     }
@@ -159,7 +153,7 @@ bool CZone::RabbitChancePasses() const {
 }
 
 void CZone::GrassPass(CMapCell* grid) {
-    if (Clock() < grassTime) return;
+    if (gardenstate::Clock() < grassTime) return;
     const int32_t count = std::min(memberCount, int32_t(members.size()));
     for (int32_t m = 0; m < count; ++m) {
         for (CMapCell* cell : members[size_t(m)]->cells) {
@@ -191,7 +185,7 @@ void CZone::GrassPass(CMapCell* grid) {
 }
 
 void CZone::RabbitPass() {
-    if (Clock() < rabbitTime) return;
+    if (gardenstate::Clock() < rabbitTime) return;
     CAnimalLink* link = CAnimalLink::Get();
     const int32_t count = std::min(memberCount, int32_t(members.size()));
     for (int32_t m = 0; m < count; ++m) {

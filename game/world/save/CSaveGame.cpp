@@ -186,7 +186,7 @@ void CollectItems(CGameWindowState& g, CSaveFile* f) {
         Log("Save: the item in hand lies outside the garden (%d, %d) and is not saved", x, y);
         return;
     }
-    g.SelectCell(TVec2(float(x), float(y)), 1);
+    g.grid.SelectCell(TVec2(float(x), float(y)), 1);
     const CMapCell* cell = g.grid.GetCell(x, y);
     f->items.push_back(RecordOf(cell, hand.item, cell->GetItem(1) ? 3 : 2));
 }

@@ -10,9 +10,9 @@
 // Files: CGameWindow.cpp construction, Init, ClearAll, teardown, the Lua
 // functions and the tutorial window; CGameWindowTick.cpp the tick;
 // CGameWindowDraw.cpp the draw pass and the dragged item;
-// CGameWindowClick.cpp the garden click and the trash tool;
-// CGameWindowDrag.cpp drag clicks and bought items; CGameWindowInput.cpp
-// the cursor, the right button and leaving the drag and delete modes.
+// CGameWindowClick.cpp the garden click, the trash tool and the drag
+// tool's clicks (putting down and lifting); CGameWindowInput.cpp the
+// cursor, the right button and leaving the drag and delete modes.
 //
 // While a screen lives it is the shell's garden (TGardenLink) and the
 // sprites' garden view (Quel::GardenView); its destructor takes both away,
@@ -155,7 +155,7 @@ public:
     static bool IsTintedRed(const CItem* item);
     void DrawGroundTools();
 
-    // Clicks (CGameWindowClick.cpp, CGameWindowDrag.cpp, CGameWindowInput.cpp).
+    // Clicks (CGameWindowClick.cpp, CGameWindowInput.cpp).
     void DeleteDraggedItem();
     void HandleDragClick(const TPoint& point);
     void CancelDragAndDelete() override;

@@ -7,9 +7,9 @@
 // camera's values (ViewCamera), the bird (BirdFlight) and the music's timing
 // (MusicTiming); beside them the gardener, the save file's flags and the
 // screen's few flags of its own. With them go the operations every part of
-// the garden leans on: the garden's random integer, the list removals, the
-// cell selection, the placement and the tutorial's steps. Saving and loading
-// are the save's (game/world/save/CSaveGame.h).
+// the garden leans on: the garden's random integer, the placement and the
+// tutorial's steps (the cell selection and the item lists are the grid's).
+// Saving and loading are the save's (game/world/save/CSaveGame.h).
 // CGameWindow (game/world/screen, a Quel::Window) derives from it and adds
 // the window, its frame timer, sounds and background; rules code (grid,
 // items, paths, statistics, the save file) reaches the state through
@@ -46,17 +46,6 @@ class CGardenerBase;
 
 class CGameWindowState {
 public:
-    // The cell-selection modes: 0 world pixels, else cell coordinates and the
-    // footprint class of the item concerned.
-    enum SelectMode : int32_t {
-        kSelectWorld = 0,
-        kSelectTile = 1,       // 2 x 2
-        kSelectTileBelow = 2,  // 2 x 2, then one row lower
-        kSelectWide = 3,       // 4 x 2
-        kSelectSmallFountain = 4,
-        kSelectBigFountain = 5,
-    };
-
     // Builds the 6,400 cells, tells each its column and row, registers the
     // singleton when none is registered, and starts the tutorial at
     // "Welcome" with autosave on.
@@ -77,16 +66,6 @@ public:
     // The same draw from a given seed.
     static int32_t RandomIntFromSeed(uint32_t seed, int32_t lo, int32_t hi);
 
-    // Sets selectedCell from a point (see the .cpp): mode 0 takes world
-    // pixels, modes 1 to 5 cell coordinates with the footprint clamp and the
-    // snap to the anchor of a multi-cell item. selectedCell always ends on a
-    // cell of the grid.
-    void SelectCell(const TVec2& point, int32_t mode);
-    // The cell SelectCell would select, with selectedCell left as it was:
-    // for the inhabitants, whose look-ups must not move the player's
-    // selection.
-    CMapCell* PeekCell(const TVec2& point, int32_t mode);
-
     // Accessors.
     TString GetTutorialStep() const { return tutorial.step; }
     void SetTutorialStep(TString step) { tutorial.step = step; }
@@ -106,7 +85,7 @@ public:
     // its cells, its sprites, and a tool's entry in the queue's tool table.
     // When there is no item to place (the factory made none, the hand holds
     // none) nothing is placed and it is logged. selectedCell ends on the
-    // anchor (see CGameWindowStatePlace.cpp).
+    // anchor (see CGameWindowStatePlacement.cpp).
     void PlaceItem(int32_t row, int32_t column, int32_t classCode, int32_t category, int32_t id, int32_t mode);
     // The park's fixed structures: two turnstiles, the entry, twelve wall
     // pieces and the 19 roads inside the entry with their shapes; the roads

@@ -142,7 +142,7 @@ void CGameWindow::UpdateGarden() {
                 const bool hole = item->classCode == CItem::kHole;
                 if ((item->closing && !hole) ||
                     (hole && item->closing && clock >= static_cast<CItemHole*>(item)->closeDeadline))
-                    CGameLogic::Instance()->ReplaceGrassWithHole(cell, grid.cells);
+                    CGameLogic::Instance()->ReplaceGrassWithHole(cell, grid);
                 else
                     item->Update(y, x, grid.cells);
             }

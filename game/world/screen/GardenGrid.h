@@ -1,8 +1,8 @@
 #pragma once
 // GardenGrid: the garden's 80 x 80 cells and what lies on them as the world
-// tick walks it: the selected cell, the item lists, the item the drag and
-// delete tools act on, the placement check's marks and refusal, and the
-// visitor the gardener can serve now.
+// tick walks it: the selected cell and the selection from a point, the item
+// lists, the item the drag and delete tools act on, the placement check's
+// marks and refusal, and the visitor the gardener can serve now.
 //
 // Ownership: the grid's cells are owned by the garden state that holds the
 // grid (cells points into its store). The lists and vectors hold items they
@@ -11,6 +11,7 @@
 #include <list>
 #include <vector>
 
+#include "engine/foundation/TVec.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 
@@ -18,8 +19,29 @@ class CItem;
 class CVisitorBase;
 
 struct GardenGrid {
+    // The cell-selection modes: 0 world pixels, else cell coordinates and the
+    // footprint class of the item concerned.
+    enum SelectMode : int32_t {
+        kSelectWorld = 0,
+        kSelectTile = 1,       // 2 x 2
+        kSelectTileBelow = 2,  // 2 x 2, then one row lower
+        kSelectWide = 3,       // 4 x 2
+        kSelectSmallFountain = 4,
+        kSelectBigFountain = 5,
+    };
+
     // Cell (x, y); the caller keeps x and y inside the grid.
     CMapCell* GetCell(int32_t x, int32_t y) const { return &cells[garden::CellIndex(x, y)]; }
+
+    // Sets selectedCell from a point (GardenGridSelect.cpp): mode 0 takes
+    // world pixels, modes 1 to 5 cell coordinates with the footprint clamp
+    // and the snap to the anchor of a multi-cell item (the hand's held kind
+    // counts as well). selectedCell always ends on a cell of the grid.
+    void SelectCell(const TVec2& point, int32_t mode);
+    // The cell SelectCell would select, with selectedCell left as it was:
+    // for the inhabitants and the queue, whose look-ups must not move the
+    // player's selection.
+    CMapCell* PeekCell(const TVec2& point, int32_t mode);
 
     // Item lists: every operation only unlinks (no item is deleted) and is a
     // no-op for an item that is not listed. The vector removals keep the

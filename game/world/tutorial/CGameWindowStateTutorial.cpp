@@ -148,7 +148,7 @@ void CGameWindowState::SetTutorialTarget(CMapCell* cell) {
         return;
     }
     if (cell->occSize == 40) {
-        SelectCell(TVec2(float(cell->column), float(cell->row)), kSelectTile);
+        grid.SelectCell(TVec2(float(cell->column), float(cell->row)), GardenGrid::kSelectTile);
         tutorial.cell = grid.selectedCell;
         return;
     }
@@ -196,7 +196,8 @@ void CGameWindowState::AdvanceTutorial() {
             tutorial.step = TString("PlantTree");
             SetTutorialTarget(grid.GetCell(18, 18));
             CHudLink* hud = CHudLink::Get();
-            if (hud && hud->GetHandItem().sprite) SelectCell(hud->GetHandSpritePosition(), kSelectWorld);
+            if (hud && hud->GetHandItem().sprite)
+                grid.SelectCell(hud->GetHandSpritePosition(), GardenGrid::kSelectWorld);
         }
     } else {
         AdvanceByTable();

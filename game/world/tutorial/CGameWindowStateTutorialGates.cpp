@@ -68,7 +68,7 @@ void WarnRefusedClick(CGameWindowState& garden) {
     CMessageLink* messages = CMessageLink::Get();
     if (!messages || messages->IsWarningShown()) return;
     if (gardenstate::IsGardenerAtWork()) return;
-    garden.SelectCell(garden.pointer.world, CGameWindowState::kSelectWorld);
+    garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
     const CMapCell* cell = garden.grid.selectedCell;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
     if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) {
@@ -114,9 +114,9 @@ bool CGameWindowState::CheckTutorialCell(CMapCell* cell) {
             match = cell == tutorial.cell;
             break;
         case Match::kAnchor: {
-            SelectCell(CellPoint(cell), kSelectTile);
+            grid.SelectCell(CellPoint(cell), GardenGrid::kSelectTile);
             CMapCell* clicked = grid.selectedCell;
-            SelectCell(CellPoint(tutorial.cell), kSelectTile);
+            grid.SelectCell(CellPoint(tutorial.cell), GardenGrid::kSelectTile);
             match = clicked == grid.selectedCell;
             break;
         }

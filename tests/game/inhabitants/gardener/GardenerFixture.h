@@ -27,6 +27,7 @@
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 #include "tests/game/world/fakes/FakeLinks.h"
+#include "tests/game/world/fakes/QueuedToolCommand.h"
 #include "tests/game/world/fakes/ScriptedGardenTime.h"
 #include "tests/harness/TestHarness.h"
 
@@ -152,7 +153,7 @@ public:
         if (!queue->records.empty()) queue->lastRecord = queue->GetCurrentAction();
         queue->clickPos = garden::CellCentre(x, y);
         queue->targetCell = Cell(x, y);
-        queue->BuildCommand(grid);
+        worldtest::QueueToolCommand(state, grid);
     }
     // One world tick of the gardener; the clock moves one frame first.
     void Tick() {

@@ -10,6 +10,7 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemTool.h"
+#include "tests/game/world/fakes/QueuedToolCommand.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(GardenerScreenTest, ShovelDigThroughTheChoiceLeavesAHoleInTheGarden) {
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     queue->clickPos = TVec2(610, 610);
     queue->targetCell = cell;
-    queue->BuildCommand(window->grid.cells);
+    worldtest::QueueToolCommand(*window, window->grid.cells);
     ASSERT_EQ(queue->GetActionCount(), 1);
     // He stands where he works (the walk is not what this test is about).
     const CActionRecord* record = queue->records[0];

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../fakes/FakeLinks.h"
+#include "../fakes/QueuedToolCommand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
@@ -78,7 +79,7 @@ public:
         if (!queue->records.empty()) queue->lastRecord = queue->GetCurrentAction();
         queue->clickPos = garden::CellCentre(x, y);
         queue->targetCell = Cell(x, y);
-        queue->BuildCommand(grid);
+        QueueToolCommand(state, grid);
     }
     CActionRecord* Newest() { return queue->GetCurrentAction(); }
 

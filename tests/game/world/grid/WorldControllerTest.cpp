@@ -5,6 +5,7 @@
 
 #include "../fakes/TestItem.h"
 #include "QueueFixture.h"
+#include "game/world/commands/ToolCommands.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/ItemCells.h"
@@ -19,7 +20,7 @@ public:
     CGameLogic* logic = CGameLogic::Instance();
     bool Accepts(int32_t x, int32_t y) {
         logic->pointerPos = TVec2(float(x), float(y));
-        return logic->CanActOnCell(grid, Cell(x, y));
+        return commands::CheckToolCell(state, Cell(x, y), logic->IsGardenerOnPointerCell()).ok;
     }
     TestItem* PutItem(int32_t x, int32_t y, int32_t k, int32_t c, int32_t i, int32_t size, int32_t w = 1,
                       int32_t h = 1) {
@@ -100,7 +101,7 @@ TEST_F(WorldControllerTest, AStoreWithoutAFreePlaceRefusesAToolButNotEmptyHands)
 TEST_F(WorldControllerTest, AClickBecomesACommandWithItsArrow) {
     Hold(11);
     state.grid.selectedCell = Cell(10, 10);
-    EXPECT_TRUE(logic->HandleToolClick(Cell(10, 10), grid, 205, 207));
+    EXPECT_TRUE(commands::ToolClick(state, Cell(10, 10), grid, 205, 207));
     ASSERT_EQ(queue->GetActionCount(), 1);
     EXPECT_EQ(Newest()->code, kActionDig);
     EXPECT_EQ(Newest()->clickPos, TVec2(205, 207));
@@ -108,7 +109,7 @@ TEST_F(WorldControllerTest, AClickBecomesACommandWithItsArrow) {
     // Refused: nothing is queued and no arrow shows.
     hud.calls.clear();
     state.grid.selectedCell = Cell(40, 40);
-    EXPECT_FALSE(logic->HandleToolClick(Cell(40, 40), grid, 805, 805));
+    EXPECT_FALSE(commands::ToolClick(state, Cell(40, 40), grid, 805, 805));
     EXPECT_EQ(queue->GetActionCount(), 1);
     EXPECT_TRUE(hud.calls.empty());
 }
@@ -117,10 +118,10 @@ TEST_F(WorldControllerTest, AMergedWalkMovesTheArrowInsteadOfMakingOne) {
     Hold(0);
     hud.pointer.hoverMarkerVisible = false;
     state.grid.selectedCell = Cell(10, 10);
-    logic->HandleToolClick(Cell(10, 10), grid, 205, 205);
+    commands::ToolClick(state, Cell(10, 10), grid, 205, 205);
     hud.calls.clear();
     state.grid.selectedCell = Cell(12, 12);
-    logic->HandleToolClick(Cell(12, 12), grid, 245, 245);
+    commands::ToolClick(state, Cell(12, 12), grid, 245, 245);
     EXPECT_EQ(queue->GetActionCount(), 1);
     EXPECT_FALSE(queue->walkMerged) << "cleared by the feedback";
     EXPECT_TRUE(queue->walkMergedMarker);
@@ -131,12 +132,12 @@ TEST_F(WorldControllerTest, TheTargetCellOfAGrownFlowerIsTheRowBelowItsTile) {
     hud.pointer.hoverMarkerVisible = true;
     Occupy(10, 10, 2, 2, 2, 20, 80, 40);
     Cell(10, 11)->SetItem(new TestItem(2, 20, 80), 0);
-    EXPECT_EQ(logic->SelectTargetCell(TVec2(11, 10), Cell(11, 10)), Cell(10, 11));
+    EXPECT_EQ(logic->SelectTargetCell(state.grid, TVec2(11, 10), Cell(11, 10)), Cell(10, 11));
     Occupy(20, 20, 2, 2, 4, 200, 0, 40);  // a hole, without the hover marker: the cell itself
     hud.pointer.hoverMarkerVisible = false;
-    EXPECT_EQ(logic->SelectTargetCell(TVec2(21, 21), Cell(21, 21)), Cell(21, 21));
+    EXPECT_EQ(logic->SelectTargetCell(state.grid, TVec2(21, 21), Cell(21, 21)), Cell(21, 21));
     PutItem(30, 10, 3, 33, 61, 80, 4, 2);  // a store: its anchor
-    EXPECT_EQ(logic->SelectTargetCell(TVec2(32, 11), Cell(32, 11)), Cell(30, 10));
+    EXPECT_EQ(logic->SelectTargetCell(state.grid, TVec2(32, 11), Cell(32, 11)), Cell(30, 10));
 }
 
 TEST_F(WorldControllerTest, TheTickRunsInItsOrder) {
@@ -180,10 +181,10 @@ TEST_F(WorldControllerTest, LawnTurnsIntoAHoleFromStageTwo) {
     lawn->stage = 1;
     Cell(10, 10)->SetItem(lawn, 0);
     state.grid.items.push_back(lawn);
-    logic->ReplaceGrassWithHole(Cell(10, 10), grid);
+    logic->ReplaceGrassWithHole(Cell(10, 10), state.grid);
     EXPECT_EQ(Cell(10, 10)->item1, lawn) << "stage 1 is left alone";
     lawn->stage = 2;
-    logic->ReplaceGrassWithHole(Cell(10, 10), grid);
+    logic->ReplaceGrassWithHole(Cell(10, 10), state.grid);
     EXPECT_EQ(deletions, 1);
     auto* hole = dynamic_cast<CItemHole*>(Cell(10, 10)->item1);
     ASSERT_NE(hole, nullptr);

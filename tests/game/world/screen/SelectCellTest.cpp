@@ -46,7 +46,7 @@ protected:
         CHand::Get().kind = name;
     }
     std::pair<int32_t, int32_t> Select(float x, float y, int32_t mode) {
-        garden.SelectCell(TVec2(x, y), mode);
+        garden.grid.SelectCell(TVec2(x, y), mode);
         return {garden.grid.selectedCell->column, garden.grid.selectedCell->row};
     }
 

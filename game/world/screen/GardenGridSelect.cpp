@@ -1,4 +1,4 @@
-// CGameWindowState::SelectCell: from a point to the selected cell, with the
+// GardenGrid::SelectCell: from a point to the selected cell, with the
 // footprint clamps and the snap to a multi-cell item's anchor.
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/ItemCatalogue.h"
-#include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/GardenGrid.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ struct Clamp {
 };
 Clamp ClampOf(int32_t mode) {
     switch (mode) {
-        case CGameWindowState::kSelectWide:
+        case GardenGrid::kSelectWide:
             return {73, 75};
-        case CGameWindowState::kSelectSmallFountain:
+        case GardenGrid::kSelectSmallFountain:
             return {73, 73};
-        case CGameWindowState::kSelectBigFountain:
+        case GardenGrid::kSelectBigFountain:
             return {69, 69};
         default:
             return {75, 75};
@@ -45,33 +45,33 @@ bool WideSnapped(int32_t category, int32_t id) { return category == 33 || id == 
 
 }  // namespace
 
-CMapCell* CGameWindowState::PeekCell(const TVec2& point, int32_t mode) {
-    CMapCell* kept = grid.selectedCell;
+CMapCell* GardenGrid::PeekCell(const TVec2& point, int32_t mode) {
+    CMapCell* kept = selectedCell;
     SelectCell(point, mode);
-    CMapCell* cell = grid.selectedCell;
-    grid.selectedCell = kept;
+    CMapCell* cell = selectedCell;
+    selectedCell = kept;
     return cell;
 }
 
-void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
+void GardenGrid::SelectCell(const TVec2& point, int32_t mode) {
     int32_t x, y;
     if (mode == kSelectWorld) {
         x = GridCoordinate(point.x / float(garden::kCellPixels));
         y = GridCoordinate(point.y / float(garden::kCellPixels));
-        grid.selectedCell = grid.GetCell(x, y);
+        selectedCell = GetCell(x, y);
         return;
     }
     x = GridCoordinate(point.x);
     y = GridCoordinate(point.y);
     if (mode < kSelectTile || mode > kSelectBigFountain) {
-        grid.selectedCell = grid.GetCell(x, y);
+        selectedCell = GetCell(x, y);
         return;
     }
     const Clamp clamp = ClampOf(mode);
     x = std::min(x, clamp.maxX);
     y = std::min(y, clamp.maxY);
 
-    const CMapCell* cell = grid.GetCell(x, y);
+    const CMapCell* cell = GetCell(x, y);
     const CHand& hand = CHand::Get();
     const bool handHeld = !hand.IsEmpty();
     const catalogue::Item* held = handHeld ? catalogue::Find(hand.kind.CStr()) : nullptr;
@@ -95,7 +95,7 @@ void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
     if (snap) {
         const int32_t wanted = mode <= kSelectWide ? cell->occId : (mode == kSelectSmallFountain ? 40 : 41);
         auto matches = [&](int32_t cx, int32_t cy) {
-            const CItem* item = grid.GetCell(cx, cy)->GetItem(0);
+            const CItem* item = GetCell(cx, cy)->GetItem(0);
             return item && item->id == wanted && (!handHeld || item->areaSprite);
         };
         auto tryCandidates = [&](std::initializer_list<std::pair<int32_t, int32_t>> candidates) {
@@ -124,5 +124,5 @@ void CGameWindowState::SelectCell(const TVec2& point, int32_t mode) {
         }
     }
     if (mode == kSelectTileBelow) y += 1;
-    grid.selectedCell = grid.GetCell(x, y);
+    selectedCell = GetCell(x, y);
 }
