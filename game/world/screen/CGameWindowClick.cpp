@@ -82,6 +82,10 @@ bool CGameWindow::IsHudWidgetAt(const TPoint& point) {
     return WidgetAt(*this, point, {Child("ToolTip"), Child("ToolTipShop")});
 }
 
+bool CGameWindow::HeldItemShown() {
+    return pointer.dragMode && !IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]});
+}
+
 bool CGameWindow::OnClick(const TPoint& point) {
     if (mCleared) return true;
     // The HUD's widgets are the screen's children: a click taken by one of
