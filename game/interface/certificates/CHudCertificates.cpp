@@ -6,8 +6,8 @@
 
 #include "engine/media/TSound.h"
 #include "engine/ui/TWindowManager.h"
-#include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
+#include "game/interface/values/CGuiActionValues.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -46,53 +46,38 @@ float CHudCertificates::GetCriterionValue(int32_t index, int32_t criterion) cons
 }
 
 int32_t CHudCertificates::GetUnlockRequirement(int32_t index, int32_t requirement) const {
-    const CGuiActionValues& v = mHud.m_values;
-    // Records with one requirement answer it for every r.
-    switch (index) {
-        case 1:
-            return v.AwardFloric_MaxFlowerSeedsShop_UnLock;
-        case 4:
-            return v.AwardGarden_MaxStatuesShop_UnLock;
-        case 6:
-            return v.CertTourism_VisitorsTotal_UnLock;
-        case 7:
-            return v.AwardPopular_VisitorsTotal_UnLock;
-        case 8:
-            return v.AwardQAServ_WeekSatisfied_UnLock;
-        case 10:
-            return v.AwardRecycle_MaxRecycleTrashCans_UnLock;
-        default:
-            break;
-    }
+    // Each record's requirements in order; a record with one requirement
+    // answers it for every requirement asked.
     using F = int32_t CGuiActionValues::*;
     static const F kTable[12][4] = {
         {&CGuiActionValues::CertGarden_MaxFlowers_UnLock, &CGuiActionValues::CertGarden_MaxTrees_UnLock},
-        {},
+        {&CGuiActionValues::AwardFloric_MaxFlowerSeedsShop_UnLock},
         {&CGuiActionValues::AwardBotanic_MaxFlowerSeedsShop_UnLock,
          &CGuiActionValues::AwardBotanic_MaxTreeSproutsShop_UnLock,
          &CGuiActionValues::AwardBotanic_MaxBushSeedsShop_UnLock},
         {&CGuiActionValues::CertLand_MaxRoadBlocks_Unlock, &CGuiActionValues::CertLand_MaxFlowers_Unlock,
          &CGuiActionValues::CertLand_MaxTress_Unlock, &CGuiActionValues::CertLand_MaxBushes_Unlock},
-        {},
+        {&CGuiActionValues::AwardGarden_MaxStatuesShop_UnLock},
         {&CGuiActionValues::AwardLandDesign_MaxDecoBuildingShop_UnLock,
          &CGuiActionValues::AwardLandDesign_MaxPlantsShop_UnLock},
-        {},
-        {},
-        {},
+        {&CGuiActionValues::CertTourism_VisitorsTotal_UnLock},
+        {&CGuiActionValues::AwardPopular_VisitorsTotal_UnLock},
+        {&CGuiActionValues::AwardQAServ_WeekSatisfied_UnLock},
         {&CGuiActionValues::CertAmbitental_MaxTrashCans_UnLock,
          &CGuiActionValues::CertAmbitental_WeekTrashComplaints_UnLock,
          &CGuiActionValues::CertAmbitental_WeekDeadPlantsComplaints_UnLock},
-        {},
+        {&CGuiActionValues::AwardRecycle_MaxRecycleTrashCans_UnLock},
         {&CGuiActionValues::AwardAmbPres_MaxFlowers_UnLock, &CGuiActionValues::AwardAmbPres_MaxTrees_UnLock,
          &CGuiActionValues::AwardAmbPres_MaxBushes_UnLock},
     };
-    if (!ValidRecord(index) || requirement < 0 || requirement > 3) return 0;
-    const F field = kTable[index][requirement];
-    return field ? v.*field : 0;
+    if (!ValidRecord(index)) return 0;
+    const F* row = kTable[index];
+    const F field = row[1] == nullptr ? row[0] : requirement >= 0 && requirement <= 3 ? row[requirement] : nullptr;
+    return field ? mValues.*field : 0;
 }
 
 void CHudCertificates::ShowCongratulations() {
-    if (mHud.m_congratulationsSound) mHud.m_congratulationsSound->Play(false);
+    if (mSounds.congratulations) mSounds.congratulations->Play(false);
     if (CGameWindowState* garden = CGameWindowState::Instance()) garden->SetPause(true);
     TWindowManager* manager = TWindowManager::Get();
     TWindow* window = hudwidgets::GardenWindow();

@@ -4,18 +4,21 @@
 // criteria with their statistic, threshold and reached flag), the bronze
 // medals awarded and the congratulations once all twelve have theirs.
 //
-// Owned by CGUIActionManager (one per garden), which it reaches for the
-// values and the sounds. Bad indices and medal names answer 0 (or false)
+// Owned by CGUIActionManager (one per garden), which gives it the values
+// and the sounds. Bad indices and medal names answer 0 (or false)
 // and change nothing. Main thread only.
 #include <cstdint>
 
 #include "game/interface/certificates/CCertificateRecords.h"
 #include "game/interface/hud/CHudPart.h"
+#include "game/interface/hud/CHudSounds.h"
 #include "game/world/links/CCertificateLink.h"
+
+struct CGuiActionValues;
 
 class CHudCertificates : private CHudPart {
 public:
-    using CHudPart::CHudPart;
+    CHudCertificates(const CGuiActionValues& values, const CHudSounds& sounds) : mValues(values), mSounds(sounds) {}
 
     // Rewards and medals ("empty", "bronze", "silver", "gold").
     void SetReward(int32_t index, int32_t amount, const char* name);
@@ -42,4 +45,8 @@ public:
     int32_t m_bronzeAwards = 0;
     CCertificateRule m_certificateRules[kCertificateCount];
     CCertificateStatus m_certificateStatus[kCertificateCount];
+
+private:
+    const CGuiActionValues& mValues;
+    const CHudSounds& mSounds;
 };

@@ -13,9 +13,14 @@
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindow.h"
 #include "engine/ui/TWindowManager.h"
-#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/certificates/CHudCertificates.h"
+#include "game/interface/hud/CHudMarkers.h"
+#include "game/interface/hud/CHudSounds.h"
 #include "game/interface/hud/HudWidgets.h"
+#include "game/interface/shop/CHudShop.h"
+#include "game/interface/values/CGuiActionValues.h"
 #include "game/world/items/ItemCatalogue.h"
+#include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
@@ -98,7 +103,7 @@ void CHudMessages::RegisterUnlockMessages() {
 
 void CHudMessages::SetItemStage(CMessageRecord& r, const CMessageItem& item, int32_t itemId) {
     const catalogue::Item* shopItem = catalogue::FindTitle(item.body);
-    r.m_slot = shopItem ? mHud.mShop.FindCatalogueSlot(shopItem->name) : nullptr;
+    r.m_slot = shopItem ? mShop.FindCatalogueSlot(shopItem->name) : nullptr;
     r.m_iconWindow = StageIcon("ToolIconMsgGroup", item.icon);
     r.m_iconPos = TVec2(item.iconX, item.iconY);
     r.m_title = Localized("NewItem");
@@ -122,11 +127,11 @@ void CHudMessages::SetItemStage(CMessageRecord& r, const CMessageItem& item, int
             r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mGrownPlants);
         else
             r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mVisitorsEntered);
-        r.m_triggerLimit[0] = mHud.m_values.*item.limit;
+        r.m_triggerLimit[0] = mValues.*item.limit;
     }
     if (item.delay) {
         r.m_triggerValue[1] = CWatch{CWatch::kClock, nullptr, 0};
-        r.m_triggerLimit[1] = mHud.m_values.*item.delay;
+        r.m_triggerLimit[1] = mValues.*item.delay;
     }
 }
 
@@ -150,22 +155,21 @@ void CHudMessages::AddUnlockMessage(int32_t position, int32_t messageId, int32_t
                                                "CertAmbIconMsg",   "AwardFlorIconMsg", "AwardBotIconMsg",
                                                "AwardGardIconMsg", "AwardLandIconMsg", "AwardPopIconMsg",
                                                "AwardQuaIconMsg",  "AwardRecIconMsg",  "AwardAmbIconMsg"};
-        r.m_certificate = &mHud.mCertificates.m_certificateStatus[MessageCertificate(messageId)];
+        r.m_certificate = &mCertificates.m_certificateStatus[MessageCertificate(messageId)];
         r.m_iconWindow = StageIcon("CertIconMsgGroup", kIcons[messageId]);
         const TString prefix(MessageTitlePrefix(messageId));
         r.m_title = Localized(prefix + "_TitleMsg_Unlock");
         r.m_body = Localized(prefix + "_Msg_Unlock");
         r.m_iconPos = TVec2(620, 65);
         r.m_bodyPos = TVec2(310, 50);
-        CertificateTriggers(mHud.m_values, messageId, 0, CStatistics::Instance().mWeek, r.m_triggerValue,
-                            r.m_triggerLimit);
+        CertificateTriggers(mValues, messageId, 0, CStatistics::Instance().mWeek, r.m_triggerValue, r.m_triggerLimit);
     } else {
         const int32_t firstItem = messageId == kMessageFreeItems || messageId == kMessageFreeVisitorItems ? 0 : -1;
         SetItemStage(r, *MessageItem(messageId, 0, 0), firstItem);
     }
     if (messageId == kMessageGarbage) {
         // The lemonade kiosk's slot remembers a kiosk placed in this garden.
-        const CShopSlot* lemonade = mHud.mShop.FindCatalogueSlot(catalogue::StoreOf(catalogue::kGoodLemonade)->name);
+        const CShopSlot* lemonade = mShop.FindCatalogueSlot(catalogue::StoreOf(catalogue::kGoodLemonade)->name);
         m_lemonadePlaced = lemonade && lemonade->m_seen ? 1 : 0;
     }
     m_messages.push_back(std::move(owned));
@@ -187,14 +191,12 @@ void CHudMessages::FillMessageWindow(CMessageRecord* record) {
         r.m_title = Localized(TString(MessageTitlePrefix(id)) + "_TitleMsg_" + medal + "Medal");
         r.m_body = Localized(TString(medal) + "MedalMsg");
         r.m_bodyPos = TVec2(310, 50);
-        CertificateTriggers(mHud.m_values, id, r.m_stage, CStatistics::Instance().mWeek, r.m_triggerValue,
-                            r.m_triggerLimit);
+        CertificateTriggers(mValues, id, r.m_stage, CStatistics::Instance().mWeek, r.m_triggerValue, r.m_triggerLimit);
         return;
     }
     int32_t itemId = -1;
-    if (id == kMessageFreeItems && !mHud.m_freeItems.empty()) itemId = mHud.m_freeItems.front().m_itemId;
-    if (id == kMessageFreeVisitorItems && !mHud.m_freeVisitorItems.empty())
-        itemId = mHud.m_freeVisitorItems.front().m_itemId;
+    if (id == kMessageFreeItems && !mFreeItems.empty()) itemId = mFreeItems.front().m_itemId;
+    if (id == kMessageFreeVisitorItems && !mFreeVisitorItems.empty()) itemId = mFreeVisitorItems.front().m_itemId;
     // Stage 0 is never prepared again: a list whose front is the first item
     // (or an empty one) leaves the record as it is.
     if (r.m_stage == 0) return;
@@ -226,9 +228,9 @@ void CHudMessages::RestoreMessage(int32_t position, int32_t messageId, int32_t k
     r.m_stage = stage;
     r.m_stageCount = stageCount;
     r.m_position = int32_t(m_messages.size());
-    if (messageId < 12) r.m_certificate = &mHud.mCertificates.m_certificateStatus[MessageCertificate(messageId)];
+    if (messageId < 12) r.m_certificate = &mCertificates.m_certificateStatus[MessageCertificate(messageId)];
     if (messageId == kMessageGarbage) {
-        const CShopSlot* lemonade = mHud.mShop.FindCatalogueSlot(catalogue::StoreOf(catalogue::kGoodLemonade)->name);
+        const CShopSlot* lemonade = mShop.FindCatalogueSlot(catalogue::StoreOf(catalogue::kGoodLemonade)->name);
         m_lemonadePlaced = lemonade && lemonade->m_seen ? 1 : 0;
     }
     m_messages.push_back(std::move(owned));
@@ -239,7 +241,7 @@ void CHudMessages::RestoreMessage(int32_t position, int32_t messageId, int32_t k
 
 void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec2& /*iconPos*/, int32_t stage,
                                      int32_t reward) {
-    if (mHud.m_messageSound) mHud.m_messageSound->Play(false);
+    if (mSounds.message) mSounds.message->Play(false);
     m_messageShowing = 1;
     TWindow* window = MessageWindow();
     Place(window, 20, 20);
@@ -268,7 +270,7 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
         }
         return;
     }
-    if (mHud.m_congratulationsSound) mHud.m_congratulationsSound->Play(false);
+    if (mSounds.congratulations) mSounds.congratulations->Play(false);
     m_noticeEffectsOn = 1;
     Show(rewardImage, true);
     Place(rewardImage, 420, 90);
@@ -286,8 +288,19 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
     Show(body, false);
 }
 
+void CHudMessages::CloseTutorial() {
+    // Closing a message (or the dialog box, which asks for it) while the
+    // tutorial runs ends the tutorial: its window and pointers go.
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden || !garden->tutorial.on) return;
+    garden->tutorial.on = false;
+    garden->HideTutorialWindow();
+    mMarkers.HideTutorialArrow();
+    mMarkers.HidePointEffect();
+}
+
 void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
-    mHud.CloseTutorialWithMessage();
+    CloseTutorial();
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!keepWindow) {
         // A click on it that comes just too late must not reach the garden.

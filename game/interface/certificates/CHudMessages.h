@@ -6,9 +6,10 @@
 // front of the queue in the garden window's message window with what its
 // stage grants, and closes it, advancing or removing the record.
 //
-// Owned by CGUIActionManager (one per garden), which it reaches for the
-// values, the certificate records, the catalogue slots, the free-item lists,
-// the money and the sounds. It owns its records; the icons and windows it
+// Owned by CGUIActionManager (one per garden), which gives it the values,
+// the sounds, the certificate records, the shop's catalogue slots, the
+// tutorial's pointers (closing a message ends the tutorial), the free-item
+// lists and the stands on offer. It owns its records; the icons and windows it
 // shows are the garden window's. Main thread only.
 #include <cstdint>
 #include <memory>
@@ -18,11 +19,27 @@
 #include "game/interface/certificates/CMessageRecord.h"
 #include "game/interface/hud/CHudPart.h"
 
+struct CGuiActionValues;
+class CHudCertificates;
+class CHudMarkers;
+class CHudShop;
+struct CFreeItemRecord;
 struct CHudSaveValues;
+struct CHudSounds;
 
 class CHudMessages : private CHudPart {
 public:
-    using CHudPart::CHudPart;
+    CHudMessages(const CGuiActionValues& values, const CHudSounds& sounds, CHudCertificates& certificates,
+                 CHudShop& shop, CHudMarkers& markers, std::vector<CFreeItemRecord>& freeItems,
+                 std::vector<CFreeItemRecord>& freeVisitorItems, uint8_t (&kioskAvailable)[4])
+        : mValues(values),
+          mSounds(sounds),
+          mCertificates(certificates),
+          mShop(shop),
+          mMarkers(markers),
+          mFreeItems(freeItems),
+          mFreeVisitorItems(freeVisitorItems),
+          mKioskAvailable(kioskAvailable) {}
 
     // Registration: the eighteen records of a new garden (the suppression
     // flags skip the certificates' or the items' when all were announced);
@@ -77,4 +94,17 @@ public:
     uint8_t m_messageViewRequest = 0;
     // A certificate's message is up: its celebration plays.
     uint8_t m_noticeEffectsOn = 0;
+
+private:
+    // The first step of closing a message: a running tutorial ends.
+    void CloseTutorial();
+
+    const CGuiActionValues& mValues;
+    const CHudSounds& mSounds;
+    CHudCertificates& mCertificates;
+    CHudShop& mShop;
+    CHudMarkers& mMarkers;
+    std::vector<CFreeItemRecord>& mFreeItems;
+    std::vector<CFreeItemRecord>& mFreeVisitorItems;
+    uint8_t (&mKioskAvailable)[4];
 };

@@ -8,7 +8,12 @@
 
 #include "engine/foundation/TLog.h"
 #include "engine/ui/TImage.h"
-#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/certificates/CHudCertificates.h"
+#include "game/interface/hud/CHudMarkers.h"
+#include "game/interface/hud/CHudSounds.h"
+#include "game/interface/shop/CHudShop.h"
+#include "game/interface/values/CGuiActionValues.h"
+#include "game/world/commands/CPurse.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGardenTime.h"
@@ -37,11 +42,11 @@ void CHudMessages::RestartWeekCount(CMessageRecord* record) {
     if (!record || m_rearmReason != kWeekStatistic) return;
     const int32_t id = record->m_messageId;
     // The awards' streaks wait for their parent certificate.
-    if ((id == 9 && !mHud.mCertificates.m_certificateStatus[6].m_unlocked) ||
-        ((id == 10 || id == 11) && !mHud.mCertificates.m_certificateStatus[9].m_unlocked))
+    if ((id == 9 && !mCertificates.m_certificateStatus[6].m_unlocked) ||
+        ((id == 10 || id == 11) && !mCertificates.m_certificateStatus[9].m_unlocked))
         return;
     int32_t weeks = 0;
-    if (!WeekCount(mHud.m_values, id, record->m_stage, &weeks)) return;
+    if (!WeekCount(mValues, id, record->m_stage, &weeks)) return;
     const int32_t n = WeekTrigger(id, record->m_stage);
     record->m_triggerLimit[n] = CStatistics::Instance().mWeek + weeks;
 }
@@ -70,8 +75,7 @@ int32_t CHudMessages::ReadWatch(const CWatch& watch) const {
             return visitors ? visitors->GetSaveValues().totalWish : 0;
         }
         case CWatch::kCertificateObtained:
-            return IsCertificateIndex(watch.record) ? mHud.mCertificates.m_certificateStatus[watch.record].m_unlocked
-                                                    : 0;
+            return IsCertificateIndex(watch.record) ? mCertificates.m_certificateStatus[watch.record].m_unlocked : 0;
         case CWatch::kLemonadePlaced:
             return m_lemonadePlaced;
         case CWatch::kNone:
@@ -169,7 +173,7 @@ void CHudMessages::ShowReadyMessage() {
         // Unlocks and certificates each leave one line in the log, so a
         // play can be followed without watching every message.
         Log("Shop: new item \"%s\" at %s garden time", r.m_body.CStr(), GardenMinutes(now).c_str());
-        m_messageCloseTime = now + mHud.m_values.InitFreeItemMsgTime;
+        m_messageCloseTime = now + mValues.InitFreeItemMsgTime;
         if (CShopSlot* slot = r.m_slot) {
             slot->m_unlocked = 1;
             const TString name = slot->GetName();
@@ -178,7 +182,7 @@ void CHudMessages::ShowReadyMessage() {
                 // The stores' flags follow the goods' order after the ticket.
                 const catalogue::Item* item = catalogue::Find(name.CStr());
                 const int32_t good = item ? catalogue::GoodOf(*item) : catalogue::kGoodTicket;
-                if (good != catalogue::kGoodTicket) mHud.m_kioskAvailable[good - 1] = 1;
+                if (good != catalogue::kGoodTicket) mKioskAvailable[good - 1] = 1;
                 if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->SelectNeedsRow();
             }
         }
@@ -186,27 +190,27 @@ void CHudMessages::ShowReadyMessage() {
         const int32_t k = r.m_certificate ? r.m_certificate->m_index : -1;
         if (IsCertificateIndex(k) && r.m_stage >= 0 && r.m_stage <= 3) {
             const char* medal = kStageMedals[r.m_stage];
-            const int32_t reward = mHud.mCertificates.GetReward(k, medal);
+            const int32_t reward = mCertificates.GetReward(k, medal);
             ShowRewardMessage(1, r.m_title.CStr(), r.m_iconPos, r.m_stage, reward);
             Log("Certificates: \"%s\" at %s garden time, reward %d", r.m_title.CStr(), GardenMinutes(now).c_str(),
                 reward);
             CPurse::Get().Add(reward);
             if (r.m_stage == 0) {
-                mHud.mCertificates.m_certificateStatus[k].m_unlocked = 1;
+                mCertificates.m_certificateStatus[k].m_unlocked = 1;
             } else {
-                for (int32_t c = 0; c < 3; ++c) mHud.mCertificates.SetCriterionReached(k, medal, c, true);
-                mHud.mCertificates.SetMedalDone(k, medal, true);
-                mHud.mCertificates.SetMedalAwarded(k, medal, true);
-                if (r.m_stage == 1) ++mHud.mCertificates.m_bronzeAwards;
+                for (int32_t c = 0; c < 3; ++c) mCertificates.SetCriterionReached(k, medal, c, true);
+                mCertificates.SetMedalDone(k, medal, true);
+                mCertificates.SetMedalAwarded(k, medal, true);
+                if (r.m_stage == 1) ++mCertificates.m_bronzeAwards;
             }
         }
-        m_messageCloseTime = now + mHud.m_values.InitCertMsgTime;
+        m_messageCloseTime = now + mValues.InitCertMsgTime;
         CPurse::Get().SetCounting(true);
     }
     ++r.m_stage;
     // The item this stage announced leaves its list, wherever it stands.
-    std::vector<CFreeItemRecord>* list = r.m_messageId == kMessageFreeItems          ? &mHud.m_freeItems
-                                         : r.m_messageId == kMessageFreeVisitorItems ? &mHud.m_freeVisitorItems
+    std::vector<CFreeItemRecord>* list = r.m_messageId == kMessageFreeItems          ? &mFreeItems
+                                         : r.m_messageId == kMessageFreeVisitorItems ? &mFreeVisitorItems
                                                                                      : nullptr;
     if (list && r.m_itemId >= 0) {
         const int32_t announced = r.m_itemId;

@@ -73,11 +73,11 @@ CGUIActionManager::CGUIActionManager() : m_salePrices(5, CNamedValue(TString(), 
         mMarkers.m_freeArrows.push_back(i);
     }
     // 6. Sounds.
-    m_clickSound = TSound::Get("audio/sfx/beta_build/click_cenario_04.ogg", true, kSoundGroup);
-    m_coinSound = TSound::Get("audio/sfx/beta_build/coin_05.ogg", true, kSoundGroup);
-    m_moneySound = TSound::Get("audio/sfx/beta_build/money.ogg", true, kSoundGroup);
-    m_messageSound = TSound::Get("audio/sfx/beta_build/mesage_in_game.ogg", true, kSoundGroup);
-    m_congratulationsSound = TSound::Get("audio/sfx/beta_build/congratulations.ogg", true, kSoundGroup);
+    m_sounds.click = TSound::Get("audio/sfx/beta_build/click_cenario_04.ogg", true, kSoundGroup);
+    m_sounds.coin = TSound::Get("audio/sfx/beta_build/coin_05.ogg", true, kSoundGroup);
+    m_sounds.money = TSound::Get("audio/sfx/beta_build/money.ogg", true, kSoundGroup);
+    m_sounds.message = TSound::Get("audio/sfx/beta_build/mesage_in_game.ogg", true, kSoundGroup);
+    m_sounds.congratulations = TSound::Get("audio/sfx/beta_build/congratulations.ogg", true, kSoundGroup);
     // 7. Effects.
     for (int i = 0; i < 3; ++i) m_moneyEffects[i] = LoadEffect(kMoneyEffects[i]);
     for (int i = 0; i < 4; ++i) m_noticeEffects[i] = LoadEffect(kNoticeEffects[i]);

@@ -11,7 +11,10 @@
 // (CHudMessages), the warning bubble (CHudWarnings), the marks over the
 // garden (CHudMarkers: action-marker arrows, tutorial pointers, overlay
 // items), the overview's price panel and thumbnails (CHudOverview) and the
-// shop's tooltips (CHudToolTips). Each part reaches the others through it.
+// shop's tooltips (CHudToolTips). Each part is given, when built, the other
+// parts and the pieces of the controller it uses (values, sounds, sprites,
+// the cursor and the drag mode through CHudModes); no part includes the
+// controller.
 //
 // Life: Instance builds it on first use (the garden screen's Init, through
 // the HUD link of game/world that InstallInterface installs); Shutdown, at
@@ -41,6 +44,8 @@
 #include "game/interface/certificates/CMessageRecord.h"
 #include "game/interface/hud/CHudHand.h"
 #include "game/interface/hud/CHudMarkers.h"
+#include "game/interface/hud/CHudModes.h"
+#include "game/interface/hud/CHudSounds.h"
 #include "game/interface/hud/CHudWarnings.h"
 #include "game/interface/overview/CHudOverview.h"
 #include "game/interface/shop/CHudShop.h"
@@ -58,16 +63,15 @@ class CItemTool;
 class CMapCell;
 class TButton;
 class TLuaParticleSystem;
-class TSound;
 
 namespace Quel {
 class AnimatedSprite;
 }
 
-class CGUIActionManager {
+class CGUIActionManager final : private CHudModes {
 public:
     static constexpr int32_t kArrowCount = CHudMarkers::kArrowCount;
-    static constexpr int32_t kFootprintCount = 5;
+    static constexpr int32_t kFootprintCount = CHudHand::kFootprintCount;
 
     // The controller, built on first use; null when it cannot be built.
     static CGUIActionManager* Instance();
@@ -122,7 +126,7 @@ public:
     int32_t ChooseCursorCode(CGardenerBase* gardener);
     void ChooseCursor(CGardenerBase* gardener);
     void UpdateCursor(int32_t code);
-    void ResetCursor();
+    void ResetCursor() override;
     // The dig-or-drop choice: false while its panel opens, true once the
     // two buttons show; closing hides them and drops the panel.
     bool ShowDigDropChoice(CGardenerBase* gardener);
@@ -173,7 +177,7 @@ public:
     // Tool modes and the overview (the tool bar's buttons), each within
     // the tutorial's gates.
     void CPP_StateDelete();
-    void CPP_StateDrag();
+    void CPP_StateDrag() override;
     bool CPP_ShowOverviewMain();
     // Raises the tutorial's refusal warning unless one is up.
     void RaiseRefusal();
@@ -197,10 +201,6 @@ public:
 
     // Congratulations once all twelve records have their bronze medal.
     void CPP_VerifyCongratulationsWindow();
-
-    // The pointer in screen pixels as the last input event left it (a move
-    // over a HUD button included).
-    static TVec2 PointerOnScreen();
 
     // Pointer and HUD buttons.
     int32_t m_cursorKind = 0;
@@ -238,36 +238,24 @@ public:
     CGuiActionValues m_values;
     std::vector<CFreeItemRecord> m_freeItems;
     std::vector<CFreeItemRecord> m_freeVisitorItems;
-    std::shared_ptr<TSound> m_coinSound;
-    std::shared_ptr<TSound> m_moneySound;
-    std::shared_ptr<TSound> m_clickSound;
-    std::shared_ptr<TSound> m_messageSound;
-    std::shared_ptr<TSound> m_congratulationsSound;
+    CHudSounds m_sounds;
     int32_t m_hoverVerdict = 1;
     int32_t m_selectionSize = 4;
     CItem* m_hoveredItem = nullptr;  // the item whose glow is on
     CItem* m_lastHoveredItem = nullptr;
 
-    // The parts it owns and wires.
-    CHudShop mShop{*this};
-    CHudHand mHand{*this};
-    CHudCertificates mCertificates{*this};
-    CHudMessages mMessages{*this};
-    CHudMarkers mMarkers{*this};
-    CHudWarnings mWarnings{*this};
-    CHudOverview mOverview{*this};
-    CHudToolTips mToolTips{*this};
+    // The parts it owns, each given what it uses.
+    CHudShop mShop{mToolTips, mWarnings};
+    CHudHand mHand{mShop, mWarnings, mMessages, m_areaSprites, *this};
+    CHudCertificates mCertificates{m_values, m_sounds};
+    CHudMessages mMessages{m_values, m_sounds,    mCertificates,      mShop,
+                           mMarkers, m_freeItems, m_freeVisitorItems, m_kioskAvailable};
+    CHudMarkers mMarkers{m_sounds};
+    CHudWarnings mWarnings{m_values, m_choiceShown};
+    CHudOverview mOverview{m_salePrices, m_kioskAvailable, mCertificates, *this};
+    CHudToolTips mToolTips;
 
 private:
-    friend class CHudCertificates;
-    friend class CHudHand;
-    friend class CHudMarkers;
-    friend class CHudMessages;
-    friend class CHudOverview;
-    friend class CHudShop;
-    friend class CHudToolTips;
-    friend class CHudWarnings;
-
     CGUIActionManager();
     ~CGUIActionManager();
     CGUIActionManager(const CGUIActionManager&) = delete;
@@ -277,8 +265,6 @@ private:
     void TearDown();
     // The gardener's carried tool when it has a capacity, else null.
     static CItemTool* CarriedTool(CGardenerBase* gardener);
-    // The first step of closing a message: a running tutorial ends.
-    void CloseTutorialWithMessage();
     // Drag or delete mode on or off (the other one off), or the refusal.
     void SwitchToolMode(bool deleteSwitch);
     // Drag mode is left with something in hand: a purchase goes back to the

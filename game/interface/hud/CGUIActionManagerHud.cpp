@@ -85,7 +85,7 @@ void CGUIActionManager::UpdateMoneyCounter() {
         ++m_shownMoney;
         if (m_coinSoundPlaying == 0) {
             m_moneyEffectUntil = CGardenTime::Clock() + 750;
-            if (m_coinSound) m_coinSound->Play(true);
+            if (m_sounds.coin) m_sounds.coin->Play(true);
             m_coinSoundPlaying = 1;
             m_moneyEffectPending = 1;
         }
@@ -95,7 +95,7 @@ void CGUIActionManager::UpdateMoneyCounter() {
     if (m_shownMoney == purse.Money()) {
         purse.SetCounting(false);
         if (m_coinSoundPlaying == 1) {
-            if (m_coinSound) m_coinSound->Stop();
+            if (m_sounds.coin) m_sounds.coin->Stop();
             m_coinSoundPlaying = 0;
         }
     }
@@ -110,12 +110,12 @@ void CGUIActionManager::UpdateMoneyText() {
 }
 
 void CGUIActionManager::PauseCoinSound(bool paused) {
-    if (m_coinSoundPlaying != 1 || !m_coinSound) return;
-    m_coinSound->Pause(paused);
+    if (m_coinSoundPlaying != 1 || !m_sounds.coin) return;
+    m_sounds.coin->Pause(paused);
 }
 
 void CGUIActionManager::ShowSaleDollar(const TString& good) {
-    if (m_moneySound) m_moneySound->Play(false);
+    if (m_sounds.money) m_sounds.money->Play(false);
     // Nothing named: nothing is sold, but the counter runs, as the sound
     // played.
     const int32_t price = good.Length() > 0 ? GetSalePrice(good) : 0;

@@ -1,5 +1,5 @@
 // The tool bar's operations: the drag and delete modes within the
-// tutorial's gates, the tutorial's refusal and the overview request.
+// tutorial's gates and the overview request.
 #include "engine/ui/TButton.h"
 #include "engine/ui/TWindow.h"
 #include "engine/ui/TWindowManager.h"
@@ -33,12 +33,6 @@ void ResetButton(const char* name) {
 
 }  // namespace
 
-void CGUIActionManager::RaiseRefusal() {
-    if (mWarnings.m_warningShown) return;
-    mWarnings.m_warningShown = 1;
-    mWarnings.SetWarningKey("NoActionYet");
-}
-
 void CGUIActionManager::CPP_StateDelete() { SwitchToolMode(true); }
 
 void CGUIActionManager::CPP_StateDrag() { SwitchToolMode(false); }
@@ -55,7 +49,7 @@ void CGUIActionManager::SwitchToolMode(bool deleteSwitch) {
     const bool held = mHand.m_hand.sprite != nullptr;
     if (!ToolSwitchGate(*garden, deleteSwitch, false, held)) {
         ToggleButton(ownButton);
-        RaiseRefusal();
+        mWarnings.RaiseRefusal();
         return;
     }
     if (held && garden->pointer.dragMode && (own || deleteSwitch) && !LeaveDragWithHeldItem(ownButton)) return;
@@ -90,6 +84,6 @@ bool CGUIActionManager::LeaveDragWithHeldItem(const char* pressedButton) {
 bool CGUIActionManager::CPP_ShowOverviewMain() {
     CGameWindowState* garden = Garden();
     if (!garden || tutorial::GateOverviewButton(*garden)) return true;
-    RaiseRefusal();
+    mWarnings.RaiseRefusal();
     return false;
 }

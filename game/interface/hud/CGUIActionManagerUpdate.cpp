@@ -55,17 +55,6 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
     if (mToolTips.m_toolTipsEnabled == 1) mToolTips.m_toolTipManager.Update(now, CToolTipManager::GardenPointer());
 }
 
-void CGUIActionManager::CloseTutorialWithMessage() {
-    // Closing a message (or the dialog box, which asks for it) while the
-    // tutorial runs ends the tutorial: its window and pointers go.
-    CGameWindowState* garden = CGameWindowState::Instance();
-    if (!garden || !garden->tutorial.on) return;
-    garden->tutorial.on = false;
-    garden->HideTutorialWindow();
-    mMarkers.HideTutorialArrow();
-    mMarkers.HidePointEffect();
-}
-
 CItemTool* CGUIActionManager::CarriedTool(CGardenerBase* gardener) {
     CGardenerLink* link = CGardenerLink::Get();
     CItem* carried = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
@@ -200,11 +189,4 @@ void CGUIActionManager::DrawNoticeEffects() {
     if (!message) return;
     const TRect r = message->GetScreenRect();
     DrawEffects(m_noticeEffects, TVec3(float(r.left + 400), float(r.top + 80), 0));
-}
-
-TVec2 CGUIActionManager::PointerOnScreen() {
-    // The last pointer position of any event: over the HUD's buttons the
-    // garden window itself sees no move.
-    const CGameWindowState* garden = CGameWindowState::Instance();
-    return garden ? TVec2(float(garden->pointer.event[0]), float(garden->pointer.event[1])) : TVec2();
 }

@@ -9,8 +9,11 @@
 #include "engine/ui/TWindow.h"
 #include "engine/ui/TWindowGlobals.h"
 #include "engine/ui/TWindowManager.h"
-#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/certificates/CHudMessages.h"
+#include "game/interface/hud/CHudModes.h"
+#include "game/interface/hud/CHudWarnings.h"
 #include "game/interface/hud/HudWidgets.h"
+#include "game/interface/shop/CHudShop.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/GardenCommands.h"
 #include "game/world/grid/GardenGeometry.h"
@@ -55,13 +58,13 @@ bool CHudHand::CPP_BuyItem(TString name) {
     CHand& hand = CHand::Get();
     const int32_t price = CShopPrices::Get().Of(name.CStr());
     const CCommandCheck check =
-        commands::CheckBuy(*garden, name, price, mHud.mShop.m_shopOpen == 1 && mHud.mShop.m_shopOpening == 0);
+        commands::CheckBuy(*garden, name, price, mShop.m_shopOpen == 1 && mShop.m_shopOpening == 0);
     if (!check.ok) {
         if (check.reason == commands::kPutDownFirst) {
             // The hand stays as it is and the player is told; buy mode would
             // make the carried item's put-down a sale.
             hand.buyMode = false;
-            if (mHud.mWarnings.m_warningShown == 0) mHud.mWarnings.ShowWarningNow(check.reason);
+            if (mWarnings.m_warningShown == 0) mWarnings.ShowWarningNow(check.reason);
         } else if (check.reason == commands::kNotForSale) {
             Log("CGUIActionManager: \"%s\" has no shop price; not sold.", name.CStr());
         } else if (check.reason == commands::kTooLittleMoney) {
@@ -86,14 +89,14 @@ bool CHudHand::CPP_BuyItem(TString name) {
     if (m_hand.sprite) {
         if (!garden->pointer.dragMode) {
             if (TButton* drag = hudwidgets::GardenButton("DragButton")) drag->SetToggleState(true);
-            mHud.CPP_StateDrag();
+            mModes.CPP_StateDrag();
         }
-        const TVec2 pointer = CGUIActionManager::PointerOnScreen();
+        const TVec2 pointer = hudwidgets::PointerOnScreen();
         SnapHeldItemToGrid(int32_t(pointer.x), int32_t(pointer.y));
         TWindowManager* manager = TWindowManager::Get();
         if (TWindow* window = hudwidgets::GardenWindow(); manager && window) manager->AddHoverWindow(window);
     }
-    if (const int32_t area = AreaIndex(hand.footprint); area >= 0) m_hand.feedback = mHud.m_areaSprites[area];
+    if (const int32_t area = AreaIndex(hand.footprint); area >= 0) m_hand.feedback = mAreaSprites[area];
     return true;
 }
 
@@ -111,8 +114,8 @@ void CHudHand::SettleHand() {
     if (m_hand.sprite && hand.IsEmpty()) ReleaseHeldItem();
     const CPlacedPurchase placed = hand.TakePlaced();
     if (placed.kind.Length() == 0) return;
-    if (CShopSlot* slot = mHud.mShop.FindCatalogueSlot(placed.kind)) slot->m_seen = 1;
-    if (placed.store) mHud.mMessages.m_lemonadePlaced = 1;
+    if (CShopSlot* slot = mShop.FindCatalogueSlot(placed.kind)) slot->m_seen = 1;
+    if (placed.store) mMessages.m_lemonadePlaced = 1;
 }
 
 // The bench keeps the one orientation its picture and its seats are made for

@@ -6,8 +6,9 @@
 // slot bought). A bench always faces "down": its picture has that one view
 // and the visitors sit on it only facing front.
 //
-// Owned by CGUIActionManager (one per garden), which it reaches for the
-// shop, the warnings and the drag mode. The held sprite is owned while in
+// Owned by CGUIActionManager (one per garden), which gives it the shop, the
+// warnings, the messages, the area sprites and the drag mode (CHudModes).
+// The held sprite is owned while in
 // hand; the area mark is the controller's. Main thread only.
 #include <cstdint>
 
@@ -16,11 +17,24 @@
 #include "game/world/commands/CHand.h"
 #include "game/world/links/CHudLink.h"
 
+class CHudMessages;
+class CHudModes;
+class CHudShop;
+class CHudWarnings;
 class TWindowGlobals;
+
+namespace Quel {
+class AnimatedSprite;
+}
 
 class CHudHand : private CHudPart {
 public:
-    using CHudPart::CHudPart;
+    // The area marks of the five footprints (20, 40, 80, 160 and 360).
+    static constexpr int32_t kFootprintCount = 5;
+    using AreaSprites = Quel::AnimatedSprite* const (&)[kFootprintCount];
+
+    CHudHand(CHudShop& shop, CHudWarnings& warnings, CHudMessages& messages, AreaSprites areaSprites, CHudModes& modes)
+        : mShop(shop), mWarnings(warnings), mMessages(messages), mAreaSprites(areaSprites), mModes(modes) {}
 
     // Binds its "CPP_" functions into the controller's globals.
     void BindLuaFunctions(TWindowGlobals& globals);
@@ -52,4 +66,11 @@ public:
     // hand, m_hand.feedback is the area sprite of its footprint.
     CHandItem m_hand;
     TString m_benchOrientation = "down";
+
+private:
+    CHudShop& mShop;
+    CHudWarnings& mWarnings;
+    CHudMessages& mMessages;
+    AreaSprites mAreaSprites;
+    CHudModes& mModes;
 };

@@ -7,7 +7,6 @@
 
 #include "engine/foundation/TLog.h"
 #include "engine/media/TSound.h"
-#include "game/interface/hud/CGUIActionManager.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
@@ -102,7 +101,7 @@ void CHudMarkers::CreateArrow(int32_t x, int32_t y) {
     }
     m_actionMarkers.push_back(std::move(marker));
     ++m_actionMarkerCount;
-    if (mHud.m_clickSound) mHud.m_clickSound->Play(false);
+    if (mSounds.click) mSounds.click->Play(false);
 }
 
 void CHudMarkers::PositionArrow(int32_t x, int32_t y) {
@@ -113,7 +112,7 @@ void CHudMarkers::PositionArrow(int32_t x, int32_t y) {
     CActionMarker& newest = *m_actionMarkers.back();
     newest.m_arrowPosition = p;
     if (newest.m_arrow) newest.m_arrow->SetPositionXY(p.x, p.y);
-    if (mHud.m_clickSound) mHud.m_clickSound->Play(false);
+    if (mSounds.click) mSounds.click->Play(false);
 }
 
 void CHudMarkers::RemoveActionMarker(int32_t index) {

@@ -4,8 +4,8 @@
 // the tutorial's arrow and point effect, and the overlay items whose effect
 // sprites the HUD draws (the water of working irrigations).
 //
-// Owned by CGUIActionManager (one per garden), which builds the arrows and
-// tears them down; it owns the markers and the tutorial pointers, and holds
+// Owned by CGUIActionManager (one per garden), which gives it the click
+// sound, builds the arrows and tears them down; it owns the markers and the tutorial pointers, and holds
 // the overlay items only by reference (the garden's). Main thread only.
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "engine/foundation/TVec.h"
 #include "game/interface/hud/CHudPart.h"
+#include "game/interface/hud/CHudSounds.h"
 
 class CItem;
 
@@ -32,7 +33,7 @@ class CHudMarkers : private CHudPart {
 public:
     static constexpr int32_t kArrowCount = 40;
 
-    using CHudPart::CHudPart;
+    explicit CHudMarkers(const CHudSounds& sounds) : mSounds(sounds) {}
 
     // Action markers: one per queued action at the world point (x, y), the
     // newest one moved, one removed by its position in the list (its arrow
@@ -67,4 +68,6 @@ private:
     // Where an arrow goes for the world point (x, y) under the queue's
     // placement mode.
     TVec2 ArrowPosition(int32_t x, int32_t y);
+
+    const CHudSounds& mSounds;
 };

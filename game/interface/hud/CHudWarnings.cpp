@@ -7,8 +7,8 @@
 #include "engine/foundation/TLog.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindow.h"
-#include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
+#include "game/interface/values/CGuiActionValues.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -29,12 +29,12 @@ void CHudWarnings::UpdateWarnings(CGardenerBase* gardener) {
     const int32_t now = CGardenTime::Clock();
     if (m_warningNeedsSetup) {
         ApplyWarningText();
-        m_warningDeadline = now + mHud.m_values.InitWarMsgTime;
+        m_warningDeadline = now + mValues.InitWarMsgTime;
         m_warningNeedsSetup = 0;
         return;
     }
     // The explanation of the dig-or-drop question stays while it waits.
-    if (m_warningKey == kDigOrDrop && mHud.m_choiceShown) m_warningDeadline = std::max(m_warningDeadline, now + 500);
+    if (m_warningKey == kDigOrDrop && mChoiceShown) m_warningDeadline = std::max(m_warningDeadline, now + 500);
     if (now > m_warningDeadline) {
         m_warningShown = 0;
         m_warningNeedsSetup = 1;
@@ -92,4 +92,10 @@ void CHudWarnings::HideWarning() {
         bubble->MoveTo(2000, 2000);
         bubble->SetFlags(0);
     }
+}
+
+void CHudWarnings::RaiseRefusal() {
+    if (m_warningShown) return;
+    m_warningShown = 1;
+    SetWarningKey("NoActionYet");
 }

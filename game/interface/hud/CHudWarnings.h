@@ -5,8 +5,8 @@
 // next ones keep the bubble over the gardener, the one after the deadline
 // hides it.
 //
-// Owned by CGUIActionManager (one per garden), which it reaches for the
-// values and the dig-or-drop choice; the bubble is the garden window's
+// Owned by CGUIActionManager (one per garden), which gives it the values
+// and the flag of the dig-or-drop choice; the bubble is the garden window's
 // "WarningMsg". Main thread only.
 #include <cstdint>
 
@@ -14,10 +14,12 @@
 #include "game/interface/hud/CHudPart.h"
 
 class CGardenerBase;
+struct CGuiActionValues;
 
 class CHudWarnings : private CHudPart {
 public:
-    using CHudPart::CHudPart;
+    CHudWarnings(const CGuiActionValues& values, const uint8_t& choiceShown)
+        : mValues(values), mChoiceShown(choiceShown) {}
 
     void SetWarningKey(const TString& key) { m_warningKey = key; }
     // One step per update while m_warningShown is 1.
@@ -28,6 +30,8 @@ public:
     void SetWarningText(const TString& text);
     void ShowWarningAtGardener(CGardenerBase* gardener);
     void HideWarning();
+    // The tutorial's refusal ("NoActionYet") unless a warning is up.
+    void RaiseRefusal();
 
     TString m_warningKey;
     uint8_t m_warningShown = 0;
@@ -36,4 +40,8 @@ public:
     // garden's set-up in place.
     uint8_t m_warningNeedsSetup = 1;
     int32_t m_warningDeadline = 0;
+
+private:
+    const CGuiActionValues& mValues;
+    const uint8_t& mChoiceShown;
 };

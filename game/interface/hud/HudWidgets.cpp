@@ -11,6 +11,7 @@
 #include "engine/ui/TTextLayout.h"
 #include "engine/ui/TWindow.h"
 #include "game/shell/TGardenLink.h"
+#include "game/world/screen/CGameWindowState.h"
 
 namespace hudwidgets {
 
@@ -76,6 +77,13 @@ TString BalancedLines(const TString& text, const TText& box) {
         }
     }
     return best.empty() ? text : TString(best.c_str());
+}
+
+TVec2 PointerOnScreen() {
+    // The last pointer position of any event: over the HUD's buttons the
+    // garden window itself sees no move.
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    return garden ? TVec2(float(garden->pointer.event[0]), float(garden->pointer.event[1])) : TVec2();
 }
 
 }  // namespace hudwidgets

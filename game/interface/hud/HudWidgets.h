@@ -6,6 +6,7 @@
 // window, a group or a widget, or with a widget of another kind, the answer
 // is null. Main thread only.
 #include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
 
 class TButton;
 class TImage;
@@ -30,5 +31,8 @@ void Hide(TWindow* window);
 // space that gives two lines of the most even width, so no word is left
 // alone on a second line. A text that no single break fits stays as it is.
 TString BalancedLines(const TString& text, const TText& box);
+// The pointer in screen pixels as the last input event left it (a move over
+// a HUD button included); the origin without a garden.
+TVec2 PointerOnScreen();
 
 }  // namespace hudwidgets

@@ -4,22 +4,29 @@
 // the four stands' goods, the certificate thumbnails with their best medal,
 // and the Lua functions the overview's script calls.
 //
-// Owned by CGUIActionManager (one per garden), which it reaches for the
-// sale prices, the stands on offer and the certificate records. It holds
+// Owned by CGUIActionManager (one per garden), which gives it the sale
+// prices, the stands on offer, the certificate records and the cursor's
+// reset (CHudModes). It holds
 // the overview's widgets only while the overview is open (forgotten when
 // it closes). Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/TString.h"
 #include "game/interface/hud/CHudPart.h"
+#include "game/world/CNamedValue.h"
 
+class CHudCertificates;
+class CHudModes;
 class TButton;
 class TWindow;
 class TWindowGlobals;
 
 class CHudOverview : private CHudPart {
 public:
-    using CHudPart::CHudPart;
+    CHudOverview(std::vector<CNamedValue>& salePrices, const uint8_t (&kioskAvailable)[4],
+                 CHudCertificates& certificates, CHudModes& modes)
+        : mSalePrices(salePrices), mKioskAvailable(kioskAvailable), mCertificates(certificates), mModes(modes) {}
 
     // Binds its "CPP_" functions into the controller's globals.
     void BindLuaFunctions(TWindowGlobals& globals);
@@ -51,4 +58,10 @@ public:
     uint8_t m_overviewOpen = 0;
     // The price panel's label, increase and decrease buttons.
     TButton* m_priceButtons[12] = {};
+
+private:
+    std::vector<CNamedValue>& mSalePrices;
+    const uint8_t (&mKioskAvailable)[4];
+    CHudCertificates& mCertificates;
+    CHudModes& mModes;
 };

@@ -7,8 +7,8 @@
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindowGlobals.h"
 #include "game/inhabitants/visitors/CNPCActionManager.h"
-#include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/overview/OverviewWidgets.h"
+#include "game/interface/values/CGuiActionValues.h"
 #include "game/world/items/ItemCatalogue.h"
 
 using namespace overviewwidgets;
@@ -45,11 +45,12 @@ int32_t ButtonIndex(int32_t row, int32_t which) { return which == 0 ? row : 4 + 
 
 void CHudOverview::ShowOverviewPrices() {
     TWindow* top = TopModal();
-    SetNumber(AsText(Find(top, "TicketPrice")), mHud.GetSalePrice(catalogue::GoodName(catalogue::kGoodTicket)));
+    SetNumber(AsText(Find(top, "TicketPrice")),
+              FindNamedValue(mSalePrices, catalogue::GoodName(catalogue::kGoodTicket)));
     for (int32_t row = 0; row < 4; ++row)
-        if (mHud.m_kioskAvailable[row])
+        if (mKioskAvailable[row])
             SetNumber(AsText(FindIn(top, "PriceGroup", kRows[row].text)),
-                      mHud.GetSalePrice(catalogue::GoodName(row + 1)));
+                      FindNamedValue(mSalePrices, catalogue::GoodName(row + 1)));
     // The visitors' wish to come in follows the ticket price at once (no
     // visitor manager is built for it when the garden has none).
     if (CNPCActionManager::Exists()) CNPCActionManager::Instance()->UpdateTicketWish();
@@ -67,7 +68,7 @@ void CHudOverview::LayoutPricePanel() {
         TButton* down = m_priceButtons[ButtonIndex(row, 2)];
         // The caption goes with its row: a stand not yet open shows no name.
         TWindow* caption = FindIn(top, "PriceGroup", kRows[row].caption);
-        if (!mHud.m_kioskAvailable[row]) {
+        if (!mKioskAvailable[row]) {
             for (TButton* button : {label, up, down}) Hide(button);
             Hide(caption);
             continue;
@@ -81,20 +82,20 @@ void CHudOverview::LayoutPricePanel() {
 }
 
 void CHudOverview::CPP_IncreaseOverviewPrice(TString name) {
-    const int32_t index = mHud.FindGoodsIndex(name);
+    const int32_t index = FindNamedIndex(mSalePrices, name);
     if (index < 0)
         Log("Overview: no price \"%s\" to raise", name.CStr());
-    else if (mHud.m_salePrices[size_t(index)].value < kMaxPanelPrice)
-        ++mHud.m_salePrices[size_t(index)].value;
+    else if (mSalePrices[size_t(index)].value < kMaxPanelPrice)
+        ++mSalePrices[size_t(index)].value;
     ShowOverviewPrices();
 }
 
 void CHudOverview::CPP_DecreaseOverviewPrice(TString name) {
-    const int32_t index = mHud.FindGoodsIndex(name);
+    const int32_t index = FindNamedIndex(mSalePrices, name);
     if (index < 0)
         Log("Overview: no price \"%s\" to lower", name.CStr());
-    else if (mHud.m_salePrices[size_t(index)].value > 0)
-        --mHud.m_salePrices[size_t(index)].value;
+    else if (mSalePrices[size_t(index)].value > 0)
+        --mSalePrices[size_t(index)].value;
     ShowOverviewPrices();
 }
 

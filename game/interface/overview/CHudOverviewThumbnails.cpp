@@ -5,7 +5,8 @@
 
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
-#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/certificates/CHudCertificates.h"
+#include "game/interface/hud/CHudModes.h"
 #include "game/interface/overview/OverviewWidgets.h"
 #include "game/world/screen/CGameWindowState.h"
 
@@ -46,7 +47,7 @@ TImage* MedalImage(int32_t index, int32_t metal) {
 void CHudOverview::PlaceCertificateThumbnails() {
     TWindow* top = TopModal();
     for (int32_t i = 0; i < kCertificateCount; ++i) {
-        CCertificateStatus& status = mHud.mCertificates.m_certificateStatus[i];
+        CCertificateStatus& status = mCertificates.m_certificateStatus[i];
         status.m_thumbButton = AsButton(FindIn(top, "CertificateGroup", kThumbnails[i].button));
         MoveTo(status.m_thumbButton, ThumbX(i), ThumbY(i));
         status.m_medalThumb = MedalImage(i, 0);
@@ -63,17 +64,17 @@ void CHudOverview::HideMedalThumbnails() {
 
 void CHudOverview::ShowCertificateThumbnails() {
     for (int32_t i = 0; i < kCertificateCount; ++i) {
-        CCertificateStatus& status = mHud.mCertificates.m_certificateStatus[i];
+        CCertificateStatus& status = mCertificates.m_certificateStatus[i];
         if (!status.m_unlocked) continue;
         Show(status.m_thumbButton);
-        const int32_t best = mHud.mCertificates.IsMedalAwarded(i, "gold")     ? 2
-                             : mHud.mCertificates.IsMedalAwarded(i, "silver") ? 1
-                                                                              : -1;
+        const int32_t best = mCertificates.IsMedalAwarded(i, "gold")     ? 2
+                             : mCertificates.IsMedalAwarded(i, "silver") ? 1
+                                                                         : -1;
         if (best > 0) {
             status.m_medalThumb = MedalImage(i, best);
             MoveTo(status.m_medalThumb, MedalX(i), MedalY(i));
             Show(status.m_medalThumb);
-        } else if (mHud.mCertificates.IsMedalAwarded(i, "bronze")) {
+        } else if (mCertificates.IsMedalAwarded(i, "bronze")) {
             Show(status.m_medalThumb);
         } else {
             Hide(status.m_medalThumb);
@@ -82,7 +83,7 @@ void CHudOverview::ShowCertificateThumbnails() {
 }
 
 void CHudOverview::ClearCertificateThumbnails(const TWindow* page) {
-    for (CCertificateStatus& status : mHud.mCertificates.m_certificateStatus) {
+    for (CCertificateStatus& status : mCertificates.m_certificateStatus) {
         if (IsInside(status.m_thumbButton, page)) status.m_thumbButton = nullptr;
         if (IsInside(status.m_medalThumb, page)) status.m_medalThumb = nullptr;
     }
@@ -93,7 +94,7 @@ void CHudOverview::CPP_InitMainOverview() {
     if (CGameWindowState* garden = CGameWindowState::Instance()) garden->CancelDragAndDelete();
     // The plain pointer over the overview and the pages it opens; the
     // garden's tool cursor comes back with the garden's next update.
-    mHud.ResetCursor();
+    mModes.ResetCursor();
     ShowOverviewPrices();
     m_overviewOpen = 1;
     LayoutPricePanel();

@@ -9,9 +9,13 @@
 #include "engine/ui/TImage.h"
 #include "engine/ui/TWindow.h"
 #include "engine/ui/TWindowGlobals.h"
-#include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/hud/CHudWarnings.h"
 #include "game/interface/hud/HudWidgets.h"
+#include "game/interface/tooltips/CHudToolTips.h"
+#include "game/world/commands/CHand.h"
+#include "game/world/commands/CPurse.h"
 #include "game/world/items/ItemCataloguePrices.h"
+#include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
 #include "game/world/tutorial/TutorialGates.h"
@@ -260,14 +264,14 @@ void CHudShop::KeepShopOpenOnHover() {
     // The list's blank records have no widgets: they are skipped.
     for (CShopSlot* slot : m_visibleShop) {
         if (!slot || (!slot->m_button && !slot->m_button2)) continue;
-        if (InRollover(slot->m_button) && mHud.mToolTips.m_toolTipsEnabled == 0) mHud.mToolTips.m_toolTipsEnabled = 1;
+        if (InRollover(slot->m_button) && mToolTips.m_toolTipsEnabled == 0) mToolTips.m_toolTipsEnabled = 1;
     }
 }
 
 void CHudShop::UpdateShopPanel() {
     CGameWindowState* garden = Garden();
     // 1. The pointer over the open tray keeps it open.
-    const TVec2 pointer = CGUIActionManager::PointerOnScreen();
+    const TVec2 pointer = hudwidgets::PointerOnScreen();
     m_pointerOverShop = m_shopOpen && pointer.y > 500 && pointer.x > 130 && pointer.x < 680;
     if (m_pointerOverShop) KeepShopOpenOnHover();
     // 2. Sliding in.
@@ -386,7 +390,7 @@ void CHudShop::CPP_ShowShop() {
     if (!garden) return;
     const bool opening = m_shopOpening == 0 && m_shopOpen == 0;
     const bool shopStep = tutorial::GateShopButton(*garden, opening);
-    if (!shopStep) mHud.RaiseRefusal();
+    if (!shopStep) mWarnings.RaiseRefusal();
     if (opening && shopStep) {
         MoveWindow("Shop", 159, 670);
         MoveWindow("BarLeft", 136, 670);
@@ -474,8 +478,8 @@ void CHudShop::BindSlots() {
             slot->m_unlocked = slot->m_seen = rows[i].start ? 1 : 0;
             slot->SetName(rows[i].name);
             slot->Bind();
-            mHud.mToolTips.AddShopTooltip(0, slot);
-            mHud.mToolTips.AddShopTooltip(1, slot);
+            mToolTips.AddShopTooltip(0, slot);
+            mToolTips.AddShopTooltip(1, slot);
         }
     }
 }

@@ -4,8 +4,8 @@
 // widgets, the tray's list of offered items with its paging, its slide in
 // and out, its auto-close and the layout of the shown entries.
 //
-// Owned by CGUIActionManager (one per garden), which it reaches for the
-// tutorial's refusal and the tooltips. It owns its slot records and the
+// Owned by CGUIActionManager (one per garden), which gives it the warnings
+// (for the tutorial's refusal) and the tooltips. It owns its slot records and the
 // tray's rectangles; the widgets are the garden window's. Main thread only.
 #include <cstdint>
 #include <memory>
@@ -17,13 +17,15 @@
 #include "game/interface/shop/CShopCatalogue.h"
 #include "game/interface/shop/CShopSlot.h"
 
+class CHudToolTips;
+class CHudWarnings;
 class TButton;
 class TWindowGlobals;
 struct CHudButtons;
 
 class CHudShop : private CHudPart {
 public:
-    using CHudPart::CHudPart;
+    CHudShop(CHudToolTips& toolTips, CHudWarnings& warnings) : mToolTips(toolTips), mWarnings(warnings) {}
 
     // Binds its "CPP_" functions into the controller's globals.
     void BindLuaFunctions(TWindowGlobals& globals);
@@ -98,4 +100,6 @@ private:
     // Every slot record MakeSlots made (visible blanks, catalogue, badges),
     // each owned once.
     std::vector<std::unique_ptr<CShopSlot>> mSlotStore;
+    CHudToolTips& mToolTips;
+    CHudWarnings& mWarnings;
 };

@@ -5,7 +5,6 @@
 #include "engine/ui/TImage.h"
 #include "engine/ui/TWindow.h"
 #include "engine/ui/TWindowGlobals.h"
-#include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/interface/shop/CShopSlot.h"
 #include "game/world/items/ItemCataloguePrices.h"

@@ -3,8 +3,8 @@
 // tooltip cards, the lines, pictures and medal rows of the card being built,
 // and whether the manager runs ("CPP_EnableToolTipManager").
 //
-// Owned by CGUIActionManager (one per garden), which it reaches for the
-// item prices. The manager owns its entries; the widgets are the garden
+// Owned by CGUIActionManager (one per garden); the prices are the world's
+// (CShopPrices). The manager owns its entries; the widgets are the garden
 // window's. Main thread only.
 #include <cstdint>
 
@@ -18,8 +18,6 @@ class TWindowGlobals;
 
 class CHudToolTips : private CHudPart {
 public:
-    using CHudPart::CHudPart;
-
     // Binds its "CPP_" functions into the controller's globals.
     void BindLuaFunctions(TWindowGlobals& globals);
 

@@ -42,7 +42,10 @@ int32_t CLakeManager::ChooseOverlayFor(const CHand& hand) {
     return hand.item->placementBlocked ? 4 : 2;
 }
 
-int32_t CLakeManager::ChooseOverlay() { return ChooseOverlayFor(CHand::Get()); }
+int32_t CLakeManager::ChooseOverlay(bool heldItemShown) {
+    const CHand& hand = CHand::Get();
+    return hand.IsEmpty() || heldItemShown ? ChooseOverlayFor(hand) : kNoOverlay;
+}
 
 int32_t CLakeManager::SlotOfOverlay(int32_t number) {
     static const int32_t kSlots[] = {-1, 0, 2, 1, 3, 4};

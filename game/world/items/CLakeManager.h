@@ -57,10 +57,11 @@ public:
     // One tick of each animal's own movement.
     void Update();
     // Sparkles, animals, then the chosen outline.
-    void Draw();
+    void Draw(bool heldItemShown = true);
     // The outline to draw now (1 to 5, 0 none); ChooseOverlayFor decides
-    // from what the hand holds.
-    static int32_t ChooseOverlay();
+    // from what the hand holds. A held item's outline shows only while the
+    // item itself is drawn (not while the pointer is over the HUD).
+    static int32_t ChooseOverlay(bool heldItemShown = true);
     static int32_t ChooseOverlayFor(const CHand& hand);
     // The outline slot of an outline number (slots hold 01, 03, 02, 04, 05).
     static int32_t SlotOfOverlay(int32_t number);

@@ -70,7 +70,7 @@ void CLakeManager::CreateSprites() {
         if (sparkle.effect) sparkle.effect->Load("fx/lake_sparkle.lua");
 }
 
-void CLakeManager::Draw() {
+void CLakeManager::Draw(bool heldItemShown) {
     for (Sparkle& sparkle : sparkles) {
         if (!sparkle.effect) continue;
         const TVec2 screen = CCamera::WorldToScreen(sparkle.position);
@@ -80,6 +80,6 @@ void CLakeManager::Draw() {
     if (CAnimalLink* link = CAnimalLink::Get())
         for (Animal* record : animals)
             if (record->animal) link->Draw(record->animal);
-    const int32_t slot = SlotOfOverlay(ChooseOverlay());
+    const int32_t slot = SlotOfOverlay(ChooseOverlay(heldItemShown));
     if (slot >= 0 && overlays[slot]) overlays[slot]->Draw();
 }

@@ -96,10 +96,17 @@ public:
     bool passingToHud = false;
     // Key releases stop here, so none reaches the screen's parents.
     bool OnKeyUp(uint8_t key) override;
+    // Escape with an item in hand in drag mode drops the move (as the right
+    // button does for a purchase; an item lifted from the garden goes back
+    // to the cell it left); any other character goes on to the parents.
+    bool OnChar(uint8_t character) override;
     bool OnClick(const TPoint& point) override;
     // Whether a shown HUD widget (a button, a picture, a text) lies under a
     // point of the screen; the garden takes no click there.
     bool IsHudWidgetAt(const TPoint& point);
+    // Whether the item in hand is drawn under the pointer: in drag mode,
+    // with the pointer over the garden rather than a HUD widget.
+    bool HeldItemShown();
     // Rows below and columns left of a cell without an item searched for
     // an item whose picture covers it.
     static constexpr int32_t kPictureReach = 4;
@@ -158,6 +165,11 @@ public:
     // Clicks (CGameWindowClick.cpp, CGameWindowInput.cpp).
     void DeleteDraggedItem();
     void HandleDragClick(const TPoint& point);
+    // Puts the held item down with its anchor at the cell, or tells the
+    // player why not and keeps it in hand.
+    void PutDownHeld(int32_t x, int32_t y);
+    // A purchase in hand goes back to the shop and drag mode ends.
+    void DropHeldPurchase();
     void CancelDragAndDelete() override;
     // The pointer's cell moved to the anchor of the held kind (when an item
     // is held) and clamped by its size value so its footprint stays inside.

@@ -127,6 +127,10 @@ bool CGameWindow::IsHudWidgetAt(const TPoint& point) {
     return WidgetAt(*this, point, {Child("ToolTip"), Child("ToolTipShop")});
 }
 
+bool CGameWindow::HeldItemShown() {
+    return pointer.dragMode && !IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]});
+}
+
 bool CGameWindow::OnClick(const TPoint& point) {
     if (mCleared) return true;
     // The HUD's widgets are the screen's children: a click taken by one of
@@ -227,6 +231,33 @@ void CGameWindow::DeleteDraggedItem() {
     CHand::Get().placementOk = true;
 }
 
+void CGameWindow::PutDownHeld(int32_t x, int32_t y) {
+    const CHand& hand = CHand::Get();
+    const catalogue::Item* kind = catalogue::Find(hand.kind.CStr());
+    CKindCode code;
+    if (kind) code = CKindCode{kind->classCode, kind->category, kind->id, kind->ForSale()};
+    const CCommandCheck check = commands::CheckPutDown(*this, x, y, kind ? &code : nullptr);
+    if (!check.ok) {
+        // The item stays in the hand; the player is told why.
+        if (check.warn) Warn(check.reason);
+        return;
+    }
+    bool endedDrag = false;
+    if (commands::RunPutDown(*this, x, y, kind ? &code : nullptr, &endedDrag)) DropHover(*this);
+    if (endedDrag)
+        if (TButton* button = dynamic_cast<TButton*>(Child("DragButton"))) {
+            button->Toggle();
+            button->SetToggleState(false);
+        }
+    PlaySound(kDrop);
+    if (CItem* top = grid.selectedCell ? grid.selectedCell->GetItem(0) : nullptr;
+        top && top->classCode == CItem::kBuilding)
+        if (CAttractionLink* visitors = CAttractionLink::Get()) {
+            visitors->ClassifyCell(grid.selectedCell);
+            visitors->UpdatePlaces(grid.selectedCell, false);
+        }
+}
+
 void CGameWindow::HandleDragClick(const TPoint&) {
     const int32_t px = int32_t(pointer.world.x), py = int32_t(pointer.world.y);
     pointer.worldRect = TRect(px, py, px, py);
@@ -235,29 +266,7 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     AnchorHeldCell(hand.footprint, !hand.IsEmpty(), &x, &y);
 
     if (!hand.IsEmpty()) {
-        const catalogue::Item* kind = catalogue::Find(hand.kind.CStr());
-        CKindCode code;
-        if (kind) code = CKindCode{kind->classCode, kind->category, kind->id, kind->ForSale()};
-        const CCommandCheck check = commands::CheckPutDown(*this, x, y, kind ? &code : nullptr);
-        if (!check.ok) {
-            // The item stays in the hand; the player is told why.
-            if (check.warn) Warn(check.reason);
-            return;
-        }
-        bool endedDrag = false;
-        if (commands::RunPutDown(*this, x, y, kind ? &code : nullptr, &endedDrag)) DropHover(*this);
-        if (endedDrag)
-            if (TButton* button = dynamic_cast<TButton*>(Child("DragButton"))) {
-                button->Toggle();
-                button->SetToggleState(false);
-            }
-        PlaySound(kDrop);
-        if (CItem* top = grid.selectedCell ? grid.selectedCell->GetItem(0) : nullptr;
-            top && top->classCode == CItem::kBuilding)
-            if (CAttractionLink* visitors = CAttractionLink::Get()) {
-                visitors->ClassifyCell(grid.selectedCell);
-                visitors->UpdatePlaces(grid.selectedCell, false);
-            }
+        PutDownHeld(x, y);
         return;
     }
 

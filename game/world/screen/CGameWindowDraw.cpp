@@ -162,14 +162,15 @@ void CGameWindow::Draw() {
     // The held item follows the pointer over the garden only: over the
     // shop or another HUD widget it is not shown where the garden last saw
     // the pointer.
-    if (hud && pointer.dragMode && !IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]})) {
+    const bool heldShown = HeldItemShown();
+    if (hud && heldShown) {
         const CHandItem hand = hud->GetHandItem();
         if (hand.sprite && hand.feedback) {
             hand.feedback->Draw();
             hand.sprite->Draw();
         }
     }
-    CLakeManager::Instance()->Draw();
+    CLakeManager::Instance()->Draw(heldShown);
     DrawGroundTools();
     EndTooltipPass();
     if (birds.flying && birds.bird)

@@ -77,12 +77,7 @@ bool CGameWindow::OnRightUp(const TPoint&) {
     if (mCleared) return true;
     if (!tutorial::GateRightUp(*this)) return false;
     if (pointer.dragMode && !CHand::Get().fromGarden) {
-        CHand::Get().placementOk = true;
-        // A bench being placed leaves the hand like any purchase, so the
-        // right click ends in the normal mode as it does everywhere else in
-        // drag mode.
-        CHand::Get().placingBench = false;
-        CancelDragAndDelete();
+        DropHeldPurchase();
         return true;
     }
     if (pointer.deleteMode) {
@@ -99,6 +94,30 @@ bool CGameWindow::OnRightUp(const TPoint&) {
             CGameLogic::Instance()->cancelQueueRequested = true;
         }
     }
+    return true;
+}
+
+void CGameWindow::DropHeldPurchase() {
+    CHand::Get().placementOk = true;
+    // A bench being placed leaves the hand like any purchase, so the right
+    // click ends in the normal mode as it does everywhere else in drag mode.
+    CHand::Get().placingBench = false;
+    CancelDragAndDelete();
+}
+
+bool CGameWindow::OnChar(uint8_t character) {
+    constexpr uint8_t kEscape = 27;
+    CHand& hand = CHand::Get();
+    if (character != kEscape || mCleared || !pointer.dragMode || hand.IsEmpty()) return false;
+    // The tutorial's steps that refuse the right button refuse Escape too.
+    if (!tutorial::GateRightUp(*this)) return true;
+    if (!hand.fromGarden) {
+        DropHeldPurchase();
+        return true;
+    }
+    // The lifted item goes back to the cell it left, as a put-down there
+    // would place it (or stays in hand, the player told why).
+    PutDownHeld(int32_t(hand.cell.x), int32_t(hand.cell.y));
     return true;
 }
 

@@ -56,6 +56,11 @@ void CGameWindowState::CancelDragAndDelete() {
 
 void CGameWindowState::SetPause(bool on) {
     clock.paused = on;
+    // The pointer's moves while the garden was paused (over its dialog, or
+    // across a switch between full screen and window) did not reach the
+    // garden: it takes the pointer where the last event left it, so a
+    // carried item is drawn there at once rather than after the next move.
+    if (!on) pointer.screen = TVec2(float(pointer.event[0]), float(pointer.event[1]));
     CHudLink* hud = CHudLink::Get();
     if (!hud) return;
     if (on) {

@@ -13,6 +13,8 @@
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/CLakeManager.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/stats/CStatistics.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
@@ -515,6 +517,90 @@ TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
     EXPECT_NE(other->GetItem(0), nullptr) << "not the one the pointer left";
     EXPECT_EQ(Count("BuyItem(bearstatue)"), 1);
     delete Hand().item;  // off the grid in the hand
+    Hand().Reset();
+}
+
+// ---------------------------------------------------------------- Escape
+
+// Escape drops the move in hand: a purchase goes back to the shop unpaid and
+// drag mode ends, as the right button does; an item lifted from the garden
+// goes back to the cell it left, drag mode staying; where that cell has been
+// taken meanwhile the item stays in hand and the player is told why. Other
+// keys, Escape with nothing in hand, and Escape in a tutorial step that
+// refuses the right button change nothing.
+TEST_F(GameWindowClickTest, EscapeDropsTheMoveInHand) {
+    constexpr uint8_t kEscape = 27;
+    HoldBoughtBench();
+    Button("DragButton")->SetToggleState(true);
+    EXPECT_FALSE(window->OnChar('a'));
+    EXPECT_STREQ(Hand().kind.CStr(), "bench");
+    window->tutorial.on = true;
+    window->SetTutorialStep("UseDrag");
+    EXPECT_TRUE(window->OnChar(kEscape));
+    EXPECT_STREQ(Hand().kind.CStr(), "bench") << "refused in this step";
+    window->tutorial.on = false;
+    EXPECT_TRUE(window->OnChar(kEscape));
+    EXPECT_TRUE(Hand().IsEmpty());
+    EXPECT_FALSE(Hand().buyMode);
+    EXPECT_FALSE(window->pointer.dragMode);
+    EXPECT_FALSE(Button("DragButton")->GetToggleState());
+    EXPECT_EQ(Money().Money(), 250);
+    EXPECT_FALSE(window->OnChar(kEscape)) << "nothing in hand";
+
+    Mode(true, false);
+    CMapCell* from = Place(40, 60, 30, 47);
+    CItem* statue = from->GetItem(0);
+    Point(from);
+    window->OnClick(ScreenOf(40, 60));
+    ASSERT_EQ(Hand().item, statue);
+    Hand().Take("bearstatue", 40, 300);  // the HUD's picture of it
+    // A trash can stands where the statue was: it stays in hand.
+    hud.calls.clear();
+    CMessageLink::Get()->SetWarningShown(false);  // the tutorial's refusal is over
+    CMapCell* taken = Place(40, 60, 31, 53);
+    EXPECT_TRUE(window->OnChar(kEscape));
+    EXPECT_EQ(Hand().item, statue);
+    EXPECT_TRUE(Hand().fromGarden);
+    EXPECT_EQ(std::count_if(hud.calls.begin(), hud.calls.end(),
+                            [](const std::string& call) { return call.rfind("SetWarningKey(", 0) == 0; }),
+              1)
+        << "the player is told why";
+    // The can gone, Escape sets the statue back where it stood.
+    Mode(false, true);
+    Point(taken);
+    window->OnClick(ScreenOf(40, 60));
+    Mode(true, false);
+    EXPECT_TRUE(window->OnChar(kEscape));
+    EXPECT_EQ(window->grid.GetCell(40, 60)->GetItem(0), statue);
+    EXPECT_TRUE(Hand().IsEmpty());
+    EXPECT_FALSE(Hand().fromGarden);
+    EXPECT_TRUE(window->pointer.dragMode);
+}
+
+// The lake's outline belongs to the item in hand: over a HUD button, where
+// the item is not drawn (the bin's button pressed while it is carried), the
+// outline is not drawn either; back over the garden both show again.
+TEST_F(GameWindowClickTest, TheLakesOutlineShowsOnlyWithTheItemInHand) {
+    Mode(true, false);
+    CMapCell* from = Place(40, 60, 30, 47);
+    CItem* statue = from->GetItem(0);
+    Point(from);
+    window->OnClick(ScreenOf(40, 60));
+    Hand().Take("bearstatue", 40, 300);
+    TWindow* bin = Button("TrashButton");
+    bin->MoveTo(744, 430);
+    bin->SetSize(50, 50);
+    const struct {
+        TPoint at;
+        bool shown;
+    } cases[] = {{{760, 450}, false}, {{300, 300}, true}};
+    for (const auto& c : cases) {
+        window->pointer.event[0] = c.at.x;
+        window->pointer.event[1] = c.at.y;
+        EXPECT_EQ(window->HeldItemShown(), c.shown) << c.at.x;
+        EXPECT_EQ(CLakeManager::ChooseOverlay(window->HeldItemShown()), c.shown ? 2 : 0) << c.at.x;
+    }
+    delete statue;  // off the grid in the hand
     Hand().Reset();
 }
 

@@ -657,6 +657,22 @@ TEST_F(GardenTickTest, TheNextTrackFollowsWhileTheGardensClockStandsStill) {
     SetEngineTimeSource(nullptr);
 }
 
+// The pointer's moves over the pause dialog (the one a switch between full
+// screen and window opens) reach the garden only as the main loop's last
+// pointer position: when the garden comes back it takes the pointer there,
+// so the item in hand is checked and drawn under the pointer at once, not
+// where the pointer left the garden.
+TEST_F(GardenTickTest, AfterThePauseTheGardenTakesThePointerWhereItIsNow) {
+    window->tutorial.on = false;
+    window->pointer.dragMode = true;
+    window->OnMouseMove(TPoint{200, 200});
+    window->SetPause(true);
+    TGardenLink::Get()->SetLastMousePosition(600, 400);
+    window->SetPause(false);
+    Tick();
+    EXPECT_EQ(window->pointer.world, window->ScreenToWorld(TVec2(600, 400)));
+}
+
 TEST(GardenAnchorTest, TheHeldKindsAnchorStaysInsideTheGarden) {
     const struct {
         int32_t size;
