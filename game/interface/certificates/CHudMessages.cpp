@@ -117,11 +117,12 @@ void CHudMessages::SetItemStage(CMessageRecord& r, const CMessageItem& item, int
         if (id == kMessageFreeItems)
             r.m_triggerValue[0] = CWatch{CWatch::kAttractiveness, nullptr, 0};
         else if (id == 14)
-            r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mDecorationKinds);
+            r.m_triggerValue[0] =
+                CWatch::Statistic(&ReadStat<&CStatistics::buildings, &CBuildingCounts::decorationKinds>);
         else if (id == 15)
-            r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mGrownPlants);
+            r.m_triggerValue[0] = CWatch::Statistic(&ReadStat<&CStatistics::plants, &CPlantCounts::grown>);
         else
-            r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mVisitorsEntered);
+            r.m_triggerValue[0] = CWatch::Statistic(&ReadStat<&CStatistics::visitors, &CVisitorCounts::entered>);
         r.m_triggerLimit[0] = mHud.m_values.*item.limit;
     }
     if (item.delay) {
@@ -157,7 +158,7 @@ void CHudMessages::AddUnlockMessage(int32_t position, int32_t messageId, int32_t
         r.m_body = Localized(prefix + "_Msg_Unlock");
         r.m_iconPos = TVec2(620, 65);
         r.m_bodyPos = TVec2(310, 50);
-        CertificateTriggers(mHud.m_values, messageId, 0, CStatistics::Instance().mWeek, r.m_triggerValue,
+        CertificateTriggers(mHud.m_values, messageId, 0, CStatistics::Instance().week, r.m_triggerValue,
                             r.m_triggerLimit);
     } else {
         const int32_t firstItem = messageId == kMessageFreeItems || messageId == kMessageFreeVisitorItems ? 0 : -1;
@@ -187,7 +188,7 @@ void CHudMessages::FillMessageWindow(CMessageRecord* record) {
         r.m_title = Localized(TString(MessageTitlePrefix(id)) + "_TitleMsg_" + medal + "Medal");
         r.m_body = Localized(TString(medal) + "MedalMsg");
         r.m_bodyPos = TVec2(310, 50);
-        CertificateTriggers(mHud.m_values, id, r.m_stage, CStatistics::Instance().mWeek, r.m_triggerValue,
+        CertificateTriggers(mHud.m_values, id, r.m_stage, CStatistics::Instance().week, r.m_triggerValue,
                             r.m_triggerLimit);
         return;
     }
