@@ -104,15 +104,12 @@ CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
     r.x = cell->column;
     r.y = cell->row;
     if (mode < 2) {
-        const int32_t first[4] = {cell->occClass, cell->occCategory, cell->occId, cell->occSize};
-        const int32_t second[4] = {cell->underClass, cell->underCategory, cell->underId, cell->underSize};
-        std::copy(first, first + 4, r.first);
-        std::copy(second, second + 4, r.second);
+        cell->GetOccupant(r.first);
+        cell->GetUnder(r.second);
     } else {
         const int32_t first[4] = {item->classCode, item->category, item->id, item->sizeValue};
-        const int32_t second[4] = {cell->occClass, cell->occCategory, cell->occId, cell->occSize};
         std::copy(first, first + 4, r.first);
-        std::copy(second, second + 4, r.second);
+        cell->GetOccupant(r.second);
     }
     r.digOrdered = cell->digOrdered;
     r.refreshMark = cell->refreshMark;
@@ -273,10 +270,7 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
     }
     // The cell's occupant record as it was saved (for an item in hand the
     // item's own), so that a fixed road under the entry keeps the entry's.
-    cell->occClass = r.first[0];
-    cell->occCategory = r.first[1];
-    cell->occId = r.first[2];
-    cell->occSize = r.first[3];
+    cell->SetOccupant(r.first);
     if (r.category != CItemBuild::kFixed) g.PlaceItem(r.y, r.x, r.classCode, r.category, r.id, r.upperLayer ? 1 : 0);
     CItem* item = cell->GetItem(layer);
     if (item && item->classCode != r.classCode) {
@@ -284,10 +278,7 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
             KindText(r.classCode), r.x, r.y);
         item = nullptr;
     }
-    cell->underClass = r.second[0];
-    cell->underCategory = r.second[1];
-    cell->underId = r.second[2];
-    cell->underSize = r.second[3];
+    cell->SetUnder(r.second);
     cell->digOrdered = r.digOrdered;
     cell->refreshMark = r.refreshMark;
     CVisitorRecordLink* records = CVisitorRecordLink::Get();

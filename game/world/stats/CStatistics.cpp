@@ -2,6 +2,7 @@
 // reading by statistic id.
 #include "game/world/stats/CStatistics.h"
 
+#include "game/world/grid/ItemClass.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CVisitorLink.h"
 
@@ -18,7 +19,6 @@ constexpr int32_t kBushPlant = 22;
 constexpr int32_t kDecorationBuilding = 30;
 constexpr int32_t kFirstStatue = 47;
 constexpr int32_t kLastStatue = 49;
-constexpr int32_t kBuildingClass = 3;
 
 }  // namespace
 
@@ -152,7 +152,7 @@ void CStatistics::OnShopUnlock(const char* itemName) {
     const bool flower = item->plantCategory == kFlowerPlant;
     const bool tree = item->plantCategory == kTreePlant;
     const bool bush = item->plantCategory == kBushPlant;
-    const bool decoration = item->classCode == kBuildingClass && item->category == kDecorationBuilding;
+    const bool decoration = item->classCode == itemclass::kBuilding && item->category == kDecorationBuilding;
     shop.plantGoods += flower || tree || bush;
     shop.flowerSeeds += flower;
     shop.treeSprouts += tree;
