@@ -164,8 +164,8 @@ void CActionBuild::DigUpItem() {
     if (building && old->id == kRoad)
         building->RemoveFromStatistics();
     else if (plant && plant->dead) {
-        --stats.mDeadPlantsThisWeek;
-        --stats.mDeadPlants;
+        --stats.thisWeek.deadPlants;
+        --stats.plants.dead;
     } else if (plant && old->stage >= 5) {
         plant->RemoveFromStatistics();
     }

@@ -74,7 +74,7 @@ bool CActionWalkOutSide::Execute(CMapCell* cells, CNpc* v, CMapCell* cell) {
             if (!v->leaving && !entryGateClosed) {
                 entryGateClosed = true;
                 const CNPCActionManager* manager = CNPCActionManager::Instance();
-                const int32_t inside = CStatistics::Instance().mVisitorsInPark;
+                const int32_t inside = CStatistics::Instance().visitors.inPark;
                 // Cheap tests first: the roll is drawn only at the gate.
                 const bool enters = !visitors::TutorialRunning() && manager->maxVisitors != 0 &&
                                     inside < manager->maxVisitors && cell && CGardenTime::Clock() >= nextEntryTime &&

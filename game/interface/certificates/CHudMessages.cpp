@@ -122,11 +122,12 @@ void CHudMessages::SetItemStage(CMessageRecord& r, const CMessageItem& item, int
         if (id == kMessageFreeItems)
             r.m_triggerValue[0] = CWatch{CWatch::kAttractiveness, nullptr, 0};
         else if (id == 14)
-            r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mDecorationKinds);
+            r.m_triggerValue[0] =
+                CWatch::Statistic(&ReadStat<&CStatistics::buildings, &CBuildingCounts::decorationKinds>);
         else if (id == 15)
-            r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mGrownPlants);
+            r.m_triggerValue[0] = CWatch::Statistic(&ReadStat<&CStatistics::plants, &CPlantCounts::grown>);
         else
-            r.m_triggerValue[0] = CWatch::Statistic(&CStatistics::mVisitorsEntered);
+            r.m_triggerValue[0] = CWatch::Statistic(&ReadStat<&CStatistics::visitors, &CVisitorCounts::entered>);
         r.m_triggerLimit[0] = mValues.*item.limit;
     }
     if (item.delay) {
@@ -162,7 +163,7 @@ void CHudMessages::AddUnlockMessage(int32_t position, int32_t messageId, int32_t
         r.m_body = Localized(prefix + "_Msg_Unlock");
         r.m_iconPos = TVec2(620, 65);
         r.m_bodyPos = TVec2(310, 50);
-        CertificateTriggers(mValues, messageId, 0, CStatistics::Instance().mWeek, r.m_triggerValue, r.m_triggerLimit);
+        CertificateTriggers(mValues, messageId, 0, CStatistics::Instance().week, r.m_triggerValue, r.m_triggerLimit);
     } else {
         const int32_t firstItem = messageId == kMessageFreeItems || messageId == kMessageFreeVisitorItems ? 0 : -1;
         SetItemStage(r, *MessageItem(messageId, 0, 0), firstItem);
@@ -191,7 +192,7 @@ void CHudMessages::FillMessageWindow(CMessageRecord* record) {
         r.m_title = Localized(TString(MessageTitlePrefix(id)) + "_TitleMsg_" + medal + "Medal");
         r.m_body = Localized(TString(medal) + "MedalMsg");
         r.m_bodyPos = TVec2(310, 50);
-        CertificateTriggers(mValues, id, r.m_stage, CStatistics::Instance().mWeek, r.m_triggerValue, r.m_triggerLimit);
+        CertificateTriggers(mValues, id, r.m_stage, CStatistics::Instance().week, r.m_triggerValue, r.m_triggerLimit);
         return;
     }
     int32_t itemId = -1;

@@ -48,7 +48,7 @@ void CHudMessages::RestartWeekCount(CMessageRecord* record) {
     int32_t weeks = 0;
     if (!WeekCount(mValues, id, record->m_stage, &weeks)) return;
     const int32_t n = WeekTrigger(id, record->m_stage);
-    record->m_triggerLimit[n] = CStatistics::Instance().mWeek + weeks;
+    record->m_triggerLimit[n] = CStatistics::Instance().week + weeks;
 }
 
 bool CHudMessages::CheckWeeklyCriterion(int32_t position, int32_t /*unused*/, int32_t criterion) {
@@ -67,7 +67,7 @@ bool CHudMessages::CheckWeeklyCriterion(int32_t position, int32_t /*unused*/, in
 int32_t CHudMessages::ReadWatch(const CWatch& watch) const {
     switch (watch.kind) {
         case CWatch::kStatistic:
-            return CStatistics::Instance().*watch.field;
+            return watch.field(CStatistics::Instance());
         case CWatch::kClock:
             return CGardenTime::Clock();
         case CWatch::kAttractiveness: {
@@ -132,7 +132,7 @@ bool Passes(CMessageRecord& r, const CHudMessages& messages) {
 }  // namespace
 
 void CHudMessages::EvaluateCertificates() {
-    const bool weekEnded = CStatistics::Instance().mNewWeek;
+    const bool weekEnded = CStatistics::Instance().newWeek;
     for (const auto& owned : m_messages) {
         CMessageRecord& r = *owned;
         if (r.m_queued) continue;

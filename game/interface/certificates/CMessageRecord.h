@@ -22,14 +22,14 @@ struct CGuiActionValues;
 struct CWatch {
     enum Kind : uint8_t { kNone, kStatistic, kClock, kAttractiveness, kCertificateObtained, kLemonadePlaced };
     Kind kind = kNone;
-    int32_t CStatistics::*field = nullptr;  // kStatistic
-    int32_t record = 0;                     // kCertificateObtained: certificate record 0 to 11
+    StatReader field = nullptr;  // kStatistic
+    int32_t record = 0;          // kCertificateObtained: certificate record 0 to 11
 
-    static CWatch Statistic(int32_t CStatistics::*f) { return {kStatistic, f, 0}; }
+    static CWatch Statistic(StatReader f) { return {kStatistic, f, 0}; }
     static CWatch Obtained(int32_t record) { return {kCertificateObtained, nullptr, record}; }
     bool Empty() const { return kind == kNone; }
     bool IsFlag() const { return kind == kCertificateObtained || kind == kLemonadePlaced; }
-    bool IsWeek() const { return kind == kStatistic && field == &CStatistics::mWeek; }
+    bool IsWeek() const { return kind == kStatistic && field == &ReadStat<&CStatistics::week>; }
 };
 
 struct CMessageRecord {

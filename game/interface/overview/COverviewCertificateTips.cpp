@@ -59,41 +59,47 @@ enum Kind {
 struct RowKind {
     const char* titleKey;
     const char* icon;
-    int32_t CStatistics::*value;
+    StatReader value;
 };
 
 const RowKind kKinds[] = {
-    {"Flowers_TooltipTitle", "IconFlowers", &CStatistics::mFlowers},
-    {"Trees_TooltipTitle", "IconTree", &CStatistics::mTrees},
-    {"Bushes_TooltipTitle", "IconBush", &CStatistics::mBushes},
-    {"FlowerTypes_TooltipTitle", "IconFlowersTypes", &CStatistics::mFlowerKinds},
-    {"TreeTypes_TooltipTitle", "IconTreeTypes", &CStatistics::mTreeKinds},
-    {"BushTypes_TooltipTitle", "IconBushTypes", &CStatistics::mBushKinds},
-    {"PlantTypes_TooltipTitle", "IconPlantTypes", &CStatistics::mPlantKinds},
-    {"FlowersShop_TooltipTitle", "IconFlowerSeedShop", &CStatistics::mFlowerSeedsUnlocked},
-    {"TreesShop_TooltipTitle", "IconTreeSeedShop", &CStatistics::mTreeSproutsUnlocked},
-    {"BushsShop_TooltipTitle", "IconBushSeedShop", &CStatistics::mBushSeedsUnlocked},
-    {"PlantsShop_TooltipTitle", "IconPlantShop", &CStatistics::mPlantGoodsUnlocked},
-    {"Statues_TooltipTitle", "IconStatue", &CStatistics::mStatues},
-    {"Fountains_TooltipTitle", "IconFountain", &CStatistics::mFountains},
-    {"StatueTypes_TooltipTitle", "IconStatueTypes", &CStatistics::mStatueKinds},
-    {"FountainTypes_TooltipTitle", "IconFountainTypes", &CStatistics::mFountainKinds},
-    {"StatuesShop_TooltipTitle", "IconStatueShop", &CStatistics::mStatuesUnlocked},
-    {"BuildingTypes_TooltipTitle", "IconBuildingTypes", &CStatistics::mDecorationKinds},
-    {"BuildingsShop_TooltipTitle", "IconDecoBuildShop", &CStatistics::mDecorationsUnlocked},
-    {"RoadBlocks_TooltipTitle", "IconRoadBlock", &CStatistics::mRoadPieces},
-    {"TrashCan_TooltipTitle", "IconTrash", &CStatistics::mTrashCans},
-    {"RecycleTrashCan_TooltipTitle", "IconRecycleTrash", &CStatistics::mRecyclingCans},
-    {"TotalVisitors_TooltipTitle", "IconTotalVisitors", &CStatistics::mVisitorsEntered},
-    {"WeekVisitors_TooltipTitle", "IconWeekVisitors", &CStatistics::mVisitorsEnteredThisWeek},
-    {"CurrentVisitors_TooltipTitle", "IconCurrentVisitors", &CStatistics::mVisitorsInPark},
-    {"WeekSatisfaction_TooltipTitle", "IconSatisfaction", &CStatistics::mSatisfactionPercentThisWeek},
-    {"WeekRecycling_TooltipTitle", "IconRecycling", &CStatistics::mRecyclingPercentThisWeek},
-    {"TrashComplaint_TooltipTitle", "IconTrashComplaint", &CStatistics::mLitterComplaintsThisWeek},
-    {"DeadPlantComplaint_TooltipTitle", "IconDeadPlantComplaint", &CStatistics::mPlantComplaintsThisWeek},
+    {"Flowers_TooltipTitle", "IconFlowers", &ReadStat<&CStatistics::plants, &CPlantCounts::flowers>},
+    {"Trees_TooltipTitle", "IconTree", &ReadStat<&CStatistics::plants, &CPlantCounts::trees>},
+    {"Bushes_TooltipTitle", "IconBush", &ReadStat<&CStatistics::plants, &CPlantCounts::bushes>},
+    {"FlowerTypes_TooltipTitle", "IconFlowersTypes", &ReadStat<&CStatistics::plants, &CPlantCounts::flowerKinds>},
+    {"TreeTypes_TooltipTitle", "IconTreeTypes", &ReadStat<&CStatistics::plants, &CPlantCounts::treeKinds>},
+    {"BushTypes_TooltipTitle", "IconBushTypes", &ReadStat<&CStatistics::plants, &CPlantCounts::bushKinds>},
+    {"PlantTypes_TooltipTitle", "IconPlantTypes", &ReadStat<&CStatistics::plants, &CPlantCounts::kinds>},
+    {"FlowersShop_TooltipTitle", "IconFlowerSeedShop", &ReadStat<&CStatistics::shop, &CShopUnlocks::flowerSeeds>},
+    {"TreesShop_TooltipTitle", "IconTreeSeedShop", &ReadStat<&CStatistics::shop, &CShopUnlocks::treeSprouts>},
+    {"BushsShop_TooltipTitle", "IconBushSeedShop", &ReadStat<&CStatistics::shop, &CShopUnlocks::bushSeeds>},
+    {"PlantsShop_TooltipTitle", "IconPlantShop", &ReadStat<&CStatistics::shop, &CShopUnlocks::plantGoods>},
+    {"Statues_TooltipTitle", "IconStatue", &ReadStat<&CStatistics::buildings, &CBuildingCounts::statues>},
+    {"Fountains_TooltipTitle", "IconFountain", &ReadStat<&CStatistics::buildings, &CBuildingCounts::fountains>},
+    {"StatueTypes_TooltipTitle", "IconStatueTypes", &ReadStat<&CStatistics::buildings, &CBuildingCounts::statueKinds>},
+    {"FountainTypes_TooltipTitle", "IconFountainTypes",
+     &ReadStat<&CStatistics::buildings, &CBuildingCounts::fountainKinds>},
+    {"StatuesShop_TooltipTitle", "IconStatueShop", &ReadStat<&CStatistics::shop, &CShopUnlocks::statues>},
+    {"BuildingTypes_TooltipTitle", "IconBuildingTypes",
+     &ReadStat<&CStatistics::buildings, &CBuildingCounts::decorationKinds>},
+    {"BuildingsShop_TooltipTitle", "IconDecoBuildShop", &ReadStat<&CStatistics::shop, &CShopUnlocks::decorations>},
+    {"RoadBlocks_TooltipTitle", "IconRoadBlock", &ReadStat<&CStatistics::buildings, &CBuildingCounts::roadPieces>},
+    {"TrashCan_TooltipTitle", "IconTrash", &ReadStat<&CStatistics::buildings, &CBuildingCounts::trashCans>},
+    {"RecycleTrashCan_TooltipTitle", "IconRecycleTrash",
+     &ReadStat<&CStatistics::buildings, &CBuildingCounts::recyclingCans>},
+    {"TotalVisitors_TooltipTitle", "IconTotalVisitors", &ReadStat<&CStatistics::visitors, &CVisitorCounts::entered>},
+    {"WeekVisitors_TooltipTitle", "IconWeekVisitors", &ReadStat<&CStatistics::thisWeek, &CWeekCounts::visitorsEntered>},
+    {"CurrentVisitors_TooltipTitle", "IconCurrentVisitors", &ReadStat<&CStatistics::visitors, &CVisitorCounts::inPark>},
+    {"WeekSatisfaction_TooltipTitle", "IconSatisfaction",
+     &ReadStat<&CStatistics::thisWeek, &CWeekCounts::satisfactionPercent>},
+    {"WeekRecycling_TooltipTitle", "IconRecycling", &ReadStat<&CStatistics::thisWeek, &CWeekCounts::recyclingPercent>},
+    {"TrashComplaint_TooltipTitle", "IconTrashComplaint",
+     &ReadStat<&CStatistics::thisWeek, &CWeekCounts::litterComplaints>},
+    {"DeadPlantComplaint_TooltipTitle", "IconDeadPlantComplaint",
+     &ReadStat<&CStatistics::thisWeek, &CWeekCounts::plantComplaints>},
     // The weekly criterion of the environmental preservation award: this
     // week's dead plants, as the certificate evaluation reads them.
-    {"DeadPlants_TooltipTitle", "IconNumberDeadPlants", &CStatistics::mDeadPlantsThisWeek},
+    {"DeadPlants_TooltipTitle", "IconNumberDeadPlants", &ReadStat<&CStatistics::thisWeek, &CWeekCounts::deadPlants>},
 };
 
 struct Panel {
@@ -269,7 +275,7 @@ void COverviewCertificateTips::FillPanel(int32_t index, const CToolTipMedalRow* 
         const RowKind& kind = kKinds[rows[r - 1]];
         AddTooltipRowTitle(Label(kind.titleKey), r, RowPosition(24, 176, r));
         AddTooltipIcon(kind.icon, RowPosition(147, 169, r));
-        AddTooltipCurrentValue(stats.*kind.value, r, RowPosition(174, 179, r));
+        AddTooltipCurrentValue(kind.value(stats), r, RowPosition(174, 179, r));
         AddTooltipSeparator(r, RowPosition(201, 179, r));
         AddTooltipTarget(index, medals, r, RowPosition(209, 179, r));
     }

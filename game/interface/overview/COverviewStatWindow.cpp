@@ -138,19 +138,19 @@ void COverviewStatWindow::ShowTotals() {
         const char* name;
         int32_t value;
     } totals[] = {
-        {"FlowersTotal", s.mFlowers},
-        {"TreesTotal", s.mTrees},
-        {"BushesTotal", s.mBushes},
-        {"StatuesTotal", s.mStatues},
-        {"FountainsTotal", s.mFountains},
-        {"RoadsTotal", s.mRoadPieces},
-        {"WeekVisitors", s.mVisitorsEnteredThisWeek},
-        {"TotalVisitors", s.mVisitorsEntered},
-        {"VisitingNow", s.mVisitorsInPark},
+        {"FlowersTotal", s.plants.flowers},
+        {"TreesTotal", s.plants.trees},
+        {"BushesTotal", s.plants.bushes},
+        {"StatuesTotal", s.buildings.statues},
+        {"FountainsTotal", s.buildings.fountains},
+        {"RoadsTotal", s.buildings.roadPieces},
+        {"WeekVisitors", s.thisWeek.visitorsEntered},
+        {"TotalVisitors", s.visitors.entered},
+        {"VisitingNow", s.visitors.inPark},
     };
     for (const auto& total : totals) SetNumber(AsText(Find(top, total.name)), total.value);
     s.UpdateScore();
-    SetNumber(AsText(Find(top, "Score")), s.mScore);
+    SetNumber(AsText(Find(top, "Score")), s.score);
 }
 
 void COverviewStatWindow::ShowSunClock(int32_t index) {

@@ -19,13 +19,13 @@ bool RecyclingOffered() {
 }
 
 void RefreshLatches(const CStatistics& s) {
-    const bool left = s.mVisitorsLeft > 0;
+    const bool left = s.visitors.left > 0;
     if (RecyclingOffered()) gLatches[kRecycling] = true;
-    if (left && s.mGarbageThrown > 0) gLatches[kLitter] = true;
-    if (left && s.mRoadPieces > 0) gLatches[kRoads] = true;
-    if (left && (s.mStatues > 0 || s.mFountains > 0)) gLatches[kOrnaments] = true;
-    if (left && (s.mGrownPlants > 0 || s.mDeadPlants > 0)) gLatches[kPlants] = true;
-    if (left && s.mNeedsArisen > 0) gLatches[kNeeds] = true;
+    if (left && s.visitors.garbageThrown > 0) gLatches[kLitter] = true;
+    if (left && s.buildings.roadPieces > 0) gLatches[kRoads] = true;
+    if (left && (s.buildings.statues > 0 || s.buildings.fountains > 0)) gLatches[kOrnaments] = true;
+    if (left && (s.plants.grown > 0 || s.plants.dead > 0)) gLatches[kPlants] = true;
+    if (left && s.visitors.needsArisen > 0) gLatches[kNeeds] = true;
     if (left) gLatches[kSatisfaction] = true;
 }
 
@@ -52,28 +52,28 @@ int32_t Share(int32_t count, int32_t divisor) {
 double COverviewStatWindow::GetCategoryLevel(int32_t category) {
     const CStatistics& s = CStatistics::Instance();
     RefreshLatches(s);
-    if (category == 6) return gLatches[kSatisfaction] ? double(s.mSatisfactionPercent) : 0.0;
+    if (category == 6) return gLatches[kSatisfaction] ? double(s.visitors.satisfactionPercent) : 0.0;
     if (category < 0 || category >= kCategoryCount) return 0.0;
     if (!gLatches[category]) return kFirstLevel;
     int32_t v = 0;
     switch (category) {
         case 0:
-            v = s.mRecyclingPercent;
+            v = s.visitors.recyclingPercent;
             break;
         case 1:
-            v = Share(s.mLitterComplaints, s.mVisitorsLeft);
+            v = Share(s.visitors.litterComplaints, s.visitors.left);
             break;
         case 2:
-            v = Share(s.mRoadComplaints, s.mVisitorsLeft);
+            v = Share(s.visitors.roadComplaints, s.visitors.left);
             break;
         case 3:
-            v = Share(s.mDecorationComplaints, s.mVisitorsLeft);
+            v = Share(s.visitors.decorationComplaints, s.visitors.left);
             break;
         case 4:
-            v = Share(s.mPlantComplaints, s.mVisitorsLeft);
+            v = Share(s.visitors.plantComplaints, s.visitors.left);
             break;
         default:
-            v = Share(s.mNeedsUnmet, s.mNeedsArisen);
+            v = Share(s.visitors.needsUnmet, s.visitors.needsArisen);
             break;
     }
     return LevelOf(v);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/world/grid/ItemClass.h"
+
 class CItem;
 class CItemBuild;
 class CItemPlant;
@@ -27,12 +29,12 @@ class Sprite;
 class CMapCell {
 public:
     // Class codes of the occupant and under-layer records.
-    static constexpr int32_t kEmpty = 0;
-    static constexpr int32_t kTool = 1;
-    static constexpr int32_t kPlant = 2;
-    static constexpr int32_t kBuilding = 3;
-    static constexpr int32_t kHole = 4;
-    static constexpr int32_t kLitter = 5;
+    static constexpr int32_t kEmpty = itemclass::kEmpty;
+    static constexpr int32_t kTool = itemclass::kTool;
+    static constexpr int32_t kPlant = itemclass::kPlant;
+    static constexpr int32_t kBuilding = itemclass::kBuilding;
+    static constexpr int32_t kHole = itemclass::kHole;
+    static constexpr int32_t kLitter = itemclass::kLitter;
     // Ids that the cell rules name: the road, high grass, and the fixed
     // structures (turnstile, walls, entry) that keep the top of their cells.
     static constexpr int32_t kRoadId = 51;
@@ -72,6 +74,33 @@ public:
     void ClearUnder() { underClass = underCategory = underId = underSize = 0; }
     bool HasUnder() const { return underClass != 0 || underCategory != 0 || underId != 0 || underSize != 0; }
     bool HasOccupant() const { return occClass != kEmpty; }
+    // The occupant and under-layer records as four values (class, category,
+    // id, size), the form the save's item records and the queue's kept cells
+    // store them in.
+    void GetOccupant(int32_t out[4]) const {
+        out[0] = occClass;
+        out[1] = occCategory;
+        out[2] = occId;
+        out[3] = occSize;
+    }
+    void SetOccupant(const int32_t in[4]) {
+        occClass = in[0];
+        occCategory = in[1];
+        occId = in[2];
+        occSize = in[3];
+    }
+    void GetUnder(int32_t out[4]) const {
+        out[0] = underClass;
+        out[1] = underCategory;
+        out[2] = underId;
+        out[3] = underSize;
+    }
+    void SetUnder(const int32_t in[4]) {
+        underClass = in[0];
+        underCategory = in[1];
+        underId = in[2];
+        underSize = in[3];
+    }
     // Deletes the marker sprite when there is one.
     void DeleteMarker();
 

@@ -238,10 +238,8 @@ void CPlayerActionManager::SaveCell(CMapCell* cell) {
         if (kept.cell == cell) return;
     CCellSnapshot kept;
     kept.cell = cell;
-    const int32_t occupant[4] = {cell->occClass, cell->occCategory, cell->occId, cell->occSize};
-    const int32_t under[4] = {cell->underClass, cell->underCategory, cell->underId, cell->underSize};
-    std::copy(occupant, occupant + 4, kept.occupant);
-    std::copy(under, under + 4, kept.under);
+    cell->GetOccupant(kept.occupant);
+    cell->GetUnder(kept.under);
     kept.terrain = cell->terrain;
     kept.digOrdered = cell->digOrdered;
     const int32_t index = garden::CellIndex(cell->column, cell->row);
@@ -255,14 +253,8 @@ void CPlayerActionManager::PutBack(CActionRecord* record) {
     // it was first.
     for (auto kept = record->saved.rbegin(); kept != record->saved.rend(); ++kept) {
         CMapCell* cell = kept->cell;
-        cell->occClass = kept->occupant[0];
-        cell->occCategory = kept->occupant[1];
-        cell->occId = kept->occupant[2];
-        cell->occSize = kept->occupant[3];
-        cell->underClass = kept->under[0];
-        cell->underCategory = kept->under[1];
-        cell->underId = kept->under[2];
-        cell->underSize = kept->under[3];
+        cell->SetOccupant(kept->occupant);
+        cell->SetUnder(kept->under);
         cell->terrain = kept->terrain;
         cell->digOrdered = kept->digOrdered;
         MarkCell(cell->column, cell->row, kept->tool[0], kept->tool[1]);

@@ -18,6 +18,7 @@
 
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
+#include "game/world/grid/ItemClass.h"
 
 class CMapCell;
 
@@ -41,11 +42,11 @@ struct CShapeInfo {
 class CItem {
 public:
     // Class codes.
-    static constexpr int32_t kTool = 1;
-    static constexpr int32_t kPlant = 2;
-    static constexpr int32_t kBuilding = 3;
-    static constexpr int32_t kHole = 4;
-    static constexpr int32_t kLitter = 5;
+    static constexpr int32_t kTool = itemclass::kTool;
+    static constexpr int32_t kPlant = itemclass::kPlant;
+    static constexpr int32_t kBuilding = itemclass::kBuilding;
+    static constexpr int32_t kHole = itemclass::kHole;
+    static constexpr int32_t kLitter = itemclass::kLitter;
     // Shape code of an item that takes no part in neighbour shapes.
     static constexpr int32_t kNoShape = 70;
 
@@ -85,6 +86,9 @@ public:
     virtual bool CellQueryC(int32_t, int32_t, CMapCell*) { return true; }
     // The neighbour-shape link test towards a neighbour cell (direction 0 to 3).
     virtual bool ConnectsTo(CMapCell* own, CMapCell* neighbour, int32_t direction) = 0;
+    // The top items of the own cell and of the neighbour, for a link test;
+    // false, with the join cleared, when either is missing.
+    static bool JoinedPair(CMapCell* own, CMapCell* neighbour, int32_t direction, CItem** mine, CItem** other);
 
     // Neighbour shapes (CItemShapes.cpp). SetShape stores the code in the
     // target and plays the matching shape animation on its main sprite; this
@@ -177,4 +181,16 @@ public:
 private:
     // The sprite half of the teardown (in the items' drawing file).
     void ReleaseSprites();
+};
+
+// An item that lies on one cell (a tool, a piece of litter): its footprint
+// is that cell, an under-layer record there is its under-layer, and it takes
+// no part in neighbour shapes.
+class CCellItem : public CItem {
+public:
+    bool ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) override {
+        return row == cellRow && column == cellColumn;
+    }
+    bool HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) override;
+    bool ConnectsTo(CMapCell*, CMapCell*, int32_t) override { return false; }
 };

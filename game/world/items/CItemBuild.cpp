@@ -135,13 +135,9 @@ bool CItemBuild::IsFixedEntranceRoad(const CItem* item, const CMapCell* cell) {
 }
 
 bool CItemBuild::ConnectsTo(CMapCell* own, CMapCell* neighbour, int32_t direction) {
+    CItem *mine, *other;
+    if (!JoinedPair(own, neighbour, direction, &mine, &other)) return false;
     CMapCell::Join& join = own->joins[direction];
-    CItem* mine = own->item1;
-    CItem* other = neighbour ? neighbour->item1 : nullptr;
-    if (!mine || !other) {
-        join.flag = 0;
-        return false;
-    }
     if (mine->id == other->id) {
         if (IsFixedEntranceRoad(mine, own)) {
             join.flag = 0;

@@ -14,7 +14,7 @@ namespace {
 // pieces, statues and fountains by the number of decorations.
 int32_t Stretch(int32_t d, bool road) {
     const CStatistics& stats = CStatistics::Instance();
-    const int32_t count = road ? stats.mRoadPieces : stats.mDecorations;
+    const int32_t count = road ? stats.buildings.roadPieces : stats.buildings.decorations;
     // Upper ends of the 1, 1.5, 2 and 3 times bands.
     static const int32_t kRoadBands[4] = {25, 50, 75, 100};
     static const int32_t kDecorationBands[4] = {3, 6, 10, 15};

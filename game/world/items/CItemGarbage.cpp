@@ -34,8 +34,4 @@ bool CItemGarbage::OccupyCells(int32_t row, int32_t column, CMapCell* grid) {
     return true;
 }
 
-bool CItemGarbage::HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) {
-    return grid[garden::CellIndex(column, row)].underClass != 0;
-}
-
 void CItemGarbage::RemoveFromCell(CMapCell* cell, int32_t layer) { items::ClearLayer(*cell, layer, true); }

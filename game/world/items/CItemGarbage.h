@@ -9,7 +9,7 @@
 
 #include "game/world/items/CItem.h"
 
-class CItemGarbage : public CItem {
+class CItemGarbage : public CCellItem {
 public:
     explicit CItemGarbage(int32_t category);
     // Deletes the balloon, then the base teardown.
@@ -26,11 +26,6 @@ public:
     // A free cell, or over a hole, road or high grass (whose record replaces
     // the under-layer). True.
     bool OccupyCells(int32_t row, int32_t column, CMapCell* grid) override;
-    bool ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) override {
-        return row == cellRow && column == cellColumn;
-    }
-    bool HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) override;
-    bool ConnectsTo(CMapCell*, CMapCell*, int32_t) override { return false; }
 
     // Empties and deletes the cell's layer (picked up, or the garden ends).
     static void RemoveFromCell(CMapCell* cell, int32_t layer);

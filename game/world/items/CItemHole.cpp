@@ -59,13 +59,9 @@ bool CItemHole::ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32
 }
 
 bool CItemHole::ConnectsTo(CMapCell* own, CMapCell* neighbour, int32_t direction) {
+    CItem *a, *b;
+    if (!JoinedPair(own, neighbour, direction, &a, &b)) return false;
     CMapCell::Join& join = own->joins[direction];
-    CItem* a = own->item1;
-    CItem* b = neighbour ? neighbour->item1 : nullptr;
-    if (!a || !b) {
-        join.flag = 0;
-        return false;
-    }
     const CItemHole* holeA = dynamic_cast<const CItemHole*>(a);
     const CItemHole* holeB = dynamic_cast<const CItemHole*>(b);
     if (b->id == CMapCell::kRoadId) {

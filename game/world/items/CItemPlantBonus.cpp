@@ -50,7 +50,7 @@ void CItemPlant::UpdateBonusLimits() {
     const CStatistics& stats = CStatistics::Instance();
     constexpr int32_t last = CPlantValues::kBonusBands - 1;
     if (IsFlower()) {
-        const int32_t f = stats.mFlowers;
+        const int32_t f = stats.plants.flowers;
         for (int32_t i = 0; i < last; ++i) {
             const auto& band = values.flowerBands[i];
             if (band.flowers.min < f && f <= band.flowers.max) bonus.maxBonusFlowers = band.bonusCap;
@@ -58,7 +58,7 @@ void CItemPlant::UpdateBonusLimits() {
         // The last band has no upper bound.
         if (f > values.flowerBands[last].flowers.min) bonus.maxBonusFlowers = values.flowerBands[last].bonusCap;
     } else if (IsTree()) {
-        const int32_t t = stats.mTrees;
+        const int32_t t = stats.plants.trees;
         for (int32_t i = 0; i < last; ++i) {
             const auto& band = values.treeBands[i];
             if (band.trees.min < t && t <= band.trees.max) {

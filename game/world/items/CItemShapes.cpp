@@ -91,6 +91,14 @@ void CItem::SetShape(CItem* target, int32_t code) {
     if (lastShapeName.Length() > 0) target->PlayLook(lastShapeName);
 }
 
+bool CItem::JoinedPair(CMapCell* own, CMapCell* neighbour, int32_t direction, CItem** mine, CItem** other) {
+    *mine = own->item1;
+    *other = neighbour ? neighbour->item1 : nullptr;
+    if (*mine && *other) return true;
+    own->joins[direction].flag = 0;
+    return false;
+}
+
 bool CItem::ResolveNeighbourCell(CMapCell* own, CMapCell* neighbour, CMapCell* grid) {
     if (HoldsGrownFlowerOrBush(own)) {
         if (!neighbour)

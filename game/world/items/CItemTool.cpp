@@ -125,10 +125,6 @@ bool CItemTool::OccupyCells(int32_t row, int32_t column, CMapCell* grid) {
     return true;
 }
 
-bool CItemTool::HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) {
-    return grid[garden::CellIndex(column, row)].underClass != 0;
-}
-
 void CItemTool::RemoveFromCell(CMapCell* cell, int32_t layer, bool deleteItem) {
     items::ClearLayer(*cell, layer, deleteItem);
 }

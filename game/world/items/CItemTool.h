@@ -28,7 +28,7 @@ struct CToolSavedState {
     int32_t initialCount = 0;
 };
 
-class CItemTool : public CItem, public CToolSavedState {
+class CItemTool : public CCellItem, public CToolSavedState {
 public:
     // Fill states.
     static constexpr int32_t kEmpty = 0;
@@ -65,12 +65,7 @@ public:
     // Writes the tool into its cell: a free cell, or over a hole, road or
     // high grass (kept in the under-layer once). True.
     bool OccupyCells(int32_t row, int32_t column, CMapCell* grid) override;
-    bool ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) override {
-        return row == cellRow && column == cellColumn;
-    }
-    bool HasUnderLayer(int32_t row, int32_t column, CMapCell* grid) override;
     bool CellQueryB(int32_t, int32_t, CMapCell*) override { return true; }
-    bool ConnectsTo(CMapCell*, CMapCell*, int32_t) override { return false; }
 
     // The three sparkle effects, advanced and drawn at the tool's screen
     // position, 10 pixels up.

@@ -16,11 +16,13 @@
 #include <cstdint>
 #include <span>
 
+#include "game/world/grid/ItemClass.h"
+
 namespace catalogue {
 
 // The class codes a put-down makes (CItem's).
-inline constexpr int32_t kTool = 1;
-inline constexpr int32_t kBuilding = 3;
+using itemclass::kBuilding;
+using itemclass::kTool;
 
 struct Item {
     const char* name;  // the code name

@@ -35,64 +35,64 @@ namespace {
 void StatisticsFields(CStatistics& s, int32_t* out[kStatisticsInts]) {
     int32_t n = 0;
     auto add = [&](int32_t& v) { out[n++] = &v; };
-    add(s.mWeek);
-    add(s.mGrownPlants);
-    add(s.mFlowers);
-    add(s.mTrees);
-    add(s.mBushes);
-    for (int32_t& v : s.mFlowersPerKind) add(v);
-    add(s.mFlowerKinds);
-    for (int32_t& v : s.mTreesPerKind) add(v);
-    add(s.mTreeKinds);
-    for (int32_t& v : s.mBushesPerKind) add(v);
-    add(s.mBushKinds);
-    add(s.mPlantKinds);
-    add(s.mFlowerSeedsUnlocked);
-    add(s.mTreeSproutsUnlocked);
-    add(s.mBushSeedsUnlocked);
-    add(s.mPlantGoodsUnlocked);
-    add(s.mDeadPlantsLastWeek);
-    add(s.mStatues);
-    add(s.mStatuesUnlocked);
-    add(s.mFountains);
-    for (int32_t& v : s.mStatuesPerKind) add(v);
-    for (int32_t& v : s.mFountainsPerKind) add(v);
-    add(s.mStatueKinds);
-    add(s.mFountainKinds);
-    add(s.mDecorationKinds);
-    add(s.mDecorationsUnlocked);
-    add(s.mRoadPieces);
-    add(s.mTrashCans);
-    add(s.mVisitorsInPark);
-    add(s.mVisitorsEntered);
-    add(s.mVisitorsLeft);
-    add(s.mVisitorsLeftThisWeek);
-    add(s.mVisitorsEnteredLastWeek);
-    add(s.mSatisfiedVisitors);
-    add(s.mSatisfiedThisWeek);
-    add(s.mNeedsUnmet);
-    add(s.mLitterComplaints);
-    add(s.mLitterComplaintsLastWeek);
-    add(s.mPlantComplaints);
-    add(s.mPlantComplaintsLastWeek);
-    add(s.mDecorationComplaints);
-    add(s.mRoadComplaints);
-    add(s.mGarbageThrown);
-    add(s.mGarbageThrownThisWeek);
-    add(s.mGarbageRecycled);
-    add(s.mGarbageRecycledThisWeek);
-    add(s.mRecyclingPercent);
-    add(s.mRecyclingPercentLastWeek);
-    add(s.mRecyclingPercentThisWeek);
-    add(s.mSatisfactionPercent);
-    add(s.mSatisfactionPercentLastWeek);
-    add(s.mSatisfactionPercentThisWeek);
-    add(s.mVisitorsEnteredThisWeek);
-    add(s.mLitterComplaintsThisWeek);
-    add(s.mPlantComplaintsThisWeek);
-    add(s.mDeadPlantsThisWeek);
-    add(s.mDeadPlants);
-    add(s.mScore);
+    add(s.week);
+    add(s.plants.grown);
+    add(s.plants.flowers);
+    add(s.plants.trees);
+    add(s.plants.bushes);
+    for (int32_t& v : s.plants.flowersPerKind) add(v);
+    add(s.plants.flowerKinds);
+    for (int32_t& v : s.plants.treesPerKind) add(v);
+    add(s.plants.treeKinds);
+    for (int32_t& v : s.plants.bushesPerKind) add(v);
+    add(s.plants.bushKinds);
+    add(s.plants.kinds);
+    add(s.shop.flowerSeeds);
+    add(s.shop.treeSprouts);
+    add(s.shop.bushSeeds);
+    add(s.shop.plantGoods);
+    add(s.lastWeek.deadPlants);
+    add(s.buildings.statues);
+    add(s.shop.statues);
+    add(s.buildings.fountains);
+    for (int32_t& v : s.buildings.statuesPerKind) add(v);
+    for (int32_t& v : s.buildings.fountainsPerKind) add(v);
+    add(s.buildings.statueKinds);
+    add(s.buildings.fountainKinds);
+    add(s.buildings.decorationKinds);
+    add(s.shop.decorations);
+    add(s.buildings.roadPieces);
+    add(s.buildings.trashCans);
+    add(s.visitors.inPark);
+    add(s.visitors.entered);
+    add(s.visitors.left);
+    add(s.thisWeek.visitorsLeft);
+    add(s.lastWeek.visitorsEntered);
+    add(s.visitors.satisfied);
+    add(s.thisWeek.satisfied);
+    add(s.visitors.needsUnmet);
+    add(s.visitors.litterComplaints);
+    add(s.lastWeek.litterComplaints);
+    add(s.visitors.plantComplaints);
+    add(s.lastWeek.plantComplaints);
+    add(s.visitors.decorationComplaints);
+    add(s.visitors.roadComplaints);
+    add(s.visitors.garbageThrown);
+    add(s.thisWeek.garbageThrown);
+    add(s.visitors.garbageRecycled);
+    add(s.thisWeek.garbageRecycled);
+    add(s.visitors.recyclingPercent);
+    add(s.lastWeek.recyclingPercent);
+    add(s.thisWeek.recyclingPercent);
+    add(s.visitors.satisfactionPercent);
+    add(s.lastWeek.satisfactionPercent);
+    add(s.thisWeek.satisfactionPercent);
+    add(s.thisWeek.visitorsEntered);
+    add(s.thisWeek.litterComplaints);
+    add(s.thisWeek.plantComplaints);
+    add(s.thisWeek.deadPlants);
+    add(s.plants.dead);
+    add(s.score);
 }
 
 // --- the garden into records -----------------------------------------------
@@ -104,15 +104,12 @@ CItemRecord RecordOf(const CMapCell* cell, const CItem* item, int32_t mode) {
     r.x = cell->column;
     r.y = cell->row;
     if (mode < 2) {
-        const int32_t first[4] = {cell->occClass, cell->occCategory, cell->occId, cell->occSize};
-        const int32_t second[4] = {cell->underClass, cell->underCategory, cell->underId, cell->underSize};
-        std::copy(first, first + 4, r.first);
-        std::copy(second, second + 4, r.second);
+        cell->GetOccupant(r.first);
+        cell->GetUnder(r.second);
     } else {
         const int32_t first[4] = {item->classCode, item->category, item->id, item->sizeValue};
-        const int32_t second[4] = {cell->occClass, cell->occCategory, cell->occId, cell->occSize};
         std::copy(first, first + 4, r.first);
-        std::copy(second, second + 4, r.second);
+        cell->GetOccupant(r.second);
     }
     r.digOrdered = cell->digOrdered;
     r.refreshMark = cell->refreshMark;
@@ -273,10 +270,7 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
     }
     // The cell's occupant record as it was saved (for an item in hand the
     // item's own), so that a fixed road under the entry keeps the entry's.
-    cell->occClass = r.first[0];
-    cell->occCategory = r.first[1];
-    cell->occId = r.first[2];
-    cell->occSize = r.first[3];
+    cell->SetOccupant(r.first);
     if (r.category != CItemBuild::kFixed) g.PlaceItem(r.y, r.x, r.classCode, r.category, r.id, r.upperLayer ? 1 : 0);
     CItem* item = cell->GetItem(layer);
     if (item && item->classCode != r.classCode) {
@@ -284,10 +278,7 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
             KindText(r.classCode), r.x, r.y);
         item = nullptr;
     }
-    cell->underClass = r.second[0];
-    cell->underCategory = r.second[1];
-    cell->underId = r.second[2];
-    cell->underSize = r.second[3];
+    cell->SetUnder(r.second);
     cell->digOrdered = r.digOrdered;
     cell->refreshMark = r.refreshMark;
     CVisitorRecordLink* records = CVisitorRecordLink::Get();
@@ -423,7 +414,7 @@ void ApplyChars(CGameWindowState& g, const CSaveFile& f) {
 
 void ApplyInterface(const CSaveFile& f) {
     CStatistics& stats = CStatistics::Instance();
-    stats.mNewWeek = f.newWeek;
+    stats.newWeek = f.newWeek;
     int32_t* fields[kStatisticsInts];
     StatisticsFields(stats, fields);
     for (int32_t i = 0; i < kStatisticsInts; ++i) *fields[i] = f.statistics[i];
@@ -478,7 +469,7 @@ void CollectSaveFile(CGameWindowState& g, CSaveFile* f) {
     CollectItems(g, f);
     CollectChars(g, f);
     CStatistics& stats = CStatistics::Instance();
-    f->newWeek = stats.mNewWeek;
+    f->newWeek = stats.newWeek;
     int32_t* fields[kStatisticsInts];
     StatisticsFields(stats, fields);
     for (int32_t i = 0; i < kStatisticsInts; ++i) f->statistics[i] = *fields[i];

@@ -122,10 +122,10 @@ void CGameWindow::UpdateGarden() {
 
     CStatistics& stats = CStatistics::Instance();
     if (clock >= this->clock.weekEndTime)
-        stats.mNewWeek = true;
-    else if (stats.mNewWeek)
-        stats.mNewWeek = false;
-    if (stats.mNewWeek) {
+        stats.newWeek = true;
+    else if (stats.newWeek)
+        stats.newWeek = false;
+    if (stats.newWeek) {
         this->clock.weekEndTime = CGardenTime::After(clock, this->clock.timeEndWeek);
         stats.RollOverWeek();
     }

@@ -2,6 +2,7 @@
 // reading by statistic id.
 #include "game/world/stats/CStatistics.h"
 
+#include "game/world/grid/ItemClass.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CVisitorLink.h"
 
@@ -18,7 +19,6 @@ constexpr int32_t kBushPlant = 22;
 constexpr int32_t kDecorationBuilding = 30;
 constexpr int32_t kFirstStatue = 47;
 constexpr int32_t kLastStatue = 49;
-constexpr int32_t kBuildingClass = 3;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void CStatistics::Reset() { *this = CStatistics(); }
 
 void CStatistics::UpdateScore() {
     CVisitorLink* visitors = CVisitorLink::Get();
-    mScore = visitors ? visitors->GetSaveValues().totalWish : 0;
+    score = visitors ? visitors->GetSaveValues().totalWish : 0;
 }
 
 int32_t CStatistics::Percent(int32_t numerator, int32_t denominator) {
@@ -55,93 +55,95 @@ void CStatistics::CountKind(int32_t* perKind, int32_t* kindCounter, int32_t* all
 }
 
 void CStatistics::CountPlant(int32_t category, int32_t id, int32_t step) {
-    mGrownPlants += step;
-    if (category == 20 && id >= 80 && id < 80 + kFlowerKinds) {
-        mFlowers += step;
-        CountKind(&mFlowersPerKind[id - 80], &mFlowerKinds, &mPlantKinds, step);
-    } else if (category == 21 && id >= 90 && id < 90 + kTreeKinds) {
-        mTrees += step;
-        CountKind(&mTreesPerKind[id - 90], &mTreeKinds, &mPlantKinds, step);
-    } else if (category == 22 && id >= 100 && id < 100 + kBushKinds) {
-        mBushes += step;
-        CountKind(&mBushesPerKind[id - 100], &mBushKinds, &mPlantKinds, step);
+    CPlantCounts& p = plants;
+    p.grown += step;
+    if (category == 20 && id >= 80 && id < 80 + CPlantCounts::kFlowerKinds) {
+        p.flowers += step;
+        CountKind(&p.flowersPerKind[id - 80], &p.flowerKinds, &p.kinds, step);
+    } else if (category == 21 && id >= 90 && id < 90 + CPlantCounts::kTreeKinds) {
+        p.trees += step;
+        CountKind(&p.treesPerKind[id - 90], &p.treeKinds, &p.kinds, step);
+    } else if (category == 22 && id >= 100 && id < 100 + CPlantCounts::kBushKinds) {
+        p.bushes += step;
+        CountKind(&p.bushesPerKind[id - 100], &p.bushKinds, &p.kinds, step);
     }
 }
 
 void CStatistics::CountBuilding(int32_t id, int32_t step) {
+    CBuildingCounts& b = buildings;
     if (id == 51) {
-        mRoadPieces += step;
+        b.roadPieces += step;
     } else if (id == 53) {
-        mTrashCans += step;
+        b.trashCans += step;
     } else if (id == 54) {
-        mRecyclingCans += step;
+        b.recyclingCans += step;
     } else if (id >= 47 && id <= 49) {
-        mStatues += step;
-        mDecorations += step;
-        CountKind(&mStatuesPerKind[id - 47], &mStatueKinds, &mDecorationKinds, step);
+        b.statues += step;
+        b.decorations += step;
+        CountKind(&b.statuesPerKind[id - 47], &b.statueKinds, &b.decorationKinds, step);
     } else if (id == 40 || id == 41) {
-        mFountains += step;
-        mDecorations += step;
-        CountKind(&mFountainsPerKind[id - 40], &mFountainKinds, &mDecorationKinds, step);
+        b.fountains += step;
+        b.decorations += step;
+        CountKind(&b.fountainsPerKind[id - 40], &b.fountainKinds, &b.decorationKinds, step);
     }
 }
 
 void CStatistics::OnPlantDied() {
-    ++mDeadPlantsThisWeek;
-    ++mDeadPlants;
+    ++thisWeek.deadPlants;
+    ++plants.dead;
 }
 
 void CStatistics::OnDeadPlantDugUp() {
-    --mDeadPlantsThisWeek;
-    --mDeadPlants;
+    --thisWeek.deadPlants;
+    --plants.dead;
 }
 
 void CStatistics::OnVisitorEntered() {
-    ++mVisitorsInPark;
-    ++mVisitorsEntered;
-    ++mVisitorsEnteredThisWeek;
+    ++visitors.inPark;
+    ++visitors.entered;
+    ++thisWeek.visitorsEntered;
 }
 
 void CStatistics::OnVisitorLeft(int32_t happiness) {
-    --mVisitorsInPark;
-    ++mVisitorsLeft;
-    ++mVisitorsLeftThisWeek;
+    --visitors.inPark;
+    ++visitors.left;
+    ++thisWeek.visitorsLeft;
     if (happiness > 0) {
-        ++mSatisfiedVisitors;
-        ++mSatisfiedThisWeek;
+        ++visitors.satisfied;
+        ++thisWeek.satisfied;
     }
-    mSatisfactionPercent = Percent(mSatisfiedVisitors, mVisitorsLeft);
-    mSatisfactionPercentThisWeek = Percent(mSatisfiedThisWeek, mVisitorsLeftThisWeek);
+    visitors.satisfactionPercent = Percent(visitors.satisfied, visitors.left);
+    thisWeek.satisfactionPercent = Percent(thisWeek.satisfied, thisWeek.visitorsLeft);
 }
 
 void CStatistics::OnDislike(Dislike what) {
     switch (what) {
         case Dislike::kPlant:
-            ++mPlantComplaints;
-            ++mPlantComplaintsThisWeek;
+            ++visitors.plantComplaints;
+            ++thisWeek.plantComplaints;
             break;
         case Dislike::kLitter:
-            ++mLitterComplaints;
-            ++mLitterComplaintsThisWeek;
+            ++visitors.litterComplaints;
+            ++thisWeek.litterComplaints;
             break;
         case Dislike::kRoad:
-            ++mRoadComplaints;
+            ++visitors.roadComplaints;
             break;
         case Dislike::kDecoration:
-            ++mDecorationComplaints;
+            ++visitors.decorationComplaints;
             break;
     }
 }
 
 void CStatistics::OnGarbageThrown(bool intoRecyclingCan) {
-    ++mGarbageThrown;
-    ++mGarbageThrownThisWeek;
+    ++visitors.garbageThrown;
+    ++thisWeek.garbageThrown;
     if (intoRecyclingCan) {
-        ++mGarbageRecycled;
-        ++mGarbageRecycledThisWeek;
+        ++visitors.garbageRecycled;
+        ++thisWeek.garbageRecycled;
     }
-    mRecyclingPercent = Percent(mGarbageRecycled, mGarbageThrown);
-    mRecyclingPercentThisWeek = Percent(mGarbageRecycledThisWeek, mGarbageThrownThisWeek);
+    visitors.recyclingPercent = Percent(visitors.garbageRecycled, visitors.garbageThrown);
+    thisWeek.recyclingPercent = Percent(thisWeek.garbageRecycled, thisWeek.garbageThrown);
 }
 
 void CStatistics::OnShopUnlock(const char* itemName) {
@@ -150,81 +152,73 @@ void CStatistics::OnShopUnlock(const char* itemName) {
     const bool flower = item->plantCategory == kFlowerPlant;
     const bool tree = item->plantCategory == kTreePlant;
     const bool bush = item->plantCategory == kBushPlant;
-    const bool decoration = item->classCode == kBuildingClass && item->category == kDecorationBuilding;
-    mPlantGoodsUnlocked += flower || tree || bush;
-    mFlowerSeedsUnlocked += flower;
-    mTreeSproutsUnlocked += tree;
-    mBushSeedsUnlocked += bush;
-    mStatuesUnlocked += decoration && item->id >= kFirstStatue && item->id <= kLastStatue;
-    mDecorationsUnlocked += decoration;
+    const bool decoration = item->classCode == itemclass::kBuilding && item->category == kDecorationBuilding;
+    shop.plantGoods += flower || tree || bush;
+    shop.flowerSeeds += flower;
+    shop.treeSprouts += tree;
+    shop.bushSeeds += bush;
+    shop.statues += decoration && item->id >= kFirstStatue && item->id <= kLastStatue;
+    shop.decorations += decoration;
 }
 
 void CStatistics::RollOverWeek() {
-    ++mWeek;
-    // This week's figure becomes last week's; the new week counts from 0.
-    auto roll = [](int32_t& lastWeek, int32_t& thisWeek) {
-        lastWeek = thisWeek;
-        thisWeek = 0;
-    };
-    roll(mRecyclingPercentLastWeek, mRecyclingPercentThisWeek);
-    roll(mSatisfactionPercentLastWeek, mSatisfactionPercentThisWeek);
-    roll(mVisitorsEnteredLastWeek, mVisitorsEnteredThisWeek);
-    roll(mPlantComplaintsLastWeek, mPlantComplaintsThisWeek);
-    roll(mLitterComplaintsLastWeek, mLitterComplaintsThisWeek);
-    roll(mDeadPlantsLastWeek, mDeadPlantsThisWeek);
-    // Counts kept for this week only.
-    mSatisfiedThisWeek = 0;
-    mVisitorsLeftThisWeek = 0;
-    mGarbageThrownThisWeek = 0;
-    mGarbageRecycledThisWeek = 0;
+    ++week;
+    // What last week keeps of this week; the new week counts from 0.
+    lastWeek.visitorsEntered = thisWeek.visitorsEntered;
+    lastWeek.satisfactionPercent = thisWeek.satisfactionPercent;
+    lastWeek.litterComplaints = thisWeek.litterComplaints;
+    lastWeek.plantComplaints = thisWeek.plantComplaints;
+    lastWeek.recyclingPercent = thisWeek.recyclingPercent;
+    lastWeek.deadPlants = thisWeek.deadPlants;
+    thisWeek = CWeekCounts();
 }
 
 int32_t CStatistics::GetById(int32_t id) const {
     switch (id) {
         case 24:
-            return mFlowers;
+            return plants.flowers;
         case 25:
-            return mFlowerKinds;
+            return plants.flowerKinds;
         case 26:
-            return mTrees;
+            return plants.trees;
         case 27:
-            return mTreeKinds;
+            return plants.treeKinds;
         case 28:
-            return mBushes;
+            return plants.bushes;
         case 29:
-            return mBushKinds;
+            return plants.bushKinds;
         case 30:
-            return mRoadPieces;
+            return buildings.roadPieces;
         case 31:
-            return mStatues;
+            return buildings.statues;
         case 32:
-            return mStatueKinds;
+            return buildings.statueKinds;
         case 33:
-            return mFountains;
+            return buildings.fountains;
         case 34:
-            return mFountainKinds;
+            return buildings.fountainKinds;
         case 35:
-            return mDecorationKinds;
+            return buildings.decorationKinds;
         case 36:
-            return mPlantKinds;
+            return plants.kinds;
         case 37:
-            return mDeadPlants;
+            return plants.dead;
         case 38:
-            return mVisitorsEnteredThisWeek;
+            return thisWeek.visitorsEntered;
         case 39:
-            return mVisitorsInPark;
+            return visitors.inPark;
         case 40:
-            return mSatisfactionPercentThisWeek;
+            return thisWeek.satisfactionPercent;
         case 41:
-            return mLitterComplaintsThisWeek;
+            return thisWeek.litterComplaints;
         case 42:
-            return mPlantComplaintsThisWeek;
+            return thisWeek.plantComplaints;
         case 43:
-            return mRecyclingPercentThisWeek;
+            return thisWeek.recyclingPercent;
         case 44:
-            return mDeadPlantsThisWeek;
+            return thisWeek.deadPlants;
         case 45:
-            return mWeek;
+            return week;
         default:
             return -1;
     }

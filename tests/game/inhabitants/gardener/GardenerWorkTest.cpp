@@ -211,8 +211,8 @@ TEST_F(GardenerWork, DigUpTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CStatistics& stats = CStatistics::Instance();
-        stats.mDeadPlants = 1;
-        stats.mDeadPlantsThisWeek = 1;
+        stats.plants.dead = 1;
+        stats.thisWeek.deadPlants = 1;
         CItemPlant* plant = Plant(c.category, c.id, 14, 10, c.stage);
         plant->dead = c.dead;
         plant->attractiveness = 0;
@@ -229,8 +229,8 @@ TEST_F(GardenerWork, DigUpTable) {
         ASSERT_TRUE(hole);
         EXPECT_EQ(hole->classCode, CItem::kHole);
         EXPECT_EQ(hole->category, c.holeCategory);
-        EXPECT_EQ(stats.mDeadPlants, c.deadPlantsAfter);
-        EXPECT_EQ(stats.mDeadPlantsThisWeek, c.deadPlantsAfter);
+        EXPECT_EQ(stats.plants.dead, c.deadPlantsAfter);
+        EXPECT_EQ(stats.thisWeek.deadPlants, c.deadPlantsAfter);
         EXPECT_FALSE(Logged("UpdateTotalWish(-)"));
         // Whatever it was, the visitors forget it and no list keeps it.
         EXPECT_TRUE(Logged("ForgetItem"));

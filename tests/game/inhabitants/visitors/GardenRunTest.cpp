@@ -103,8 +103,8 @@ TEST_F(GardenRunTest, TwentyMinutesOfVisitorsKeepTheBooks) {
             if (v->wishMode == CNpc::kWandering && v->action == CNpc::kWalk) ++walkTicks;
             if (v->wishMode == CNpc::kWandering && v->action != CNpc::kWalk) ++standTicks;
         }
-        ASSERT_EQ(stats.mVisitorsInPark, stats.mVisitorsEntered - stats.mVisitorsLeft) << t;
-        ASSERT_EQ(stats.mVisitorsInPark, inside) << t;
+        ASSERT_EQ(stats.visitors.inPark, stats.visitors.entered - stats.visitors.left) << t;
+        ASSERT_EQ(stats.visitors.inPark, inside) << t;
         for (const auto& [cell, count] : occupied) ASSERT_EQ(count, 1) << t;
         mostInside = std::max(mostInside, inside);
         ASSERT_LE(inside, manager->maxVisitors) << t;
@@ -112,8 +112,8 @@ TEST_F(GardenRunTest, TwentyMinutesOfVisitorsKeepTheBooks) {
         if (t % 1000 == 0)
             for (int32_t row = 0; row < 80; ++row) manager->DrawVisitorsOnRow(row);
     }
-    EXPECT_GE(stats.mVisitorsEntered, 10);
-    EXPECT_GE(stats.mVisitorsLeft, 5);
+    EXPECT_GE(stats.visitors.entered, 10);
+    EXPECT_GE(stats.visitors.left, 5);
     EXPECT_GE(mostInside, 2);
     EXPECT_GE(everInside.size(), 5u);
     // Wanderers mostly walk: the search slot keeps none waiting long.
@@ -122,7 +122,7 @@ TEST_F(GardenRunTest, TwentyMinutesOfVisitorsKeepTheBooks) {
     int32_t tickets = 0;
     for (const std::string& call : hud.calls)
         if (call == "ShowSaleDollar(ticket)") ++tickets;
-    EXPECT_EQ(tickets, stats.mVisitorsEntered);
+    EXPECT_EQ(tickets, stats.visitors.entered);
 }
 
 TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
@@ -153,16 +153,16 @@ TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
             since = v->state == CActionDropGarbage::Instance() ? since + kFrame : 0;
             ASSERT_LT(since, 10000) << "visitor " << v->id << " still throwing its litter at " << t;
         }
-        ASSERT_EQ(stats.mVisitorsInPark, stats.mVisitorsEntered - stats.mVisitorsLeft) << t;
+        ASSERT_EQ(stats.visitors.inPark, stats.visitors.entered - stats.visitors.left) << t;
         if (t % 1000 == 0)
             for (int32_t row = 0; row < 80; ++row) manager->DrawVisitorsOnRow(row);
     }
     const int32_t lemonades = Count("ShowSaleDollar(lemonade)");
-    EXPECT_GT(stats.mSatisfiedVisitors, 0) << "visitors admired what they saw";
-    EXPECT_GT(stats.mNeedsArisen, 0);
+    EXPECT_GT(stats.visitors.satisfied, 0) << "visitors admired what they saw";
+    EXPECT_GT(stats.visitors.needsArisen, 0);
     EXPECT_GT(lemonades, 0) << "lemonade sold";
     EXPECT_GT(sitting, 0) << "someone sat on a bench";
-    EXPECT_GT(stats.mGarbageThrown, 0) << "litter thrown away";
+    EXPECT_GT(stats.visitors.garbageThrown, 0) << "litter thrown away";
 }
 
 // A first kiosk pays for itself within minutes at the shop's starting
@@ -188,7 +188,7 @@ TEST_F(GardenRunTest, AFirstKioskPaysForItselfWithinMinutesAndADearerPriceSellsL
         ASSERT_EQ(manager->needsRow, 0);
         for (int32_t t = 0; t < kBoughtAt + kPlayed; t += 20) {
             if (t == kBoughtAt) {
-                ASSERT_GE(CStatistics::Instance().mVisitorsInPark, 3) << "visitors came in before the kiosk";
+                ASSERT_GE(CStatistics::Instance().visitors.inPark, 3) << "visitors came in before the kiosk";
                 OpenLemonadeKiosk(manager);
             }
             time.Advance(20);

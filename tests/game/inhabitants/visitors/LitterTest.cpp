@@ -90,7 +90,7 @@ TEST_F(LitterTest, TwoVisitorsLitterLiesInTheirOwnCellsAndEachWalksOnWhenItsThro
     cup->state->Execute(grid, cup, nullptr);
     EXPECT_EQ(cup->state, CActionVisit::Instance());
     EXPECT_EQ(Cell(10, 20)->GetItem(0), paperLitter);
-    EXPECT_EQ(CStatistics::Instance().mGarbageThrown, 2);
+    EXPECT_EQ(CStatistics::Instance().visitors.garbageThrown, 2);
 }
 
 TEST_F(LitterTest, AVisitorWhoseCanIsGoneDropsItsLitterOnTheGroundAndFinishes) {

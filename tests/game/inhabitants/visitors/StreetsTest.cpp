@@ -139,7 +139,7 @@ TEST_F(StreetsTest, AnAdmittedVisitorPaysOnceEvenWhenTheWalkInIsQuick) {
         EXPECT_EQ(v->stayDeadline, time.clock + 60000);
         v->state = nullptr;
     }
-    EXPECT_EQ(CStatistics::Instance().mVisitorsEntered, 2);
+    EXPECT_EQ(CStatistics::Instance().visitors.entered, 2);
 }
 
 TEST_F(StreetsTest, TurningToLeaveFreesTheCellButNotItsOccupant) {

@@ -40,9 +40,9 @@ TEST_F(Rules, BadIndicesAndNamesAnswerZero) {
 }
 
 TEST_F(Rules, CriterionValuesAreTheStatisticsOfTheMoment) {
-    stats.mVisitorsInPark = 17;
-    stats.mDeadPlants = 40;
-    stats.mDeadPlantsThisWeek = 3;
+    stats.visitors.inPark = 17;
+    stats.plants.dead = 40;
+    stats.thisWeek.deadPlants = 3;
     EXPECT_EQ(hud->mCertificates.GetCriterionValue(7, 0), 17.0f);
     EXPECT_EQ(hud->mCertificates.GetCriterionValue(7, 1), -1.0f);
     // The preservation award counts this week's dead plants.
@@ -68,7 +68,7 @@ TEST_F(Rules, AWeekRestartWaitsForTheParentCertificateAndCountsFromThisWeek) {
     r.m_messageId = 10;
     r.m_stage = 2;
     r.m_triggerLimit[1] = 4;
-    stats.mWeek = 7;
+    stats.week = 7;
     hud->mMessages.m_rearmReason = 45;
     hud->mMessages.RestartWeekCount(&r);
     EXPECT_EQ(r.m_triggerLimit[1], 4);  // the Environmental certificate is missing
@@ -102,11 +102,11 @@ TEST_F(Rules, TheWeeklyCheckRestartsOnlyForAMissedCondition) {
         {1, 9, 0, 0, true}, {1, 10, 0, 0, false}, {2, 10, 3, 0, true}, {2, 10, 2, 0, false}, {3, 10, 0, 3, true},
     };
     for (const Case& c : cases) {
-        stats.mWeek = 5;
+        stats.week = 5;
         amb.m_triggerLimit[3] = 100;
-        stats.mVisitorsEnteredLastWeek = c.visitors;
-        stats.mLitterComplaintsLastWeek = c.litter;
-        stats.mPlantComplaintsLastWeek = c.plants;
+        stats.lastWeek.visitorsEntered = c.visitors;
+        stats.lastWeek.litterComplaints = c.litter;
+        stats.lastWeek.plantComplaints = c.plants;
         EXPECT_FALSE(hud->mMessages.CheckWeeklyCriterion(position, 0, c.criterion));
         EXPECT_EQ(amb.m_triggerLimit[3], c.restarts ? 9 : 100) << c.criterion << " " << c.visitors;
     }

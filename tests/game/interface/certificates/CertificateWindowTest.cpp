@@ -53,8 +53,8 @@ TEST_F(CertificateWindow, ShowsEachUsedRowsBarAndTheMedalsWon) {
         hud->mCertificates.m_certificateRules[0].m_medals[m][1].m_threshold = 5 * (m + 1);
     }
     hud->mCertificates.SetMedalCriteriaReached(0, kMedalBronze, true);
-    stats.mFlowers = 18;  // bronze 10 won, silver 20: 8 / 2
-    stats.mTrees = 0;
+    stats.plants.flowers = 18;  // bronze 10 won, silver 20: 8 / 2
+    stats.plants.trees = 0;
     hud->CPP_InitCertificate(0);
     EXPECT_EQ(ShownBars(), (std::vector<std::string>{"CertLevelBarQ109", "CertLevelBarQ205"}));
     EXPECT_EQ(In("LevelBarGroup", "CertLevelBarQ109")->GetRect().top, 253);
@@ -73,9 +73,9 @@ TEST_F(CertificateWindow, AtMostRowsFillWhileTheCountsStayLow) {
     for (int32_t m = 0; m < 3; ++m)
         for (int32_t c = 0; c < 3; ++c)
             hud->mCertificates.m_certificateRules[9].m_medals[m][c].m_threshold = targets[c][m];
-    stats.mVisitorsEnteredThisWeek = 20;  // 20 / 8: two steps toward 40
-    stats.mLitterComplaintsThisWeek = 0;  // none: full
-    stats.mPlantComplaintsThisWeek = 13;  // five over: one step off
+    stats.thisWeek.visitorsEntered = 20;  // 20 / 8: two steps toward 40
+    stats.thisWeek.litterComplaints = 0;  // none: full
+    stats.thisWeek.plantComplaints = 13;  // five over: one step off
     hud->CPP_InitCertificate(9);
     EXPECT_EQ(ShownBars(), (std::vector<std::string>{"CertLevelBarQ102", "CertLevelBarQ205", "CertLevelBarQ304"}));
 }

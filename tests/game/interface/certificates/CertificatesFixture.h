@@ -65,9 +65,9 @@ protected:
     void EndWeek() {
         CStatistics& s = CStatistics::Instance();
         s.RollOverWeek();
-        s.mNewWeek = true;
+        s.newWeek = true;
         hud->mMessages.EvaluateCertificates();
-        s.mNewWeek = false;
+        s.newWeek = false;
     }
     bool Queued(int32_t id) {
         const CMessageRecord* r = Record(id);

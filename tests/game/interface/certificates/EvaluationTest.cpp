@@ -26,14 +26,14 @@ protected:
         v.InitFreeItemMsgTime = 3000;
         v.InitMsgOpenTime = 1000;
         for (int32_t k = 0; k < kCertificateCount; ++k) hud->mCertificates.SetReward(k, v.Reward(k, "empty"), "empty");
-        stats.mWeek = 2;
+        stats.week = 2;
         hud->mMessages.RegisterUnlockMessages();
     }
 };
 
 TEST_F(Evaluation, AWeekStreakEndsAtItsWeekOnlyWhenEveryWeekEndHeld) {
     Keep({3});
-    stats.mTrashCans = 2;  // streak set up in week 2: due in week 5
+    stats.buildings.trashCans = 2;  // streak set up in week 2: due in week 5
     ASSERT_EQ(Record(3)->m_triggerLimit[3], 5);
     EndWeek();  // week 3, no complaints
     EndWeek();  // week 4
@@ -44,9 +44,9 @@ TEST_F(Evaluation, AWeekStreakEndsAtItsWeekOnlyWhenEveryWeekEndHeld) {
 
 TEST_F(Evaluation, ABadWeekRestartsTheStreakFromThatWeek) {
     Keep({3});
-    stats.mTrashCans = 2;
+    stats.buildings.trashCans = 2;
     EndWeek();                            // week 3
-    stats.mLitterComplaintsThisWeek = 2;  // too many litter complaints this week
+    stats.thisWeek.litterComplaints = 2;  // too many litter complaints this week
     EndWeek();                            // week 4: restart, due in week 7
     EXPECT_EQ(Record(3)->m_triggerLimit[3], 7);
     EndWeek();  // 5
@@ -58,17 +58,17 @@ TEST_F(Evaluation, ABadWeekRestartsTheStreakFromThatWeek) {
 
 TEST_F(Evaluation, AtMostTriggersAcceptTheirLimit) {
     Keep({3});
-    stats.mTrashCans = 2;
-    stats.mWeek = 5;
-    stats.mLitterComplaintsLastWeek = 1;
-    stats.mPlantComplaintsLastWeek = 1;
+    stats.buildings.trashCans = 2;
+    stats.week = 5;
+    stats.lastWeek.litterComplaints = 1;
+    stats.lastWeek.plantComplaints = 1;
     hud->mMessages.EvaluateCertificates();
     EXPECT_TRUE(Queued(3));
 }
 
 TEST_F(Evaluation, AStreakThatRanOutWhileAConditionFailsStartsAgain) {
     Keep({3});
-    stats.mWeek = 5;  // due, but no trash cans yet
+    stats.week = 5;  // due, but no trash cans yet
     hud->mMessages.EvaluateCertificates();
     EXPECT_FALSE(Queued(3));
     EXPECT_EQ(Record(3)->m_triggerLimit[3], 8);
@@ -91,11 +91,11 @@ TEST_F(Evaluation, AnItemDelayCountsFromTheFirstUpdateItsFlagHeldAndIsStrict) {
 TEST_F(Evaluation, ObtainingACertificatePaysItAndOpensItsAwards) {
     Keep({0, 4});
     const int32_t money = CPurse::Get().Money();
-    stats.mFlowerSeedsUnlocked = 5;  // the Floriculture award waits for the certificate
+    stats.shop.flowerSeeds = 5;  // the Floriculture award waits for the certificate
     hud->mMessages.EvaluateCertificates();
     EXPECT_FALSE(Queued(4));
-    stats.mFlowers = 5;
-    stats.mTrees = 2;
+    stats.plants.flowers = 5;
+    stats.plants.trees = 2;
     time.clock = 5000;
     hud->mMessages.EvaluateCertificates();
     ASSERT_EQ(hud->mMessages.m_currentMessage, Record(0));
@@ -155,10 +155,10 @@ TEST_F(Evaluation, ShownItemsCountTheirShopKinds) {
         const CStatistics before = stats;
         visitors.calls.clear();
         ShowAndClose();
-        EXPECT_EQ(stats.mPlantGoodsUnlocked - before.mPlantGoodsUnlocked, c.plants) << c.slot;
-        EXPECT_EQ(stats.mFlowerSeedsUnlocked - before.mFlowerSeedsUnlocked, c.flowerSeeds) << c.slot;
-        EXPECT_EQ(stats.mDecorationsUnlocked - before.mDecorationsUnlocked, c.decos) << c.slot;
-        EXPECT_EQ(stats.mStatuesUnlocked - before.mStatuesUnlocked, c.statues) << c.slot;
+        EXPECT_EQ(stats.shop.plantGoods - before.shop.plantGoods, c.plants) << c.slot;
+        EXPECT_EQ(stats.shop.flowerSeeds - before.shop.flowerSeeds, c.flowerSeeds) << c.slot;
+        EXPECT_EQ(stats.shop.decorations - before.shop.decorations, c.decos) << c.slot;
+        EXPECT_EQ(stats.shop.statues - before.shop.statues, c.statues) << c.slot;
         EXPECT_TRUE(hud->mShop.FindCatalogueSlot(c.slot)->m_unlocked) << c.slot;
         // The announced item left its list.
         EXPECT_TRUE((c.message == 13 ? hud->m_freeItems : hud->m_freeVisitorItems).empty()) << c.slot;

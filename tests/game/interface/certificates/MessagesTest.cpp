@@ -71,7 +71,7 @@ TEST_F(Messages, LaterStagesArePreparedFromTheTables) {
     hud->m_values.TreePalm_maxTime = 9000;
     hud->m_values.HotDog_maxVisitors = 40;
     hud->m_values.TrashCan_maxTime = 700;
-    stats.mWeek = 6;
+    stats.week = 6;
     struct Case {
         int32_t id, stage, front;
         const char* group;
@@ -101,7 +101,7 @@ TEST_F(Messages, LaterStagesArePreparedFromTheTables) {
 
 TEST_F(Messages, SavedStreaksComeBackAsTheyWere) {
     hud->m_values.CertAmbitental_WeekCounter_UnLock = 3;
-    stats.mWeek = 10;
+    stats.week = 10;
     hud->mMessages.RestoreMessage(0, 3, 1, 0, 4, 12);  // stage 0: as registered, with the saved streak
     hud->mMessages.RestoreMessage(1, 9, 1, 0, 4, 11);
     hud->mMessages.RestoreMessage(2, 2, 1, 2, 4, 14);  // silver: its saved streak, not restarted

@@ -178,10 +178,10 @@ TEST_F(MessageSaveFile, AGardenInTheMiddleOfItsCertificatesAndChains) {
     hud->mMessages.RegisterUnlockMessages();
     Keep({0, 2, 13, 16});
     CPurse::Get().Set(1000);
-    stats.mWeek = 3;
-    stats.mFlowers = 25;  // past the unlock and bronze, short of silver
-    stats.mTrees = 4;
-    stats.mVisitorsEntered = 40;
+    stats.week = 3;
+    stats.plants.flowers = 25;  // past the unlock and bronze, short of silver
+    stats.plants.trees = 4;
+    stats.visitors.entered = 40;
     CVisitorSaveValues wish;
     wish.totalWish = 50;
     visitors.SetSaveValues(wish);

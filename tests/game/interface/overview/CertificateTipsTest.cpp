@@ -64,7 +64,7 @@ TEST_F(CertificateTips, TheLandscapeCardInItsFiveStates) {
         {true, 2, "CertLandText4", {"300", "301"}, "53."},
         {true, 3, nullptr, {"300", "301"}, nullptr},
     };
-    CStatistics::Instance().mStatues = -3;
+    CStatistics::Instance().buildings.statues = -3;
     for (const auto& s : states) {
         hud->mCertificates.m_certificateStatus[kLandscape].m_unlocked = s.unlocked;
         Win(kLandscape, s.won);

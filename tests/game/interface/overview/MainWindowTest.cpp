@@ -47,10 +47,10 @@ protected:
     // Visitors left: half satisfied, and many plant complaints.
     void PlayedGarden() {
         CStatistics& s = CStatistics::Instance();
-        s.mVisitorsLeft = 10;
-        s.mSatisfactionPercent = 50;
-        s.mDeadPlants = 2;
-        s.mPlantComplaints = 9;
+        s.visitors.left = 10;
+        s.visitors.satisfactionPercent = 50;
+        s.plants.dead = 2;
+        s.visitors.plantComplaints = 9;
     }
 
     CGUIActionManager* hud = nullptr;

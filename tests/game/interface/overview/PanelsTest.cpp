@@ -16,38 +16,42 @@ namespace {
 
 using overviewtest::OverviewFixture;
 
-// The statistics by the names the tables use.
-const std::map<std::string, int32_t CStatistics::*> kStatistics = {
-    {"flowers", &CStatistics::mFlowers},
-    {"trees", &CStatistics::mTrees},
-    {"bushes", &CStatistics::mBushes},
-    {"flowerTypes", &CStatistics::mFlowerKinds},
-    {"treeTypes", &CStatistics::mTreeKinds},
-    {"bushTypes", &CStatistics::mBushKinds},
-    {"plantTypes", &CStatistics::mPlantKinds},
-    {"shopFlowerSeeds", &CStatistics::mFlowerSeedsUnlocked},
-    {"shopTreeSprouts", &CStatistics::mTreeSproutsUnlocked},
-    {"shopBushSeeds", &CStatistics::mBushSeedsUnlocked},
-    {"shopPlantItems", &CStatistics::mPlantGoodsUnlocked},
-    {"statues", &CStatistics::mStatues},
-    {"fountains", &CStatistics::mFountains},
-    {"statueTypes", &CStatistics::mStatueKinds},
-    {"fountainTypes", &CStatistics::mFountainKinds},
-    {"shopStatues", &CStatistics::mStatuesUnlocked},
-    {"decoBuildingTypes", &CStatistics::mDecorationKinds},
-    {"shopDecoBuildings", &CStatistics::mDecorationsUnlocked},
-    {"roads", &CStatistics::mRoadPieces},
-    {"trashCans", &CStatistics::mTrashCans},
-    {"recyclingCans", &CStatistics::mRecyclingCans},
-    {"visitorsEntered", &CStatistics::mVisitorsEntered},
-    {"weekVisitors", &CStatistics::mVisitorsEnteredThisWeek},
-    {"visitorsInGarden", &CStatistics::mVisitorsInPark},
-    {"weekSatisfiedRate", &CStatistics::mSatisfactionPercentThisWeek},
-    {"weekRecyclingRate", &CStatistics::mRecyclingPercentThisWeek},
-    {"weekTrashComplaints", &CStatistics::mLitterComplaintsThisWeek},
-    {"weekDeadPlantComplaints", &CStatistics::mPlantComplaintsThisWeek},
-    {"weekDeadPlants", &CStatistics::mDeadPlantsThisWeek},
-};
+// The statistics by the names the tables use (the record lives as long as
+// the program).
+const std::map<std::string, int32_t*> kStatistics = [] {
+    CStatistics& s = CStatistics::Instance();
+    return std::map<std::string, int32_t*>{
+        {"flowers", &s.plants.flowers},
+        {"trees", &s.plants.trees},
+        {"bushes", &s.plants.bushes},
+        {"flowerTypes", &s.plants.flowerKinds},
+        {"treeTypes", &s.plants.treeKinds},
+        {"bushTypes", &s.plants.bushKinds},
+        {"plantTypes", &s.plants.kinds},
+        {"shopFlowerSeeds", &s.shop.flowerSeeds},
+        {"shopTreeSprouts", &s.shop.treeSprouts},
+        {"shopBushSeeds", &s.shop.bushSeeds},
+        {"shopPlantItems", &s.shop.plantGoods},
+        {"statues", &s.buildings.statues},
+        {"fountains", &s.buildings.fountains},
+        {"statueTypes", &s.buildings.statueKinds},
+        {"fountainTypes", &s.buildings.fountainKinds},
+        {"shopStatues", &s.shop.statues},
+        {"decoBuildingTypes", &s.buildings.decorationKinds},
+        {"shopDecoBuildings", &s.shop.decorations},
+        {"roads", &s.buildings.roadPieces},
+        {"trashCans", &s.buildings.trashCans},
+        {"recyclingCans", &s.buildings.recyclingCans},
+        {"visitorsEntered", &s.visitors.entered},
+        {"weekVisitors", &s.thisWeek.visitorsEntered},
+        {"visitorsInGarden", &s.visitors.inPark},
+        {"weekSatisfiedRate", &s.thisWeek.satisfactionPercent},
+        {"weekRecyclingRate", &s.thisWeek.recyclingPercent},
+        {"weekTrashComplaints", &s.thisWeek.litterComplaints},
+        {"weekDeadPlantComplaints", &s.thisWeek.plantComplaints},
+        {"weekDeadPlants", &s.thisWeek.deadPlants},
+    };
+}();
 
 struct Layout {
     std::string widget;
@@ -127,7 +131,7 @@ protected:
         }
         InitCertificateRules(hud->mCertificates.m_certificateRules, hud->m_values);
         int32_t s = 500;
-        for (const auto& [name, field] : kStatistics) CStatistics::Instance().*field = ++s;
+        for (const auto& [name, field] : kStatistics) *field = ++s;
         const char* rewards[] = {"empty", "bronze", "silver", "gold"};
         for (int32_t i = 0; i < 12; ++i)
             for (int32_t r = 0; r < 4; ++r) hud->mCertificates.SetReward(i, 7000 + 10 * i + r, rewards[r]);
@@ -171,7 +175,7 @@ TEST_F(Panels, EveryCardInEveryStateAsItsTablesSay) {
             const std::vector<std::string>& rows = p.rows[unlocked ? 0 : 1];
             for (int32_t r = 1; r <= int32_t(rows.size()); ++r) {
                 const Kind& kind = tables.kinds.at(rows[r - 1]);
-                const int32_t value = CStatistics::Instance().*kStatistics.at(kind.statistic);
+                const int32_t value = *kStatistics.at(kind.statistic);
                 const int32_t target = unlocked ? keyValues.at(tables.ruleStems.at({p.index, r - 1}) + "_" +
                                                                (won == 0   ? "Bronze"
                                                                 : won == 1 ? "Silver"
@@ -202,7 +206,7 @@ TEST_F(Panels, EveryCardInEveryStateAsItsTablesSay) {
             // An unlocked card's rows read what the certificate is judged on.
             if (unlocked) {
                 for (int32_t r = 0; r < int32_t(rows.size()); ++r)
-                    EXPECT_EQ(float(CStatistics::Instance().*kStatistics.at(tables.kinds.at(rows[r]).statistic)),
+                    EXPECT_EQ(float(*kStatistics.at(tables.kinds.at(rows[r]).statistic)),
                               hud->mCertificates.GetCriterionValue(p.index, r))
                         << rows[r];
             }

@@ -120,14 +120,14 @@ TEST_F(ScrapButtons, NoLeaverNoScrapAndAWrongKindButtonIsSkipped) {
 TEST_F(ScrapButtons, ChosenFromTheStatisticsPageLevels) {
     COverviewStatWindow::ResetLatches();
     CStatistics& s = CStatistics::Instance();
-    s.mVisitorsLeft = 100;
-    s.mSatisfactionPercent = 50;
-    s.mDeadPlants = 1;
-    s.mPlantComplaints = 85;
-    s.mRoadPieces = 4;
-    s.mRoadComplaints = 70;
-    s.mGarbageThrown = 2;
-    s.mLitterComplaints = 5;
+    s.visitors.left = 100;
+    s.visitors.satisfactionPercent = 50;
+    s.plants.dead = 1;
+    s.visitors.plantComplaints = 85;
+    s.buildings.roadPieces = 4;
+    s.visitors.roadComplaints = 70;
+    s.visitors.garbageThrown = 2;
+    s.visitors.litterComplaints = 5;
     COverviewScraps scraps;
     scraps.ChooseFromStatistics();
     EXPECT_EQ(Describe(scraps),

@@ -45,19 +45,19 @@ TEST_F(StatLevels, ComplaintSharesByCategory) {
     for (const LevelCase& c : cases) {
         stats.Reset();
         COverviewStatWindow::ResetLatches();
-        stats.mVisitorsLeft = c.left;
+        stats.visitors.left = c.left;
         switch (c.category) {
             case 1:
-                stats.mLitterComplaints = c.count, stats.mGarbageThrown = c.base;
+                stats.visitors.litterComplaints = c.count, stats.visitors.garbageThrown = c.base;
                 break;
             case 2:
-                stats.mRoadComplaints = c.count, stats.mRoadPieces = c.base;
+                stats.visitors.roadComplaints = c.count, stats.buildings.roadPieces = c.base;
                 break;
             case 3:
-                stats.mDecorationComplaints = c.count, stats.mStatues = c.base;
+                stats.visitors.decorationComplaints = c.count, stats.buildings.statues = c.base;
                 break;
             case 4:
-                stats.mPlantComplaints = c.count, stats.mDeadPlants = c.base;
+                stats.visitors.plantComplaints = c.count, stats.plants.dead = c.base;
                 break;
         }
         EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(c.category), c.level) << c.what;
@@ -65,12 +65,12 @@ TEST_F(StatLevels, ComplaintSharesByCategory) {
 }
 
 TEST_F(StatLevels, UnmetNeedsAreSharedOverNeedSearchesSatisfactionWaitsForALeaver) {
-    stats.mNeedsArisen = 8;
-    stats.mNeedsUnmet = 3;
-    stats.mSatisfactionPercent = 57;
+    stats.visitors.needsArisen = 8;
+    stats.visitors.needsUnmet = 3;
+    stats.visitors.satisfactionPercent = 57;
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(5), 18);
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(6), 0);
-    stats.mVisitorsLeft = 1;
+    stats.visitors.left = 1;
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(5), 20);  // 37 %
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(6), 57);
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(7), 0);
@@ -79,29 +79,29 @@ TEST_F(StatLevels, UnmetNeedsAreSharedOverNeedSearchesSatisfactionWaitsForALeave
 
 TEST_F(StatLevels, RecyclingRatesOnlyOnceTheCanIsOfferedAndRisesWithTheShare) {
     CGUIActionManager* hud = CGUIActionManager::Instance();
-    stats.mRecyclingPercent = 90;
+    stats.visitors.recyclingPercent = 90;
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(0), 18);
     hud->mShop.m_tools[7]->m_unlocked = 1;
     const std::pair<int32_t, double> rates[] = {{0, 18}, {10, 19}, {45, 21}, {80, 23}, {100, 23}};
     for (const auto& [rate, level] : rates) {
-        stats.mRecyclingPercent = rate;
+        stats.visitors.recyclingPercent = rate;
         EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(0), level) << rate;
     }
 }
 
 TEST_F(StatLevels, TheLatchesBelongToTheGarden) {
-    stats.mVisitorsLeft = 20;
-    stats.mGarbageThrown = 3;
-    stats.mLitterComplaints = 7;
-    stats.mSatisfactionPercent = 40;
+    stats.visitors.left = 20;
+    stats.visitors.garbageThrown = 3;
+    stats.visitors.litterComplaints = 7;
+    stats.visitors.satisfactionPercent = 40;
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(1), 20);
     // The garden ends; the next one has complaints counted but no visitor
     // has left it yet: no level it did not latch, no undivided "Critical".
     CGuiHudLink().Reset();
     stats.Reset();
-    stats.mLitterComplaints = 2;
-    stats.mGarbageThrown = 1;
-    stats.mSatisfactionPercent = 40;
+    stats.visitors.litterComplaints = 2;
+    stats.visitors.garbageThrown = 1;
+    stats.visitors.satisfactionPercent = 40;
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(1), 18);
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(6), 0);
 }
@@ -151,12 +151,12 @@ TEST_F(StatWindow, ANewGardenShowsEveryNullIndicatorNoSegmentAndNobodyVisiting) 
 }
 
 TEST_F(StatWindow, LevelsMeterTotalsAndClockFromTheStatistics) {
-    stats.mVisitorsLeft = 20;
-    stats.mGarbageThrown = 4;
-    stats.mLitterComplaints = 7;
-    stats.mSatisfactionPercent = 57;
-    stats.mFlowers = 12;
-    stats.mVisitorsInPark = 3;
+    stats.visitors.left = 20;
+    stats.visitors.garbageThrown = 4;
+    stats.visitors.litterComplaints = 7;
+    stats.visitors.satisfactionPercent = 57;
+    stats.plants.flowers = 12;
+    stats.visitors.inPark = 3;
     garden->clock.timeEndWeek = 1500;
     garden->clock.weekEndTime = 3000;  // this week began at 1500
     time.clock = 1500 + 200;

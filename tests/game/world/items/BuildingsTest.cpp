@@ -143,31 +143,31 @@ TEST_F(BuildingsTest, ATurnstileTurnsOnceOnTheGardensClock) {
 
 TEST_F(BuildingsTest, StatisticsPerKind) {
     CStatistics& stats = CStatistics::Instance();
-    const int32_t roads = stats.mRoadPieces;
+    const int32_t roads = stats.buildings.roadPieces;
     auto* bear1 = Place(new CItemBuild(30, 47), 10, 10);
     auto* bear2 = Place(new CItemBuild(30, 47), 14, 10);
     auto* fountain = Place(new CItemBuild(30, 40), 20, 10);
     auto* road = Place(new CItemBuild(32, 51), 30, 10);
     auto* can = Place(new CItemBuild(31, 54), 34, 10);
-    EXPECT_EQ(stats.mStatues, 2);
-    EXPECT_EQ(stats.mStatueKinds, 1);
-    EXPECT_EQ(stats.mFountains, 1);
-    EXPECT_EQ(stats.mDecorations, 3);
-    EXPECT_EQ(stats.mDecorationKinds, 2);
-    EXPECT_EQ(stats.mRoadPieces, roads + 1);
-    EXPECT_EQ(stats.mRecyclingCans, 1);
+    EXPECT_EQ(stats.buildings.statues, 2);
+    EXPECT_EQ(stats.buildings.statueKinds, 1);
+    EXPECT_EQ(stats.buildings.fountains, 1);
+    EXPECT_EQ(stats.buildings.decorations, 3);
+    EXPECT_EQ(stats.buildings.decorationKinds, 2);
+    EXPECT_EQ(stats.buildings.roadPieces, roads + 1);
+    EXPECT_EQ(stats.buildings.recyclingCans, 1);
     bear1->CreateSprites(Cell(12, 10));
-    EXPECT_EQ(stats.mStatues, 2) << "placing again after a drag counts nothing";
+    EXPECT_EQ(stats.buildings.statues, 2) << "placing again after a drag counts nothing";
 
     bear1->RemoveFromStatistics();
-    EXPECT_EQ(stats.mStatueKinds, 1) << "one bear still stands";
+    EXPECT_EQ(stats.buildings.statueKinds, 1) << "one bear still stands";
     bear2->RemoveFromStatistics();
-    EXPECT_EQ(stats.mStatueKinds, 0);
-    EXPECT_EQ(stats.mDecorationKinds, 1);
+    EXPECT_EQ(stats.buildings.statueKinds, 0);
+    EXPECT_EQ(stats.buildings.decorationKinds, 1);
     for (CItemBuild* b : {fountain, road, can}) b->RemoveFromStatistics();
-    EXPECT_EQ(stats.mDecorations, 0);
-    EXPECT_EQ(stats.mRoadPieces, roads);
-    EXPECT_EQ(stats.mRecyclingCans, 0);
+    EXPECT_EQ(stats.buildings.decorations, 0);
+    EXPECT_EQ(stats.buildings.roadPieces, roads);
+    EXPECT_EQ(stats.buildings.recyclingCans, 0);
 }
 
 TEST_F(BuildingsTest, PlacingRegistersAttractionOutsideTheFixedScenery) {

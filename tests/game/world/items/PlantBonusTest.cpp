@@ -35,8 +35,8 @@ TEST_F(PlantBonus, BandsWithAnOpenLastBand) {
     Bands(flower.values);
     Bands(tree.values);
     for (const Case& c : cases) {
-        CStatistics::Instance().mFlowers = c.count;
-        CStatistics::Instance().mTrees = c.count;
+        CStatistics::Instance().plants.flowers = c.count;
+        CStatistics::Instance().plants.trees = c.count;
         bonus.maxBonusFlowers = bonus.maxBonusTrees = bonus.maxExtraStageTrees = 99;  // no band: kept
         flower.UpdateBonusLimits();
         EXPECT_EQ(bonus.maxBonusFlowers, c.cap) << c.count;
@@ -49,7 +49,7 @@ TEST_F(PlantBonus, BandsWithAnOpenLastBand) {
 
 TEST_F(PlantBonus, GatesOffersAndSlots) {
     state.clock.gameClock = 5000;
-    CStatistics::Instance().mFlowers = 1;
+    CStatistics::Instance().plants.flowers = 1;
     auto* flower = NewPlant(20, 80, 10, 10);
     Bands(flower->values);
     flower->RegisterGrownPlant();
@@ -78,7 +78,7 @@ TEST_F(PlantBonus, GatesOffersAndSlots) {
 
     // Its slot comes back when it goes, and the gate opens again.
     flower->stage = 5;
-    CStatistics::Instance().mGrownPlants = 1;
+    CStatistics::Instance().plants.grown = 1;
     flower->RemoveFromStatistics();
     EXPECT_EQ(bonus.bonusFlowerCount, 0);
     EXPECT_TRUE(bonus.flowerBonusOpen);
@@ -86,7 +86,7 @@ TEST_F(PlantBonus, GatesOffersAndSlots) {
 
     // With a cap of 0 the flower gate never opens.
     CItemPlant::ResetBonus();
-    CStatistics::Instance().mFlowers = 0;
+    CStatistics::Instance().plants.flowers = 0;
     flower->values.flowerBands[0] = {{-1, 5}, 0};
     flower->RegisterGrownPlant();
     EXPECT_FALSE(bonus.flowerBonusOpen);
@@ -95,7 +95,7 @@ TEST_F(PlantBonus, GatesOffersAndSlots) {
 TEST_F(PlantBonus, TheExtraStage) {
     auto* tree = NewPlant(21, 90, 20, 20);
     Bands(tree->values);
-    CStatistics::Instance().mTrees = 1;
+    CStatistics::Instance().plants.trees = 1;
     tree->RegisterGrownPlant();
     EXPECT_EQ(state.grid.grownTrees, std::vector<CItem*>{tree});
     EXPECT_EQ(state.grid.extraStageTrees, std::vector<CItem*>{tree});

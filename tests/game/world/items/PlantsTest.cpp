@@ -191,7 +191,7 @@ TEST_F(Plants, TreesAndBushesCountFromFullGrownWhileTheyLive) {
     int32_t x = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.category << " at stage " << c.stage << (c.dies ? ", dead" : ""));
-        const int32_t trees = stats.mTrees, bushes = stats.mBushes;
+        const int32_t trees = stats.plants.trees, bushes = stats.plants.bushes;
         auto* plant = NewPlant(c.category, c.id, x, 40);
         GrowTo(plant, x, 40, c.stage);
         ASSERT_EQ(plant->stage, c.stage);
@@ -202,8 +202,8 @@ TEST_F(Plants, TreesAndBushesCountFromFullGrownWhileTheyLive) {
             Tick(plant, x, 40, CItemPlant::kBurstTime + 10);
             Tick(plant, x, 40);
         }
-        EXPECT_EQ(stats.mTrees - trees, c.trees);
-        EXPECT_EQ(stats.mBushes - bushes, c.bushes);
+        EXPECT_EQ(stats.plants.trees - trees, c.trees);
+        EXPECT_EQ(stats.plants.bushes - bushes, c.bushes);
         x += 8;
     }
 }
@@ -213,11 +213,11 @@ TEST_F(Plants, MaturityAndDeathInTheStatistics) {
     auto* bush = NewPlant(22, 101, 40, 40);
     bush->values.attractiveWeight[1] = 7;
     GrowTo(bush, 40, 40, 5);
-    EXPECT_EQ(stats.mGrownPlants, 1);
-    EXPECT_EQ(stats.mBushes, 1);
-    EXPECT_EQ(stats.mBushesPerKind[1], 1);
-    EXPECT_EQ(stats.mBushKinds, 1);
-    EXPECT_EQ(stats.mPlantKinds, 1);
+    EXPECT_EQ(stats.plants.grown, 1);
+    EXPECT_EQ(stats.plants.bushes, 1);
+    EXPECT_EQ(stats.plants.bushesPerKind[1], 1);
+    EXPECT_EQ(stats.plants.bushKinds, 1);
+    EXPECT_EQ(stats.plants.kinds, 1);
     EXPECT_EQ(visitors.calls, (std::vector<std::string>{"UpdateTotalWish(+)", "UpdateAttractiveness(+)"}));
 
     // Six death steps from the full balloon to the burst, then it leaves
@@ -235,18 +235,18 @@ TEST_F(Plants, MaturityAndDeathInTheStatistics) {
     EXPECT_EQ(seen, std::vector<std::string>(std::begin(balloon), std::end(balloon)));
     EXPECT_TRUE(bush->deadBalloon->IsVisible());
     EXPECT_EQ(bush->sprite->GetAnimation(), TString("Bush_Fern_Sago_Palm_Open_Dead"));
-    EXPECT_EQ(stats.mDeadPlants, 1);
+    EXPECT_EQ(stats.plants.dead, 1);
     EXPECT_EQ(Cost(40, 41, 1), 9);
-    EXPECT_EQ(stats.mGrownPlants, 1) << "counted out once its balloon has burst";
+    EXPECT_EQ(stats.plants.grown, 1) << "counted out once its balloon has burst";
     visitors.calls.clear();
     Tick(bush, 40, 40, CItemPlant::kBurstTime - 10);
-    EXPECT_EQ(stats.mGrownPlants, 1) << "the burst is not over yet";
+    EXPECT_EQ(stats.plants.grown, 1) << "the burst is not over yet";
     EXPECT_TRUE(visitors.calls.empty());
     for (int32_t i = 0; i < 5; ++i) Tick(bush, 40, 40);
-    EXPECT_EQ(stats.mGrownPlants, 0);
-    EXPECT_EQ(stats.mBushes, 0);
-    EXPECT_EQ(stats.mBushKinds, 0);
-    EXPECT_EQ(stats.mPlantKinds, 0);
+    EXPECT_EQ(stats.plants.grown, 0);
+    EXPECT_EQ(stats.plants.bushes, 0);
+    EXPECT_EQ(stats.plants.bushKinds, 0);
+    EXPECT_EQ(stats.plants.kinds, 0);
     EXPECT_EQ(bush->attractiveness, -7) << "a dead plant repels";
     EXPECT_FALSE(bush->updatePending);
     EXPECT_EQ(visitors.calls, (std::vector<std::string>{"UpdateTotalWish(-)", "UpdateAttractiveness(-)"}))

@@ -82,7 +82,7 @@ TEST_F(WearTest, TheParkSizeStretchesTheBreakDelay) {
     for (const auto& c : cases) {
         CItemBuild building(c.road ? 31 : 30, c.road ? 51 : 41);
         SetValues(&building, 1001);
-        (c.road ? stats.mRoadPieces : stats.mDecorations) = c.count;
+        (c.road ? stats.buildings.roadPieces : stats.buildings.decorations) = c.count;
         state.clock.gameClock = 10;
         building.ArmBreakTimer();
         EXPECT_EQ(building.breakDeadline, 10 + c.delay) << (c.road ? "roads " : "decorations ") << c.count;

@@ -91,11 +91,11 @@ protected:
         irrigation->irrigatedPlants = 1;
         irrigation->breakDeadline = 200000;
         CStatistics& stats = CStatistics::Instance();
-        stats.mNewWeek = true;
-        stats.mWeek = 6;
-        stats.mFlowers = 5;
-        stats.mScore = 99;
-        stats.mRecyclingPercent = 40;
+        stats.newWeek = true;
+        stats.week = 6;
+        stats.plants.flowers = 5;
+        stats.score = 99;
+        stats.visitors.recyclingPercent = 40;
     }
     void DropHand() {
         CHand::Get().Reset();
@@ -179,7 +179,7 @@ TEST_F(GoldenSaveTest, APlayedGardenSavesTheSameBytesAndLoadsBackToThem) {
     EXPECT_EQ(77000, visitors.At(9).stayDeadline);
     EXPECT_EQ(19u, hud.saveValues.freeItems.size());
     EXPECT_EQ(2u, hud.saveValues.messages.size());
-    EXPECT_EQ(99, CStatistics::Instance().mScore);
+    EXPECT_EQ(99, CStatistics::Instance().score);
     EXPECT_SAME_BYTES(golden, LoadAndSave(golden));
 }
 

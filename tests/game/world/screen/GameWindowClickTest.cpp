@@ -266,16 +266,16 @@ TEST_F(GameWindowClickTest, TheTrashToolPaysBackSixtyPercent) {
         SCOPED_TRACE(c.name);
         CShopPrices::Get().Set(c.name, c.price);
         Money().Start(1000);
-        const int32_t trashCans = CStatistics::Instance().mTrashCans;
+        const int32_t trashCans = CStatistics::Instance().buildings.trashCans;
         CMapCell* cell = Place(x, 60, c.category, c.id);
         ASSERT_EQ(cell->occId, c.id);
-        EXPECT_EQ(CStatistics::Instance().mTrashCans, trashCans + (c.id == 53 ? 1 : 0));
+        EXPECT_EQ(CStatistics::Instance().buildings.trashCans, trashCans + (c.id == 53 ? 1 : 0));
         Point(cell);
         window->OnClick(ScreenOf(cell->column, cell->row));
         EXPECT_EQ(Money().Money(), 1000 + c.refund);
         EXPECT_EQ(cell->occClass, CMapCell::kEmpty);
         EXPECT_EQ(window->grid.draggedItem, nullptr);
-        EXPECT_EQ(CStatistics::Instance().mTrashCans, trashCans) << "gone from the statistics too";
+        EXPECT_EQ(CStatistics::Instance().buildings.trashCans, trashCans) << "gone from the statistics too";
         x += 10;
     }
     EXPECT_EQ(Count("ForgetItem"), 0);  // (the visitors' calls go to their own fake)

@@ -69,7 +69,7 @@ TEST_F(GameWindowTest, ASecondScreenBuiltAndDestroyedLeavesTheGardenWhole) {
     // world controller made by a tick, the camera moved.
     Tick();
     ASSERT_TRUE(CGameLogic::Exists());
-    CStatistics::Instance().mWeek = 3;
+    CStatistics::Instance().week = 3;
     CPlayerActionManager::Instance()->MarkCell(30, 30, 5, 7);
     *window->view.camera = TVec2(600, 500);
     TVec2* const liveCamera = window->view.camera;
@@ -79,7 +79,7 @@ TEST_F(GameWindowTest, ASecondScreenBuiltAndDestroyedLeavesTheGardenWhole) {
     EXPECT_EQ(CGameWindow::Instance(), window);
     EXPECT_FALSE(other->IsRegistered());
     EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
-    EXPECT_EQ(CStatistics::Instance().mWeek, 3) << "building it resets nothing";
+    EXPECT_EQ(CStatistics::Instance().week, 3) << "building it resets nothing";
     EXPECT_EQ(CCamera::Instance(), liveCamera);
     EXPECT_EQ(CPlayerActionManager::Instance()->toolTable[30 * 80 + 30][0], 5);
     ASSERT_NE(other->view.camera, nullptr);
@@ -95,7 +95,7 @@ TEST_F(GameWindowTest, ASecondScreenBuiltAndDestroyedLeavesTheGardenWhole) {
     EXPECT_EQ(*window->view.camera, TVec2(600, 500));
     EXPECT_TRUE(CGameLogic::Exists());
     EXPECT_EQ(CPlayerActionManager::Instance()->toolTable[30 * 80 + 30][0], 5);
-    EXPECT_EQ(CStatistics::Instance().mWeek, 3);
+    EXPECT_EQ(CStatistics::Instance().week, 3);
     EXPECT_EQ(Global("CPP_SetPause"), "?");
     Lua("CPP_SetPause(1)");
     EXPECT_TRUE(window->clock.paused);
@@ -204,7 +204,7 @@ TEST_F(GameWindowTest, TheLinksLiveAsLongAsTheScreen) {
 TEST_F(GameWindowTest, TwoGardensInOneRunStartFresh) {
     window->tutorial.on = false;
     window->SetTutorialStep("HowToPlay");
-    CStatistics::Instance().mWeek = 7;
+    CStatistics::Instance().week = 7;
     CTutorialRun::Instance().lastShownStep = "HowToPlay";
     window->ClearAll();
     CloseScreen(window);
@@ -212,7 +212,7 @@ TEST_F(GameWindowTest, TwoGardensInOneRunStartFresh) {
     window = OpenScreen();
     EXPECT_TRUE(window->tutorial.on);
     EXPECT_EQ(window->GetTutorialStep(), TString("Welcome"));
-    EXPECT_EQ(CStatistics::Instance().mWeek, 0);
+    EXPECT_EQ(CStatistics::Instance().week, 0);
     EXPECT_EQ(CTutorialRun::Instance().lastShownStep, TString("None"));
     EXPECT_EQ(*window->view.camera, TVec2(400, 300));
     EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
@@ -372,7 +372,7 @@ TEST_F(GardenTickTest, AClockNearTwoToTheThirtyFirstNeitherWrapsNorRunsAway) {
         Clock(start);
         window->clock.nextSaveTime = start + 10000;
         window->clock.weekEndTime = start + 5000;
-        stats.mWeek = 0;
+        stats.week = 0;
         int32_t saves = 0;
         for (int32_t step = 0; step < 6000; ++step) {
             window->GetFrameTimer().mTotal += 10;
@@ -386,7 +386,7 @@ TEST_F(GardenTickTest, AClockNearTwoToTheThirtyFirstNeitherWrapsNorRunsAway) {
         }
         EXPECT_EQ(window->GetGameClock(), CGardenTime::kClockEnd);
         EXPECT_LE(saves, 2) << start;
-        EXPECT_LE(stats.mWeek, 5) << start;
+        EXPECT_LE(stats.week, 5) << start;
     }
 }
 
@@ -396,11 +396,11 @@ TEST_F(GardenTickTest, TheWeekTurnsInOneTickOnly) {
     for (int32_t clock : {4000, 5000, 5008, 9999, 10008, 10016}) {
         Clock(clock);
         Tick();
-        if (stats.mNewWeek) ++turned;
-        EXPECT_EQ(stats.mNewWeek, clock == 5000 || clock == 10008) << clock;
+        if (stats.newWeek) ++turned;
+        EXPECT_EQ(stats.newWeek, clock == 5000 || clock == 10008) << clock;
     }
     EXPECT_EQ(turned, 2);
-    EXPECT_EQ(stats.mWeek, 2);
+    EXPECT_EQ(stats.week, 2);
     EXPECT_EQ(window->clock.weekEndTime, 15008) << "the next week counts from the tick that turned";
 }
 

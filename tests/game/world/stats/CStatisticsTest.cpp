@@ -18,70 +18,73 @@ using Fields = std::map<std::string, int32_t>;
 // Every field by name, so that a test sees what an event left alone too.
 Fields AllFields(const CStatistics& s) {
     Fields f = {
-        {"newWeek", s.mNewWeek},
-        {"week", s.mWeek},
-        {"grownPlants", s.mGrownPlants},
-        {"flowers", s.mFlowers},
-        {"trees", s.mTrees},
-        {"bushes", s.mBushes},
-        {"plantKinds", s.mPlantKinds},
-        {"flowerKinds", s.mFlowerKinds},
-        {"treeKinds", s.mTreeKinds},
-        {"bushKinds", s.mBushKinds},
-        {"plantGoodsUnlocked", s.mPlantGoodsUnlocked},
-        {"flowerSeedsUnlocked", s.mFlowerSeedsUnlocked},
-        {"treeSproutsUnlocked", s.mTreeSproutsUnlocked},
-        {"bushSeedsUnlocked", s.mBushSeedsUnlocked},
-        {"deadPlantsLastWeek", s.mDeadPlantsLastWeek},
-        {"statues", s.mStatues},
-        {"fountains", s.mFountains},
-        {"fountainKinds", s.mFountainKinds},
-        {"statueKinds", s.mStatueKinds},
-        {"statuesUnlocked", s.mStatuesUnlocked},
-        {"decorations", s.mDecorations},
-        {"decorationKinds", s.mDecorationKinds},
-        {"decorationsUnlocked", s.mDecorationsUnlocked},
-        {"roadPieces", s.mRoadPieces},
-        {"trashCans", s.mTrashCans},
-        {"recyclingCans", s.mRecyclingCans},
-        {"visitorsInPark", s.mVisitorsInPark},
-        {"visitorsEntered", s.mVisitorsEntered},
-        {"visitorsLeft", s.mVisitorsLeft},
-        {"visitorsLeftThisWeek", s.mVisitorsLeftThisWeek},
-        {"visitorsEnteredLastWeek", s.mVisitorsEnteredLastWeek},
-        {"satisfiedVisitors", s.mSatisfiedVisitors},
-        {"satisfiedThisWeek", s.mSatisfiedThisWeek},
-        {"needsArisen", s.mNeedsArisen},
-        {"needsUnmet", s.mNeedsUnmet},
-        {"litterComplaints", s.mLitterComplaints},
-        {"litterComplaintsLastWeek", s.mLitterComplaintsLastWeek},
-        {"plantComplaints", s.mPlantComplaints},
-        {"plantComplaintsLastWeek", s.mPlantComplaintsLastWeek},
-        {"decorationComplaints", s.mDecorationComplaints},
-        {"roadComplaints", s.mRoadComplaints},
-        {"garbageThrown", s.mGarbageThrown},
-        {"garbageThrownThisWeek", s.mGarbageThrownThisWeek},
-        {"garbageRecycled", s.mGarbageRecycled},
-        {"garbageRecycledThisWeek", s.mGarbageRecycledThisWeek},
-        {"visitorsEnteredThisWeek", s.mVisitorsEnteredThisWeek},
-        {"litterComplaintsThisWeek", s.mLitterComplaintsThisWeek},
-        {"plantComplaintsThisWeek", s.mPlantComplaintsThisWeek},
-        {"deadPlantsThisWeek", s.mDeadPlantsThisWeek},
-        {"deadPlants", s.mDeadPlants},
-        {"recyclingPercent", s.mRecyclingPercent},
-        {"recyclingPercentLastWeek", s.mRecyclingPercentLastWeek},
-        {"satisfactionPercent", s.mSatisfactionPercent},
-        {"satisfactionPercentLastWeek", s.mSatisfactionPercentLastWeek},
-        {"recyclingPercentThisWeek", s.mRecyclingPercentThisWeek},
-        {"satisfactionPercentThisWeek", s.mSatisfactionPercentThisWeek},
-        {"score", s.mScore},
+        {"newWeek", s.newWeek},
+        {"week", s.week},
+        {"grownPlants", s.plants.grown},
+        {"flowers", s.plants.flowers},
+        {"trees", s.plants.trees},
+        {"bushes", s.plants.bushes},
+        {"plantKinds", s.plants.kinds},
+        {"flowerKinds", s.plants.flowerKinds},
+        {"treeKinds", s.plants.treeKinds},
+        {"bushKinds", s.plants.bushKinds},
+        {"plantGoodsUnlocked", s.shop.plantGoods},
+        {"flowerSeedsUnlocked", s.shop.flowerSeeds},
+        {"treeSproutsUnlocked", s.shop.treeSprouts},
+        {"bushSeedsUnlocked", s.shop.bushSeeds},
+        {"deadPlantsLastWeek", s.lastWeek.deadPlants},
+        {"statues", s.buildings.statues},
+        {"fountains", s.buildings.fountains},
+        {"fountainKinds", s.buildings.fountainKinds},
+        {"statueKinds", s.buildings.statueKinds},
+        {"statuesUnlocked", s.shop.statues},
+        {"decorations", s.buildings.decorations},
+        {"decorationKinds", s.buildings.decorationKinds},
+        {"decorationsUnlocked", s.shop.decorations},
+        {"roadPieces", s.buildings.roadPieces},
+        {"trashCans", s.buildings.trashCans},
+        {"recyclingCans", s.buildings.recyclingCans},
+        {"visitorsInPark", s.visitors.inPark},
+        {"visitorsEntered", s.visitors.entered},
+        {"visitorsLeft", s.visitors.left},
+        {"visitorsLeftThisWeek", s.thisWeek.visitorsLeft},
+        {"visitorsEnteredLastWeek", s.lastWeek.visitorsEntered},
+        {"satisfiedVisitors", s.visitors.satisfied},
+        {"satisfiedThisWeek", s.thisWeek.satisfied},
+        {"needsArisen", s.visitors.needsArisen},
+        {"needsUnmet", s.visitors.needsUnmet},
+        {"litterComplaints", s.visitors.litterComplaints},
+        {"litterComplaintsLastWeek", s.lastWeek.litterComplaints},
+        {"plantComplaints", s.visitors.plantComplaints},
+        {"plantComplaintsLastWeek", s.lastWeek.plantComplaints},
+        {"decorationComplaints", s.visitors.decorationComplaints},
+        {"roadComplaints", s.visitors.roadComplaints},
+        {"garbageThrown", s.visitors.garbageThrown},
+        {"garbageThrownThisWeek", s.thisWeek.garbageThrown},
+        {"garbageRecycled", s.visitors.garbageRecycled},
+        {"garbageRecycledThisWeek", s.thisWeek.garbageRecycled},
+        {"visitorsEnteredThisWeek", s.thisWeek.visitorsEntered},
+        {"litterComplaintsThisWeek", s.thisWeek.litterComplaints},
+        {"plantComplaintsThisWeek", s.thisWeek.plantComplaints},
+        {"deadPlantsThisWeek", s.thisWeek.deadPlants},
+        {"deadPlants", s.plants.dead},
+        {"recyclingPercent", s.visitors.recyclingPercent},
+        {"recyclingPercentLastWeek", s.lastWeek.recyclingPercent},
+        {"satisfactionPercent", s.visitors.satisfactionPercent},
+        {"satisfactionPercentLastWeek", s.lastWeek.satisfactionPercent},
+        {"recyclingPercentThisWeek", s.thisWeek.recyclingPercent},
+        {"satisfactionPercentThisWeek", s.thisWeek.satisfactionPercent},
+        {"score", s.score},
     };
-    for (int i = 0; i < CStatistics::kFlowerKinds; ++i) f["flowersPerKind" + std::to_string(i)] = s.mFlowersPerKind[i];
-    for (int i = 0; i < CStatistics::kTreeKinds; ++i) f["treesPerKind" + std::to_string(i)] = s.mTreesPerKind[i];
-    for (int i = 0; i < CStatistics::kBushKinds; ++i) f["bushesPerKind" + std::to_string(i)] = s.mBushesPerKind[i];
-    for (int i = 0; i < CStatistics::kStatueKinds; ++i) f["statuesPerKind" + std::to_string(i)] = s.mStatuesPerKind[i];
-    for (int i = 0; i < CStatistics::kFountainKinds; ++i)
-        f["fountainsPerKind" + std::to_string(i)] = s.mFountainsPerKind[i];
+    for (int i = 0; i < CPlantCounts::kFlowerKinds; ++i)
+        f["flowersPerKind" + std::to_string(i)] = s.plants.flowersPerKind[i];
+    for (int i = 0; i < CPlantCounts::kTreeKinds; ++i) f["treesPerKind" + std::to_string(i)] = s.plants.treesPerKind[i];
+    for (int i = 0; i < CPlantCounts::kBushKinds; ++i)
+        f["bushesPerKind" + std::to_string(i)] = s.plants.bushesPerKind[i];
+    for (int i = 0; i < CBuildingCounts::kStatueKinds; ++i)
+        f["statuesPerKind" + std::to_string(i)] = s.buildings.statuesPerKind[i];
+    for (int i = 0; i < CBuildingCounts::kFountainKinds; ++i)
+        f["fountainsPerKind" + std::to_string(i)] = s.buildings.fountainsPerKind[i];
     return f;
 }
 
@@ -275,14 +278,14 @@ TEST_F(StatisticsTest, EachEventChangesExactlyItsFields) {
 }
 
 TEST_F(StatisticsTest, ScoreIsTheVisitorsTotalWish) {
-    stats.mScore = 5;
+    stats.score = 5;
     stats.UpdateScore();
-    EXPECT_EQ(stats.mScore, 0) << "no visitors, no wish";
+    EXPECT_EQ(stats.score, 0) << "no visitors, no wish";
     worldtest::FakeVisitorLink visitors;
     visitors.saveValues.totalWish = 42;
     visitors.Install();
     stats.UpdateScore();
-    EXPECT_EQ(stats.mScore, 42);
+    EXPECT_EQ(stats.score, 42);
 }
 
 TEST_F(StatisticsTest, PercentIsZeroWithAZeroOperand) {
@@ -293,8 +296,8 @@ TEST_F(StatisticsTest, PercentIsZeroWithAZeroOperand) {
         EXPECT_EQ(CStatistics::Percent(c.numerator, c.denominator), c.expected) << c.numerator << "/" << c.denominator;
     // Before any visitor has left, the satisfaction percents stay 0.
     stats.OnVisitorEntered();
-    EXPECT_EQ(stats.mSatisfactionPercent, 0);
-    EXPECT_EQ(stats.mSatisfactionPercentThisWeek, 0);
+    EXPECT_EQ(stats.visitors.satisfactionPercent, 0);
+    EXPECT_EQ(stats.thisWeek.satisfactionPercent, 0);
 }
 
 TEST_F(StatisticsTest, WeekRollOverMovesThisWeekIntoLastWeek) {
@@ -331,71 +334,71 @@ TEST_F(StatisticsTest, WeekRollOverMovesThisWeekIntoLastWeek) {
 
     // A quiet week still copies, zeros included.
     stats.RollOverWeek();
-    EXPECT_EQ(stats.mWeek, 2);
-    EXPECT_EQ(stats.mVisitorsEnteredLastWeek, 0);
-    EXPECT_EQ(stats.mLitterComplaintsLastWeek, 0);
-    EXPECT_EQ(stats.mPlantComplaintsLastWeek, 0);
-    EXPECT_EQ(stats.mDeadPlantsLastWeek, 0);
-    EXPECT_EQ(stats.mRecyclingPercentLastWeek, 0);
-    EXPECT_EQ(stats.mSatisfactionPercentLastWeek, 0);
+    EXPECT_EQ(stats.week, 2);
+    EXPECT_EQ(stats.lastWeek.visitorsEntered, 0);
+    EXPECT_EQ(stats.lastWeek.litterComplaints, 0);
+    EXPECT_EQ(stats.lastWeek.plantComplaints, 0);
+    EXPECT_EQ(stats.lastWeek.deadPlants, 0);
+    EXPECT_EQ(stats.lastWeek.recyclingPercent, 0);
+    EXPECT_EQ(stats.lastWeek.satisfactionPercent, 0);
     // The all-time values stay.
-    EXPECT_EQ(stats.mVisitorsEntered, 2);
-    EXPECT_EQ(stats.mRecyclingPercent, 50);
+    EXPECT_EQ(stats.visitors.entered, 2);
+    EXPECT_EQ(stats.visitors.recyclingPercent, 50);
 }
 
 TEST_F(StatisticsTest, CertificateIdsReadTheirFields) {
     struct Id {
         int32_t id;
-        int32_t CStatistics::*field;
+        int32_t* field;
     };
     const Id ids[] = {
-        {24, &CStatistics::mFlowers},
-        {25, &CStatistics::mFlowerKinds},
-        {26, &CStatistics::mTrees},
-        {27, &CStatistics::mTreeKinds},
-        {28, &CStatistics::mBushes},
-        {29, &CStatistics::mBushKinds},
-        {30, &CStatistics::mRoadPieces},
-        {31, &CStatistics::mStatues},
-        {32, &CStatistics::mStatueKinds},
-        {33, &CStatistics::mFountains},
-        {34, &CStatistics::mFountainKinds},
-        {35, &CStatistics::mDecorationKinds},
-        {36, &CStatistics::mPlantKinds},
-        {37, &CStatistics::mDeadPlants},
-        {38, &CStatistics::mVisitorsEnteredThisWeek},
-        {39, &CStatistics::mVisitorsInPark},
-        {40, &CStatistics::mSatisfactionPercentThisWeek},
-        {41, &CStatistics::mLitterComplaintsThisWeek},
-        {42, &CStatistics::mPlantComplaintsThisWeek},
-        {43, &CStatistics::mRecyclingPercentThisWeek},
-        {44, &CStatistics::mDeadPlantsThisWeek},
-        {45, &CStatistics::mWeek},
+        {24, &stats.plants.flowers},
+        {25, &stats.plants.flowerKinds},
+        {26, &stats.plants.trees},
+        {27, &stats.plants.treeKinds},
+        {28, &stats.plants.bushes},
+        {29, &stats.plants.bushKinds},
+        {30, &stats.buildings.roadPieces},
+        {31, &stats.buildings.statues},
+        {32, &stats.buildings.statueKinds},
+        {33, &stats.buildings.fountains},
+        {34, &stats.buildings.fountainKinds},
+        {35, &stats.buildings.decorationKinds},
+        {36, &stats.plants.kinds},
+        {37, &stats.plants.dead},
+        {38, &stats.thisWeek.visitorsEntered},
+        {39, &stats.visitors.inPark},
+        {40, &stats.thisWeek.satisfactionPercent},
+        {41, &stats.thisWeek.litterComplaints},
+        {42, &stats.thisWeek.plantComplaints},
+        {43, &stats.thisWeek.recyclingPercent},
+        {44, &stats.thisWeek.deadPlants},
+        {45, &stats.week},
     };
-    for (const Id& i : ids) stats.*i.field = 1000 + i.id;
+    for (const Id& i : ids) *i.field = 1000 + i.id;
     for (const Id& i : ids) EXPECT_EQ(stats.GetById(i.id), 1000 + i.id) << i.id;
     for (int32_t id : {23, 46, 0, -1, 62}) EXPECT_EQ(stats.GetById(id), -1) << id;
 }
 
 TEST_F(StatisticsTest, SecondGardenStartsFresh) {
     auto layFixedScenery = [&] {
-        for (int i = 0; i < CStatistics::kFixedRoadPieces; ++i) stats.OnBuildingPlaced(51);
+        for (int i = 0; i < CBuildingCounts::kFixedRoadPieces; ++i) stats.OnBuildingPlaced(51);
     };
     layFixedScenery();
-    EXPECT_EQ(stats.mRoadPieces, 0) << "the fixed roads read 0 once they stand";
+    EXPECT_EQ(stats.buildings.roadPieces, 0) << "the fixed roads read 0 once they stand";
     stats.OnBuildingPlaced(51);
     stats.OnVisitorEntered();
     stats.OnPlantGrown(21, 92);
     stats.RollOverWeek();
-    EXPECT_EQ(stats.mRoadPieces, 1);
+    EXPECT_EQ(stats.buildings.roadPieces, 1);
 
     // The garden ends; the next one lays its scenery again.
     stats.Reset();
     layFixedScenery();
-    EXPECT_EQ(stats.mRoadPieces, 0);
-    EXPECT_EQ(stats.mVisitorsEntered, 0);
-    EXPECT_EQ(stats.mTreeKinds, 0);
-    EXPECT_EQ(stats.mWeek, 0);
+    EXPECT_EQ(stats.buildings.roadPieces, 0);
+    EXPECT_EQ(stats.visitors.entered, 0);
+    EXPECT_EQ(stats.plants.treeKinds, 0);
+    EXPECT_EQ(stats.week, 0);
     EXPECT_EQ(&stats, &CStatistics::Instance());
 }
 
