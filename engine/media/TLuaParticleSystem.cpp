@@ -289,7 +289,13 @@ bool TLuaParticleSystem::Load(TString name) {
         mScript->RunFunction(0, 0);
         lua_settop(L, top);
     }
-    if (mUsesSharedScript) mScript->DoLuaString(TString::Format("Update%d=Update", mSharedIndex));
+    if (mUsesSharedScript) {
+        mScript->DoLuaString(TString::Format("Update%d=Update", mSharedIndex));
+    } else {
+        // What compiling the effect left is collected now: its updates make
+        // no garbage, so the state would otherwise hold it for its life.
+        lua_setgcthreshold(mScript->GetState(), 0);
+    }
     mDone = false;
     return true;
 }
@@ -300,9 +306,9 @@ void TLuaParticleSystem::Update(int ms) {
         lua_State* L = mScript->GetState();
         BindMember(L, "CreateParticles", this, &TLuaParticleSystem::CreateParticles);
         BindMember(L, "Done", this, &TLuaParticleSystem::Done);
-        mScript->DoLuaString(TString::Format("Update%d(%f);", mSharedIndex, seconds));
+        mScript->CallGlobal(TString::Format("Update%d", mSharedIndex).CStr(), seconds);
     } else {
-        mScript->DoLuaString(TString::Format("Update(%f);", seconds));
+        mScript->CallGlobal("Update", seconds);
     }
     Animate(ms);
 }

@@ -1,6 +1,8 @@
 #include "engine/script/TScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
@@ -257,7 +259,33 @@ void TScript::DoLuaString(TString text, int length, int nresults) {
         if (nresults == 0 && lua_gettop(L) > top) lua_settop(L, top);
         return;
     }
+    ReportFailure(text, phase, top);
+}
 
+void TScript::CallGlobal(const char* name, double argument) {
+    lua_State* L = mState;
+    const int top = lua_gettop(L);
+    lua_pushstring(L, name);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    if (!lua_isfunction(L, -1) || !std::isfinite(argument)) {
+        // What the text does then (a failure worded by the text, a number
+        // written "nan" or "inf" read as a name) is left to the text.
+        lua_settop(L, top);
+        DoLuaString(TString::Format("%s(%f);", name, argument));
+        return;
+    }
+    SetLuaPath();
+    // The text's number: its six decimals read back.
+    lua_pushnumber(L, std::strtod(TString::Format("%f", argument).CStr(), nullptr));
+    if (RunFunction(1, 1) == 0) {
+        if (lua_gettop(L) > top) lua_settop(L, top);
+        return;
+    }
+    ReportFailure(TString::Format("%s(%f);", name, argument), "running", top);
+}
+
+void TScript::ReportFailure(const TString& text, const char* phase, int top) {
+    lua_State* L = mState;
     if (lua_gettop(L) > top && lua_isstring(L, -1)) {
         TString message = TString::Format("Lua Error: %s\n\twhen %s", LuaErrorText(L, -1).CStr(), phase);
         Log("DoLuaString %s %s", message.CStr(), text.CStr());

@@ -61,6 +61,11 @@ public:
     // Compiles and runs text (length -1: all of it). With nresults 0 the
     // stack is left as it was; with n > 0 the n results stay on top.
     void DoLuaString(TString text, int length = -1, int nresults = 0);
+    // Calls the global function `name` with one number, as DoLuaString of
+    // the text "name(argument);" would (the number written with six
+    // decimals, a failure reported alike), without compiling that text: a
+    // call made every frame then leaves nothing for the collector.
+    void CallGlobal(const char* name, double argument);
     // Runs a script file through its cached compiled code; true when it ran.
     bool RunScript(TString fileName);
     // Hands a message to the global "_ALERT" as a value (never as code);
@@ -101,6 +106,10 @@ protected:
     void DeleteAttached();
     // Sets "LUA_PATH" to the global script search pattern.
     void SetLuaPath();
+    // The failure of a DoLuaString (or CallGlobal) of `text` in `phase`: the
+    // error on top is logged and handed to the script's "LuaErrorMessage";
+    // the stack goes back to `top`.
+    void ReportFailure(const TString& text, const char* phase, int top);
 
     lua_State* mState;
     TLuaThread* mThread = nullptr;

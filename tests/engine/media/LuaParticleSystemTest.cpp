@@ -3,6 +3,7 @@
 // particles, and the shared-state mode. No display: nothing is drawn here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -160,6 +161,33 @@ TEST_F(LuaParticleSystemTest, UpdateHandsTheEffectSeconds) {
     EXPECT_TRUE(s.IsDone());
     EXPECT_TRUE(s.Load("x = 1"));
     EXPECT_FALSE(s.IsDone()) << "each load clears done";
+}
+
+TEST_F(LuaParticleSystemTest, UpdatesLeaveTheStatesMemoryAsLoaded) {
+    // A lying tool's glint: a rate generator, so every update runs Lua.
+    TLuaParticleSystem s;
+    ASSERT_TRUE(
+        s.Load("SetNumParticles(8); local rate = NewParticleGenerator(); "
+               "function Update(t) CreateParticles(rate(3, t * 1000)) end"));
+    lua_State* L = s.GetScript()->GetState();
+    const int loaded = lua_getgccount(L);
+    int most = loaded;
+    for (int frame = 0; frame < 2000; ++frame) {
+        s.Update(5);
+        most = std::max(most, lua_getgccount(L));
+    }
+    EXPECT_EQ(most, loaded);
+    EXPECT_GT(s.GetParticleCount(), 0);
+}
+
+TEST_F(LuaParticleSystemTest, AFailedUpdateIsLoggedWithItsCall) {
+    TLuaParticleSystem s;
+    ASSERT_TRUE(s.Load("function Update(t) error('no glint at ' .. t) end"));
+    s.Update(10);
+    EXPECT_TRUE(LogHas("no glint at 0.01"));
+    ASSERT_TRUE(s.Load("Update = 3"));
+    s.Update(10);
+    EXPECT_TRUE(LogHas("attempt to call global `Update' (a number value)"));
 }
 
 TEST_F(LuaParticleSystemTest, MissingEffectFileOnlyResetsThePendingCount) {
