@@ -2,8 +2,10 @@
 // tutorial's gates, the tutorial's refusal and the overview request.
 #include "engine/ui/TButton.h"
 #include "engine/ui/TWindow.h"
+#include "engine/ui/TWindowManager.h"
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/interface/hud/HudWidgets.h"
+#include "game/world/commands/GardenCommands.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/tutorial/TutorialGates.h"
 
