@@ -230,14 +230,20 @@ bool CActionDropGarbage::Execute(CMapCell* cells, CNpc* v, CMapCell*) {
         return true;
     }
     if (v->carriesLitter) {
-        if (can->sprite && can->sprite->IsFinished()) {
+        // The lid shuts when its opening has played, and the visitor is done
+        // once its throw has played too, whichever ends first. A shut lid
+        // stands for good (its "Stand" never ends), so only an open one is
+        // waited for.
+        const bool lidOpen = can->sprite && can->sprite->GetAnimation() == TString("Play");
+        if (lidOpen && can->sprite->IsFinished()) {
             can->sprite->SetAnimation("Stand");
             if (can->ghostSprite) can->ghostSprite->SetAnimation("Stand");
-            if (!v->bodySprite || v->bodySprite->IsFinished()) {
-                can->useStateA = 3;
-                v->carriesLitter = false;
-                finish();
-            }
+        }
+        const bool lidShut = !can->sprite || can->sprite->GetAnimation() != TString("Play");
+        if (lidShut && (!v->bodySprite || v->bodySprite->IsFinished())) {
+            can->useStateA = 3;
+            v->carriesLitter = false;
+            finish();
         }
         return true;
     }

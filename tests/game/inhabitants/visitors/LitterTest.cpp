@@ -23,6 +23,16 @@ public:
     bool finished = false;
 };
 
+// A can's lid as the game's art plays it: every animation starts afresh,
+// and "Stand" loops, so only "Play" ever ends.
+class LidSprite : public HeldSprite {
+public:
+    void SetAnimation(TString name) override {
+        animation = name;
+        finished = false;
+    }
+};
+
 class LitterTest : public VisitorsFixture {
 protected:
     LitterTest() { time.Install(); }
@@ -133,6 +143,33 @@ TEST_F(LitterTest, ACanOpensItsLidOnItsSpriteAndGhostAndLeavesItsAreaMarkerAlone
     EXPECT_EQ(ghost->animation, "Stand");
     EXPECT_EQ(area->animation, "PositiveDrag");
     EXPECT_EQ(v->state, CActionVisit::Instance());
+}
+
+// The lid's opening (540 ms) and the visitor's throw (840 ms) end on
+// different ticks, in either order; the visitor walks on once both have
+// ended, and the shut lid is not waited for a second time.
+TEST_F(LitterTest, AVisitorWalksOnWhenTheLidAndTheThrowHaveEndedInEitherOrder) {
+    for (const bool lidFirst : {true, false}) {
+        SCOPED_TRACE(lidFirst ? "the lid ends first" : "the throw ends first");
+        worldtest::TestItem can(CItem::kBuilding, 31, CItemBuild::kTrashCan);
+        auto* lid = new LidSprite();
+        can.sprite = lid;
+        CNpcCandidate target{&can, TVec2(14, 9), 0, 0, true};
+        CNpc* v = Carrier(13, 9, 50);
+        v->target = &target;
+        v->ChangeState(CActionDropGarbage::Instance());
+        ASSERT_EQ(lid->animation, "Play");
+        (lidFirst ? lid->finished : Body(v)->finished) = true;
+        v->state->Execute(grid, v, nullptr);
+        EXPECT_EQ(v->state, CActionDropGarbage::Instance()) << "half done";
+        EXPECT_EQ(lid->animation, lidFirst ? "Stand" : "Play");
+        (lidFirst ? Body(v)->finished : lid->finished) = true;
+        v->state->Execute(grid, v, nullptr);
+        EXPECT_EQ(lid->animation, "Stand");
+        EXPECT_FALSE(v->carriesLitter);
+        EXPECT_EQ(v->state, CActionVisit::Instance());
+        v->target = nullptr;
+    }
 }
 
 }  // namespace
