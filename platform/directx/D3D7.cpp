@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -416,13 +417,15 @@ struct IDirect3DDevice7::Batch {
     bool open = false;  // state applied and draws may join
     GLenum mode = GL_TRIANGLES;
     DWORD fvf = 0;
-    bool full = true;                  // normals and specular colours are streamed
-    size_t stride = sizeof(GLVertex);  // bytes per streamed vertex
-    std::vector<uint8_t> vertices;     // streamed vertices in draw order; only grows
-    size_t used = 0;                   // bytes of it in use
-    std::vector<GLVertex> source;      // one draw's vertices, converted once
-    bool modulate = false;             // drawn through the modulate program
-    bool affine = false;               // one clip-space w at every vertex, smooth colour
+    bool full = true;                               // normals and specular colours are streamed
+    size_t stride = sizeof(GLVertex);               // bytes per streamed vertex
+    std::vector<uint8_t> vertices;                  // streamed vertices in draw order; only grows
+    size_t used = 0;                                // bytes of it in use
+    std::vector<GLVertex> source;                   // one draw's vertices, converted once
+    bool modulate = false;                          // drawn through the modulate program
+    bool plain = false;                             // the vertex colour alone: no texture, lighting or colour sum
+    std::vector<std::pair<RECT, uint32_t>> clears;  // rectangles of one colour made as clears
+    bool affine = false;                            // one clip-space w at every vertex, smooth colour
 };
 
 IDirect3DDevice7::IDirect3DDevice7(IDirectDraw7* owner, const D3DDEVICEDESC7& desc, IDirectDrawSurface7* target)
@@ -787,7 +790,9 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
     const DWORD* st = mStage[0];
     glActiveTexture(GL_TEXTURE0);
     mBatch->modulate = false;
+    mBatch->plain = false;
     if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
+        mBatch->plain = !lighting && !colourSum;
         glDisable(GL_TEXTURE_2D);
         gl::UseFixedFunction();
         return;
@@ -798,6 +803,7 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
         // colour as it is, texturing stays off.
         if (DiffuseOnWhite(false, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]) &&
             DiffuseOnWhite(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2])) {
+            mBatch->plain = !lighting && !colourSum;
             glDisable(GL_TEXTURE_2D);
             gl::UseFixedFunction();
             return;
@@ -1127,6 +1133,128 @@ IDirect3DDevice7::TexelFit IDirect3DDevice7::FitTexels(size_t count) {
     return fit;
 }
 
+namespace {
+
+// Whether the alpha test lets a fragment of alpha 1 through.
+bool OpaquePassesAlphaTest(const DWORD* rs) {
+    if (!rs[D3DRENDERSTATE_ALPHATESTENABLE]) return true;
+    const DWORD ref = rs[D3DRENDERSTATE_ALPHAREF] & 0xFF;
+    switch (rs[D3DRENDERSTATE_ALPHAFUNC]) {
+        case D3DCMP_NEVER:
+        case D3DCMP_LESS:
+            return false;
+        case D3DCMP_EQUAL:
+            return ref == 0xFF;
+        case D3DCMP_LESSEQUAL:
+            return ref == 0xFF;
+        case D3DCMP_GREATER:
+        case D3DCMP_NOTEQUAL:
+            return ref != 0xFF;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+IDirect3DDevice7::ColourCut IDirect3DDevice7::CutByColour(size_t count) {
+    const Batch& b = *mBatch;
+    const DWORD* rs = mRender;
+    const bool blends = rs[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;
+    const DWORD source = rs[D3DRENDERSTATE_SRCBLEND], dest = rs[D3DRENDERSTATE_DESTBLEND];
+    if (blends && source != D3DBLEND_SRCALPHA) return ColourCut::kNone;
+    bool clear = true, opaque = true;
+    for (size_t i = 0; i < count && (clear || opaque); ++i) {
+        const auto* v = reinterpret_cast<const GLVertex*>(b.vertices.data() + i * b.stride);
+        opaque = opaque && v->color[3] == 0xFF;
+        clear = clear && v->color[3] == 0;
+    }
+    const bool depthTest = rs[D3DRENDERSTATE_ZENABLE] && mTarget->AttachedZBuffer();
+    // A source of alpha 0 weighs nothing: the target keeps its pixels
+    // (texture or not, since the texture is multiplied by that alpha), and
+    // what is left to write is depth.
+    if (clear && blends && (dest == D3DBLEND_INVSRCALPHA || dest == D3DBLEND_ONE) &&
+        !(depthTest && rs[D3DRENDERSTATE_ZWRITEENABLE]))
+        return ColourCut::kHidden;
+    // Blending an opaque source over anything gives the source.
+    if (!b.plain || !opaque || (blends && dest != D3DBLEND_INVSRCALPHA)) return ColourCut::kNone;
+
+    // Rectangles of one colour (two triangles each, on the target's axes)
+    // that nothing else decides about (depth, the alpha test, culling) are
+    // the pixels whose centres they hold set to that colour: a clear of
+    // those pixels, far cheaper for a software rasteriser than drawing them.
+    // Edges that pass close to a pixel centre are left to the rasteriser.
+    auto rectangles = [&]() {
+        if (b.mode != GL_TRIANGLES || count == 0 || count % 6 != 0 || depthTest || !OpaquePassesAlphaTest(rs) ||
+            rs[D3DRENDERSTATE_CULLMODE] != D3DCULL_NONE)
+            return false;
+        const D3DMATRIX toClip = Multiply(Multiply(mWorld, mView), mProjection);
+        std::vector<std::pair<RECT, uint32_t>>& clears = mBatch->clears;
+        clears.clear();
+        for (size_t q = 0; q < count; q += 6) {
+            const auto* first = reinterpret_cast<const GLVertex*>(b.vertices.data() + q * b.stride);
+            float at[6][2];
+            float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+            for (size_t k = 0; k < 6; ++k) {
+                const auto* v = reinterpret_cast<const GLVertex*>(b.vertices.data() + (q + k) * b.stride);
+                if (std::memcmp(v->color, first->color, sizeof(v->color)) != 0 ||
+                    !TargetPoint(v->pos, toClip, at[k][0], at[k][1]))
+                    return false;
+                for (int axis = 0; axis < 2; ++axis) {
+                    lo[axis] = std::min(lo[axis], at[k][axis]);
+                    hi[axis] = std::max(hi[axis], at[k][axis]);
+                }
+            }
+            // Each triangle holds three corners of the box, and the corners
+            // the two leave out face each other: they meet on a diagonal
+            // and cover the box.
+            int missing[2] = {0, 0};
+            for (int t = 0; t < 2; ++t) {
+                int corners = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const float* p = at[t * 3 + k];
+                    int corner = 0;
+                    for (int axis = 0; axis < 2; ++axis) {
+                        if (std::fabs(p[axis] - hi[axis]) < 1e-4f)
+                            corner |= 1 << axis;
+                        else if (std::fabs(p[axis] - lo[axis]) >= 1e-4f)
+                            return false;
+                    }
+                    corners |= 1 << corner;
+                }
+                if (std::popcount(unsigned(corners)) != 3) return false;
+                missing[t] = std::countr_zero(unsigned(~corners & 0xF));
+            }
+            if ((missing[0] ^ missing[1]) != 3) return false;
+            // The pixels whose centres lie inside, within the viewport.
+            const float first0[2] = {float(mViewport.dwX), float(mViewport.dwY)};
+            const float last0[2] = {float(mViewport.dwX + mViewport.dwWidth) - 1.0f,
+                                    float(mViewport.dwY + mViewport.dwHeight) - 1.0f};
+            LONG box[2][2];
+            for (int axis = 0; axis < 2; ++axis) {
+                const float a = std::max(lo[axis], first0[axis] - 0.5f), z = std::min(hi[axis], last0[axis] + 0.5f);
+                for (float edge : {a, z})
+                    if (std::fabs(edge - std::round(edge)) < 1.0f / 16) return false;
+                box[axis][0] = LONG(std::ceil(a));
+                box[axis][1] = LONG(std::floor(z)) + 1;
+            }
+            uint32_t argb = 0;
+            const uint8_t* c = first->color;
+            argb = uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+            clears.emplace_back(RECT{box[0][0], box[1][0], box[0][1], box[1][1]}, argb);
+        }
+        return true;
+    };
+    if (rectangles()) {
+        for (const auto& [rect, argb] : mBatch->clears)
+            if (rect.left < rect.right && rect.top < rect.bottom) gl::ClearBound(rect, true, argb, false, 1.0f);
+        return ColourCut::kCleared;
+    }
+    if (!blends) return ColourCut::kNone;
+    glDisable(GL_BLEND);
+    return ColourCut::kUnblended;
+}
+
 void IDirect3DDevice7::FlushThunk(void* device) { static_cast<IDirect3DDevice7*>(device)->Flush(); }
 
 void IDirect3DDevice7::Flush() {
@@ -1174,8 +1302,13 @@ void IDirect3DDevice7::Flush() {
         glEnable(GL_SCISSOR_TEST);
         glScissor(fit.box[0], fit.box[1], fit.box[2] - fit.box[0] + 1, fit.box[3] - fit.box[1] + 1);
     }
-    const bool unblended = b.modulate && CheaperModulate(count, fit.nearest);
-    if (!fit.empty) glDrawArrays(b.mode, 0, GLsizei(count));
+    const ColourCut cut = (b.modulate || b.plain) && detail::gTexelFit ? CutByColour(count) : ColourCut::kNone;
+    detail::gTexelFits.hidden += cut == ColourCut::kHidden;
+    detail::gTexelFits.unblended += cut == ColourCut::kUnblended;
+    detail::gTexelFits.cleared += cut == ColourCut::kCleared;
+    const bool unblended =
+        cut == ColourCut::kUnblended || (cut == ColourCut::kNone && b.modulate && CheaperModulate(count, fit.nearest));
+    if (!fit.empty && cut != ColourCut::kHidden && cut != ColourCut::kCleared) glDrawArrays(b.mode, 0, GLsizei(count));
     if (unblended) glEnable(GL_BLEND);
     if (fit.boxed) glDisable(GL_SCISSOR_TEST);
     if (fit.nearest) {

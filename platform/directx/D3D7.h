@@ -77,6 +77,14 @@ private:
     // where the source is opaque wherever it can sample (true then; the
     // caller turns blending back on after the draw).
     bool CheaperModulate(size_t count, bool nearest);
+    // What the vertex colours of a batch of the modulate program or of the
+    // vertex colour alone allow, blending by source alpha: nothing to draw
+    // where every vertex is transparent; for the vertex colour alone,
+    // blending off where every vertex is opaque (the caller turns it back
+    // on after the draw), and opaque rectangles of one colour made as clears
+    // of the pixels they cover (done here).
+    enum class ColourCut { kNone, kHidden, kUnblended, kCleared };
+    ColourCut CutByColour(size_t count);
     // Where a batch of triangles samples its texture (see TexelFit).
     struct TexelFit;
     TexelFit FitTexels(size_t count);
