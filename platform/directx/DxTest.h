@@ -104,10 +104,12 @@ int VerticalBlankWaits();
 // with batches by their vertex colours: not drawn, every vertex being
 // transparent (`hidden`), of the vertex colour alone drawn opaque without
 // blending (`unblended`), or made as clears of one-colour rectangles
-// (`cleared`).
+// (`cleared`); and textured rectangles made as copies of their texels
+// (`copied`).
 struct TexelFits {
     int nearest = 0, boxed = 0, skipped = 0;
     int hidden = 0, unblended = 0, cleared = 0;
+    int copied = 0;
 };
 TexelFits TexelFitCounts();
 // Off, every batch is drawn as it comes (for comparing pictures); on by

@@ -485,6 +485,104 @@ TEST_F(Device3D, TexelFitKeepsThePicture) {
     }
 }
 
+// Rectangles of a texture alone (vertices opaque white) that put one texel
+// on each pixel, texel centres on pixel centres, and that blending cannot
+// change are copies of their texels: made as such, the picture stays the
+// one drawing gives. Each case draws over a background of four corner
+// colours with that work and without it.
+TEST_F(Device3D, TexelCopiesKeepThePicture) {
+    auto varied = [](uint32_t x, uint32_t y) { return 0xFF000000u | (x * 8) << 16 | (y * 8) << 8 | ((x ^ y) * 8); };
+    IDirectDrawSurface7* opaque = Texture(32, 32, varied);
+    IDirectDrawSurface7* seeThrough =
+        Texture(32, 32, [&](uint32_t x, uint32_t y) { return (varied(x, y) & 0xFFFFFFu) | (x * 8 + 4) << 24; });
+    ASSERT_TRUE(opaque && seeThrough);
+    struct Case {
+        const char* name;
+        IDirectDrawSurface7* tex;
+        float at[4], uv[4];  // left, top, right, bottom
+        D3DCOLOR diffuse;
+        bool blend, twice;  // twice: a second rectangle in the same batch
+        int copied;
+    };
+    const D3DCOLOR white = 0xFFFFFFFFu;
+    const Case cases[] = {
+        {"one texel a pixel", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {0, 0, 0.5f, 0.5f}, white, true, false, 1},
+        {"inner texels", opaque, {19.5f, 3.5f, 35.5f, 19.5f}, {0.25f, 0.5f, 0.75f, 1}, white, true, false, 1},
+        {"two rectangles", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {0, 0, 0.5f, 0.5f}, white, true, true, 1},
+        {"mirrored", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {0.5f, 0, 0, 0.5f}, white, true, false, 0},
+        {"twice the size", opaque, {8, 8, 40, 40}, {0, 0, 0.5f, 0.5f}, white, true, false, 0},
+        {"past the clamped edge", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {-0.25f, 0, 0.25f, 0.5f}, white, true, false, 0},
+        {"half transparent vertices",
+         opaque,
+         {9.5f, 9.5f, 25.5f, 25.5f},
+         {0, 0, 0.5f, 0.5f},
+         0x80FFFFFFu,
+         true,
+         false,
+         0},
+        {"tinted", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {0, 0, 0.5f, 0.5f}, 0xFFFF8040u, true, false, 0},
+        {"texels with alpha, blended",
+         seeThrough,
+         {9.5f, 9.5f, 25.5f, 25.5f},
+         {0, 0, 0.5f, 0.5f},
+         white,
+         true,
+         false,
+         0},
+        {"texels with alpha, blending off",
+         seeThrough,
+         {9.5f, 9.5f, 25.5f, 25.5f},
+         {0, 0, 0.5f, 0.5f},
+         white,
+         false,
+         false,
+         1},
+    };
+    auto draw = [&](const Case& c) {
+        dev->SetTexture(0, nullptr);
+        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        TLVertex back[4] = {{0, 0, 0.5f, 1, 0xFF102030u, 0, 0, 0},
+                            {64, 0, 0.5f, 1, 0xFFE04010u, 0, 0, 0},
+                            {64, 64, 0.5f, 1, 0xFF20C0F0u, 0, 0, 0},
+                            {0, 64, 0.5f, 1, 0xFF80FF40u, 0, 0, 0}};
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, back, 4, 0), D3D_OK);
+        BlendedTexture(c.tex, D3DTADDRESS_CLAMP);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, c.blend ? 1 : 0);
+        std::vector<TLVertex> list;
+        for (int n = 0; n < (c.twice ? 2 : 1); ++n) {
+            // The second 16 pixels lower, showing the texels 16 rows on.
+            const float dy = 16.0f * float(n), dv = dy / 32;
+            const float l = c.at[0], t = c.at[1] + dy, r = c.at[2], b = c.at[3] + dy;
+            const float u0 = c.uv[0], v0 = c.uv[1] + dv, u1 = c.uv[2], v1 = c.uv[3] + dv;
+            for (const TLVertex& v :
+                 {TLVertex{l, t, 0.5f, 1, c.diffuse, 0, u0, v0}, TLVertex{r, t, 0.5f, 1, c.diffuse, 0, u1, v0},
+                  TLVertex{r, b, 0.5f, 1, c.diffuse, 0, u1, v1}, TLVertex{l, t, 0.5f, 1, c.diffuse, 0, u0, v0},
+                  TLVertex{r, b, 0.5f, 1, c.diffuse, 0, u1, v1}, TLVertex{l, b, 0.5f, 1, c.diffuse, 0, u0, v1}})
+                list.push_back(v);
+        }
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, list.data(), DWORD(list.size()), 0), D3D_OK);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SetTexelFit(false);
+        draw(c);
+        const std::vector<uint32_t> plain = Picture();
+        test::SetTexelFit(true);
+        const int before = test::TexelFitCounts().copied;
+        draw(c);
+        const std::vector<uint32_t> fitted = Picture();
+        EXPECT_EQ(test::TexelFitCounts().copied - before, c.copied);
+        int differing = 0;
+        for (size_t i = 0; i < plain.size(); ++i)
+            if (!Near(plain[i], fitted[i], 1) && differing++ < 4)
+                ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": " << std::hex << plain[i] << " against "
+                              << fitted[i];
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // Batches of the vertex colour alone, blended by source alpha, are drawn
 // more cheaply where that keeps the picture: not at all when every vertex is
 // transparent (unless they write depth), without blending when every vertex
