@@ -64,6 +64,45 @@ protected:
         return pixels;
     }
 
+    // Untextured, unblended, no depth: a background of four corner colours
+    // over the whole target.
+    void CornerBackground() {
+        dev->SetTexture(0, nullptr);
+        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        TLVertex back[4] = {{0, 0, 0.5f, 1, 0xFF102030u, 0, 0, 0},
+                            {64, 0, 0.5f, 1, 0xFFE04010u, 0, 0, 0},
+                            {64, 64, 0.5f, 1, 0xFF20C0F0u, 0, 0, 0},
+                            {0, 64, 0.5f, 1, 0xFF80FF40u, 0, 0, 0}};
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, back, 4, 0), D3D_OK);
+    }
+
+    // Runs `draw` with the device's cheaper ways of drawing off, then on:
+    // every pixel of the two pictures must match within `tolerance`; the
+    // counts of those ways the second run took.
+    template <typename Draw>
+    test::TexelFits SamePictureFitted(Draw draw, int tolerance) {
+        test::SetTexelFit(false);
+        draw();
+        const std::vector<uint32_t> plain = Picture();
+        test::SetTexelFit(true);
+        const test::TexelFits before = test::TexelFitCounts();
+        draw();
+        const std::vector<uint32_t> fitted = Picture();
+        const test::TexelFits after = test::TexelFitCounts();
+        int differing = 0;
+        for (size_t i = 0; i < plain.size(); ++i)
+            if (!Near(plain[i] | 0xFF000000u, fitted[i] | 0xFF000000u, tolerance) && differing++ < 4)
+                ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": " << std::hex << plain[i] << " against "
+                              << fitted[i];
+        EXPECT_EQ(differing, 0);
+        return test::TexelFits{after.nearest - before.nearest,     after.boxed - before.boxed,
+                               after.skipped - before.skipped,     after.hidden - before.hidden,
+                               after.unblended - before.unblended, after.cleared - before.cleared,
+                               after.copied - before.copied};
+    }
+
     // Stage 0 modulates the texture (filtered linearly) by the diffuse
     // colour, blended by source alpha.
     void BlendedTexture(IDirectDrawSurface7* tex, DWORD address) {
@@ -431,15 +470,7 @@ TEST_F(Device3D, TexelFitKeepsThePicture) {
     };
     auto draw = [&](const Case& c) {
         // A background of four corner colours, then the quad.
-        dev->SetTexture(0, nullptr);
-        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-        TLVertex back[4] = {{0, 0, 0.5f, 1, 0xFF102030u, 0, 0, 0},
-                            {64, 0, 0.5f, 1, 0xFFE04010u, 0, 0, 0},
-                            {64, 64, 0.5f, 1, 0xFF20C0F0u, 0, 0, 0},
-                            {0, 64, 0.5f, 1, 0xFF80FF40u, 0, 0, 0}};
-        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, back, 4, 0), D3D_OK);
+        CornerBackground();
         BlendedTexture(tex, c.address);
         dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, c.writeDepth ? 1 : 0);
         const float cx = (c.at[0] + c.at[2]) / 2, cy = (c.at[1] + c.at[3]) / 2;
@@ -463,25 +494,10 @@ TEST_F(Device3D, TexelFitKeepsThePicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::SetTexelFit(false);
-        draw(c);
-        const std::vector<uint32_t> plain = Picture();
-        test::SetTexelFit(true);
-        const test::TexelFits before = test::TexelFitCounts();
-        draw(c);
-        const std::vector<uint32_t> fitted = Picture();
-        const test::TexelFits after = test::TexelFitCounts();
-        EXPECT_EQ(after.nearest - before.nearest, c.expect.nearest);
-        EXPECT_EQ(after.boxed - before.boxed, c.expect.boxed);
-        EXPECT_EQ(after.skipped - before.skipped, c.expect.skipped);
-        int differing = 0;
-        for (size_t i = 0; i < plain.size(); ++i)
-            if (!Near(plain[i] | 0xFF000000u, fitted[i] | 0xFF000000u, 1)) {
-                if (differing++ < 4)
-                    ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": " << std::hex << plain[i] << " against "
-                                  << fitted[i];
-            }
-        EXPECT_EQ(differing, 0);
+        const test::TexelFits took = SamePictureFitted([&] { draw(c); }, 1);
+        EXPECT_EQ(took.nearest, c.expect.nearest);
+        EXPECT_EQ(took.boxed, c.expect.boxed);
+        EXPECT_EQ(took.skipped, c.expect.skipped);
     }
 }
 
@@ -539,15 +555,7 @@ TEST_F(Device3D, TexelCopiesKeepThePicture) {
          1},
     };
     auto draw = [&](const Case& c) {
-        dev->SetTexture(0, nullptr);
-        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-        TLVertex back[4] = {{0, 0, 0.5f, 1, 0xFF102030u, 0, 0, 0},
-                            {64, 0, 0.5f, 1, 0xFFE04010u, 0, 0, 0},
-                            {64, 64, 0.5f, 1, 0xFF20C0F0u, 0, 0, 0},
-                            {0, 64, 0.5f, 1, 0xFF80FF40u, 0, 0, 0}};
-        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, back, 4, 0), D3D_OK);
+        CornerBackground();
         BlendedTexture(c.tex, D3DTADDRESS_CLAMP);
         dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, c.blend ? 1 : 0);
         std::vector<TLVertex> list;
@@ -566,20 +574,7 @@ TEST_F(Device3D, TexelCopiesKeepThePicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::SetTexelFit(false);
-        draw(c);
-        const std::vector<uint32_t> plain = Picture();
-        test::SetTexelFit(true);
-        const int before = test::TexelFitCounts().copied;
-        draw(c);
-        const std::vector<uint32_t> fitted = Picture();
-        EXPECT_EQ(test::TexelFitCounts().copied - before, c.copied);
-        int differing = 0;
-        for (size_t i = 0; i < plain.size(); ++i)
-            if (!Near(plain[i], fitted[i], 1) && differing++ < 4)
-                ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": " << std::hex << plain[i] << " against "
-                              << fitted[i];
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(SamePictureFitted([&] { draw(c); }, 1).copied, c.copied);
     }
 }
 
@@ -629,19 +624,11 @@ TEST_F(Device3D, PlainColourBatchesKeepThePicture) {
         {"opaque, culled", all, opaque, inv, 0, 0, 0, cw, false, 0, 1, 0},
     };
     auto draw = [&](const Case& c) {
-        dev->SetTexture(0, nullptr);
-        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
         dev->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
         dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
         D3DVIEWPORT7 whole{0, 0, 64, 64, 0.0f, 1.0f};
         ASSERT_EQ(dev->SetViewport(&whole), D3D_OK);
-        TLVertex back[4] = {{0, 0, 0.5f, 1, 0xFF102030u, 0, 0, 0},
-                            {64, 0, 0.5f, 1, 0xFFE04010u, 0, 0, 0},
-                            {64, 64, 0.5f, 1, 0xFF20C0F0u, 0, 0, 0},
-                            {0, 64, 0.5f, 1, 0xFF80FF40u, 0, 0, 0}};
-        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, back, 4, 0), D3D_OK);
+        CornerBackground();
         // Depth: nearer than the batch over the left half, the rest far.
         ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
         D3DRECT left{0, 0, 32, 64};
@@ -691,23 +678,10 @@ TEST_F(Device3D, PlainColourBatchesKeepThePicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::SetTexelFit(false);
-        draw(c);
-        const std::vector<uint32_t> plain = Picture();
-        test::SetTexelFit(true);
-        const test::TexelFits before = test::TexelFitCounts();
-        draw(c);
-        const std::vector<uint32_t> cut = Picture();
-        const test::TexelFits after = test::TexelFitCounts();
-        EXPECT_EQ(after.hidden - before.hidden, c.hidden);
-        EXPECT_EQ(after.unblended - before.unblended, c.unblended);
-        EXPECT_EQ(after.cleared - before.cleared, c.cleared);
-        int differing = 0;
-        for (size_t i = 0; i < plain.size(); ++i)
-            if (plain[i] != cut[i] && differing++ < 4)
-                ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": " << std::hex << plain[i] << " against "
-                              << cut[i];
-        EXPECT_EQ(differing, 0);
+        const test::TexelFits took = SamePictureFitted([&] { draw(c); }, 0);
+        EXPECT_EQ(took.hidden, c.hidden);
+        EXPECT_EQ(took.unblended, c.unblended);
+        EXPECT_EQ(took.cleared, c.cleared);
     }
 }
 
