@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -422,6 +423,10 @@ struct IDirect3DDevice7::Batch {
     size_t used = 0;                   // bytes of it in use
     std::vector<GLVertex> source;      // one draw's vertices, converted once
     bool modulate = false;             // drawn through the modulate program
+    bool plain = false;                // the vertex colour alone: no texture, lighting or colour sum
+    bool texturedAlone = false;        // of the modulate program, every vertex opaque white
+    std::vector<RECT> rects;           // the pixels of each rectangle of a batch (see Rectangles)
+    std::vector<RECT> texels;          // the texels a batch copies onto those pixels
     bool affine = false;               // one clip-space w at every vertex, smooth colour
 };
 
@@ -787,7 +792,9 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
     const DWORD* st = mStage[0];
     glActiveTexture(GL_TEXTURE0);
     mBatch->modulate = false;
+    mBatch->plain = false;
     if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
+        mBatch->plain = !lighting && !colourSum;
         glDisable(GL_TEXTURE_2D);
         gl::UseFixedFunction();
         return;
@@ -798,6 +805,7 @@ void IDirect3DDevice7::ApplyState(DWORD fvf) {
         // colour as it is, texturing stays off.
         if (DiffuseOnWhite(false, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]) &&
             DiffuseOnWhite(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2])) {
+            mBatch->plain = !lighting && !colourSum;
             glDisable(GL_TEXTURE_2D);
             gl::UseFixedFunction();
             return;
@@ -905,6 +913,7 @@ bool IDirect3DDevice7::CheaperModulate(size_t count, bool nearest) {
     }
     // Every vertex opaque white: the texture alone is the same picture,
     // with no colour to interpolate.
+    mBatch->texturedAlone = opaque && white;
     if (opaque && white) gl::UseTextureProgram(b.affine);
     // Blending a source of alpha 1 over anything gives the source: where
     // every vertex and every texel the draw can sample (the texels round
@@ -1127,6 +1136,176 @@ IDirect3DDevice7::TexelFit IDirect3DDevice7::FitTexels(size_t count) {
     return fit;
 }
 
+namespace {
+
+// Whether the alpha test lets a fragment of alpha 1 through.
+bool OpaquePassesAlphaTest(const DWORD* rs) {
+    if (!rs[D3DRENDERSTATE_ALPHATESTENABLE]) return true;
+    const DWORD ref = rs[D3DRENDERSTATE_ALPHAREF] & 0xFF;
+    switch (rs[D3DRENDERSTATE_ALPHAFUNC]) {
+        case D3DCMP_NEVER:
+        case D3DCMP_LESS:
+            return false;
+        case D3DCMP_EQUAL:
+            return ref == 0xFF;
+        case D3DCMP_LESSEQUAL:
+            return ref == 0xFF;
+        case D3DCMP_GREATER:
+        case D3DCMP_NOTEQUAL:
+            return ref != 0xFF;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+IDirect3DDevice7::ColourCut IDirect3DDevice7::CutByColour(size_t count) {
+    const Batch& b = *mBatch;
+    const DWORD* rs = mRender;
+    const bool blends = rs[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;
+    const DWORD source = rs[D3DRENDERSTATE_SRCBLEND], dest = rs[D3DRENDERSTATE_DESTBLEND];
+    if (blends && source != D3DBLEND_SRCALPHA) return ColourCut::kNone;
+    bool clear = true, opaque = true;
+    for (size_t i = 0; i < count && (clear || opaque); ++i) {
+        const auto* v = reinterpret_cast<const GLVertex*>(b.vertices.data() + i * b.stride);
+        opaque = opaque && v->color[3] == 0xFF;
+        clear = clear && v->color[3] == 0;
+    }
+    const bool depthTest = rs[D3DRENDERSTATE_ZENABLE] && mTarget->AttachedZBuffer();
+    // A source of alpha 0 weighs nothing: the target keeps its pixels
+    // (texture or not, since the texture is multiplied by that alpha), and
+    // what is left to write is depth.
+    if (clear && blends && (dest == D3DBLEND_INVSRCALPHA || dest == D3DBLEND_ONE) &&
+        !(depthTest && rs[D3DRENDERSTATE_ZWRITEENABLE]))
+        return ColourCut::kHidden;
+    // Blending an opaque source over anything gives the source.
+    if (!b.plain || !opaque || (blends && dest != D3DBLEND_INVSRCALPHA)) return ColourCut::kNone;
+
+    // Rectangles of one colour are the pixels they cover set to that colour:
+    // a clear of those pixels, far cheaper for a software rasteriser than
+    // drawing them.
+    bool oneColour = Rectangles(count);
+    for (size_t q = 0; q < count && oneColour; q += 6) {
+        const auto* first = reinterpret_cast<const GLVertex*>(b.vertices.data() + q * b.stride);
+        for (size_t k = 1; k < 6 && oneColour; ++k)
+            oneColour = std::memcmp(reinterpret_cast<const GLVertex*>(b.vertices.data() + (q + k) * b.stride)->color,
+                                    first->color, sizeof(first->color)) == 0;
+    }
+    if (oneColour) {
+        for (size_t q = 0; q < count; q += 6) {
+            const RECT& rect = mBatch->rects[q / 6];
+            const uint8_t* c = reinterpret_cast<const GLVertex*>(b.vertices.data() + q * b.stride)->color;
+            if (rect.left < rect.right && rect.top < rect.bottom)
+                gl::ClearBound(rect, true, uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2],
+                               false, 1.0f);
+        }
+        return ColourCut::kCleared;
+    }
+    if (!blends) return ColourCut::kNone;
+    glDisable(GL_BLEND);
+    return ColourCut::kUnblended;
+}
+
+bool IDirect3DDevice7::Rectangles(size_t count) {
+    const Batch& b = *mBatch;
+    const DWORD* rs = mRender;
+    if (b.mode != GL_TRIANGLES || count == 0 || count % 6 != 0 ||
+        (rs[D3DRENDERSTATE_ZENABLE] && mTarget->AttachedZBuffer()) || !OpaquePassesAlphaTest(rs) ||
+        rs[D3DRENDERSTATE_CULLMODE] != D3DCULL_NONE)
+        return false;
+    const D3DMATRIX toClip = Multiply(Multiply(mWorld, mView), mProjection);
+    std::vector<RECT>& rects = mBatch->rects;
+    rects.clear();
+    for (size_t q = 0; q < count; q += 6) {
+        float at[6][2];
+        float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+        for (size_t k = 0; k < 6; ++k) {
+            const auto* v = reinterpret_cast<const GLVertex*>(b.vertices.data() + (q + k) * b.stride);
+            if (!TargetPoint(v->pos, toClip, at[k][0], at[k][1])) return false;
+            for (int axis = 0; axis < 2; ++axis) {
+                lo[axis] = std::min(lo[axis], at[k][axis]);
+                hi[axis] = std::max(hi[axis], at[k][axis]);
+            }
+        }
+        // Each triangle holds three corners of the box, and the corners the
+        // two leave out face each other: they meet on a diagonal and cover
+        // the box.
+        int missing[2] = {0, 0};
+        for (int t = 0; t < 2; ++t) {
+            int corners = 0;
+            for (int k = 0; k < 3; ++k) {
+                const float* p = at[t * 3 + k];
+                int corner = 0;
+                for (int axis = 0; axis < 2; ++axis) {
+                    if (std::fabs(p[axis] - hi[axis]) < 1e-4f)
+                        corner |= 1 << axis;
+                    else if (std::fabs(p[axis] - lo[axis]) >= 1e-4f)
+                        return false;
+                }
+                corners |= 1 << corner;
+            }
+            if (std::popcount(unsigned(corners)) != 3) return false;
+            missing[t] = std::countr_zero(unsigned(~corners & 0xF));
+        }
+        if ((missing[0] ^ missing[1]) != 3) return false;
+        // The pixels whose centres lie inside, within the viewport.
+        const float first[2] = {float(mViewport.dwX), float(mViewport.dwY)};
+        const float last[2] = {float(mViewport.dwX + mViewport.dwWidth) - 1.0f,
+                               float(mViewport.dwY + mViewport.dwHeight) - 1.0f};
+        LONG box[2][2];
+        for (int axis = 0; axis < 2; ++axis) {
+            const float a = std::max(lo[axis], first[axis] - 0.5f), z = std::min(hi[axis], last[axis] + 0.5f);
+            for (float edge : {a, z})
+                if (std::fabs(edge - std::round(edge)) < 1.0f / 16) return false;
+            box[axis][0] = LONG(std::ceil(a));
+            box[axis][1] = LONG(std::floor(z)) + 1;
+        }
+        rects.push_back(RECT{box[0][0], box[1][0], box[0][1], box[1][1]});
+    }
+    return true;
+}
+
+bool IDirect3DDevice7::CopyTexels(size_t count) {
+    const Batch& b = *mBatch;
+    IDirectDrawSurface7* tex = mTextures[0];
+    if (!tex || tex == mTarget || !Rectangles(count)) return false;
+    const D3DMATRIX toClip = Multiply(Multiply(mWorld, mView), mProjection);
+    const LONG w = LONG(tex->Width()), h = LONG(tex->Height());
+    std::vector<RECT>& from = mBatch->texels;
+    from.clear();
+    for (size_t q = 0; q < count; q += 6) {
+        // Texel coordinates run with the pixels' (not mirrored), a whole
+        // number of texels from them.
+        float offset[2] = {0, 0};
+        for (size_t k = 0; k < 6; ++k) {
+            const auto* v = reinterpret_cast<const GLVertex*>(b.vertices.data() + (q + k) * b.stride);
+            float at[2];
+            if (!TargetPoint(v->pos, toClip, at[0], at[1])) return false;
+            for (int axis = 0; axis < 2; ++axis) {
+                const float o = v->uv[axis] * float(axis == 0 ? w : h) - at[axis] - 0.5f;
+                if (k == 0) offset[axis] = o;
+                if (std::fabs(o - offset[axis]) > 1e-3f) return false;
+            }
+        }
+        LONG shift[2];
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::fabs(offset[axis] - std::round(offset[axis])) > 1e-3f) return false;
+            shift[axis] = LONG(std::lround(offset[axis]));
+        }
+        const RECT& to = mBatch->rects[q / 6];
+        const RECT r{to.left + shift[0], to.top + shift[1], to.right + shift[0], to.bottom + shift[1]};
+        if (to.left < to.right && to.top < to.bottom && (r.left < 0 || r.top < 0 || r.right > w || r.bottom > h))
+            return false;
+        from.push_back(r);
+    }
+    for (size_t i = 0; i < from.size(); ++i) {
+        const RECT& to = mBatch->rects[i];
+        if (to.left < to.right && to.top < to.bottom && !gl::CopyTexels(mTarget, to, tex, from[i])) return false;
+    }
+    return true;
+}
+
 void IDirect3DDevice7::FlushThunk(void* device) { static_cast<IDirect3DDevice7*>(device)->Flush(); }
 
 void IDirect3DDevice7::Flush() {
@@ -1174,8 +1353,21 @@ void IDirect3DDevice7::Flush() {
         glEnable(GL_SCISSOR_TEST);
         glScissor(fit.box[0], fit.box[1], fit.box[2] - fit.box[0] + 1, fit.box[3] - fit.box[1] + 1);
     }
-    const bool unblended = b.modulate && CheaperModulate(count, fit.nearest);
-    if (!fit.empty) glDrawArrays(b.mode, 0, GLsizei(count));
+    b.texturedAlone = false;
+    const ColourCut cut = (b.modulate || b.plain) && detail::gTexelFit ? CutByColour(count) : ColourCut::kNone;
+    detail::gTexelFits.hidden += cut == ColourCut::kHidden;
+    detail::gTexelFits.unblended += cut == ColourCut::kUnblended;
+    detail::gTexelFits.cleared += cut == ColourCut::kCleared;
+    const bool unblended =
+        cut == ColourCut::kUnblended || (cut == ColourCut::kNone && b.modulate && CheaperModulate(count, fit.nearest));
+    // An opaque texture alone, one texel on each pixel: a copy of its texels.
+    const bool copied =
+        cut == ColourCut::kNone && fit.nearest && b.texturedAlone &&
+        (unblended || !(mRender[D3DRENDERSTATE_ALPHABLENDENABLE] || mRender[D3DRENDERSTATE_ALPHATESTENABLE])) &&
+        CopyTexels(count);
+    detail::gTexelFits.copied += copied;
+    if (!fit.empty && cut != ColourCut::kHidden && cut != ColourCut::kCleared && !copied)
+        glDrawArrays(b.mode, 0, GLsizei(count));
     if (unblended) glEnable(GL_BLEND);
     if (fit.boxed) glDisable(GL_SCISSOR_TEST);
     if (fit.nearest) {

@@ -77,6 +77,25 @@ private:
     // where the source is opaque wherever it can sample (true then; the
     // caller turns blending back on after the draw).
     bool CheaperModulate(size_t count, bool nearest);
+    // What the vertex colours of a batch of the modulate program or of the
+    // vertex colour alone allow, blending by source alpha: nothing to draw
+    // where every vertex is transparent; for the vertex colour alone,
+    // blending off where every vertex is opaque (the caller turns it back
+    // on after the draw), and opaque rectangles of one colour made as clears
+    // of the pixels they cover (done here).
+    enum class ColourCut { kNone, kHidden, kUnblended, kCleared };
+    ColourCut CutByColour(size_t count);
+    // Whether a batch of triangles is rectangles on the target's axes (two
+    // triangles each, every pixel of the box covered once), each covering
+    // the pixels whose centres it holds (edges that pass close to a pixel
+    // centre are left to the rasteriser), that nothing else decides about
+    // (depth, culling, an alpha test an opaque source would fail); those
+    // pixels, within the viewport, go to the batch's `rects`.
+    bool Rectangles(size_t count);
+    // For a batch of rectangles of the texture alone, unblended, each texel
+    // on one pixel with texel centres on pixel centres: the texels copied
+    // onto the pixels (true, done), the same picture without shading them.
+    bool CopyTexels(size_t count);
     // Where a batch of triangles samples its texture (see TexelFit).
     struct TexelFit;
     TexelFit FitTexels(size_t count);

@@ -100,13 +100,20 @@ int VerticalBlankWaits();
 
 // What the device did with textured batches since the last Reset: drawn
 // sampling the nearest texel in place of linear filtering, drawn inside a
-// box that leaves out pixels they cannot change, or not drawn at all.
+// box that leaves out pixels they cannot change, or not drawn at all; and
+// with batches by their vertex colours: not drawn, every vertex being
+// transparent (`hidden`), of the vertex colour alone drawn opaque without
+// blending (`unblended`), or made as clears of one-colour rectangles
+// (`cleared`); and textured rectangles made as copies of their texels
+// (`copied`).
 struct TexelFits {
     int nearest = 0, boxed = 0, skipped = 0;
+    int hidden = 0, unblended = 0, cleared = 0;
+    int copied = 0;
 };
 TexelFits TexelFitCounts();
 // Off, every batch is drawn as it comes (for comparing pictures); on by
-// default and after Reset.
+// default and after Reset. Both kinds of work above follow it.
 void SetTexelFit(bool on);
 
 // Whether the surface holds a CPU copy of its pixels in memory: false for a

@@ -131,6 +131,7 @@ struct Context {
     bool buffers = false;     // buffer objects are available
     bool depthClamp = false;  // GL_DEPTH_CLAMP is available
     unsigned stream = 0;      // the stream vertex buffer
+    unsigned reader = 0;      // framebuffer through which CopyTexels reads a texture
     FlushFn flush = nullptr;  // the owner of gathered draws not yet sent
     void* flushOwner = nullptr;
     // Conversion buffer of uploads and read-backs: every use writes the
@@ -458,6 +459,7 @@ bool Acquire(WindowHandle window) {
                         "DirectX stand-in: no depth clamping: draws with clipping off are still cut at the near "
                         "and far planes");
         g.stream = 0;
+        g.reader = 0;
         ForgetPrograms();
     }
     ++g.uses;
@@ -472,6 +474,8 @@ void Release() {
         for (const std::vector<IDirectDrawSurface7*> dropped = g.dropped; IDirectDrawSurface7 * s : dropped)
             EnsureCPU(s);
         if (g.stream) g.p.DeleteBuffers(1, &g.stream);
+        if (g.reader) g.p.DeleteFramebuffers(1, &g.reader);
+        g.reader = 0;
         for (unsigned program : g.programs)
             if (program) g.p.DeleteProgram(program);
         ForgetPrograms();
@@ -928,6 +932,28 @@ void ClearBound(const RECT& r, bool colour, uint32_t argb, bool depth, float z) 
     }
     glClear(bits);
     glDisable(GL_SCISSOR_TEST);
+}
+
+bool CopyTexels(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r) {
+    const SurfaceStore& from = src->Store();
+    const SurfaceStore& to = dst->Store();
+    if (!g.context || src == dst || !Live(from) || !from.glValid || !from.texture || !Live(to) || !to.glValid ||
+        !to.framebuffer)
+        return false;
+    if (!g.reader) g.p.GenFramebuffers(1, &g.reader);
+    g.p.BindFramebuffer(GL_READ_FRAMEBUFFER, g.reader);
+    g.p.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from.texture, 0);
+    g.p.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    g.p.BlitFramebuffer(r.left, r.top, r.right, r.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    // The texture is let go, so that deleting it later frees it.
+    g.p.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    g.p.BindFramebuffer(GL_FRAMEBUFFER, to.framebuffer);
+    GlWritten(dst);
+    return glGetError() == GL_NO_ERROR;
 }
 
 bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb) {

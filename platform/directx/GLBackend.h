@@ -204,6 +204,11 @@ bool Blit(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* sr
 // uploading it whole and copying into it. False, nothing done, where that
 // does not apply.
 bool ReadInto(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* src, const RECT& srcRect);
+// Copies box `r` of the texture of `src` unscaled onto `d` of the target
+// `dst` (both GL copies current), reading the texture through a framebuffer
+// of the context's own, so the picture gets none and stays one the game
+// does not draw into. The target stays bound. False when GL cannot.
+bool CopyTexels(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* src, const RECT& r);
 bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb);
 // Clears colour and/or depth of a bound target inside a rectangle.
 void ClearBound(const RECT& rect, bool colour, uint32_t argb, bool depth, float z);

@@ -49,6 +49,60 @@ protected:
 
     uint32_t At(int x, int y) { return Pixel(target, x, y) | 0xFF000000u; }
 
+    // The target's 64 x 64 pixels, decoded, row by row.
+    std::vector<uint32_t> Picture() {
+        std::vector<uint32_t> pixels(64 * 64);
+        DDSURFACEDESC2 t{};
+        t.dwSize = sizeof(t);
+        if (target->Lock(nullptr, &t, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                pixels[size_t(y) * 64 + x] =
+                    DecodePixel(t.ddpfPixelFormat, static_cast<uint8_t*>(t.lpSurface) + y * t.lPitch +
+                                                       x * BytesPerPixel(t.ddpfPixelFormat));
+        target->Unlock(nullptr);
+        return pixels;
+    }
+
+    // Untextured, unblended, no depth: a background of four corner colours
+    // over the whole target.
+    void CornerBackground() {
+        dev->SetTexture(0, nullptr);
+        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        TLVertex back[4] = {{0, 0, 0.5f, 1, 0xFF102030u, 0, 0, 0},
+                            {64, 0, 0.5f, 1, 0xFFE04010u, 0, 0, 0},
+                            {64, 64, 0.5f, 1, 0xFF20C0F0u, 0, 0, 0},
+                            {0, 64, 0.5f, 1, 0xFF80FF40u, 0, 0, 0}};
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, back, 4, 0), D3D_OK);
+    }
+
+    // Runs `draw` with the device's cheaper ways of drawing off, then on:
+    // every pixel of the two pictures must match within `tolerance`; the
+    // counts of those ways the second run took.
+    template <typename Draw>
+    test::TexelFits SamePictureFitted(Draw draw, int tolerance) {
+        test::SetTexelFit(false);
+        draw();
+        const std::vector<uint32_t> plain = Picture();
+        test::SetTexelFit(true);
+        const test::TexelFits before = test::TexelFitCounts();
+        draw();
+        const std::vector<uint32_t> fitted = Picture();
+        const test::TexelFits after = test::TexelFitCounts();
+        int differing = 0;
+        for (size_t i = 0; i < plain.size(); ++i)
+            if (!Near(plain[i] | 0xFF000000u, fitted[i] | 0xFF000000u, tolerance) && differing++ < 4)
+                ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": " << std::hex << plain[i] << " against "
+                              << fitted[i];
+        EXPECT_EQ(differing, 0);
+        return test::TexelFits{after.nearest - before.nearest,     after.boxed - before.boxed,
+                               after.skipped - before.skipped,     after.hidden - before.hidden,
+                               after.unblended - before.unblended, after.cleared - before.cleared,
+                               after.copied - before.copied};
+    }
+
     // Stage 0 modulates the texture (filtered linearly) by the diffuse
     // colour, blended by source alpha.
     void BlendedTexture(IDirectDrawSurface7* tex, DWORD address) {
@@ -416,15 +470,7 @@ TEST_F(Device3D, TexelFitKeepsThePicture) {
     };
     auto draw = [&](const Case& c) {
         // A background of four corner colours, then the quad.
-        dev->SetTexture(0, nullptr);
-        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-        TLVertex back[4] = {{0, 0, 0.5f, 1, 0xFF102030u, 0, 0, 0},
-                            {64, 0, 0.5f, 1, 0xFFE04010u, 0, 0, 0},
-                            {64, 64, 0.5f, 1, 0xFF20C0F0u, 0, 0, 0},
-                            {0, 64, 0.5f, 1, 0xFF80FF40u, 0, 0, 0}};
-        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, back, 4, 0), D3D_OK);
+        CornerBackground();
         BlendedTexture(tex, c.address);
         dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, c.writeDepth ? 1 : 0);
         const float cx = (c.at[0] + c.at[2]) / 2, cy = (c.at[1] + c.at[3]) / 2;
@@ -446,40 +492,196 @@ TEST_F(Device3D, TexelFitKeepsThePicture) {
             ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, t, 4, 0), D3D_OK);
         }
     };
-    auto picture = [&] {
-        std::vector<uint32_t> pixels(64 * 64);
-        DDSURFACEDESC2 t{};
-        t.dwSize = sizeof(t);
-        if (target->Lock(nullptr, &t, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return pixels;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                pixels[size_t(y) * 64 + x] =
-                    DecodePixel(t.ddpfPixelFormat, static_cast<uint8_t*>(t.lpSurface) + y * t.lPitch +
-                                                       x * BytesPerPixel(t.ddpfPixelFormat));
-        target->Unlock(nullptr);
-        return pixels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TexelFits took = SamePictureFitted([&] { draw(c); }, 1);
+        EXPECT_EQ(took.nearest, c.expect.nearest);
+        EXPECT_EQ(took.boxed, c.expect.boxed);
+        EXPECT_EQ(took.skipped, c.expect.skipped);
+    }
+}
+
+// Rectangles of a texture alone (vertices opaque white) that put one texel
+// on each pixel, texel centres on pixel centres, and that blending cannot
+// change are copies of their texels: made as such, the picture stays the
+// one drawing gives. Each case draws over a background of four corner
+// colours with that work and without it.
+TEST_F(Device3D, TexelCopiesKeepThePicture) {
+    auto varied = [](uint32_t x, uint32_t y) { return 0xFF000000u | (x * 8) << 16 | (y * 8) << 8 | ((x ^ y) * 8); };
+    IDirectDrawSurface7* opaque = Texture(32, 32, varied);
+    IDirectDrawSurface7* seeThrough =
+        Texture(32, 32, [&](uint32_t x, uint32_t y) { return (varied(x, y) & 0xFFFFFFu) | (x * 8 + 4) << 24; });
+    ASSERT_TRUE(opaque && seeThrough);
+    struct Case {
+        const char* name;
+        IDirectDrawSurface7* tex;
+        float at[4], uv[4];  // left, top, right, bottom
+        D3DCOLOR diffuse;
+        bool blend, twice;  // twice: a second rectangle in the same batch
+        int copied;
+    };
+    const D3DCOLOR white = 0xFFFFFFFFu;
+    const Case cases[] = {
+        {"one texel a pixel", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {0, 0, 0.5f, 0.5f}, white, true, false, 1},
+        {"inner texels", opaque, {19.5f, 3.5f, 35.5f, 19.5f}, {0.25f, 0.5f, 0.75f, 1}, white, true, false, 1},
+        {"two rectangles", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {0, 0, 0.5f, 0.5f}, white, true, true, 1},
+        {"mirrored", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {0.5f, 0, 0, 0.5f}, white, true, false, 0},
+        {"twice the size", opaque, {8, 8, 40, 40}, {0, 0, 0.5f, 0.5f}, white, true, false, 0},
+        {"past the clamped edge", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {-0.25f, 0, 0.25f, 0.5f}, white, true, false, 0},
+        {"half transparent vertices",
+         opaque,
+         {9.5f, 9.5f, 25.5f, 25.5f},
+         {0, 0, 0.5f, 0.5f},
+         0x80FFFFFFu,
+         true,
+         false,
+         0},
+        {"tinted", opaque, {9.5f, 9.5f, 25.5f, 25.5f}, {0, 0, 0.5f, 0.5f}, 0xFFFF8040u, true, false, 0},
+        {"texels with alpha, blended",
+         seeThrough,
+         {9.5f, 9.5f, 25.5f, 25.5f},
+         {0, 0, 0.5f, 0.5f},
+         white,
+         true,
+         false,
+         0},
+        {"texels with alpha, blending off",
+         seeThrough,
+         {9.5f, 9.5f, 25.5f, 25.5f},
+         {0, 0, 0.5f, 0.5f},
+         white,
+         false,
+         false,
+         1},
+    };
+    auto draw = [&](const Case& c) {
+        CornerBackground();
+        BlendedTexture(c.tex, D3DTADDRESS_CLAMP);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, c.blend ? 1 : 0);
+        std::vector<TLVertex> list;
+        for (int n = 0; n < (c.twice ? 2 : 1); ++n) {
+            // The second 16 pixels lower, showing the texels 16 rows on.
+            const float dy = 16.0f * float(n), dv = dy / 32;
+            const float l = c.at[0], t = c.at[1] + dy, r = c.at[2], b = c.at[3] + dy;
+            const float u0 = c.uv[0], v0 = c.uv[1] + dv, u1 = c.uv[2], v1 = c.uv[3] + dv;
+            for (const TLVertex& v :
+                 {TLVertex{l, t, 0.5f, 1, c.diffuse, 0, u0, v0}, TLVertex{r, t, 0.5f, 1, c.diffuse, 0, u1, v0},
+                  TLVertex{r, b, 0.5f, 1, c.diffuse, 0, u1, v1}, TLVertex{l, t, 0.5f, 1, c.diffuse, 0, u0, v0},
+                  TLVertex{r, b, 0.5f, 1, c.diffuse, 0, u1, v1}, TLVertex{l, b, 0.5f, 1, c.diffuse, 0, u0, v1}})
+                list.push_back(v);
+        }
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, list.data(), DWORD(list.size()), 0), D3D_OK);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::SetTexelFit(false);
-        draw(c);
-        const std::vector<uint32_t> plain = picture();
-        test::SetTexelFit(true);
-        const test::TexelFits before = test::TexelFitCounts();
-        draw(c);
-        const std::vector<uint32_t> fitted = picture();
-        const test::TexelFits after = test::TexelFitCounts();
-        EXPECT_EQ(after.nearest - before.nearest, c.expect.nearest);
-        EXPECT_EQ(after.boxed - before.boxed, c.expect.boxed);
-        EXPECT_EQ(after.skipped - before.skipped, c.expect.skipped);
-        int differing = 0;
-        for (size_t i = 0; i < plain.size(); ++i)
-            if (!Near(plain[i] | 0xFF000000u, fitted[i] | 0xFF000000u, 1)) {
-                if (differing++ < 4)
-                    ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": " << std::hex << plain[i] << " against "
-                                  << fitted[i];
-            }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(SamePictureFitted([&] { draw(c); }, 1).copied, c.copied);
+    }
+}
+
+// Batches of the vertex colour alone, blended by source alpha, are drawn
+// more cheaply where that keeps the picture: not at all when every vertex is
+// transparent (unless they write depth), without blending when every vertex
+// is opaque, and as clears where they are opaque rectangles of one colour
+// that neither depth, the alpha test nor culling decides about. Each case
+// draws over a background of four corner colours with that work and
+// without it; the pictures must be the same to the byte, and the counts say
+// which way was taken.
+TEST_F(Device3D, PlainColourBatchesKeepThePicture) {
+    struct Box {
+        float left, top, right, bottom;
+    };
+    struct Case {
+        const char* name;
+        Box at;           // the quad
+        D3DCOLOR colour;  // of every vertex (0: four different opaque ones)
+        DWORD destBlend;  // 0: blending off
+        int shape;        // 0: one quad; 1: a second quad of another colour in the same batch;
+                          // 2: two triangles that share a side and leave part of the box uncovered
+        DWORD zEnable, alphaTest, cull;
+        bool viewport;  // drawn in a viewport of 32 x 32 pixels at (8, 8)
+        int hidden, unblended, cleared;
+    };
+    const DWORD inv = D3DBLEND_INVSRCALPHA, add = D3DBLEND_ONE, none = D3DCULL_NONE, cw = D3DCULL_CW;
+    const D3DCOLOR opaque = 0xFF336699u, half = 0x80336699u, clear = 0x00336699u;
+    const Box all{-0.5f, -0.5f, 63.5f, 63.5f}, inside{10.5f, 20.5f, 30.5f, 40.5f}, big{4.5f, 4.5f, 40.5f, 40.5f};
+    const Case cases[] = {
+        {"opaque over the whole target", all, opaque, inv, 0, 0, 0, none, false, 0, 0, 1},
+        {"opaque inside, edges between centres", inside, opaque, inv, 0, 0, 0, none, false, 0, 0, 1},
+        {"edges off the grid", {10.3f, 12.7f, 30.6f, 41.2f}, opaque, inv, 0, 0, 0, none, false, 0, 0, 1},
+        {"edges through pixel centres", {10, 10, 30, 30}, opaque, inv, 0, 0, 0, none, false, 0, 1, 0},
+        {"two colours in one batch", big, opaque, inv, 1, 0, 0, none, false, 0, 0, 1},
+        {"two triangles folded over", big, opaque, inv, 2, 0, 0, none, false, 0, 1, 0},
+        {"blending off", inside, opaque, 0, 0, 0, 0, none, false, 0, 0, 1},
+        {"within the viewport", all, opaque, inv, 0, 0, 0, none, true, 0, 0, 1},
+        {"four colours", all, 0, inv, 0, 0, 0, none, false, 0, 1, 0},
+        {"half transparent", inside, half, inv, 0, 0, 0, none, false, 0, 0, 0},
+        {"half transparent, blending off", inside, half, 0, 0, 0, 0, none, false, 0, 0, 0},
+        {"transparent", all, clear, inv, 0, 0, 0, none, false, 1, 0, 0},
+        {"transparent, added", all, clear, add, 0, 0, 0, none, false, 1, 0, 0},
+        {"transparent, writing depth", all, clear, inv, 0, 1, 0, none, false, 0, 0, 0},
+        {"opaque, testing depth", all, opaque, inv, 0, 1, 0, none, false, 0, 1, 0},
+        {"opaque, refused by the alpha test", all, opaque, inv, 0, 0, 1, none, false, 0, 1, 0},
+        {"opaque, culled", all, opaque, inv, 0, 0, 0, cw, false, 0, 1, 0},
+    };
+    auto draw = [&](const Case& c) {
+        dev->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
+        dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+        D3DVIEWPORT7 whole{0, 0, 64, 64, 0.0f, 1.0f};
+        ASSERT_EQ(dev->SetViewport(&whole), D3D_OK);
+        CornerBackground();
+        // Depth: nearer than the batch over the left half, the rest far.
+        ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+        D3DRECT left{0, 0, 32, 64};
+        ASSERT_EQ(dev->Clear(1, &left, D3DCLEAR_ZBUFFER, 0, 0.2f, 0), D3D_OK);
+        if (c.viewport) {
+            D3DVIEWPORT7 part{8, 8, 32, 32, 0.0f, 1.0f};
+            ASSERT_EQ(dev->SetViewport(&part), D3D_OK);
+        }
+        // The missing texture's white times the diffuse colour, in colour
+        // and alpha: the vertex colour alone.
+        dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, c.destBlend ? 1 : 0);
+        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, c.destBlend ? c.destBlend : inv);
+        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, c.zEnable);
+        dev->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, c.zEnable);
+        dev->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESS);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, c.alphaTest);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_LESS);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHAREF, 0x80);
+        dev->SetRenderState(D3DRENDERSTATE_CULLMODE, c.cull);
+        const D3DCOLOR corner[4] = {c.colour ? c.colour : 0xFFFF0000u, c.colour ? c.colour : 0xFF00FF00u,
+                                    c.colour ? c.colour : 0xFF0000FFu, c.colour ? c.colour : 0xFFFFFFFFu};
+        const float l = c.at.left, t = c.at.top, r = c.at.right, b = c.at.bottom;
+        std::vector<TLVertex> list = {{l, t, 0.5f, 1, corner[0], 0, 0, 0}, {r, t, 0.5f, 1, corner[1], 0, 0, 0},
+                                      {r, b, 0.5f, 1, corner[2], 0, 0, 0}, {l, t, 0.5f, 1, corner[0], 0, 0, 0},
+                                      {r, b, 0.5f, 1, corner[2], 0, 0, 0}, {l, b, 0.5f, 1, corner[3], 0, 0, 0}};
+        if (c.shape == 2) list[4] = list[1];
+        if (c.shape == 1) {
+            // Overlapping the first: the later one shows where both lie.
+            const D3DCOLOR other = 0xFFC08020u;
+            const float o[4] = {20.5f, 30.5f, 50.5f, 60.5f};
+            for (const TLVertex& v :
+                 {TLVertex{o[0], o[1], 0.5f, 1, other, 0, 0, 0}, TLVertex{o[2], o[3], 0.5f, 1, other, 0, 0, 0},
+                  TLVertex{o[2], o[1], 0.5f, 1, other, 0, 0, 0}, TLVertex{o[0], o[1], 0.5f, 1, other, 0, 0, 0},
+                  TLVertex{o[0], o[3], 0.5f, 1, other, 0, 0, 0}, TLVertex{o[2], o[3], 0.5f, 1, other, 0, 0, 0}})
+                list.push_back(v);
+        }
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, list.data(), DWORD(list.size()), 0), D3D_OK);
+        dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        if (c.zEnable) {
+            // What the batch left in the z-buffer shows: a quad behind the
+            // batch and in front of the far half.
+            dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+            Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFF808080u, 0.7f);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TexelFits took = SamePictureFitted([&] { draw(c); }, 0);
+        EXPECT_EQ(took.hidden, c.hidden);
+        EXPECT_EQ(took.unblended, c.unblended);
+        EXPECT_EQ(took.cleared, c.cleared);
     }
 }
 
