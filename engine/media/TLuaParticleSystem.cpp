@@ -23,6 +23,10 @@ void RegisterMediaBuiltinChunks();
 
 namespace {
 
+// The collector's pause for a system's own state, in percent of what a
+// collection leaves (the runtime's default is 100).
+constexpr int kOwnStateGcPause = 20;
+
 // Process-wide state of all particle systems.
 TRandom* gRandom = nullptr;
 int gLiveSystems = 0;
@@ -155,6 +159,14 @@ void TLuaParticleSystem::InitScript() {
         mScript = new TScript();
         madeScript = true;
         lua_State* L = mScript->GetState();
+        if (!SharedStateMode()) {
+            // A state of its own is small and lives as long as its effect,
+            // and it keeps the memory its garbage once took: setting up and
+            // loading the effect collect often, so it stays near the size
+            // its effect needs.
+            lua_setgcpause(L, kOwnStateGcPause);
+            lua_setgcthreshold(L, 0);
+        }
         luaopen_math(L);
         lua_settop(L, 0);
         lua_pushstring(L, "ParticleMemberMT");

@@ -578,6 +578,12 @@ void lua_setgcthreshold(lua_State* L, int newthreshold) {
   luaC_checkGC(L);
 }
 
+int lua_setgcpause(lua_State* L, int percent) {
+  const int old = G(L)->gcpause;
+  G(L)->gcpause = percent < 0 ? 0 : percent;
+  return old;
+}
+
 // ---- miscellaneous ---------------------------------------------------------------------------
 
 const char* lua_version(void) { return LUA_VERSION; }

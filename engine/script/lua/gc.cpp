@@ -350,7 +350,7 @@ void luaC_collectgarbage(lua_State* L) {
   luaC_sweep(L, 0);
   g->mainthread->marked &= lu_byte(~kClearBits);  // the main thread is in no list
   checkSizes(L);
-  lu_mem twice = 2 * g->nblocks;
-  g->GCthreshold = twice > deadmem ? twice - deadmem : g->nblocks;
+  const lu_mem grown = g->nblocks * lu_mem(100 + g->gcpause) / 100;
+  g->GCthreshold = grown > deadmem ? grown - deadmem : g->nblocks;
   luaC_callallgcTM(L);
 }

@@ -154,6 +154,12 @@ int lua_threadstatus(lua_State* L);
 int lua_getgcthreshold(lua_State* L);
 int lua_getgccount(lua_State* L);
 void lua_setgcthreshold(lua_State* L, int newthreshold);
+// How much garbage a state may gather after a collection before the next one, in percent of
+// what survived it (100, the default, lets the state grow to twice its live size). A small
+// state that lives long keeps the memory its garbage once took, so a smaller pause keeps it
+// nearer its live size at the cost of more frequent collections. Takes effect from the next
+// collection; returns the pause it replaces.
+int lua_setgcpause(lua_State* L, int percent);
 
 // Miscellaneous.
 const char* lua_version(void);

@@ -227,6 +227,7 @@ lua_State* lua_open(void) {
   luaZ_initbuffer(L, &g->buff);
   g->panic = defaultpanic;
   g->GCthreshold = ~lu_mem(0);  // no collection while opening
+  g->gcpause = 100;
   g->nblocks = sizeof(LG);
   g->nresume = 0;
   setnilvalue(&g->_registry);

@@ -74,6 +74,7 @@ struct global_State {
   Mbuffer buff;         // concatenation buffer
   lu_mem GCthreshold;
   lu_mem nblocks;  // bytes in use
+  int gcpause;     // garbage allowed after a collection, in percent of what survived it
   lua_CFunction panic;
   lua_Alloc frealloc;
   void* ud;

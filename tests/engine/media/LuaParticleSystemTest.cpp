@@ -39,6 +39,18 @@ protected:
         return n;
     }
 
+    // The most kilobytes the system's state held over `frames` updates of
+    // 5 ms, counting what it held before them.
+    static int MostKilobytesOver(TLuaParticleSystem& s, int frames) {
+        lua_State* L = s.GetScript()->GetState();
+        int most = lua_getgccount(L);
+        for (int frame = 0; frame < frames; ++frame) {
+            s.Update(5);
+            most = std::max(most, lua_getgccount(L));
+        }
+        return most;
+    }
+
     static std::vector<std::string> ClassNames(const TParticleProgram& program) {
         std::vector<std::string> names;
         for (const TParticleStep& step : program)
@@ -169,15 +181,20 @@ TEST_F(LuaParticleSystemTest, UpdatesLeaveTheStatesMemoryAsLoaded) {
     ASSERT_TRUE(
         s.Load("SetNumParticles(8); local rate = NewParticleGenerator(); "
                "function Update(t) CreateParticles(rate(3, t * 1000)) end"));
-    lua_State* L = s.GetScript()->GetState();
-    const int loaded = lua_getgccount(L);
-    int most = loaded;
-    for (int frame = 0; frame < 2000; ++frame) {
-        s.Update(5);
-        most = std::max(most, lua_getgccount(L));
-    }
-    EXPECT_EQ(most, loaded);
+    const int loaded = lua_getgccount(s.GetScript()->GetState());
+    EXPECT_EQ(MostKilobytesOver(s, 2000), loaded);
     EXPECT_GT(s.GetParticleCount(), 0);
+}
+
+TEST_F(LuaParticleSystemTest, AStateOfItsOwnStaysNearItsLiveSize) {
+    // An effect lives as long as what it decorates (a lying tool's glints
+    // for the whole game) and its state keeps the memory its garbage once
+    // took: garbage made on every update is collected well before the
+    // state doubles.
+    TLuaParticleSystem s;
+    ASSERT_TRUE(s.Load("SetNumParticles(8); function Update(t) local scratch = {t, t, t, t} end"));
+    const int loaded = lua_getgccount(s.GetScript()->GetState());
+    EXPECT_LE(MostKilobytesOver(s, 5000), loaded + loaded / 4 + 1);
 }
 
 TEST_F(LuaParticleSystemTest, AFailedUpdateIsLoggedWithItsCall) {

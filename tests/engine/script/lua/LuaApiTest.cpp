@@ -3,6 +3,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -339,6 +340,42 @@ TEST_F(LuaApi, CollectionSetsTheThresholdToTwiceTheBytesInUse) {
     EXPECT_EQ(G(L)->GCthreshold, 2 * G(L)->nblocks);
     lua_setgcthreshold(L, 4194304);  // from here up: no threshold
     EXPECT_EQ(G(L)->GCthreshold, ~lu_mem(0));
+}
+
+lu_mem gMostInUse = 0;
+
+int NoteBytesInUse(lua_State* L) {
+    gMostInUse = std::max(gMostInUse, G(L)->nblocks);
+    return 0;
+}
+
+TEST_F(LuaApi, ThePauseBoundsTheGarbageGatheredBetweenCollections) {
+    // A live set of about 100 KB, then garbage made one small table at a
+    // time: between collections the bytes in use grow by at most the pause's
+    // share of what the last collection left (plus one step's allocation).
+    struct Case {
+        int pause;
+        double mostShare;
+    };
+    for (const Case c : {Case{100, 2.0}, Case{20, 1.2}, Case{0, 1.0}}) {
+        SCOPED_TRACE(c.pause);
+        LuaLibState fresh;
+        lua_State* S = fresh.L;
+        EXPECT_EQ(lua_setgcpause(S, c.pause), 100) << "a new state starts at the default";
+        lua_register(S, "note", NoteBytesInUse);
+        const char* code =
+            "live = {} for i = 1, 1000 do live[i] = {i, i + 1} end\n"
+            "collectgarbage(0)\n"
+            "for i = 1, 20000 do local t = {i, i, i} note() end";
+        lua_setgcthreshold(S, 0);
+        ASSERT_EQ(luaL_loadbuffer(S, code, std::strlen(code), "=pause"), 0);
+        gMostInUse = 0;
+        ASSERT_EQ(lua_pcall(S, 0, 0, 0), 0) << lua_tostring(S, -1);
+        lua_setgcthreshold(S, 0);
+        const double live = double(G(S)->nblocks);
+        EXPECT_LE(double(gMostInUse), live * c.mostShare + 2048);
+        EXPECT_GE(double(gMostInUse), live * c.mostShare - 4096) << "the garbage gathers up to the pause";
+    }
 }
 
 TEST_F(LuaApi, CollectionShrinksGrownStacks) {
