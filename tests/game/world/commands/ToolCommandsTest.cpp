@@ -295,7 +295,9 @@ TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
         EXPECT_EQ(Newest()->code, row.code);
         const bool warned = std::find(hud.calls.begin(), hud.calls.end(), "SetWarningKey(DigFirst)") != hud.calls.end();
         EXPECT_EQ(warned, row.warns);
-        if (row.warns) EXPECT_TRUE(hud.messages.warningShown);
+        if (row.warns) {
+            EXPECT_TRUE(hud.messages.warningShown);
+        }
     }
 }
 
