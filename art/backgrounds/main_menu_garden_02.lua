@@ -59,7 +59,10 @@ local function hedge(c, x, y, w, h)
   S.outlined(c, P.hedge, 2, S.lit(c, P.hedge, x, y - h * 0.3, w, h * 1.3, 0.25))
 end
 
-image{name = "backgrounds/main_menu_garden_02", w = 800, h = 600, draw = function(c)
+-- The picture keeps only the screen's rows 284 to 599: above them the garden
+-- is empty sky, and a picture of 316 rows fits a texture half the size of a
+-- whole screen's. The menu centres it at (400, 442).
+image{name = "backgrounds/main_menu_garden_02", w = 800, h = 600, crop = {0, 284, 800, 316}, draw = function(c)
   -- far hills, pale with distance
   hill(c, {{-20, 318}, {120, 292}, {260, 306}, {420, 290}, {560, 300}, {700, 286}, {820, 300}},
        mix(P.grass_far, P.sky_light, 0.35), 1.6)

@@ -39,6 +39,7 @@ TMainMenu::TMainMenu() {
     mFlowerLeft = Quel::AnimatedSprite::Create("anim/main_menu_flower_left", 0);
     mFlowerRight = Quel::AnimatedSprite::Create("anim/main_menu_flower_right", 0);
     mTree = Quel::AnimatedSprite::Create("anim/main_menu_tree", 0);
+    mTrunk = Quel::Sprite::CreateFromTexture("anim/main_menu_tree_trunk", 0);
     mDaisyRightBack = Quel::AnimatedSprite::Create("anim/main_menu_daisy_right_back", 0);
     mDaisyLeftBack = Quel::AnimatedSprite::Create("anim/main_menu_daisy_left_back", 0);
     mClouds[0] = Quel::Sprite::CreateFromTexture("backgrounds/main_menu_cloud_01", 0);
@@ -74,9 +75,9 @@ const char* TMainMenu::GetClassName() const { return "TMainMenu"; }
 bool TMainMenu::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 Quel::Sprite* TMainMenu::GetSprite(int drawIndex) const {
-    Quel::Sprite* const order[kSpriteCount] = {mClouds[0],   mClouds[1],     mClouds[2],      mGarden,
-                                               mTree,        mDaisyLeftBack, mDaisyRightBack, mFlowerLeft,
-                                               mFlowerRight, mTitle,         mDaisy,          mBlink};
+    Quel::Sprite* const order[kSpriteCount] = {mClouds[0], mClouds[1],     mClouds[2],      mGarden,     mTree,
+                                               mTrunk,     mDaisyLeftBack, mDaisyRightBack, mFlowerLeft, mFlowerRight,
+                                               mTitle,     mDaisy,         mBlink};
     return drawIndex >= 0 && drawIndex < kSpriteCount ? order[drawIndex] : nullptr;
 }
 
@@ -91,10 +92,11 @@ void TMainMenu::PostCreate(TWindowStyle* style) {
         float x, y;
     };
     const Placement placements[] = {
-        {mDaisy, 433, 156},           {mBlink, 539, 185},           {mTree, 488, 0},
-        {mDaisyLeftBack, 0, 495},     {mDaisyRightBack, 718, 495},  {mFlowerLeft, 0, 568},
-        {mFlowerRight, 694, 479},     {mClouds[0], 725.5f, 119.5f}, {mClouds[1], 374, 208},
-        {mClouds[2], 650.5f, 275.5f}, {mGarden, 400, 300},          {mTitle, 396.5f, 139.5f},
+        {mDaisy, 433, 156},       {mBlink, 539, 185},           {mTree, 488, 0},
+        {mTrunk, 772, 345.5f},    {mDaisyLeftBack, 0, 495},     {mDaisyRightBack, 718, 495},
+        {mFlowerLeft, 0, 568},    {mFlowerRight, 694, 479},     {mClouds[0], 725.5f, 119.5f},
+        {mClouds[1], 374, 208},   {mClouds[2], 650.5f, 275.5f}, {mGarden, 400, 442},
+        {mTitle, 396.5f, 139.5f},
     };
     for (const Placement& p : placements)
         if (p.sprite) p.sprite->SetPositionXY(p.x, p.y);

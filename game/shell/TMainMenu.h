@@ -53,7 +53,7 @@ public:
     // The scene's sprites in draw order, for tests: clouds 1-3, garden,
     // tree, daisy left back, daisy right back, flower left, flower right,
     // title, daisy, blink.
-    static constexpr int kSpriteCount = 12;
+    static constexpr int kSpriteCount = 13;
     Quel::Sprite* GetSprite(int drawIndex) const;
     bool IsLoading() const { return mLoading; }
 
@@ -62,7 +62,8 @@ private:
     Quel::AnimatedSprite* mBlink = nullptr;
     Quel::AnimatedSprite* mFlowerLeft = nullptr;
     Quel::AnimatedSprite* mFlowerRight = nullptr;
-    Quel::AnimatedSprite* mTree = nullptr;
+    Quel::AnimatedSprite* mTree = nullptr;  // the crown, which sways
+    Quel::Sprite* mTrunk = nullptr;         // the tree below its crown, which does not
     Quel::AnimatedSprite* mDaisyRightBack = nullptr;
     Quel::AnimatedSprite* mDaisyLeftBack = nullptr;
     Quel::Sprite* mClouds[3] = {nullptr, nullptr, nullptr};

@@ -40,6 +40,42 @@ void CheckSize(lua_State* L, int w, int h) {
         luaL_error(L, "canvas size %dx%d is outside 1..%d", w, h, kMaxSide);
 }
 
+// The part of an image's canvas that is written: `crop = {x, y, w, h}`, or
+// the whole canvas without one. The picture is drawn whole and then cut, so
+// the kept pixels are those of the whole canvas, byte for byte.
+Rect CheckCrop(lua_State* L, int w, int h) {
+    lua_pushstring(L, "crop");
+    lua_gettable(L, 1);
+    Rect r{0, 0, w, h};
+    if (!lua_isnil(L, -1)) {
+        if (!lua_istable(L, -1) || luaL_getn(L, -1) != 4) luaL_error(L, "crop is not a table {x, y, w, h}");
+        int* fields[] = {&r.x, &r.y, &r.w, &r.h};
+        for (int i = 0; i < 4; ++i) {
+            lua_rawgeti(L, -1, i + 1);
+            if (!lua_isnumber(L, -1)) luaL_error(L, "crop is not a table {x, y, w, h}");
+            *fields[i] = int(std::lround(lua_tonumber(L, -1)));
+            lua_pop(L, 1);
+        }
+        if (r.x < 0 || r.y < 0 || r.w < 1 || r.h < 1 || r.x + r.w > w || r.y + r.h > h)
+            luaL_error(L, "crop {%d, %d, %d, %d} is outside the %dx%d canvas", r.x, r.y, r.w, r.h, w, h);
+    }
+    lua_pop(L, 1);
+    return r;
+}
+
+// Makes every pixel outside `keep` transparent.
+void ClearOutside(Raster& r, const Rect& keep) {
+    for (int y = 0; y < r.height; ++y) {
+        uint32_t* row = r.Row(y);
+        if (y < keep.y || y >= keep.y + keep.h) {
+            std::fill_n(row, r.width, 0u);
+            continue;
+        }
+        std::fill_n(row, keep.x, 0u);
+        std::fill(row + keep.x + keep.w, row + r.width, 0u);
+    }
+}
+
 std::string CheckName(lua_State* L) {
     const std::string name = recipe::FieldString(L, 1, "name", "");
     if (!recipe::ValidAssetName(name)) luaL_error(L, "bad asset name '%s'", name.c_str());
@@ -81,7 +117,9 @@ int LImage(lua_State* L) {
     lua_gettable(L, 1);
     if (!lua_isfunction(L, -1)) return luaL_error(L, "image '%s' has no draw function", out.name.c_str());
     const int draw = lua_gettop(L);
+    const Rect keep = CheckCrop(L, w, h);
     out.raster = DrawOn(L, w, h, draw, 0);
+    if (keep.w != w || keep.h != h) out.raster = Crop(out.raster, keep);
     Context(L)->images.push_back(std::move(out));
     return 0;
 }
@@ -122,12 +160,14 @@ int LAnim(lua_State* L) {
     lua_pushstring(L, "anchors");
     lua_gettable(L, 1);
     const int anchorsFn = lua_gettop(L);
+    const Rect keep = CheckCrop(L, w, h);
     std::vector<DrawnFrame> drawn(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i) {
         lua_pushnumber(L, i);
         lua_pushnumber(L, count);
         DrawnFrame& f = drawn[size_t(i - 1)];
         f.raster = DrawOn(L, w, h, draw, 2);
+        ClearOutside(f.raster, keep);
         f.regx = regx;
         f.regy = regy;
         if (lua_isfunction(L, anchorsFn)) {

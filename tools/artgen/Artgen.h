@@ -4,13 +4,15 @@
 // Besides the canvas API (Canvas.h) and the shared recipe globals
 // (tools/recipe/RecipeLua.h), a recipe calls:
 //   image{name = "backgrounds/x", w = 800, h = 600, draw = function(c) ... end,
-//         colorkey = false, mask = false}
+//         colorkey = false, mask = false, crop = {x, y, w, h}}
 //       writes <name>.png (32-bit RGBA). colorkey: every pixel opaque or the
 //       colour key (255, 0, 255) with alpha 0 (cursor images). mask: writes
-//       <name>.png without alpha and <name>.mask.png holding it.
+//       <name>.png without alpha and <name>.mask.png holding it. crop: the
+//       canvas is drawn whole and only that rectangle of it is written.
 //   anim{name = "anim/x", w = 128, h = 128, regx = 64, regy = 120, frames = 12,
 //        draw = function(c, i, n) ... end, script = "function DoAnim() ... end",
-//        anchors = function(i) return {{name = "a", x = 0, y = 0}} end}
+//        anchors = function(i) return {{name = "a", x = 0, y = 0}} end,
+//        crop = {x, y, w, h}}
 //       (anchors in canvas pixels; like the registration point they are
 //       written relative to the trimmed frame)
 //       draws each frame i (1..n) on a w x h canvas whose registration point is
@@ -18,7 +20,8 @@
 //       sheet (identical frames share a rectangle) and writes <name>.png and
 //       the description <name>.xml ("sequence"/"img"/"framelist"/"frame"/
 //       "script"). Without a script the description gets none, and the engine
-//       makes its default one.
+//       makes its default one. crop: each frame keeps only that rectangle of
+//       its canvas (the rest is cleared before the trim).
 #include <string>
 #include <vector>
 

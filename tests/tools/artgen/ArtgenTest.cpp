@@ -137,6 +137,9 @@ TEST(Artgen, FailingRecipesWriteNothing) {
         {"error after a good image", R"(image{name = "t/x", w = 4, h = 4, draw = function(c) end}; error("boom"))"},
         {"canvas kept past its drawing", R"(local k; image{name = "t/x", w = 4, h = 4, draw = function(c) k = c end}
                                            k:rect(0, 0, 1, 1))"},
+        {"crop past the canvas", R"(image{name = "t/x", w = 4, h = 4, crop = {2, 0, 3, 4}, draw = function(c) end})"},
+        {"crop of three numbers", R"(image{name = "t/x", w = 4, h = 4, crop = {0, 0, 2}, draw = function(c) end})"},
+        {"empty crop", R"(anim{name = "t/x", w = 4, h = 4, crop = {0, 0, 0, 4}, draw = function(c) end})"},
         {"unknown library", R"(include("../palette"))"},
         {"makes nothing", R"(local x = 1)"},
     };
@@ -147,6 +150,53 @@ TEST(Artgen, FailingRecipesWriteNothing) {
         EXPECT_TRUE(gen.Written().empty());
     }
     EXPECT_TRUE(testharness::ReadFile(OutDir() + "/t/x.png").empty());
+}
+
+// A cropped image holds the pixels the whole canvas has in that rectangle,
+// byte for byte, anti-aliased edges and gradients included; a cropped
+// animation frame keeps only that rectangle, its registration point still
+// where the canvas puts it.
+TEST(Artgen, CropKeepsTheWholeCanvassPixels) {
+    const char* draw = R"(draw = function(c)
+          c:circle(21.3, 17.6, 13.7); c:fill(c:linear(0, 3, 0, 33, {{0, rgb(250, 40, 90)}, {1, rgb(20, 90, 240)}}))
+          c:rect(3.5, 25.25, 30, 6.5); c:fill(fade(rgb(40, 200, 60), 0.6))
+        end)";
+    ASSERT_TRUE(Generate(std::string("image{name = \"t/whole\", w = 40, h = 36, ") + draw + "}\n" +
+                         "image{name = \"t/part\", w = 40, h = 36, crop = {5, 11, 27, 19}, " + draw + "}\n" +
+                         "anim{name = \"anim/part\", w = 40, h = 36, regx = 21, regy = 35, crop = {0, 0, 40, 20}, " +
+                         draw + "}"));
+    const Png whole = ReadPng(OutDir() + "/t/whole.png"), part = ReadPng(OutDir() + "/t/part.png");
+    ASSERT_EQ(part.w, 27);
+    ASSERT_EQ(part.h, 19);
+    for (int y = 0; y < part.h; ++y)
+        for (int x = 0; x < part.w; ++x)
+            ASSERT_EQ(std::vector<uint8_t>(part.At(x, y), part.At(x, y) + 4),
+                      std::vector<uint8_t>(whole.At(x + 5, y + 11), whole.At(x + 5, y + 11) + 4))
+                << x << "," << y;
+
+    // The frame ends at the crop's bottom row and holds the whole canvas's
+    // pixels above it.
+    const std::string xml = testharness::ReadFile(OutDir() + "/anim/part.xml");
+    TXmlNode doc;
+    doc.Parse(xml.data(), xml.size());
+    TXmlNode* list = doc.FindChild("sequence") ? doc.FindChild("sequence")->FindChild("framelist") : nullptr;
+    TXmlNode* frame = list ? list->FindChild("frame") : nullptr;
+    ASSERT_NE(frame, nullptr);
+    auto num = [&](const char* a) {
+        TString v;
+        frame->GetAttribute(v, a);
+        return std::atoi(v.CStr());
+    };
+    const int left = 21 - num("regx"), top = 35 - num("regy");
+    EXPECT_EQ(top + num("h"), 20);
+    const Png sheet = ReadPng(OutDir() + "/anim/part.png");
+    for (int y = 0; y < num("h"); ++y)
+        for (int x = 0; x < num("w"); ++x) {
+            const uint8_t* got = sheet.At(num("x") + x, num("y") + y);
+            ASSERT_EQ(std::vector<uint8_t>(got, got + 4),
+                      std::vector<uint8_t>(whole.At(left + x, top + y), whole.At(left + x, top + y) + 4))
+                << x << "," << y;
+        }
 }
 
 // Three frames of different sizes and colours (frame 3 repeats frame 1):
