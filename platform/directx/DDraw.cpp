@@ -194,7 +194,11 @@ HRESULT IDirectDrawSurface7::ColorFill(const RECT& r, DWORD raw) {
 }
 
 HRESULT IDirectDrawSurface7::CopyFrom(IDirectDrawSurface7* src, const RECT& r, const RECT& d) {
-    const bool useGL = gl::Current() && src != this && (!src->mStore->cpuValid || !mStore->cpuValid);
+    // A screen of the flip chain that was never written is drawn by GL from
+    // now on: a box copied onto it goes to its GL copy, instead of making a
+    // CPU copy of the whole screen for it that no draw keeps current.
+    const bool unwrittenScreen = mFlipPartner && mStore->cpuValid && !mStore->cpu.Allocated();
+    const bool useGL = gl::Current() && src != this && (!src->mStore->cpuValid || !mStore->cpuValid || unwrittenScreen);
     if (useGL) {
         if (!gl::ReadInto(this, d, src, r) && !gl::Blit(this, d, src, r)) return DDERR_GENERIC;
     } else if (SameFormat(src->mFormat, mFormat) && src != this && src->mStore->cpuValid &&

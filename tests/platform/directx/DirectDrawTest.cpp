@@ -379,6 +379,48 @@ TEST_F(DxFixture, FullScreenFlipSwapsFrontAndBack) {
     EXPECT_EQ(back->Flip(nullptr, 0), DDERR_INVALIDOBJECT);
 }
 
+// A box copied onto a screen of the flip chain that was never written (the
+// mouse pointer drawn before the first frame) lands in its GL copy: the
+// screen gets no CPU copy of its own, and reads back the box over zeros.
+TEST_F(DxFixture, ABoxCopiedOntoANewScreenMakesNoCpuCopyOfIt) {
+    test::SetDisplayModes({{320, 240, 16}, {320, 240, 32}});
+    for (const DWORD bits : {16u, 32u}) {
+        SCOPED_TRACE(bits);
+        ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+        ASSERT_EQ(dd->SetDisplayMode(320, 240, bits, 0, 0), DD_OK);
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof(d);
+        d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        d.dwBackBufferCount = 1;
+        d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
+        IDirectDrawSurface7* front = nullptr;
+        ASSERT_EQ(dd->CreateSurface(&d, &front, nullptr), DD_OK);
+        // The next depth makes a chain of its own.
+        struct Release {
+            IDirectDrawSurface7* s;
+            ~Release() { s->Release(); }
+        } release{front};
+        IDirectDrawSurface7* box = Surface(3, 2, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
+        ASSERT_NE(box, nullptr);
+        DDSURFACEDESC2 l{};
+        l.dwSize = sizeof(l);
+        ASSERT_EQ(box->Lock(nullptr, &l, DDLOCK_WAIT, nullptr), DD_OK);
+        const uint32_t colours[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF808080u, 0xFF102030u};
+        for (int i = 0; i < 6; ++i)
+            EncodePixel(
+                l.ddpfPixelFormat, colours[i],
+                static_cast<uint8_t*>(l.lpSurface) + (i / 3) * l.lPitch + (i % 3) * BytesPerPixel(l.ddpfPixelFormat));
+        ASSERT_EQ(box->Unlock(nullptr), DD_OK);
+
+        RECT to{10, 20, 13, 22};
+        ASSERT_EQ(front->Blt(&to, box, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        EXPECT_FALSE(test::HoldsCpuCopy(front));
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(Pixel(front, 10 + i % 3, 20 + i / 3), Pixel(box, i % 3, i / 3)) << i;
+        EXPECT_EQ(Pixel(front, 9, 20) & 0xFFFFFFu, 0u);
+        EXPECT_EQ(Pixel(front, 10, 22) & 0xFFFFFFu, 0u);
+    }
+}
+
 // The window's own pixels after a present, rows top first (GL reads them
 // bottom up).
 std::vector<uint32_t> WindowPixels(SDL_Window* window, int& w, int& h) {
