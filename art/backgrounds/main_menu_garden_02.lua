@@ -6,8 +6,6 @@
 local P = include("palette")
 local S = include("shapes")
 
-local rnd = random(2024)
-
 -- A band of hills: a smooth top edge through the points, filled down to y 600.
 local function hill(c, pts, col, edgeWidth)
   c:newpath()
@@ -59,10 +57,11 @@ local function hedge(c, x, y, w, h)
   S.outlined(c, P.hedge, 2, S.lit(c, P.hedge, x, y - h * 0.3, w, h * 1.3, 0.25))
 end
 
--- The picture keeps only the screen's rows 284 to 599: above them the garden
--- is empty sky, and a picture of 316 rows fits a texture half the size of a
--- whole screen's. The menu centres it at (400, 442).
-image{name = "backgrounds/main_menu_garden_02", w = 800, h = 600, crop = {0, 284, 800, 316}, draw = function(c)
+local rnd
+
+local function garden(c)
+  -- the same random numbers for every picture cut from the garden
+  rnd = random(2024)
   -- far hills, pale with distance
   hill(c, {{-20, 318}, {120, 292}, {260, 306}, {420, 290}, {560, 300}, {700, 286}, {820, 300}},
        mix(P.grass_far, P.sky_light, 0.35), 1.6)
@@ -137,4 +136,11 @@ image{name = "backgrounds/main_menu_garden_02", w = 800, h = 600, crop = {0, 284
       c:stroke(shade(P.grass, -0.22), 1.6 * s)
     end
   end
-end}
+end
+
+-- Above the screen's row 284 the garden is empty sky. The rows below it are
+-- cut in two pictures that fit small textures: rows 284-539 (800x256), which
+-- the menu centres at (400, 412), and rows 540-599 (800x60), centred at
+-- (400, 570) and drawn right after.
+image{name = "backgrounds/main_menu_garden_02", w = 800, h = 600, crop = {0, 284, 800, 256}, draw = garden}
+image{name = "backgrounds/main_menu_garden_front", w = 800, h = 600, crop = {0, 540, 800, 60}, draw = garden}

@@ -2,7 +2,7 @@
 -- the garden over them, so the sky comes from the window behind the menu.
 -- The hiscores show the whole sky; the menu shows only its top 312 rows, the
 -- rows the garden does not cover whole (its lawn is opaque from row 312
--- down), in a picture that fits a texture half the size of the whole sky's.
+-- down), as two pictures that fit small textures: rows 0-255 and 256-311.
 local P = include("palette")
 
 local function sky(c)
@@ -14,4 +14,5 @@ local function sky(c)
 end
 
 image{name = "backgrounds/main_menu_sky", w = 800, h = 600, draw = sky}
-image{name = "backgrounds/main_menu_sky_top", w = 800, h = 600, crop = {0, 0, 800, 312}, draw = sky}
+image{name = "backgrounds/main_menu_sky_top", w = 800, h = 600, crop = {0, 0, 800, 256}, draw = sky}
+image{name = "backgrounds/main_menu_sky_low", w = 800, h = 600, crop = {0, 256, 800, 56}, draw = sky}

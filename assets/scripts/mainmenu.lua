@@ -39,6 +39,7 @@ MakeDialog {
   -- The sky behind the scene: the garden's picture leaves it open, and the
   -- clouds drift between the two.
   Bitmap {name = "sky", x = 0, y = 0, image = "backgrounds/main_menu_sky_top"},
+  Bitmap {name = "skylow", x = 0, y = 256, image = "backgrounds/main_menu_sky_low"},
   MainMenu {
     name = "mainmenu", x = 0, y = 0, w = 800, h = 600,
     Text {name = "welcome", label = "# ", x = 20, y = 8, w = 400, h = 40, ellipsis = true,

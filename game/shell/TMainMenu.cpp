@@ -46,6 +46,7 @@ TMainMenu::TMainMenu() {
     mClouds[1] = Quel::Sprite::CreateFromTexture("backgrounds/main_menu_cloud_02", 0);
     mClouds[2] = Quel::Sprite::CreateFromTexture("backgrounds/main_menu_cloud_03", 0);
     mGarden = Quel::Sprite::CreateFromTexture("backgrounds/main_menu_garden_02", 0);
+    mGardenFront = Quel::Sprite::CreateFromTexture("backgrounds/main_menu_garden_front", 0);
     mTitle = Quel::Sprite::CreateFromTexture("backgrounds/main_menu_verdalune", 0);
     mPetals = std::make_unique<TLuaParticleSystem>();
     if (!mPetals->Load("fx/petals.lua")) {
@@ -75,9 +76,9 @@ const char* TMainMenu::GetClassName() const { return "TMainMenu"; }
 bool TMainMenu::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 Quel::Sprite* TMainMenu::GetSprite(int drawIndex) const {
-    Quel::Sprite* const order[kSpriteCount] = {mClouds[0], mClouds[1],     mClouds[2],      mGarden,     mTree,
-                                               mTrunk,     mDaisyLeftBack, mDaisyRightBack, mFlowerLeft, mFlowerRight,
-                                               mTitle,     mDaisy,         mBlink};
+    Quel::Sprite* const order[kSpriteCount] = {mClouds[0],   mClouds[1], mClouds[2],     mGarden,         mGardenFront,
+                                               mTree,        mTrunk,     mDaisyLeftBack, mDaisyRightBack, mFlowerLeft,
+                                               mFlowerRight, mTitle,     mDaisy,         mBlink};
     return drawIndex >= 0 && drawIndex < kSpriteCount ? order[drawIndex] : nullptr;
 }
 
@@ -95,8 +96,8 @@ void TMainMenu::PostCreate(TWindowStyle* style) {
         {mDaisy, 433, 156},       {mBlink, 539, 185},           {mTree, 488, 0},
         {mTrunk, 772, 345.5f},    {mDaisyLeftBack, 0, 495},     {mDaisyRightBack, 718, 495},
         {mFlowerLeft, 0, 568},    {mFlowerRight, 694, 479},     {mClouds[0], 725.5f, 119.5f},
-        {mClouds[1], 374, 208},   {mClouds[2], 650.5f, 275.5f}, {mGarden, 400, 442},
-        {mTitle, 396.5f, 139.5f},
+        {mClouds[1], 374, 208},   {mClouds[2], 650.5f, 275.5f}, {mGarden, 400, 412},
+        {mGardenFront, 400, 570}, {mTitle, 396.5f, 139.5f},
     };
     for (const Placement& p : placements)
         if (p.sprite) p.sprite->SetPositionXY(p.x, p.y);

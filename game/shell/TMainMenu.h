@@ -53,7 +53,7 @@ public:
     // The scene's sprites in draw order, for tests: clouds 1-3, garden,
     // tree, daisy left back, daisy right back, flower left, flower right,
     // title, daisy, blink.
-    static constexpr int kSpriteCount = 13;
+    static constexpr int kSpriteCount = 14;
     Quel::Sprite* GetSprite(int drawIndex) const;
     bool IsLoading() const { return mLoading; }
 
@@ -67,7 +67,8 @@ private:
     Quel::AnimatedSprite* mDaisyRightBack = nullptr;
     Quel::AnimatedSprite* mDaisyLeftBack = nullptr;
     Quel::Sprite* mClouds[3] = {nullptr, nullptr, nullptr};
-    Quel::Sprite* mGarden = nullptr;
+    Quel::Sprite* mGarden = nullptr;       // the garden down to screen row 539
+    Quel::Sprite* mGardenFront = nullptr;  // its rows below
     Quel::Sprite* mTitle = nullptr;
     TFrameTimer mFrameTimer;
     // Blossom petals drifting down over the scene, and the engine time of

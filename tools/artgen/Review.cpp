@@ -226,12 +226,14 @@ bool WriteMenuPreview(const std::string& assetDir, const std::string& outPng, in
         Blit(cr, s, f, x, y, f.regx, f.regy);
     };
     // The sky the menu's window shows behind its scene.
-    texture("backgrounds/main_menu_sky_top", 400, 156);
+    texture("backgrounds/main_menu_sky_top", 400, 128);
+    texture("backgrounds/main_menu_sky_low", 400, 284);
     // The menu's own drawing order and positions.
     texture("backgrounds/main_menu_cloud_01", 725.5 - 0.1 * frame * 8, 119.5);
     texture("backgrounds/main_menu_cloud_02", 374 - 0.05 * frame * 8, 208);
     texture("backgrounds/main_menu_cloud_03", 650.5 - 0.025 * frame * 8, 275.5);
-    texture("backgrounds/main_menu_garden_02", 400, 442);
+    texture("backgrounds/main_menu_garden_02", 400, 412);
+    texture("backgrounds/main_menu_garden_front", 400, 570);
     anim("anim/main_menu_tree", 488, 0);
     texture("anim/main_menu_tree_trunk", 772, 345.5);
     anim("anim/main_menu_daisy_left_back", 0, 495);

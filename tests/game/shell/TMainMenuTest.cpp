@@ -44,12 +44,13 @@ protected:
 
 TEST_F(MainMenuTest, SceneSpritesStartInPlace) {
     menu->PostCreate(Style());
-    // Draw order: clouds 1-3, garden, tree (its crown, then its trunk),
+    // Draw order: clouds 1-3, garden (down to row 539, then the rows below),
+    // tree (its crown, then its trunk),
     // daisy left back, daisy right back, flower left, flower right, title,
     // daisy, blink.
     const float expected[TMainMenu::kSpriteCount][2] = {
-        {725.5f, 119.5f}, {374, 208}, {650.5f, 275.5f}, {400, 442},       {488, 0},   {772, 345.5f}, {0, 495},
-        {718, 495},       {0, 568},   {694, 479},       {396.5f, 139.5f}, {433, 156}, {539, 185},
+        {725.5f, 119.5f}, {374, 208}, {650.5f, 275.5f}, {400, 412}, {400, 570},       {488, 0},   {772, 345.5f},
+        {0, 495},         {718, 495}, {0, 568},         {694, 479}, {396.5f, 139.5f}, {433, 156}, {539, 185},
     };
     for (int i = 0; i < TMainMenu::kSpriteCount; ++i) {
         ASSERT_NE(menu->GetSprite(i), nullptr) << i;
