@@ -351,17 +351,24 @@ TEST_F(DxFixture, WindowedPrimaryShowsTheBackBufferInTheWindow) {
     EXPECT_TRUE(Near(frame[size_t(h - 1) * w + w - 1], 0xFF2040C0u));
 }
 
-TEST_F(DxFixture, FullScreenFlipSwapsFrontAndBack) {
-    ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    ASSERT_EQ(dd->SetDisplayMode(320, 240, 16, 0, 0), DD_OK);
+// The front surface of a new full-screen flip chain of 320 x 240 at the
+// given depth, or null.
+IDirectDrawSurface7* FullScreenChain(IDirectDraw7* dd, SDL_Window* window, DWORD bits) {
+    if (dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) != DD_OK ||
+        dd->SetDisplayMode(320, 240, bits, 0, 0) != DD_OK)
+        return nullptr;
     DDSURFACEDESC2 d{};
     d.dwSize = sizeof(d);
     d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
     d.dwBackBufferCount = 1;
     d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
     IDirectDrawSurface7* front = nullptr;
-    ASSERT_EQ(dd->CreateSurface(&d, &front, nullptr), DD_OK);
-    Keep(front);
+    return dd->CreateSurface(&d, &front, nullptr) == DD_OK ? front : nullptr;
+}
+
+TEST_F(DxFixture, FullScreenFlipSwapsFrontAndBack) {
+    IDirectDrawSurface7* front = Keep(FullScreenChain(dd, window, 16));
+    ASSERT_NE(front, nullptr);
     DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
     IDirectDrawSurface7* back = nullptr;
     ASSERT_EQ(front->GetAttachedSurface(&caps, &back), DD_OK);
@@ -386,15 +393,8 @@ TEST_F(DxFixture, ABoxCopiedOntoANewScreenMakesNoCpuCopyOfIt) {
     test::SetDisplayModes({{320, 240, 16}, {320, 240, 32}});
     for (const DWORD bits : {16u, 32u}) {
         SCOPED_TRACE(bits);
-        ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-        ASSERT_EQ(dd->SetDisplayMode(320, 240, bits, 0, 0), DD_OK);
-        DDSURFACEDESC2 d{};
-        d.dwSize = sizeof(d);
-        d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        d.dwBackBufferCount = 1;
-        d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
-        IDirectDrawSurface7* front = nullptr;
-        ASSERT_EQ(dd->CreateSurface(&d, &front, nullptr), DD_OK);
+        IDirectDrawSurface7* front = FullScreenChain(dd, window, bits);
+        ASSERT_NE(front, nullptr);
         // The next depth makes a chain of its own.
         struct Release {
             IDirectDrawSurface7* s;
