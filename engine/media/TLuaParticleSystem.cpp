@@ -160,14 +160,16 @@ bool TLuaParticleSystem::ToMemberHandle(lua_State* L, int index, uint32_t* handl
 }
 
 bool TLuaParticleSystem::RunInEnvironment(lua_State* L) {
-    lua_pushvalue(L, -1);
+    const int chunk = lua_gettop(L);
+    lua_pushvalue(L, chunk);
     lua_pushvalue(L, GetEnvironment());
-    lua_setfenv(L, -2);
+    lua_setfenv(L, chunk);
     const bool ran = mScript->RunFunction(0, 0) == 0;
-    // The chunk is kept for the next system: it must not keep this one's
-    // environment alive.
+    // What a failed run left goes; the chunk is kept for the next system,
+    // so it must not keep this one's environment alive.
+    lua_settop(L, chunk);
     lua_pushvalue(L, LUA_GLOBALSINDEX);
-    lua_setfenv(L, -2);
+    lua_setfenv(L, chunk);
     lua_pop(L, 1);
     return ran;
 }

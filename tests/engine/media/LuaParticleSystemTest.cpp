@@ -32,6 +32,7 @@ public:
         for (const char* name : {"tool_sparkle01.lua", "tool_sparkle02.lua"})
             testharness::WriteFile(root + "/assets/fx/" + name,
                                    testharness::ReadFile(testharness::DataDir() + "/../../assets/fx/" + name));
+        testharness::WriteFile(root + "/assets/fx/broken.lua", "broken = 1; SetNumParticles(2); error('broken glint')");
         std::filesystem::current_path(root);
         ClearFileAliases();
         InitFileSystem();
@@ -487,7 +488,7 @@ TEST_F(LuaParticleSystemTest, HostedEffectsKeepTheirGlobalsApart) {
     EXPECT_EQ(Number(second, "GetParticleCount() + RandomRange(3, 3)"), 5);
 }
 
-TEST_F(LuaParticleSystemTest, HostedEffectsReportFailuresAsInAStateOfTheirOwn) {
+TEST_F(LuaParticleSystemTest, HostedEffectsFailAsInAStateOfTheirOwn) {
     for (auto use : {TLuaParticleSystem::kOwnState, TLuaParticleSystem::kHostedState}) {
         SCOPED_TRACE(use);
         TLuaParticleSystem s(nullptr, use);
@@ -499,6 +500,17 @@ TEST_F(LuaParticleSystemTest, HostedEffectsReportFailuresAsInAStateOfTheirOwn) {
         EXPECT_TRUE(s.Load("x = = 1"));
         EXPECT_EQ(Number(s, "string.find(seen, 'when parsing', 1, true) and 1 or 0"), 1);
         EXPECT_FALSE(s.Load("fx/nothere.lua"));
+
+        // An effect file that fails half way is kept as far as it ran, and
+        // leaves the state's stack as it was.
+        GlintFolder folder;
+        lua_State* L = s.GetScript()->GetState();
+        const int top = lua_gettop(L);
+        EXPECT_TRUE(s.Load("fx/broken.lua"));
+        EXPECT_TRUE(LogHas("broken glint"));
+        EXPECT_EQ(lua_gettop(L), top);
+        EXPECT_EQ(Number(s, "broken"), 1);
+        EXPECT_EQ(s.GetCollection()->mCapacity, 2);
     }
 }
 
