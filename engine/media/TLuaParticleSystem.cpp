@@ -58,6 +58,11 @@ struct THostedState {
 };
 THostedState* gHosted = nullptr;
 
+bool SameCode(const TScriptCode& a, const TScriptCode& b) {
+    return &a == &b || (a.GetLength() == b.GetLength() &&
+                        std::memcmp(a.GetCode().CStr(), b.GetCode().CStr(), size_t(a.GetLength())) == 0);
+}
+
 THostedState& OpenHostedState() {
     if (!gHosted) {
         gHosted = new THostedState();
@@ -450,10 +455,10 @@ bool TLuaParticleSystem::Load(TString name) {
 
 bool TLuaParticleSystem::PushHostedEffect(const TString& name, const std::shared_ptr<TScriptCode>& code) {
     // An effect file's chunk is compiled once for all the systems that load
-    // it; a file whose code the cache renewed is compiled again.
+    // it; a file whose code changed is compiled again.
     lua_State* L = mScript->GetState();
     auto found = gHosted->mEffects.find(name);
-    if (found != gHosted->mEffects.end() && found->second.first != code) {
+    if (found != gHosted->mEffects.end() && !SameCode(*found->second.first, *code)) {
         luaL_unref(L, LUA_REGISTRYINDEX, found->second.second);
         gHosted->mEffects.erase(found);
         found = gHosted->mEffects.end();
