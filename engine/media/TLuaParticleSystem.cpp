@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <utility>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
@@ -42,18 +44,71 @@ int RandomRange(int lo, int hi) { return gRandom ? gRandom->Range(lo, hi) : lo; 
 
 float RandomFloat() { return gRandom ? float(double(gRandom->Next()) * 2.3283063671497593e-10) : 0.0f; }
 
-// The member handle boxed in the userdata at `index`, when it is one: a
-// boxed pointer whose metatable is the global ParticleMemberMT.
-bool ToMemberHandle(lua_State* L, int index, uint32_t* handle) {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return false;
-    lua_pushstring(L, "ParticleMemberMT");
-    lua_gettable(L, LUA_GLOBALSINDEX);
-    const bool member = lua_rawequal(L, -1, -2) != 0;
-    lua_pop(L, 2);
-    if (!member) return false;
-    // A boxed pointer reads back as the pointer itself: here, the handle.
-    *handle = uint32_t(reinterpret_cast<uintptr_t>(lua_unboxpointer(L, index)));
-    return true;
+// The state that hosts the systems made with kHostedState, with what they
+// all use compiled once: the base script, the renderer's init strings and the
+// operator wrappers (by text) and the effect files (by name). Every chunk is
+// a function kept in the registry that runs in the environment it is given.
+struct THostedState {
+    TScript* mScript = nullptr;
+    int mUsers = 0;
+    // The metatable of every environment: missing names read the globals.
+    int mEnvironmentMeta = LUA_NOREF;
+    std::map<std::string, int> mChunks;
+    std::map<TString, std::pair<std::shared_ptr<TScriptCode>, int>> mEffects;
+};
+THostedState* gHosted = nullptr;
+
+bool SameCode(const TScriptCode& a, const TScriptCode& b) {
+    return &a == &b || (a.GetLength() == b.GetLength() &&
+                        std::memcmp(a.GetCode().CStr(), b.GetCode().CStr(), size_t(a.GetLength())) == 0);
+}
+
+THostedState& OpenHostedState() {
+    if (!gHosted) {
+        gHosted = new THostedState();
+        gHosted->mScript = new TScript();
+        lua_State* L = gHosted->mScript->GetState();
+        // The host lives as long as the lying things it decorates and keeps
+        // the memory its garbage once took: it collects often.
+        lua_setgcpause(L, kOwnStateGcPause);
+        luaopen_math(L);
+        lua_settop(L, 0);
+        BindFunction(L, "RandomRange", &RandomRange);
+        BindFunction(L, "RandomFloat", &RandomFloat);
+        lua_newtable(L);
+        lua_pushstring(L, "__index");
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        lua_settable(L, -3);
+        gHosted->mEnvironmentMeta = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    ++gHosted->mUsers;
+    return *gHosted;
+}
+
+void CloseHostedState() {
+    if (--gHosted->mUsers > 0) return;
+    // Closing the state drops its registry, and with it every chunk.
+    delete gHosted->mScript;
+    delete gHosted;
+    gHosted = nullptr;
+}
+
+// The compiled chunk of `bytes` (text or a precompiled chunk) under a chunk
+// name, compiled at its first use; LUA_NOREF (reported) when it does not
+// compile.
+int HostedChunk(TScript* script, const char* bytes, size_t size, const char* chunkName) {
+    std::string key(bytes, size);
+    const auto found = gHosted->mChunks.find(key);
+    if (found != gHosted->mChunks.end()) return found->second;
+    lua_State* L = script->GetState();
+    if (luaL_loadbuffer(L, bytes, size, chunkName) != 0) {
+        script->Alert(LuaErrorText(L, -1));
+        lua_pop(L, 1);
+        return LUA_NOREF;
+    }
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    gHosted->mChunks.emplace(std::move(key), ref);
+    return ref;
 }
 
 // A field of the table at `index`, read without metamethods, left on top.
@@ -89,9 +144,45 @@ TRandom* TLuaParticleSystem::GetSharedRandom() { return gRandom; }
 
 int TLuaParticleSystem::GetLiveCount() { return gLiveSystems; }
 
+int TLuaParticleSystem::GetHostedCount() { return gHosted ? gHosted->mUsers : 0; }
+
+int TLuaParticleSystem::GetEnvironment() const { return mHosted ? lua_refindex(mEnvironmentRef) : LUA_GLOBALSINDEX; }
+
+void TLuaParticleSystem::PushGlobal(lua_State* L, const char* name) const {
+    lua_pushstring(L, name);
+    lua_gettable(L, GetEnvironment());
+}
+
+bool TLuaParticleSystem::ToMemberHandle(lua_State* L, int index, uint32_t* handle) const {
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return false;
+    PushGlobal(L, "ParticleMemberMT");
+    const bool member = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    if (!member) return false;
+    // A boxed pointer reads back as the pointer itself: here, the handle.
+    *handle = uint32_t(reinterpret_cast<uintptr_t>(lua_unboxpointer(L, index)));
+    return true;
+}
+
+bool TLuaParticleSystem::RunInEnvironment(lua_State* L) {
+    const int chunk = lua_gettop(L);
+    lua_pushvalue(L, chunk);
+    lua_pushvalue(L, GetEnvironment());
+    lua_setfenv(L, chunk);
+    const bool ran = mScript->RunFunction(0, 0) == 0;
+    // What a failed run left goes; the chunk is kept for the next system,
+    // so it must not keep this one's environment alive.
+    lua_settop(L, chunk);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_setfenv(L, chunk);
+    lua_pop(L, 1);
+    return ran;
+}
+
 // ------------------------------------------------------------ life
 
-TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer) : mRenderer(renderer) {
+TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer, TStateUse use)
+    : mRenderer(renderer), mHosted(use == kHostedState && !SharedStateMode()) {
     if (!mRenderer) {
         mRenderer = new T2dParticleRenderer();
         mOwnsRenderer = true;
@@ -126,6 +217,10 @@ TLuaParticleSystem::~TLuaParticleSystem() {
             // are bound to: they go to the system set up last of those left.
             gSharedUsers.back()->BindFunctions();
         }
+    } else if (mHosted) {
+        // The environment and all it holds go to the host's collector.
+        luaL_unref(mScript->GetState(), LUA_REGISTRYINDEX, mEnvironmentRef);
+        CloseHostedState();
     } else {
         delete mScript;
     }
@@ -150,7 +245,23 @@ void TLuaParticleSystem::InitScript() {
     FreeStorage();
 
     bool madeScript = false;
-    if (SharedStateMode() && gSharedScript) {
+    if (mHosted) {
+        // An environment of its own, set up as a new state would be.
+        mScript = OpenHostedState().mScript;
+        lua_State* L = mScript->GetState();
+        lua_newtable(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, gHosted->mEnvironmentMeta);
+        lua_setmetatable(L, -2);
+        // "_G" names the effect's globals, as in a state of its own.
+        lua_pushstring(L, "_G");
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -3);
+        lua_pushstring(L, "ParticleMemberMT");
+        lua_newtable(L);
+        lua_rawset(L, -3);
+        mEnvironmentRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        madeScript = true;
+    } else if (SharedStateMode() && gSharedScript) {
         mScript = gSharedScript;
         if (!mUsesSharedScript) gSharedUsers.push_back(this);
         mUsesSharedScript = true;
@@ -218,6 +329,13 @@ void TLuaParticleSystem::InitScript() {
         lua_State* L = mScript->GetState();
         if (!chunk.mBytes) {
             Log("ERROR: the built-in script particles.lua is not part of this program");
+        } else if (mHosted) {
+            const int ref =
+                HostedChunk(mScript, reinterpret_cast<const char*>(chunk.mBytes), chunk.mSize, "particles.lua");
+            if (ref != LUA_NOREF) {
+                lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+                RunInEnvironment(L);
+            }
         } else {
             const int top = lua_gettop(L);
             lua_dobuffer(L, reinterpret_cast<const char*>(chunk.mBytes), chunk.mSize, "particles.lua");
@@ -233,6 +351,15 @@ bool TLuaParticleSystem::RunInitString() {
     lua_State* L = mScript->GetState();
     const TString init = mRenderer->GetInitString();
     const int top = lua_gettop(L);
+    if (mHosted) {
+        const int ref =
+            HostedChunk(mScript, init.CStr(), size_t(init.Length()), "TLuaParticleSystem ParticleRenderer init string");
+        if (ref == LUA_NOREF) return false;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        const bool ran = RunInEnvironment(L);
+        lua_settop(L, top);
+        return ran;
+    }
     const int status =
         lua_dobuffer(L, init.CStr(), size_t(init.Length()), "TLuaParticleSystem ParticleRenderer init string");
     lua_settop(L, top);
@@ -241,26 +368,35 @@ bool TLuaParticleSystem::RunInitString() {
 
 void TLuaParticleSystem::BindFunctions() {
     lua_State* L = mScript->GetState();
-    BindRawMember(L, "SetRendererOption1", this, &TLuaParticleSystem::LuaSetRendererOption<1>);
-    BindRawMember(L, "SetRendererOption2", this, &TLuaParticleSystem::LuaSetRendererOption<2>);
-    BindRawMember(L, "SetRendererOption3", this, &TLuaParticleSystem::LuaSetRendererOption<3>);
-    BindRawMember(L, "SetRendererOption4", this, &TLuaParticleSystem::LuaSetRendererOption<4>);
-    BindMember(L, "SetNumParticles", this, &TLuaParticleSystem::SetNumParticles);
-    BindMember(L, "_SetTexture", this, &TLuaParticleSystem::SetTexture);
-    BindMember(L, "CreateParticles", this, &TLuaParticleSystem::CreateParticles);
-    BindRawMember(L, "Allocate", this, &TLuaParticleSystem::LuaAllocate);
-    BindRawMember(L, "CompileParam", this, &TLuaParticleSystem::LuaCompileParam);
-    BindRawMember(L, "GetParticleMemberParts", this, &TLuaParticleSystem::LuaGetParticleMemberParts);
-    BindMember(L, "GetParticleCount", this, &TLuaParticleSystem::GetParticleCount);
-    BindMember(L, "AccumulateInitStream", this, &TLuaParticleSystem::AccumulateInitStream);
-    BindMember(L, "AccumulateAnimStream", this, &TLuaParticleSystem::AccumulateAnimStream);
-    BindMember(L, "Done", this, &TLuaParticleSystem::Done);
+    const int env = GetEnvironment();
+    BindRawMember(L, "SetRendererOption1", this, &TLuaParticleSystem::LuaSetRendererOption<1>, env);
+    BindRawMember(L, "SetRendererOption2", this, &TLuaParticleSystem::LuaSetRendererOption<2>, env);
+    BindRawMember(L, "SetRendererOption3", this, &TLuaParticleSystem::LuaSetRendererOption<3>, env);
+    BindRawMember(L, "SetRendererOption4", this, &TLuaParticleSystem::LuaSetRendererOption<4>, env);
+    BindMember(L, "SetNumParticles", this, &TLuaParticleSystem::SetNumParticles, env);
+    BindMember(L, "_SetTexture", this, &TLuaParticleSystem::SetTexture, env);
+    BindMember(L, "CreateParticles", this, &TLuaParticleSystem::CreateParticles, env);
+    BindRawMember(L, "Allocate", this, &TLuaParticleSystem::LuaAllocate, env);
+    BindRawMember(L, "CompileParam", this, &TLuaParticleSystem::LuaCompileParam, env);
+    BindRawMember(L, "GetParticleMemberParts", this, &TLuaParticleSystem::LuaGetParticleMemberParts, env);
+    BindMember(L, "GetParticleCount", this, &TLuaParticleSystem::GetParticleCount, env);
+    BindMember(L, "AccumulateInitStream", this, &TLuaParticleSystem::AccumulateInitStream, env);
+    BindMember(L, "AccumulateAnimStream", this, &TLuaParticleSystem::AccumulateAnimStream, env);
+    BindMember(L, "Done", this, &TLuaParticleSystem::Done, env);
 }
 
 void TLuaParticleSystem::RegisterFunction(const char* name, TParticleFunctionFactory factory) {
     mFactories[name] = factory;
     // The names are the engine's own: a call only builds a node of the tree.
-    mScript->DoLuaString(TString::Format("function %s(...) return CreateValue('%s',arg); end", name, name));
+    const TString text = TString::Format("function %s(...) return CreateValue('%s',arg); end", name, name);
+    if (!mHosted) {
+        mScript->DoLuaString(text);
+        return;
+    }
+    const int ref = HostedChunk(mScript, text.CStr(), size_t(text.Length()), text.CStr());
+    if (ref == LUA_NOREF) return;
+    lua_rawgeti(mScript->GetState(), LUA_REGISTRYINDEX, ref);
+    RunInEnvironment(mScript->GetState());
 }
 
 std::shared_ptr<TParticleFunction> TLuaParticleSystem::CreateFunction(TString name) {
@@ -279,7 +415,7 @@ bool TLuaParticleSystem::Load(TString name) {
     // Shared state: the effect's top level compiles into this system.
     if (mUsesSharedScript) BindFunctions();
     if (name.Find(".lua") < 0) {
-        mScript->DoLuaString(name);
+        mScript->DoLuaString(name, -1, 0, mHosted ? GetEnvironment() : 0);
     } else {
         if (!FileExists(name.CStr())) return false;
         const int slash = name.FindChar('/', TString::kBackwards);
@@ -293,22 +429,49 @@ bool TLuaParticleSystem::Load(TString name) {
         mEffectCode = code;
         lua_State* L = mScript->GetState();
         const int top = lua_gettop(L);
-        if (luaL_loadbuffer(L, code->GetCode().CStr(), size_t(code->GetLength()), name.CStr()) != 0) {
-            mScript->Alert(LuaErrorText(L, -1));
-            lua_settop(L, top);
-            return false;
+        if (mHosted) {
+            if (!PushHostedEffect(name, code)) return false;
+            RunInEnvironment(L);
+        } else {
+            if (luaL_loadbuffer(L, code->GetCode().CStr(), size_t(code->GetLength()), name.CStr()) != 0) {
+                mScript->Alert(LuaErrorText(L, -1));
+                lua_settop(L, top);
+                return false;
+            }
+            mScript->RunFunction(0, 0);
         }
-        mScript->RunFunction(0, 0);
         lua_settop(L, top);
     }
     if (mUsesSharedScript) {
         mScript->DoLuaString(TString::Format("Update%d=Update", mSharedIndex));
-    } else {
+    } else if (!mHosted) {
         // What compiling the effect left is collected now: its updates make
         // no garbage, so the state would otherwise hold it for its life.
         lua_setgcthreshold(mScript->GetState(), 0);
     }
     mDone = false;
+    return true;
+}
+
+bool TLuaParticleSystem::PushHostedEffect(const TString& name, const std::shared_ptr<TScriptCode>& code) {
+    // An effect file's chunk is compiled once for all the systems that load
+    // it; a file whose code changed is compiled again.
+    lua_State* L = mScript->GetState();
+    auto found = gHosted->mEffects.find(name);
+    if (found != gHosted->mEffects.end() && !SameCode(*found->second.first, *code)) {
+        luaL_unref(L, LUA_REGISTRYINDEX, found->second.second);
+        gHosted->mEffects.erase(found);
+        found = gHosted->mEffects.end();
+    }
+    if (found == gHosted->mEffects.end()) {
+        if (luaL_loadbuffer(L, code->GetCode().CStr(), size_t(code->GetLength()), name.CStr()) != 0) {
+            mScript->Alert(LuaErrorText(L, -1));
+            lua_pop(L, 1);
+            return false;
+        }
+        found = gHosted->mEffects.emplace(name, std::make_pair(code, luaL_ref(L, LUA_REGISTRYINDEX))).first;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, found->second.second);
     return true;
 }
 
@@ -320,7 +483,7 @@ void TLuaParticleSystem::Update(int ms) {
         BindMember(L, "Done", this, &TLuaParticleSystem::Done);
         mScript->CallGlobal(TString::Format("Update%d", mSharedIndex).CStr(), seconds);
     } else {
-        mScript->CallGlobal("Update", seconds);
+        mScript->CallGlobal("Update", seconds, mHosted ? GetEnvironment() : 0);
     }
     Animate(ms);
 }
@@ -435,8 +598,7 @@ int TLuaParticleSystem::LuaAllocate(lua_State* L) {
 
     const uint32_t handle = uint32_t(base) | uint32_t(n) << 16;
     lua_pushboxedpointer(L, reinterpret_cast<void*>(uintptr_t(handle)));
-    lua_pushstring(L, "ParticleMemberMT");
-    lua_gettable(L, LUA_GLOBALSINDEX);
+    PushGlobal(L, "ParticleMemberMT");
     if (lua_istable(L, -1))
         lua_setmetatable(L, -2);
     else
@@ -536,8 +698,7 @@ bool TLuaParticleSystem::CompileValue(lua_State* L, int index, int* size) {
                 return false;
             }
             const size_t start = mPending.size();
-            lua_pushstring(L, "CompileParameters");
-            lua_gettable(L, LUA_GLOBALSINDEX);
+            PushGlobal(L, "CompileParameters");
             lua_pushvalue(L, operands);
             lua_call(L, 1, 1);
             std::shared_ptr<TParticleFunction> function = CreateFunction(name);

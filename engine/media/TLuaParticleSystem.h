@@ -10,6 +10,15 @@
 //
 // With the setting "lpsonescript" on, all systems share one Lua state; each
 // system's Update function lives on in it as "Update" plus the system's index.
+//
+// A system made with kHostedState runs in one Lua state that hosts every
+// system made so, its effect in an environment of its own: a table that holds
+// everything the effect and the base script set, and whose missing names are
+// read from the state's globals (the libraries, the random functions). What
+// one effect sets no other sees, and each effect behaves as in a state of its
+// own; the state, the compiled base script and each effect file's compiled
+// chunk are held once, so a copy of a small effect costs its environment,
+// closures and particles, not a state. The host closes with its last system.
 // Main thread only.
 #include <cstdint>
 #include <map>
@@ -35,8 +44,11 @@ public:
     static constexpr int kMaxRecordFloats = 255;
     static constexpr int kMaxParticles = 100000;
 
+    // Where a system's effect runs (see above); "lpsonescript" overrides both.
+    enum TStateUse { kOwnState, kHostedState };
+
     // Without a renderer the system makes (and owns) a T2dParticleRenderer.
-    explicit TLuaParticleSystem(TParticleRenderer* renderer = nullptr);
+    explicit TLuaParticleSystem(TParticleRenderer* renderer = nullptr, TStateUse use = kOwnState);
     virtual ~TLuaParticleSystem();
     TLuaParticleSystem(const TLuaParticleSystem&) = delete;
     TLuaParticleSystem& operator=(const TLuaParticleSystem&) = delete;
@@ -62,6 +74,12 @@ public:
     void Animate(int ms);
 
     TScript* GetScript() const { return mScript; }
+    // The index of the table the effect's globals live in: LUA_GLOBALSINDEX,
+    // or with kHostedState a pseudo-index of the system's environment (for
+    // TScript::DoLuaString's environment and lua_gettable).
+    int GetEnvironment() const;
+    // How many systems the hosted state runs (0 while it is closed).
+    static int GetHostedCount();
     TParticleRenderer* GetRenderer() const { return mRenderer; }
     TParticleCollection* GetCollection() const { return mCollection; }
     const TParticleProgram& GetInitProgram() const { return mInitProgram; }
@@ -90,6 +108,17 @@ private:
     void GrowStorage(int oldFloats);
     void FreeStorage();
     bool RunInitString();
+    // The effect's global `name` pushed on the stack.
+    void PushGlobal(lua_State* L, const char* name) const;
+    // The member handle boxed in the userdata at `index`, when it is one: a
+    // boxed pointer whose metatable is the effect's ParticleMemberMT.
+    bool ToMemberHandle(lua_State* L, int index, uint32_t* handle) const;
+    // The function on top runs in the effect's environment, errors going to
+    // "_ALERT"; it is popped. True when it ran.
+    bool RunInEnvironment(lua_State* L);
+    // Pushes the hosted state's compiled chunk of an effect file; false
+    // (reported) when it does not compile.
+    bool PushHostedEffect(const TString& name, const std::shared_ptr<TScriptCode>& code);
 
     // Raw script functions.
     template <int N>
@@ -103,6 +132,9 @@ private:
     TParticleCollection* mCollection = nullptr;
     TScript* mScript = nullptr;
     bool mUsesSharedScript = false;
+    bool mHosted = false;
+    // The registry reference of a hosted system's environment.
+    int mEnvironmentRef = -2;
     int mSharedIndex = 0;
     std::shared_ptr<TScriptCode> mEffectCode;
     TString mFolder;

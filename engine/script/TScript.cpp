@@ -241,15 +241,20 @@ int TScript::RunFunction(int nargs, int nresults) {
 
 void TScript::SetLuaPath() { SetLuaPathGlobal(mState, GetScriptSearchPath()); }
 
-void TScript::DoLuaString(TString text, int length, int nresults) {
+void TScript::DoLuaString(TString text, int length, int nresults, int environment) {
     lua_State* L = mState;
     SetLuaPath();
     int top = lua_gettop(L);
     if (length < 0 || length > text.Length()) length = text.Length();
+    if (environment == 0) environment = LUA_GLOBALSINDEX;
 
     const char* phase = "parsing";
     int status = luaL_loadbuffer(L, text.CStr(), size_t(length), text.CStr());
     if (status == 0) {
+        if (environment != LUA_GLOBALSINDEX) {
+            lua_pushvalue(L, environment);
+            lua_setfenv(L, -2);
+        }
         phase = "running";
         status = RunFunction(0, nresults != 0 ? nresults : 1);
     }
@@ -259,19 +264,20 @@ void TScript::DoLuaString(TString text, int length, int nresults) {
         if (nresults == 0 && lua_gettop(L) > top) lua_settop(L, top);
         return;
     }
-    ReportFailure(text, phase, top);
+    ReportFailure(text, phase, top, environment);
 }
 
-void TScript::CallGlobal(const char* name, double argument) {
+void TScript::CallGlobal(const char* name, double argument, int environment) {
     lua_State* L = mState;
     const int top = lua_gettop(L);
+    if (environment == 0) environment = LUA_GLOBALSINDEX;
     lua_pushstring(L, name);
-    lua_gettable(L, LUA_GLOBALSINDEX);
+    lua_gettable(L, environment);
     if (!lua_isfunction(L, -1) || !std::isfinite(argument)) {
         // What the text does then (a failure worded by the text, a number
         // written "nan" or "inf" read as a name) is left to the text.
         lua_settop(L, top);
-        DoLuaString(TString::Format("%s(%f);", name, argument));
+        DoLuaString(TString::Format("%s(%f);", name, argument), -1, 0, environment);
         return;
     }
     SetLuaPath();
@@ -281,16 +287,16 @@ void TScript::CallGlobal(const char* name, double argument) {
         if (lua_gettop(L) > top) lua_settop(L, top);
         return;
     }
-    ReportFailure(TString::Format("%s(%f);", name, argument), "running", top);
+    ReportFailure(TString::Format("%s(%f);", name, argument), "running", top, environment);
 }
 
-void TScript::ReportFailure(const TString& text, const char* phase, int top) {
+void TScript::ReportFailure(const TString& text, const char* phase, int top, int environment) {
     lua_State* L = mState;
     if (lua_gettop(L) > top && lua_isstring(L, -1)) {
         TString message = TString::Format("Lua Error: %s\n\twhen %s", LuaErrorText(L, -1).CStr(), phase);
         Log("DoLuaString %s %s", message.CStr(), text.CStr());
         lua_pushstring(L, "LuaErrorMessage");
-        lua_gettable(L, LUA_GLOBALSINDEX);
+        lua_gettable(L, environment == 0 ? LUA_GLOBALSINDEX : environment);
         if (!lua_isnil(L, -1)) {
             LuaPushTString(L, message);
             // The script's own handler may fail too: contain it here.

@@ -60,12 +60,16 @@ public:
     int RunFunction(int nargs, int nresults);
     // Compiles and runs text (length -1: all of it). With nresults 0 the
     // stack is left as it was; with n > 0 the n results stay on top.
-    void DoLuaString(TString text, int length = -1, int nresults = 0);
+    // `environment`, when not 0, is the index of a table (a pseudo-index or
+    // a positive one) the text runs in as its globals, as if that table
+    // were the state's globals; 0 runs it in the state's globals.
+    void DoLuaString(TString text, int length = -1, int nresults = 0, int environment = 0);
     // Calls the global function `name` with one number, as DoLuaString of
     // the text "name(argument);" would (the number written with six
     // decimals, a failure reported alike), without compiling that text: a
-    // call made every frame then leaves nothing for the collector.
-    void CallGlobal(const char* name, double argument);
+    // call made every frame then leaves nothing for the collector. The
+    // environment is DoLuaString's.
+    void CallGlobal(const char* name, double argument, int environment = 0);
     // Runs a script file through its cached compiled code; true when it ran.
     bool RunScript(TString fileName);
     // Hands a message to the global "_ALERT" as a value (never as code);
@@ -108,8 +112,9 @@ protected:
     void SetLuaPath();
     // The failure of a DoLuaString (or CallGlobal) of `text` in `phase`: the
     // error on top is logged and handed to the script's "LuaErrorMessage";
-    // the stack goes back to `top`.
-    void ReportFailure(const TString& text, const char* phase, int top);
+    // the stack goes back to `top`. The handler is read from `environment`
+    // (0: the globals).
+    void ReportFailure(const TString& text, const char* phase, int top, int environment = 0);
 
     lua_State* mState;
     TLuaThread* mThread = nullptr;

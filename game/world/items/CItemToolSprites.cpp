@@ -38,10 +38,12 @@ void CItemTool::DrawSparkles() {
     if (!sprite) return;
     // The effects are made when the tool is first drawn: they move on only
     // while drawn, and a garden of thousands of tools does not start with
-    // a particle system (a script state each) for every one out of view.
+    // a particle system for every one out of view. Every lying tool glints
+    // alike, so the effects share one hosted Lua state, each in a table of
+    // its own, rather than a state each.
     for (int i = 0; i < kSparkles; ++i) {
         if (sparkles[i]) continue;
-        sparkles[i] = new TLuaParticleSystem(nullptr);
+        sparkles[i] = new TLuaParticleSystem(nullptr, TLuaParticleSystem::kHostedState);
         sparkles[i]->Load(kSparkleScripts[i]);
     }
     const TVec2 screen = CCamera::WorldToScreen(sprite->GetPosition());

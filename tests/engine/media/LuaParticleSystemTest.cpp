@@ -5,18 +5,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatformUtils.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TLuaParticleSystem.h"
 #include "engine/media/TParticleCollection.h"
+#include "engine/media/TParticleRenderer.h"
 #include "engine/script/TScript.h"
 #include "engine/script/lua/lua.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
+
+// The game's tool glints under assets/fx of a folder that is the working
+// directory while it lives, so effects load by file name as in the game.
+class GlintFolder {
+public:
+    GlintFolder() : mOldCwd(std::filesystem::current_path()) {
+        const std::string root = testharness::TestDir() + "/game";
+        for (const char* name : {"tool_sparkle01.lua", "tool_sparkle02.lua"})
+            testharness::WriteFile(root + "/assets/fx/" + name,
+                                   testharness::ReadFile(testharness::DataDir() + "/../../assets/fx/" + name));
+        testharness::WriteFile(root + "/assets/fx/broken.lua", "broken = 1; SetNumParticles(2); error('broken glint')");
+        std::filesystem::current_path(root);
+        ClearFileAliases();
+        InitFileSystem();
+    }
+    ~GlintFolder() {
+        ClearFileAliases();
+        std::filesystem::current_path(mOldCwd);
+    }
+    GlintFolder(const GlintFolder&) = delete;
+    GlintFolder& operator=(const GlintFolder&) = delete;
+
+private:
+    std::filesystem::path mOldCwd;
+};
 
 class LuaParticleSystemTest : public ::testing::Test {
 protected:
@@ -30,10 +60,10 @@ protected:
     // Runs Lua text in the system's state and returns the global "result"
     // as a number.
     static double Number(TLuaParticleSystem& s, const std::string& expression) {
-        s.GetScript()->DoLuaString(("result = " + expression).c_str());
+        s.GetScript()->DoLuaString(("result = " + expression).c_str(), -1, 0, s.GetEnvironment());
         lua_State* L = s.GetScript()->GetState();
         lua_pushstring(L, "result");
-        lua_gettable(L, LUA_GLOBALSINDEX);
+        lua_gettable(L, s.GetEnvironment());
         const double n = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : std::nan("");
         lua_pop(L, 1);
         return n;
@@ -56,6 +86,22 @@ protected:
         for (const TParticleStep& step : program)
             names.push_back(std::string(step.mFunction->GetClassName()) + "/" + std::to_string(step.mOperandCount));
         return names;
+    }
+
+    // The state's Lua memory in kilobytes after a full collection.
+    static int CollectedKilobytes(lua_State* L) {
+        lua_setgcthreshold(L, 0);
+        return lua_getgccount(L);
+    }
+
+    // Everything a system draws from: its blend mode, record size, and every
+    // float of its live particles, newest first.
+    static std::vector<float> Picture(TLuaParticleSystem& s) {
+        std::vector<float> floats = {float(static_cast<T2dParticleRenderer*>(s.GetRenderer())->GetBlendMode()),
+                                     float(s.GetRecordFloats()), float(s.GetParticleCount())};
+        for (const float* record : s.GetCollection()->mLive)
+            floats.insert(floats.end(), record, record + s.GetRecordFloats());
+        return floats;
     }
 
     static const float* Record(TLuaParticleSystem& s, int k) {
@@ -382,6 +428,124 @@ TEST_F(LuaParticleSystemTest, SharedStateKeepsEachEffectsUpdate) {
     second.Update(10);
     EXPECT_EQ(second.GetParticleCount(), 4);
     EXPECT_EQ(Number(second, "GetParticleCount()"), 4) << "functions now act on the system left";
+}
+
+TEST_F(LuaParticleSystemTest, HostedEffectsMakeTheParticlesOfStatesOfTheirOwn) {
+    // Two copies of one effect and one of another, updated in turn from the
+    // same seed: hosted or each in a state of its own, they draw alike.
+    GlintFolder folder;
+    auto run = [](TLuaParticleSystem::TStateUse use) {
+        std::vector<std::unique_ptr<TLuaParticleSystem>> systems;
+        for (const char* name : {"fx/tool_sparkle01.lua", "fx/tool_sparkle01.lua", "fx/tool_sparkle02.lua"}) {
+            systems.push_back(std::make_unique<TLuaParticleSystem>(nullptr, use));
+            EXPECT_TRUE(systems.back()->Load(name));
+        }
+        TLuaParticleSystem::GetSharedRandom()->Seed(61);
+        std::vector<std::vector<float>> pictures;
+        for (int frame = 0; frame < 400; ++frame) {
+            for (auto& s : systems) s->Update(5);
+            if (frame % 50 == 49)
+                for (auto& s : systems) pictures.push_back(Picture(*s));
+        }
+        const bool oneState = systems[0]->GetScript() == systems[2]->GetScript();
+        EXPECT_EQ(oneState, use == TLuaParticleSystem::kHostedState);
+        return pictures;
+    };
+    const std::vector<std::vector<float>> own = run(TLuaParticleSystem::kOwnState);
+    const std::vector<std::vector<float>> hosted = run(TLuaParticleSystem::kHostedState);
+    ASSERT_EQ(hosted.size(), own.size());
+    for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(hosted[i], own[i]) << "picture " << i;
+    EXPECT_GT(own.back()[2] + own[own.size() - 2][2], 0.0f) << "the effects made particles";
+    EXPECT_EQ(TLuaParticleSystem::GetHostedCount(), 0) << "the host closed with its last system";
+}
+
+TEST_F(LuaParticleSystemTest, HostedEffectsKeepTheirGlobalsApart) {
+    auto first = std::make_unique<TLuaParticleSystem>(nullptr, TLuaParticleSystem::kHostedState);
+    TLuaParticleSystem second(nullptr, TLuaParticleSystem::kHostedState);
+    ASSERT_EQ(first->GetScript(), second.GetScript());
+    ASSERT_TRUE(first->Load("RequireVelocity(); x = 1; SetNumParticles(4); function Update(t) CreateParticles(1) end"));
+    ASSERT_TRUE(second.Load("RequireVelocity(); SetNumParticles(4)"));
+    EXPECT_EQ(first->GetRecordFloats(), 12);
+    EXPECT_EQ(second.GetRecordFloats(), 12) << "the second effect gets a velocity of its own";
+    EXPECT_EQ(Number(*first, "x"), 1);
+    EXPECT_EQ(Number(second, "x == nil and _G.x == nil and 1 or 0"), 1);
+    EXPECT_EQ(Number(*first, "_G.x"), 1) << "_G names the effect's own globals";
+    lua_State* L = second.GetScript()->GetState();
+    lua_pushstring(L, "x");
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    EXPECT_TRUE(lua_isnil(L, -1)) << "nothing lands in the host's globals";
+    lua_pop(L, 1);
+
+    first->Update(10);
+    second.Update(10);
+    EXPECT_EQ(first->GetParticleCount(), 1);
+    EXPECT_EQ(second.GetParticleCount(), 0) << "the base script's Update, not the other effect's";
+    first.reset();
+    second.Update(10);
+    EXPECT_TRUE(second.Load("function Update(t) CreateParticles(2) end"));
+    second.Update(10);
+    EXPECT_EQ(second.GetParticleCount(), 2);
+    EXPECT_EQ(Number(second, "GetParticleCount() + RandomRange(3, 3)"), 5);
+}
+
+TEST_F(LuaParticleSystemTest, HostedEffectsFailAsInAStateOfTheirOwn) {
+    for (auto use : {TLuaParticleSystem::kOwnState, TLuaParticleSystem::kHostedState}) {
+        SCOPED_TRACE(use);
+        TLuaParticleSystem s(nullptr, use);
+        ASSERT_TRUE(
+            s.Load("function LuaErrorMessage(m) seen = m end; function Update(t) error('no glint at ' .. t) end"));
+        s.Update(10);
+        EXPECT_TRUE(LogHas("no glint at 0.01"));
+        // The effect's own handler hears of text that does not compile.
+        EXPECT_TRUE(s.Load("x = = 1"));
+        EXPECT_EQ(Number(s, "string.find(seen, 'when parsing', 1, true) and 1 or 0"), 1);
+        EXPECT_FALSE(s.Load("fx/nothere.lua"));
+
+        // An effect file that fails half way is kept as far as it ran, and
+        // leaves the state's stack as it was.
+        GlintFolder folder;
+        lua_State* L = s.GetScript()->GetState();
+        const int top = lua_gettop(L);
+        EXPECT_TRUE(s.Load("fx/broken.lua"));
+        EXPECT_TRUE(LogHas("broken glint"));
+        EXPECT_EQ(lua_gettop(L), top);
+        EXPECT_EQ(Number(s, "broken"), 1);
+        EXPECT_EQ(s.GetCollection()->mCapacity, 2);
+    }
+}
+
+TEST_F(LuaParticleSystemTest, AHostedEffectCostsAFractionOfAStateOfItsOwn) {
+    GlintFolder folder;
+    const char* const glint = "fx/tool_sparkle01.lua";
+    TLuaParticleSystem own;
+    ASSERT_TRUE(own.Load(glint));
+    const int ownKilobytes = CollectedKilobytes(own.GetScript()->GetState());
+
+    constexpr int kCopies = 20;
+    TLuaParticleSystem first(nullptr, TLuaParticleSystem::kHostedState);
+    ASSERT_TRUE(first.Load(glint));
+    lua_State* L = first.GetScript()->GetState();
+    const int one = CollectedKilobytes(L);
+    std::vector<std::unique_ptr<TLuaParticleSystem>> copies;
+    for (int i = 0; i < kCopies; ++i) {
+        copies.push_back(std::make_unique<TLuaParticleSystem>(nullptr, TLuaParticleSystem::kHostedState));
+        ASSERT_TRUE(copies.back()->Load(glint));
+    }
+    const int loaded = CollectedKilobytes(L);
+    const double perCopy = double(loaded - one) / kCopies;
+    EXPECT_LT(perCopy * 4, ownKilobytes) << perCopy << " KB a copy against " << ownKilobytes << " KB a state";
+
+    // Updates make no garbage that outgrows what was loaded.
+    int most = lua_getgccount(L);
+    for (int frame = 0; frame < 1000; ++frame) {
+        for (auto& s : copies) s->Update(5);
+        most = std::max(most, lua_getgccount(L));
+    }
+    EXPECT_LE(most, loaded + loaded / 4 + 1);
+
+    // A system gone leaves nothing behind in the host.
+    copies.clear();
+    EXPECT_LE(CollectedKilobytes(L), one + 1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // quantities; the quantity step; occupancy over roads and holes; sprites.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/media/TLuaParticleSystem.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/values/CToolValues.h"
@@ -167,6 +170,25 @@ TEST_F(ToolsTest, SpritesAtTheCellCentreAndGoodsWithoutGlow) {
     shovel->CreateSprites(Cell(30, 30));
     EXPECT_EQ(shovel->sprite, first);
     EXPECT_EQ(shovel->sprite->GetPosition(), TVec2(610, 610));
+}
+
+TEST_F(ToolsTest, LyingToolsGlintInOneHostedState) {
+    // Every lying tool glints alike: its three effects live in one hosted
+    // Lua state, each in a table of its own, not in a state each.
+    const int before = TLuaParticleSystem::GetHostedCount();
+    auto* shovel = Place(new CItemTool(11, 0), 7, 3);
+    auto* can = Place(new CItemTool(19, 0), 9, 3);
+    shovel->DrawSparkles();
+    can->DrawSparkles();
+    EXPECT_EQ(TLuaParticleSystem::GetHostedCount(), before + 2 * CItemTool::kSparkles);
+    std::set<int> environments;
+    for (CItemTool* tool : {shovel, can})
+        for (TLuaParticleSystem* effect : tool->sparkles) {
+            ASSERT_NE(effect, nullptr);
+            EXPECT_EQ(effect->GetScript(), shovel->sparkles[0]->GetScript());
+            environments.insert(effect->GetEnvironment());
+        }
+    EXPECT_EQ(environments.size(), size_t(2 * CItemTool::kSparkles));
 }
 
 }  // namespace
