@@ -16,6 +16,10 @@ void RegisterMediaBuiltinChunks();
 
 namespace {
 
+// The collector's pause for a sprite's state, in percent of what a
+// collection leaves (the runtime's default is 100).
+constexpr int kSpriteStateGcPause = 20;
+
 void AnimatedSpriteClassTag() {}
 
 using media::Tasks;
@@ -227,6 +231,12 @@ void TAnimatedSprite::InitScript() {
     mState.mainScript->SetClock(mState.clock);
     AddTask(mState.mainScript.get());
     lua_State* L = mState.mainScript->GetState();
+    // A sprite's state is small, lives as long as its sprite and keeps the
+    // memory its garbage once took (a state's blocks go back only when it
+    // closes), and the animation loops make a little garbage every pass:
+    // the collector runs once the garbage reaches a fifth of what the last
+    // collection kept, instead of the runtime's default of as much again.
+    lua_setgcpause(L, kSpriteStateGcPause);
     RegisterMediaBuiltinChunks();
     RunBuiltinChunk(L, "ganimationscript");
     BindMember(L, "SetCurrentFrame", this, &TAnimatedSprite::SetCurrentFrame);
@@ -246,6 +256,10 @@ void TAnimatedSprite::InitScript() {
         SetScriptSearchPath("?;?.lua;scripts/?;scripts/?.lua;" + dir + "?;" + dir + "?.lua");
         mState.mainScript->DoLuaString(mState.animation->GetScript());
     }
+    // Opening a state allows it four times its opened size before the
+    // first collection; one collection now sets the limit from what the
+    // loaded animation keeps.
+    lua_setgcthreshold(L, 0);
 }
 
 void TAnimatedSprite::Play(TString function) {

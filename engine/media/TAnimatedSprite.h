@@ -58,6 +58,8 @@ public:
     // The animation's frame count; 1 without an animation.
     int GetFrameCount() const;
     const std::shared_ptr<TAnimatedTexture>& GetAnimation() const { return mState.animation; }
+    // The state the animation's script runs in; null until the first Play.
+    const TScript* GetMainScript() const { return mState.mainScript.get(); }
     // The animation frames and scripts refer to becomes the named one; the
     // drawn image stays. True when it loaded.
     bool Load(TString name, TString image, TString mask);

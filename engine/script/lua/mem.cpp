@@ -27,13 +27,14 @@ inline int smallclass(size_t size) { return int((size - 1) / kSmallBlockGrain); 
 inline size_t classbytes(int c) { return size_t(c + 1) * kSmallBlockGrain; }
 
 // Small blocks are carved from slabs the state takes from the allocator, each slab about a
-// quarter of what the state already uses, from 16 KB up to 2 MB: a small state stays small (a
+// quarter of what the state already uses, from 4 KB up to 2 MB: a small state stays small (a
 // state holds at most about a quarter more than it ever used, where slabs that doubled could
-// leave it holding twice that), and a large heap of small objects comes in huge pages (the
-// default allocator maps blocks of 2 MB and more that way) rather than one malloc chunk and one
-// 4 KB page fault at a time. The slabs go back to the allocator when the state closes, all at
-// once.
-constexpr size_t kFirstSlab = size_t(16) << 10, kLargestSlab = size_t(2) << 20;
+// leave it holding twice that; a sprite's or an effect's state keeps some 40 KB, so the unused
+// end of its newest slab is kept page-sized), and a large heap of small objects comes in huge
+// pages (the default allocator maps blocks of 2 MB and more that way) rather than one malloc
+// chunk and one 4 KB page fault at a time. The slabs go back to the allocator when the state
+// closes, all at once.
+constexpr size_t kFirstSlab = size_t(4) << 10, kLargestSlab = size_t(2) << 20;
 
 size_t nextslab(const global_State* g) {
   const size_t quarter = (g->nblocks / 4 + kFirstSlab - 1) / kFirstSlab * kFirstSlab;

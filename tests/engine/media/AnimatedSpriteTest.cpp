@@ -1,5 +1,6 @@
 // Animated sprites: animation functions run as coroutines on the platform's
 // task list, timed by a clock the test moves.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/foundation/TPlatform.h"
 #include "engine/media/TAnimatedSprite.h"
 #include "engine/media/TAnimatedTexture.h"
+#include "engine/script/TScript.h"
 #include "tests/engine/media/ImageFixture.h"
 
 using mediatest::ImageFixture;
@@ -187,6 +189,25 @@ TEST_F(AnimatedSpriteTest, SpritesSharingAnAnimationDrawTheirOwnFrames) {
     EXPECT_EQ(left->GetBounds(TDrawSpec(), 0), TRect(44, 44, 76, 76));
     left->GetSpec().flags = kDrawFlipX;
     EXPECT_EQ(left->GetBounds(TDrawSpec(), 0), TRect(44, 44, 76, 76));
+}
+
+TEST_F(AnimatedSpriteTest, AStateStaysNearWhatItsAnimationKeeps) {
+    // A sprite lives as long as what it shows (a plant, a lying tool) and
+    // its state keeps the memory its garbage once took, while each pass of
+    // an animation loop leaves a table behind: the garbage is collected
+    // well before the state grows a quarter past what it keeps.
+    auto sprite = Sprite(Animation(4, "function Sway() while 1 do frames{1, 2, 3, 4} end end"));
+    sprite->Play("Sway");
+    At(0);
+    lua_State* L = const_cast<TScript*>(sprite->GetMainScript())->GetState();
+    const int loaded = lua_getgccount(L);
+    int most = loaded;
+    for (uint32_t t = 60; t <= 60 * 3000; t += 60) {
+        At(t);
+        most = std::max(most, lua_getgccount(L));
+    }
+    EXPECT_TRUE(sprite->IsPlaying(0));
+    EXPECT_LE(most, loaded + loaded / 4 + 1) << "loaded at " << loaded << " KB";
 }
 
 }  // namespace
