@@ -34,8 +34,10 @@ bool SaveExists() {
     return garden && garden->saveExists;
 }
 
+// The HUD's effects live as long as the garden: they share one hosted Lua
+// state, each in a table of its own, rather than a state each.
 TLuaParticleSystem* LoadEffect(const char* name) {
-    auto* effect = new TLuaParticleSystem();
+    auto* effect = new TLuaParticleSystem(nullptr, TLuaParticleSystem::kHostedState);
     effect->Load(name);
     return effect;
 }

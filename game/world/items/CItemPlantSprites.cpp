@@ -129,7 +129,9 @@ void CItemPlant::SwitchToOwnAsset(int32_t row, int32_t column) {
 }
 
 void CItemPlant::StartLeafEffect() {
-    if (!leafEffect) leafEffect = new TLuaParticleSystem(nullptr);
+    // A garden has a leaf effect for every growing plant: they share one
+    // hosted Lua state, each in a table of its own, rather than a state each.
+    if (!leafEffect) leafEffect = new TLuaParticleSystem(nullptr, TLuaParticleSystem::kHostedState);
     const TString script = LeafScript(stage);
     if (script.Length() > 0) leafEffect->Load(script);
 }

@@ -38,8 +38,9 @@ CLakeManager::CLakeManager() {
         overlays[i] = Quel::AnimatedSprite::Create(kOverlayAssets[i], 0);
         overlays[i]->SetPosition(kOverlayPosition);
     }
+    // The sparkles run the same effect: one hosted Lua state holds them all.
     for (int32_t i = 0; i < kSparkles; ++i) {
-        sparkles[i].effect = new TLuaParticleSystem(nullptr);
+        sparkles[i].effect = new TLuaParticleSystem(nullptr, TLuaParticleSystem::kHostedState);
         sparkles[i].position = kSparklePositions[i];
     }
 }

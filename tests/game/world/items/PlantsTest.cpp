@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/media/TLuaParticleSystem.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/InstallWorld.h"
 #include "game/world/grid/CGameLogic.h"
@@ -165,7 +166,9 @@ TEST_F(Plants, TreeStagesAndTheExtraStage) {
         GrowTo(tree, 30, 30, stage);
         EXPECT_EQ(tree->sprite->GetAnimation(), TString(looks[stage - 1]));
     }
-    EXPECT_NE(tree->leafEffect, nullptr);
+    ASSERT_NE(tree->leafEffect, nullptr);
+    EXPECT_NE(tree->leafEffect->GetEnvironment(), LUA_GLOBALSINDEX)
+        << "every growing plant's leaves in one hosted state, not a state each";
     EXPECT_EQ(Cell(30, 30)->item1, tree) << "trees never move";
     tree->extraStage = true;
     GrowTo(tree, 30, 30, 6);
