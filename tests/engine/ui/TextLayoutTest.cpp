@@ -142,10 +142,13 @@ TEST_F(TextLayout, BreakingAtABlankKeepsTheStyleTheTextHadThere) {
 
 TEST_F(TextLayout, LegacyLineWrapKeepsTheOverflowingCharacter) {
     // The setting stays on for the rest of the process: check it in a child.
+    // The child ends without exit handlers: forked from a process whose
+    // earlier tests drew through GL, it holds the driver's blocks without
+    // the threads that own them, which the leak checker would report.
     EXPECT_EXIT(
         {
             SetSetting(Setting("legacylinewrap"), "1");
-            std::exit(Lines(Make("abcdefgh", 52)) == Strings{"abcdef", "gh"} ? 0 : 1);
+            std::_Exit(Lines(Make("abcdefgh", 52)) == Strings{"abcdef", "gh"} ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
