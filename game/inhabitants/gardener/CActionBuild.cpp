@@ -244,9 +244,24 @@ void CActionBuild::BuildRoadOrTree(CPlayer* player) {
     }
 }
 
+void CActionBuild::GiveUpFilling(CMapCell* cell) {
+    CPlayerActionManager* queue = Queue();
+    const CActionRecord* record = Record();
+    if (!record || (record->code != kActionPlant && record->code != kActionSow)) return;
+    // The hole is still there: what the order planned for it (the plant or
+    // road on its cells, a tree's keep-clear cross) is given back, so that
+    // the hole takes the next order and no cross keeps other trees away.
+    const CItem* top = TopItem(cell);
+    if (top && top->classCode == CItem::kHole) queue->UndoCurrentAction(Grid());
+    // The gardener keeps what he carries, in plain sight; the player hears
+    // why nothing was planted.
+    Warn("NoAction");
+}
+
 bool CActionBuild::Execute(CGardenerBase* gardener, CMapCell* cell) {
     CPlayer* player = AsPlayer(gardener);
     if (!player || IsTargetInvalid(player, cell)) {
+        GiveUpFilling(cell);
         FinishTask(player);
         return true;
     }

@@ -125,8 +125,10 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
             DiscardCarried(player);
         } else {
             if (!PutToolInCell(carried, cell)) {
-                // Nothing lying there is displaced: the tool stays in hand.
+                // Nothing lying there is displaced: the tool stays in hand,
+                // and the player hears why.
                 Log("Dropping: cell (%d, %d) cannot take the tool", cell->column, cell->row);
+                Warn("PlaceGround");
                 dropping = false;
                 FinishTask(player);
                 return true;

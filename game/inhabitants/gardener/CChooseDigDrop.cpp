@@ -9,6 +9,7 @@
 #include "game/world/links/CPointerLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
+#include "game/world/tutorial/TutorialGates.h"
 
 using namespace gardener;
 
@@ -80,27 +81,26 @@ bool CChooseDigDrop::Drop() {
     if (!open) return false;
     CPlayerActionManager* queue = Queue();
     CGameWindowState* garden = CGameWindowState::Instance();
-    // The shovel goes into the cell the gardener stands in: that cell must
-    // take it.
-    const CMapCell* cell = GardenerCell(AsPlayer(queue->gardener));
     bool allowed = false;
-    if (cell && (!garden || !garden->tutorial.on || garden->GetTutorialStep() == "HowToPlay")) {
-        const CItem* top = cell->GetItem(0);
-        allowed = !cell->item2 && (!top || (top->classCode == CItem::kHole && top->category != kDugUpHole) ||
-                                   top->id == kRoad || top->id == kHighGrass);
+    if (garden && garden->tutorial.on) {
+        // The tutorial's gate decides alone (open in its last step, warned
+        // in the others).
+        allowed = tutorial::GateDropChoice(*garden);
+    } else {
+        // The shovel goes into the cell the gardener stands in: that cell
+        // must take it.
+        const CMapCell* cell = GardenerCell(AsPlayer(queue->gardener));
+        const CItem* top = cell ? cell->GetItem(0) : nullptr;
+        allowed = cell && !cell->item2 &&
+                  (!top || (top->classCode == CItem::kHole && top->category != kDugUpHole) || top->id == kRoad ||
+                   top->id == kHighGrass);
+        // Outside the tutorial the refusal names the cell, not the tutorial.
+        if (!allowed) Warn("PlaceGround");
     }
-    CPointerLink* pointer = CPointerLink::Get();
-    if (!allowed) {
-        CMessageLink* messages = CMessageLink::Get();
-        if (messages && !messages->IsWarningShown()) {
-            messages->SetWarningShown(true);
-            messages->SetWarningKey("NoActionYet");
-        }
-        return false;
-    }
+    if (!allowed) return false;
     Close();
     queue->ChangeState(CActionDrop::Instance());
-    if (pointer) pointer->CloseDigDropChoice();
+    if (CPointerLink* pointer = CPointerLink::Get()) pointer->CloseDigDropChoice();
     LeaveToWait();
     return true;
 }

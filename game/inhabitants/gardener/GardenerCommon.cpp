@@ -9,6 +9,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -71,7 +72,9 @@ CItem* TopItem(const CMapCell* cell) { return cell ? cell->GetItem(0) : nullptr;
 bool CellTakesTool(const CMapCell* cell) {
     if (!cell || cell->item2) return false;
     const CItem* ground = cell->item1;
-    return !ground || ground->classCode == CItem::kHole || ground->id == kRoad || ground->id == kHighGrass;
+    // A closing hole takes what lies on it with it when it goes.
+    return !ground || (ground->classCode == CItem::kHole && !ground->closing) || ground->id == kRoad ||
+           ground->id == kHighGrass;
 }
 
 bool PutToolInCell(CItem* tool, CMapCell* cell) {
@@ -101,6 +104,13 @@ void ForgetEverywhere(CItem* item) {
         garden->grid.RemoveBonusTree(item);
         garden->grid.RemoveExtraStageTree(item);
     }
+}
+
+void Warn(const char* key) {
+    CMessageLink* messages = CMessageLink::Get();
+    if (!messages || messages->IsWarningShown()) return;
+    messages->SetWarningShown(true);
+    messages->SetWarningKey(key);
 }
 
 }  // namespace gardener

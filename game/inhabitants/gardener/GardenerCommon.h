@@ -83,11 +83,13 @@ CItem* TopItem(const CMapCell* cell);
 // the cell's layer-1 item is a hole, a road or high grass, else layer 0;
 // its sprites on the cell; listed with the ground tools. False, with
 // nothing changed, when the cell has no room for it (its top layer is taken,
-// or its ground item is something a tool cannot lie on).
+// or its ground item is something a tool cannot lie on, or a closing hole).
 bool PutToolInCell(CItem* tool, CMapCell* cell);
 // Whether a tool can be put into the cell without displacing anything.
 bool CellTakesTool(const CMapCell* cell);
 // The HUD and the garden forget an item that leaves the garden.
 void ForgetEverywhere(CItem* item);
+// Shows the warning key unless a warning is showing.
+void Warn(const char* key);
 
 }  // namespace gardener

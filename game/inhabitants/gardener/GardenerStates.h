@@ -88,6 +88,8 @@ public:
     // answers whether it did.
     bool Dig();
     bool Destroy() { return Dig(); }
+    // The drop: in the tutorial its gate alone decides; outside it, the
+    // gardener's cell must take the shovel. A refusal is warned.
     bool Drop();
     bool Cancel();
 
@@ -111,6 +113,10 @@ public:
     void Exit(CGardenerBase* gardener) override;
     void ReleaseInstance() override;
     bool IsTargetInvalid(CPlayer* player, CMapCell* cell) const;
+    // A planting, sowing or building order that cannot be done on arrival:
+    // its planned cells are given back while the hole is there, and the
+    // player is told.
+    void GiveUpFilling(CMapCell* cell);
     void RemoveTarget(CMapCell* cell);
     void ClearTargets() { pendingTargets.clear(); }
 

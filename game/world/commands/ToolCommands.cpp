@@ -170,11 +170,32 @@ bool NeedsDugBed(const CToolChoice& choice) {
     return what.classCode == 0;
 }
 
-void WarnDigFirst() {
+// Shows the warning unless one is showing.
+void Warn(const char* key) {
     CMessageLink* messages = CMessageLink::Get();
     if (!messages || messages->IsWarningShown()) return;
     messages->SetWarningShown(true);
-    messages->SetWarningKey("DigFirst");
+    messages->SetWarningKey(key);
+}
+
+// Seeds, a sprout or bricks clicked on a hole whose cells leave no room for
+// what they would make there (a tree's keep-clear cross reaching another
+// tree's, a building beside it, the garden's edge; a tile not wholly dug):
+// the order cannot be done. Walking the gardener there would leave him
+// standing with it in his hands, unexplained.
+bool NoRoomInHole(const CToolChoice& choice) {
+    const CToolClick& click = choice.click;
+    if (choice.command != ToolCommand::kWalk || click.tool.classCode != CItem::kTool ||
+        click.what.classCode != CItem::kHole)
+        return false;
+    CCommandCheck check = Allowed(0);
+    if (click.tool.category == CItemTool::kSeeds)
+        check = CheckSow(click);
+    else if (click.tool.category == CItemTool::kSprouts)
+        check = CheckPlant(click);
+    else if (click.tool.category == kToolBricks)
+        check = CheckBuild(click);
+    return !check.ok && check.reason == kNoRoom;
 }
 
 }  // namespace
@@ -456,7 +477,12 @@ CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell
     if (!choice.check.ok) return choice;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     const CActionRecord* last = queue->records.empty() ? queue->lastRecord : queue->GetCurrentAction();
-    return ChooseToolCommand(garden, ReadToolClick(grid, TargetOf(garden.grid, clicked, selected), last, onCell));
+    choice = ChooseToolCommand(garden, ReadToolClick(grid, TargetOf(garden.grid, clicked, selected), last, onCell));
+    if (NoRoomInHole(choice)) {
+        choice.command = ToolCommand::kNone;
+        choice.check = Refused(kNoRoomAround, true);
+    }
+    return choice;
 }
 
 void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice) {
@@ -484,8 +510,11 @@ bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int3
     // even for a click that is refused.
     CGameLogic::Instance()->pointerPos = ColumnRow(selected);
     const CToolChoice choice = CheckToolClick(garden, clicked, grid);
-    if (!choice.check.ok) return false;
-    if (NeedsDugBed(choice)) WarnDigFirst();
+    if (!choice.check.ok) {
+        if (choice.check.warn) Warn(choice.check.reason);
+        return false;
+    }
+    if (NeedsDugBed(choice)) Warn("DigFirst");
     RunToolClick(garden, wx, wy, choice);
     return true;
 }

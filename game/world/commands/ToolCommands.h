@@ -34,6 +34,9 @@ inline constexpr char kNotForPlants[] = "NotForPlants";
 inline constexpr char kGardenerThere[] = "GardenerThere";
 inline constexpr char kNotWorkable[] = "NotWorkable";
 inline constexpr char kNoHoverMarker[] = "NoHoverMarker";
+// Seeds, a sprout or bricks on a hole without the room around it that what
+// they make needs: shown (the warning key of a placement without room).
+inline constexpr char kNoRoomAround[] = "PlaceNoRoom";
 // Why one tool action does not fit the click (the click then becomes
 // another command, at last a walk).
 inline constexpr char kWrongTool[] = "WrongTool";
@@ -125,7 +128,8 @@ void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
 // walk moved). ToolClick does both, keeping the cell under the pointer as
 // the controller's pointer cell first, and answers whether a command was
 // queued; seeds, a sprout or bricks that meet open lawn (only a walk) warn
-// the player to dig first.
+// the player to dig first, and on a hole without the room around it that
+// what they make needs they are refused with that reason (kNoRoomAround).
 CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid);
 void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice);
 bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);

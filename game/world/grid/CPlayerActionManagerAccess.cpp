@@ -47,6 +47,11 @@ bool IsGardenerAtWork() {
     return queue->currentRecord && !choosing;
 }
 
+bool IsGardenerFetchingTool() {
+    const CActionRecord* record = CPlayerActionManager::Instance()->currentRecord;
+    return record && record->code == kActionPick;
+}
+
 bool IsSproutInNewestCommand() {
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     if (const CActionRecord* action = queue->GetActionCount() > 0 ? queue->GetCurrentAction() : nullptr)

@@ -163,6 +163,9 @@ public:
     void DrawGroundTools();
 
     // Clicks (CGameWindowClick.cpp, CGameWindowInput.cpp).
+    // The tutorial's click kept while the gardener fetched a tool, given
+    // again once the tutorial has moved on (when the normal mode applies).
+    void GiveKeptTutorialClick();
     void DeleteDraggedItem();
     void HandleDragClick(const TPoint& point);
     // Puts the held item down with its anchor at the cell, or tells the

@@ -209,6 +209,24 @@ bool CGameWindow::OnClick(const TPoint& point) {
     return true;
 }
 
+void CGameWindow::GiveKeptTutorialClick() {
+    TVec2 world;
+    CMapCell* cell = nullptr;
+    if (!tutorial::TakeKeptClick(*this, &world, &cell)) return;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    if (pointer.dragMode || pointer.deleteMode || queue->stopRequested || queue->GetActionCount() >= kMaxQueuedActions)
+        return;
+    // The gate and the command see the click as it was made; the pointer's
+    // own point is back afterwards.
+    const TVec2 pointerWorld = pointer.world;
+    pointer.world = world;
+    grid.selectedCell = cell;
+    if (tutorial::GateNormalClick(*this) == tutorial::ClickGate::kDirect)
+        tutorial::SettleDirectClick(
+            *this, commands::ToolClick(*this, grid.selectedCell, grid.cells, int32_t(world.x), int32_t(world.y)));
+    pointer.world = pointerWorld;
+}
+
 void CGameWindow::DeleteDraggedItem() {
     const int32_t x = grid.draggedCellX, y = grid.draggedCellY;
     if (x <= 0 || y <= 0 || !garden::IsInGrid(x, y)) return;

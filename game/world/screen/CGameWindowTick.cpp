@@ -109,9 +109,10 @@ void CGameWindow::UpdateGarden() {
         this->clock.nextSaveTime = CGardenTime::After(clock, this->clock.SaveInterval());
     }
 
-    if (tutorial.on)
+    if (tutorial.on) {
         UpdateTutorial();
-    else
+        GiveKeptTutorialClick();
+    } else
         ScrollCamera();
     UpdateMusic();
     UpdateBird();

@@ -51,6 +51,12 @@ void WarnNotYet() {
     if (messages && !messages->IsWarningShown()) Warn("NoActionYet");
 }
 
+// Warns "NoActionYet" as a refused click does: only while no warning shows
+// and the gardener is idle or choosing between dig and drop.
+void WarnNotYetWhileIdle() {
+    if (!gardenstate::IsGardenerAtWork()) WarnNotYet();
+}
+
 // An allowed input's tutorial effect: the pointer goes, the tutorial moves
 // one action further.
 void RemovePointerAndAdvance(CGameWindowState& garden) {
@@ -142,8 +148,34 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
         run.lastClickTarget = garden.tutorial.cell;
         return ClickGate::kDirect;
     }
+    // The gardener still fetches the tool of the step's accepted click: a
+    // click elsewhere is most likely on the next target, which the fetch's
+    // end sets. It is kept, without a word, for then.
+    if (!run.targetGateOpen && run.lastClickTarget == garden.tutorial.cell && gardenstate::IsGardenerFetchingTool() &&
+        garden.grid.selectedCell != garden.tutorial.cell) {
+        run.keptClick = {true, garden.pointer.world, garden.grid.selectedCell, garden.tutorial.step,
+                         garden.tutorial.count};
+        return ClickGate::kRefused;
+    }
     WarnRefusedClick(garden);
     return ClickGate::kRefused;
+}
+
+bool TakeKeptClick(CGameWindowState& garden, TVec2* world, CMapCell** cell) {
+    CTutorialRun& run = CTutorialRun::Instance();
+    CTutorialRun::KeptClick& kept = run.keptClick;
+    if (!kept.kept) return false;
+    if (!garden.tutorial.on) {
+        kept = CTutorialRun::KeptClick();
+        return false;
+    }
+    // Not before the fetch has moved the tutorial on and its new step shows.
+    const bool moved = !(garden.tutorial.step == kept.step) || garden.tutorial.count != kept.count;
+    if (!moved || !(run.lastShownStep == garden.tutorial.step) || garden.tutorial.skipPromptMode) return false;
+    *world = kept.world;
+    *cell = kept.cell;
+    kept = CTutorialRun::KeptClick();
+    return true;
 }
 
 void SettleDirectClick(CGameWindowState& garden, bool ordered) {
@@ -194,7 +226,8 @@ bool GateDeleteClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
 bool GatePlaceBoughtItem(CGameWindowState& garden) {
     if (Open(garden) || Is(garden.tutorial.step, "UseDrag")) return true;
     if (garden.CheckTutorialCell(garden.grid.selectedCell)) return true;
-    WarnRefusedClick(garden);
+    // Whatever lies under the hand, the purchase waits for the marked spot.
+    WarnNotYetWhileIdle();
     return false;
 }
 

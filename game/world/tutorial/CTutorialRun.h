@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
 
 class CMapCell;
 
@@ -33,6 +34,16 @@ struct CTutorialRun {
         bool targetGateOpen = true;
         CMapCell* lastClickTarget = nullptr;
     } beforeDirectClick;
+    // A garden click kept while the gardener fetched the tool the step sent
+    // him for (its next target was not set yet): the click's world point,
+    // the cell it selected, and the step and count it was made at.
+    struct KeptClick {
+        bool kept = false;
+        TVec2 world;
+        CMapCell* cell = nullptr;
+        TString step;
+        int32_t count = 0;
+    } keptClick;
 
     // The values of the current garden.
     static CTutorialRun& Instance();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
 
 class CGameWindowState;
 class CMapCell;
@@ -27,6 +28,13 @@ ClickGate GateNormalClick(CGameWindowState& garden);
 // it refused counts for nothing: the target stays open to the next click and
 // the refusal is warned as the gate warns its own.
 void SettleDirectClick(CGameWindowState& garden, bool ordered);
+// A garden click the gate refused while the gardener fetched the tool that
+// the step's accepted click sent him for is kept (the newest such click on
+// any cell but that tool's): the step's next target is set only when the
+// fetch ends. Once the tutorial has moved on and shows its step,
+// TakeKeptClick answers the click's world point and the cell it selected,
+// once, for the click to be given again; the tutorial's end drops it.
+bool TakeKeptClick(CGameWindowState& garden, TVec2* world, CMapCell** cell);
 
 // A click in drag mode; hoveredItemCell is the cell of the item under the
 // pointer (or null). In "UseDrag" an accepted click removes the pointer and

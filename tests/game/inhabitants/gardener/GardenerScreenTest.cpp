@@ -9,7 +9,10 @@
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemHole.h"
+#include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/items/CPlantHooks.h"
+#include "game/world/tutorial/CTutorialRun.h"
 #include "tests/game/world/fakes/QueuedToolCommand.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
@@ -107,6 +110,54 @@ TEST_F(GardenerScreenTest, ShovelDigThroughTheChoiceLeavesAHoleInTheGarden) {
     EXPECT_EQ(cell->occClass, CMapCell::kHole);
     EXPECT_NE(std::find(window->grid.items.begin(), window->grid.items.end(), hole), window->grid.items.end());
     EXPECT_EQ(player->carriedItem, shovel);
+}
+
+// In the tutorial a quick player clicks the seed packet and, while the
+// gardener still fetches it, the first hole: that click is kept and carried
+// out once he has the packet (before, it was dropped and he stood with the
+// packet). A second click on the packet itself is no order for later.
+TEST_F(GardenerScreenTest, TheTutorialKeepsTheClickMadeWhileTheToolIsFetched) {
+    ASSERT_NE(player, nullptr);
+    CTutorialRun::Reset();
+    // The factory makes the sown flower; the hooks go with the test.
+    CItemPlant::InstallHooks();
+    struct HooksBack {
+        ~HooksBack() { CPlantHooks::Get() = CPlantHooks(); }
+    } hooksBack;
+    // The tutorial's first bed, dug: a hole on the tile at (22, 16).
+    CMapCell* bed = window->grid.GetCell(22, 16);
+    window->grid.selectedCell = bed;
+    CGameLogic::Instance()->CreateItem(CItem::kHole, 200, bed, 0);
+    CItem* hole = bed->GetItem(0);
+    ASSERT_NE(hole, nullptr);
+    hole->OccupyCells(bed->row, bed->column, window->grid.cells);
+    hole->CreateSprites(bed);
+    window->tutorial.on = true;
+    window->SetTutorialStep("SeedFourHoles");
+    window->tutorial.count = 1;
+    window->tutorial.required = 5;
+    window->SetTutorialTarget(window->grid.GetCell(18, 18));  // the seed packet of a new garden
+    CTutorialRun::Instance().lastShownStep = TString("SeedFourHoles");
+    player->clipRunning = false;
+    const auto at = [](int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; };
+
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    window->OnClick(at(18, 18));
+    ASSERT_EQ(queue->GetActionCount(), 1);
+    window->OnClick(at(18, 18));
+    Ticks(3);
+    ASSERT_EQ(queue->currentRecord ? queue->currentRecord->code : 0, kActionPick) << "he is on his way";
+    window->OnClick(at(22, 16));
+    EXPECT_EQ(queue->GetActionCount(), 1) << "the hole waits for the packet";
+
+    ASSERT_TRUE(TickUntil([&] {
+        const CItem* top = bed->GetItem(0);
+        return top && top->classCode == CItem::kPlant;
+    })) << "the kept click sows the hole";
+    ASSERT_TRUE(TickUntil([&] { return queue->state == nullptr; }));
+    EXPECT_EQ(window->tutorial.count, 3);
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoActionYet)"), 0);
+    window->tutorial.on = false;
 }
 
 }  // namespace

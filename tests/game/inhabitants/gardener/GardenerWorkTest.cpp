@@ -170,9 +170,69 @@ TEST_F(GardenerWork, DropIsRefusedOnADugUpHoleWithOneWarning) {
     CGardenerStatesLink::Get().StateDrop();
     EXPECT_EQ(queue->state, CChooseDigDrop::Instance());
     EXPECT_TRUE(CChooseDigDrop::Instance()->open);
-    int warnings = 0;
-    for (const std::string& c : hud.calls) warnings += c == "SetWarningKey(NoActionYet)";
-    EXPECT_EQ(warnings, 1);
+    // One warning, naming the cell (no tutorial runs to be followed).
+    std::vector<std::string> warnings;
+    for (const std::string& c : hud.calls)
+        if (c.rfind("SetWarningKey", 0) == 0) warnings.push_back(c);
+    EXPECT_EQ(warnings, std::vector<std::string>{"SetWarningKey(PlaceGround)"});
+}
+
+// In the tutorial the drop answers to the tutorial's gate alone: refused
+// before its last step, taken in "HowToPlay" wherever the gardener stands.
+// What the drop's cell cannot take safely (a hole about to close, which
+// would take the shovel with it) stays in his hands, and he says so.
+TEST_F(GardenerWork, TheTutorialsDropFollowsItsGateAndNeverLosesTheShovel) {
+    const struct {
+        const char* step;
+        bool closing;
+        bool taken;           // the choice took the drop
+        bool lying;           // the shovel lies on the hole afterwards
+        const char* warning;  // "": none
+    } cases[] = {
+        {"DigOneHole", false, false, false, "SetWarningKey(NoActionYet)"},
+        {"HowToPlay", false, true, true, ""},
+        {"HowToPlay", true, true, false, "SetWarningKey(PlaceGround)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + (c.closing ? ", closing hole" : ""));
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        state.tutorial.on = true;
+        state.SetTutorialStep(c.step);
+        CItemTool* shovel = Hold(11);
+        Click(14, 10);
+        ASSERT_TRUE(TickUntil(CChooseDigDrop::Instance()));
+        Tick();
+        CMapCell* own = Cell(int32_t(player.GetSpritePosition().x) / 20, int32_t(player.GetSpritePosition().y) / 20);
+        auto* hole = Put(new CItemHole(216), own->column, own->row);
+        hole->closing = c.closing;
+        CGardenerStatesLink::Get().StateDrop();
+        EXPECT_EQ(queue->state == CActionDrop::Instance(), c.taken);
+        if (c.taken) {
+            ASSERT_TRUE(TickUntilIdle());
+        } else {
+            CGardenerStatesLink::Get().StateCancel();
+            ASSERT_TRUE(TickUntilIdle());
+        }
+        EXPECT_EQ(own->GetItem(0) == shovel, c.lying);
+        EXPECT_EQ(player.carriedItem == shovel, !c.lying);
+        std::vector<std::string> warnings;
+        for (const std::string& call : hud.calls)
+            if (call.rfind("SetWarningKey", 0) == 0) warnings.push_back(call);
+        EXPECT_EQ(warnings, *c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+        // A bare lawn for the next case.
+        state.grid.RemoveGroundTool(shovel);
+        CGameLogic::Instance()->cancelQueueRequested = false;
+        for (int32_t x = 12; x <= 18; ++x)
+            for (int32_t y = 8; y <= 13; ++y) {
+                CMapCell* cell = Cell(x, y);
+                items::ClearLayer(*cell, 0, true);
+                cell->reservations = 0;
+                cell->reserved = false;
+                cell->digOrdered = false;
+            }
+    }
+    state.tutorial.on = false;
 }
 
 TEST_F(GardenerWork, DropPutsTheShovelInTheGardenersOwnCell) {
@@ -350,6 +410,31 @@ TEST_F(GardenerWork, PlantByToolTable) {
         items::ClearLayer(*Cell(14, 10), 0, true);
         state.grid.items.clear();
     }
+}
+
+// A planting that cannot be done once the gardener is there (here the
+// sprout left his hands on the way): he keeps what he carries, the hole
+// takes orders again (no planned tree, no keep-clear cross is left behind)
+// and the player hears why nothing grew.
+TEST_F(GardenerWork, APlantingThatCannotBeDoneGivesTheHoleBackAndSaysSo) {
+    auto* hole = new CItemHole(200);
+    Put(hole, 14, 10);
+    state.grid.items.push_back(hole);
+    Hold(13, 33, 1, 1);
+    Click(14, 10);
+    ASSERT_EQ(queue->GetActionCount(), 1);
+    ASSERT_EQ(Cell(14, 10)->occCategory, 21);  // the tree planned at once
+    ASSERT_EQ(Cell(12, 10)->terrain, 21);      // and its cross
+    CItemTool* seeds = Hold(12, 25, 1, 5);
+    ASSERT_TRUE(TickUntilIdle());
+    EXPECT_EQ(Cell(14, 10)->GetItem(0), hole);
+    for (int32_t x = 14; x <= 15; ++x)
+        for (int32_t y = 10; y <= 11; ++y) EXPECT_EQ(Cell(x, y)->occClass, CItem::kHole) << x << "," << y;
+    for (int32_t x = 12; x <= 17; ++x) EXPECT_EQ(Cell(x, 10)->terrain, 0) << x;
+    EXPECT_EQ(player.carriedItem, seeds);
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoAction)"), 1);
+    items::ClearLayer(*Cell(14, 10), 0, true);
+    state.grid.items.clear();
 }
 
 // An item of the kind that counts its deletions. A delete leaves its storage

@@ -301,6 +301,52 @@ TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
     }
 }
 
+// Seeds, a sprout or bricks on a hole without the room around it that what
+// they make needs: the order is refused with its reason instead of walking
+// the gardener there to stand with it in his hands; with the room it is
+// queued as before. A warning already up is not replaced.
+TEST_F(ToolCommandsTest, ABedToolOnAHoleWithoutRoomIsRefusedWithTheReason) {
+    const RowSetup nextToATree = [](auto& t) {
+        PutHole(t);
+        t.Cell(12, 11)->terrain = 21;  // another tree's keep-clear cross
+    };
+    const RowSetup halfDug = [](auto& t) {
+        PutHole(t);
+        t.Cell(11, 11)->ClearOccupant();
+    };
+    const struct {
+        const char* name;
+        HeldTool tool;
+        RowSetup setup;
+        bool warningUp;
+        int32_t code;  // 0: refused
+    } rows[] = {
+        {"a sprout beside another tree", {13, 33, 1, 1}, nextToATree, false, 0},
+        {"a sprout beside another tree, a warning up", {13, 33, 1, 1}, nextToATree, true, 0},
+        {"a sprout in a free hole", {13, 33, 1, 1}, PutHole, false, kActionPlant},
+        {"seeds in a half-dug bed", {12, 25, 1, 5}, halfDug, false, 0},
+        {"bricks in a half-dug bed", {14, 0, 1, 5}, halfDug, false, 0},
+        {"seeds in a dug bed", {12, 25, 1, 5}, PutHole, false, kActionSow},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        hud.messages.warningShown = row.warningUp;
+        hud.calls.clear();
+        Hold(row.tool.category, row.tool.id, row.tool.quantity, row.tool.capacity);
+        row.setup(*this);
+        state.grid.selectedCell = Cell(10, 10);
+        EXPECT_EQ(commands::ToolClick(state, Cell(10, 10), grid, 205, 205), row.code != 0);
+        EXPECT_EQ(queue->GetActionCount(), row.code != 0 ? 1 : 0);
+        if (row.code != 0) {
+            EXPECT_EQ(Newest()->code, row.code);
+        }
+        const bool warned =
+            std::find(hud.calls.begin(), hud.calls.end(), "SetWarningKey(PlaceNoRoom)") != hud.calls.end();
+        EXPECT_EQ(warned, row.code == 0 && !row.warningUp);
+    }
+}
+
 // Asking what a click would do leaves the store's flag, the store state's
 // targets and the selection alone; only the run changes them.
 TEST_F(ToolCommandsTest, TheChecksChangeNothingTheRunDoes) {

@@ -371,6 +371,23 @@ TEST_F(TutorialTest, RefusedClickNamesWhatIsInTheWay) {
     gardener.carried = nullptr;
 }
 
+// The bought sprout put down off the marked spot stays in hand with the
+// tutorial's own warning, whatever lies under the pointer (a wall or the
+// entry said "Nothing to do there." before).
+TEST_F(TutorialTest, APurchaseOffTheMarkedSpotSaysNotYet) {
+    CMapCell* scenery = garden->grid.GetCell(30, 30);
+    scenery->occCategory = 32;
+    scenery->occId = 70;
+    At("BuySprout", 3, {32, 18});
+    garden->grid.selectedCell = scenery;
+    garden->pointer.world = TVec2(30 * 20.0f + 5, 30 * 20.0f + 5);
+    EXPECT_FALSE(tutorial::GatePlaceBoughtItem(*garden));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"SetWarningKey(NoActionYet)"});
+    EXPECT_EQ(garden->tutorial.count, 3);
+    garden->grid.selectedCell = garden->grid.GetCell(32, 18);
+    EXPECT_TRUE(tutorial::GatePlaceBoughtItem(*garden));
+}
+
 TEST_F(TutorialTest, DragAndDeleteClicks) {
     // "UseDrag" at count 2: the hovered item's cell must be the target.
     At("UseDrag", 2, {17, 25});
