@@ -8,7 +8,8 @@
 # resting pointer), the garden autosaves within its period, a SIGTERM (as a
 # logout sends) ends the game at once without asking (and saves once more),
 # and the next start opens the same garden again from its file, without the
-# tutorial. At the bottom edge the garden scrolls only where the pointer is
+# tutorial (a hole clicked while the gardener still fetches the seeds is
+# sown after the fetch). At the bottom edge the garden scrolls only where the pointer is
 # over the garden, not over the shop's tray. A quick put-down right after a
 # purchase, on the lawn under the shop's tooltip, places the item; a slot
 # clicked with a purchase in hand takes its item instead.
@@ -178,8 +179,20 @@ advance 423 268 "the dig button"
 advance 490 330 "second hole"
 advance 450 370 "third hole"
 advance 490 370 "fourth hole"
-advance 370 370 "the seeds"
-for at in "450 330" "490 330" "450 370" "490 370"; do advance $at "sowing at $at"; done
+# A quick hand clicks the first hole 0.4 s after the seeds, while the
+# gardener still fetches them: the click is kept and sown after the fetch.
+before="$(steps)"
+tap 370 370
+sleep 0.4
+tap 450 330
+for _ in $(seq 1 300); do
+  [ "$(steps)" -gt $((before + 1)) ] && break
+  alive "tutorial: the seeds and at once the first hole"
+  sleep 0.1
+done
+[ "$(steps)" -gt $((before + 1)) ] ||
+  fail "the hole clicked while the seeds were fetched was not sown ($(grep -a "Tutorial:" "$LOG" | tail -n 1))"
+for at in "490 330" "450 370" "490 370"; do advance $at "sowing at $at"; done
 advance 330 370 "the watering can"
 advance 180 420 "the well"
 for at in "450 330" "490 330" "450 370" "490 370"; do advance $at "watering at $at"; done
