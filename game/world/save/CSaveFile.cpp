@@ -181,8 +181,8 @@ void ClearPlantsOutOfPlace(CSaveFile* f, std::vector<std::string>* notes) {
             continue;
         }
         const std::string at = "at " + std::to_string(r.x) + ", " + std::to_string(r.y);
-        const bool lower = (r.category == CItemPlant::kFlower || r.category == CItemPlant::kBush) &&
-                           (r.x % 2 != 0 || r.y % 2 != 0);
+        const bool lower =
+            (r.category == CItemPlant::kFlower || r.category == CItemPlant::kBush) && (r.x % 2 != 0 || r.y % 2 != 0);
         const int32_t top = lower ? r.y - 1 : r.y;
         std::vector<size_t> block;
         bool onLake = false, onPlant = false;

@@ -610,7 +610,8 @@ TEST_F(SaveGameTest, ValuesTheGameNeverWritesLoadInRangeWithALine) {
          "1 second visitor records of an id passed over"},
         {"1,000 visitor records",
          [&](save::CSaveFile& f) {
-             for (int32_t id = 1; id <= 1000; ++id) f.npcs.push_back(save::CNpcRecord{{id, 2, 1, 520000, 0, 0, 5}, 400, 300});
+             for (int32_t id = 1; id <= 1000; ++id)
+                 f.npcs.push_back(save::CNpcRecord{{id, 2, 1, 520000, 0, 0, 5}, 400, 300});
          },
          [&] {
              ASSERT_EQ(48u, visitors.pool.size());
@@ -637,7 +638,7 @@ TEST_F(SaveGameTest, ValuesTheGameNeverWritesLoadInRangeWithALine) {
              EXPECT_EQ(2, flower->stage);
              EXPECT_EQ(1, std::count(garden->grid.items.begin(), garden->grid.items.end(), flower));
              EXPECT_EQ(size_t(1), size_t(std::count_if(garden->grid.items.begin(), garden->grid.items.end(),
-                                                          [](const CItem* i) { return i->classCode == CItem::kPlant; })));
+                                                       [](const CItem* i) { return i->classCode == CItem::kPlant; })));
          },
          "1 plant records in the upper layer passed over (the first at 40, 10)"},
     };
