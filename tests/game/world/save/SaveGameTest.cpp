@@ -450,13 +450,13 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
 TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
     save::NewGarden(*garden);
     garden->clock.gameClock = 50000;
-    Place(40, 40, 2, 20, 80);  // a flower in the irrigation's range
-    auto* irrigation = dynamic_cast<CItemBuild*>(Place(42, 40, 3, 31, 55));
+    Place(60, 60, 2, 20, 80);  // a flower in the irrigation's range
+    auto* irrigation = dynamic_cast<CItemBuild*>(Place(62, 60, 3, 31, 55));
     ASSERT_NE(nullptr, irrigation);
     ASSERT_TRUE(irrigation->irrigationRunning);
     // The first wait over: the play phase with its spray.
     garden->clock.gameClock = irrigation->irrigationDeadline + 1;
-    irrigation->Update(40, 42, garden->grid.cells);
+    irrigation->Update(60, 62, garden->grid.cells);
     ASSERT_EQ(TString("Irrigation_Play"), irrigation->sprite->GetAnimation());
     const int32_t deadline = irrigation->irrigationDeadline;
     ASSERT_TRUE(save::SaveGame(*garden));
@@ -476,7 +476,7 @@ TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
 
     OpenGarden();
     save::LoadGame(*garden);
-    auto* loaded = dynamic_cast<CItemBuild*>(Ground(42, 40));
+    auto* loaded = dynamic_cast<CItemBuild*>(Ground(62, 60));
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(TString("Irrigation_Drop"), loaded->sprite->GetAnimation());
     EXPECT_EQ(1, loaded->irrigatedPlants);
@@ -484,10 +484,10 @@ TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
     ASSERT_TRUE(loaded->irrigationRunning);
     const int32_t wait = loaded->irrigationDeadline;
     garden->clock.gameClock = wait;
-    loaded->Update(40, 42, garden->grid.cells);
+    loaded->Update(60, 62, garden->grid.cells);
     EXPECT_EQ(TString("Irrigation_Drop"), loaded->sprite->GetAnimation());
     garden->clock.gameClock = wait + 1;
-    loaded->Update(40, 42, garden->grid.cells);
+    loaded->Update(60, 62, garden->grid.cells);
     EXPECT_EQ(TString("Irrigation_Play"), loaded->sprite->GetAnimation());
     EXPECT_EQ(TString("Irrigation_Play"), loaded->irrigationWater->GetAnimation());
 }
