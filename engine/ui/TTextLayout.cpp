@@ -9,6 +9,7 @@
 
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TSaturated.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TRenderer.h"
@@ -160,13 +161,6 @@ int32_t ParseInt(const std::string& v) {
         if (n > int64_t(std::numeric_limits<int32_t>::max())) n = std::numeric_limits<int32_t>::max();
     }
     return int32_t(negative ? -n : n);
-}
-
-// a + b, held to the int32_t range: a line's padding comes from the markup and
-// may be as large as an int, so heights and their sums saturate instead of wrapping.
-int32_t AddSaturated(int32_t a, int32_t b) {
-    const int64_t sum = int64_t(a) + int64_t(b);
-    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int HexDigit(char c) {
@@ -489,6 +483,8 @@ TTextLayout::Builder::End TTextLayout::Builder::ApplyTag(const Tag& tag, TTextRu
     switch (tag.kind) {
         case kTagBr:
             ++run.chars;
+            // The padding comes from the markup and may be as large as an int:
+            // heights and their sums saturate instead of wrapping.
             if (Attribute(tag.text, "pad", &value)) mLine.pad = AddSaturated(mLine.pad, ParseInt(value));
             return End::Line;
         case kTagEndP:

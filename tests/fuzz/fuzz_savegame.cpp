@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the save file's parser. Whatever it accepts must
 // write back to a file that parses again and writes the very same bytes (a
 // file that parses may differ from what it writes back only in the fields
-// the reader skips, such as the message records' copy of their count).
+// the reader skips, such as the message records' copy of their count), and
+// what a load makes of it must parse too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,5 +32,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<uint8_t> twice;
     if (!save::WriteSaveFile(again, &twice, &error) || twice != bytes) std::abort();
+    // What a load applies, the file moved back and brought into range, is a
+    // file the parser takes, which a second pass leaves as it is.
+    save::RebaseClock(&again);
+    std::vector<std::string> notes;
+    save::ClampValues(&again, &notes);
+    std::vector<uint8_t> clamped;
+    save::CSaveFile mended;
+    if (!save::WriteSaveFile(again, &clamped, &error) ||
+        !save::ParseSaveFile(clamped.data(), clamped.size(), &mended, &error)) {
+        std::fprintf(stderr, "the file brought into range does not parse: %s\n", error.c_str());
+        std::abort();
+    }
+    notes.clear();
+    save::ClampValues(&mended, &notes);
+    if (!notes.empty()) {
+        std::fprintf(stderr, "a second pass changed the file: %s\n", notes.front().c_str());
+        std::abort();
+    }
     return 0;
 }

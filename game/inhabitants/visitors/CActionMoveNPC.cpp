@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/foundation/TSaturated.h"
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
@@ -230,7 +231,7 @@ bool CActionMoveNPC::WalkStep(CNpc* v, CMapCell* cell) {
     if (v->wishMode == CNpc::kSearchingNeed && now <= v->needGiveUpDeadline) {
         if (v->waitPeriodArmed) {
             if (now >= v->wishDeadline) {
-                v->stayDeadline += v->values.reduceNoSearchNeedsTime;
+                v->stayDeadline = AddSaturated(v->stayDeadline, v->values.reduceNoSearchNeedsTime);
                 v->waitPeriodArmed = false;
             }
         } else {

@@ -1,5 +1,6 @@
 // Using an item (sitting on a bench, buying at a kiosk), waiting for the
 // gardener, and throwing litter away.
+#include "engine/foundation/TSaturated.h"
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
 #include "game/inhabitants/visitors/VisitorWorld.h"
@@ -97,7 +98,7 @@ bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
         } else {
             v->wishMode = CNpc::kWandering;
         }
-        v->stayDeadline += 5000;
+        v->stayDeadline = AddSaturated(v->stayDeadline, 5000);
         if (CItem* item = v->TargetItem()) {
             if (auto* bench = dynamic_cast<CItemBuild*>(item); bench && bench->id == CItemBuild::kBench) {
                 const TVec2 body = v->BodyPosition();
@@ -177,7 +178,7 @@ bool CActionWaitNPC::Execute(CMapCell*, CNpc* v, CMapCell*) {
         v->waitPeriodArmed = true;
     }
     if (Now() >= v->wishDeadline) {
-        v->stayDeadline -= 5000;
+        v->stayDeadline = AddSaturated(v->stayDeadline, -5000);
         v->waitPeriodArmed = false;
     }
     return true;

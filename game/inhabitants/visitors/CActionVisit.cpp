@@ -2,6 +2,7 @@
 // admiring and complaining.
 #include <algorithm>
 
+#include "engine/foundation/TSaturated.h"
 #include "game/inhabitants/visitors/CNState.h"
 #include "game/inhabitants/visitors/CNpc.h"
 #include "game/inhabitants/visitors/VisitorWorld.h"
@@ -38,7 +39,7 @@ int32_t StayChange(const CNpc* visitor) { return visitor->target ? 100 * std::ma
 
 // What both reactions do when they complete.
 void CompleteReaction(CNpc* v, int32_t stayChange) {
-    v->stayDeadline += stayChange;
+    v->stayDeadline = AddSaturated(v->stayDeadline, stayChange);
     if (CItem* item = v->TargetItem()) {
         // A bench keeps the seats of those who sit on it or are on their
         // way: only this visitor's own seat is given back.

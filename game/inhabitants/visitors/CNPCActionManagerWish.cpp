@@ -2,6 +2,7 @@
 // visitor type, the visitor limit and the purchase at a kiosk.
 #include <algorithm>
 
+#include "engine/foundation/TSaturated.h"
 #include "game/inhabitants/visitors/CNPCActionManager.h"
 #include "game/inhabitants/visitors/CNpc.h"
 #include "game/world/grid/CMapCell.h"
@@ -54,7 +55,7 @@ void CNPCActionManager::BuildAttractiveTable() {
 
 void CNPCActionManager::UpdateTotalWish(CItem* item, bool placed) {
     if (!item) return;
-    totalWish = std::max(totalWish + SignOf(item, placed) * item->attractiveness, 0);
+    totalWish = std::max(AddSaturated(totalWish, SignOf(item, placed) * item->attractiveness), 0);
     UpdateTicketWish();
 }
 

@@ -8,6 +8,8 @@
 #include "game/inhabitants/visitors/CNpc.h"
 #include "game/shell/QuelSprite.h"
 
+static_assert(CNPCActionManager::kPoolSize == kVisitorPoolSize, "the save keeps the records of the pool's ids");
+
 namespace {
 
 CNpc* AsNpc(CVisitorBase* visitor) { return dynamic_cast<CNpc*>(visitor); }

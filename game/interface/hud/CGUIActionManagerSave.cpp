@@ -1,5 +1,7 @@
 // The HUD controller's values that the garden's save file keeps: taken from
 // the controller and given back to it.
+#include <algorithm>
+
 #include "engine/foundation/TLog.h"
 #include "game/interface/hud/CGUIActionManager.h"
 
@@ -86,8 +88,16 @@ void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
             mCertificates.SetMedalAwarded(c, kSavedMedals[m], bytes[3 + 3 * m] != 0);
         }
     }
-    for (int32_t i = 0; i < CHudSaveValues::kSalePrices && i < int32_t(m_salePrices.size()); ++i)
-        m_salePrices[size_t(i)].value = v.salePrices[i];
+    // A price stays where the panel and the values file can put it: a
+    // visitor's payment adds it to the money.
+    for (int32_t i = 0; i < CHudSaveValues::kSalePrices && i < int32_t(m_salePrices.size()); ++i) {
+        const int32_t highest = m_values.HighestSalePrice(i);
+        const int32_t price = std::clamp(v.salePrices[i], 0, highest);
+        if (price != v.salePrices[i])
+            Log("CGUIActionManager: saved price %d of \"%s\" is outside 0 to %d; it is taken as %d", v.salePrices[i],
+                m_salePrices[size_t(i)].name.CStr(), highest, price);
+        m_salePrices[size_t(i)].value = price;
+    }
     // Last: a record in a later stage reads the restored lists and slots.
     mMessages.RestoreMessages(v);
 }

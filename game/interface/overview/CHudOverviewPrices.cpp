@@ -15,7 +15,7 @@ using namespace overviewwidgets;
 
 namespace {
 
-constexpr int32_t kMaxPanelPrice = 20;
+constexpr int32_t kMaxPanelPrice = CGuiActionValues::kMaxPanelPrice;
 
 // One row per store's good, in the catalogue's goods order after the ticket.
 struct PriceRow {

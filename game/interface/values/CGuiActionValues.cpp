@@ -91,6 +91,11 @@ std::vector<CNamedValue> CGuiActionValues::SalePrices() const {
     return table;
 }
 
+int32_t CGuiActionValues::HighestSalePrice(int32_t good) const {
+    if (good < 0 || good >= catalogue::kGoodCount) return kMaxPanelPrice;
+    return std::max(kMaxPanelPrice, this->*kSalePrices[good]);
+}
+
 std::vector<CFreeItemRecord> CGuiActionValues::FreeItems() const {
     return BuildSchedule(*this, kFreeItems, std::size(kFreeItems));
 }

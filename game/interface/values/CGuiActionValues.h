@@ -48,6 +48,12 @@ struct CGuiActionValues {
     // of the item catalogue's goods list. The shop's prices
     // are the world's (CShopPrices).
     std::vector<CNamedValue> SalePrices() const;
+    // The overview's panel moves a sale price by one between 0 and this.
+    static constexpr int32_t kMaxPanelPrice = 20;
+    // The highest price of good `good` (the goods list's index) the game can
+    // hold: the panel's highest, or the start price where that is higher (the
+    // panel only lowers it).
+    int32_t HighestSalePrice(int32_t good) const;
     // The two free-item schedules of a new garden, each built in the
     // program's order and sorted stably by limit (equal limits keep it).
     std::vector<CFreeItemRecord> FreeItems() const;

@@ -2,6 +2,7 @@
 // sell, each a check and a run.
 #include "game/world/commands/GardenCommands.h"
 
+#include "engine/foundation/TSaturated.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/CPurse.h"
 #include "game/world/grid/CMapCell.h"
@@ -149,7 +150,7 @@ void RunSell(int32_t salePrice) {
     purse.SetCounting(true);
 }
 
-int32_t Refund(int32_t price) { return price > 0 ? price * 60 / 100 : 0; }
+int32_t Refund(int32_t price) { return price > 0 ? int32_t(int64_t(price) * 60 / 100) : 0; }
 
 CCommandCheck CheckRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price, bool tintedRed) {
     if (x <= 0 || y <= 0 || !garden::IsInGrid(x, y)) return Refused(kNothingThere);
@@ -191,7 +192,7 @@ void RunRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price) {
         garden.grid.RemoveGroundTool(item);
     }
     if (visitors) visitors->ForgetItem(item);
-    CPurse::Get().Set(CPurse::Get().Money() + Refund(price));
+    CPurse::Get().Set(AddSaturated(CPurse::Get().Money(), Refund(price)));
     const int32_t layer = cell->item1 && cell->item2 ? 2 : 1;
     if (building)
         static_cast<CItemBuild*>(item)->ClearFootprint(y, x, garden.grid.cells, layer, true);

@@ -21,16 +21,6 @@ using garden::kGridSize;
 CPathManager* gManager = nullptr;
 int32_t gPathGrid[CPathManager::kLayers][kGridSize][kGridSize];
 
-// The lake: inclusive column and row ranges.
-struct LakeRect {
-    int32_t x0, x1, y0, y1;
-};
-constexpr LakeRect kLake[] = {
-    {34, 47, 22, 23}, {32, 47, 24, 25}, {28, 47, 26, 27}, {26, 45, 28, 29}, {26, 43, 30, 31},
-    {26, 41, 32, 33}, {26, 39, 34, 37}, {30, 39, 38, 39}, {30, 55, 40, 41}, {30, 53, 42, 47},
-    {32, 53, 48, 53}, {46, 53, 32, 33}, {44, 53, 34, 35}, {46, 55, 36, 39},
-};
-
 // The park's fence: the top rows up to the top wall (0..3), the two left
 // columns, the columns right of 73 and the rows below 74, where the back
 // wall stands and where IsBlocked already refuses empty ground.
@@ -42,12 +32,11 @@ void WriteStartGrid() {
         for (int32_t x = 0; x < kGridSize; ++x)
             for (int32_t y = 0; y < kGridSize; ++y)
                 gPathGrid[layer][x][y] = IsFence(x, y) ? CPathManager::kBlocked : ground;
-        for (const LakeRect& r : kLake) {
-            for (int32_t x = r.x0; x <= r.x1; ++x) {
-                for (int32_t y = r.y0; y <= r.y1; ++y) {
-                    gPathGrid[layer][x][y] = CPathManager::kBlocked;
-                    if (CMapCell* cell = gardenstate::Cell(x, y)) cell->terrain = CPathManager::kLakeTerrain;
-                }
+        for (int32_t x = 0; x < kGridSize; ++x) {
+            for (int32_t y = 0; y < kGridSize; ++y) {
+                if (!garden::IsLake(x, y)) continue;
+                gPathGrid[layer][x][y] = CPathManager::kBlocked;
+                if (CMapCell* cell = gardenstate::Cell(x, y)) cell->terrain = CPathManager::kLakeTerrain;
             }
         }
     }

@@ -2,8 +2,8 @@
 // Geometry of the garden: 80 x 80 cells of 20 x 20 world pixels, cell (x, y)
 // with x the column and y the row, stored column by column (index x * 80 +
 // y); logical tiles of 2 x 2 cells anchored at even x and even y; the
-// footprints that the size values of the items stand for. Plain constants and
-// inline arithmetic, usable from any thread.
+// footprints that the size values of the items stand for; the lake's cells.
+// Plain constants and arithmetic, usable from any thread.
 #include <cstdint>
 
 #include "engine/foundation/TVec.h"
@@ -52,5 +52,9 @@ struct Footprint {
 // 360 -> 8 x 8. Walls (400) and unknown values count as one cell here; a
 // wall's real extent is set by its kind.
 Footprint FootprintOfSize(int32_t sizeValue);
+
+// Whether cell (x, y) lies in the lake, whose cells the path grid blocks
+// from the start and where no plant grows.
+bool IsLake(int32_t x, int32_t y);
 
 }  // namespace garden

@@ -16,6 +16,11 @@
 class CMapCell;
 class CVisitorBase;
 
+// The visitors of a garden: the visitor manager's pool, the only visitors it
+// makes, with ids 1 to 48 (numbered afresh for every garden), so the only ids
+// a save file holds.
+constexpr int32_t kVisitorPoolSize = 48;
+
 // The fields of one visitor that the save file keeps (the zone's index and
 // counter are written, not read back).
 struct CVisitorSavedState {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "engine/foundation/TByteReader.h"
 #include "game/world/grid/GardenGeometry.h"
@@ -28,6 +29,17 @@ constexpr int32_t kSavedFirstColumn = 2, kSavedLastColumn = 74, kSavedFirstRow =
 constexpr int32_t kMaxStatistic = 1000000000;
 // No visitor's stay reaches an hour past the clock.
 constexpr int32_t kLongestStay = 3600000;
+// An item's attractiveness is a weight of the values files, a few dozen
+// points, negative for a dying plant: at this bound the records of a whole
+// garden (kMaxItemRecords) add up to less than 2^31.
+constexpr int32_t kMaxAttractiveness = 100000;
+static_assert(int64_t(kMaxAttractiveness) * kMaxItemRecords < INT32_MAX);
+// A visitor's happiness moves by one a reaction, within a stay of less than
+// an hour.
+constexpr int32_t kMaxHappiness = 1000000;
+// The pointer's last position is in window coordinates, which the window
+// system keeps within 16 bits.
+constexpr int32_t kMinPointer = -32768, kMaxPointer = 32767;
 
 // A saved deadline moved back with the clock: 0 and below ("none", or due
 // long ago) stay, and a moved deadline stays above 0.
@@ -131,6 +143,93 @@ bool InWorld(int32_t x, int32_t y) {
     constexpr int32_t kStreets = 200;
     auto in = [](int32_t v) { return v >= -kStreets && v <= garden::kWorldPixels + kStreets; };
     return in(x) && in(y);
+}
+
+// Records passed over for one reason: how many, and the first of them.
+class Dropped {
+public:
+    explicit Dropped(std::string what) : mWhat(std::move(what)) {}
+    void Add(const std::string& first) {
+        if (mCount++ == 0) mFirst = first;
+    }
+    void Note(std::vector<std::string>* notes) const {
+        if (mCount > 0 && notes)
+            notes->push_back(std::to_string(mCount) + " " + mWhat + " passed over (the first " + mFirst + ")");
+    }
+
+private:
+    std::string mWhat;
+    int32_t mCount = 0;
+    std::string mFirst;
+};
+
+// Plants stand in the ground layer, one to a block of 2 x 2 cells, and never
+// in the lake: a plant record in the upper layer, over a lake cell or over a
+// block an earlier plant record takes is passed over, so the garden keeps
+// the first plant of a block. Its block is the one placement marks: a flower
+// or bush anchored off its tile's anchor stands in the row below the block's
+// top.
+void ClearPlantsOutOfPlace(CSaveFile* f, std::vector<std::string>* notes) {
+    Dropped upper("plant records in the upper layer"), lake("plant records over the lake"),
+        overPlant("plant records over another plant");
+    std::vector<bool> taken(size_t(garden::kCellCount), false);
+    std::vector<CItemRecord> kept;
+    kept.reserve(f->items.size());
+    for (CItemRecord& r : f->items) {
+        if (r.classCode != CItem::kPlant) {
+            kept.push_back(std::move(r));
+            continue;
+        }
+        const std::string at = "at " + std::to_string(r.x) + ", " + std::to_string(r.y);
+        const bool lower =
+            (r.category == CItemPlant::kFlower || r.category == CItemPlant::kBush) && (r.x % 2 != 0 || r.y % 2 != 0);
+        const int32_t top = lower ? r.y - 1 : r.y;
+        std::vector<size_t> block;
+        bool onLake = false, onPlant = false;
+        for (int32_t x = r.x; x <= r.x + 1; ++x)
+            for (int32_t y = top; y <= top + 1; ++y) {
+                if (!garden::IsInGrid(x, y)) continue;
+                const size_t cell = size_t(garden::CellIndex(x, y));
+                block.push_back(cell);
+                onLake = onLake || garden::IsLake(x, y);
+                onPlant = onPlant || taken[cell];
+            }
+        if (r.upperLayer) {
+            upper.Add(at);
+        } else if (onLake) {
+            lake.Add(at);
+        } else if (onPlant) {
+            overPlant.Add(at);
+        } else {
+            for (size_t cell : block) taken[cell] = true;
+            kept.push_back(std::move(r));
+        }
+    }
+    f->items = std::move(kept);
+    for (const Dropped* d : {&upper, &lake, &overPlant}) d->Note(notes);
+}
+
+// A record finds its visitor by id among the pool's: a record of an id
+// outside the pool, or a second one of an id, finds none the game kept.
+void DropVisitorsOutOfPool(CSaveFile* f, std::vector<std::string>* notes) {
+    Dropped outside("visitor records of an id outside 1-" + std::to_string(kVisitorPoolSize)),
+        repeated("second visitor records of an id");
+    std::vector<bool> seen(size_t(kVisitorPoolSize) + 1, false);
+    std::vector<CNpcRecord> kept;
+    for (const CNpcRecord& n : f->npcs) {
+        const std::string id = "of id " + std::to_string(n.id);
+        if (n.id < 1 || n.id > kVisitorPoolSize) {
+            outside.Add(id);
+        } else if (seen[size_t(n.id)]) {
+            repeated.Add(id);
+        } else {
+            seen[size_t(n.id)] = true;
+            kept.push_back(n);
+        }
+    }
+    f->npcs = std::move(kept);
+    outside.Note(notes);
+    repeated.Note(notes);
 }
 
 // --- the two directions ------------------------------------------------------
@@ -761,12 +860,29 @@ int32_t RebaseClock(CSaveFile* f) {
 }
 
 void ClampValues(CSaveFile* f, std::vector<std::string>* notes) {
+    Clamp(&f->scene.pointerX, kMinPointer, kMaxPointer, "the pointer's x", notes);
+    Clamp(&f->scene.pointerY, kMinPointer, kMaxPointer, "the pointer's y", notes);
     for (int32_t& v : f->statistics) Clamp(&v, -kMaxStatistic, kMaxStatistic, "a statistic", notes);
-    for (CItemRecord& r : f->items)
+    for (CItemRecord& r : f->items) {
+        Clamp(&r.attractiveness, -kMaxAttractiveness, kMaxAttractiveness, "an item's attractiveness", notes);
         if (r.classCode == CItem::kTool) Clamp(&r.tool.quantity, 0, INT32_MAX, "a tool's quantity", notes);
+        // Counts the game only moves by one.
+        CItemPlant::BonusState& bonus = r.plant.bonus;
+        for (int32_t* count : {&bonus.bonusFlowerCount, &bonus.bonusTreeCount, &bonus.extraStageCount})
+            Clamp(count, -kMaxStatistic, kMaxStatistic, "a plant bonus count", notes);
+        for (int32_t* count : {&r.building.interactions, &r.building.interactionsAtCheck})
+            Clamp(count, -kMaxStatistic, kMaxStatistic, "a building's count of visitors", notes);
+    }
     if (f->player.carrying) Clamp(&f->player.tool.quantity, 0, INT32_MAX, "the carried tool's quantity", notes);
     const int32_t latest = CGardenTime::After(f->scene.gameClock, kLongestStay);
-    for (CNpcRecord& n : f->npcs) Clamp(&n.stayDeadline, INT32_MIN, latest, "a visitor's stay deadline", notes);
+    for (CNpcRecord& n : f->npcs) {
+        Clamp(&n.stayDeadline, INT32_MIN, latest, "a visitor's stay deadline", notes);
+        Clamp(&n.happiness, -kMaxHappiness, kMaxHappiness, "a visitor's happiness", notes);
+    }
+    // Each certificate and award wins its bronze medal once.
+    Clamp(&f->hud.bronzeAwards, 0, int32_t(kCertificateCount), "the count of bronze medals", notes);
+    ClearPlantsOutOfPlace(f, notes);
+    DropVisitorsOutOfPool(f, notes);
 }
 
 bool ParseSaveFile(const uint8_t* data, size_t size, CSaveFile* file, std::string* error) {

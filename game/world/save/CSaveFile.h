@@ -188,9 +188,15 @@ constexpr int32_t kMaxFileBytes = 16 << 20;
 // as before). Returns the shift, 0 when the clock was left.
 int32_t RebaseClock(CSaveFile* file);
 // Values the game never writes but that are only out of range are brought
-// into it: statistics within +-10^9, tool quantities not below 0, a
-// visitor's stay ending at most an hour after the saved clock (negative
-// money is the HUD's: it loads as 0). Each change is a line in notes.
+// into it: the pointer within 16-bit window coordinates, statistics and the
+// counts that move by one (plant bonuses, a building's visitors) within
+// +-10^9, an item's attractiveness within +-10^5, tool quantities not below
+// 0, a visitor's stay ending at most an hour after the saved clock and his
+// happiness within +-10^6, bronze medals 0 to 12 (negative money and sale
+// prices are the HUD's). Records the game never makes but the garden can do
+// without are passed over: plant records in the upper layer, over the lake
+// or over an earlier plant's block, and visitor records of an id outside the
+// pool or of an id already read. Each change is a line in notes.
 void ClampValues(CSaveFile* file, std::vector<std::string>* notes);
 
 // The asset names the kind's main sprite may be built from.

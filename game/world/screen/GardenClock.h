@@ -6,6 +6,8 @@
 // that source. Times are game-clock milliseconds.
 #include <cstdint>
 
+#include "engine/foundation/TSaturated.h"
+
 namespace gardenclock {
 
 // The game clock stops at kClockEnd: every deadline is the clock plus at most
@@ -18,10 +20,7 @@ inline constexpr int32_t kClockEnd = INT32_MAX - (1 << 29);
 inline constexpr int32_t kClockRebase = 1 << 30;
 
 // clock + ms, held at the ends of the 32-bit range instead of wrapping.
-inline int32_t After(int32_t clock, int32_t ms) {
-    const int64_t sum = int64_t(clock) + int64_t(ms);
-    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
-}
+inline int32_t After(int32_t clock, int32_t ms) { return AddSaturated(clock, ms); }
 
 }  // namespace gardenclock
 

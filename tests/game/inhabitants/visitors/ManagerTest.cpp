@@ -247,6 +247,17 @@ TEST_F(ManagerTest, TotalWishAndZoneAttractivenessComeAndGoWithAnItem) {
     Cell(4, 6)->SetItem(nullptr, 1);
 }
 
+TEST_F(ManagerTest, TheTotalWishStopsAtTheEndOfItsRange) {
+    CNPCActionManager* m = Manager();
+    CellItem flower(CItem::kPlant, 20, 80);
+    flower.attractiveness = 10;
+    m->totalWish = INT32_MAX - 5;
+    m->UpdateTotalWish(&flower, true);
+    EXPECT_EQ(m->totalWish, INT32_MAX);
+    m->UpdateTotalWish(&flower, false);
+    EXPECT_EQ(m->totalWish, INT32_MAX - 10);
+}
+
 TEST_F(ManagerTest, ZonesAndPlacesFollowTheirTable) {
     CNPCActionManager* m = Manager();
     m->BuildZones();

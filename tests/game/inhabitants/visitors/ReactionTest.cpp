@@ -93,6 +93,26 @@ TEST_F(ReactionTest, AReactionMovesTheStayByThePositiveAttractivenessOnly) {
     }
 }
 
+// A stay deadline at an end of the range (a loaded one is held to it) stays
+// there, whatever a reaction adds or takes.
+TEST_F(ReactionTest, AStayAtTheEndOfTheRangeStaysThere) {
+    TestItem statue(CItem::kBuilding, 31, CItemBuild::kBearStatue);
+    struct Case {
+        const char* name;
+        CNState* state;
+        int32_t stay;
+    } cases[] = {
+        {"complained of", CActionClaim::Instance(), INT32_MIN},
+        {"admired", CActionContemple::Instance(), INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        CNpc* v = Reacting(c.state, &statue, 7);
+        v->stayDeadline = c.stay;
+        v->state->Execute(grid, v, nullptr);
+        EXPECT_EQ(v->stayDeadline, c.stay) << c.name;
+    }
+}
+
 TEST_F(ReactionTest, LeavingABenchGivesBackOnlyTheVisitorsOwnSeat) {
     struct Case {
         const char* name;

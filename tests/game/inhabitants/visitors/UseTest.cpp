@@ -95,6 +95,30 @@ TEST_F(UseTest, TwoKiosksShareOneServiceSlotAndEachSaleIsPaidOnceTwoSecondsAfter
     EXPECT_EQ(lemonadeKiosk.useStateA, 3);
 }
 
+// A stay deadline at an end of the range (a loaded one is held to it) stays
+// there: a use done adds 5 s, a wait period over takes 5 s.
+TEST_F(UseTest, AStayAtTheEndOfTheRangeStaysThere) {
+    TestItem kiosk(CItem::kBuilding, 33, 61);
+    CNpcCandidate lemonade{&kiosk, TVec2(10, 10), 0, 0, true};
+    time.clock = 1000;
+    CNpc* served = AtKiosk(CNpc::kThirsty, &lemonade);
+    served->stayDeadline = INT32_MAX - 1000;
+    time.Push({8000});  // the next need roll
+    for (; time.clock <= 20000 && served->state == CActionUse::Instance(); time.clock += 100)
+        served->state->Execute(grid, served, nullptr);
+    EXPECT_EQ(served->state, CActionVisit::Instance());
+    EXPECT_EQ(served->stayDeadline, INT32_MAX) << "a use done";
+
+    CNpc* waiting = AtKiosk(CNpc::kThirsty, nullptr);
+    waiting->ChangeState(CActionWaitNPC::Instance());
+    waiting->needGiveUpDeadline = INT32_MAX;
+    waiting->waitPeriodArmed = true;
+    waiting->wishDeadline = 0;
+    waiting->stayDeadline = INT32_MIN + 1000;
+    waiting->state->Execute(grid, waiting, nullptr);
+    EXPECT_EQ(waiting->stayDeadline, INT32_MIN) << "a wait period over";
+}
+
 TEST_F(UseTest, AVisitorWhoseKioskIsTakenAwayLeavesOnceWithoutPayingAndFreesTheSlot) {
     TestItem kiosk(CItem::kBuilding, 33, 61);
     CNpcCandidate lemonade{&kiosk, TVec2(10, 10), 0, 0, true};

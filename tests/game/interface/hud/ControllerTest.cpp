@@ -223,6 +223,38 @@ TEST_F(Controller, MoneyAndSalePrices) {
     EXPECT_TRUE(LogHas("no good \"tshirt\""));
 }
 
+// Saved prices beyond what the panel and the values file give load in range,
+// and a visitor's payment never wraps the money.
+TEST_F(Controller, SavedPricesAndMoneyLoadSoThatAPaymentAddsUp) {
+    struct Case {
+        const char* what;
+        int32_t startPrice;  // the values file's ticket price
+        int32_t saved;
+        int32_t money;
+        int32_t loaded;
+        int32_t afterPayment;
+    } cases[] = {
+        {"a ticket of 2^31-1", 5, INT32_MAX, 1000, 20, 1020},
+        {"a ticket below 0", 5, -3, 1000, 0, 1000},
+        {"the panel's highest", 5, 20, 1000, 20, 1020},
+        {"a start price above the panel's", 30, 25, 1000, 25, 1025},
+        {"above a start price above the panel's", 30, 31, 1000, 30, 1030},
+        {"money of 2^31-1", 5, 5, INT32_MAX, 5, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        hud->m_values.initPriceTicket = c.startPrice;
+        CHudSaveValues saved = hud->GetSaveValues();
+        saved.salePrices[0] = c.saved;
+        saved.money = c.money;
+        hud->SetSaveValues(saved);
+        EXPECT_EQ(hud->GetSalePrice("ticket"), c.loaded) << c.what;
+        EXPECT_EQ(LogHas(("saved price " + std::to_string(c.saved)).c_str()), c.saved != c.loaded) << c.what;
+        hud->ShowSaleDollar("ticket");
+        EXPECT_EQ(CPurse::Get().Money(), c.afterPayment) << c.what;
+        EXPECT_EQ(hud->GetSaveValues().money, c.afterPayment) << c.what << ": saved as it is";
+    }
+}
+
 TEST_F(Controller, ShutdownTwiceAndAFreshControllerAfterwards) {
     hud->mMarkers.CreateArrow(100, 100);
     int deletions = 0;

@@ -450,13 +450,13 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
 TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
     save::NewGarden(*garden);
     garden->clock.gameClock = 50000;
-    Place(40, 40, 2, 20, 80);  // a flower in the irrigation's range
-    auto* irrigation = dynamic_cast<CItemBuild*>(Place(42, 40, 3, 31, 55));
+    Place(60, 60, 2, 20, 80);  // a flower in the irrigation's range
+    auto* irrigation = dynamic_cast<CItemBuild*>(Place(62, 60, 3, 31, 55));
     ASSERT_NE(nullptr, irrigation);
     ASSERT_TRUE(irrigation->irrigationRunning);
     // The first wait over: the play phase with its spray.
     garden->clock.gameClock = irrigation->irrigationDeadline + 1;
-    irrigation->Update(40, 42, garden->grid.cells);
+    irrigation->Update(60, 62, garden->grid.cells);
     ASSERT_EQ(TString("Irrigation_Play"), irrigation->sprite->GetAnimation());
     const int32_t deadline = irrigation->irrigationDeadline;
     ASSERT_TRUE(save::SaveGame(*garden));
@@ -476,7 +476,7 @@ TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
 
     OpenGarden();
     save::LoadGame(*garden);
-    auto* loaded = dynamic_cast<CItemBuild*>(Ground(42, 40));
+    auto* loaded = dynamic_cast<CItemBuild*>(Ground(62, 60));
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(TString("Irrigation_Drop"), loaded->sprite->GetAnimation());
     EXPECT_EQ(1, loaded->irrigatedPlants);
@@ -484,10 +484,10 @@ TEST_F(SaveGameTest, AnIrrigationSavedWhilePlayingComesBackInItsDropPhase) {
     ASSERT_TRUE(loaded->irrigationRunning);
     const int32_t wait = loaded->irrigationDeadline;
     garden->clock.gameClock = wait;
-    loaded->Update(40, 42, garden->grid.cells);
+    loaded->Update(60, 62, garden->grid.cells);
     EXPECT_EQ(TString("Irrigation_Drop"), loaded->sprite->GetAnimation());
     garden->clock.gameClock = wait + 1;
-    loaded->Update(40, 42, garden->grid.cells);
+    loaded->Update(60, 62, garden->grid.cells);
     EXPECT_EQ(TString("Irrigation_Play"), loaded->sprite->GetAnimation());
     EXPECT_EQ(TString("Irrigation_Play"), loaded->irrigationWater->GetAnimation());
 }
@@ -534,4 +534,125 @@ TEST_F(SaveGameTest, AThirstyPlantsCountdownGoesOnFromWhereItWasSaved) {
     loaded->Update(10, 40, garden->grid.cells);
     EXPECT_EQ(TString("Balloon_EmptyStage"), loaded->waterBalloon->GetAnimation()) << "one step on";
     EXPECT_EQ(TString("Balloon_EmptyStage"), loaded->WaterBalloonAnimation());
+}
+
+// A played garden's file with one field set to what the game never writes:
+// each loads in range, with a line in the log saying what was changed.
+TEST_F(SaveGameTest, ValuesTheGameNeverWritesLoadInRangeWithALine) {
+    save::NewGarden(*garden);
+    garden->clock.gameClock = 500000;
+    Place(40, 10, 2, 20, 80)->stage = 2;  // a sown flower
+    ASSERT_TRUE(save::SaveGame(*garden));
+    const std::string played = SavedBytes();
+    const save::CNpcRecord visitor{{3, 2, 1, 520000, 0, 0, 5}, 400, 300};
+    auto plant = [](save::CSaveFile& f) -> save::CItemRecord& {
+        for (save::CItemRecord& r : f.items)
+            if (r.classCode == CItem::kPlant) return r;
+        return f.items.front();
+    };
+    auto building = [](save::CSaveFile& f) -> save::CItemRecord& {
+        for (save::CItemRecord& r : f.items)
+            if (r.classCode == CItem::kBuilding && r.id == CItemBuild::kWell) return r;
+        return f.items.front();
+    };
+    // A second flower record, changed by `change`.
+    auto anotherFlower = [plant](save::CSaveFile& f, int32_t x, int32_t y, bool upper) {
+        save::CItemRecord r = plant(f);
+        r.x = x;
+        r.y = y;
+        r.upperLayer = upper;
+        r.stage = 1;
+        f.items.push_back(r);
+    };
+    CItemPlant* flower = nullptr;
+    using Change = std::function<void(save::CSaveFile&)>;
+    using Check = std::function<void()>;
+    struct Case {
+        const char* what;
+        Change change;
+        Check check;
+        const char* line;
+    } cases[] = {
+        {"the pointer's x 2^31-1", [](save::CSaveFile& f) { f.scene.pointerX = INT32_MAX; },
+         [&] { EXPECT_EQ(32767, garden->pointer.event[0]); }, "the pointer's x 2147483647 taken as 32767"},
+        {"the pointer's y -2^31", [](save::CSaveFile& f) { f.scene.pointerY = INT32_MIN; },
+         [&] { EXPECT_EQ(-32768, garden->pointer.event[1]); }, "the pointer's y -2147483648 taken as -32768"},
+        {"a plant's attractiveness 2^31-1", [&](save::CSaveFile& f) { plant(f).attractiveness = INT32_MAX; },
+         [&] {
+             ASSERT_NE(nullptr, Ground(40, 10));
+             EXPECT_EQ(100000, Ground(40, 10)->attractiveness);
+         },
+         "attractiveness 2147483647 taken as 100000"},
+        {"a plant bonus count 2^31-1", [&](save::CSaveFile& f) { plant(f).plant.bonus.bonusFlowerCount = INT32_MAX; },
+         [&] { EXPECT_EQ(1000000000, CItemPlant::Bonus().bonusFlowerCount); }, "a plant bonus count 2147483647"},
+        {"a building's visitors 2^31-1", [&](save::CSaveFile& f) { building(f).building.interactions = INT32_MAX; },
+         [&] {
+             auto* well = dynamic_cast<CItemBuild*>(Ground(8, 20));
+             ASSERT_NE(nullptr, well);
+             EXPECT_EQ(1000000000, well->interactions);
+         },
+         "a building's count of visitors 2147483647"},
+        {"bronze medals 2^31-1", [](save::CSaveFile& f) { f.hud.bronzeAwards = INT32_MAX; },
+         [&] { EXPECT_EQ(12, hud.saveValues.bronzeAwards); }, "the count of bronze medals 2147483647 taken as 12"},
+        {"a visitor's happiness 2^31-1",
+         [&](save::CSaveFile& f) {
+             f.npcs.push_back(visitor);
+             f.npcs.back().happiness = INT32_MAX;
+         },
+         [&] { EXPECT_EQ(1000000, visitors.At(3).happiness); }, "a visitor's happiness 2147483647 taken as 1000000"},
+        {"a second record of a visitor",
+         [&](save::CSaveFile& f) {
+             f.npcs.push_back(visitor);
+             f.npcs.push_back(visitor);
+             f.npcs.back().happiness = 7;
+         },
+         [&] { EXPECT_EQ(5, visitors.At(3).happiness) << "the first record holds"; },
+         "1 second visitor records of an id passed over"},
+        {"1,000 visitor records",
+         [&](save::CSaveFile& f) {
+             for (int32_t id = 1; id <= 1000; ++id)
+                 f.npcs.push_back(save::CNpcRecord{{id, 2, 1, 520000, 0, 0, 5}, 400, 300});
+         },
+         [&] {
+             ASSERT_EQ(48u, visitors.pool.size());
+             EXPECT_EQ(5, visitors.At(48).happiness);
+         },
+         "952 visitor records of an id outside 1-48 passed over (the first of id 49)"},
+        {"a flower over the lake", [&](save::CSaveFile& f) { anotherFlower(f, 40, 30, false); },
+         [&] {
+             EXPECT_EQ(nullptr, Ground(40, 30));
+             EXPECT_EQ(0, garden->grid.GetCell(40, 30)->occClass);
+         },
+         "1 plant records over the lake passed over (the first at 40, 30)"},
+        {"a flower over another's block", [&](save::CSaveFile& f) { anotherFlower(f, 41, 11, false); },
+         [&] {
+             EXPECT_EQ(nullptr, Ground(41, 11));
+             ASSERT_NE(nullptr, flower = dynamic_cast<CItemPlant*>(Ground(40, 10)));
+             EXPECT_EQ(2, flower->stage) << "the first plant of the block stays";
+         },
+         "1 plant records over another plant passed over (the first at 41, 11)"},
+        {"a flower in the upper layer", [&](save::CSaveFile& f) { anotherFlower(f, 40, 10, true); },
+         [&] {
+             EXPECT_EQ(nullptr, Upper(40, 10));
+             ASSERT_NE(nullptr, flower = dynamic_cast<CItemPlant*>(Ground(40, 10)));
+             EXPECT_EQ(2, flower->stage);
+             EXPECT_EQ(1, std::count(garden->grid.items.begin(), garden->grid.items.end(), flower));
+             EXPECT_EQ(size_t(1), size_t(std::count_if(garden->grid.items.begin(), garden->grid.items.end(),
+                                                       [](const CItem* i) { return i->classCode == CItem::kPlant; })));
+         },
+         "1 plant records in the upper layer passed over (the first at 40, 10)"},
+    };
+    for (const Case& c : cases) {
+        WriteChanged(SavePath(), played, c.change);
+        OpenGarden();
+        visitors.pool.clear();
+        hud.saveValues = CHudSaveValues();
+        CItemPlant::ResetBonus();
+        const size_t logged = LogText().size();
+        save::LoadGame(*garden);
+        EXPECT_TRUE(garden->saveExists) << c.what << ": the garden loads";
+        c.check();
+        EXPECT_NE(std::string::npos, LogText().find(c.line, logged)) << c.what << "\n" << LogText().substr(logged);
+        if (HasFailure()) break;
+    }
 }
