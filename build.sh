@@ -154,10 +154,12 @@ main_tests() {
 build_content() { cmake --build build -j "$(nproc)" --target artgen_content soundgen_content; }
 
 # Every C and C++ file of the checkout must be as .clang-format lays it out
-# (the Lua runtime has a .clang-format of its own, which clang-format finds).
+# (the Lua runtime has a .clang-format of its own, which clang-format finds),
+# and no leftover of a merge or an editor (*.orig, *.rej, *~) may be tracked.
 check_format() {
   local files=()
   if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    tools/check-leftovers.sh >&2 || return 1
     while IFS= read -r -d '' f; do [ -f "$f" ] && files+=("$f"); done \
       < <(git ls-files -z --cached --others --exclude-standard -- '*.h' '*.cpp' '*.c')
   else

@@ -184,9 +184,9 @@ int main() {
         } while (CPathManager::GetGridValue(int32_t(at.x / 20), int32_t(at.y / 20), 1) == CPathManager::kBlocked);
         v->position = at;
         v->SetBodyPosition(at);
-        v->wishMode = CNpc::kWandering;
+        v->wishes.wishMode = CNpc::kWandering;
         v->state = CActionVisit::Instance();
-        v->stayDeadline = INT_MAX / 2;
+        v->timers.stayDeadline = INT_MAX / 2;
     }
     manager->releasePending = false;
     manager->releaseEnabled = false;
@@ -203,7 +203,7 @@ int main() {
     const Stats s = Summarise(ticks);
     const Stats base = Baseline(kTicks);
     int32_t walking = 0;
-    for (CNpc* v : manager->visitors) walking += v->action == CNpc::kWalk;
+    for (CNpc* v : manager->visitors) walking += v->look.action == CNpc::kWalk;
     std::printf("visitor tick, 48 visitors (%d walking at the end), %d ticks\n", walking, kTicks);
     std::printf("  mean %.4f ms (%.1f%% of 8 ms, %.1fx baseline)\n", s.mean, 100 * s.mean / 8, s.mean / base.mean);
     std::printf("  p99  %.4f ms (%.1f%% of 8 ms, %.1fx baseline)\n", s.p99, 100 * s.p99 / 8, s.p99 / base.mean);

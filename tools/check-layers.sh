@@ -21,10 +21,12 @@
 #  - a file of a library with one face for the platform that reaches the
 #    platform's headers or classes other than through that face;
 #  - rules apart from drawing: a file of the garden's rule folders (grid,
-#    items, commands, statistics, values, save) that includes engine/media,
-#    engine/ui, the shell's sprites (game/shell/QuelSprite.h), the garden
-#    screen's window or a drawing file: one named ...Sprites, ...Draw or
-#    ...Drawing. Those drawing files, in the rule folders too, are where
+#    items, commands, statistics, values, save, the tutorial) that includes
+#    engine/media, engine/ui, the shell's sprites (game/shell/QuelSprite.h),
+#    the garden screen's window or a drawing file: one named ...Sprites,
+#    ...Draw or ...Drawing; directly or through the headers of the tree it
+#    includes (a game/shell header that includes engine/ui counts as that
+#    include). Those drawing files, in the rule folders too, are where
 #    sprites are made, played and drawn.
 set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
@@ -65,7 +67,8 @@ faces="engine/media/TMediaPlatform.cpp: engine/foundation/TPlatform.h engine/fou
 
 # Rules apart from drawing: the folders that hold rules, the headers they may
 # not include, and the drawing files (a file name's end) that are exempt.
-rule_folders="game/world/grid game/world/items game/world/commands game/world/stats game/world/values game/world/save"
+rule_folders="game/world/grid game/world/items game/world/commands game/world/stats game/world/values game/world/save
+  game/world/tutorial"
 drawing_headers="engine/media/ engine/ui/ game/shell/QuelSprite.h game/world/screen/CGameWindow.h"
 drawing_files="Sprites Draw Drawing"
 
@@ -161,26 +164,64 @@ sub drawing_include {
   return scalar grep { m{/$} ? index($included, $_) == 0 : $included eq $_ } @drawing_headers;
 }
 
+# The includes of a file in both forms, each as a pair of line and path: a
+# quoted one is first looked for beside the file. Read once per file.
+my %includes;
+sub includes_of {
+  my $file = shift;
+  return $includes{$file} if $includes{$file};
+  (my $dir = $file) =~ s{/[^/]*$}{};
+  my ($line, @found) = (0);
+  for (split /\n/, read_file($file)) {
+    ++$line;
+    next unless /^\s*#\s*include\s*(["<])([^">]*)[">]/;
+    my ($form, $included) = ($1, $2);
+    if ($form eq '"' && -f "$dir/$included") {
+      $included = "$dir/$included";
+      1 while $included =~ s{(^|/)\./}{$1} || $included =~ s{[^/]+/\.\./}{};
+    }
+    push @found, [$line, $included];
+  }
+  return $includes{$file} = \@found;
+}
+
+# The drawing header a header of the tree reaches through its own includes,
+# with the headers on the way: (through..., drawing header), or () for none.
+my %reach;
+sub drawing_reached {
+  my $start = shift;
+  return @{$reach{$start}} if $reach{$start};
+  my %seen = ($start => 1);
+  my @queue = ([$start]);
+  my @found;
+  while (!@found && (my $path = shift @queue)) {
+    for (@{includes_of($path->[-1])}) {
+      my $included = $_->[1];
+      next if $seen{$included}++;
+      if (drawing_include($included)) { @found = (@$path[1 .. $#$path], $included); last }
+      push @queue, [@$path, $included] if -f $included;
+    }
+  }
+  $reach{$start} = \@found;
+  return @found;
+}
+
 my $failed = 0;
 sub fail { print "$_[0]\n"; $failed = 1 }
 
 for my $lib (sort keys %files) {
   for my $file (@{$files{$lib}}) {
-    my $text = read_file($file);
-    (my $dir = $file) =~ s{/[^/]*$}{};
-    my $line = 0;
     # Includes in both forms; a quoted one is first looked for beside the file.
-    for (split /\n/, $text) {
-      ++$line;
-      next unless /^\s*#\s*include\s*(["<])([^">]*)[">]/;
-      my ($form, $included) = ($1, $2);
-      if ($form eq '"' && -f "$dir/$included") {
-        $included = "$dir/$included";
-        1 while $included =~ s{(^|/)\./}{$1} || $included =~ s{[^/]+/\.\./}{};
-      }
+    for (@{includes_of($file)}) {
+      my ($line, $included) = @$_;
       if (is_rule_file($file) && drawing_include($included)) {
         fail("$file:$line: includes $included: rules apart from drawing (a rule file includes no sprite, "
              . "drawing or window header; move the drawing into a ...Sprites file)");
+      } elsif (is_rule_file($file) && -f $included && (my @through = drawing_reached($included))) {
+        fail("$file:$line: includes $included, which reaches " . join(' through ', reverse @through)
+             . ": rules apart from drawing (a rule file reaches no sprite, drawing or window header "
+             . "through another header either; declare what the rule needs in game/world and let "
+             . "the garden screen or a library above provide it)");
       }
       my $target = library_of($included);
       next if $target eq '';  # system, generated or test headers
@@ -194,8 +235,8 @@ for my $lib (sort keys %files) {
       }
     }
     # Classes of the libraries this one may not use, named in code.
-    $line = 0;
-    for (split /\n/, code_of($text)) {
+    my $line = 0;
+    for (split /\n/, code_of(read_file($file))) {
       ++$line;
       my %seen;
       while (/\b([TC][A-Z]\w*)/g) {

@@ -31,12 +31,14 @@ clean_tree() {
   put "$t" engine/ui/TWindow.h $'#pragma once\n#include "engine/media/TTexture.h"\nclass TWindow {};'
   put "$t" game/shell/CShell.h $'#pragma once\nclass CShell {};'
   put "$t" game/shell/QuelSprite.h $'#pragma once\nclass CSprite {};'
+  put "$t" game/shell/TGameApp.h $'#pragma once\n#include "engine/ui/TWindow.h"\nclass TGameApp {};'
   put "$t" game/world/grid/CGrid.cpp $'#include "game/shell/CShell.h"\n#include "game/world/items/CItem.h"'
   put "$t" game/world/grid/CGridDraw.cpp $'#include "game/world/grid/CGrid.h"\n#include "engine/ui/TWindow.h"'
   put "$t" game/world/items/CItem.h $'#pragma once\nclass CItem {};'
   put "$t" game/world/items/CItemSprites.h $'#pragma once\nvoid DrawItems();'
   put "$t" game/world/items/CItemSprites.cpp $'#include "game/shell/QuelSprite.h"\n#include "engine/media/TTexture.h"'
-  put "$t" game/world/screen/CScreen.cpp $'#include "game/world/items/CItemSprites.h"\n#include "engine/ui/TWindow.h"'
+  put "$t" game/world/screen/CScreen.cpp $'#include "game/world/items/CItemSprites.h"\n#include "game/shell/TGameApp.h"'
+  put "$t" game/world/tutorial/CTutorial.cpp $'#include "game/world/items/CItem.h"\n#include "game/shell/CShell.h"'
   put "$t" game/interface/CHud.h $'#pragma once\nclass CHud {};'
 }
 
@@ -113,6 +115,17 @@ expect rule-includes-sprites-file fail "game/world/stats/CStats.cpp:1: includes 
 
 case_tree rule-includes-window game/world/grid/CGrid.cpp $'#include "game/world/screen/CGameWindow.h"'
 expect rule-includes-window fail "game/world/grid/CGrid.cpp:1: includes game/world/screen/CGameWindow.h: rules apart from drawing"
+
+# The tutorial is a rule folder too, and a rule file reaches no drawing
+# header through the headers it includes either, however deep.
+case_tree tutorial-includes-ui game/world/tutorial/CTutorial.cpp $'#include "game/world/items/CItem.h"\n#include "engine/ui/TWindow.h"'
+expect tutorial-includes-ui fail "game/world/tutorial/CTutorial.cpp:2: includes engine/ui/TWindow.h: rules apart from drawing"
+
+case_tree rule-through-shell game/world/save/CSave.cpp $'#include "game/world/items/CItem.h"\n#include "game/shell/TGameApp.h"'
+expect rule-through-shell fail "game/world/save/CSave.cpp:2: includes game/shell/TGameApp.h, which reaches engine/ui/TWindow.h: rules apart from drawing"
+
+case_tree rule-through-two-headers game/shell/CShell.h $'#pragma once\n#include "game/shell/TGameApp.h"\nclass CShell {};'
+expect rule-through-two-headers fail "game/world/tutorial/CTutorial.cpp:2: includes game/shell/CShell.h, which reaches engine/ui/TWindow.h through game/shell/TGameApp.h"
 
 if [ $failures -ne 0 ]; then
   echo "$failures case(s) failed"

@@ -51,7 +51,7 @@ void CountComplaint(const CItem* item) {
 
 // A walk that ends in the visit state, standing.
 void StopAndVisit(CNpc* v) {
-    v->action = CNpc::kStand;
+    v->look.action = CNpc::kStand;
     v->ChangeState(CActionVisit::Instance());
 }
 
@@ -80,7 +80,7 @@ void CActionMoveNPC::Unqueue(CNpc* v) {
 void CActionMoveNPC::Enter(CNpc* v, CMapCell*) {
     const TVec2 body = v->BodyPosition();
     startPoint = TVec2(float(int32_t(body.x)), float(int32_t(body.y)));
-    switch (v->wishMode) {
+    switch (v->wishes.wishMode) {
         case CNpc::kWandering:
         case CNpc::kSearchingNeed:
         case CNpc::kSearchingTrashCan:
@@ -92,13 +92,13 @@ void CActionMoveNPC::Enter(CNpc* v, CMapCell*) {
         case CNpc::kLeaving:
         case CNpc::kUsingItem:
         case CNpc::kSpendingMoney:
-            goalPoint = v->goalPoint;
-            v->needWaypoint = true;
+            goalPoint = v->walk.goalPoint;
+            v->walk.needWaypoint = true;
             break;
         case CNpc::kDroppingLitter:
-            if (v->target) {
-                goalPoint = v->goalPoint;
-                v->needWaypoint = true;
+            if (v->wishes.target) {
+                goalPoint = v->walk.goalPoint;
+                v->walk.needWaypoint = true;
             }
             break;
         default:
@@ -111,17 +111,17 @@ void CActionMoveNPC::Exit(CNpc* v, CMapCell*) {
         // Left before its search answered: the slot and the search go, and
         // the visitor queues afresh from the visit state.
         Unqueue(v);
-        v->path.blockedAhead = false;
+        v->walk.path.blockedAhead = false;
     }
     // However the walk ends, a search turn the visitor holds goes back.
     CPathManager::Instance()->ReleaseTurn(v);
-    v->path.spareWord = 0;
-    CPathManager::ResetPath(&v->path);
-    v->path.status = CNpc::kPathToSearch;
+    v->walk.path.spareWord = 0;
+    CPathManager::ResetPath(&v->walk.path);
+    v->walk.path.status = CNpc::kPathToSearch;
 }
 
 bool CActionMoveNPC::Execute(CMapCell*, CNpc* v, CMapCell* cell) {
-    switch (v->path.status) {
+    switch (v->walk.path.status) {
         case CNpc::kPathToSearch: {
             CPathManager* paths = CPathManager::Instance();
             if (searcher != v) {
@@ -149,16 +149,16 @@ bool CActionMoveNPC::Execute(CMapCell*, CNpc* v, CMapCell* cell) {
             if (nodes) {
                 for (auto it = nodes->rbegin(); it != nodes->rend(); ++it) {
                     const TVec2 at = (*it)->GetPosition();
-                    v->path.waypoints.emplace_back(float(int32_t(at.x / float(garden::kCellPixels))),
-                                                   float(int32_t(at.y / float(garden::kCellPixels))));
-                    v->path.last += 1;
+                    v->walk.path.waypoints.emplace_back(float(int32_t(at.x / float(garden::kCellPixels))),
+                                                        float(int32_t(at.y / float(garden::kCellPixels))));
+                    v->walk.path.last += 1;
                 }
             }
-            v->path.status = count >= 2 ? CNpc::kPathWalking : CNpc::kPathStopped;
+            v->walk.path.status = count >= 2 ? CNpc::kPathWalking : CNpc::kPathStopped;
             EndSearch();
-            v->path.spareWord = 0;
+            v->walk.path.spareWord = 0;
             paths->ReleaseTurn(v);
-            v->path.blockedAhead = false;
+            v->walk.path.blockedAhead = false;
             searcher = nullptr;
             queue.erase(std::remove(queue.begin(), queue.end(), v), queue.end());
             return true;
@@ -175,38 +175,38 @@ bool CActionMoveNPC::Execute(CMapCell*, CNpc* v, CMapCell* cell) {
 
 bool CActionMoveNPC::WalkStep(CNpc* v, CMapCell* cell) {
     const int32_t now = Now();
-    v->action = CNpc::kWalk;
+    v->look.action = CNpc::kWalk;
     // 2. Chosen or called to be served: wait where it stands.
-    if (v->IsServed() || v->calledForService) {
+    if (v->IsServed() || v->service.calledForService) {
         v->ClearCandidates();
-        v->target = nullptr;
-        v->wishMode = CNpc::kCalledForService;
+        v->wishes.target = nullptr;
+        v->wishes.wishMode = CNpc::kCalledForService;
         v->ChangeState(CActionWaitNPC::Instance());
         return true;
     }
-    if (v->leaving) return true;
-    const int32_t mode = v->wishMode;
+    if (v->walk.leaving) return true;
+    const int32_t mode = v->wishes.wishMode;
     // 4. The stay is over: to the exit.
-    if (now >= v->stayDeadline &&
+    if (now >= v->timers.stayDeadline &&
         (mode == CNpc::kWandering || mode == CNpc::kSearchingNeed || mode == CNpc::kSearchingTrashCan)) {
         v->LeaveSearch();
-        v->leaving = true;
+        v->walk.leaving = true;
         v->ClearVisitPlan();
-        v->expression = CNpc::kNoExpression;
-        v->action = CNpc::kStand;
-        v->wishMode = CNpc::kLeaving;
+        v->look.expression = CNpc::kNoExpression;
+        v->look.action = CNpc::kStand;
+        v->wishes.wishMode = CNpc::kLeaving;
         v->ReleaseCell();
         v->ChooseGoalPoint();
         v->ChangeState(CActionVisit::Instance());
         return true;
     }
     // 5. The target went or was lifted by the player.
-    if (v->target && (!v->target->item || v->target->item == TakenItem())) {
-        v->action = CNpc::kStand;
-        v->actionPlanned = true;
-        v->arrivedAtGoal = true;
-        v->reactStanding = true;
-        v->wishMode = CNpc::kComplaining;
+    if (v->wishes.target && (!v->wishes.target->item || v->wishes.target->item == TakenItem())) {
+        v->look.action = CNpc::kStand;
+        v->wishes.actionPlanned = true;
+        v->walk.arrivedAtGoal = true;
+        v->look.reactStanding = true;
+        v->wishes.wishMode = CNpc::kComplaining;
         v->ChangeState(CActionVisit::Instance());
         return true;
     }
@@ -214,72 +214,72 @@ bool CActionMoveNPC::WalkStep(CNpc* v, CMapCell* cell) {
     const bool busyMode = mode == CNpc::kSpendingMoney || mode == CNpc::kSearchingTrashCan ||
                           mode == CNpc::kDroppingLitter || mode == CNpc::kSearchingNeed || mode == CNpc::kUsingItem ||
                           mode == CNpc::kContemplating || mode == CNpc::kComplaining || mode == CNpc::kMode10;
-    if (!busyMode && !v->carriesLitter && v->expression == CNpc::kNoExpression && !v->needPending &&
+    if (!busyMode && !v->service.carriesLitter && v->look.expression == CNpc::kNoExpression && !v->wishes.needPending &&
         CNPCActionManager::Instance()->needsRow > 0) {
-        if (RollNeed(v)) v->needPending = true;
+        if (RollNeed(v)) v->wishes.needPending = true;
     }
     // 7. The need starts a search.
-    if (v->needPending && v->wishMode == CNpc::kWandering) {
+    if (v->wishes.needPending && v->wishes.wishMode == CNpc::kWandering) {
         CStatistics::Instance().OnNeedArisen();
-        v->needPending = false;
-        v->wishMode = CNpc::kSearchingNeed;
+        v->wishes.needPending = false;
+        v->wishes.wishMode = CNpc::kSearchingNeed;
         v->ClearCandidates();
-        v->target = nullptr;
+        v->wishes.target = nullptr;
         v->StartNeedGiveUpTimer();
     }
     // 8. Wait periods of a need search.
-    if (v->wishMode == CNpc::kSearchingNeed && now <= v->needGiveUpDeadline) {
-        if (v->waitPeriodArmed) {
-            if (now >= v->wishDeadline) {
-                v->stayDeadline = AddSaturated(v->stayDeadline, v->values.reduceNoSearchNeedsTime);
-                v->waitPeriodArmed = false;
+    if (v->wishes.wishMode == CNpc::kSearchingNeed && now <= v->timers.needGiveUpDeadline) {
+        if (v->timers.waitPeriodArmed) {
+            if (now >= v->timers.wishDeadline) {
+                v->timers.stayDeadline = AddSaturated(v->timers.stayDeadline, v->values.reduceNoSearchNeedsTime);
+                v->timers.waitPeriodArmed = false;
             }
         } else {
             v->SetWishDeadline();
-            v->waitPeriodArmed = true;
+            v->timers.waitPeriodArmed = true;
         }
     }
     // 9. Litter.
-    if (v->carriesLitter && !v->target) {
-        if (v->wishMode == CNpc::kWandering) {
+    if (v->service.carriesLitter && !v->wishes.target) {
+        if (v->wishes.wishMode == CNpc::kWandering) {
             if (WantsToDropLitter(v)) {
                 const bool ground = cell && !cell->digOrdered &&
                                     (cell->occClass == CMapCell::kEmpty || cell->occClass == CMapCell::kHole ||
                                      cell->occId == CMapCell::kRoadId || cell->occId == CMapCell::kHighGrassId);
                 if (ground) {
-                    v->wishMode = CNpc::kDroppingLitter;
+                    v->wishes.wishMode = CNpc::kDroppingLitter;
                     StopAndVisit(v);
                     return true;
                 }
                 v->ResetLitterDeadline();
             }
-        } else if (v->wishMode == CNpc::kSearchingTrashCan) {
+        } else if (v->wishes.wishMode == CNpc::kSearchingTrashCan) {
             if (WantsToDropLitter(v)) {
-                v->wishMode = CNpc::kWandering;
+                v->wishes.wishMode = CNpc::kWandering;
                 v->ResetLitterDeadline();
             }
         }
     }
     // 10. At a noticed target, or a need search given up.
-    const int32_t m = v->wishMode;
+    const int32_t m = v->wishes.wishMode;
     const bool searching =
         m == CNpc::kWandering || m == CNpc::kSearchingTrashCan || m == CNpc::kSearchingNeed || m == CNpc::kMode10;
-    if ((v->target && searching) || (m == CNpc::kSearchingNeed && now > v->needGiveUpDeadline)) {
+    if ((v->wishes.target && searching) || (m == CNpc::kSearchingNeed && now > v->timers.needGiveUpDeadline)) {
         CItem* item = v->TargetItem();
-        if (v->target && !item) {
-            v->wishMode = CNpc::kComplaining;
+        if (v->wishes.target && !item) {
+            v->wishes.wishMode = CNpc::kComplaining;
         } else if (m == CNpc::kWandering && item) {
             const bool complain = item->classCode == CItem::kBuilding
                                       ? item->attractiveness > 0 && visitors::IsBrokenBuilding(item)
                                       : item->attractiveness < 0;
             if (complain) CountComplaint(item);
-            v->wishMode = complain ? CNpc::kComplaining : CNpc::kContemplating;
+            v->wishes.wishMode = complain ? CNpc::kComplaining : CNpc::kContemplating;
         } else if (m == CNpc::kSearchingNeed) {
-            v->wishMode = CNpc::kUsingItem;
+            v->wishes.wishMode = CNpc::kUsingItem;
         } else if (m == CNpc::kSearchingTrashCan) {
-            v->wishMode = CNpc::kDroppingLitter;
+            v->wishes.wishMode = CNpc::kDroppingLitter;
         } else if (m == CNpc::kMode10) {
-            v->wishMode = CNpc::kSpendingMoney;
+            v->wishes.wishMode = CNpc::kSpendingMoney;
         } else {
             return true;
         }
@@ -289,7 +289,7 @@ bool CActionMoveNPC::WalkStep(CNpc* v, CMapCell* cell) {
 }
 
 bool CActionMoveNPC::RollNeed(CNpc* v) {
-    if (Now() < v->needSearchDeadline) return false;
+    if (Now() < v->timers.needSearchDeadline) return false;
     if (CGardenTime::Roll(0, 100) >= v->values.wishNeeds) {
         v->SetNeedSearchDeadline();
         return false;
@@ -309,16 +309,16 @@ bool CActionMoveNPC::RollNeed(CNpc* v) {
         v->SetNeedSearchDeadline();
         return false;
     }
-    v->need = need;
+    v->wishes.need = need;
     if (need == CNpc::kTired) return true;
     if (CNPCActionManager::Instance()->BuysAtKiosk(need)) return true;
-    v->need = CNpc::kNoNeed;
+    v->wishes.need = CNpc::kNoNeed;
     v->SetNeedSearchDeadline();
     return false;
 }
 
 bool CActionMoveNPC::WantsToDropLitter(CNpc* v) {
-    if (Now() < v->litterDeadline) return false;
+    if (Now() < v->timers.litterDeadline) return false;
     if (CGardenTime::Roll(0, 100) < v->values.wishDropGarbage) return true;
     v->ResetLitterDeadline();
     return false;

@@ -24,10 +24,10 @@ constexpr int32_t kServeCommand = 14;
 
 // The visitor is done with its target and visits on.
 void FinishAtTarget(CNpc* v) {
-    v->target = nullptr;
+    v->wishes.target = nullptr;
     v->ClearCandidates();
-    v->animationStarted = false;
-    v->actionPlanned = false;
+    v->look.animationStarted = false;
+    v->wishes.actionPlanned = false;
 }
 
 }  // namespace
@@ -35,42 +35,42 @@ void FinishAtTarget(CNpc* v) {
 // ---------------------------------------------------------------- CActionUse
 
 void CActionUse::Enter(CNpc* v, CMapCell*) {
-    if (v->need == CNpc::kTired) {
+    if (v->wishes.need == CNpc::kTired) {
         if (auto* bench = dynamic_cast<CItemBuild*>(v->TargetItem()); bench && !bench->inUse) bench->inUse = true;
-        v->useAction = CNpc::kSit;
+        v->service.useAction = CNpc::kSit;
         v->SetWishDeadline();
-    } else if (v->wishMode == CNpc::kSpendingMoney) {
-        v->useAction = CNpc::kBuy;
+    } else if (v->wishes.wishMode == CNpc::kSpendingMoney) {
+        v->service.useAction = CNpc::kBuy;
     } else {
-        if (v->need == CNpc::kHungry || v->need == CNpc::kThirsty) {
-            v->carriesLitter = true;
-            v->litterCategory = v->need == CNpc::kHungry ? 50 : 51;
+        if (v->wishes.need == CNpc::kHungry || v->wishes.need == CNpc::kThirsty) {
+            v->service.carriesLitter = true;
+            v->service.litterCategory = v->wishes.need == CNpc::kHungry ? 50 : 51;
         }
-        v->useAction = CNpc::kBuy;
+        v->service.useAction = CNpc::kBuy;
     }
 }
 
 void CActionUse::Exit(CNpc* v, CMapCell*) {
-    v->useAction = 0;
+    v->service.useAction = 0;
     if (servedVisitor == v) servedVisitor = nullptr;
-    v->useWaiting = false;
+    v->service.useWaiting = false;
 }
 
 bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
     const int32_t now = Now();
-    if (v->need != CNpc::kTired) {
-        if (!v->target) {
-            if (!v->useWaiting) {
-                v->useWaiting = true;
+    if (v->wishes.need != CNpc::kTired) {
+        if (!v->wishes.target) {
+            if (!v->service.useWaiting) {
+                v->service.useWaiting = true;
                 v->SetWishDeadline();
             }
-        } else if (!v->target->item) {
+        } else if (!v->wishes.target->item) {
             // The kiosk went: the visitor leaves once, paying nothing.
             if (servedVisitor == v) servedVisitor = nullptr;
             v->ResumeWandering();
             return true;
         } else if (!servedVisitor) {
-            auto* kiosk = dynamic_cast<CItemBuild*>(v->target->item);
+            auto* kiosk = dynamic_cast<CItemBuild*>(v->wishes.target->item);
             if (kiosk && kiosk->vendorSprite) {
                 kiosk->occupied = true;
                 if (CMarkerLink* markers = CMarkerLink::Get()) markers->ShowVendorSmoke(kiosk);
@@ -81,24 +81,25 @@ bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
             v->SetWishDeadline();
         } else if (servedVisitor != v) {
             // One service slot for every kiosk of the garden: wait.
-            v->action = CNpc::kStand;
+            v->look.action = CNpc::kStand;
             return false;
         }
     }
-    if (now < v->wishDeadline) return true;
-    if (v->expression == CNpc::kAngry || v->expression == CNpc::kHappy || v->action == v->useAction) {
-        if (v->wishMode == CNpc::kUsingItem) {
+    if (now < v->timers.wishDeadline) return true;
+    if (v->look.expression == CNpc::kAngry || v->look.expression == CNpc::kHappy ||
+        v->look.action == v->service.useAction) {
+        if (v->wishes.wishMode == CNpc::kUsingItem) {
             v->SetNeedSearchDeadline();
-            if (v->need == CNpc::kHungry || v->need == CNpc::kThirsty) {
-                v->wishMode = CNpc::kSearchingTrashCan;
+            if (v->wishes.need == CNpc::kHungry || v->wishes.need == CNpc::kThirsty) {
+                v->wishes.wishMode = CNpc::kSearchingTrashCan;
                 v->ResetLitterDeadline();
             } else {
-                v->wishMode = CNpc::kWandering;
+                v->wishes.wishMode = CNpc::kWandering;
             }
         } else {
-            v->wishMode = CNpc::kWandering;
+            v->wishes.wishMode = CNpc::kWandering;
         }
-        v->stayDeadline = AddSaturated(v->stayDeadline, 5000);
+        v->timers.stayDeadline = AddSaturated(v->timers.stayDeadline, 5000);
         if (CItem* item = v->TargetItem()) {
             if (auto* bench = dynamic_cast<CItemBuild*>(item); bench && bench->id == CItemBuild::kBench) {
                 const TVec2 body = v->BodyPosition();
@@ -111,7 +112,7 @@ bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
                 item->useStateA = 3;
             }
         }
-        v->need = CNpc::kNoNeed;
+        v->wishes.need = CNpc::kNoNeed;
         FinishAtTarget(v);
         v->ResetComplaintDeadline();
         v->ResetContemplateDeadline();
@@ -119,8 +120,8 @@ bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
         return true;
     }
     CItem* item = v->TargetItem();
-    const bool wasBuying = v->action == CNpc::kBuy;
-    if (v->useAction == CNpc::kBuy && item) {
+    const bool wasBuying = v->look.action == CNpc::kBuy;
+    if (v->service.useAction == CNpc::kBuy && item) {
         auto* kiosk = dynamic_cast<CItemBuild*>(item);
         if (kiosk && kiosk->vendorSprite && kiosk->vendorSprite->GetAnimation() == "Play" &&
             kiosk->vendorSprite->IsFinished()) {
@@ -129,57 +130,57 @@ bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
         }
         if (now >= serviceEndTime) {
             v->SetWishDeadline();
-            v->action = CNpc::kBuy;
+            v->look.action = CNpc::kBuy;
         }
-    } else if (!(v->useAction == CNpc::kBuy && v->target && !item)) {
-        v->action = v->useAction;
+    } else if (!(v->service.useAction == CNpc::kBuy && v->wishes.target && !item)) {
+        v->look.action = v->service.useAction;
         v->SetWishDeadline();
     }
-    v->animationStarted = false;
+    v->look.animationStarted = false;
     // The sale: once per purchase, on the tick the action turns Buy.
-    if (v->action == CNpc::kBuy && !wasBuying) v->ShowSaleDollar();
+    if (v->look.action == CNpc::kBuy && !wasBuying) v->ShowSaleDollar();
     return true;
 }
 
 // ---------------------------------------------------------------- CActionWaitNPC
 
-void CActionWaitNPC::Enter(CNpc* v, CMapCell*) { v->action = CNpc::kStand; }
+void CActionWaitNPC::Enter(CNpc* v, CMapCell*) { v->look.action = CNpc::kStand; }
 
 void CActionWaitNPC::Exit(CNpc*, CMapCell*) {}
 
 bool CActionWaitNPC::Execute(CMapCell*, CNpc* v, CMapCell*) {
-    if (v->wishMode == CNpc::kCalledForService) {
-        if (v->calledForService || v->IsServed()) return false;
-        v->wishMode = CNpc::kSearchingNeed;
-        v->hovered = false;
+    if (v->wishes.wishMode == CNpc::kCalledForService) {
+        if (v->service.calledForService || v->IsServed()) return false;
+        v->wishes.wishMode = CNpc::kSearchingNeed;
+        v->service.hovered = false;
         v->ChangeState(CActionVisit::Instance());
         return false;
     }
     const CActionRecord* command = CPlayerActionManager::Instance()->GetCurrentAction();
     if (command && command->code == kServeCommand && command->cell && command->cell->visitor == v) {
-        if (v->wishMode == CNpc::kUsingItem) {
-            v->action = CNpc::kStand;
-            v->actionPlanned = true;
-            v->arrivedAtGoal = true;
+        if (v->wishes.wishMode == CNpc::kUsingItem) {
+            v->look.action = CNpc::kStand;
+            v->wishes.actionPlanned = true;
+            v->walk.arrivedAtGoal = true;
             v->ChangeState(CActionVisit::Instance());
         }
         return true;
     }
-    if (Now() > v->needGiveUpDeadline) {
-        v->reactStanding = true;
-        v->wishMode = CNpc::kComplaining;
-        v->action = CNpc::kStand;
+    if (Now() > v->timers.needGiveUpDeadline) {
+        v->look.reactStanding = true;
+        v->wishes.wishMode = CNpc::kComplaining;
+        v->look.action = CNpc::kStand;
         v->ChangeState(CActionVisit::Instance());
-        v->path.spareWord = 0;
+        v->walk.path.spareWord = 0;
         return true;
     }
-    if (!v->waitPeriodArmed) {
+    if (!v->timers.waitPeriodArmed) {
         v->SetWishDeadline();
-        v->waitPeriodArmed = true;
+        v->timers.waitPeriodArmed = true;
     }
-    if (Now() >= v->wishDeadline) {
-        v->stayDeadline = AddSaturated(v->stayDeadline, -5000);
-        v->waitPeriodArmed = false;
+    if (Now() >= v->timers.wishDeadline) {
+        v->timers.stayDeadline = AddSaturated(v->timers.stayDeadline, -5000);
+        v->timers.waitPeriodArmed = false;
     }
     return true;
 }
@@ -187,14 +188,14 @@ bool CActionWaitNPC::Execute(CMapCell*, CNpc* v, CMapCell*) {
 // ---------------------------------------------------------------- CActionDropGarbage
 
 void CActionDropGarbage::Enter(CNpc* v, CMapCell*) {
-    v->action = CNpc::kDropLitter;
+    v->look.action = CNpc::kDropLitter;
     // The throw plays from its start: the ground drop waits for its end.
-    v->animationStarted = false;
+    v->look.animationStarted = false;
     const TVec2 body = v->BodyPosition();
-    v->dropCellX = int32_t(body.x / float(garden::kCellPixels));
-    v->dropCellY = int32_t(body.y / float(garden::kCellPixels));
-    dropCellX = v->dropCellX;
-    dropCellY = v->dropCellY;
+    v->service.dropCellX = int32_t(body.x / float(garden::kCellPixels));
+    v->service.dropCellY = int32_t(body.y / float(garden::kCellPixels));
+    dropCellX = v->service.dropCellX;
+    dropCellY = v->service.dropCellY;
     CItem* can = v->TargetItem();
     const bool recycled = can && can->id == CItemBuild::kRecyclingCan;
     CStatistics::Instance().OnGarbageThrown(recycled);
@@ -213,24 +214,25 @@ bool CActionDropGarbage::Execute(CMapCell* cells, CNpc* v, CMapCell*) {
         FinishAtTarget(v);
         v->ResetLitterDeadline();
         v->ResetComplaintDeadline();
-        v->wishMode = CNpc::kWandering;
+        v->wishes.wishMode = CNpc::kWandering;
         v->ChangeState(CActionVisit::Instance());
     };
     CItem* can = v->TargetItem();
-    if (v->carriesLitter && !can) {
+    if (v->service.carriesLitter && !can) {
         // On the ground, in this visitor's own cell (also when its can went).
-        v->target = nullptr;
-        if (cells && garden::IsInGrid(v->dropCellX, v->dropCellY)) {
-            CMapCell* drop = &cells[garden::CellIndex(v->dropCellX, v->dropCellY)];
-            if (CItem* litter = CGameLogic::Instance()->CreateItem(CItem::kLitter, v->litterCategory, drop, 0)) {
-                litter->OccupyCells(v->dropCellY, v->dropCellX, cells);
+        v->wishes.target = nullptr;
+        if (cells && garden::IsInGrid(v->service.dropCellX, v->service.dropCellY)) {
+            CMapCell* drop = &cells[garden::CellIndex(v->service.dropCellX, v->service.dropCellY)];
+            if (CItem* litter =
+                    CGameLogic::Instance()->CreateItem(CItem::kLitter, v->service.litterCategory, drop, 0)) {
+                litter->OccupyCells(v->service.dropCellY, v->service.dropCellX, cells);
                 litter->CreateSprites(drop);
             }
         }
-        v->carriesLitter = false;
+        v->service.carriesLitter = false;
         return true;
     }
-    if (v->carriesLitter) {
+    if (v->service.carriesLitter) {
         // The lid shuts when its opening has played, and the visitor is done
         // once its throw has played too, whichever ends first. A shut lid
         // stands for good (its "Stand" never ends), so only an open one is
@@ -241,9 +243,9 @@ bool CActionDropGarbage::Execute(CMapCell* cells, CNpc* v, CMapCell*) {
             if (can->ghostSprite) can->ghostSprite->SetAnimation("Stand");
         }
         const bool lidShut = !can->sprite || can->sprite->GetAnimation() != TString("Play");
-        if (lidShut && (!v->bodySprite || v->bodySprite->IsFinished())) {
+        if (lidShut && (!v->look.bodySprite || v->look.bodySprite->IsFinished())) {
             can->useStateA = 3;
-            v->carriesLitter = false;
+            v->service.carriesLitter = false;
             finish();
         }
         return true;
@@ -251,10 +253,10 @@ bool CActionDropGarbage::Execute(CMapCell* cells, CNpc* v, CMapCell*) {
     // The litter lies on the ground. Its own animation is a wobble that
     // never ends, so the visitor is done when either it or the visitor's
     // throw has finished (a litter gone already ends the wait too).
-    const bool dropped = !cells || !garden::IsInGrid(v->dropCellX, v->dropCellY) ||
-                         !cells[garden::CellIndex(v->dropCellX, v->dropCellY)].GetItem(0);
-    CItem* litter = dropped ? nullptr : cells[garden::CellIndex(v->dropCellX, v->dropCellY)].GetItem(0);
-    const bool thrown = !v->bodySprite || v->bodySprite->IsFinished();
+    const bool dropped = !cells || !garden::IsInGrid(v->service.dropCellX, v->service.dropCellY) ||
+                         !cells[garden::CellIndex(v->service.dropCellX, v->service.dropCellY)].GetItem(0);
+    CItem* litter = dropped ? nullptr : cells[garden::CellIndex(v->service.dropCellX, v->service.dropCellY)].GetItem(0);
+    const bool thrown = !v->look.bodySprite || v->look.bodySprite->IsFinished();
     if (dropped || thrown || !litter->sprite || litter->sprite->IsFinished()) finish();
     return true;
 }

@@ -35,11 +35,13 @@ bool GardenerDetouring() {
 // target's attractiveness for this visitor. Only a positive attractiveness
 // counts, so an admiration never shortens the stay and a complaint never
 // lengthens it.
-int32_t StayChange(const CNpc* visitor) { return visitor->target ? 100 * std::max(visitor->target->value, 0) : 0; }
+int32_t StayChange(const CNpc* visitor) {
+    return visitor->wishes.target ? 100 * std::max(visitor->wishes.target->value, 0) : 0;
+}
 
 // What both reactions do when they complete.
 void CompleteReaction(CNpc* v, int32_t stayChange) {
-    v->stayDeadline = AddSaturated(v->stayDeadline, stayChange);
+    v->timers.stayDeadline = AddSaturated(v->timers.stayDeadline, stayChange);
     if (CItem* item = v->TargetItem()) {
         // A bench keeps the seats of those who sit on it or are on their
         // way: only this visitor's own seat is given back.
@@ -55,24 +57,24 @@ void CompleteReaction(CNpc* v, int32_t stayChange) {
             }
         }
     }
-    v->target = nullptr;
+    v->wishes.target = nullptr;
     v->ClearCandidates();
-    v->animationStarted = false;
-    v->actionPlanned = false;
-    v->reactStanding = false;
+    v->look.animationStarted = false;
+    v->wishes.actionPlanned = false;
+    v->look.reactStanding = false;
     v->ResetComplaintDeadline();
     v->ResetContemplateDeadline();
-    v->wishMode = CNpc::kWandering;
+    v->wishes.wishMode = CNpc::kWandering;
 }
 
 // Before the wish deadline nothing; then the wait before the reaction
 // completes; true when the reaction completes now.
 bool ReactionDue(CNpc* v) {
-    if (Now() < v->wishDeadline) return false;
-    if (v->expression != CNpc::kAngry && v->expression != CNpc::kHappy && v->action != CNpc::kIdle) {
+    if (Now() < v->timers.wishDeadline) return false;
+    if (v->look.expression != CNpc::kAngry && v->look.expression != CNpc::kHappy && v->look.action != CNpc::kIdle) {
         v->SetWishDeadline();
-        v->action = CNpc::kIdle;
-        v->animationStarted = false;
+        v->look.action = CNpc::kIdle;
+        v->look.animationStarted = false;
         return false;
     }
     return true;
@@ -84,13 +86,13 @@ bool ReactionDue(CNpc* v) {
 
 void CActionVisit::Enter(CNpc* visitor, CMapCell*) {
     visitor->position = visitor->BodyPosition();
-    visitor->action = CNpc::kStand;
+    visitor->look.action = CNpc::kStand;
 }
 
 void CActionVisit::Exit(CNpc*, CMapCell*) {}
 
 bool CActionVisit::Execute(CMapCell*, CNpc* visitor, CMapCell*) {
-    switch (visitor->wishMode) {
+    switch (visitor->wishes.wishMode) {
         case CNpc::kLeaving:
             Leave(visitor);
             break;
@@ -114,11 +116,11 @@ bool CActionVisit::Execute(CMapCell*, CNpc* visitor, CMapCell*) {
 
 bool CActionVisit::RequestWalk(CNpc* v) {
     CActionMoveNPC* move = CActionMoveNPC::Instance();
-    if (!v->path.blockedAhead) {
-        v->path.blockedAhead = true;
+    if (!v->walk.path.blockedAhead) {
+        v->walk.path.blockedAhead = true;
         move->queue.push_back(v);
     }
-    if (v->path.blockedAhead && !GardenerDetouring() && !move->searcher &&
+    if (v->walk.path.blockedAhead && !GardenerDetouring() && !move->searcher &&
         (move->queue.empty() || move->queue.front() == v)) {
         move->ArmSearchStart();
         move->searcher = v;
@@ -126,14 +128,14 @@ bool CActionVisit::RequestWalk(CNpc* v) {
     // The search starts when the path manager's turn is this visitor's; a
     // gardener's request that holds it is waited for.
     if (move->searcher == v && Now() >= move->searchStartTime && CPathManager::Instance()->TakeTurn(v)) {
-        switch (v->wishMode) {
+        switch (v->wishes.wishMode) {
             case CNpc::kContemplating:
             case CNpc::kComplaining:
             case CNpc::kUsingItem:
             case CNpc::kSpendingMoney:
             case CNpc::kDroppingLitter:
             case CNpc::kLeaving:
-                v->arrivedAtGoal = true;
+                v->walk.arrivedAtGoal = true;
                 break;
             default:
                 break;
@@ -146,47 +148,47 @@ bool CActionVisit::RequestWalk(CNpc* v) {
 
 bool CActionVisit::DecideAtTarget(CNpc* v) {
     bool started = false;
-    if (v->wishMode == CNpc::kDroppingLitter && !v->target) {
-        v->actionPlanned = true;
-        v->arrivedAtGoal = true;
+    if (v->wishes.wishMode == CNpc::kDroppingLitter && !v->wishes.target) {
+        v->wishes.actionPlanned = true;
+        v->walk.arrivedAtGoal = true;
         started = true;
     }
-    if (!started && v->target && (!v->target->item || v->target->item == TakenItem())) {
-        v->actionPlanned = true;
-        v->arrivedAtGoal = true;
-        v->wishMode = CNpc::kComplaining;
+    if (!started && v->wishes.target && (!v->wishes.target->item || v->wishes.target->item == TakenItem())) {
+        v->wishes.actionPlanned = true;
+        v->walk.arrivedAtGoal = true;
+        v->wishes.wishMode = CNpc::kComplaining;
         started = true;
     }
-    if (!started && v->wishMode == CNpc::kUsingItem && v->expression != CNpc::kExclamation &&
-        Now() > v->needGiveUpDeadline) {
-        v->actionPlanned = true;
-        v->arrivedAtGoal = true;
-        v->wishMode = CNpc::kComplaining;
-        v->reactStanding = true;
+    if (!started && v->wishes.wishMode == CNpc::kUsingItem && v->look.expression != CNpc::kExclamation &&
+        Now() > v->timers.needGiveUpDeadline) {
+        v->wishes.actionPlanned = true;
+        v->walk.arrivedAtGoal = true;
+        v->wishes.wishMode = CNpc::kComplaining;
+        v->look.reactStanding = true;
         started = true;
     }
-    if (!started && !v->reactStanding && v->TargetItem()) {
+    if (!started && !v->look.reactStanding && v->TargetItem()) {
         const CItem* item = v->TargetItem();
         const bool building = item->classCode == CItem::kBuilding;
-        if (v->wishMode == CNpc::kContemplating) {
+        if (v->wishes.wishMode == CNpc::kContemplating) {
             if ((building && item->attractiveness > 0 && visitors::IsBrokenBuilding(item)) ||
                 (!building && item->attractiveness < 0)) {
-                v->wishMode = CNpc::kComplaining;
-                v->reactStanding = true;
+                v->wishes.wishMode = CNpc::kComplaining;
+                v->look.reactStanding = true;
             }
-        } else if (v->wishMode == CNpc::kComplaining) {
+        } else if (v->wishes.wishMode == CNpc::kComplaining) {
             if ((building && item->attractiveness > 0 && !visitors::IsBrokenBuilding(item)) ||
                 (!building && item->attractiveness > 0)) {
-                v->wishMode = CNpc::kContemplating;
-                v->reactStanding = true;
+                v->wishes.wishMode = CNpc::kContemplating;
+                v->look.reactStanding = true;
             }
         }
     }
-    if (v->actionPlanned) {
-        v->planAttempted = false;
-        if (v->arrivedAtGoal) {
-            v->arrivedAtGoal = false;
-            switch (v->wishMode) {
+    if (v->wishes.actionPlanned) {
+        v->wishes.planAttempted = false;
+        if (v->walk.arrivedAtGoal) {
+            v->walk.arrivedAtGoal = false;
+            switch (v->wishes.wishMode) {
                 case CNpc::kContemplating:
                     v->ChangeState(CActionContemple::Instance());
                     break;
@@ -205,23 +207,23 @@ bool CActionVisit::DecideAtTarget(CNpc* v) {
         }
         return true;
     }
-    if (v->planAttempted) {
+    if (v->wishes.planAttempted) {
         v->SetWishDeadline();
-        v->target = nullptr;
-        v->actionPlanned = false;
-        v->animationStarted = false;
-        v->planAttempted = false;
+        v->wishes.target = nullptr;
+        v->wishes.actionPlanned = false;
+        v->look.animationStarted = false;
+        v->wishes.planAttempted = false;
         return false;
     }
-    if (Now() < v->wishDeadline) return false;
+    if (Now() < v->timers.wishDeadline) return false;
     // The plan was not set up in time.
-    switch (v->wishMode) {
+    switch (v->wishes.wishMode) {
         case CNpc::kComplaining:
         case CNpc::kSpendingMoney:
         case CNpc::kUsingItem: {
-            const bool using_ = v->wishMode == CNpc::kUsingItem;
-            v->action = CNpc::kIdle;
-            v->target = nullptr;
+            const bool using_ = v->wishes.wishMode == CNpc::kUsingItem;
+            v->look.action = CNpc::kIdle;
+            v->wishes.target = nullptr;
             v->ClearCandidates();
             v->ResetComplaintDeadline();
             v->ResetContemplateDeadline();
@@ -230,7 +232,7 @@ bool CActionVisit::DecideAtTarget(CNpc* v) {
                 v->StartStayTimer();
                 v->SetNeedSearchDeadline();
             }
-            v->wishMode = CNpc::kWandering;
+            v->wishes.wishMode = CNpc::kWandering;
             break;
         }
         case CNpc::kContemplating:
@@ -246,9 +248,9 @@ bool CActionVisit::DecideAtTarget(CNpc* v) {
 }
 
 bool CActionVisit::Leave(CNpc* v) {
-    if (v->arrivedAtGoal) {
-        v->arrivedAtGoal = false;
-        CStatistics::Instance().OnVisitorLeft(v->happiness);
+    if (v->walk.arrivedAtGoal) {
+        v->walk.arrivedAtGoal = false;
+        CStatistics::Instance().OnVisitorLeft(v->wishes.happiness);
         v->ChangeState(CActionWalkOutSide::Instance());
         return true;
     }
@@ -259,9 +261,9 @@ bool CActionVisit::Leave(CNpc* v) {
 // ---------------------------------------------------------------- CActionContemple
 
 void CActionContemple::Enter(CNpc* v, CMapCell*) {
-    v->action = CNpc::kContemplate;
+    v->look.action = CNpc::kContemplate;
     v->SetWishDeadline();
-    ++v->happiness;
+    ++v->wishes.happiness;
 }
 
 void CActionContemple::Exit(CNpc*, CMapCell*) {}
@@ -276,9 +278,9 @@ bool CActionContemple::Execute(CMapCell*, CNpc* v, CMapCell*) {
 // ---------------------------------------------------------------- CActionClaim
 
 void CActionClaim::Enter(CNpc* v, CMapCell*) {
-    v->action = CNpc::kComplain;
+    v->look.action = CNpc::kComplain;
     v->SetWishDeadline();
-    --v->happiness;
+    --v->wishes.happiness;
 }
 
 void CActionClaim::Exit(CNpc*, CMapCell*) {}
@@ -286,9 +288,9 @@ void CActionClaim::Exit(CNpc*, CMapCell*) {}
 bool CActionClaim::Execute(CMapCell*, CNpc* v, CMapCell*) {
     if (!ReactionDue(v)) return true;
     CompleteReaction(v, -StayChange(v));
-    if (v->need != CNpc::kNoNeed) {
+    if (v->wishes.need != CNpc::kNoNeed) {
         CStatistics::Instance().OnNeedUnmet();
-        v->need = CNpc::kNoNeed;
+        v->wishes.need = CNpc::kNoNeed;
         v->SetNeedSearchDeadline();
     }
     v->ChangeState(CActionVisit::Instance());

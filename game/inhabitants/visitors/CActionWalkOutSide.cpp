@@ -36,42 +36,42 @@ bool CActionWalkOutSide::WantsToEnter(CNpc*) {
 }
 
 void CActionWalkOutSide::Enter(CNpc* visitor, CMapCell*) {
-    visitor->action = CNpc::kStand;
+    visitor->look.action = CNpc::kStand;
     visitor->position = visitor->BodyPosition();
-    visitor->outsidePhase = kBuildRoute;
+    visitor->walk.outsidePhase = kBuildRoute;
     visitor->SetWishDeadline();
-    if (visitor->wishMode == CNpc::kLeaving) visitor->wishMode = CNpc::kOutside;
+    if (visitor->wishes.wishMode == CNpc::kLeaving) visitor->wishes.wishMode = CNpc::kOutside;
 }
 
-void CActionWalkOutSide::Exit(CNpc* visitor, CMapCell*) { visitor->onOutsideRoute = false; }
+void CActionWalkOutSide::Exit(CNpc* visitor, CMapCell*) { visitor->walk.onOutsideRoute = false; }
 
 bool CActionWalkOutSide::Execute(CMapCell* cells, CNpc* v, CMapCell* cell) {
-    switch (v->outsidePhase) {
+    switch (v->walk.outsidePhase) {
         case kBuildRoute:
-            v->onOutsideRoute = true;
+            v->walk.onOutsideRoute = true;
             v->BuildOutsideRoute();
-            v->outsidePhase = kWalkRoute;
+            v->walk.outsidePhase = kWalkRoute;
             break;
         case kWalkRoute:
-            v->action = CNpc::kWalk;
-            if (v->wishMode == CNpc::kOutside) {
-                v->outsidePhase = kMayEnter;
-            } else if (v->wishMode == CNpc::kEnteringGarden) {
+            v->look.action = CNpc::kWalk;
+            if (v->wishes.wishMode == CNpc::kOutside) {
+                v->walk.outsidePhase = kMayEnter;
+            } else if (v->wishes.wishMode == CNpc::kEnteringGarden) {
                 int32_t x = 0, y = 0;
                 BodyCellOf(v, &x, &y);
                 if (x >= 20 && x <= 39 && y >= 3 && y <= 5) {
-                    v->passedTurnstile = false;
+                    v->walk.passedTurnstile = false;
                     entryGateClosed = false;
-                    v->outsidePhase = kWalkInOrOut;
+                    v->walk.outsidePhase = kWalkInOrOut;
                 }
             }
             break;
         case kMayEnter: {
             if (v->IsRouteEmpty()) {
-                v->onOutsideRoute = false;
-                v->outsidePhase = kBuildRoute;
+                v->walk.onOutsideRoute = false;
+                v->walk.outsidePhase = kBuildRoute;
             }
-            if (!v->leaving && !entryGateClosed) {
+            if (!v->walk.leaving && !entryGateClosed) {
                 entryGateClosed = true;
                 const CNPCActionManager* manager = CNPCActionManager::Instance();
                 const int32_t inside = CStatistics::Instance().visitors.inPark;
@@ -81,51 +81,51 @@ bool CActionWalkOutSide::Execute(CMapCell* cells, CNpc* v, CMapCell* cell) {
                                     cell->column == kGateColumn && WantsToEnter(v);
                 if (enters) {
                     ArmEntryTimer();
-                    v->wishMode = CNpc::kEnteringGarden;
-                    v->action = CNpc::kStand;
-                    v->outsidePhase = kBuildRoute;
+                    v->wishes.wishMode = CNpc::kEnteringGarden;
+                    v->look.action = CNpc::kStand;
+                    v->walk.outsidePhase = kBuildRoute;
                     v->ClearRoute();
                 } else {
                     entryGateClosed = false;
                 }
             }
-            if (v->leaving) v->outsidePhase = kWalkInOrOut;
+            if (v->walk.leaving) v->walk.outsidePhase = kWalkInOrOut;
             break;
         }
         case kWalkInOrOut:
-            if (v->leaving && v->IsRouteEmpty()) {
+            if (v->walk.leaving && v->IsRouteEmpty()) {
                 // The walk-out has ended: a street walker again.
-                v->leaving = false;
-                v->onOutsideRoute = false;
-                v->needPending = false;
-                v->arrivedAtGoal = false;
-                v->actionPlanned = false;
-                v->expression = CNpc::kNoExpression;
-                v->outsidePhase = kBuildRoute;
-                v->need = CNpc::kNoNeed;
+                v->walk.leaving = false;
+                v->walk.onOutsideRoute = false;
+                v->wishes.needPending = false;
+                v->walk.arrivedAtGoal = false;
+                v->wishes.actionPlanned = false;
+                v->look.expression = CNpc::kNoExpression;
+                v->walk.outsidePhase = kBuildRoute;
+                v->wishes.need = CNpc::kNoNeed;
                 break;
             }
-            if (!v->passedTurnstile && cell && cell->occId == CMapCell::kFirstFixedId) {
-                v->passedTurnstile = true;
+            if (!v->walk.passedTurnstile && cell && cell->occId == CMapCell::kFirstFixedId) {
+                v->walk.passedTurnstile = true;
                 const int32_t ax = garden::TileAnchor(cell->column), ay = garden::TileAnchor(cell->row);
                 if (cells) {
                     if (CItem* turnstile = cells[garden::CellIndex(ax, ay)].GetItem(0)) turnstile->updatePending = true;
                 }
-                if (!v->leaving) v->StartShowMoneyTimer();
+                if (!v->walk.leaving) v->StartShowMoneyTimer();
             }
-            if (v->wishMode == CNpc::kEnteringGarden && !v->ticketShown && v->passedTurnstile &&
-                CGardenTime::Clock() >= v->showMoneyDeadline) {
-                v->ticketShown = true;
+            if (v->wishes.wishMode == CNpc::kEnteringGarden && !v->service.ticketShown && v->walk.passedTurnstile &&
+                CGardenTime::Clock() >= v->timers.showMoneyDeadline) {
+                v->service.ticketShown = true;
                 v->ShowSaleDollar();
             }
-            if (!v->onOutsideRoute && !v->leaving) {
+            if (!v->walk.onOutsideRoute && !v->walk.leaving) {
                 // Every admitted visitor pays once, even when the walk in
                 // ends before the sale's delay or missed the turnstile.
-                if (!v->ticketShown) v->ShowSaleDollar();
-                v->passedTurnstile = false;
-                v->ticketShown = false;
-                v->action = CNpc::kStand;
-                v->wishMode = CNpc::kWandering;
+                if (!v->service.ticketShown) v->ShowSaleDollar();
+                v->walk.passedTurnstile = false;
+                v->service.ticketShown = false;
+                v->look.action = CNpc::kStand;
+                v->wishes.wishMode = CNpc::kWandering;
                 v->StartStayTimer();
                 v->SetNeedSearchDeadline();
                 CStatistics::Instance().OnVisitorEntered();

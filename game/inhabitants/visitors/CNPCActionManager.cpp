@@ -159,7 +159,7 @@ CNpc* CNPCActionManager::FindVisitorById(int32_t id) const {
 void CNPCActionManager::ForgetItem(CItem* item) {
     if (!item) return;
     for (CNpc* visitor : visitors)
-        for (CNpcCandidate* candidate : visitor->candidates)
+        for (CNpcCandidate* candidate : visitor->wishes.candidates)
             if (candidate->item == item) candidate->item = nullptr;
 }
 
@@ -198,7 +198,7 @@ void CNPCActionManager::ReleaseStep() {
     const int32_t size = open ? int32_t(open->size()) : 0;
     if (releaseIndex >= 0 && releaseIndex < size) {
         CNpc* visitor = (*open)[size_t(releaseIndex)]->visitor;
-        if (visitor && !visitor->bodySprite) {
+        if (visitor && !visitor->look.bodySprite) {
             visitor->CreateBody();
             visitor->state = CActionWalkOutSide::Instance();
             visitor->state->Enter(visitor, nullptr);
@@ -238,7 +238,7 @@ void CNPCActionManager::Update(CMapCell* cells) {
     }
     if (now >= nextReleaseTime && !visitors::TutorialRunning() && releasePending) ReleaseStep();
     for (CNpc* visitor : visitors)
-        if (visitor->bodySprite && visitor->state) TickVisitor(cells, visitor);
+        if (visitor->look.bodySprite && visitor->state) TickVisitor(cells, visitor);
 }
 
 void CNPCActionManager::TickVisitor(CMapCell* cells, CNpc* v) {
@@ -250,8 +250,8 @@ void CNPCActionManager::TickVisitor(CMapCell* cells, CNpc* v) {
     CMapCell* cell = hasCell ? &cells[garden::CellIndex(column, row)] : nullptr;
     // 2. Occupancy: one visitor per cell, for visitors walking about inside.
     const bool tracked = column >= 2 && column <= 74 && row >= 4 && row <= 76;
-    if (cell && tracked && !v->IsServed() && !v->calledForService && v->wishMode != CNpc::kOutside &&
-        v->wishMode != CNpc::kEnteringGarden && v->wishMode != CNpc::kLeaving) {
+    if (cell && tracked && !v->IsServed() && !v->service.calledForService && v->wishes.wishMode != CNpc::kOutside &&
+        v->wishes.wishMode != CNpc::kEnteringGarden && v->wishes.wishMode != CNpc::kLeaving) {
         if (v->cell && v->cell != cell) v->ReleaseCell();
         if (!cell->visitor && !v->cell) {
             cell->visitor = v;
@@ -261,7 +261,7 @@ void CNPCActionManager::TickVisitor(CMapCell* cells, CNpc* v) {
     // 3. The state.
     v->state->Execute(cells, v, cell);
     // 4. Road wear, sight and the approach to the target.
-    if (v->state != CActionWalkOutSide::Instance() && v->wishMode != CNpc::kLeaving) {
+    if (v->state != CActionWalkOutSide::Instance() && v->wishes.wishMode != CNpc::kLeaving) {
         if (cell) {
             auto* road = dynamic_cast<CItemBuild*>(cell->GetItem(0));
             if (road && road->id == CItemBuild::kRoad && road->category != CItemBuild::kFixed) {
@@ -269,20 +269,20 @@ void CNPCActionManager::TickVisitor(CMapCell* cells, CNpc* v) {
                 road->UpdateInteractionClass();
             }
         }
-        const int32_t m = v->wishMode;
+        const int32_t m = v->wishes.wishMode;
         if (m == CNpc::kWandering || m == CNpc::kMode10 || m == CNpc::kSearchingTrashCan ||
-            (m == CNpc::kSearchingNeed && Now() >= v->needSearchDeadline)) {
+            (m == CNpc::kSearchingNeed && Now() >= v->timers.needSearchDeadline)) {
             LookAhead(cells, v);
-        } else if (!v->actionPlanned && v->TargetItem() &&
+        } else if (!v->wishes.actionPlanned && v->TargetItem() &&
                    (m == CNpc::kContemplating || m == CNpc::kComplaining || m == CNpc::kUsingItem ||
                     m == CNpc::kSpendingMoney || m == CNpc::kDroppingLitter)) {
-            v->actionPlanned = ChooseApproachCells(cells, v, v->TargetItem());
+            v->wishes.actionPlanned = ChooseApproachCells(cells, v, v->TargetItem());
         }
     }
     // 5. The balloon.
     if (v->state == CActionWalkOutSide::Instance()) {
         v->ClearBalloon();
-    } else if (!(v->wishMode == CNpc::kLeaving && !v->balloon)) {
+    } else if (!(v->wishes.wishMode == CNpc::kLeaving && !v->look.balloon)) {
         if (v->UpdateBalloon())
             v->PlaceBalloon();
         else
@@ -294,7 +294,7 @@ void CNPCActionManager::TickVisitor(CMapCell* cells, CNpc* v) {
 
 void CNPCActionManager::DrawVisitorsOnRow(int32_t row) {
     for (CNpc* visitor : visitors) {
-        if (!visitor->bodySprite) continue;
+        if (!visitor->look.bodySprite) continue;
         if (DrawRow(visitor->BodyPosition()) != row) continue;
         UpdateServedVisitor();
         visitor->Draw();

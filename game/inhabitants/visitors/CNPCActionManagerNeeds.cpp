@@ -127,22 +127,23 @@ bool CNPCActionManager::UpdateServedVisitor() {
         return !empty && !current;
     };
     auto underMouse = [&](const CNpc* v) {
-        if (!v->bodySprite) return true;
+        if (!v->look.bodySprite) return true;
         TRect bounds;
-        v->bodySprite->GetBounds(&bounds);
+        v->look.bodySprite->GetBounds(&bounds);
         return Overlaps(bounds, garden->pointer.worldRect);
     };
     if (garden->grid.visitorTarget) {
         for (CNpc* v : visitors) {
             if (v != garden->grid.visitorTarget) continue;
             NeedGoods wanted{};
-            const bool keeps = v->need != CNpc::kNoNeed && underMouse(v) &&
-                               (v->wishMode == CNpc::kSearchingNeed || v->wishMode == CNpc::kCalledForService) &&
-                               GoodsOfNeed(v->need, &wanted) && stillServes(wanted);
+            const bool keeps =
+                v->wishes.need != CNpc::kNoNeed && underMouse(v) &&
+                (v->wishes.wishMode == CNpc::kSearchingNeed || v->wishes.wishMode == CNpc::kCalledForService) &&
+                GoodsOfNeed(v->wishes.need, &wanted) && stillServes(wanted);
             if (keeps) return false;
             garden->grid.visitorTarget = nullptr;
-            if (v->highlightSprite) v->highlightSprite->SetHighlight(false);
-            v->hovered = false;
+            if (v->look.highlightSprite) v->look.highlightSprite->SetHighlight(false);
+            v->service.hovered = false;
             return false;
         }
         return false;
@@ -151,12 +152,14 @@ bool CNPCActionManager::UpdateServedVisitor() {
     CPointerLink* pointer = CPointerLink::Get();
     if (pointer && pointer->IsHoverMarkerVisible()) return false;
     for (CNpc* v : visitors) {
-        if (!v->bodySprite || v->wishMode != CNpc::kSearchingNeed || v->calledForService || !underMouse(v)) continue;
+        if (!v->look.bodySprite || v->wishes.wishMode != CNpc::kSearchingNeed || v->service.calledForService ||
+            !underMouse(v))
+            continue;
         NeedGoods wanted{};
-        if (!GoodsOfNeed(v->need, &wanted) || !offers(wanted)) continue;
+        if (!GoodsOfNeed(v->wishes.need, &wanted) || !offers(wanted)) continue;
         garden->grid.visitorTarget = v;
-        if (v->highlightSprite) v->highlightSprite->SetHighlight(true);
-        v->hovered = true;
+        if (v->look.highlightSprite) v->look.highlightSprite->SetHighlight(true);
+        v->service.hovered = true;
         return true;
     }
     return false;

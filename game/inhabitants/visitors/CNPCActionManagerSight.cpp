@@ -50,7 +50,7 @@ bool CNPCActionManager::LookAhead(CMapCell* cells, CNpc* v) {
         nearRect[0] = TVec2(float(nx0), float(ny0));
         nearRect[1] = TVec2(float(nx1), float(ny1));
     };
-    switch (v->facing) {
+    switch (v->look.facing) {
         case CNpc::kBack:
             set(cx - 6, cy, cx + 5, cy - 5, cx - 1, cy, cx + 1, cy - 2);
             break;
@@ -72,11 +72,11 @@ bool CNPCActionManager::LookAhead(CMapCell* cells, CNpc* v) {
         while (!v->DropNextUnseenCandidate()) {
         }
     }
-    if (!v->target) {
+    if (!v->wishes.target) {
         ScanForTargets(view, nearRect, cells, v);
         if (!v->HasNoCandidates()) v->ChooseTarget();
     }
-    return v->target != nullptr;
+    return v->wishes.target != nullptr;
 }
 
 bool CNPCActionManager::ScanForTargets(const TVec2 view[2], const TVec2 nearRect[2], CMapCell* cells, CNpc* v) {
@@ -88,7 +88,7 @@ bool CNPCActionManager::ScanForTargets(const TVec2 view[2], const TVec2 nearRect
         Walk(int32_t(view[0].y), int32_t(view[1].y), [&](int32_t y) {
             if (CPathManager::IsBlocked(1, x, y, false) || !garden::IsInGrid(x, y)) return true;
             const CMapCell* cell = &cells[garden::CellIndex(x, y)];
-            if (!IsTargetCell(cell, v->wishMode)) return true;
+            if (!IsTargetCell(cell, v->wishes.wishMode)) return true;
             CMapCell* anchor = AnchorCellOf(y, x, cells);
             CItem* item = anchor ? anchor->GetItem(0) : nullptr;
             if (!item) return true;
@@ -112,17 +112,17 @@ bool CNPCActionManager::ScanForTargets(const TVec2 view[2], const TVec2 nearRect
                 return true;
             if (v->HasCandidateFor(item)) return true;
             const TVec2 where(float(anchor->column), float(anchor->row));
-            if (v->wishMode == CNpc::kSearchingNeed) {
-                if (ServesNeed(item, v->need)) {
+            if (v->wishes.wishMode == CNpc::kSearchingNeed) {
+                if (ServesNeed(item, v->wishes.need)) {
                     v->AddCandidate(item, where, CandidateValue(v->type, item));
                     found = true;
                     return false;
                 }
-            } else if (v->wishMode == CNpc::kSearchingTrashCan) {
+            } else if (v->wishes.wishMode == CNpc::kSearchingTrashCan) {
                 v->AddCandidate(item, where, CandidateValue(v->type, item));
                 found = true;
                 return false;
-            } else if (v->wishMode == CNpc::kWandering) {
+            } else if (v->wishes.wishMode == CNpc::kWandering) {
                 v->AddCandidate(item, where, CandidateValue(v->type, item));
             }
             return true;
@@ -172,19 +172,20 @@ CMapCell* CNPCActionManager::AnchorCellOf(int32_t y, int32_t x, CMapCell* cells)
 }
 
 bool CNPCActionManager::ChooseApproachCells(CMapCell* cells, CNpc* v, CItem* item) {
-    if (!item || !v->target) return false;
+    if (!item || !v->wishes.target) return false;
     if (item->classCode == CItem::kLitter || (item->id == CItemBuild::kRoad && visitors::IsBrokenBuilding(item))) {
-        v->goalPoint = v->BodyPosition();
-        v->arrivedAtGoal = true;
-        v->planAttempted = true;
+        v->walk.goalPoint = v->BodyPosition();
+        v->walk.arrivedAtGoal = true;
+        v->wishes.planAttempted = true;
         return true;
     }
-    const int32_t tx = int32_t(std::trunc(v->target->cell.x)), ty = int32_t(std::trunc(v->target->cell.y));
-    const int32_t mode = v->wishMode;
+    const int32_t tx = int32_t(std::trunc(v->wishes.target->cell.x)),
+                  ty = int32_t(std::trunc(v->wishes.target->cell.y));
+    const int32_t mode = v->wishes.wishMode;
     const bool fountain = item->id == CItemBuild::kSmallFountain || item->id == CItemBuild::kBigFountain;
     int32_t rings = 1;
     if (mode == CNpc::kContemplating || mode == CNpc::kComplaining) rings = fountain ? 1 : 3;
-    if (v->approachCells.empty() && cells) {
+    if (v->walk.approachCells.empty() && cells) {
         struct Side {
             int32_t x0, x1, y0, y1;
         };
@@ -198,10 +199,10 @@ bool CNPCActionManager::ChooseApproachCells(CMapCell* cells, CNpc* v, CItem* ite
                                         c->occId == CMapCell::kHighGrassId;
                     if (!c->visitor && !c->reserved && ground &&
                         CPathManager::GetGridValue(x, y, 1) != CPathManager::kBlocked)
-                        v->approachCells.emplace_back(float(x), float(y));
+                        v->walk.approachCells.emplace_back(float(x), float(y));
                 }
         };
-        for (int32_t r = 1; r <= rings && v->approachCells.empty(); ++r) {
+        for (int32_t r = 1; r <= rings && v->walk.approachCells.empty(); ++r) {
             std::vector<Side> sides;
             if (mode == CNpc::kContemplating || mode == CNpc::kComplaining || mode == CNpc::kDroppingLitter) {
                 const auto* plant = item->classCode == CItem::kPlant && item->category != 21 ? item : nullptr;
@@ -227,16 +228,16 @@ bool CNPCActionManager::ChooseApproachCells(CMapCell* cells, CNpc* v, CItem* ite
                              {tx - r, tx + 1 + r, ty + 1 + r, ty + 1 + r},
                              {tx + 1 + r, tx + 1 + r, ty - r, ty + 1 + r}};
                 }
-            } else if (mode == CNpc::kUsingItem && v->need == CNpc::kTired) {
+            } else if (mode == CNpc::kUsingItem && v->wishes.need == CNpc::kTired) {
                 sides = {{tx, tx + 3, ty + 2, ty + 2}};
             } else if (mode == CNpc::kSpendingMoney || mode == CNpc::kUsingItem) {
                 sides = {{tx - 1, tx - 1, ty, ty + 2}, {tx - 1, tx + 4, ty + 2, ty + 2}, {tx + 4, tx + 4, ty, ty + 2}};
             }
             for (const Side& side : sides) consider(side);
         }
-        if (v->approachCells.empty()) {
-            v->planAttempted = true;
-            v->need = CNpc::kNoNeed;
+        if (v->walk.approachCells.empty()) {
+            v->wishes.planAttempted = true;
+            v->wishes.need = CNpc::kNoNeed;
             return false;
         }
     }
@@ -247,7 +248,7 @@ bool CNPCActionManager::ChooseApproachCells(CMapCell* cells, CNpc* v, CItem* ite
             int32_t seat = 0;
             switch (bench->useStateA) {
                 case 0:
-                    v->planAttempted = true;
+                    v->wishes.planAttempted = true;
                     return false;
                 case 3:
                     seat = CGardenTime::Roll(0, 100) < 50 ? 1 : 2;
@@ -266,10 +267,10 @@ bool CNPCActionManager::ChooseApproachCells(CMapCell* cells, CNpc* v, CItem* ite
             }
             if (seat) {
                 bench->useStateB = seat;
-                v->seat = seat;
+                v->service.seat = seat;
             }
         }
     }
-    v->planAttempted = true;
+    v->wishes.planAttempted = true;
     return true;
 }

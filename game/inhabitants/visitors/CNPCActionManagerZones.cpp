@@ -274,10 +274,10 @@ CMapCell* CNPCActionManager::RandomPlaceCell(int32_t place) {
 
 TVec2 CNPCActionManager::PickWanderGoal(CNpc* visitor) {
     CNpc& v = *visitor;
-    const int32_t z = PickZone(v.type, v.zone);
-    v.zone = z;
-    v.zoneFloor = GetZoneMinGridCode(z);
-    int32_t i = v.zoneVisits[z];
+    const int32_t z = PickZone(v.type, v.walk.zone);
+    v.walk.zone = z;
+    v.walk.zoneFloor = GetZoneMinGridCode(z);
+    int32_t i = v.walk.zoneVisits[z];
     int32_t chosen = GetPlaceRankField(z, 0, 4);
     bool chosenInLoop = false;
     int32_t threshold = 85;
@@ -289,10 +289,10 @@ TVec2 CNPCActionManager::PickWanderGoal(CNpc* visitor) {
     while (i < 4) {
         const int32_t r = CGardenTime::Roll(0, 100);
         const bool roads = GetPlaceRankField(z, i, 0) > 0;
-        threshold = v.zoneFloor == 1 && !roads ? 10 : 85;
+        threshold = v.walk.zoneFloor == 1 && !roads ? 10 : 85;
         if (r < threshold) {
             if (roads) {
-                chosen = v.zonePlace;
+                chosen = v.walk.zonePlace;
             } else {
                 int32_t rank = 0;
                 while (rank < 3 && !hasCells(rank)) ++rank;
@@ -306,12 +306,12 @@ TVec2 CNPCActionManager::PickWanderGoal(CNpc* visitor) {
             chosenInLoop = true;
             break;
         }
-        v.zoneVisits[z] = v.zoneVisits[z] >= 3 ? 0 : i + 1;
+        v.walk.zoneVisits[z] = v.walk.zoneVisits[z] >= 3 ? 0 : i + 1;
         ++i;
     }
-    if (chosenInLoop) v.zoneVisits[z] = threshold == 10 || v.zoneVisits[z] >= 3 ? 0 : i + 1;
-    v.zonePlace = chosen;
-    v.goalsInZone = 1;
+    if (chosenInLoop) v.walk.zoneVisits[z] = threshold == 10 || v.walk.zoneVisits[z] >= 3 ? 0 : i + 1;
+    v.walk.zonePlace = chosen;
+    v.walk.goalsInZone = 1;
     if (CMapCell* goal = RandomPlaceCell(chosen)) return garden::CellCentre(goal->column, goal->row);
     // A place without a listed cell: its middle cell.
     const PlaceRecord& place = placeRecords[chosen >= 0 && chosen < 64 ? chosen : 0];

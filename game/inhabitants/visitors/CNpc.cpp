@@ -25,17 +25,18 @@ int32_t Roll(const CValuesRange& range) { return CGardenTime::Roll(range.min, ra
 
 CNpc::CNpc(int32_t aType, int32_t aVariant, float tileX, float tileY, int32_t side, int32_t aId,
            const CNpcValues& aValues)
-    : variant(aVariant), streetSide(side), values(aValues), id(aId) {
+    : id(aId), variant(aVariant), values(aValues) {
+    walk.streetSide = side;
     // The path: reset, not queued, and the four movers' words at 7000.
-    path.idle = true;
-    path.blockedAhead = false;
-    path.arrived = false;
-    path.current = 0;
-    path.last = -1;
-    path.status = kPathToSearch;
-    for (int32_t& word : path.moverWords) word = 7000;
+    walk.path.idle = true;
+    walk.path.blockedAhead = false;
+    walk.path.arrived = false;
+    walk.path.current = 0;
+    walk.path.last = -1;
+    walk.path.status = kPathToSearch;
+    for (int32_t& word : walk.path.moverWords) word = 7000;
 
-    wishMode = kOutside;
+    wishes.wishMode = kOutside;
     static const TVec2 kSideOffset[4] = {TVec2(-40, 0), TVec2(40, 0), TVec2(0, 40), TVec2(65, 0)};
     const TVec2 offset = side >= 0 && side < 4 ? kSideOffset[side] : TVec2();
     position = TVec2(float(int32_t(tileX) * 40 + 15) + offset.x, float(int32_t(tileY) * 40 + 20) + offset.y);
@@ -43,10 +44,10 @@ CNpc::CNpc(int32_t aType, int32_t aVariant, float tileX, float tileY, int32_t si
     const int32_t r = CGardenTime::Roll(0, 100);
     const int32_t speedClass = r < 50 ? 0 : (r < 70 ? 1 : 2);
     const int32_t typeIndex = aType >= 0 && aType < 4 ? aType : 0;
-    speed = values.speed[speedClass][typeIndex];
+    walk.speed = values.speed[speedClass][typeIndex];
     CreateBalloons();
     state = nullptr;
-    action = kStand;
+    look.action = kStand;
     SetWishDeadline();
     type = aType;
 }
@@ -54,111 +55,118 @@ CNpc::CNpc(int32_t aType, int32_t aVariant, float tileX, float tileY, int32_t si
 CNpc::~CNpc() {
     DeleteSprites();
     state = nullptr;
-    target = nullptr;
+    wishes.target = nullptr;
     ClearCandidates();
-    for (CNpcRoutePoint* point : route) delete point;
-    route.clear();
+    for (CNpcRoutePoint* point : walk.route) delete point;
+    walk.route.clear();
 }
 
-void CNpc::SetLeaveTime(int32_t ms) { stayDeadline = Later(ms); }
+void CNpc::SetLeaveTime(int32_t ms) { timers.stayDeadline = Later(ms); }
 
 // ---------------------------------------------------------------- timers
 
 void CNpc::StartStayTimer() {
     const int32_t t = temperament >= 0 && temperament < 5 ? temperament : kNormal;
-    stayDeadline = Later(values.totalTime[t]);
+    timers.stayDeadline = Later(values.totalTime[t]);
 }
 
-void CNpc::StartNeedGiveUpTimer() { needGiveUpDeadline = Later(values.initNeedsStopTime); }
-void CNpc::ResetLitterDeadline() { litterDeadline = Later(values.initDropGarbageTime); }
-void CNpc::ResetContemplateDeadline() { contemplateDeadline = Later(values.initContemplateTime); }
-void CNpc::ResetComplaintDeadline() { complaintDeadline = Later(values.initComplaintTime); }
-void CNpc::StartShowMoneyTimer() { showMoneyDeadline = Later(values.initShowMoneyTime); }
+void CNpc::StartNeedGiveUpTimer() { timers.needGiveUpDeadline = Later(values.initNeedsStopTime); }
+void CNpc::ResetLitterDeadline() { timers.litterDeadline = Later(values.initDropGarbageTime); }
+void CNpc::ResetContemplateDeadline() { timers.contemplateDeadline = Later(values.initContemplateTime); }
+void CNpc::ResetComplaintDeadline() { timers.complaintDeadline = Later(values.initComplaintTime); }
+void CNpc::StartShowMoneyTimer() { timers.showMoneyDeadline = Later(values.initShowMoneyTime); }
 
 void CNpc::SetNeedSearchDeadline() {
-    if (wishMode == kSearchingNeed) {
-        if (state == CActionVisit::Instance() && action == kIdle)
-            needSearchDeadline = Later(Roll(values.needsTimeSearchWithoutPlace));
+    if (wishes.wishMode == kSearchingNeed) {
+        if (state == CActionVisit::Instance() && look.action == kIdle)
+            timers.needSearchDeadline = Later(Roll(values.needsTimeSearchWithoutPlace));
         else
-            needSearchDeadline = Now();
-    } else if (wishMode == kSearchingTrashCan) {
-        needSearchDeadline = Now();
+            timers.needSearchDeadline = Now();
+    } else if (wishes.wishMode == kSearchingTrashCan) {
+        timers.needSearchDeadline = Now();
     } else {
-        needSearchDeadline = Later(Roll(values.needsTimeSearchAgain));
+        timers.needSearchDeadline = Later(Roll(values.needsTimeSearchAgain));
     }
 }
 
 void CNpc::SetExpressionDeadline() {
-    switch (expression) {
+    switch (look.expression) {
         case kBuying:
-            expressionDeadline = Later(Roll(values.exprTimeBuying));
+            timers.expressionDeadline = Later(Roll(values.exprTimeBuying));
             return;
         case kExclamation:
-            expressionDeadline = Later(values.exprTimeCurious);
+            timers.expressionDeadline = Later(values.exprTimeCurious);
             return;
         case kHappy:
         case kAngry:
-            expressionDeadline = Later(action == kSit && expression == kHappy ? values.wishTimeUseItemTired.max
-                                                                              : values.exprTimeAngerHappy);
+            timers.expressionDeadline =
+                Later(look.action == kSit && look.expression == kHappy ? values.wishTimeUseItemTired.max
+                                                                       : values.exprTimeAngerHappy);
             return;
         default:
-            if (expression == kExpression1 || wishMode == kSearchingNeed)
-                expressionDeadline = Later(Roll(values.exprTimeNeeding));
+            if (look.expression == kExpression1 || wishes.wishMode == kSearchingNeed)
+                timers.expressionDeadline = Later(Roll(values.exprTimeNeeding));
             return;
     }
 }
 
 void CNpc::SetWishDeadline() {
     const int32_t now = Now();
-    const bool reaction = wishMode == kContemplating || wishMode == kComplaining || wishMode == kUsingItem;
-    if (reaction && !actionPlanned) {
-        wishDeadline = CGardenTime::After(now, 3000);
+    const bool reaction =
+        wishes.wishMode == kContemplating || wishes.wishMode == kComplaining || wishes.wishMode == kUsingItem;
+    if (reaction && !wishes.actionPlanned) {
+        timers.wishDeadline = CGardenTime::After(now, 3000);
         return;
     }
-    switch (wishMode) {
+    switch (wishes.wishMode) {
         case kOutside:
-            wishDeadline = CGardenTime::After(now, Roll(values.wishTimeEnter));
+            timers.wishDeadline = CGardenTime::After(now, Roll(values.wishTimeEnter));
             return;
         case kContemplating:
-            wishDeadline = CGardenTime::After(
-                now, Roll(action == kContemplate ? values.wishTimeContemple : values.wishTimeNotContemple));
+            timers.wishDeadline = CGardenTime::After(
+                now, Roll(look.action == kContemplate ? values.wishTimeContemple : values.wishTimeNotContemple));
             return;
         case kComplaining:
-            if (need == kNoNeed)
-                wishDeadline =
-                    CGardenTime::After(now, Roll(action == kComplain ? values.wishTimeClaim : values.wishTimeNotClaim));
+            if (wishes.need == kNoNeed)
+                timers.wishDeadline = CGardenTime::After(
+                    now, Roll(look.action == kComplain ? values.wishTimeClaim : values.wishTimeNotClaim));
             return;
         case kSpendingMoney:
-            wishDeadline = CGardenTime::After(now, expression == kExclamation ? values.wishTimeSpendMoneyCurious
-                                                                              : values.wishTimeSpendMoneyNotCurious);
+            timers.wishDeadline =
+                CGardenTime::After(now, look.expression == kExclamation ? values.wishTimeSpendMoneyCurious
+                                                                        : values.wishTimeSpendMoneyNotCurious);
             return;
         default:
             break;
     }
-    if (wishMode == kUsingItem && !target) {
-        wishDeadline = action == kBuy ? CGardenTime::After(now, 3000) : now;
+    if (wishes.wishMode == kUsingItem && !wishes.target) {
+        timers.wishDeadline = look.action == kBuy ? CGardenTime::After(now, 3000) : now;
         return;
     }
-    if (wishMode == kSearchingNeed || wishMode == kUsingItem) {
+    if (wishes.wishMode == kSearchingNeed || wishes.wishMode == kUsingItem) {
         if (state == CActionUse::Instance()) {
-            if (action == kStand) {
-                wishDeadline = CGardenTime::After(now, expression == kExclamation ? values.wishTimeNotTiredCurious
-                                                                                  : values.wishTimeNotTiredNotCurious);
-            } else if (need == kHungry || need == kThirsty || need == kTShirt || need == kToy) {
-                wishDeadline = CGardenTime::After(now, Roll(values.wishTimeUseItemNotTired));
-            } else if (need == kTired) {
-                wishDeadline = CGardenTime::After(now, Roll(values.wishTimeUseItemTired));
+            if (look.action == kStand) {
+                timers.wishDeadline =
+                    CGardenTime::After(now, look.expression == kExclamation ? values.wishTimeNotTiredCurious
+                                                                            : values.wishTimeNotTiredNotCurious);
+            } else if (wishes.need == kHungry || wishes.need == kThirsty || wishes.need == kTShirt ||
+                       wishes.need == kToy) {
+                timers.wishDeadline = CGardenTime::After(now, Roll(values.wishTimeUseItemNotTired));
+            } else if (wishes.need == kTired) {
+                timers.wishDeadline = CGardenTime::After(now, Roll(values.wishTimeUseItemTired));
             }
         } else if (state == CActionMoveNPC::Instance()) {
-            wishDeadline = CGardenTime::After(now, values.wishTimeDecreaseInGarden);
+            timers.wishDeadline = CGardenTime::After(now, values.wishTimeDecreaseInGarden);
         }
     }
 }
 
-bool CNpc::WantsToComplain() { return Now() >= complaintDeadline && CGardenTime::Roll(0, 100) < values.wishComplaint; }
+bool CNpc::WantsToComplain() {
+    return Now() >= timers.complaintDeadline && CGardenTime::Roll(0, 100) < values.wishComplaint;
+}
 
 bool CNpc::WantsToContemplate() {
-    return Now() >= contemplateDeadline && CGardenTime::Roll(0, 100) < values.wishContemplate;
+    return Now() >= timers.contemplateDeadline && CGardenTime::Roll(0, 100) < values.wishContemplate;
 }
 
 // ---------------------------------------------------------------- states and plans
@@ -170,44 +178,44 @@ void CNpc::ChangeState(CNState* next) {
 }
 
 void CNpc::ClearVisitPlan() {
-    carriesLitter = false;
-    ticketShown = false;
-    arrivedAtGoal = false;
-    planAttempted = false;
-    actionPlanned = false;
-    needPending = false;
-    reactStanding = false;
-    needWaypoint = false;
-    passedTurnstile = false;
-    need = kNoNeed;
-    target = nullptr;
+    service.carriesLitter = false;
+    service.ticketShown = false;
+    walk.arrivedAtGoal = false;
+    wishes.planAttempted = false;
+    wishes.actionPlanned = false;
+    wishes.needPending = false;
+    look.reactStanding = false;
+    walk.needWaypoint = false;
+    walk.passedTurnstile = false;
+    wishes.need = kNoNeed;
+    wishes.target = nullptr;
     ClearCandidates();
 }
 
 void CNpc::ClearCandidates() {
-    for (CNpcCandidate* candidate : candidates) {
+    for (CNpcCandidate* candidate : wishes.candidates) {
         candidate->item = nullptr;
         delete candidate;
     }
-    candidates.clear();
-    candidateCount = 0;
-    lastCandidateIndex = -1;
+    wishes.candidates.clear();
+    wishes.candidateCount = 0;
+    wishes.lastCandidateIndex = -1;
 }
 
-CItem* CNpc::TargetItem() const { return target ? target->item : nullptr; }
+CItem* CNpc::TargetItem() const { return wishes.target ? wishes.target->item : nullptr; }
 
 void CNpc::LeaveSeat(CItemBuild* bench) {
-    if (seat != 1 && seat != 2) return;
-    if (bench->useStateA == seat) {
+    if (service.seat != 1 && service.seat != 2) return;
+    if (bench->useStateA == service.seat) {
         bench->inUse = false;
         bench->useStateA = 3;
         bench->useStateB = 3;
     } else if (bench->useStateA == 0) {
         // The other visitor keeps its seat.
-        bench->useStateA = seat == 1 ? 2 : 1;
-        bench->useStateB = seat == 1 ? 2 : 1;
+        bench->useStateA = service.seat == 1 ? 2 : 1;
+        bench->useStateB = service.seat == 1 ? 2 : 1;
     }
-    seat = 3;
+    service.seat = 3;
 }
 
 bool CNpc::IsServed() const {
@@ -231,40 +239,44 @@ CMapCell* CNpc::BodyCell(CMapCell* cells) const {
 // ---------------------------------------------------------------- routes
 
 void CNpc::AddRoutePoint(const TVec2& point, int32_t side) {
-    route.push_back(new CNpcRoutePoint{point, side});
-    ++routeRemaining;
+    walk.route.push_back(new CNpcRoutePoint{point, side});
+    ++walk.routeRemaining;
 }
 
 void CNpc::ClearRoute() {
-    for (CNpcRoutePoint* point : route) delete point;
-    route.clear();
-    routeRemaining = 0;
-    routeIndex = 0;
-    onOutsideRoute = false;
-    needWaypoint = true;
+    for (CNpcRoutePoint* point : walk.route) delete point;
+    walk.route.clear();
+    walk.routeRemaining = 0;
+    walk.routeIndex = 0;
+    walk.onOutsideRoute = false;
+    walk.needWaypoint = true;
 }
 
 TVec2 CNpc::GetRoutePoint() const {
-    return routeIndex >= 0 && routeIndex < int32_t(route.size()) ? route[size_t(routeIndex)]->point : position;
+    return walk.routeIndex >= 0 && walk.routeIndex < int32_t(walk.route.size())
+               ? walk.route[size_t(walk.routeIndex)]->point
+               : position;
 }
 
 int32_t CNpc::GetRouteSide() const {
-    return routeIndex >= 0 && routeIndex < int32_t(route.size()) ? route[size_t(routeIndex)]->side : streetSide;
+    return walk.routeIndex >= 0 && walk.routeIndex < int32_t(walk.route.size())
+               ? walk.route[size_t(walk.routeIndex)]->side
+               : walk.streetSide;
 }
 
 void CNpc::BuildOutsideRoute() {
     const int32_t r = CGardenTime::Roll(0, 100);
-    if (wishMode == kEnteringGarden) {
-        for (const TVec2& p : {TVec2(500, 60), TVec2(490, 90), TVec2(490, 130)}) AddRoutePoint(p, streetSide);
+    if (wishes.wishMode == kEnteringGarden) {
+        for (const TVec2& p : {TVec2(500, 60), TVec2(490, 90), TVec2(490, 130)}) AddRoutePoint(p, walk.streetSide);
         return;
     }
-    if (wishMode != kOutside) return;
-    if (leaving) {
-        for (const TVec2& p : {TVec2(670, 130), TVec2(670, 90), TVec2(660, 60)}) AddRoutePoint(p, streetSide);
-        streetSide = 1;
+    if (wishes.wishMode != kOutside) return;
+    if (walk.leaving) {
+        for (const TVec2& p : {TVec2(670, 130), TVec2(670, 90), TVec2(660, 60)}) AddRoutePoint(p, walk.streetSide);
+        walk.streetSide = 1;
         AddRoutePoint(TVec2(1520, 60), 1);
         if (r < 50) {
-            streetSide = 3;
+            walk.streetSide = 3;
             AddRoutePoint(TVec2(1520, 1620), 3);
         } else {
             AddRoutePoint(TVec2(1550, 60), 1);
@@ -289,7 +301,7 @@ void CNpc::BuildOutsideRoute() {
         else
             AddRoutePoint(TVec2(-100, 60), 0);
     };
-    switch (streetSide) {
+    switch (walk.streetSide) {
         case 0:
             if (r < 60)
                 toRightEnd();

@@ -6,6 +6,10 @@
 // the turnstile, visits, leaves and walks the streets again. Its behaviour is
 // its current CNState.
 //
+// Its fields are grouped by concern: who it is and where it stands, then
+// one record each for the walk, the wishes, the timers, the service and
+// seat, and the looks.
+//
 // Ownership: the visitor owns its body, highlight, coin and 17 balloon
 // sprites (still pictures, each its balloon's rest frame), its route points
 // and its candidates. The state, the occupied cell and candidate items are
@@ -137,9 +141,9 @@ public:
 
     // Body and highlight sprites (on release and on restore).
     void CreateBody();
-    int32_t GetWishDeadline() const { return wishDeadline; }
-    void SetAnimationAsset(TString name) { assetName = name; }
-    TString GetAnimationAsset() const { return assetName; }
+    int32_t GetWishDeadline() const { return timers.wishDeadline; }
+    void SetAnimationAsset(TString name) { look.assetName = name; }
+    TString GetAnimationAsset() const { return look.assetName; }
     void SetLeaveTime(int32_t ms);
 
     // Timers (deadlines from now).
@@ -184,21 +188,21 @@ public:
     bool DropNextUnseenCandidate();
     void ChooseTarget();
     bool HasCandidateFor(const CItem* item) const;
-    bool HasNoCandidates() const { return candidates.empty(); }
+    bool HasNoCandidates() const { return wishes.candidates.empty(); }
     // The target's item, null when none or gone.
     CItem* TargetItem() const;
 
     // Routes.
     void AddRoutePoint(const TVec2& point, int32_t side);
     void ClearRoute();
-    bool IsRouteEmpty() const { return route.empty(); }
+    bool IsRouteEmpty() const { return walk.route.empty(); }
     TVec2 GetRoutePoint() const;
     int32_t GetRouteSide() const;
     void BuildOutsideRoute();
 
     // Walking in the garden (the wander goal is the manager's pick).
     void ChooseGoalPoint();
-    bool HasNoApproachCells() const { return approachCells.empty(); }
+    bool HasNoApproachCells() const { return walk.approachCells.empty(); }
     // Leaves the search queue, resets the path and drops the queued mark.
     void LeaveSearch();
     // Back to wandering after a walk that cannot go on.
@@ -219,7 +223,7 @@ public:
     // Places the balloon over the head by type.
     void PlaceBalloon();
     void ShowBalloon(int32_t balloon);
-    void ClearBalloon() { balloon = nullptr; }
+    void ClearBalloon() { look.balloon = nullptr; }
     // The visitor pays: the coin rises over its head and the HUD counts the
     // good (the park's ticket unless it buys).
     void ShowSaleDollar();
@@ -234,79 +238,112 @@ public:
     TVec2 BodyPosition() const;
     void SetBodyPosition(const TVec2& at);
 
-    Quel::AnimatedSprite* bodySprite = nullptr;
-    // A still picture of the body's current frame, drawn over it while served.
-    Quel::Sprite* highlightSprite = nullptr;
-    Quel::Sprite* balloon = nullptr;
-    // The coin over the head: made by a sale, deleted once its rise ends.
-    Quel::AnimatedSprite* moneySprite = nullptr;
-    Quel::Sprite* balloons[kBalloonCount] = {};
-    TString assetName;
-    std::vector<TVec2> approachCells;
-    TVec2 goalPoint;
-    CNState* state = nullptr;
-    int32_t litterCategory = 51;
-    int32_t action = kStand;
-    int32_t useAction = 0;
-    int32_t type = kMan;
-    int32_t need = kNoNeed;
-    int32_t variant = kOrdinary;
-    int32_t wishMode = kOutside;
-    int32_t outsidePhase = 0;
-    int32_t wishDeadline = 0;
-    CMapCell* cell = nullptr;
-    int32_t streetSide = 0;
-    int32_t temperament = kNervous;
-    int32_t expression = kNoExpression;
-    int32_t facing = kBack;
-    std::vector<CNpcRoutePoint*> route;
-    float speed = 0.0f;
-    TVec2 nextWaypoint;
-    TVec2 position;
-    int32_t routeRemaining = 0;
-    int32_t routeIndex = 0;
-    bool leaving = false;
-    bool needWaypoint = true;
-    bool onOutsideRoute = false;
-    bool actionPlanned = false;
-    bool animationStarted = false;
-    bool carriesLitter = false;
-    bool ticketShown = false;
-    bool planAttempted = false;
-    bool reactStanding = false;
-    bool hovered = false;
-    bool calledForService = false;
-    bool useWaiting = false;
-    bool passedTurnstile = false;
-    bool arrivedAtGoal = false;
-    bool needPending = false;
-    bool waitPeriodArmed = false;
-    int32_t stayDeadline = 0;
-    int32_t needSearchDeadline = 0;
-    int32_t needGiveUpDeadline = 0;
-    int32_t expressionDeadline = 0;
-    int32_t contemplateDeadline = 0;
-    int32_t complaintDeadline = 0;
-    int32_t litterDeadline = 0;
-    int32_t showMoneyDeadline = 0;
-    CNpcValues values;
-    int32_t zone = -1;
-    int32_t zonePlace = 0;
-    int32_t zoneVisits[16] = {};
-    int32_t zoneFloor = 100;
-    int32_t goalsInZone = 0;
-    int32_t happiness = 0;
-    std::vector<CNpcCandidate*> candidates;
-    CNpcCandidate* target = nullptr;
-    int32_t candidateCount = 0;
-    int32_t lastCandidateIndex = -1;
-    CMovePath path;
+    // Route and walk: the street, walk-in and walk-out route, the walk in the
+    // garden (goal, approach cells, path) and the zone the visitor wanders in.
+    struct WalkRecord {
+        std::vector<CNpcRoutePoint*> route;  // owned
+        int32_t routeRemaining = 0;
+        int32_t routeIndex = 0;
+        TVec2 nextWaypoint;
+        bool needWaypoint = true;
+        bool onOutsideRoute = false;
+        int32_t streetSide = 0;
+        int32_t outsidePhase = 0;
+        bool passedTurnstile = false;
+        bool leaving = false;
+        float speed = 0.0f;
+        std::vector<TVec2> approachCells;
+        TVec2 goalPoint;
+        bool arrivedAtGoal = false;
+        CMovePath path;
+        int32_t zone = -1;
+        int32_t zonePlace = 0;
+        int32_t zoneVisits[16] = {};
+        int32_t zoneFloor = 100;
+        int32_t goalsInZone = 0;
+    };
+
+    // Needs and wishes: what the visitor wants now, the items it noticed and the
+    // one it chose, and how its visit went.
+    struct WishRecord {
+        int32_t wishMode = kOutside;
+        int32_t need = kNoNeed;
+        bool needPending = false;
+        bool actionPlanned = false;
+        bool planAttempted = false;
+        std::vector<CNpcCandidate*> candidates;  // owned
+        CNpcCandidate* target = nullptr;         // one of the candidates
+        int32_t candidateCount = 0;
+        int32_t lastCandidateIndex = -1;
+        int32_t candidateScanIndex = 0;
+        int32_t happiness = 0;
+    };
+
+    // Stay and deadlines: the garden clock's times at which the visitor leaves,
+    // gives up a need, reacts, drops litter or shows its coin.
+    struct TimerRecord {
+        int32_t stayDeadline = 0;
+        int32_t wishDeadline = 0;
+        int32_t needSearchDeadline = 0;
+        int32_t needGiveUpDeadline = 0;
+        int32_t expressionDeadline = 0;
+        int32_t contemplateDeadline = 0;
+        int32_t complaintDeadline = 0;
+        int32_t litterDeadline = 0;
+        int32_t showMoneyDeadline = 0;
+        bool waitPeriodArmed = false;
+    };
+
+    // Service and seat: the player's service mark, the use of a bench or kiosk,
+    // the ticket, and the litter the visitor carries and where it drops it.
+    struct ServiceRecord {
+        bool calledForService = false;
+        bool hovered = false;
+        int32_t useAction = 0;
+        bool useWaiting = false;
+        int32_t seat = 3;  // the bench seat held: 1 or 2, 3 for none
+        bool ticketShown = false;
+        bool carriesLitter = false;
+        int32_t litterCategory = 51;
+        // The cell this visitor drops its litter in (each visitor its own).
+        int32_t dropCellX = 0;
+        int32_t dropCellY = 0;
+    };
+
+    // Looks: the sprites and what they show (action, facing, expression).
+    struct LookRecord {
+        Quel::AnimatedSprite* bodySprite = nullptr;
+        // A still picture of the body's current frame, drawn over it while served.
+        Quel::Sprite* highlightSprite = nullptr;
+        Quel::Sprite* balloon = nullptr;  // the balloon shown, one of balloons
+        // The coin over the head: made by a sale, deleted once its rise ends.
+        Quel::AnimatedSprite* moneySprite = nullptr;
+        Quel::Sprite* balloons[kBalloonCount] = {};  // in balloon order
+        TString assetName;
+        int32_t action = kStand;
+        int32_t facing = kBack;
+        int32_t expression = kNoExpression;
+        bool reactStanding = false;
+        bool animationStarted = false;
+    };
+
+    // Who the visitor is, what it does now and where it stands.
     int32_t id = 0;
-    int32_t candidateScanIndex = 0;
-    int32_t seat = 3;
-    // The cell this visitor drops its litter in (each visitor its own).
-    int32_t dropCellX = 0;
-    int32_t dropCellY = 0;
+    int32_t type = kMan;
+    int32_t variant = kOrdinary;
+    int32_t temperament = kNervous;
+    CNpcValues values;
+    CNState* state = nullptr;
+    // The cell the visitor occupies (its visitor reference), null when none.
+    CMapCell* cell = nullptr;
+    // The visitor's own position, pixels; the body follows it.
+    TVec2 position;
+
+    WalkRecord walk;
+    WishRecord wishes;
+    TimerRecord timers;
+    ServiceRecord service;
+    LookRecord look;
 
 private:
     void CreateBalloons();

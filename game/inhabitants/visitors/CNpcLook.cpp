@@ -141,65 +141,65 @@ void CNpc::CreateBalloons() {
         const std::shared_ptr<TAnimatedSprite> still = TAnimatedSprite::Create(0);
         still->SetImage(TAnimatedTexture::Get(kBalloonAssets[i], "", ""));
         still->SetCurrentFrame(still->GetFrameCount() - 1);
-        balloons[i] = new Quel::Sprite(still);
-        balloons[i]->SetName("Balloon");
+        look.balloons[i] = new Quel::Sprite(still);
+        look.balloons[i]->SetName("Balloon");
     }
 }
 
 void CNpc::DeleteSprites() {
-    if (bodySprite) bodySprite->SetAnimation("DoAnim");
-    if (moneySprite) moneySprite->SetAnimation("DoAnim");
-    delete bodySprite;
-    delete moneySprite;
-    delete highlightSprite;
-    bodySprite = moneySprite = nullptr;
-    highlightSprite = nullptr;
-    balloon = nullptr;
-    for (Quel::Sprite*& sprite : balloons) {
+    if (look.bodySprite) look.bodySprite->SetAnimation("DoAnim");
+    if (look.moneySprite) look.moneySprite->SetAnimation("DoAnim");
+    delete look.bodySprite;
+    delete look.moneySprite;
+    delete look.highlightSprite;
+    look.bodySprite = look.moneySprite = nullptr;
+    look.highlightSprite = nullptr;
+    look.balloon = nullptr;
+    for (Quel::Sprite*& sprite : look.balloons) {
         delete sprite;
         sprite = nullptr;
     }
 }
 
 void CNpc::CreateBody() {
-    if (const char* asset = BodyAsset(type, variant)) assetName = asset;
+    if (const char* asset = BodyAsset(type, variant)) look.assetName = asset;
     // A restored visitor gets its body again: the old sprites go first.
-    delete bodySprite;
-    delete highlightSprite;
-    delete moneySprite;
-    moneySprite = nullptr;
-    bodySprite = Quel::AnimatedSprite::Create(assetName, 0);
-    bodySprite->SetAnimation("StandBack");
-    bodySprite->SetPosition(position);
-    bodySprite->SetName("npc");
+    delete look.bodySprite;
+    delete look.highlightSprite;
+    delete look.moneySprite;
+    look.moneySprite = nullptr;
+    look.bodySprite = Quel::AnimatedSprite::Create(look.assetName, 0);
+    look.bodySprite->SetAnimation("StandBack");
+    look.bodySprite->SetPosition(position);
+    look.bodySprite->SetName("npc");
     // The highlight shows the body's own frame, so it needs no script.
-    highlightSprite = new Quel::Sprite(TAnimatedSprite::Create(0));
-    highlightSprite->SetName("npc");
+    look.highlightSprite = new Quel::Sprite(TAnimatedSprite::Create(0));
+    look.highlightSprite->SetName("npc");
     MirrorHighlight();
 }
 
-TVec2 CNpc::BodyPosition() const { return bodySprite ? bodySprite->GetPosition() : position; }
+TVec2 CNpc::BodyPosition() const { return look.bodySprite ? look.bodySprite->GetPosition() : position; }
 
 void CNpc::SetBodyPosition(const TVec2& at) {
-    if (bodySprite) bodySprite->SetPosition(at);
+    if (look.bodySprite) look.bodySprite->SetPosition(at);
 }
 
 void CNpc::MirrorHighlight() {
-    if (!bodySprite || !highlightSprite) return;
-    const std::shared_ptr<TAnimatedSprite>& body = bodySprite->GetAnimatedSprite();
+    if (!look.bodySprite || !look.highlightSprite) return;
+    const std::shared_ptr<TAnimatedSprite>& body = look.bodySprite->GetAnimatedSprite();
     const std::shared_ptr<TAnimatedSprite> still =
-        TAnimatedSprite::AsAnimatedSprite(highlightSprite->GetEngineSprite());
+        TAnimatedSprite::AsAnimatedSprite(look.highlightSprite->GetEngineSprite());
     if (body && still) {
         if (still->GetAnimation() != body->GetAnimation()) still->SetImage(body->GetAnimation());
         still->SetCurrentFrame(body->GetCurrentFrame());
     }
-    highlightSprite->SetPosition(bodySprite->GetPosition());
+    look.highlightSprite->SetPosition(look.bodySprite->GetPosition());
 }
 
 // ---------------------------------------------------------------- per tick
 
 void CNpc::UpdateAction() {
-    switch (action) {
+    switch (look.action) {
         case kStand:
             UpdateStanding();
             break;
@@ -221,18 +221,18 @@ void CNpc::UpdateAction() {
 
 void CNpc::UpdateStill() {
     MirrorHighlight();
-    if (!animationStarted) {
-        animationStarted = true;
+    if (!look.animationStarted) {
+        look.animationStarted = true;
         UpdateFacing();
         PlayAnimation();
     }
 }
 
 void CNpc::UpdateStanding() {
-    const bool searching = wishMode == kWandering || wishMode == kSearchingNeed || wishMode == kSearchingTrashCan ||
-                           (wishMode == kComplaining && !target);
-    if (searching && path.status == kPathToSearch) {
-        facing = kFront;
+    const bool searching = wishes.wishMode == kWandering || wishes.wishMode == kSearchingNeed ||
+                           wishes.wishMode == kSearchingTrashCan || (wishes.wishMode == kComplaining && !wishes.target);
+    if (searching && walk.path.status == kPathToSearch) {
+        look.facing = kFront;
         PlayAnimation();
     } else {
         UpdateFacing();
@@ -242,40 +242,41 @@ void CNpc::UpdateStanding() {
 }
 
 bool CNpc::UpdateFacing() {
-    TVec2 look = nextWaypoint;
+    TVec2 toward = walk.nextWaypoint;
     const bool reacting =
         state == CActionClaim::Instance() || state == CActionContemple::Instance() || state == CActionUse::Instance();
     const CItem* item = TargetItem();
-    if (target && (reacting || (state == CActionDropGarbage::Instance() && item))) {
-        const float x = std::trunc(target->cell.x) * 20.0f, y = std::trunc(target->cell.y) * 20.0f;
+    if (wishes.target && (reacting || (state == CActionDropGarbage::Instance() && item))) {
+        const float x = std::trunc(wishes.target->cell.x) * 20.0f, y = std::trunc(wishes.target->cell.y) * 20.0f;
         if (item && item->id == CItemBuild::kSmallFountain)
-            look = TVec2(x + 40, y + 40);
+            toward = TVec2(x + 40, y + 40);
         else if (item && item->id == CItemBuild::kBigFountain)
-            look = TVec2(x + 80, y + 80);
+            toward = TVec2(x + 80, y + 80);
         else if (!item || item->category == CItemBuild::kStores || item->id == CItemBuild::kBench)
-            look = TVec2(x + 40, y + 20);
+            toward = TVec2(x + 40, y + 20);
         else
-            look = TVec2(x + 20, y + 20);
+            toward = TVec2(x + 20, y + 20);
     }
-    const TVec2 d = look - position;
-    if (action == kSit) {
+    const TVec2 d = toward - position;
+    if (look.action == kSit) {
         const int32_t shape = item ? item->shapeCode : 0;
         switch (shape) {
             case 72:
-                facing = kLeft;
+                look.facing = kLeft;
                 break;
             case 73:
-                facing = kRight;
+                look.facing = kRight;
                 break;
             case 75:
-                facing = kBack;
+                look.facing = kBack;
                 break;
             case 74: {
-                facing = kFront;
+                look.facing = kFront;
                 static const int32_t kSeatDrop[4] = {21, 22, 23, 26};
                 const int32_t k = kSeatDrop[type >= 0 && type < 4 ? type : 0];
-                const float x = std::trunc(target->cell.x) * 20.0f, y = std::trunc(target->cell.y) * 20.0f;
-                SetBodyPosition(TVec2(x + (seat == 1 ? 25.0f : 58.0f), y + 10.0f + float(k)));
+                const float x = std::trunc(wishes.target->cell.x) * 20.0f,
+                            y = std::trunc(wishes.target->cell.y) * 20.0f;
+                SetBodyPosition(TVec2(x + (service.seat == 1 ? 25.0f : 58.0f), y + 10.0f + float(k)));
                 break;
             }
             default:
@@ -283,98 +284,104 @@ bool CNpc::UpdateFacing() {
         }
         return true;
     }
-    if (action == kWalk) {
+    if (look.action == kWalk) {
         if (15.0f * std::fabs(d.y) <= 20.0f * std::fabs(d.x) && d.x != 0.0f)
-            facing = d.x > 0 ? kRight : kLeft;
+            look.facing = d.x > 0 ? kRight : kLeft;
         else
-            facing = d.y > 0 ? kFront : kBack;
+            look.facing = d.y > 0 ? kFront : kBack;
         return true;
     }
     if (d.x > 0)
-        facing = kRight;
+        look.facing = kRight;
     else if (d.x < 0)
-        facing = kLeft;
+        look.facing = kLeft;
     else
-        facing = d.y > 0 ? kFront : kBack;
+        look.facing = d.y > 0 ? kFront : kBack;
     return true;
 }
 
 void CNpc::PlayAnimation() {
-    const TString name = AnimationName(action, facing, reactStanding);
-    if (bodySprite && name.Length() > 0) bodySprite->SetAnimation(name);
+    const TString name = AnimationName(look.action, look.facing, look.reactStanding);
+    if (look.bodySprite && name.Length() > 0) look.bodySprite->SetAnimation(name);
 }
 
 // ---------------------------------------------------------------- balloons
 
-void CNpc::ShowBalloon(int32_t which) { balloon = which >= 0 && which < kBalloonCount ? balloons[which] : nullptr; }
+void CNpc::ShowBalloon(int32_t which) {
+    look.balloon = which >= 0 && which < kBalloonCount ? look.balloons[which] : nullptr;
+}
 
 void CNpc::PlaceBalloon() {
-    if (!balloon) return;
+    if (!look.balloon) return;
     const TVec2 body = BodyPosition();
     const float up = type == kOldMan ? 72.0f : (type == kGirl ? 68.0f : 80.0f);
-    balloon->SetPosition(TVec2(body.x + 20.0f, body.y - up));
+    look.balloon->SetPosition(TVec2(body.x + 20.0f, body.y - up));
 }
 
 bool CNpc::UpdateBalloon() {
     const int32_t now = CGardenTime::Clock();
-    if (wishMode == kLeaving && expression != kAngry && expression != kHappy) return false;
-    if (wishMode == kSearchingNeed && expression == kNoExpression && !balloon) {
-        ShowBalloon(NeedBalloon(need));
+    if (wishes.wishMode == kLeaving && look.expression != kAngry && look.expression != kHappy) return false;
+    if (wishes.wishMode == kSearchingNeed && look.expression == kNoExpression && !look.balloon) {
+        ShowBalloon(NeedBalloon(wishes.need));
         SetExpressionDeadline();
         return true;
     }
-    if (wishMode == kUsingItem && expression == kNoExpression && actionPlanned && now >= expressionDeadline) {
-        expression = kExclamation;
+    if (wishes.wishMode == kUsingItem && look.expression == kNoExpression && wishes.actionPlanned &&
+        now >= timers.expressionDeadline) {
+        look.expression = kExclamation;
         ShowBalloon(kBalloonExclamation);
         return true;
     }
-    if (expression == kNoExpression && (wishMode == kContemplating || wishMode == kComplaining ||
-                                        (wishMode == kUsingItem && planAttempted && !actionPlanned))) {
-        balloon = nullptr;
-        expression = kExclamation;
-        if (need == kNoNeed) ShowBalloon(kBalloonExclamation);
+    if (look.expression == kNoExpression &&
+        (wishes.wishMode == kContemplating || wishes.wishMode == kComplaining ||
+         (wishes.wishMode == kUsingItem && wishes.planAttempted && !wishes.actionPlanned))) {
+        look.balloon = nullptr;
+        look.expression = kExclamation;
+        if (wishes.need == kNoNeed) ShowBalloon(kBalloonExclamation);
         return true;
     }
     // An exclamation while walking to a can or a kiosk, gone once the
     // visitor drops its litter or buys.
-    const int32_t doing = wishMode == kDroppingLitter ? kDropLitter : (wishMode == kSpendingMoney ? kBuy : -1);
-    if (doing >= 0 && target) {
-        if (expression == kNoExpression && action != doing) {
-            expression = kExclamation;
+    const int32_t doing =
+        wishes.wishMode == kDroppingLitter ? kDropLitter : (wishes.wishMode == kSpendingMoney ? kBuy : -1);
+    if (doing >= 0 && wishes.target) {
+        if (look.expression == kNoExpression && look.action != doing) {
+            look.expression = kExclamation;
             ShowBalloon(kBalloonExclamation);
-        } else if (expression == kExclamation && action == doing) {
-            expression = kNoExpression;
-            balloon = nullptr;
+        } else if (look.expression == kExclamation && look.action == doing) {
+            look.expression = kNoExpression;
+            look.balloon = nullptr;
         }
     }
-    const bool stillAction =
-        action == kIdle || ((action == kSit || action == kBuy) && wishMode != kSpendingMoney && wishMode != kMode10);
-    if (expression == kExclamation && stillAction) {
-        balloon = nullptr;
-        if (wishMode == kSearchingNeed || wishMode == kDroppingLitter || wishMode == kWandering) {
-            expression = kNoExpression;
+    const bool stillAction = look.action == kIdle || ((look.action == kSit || look.action == kBuy) &&
+                                                      wishes.wishMode != kSpendingMoney && wishes.wishMode != kMode10);
+    if (look.expression == kExclamation && stillAction) {
+        look.balloon = nullptr;
+        if (wishes.wishMode == kSearchingNeed || wishes.wishMode == kDroppingLitter || wishes.wishMode == kWandering) {
+            look.expression = kNoExpression;
             return false;
         }
-        if (wishMode == kComplaining) {
-            expression = kAngry;
-            int32_t which = NeedAngerBalloon(need);
-            if (need == kNoNeed) which = reactStanding ? int32_t(kBalloonAnger) : ItemAngerBalloon(TargetItem());
+        if (wishes.wishMode == kComplaining) {
+            look.expression = kAngry;
+            int32_t which = NeedAngerBalloon(wishes.need);
+            if (wishes.need == kNoNeed)
+                which = look.reactStanding ? int32_t(kBalloonAnger) : ItemAngerBalloon(TargetItem());
             ShowBalloon(which);
         } else {
-            expression = kHappy;
+            look.expression = kHappy;
             ShowBalloon(kBalloonHappy);
         }
         SetExpressionDeadline();
         return true;
     }
-    if (expression == kAngry && balloon != balloons[kBalloonAnger] && now >= expressionDeadline) {
+    if (look.expression == kAngry && look.balloon != look.balloons[kBalloonAnger] && now >= timers.expressionDeadline) {
         SetExpressionDeadline();
         ShowBalloon(kBalloonAnger);
         return true;
     }
-    if ((expression == kAngry || expression == kHappy) && now >= expressionDeadline) {
-        balloon = nullptr;
-        expression = kNoExpression;
+    if ((look.expression == kAngry || look.expression == kHappy) && now >= timers.expressionDeadline) {
+        look.balloon = nullptr;
+        look.expression = kNoExpression;
         return false;
     }
     return true;
@@ -391,42 +398,42 @@ const char* CNpc::KioskGood(int32_t aNeed) { return catalogue::GoodName(NeedGood
 
 void CNpc::ShowSaleDollar() {
     const char* good = catalogue::GoodName(catalogue::kGoodTicket);
-    if (action == kBuy) {
-        good = KioskGood(need);
+    if (look.action == kBuy) {
+        good = KioskGood(wishes.need);
         if (!good) good = "";
     }
     // The coin exists only while it rises; Draw drops it once its run ends.
-    if (!moneySprite && bodySprite) moneySprite = Quel::AnimatedSprite::Create("anim/Dollar", 0);
-    if (moneySprite) {
-        moneySprite->SetAnimation("Dollar");
+    if (!look.moneySprite && look.bodySprite) look.moneySprite = Quel::AnimatedSprite::Create("anim/Dollar", 0);
+    if (look.moneySprite) {
+        look.moneySprite->SetAnimation("Dollar");
         const TVec2 body = BodyPosition();
-        moneySprite->SetPosition(TVec2(body.x, body.y - 70.0f));
+        look.moneySprite->SetPosition(TVec2(body.x, body.y - 70.0f));
     }
     if (CHudLink* hud = CHudLink::Get()) hud->ShowSaleDollar(good);
 }
 
 void CNpc::Draw() {
-    if (bodySprite) bodySprite->Draw();
-    if (IsServed() && highlightSprite) {
+    if (look.bodySprite) look.bodySprite->Draw();
+    if (IsServed() && look.highlightSprite) {
         MirrorHighlight();
-        TDrawSpec& spec = highlightSprite->GetEngineSprite()->GetSpec();
+        TDrawSpec& spec = look.highlightSprite->GetEngineSprite()->GetSpec();
         spec.blendMode = 2;
         spec.alpha = 0.25f;
         spec.colour = TVec4(1, 1, 1, 1);
-        highlightSprite->Draw();
+        look.highlightSprite->Draw();
     }
-    if (balloon) {
-        TDrawSpec& spec = balloon->GetEngineSprite()->GetSpec();
+    if (look.balloon) {
+        TDrawSpec& spec = look.balloon->GetEngineSprite()->GetSpec();
         spec.blendMode = 0;
         spec.alpha = 1.0f;
-        balloon->Draw();
+        look.balloon->Draw();
     }
-    if (moneySprite && moneySprite->GetAnimation() == "Dollar") {
-        if (moneySprite->IsFinished()) {
-            delete moneySprite;
-            moneySprite = nullptr;
+    if (look.moneySprite && look.moneySprite->GetAnimation() == "Dollar") {
+        if (look.moneySprite->IsFinished()) {
+            delete look.moneySprite;
+            look.moneySprite = nullptr;
         } else {
-            moneySprite->Draw();
+            look.moneySprite->Draw();
         }
     }
 }

@@ -12,18 +12,18 @@
 #include "game/world/screen/CGardenTime.h"
 
 void CNpc::AddCandidate(CItem* item, const TVec2& at, int32_t value) {
-    ++candidateCount;
-    ++lastCandidateIndex;
-    candidates.push_back(new CNpcCandidate{item, at, value, lastCandidateIndex, true});
+    ++wishes.candidateCount;
+    ++wishes.lastCandidateIndex;
+    wishes.candidates.push_back(new CNpcCandidate{item, at, value, wishes.lastCandidateIndex, true});
 }
 
 bool CNpc::HasCandidateFor(const CItem* item) const {
-    return std::any_of(candidates.begin(), candidates.end(),
+    return std::any_of(wishes.candidates.begin(), wishes.candidates.end(),
                        [item](const CNpcCandidate* c) { return c->item == item; });
 }
 
 bool CNpc::IsInViewRect(const TVec2& c1, const TVec2& c2, const TVec2& p) const {
-    switch (facing) {
+    switch (look.facing) {
         case kLeft:
             return c2.x <= p.x && p.x <= c1.x && c1.y <= p.y && p.y <= c2.y;
         case kBack:
@@ -64,7 +64,7 @@ bool CNpc::CanSeeItem(const TVec2& c1, const TVec2& c2, const CNpcCandidate* can
 
 void CNpc::UpdateCandidateVisibility(const TVec2& viewStart, const TVec2& viewEnd, const TVec2& nearStart,
                                      const TVec2& nearEnd, CMapCell* cells) {
-    for (CNpcCandidate* candidate : candidates) {
+    for (CNpcCandidate* candidate : wishes.candidates) {
         const CItem* item = candidate->item;
         if (!item) continue;
         const bool near =
@@ -77,52 +77,53 @@ void CNpc::UpdateCandidateVisibility(const TVec2& viewStart, const TVec2& viewEn
 
 bool CNpc::DropNextUnseenCandidate() {
     // A pass that starts past the end has nothing left to drop.
-    if (candidateScanIndex >= int32_t(candidates.size())) {
-        candidateScanIndex = 0;
+    if (wishes.candidateScanIndex >= int32_t(wishes.candidates.size())) {
+        wishes.candidateScanIndex = 0;
         return true;
     }
     bool result = false;
-    for (size_t i = size_t(candidateScanIndex); i < candidates.size(); ++i) {
-        CNpcCandidate* candidate = candidates[i];
-        const bool last = i + 1 == candidates.size();
+    for (size_t i = size_t(wishes.candidateScanIndex); i < wishes.candidates.size(); ++i) {
+        CNpcCandidate* candidate = wishes.candidates[i];
+        const bool last = i + 1 == wishes.candidates.size();
         if (last) {
-            candidateScanIndex = 0;
+            wishes.candidateScanIndex = 0;
             result = true;
         }
         if (!candidate->visible) {
-            if (target == candidate) target = nullptr;
+            if (wishes.target == candidate) wishes.target = nullptr;
             candidate->item = nullptr;
             delete candidate;
-            candidates.erase(candidates.begin() + std::ptrdiff_t(i));
-            --candidateCount;
-            --lastCandidateIndex;
+            wishes.candidates.erase(wishes.candidates.begin() + std::ptrdiff_t(i));
+            --wishes.candidateCount;
+            --wishes.lastCandidateIndex;
             return result;
         }
-        if (!last) ++candidateScanIndex;
+        if (!last) ++wishes.candidateScanIndex;
     }
     return result;
 }
 
 void CNpc::ChooseTarget() {
-    if (wishMode != kWandering) {
-        for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+    if (wishes.wishMode != kWandering) {
+        for (auto it = wishes.candidates.rbegin(); it != wishes.candidates.rend(); ++it)
             if ((*it)->item) {
-                target = *it;
+                wishes.target = *it;
                 return;
             }
         return;
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
+    std::stable_sort(wishes.candidates.begin(), wishes.candidates.end(),
                      [](const CNpcCandidate* a, const CNpcCandidate* b) { return a->value < b->value; });
-    auto present = std::find_if(candidates.begin(), candidates.end(), [](const CNpcCandidate* c) { return c->item; });
-    if (present != candidates.end()) {
+    auto present = std::find_if(wishes.candidates.begin(), wishes.candidates.end(),
+                                [](const CNpcCandidate* c) { return c->item; });
+    if (present != wishes.candidates.end()) {
         const CItem* first = (*present)->item;
         if (first->attractiveness < 0 || (first->classCode == CItem::kBuilding && visitors::IsBrokenBuilding(first))) {
-            target = *present;
+            wishes.target = *present;
         } else {
-            for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+            for (auto it = wishes.candidates.rbegin(); it != wishes.candidates.rend(); ++it) {
                 if (!(*it)->item || (*it)->item->attractiveness <= 0) continue;
-                if (int32_t(int64_t((*it)->value) * 80 / 100) >= CGardenTime::Roll(0, 100)) target = *it;
+                if (int32_t(int64_t((*it)->value) * 80 / 100) >= CGardenTime::Roll(0, 100)) wishes.target = *it;
                 break;
             }
         }

@@ -9,21 +9,21 @@
 #include "game/world/screen/CGardenTime.h"
 
 void CNpc::ChooseGoalPoint() {
-    switch (wishMode) {
+    switch (wishes.wishMode) {
         case kLeaving:
-            goalPoint = TVec2(kExitX, kExitY);
+            walk.goalPoint = TVec2(kExitX, kExitY);
             break;
         case kContemplating:
         case kComplaining:
         case kUsingItem:
         case kSpendingMoney:
         case kDroppingLitter: {
-            const int32_t n = int32_t(approachCells.size());
+            const int32_t n = int32_t(walk.approachCells.size());
             if (n == 0) break;
             const int32_t k = n > 1 ? CGardenTime::Roll(0, n - 1) : 0;
-            const TVec2 at = approachCells[size_t(k)];
-            goalPoint = garden::CellCentre(int32_t(at.x), int32_t(at.y));
-            approachCells.clear();
+            const TVec2 at = walk.approachCells[size_t(k)];
+            walk.goalPoint = garden::CellCentre(int32_t(at.x), int32_t(at.y));
+            walk.approachCells.clear();
             break;
         }
         default:
@@ -33,16 +33,16 @@ void CNpc::ChooseGoalPoint() {
 
 void CNpc::LeaveSearch() {
     CActionMoveNPC::Instance()->Unqueue(this);
-    CPathManager::ResetPath(&path);
-    path.status = kPathToSearch;
-    path.blockedAhead = false;
+    CPathManager::ResetPath(&walk.path);
+    walk.path.status = kPathToSearch;
+    walk.path.blockedAhead = false;
 }
 
 void CNpc::FallBackToWandering() {
     LeaveSearch();
-    if (leaving) {
+    if (walk.leaving) {
         // A leaver keeps leaving: it asks for the walk to the exit again.
-        action = kStand;
+        look.action = kStand;
         ChangeState(CActionVisit::Instance());
         return;
     }
@@ -51,9 +51,9 @@ void CNpc::FallBackToWandering() {
 
 void CNpc::ResumeWandering() {
     ClearVisitPlan();
-    expression = kNoExpression;
-    action = kStand;
-    wishMode = kWandering;
+    look.expression = kNoExpression;
+    look.action = kStand;
+    wishes.wishMode = kWandering;
     StartStayTimer();
     SetNeedSearchDeadline();
     ChangeState(CActionVisit::Instance());
@@ -62,31 +62,31 @@ void CNpc::ResumeWandering() {
 void CNpc::UpdateWalk() {
     SetBodyPosition(position);
     MirrorHighlight();
-    const bool street = wishMode == kOutside || wishMode == kEnteringGarden;
-    if (needWaypoint) {
-        needWaypoint = false;
+    const bool street = wishes.wishMode == kOutside || wishes.wishMode == kEnteringGarden;
+    if (walk.needWaypoint) {
+        walk.needWaypoint = false;
         if (street) {
-            if (routeRemaining <= 0 || routeIndex >= int32_t(route.size())) {
+            if (walk.routeRemaining <= 0 || walk.routeIndex >= int32_t(walk.route.size())) {
                 ClearRoute();
-                action = kStand;
+                look.action = kStand;
             } else {
-                nextWaypoint = route[size_t(routeIndex)]->point;
-                streetSide = route[size_t(routeIndex)]->side;
-                ++routeIndex;
+                walk.nextWaypoint = walk.route[size_t(walk.routeIndex)]->point;
+                walk.streetSide = walk.route[size_t(walk.routeIndex)]->side;
+                ++walk.routeIndex;
             }
         } else {
-            if (path.waypoints.empty()) {
+            if (walk.path.waypoints.empty()) {
                 FallBackToWandering();
                 return;
             }
-            nextWaypoint = CPathManager::Instance()->GetWaypointPosition(1, &path);
+            walk.nextWaypoint = CPathManager::Instance()->GetWaypointPosition(1, &walk.path);
         }
     }
-    if (street && route.empty()) return;
-    const TVec2 d = nextWaypoint - position;
+    if (street && walk.route.empty()) return;
+    const TVec2 d = walk.nextWaypoint - position;
     TVec2 step = d;
     step.Normalize();
-    step *= float(CGardenTime::Frame()) * speed;
+    step *= float(CGardenTime::Frame()) * walk.speed;
     if (d.Length() > step.Length()) {
         position += step;
         UpdateFacing();
@@ -94,14 +94,14 @@ void CNpc::UpdateWalk() {
         return;
     }
     // The waypoint is reached this tick; the next tick measures from here.
-    needWaypoint = true;
+    walk.needWaypoint = true;
     if (street) {
-        if (--routeRemaining <= 0) {
+        if (--walk.routeRemaining <= 0) {
             ClearRoute();
-            action = kStand;
+            look.action = kStand;
         }
         return;
     }
-    CPathManager::Instance()->CheckBlockedAhead(1, &path);
-    if (path.status == kPathStopped) SetBodyPosition(nextWaypoint);
+    CPathManager::Instance()->CheckBlockedAhead(1, &walk.path);
+    if (walk.path.status == kPathStopped) SetBodyPosition(walk.nextWaypoint);
 }

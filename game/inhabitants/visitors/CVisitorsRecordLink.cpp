@@ -25,7 +25,8 @@ void CVisitorsRecordLink::SaveVisitors(std::vector<CVisitorRecord>* out) {
     if (!out || !CNPCActionManager::Exists()) return;
     // Visitors still on the streets or walking in are not kept.
     for (CNpc* v : CNPCActionManager::Instance()->visitors)
-        if (v->wishMode != CNpc::kOutside && v->wishMode != CNpc::kEnteringGarden) out->push_back(GetRecord(v));
+        if (v->wishes.wishMode != CNpc::kOutside && v->wishes.wishMode != CNpc::kEnteringGarden)
+            out->push_back(GetRecord(v));
 }
 
 CVisitorRecord CVisitorsRecordLink::GetRecord(const CVisitorBase* visitor) {
@@ -34,17 +35,17 @@ CVisitorRecord CVisitorsRecordLink::GetRecord(const CVisitorBase* visitor) {
     if (!v) return record;
     record.id = v->id;
     record.temperament = v->temperament;
-    record.facing = v->facing;
-    record.stayDeadline = v->stayDeadline;
-    record.zoneIndex = v->zone;
-    record.zoneCounter = v->goalsInZone;
-    record.happiness = v->happiness;
-    record.actionCode = v->action;
-    record.targetPosition = v->goalPoint;
-    record.wishMode = v->wishMode;
+    record.facing = v->look.facing;
+    record.stayDeadline = v->timers.stayDeadline;
+    record.zoneIndex = v->walk.zone;
+    record.zoneCounter = v->walk.goalsInZone;
+    record.happiness = v->wishes.happiness;
+    record.actionCode = v->look.action;
+    record.targetPosition = v->walk.goalPoint;
+    record.wishMode = v->wishes.wishMode;
     record.position = v->BodyPosition();
     record.cell = v->cell;
-    record.awaitingService = v->calledForService;
+    record.awaitingService = v->service.calledForService;
     return record;
 }
 
@@ -63,26 +64,26 @@ void CVisitorsRecordLink::SetRecord(CVisitorBase* visitor, const CVisitorRecord&
         return;
     }
     v->temperament = record.temperament;
-    v->facing = record.facing;
-    v->stayDeadline = record.stayDeadline;
-    v->zone = record.zoneIndex;
-    v->goalsInZone = record.zoneCounter;
-    v->happiness = record.happiness;
-    v->action = record.actionCode;
-    v->goalPoint = record.targetPosition;
-    v->wishMode = record.wishMode;
+    v->look.facing = record.facing;
+    v->timers.stayDeadline = record.stayDeadline;
+    v->walk.zone = record.zoneIndex;
+    v->walk.goalsInZone = record.zoneCounter;
+    v->wishes.happiness = record.happiness;
+    v->look.action = record.actionCode;
+    v->walk.goalPoint = record.targetPosition;
+    v->wishes.wishMode = record.wishMode;
     v->position = record.position;
     v->SetBodyPosition(record.position);
     v->cell = record.cell;
-    v->calledForService = record.awaitingService;
+    v->service.calledForService = record.awaitingService;
 }
 
 void CVisitorsRecordLink::ClearServeMarks(CVisitorBase* visitor) {
     CNpc* v = AsNpc(visitor);
     if (!v) return;
-    v->hovered = false;
-    v->calledForService = false;
-    if (v->highlightSprite) v->highlightSprite->SetHighlight(false);
+    v->service.hovered = false;
+    v->service.calledForService = false;
+    if (v->look.highlightSprite) v->look.highlightSprite->SetHighlight(false);
 }
 
 void CVisitorsRecordLink::CreateBody(CVisitorBase* visitor) {

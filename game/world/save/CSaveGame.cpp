@@ -6,7 +6,6 @@
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
-#include "game/shell/TGameApp.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
@@ -496,9 +495,7 @@ void ApplySaveFile(CGameWindowState& g, const CSaveFile& f) {
 }
 
 TString SaveFileName(const CGameWindowState& garden) {
-    if (garden.saveFileName.Length() > 0) return garden.saveFileName;
-    TGameApp* app = TGameApp::Get();
-    return app ? PlayerSaveFileName(app->GetCurrentUserName()) : TString();
+    return garden.saveFileName.Length() > 0 ? garden.saveFileName : garden.PlayerSaveFile();
 }
 
 bool SaveGame(CGameWindowState& garden) {

@@ -13,6 +13,7 @@
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindowManager.h"
 #include "game/shell/QuelSprite.h"
+#include "game/shell/TGameApp.h"
 #include "game/world/GardenReset.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
@@ -368,6 +369,11 @@ void CGameWindow::CheckTutorial() {
 }
 
 bool CGameWindow::HasSaveGame() { return save::GetSaveGame(*this); }
+
+TString CGameWindow::PlayerSaveFile() const {
+    TGameApp* app = TGameApp::Get();
+    return app ? PlayerSaveFileName(app->GetCurrentUserName()) : TString();
+}
 
 // ---------------------------------------------------------------- window operations
 

@@ -195,6 +195,10 @@ public:
     void MoveToolTip(int32_t x, int32_t y) override;
     void ShowToolTip(bool shown) override;
     TPoint ToolTipSize() override;
+    // The rectangle the item's main sprite covers (CGameWindowDraw.cpp).
+    TRect ItemBounds(const CItem* item) override;
+    // The save file of the shell's current player; "" while there is none.
+    TString PlayerSaveFile() const override;
 
     // Plays the sound of a slot once (nothing for an empty slot).
     void PlaySound(SoundSlot slot);

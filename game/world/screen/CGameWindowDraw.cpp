@@ -1,7 +1,7 @@
 // CGameWindow's draw pass, back to front (lawn, ground layers, the grid row
 // by row with the gardener and the visitors in their rows, back wall, held
 // item, lake, ground tools, bird, HUD), and the dragged item under the
-// pointer with its tint.
+// pointer with its tint; the rectangle an item's picture covers.
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
@@ -84,6 +84,11 @@ void GardenerCell(const CGameWindowState& state, int32_t* x, int32_t* y) {
 }
 
 }  // namespace
+
+TRect CGameWindow::ItemBounds(const CItem* item) {
+    if (!item || !item->sprite) return TRect(1, 1, 0, 0);  // covers nothing
+    return item->sprite->GetBounds(nullptr);
+}
 
 void CGameWindow::Draw() {
     if (mCleared) return;

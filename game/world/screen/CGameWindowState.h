@@ -147,8 +147,9 @@ public:
     // panel that fits on neither side keeps to the edge it would cross.
     static TPoint ToolTipCorner(TPoint pointer, TPoint size, const TRect& screen);
     // The rectangle an item's main sprite covers under a plain draw (world
-    // pixels); an item without a sprite covers nothing.
-    virtual TRect ItemBounds(const CItem* item);
+    // pixels), which the garden screen provides; an item without a sprite
+    // covers nothing, and so does every item without a screen.
+    virtual TRect ItemBounds(const CItem* /*item*/) { return TRect(1, 1, 0, 0); }
     // The tutorial window's skip prompt and the item tooltip
     // (game/world/tutorial/CGameWindowStateTutorialWindow.cpp).
     // SetupSkipWindow toggles the prompt (closing it shows the current step
@@ -195,6 +196,9 @@ public:
     bool saveExists = false;
     bool saveBlocked = false;
     TString saveFileName;
+    // The current player's save file, which the garden screen provides from
+    // the shell's players; "" without a screen or a player.
+    virtual TString PlayerSaveFile() const { return TString(); }
 
 private:
     // The tooltip's text, and the panel shown while it names something.

@@ -2,8 +2,7 @@
 // shows an item's name and follows the pointer, and which label names which
 // item. The windows themselves are the garden screen's (the virtual window
 // operations of CGameWindowState).
-#include "game/shell/QuelSprite.h"
-#include "game/shell/TGameApp.h"
+#include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -95,11 +94,6 @@ TPoint CGameWindowState::ToolTipCorner(TPoint pointer, TPoint size, const TRect&
                   BesidePointer(pointer.y, size.y, screen.top, screen.bottom)};
 }
 
-TRect CGameWindowState::ItemBounds(const CItem* item) {
-    if (!item || !item->sprite) return TRect(1, 1, 0, 0);  // covers nothing
-    return item->sprite->GetBounds(nullptr);
-}
-
 void CGameWindowState::SetupSkipWindow() {
     tutorial.skipPromptMode = !tutorial.skipPromptMode;
     ShowSkipPrompt(tutorial.skipPromptMode);
@@ -120,7 +114,7 @@ void CGameWindowState::UpdateItemTooltip(CItem* item) {
             if (clock.gameClock >= pointer.tooltipHoverTime + kTooltipDelay) {
                 // Kept whole on the game's picture.
                 const TPoint at = ToolTipCorner(TPoint{pointer.event[0], pointer.event[1]}, ToolTipSize(),
-                                                TRect(0, 0, TGameApp::kWidth, TGameApp::kHeight));
+                                                TRect(0, 0, garden::kViewWidth, garden::kViewHeight));
                 MoveToolTip(at.x, at.y);
                 pointer.tooltipHoverTime = 0;
                 ShowToolTooltip(item);

@@ -1,12 +1,14 @@
 // The front end's own window scripts (assets/scripts) run over the real
-// window types: names typed into the new-gardener dialog, the options panel
-// and the greeting.
+// window types: names typed into the new-gardener dialog, the chooser's
+// list, and the buttons' commands on a full disk (the chooser's delete, the
+// new gardener's OK).
 #include <string>
 #include <vector>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TPrefsDB.h"
 #include "engine/foundation/TStringTable.h"
+#include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTextEdit.h"
 #include "game/shell/TChoosePlayer.h"
@@ -52,6 +54,29 @@ protected:
             manager->HandleEvent(&e);
             i += n;
         }
+    }
+    // Runs the buttons' commands as the game does: the main loop is a
+    // coroutine that waits for messages, and a pressed button's command runs
+    // inside that wait. Message boxes answer at once (recorded in gShown as
+    // "title: text", with the answer given) and the main menu's file removal
+    // is recorded in gRemoved.
+    void RunCommands(const char* answer) {
+        Lua(std::string("gShown = {}; gRemoved = {}; "
+                        "MessageBox = function(title, text) table.insert(gShown, title .. ': ' .. text); return '") +
+            answer +
+            "' end; "
+            "CPP_RemoveFile = function(name) table.insert(gRemoved, name) end");
+        script->DoLuaString("return function() while true do WaitForMessage() end end");
+    }
+    // A Lua list of strings, one per line.
+    std::string Lines(const char* list) {
+        Lua(std::string("gLines = table.concat(") + list + ", '\\n')");
+        return Global("gLines");
+    }
+    std::string Names() {
+        std::string out;
+        for (int i = 0; i < app->GetNumUsers(); ++i) out += std::string(i ? "," : "") + app->GetUserNameIndex(i).CStr();
+        return out;
     }
     TGameApp* app = nullptr;
 };
@@ -107,6 +132,51 @@ TEST_F(FrontEndScripts, TheChooserListsNamesAsTheyAreAndCutsLongOnes) {
     EXPECT_EQ(cut.substr(cut.size() - 3), "...");
     EXPECT_LT(cut.size(), 16u + 3u);
     EXPECT_EQ(app->GetNumUsers(), 3);
+}
+
+// Deleting a gardener: his row goes first and his garden only after it. On
+// a full disk the row stays, so the garden and the scores stay with him and
+// the player is told; with room the garden goes too.
+TEST_F(FrontEndScripts, TheChoosersDeleteKeepsTheGardenOfAGardenerItCannotDelete) {
+    ASSERT_TRUE(app->CreateNewUser("Anna"));
+    ASSERT_TRUE(app->CreateNewUser("Ben"));  // current and selected
+    RunCommands("yes");
+    TWindow* chooser = Open("scripts/chooseplayer.lua");
+    InitLog(mUser.c_str());  // a short log, so that its lines fit below the limit
+    {
+        testharness::FileSizeLimit full(4096);  // a full data folder
+        ASSERT_TRUE(PressButton(chooser, "deleteplayer"));
+    }
+    EXPECT_EQ(Names(), "Anna,Ben");
+    EXPECT_EQ(Lines("gRemoved"), "") << "the garden of a gardener still there is kept";
+    const std::string shown = Lines("gShown");
+    EXPECT_NE(shown.find("deleteplayertitle: Ben could not be deleted: the disk may be full."), std::string::npos)
+        << shown;
+    ASSERT_TRUE(PressButton(chooser, "deleteplayer"));
+    EXPECT_EQ(Names(), "Anna");
+    EXPECT_EQ(Lines("gRemoved"), "Ben");
+}
+
+// A new gardener the disk cannot take is not made, and the player is told.
+TEST_F(FrontEndScripts, ANewGardenerTheDiskCannotTakeIsNotMadeAndTheDialogSaysSo) {
+    ASSERT_TRUE(app->CreateNewUser("Anna"));
+    RunCommands("ok");
+    TWindow* dialog = Open("scripts/newplayer.lua");
+    Type("Cleo");
+    InitLog(mUser.c_str());
+    {
+        testharness::FileSizeLimit full(4096);
+        ASSERT_TRUE(PressButton(dialog, "ok"));
+    }
+    EXPECT_EQ(Names(), "Anna");
+    EXPECT_EQ(Lines("gShown"),
+              "newplayertitle: Cleo could not be saved: the disk may be full. Free some space and try "
+              "again.");
+    for (int i = 0; i < 4; ++i) {
+        TEvent idle{kEventIdle, 0, 0, 0, 0};
+        manager->HandleEvent(&idle);
+    }
+    EXPECT_NE(manager->GetTopModal(), dialog) << "the dialog closes as Cancel would";
 }
 
 }  // namespace

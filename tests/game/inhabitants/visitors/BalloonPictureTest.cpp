@@ -86,7 +86,7 @@ TEST_F(BalloonPictureTest, EachBalloonShowsTheFrameItsAnimationRestsOn) {
         ASSERT_NE(animation, nullptr) << asset;
         const int rest = RestFrame(animation);
         ASSERT_GE(rest, 0) << asset << " never comes to rest";
-        const auto shown = TAnimatedSprite::AsAnimatedSprite(visitor.balloons[b]->GetEngineSprite());
+        const auto shown = TAnimatedSprite::AsAnimatedSprite(visitor.look.balloons[b]->GetEngineSprite());
         ASSERT_NE(shown, nullptr) << asset;
         EXPECT_EQ(shown->GetAnimation(), animation) << asset << ": the shared animation, not a copy";
         EXPECT_EQ(shown->GetCurrentFrame(), rest) << asset;
@@ -107,21 +107,21 @@ TEST_F(BalloonPictureTest, TheHighlightShowsTheBodysFrame) {
             CNpc visitor(type, variant, 2.0f, 1.0f, 0, 1, CNpcValues());
             for (int32_t made = 0; made < 2; ++made) {
                 visitor.CreateBody();
-                const auto body = visitor.bodySprite->GetAnimatedSprite();
+                const auto body = visitor.look.bodySprite->GetAnimatedSprite();
                 ASSERT_EQ(body->GetAnimation(), TAnimatedTexture::Get(asset, "", "")) << asset;
-                EXPECT_EQ(visitor.moneySprite, nullptr) << asset << ": no coin before a sale";
-                visitor.action = CNpc::kWalk;
-                visitor.facing = CNpc::kRight;
+                EXPECT_EQ(visitor.look.moneySprite, nullptr) << asset << ": no coin before a sale";
+                visitor.look.action = CNpc::kWalk;
+                visitor.look.facing = CNpc::kRight;
                 visitor.PlayAnimation();
                 Advance(400);
-                visitor.animationStarted = true;
+                visitor.look.animationStarted = true;
                 visitor.UpdateStill();
-                const auto shown = TAnimatedSprite::AsAnimatedSprite(visitor.highlightSprite->GetEngineSprite());
+                const auto shown = TAnimatedSprite::AsAnimatedSprite(visitor.look.highlightSprite->GetEngineSprite());
                 ASSERT_NE(shown, nullptr) << asset;
                 EXPECT_GT(body->GetCurrentFrame(), 0) << asset << ": the walk has moved on";
                 EXPECT_EQ(shown->GetAnimation(), body->GetAnimation()) << asset;
                 EXPECT_EQ(shown->GetCurrentFrame(), body->GetCurrentFrame()) << asset;
-                EXPECT_EQ(visitor.highlightSprite->GetPosition(), visitor.bodySprite->GetPosition()) << asset;
+                EXPECT_EQ(visitor.look.highlightSprite->GetPosition(), visitor.look.bodySprite->GetPosition()) << asset;
                 EXPECT_TRUE(shown->IsFinished(0)) << asset << ": the highlight runs no script";
             }
         }
@@ -134,21 +134,21 @@ TEST_F(BalloonPictureTest, ASalesCoinShowsAndGoes) {
     HoldEngineTime();
     CNpc visitor(CNpc::kWoman, 0, 2.0f, 1.0f, 0, 1, CNpcValues());
     visitor.ShowSaleDollar();
-    EXPECT_EQ(visitor.moneySprite, nullptr) << "no coin without a body";
+    EXPECT_EQ(visitor.look.moneySprite, nullptr) << "no coin without a body";
     visitor.CreateBody();
     visitor.SetBodyPosition(TVec2(300, 400));
     for (int32_t sale = 0; sale < 2; ++sale) {
         visitor.ShowSaleDollar();
-        ASSERT_NE(visitor.moneySprite, nullptr) << "sale " << sale;
-        EXPECT_EQ(visitor.moneySprite->GetAnimation(), TString("Dollar"));
-        EXPECT_EQ(visitor.moneySprite->GetPosition(), TVec2(300, 330));
+        ASSERT_NE(visitor.look.moneySprite, nullptr) << "sale " << sale;
+        EXPECT_EQ(visitor.look.moneySprite->GetAnimation(), TString("Dollar"));
+        EXPECT_EQ(visitor.look.moneySprite->GetPosition(), TVec2(300, 330));
         Advance(200);
         visitor.Draw();
-        ASSERT_NE(visitor.moneySprite, nullptr) << "still rising";
+        ASSERT_NE(visitor.look.moneySprite, nullptr) << "still rising";
         Advance(1000);
-        ASSERT_TRUE(visitor.moneySprite->IsFinished());
+        ASSERT_TRUE(visitor.look.moneySprite->IsFinished());
         visitor.Draw();
-        EXPECT_EQ(visitor.moneySprite, nullptr) << "sale " << sale << ": the coin is gone once its rise ends";
+        EXPECT_EQ(visitor.look.moneySprite, nullptr) << "sale " << sale << ": the coin is gone once its rise ends";
     }
 }
 

@@ -99,9 +99,9 @@ TEST_F(GardenRunTest, TwentyMinutesOfVisitorsKeepTheBooks) {
                 ++occupied[v->cell];
                 ASSERT_EQ(v->cell->visitor, v) << "visitor " << v->id << " at " << t;
             }
-            if (v->wishMode == CNpc::kWandering) everInside.insert(v->id);
-            if (v->wishMode == CNpc::kWandering && v->action == CNpc::kWalk) ++walkTicks;
-            if (v->wishMode == CNpc::kWandering && v->action != CNpc::kWalk) ++standTicks;
+            if (v->wishes.wishMode == CNpc::kWandering) everInside.insert(v->id);
+            if (v->wishes.wishMode == CNpc::kWandering && v->look.action == CNpc::kWalk) ++walkTicks;
+            if (v->wishes.wishMode == CNpc::kWandering && v->look.action != CNpc::kWalk) ++standTicks;
         }
         ASSERT_EQ(stats.visitors.inPark, stats.visitors.entered - stats.visitors.left) << t;
         ASSERT_EQ(stats.visitors.inPark, inside) << t;
@@ -148,7 +148,7 @@ TEST_F(GardenRunTest, AFurnishedGardensVisitorsAdmireBuySitAndThrowLitterAway) {
             if (v->cell) {
                 ASSERT_EQ(++occupied[v->cell], 1) << t;
             }
-            if (v->action == CNpc::kSit) ++sitting;
+            if (v->look.action == CNpc::kSit) ++sitting;
             int32_t& since = throwing[v];
             since = v->state == CActionDropGarbage::Instance() ? since + kFrame : 0;
             ASSERT_LT(since, 10000) << "visitor " << v->id << " still throwing its litter at " << t;

@@ -37,7 +37,7 @@ class LitterTest : public VisitorsFixture {
 protected:
     LitterTest() { time.Install(); }
     ~LitterTest() override {
-        for (auto& v : visitors) v->target = nullptr;
+        for (auto& v : visitors) v->wishes.target = nullptr;
     }
     // A visitor carrying litter of a category, standing at a cell's centre,
     // its body held in mid-throw.
@@ -45,11 +45,11 @@ protected:
         time.Push({0, 0, 0});  // the visitor's temperament, speed and look
         auto v = std::make_unique<CNpc>(CNpc::kMan, 0, 2.0f, 1.0f, 0, int32_t(visitors.size()) + 1, values);
         v->position = TVec2(float(column * 20 + 10), float(row * 20 + 10));
-        v->bodySprite = body.emplace_back(new HeldSprite());
-        v->bodySprite->SetPosition(v->position);
-        v->carriesLitter = true;
-        v->litterCategory = category;
-        v->wishMode = CNpc::kDroppingLitter;
+        v->look.bodySprite = body.emplace_back(new HeldSprite());
+        v->look.bodySprite->SetPosition(v->position);
+        v->service.carriesLitter = true;
+        v->service.litterCategory = category;
+        v->wishes.wishMode = CNpc::kDroppingLitter;
         visitors.push_back(std::move(v));
         return visitors.back().get();
     }
@@ -62,7 +62,7 @@ protected:
         }
         return litter;
     }
-    static HeldSprite* Body(CNpc* v) { return static_cast<HeldSprite*>(v->bodySprite); }
+    static HeldSprite* Body(CNpc* v) { return static_cast<HeldSprite*>(v->look.bodySprite); }
 
     ScriptedGardenTime time;
     CNpcValues values;
@@ -75,7 +75,7 @@ TEST_F(LitterTest, TwoVisitorsLitterLiesInTheirOwnCellsAndEachWalksOnWhenItsThro
     CNpc* cup = Carrier(30, 24, 51);
     paper->ChangeState(CActionDropGarbage::Instance());
     cup->ChangeState(CActionDropGarbage::Instance());
-    EXPECT_EQ(paper->action, CNpc::kDropLitter);
+    EXPECT_EQ(paper->look.action, CNpc::kDropLitter);
     for (CNpc* v : {paper, cup}) v->state->Execute(grid, v, nullptr);
 
     CItem* paperLitter = LitterAt(10, 20);
@@ -85,7 +85,7 @@ TEST_F(LitterTest, TwoVisitorsLitterLiesInTheirOwnCellsAndEachWalksOnWhenItsThro
     EXPECT_EQ(paperLitter->classCode, CItem::kLitter);
     EXPECT_EQ(paperLitter->category, 50);
     EXPECT_EQ(cupLitter->category, 51);
-    EXPECT_FALSE(paper->carriesLitter);
+    EXPECT_FALSE(paper->service.carriesLitter);
 
     // Mid-throw both wait; the first whose throw ends walks on, the other
     // still waits though its litter never stops wobbling.
@@ -94,7 +94,7 @@ TEST_F(LitterTest, TwoVisitorsLitterLiesInTheirOwnCellsAndEachWalksOnWhenItsThro
     Body(paper)->finished = true;
     for (CNpc* v : {paper, cup}) v->state->Execute(grid, v, nullptr);
     EXPECT_EQ(paper->state, CActionVisit::Instance());
-    EXPECT_EQ(paper->wishMode, CNpc::kWandering);
+    EXPECT_EQ(paper->wishes.wishMode, CNpc::kWandering);
     EXPECT_EQ(cup->state, CActionDropGarbage::Instance());
     Body(cup)->finished = true;
     cup->state->Execute(grid, cup, nullptr);
@@ -107,13 +107,13 @@ TEST_F(LitterTest, AVisitorWhoseCanIsGoneDropsItsLitterOnTheGroundAndFinishes) {
     worldtest::TestItem can(CItem::kBuilding, 31, CItemBuild::kTrashCan);
     CNpcCandidate target{&can, TVec2(14, 9), 0, 0, true};
     CNpc* v = Carrier(12, 9, 51);
-    v->target = &target;
+    v->wishes.target = &target;
     v->ChangeState(CActionDropGarbage::Instance());
     target.item = nullptr;  // the gardener took the can away
     v->state->Execute(grid, v, nullptr);
-    EXPECT_FALSE(v->carriesLitter);
+    EXPECT_FALSE(v->service.carriesLitter);
     ASSERT_NE(LitterAt(12, 9), nullptr);
-    EXPECT_EQ(v->target, nullptr);
+    EXPECT_EQ(v->wishes.target, nullptr);
     Body(v)->finished = true;
     v->state->Execute(grid, v, nullptr);
     EXPECT_EQ(v->state, CActionVisit::Instance());
@@ -130,7 +130,7 @@ TEST_F(LitterTest, ACanOpensItsLidOnItsSpriteAndGhostAndLeavesItsAreaMarkerAlone
     can.areaSprite = area;
     CNpcCandidate target{&can, TVec2(14, 9), 0, 0, true};
     CNpc* v = Carrier(13, 9, 50);
-    v->target = &target;
+    v->wishes.target = &target;
     v->ChangeState(CActionDropGarbage::Instance());
     EXPECT_EQ(lid->animation, "Play");
     EXPECT_EQ(ghost->animation, "Play");
@@ -156,7 +156,7 @@ TEST_F(LitterTest, AVisitorWalksOnWhenTheLidAndTheThrowHaveEndedInEitherOrder) {
         can.sprite = lid;
         CNpcCandidate target{&can, TVec2(14, 9), 0, 0, true};
         CNpc* v = Carrier(13, 9, 50);
-        v->target = &target;
+        v->wishes.target = &target;
         v->ChangeState(CActionDropGarbage::Instance());
         ASSERT_EQ(lid->animation, "Play");
         (lidFirst ? lid->finished : Body(v)->finished) = true;
@@ -166,9 +166,9 @@ TEST_F(LitterTest, AVisitorWalksOnWhenTheLidAndTheThrowHaveEndedInEitherOrder) {
         (lidFirst ? Body(v)->finished : lid->finished) = true;
         v->state->Execute(grid, v, nullptr);
         EXPECT_EQ(lid->animation, "Stand");
-        EXPECT_FALSE(v->carriesLitter);
+        EXPECT_FALSE(v->service.carriesLitter);
         EXPECT_EQ(v->state, CActionVisit::Instance());
-        v->target = nullptr;
+        v->wishes.target = nullptr;
     }
 }
 

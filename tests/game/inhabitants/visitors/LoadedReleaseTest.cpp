@@ -107,7 +107,7 @@ TEST_F(LoadedReleaseTest, ALoadedGardenReplaysItsReleasesFromTheMomentItIsLoaded
     EXPECT_FALSE(m->IsCatchingUp());
     int32_t onStreets = 0;
     for (const CNpc* v : m->visitors)
-        if (v->bodySprite) ++onStreets;
+        if (v->look.bodySprite) ++onStreets;
     EXPECT_EQ(onStreets, 5);
 }
 

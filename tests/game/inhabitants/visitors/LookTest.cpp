@@ -44,11 +44,11 @@ protected:
         visitor = std::make_unique<CNpc>(CNpc::kGirl, 0, 2.0f, 1.0f, 0, 1, values);
         visitor->CreateBody();
     }
-    ~LookTest() override { visitor->target = nullptr; }
+    ~LookTest() override { visitor->wishes.target = nullptr; }
     // The name of the balloon shown, "" for none.
     std::string Balloon() const {
         for (int32_t b = 0; b < CNpc::kBalloonCount; ++b)
-            if (visitor->balloon == visitor->balloons[b]) return CNpc::BalloonAsset(b);
+            if (visitor->look.balloon == visitor->look.balloons[b]) return CNpc::BalloonAsset(b);
         return "";
     }
     ScriptedGardenTime time;
@@ -96,17 +96,17 @@ TEST_F(LookTest, EachNeedShowsItsBalloonItsAngerAndBuysItsGood) {
         {CNpc::kNoNeed, "", "anim/balloon_anger", nullptr},
     };
     for (const auto& c : cases) {
-        visitor->need = c.need;
-        visitor->wishMode = CNpc::kSearchingNeed;
-        visitor->expression = CNpc::kNoExpression;
-        visitor->balloon = nullptr;
+        visitor->wishes.need = c.need;
+        visitor->wishes.wishMode = CNpc::kSearchingNeed;
+        visitor->look.expression = CNpc::kNoExpression;
+        visitor->look.balloon = nullptr;
         time.Push({3000});  // the needing expression's time
         visitor->UpdateBalloon();
         EXPECT_EQ(Balloon(), c.balloon) << c.need;
-        visitor->wishMode = CNpc::kComplaining;
-        visitor->expression = CNpc::kExclamation;
-        visitor->action = CNpc::kIdle;
-        visitor->reactStanding = true;
+        visitor->wishes.wishMode = CNpc::kComplaining;
+        visitor->look.expression = CNpc::kExclamation;
+        visitor->look.action = CNpc::kIdle;
+        visitor->look.reactStanding = true;
         visitor->UpdateBalloon();
         EXPECT_EQ(Balloon(), c.anger) << c.need;
         EXPECT_STREQ(CNpc::KioskGood(c.need), c.good) << c.need;
@@ -114,14 +114,14 @@ TEST_F(LookTest, EachNeedShowsItsBalloonItsAngerAndBuysItsGood) {
 }
 
 TEST_F(LookTest, AnUnmetNeedsComplaintShowsItsAngerThenPlainAngerThenNothing) {
-    visitor->wishMode = CNpc::kComplaining;
-    visitor->need = CNpc::kHungry;
-    visitor->expression = CNpc::kExclamation;
-    visitor->action = CNpc::kIdle;
+    visitor->wishes.wishMode = CNpc::kComplaining;
+    visitor->wishes.need = CNpc::kHungry;
+    visitor->look.expression = CNpc::kExclamation;
+    visitor->look.action = CNpc::kIdle;
     time.clock = 1000;
     EXPECT_TRUE(visitor->UpdateBalloon());
     EXPECT_EQ(Balloon(), "anim/balloon_anger_hot_dog");
-    EXPECT_EQ(visitor->expression, CNpc::kAngry);
+    EXPECT_EQ(visitor->look.expression, CNpc::kAngry);
     time.clock = 3499;
     EXPECT_TRUE(visitor->UpdateBalloon());
     EXPECT_EQ(Balloon(), "anim/balloon_anger_hot_dog");
@@ -131,7 +131,7 @@ TEST_F(LookTest, AnUnmetNeedsComplaintShowsItsAngerThenPlainAngerThenNothing) {
     time.clock = 6000;
     EXPECT_FALSE(visitor->UpdateBalloon());
     EXPECT_EQ(Balloon(), "");
-    EXPECT_EQ(visitor->expression, CNpc::kNoExpression);
+    EXPECT_EQ(visitor->look.expression, CNpc::kNoExpression);
 }
 
 TEST_F(LookTest, BalloonRulesInTurn) {
@@ -162,27 +162,27 @@ TEST_F(LookTest, BalloonRulesInTurn) {
          false, false, false, "", 0},
     };
     for (const auto& c : cases) {
-        visitor->wishMode = c.mode;
-        visitor->need = c.need;
-        visitor->expression = c.expression;
-        visitor->action = c.action;
-        visitor->reactStanding = c.reactStanding;
-        visitor->actionPlanned = c.planned;
-        visitor->planAttempted = c.attempted;
-        visitor->target = c.hasTarget ? &target : nullptr;
-        visitor->balloon = nullptr;
-        visitor->expressionDeadline = 0;
+        visitor->wishes.wishMode = c.mode;
+        visitor->wishes.need = c.need;
+        visitor->look.expression = c.expression;
+        visitor->look.action = c.action;
+        visitor->look.reactStanding = c.reactStanding;
+        visitor->wishes.actionPlanned = c.planned;
+        visitor->wishes.planAttempted = c.attempted;
+        visitor->wishes.target = c.hasTarget ? &target : nullptr;
+        visitor->look.balloon = nullptr;
+        visitor->timers.expressionDeadline = 0;
         time.clock = 100;
         if (c.mode == CNpc::kSearchingNeed) time.Push({3000});
         EXPECT_EQ(visitor->UpdateBalloon(), c.result) << c.what;
         EXPECT_EQ(Balloon(), c.balloon) << c.what;
-        EXPECT_EQ(visitor->expression, c.expressionAfter) << c.what;
+        EXPECT_EQ(visitor->look.expression, c.expressionAfter) << c.what;
     }
     // A leaver keeps its happy balloon until it runs out.
-    visitor->wishMode = CNpc::kLeaving;
-    visitor->expression = CNpc::kHappy;
+    visitor->wishes.wishMode = CNpc::kLeaving;
+    visitor->look.expression = CNpc::kHappy;
     visitor->ShowBalloon(CNpc::kBalloonHappy);
-    visitor->expressionDeadline = 500;
+    visitor->timers.expressionDeadline = 500;
     EXPECT_TRUE(visitor->UpdateBalloon());
     time.clock = 500;
     EXPECT_FALSE(visitor->UpdateBalloon());
@@ -191,18 +191,18 @@ TEST_F(LookTest, BalloonRulesInTurn) {
 
 TEST_F(LookTest, DrawOrderAndBlend) {
     std::vector<std::string> log;
-    delete visitor->bodySprite;
-    delete visitor->highlightSprite;
-    delete visitor->moneySprite;
-    visitor->bodySprite = new RecordingSprite("body", &log);
+    delete visitor->look.bodySprite;
+    delete visitor->look.highlightSprite;
+    delete visitor->look.moneySprite;
+    visitor->look.bodySprite = new RecordingSprite("body", &log);
     auto* highlight = new RecordingSprite("highlight", &log);
-    visitor->highlightSprite = highlight;
+    visitor->look.highlightSprite = highlight;
     auto* money = new RecordingSprite("money", &log);
-    visitor->moneySprite = money;
-    delete visitor->balloons[CNpc::kBalloonHappy];
-    visitor->balloons[CNpc::kBalloonHappy] = new RecordingSprite("balloon", &log);
+    visitor->look.moneySprite = money;
+    delete visitor->look.balloons[CNpc::kBalloonHappy];
+    visitor->look.balloons[CNpc::kBalloonHappy] = new RecordingSprite("balloon", &log);
     visitor->ShowBalloon(CNpc::kBalloonHappy);
-    visitor->balloon->GetEngineSprite()->GetSpec().blendMode = 2;
+    visitor->look.balloon->GetEngineSprite()->GetSpec().blendMode = 2;
 
     // Not served, no sale: body and balloon.
     visitor->Draw();
@@ -222,22 +222,22 @@ TEST_F(LookTest, DrawOrderAndBlend) {
     money->finished = true;
     visitor->Draw();
     EXPECT_EQ(log, (std::vector<std::string>{"body blend -1 alpha 100"}));
-    EXPECT_EQ(visitor->moneySprite, nullptr);
+    EXPECT_EQ(visitor->look.moneySprite, nullptr);
 }
 
 TEST_F(LookTest, TheSaleShowsTheCoinAndCountsTheGood) {
     visitor->SetBodyPosition(TVec2(300, 400));
-    visitor->action = CNpc::kStand;
+    visitor->look.action = CNpc::kStand;
     visitor->ShowSaleDollar();
-    visitor->action = CNpc::kBuy;
-    visitor->need = CNpc::kThirsty;
+    visitor->look.action = CNpc::kBuy;
+    visitor->wishes.need = CNpc::kThirsty;
     visitor->ShowSaleDollar();
-    visitor->need = CNpc::kTired;
+    visitor->wishes.need = CNpc::kTired;
     visitor->ShowSaleDollar();
     EXPECT_EQ(hud.calls,
               (std::vector<std::string>{"ShowSaleDollar(ticket)", "ShowSaleDollar(lemonade)", "ShowSaleDollar()"}));
-    EXPECT_EQ(visitor->moneySprite->GetAnimation(), "Dollar");
-    EXPECT_EQ(visitor->moneySprite->GetPosition(), TVec2(300, 330));
+    EXPECT_EQ(visitor->look.moneySprite->GetAnimation(), "Dollar");
+    EXPECT_EQ(visitor->look.moneySprite->GetPosition(), TVec2(300, 330));
 }
 
 }  // namespace
@@ -266,8 +266,8 @@ TEST_F(LookTest, EachVisitorIsDrawnInItsRowSideStreetsFirst) {
         time.Push({0, 0, 0});
         auto* v = new CNpc(CNpc::kMan, 0, 0.0f, 0.0f, 0, 2, values);
         v->CreateBody();
-        delete v->bodySprite;
-        v->bodySprite = new RecordingSprite(std::to_string(int(c.x)) + "," + std::to_string(int(c.y)), &log);
+        delete v->look.bodySprite;
+        v->look.bodySprite = new RecordingSprite(std::to_string(int(c.x)) + "," + std::to_string(int(c.y)), &log);
         v->SetBodyPosition(TVec2(c.x, c.y));
         Manager()->visitors.push_back(v);
     }

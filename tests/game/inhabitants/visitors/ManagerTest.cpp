@@ -44,7 +44,7 @@ protected:
             time.Advance(10);
             Manager()->Update(grid);
             for (CNpc* v : Manager()->visitors)
-                if (v->bodySprite && !released->count(v->id)) (*released)[v->id] = time.clock;
+                if (v->look.bodySprite && !released->count(v->id)) (*released)[v->id] = time.clock;
         }
     }
 };
@@ -83,7 +83,7 @@ TEST_F(ManagerTest, PoolOfFortyEightInTypeGroupAndCornerOrder) {
         const int32_t corner = special ? (i - 32) % 4 : (i % 8) / 2;
         EXPECT_EQ(v->type, type) << i;
         EXPECT_EQ(v->variant, special ? 1 : 0) << i;
-        EXPECT_EQ(v->streetSide, corner) << i;
+        EXPECT_EQ(v->walk.streetSide, corner) << i;
     }
     for (int32_t t = 0; t < 4; ++t) {
         ASSERT_EQ(m->visitorPool[0][t].size(), 8u);
@@ -356,17 +356,17 @@ TEST_F(ManagerTest, ForgetItemClearsEveryCandidateOfTheItem) {
     CNpc* a = m->visitors[0];
     CNpc* b = m->visitors[1];
     for (CNpc* v : {a, b}) {
-        v->candidates.push_back(new CNpcCandidate{&statue, TVec2(3, 4), 0, 0, true});
-        v->candidates.push_back(new CNpcCandidate{&tree, TVec2(9, 9), 0, 1, true});
+        v->wishes.candidates.push_back(new CNpcCandidate{&statue, TVec2(3, 4), 0, 0, true});
+        v->wishes.candidates.push_back(new CNpcCandidate{&tree, TVec2(9, 9), 0, 1, true});
     }
-    a->target = a->candidates[0];
-    b->target = b->candidates[1];
+    a->wishes.target = a->wishes.candidates[0];
+    b->wishes.target = b->wishes.candidates[1];
     m->ForgetItem(&statue);
     m->ForgetItem(nullptr);
-    EXPECT_EQ(a->candidates[0]->item, nullptr) << "the target's item";
-    EXPECT_EQ(b->candidates[0]->item, nullptr) << "a candidate that is not the target";
-    EXPECT_EQ(b->candidates[1]->item, &tree);
-    a->target = b->target = nullptr;
+    EXPECT_EQ(a->wishes.candidates[0]->item, nullptr) << "the target's item";
+    EXPECT_EQ(b->wishes.candidates[0]->item, nullptr) << "a candidate that is not the target";
+    EXPECT_EQ(b->wishes.candidates[1]->item, &tree);
+    a->wishes.target = b->wishes.target = nullptr;
 }
 
 }  // namespace

@@ -73,18 +73,18 @@ TEST_F(NpcTest, ConstructionPlacesDrawsAndTakesItsTypesSpeed) {
         time.clock = 1000;
         auto v = Make(c.type, c.side, 3, c.speedRoll, values);
         EXPECT_EQ(v->position, c.position) << c.type << "/" << c.side;
-        EXPECT_FLOAT_EQ(v->speed, values.speed[c.speedClass][c.type]) << c.type << " roll " << c.speedRoll;
+        EXPECT_FLOAT_EQ(v->walk.speed, values.speed[c.speedClass][c.type]) << c.type << " roll " << c.speedRoll;
         EXPECT_EQ(v->temperament, 3);
-        EXPECT_EQ(v->wishDeadline, 1100) << "outside wish time from now";
-        EXPECT_EQ(v->wishMode, CNpc::kOutside);
-        EXPECT_EQ(v->need, CNpc::kNoNeed);
-        EXPECT_EQ(v->litterCategory, 51);
-        EXPECT_EQ(v->seat, 3);
-        EXPECT_EQ(v->zone, -1);
-        EXPECT_EQ(v->path.moverWords[3], 7000);
-        EXPECT_EQ(v->bodySprite, nullptr) << "no body before its release";
-        for (int32_t b = 0; b < CNpc::kBalloonCount; ++b) ASSERT_NE(v->balloons[b], nullptr);
-        EXPECT_EQ(v->balloons[6]->GetName(), "Balloon");
+        EXPECT_EQ(v->timers.wishDeadline, 1100) << "outside wish time from now";
+        EXPECT_EQ(v->wishes.wishMode, CNpc::kOutside);
+        EXPECT_EQ(v->wishes.need, CNpc::kNoNeed);
+        EXPECT_EQ(v->service.litterCategory, 51);
+        EXPECT_EQ(v->service.seat, 3);
+        EXPECT_EQ(v->walk.zone, -1);
+        EXPECT_EQ(v->walk.path.moverWords[3], 7000);
+        EXPECT_EQ(v->look.bodySprite, nullptr) << "no body before its release";
+        for (int32_t b = 0; b < CNpc::kBalloonCount; ++b) ASSERT_NE(v->look.balloons[b], nullptr);
+        EXPECT_EQ(v->look.balloons[6]->GetName(), "Balloon");
     }
     EXPECT_TRUE(time.rolls.empty());
 }
@@ -125,21 +125,21 @@ TEST_F(NpcTest, WishDeadlineByModeActionNeedAndState) {
     };
     for (const auto& c : cases) {
         time.clock = 10000;
-        v->wishDeadline = 4242;
-        v->wishMode = c.mode;
-        v->action = c.action;
-        v->need = c.need;
-        v->expression = c.expression;
-        v->actionPlanned = c.planned;
-        v->target = c.hasTarget ? &target : nullptr;
+        v->timers.wishDeadline = 4242;
+        v->wishes.wishMode = c.mode;
+        v->look.action = c.action;
+        v->wishes.need = c.need;
+        v->look.expression = c.expression;
+        v->wishes.actionPlanned = c.planned;
+        v->wishes.target = c.hasTarget ? &target : nullptr;
         v->state = c.state == kUse ? static_cast<CNState*>(CActionUse::Instance())
                                    : (c.state == kMove ? static_cast<CNState*>(CActionMoveNPC::Instance()) : nullptr);
         if (c.roll >= 0) time.Push({c.roll});
         v->SetWishDeadline();
-        EXPECT_EQ(v->wishDeadline, c.expected < 0 ? 4242 : 10000 + c.expected)
+        EXPECT_EQ(v->timers.wishDeadline, c.expected < 0 ? 4242 : 10000 + c.expected)
             << "mode " << c.mode << " action " << c.action << " need " << c.need;
     }
-    v->target = nullptr;
+    v->wishes.target = nullptr;
     v->state = nullptr;
     EXPECT_TRUE(time.rolls.empty());
 }
@@ -150,17 +150,17 @@ TEST_F(NpcTest, StayTimeByTemperamentAndThePurchase) {
         auto v = Make(CNpc::kWoman, 0, temperament, 0, values);
         time.clock = 500;
         v->StartStayTimer();
-        EXPECT_EQ(v->stayDeadline, 500 + values.totalTime[temperament]);
+        EXPECT_EQ(v->timers.stayDeadline, 500 + values.totalTime[temperament]);
         // Near the end of the 32-bit clock a deadline holds at the end
         // rather than wrap to a time long past.
         time.clock = INT32_MAX - 1000;
         v->StartStayTimer();
-        v->wishMode = CNpc::kContemplating;  // a reaction's fixed 3 s
-        v->actionPlanned = false;
+        v->wishes.wishMode = CNpc::kContemplating;  // a reaction's fixed 3 s
+        v->wishes.actionPlanned = false;
         v->SetWishDeadline();
-        EXPECT_EQ(v->stayDeadline, INT32_MAX);
-        EXPECT_EQ(v->wishDeadline, INT32_MAX);
-        v->wishMode = CNpc::kOutside;
+        EXPECT_EQ(v->timers.stayDeadline, INT32_MAX);
+        EXPECT_EQ(v->timers.wishDeadline, INT32_MAX);
+        v->wishes.wishMode = CNpc::kOutside;
     }
     // The purchase at a kiosk: the chance at the good's price against a roll.
     CNPCActionManager* manager = Manager();

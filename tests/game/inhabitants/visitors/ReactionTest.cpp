@@ -17,7 +17,7 @@ protected:
     ReactionTest() { time.Install(); }
     ~ReactionTest() override {
         for (auto& v : visitors) {
-            v->target = nullptr;
+            v->wishes.target = nullptr;
             v->ClearCandidates();
         }
     }
@@ -31,26 +31,26 @@ protected:
     // next step, its target the item with that value for it.
     CNpc* Reacting(CNState* state, CItem* item, int32_t value) {
         CNpc* v = NewVisitor();
-        v->wishMode = state == CActionClaim::Instance() ? CNpc::kComplaining : CNpc::kContemplating;
+        v->wishes.wishMode = state == CActionClaim::Instance() ? CNpc::kComplaining : CNpc::kContemplating;
         if (item) {
-            v->candidates.push_back(new CNpcCandidate{item, TVec2(20, 30), value, 0, true});
-            v->target = v->candidates[0];
+            v->wishes.candidates.push_back(new CNpcCandidate{item, TVec2(20, 30), value, 0, true});
+            v->wishes.target = v->wishes.candidates[0];
         }
-        v->actionPlanned = true;
-        v->stayDeadline = 100000;
+        v->wishes.actionPlanned = true;
+        v->timers.stayDeadline = 100000;
         time.Push({0});  // the reaction's wish time
         v->ChangeState(state);
-        v->wishDeadline = 0;
-        v->expression = CNpc::kHappy;
+        v->timers.wishDeadline = 0;
+        v->look.expression = CNpc::kHappy;
         return v;
     }
     // A tired visitor planning its way to the bench: takes a seat when one
     // is free (the roll picks one of two free seats).
     bool PlanToBench(CNpc* v, CItem* bench, int32_t seatRoll) {
-        v->wishMode = CNpc::kUsingItem;
-        v->need = CNpc::kTired;
-        v->candidates.push_back(new CNpcCandidate{bench, TVec2(20, 30), 0, 0, true});
-        v->target = v->candidates[0];
+        v->wishes.wishMode = CNpc::kUsingItem;
+        v->wishes.need = CNpc::kTired;
+        v->wishes.candidates.push_back(new CNpcCandidate{bench, TVec2(20, 30), 0, 0, true});
+        v->wishes.target = v->wishes.candidates[0];
         time.Push({0});  // the approach cell
         if (bench->useStateA == 3) time.Push({seatRoll});
         return Manager()->ChooseApproachCells(grid, v, bench);
@@ -87,9 +87,9 @@ TEST_F(ReactionTest, AReactionMovesTheStayByThePositiveAttractivenessOnly) {
         CNpc* v = Reacting(c.state, c.target ? &statue : nullptr, c.value);
         v->state->Execute(grid, v, nullptr);
         EXPECT_EQ(v->state, CActionVisit::Instance()) << c.name;
-        EXPECT_EQ(v->stayDeadline, 100000 + c.change) << c.name;
-        EXPECT_EQ(v->target, nullptr) << c.name;
-        EXPECT_EQ(v->wishMode, CNpc::kWandering) << c.name;
+        EXPECT_EQ(v->timers.stayDeadline, 100000 + c.change) << c.name;
+        EXPECT_EQ(v->wishes.target, nullptr) << c.name;
+        EXPECT_EQ(v->wishes.wishMode, CNpc::kWandering) << c.name;
     }
 }
 
@@ -131,21 +131,21 @@ TEST_F(ReactionTest, LeavingABenchGivesBackOnlyTheVisitorsOwnSeat) {
         bench.useStateA = bench.useStateB = c.before;
         bench.inUse = true;
         CNpc* v = NewVisitor();
-        v->wishMode = CNpc::kUsingItem;
-        v->need = CNpc::kTired;
-        v->candidates.push_back(new CNpcCandidate{&bench, TVec2(20, 30), 0, 0, true});
-        v->target = v->candidates[0];
-        v->seat = c.seat;
-        v->actionPlanned = true;
+        v->wishes.wishMode = CNpc::kUsingItem;
+        v->wishes.need = CNpc::kTired;
+        v->wishes.candidates.push_back(new CNpcCandidate{&bench, TVec2(20, 30), 0, 0, true});
+        v->wishes.target = v->wishes.candidates[0];
+        v->service.seat = c.seat;
+        v->wishes.actionPlanned = true;
         time.Push({0});  // the sitting time
         v->ChangeState(CActionUse::Instance());
-        v->action = CNpc::kSit;
-        v->wishDeadline = 0;
+        v->look.action = CNpc::kSit;
+        v->timers.wishDeadline = 0;
         v->state->Execute(grid, v, nullptr);
         EXPECT_EQ(v->state, CActionVisit::Instance()) << c.name;
         EXPECT_EQ(bench.useStateA, c.after) << c.name;
         EXPECT_EQ(bench.inUse, c.inUse) << c.name;
-        EXPECT_EQ(v->seat, 3) << c.name;
+        EXPECT_EQ(v->service.seat, 3) << c.name;
     }
 }
 
@@ -157,30 +157,30 @@ TEST_F(ReactionTest, ThreeVisitorsAndOneBenchNoSeatIsGivenTwice) {
     ASSERT_TRUE(PlanToBench(first, bench, 50));
     CNpc* second = NewVisitor();
     ASSERT_TRUE(PlanToBench(second, bench, 0));
-    ASSERT_EQ(first->seat, 2);
-    ASSERT_EQ(second->seat, 1);
+    ASSERT_EQ(first->service.seat, 2);
+    ASSERT_EQ(second->service.seat, 1);
     ASSERT_EQ(bench->useStateA, 0);
 
     // The first gives up on its way: it complains about the bench instead.
-    first->wishMode = CNpc::kComplaining;
+    first->wishes.wishMode = CNpc::kComplaining;
     time.Push({0, 0});  // the need's next search
     first->ChangeState(CActionClaim::Instance());
-    first->wishDeadline = 0;
-    first->expression = CNpc::kAngry;
+    first->timers.wishDeadline = 0;
+    first->look.expression = CNpc::kAngry;
     first->state->Execute(grid, first, nullptr);
     ASSERT_EQ(first->state, CActionVisit::Instance());
-    EXPECT_EQ(first->seat, 3);
+    EXPECT_EQ(first->service.seat, 3);
     EXPECT_EQ(bench->useStateA, 1) << "seat 1 is still the second's";
 
     // A third is given the free seat, never the one the second sits on.
     CNpc* third = NewVisitor();
     EXPECT_TRUE(PlanToBench(third, bench, 0));
-    EXPECT_EQ(third->seat, 2);
+    EXPECT_EQ(third->service.seat, 2);
     EXPECT_EQ(bench->useStateA, 0);
     // And a fourth finds the bench full.
     CNpc* fourth = NewVisitor();
     EXPECT_FALSE(PlanToBench(fourth, bench, 0));
-    EXPECT_EQ(fourth->seat, 3);
+    EXPECT_EQ(fourth->service.seat, 3);
 }
 
 }  // namespace

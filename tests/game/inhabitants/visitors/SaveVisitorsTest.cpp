@@ -74,8 +74,15 @@ protected:
         return m;
     }
     static std::vector<int32_t> RecordOf(const CNpc* v, TVec2 position) {
-        return {v->id,          v->temperament, v->facing,           v->stayDeadline,    v->zone,
-                v->goalsInZone, v->happiness,   int32_t(position.x), int32_t(position.y)};
+        return {v->id,
+                v->temperament,
+                v->look.facing,
+                v->timers.stayDeadline,
+                v->walk.zone,
+                v->walk.goalsInZone,
+                v->wishes.happiness,
+                int32_t(position.x),
+                int32_t(position.y)};
     }
     visitorstest::VisitorLinks link;
     TVec2 camera{800, 640};
@@ -88,26 +95,26 @@ TEST_F(SaveVisitorsTest, APythonReaderDecodesTheVisitorsKeptInTheFile) {
     int32_t walkingIn = 0, outside = 0;
     CNpc* seated = nullptr;
     for (CNpc* v : m->visitors) {
-        if (!v->bodySprite) continue;
-        if (v->wishMode == CNpc::kEnteringGarden) ++walkingIn;
-        if (v->wishMode == CNpc::kOutside) ++outside;
-        if (!seated && v->wishMode != CNpc::kOutside && v->wishMode != CNpc::kEnteringGarden) seated = v;
+        if (!v->look.bodySprite) continue;
+        if (v->wishes.wishMode == CNpc::kEnteringGarden) ++walkingIn;
+        if (v->wishes.wishMode == CNpc::kOutside) ++outside;
+        if (!seated && v->wishes.wishMode != CNpc::kOutside && v->wishes.wishMode != CNpc::kEnteringGarden) seated = v;
     }
     ASSERT_NE(seated, nullptr);
     ASSERT_GT(outside, 0);
-    seated->action = CNpc::kSit;
+    seated->look.action = CNpc::kSit;
     seated->SetBodyPosition(TVec2(433, 517));
     if (walkingIn == 0) {
         // Send one walker on the streets through the gate.
         for (CNpc* v : m->visitors)
-            if (v->bodySprite && v->wishMode == CNpc::kOutside) {
-                v->wishMode = CNpc::kEnteringGarden;
+            if (v->look.bodySprite && v->wishes.wishMode == CNpc::kOutside) {
+                v->wishes.wishMode = CNpc::kEnteringGarden;
                 break;
             }
     }
     std::vector<std::vector<int32_t>> records;
     for (CNpc* v : m->visitors) {
-        if (v->wishMode == CNpc::kOutside || v->wishMode == CNpc::kEnteringGarden) continue;
+        if (v->wishes.wishMode == CNpc::kOutside || v->wishes.wishMode == CNpc::kEnteringGarden) continue;
         // The seated visitor is written at the middle of the cell below its seat.
         records.push_back(RecordOf(v, v == seated ? TVec2(21 * 20 + 10, 26 * 20 + 10) : v->BodyPosition()));
     }
@@ -120,7 +127,7 @@ TEST_F(SaveVisitorsTest, NoVisitorKeptWritesNoMarkers) {
     SeededTime time(13);
     CNPCActionManager* m = PlayGarden(time, 40, 30 * 1000);
     for (CNpc* v : m->visitors)
-        if (v->wishMode != CNpc::kOutside) v->wishMode = CNpc::kEnteringGarden;
+        if (v->wishes.wishMode != CNpc::kOutside) v->wishes.wishMode = CNpc::kEnteringGarden;
     SaveAndCompareWithReader({});
 }
 
@@ -130,17 +137,18 @@ TEST_F(SaveVisitorsTest, KeptVisitorsComeBackByIdWithTheirStay) {
     CNPCActionManager* m = PlayGarden(time, 100, 6 * 60 * 1000);
     std::vector<CNpc*> inside;
     for (CNpc* v : m->visitors)
-        if (v->bodySprite && v->wishMode != CNpc::kOutside && v->wishMode != CNpc::kEnteringGarden) inside.push_back(v);
+        if (v->look.bodySprite && v->wishes.wishMode != CNpc::kOutside && v->wishes.wishMode != CNpc::kEnteringGarden)
+            inside.push_back(v);
     ASSERT_GE(inside.size(), 2u);
     CNpc* seated = inside[0];
-    seated->action = CNpc::kSit;
+    seated->look.action = CNpc::kSit;
     seated->SetBodyPosition(TVec2(433, 517));
     const TVec2 seatedAt = seated->BodyPosition();
     struct Kept {
         int32_t id, temperament, stay, happiness;
     };
     std::vector<Kept> kept;
-    for (CNpc* v : inside) kept.push_back({v->id, v->temperament, v->stayDeadline, v->happiness});
+    for (CNpc* v : inside) kept.push_back({v->id, v->temperament, v->timers.stayDeadline, v->wishes.happiness});
     const int32_t wish = m->totalWish;
 
     ASSERT_TRUE(save::SaveGame(*garden));
@@ -177,11 +185,11 @@ TEST_F(SaveVisitorsTest, KeptVisitorsComeBackByIdWithTheirStay) {
         CNpc* v = m->FindVisitorById(k.id);
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->state, CActionVisit::Instance()) << k.id;
-        EXPECT_EQ(v->wishMode, CNpc::kWandering);
+        EXPECT_EQ(v->wishes.wishMode, CNpc::kWandering);
         EXPECT_EQ(v->temperament, k.temperament);
-        EXPECT_EQ(v->stayDeadline, k.stay) << "the saved stay deadline";
-        EXPECT_EQ(v->happiness, k.happiness);
-        EXPECT_NE(v->bodySprite, nullptr);
+        EXPECT_EQ(v->timers.stayDeadline, k.stay) << "the saved stay deadline";
+        EXPECT_EQ(v->wishes.happiness, k.happiness);
+        EXPECT_NE(v->look.bodySprite, nullptr);
     }
     EXPECT_EQ(m->FindVisitorById(kept[0].id)->BodyPosition(), TVec2(21 * 20 + 10, 26 * 20 + 10));
 }
@@ -209,13 +217,13 @@ TEST_F(SaveVisitorsTest, ADamagedRecordIsSkipped) {
         record.stayDeadline = 777;
         link.records.SetRecord(v, record);
         EXPECT_EQ(v->temperament, temperament);
-        EXPECT_NE(v->stayDeadline, 777);
+        EXPECT_NE(v->timers.stayDeadline, 777);
     }
     record.temperament = 2;
     record.facing = 3;
     record.position = TVec2(-100, 60);  // the top street's left end
     link.records.SetRecord(v, record);
-    EXPECT_EQ(v->stayDeadline, 777);
+    EXPECT_EQ(v->timers.stayDeadline, 777);
 }
 
 }  // namespace

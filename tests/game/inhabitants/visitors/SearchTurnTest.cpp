@@ -18,8 +18,8 @@ protected:
         time.Install();
         Manager()->Init();
         visitor = std::make_unique<CNpc>(CNpc::kWoman, 0, 2.0f, 1.0f, 0, 1, CNpcValues());
-        visitor->wishMode = CNpc::kWandering;
-        visitor->stayDeadline = 10 * 60000;
+        visitor->wishes.wishMode = CNpc::kWandering;
+        visitor->timers.stayDeadline = 10 * 60000;
         visitor->position = TVec2(300, 300);
         visitor->SetBodyPosition(visitor->position);
         visitor->ChangeState(CActionVisit::Instance());

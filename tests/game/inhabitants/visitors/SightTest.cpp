@@ -19,10 +19,10 @@ protected:
         time.Push({0, 0, 0});
         visitor = std::make_unique<CNpc>(CNpc::kMan, 0, 2.0f, 1.0f, 0, 1, values);
         visitor->CreateBody();
-        visitor->wishMode = CNpc::kWandering;
+        visitor->wishes.wishMode = CNpc::kWandering;
     }
     ~SightTest() override {
-        visitor->target = nullptr;
+        visitor->wishes.target = nullptr;
         visitor->ClearCandidates();
     }
     // Stands the visitor in cell (x, y), walking the facing's way.
@@ -31,8 +31,8 @@ protected:
         visitor->position = centre;
         visitor->SetBodyPosition(centre);
         static const TVec2 kStep[4] = {TVec2(0, -20), TVec2(0, 20), TVec2(20, 0), TVec2(-20, 0)};
-        visitor->nextWaypoint = centre + kStep[facing];
-        visitor->action = CNpc::kWalk;
+        visitor->walk.nextWaypoint = centre + kStep[facing];
+        visitor->look.action = CNpc::kWalk;
     }
     // Places a building and gives it a value.
     CItem* Build(int32_t x, int32_t y, int32_t category, int32_t id, int32_t value) {
@@ -60,7 +60,7 @@ TEST_F(SightTest, ViewRectanglesRunTheFacingsWay) {
         {CNpc::kLeft, TVec2(10, 4), TVec2(5, 15), TVec2(11, 8), false},
     };
     for (const auto& c : cases) {
-        visitor->facing = c.facing;
+        visitor->look.facing = c.facing;
         EXPECT_EQ(visitor->IsInViewRect(c.c1, c.c2, c.point), c.inside)
             << c.facing << " " << c.point.x << "," << c.point.y;
     }
@@ -81,11 +81,11 @@ TEST_F(SightTest, AStatueInViewIsNoticedAndLitterOnlyNearby) {
     Manager()->LookAhead(grid, visitor.get());
     // Front: litter two rows ahead is seen, four rows ahead not; the statue
     // behind is out of view.
-    ASSERT_EQ(visitor->candidates.size(), 1u);
-    EXPECT_EQ(visitor->candidates[0]->item, paper);
+    ASSERT_EQ(visitor->wishes.candidates.size(), 1u);
+    EXPECT_EQ(visitor->wishes.candidates[0]->item, paper);
     // Litter ranks first (attractiveness 0) and is unwelcome only when its
     // value is below 0: here it is not, and nothing positive is there.
-    EXPECT_EQ(visitor->target, nullptr);
+    EXPECT_EQ(visitor->wishes.target, nullptr);
     // Turned back towards the statue: the paper leaves the view, the
     // statue (its four cells wish-tested) comes in and is taken on a low roll.
     visitor->ClearCandidates();
@@ -93,10 +93,10 @@ TEST_F(SightTest, AStatueInViewIsNoticedAndLitterOnlyNearby) {
     Manager()->attractivenessTable[CNpc::kMan][3] = 100;
     time.Push({0, 0, 0, 0, 79});
     Manager()->LookAhead(grid, visitor.get());
-    ASSERT_EQ(visitor->candidates.size(), 1u);
-    EXPECT_EQ(visitor->candidates[0]->item, statue);
-    EXPECT_EQ(visitor->candidates[0]->value, 100);
-    EXPECT_EQ(visitor->target, visitor->candidates[0]) << "trunc(100 x 80 / 100) = 80 >= 79";
+    ASSERT_EQ(visitor->wishes.candidates.size(), 1u);
+    EXPECT_EQ(visitor->wishes.candidates[0]->item, statue);
+    EXPECT_EQ(visitor->wishes.candidates[0]->value, 100);
+    EXPECT_EQ(visitor->wishes.target, visitor->wishes.candidates[0]) << "trunc(100 x 80 / 100) = 80 >= 79";
     EXPECT_TRUE(time.rolls.empty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(SightTest, ABigFountainIsSeenByAnyOfItsCells) {
     CItem* fountain = Build(40, 40, 30, 41, 50);
     ASSERT_NE(fountain, nullptr);
     CNpcCandidate candidate{fountain, TVec2(40, 40), 0, 0, true};
-    visitor->facing = CNpc::kRight;
+    visitor->look.facing = CNpc::kRight;
     EXPECT_TRUE(visitor->CanSeeItem(TVec2(47, 47), TVec2(50, 50), &candidate, grid)) << "its far corner";
     EXPECT_FALSE(visitor->CanSeeItem(TVec2(48, 30), TVec2(50, 50), &candidate, grid));
 }
@@ -121,10 +121,10 @@ TEST_F(SightTest, SightLeavesTheGardensSelectedCellWhereItWas) {
     Manager()->attractivenessTable[CNpc::kMan][3] = 100;
     time.Push({0, 0, 0, 0, 79});
     Manager()->LookAhead(grid, visitor.get());
-    ASSERT_EQ(visitor->candidates.size(), 1u);
+    ASSERT_EQ(visitor->wishes.candidates.size(), 1u);
     EXPECT_EQ(garden->grid.selectedCell, selected);
     CNpcCandidate candidate{fountain, TVec2(41, 41), 0, 0, true};
-    visitor->facing = CNpc::kRight;
+    visitor->look.facing = CNpc::kRight;
     EXPECT_TRUE(visitor->CanSeeItem(TVec2(47, 47), TVec2(50, 50), &candidate, grid));
     EXPECT_EQ(garden->grid.selectedCell, selected);
 }
@@ -139,27 +139,27 @@ TEST_F(SightTest, TheMostAttractiveIsTakenByItsShareOfARoll) {
     } cases[] = {{125, 100, true}, {0, 0, true}, {0, 1, false}, {50, 40, true}, {50, 41, false}};
     for (const auto& c : cases) {
         visitor->ClearCandidates();
-        visitor->target = nullptr;
-        visitor->candidates.push_back(new CNpcCandidate{&flower, TVec2(1, 1), c.value, 0, true});
-        visitor->candidates.push_back(new CNpcCandidate{&paper, TVec2(2, 2), 0, 1, true});
-        visitor->candidates.push_back(new CNpcCandidate{&tree, TVec2(3, 3), -5, 2, true});
+        visitor->wishes.target = nullptr;
+        visitor->wishes.candidates.push_back(new CNpcCandidate{&flower, TVec2(1, 1), c.value, 0, true});
+        visitor->wishes.candidates.push_back(new CNpcCandidate{&paper, TVec2(2, 2), 0, 1, true});
+        visitor->wishes.candidates.push_back(new CNpcCandidate{&tree, TVec2(3, 3), -5, 2, true});
         time.Push({c.roll});
         visitor->ChooseTarget();
-        EXPECT_EQ(visitor->target != nullptr, c.taken) << c.value << " " << c.roll;
+        EXPECT_EQ(visitor->wishes.target != nullptr, c.taken) << c.value << " " << c.roll;
         if (c.taken) {
-            EXPECT_EQ(visitor->target->item, &flower);
+            EXPECT_EQ(visitor->wishes.target->item, &flower);
         }
     }
     // The least attractive is tested for being unwelcome; a gone item is skipped.
     visitor->ClearCandidates();
-    visitor->target = nullptr;
+    visitor->wishes.target = nullptr;
     worldtest::TestItem weed(CItem::kPlant, 20, 81);
     weed.attractiveness = -3;
-    visitor->candidates.push_back(new CNpcCandidate{nullptr, TVec2(1, 1), -9, 0, true});
-    visitor->candidates.push_back(new CNpcCandidate{&weed, TVec2(2, 2), 0, 1, true});
+    visitor->wishes.candidates.push_back(new CNpcCandidate{nullptr, TVec2(1, 1), -9, 0, true});
+    visitor->wishes.candidates.push_back(new CNpcCandidate{&weed, TVec2(2, 2), 0, 1, true});
     visitor->ChooseTarget();
-    ASSERT_NE(visitor->target, nullptr);
-    EXPECT_EQ(visitor->target->item, &weed);
+    ASSERT_NE(visitor->wishes.target, nullptr);
+    EXPECT_EQ(visitor->wishes.target->item, &weed);
     EXPECT_TRUE(time.rolls.empty());
 }
 
@@ -172,21 +172,21 @@ TEST_F(SightTest, BenchSeatsRandomFirstTheOtherSecondAThirdFails) {
     for (int32_t i = 0; i < 3; ++i) {
         time.Push({0, 0, 0});
         auto v = std::make_unique<CNpc>(CNpc::kWoman, 0, 2.0f, 1.0f, 0, 2 + i, values);
-        v->wishMode = CNpc::kUsingItem;
-        v->need = CNpc::kTired;
-        v->candidates.push_back(new CNpcCandidate{bench, TVec2(20, 30), 0, 0, true});
-        v->target = v->candidates[0];
+        v->wishes.wishMode = CNpc::kUsingItem;
+        v->wishes.need = CNpc::kTired;
+        v->wishes.candidates.push_back(new CNpcCandidate{bench, TVec2(20, 30), 0, 0, true});
+        v->wishes.target = v->wishes.candidates[0];
         time.Push({0});               // the approach cell
         if (i == 0) time.Push({50});  // the seat roll, for a free bench only
         const bool planned = Manager()->ChooseApproachCells(grid, v.get(), bench);
         EXPECT_EQ(planned, i < 2) << i;
-        EXPECT_EQ(v->seat, expectedSeats[i]) << i;
-        EXPECT_TRUE(v->planAttempted);
-        v->target = nullptr;
+        EXPECT_EQ(v->service.seat, expectedSeats[i]) << i;
+        EXPECT_TRUE(v->wishes.planAttempted);
+        v->wishes.target = nullptr;
         sitters.push_back(std::move(v));
     }
     EXPECT_EQ(bench->useStateA, 0);
-    EXPECT_EQ(sitters[0]->goalPoint.y, float(32 * 20 + 10)) << "the row below the bench";
+    EXPECT_EQ(sitters[0]->walk.goalPoint.y, float(32 * 20 + 10)) << "the row below the bench";
     EXPECT_TRUE(time.rolls.empty());
 }
 
@@ -244,10 +244,10 @@ TEST_F(SightTest, TheServedVisitorStaysTheTargetWhileTheGoodsInHandMeetItsNeed) 
     garden->gardener = &player;
     CNPCActionManager* m = Manager();
     m->visitors.push_back(visitor.get());
-    visitor->wishMode = CNpc::kSearchingNeed;
+    visitor->wishes.wishMode = CNpc::kSearchingNeed;
     // A visitor without a body counts as under the pointer.
-    delete visitor->bodySprite;
-    visitor->bodySprite = nullptr;
+    delete visitor->look.bodySprite;
+    visitor->look.bodySprite = nullptr;
     // The goods in hand (an empty queue) by category: 21 t-shirt, 22 toy,
     // 23 hot dog, 24 lemonade; 0 empty hands.
     const struct {
@@ -260,7 +260,7 @@ TEST_F(SightTest, TheServedVisitorStaysTheTargetWhileTheGoodsInHandMeetItsNeed) 
     for (const auto& c : cases) {
         worldtest::TestItem goods(CItem::kTool, c.carried, c.carried);
         gardener.carried = c.carried ? &goods : nullptr;
-        visitor->need = c.need;
+        visitor->wishes.need = c.need;
         garden->grid.visitorTarget = visitor.get();
         EXPECT_FALSE(m->UpdateServedVisitor());
         EXPECT_EQ(garden->grid.visitorTarget, c.keeps ? visitor.get() : nullptr) << c.need << " " << c.carried;

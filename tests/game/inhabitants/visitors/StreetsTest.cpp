@@ -22,7 +22,7 @@ protected:
     }
     static std::vector<std::pair<TVec2, int32_t>> Route(const CNpc& v) {
         std::vector<std::pair<TVec2, int32_t>> points;
-        for (const CNpcRoutePoint* p : v.route) points.emplace_back(p->point, p->side);
+        for (const CNpcRoutePoint* p : v.walk.route) points.emplace_back(p->point, p->side);
         return points;
     }
     ScriptedGardenTime time;
@@ -56,17 +56,17 @@ TEST_F(StreetsTest, StreetRoutesBySideAndRoll) {
         time.Push({c.roll});
         v->BuildOutsideRoute();
         EXPECT_EQ(Route(*v), c.route) << "side " << c.side << " roll " << c.roll;
-        EXPECT_EQ(v->routeRemaining, int32_t(c.route.size()));
+        EXPECT_EQ(v->walk.routeRemaining, int32_t(c.route.size()));
     }
     // In through the gate and out to the right.
     auto v = Make(1);
-    v->wishMode = CNpc::kEnteringGarden;
+    v->wishes.wishMode = CNpc::kEnteringGarden;
     time.Push({77});
     v->BuildOutsideRoute();
     EXPECT_EQ(Route(*v), (Points{{TVec2(500, 60), 1}, {TVec2(490, 90), 1}, {TVec2(490, 130), 1}}));
     for (int32_t roll : {49, 50}) {
         auto out = Make(2);
-        out->leaving = true;
+        out->walk.leaving = true;
         time.Push({roll});
         out->BuildOutsideRoute();
         const Points tail = roll < 50 ? Points{{rightEnd, 1}, {rightDown, 3}} : Points{{rightEnd, 1}, {offRight, 1}};
@@ -95,7 +95,7 @@ TEST_F(StreetsTest, OnlyColumnTwentyFourOfTheTopStreetLetsVisitorsIn) {
         auto v = Make(0);
         v->CreateBody();
         v->state = outside;
-        v->outsidePhase = 2;
+        v->walk.outsidePhase = 2;
         v->AddRoutePoint(TVec2(1520, 60), 1);
         v->SetBodyPosition(TVec2(float(20 * c.column + 5), float(20 * c.row + 5)));
         garden->tutorial.on = c.tutorial;
@@ -104,7 +104,7 @@ TEST_F(StreetsTest, OnlyColumnTwentyFourOfTheTopStreetLetsVisitorsIn) {
         const bool rolls = !c.tutorial && c.maxVisitors > 0 && c.column == 24;
         if (rolls) time.Push({100});
         outside->Execute(grid, v.get(), Cell(c.column, c.row));
-        EXPECT_EQ(v->wishMode == CNpc::kEnteringGarden, c.enters) << c.column << "," << c.row;
+        EXPECT_EQ(v->wishes.wishMode == CNpc::kEnteringGarden, c.enters) << c.column << "," << c.row;
         EXPECT_EQ(outside->entryGateClosed, c.enters) << "the gate stays closed for the one who enters";
         outside->entryGateClosed = false;
         v->state = nullptr;
@@ -121,7 +121,7 @@ TEST_F(StreetsTest, AnAdmittedVisitorPaysOnceEvenWhenTheWalkInIsQuick) {
         auto v = Make(0);
         v->CreateBody();
         v->state = outside;
-        v->wishMode = CNpc::kEnteringGarden;
+        v->wishes.wishMode = CNpc::kEnteringGarden;
         v->SetBodyPosition(TVec2(495, 60));
         v->position = TVec2(495, 60);
         outside->Enter(v.get(), nullptr);
@@ -134,9 +134,9 @@ TEST_F(StreetsTest, AnAdmittedVisitorPaysOnceEvenWhenTheWalkInIsQuick) {
             if (v->state == outside) v->UpdateAction();
         }
         ASSERT_EQ(v->state, CActionVisit::Instance()) << showMoneyTime;
-        EXPECT_EQ(v->wishMode, CNpc::kWandering);
+        EXPECT_EQ(v->wishes.wishMode, CNpc::kWandering);
         EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "ShowSaleDollar(ticket)"), 1) << showMoneyTime;
-        EXPECT_EQ(v->stayDeadline, time.clock + 60000);
+        EXPECT_EQ(v->timers.stayDeadline, time.clock + 60000);
         v->state = nullptr;
     }
     EXPECT_EQ(CStatistics::Instance().visitors.entered, 2);
@@ -152,18 +152,18 @@ TEST_F(StreetsTest, TurningToLeaveFreesTheCellButNotItsOccupant) {
     cell->occId = 0;
     cell->visitor = v.get();
     v->cell = cell;
-    v->wishMode = CNpc::kWandering;
-    v->stayDeadline = 0;
-    v->path.status = CNpc::kPathWalking;
+    v->wishes.wishMode = CNpc::kWandering;
+    v->timers.stayDeadline = 0;
+    v->walk.path.status = CNpc::kPathWalking;
     v->state = CActionMoveNPC::Instance();
     time.clock = 10;
     CActionMoveNPC::Instance()->Execute(grid, v.get(), cell);
-    EXPECT_EQ(v->wishMode, CNpc::kLeaving);
-    EXPECT_TRUE(v->leaving);
+    EXPECT_EQ(v->wishes.wishMode, CNpc::kLeaving);
+    EXPECT_TRUE(v->walk.leaving);
     EXPECT_EQ(cell->visitor, nullptr);
     EXPECT_EQ(v->cell, nullptr);
     EXPECT_EQ(cell->occClass, CMapCell::kHole) << "the occupant stays";
-    EXPECT_EQ(v->goalPoint, TVec2(CNpc::kExitX, CNpc::kExitY));
+    EXPECT_EQ(v->walk.goalPoint, TVec2(CNpc::kExitX, CNpc::kExitY));
     EXPECT_EQ(v->state, CActionVisit::Instance());
     v->state = nullptr;
 }
@@ -171,7 +171,7 @@ TEST_F(StreetsTest, TurningToLeaveFreesTheCellButNotItsOccupant) {
 TEST_F(StreetsTest, WalkingFacesByTheSlopeOfItsStep) {
     auto v = Make(0);
     v->CreateBody();
-    v->action = CNpc::kWalk;
+    v->look.action = CNpc::kWalk;
     const struct {
         float dx, dy;
         int32_t facing;
@@ -179,26 +179,26 @@ TEST_F(StreetsTest, WalkingFacesByTheSlopeOfItsStep) {
                  {0, 5, CNpc::kFront},   {0, 0, CNpc::kBack},    {20, 0, CNpc::kRight}};
     for (const auto& c : cases) {
         v->position = TVec2(100, 100);
-        v->nextWaypoint = TVec2(100 + c.dx, 100 + c.dy);
+        v->walk.nextWaypoint = TVec2(100 + c.dx, 100 + c.dy);
         v->UpdateFacing();
-        EXPECT_EQ(v->facing, c.facing) << c.dx << "," << c.dy;
+        EXPECT_EQ(v->look.facing, c.facing) << c.dx << "," << c.dy;
     }
     // Standing still in front of an item straight above it: Back.
-    v->action = CNpc::kStand;
-    v->nextWaypoint = TVec2(100, 60);
+    v->look.action = CNpc::kStand;
+    v->walk.nextWaypoint = TVec2(100, 60);
     v->UpdateFacing();
-    EXPECT_EQ(v->facing, CNpc::kBack);
+    EXPECT_EQ(v->look.facing, CNpc::kBack);
     // A walk step of frame x speed towards the waypoint, the animation by facing.
-    v->action = CNpc::kWalk;
-    v->wishMode = CNpc::kOutside;
-    v->route.push_back(new CNpcRoutePoint{TVec2(200, 100), 1});
-    v->routeRemaining = 1;
-    v->needWaypoint = true;
+    v->look.action = CNpc::kWalk;
+    v->wishes.wishMode = CNpc::kOutside;
+    v->walk.route.push_back(new CNpcRoutePoint{TVec2(200, 100), 1});
+    v->walk.routeRemaining = 1;
+    v->walk.needWaypoint = true;
     time.frame = 50;
     v->UpdateWalk();
     EXPECT_FLOAT_EQ(v->position.x, 105.0f);
-    EXPECT_EQ(v->facing, CNpc::kRight);
-    EXPECT_EQ(v->bodySprite != nullptr, true);
+    EXPECT_EQ(v->look.facing, CNpc::kRight);
+    EXPECT_EQ(v->look.bodySprite != nullptr, true);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
     ~UseTest() override {
         for (auto& v : visitors) {
             if (v->state) v->state->Exit(v.get(), nullptr);
-            v->target = nullptr;
+            v->wishes.target = nullptr;
         }
     }
     // A visitor with a need standing at the kiosk it came for.
@@ -35,11 +35,11 @@ protected:
         visitors.push_back(
             std::make_unique<CNpc>(CNpc::kWoman, 0, 2.0f, 1.0f, 0, int32_t(visitors.size()) + 1, values));
         CNpc* v = visitors.back().get();
-        v->need = need;
-        v->wishMode = CNpc::kUsingItem;
-        v->target = kiosk;
-        v->actionPlanned = true;  // as the manager's plan left it
-        v->stayDeadline = 100000;
+        v->wishes.need = need;
+        v->wishes.wishMode = CNpc::kUsingItem;
+        v->wishes.target = kiosk;
+        v->wishes.actionPlanned = true;  // as the manager's plan left it
+        v->timers.stayDeadline = 100000;
         v->ChangeState(CActionUse::Instance());
         return v;
     }
@@ -73,7 +73,7 @@ TEST_F(UseTest, TwoKiosksShareOneServiceSlotAndEachSaleIsPaidOnceTwoSecondsAfter
             if (v->state != CActionUse::Instance()) leftAt[i] = time.clock;
             if (i == 1 && leftAt[0] < 0) {
                 EXPECT_FALSE(running) << "the hungry visitor waits for the slot at " << time.clock;
-                EXPECT_EQ(v->action, CNpc::kStand);
+                EXPECT_EQ(v->look.action, CNpc::kStand);
             }
         }
     }
@@ -85,13 +85,13 @@ TEST_F(UseTest, TwoKiosksShareOneServiceSlotAndEachSaleIsPaidOnceTwoSecondsAfter
     EXPECT_GT(leftAt[1], soldAt[1]);
     for (CNpc* v : {thirsty, hungry}) {
         EXPECT_EQ(v->state, CActionVisit::Instance());
-        EXPECT_EQ(v->wishMode, CNpc::kSearchingTrashCan);
-        EXPECT_TRUE(v->carriesLitter);
-        EXPECT_EQ(v->stayDeadline, 105000);
-        EXPECT_EQ(v->need, CNpc::kNoNeed);
+        EXPECT_EQ(v->wishes.wishMode, CNpc::kSearchingTrashCan);
+        EXPECT_TRUE(v->service.carriesLitter);
+        EXPECT_EQ(v->timers.stayDeadline, 105000);
+        EXPECT_EQ(v->wishes.need, CNpc::kNoNeed);
     }
-    EXPECT_EQ(thirsty->litterCategory, 51);
-    EXPECT_EQ(hungry->litterCategory, 50);
+    EXPECT_EQ(thirsty->service.litterCategory, 51);
+    EXPECT_EQ(hungry->service.litterCategory, 50);
     EXPECT_EQ(lemonadeKiosk.useStateA, 3);
 }
 
@@ -133,11 +133,11 @@ TEST_F(UseTest, AVisitorWhoseKioskIsTakenAwayLeavesOnceWithoutPayingAndFreesTheS
     time.Push({8000});        // the next need roll
     EXPECT_TRUE(first->state->Execute(grid, first, nullptr));
     EXPECT_EQ(first->state, CActionVisit::Instance());
-    EXPECT_EQ(first->wishMode, CNpc::kWandering);
-    EXPECT_EQ(first->stayDeadline, 1500 + 60000) << "a fresh stay, not the 5 s of a visit done";
-    EXPECT_FALSE(first->carriesLitter);
-    EXPECT_EQ(first->need, CNpc::kNoNeed);
-    EXPECT_EQ(first->target, nullptr);
+    EXPECT_EQ(first->wishes.wishMode, CNpc::kWandering);
+    EXPECT_EQ(first->timers.stayDeadline, 1500 + 60000) << "a fresh stay, not the 5 s of a visit done";
+    EXPECT_FALSE(first->service.carriesLitter);
+    EXPECT_EQ(first->wishes.need, CNpc::kNoNeed);
+    EXPECT_EQ(first->wishes.target, nullptr);
     EXPECT_EQ(Sales("lemonade"), 0);
 
     // The slot is free again for the other visitor (whose kiosk went too).
@@ -151,19 +151,19 @@ TEST_F(UseTest, ACalledVisitorWaitsWithoutLimitUntilNoLongerCalled) {
     time.clock = 1000;
     CNpc* v = AtKiosk(CNpc::kThirsty, nullptr);
     v->ChangeState(CActionWaitNPC::Instance());
-    v->wishMode = CNpc::kCalledForService;
-    v->calledForService = true;
-    v->needGiveUpDeadline = 2000;
+    v->wishes.wishMode = CNpc::kCalledForService;
+    v->service.calledForService = true;
+    v->timers.needGiveUpDeadline = 2000;
     for (time.clock = 1000; time.clock <= 30 * 60000; time.clock += 60000) {
         EXPECT_FALSE(v->state->Execute(grid, v, nullptr));
         ASSERT_EQ(v->state, CActionWaitNPC::Instance()) << time.clock;
-        EXPECT_EQ(v->action, CNpc::kStand);
+        EXPECT_EQ(v->look.action, CNpc::kStand);
     }
-    EXPECT_EQ(v->stayDeadline, 100000) << "waiting while called costs no stay";
-    v->calledForService = false;
+    EXPECT_EQ(v->timers.stayDeadline, 100000) << "waiting while called costs no stay";
+    v->service.calledForService = false;
     v->state->Execute(grid, v, nullptr);
     EXPECT_EQ(v->state, CActionVisit::Instance());
-    EXPECT_EQ(v->wishMode, CNpc::kSearchingNeed);
+    EXPECT_EQ(v->wishes.wishMode, CNpc::kSearchingNeed);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // "CPP_InitCertificate": the bars and medals of an open certificate window,
 // and nothing for a top window that holds none.
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/ui/TModalWindow.h"
 #include "engine/ui/TWindowManager.h"
 #include "game/interface/certificates/CCertificateWindow.h"
@@ -11,25 +15,32 @@ using certtest::CertificatesFixture;
 
 class CertificateWindow : public CertificatesFixture {
 protected:
-    // A modal layer holding a certificate window with its bars and medals.
-    void OpenDiploma() {
+    // A modal layer holding a certificate window with its bars and medals:
+    // every one a button, except those the window's script left out (none)
+    // or made of another kind ("Text").
+    void OpenDiploma(const std::map<std::string, std::string>& unlike = {}) {
         layer = new TModalWindow;
         manager->PushModal(layer);
         diploma = static_cast<TWindow*>(CCertificateWindow::Create());
         layer->AddChild(diploma, true);
+        auto add = [&](TWindow* group, const std::string& name) {
+            const auto it = unlike.find(name);
+            if (it == unlike.end())
+                group->AddChild(interfacetest::MakeWidget("Button", name), true);
+            else if (it->second != "none")
+                group->AddChild(interfacetest::MakeWidget(it->second, name), true);
+        };
         TWindow* bars = new TWindow;
         bars->SetName("LevelBarGroup");
         diploma->AddChild(bars, true);
         for (int32_t row = 1; row <= 3; ++row)
-            for (int32_t b = 0; b < 16; ++b)
-                bars->AddChild(
-                    interfacetest::MakeWidget("Button", TString::Format("CertLevelBarQ%d%02d", row, b).CStr()), true);
+            for (int32_t b = 0; b < 16; ++b) add(bars, TString::Format("CertLevelBarQ%d%02d", row, b).CStr());
         TWindow* medals = new TWindow;
         medals->SetName("MedalThumbsGroup");
         diploma->AddChild(medals, true);
         for (const char* m : {"BronzeMedalSmall", "SilverMedalSmall", "GoldMedalSmall", "BronzeMedalBig",
                               "SilverMedalBig", "GoldMedalBig"})
-            medals->AddChild(interfacetest::MakeWidget("Button", m), true);
+            add(medals, m);
     }
     TWindow* In(const char* group, const std::string& name) {
         TWindow* g = diploma->FindChild(group, -1);
@@ -78,6 +89,40 @@ TEST_F(CertificateWindow, AtMostRowsFillWhileTheCountsStayLow) {
     stats.thisWeek.plantComplaints = 13;  // five over: one step off
     hud->CPP_InitCertificate(9);
     EXPECT_EQ(ShownBars(), (std::vector<std::string>{"CertLevelBarQ102", "CertLevelBarQ205", "CertLevelBarQ304"}));
+}
+
+// A window script that leaves out a bar or a medal, or makes one of another
+// kind, loses that one only: a widget of another kind is left as it was, and
+// the rest are shown as ever.
+TEST_F(CertificateWindow, AMissingOrStrangeBarOrMedalLosesOnlyItself) {
+    struct Case {
+        const char* kind;  // of the odd widgets: "none" leaves them out
+    };
+    for (const Case& c : {Case{"none"}, Case{"Text"}}) {
+        SCOPED_TRACE(c.kind);
+        // The row's chosen bar, a bar of the other row and a won medal are odd.
+        OpenDiploma({{"CertLevelBarQ109", c.kind}, {"CertLevelBarQ200", c.kind}, {"BronzeMedalSmall", c.kind}});
+        for (int32_t m = 0; m < 3; ++m) {
+            hud->mCertificates.m_certificateRules[0].m_medals[m][0].m_threshold = 10 * (m + 1);
+            hud->mCertificates.m_certificateRules[0].m_medals[m][1].m_threshold = 5 * (m + 1);
+        }
+        hud->mCertificates.SetMedalCriteriaReached(0, kMedalBronze, true);
+        stats.plants.flowers = 18;  // row 1: bar 9
+        stats.plants.trees = 0;     // row 2: bar 5
+        hud->CPP_InitCertificate(0);
+        std::vector<std::string> shown = ShownBars();
+        std::vector<std::string> expected{"CertLevelBarQ205"};
+        if (std::string(c.kind) != "none") expected = {"CertLevelBarQ109", "CertLevelBarQ200", "CertLevelBarQ205"};
+        EXPECT_EQ(shown, expected) << "the other kind keeps its flags, the row's bar shows";
+        EXPECT_EQ(In("LevelBarGroup", "CertLevelBarQ205")->GetRect().top, 288);
+        EXPECT_FALSE(In("MedalThumbsGroup", "SilverMedalSmall")->GetFlags() & 0x100);
+        EXPECT_EQ(In("MedalThumbsGroup", "SilverMedalSmall")->GetRect().left, 227);
+        if (TWindow* odd = In("MedalThumbsGroup", "BronzeMedalSmall")) {
+            EXPECT_EQ(odd->GetRect().left, 0) << "not moved";
+            EXPECT_TRUE(odd->GetFlags() & 0x100) << "not hidden or shown";
+        }
+        manager->PopModal();
+    }
 }
 
 TEST_F(CertificateWindow, ReachesNoWindowButAnOpenCertificateWindow) {

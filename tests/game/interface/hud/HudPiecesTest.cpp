@@ -297,12 +297,12 @@ TEST_F(HudPieces, APayingVisitorShowsTheDollarAndTheMoneyCountsUp) {
     };
     for (const auto& sale : sales) {
         const int32_t before = CPurse::Get().Money();
-        visitor.action = CNpc::Action(sale.action);
-        visitor.need = sale.need;
-        if (visitor.moneySprite) visitor.moneySprite->SetAnimation("DoAnim");
+        visitor.look.action = CNpc::Action(sale.action);
+        visitor.wishes.need = sale.need;
+        if (visitor.look.moneySprite) visitor.look.moneySprite->SetAnimation("DoAnim");
         visitor.ShowSaleDollar();
-        EXPECT_EQ(visitor.moneySprite->GetAnimation(), TString("Dollar"));
-        EXPECT_EQ(visitor.moneySprite->GetPosition(), TVec2(300, 330));
+        EXPECT_EQ(visitor.look.moneySprite->GetAnimation(), TString("Dollar"));
+        EXPECT_EQ(visitor.look.moneySprite->GetPosition(), TVec2(300, 330));
         EXPECT_EQ(CPurse::Get().Money(), before + sale.gain);
         EXPECT_TRUE(CPurse::Get().IsCounting());
         for (int32_t step = 1; step <= sale.gain; ++step) {

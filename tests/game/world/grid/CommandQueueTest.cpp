@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "../fakes/TestItem.h"
 #include "QueueFixture.h"
@@ -451,6 +453,29 @@ TEST_F(CommandQueueTest, ADeadPlantsWateringIsDropped) {
     EXPECT_EQ(queue->GetActionCount(), 0);
     EXPECT_EQ(Cell(10, 10)->reservations, 0);
     dead = 0;
+}
+
+// A state still set on a queue with no current record (the last command
+// ended) runs and is changed with no target cell.
+TEST_F(CommandQueueTest, AStateRunsAndChangesWithoutACurrentRecord) {
+    struct TargetState : CState {
+        void Enter(CGardenerBase*, CMapCell* target) override { calls.push_back(target ? "Enter cell" : "Enter none"); }
+        bool Execute(CGardenerBase*, CMapCell* target) override {
+            calls.push_back(target ? "Execute cell" : "Execute none");
+            return true;
+        }
+        void Exit(CGardenerBase*) override { calls.push_back("Exit"); }
+        void ReleaseInstance() override {}
+        std::vector<std::string> calls;
+    } first, second;
+    ASSERT_EQ(queue->currentRecord, nullptr);
+    queue->state = &first;
+    queue->Update(grid);
+    queue->ChangeState(&second);
+    queue->Update(grid);
+    queue->state = nullptr;
+    EXPECT_EQ(first.calls, (std::vector<std::string>{"Execute none", "Exit"}));
+    EXPECT_EQ(second.calls, (std::vector<std::string>{"Enter none", "Execute none"}));
 }
 
 TEST_F(CommandQueueTest, ReleaseGoesThroughOneCallForEveryState) {

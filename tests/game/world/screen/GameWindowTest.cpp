@@ -11,6 +11,7 @@
 #include "engine/ui/TText.h"
 #include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelSprite.h"
+#include "game/shell/TGameApp.h"
 #include "game/shell/TGardenLink.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -245,6 +246,18 @@ TEST_F(GameWindowTest, ALoadedGardensClockRunsOnFromTheSavedTime) {
     Tick();
     EXPECT_EQ(window->GetGameClock(), 1315040);
     EXPECT_EQ(window->clock.frameTime, 40);
+}
+
+// Without a file name of its own the garden is the current player's: the
+// screen names the shell's player file to the save.
+TEST_F(GameWindowTest, TheGardenIsSavedInTheCurrentPlayersFile) {
+    window->tutorial.on = false;
+    TGameApp* app = TGameApp::Create();
+    ASSERT_TRUE(app->CreateNewUser("Rosa Lee"));
+    const TString file = PlayerSaveFileName("Rosa Lee");
+    EXPECT_EQ(save::SaveFileName(*window), file);
+    ASSERT_TRUE(save::SaveGame(*window));
+    EXPECT_TRUE(FileExists(file.CStr()));
 }
 
 TEST_F(GameWindowTest, TheTutorialWindowShowsAndHides) {
