@@ -107,9 +107,9 @@ TEST_F(ReactionTest, AStayAtTheEndOfTheRangeStaysThere) {
     };
     for (const Case& c : cases) {
         CNpc* v = Reacting(c.state, &statue, 7);
-        v->stayDeadline = c.stay;
+        v->timers.stayDeadline = c.stay;
         v->state->Execute(grid, v, nullptr);
-        EXPECT_EQ(v->stayDeadline, c.stay) << c.name;
+        EXPECT_EQ(v->timers.stayDeadline, c.stay) << c.name;
     }
 }
 

@@ -102,21 +102,21 @@ TEST_F(UseTest, AStayAtTheEndOfTheRangeStaysThere) {
     CNpcCandidate lemonade{&kiosk, TVec2(10, 10), 0, 0, true};
     time.clock = 1000;
     CNpc* served = AtKiosk(CNpc::kThirsty, &lemonade);
-    served->stayDeadline = INT32_MAX - 1000;
+    served->timers.stayDeadline = INT32_MAX - 1000;
     time.Push({8000});  // the next need roll
     for (; time.clock <= 20000 && served->state == CActionUse::Instance(); time.clock += 100)
         served->state->Execute(grid, served, nullptr);
     EXPECT_EQ(served->state, CActionVisit::Instance());
-    EXPECT_EQ(served->stayDeadline, INT32_MAX) << "a use done";
+    EXPECT_EQ(served->timers.stayDeadline, INT32_MAX) << "a use done";
 
     CNpc* waiting = AtKiosk(CNpc::kThirsty, nullptr);
     waiting->ChangeState(CActionWaitNPC::Instance());
-    waiting->needGiveUpDeadline = INT32_MAX;
-    waiting->waitPeriodArmed = true;
-    waiting->wishDeadline = 0;
-    waiting->stayDeadline = INT32_MIN + 1000;
+    waiting->timers.needGiveUpDeadline = INT32_MAX;
+    waiting->timers.waitPeriodArmed = true;
+    waiting->timers.wishDeadline = 0;
+    waiting->timers.stayDeadline = INT32_MIN + 1000;
     waiting->state->Execute(grid, waiting, nullptr);
-    EXPECT_EQ(waiting->stayDeadline, INT32_MIN) << "a wait period over";
+    EXPECT_EQ(waiting->timers.stayDeadline, INT32_MIN) << "a wait period over";
 }
 
 TEST_F(UseTest, AVisitorWhoseKioskIsTakenAwayLeavesOnceWithoutPayingAndFreesTheSlot) {
