@@ -64,7 +64,7 @@ GUIActionManager = {
         -- with the first dozen flowers in bloom, about ten minutes into a new
         -- garden (the tutorial's four daisies and the player's own); a tree
         -- takes eight to twelve minutes to grow, so trees count from bronze on.
-        CertGarden_MaxFlowers_UnLock = 10,
+        CertGarden_MaxFlowers_UnLock = 8,
         CertGarden_MaxTrees_UnLock = 0,
         CertGarden_MaxFlowers_Bronze = 20,
         CertGarden_MaxFlowers_Silver = 40,

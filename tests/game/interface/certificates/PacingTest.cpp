@@ -25,6 +25,10 @@ struct Player {
     int32_t moreTrees = 2;     // elm sprouts bought with the seeds
     int32_t waterAfter = 20000;
     int32_t waterRound = 0;  // when set: every thirsty plant is watered at these intervals only
+    // The first daisies of the tutorial's bed die young (a minute after
+    // sowing: never watered); the player waters the bed round them as it
+    // grows.
+    int32_t lostFlowers = 0;
 };
 
 struct Pace {
@@ -77,6 +81,12 @@ protected:
                 for (; flowers < 4; ++flowers) Plant(20, 80, 20 + 2 * flowers, 30);
             if (t == p.tutorialTree) Plant(21, 90, 20, 40 + 3 * trees++);
             if (t == p.tutorialEnds) garden->tutorial.on = false;
+            if (t == p.tutorialSeeds + 60000)
+                for (int32_t lost = 0; lost < p.lostFlowers; ++lost) {
+                    CItemPlant* plant = planted[size_t(lost)].plant;
+                    plant->dead = plant->thirsty = true;
+                    plant->state = CItemPlant::kThirsty;
+                }
             if (t > p.tutorialEnds && (t - p.tutorialEnds) % p.sowEvery == 0) {
                 if (trees < 1 + p.moreTrees)
                     Plant(21, 90, 20, 40 + 3 * trees++);
@@ -127,16 +137,22 @@ protected:
 // A player who follows the tutorial and then keeps sowing earns the
 // Gardening certificate 8 to 12 minutes into the new garden, and not before
 // the tutorial's flowers have bloomed and the player's own joined them; a
-// relaxed player, and one who waters only every eight minutes
-// while shopping and reading in between, no later, and none of them loses a
-// plant to thirst. None has the bronze medal yet.
+// relaxed player, one who waters only every eight minutes while shopping
+// and reading in between, and one who lets a daisy of the tutorial's bed
+// die and waters the grown bed round it, no later; none of them loses a
+// plant he waters. None has the bronze medal yet.
 TEST_F(GardeningPacing, TheFirstCertificateComesAboutTenMinutesIn) {
     Player relaxed;
     relaxed.sowEvery = 20000;
     relaxed.waterAfter = 40000;
     Player busy = relaxed;
     busy.waterRound = 480000;
-    const Pace paces[] = {{"attentive", Player(), 8, 12}, {"relaxed", relaxed, 8, 12}, {"busy", busy, 8, 12}};
+    Player deadInBed = relaxed;
+    deadInBed.lostFlowers = 1;
+    const Pace paces[] = {{"attentive", Player(), 8, 12},
+                          {"relaxed", relaxed, 8, 12},
+                          {"busy", busy, 8, 12},
+                          {"a dead daisy in the grown bed", deadInBed, 8, 12}};
     for (const Pace& pace : paces) {
         for (int32_t play = 0; play < 4; ++play) {
             const int32_t earned = PlayUntilTheFirstCertificate(pace.player, 20 * 60 * 1000);
@@ -144,7 +160,7 @@ TEST_F(GardeningPacing, TheFirstCertificateComesAboutTenMinutesIn) {
             EXPECT_GE(earned, pace.earliest * 60 * 1000) << pace.who;
             EXPECT_LE(earned, pace.latest * 60 * 1000) << pace.who << " (-1: not earned in 20 minutes)";
             EXPECT_FALSE(hud->mCertificates.IsMedalAwarded(0, kMedalBronze)) << pace.who;
-            EXPECT_EQ(died, 0) << pace.who << ": plants died of thirst";
+            EXPECT_EQ(died, pace.player.lostFlowers) << pace.who << ": plants died of thirst";
             // The next play starts a new garden.
             CGUIActionManager::Shutdown();
             hud = CGUIActionManager::Instance();

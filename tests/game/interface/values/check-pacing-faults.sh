@@ -24,7 +24,9 @@ for expected in \
     "FlowerDaisy_minTimeToDieStage1 (20000) lets a thirsty plant die within 8 minutes" \
     "musicTime (20000) leaves the garden silent" \
     "Cond1_Hungry_boy (30) wishes for what the shop does not offer yet" \
-    "the Gardening certificate comes after 36.0 minutes, not 8 to 12" \
+    "the Gardening certificate comes after 50.3 minutes, not 8 to 12" \
+    "for a player who skipped the tutorial the Gardening certificate comes after 49.3 minutes" \
+    "for a player with a dead daisy in the grown bed the Gardening certificate comes after 51.0 minutes" \
     "Bench reaches the shop after never in 70 minutes, not within 30"; do
     if ! printf '%s\n' "$out" | grep -qF "$expected"; then
         echo "not reported: $expected"

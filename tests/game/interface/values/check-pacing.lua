@@ -12,7 +12,9 @@
 -- player (modelled below) earns the Gardening certificate 8 to 12 minutes
 -- in, finds the bench and the small fountain in the shop within 30 minutes
 -- and something new at least every 10 minutes of the first hour
--- (PACING_TIMELINE=1 prints the model's timeline). Visitors wish only
+-- (PACING_TIMELINE=1 prints the model's timeline); so do a player who
+-- skipped the tutorial and one who waters a grown bed with a dead daisy in
+-- it (its dead flower never counts). Visitors wish only
 -- for goods and seats the shop already offers.
 --
 --   lua5.1 check-pacing.lua <values folder>
@@ -190,9 +192,10 @@ end
 
 if items and npcs and npcActions then
     -- An ordinary player: the tutorial sows four daisies 1.5 minutes in
-    -- and plants an elm at 3; from the tutorial's end at 5 minutes the
-    -- gardener digs, sows and waters one flower every 30 seconds and plants
-    -- a tree every 5 minutes; every plant is watered in time. The kiosks and
+    -- and plants an elm at 3; from a minute after the tutorial's end at 5
+    -- minutes the gardener digs, sows and waters one flower every 45
+    -- seconds and plants a tree every 5 minutes; every plant is watered in
+    -- time. The kiosks and
     -- the bench are placed a minute after they reach the shop. Visitors fill
     -- the garden up to its limit at a ticket of 5 and stay as long as their
     -- temperaments say on average, plus half a minute at the gate.
@@ -207,13 +210,23 @@ if items and npcs and npcActions then
     end
     local flowerGrows, treeGrows = growMinutes("FlowerDaisy"), growMinutes("TreeElm")
     local flowerWeight, treeWeight = weight.FlowerDaisy_AtractiveWeight or 0, weight.TreeElm_AtractiveWeight or 0
-    local sown = {}  -- minutes at which a flower (false) or a tree (true) went in
-    table.insert(sown, {1.5, false}); table.insert(sown, {1.5, false})
-    table.insert(sown, {1.5, false}); table.insert(sown, {1.5, false})
-    table.insert(sown, {3, true})
-    for m = 5.5, 70, 0.5 do table.insert(sown, {m, false}) end
-    for m = 10, 70, 5 do table.insert(sown, {m, true}) end
-    local function grown(t)
+    -- The minutes at which a flower (false) or a tree (true) went in: the
+    -- tutorial's four daisies and elm (when played), then the player's own
+    -- flowers from `from` on, one every 45 seconds (a hole dug, sown and
+    -- watered, the tools changed in between), and a tree every 5 minutes;
+    -- `lost` flowers of the first bed die before the first certificate (a
+    -- player who waters a grown bed with a dead plant in it).
+    local function planting(tutorial, from, lost)
+        local sown = {}
+        if tutorial then
+            for i = 1, 4 - lost do table.insert(sown, {1.5, false}) end
+            table.insert(sown, {3, true})
+        end
+        for m = from, 70, 0.75 do table.insert(sown, {m, false}) end
+        for m = 10, 70, 5 do table.insert(sown, {m, true}) end
+        return sown
+    end
+    local function grownOf(sown, t)
         local flowers, trees = 0, 0
         for _, s in ipairs(sown) do
             if s[2] and s[1] + treeGrows <= t then trees = trees + 1 end
@@ -221,6 +234,27 @@ if items and npcs and npcActions then
         end
         return flowers, trees
     end
+    -- The Gardening certificate of the other scripted players: one who
+    -- skipped the tutorial and sows from the first minute on, and one whose
+    -- tutorial bed keeps a dead daisy among the grown ones he waters.
+    for _, other in ipairs({{"a player who skipped the tutorial", false, 2, 0},
+                            {"a player with a dead daisy in the grown bed", true, 6, 1}}) do
+        local sown, when = planting(other[2], other[3], other[4]), nil
+        for t = (other[2] and 5 or 0), 70, 1 / 60 do
+            if grownOf(sown, t) >= num(certs, "CertGarden_MaxFlowers_UnLock") then
+                when = t
+                break
+            end
+        end
+        if not when or when < 8 or when > 12 then
+            report(string.format("for %s the Gardening certificate comes after %s, not 8 to 12", other[1],
+                                 when and string.format("%.1f minutes", when) or "never in 70 minutes"))
+        elseif os.getenv("PACING_TIMELINE") then
+            print(string.format("%5.1f  the Gardening certificate, for %s", when, other[1]))
+        end
+    end
+    local sown = planting(true, 6, 0)
+    local function grown(t) return grownOf(sown, t) end
     local function attraction(t)
         local flowers, trees = grown(t)
         return flowers * flowerWeight + trees * treeWeight
