@@ -138,7 +138,7 @@ bool Sprite::ApplyLook() {
     if (!seeThrough && fades) set(kBlendNormal, 1.0f);
     // Balloons and bubbles give way in the spot too: the plant one asks
     // about, or the flower under the pointer, shows through it.
-    return (faint && fades) || mName == "Balloon";
+    return (faint && fades) || (mName == "Balloon" && !isMarker);
 }
 
 void Sprite::DrawSeeThrough(bool spotted) {
@@ -172,8 +172,14 @@ void Sprite::DrawSeeThrough(bool spotted) {
         const TRect drawn(b.left + view.left, b.top + view.top, b.right + view.left, b.bottom + view.top);
         inside.Intersect(inside, drawn);
     }
-    // (A clip stack with no entry of its own would keep the first band.)
-    if (!hasSpot || clip.right <= clip.left || inside.right <= inside.left || inside.bottom <= inside.top) {
+    const bool touchesSpot = hasSpot && inside.right > inside.left && inside.bottom > inside.top;
+    if (touchesSpot && mName == "Balloon") {
+        // A balloon is small: it gives way whole rather than cut in two.
+        spec.blendMode = kBlendAdditiveAlpha;
+        spec.alpha = 0.1f;
+        mSprite->Draw(DefaultSpec(), -1);
+    } else if (!touchesSpot || clip.right <= clip.left) {
+        // (A clip stack with no entry of its own would keep the first band.)
         mSprite->Draw(DefaultSpec(), -1);
     } else {
         auto drawIn = [&](const TRect& area) {

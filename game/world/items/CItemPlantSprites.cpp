@@ -61,14 +61,8 @@ void CItemPlant::CreateSprites(CMapCell* cell) {
             CPathManager::StampFootprint(x, y, cell, CPathManager::kBlocked, layer);
     }
     if (!IsGrass() && !IsOrchid()) {
-        // Named as every balloon and bubble is: they give way to what the
-        // pointer points at (Quel::Sprite's see-through spot).
-        Replace(waterBalloon, items::MakeSprite("anim/balloon_water"));
-        waterBalloon->SetName("Balloon");
-        waterBalloon->SetVisible(false);
-        Replace(deadBalloon, items::MakeSprite("anim/balloon_dead_plant"));
-        deadBalloon->SetName("Balloon");
-        deadBalloon->SetVisible(false);
+        Replace(waterBalloon, items::MakeBalloon("anim/balloon_water"));
+        Replace(deadBalloon, items::MakeBalloon("anim/balloon_dead_plant"));
         HookToIrrigation(cell);
     }
 }

@@ -265,6 +265,14 @@ TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
     garden.hasSpot = true;
     garden.spot = TRect(90, 90, 110, 110);
     Quel::SetGardenView(&garden);
+    // One frame of the sprite under the window's clip, as the garden draws.
+    auto draw = [&] {
+        Drawn([&] {
+            renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
+            sprite.Draw();
+            renderer->PopClipRect();
+        });
+    };
     const struct {
         const char* name;
         bool crown, aimed;
@@ -277,7 +285,7 @@ TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
         {"tree", true, false, 100, 125, false},   // below it
         {"tree", true, true, 100, 100, false},    // the tree the tool is aimed at
         {"tree", false, false, 100, 100, false},  // the pointer is not over a crown
-        {"Balloon", false, false, 100, 100, true}, {"Balloon", false, false, 75, 75, false},
+        {"Balloon", false, false, 100, 100, true}, {"Balloon", false, false, 75, 75, true},  // it gives way whole
         {"bench", true, false, 100, 100, false},
     };
     for (const auto& c : cases) {
@@ -286,22 +294,22 @@ TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
         sprite.SetName(c.name);
         garden.seeThrough = c.crown;
         garden.aimed = c.aimed ? &sprite : nullptr;
-        Drawn([&] {
-            // The garden draws under its window's clip, as every window does.
-            renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
-            sprite.Draw();
-            renderer->PopClipRect();
-        });
+        draw();
         const mediatest::Rgba pixel = Presented(c.x, c.y);
         if (c.faint)
             EXPECT_LT(pixel.r, 80);
         else
             EXPECT_GT(pixel.r, 200);
     }
+    // A balloon away from the spot is plain.
+    sprite.SetName("Balloon");
+    garden.spot = TRect(200, 200, 220, 220);
+    draw();
+    EXPECT_GT(Presented(100, 100).r, 200);
     // The look the rules gave stays on the sprite.
     sprite.SetName("tree");
     garden.seeThrough = true;
-    Drawn([&] { sprite.Draw(); });
+    draw();
     EXPECT_EQ(sprite.GetEngineSprite()->GetSpec().blendMode, 2);
     Quel::SetGardenView(nullptr);
 }
