@@ -296,10 +296,11 @@ TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
         garden.aimed = c.aimed ? &sprite : nullptr;
         draw();
         const mediatest::Rgba pixel = Presented(c.x, c.y);
-        if (c.faint)
+        if (c.faint) {
             EXPECT_LT(pixel.r, 80);
-        else
+        } else {
             EXPECT_GT(pixel.r, 200);
+        }
     }
     // A balloon away from the spot is plain.
     sprite.SetName("Balloon");

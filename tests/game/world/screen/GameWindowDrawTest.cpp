@@ -331,8 +331,9 @@ TEST_F(HighlightTest, TheSeeThroughSpotFollowsThePointerButSparesTheAimedTree) {
         window->Draw();
         TRect spot;
         EXPECT_EQ(view->GetSeeThroughSpot(&spot), c.spot);
-        if (c.spot)
+        if (c.spot) {
             EXPECT_EQ(spot, TRect(c.pointer.x - reach, c.pointer.y - reach, c.pointer.x + reach, c.pointer.y + reach));
+        }
         EXPECT_EQ(view->GetAimedTree(), c.aimedAtTree ? tree->sprite : nullptr);
     }
     hud.pointer.hoverMarkerVisible = false;
