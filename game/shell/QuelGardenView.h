@@ -18,8 +18,9 @@ public:
     virtual bool IsSeeThrough() const = 0;
     // Where they turn faint: the rectangle around the pointer (in the 800 x
     // 600 view) through which what stands behind them shows; outside it they
-    // are drawn plainly. False when no spot is shown (the pointer is not
-    // over a crown, or it points at the tree the held tool is aimed at).
+    // are drawn plainly. Balloons and bubbles give way there whether or not
+    // a crown is hovered. False when no spot is shown (the pointer is over a
+    // HUD widget, or over the tree the held tool is aimed at).
     virtual bool GetSeeThroughSpot(TRect* spot) const = 0;
     // The sprite of the tree the held tool is aimed at, drawn plainly
     // whatever the spot; null when the tool is aimed at no tree.
