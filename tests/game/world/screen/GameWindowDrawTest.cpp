@@ -167,6 +167,13 @@ protected:
         item->ghostSprite = Quel::AnimatedSprite::Create("anim/bench", 0);
         return item;
     }
+    // A living elm with a sprite at world point (200, 200) of cell (10, 10).
+    CItem* Tree() {
+        CItem* tree = Put(new CItemPlant(21, 90), 10, 10, 1);
+        tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
+        tree->sprite->SetPositionXY(200, 200);
+        return tree;
+    }
     // The pointer over the item's sprite, or far from it.
     void Pointer(const CItem* item, bool over) {
         const TRect b = item->sprite->GetBounds(nullptr);
@@ -247,9 +254,7 @@ TEST_F(HighlightTest, ABenchTurnsRedWhileAVisitorSitsAndBack) {
 }
 
 TEST_F(HighlightTest, TheTreeCrownTurnsSeeThrough) {
-    CItem* tree = Put(new CItemPlant(21, 90), 10, 10, 1);
-    tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
-    tree->sprite->SetPositionXY(200, 200);
+    CItem* tree = Tree();
     const TRect b = tree->sprite->GetBounds(nullptr);
     // Over the crown, far above the trunk's rows (screen and world points
     // are the same with the camera at its start).
@@ -270,9 +275,7 @@ TEST_F(HighlightTest, TheTreeCrownTurnsSeeThrough) {
 // under a resting pointer, reaches only the main loop's pointer. The crown
 // follows where the pointer really is, so the trees do not stay faint.
 TEST_F(HighlightTest, TheCrownFollowsThePointerTheGardenDidNotSee) {
-    CItem* tree = Put(new CItemPlant(21, 90), 10, 10, 1);
-    tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
-    tree->sprite->SetPositionXY(200, 200);
+    CItem* tree = Tree();
     const TRect b = tree->sprite->GetBounds(nullptr);
     TWindow* button = Add(window, static_cast<TWindow*>(TButton::Create()), "OverviewButton");
     button->MoveTo(b.left - 5, b.top - 5);
@@ -302,9 +305,7 @@ TEST_F(HighlightTest, TheCrownFollowsThePointerTheGardenDidNotSee) {
 // widget there is none, and none over the tree the held tool is aimed at
 // (its hover mark on the tree's cell), which stays plain all over.
 TEST_F(HighlightTest, TheSeeThroughSpotFollowsThePointerButSparesTheAimedTree) {
-    CItem* tree = Put(new CItemPlant(21, 90), 10, 10, 1);
-    tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
-    tree->sprite->SetPositionXY(200, 200);
+    CItem* tree = Tree();
     const TRect b = tree->sprite->GetBounds(nullptr);
     TWindow* button = Add(window, static_cast<TWindow*>(TButton::Create()), "OverviewButton");
     button->MoveTo(600, 500);
