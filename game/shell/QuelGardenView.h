@@ -4,6 +4,7 @@
 // screen exists it installs an implementation with SetGardenView and removes
 // it (null) when the screen goes away. Without one, sprites draw at their
 // own positions with their look unchanged, as in the front-end screens.
+#include "engine/foundation/TRect.h"
 #include "engine/foundation/TVec.h"
 
 namespace Quel {
@@ -15,6 +16,15 @@ public:
     virtual ~GardenView() = default;
     // The pointer is over a tree's sprite: trees and the like turn faint.
     virtual bool IsSeeThrough() const = 0;
+    // Where they turn faint: the rectangle around the pointer (in the 800 x
+    // 600 view) through which what stands behind them shows; outside it they
+    // are drawn plainly. Balloons and bubbles give way there whether or not
+    // a crown is hovered. False when no spot is shown (the pointer is over a
+    // HUD widget, or over the tree the held tool is aimed at).
+    virtual bool GetSeeThroughSpot(TRect* spot) const = 0;
+    // The sprite of the tree the held tool is aimed at, drawn plainly
+    // whatever the spot; null when the tool is aimed at no tree.
+    virtual const Sprite* GetAimedTree() const = 0;
     // Whether an item is being dragged.
     virtual bool HasDraggedItem() const = 0;
     // The dragged item's marker sprite (its area or balloon marker); null

@@ -5,6 +5,7 @@
 #include "engine/media/TAnimatedSprite.h"
 #include "engine/media/TAnimatedTexture.h"
 #include "engine/media/TDrawSpec.h"
+#include "engine/media/TRenderer.h"
 #include "engine/media/TSprite.h"
 #include "engine/media/TTexture.h"
 #include "engine/ui/TModalWindow.h"
@@ -102,7 +103,7 @@ void Sprite::UpdateHover(int32_t x, int32_t y) {
     mHover = hit;
 }
 
-void Sprite::ApplyLook() {
+bool Sprite::ApplyLook() {
     TDrawSpec& spec = mSprite->GetSpec();
     auto set = [&spec](int32_t blend, float alpha) {
         spec.blendMode = blend;
@@ -111,28 +112,103 @@ void Sprite::ApplyLook() {
     if (mName == "npc") {
         // The visitors' hover code owns a highlighted visitor's look.
         if (!mHighlight) set(kBlendNormal, 1.0f);
-        return;
+        return false;
     }
     const GardenView* garden = GetGardenView();
-    if (!garden) return;
+    if (!garden) return false;
     const bool seeThrough = garden->IsSeeThrough();
     const bool dragging = garden->HasDraggedItem();
     const bool isMarker = dragging && garden->GetDraggedMarker() == this;
     const bool isTree = mName == "tree";
     const bool fades = isTree || mName == "monkey" || mName == "orchid";
     // Each rule that holds overwrites the look of the one before it.
-    if (seeThrough) set(kBlendAdditiveAlpha, 0.1f);
-    if (dragging && !isMarker && !isTree) set(kBlendNormal, 1.0f);
-    if (!fades && !isMarker) set(kBlendNormal, 1.0f);
+    bool faint = false;
+    if (seeThrough) {
+        set(kBlendAdditiveAlpha, 0.1f);
+        faint = true;
+    }
+    if (dragging && !isMarker && !isTree) {
+        set(kBlendNormal, 1.0f);
+        faint = false;
+    }
+    if (!fades && !isMarker) {
+        set(kBlendNormal, 1.0f);
+        faint = false;
+    }
     if (!seeThrough && fades) set(kBlendNormal, 1.0f);
+    // Balloons and bubbles give way in the spot too: the plant one asks
+    // about, or the flower under the pointer, shows through it.
+    return (faint && fades) || (mName == "Balloon" && !isMarker);
+}
+
+void Sprite::DrawSeeThrough(bool spotted) {
+    if (!spotted) {
+        mSprite->Draw(DefaultSpec(), -1);
+        return;
+    }
+    // The see-through look is for the spot only: the sprite is drawn plainly
+    // around it (all over when there is no spot or it is the tree the held
+    // tool is aimed at), then faint inside it. The look the rules gave stays
+    // on the sprite.
+    const GardenView* garden = GetGardenView();
+    TRenderer* renderer = TRenderer::Get();
+    TRect spot;
+    const bool hasSpot = renderer && garden->GetAimedTree() != this && garden->GetSeeThroughSpot(&spot);
+    TDrawSpec& spec = mSprite->GetSpec();
+    const int32_t blend = spec.blendMode;
+    const float alpha = spec.alpha;
+    spec.blendMode = kBlendNormal;
+    spec.alpha = 1.0f;
+    TRect inside;
+    TRect clip;
+    if (hasSpot) {
+        // The spot in the renderer's clip coordinates (the screen's pixels).
+        const TRect view = renderer->GetViewport();
+        clip = renderer->GetClipRect();
+        inside.Intersect(
+            TRect(spot.left + view.left, spot.top + view.top, spot.right + view.left, spot.bottom + view.top), clip);
+        // A sprite away from the spot is drawn once.
+        const TRect b = mSprite->GetBounds(DefaultSpec(), -1);
+        const TRect drawn(b.left + view.left, b.top + view.top, b.right + view.left, b.bottom + view.top);
+        inside.Intersect(inside, drawn);
+    }
+    const bool touchesSpot = hasSpot && inside.right > inside.left && inside.bottom > inside.top;
+    if (touchesSpot && mName == "Balloon") {
+        // A balloon is small: it gives way whole rather than cut in two.
+        spec.blendMode = kBlendAdditiveAlpha;
+        spec.alpha = 0.1f;
+        mSprite->Draw(DefaultSpec(), -1);
+    } else if (!touchesSpot || clip.right <= clip.left) {
+        // (A clip stack with no entry of its own would keep the first band.)
+        mSprite->Draw(DefaultSpec(), -1);
+    } else {
+        auto drawIn = [&](const TRect& area) {
+            TRect part;
+            part.Intersect(area, clip);
+            if (part.right <= part.left || part.bottom <= part.top) return;
+            renderer->PushClipRect(part);
+            mSprite->Draw(DefaultSpec(), -1);
+            renderer->PopClipRect();
+        };
+        // The bands above and below the spot, then beside it.
+        drawIn(TRect(clip.left, clip.top, clip.right, inside.top));
+        drawIn(TRect(clip.left, inside.bottom, clip.right, clip.bottom));
+        drawIn(TRect(clip.left, inside.top, inside.left, inside.bottom));
+        drawIn(TRect(inside.right, inside.top, clip.right, inside.bottom));
+        spec.blendMode = kBlendAdditiveAlpha;
+        spec.alpha = 0.1f;
+        drawIn(inside);
+    }
+    spec.blendMode = blend;
+    spec.alpha = alpha;
 }
 
 void Sprite::Draw() {
-    ApplyLook();
+    const bool spotted = ApplyLook();
     const GardenView* garden = GetGardenView();
     TVec2 camera;
     if (!garden || !garden->GetCamera(&camera)) {
-        mSprite->Draw(DefaultSpec(), -1);
+        DrawSeeThrough(spotted);
         return;
     }
     const TRect bounds = mSprite->GetBounds(DefaultSpec(), -1);
@@ -141,7 +217,7 @@ void Sprite::Draw() {
     if (bottomRight.x < 0.0f || topLeft.x > kViewWidth || bottomRight.y < 0.0f || topLeft.y > kViewHeight) return;
     const TVec2 position = GetPosition();
     SetPosition(WorldToScreen(position, camera));
-    mSprite->Draw(DefaultSpec(), -1);
+    DrawSeeThrough(spotted);
     SetPosition(position);
 }
 

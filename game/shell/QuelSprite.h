@@ -74,8 +74,15 @@ protected:
     std::shared_ptr<TSprite> mSprite;
 
 private:
-    // Sets the blend mode and alpha from the name and the garden's state.
-    void ApplyLook();
+    // Sets the blend mode and alpha from the name and the garden's state;
+    // true when the sprite is to be faint in the garden's see-through spot:
+    // a tree, or what sits in one, while the pointer is over a crown, and a
+    // balloon or bubble ("Balloon") always.
+    bool ApplyLook();
+    // Draws the engine sprite (already placed on the view): plain, and with
+    // spotted set faint inside the see-through spot; the tree the held tool
+    // is aimed at is plain all over.
+    void DrawSeeThrough(bool spotted);
 
     bool mHover = false;
     TString mName;

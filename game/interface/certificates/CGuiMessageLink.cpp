@@ -26,6 +26,11 @@ void CGuiMessageLink::SetWarningKey(TString key) {
     if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.SetWarningKey(key);
 }
 
+bool CGuiMessageLink::IsMessageShown() {
+    CGUIActionManager* hud = CGUIActionManager::Current();
+    return hud && hud->mMessages.m_messageShowing == 1;
+}
+
 bool CGuiMessageLink::IsWarningShown() {
     CGUIActionManager* hud = CGUIActionManager::Current();
     return hud && hud->mWarnings.m_warningShown;

@@ -14,4 +14,5 @@ public:
     void SetWarningKey(TString key) override;
     bool IsWarningShown() override;
     void SetWarningShown(bool shown) override;
+    bool IsMessageShown() override;
 };

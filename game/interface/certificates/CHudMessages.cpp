@@ -289,6 +289,15 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
     Show(body, false);
 }
 
+void CHudMessages::HoldWhilePointedAt(int32_t now, const TPoint& pointer) {
+    if (m_messageShowing != 1) return;
+    const TWindow* window = MessageWindow();
+    if (!window || !window->HasFlag(kWindowShown)) return;
+    const TRect area = ShownArea(*window);
+    if (pointer.x < area.left || pointer.x >= area.right || pointer.y < area.top || pointer.y >= area.bottom) return;
+    m_messageCloseTime = std::max(m_messageCloseTime, now + kLingerMs);
+}
+
 void CHudMessages::CloseTutorial() {
     // Closing a message (or the dialog box, which asks for it) while the
     // tutorial runs ends the tutorial: its window and pointers go.

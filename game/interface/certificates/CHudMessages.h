@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/foundation/TRect.h"
 #include "engine/foundation/TVec.h"
 #include "game/interface/certificates/CMessageRecord.h"
 #include "game/interface/hud/CHudPart.h"
@@ -51,6 +52,12 @@ public:
                         int32_t weekLimit);
     // Prepares the record's next stage (icons, texts, triggers).
     void FillMessageWindow(CMessageRecord* record);
+    // The message on screen stays while the pointer rests on it: its close
+    // time is kept at least kLingerMs ahead of now, so it goes only once the
+    // player has moved away from it (a reader reaching for its button does
+    // not find it gone).
+    static constexpr int32_t kLingerMs = 2000;
+    void HoldWhilePointedAt(int32_t now, const TPoint& pointer);
     // Closes the message on screen; a certificate's window opens only when
     // the message window goes and openCertificate is set.
     void CloseMessage(bool keepWindow, bool openCertificate = true);

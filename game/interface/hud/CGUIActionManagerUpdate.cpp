@@ -39,7 +39,8 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
         mCertificates.m_congratulationsPending = 0;
         mCertificates.ShowCongratulations();
     }
-    // The message timing.
+    // The message timing; the pointer on the message keeps it up.
+    mMessages.HoldWhilePointedAt(now, CToolTipManager::GardenPointer());
     if (mMessages.m_messageShowing == 1 && now > mMessages.m_messageCloseTime) mMessages.m_closeMessageRequest = 1;
     if (mMessages.m_closeMessageRequest == 1) {
         mMessages.CloseMessage(false, mMessages.m_messageViewRequest == 1);

@@ -109,8 +109,7 @@ void CItemBuild::CreateSprites(CMapCell* cell) {
         sprite->SetName(name);
         if (id == kRoad) {
             if (category == kPlayerBuilt) {
-                roadBalloon = items::MakeSprite("anim/balloon_road");
-                roadBalloon->SetVisible(false);
+                roadBalloon = items::MakeBalloon("anim/balloon_road");
             }
         } else {
             ghostSprite = items::MakeSprite(animationName);
@@ -120,8 +119,7 @@ void CItemBuild::CreateSprites(CMapCell* cell) {
             vendorSprite =
                 items::MakeSprite(id == kHotDogStore || id == kLemonadeStore ? "anim/vendor_a" : "anim/vendor_b");
         } else if (IsStatueOrFountain()) {
-            dirtBalloon = items::MakeSprite("anim/balloon_dirdy_monument");
-            dirtBalloon->SetVisible(false);
+            dirtBalloon = items::MakeBalloon("anim/balloon_dirdy_monument");
         }
         CStatistics::Instance().OnBuildingPlaced(id);
     }

@@ -12,7 +12,7 @@ void CItemGarbage::CreateSprites(CMapCell* cell) {
     }
     if (!areaSprite) areaSprite = items::MakeSprite("anim/area_20x20", "PositiveDrag");
     if (!ghostSprite) ghostSprite = items::MakeSprite(animationName, "DoAnim");
-    if (!balloon) balloon = items::MakeSprite("anim/balloon_trash");
+    if (!balloon) balloon = items::MakeBalloon("anim/balloon_trash");
     balloon->SetVisible(true);
 
     const TVec2 centre = garden::CellCentre(cell->column, cell->row);

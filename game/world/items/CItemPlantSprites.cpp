@@ -61,10 +61,8 @@ void CItemPlant::CreateSprites(CMapCell* cell) {
             CPathManager::StampFootprint(x, y, cell, CPathManager::kBlocked, layer);
     }
     if (!IsGrass() && !IsOrchid()) {
-        Replace(waterBalloon, items::MakeSprite("anim/balloon_water"));
-        waterBalloon->SetVisible(false);
-        Replace(deadBalloon, items::MakeSprite("anim/balloon_dead_plant"));
-        deadBalloon->SetVisible(false);
+        Replace(waterBalloon, items::MakeBalloon("anim/balloon_water"));
+        Replace(deadBalloon, items::MakeBalloon("anim/balloon_dead_plant"));
         HookToIrrigation(cell);
     }
 }

@@ -37,4 +37,11 @@ Quel::AnimatedSprite* MakeSprite(const TString& asset, const char* animation) {
     return sprite;
 }
 
+Quel::AnimatedSprite* MakeBalloon(const TString& asset) {
+    Quel::AnimatedSprite* balloon = MakeSprite(asset);
+    balloon->SetName("Balloon");
+    balloon->SetVisible(false);
+    return balloon;
+}
+
 }  // namespace items

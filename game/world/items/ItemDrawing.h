@@ -24,5 +24,9 @@ bool IsDragged(const CItem* item);
 void DrawOneCellItem(CItem* item);
 // Creates an animated sprite playing the animation (none: "DoAnim").
 Quel::AnimatedSprite* MakeSprite(const TString& asset, const char* animation = nullptr);
+// A balloon over an item, hidden until it is placed: named as every balloon
+// and bubble is, so that it gives way to what the pointer points at
+// (Quel::Sprite's see-through spot).
+Quel::AnimatedSprite* MakeBalloon(const TString& asset);
 
 }  // namespace items

@@ -27,4 +27,6 @@ public:
     // A warning is showing; most gates warn only while it is false.
     virtual bool IsWarningShown() = 0;
     virtual void SetWarningShown(bool shown) = 0;
+    // An unlock message (a new item, a certificate or a medal) is on screen.
+    virtual bool IsMessageShown() { return false; }
 };

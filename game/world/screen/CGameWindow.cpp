@@ -30,6 +30,7 @@
 #include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGardenTime.h"
@@ -465,6 +466,20 @@ void CGameWindow::Links::SetLastMousePosition(int32_t x, int32_t y) {
     mScreen->pointer.event[1] = y;
 }
 bool CGameWindow::Links::IsSeeThrough() const { return mScreen->pointer.treeCrownHovered; }
+const Quel::Sprite* CGameWindow::Links::GetAimedTree() const {
+    // The held tool's hover mark stands on a tree's cells.
+    CPointerLink* hover = CPointerLink::Get();
+    const CMapCell* cell = mScreen->grid.selectedCell;
+    if (!hover || !cell || !hover->IsHoverMarkerVisible()) return nullptr;
+    const CItem* item = cell->GetItem(0);
+    if (!item || item->classCode != CItem::kPlant || item->category != CItemPlant::kTree) return nullptr;
+    return item->sprite;
+}
+bool CGameWindow::Links::GetSeeThroughSpot(TRect* spot) const {
+    if (!mScreen->pointer.seeThroughSpotShown) return false;
+    if (spot) *spot = mScreen->pointer.seeThroughSpot;
+    return true;
+}
 bool CGameWindow::Links::HasDraggedItem() const { return mScreen->grid.draggedItem != nullptr; }
 const Quel::Sprite* CGameWindow::Links::GetDraggedMarker() const {
     const CItem* item = mScreen->grid.draggedItem;

@@ -108,6 +108,8 @@ public:
     // Whether the item in hand is drawn under the pointer: in drag mode,
     // with the pointer over the garden rather than a HUD widget.
     bool HeldItemShown();
+    // Places this draw pass's see-through spot (PointerInput) at the pointer.
+    void UpdateSeeThroughSpot();
     // Rows below and columns left of a cell without an item searched for
     // an item whose picture covers it.
     static constexpr int32_t kPictureReach = 4;
@@ -232,6 +234,8 @@ private:
         void ClearAll() override;
         void SetLastMousePosition(int32_t x, int32_t y) override;
         bool IsSeeThrough() const override;
+        bool GetSeeThroughSpot(TRect* spot) const override;
+        const Quel::Sprite* GetAimedTree() const override;
         bool HasDraggedItem() const override;
         const Quel::Sprite* GetDraggedMarker() const override;
         bool GetCamera(TVec2* position) const override;

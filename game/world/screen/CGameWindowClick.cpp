@@ -138,9 +138,10 @@ bool CGameWindow::OnClick(const TPoint& point) {
     // message card) reaches the screen only because the toolkit passes
     // every pointer event on to the parent, or because the screen follows
     // the pointer while an item is held. It is not a click on the garden.
-    if (pressOnWidget || IsHudWidgetAt(point)) return true;
-    // Nor is a click on a window that closed by itself a moment ago.
-    if (const TPoint screen = WindowToScreen(point); pointer.IsClickForClosedWindow(screen.x, screen.y)) return true;
+    // Nor is a click on a window that closed a moment before its press.
+    const TPoint screen = WindowToScreen(point);
+    const bool forClosedWindow = pointer.TakeClickForClosedWindow(screen.x, screen.y);
+    if (pressOnWidget || IsHudWidgetAt(point) || forClosedWindow) return true;
     pointer.screen = TVec2(float(point.x), float(point.y));
     pointer.world = TVec2(view.camera->x + float(point.x) - 400.0f, view.camera->y + float(point.y) - 300.0f);
     // What the click acts on is worked out from its own point now: a quick

@@ -90,8 +90,24 @@ TRect CGameWindow::ItemBounds(const CItem* item) {
     return item->sprite->GetBounds(nullptr);
 }
 
+void CGameWindow::UpdateSeeThroughSpot() {
+    const TPoint at{pointer.event[0], pointer.event[1]};
+    const int32_t reach = PointerInput::kSeeThroughReach;
+    pointer.seeThroughSpot = TRect(at.x - reach, at.y - reach, at.x + reach, at.y + reach);
+    pointer.seeThroughSpotShown = !IsHudWidgetAt(at);
+    // Pointing at the tree the held tool is aimed at, nothing behind it
+    // matters: it shows plainly with its balloon.
+    const Quel::Sprite* aimed = mLinks.GetAimedTree();
+    if (!aimed) return;
+    const TRect b = aimed->GetBounds(nullptr);
+    const TVec2 world = ScreenToWorld(TVec2(float(at.x), float(at.y)));
+    if (world.x >= float(b.left) && world.x <= float(b.right) && world.y >= float(b.top) && world.y <= float(b.bottom))
+        pointer.seeThroughSpotShown = false;
+}
+
 void CGameWindow::Draw() {
     if (mCleared) return;
+    UpdateSeeThroughSpot();
     TRenderer* renderer = TRenderer::Get();
     const bool in2d = renderer && renderer->Begin2d();
     for (Quel::Sprite* tile : mGrassTiles)

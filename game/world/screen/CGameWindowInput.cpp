@@ -54,6 +54,7 @@ bool CGameWindow::OnMouseUp(TPoint point) {
 
 bool CGameWindow::OnPress(const TPoint& point) {
     pointer.down = true;
+    pointer.NotePress();
     pressOnWidget = !mCleared && IsHudWidgetAt(point);
     SetPlainCursor("cursor/cursor02.png");
     return true;

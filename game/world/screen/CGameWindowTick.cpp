@@ -22,6 +22,7 @@
 #include "game/world/links/CCertificateLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/save/CSaveGame.h"
 #include "game/world/screen/CGameWindow.h"
@@ -104,7 +105,11 @@ void CGameWindow::UpdateGarden() {
 
     if (pointer.repeatClick) OnClick(TPoint{pointer.event[0], pointer.event[1]});
 
-    if (this->clock.autosaveOn && !tutorial.on && clock >= this->clock.nextSaveTime) {
+    // A save closes the message on screen (the file keeps only the queue):
+    // the autosave waits until the player has read it or let it go.
+    CMessageLink* messages = CMessageLink::Get();
+    const bool messageShown = messages && messages->IsMessageShown();
+    if (this->clock.autosaveOn && !tutorial.on && clock >= this->clock.nextSaveTime && !messageShown) {
         save::SaveGame(*this);
         this->clock.nextSaveTime = CGardenTime::After(clock, this->clock.SaveInterval());
     }

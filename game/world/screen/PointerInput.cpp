@@ -18,8 +18,22 @@ void PointerInput::NoteClosedWindow(const TRect& screenRect) {
     closedWindowKnown = true;
 }
 
+void PointerInput::NotePress() {
+    pressTime = PlatformTime();
+    pressPending = true;
+}
+
+bool PointerInput::TakeClickForClosedWindow(int32_t screenX, int32_t screenY) {
+    const bool taken = IsClickForClosedWindow(screenX, screenY);
+    pressPending = false;
+    return taken;
+}
+
 bool PointerInput::IsClickForClosedWindow(int32_t screenX, int32_t screenY) const {
-    if (!closedWindowKnown || PlatformTime() - closedWindowTime >= kClosedWindowGraceMs) return false;
+    if (!closedWindowKnown) return false;
     const TRect& r = closedWindowRect;
-    return screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom;
+    if (screenX < r.left || screenX >= r.right || screenY < r.top || screenY >= r.bottom) return false;
+    // Signed: a press made while the window was still up counts as before.
+    const int32_t sinceClose = int32_t((pressPending ? pressTime : PlatformTime()) - closedWindowTime);
+    return sinceClose < int32_t(kClosedWindowGraceMs);
 }

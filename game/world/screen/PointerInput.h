@@ -29,8 +29,17 @@ struct PointerInput {
     // The HUD's drag and delete tools are active.
     bool dragMode = false;
     bool deleteMode = false;
-    // The pointer is over a tree's crown.
+    // The pointer is over a tree's crown: in a square of twice this reach
+    // around the pointer (the see-through spot), trees are drawn faint so
+    // that what stands behind them shows through.
     bool treeCrownHovered = false;
+    static constexpr int32_t kSeeThroughReach = 36;
+    // The see-through spot of this draw pass, in the view's pixels: around
+    // the pointer over the garden (not over a HUD widget, nor over the tree
+    // the held tool is aimed at). Balloons and bubbles are faint there
+    // always, trees and what sits in them while the crown is hovered.
+    TRect seeThroughSpot;
+    bool seeThroughSpotShown = false;
     // The item tooltip: when the pointer began to hover its item, the item,
     // a button release that restarts its delay, and whether the current draw
     // pass met the item.
@@ -41,13 +50,22 @@ struct PointerInput {
 
     // A window over the garden that has just closed (a message that went
     // by itself as the player reached for its button): its screen rectangle
-    // and the platform time of the close. A click on that rectangle within
-    // kClosedWindowGraceMs was aimed at the window, not at the garden: a
-    // player's hand already on its way lands up to about a second later.
-    static constexpr uint32_t kClosedWindowGraceMs = 1000;
+    // and the platform time of the close. A click on that rectangle whose
+    // press came before the close, or less than kClosedWindowGraceMs after
+    // it, was aimed at the window, not at the garden. A click is as old as
+    // its press: a slow hand that pressed in time and releases later is
+    // still aiming at the window.
+    static constexpr uint32_t kClosedWindowGraceMs = 1500;
     TRect closedWindowRect;
     uint32_t closedWindowTime = 0;
     bool closedWindowKnown = false;
+    // The platform time of the press whose click has not yet been handled.
+    uint32_t pressTime = 0;
+    bool pressPending = false;
     void NoteClosedWindow(const TRect& screenRect);
+    void NotePress();
+    // Whether a click at the point is the closed window's; it uses the
+    // pending press's time (now without one) and the press is then spent.
+    bool TakeClickForClosedWindow(int32_t screenX, int32_t screenY);
     bool IsClickForClosedWindow(int32_t screenX, int32_t screenY) const;
 };

@@ -35,6 +35,11 @@ public:
 
 struct Garden : Quel::GardenView {
     bool IsSeeThrough() const override { return seeThrough; }
+    bool GetSeeThroughSpot(TRect* out) const override {
+        if (hasSpot) *out = spot;
+        return hasSpot;
+    }
+    const Quel::Sprite* GetAimedTree() const override { return aimed; }
     bool HasDraggedItem() const override { return dragging; }
     const Quel::Sprite* GetDraggedMarker() const override { return marker; }
     bool GetCamera(TVec2* position) const override {
@@ -42,6 +47,9 @@ struct Garden : Quel::GardenView {
         return hasCamera;
     }
     bool seeThrough = false;
+    bool hasSpot = false;
+    TRect spot;
+    const Quel::Sprite* aimed = nullptr;
     bool dragging = false;
     const Quel::Sprite* marker = nullptr;
     bool hasCamera = false;
@@ -240,6 +248,71 @@ TEST_F(QuelAnimatedSpriteTest, SetAnimationDoesNotRestartTheRunningOne) {
     sprite->SetVisible(false);
     EXPECT_FALSE(sprite->IsVisible());
     EXPECT_FALSE(sprite->IsFinished());
+}
+
+// While the pointer is over a crown a tree is faint only in the spot around
+// the pointer, so what stands behind shows there and the tree stays plain
+// around it; the tree the held tool is aimed at is plain all over. Balloons
+// and bubbles give way in the spot wherever the pointer is.
+TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
+    std::shared_ptr<TTexture> red = MakeTarget(64, 64, false);
+    ASSERT_TRUE(red);
+    const float colour[4] = {1, 0, 0, 1};
+    renderer->FillRect(TRect(0, 0, 64, 64), colour, red);
+    Quel::Sprite sprite(TSprite::Create(0, red));
+    sprite.SetPosition(TVec2(100, 100));  // centred: it covers 68 to 132
+    Garden garden;
+    garden.hasSpot = true;
+    garden.spot = TRect(90, 90, 110, 110);
+    Quel::SetGardenView(&garden);
+    // One frame of the sprite under the window's clip, as the garden draws.
+    auto draw = [&] {
+        Drawn([&] {
+            renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
+            sprite.Draw();
+            renderer->PopClipRect();
+        });
+    };
+    const struct {
+        const char* name;
+        bool crown, aimed;
+        int x, y;
+        bool faint;
+    } cases[] = {
+        {"tree", true, false, 100, 100, true},    // in the spot
+        {"tree", true, false, 75, 75, false},     // the crown around it
+        {"tree", true, false, 125, 100, false},   // beside the spot
+        {"tree", true, false, 100, 125, false},   // below it
+        {"tree", true, true, 100, 100, false},    // the tree the tool is aimed at
+        {"tree", false, false, 100, 100, false},  // the pointer is not over a crown
+        {"Balloon", false, false, 100, 100, true}, {"Balloon", false, false, 75, 75, true},  // it gives way whole
+        {"bench", true, false, 100, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                     (c.crown ? " crown" : "") + (c.aimed ? " aimed" : ""));
+        sprite.SetName(c.name);
+        garden.seeThrough = c.crown;
+        garden.aimed = c.aimed ? &sprite : nullptr;
+        draw();
+        const mediatest::Rgba pixel = Presented(c.x, c.y);
+        if (c.faint) {
+            EXPECT_LT(pixel.r, 80);
+        } else {
+            EXPECT_GT(pixel.r, 200);
+        }
+    }
+    // A balloon away from the spot is plain.
+    sprite.SetName("Balloon");
+    garden.spot = TRect(200, 200, 220, 220);
+    draw();
+    EXPECT_GT(Presented(100, 100).r, 200);
+    // The look the rules gave stays on the sprite.
+    sprite.SetName("tree");
+    garden.seeThrough = true;
+    draw();
+    EXPECT_EQ(sprite.GetEngineSprite()->GetSpec().blendMode, 2);
+    Quel::SetGardenView(nullptr);
 }
 
 }  // namespace

@@ -241,6 +241,40 @@ TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
     EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(button.left + 2, button.top + 2 + 600));
 }
 
+// The message stays while the pointer rests on it, past its time, and goes
+// a moment after the pointer has left it; the next one waits its turn.
+TEST_F(Messages, AMessageStaysWhileThePointerIsOnIt) {
+    hud->mMessages.RegisterUnlockMessages();
+    Keep({0, 14});
+    hud->m_values.InitCertMsgTime = 12000;
+    hud->m_values.InitMsgOpenTime = 1000;
+    Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
+    Record(14)->m_triggerLimit[0] = 0;
+    time.clock = 5000;
+    hud->mMessages.EvaluateCertificates();
+    ASSERT_EQ(hud->mMessages.m_currentMessage, Record(0));
+    const TRect button = Widget("MessageWindow", "ViewButton")->GetScreenRect();
+    garden->pointer.event[0] = button.left + 2;
+    garden->pointer.event[1] = button.top + 2;
+    for (int32_t clock = 5000; clock <= 60000; clock += 1000) {
+        time.clock = clock;
+        hud->Update(false, TVec2(), nullptr);
+        hud->mMessages.EvaluateCertificates();
+    }
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 1);
+    EXPECT_EQ(hud->mMessages.m_currentMessage, Record(0)) << "the second waits";
+    garden->pointer.event[1] = button.top + 400;  // the pointer leaves it
+    time.clock = 60000 + CHudMessages::kLingerMs;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 1);
+    time.clock = 60001 + CHudMessages::kLingerMs;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 0);
+    time.clock += 1001;
+    hud->mMessages.EvaluateCertificates();
+    EXPECT_EQ(hud->mMessages.m_currentMessage, Record(14));
+}
+
 TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {
     hud->mMessages.RegisterUnlockMessages();
     Keep({0, 14});

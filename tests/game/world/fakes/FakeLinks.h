@@ -260,8 +260,10 @@ public:
     void SetWarningKey(TString key) override { Note(std::string("SetWarningKey(") + key.CStr() + ")"); }
     bool IsWarningShown() override { return warningShown; }
     void SetWarningShown(bool shown) override { warningShown = shown; }
+    bool IsMessageShown() override { return messageShown; }
 
     bool warningShown = false;
+    bool messageShown = false;
     int32_t messageDeadline = 0;
 };
 

@@ -218,6 +218,34 @@ TEST_F(GameWindowClickTest, AClickOnAWindowThatJustClosedStaysOffTheGarden) {
     }
 }
 
+// A click is as old as its press: one pressed on the window before it
+// closed, or pressed within the grace, stays off the garden however late
+// its release comes; a press after the grace, or elsewhere, is the garden's.
+TEST_F(GameWindowClickTest, AClickOnAClosedWindowCountsFromItsPress) {
+    const struct {
+        TPoint at;
+        int32_t pressAfterClose;
+        uint32_t releaseAfterClose;
+        bool garden;
+    } cases[] = {
+        {{400, 250}, -300, 4000, false},  // pressed on the window, held while it went
+        {{400, 250}, 900, 1100, false},   // a slow hand, pressed in time
+        {{400, 250}, int32_t(PointerInput::kClosedWindowGraceMs) - 50, PointerInput::kClosedWindowGraceMs + 400, false},
+        {{400, 250}, int32_t(PointerInput::kClosedWindowGraceMs), PointerInput::kClosedWindowGraceMs + 50, true},
+        {{400, 350}, 900, 1100, true},
+    };
+    for (const auto& c : cases) {
+        window->pointer.NoteClosedWindow(TRect(300, 200, 500, 300));
+        window->pointer.closedWindowTime -= c.releaseAfterClose;
+        window->OnPress(c.at);
+        window->pointer.pressTime = window->pointer.closedWindowTime + uint32_t(c.pressAfterClose);
+        window->OnRelease(c.at);
+        window->pointer.world = TVec2(-1, -1);
+        window->OnClick(c.at);
+        EXPECT_EQ(window->pointer.world != TVec2(-1, -1), c.garden) << c.at.y << " " << c.pressAfterClose;
+    }
+}
+
 // A picture rising above its item's cells takes the clicks on the empty
 // cells it covers (the well's roof stands over grass); the click goes to the
 // item's anchor cell. Elsewhere the cell under the pointer keeps the click.

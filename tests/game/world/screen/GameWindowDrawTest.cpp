@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/media/TAnimatedSprite.h"
+#include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/items/CItemBuild.h"
@@ -166,6 +167,13 @@ protected:
         item->ghostSprite = Quel::AnimatedSprite::Create("anim/bench", 0);
         return item;
     }
+    // A living elm with a sprite at world point (200, 200) of cell (10, 10).
+    CItem* Tree() {
+        CItem* tree = Put(new CItemPlant(21, 90), 10, 10, 1);
+        tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
+        tree->sprite->SetPositionXY(200, 200);
+        return tree;
+    }
     // The pointer over the item's sprite, or far from it.
     void Pointer(const CItem* item, bool over) {
         const TRect b = item->sprite->GetBounds(nullptr);
@@ -246,9 +254,7 @@ TEST_F(HighlightTest, ABenchTurnsRedWhileAVisitorSitsAndBack) {
 }
 
 TEST_F(HighlightTest, TheTreeCrownTurnsSeeThrough) {
-    CItem* tree = Put(new CItemPlant(21, 90), 10, 10, 1);
-    tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
-    tree->sprite->SetPositionXY(200, 200);
+    CItem* tree = Tree();
     const TRect b = tree->sprite->GetBounds(nullptr);
     // Over the crown, far above the trunk's rows (screen and world points
     // are the same with the camera at its start).
@@ -269,9 +275,7 @@ TEST_F(HighlightTest, TheTreeCrownTurnsSeeThrough) {
 // under a resting pointer, reaches only the main loop's pointer. The crown
 // follows where the pointer really is, so the trees do not stay faint.
 TEST_F(HighlightTest, TheCrownFollowsThePointerTheGardenDidNotSee) {
-    CItem* tree = Put(new CItemPlant(21, 90), 10, 10, 1);
-    tree->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
-    tree->sprite->SetPositionXY(200, 200);
+    CItem* tree = Tree();
     const TRect b = tree->sprite->GetBounds(nullptr);
     TWindow* button = Add(window, static_cast<TWindow*>(TButton::Create()), "OverviewButton");
     button->MoveTo(b.left - 5, b.top - 5);
@@ -295,6 +299,46 @@ TEST_F(HighlightTest, TheCrownFollowsThePointerTheGardenDidNotSee) {
         window->HighlightItem(tree, row, column);
         EXPECT_EQ(window->pointer.treeCrownHovered, c.crown) << c.pointer.x << ", " << c.pointer.y;
     }
+}
+
+// The see-through spot follows the pointer over the garden; over a HUD
+// widget there is none, and none over the tree the held tool is aimed at
+// (its hover mark on the tree's cell), which stays plain all over.
+TEST_F(HighlightTest, TheSeeThroughSpotFollowsThePointerButSparesTheAimedTree) {
+    CItem* tree = Tree();
+    const TRect b = tree->sprite->GetBounds(nullptr);
+    TWindow* button = Add(window, static_cast<TWindow*>(TButton::Create()), "OverviewButton");
+    button->MoveTo(600, 500);
+    button->SetSize(20, 20);
+    const int32_t reach = PointerInput::kSeeThroughReach;
+    const TPoint crown{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    const struct {
+        TPoint pointer;
+        bool aimedAtTree, spot;
+    } cases[] = {
+        {crown, false, true},       {{300, 400}, false, true},  // over the lawn
+        {{605, 505}, false, false},                             // on a HUD button
+        {crown, true, false},                                   // on the tree the tool is aimed at
+        {{300, 400}, true, true},                               // the aimed tree elsewhere
+    };
+    Quel::GardenView* view = Quel::GetGardenView();
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pointer.x) + "," + std::to_string(c.pointer.y) + (c.aimedAtTree ? " aimed" : ""));
+        window->pointer.event[0] = c.pointer.x;
+        window->pointer.event[1] = c.pointer.y;
+        hud.pointer.hoverMarkerVisible = c.aimedAtTree;
+        window->grid.selectedCell = c.aimedAtTree ? window->grid.GetCell(10, 10) : window->grid.GetCell(30, 30);
+        window->Draw();
+        TRect spot;
+        EXPECT_EQ(view->GetSeeThroughSpot(&spot), c.spot);
+        if (c.spot) {
+            EXPECT_EQ(spot, TRect(c.pointer.x - reach, c.pointer.y - reach, c.pointer.x + reach, c.pointer.y + reach));
+        }
+        EXPECT_EQ(view->GetAimedTree(), c.aimedAtTree ? tree->sprite : nullptr);
+    }
+    hud.pointer.hoverMarkerVisible = false;
+    window->grid.selectedCell = nullptr;
 }
 
 // ---------------------------------------------------------------- the item tooltip

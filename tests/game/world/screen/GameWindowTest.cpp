@@ -362,6 +362,20 @@ TEST_F(GardenTickTest, TheTutorialNeitherSavesNorScrolls) {
     EXPECT_EQ(window->clock.nextSaveTime, 15000);
 }
 
+// A save closes the message on screen: the autosave waits until the
+// message has gone, then saves at once.
+TEST_F(GardenTickTest, TheAutosaveWaitsForTheMessageOnScreen) {
+    window->tutorial.on = false;
+    hud.messages.messageShown = true;
+    Clock(5000);
+    Tick();
+    EXPECT_EQ(window->clock.nextSaveTime, 1000) << "not while the message is up";
+    hud.messages.messageShown = false;
+    Clock(5008);
+    Tick();
+    EXPECT_EQ(window->clock.nextSaveTime, 15008);
+}
+
 TEST_F(GardenTickTest, WithoutAnAutosavePeriodTheFloorHolds) {
     window->tutorial.on = false;
     window->clock.timeToSave = 0;
