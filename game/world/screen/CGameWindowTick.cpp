@@ -105,7 +105,7 @@ void CGameWindow::UpdateGarden() {
     if (pointer.repeatClick) OnClick(TPoint{pointer.event[0], pointer.event[1]});
 
     if (this->clock.autosaveOn && !tutorial.on && clock >= this->clock.nextSaveTime) {
-        save::SaveGame(*this);
+        save::Autosave(*this);
         this->clock.nextSaveTime = CGardenTime::After(clock, this->clock.SaveInterval());
     }
 
@@ -177,6 +177,8 @@ void CGameWindow::UpdateGarden() {
 
     TrackPointerTarget(false);
     CGameLogic::Instance()->Update(grid.cells);
+    // Last: the box it opens stands the garden still from the next update.
+    if (notice.label.Length() > 0) ShowNotice();
 }
 
 void CGameWindow::TrackPointerTarget(bool withHover) {

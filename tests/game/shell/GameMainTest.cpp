@@ -24,7 +24,17 @@ public:
     bool IsComicRunning() override { return mComic; }
     bool IsTutorialRunning() override { return mTutorial; }
     void SetAutosave(bool on) override { mAutosave = on; }
-    void SaveGame() override { ++mSaves; }
+    bool SaveGame() override {
+        ++mSaves;
+        if (mSaveProblem.empty()) return true;
+        mNotice = mSaveProblem;
+        return false;
+    }
+    TString TakeNotice() override {
+        TString text(mNotice.c_str());
+        mNotice.clear();
+        return text;
+    }
     void ClearAll() override { ++mClears; }
     void SetLastMousePosition(int32_t x, int32_t y) override {
         mMouseX = x;
@@ -40,6 +50,9 @@ public:
     bool mAutosave = true;
     int mSaves = 0;
     int mClears = 0;
+    // What a failing save tells; empty: the saves work.
+    std::string mSaveProblem;
+    std::string mNotice;
     int mMouseX = -1;
     int mMouseY = -1;
 };
