@@ -233,6 +233,28 @@ TEST_F(GameMainTest, ThePauseMenusQuitSavesClearsAndClosesTheGarden) {
     EXPECT_EQ(garden.mClears, 0);
 }
 
+TEST_F(GameMainTest, LeavingSavesOnceWhileTheGardenShowsAndSaysWhatFailed) {
+    struct Case {
+        const char* problem;  // what a save that fails says; "": the saves work
+        int savesWhenClosed;  // the close tries once more only after a failure
+    };
+    for (const Case& c : {Case{"", 1}, Case{"the disk is full", 2}}) {
+        SCOPED_TRACE(c.problem);
+        NewScreen();
+        garden.mSaves = garden.mClears = 0;
+        garden.mAutosave = true;
+        garden.mSaveProblem = c.problem;
+        Lua("told = SaveGardenForLeaving()");
+        EXPECT_EQ(Global("told"), c.problem);
+        EXPECT_FALSE(garden.mAutosave);
+        EXPECT_EQ(garden.mClears, 0) << "the garden still shows while the player reads";
+        Lua("QuitGardenToMenu()");
+        EXPECT_EQ(garden.mSaves, c.savesWhenClosed);
+        EXPECT_EQ(garden.mClears, 1);
+        Pass(kEventIdle);
+    }
+}
+
 TEST_F(GameMainTest, DeactivationPressesTheMenuButtonOfARunningGarden) {
     EXPECT_FALSE(Pass(kEventActivate, 1));
     EXPECT_FALSE(MenuPressed());
