@@ -42,10 +42,14 @@ local function DeletePlayer()
   if answer ~= "yes" then
     return
   end
-  -- The gardener's row goes first and his garden after it: a row that
-  -- cannot go (a full disk) keeps the gardener whole, garden and scores.
+  -- The gardener goes whole, with his scores and his garden; a row that
+  -- cannot go (a full disk) keeps him whole. What cannot go at once goes at
+  -- the next start, and the player is told.
   if DeleteUser(index) then
-    CPP_RemoveFile(name)
+    local problem = GetDeleteProblem()
+    if problem ~= "" then
+      MessageBox("deleteplayertitle", problem)
+    end
   else
     MessageBox("deleteplayertitle", GetString("playernotdeleted", LiteralText(name)))
   end

@@ -57,6 +57,18 @@ local function ToolTip()
   }
 end
 
+-- A word from the garden for the player (a save that failed, a saved garden
+-- that could not be read): the garden stands still (it paused itself) until
+-- the player closes the box.
+function ShowGardenNotice()
+  local text = gGardenNotice
+  gGardenNotice = nil
+  if text and text ~= "" then
+    MessageBox("gardennoticetitle", text)
+  end
+  if CPP_SetPause then CPP_SetPause(false) end
+end
+
 MakeDialog {
   GameWindow {
     name = "GameWindow", x = 0, y = 0, w = 800, h = 600,

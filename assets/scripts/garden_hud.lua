@@ -124,12 +124,13 @@ local function ToolBar()
 end
 
 -- The pause menu: the garden stops while it is open. "mainmenu" leaves for
--- the main menu: the garden saved and cleared, then its layer popped, which
--- ends the main loop's garden.
+-- the main menu: the garden saved (a save that fails is told over it) and
+-- cleared, then its layer popped, which ends the main loop's garden.
 function OpenPauseMenu()
   if CPP_SetPause then CPP_SetPause(true) end
   local answer = DoModal("scripts/pausemenu.lua")
   if answer == "mainmenu" then
+    SaveGardenBeforeLeaving()
     QuitGardenToMenu()
     PopModal("scripts/garden.lua")
     return

@@ -123,6 +123,15 @@ function MessageBox(title, text, question, safeAnswer)
   return DoModal("scripts/messagebox.lua")
 end
 
+-- Leaving a garden (for the menu, or quitting) saves it first, while it
+-- still shows: a save that fails is told over it before it goes.
+function SaveGardenBeforeLeaving()
+  local problem = SaveGardenForLeaving and SaveGardenForLeaving() or ""
+  if problem ~= "" then
+    MessageBox("gardennoticetitle", problem)
+  end
+end
+
 -- A game mode chosen from the main menu. The garden opens in its own screen
 -- when this build has one; otherwise a short note, and back to the menu.
 function StartGame(mode)

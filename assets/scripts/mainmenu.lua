@@ -68,6 +68,16 @@ MakeDialog {
 }
 
 EnableWindow("loading", false)
+-- Once a run, before anything else: when the game's folder cannot keep its
+-- files (a full disk, no permission), the player learns that nothing of
+-- this run is kept, and why.
+if not gStorageProblemTold then
+  gStorageProblemTold = true
+  local problem = GetStorageProblem()
+  if problem ~= "" then
+    MessageBox("storagetitle", problem)
+  end
+end
 -- A first start asks for the gardener's name over the menu.
 if GetNumUsers() == 0 then
   AskForFirstPlayer()

@@ -20,11 +20,20 @@ local function Label(t)
   return Text(t)
 end
 
+-- A text field on its background. The background is the field's sibling,
+-- placed just before it: a field's children are drawn inside its own
+-- rectangle only, and the plate is larger than the text.
 local function Field(t)
   t.font = {"__DEFAULT", 18, kInk}
   t.length = t.length or 24
-  table.insert(t, 1, Bitmap {name = t.name .. "back", image = "ui/textfield_normal", alpha = true, x = -8, y = -6})
-  return TextEdit(t)
+  -- The plate (240 x 36) is scaled to the field's width and centred on its
+  -- line.
+  local scale = (t.w + 16) / 240
+  return Group {
+    Bitmap {name = t.name .. "back", image = "ui/textfield_normal", alpha = true, scale = scale,
+            x = t.x - 8, y = t.y + t.h / 2 - 18 * scale},
+    TextEdit(t),
+  }
 end
 
 local function PushButton(t)
@@ -74,12 +83,14 @@ MakeDialog {
       Label {name = "accounthint", label = "submitaccounthint", x = 0, y = 62, w = 380, h = 22},
       Field {name = "accountedit", label = gAccountEdit, x = 8, y = 90, w = 160, h = 24},
       Field {name = "passedit", label = gPassEdit, password = true, x = 200, y = 90, w = 160, h = 24},
+      -- The box's caption stands beside it (a button draws only inside
+      -- its own rectangle): for a password kept for this run only, it says so.
       Button {name = "remember", type = kToggle, on = gRemember, x = 0, y = 128,
               graphics = {"ui/checkbox_off_normal", "ui/checkbox_on_normal", "ui/checkbox_off_rollover",
                           "ui/checkbox_on_rollover"},
-              sound = "audio/sfx/button_press",
-              Label {name = "label", label = gRememberForRun and "submitrememberrun" or "submitremember",
-                     x = 36, y = 6, w = 340, h = 22}},
+              sound = "audio/sfx/button_press"},
+      Label {name = "rememberlabel", label = gRememberForRun and "submitrememberrun" or "submitremember",
+             x = 40, y = 134, w = 340, h = 22},
     },
     Label {name = "submitconnect", label = "submitconnecting", x = 30, y = 150, w = 420, h = 40,
            flags = kHAlignCenter + kVAlignCenter},

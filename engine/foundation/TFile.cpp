@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -165,7 +166,8 @@ void ScanAssetFolder(const TString& folder, const TString& prefix, int depth) {
 
 TFileData::~TFileData() = default;
 
-TDiskFileData::TDiskFileData() : mStream(nullptr), mLastChar(-1), mText(false), mWriting(false), mWriteFailed(false) {}
+TDiskFileData::TDiskFileData()
+    : mStream(nullptr), mLastChar(-1), mText(false), mWriting(false), mWriteFailed(false), mError(0) {}
 
 TDiskFileData::~TDiskFileData() { Close(); }
 
@@ -182,6 +184,7 @@ bool TDiskFileData::Open(TString resolvedName, int mode) {
     mWriting = !IsReadMode(mode);
     mLastChar = -1;
     mWriteFailed = false;
+    mError = 0;
     return mStream != nullptr;
 }
 
@@ -190,17 +193,24 @@ bool TDiskFileData::Close() {
     // The stream buffers writes: a full disk or a quota often shows only at
     // the final flush, so the flush and the close are checked separately.
     const char* failure = mWriteFailed ? "a write stored fewer bytes than asked" : nullptr;
-    int error = mWriteFailed ? ENOSPC : 0;
+    int error = mWriteFailed ? (mError ? mError : ENOSPC) : 0;
     errno = 0;
     if (mWriting && std::fflush(mStream) != 0 && !failure) failure = "the flush failed", error = errno;
-    if (std::ferror(mStream) && !failure) failure = "the stream reported an error", error = errno;
+    // The error a read or write met was taken when it happened: errno has
+    // moved on since.
+    if (std::ferror(mStream) && !failure) failure = "the stream reported an error", error = mError;
     errno = 0;
     if (std::fclose(mStream) != 0 && !failure) failure = "the close failed", error = errno;
     mStream = nullptr;
     mLastChar = -1;
     mWriteFailed = false;
-    if (failure) Log("File: writing %s failed: %s (%s)", mName.CStr(), failure, std::strerror(error));
-    return failure == nullptr;
+    mError = 0;
+    if (failure)
+        Log("File: %s %s failed: %s (%s)", mWriting ? "writing" : "reading", mName.CStr(), failure,
+            error ? std::strerror(error) : "no cause given");
+    // A file only read has lost nothing: its reader learnt of the error from
+    // the short read.
+    return failure == nullptr || !mWriting;
 }
 
 int TDiskFileData::ReadByte() {
@@ -247,16 +257,22 @@ int TDiskFileData::Read(void* buffer, int count) {
             out[n++] = static_cast<unsigned char>(c);
         }
     } else {
+        errno = 0;
         n = static_cast<int>(std::fread(out, 1, static_cast<size_t>(count), mStream));
     }
+    if (n < count && std::ferror(mStream) && !mError) mError = errno;
     if (n > 0) mLastChar = out[n - 1];
     return n;
 }
 
 int TDiskFileData::Write(const void* buffer, int count) {
     if (!mStream || !buffer || count <= 0) return 0;
+    errno = 0;
     int n = static_cast<int>(std::fwrite(buffer, 1, static_cast<size_t>(count), mStream));
-    if (n != count) mWriteFailed = true;
+    if (n != count) {
+        mWriteFailed = true;
+        if (!mError) mError = errno;
+    }
     return n;
 }
 
@@ -401,12 +417,119 @@ bool FileDelete(const char* name) {
     return true;
 }
 
+namespace {
+
+// The native path of a name as a write would resolve it, without
+// remembering the resolution (a name that names nothing on the disk must not
+// come to exist for FileExists).
+TString LookUpNative(const TString& key) {
+    TFileAliasMap& aliases = GetFileAliasMap();
+    const bool known = aliases.count(key) != 0;
+    TString native = ResolvePath(key, false);
+    if (!known) aliases.erase(key);
+    return native;
+}
+
+}  // namespace
+
+TFileWhole FileReadWhole(const char* name, size_t maxBytes, std::vector<uint8_t>* bytes, int* error) {
+    bytes->clear();
+    if (error) *error = 0;
+    auto failed = [&](TFileWhole result, int cause) {
+        if (error) *error = cause;
+        bytes->clear();
+        return result;
+    };
+    TString key(name ? name : "");
+    key.ToLower();
+    // A data-folder name is looked at on the disk itself, whatever kind of
+    // entry holds it; other names may be pack entries or memory files.
+    TString native = LookUpNative(key);
+    if (native.Length() > 0 && native[0] != '@' && native[0] != '&') {
+        struct stat st {};
+        if (::lstat(native.CStr(), &st) != 0) return failed(TFileWhole::kMissing, errno);
+        // Opened without waiting: a named pipe or a device must not hold the
+        // caller; only a regular file is read.
+        const int fd = ::open(native.CStr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return failed(errno == ENOENT ? TFileWhole::kMissing : TFileWhole::kUnreadable, errno);
+        struct stat opened {};
+        TFileWhole result = TFileWhole::kRead;
+        int cause = 0;
+        if (::fstat(fd, &opened) != 0) {
+            result = TFileWhole::kUnreadable, cause = errno;
+        } else if (S_ISDIR(opened.st_mode)) {
+            result = TFileWhole::kFolder, cause = EISDIR;
+        } else if (!S_ISREG(opened.st_mode)) {
+            result = TFileWhole::kNotAFile, cause = EINVAL;
+        } else if (uint64_t(opened.st_size) > maxBytes) {
+            result = TFileWhole::kTooLarge, cause = EFBIG;
+        } else {
+            // Read to the end, whatever the size said: at most one byte past
+            // the limit tells a file that grew.
+            constexpr size_t kChunk = 65536;
+            for (;;) {
+                const size_t at = bytes->size();
+                const size_t want = std::min(kChunk, maxBytes + 1 - at);
+                bytes->resize(at + want);
+                const ssize_t got = ::read(fd, bytes->data() + at, want);
+                if (got < 0 && errno == EINTR) {
+                    bytes->resize(at);
+                    continue;
+                }
+                if (got < 0) {
+                    result = TFileWhole::kUnreadable, cause = errno;
+                    break;
+                }
+                bytes->resize(at + size_t(got));
+                if (bytes->size() > maxBytes) {
+                    result = TFileWhole::kTooLarge, cause = EFBIG;
+                    break;
+                }
+                if (got == 0) break;
+            }
+        }
+        ::close(fd);
+        if (result != TFileWhole::kRead) {
+            Log("File: %s was not read: %s", native.CStr(),
+                result == TFileWhole::kFolder     ? "it is a folder"
+                : result == TFileWhole::kNotAFile ? "it is not a regular file"
+                : result == TFileWhole::kTooLarge ? "it is larger than allowed"
+                                                  : std::strerror(cause));
+            return failed(result, cause);
+        }
+        return result;
+    }
+    TFile* file = FileOpen(key.CStr(), kFileReadBinary);
+    if (!file) return failed(TFileWhole::kMissing, ENOENT);
+    TFileWhole result = TFileWhole::kRead;
+    for (;;) {
+        const size_t at = bytes->size();
+        const int want = int(std::min<size_t>(65536, maxBytes + 1 - at));
+        bytes->resize(at + size_t(want));
+        const int got = FileRead(file, bytes->data() + at, want);
+        bytes->resize(at + size_t(got > 0 ? got : 0));
+        if (bytes->size() > maxBytes) {
+            result = TFileWhole::kTooLarge;
+            break;
+        }
+        if (got < want) {
+            if (!FileEOF(file)) result = TFileWhole::kUnreadable;
+            break;
+        }
+    }
+    FileClose(file);
+    return result == TFileWhole::kRead ? result : failed(result, result == TFileWhole::kTooLarge ? EFBIG : EIO);
+}
+
 TString FileKeepAside(const char* name) {
     if (!name) return TString();
     TString key(name);
     key.ToLower();
-    TString native = ResolvePath(key, true);
-    if (native.Length() == 0 || native[0] == '@' || native[0] == '&') return TString();
+    // Whatever stands under the name is moved: a file, a named pipe, a folder.
+    TString native = LookUpNative(key);
+    struct stat here;
+    if (native.Length() == 0 || native[0] == '@' || native[0] == '&' || lstat(native.CStr(), &here) != 0)
+        return TString();
     for (int i = 0; i < 1000; ++i) {
         std::string aside = std::string(native.CStr()) + (i ? ".bad" + std::to_string(i) : std::string(".bad"));
         struct stat st;
@@ -450,7 +573,7 @@ TString FolderOf(const TString& path) {
 }  // namespace
 
 TFileReplacer::TFileReplacer(const char* name, TFileAccess access)
-    : mPath(ResolveForWriting(name)), mFd(-1), mFailed(false), mDone(false) {
+    : mPath(ResolveForWriting(name)), mFd(-1), mFailed(false), mDone(false), mError(0) {
     if (mPath.Length() == 0) {
         mPath = TString(name ? name : "");
         Fail("the name is not a writable file", EINVAL);
@@ -460,7 +583,7 @@ TFileReplacer::TFileReplacer(const char* name, TFileAccess access)
 }
 
 TFileReplacer::TFileReplacer(NativePath path, TFileAccess access)
-    : mPath(path.path ? path.path : ""), mFd(-1), mFailed(false), mDone(false) {
+    : mPath(path.path ? path.path : ""), mFd(-1), mFailed(false), mDone(false), mError(0) {
     if (mPath.Length() == 0) {
         Fail("no file was named", EINVAL);
         return;
@@ -561,10 +684,14 @@ bool TFileReplacer::Commit() {
 }
 
 void TFileReplacer::Fail(const char* what, int error) {
-    if (!mFailed)
-        Log("File: replacing %s failed: %s (%s); the old file is kept", mPath.CStr(), what, std::strerror(error));
+    const bool first = !mFailed;
     mFailed = true;
+    // The temporary file goes first: on a full disk the log line needs the
+    // room it took.
     Discard();
+    if (!first) return;
+    mError = error;
+    Log("File: replacing %s failed: %s (%s); the old file is kept", mPath.CStr(), what, std::strerror(error));
 }
 
 void TFileReplacer::Discard() {
@@ -575,9 +702,11 @@ void TFileReplacer::Discard() {
     mBuffer.clear();
 }
 
-bool FileWriteReplace(const char* name, const void* data, size_t size, TFileAccess access) {
+bool FileWriteReplace(const char* name, const void* data, size_t size, TFileAccess access, int* error) {
     TFileReplacer writer(name, access);
-    return writer.Write(data, size) && writer.Commit();
+    const bool written = writer.Write(data, size) && writer.Commit();
+    if (error) *error = written ? 0 : writer.GetError();
+    return written;
 }
 
 bool NativeFileWriteReplace(const char* path, const void* data, size_t size, TFileAccess access) {

@@ -14,6 +14,7 @@
 // registered memory block ("&address,size"). Every resolution lives in one
 // process-wide alias map, which also holds the asset index built at start-up.
 // Main thread only.
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -67,7 +68,9 @@ public:
 // A file on disk, through a C runtime stream. Text modes drop a CR that
 // stands before an LF when reading and write bytes unchanged. A short write,
 // a failed flush or a failed close is logged once, with the file's name, and
-// makes Close return false; a handle destroyed unclosed logs it too.
+// makes Close return false; a handle destroyed unclosed logs it too. A read
+// that met an error is logged at the close as a failed read, with the
+// system's reason.
 class TDiskFileData : public TFileData {
 public:
     TDiskFileData();
@@ -91,6 +94,7 @@ private:
     bool mText;
     bool mWriting;
     bool mWriteFailed;  // a write since Open stored fewer bytes than asked
+    int mError;         // errno of the first read or write that failed, 0 when none
 };
 
 // A handle to one open file; owns its data.
@@ -142,10 +146,27 @@ char* FileGets(TFile* file, char* buffer, int size);
 bool FileExists(const char* name);
 // Deletes a "user:" or "common:" file or unregisters a memory file.
 bool FileDelete(const char* name);
-// Moves a damaged file on disk aside, never over another file: to the name
-// + ".bad", or ".bad1", ".bad2", ... the first that is free. Returns the
-// native path it now has, empty when it could not be moved.
+// Moves a damaged file on disk aside (or whatever else stands under its
+// name: a named pipe, a folder), never over another file: to the name +
+// ".bad", or ".bad1", ".bad2", ... the first that is free. Returns the native
+// path it now has, empty when it could not be moved.
 TString FileKeepAside(const char* name);
+
+// What FileReadWhole found.
+enum class TFileWhole {
+    kRead,        // the whole file is in the buffer
+    kMissing,     // nothing has the name
+    kFolder,      // a folder has the name
+    kNotAFile,    // a named pipe, a device or a socket has the name
+    kTooLarge,    // more than the bytes allowed
+    kUnreadable,  // a read failed (an I/O error, no permission)
+};
+// Reads a whole file of at most maxBytes. On disk only a regular file is
+// read: the name is opened without waiting (a named pipe never blocks the
+// caller) and its kind checked; a refusal is logged with the native path.
+// The buffer is empty unless the result is kRead; error gets the errno of a
+// refusal (0 when read).
+TFileWhole FileReadWhole(const char* name, size_t maxBytes, std::vector<uint8_t>* bytes, int* error = nullptr);
 
 // How a whole-file replacement sets the new file's permission bits.
 enum class TFileAccess {
@@ -182,6 +203,9 @@ public:
     // there whole. Any later call returns false.
     bool Commit();
     bool Failed() const { return mFailed; }
+    // The errno of the first failure (ENOSPC, EFBIG, EACCES, ...), 0 when
+    // nothing failed.
+    int GetError() const { return mError; }
     // The native path that is replaced.
     const TString& GetPath() const { return mPath; }
 
@@ -196,11 +220,14 @@ private:
     int mFd;
     bool mFailed;
     bool mDone;
+    int mError;
     std::vector<unsigned char> mBuffer;
 };
 
-// Replaces a file whole with one buffer, through TFileReplacer.
-bool FileWriteReplace(const char* name, const void* data, size_t size, TFileAccess access = TFileAccess::kShared);
+// Replaces a file whole with one buffer, through TFileReplacer; a failure's
+// errno goes to error when one is given (0 on success).
+bool FileWriteReplace(const char* name, const void* data, size_t size, TFileAccess access = TFileAccess::kShared,
+                      int* error = nullptr);
 bool NativeFileWriteReplace(const char* path, const void* data, size_t size, TFileAccess access = TFileAccess::kShared);
 
 // The resolved name of an engine name, or empty.

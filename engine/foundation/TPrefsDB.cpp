@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -79,6 +80,39 @@ private:
     sqlite3_stmt* mStmt = nullptr;
 };
 
+// The system error closest to a database failure with no errno of its own.
+int ErrnoOfSqlite(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return ENOSPC;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH:
+            return EACCES;
+        default:
+            return EIO;
+    }
+}
+
+// Why nothing can be written beside a file: a new file there takes up to
+// 1 MiB, and the first failure's errno is the answer (0 when all of it went
+// in). The database's own errors do not keep the system's reason.
+int ProbeWriteError(const TString& path) {
+    const TString probe = path + ".probe";
+    const int fd = open(probe.CStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno;
+    const std::vector<char> block(65536, 0);
+    int error = 0;
+    for (int i = 0; i < 16 && error == 0; ++i) {
+        const ssize_t n = write(fd, block.data(), block.size());
+        if (n < 0 && errno != EINTR) error = errno;
+    }
+    close(fd);
+    unlink(probe.CStr());
+    return error;
+}
+
 // The bytes up to the first NUL, as text.
 TString TextUpToNul(const std::vector<uint8_t>& bytes) {
     size_t n = 0;
@@ -136,6 +170,8 @@ public:
     sqlite3_int64 mInstall = 0;
     TString mInstallKey;
     TString mPath;                      // the file's own path, for the log
+    bool mRunOnly = false;              // the file could not be used: a database in memory
+    int mOpenError = 0;                 // why (errno), when it could not
     std::vector<sqlite3_int64> mUsers;  // database ids of users 0, 1, ...
 
 private:
@@ -178,6 +214,7 @@ bool TPrefsStore::Open() {
         // made 0600 before the database opens it (its journals take the same
         // bits), and one from an older version keeps only its owner's bits.
         const int fd = open(path.CStr(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) mOpenError = errno;
         if (fd >= 0) {
             struct stat st {};
             if (fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) fchmod(fd, st.st_mode & 0700);
@@ -189,12 +226,16 @@ bool TPrefsStore::Open() {
             ok = Exec(kSchema);
         }
         if (!ok) {
+            if (!mOpenError) mOpenError = ProbeWriteError(path);
+            if (!mOpenError) mOpenError = ErrnoOfSqlite(mDb ? sqlite3_errcode(mDb) : SQLITE_CANTOPEN);
             Log("ERROR: TPrefsDB: cannot use %s (%s); preferences are kept for this run only", path.CStr(),
                 mDb ? sqlite3_errmsg(mDb) : "no database");
         }
     } else {
+        mOpenError = ENOENT;
         Log("ERROR: TPrefsDB: no user folder for %s; preferences are kept for this run only", kPrefsFile);
     }
+    mRunOnly = !ok;
     if (!ok) {
         // The file is left as it was; this run works on a database in memory.
         sqlite3_close(mDb);
@@ -312,6 +353,12 @@ TPrefsDB::~TPrefsDB() {
 }
 
 TString TPrefsDB::GetInstallKey() const { return mStore->mInstallKey; }
+
+bool TPrefsDB::IsKeptForRunOnly() const { return mStore->mRunOnly; }
+
+int TPrefsDB::GetOpenError() const { return mStore->mOpenError; }
+
+TString TPrefsDB::GetPath() const { return mStore->mPath; }
 
 TString TPrefsDB::GetValue(TString key, TString defaultValue, int user) {
     if (!mStore->mDb) return defaultValue;

@@ -54,6 +54,15 @@ public:
     // The current install key (enciphered install name).
     TString GetInstallKey() const;
 
+    // True when the file could not be opened or made (a full disk, a folder
+    // the game may not write in): the values live in memory for this run
+    // and nothing is kept. GetOpenError tells why (an errno: ENOSPC,
+    // EACCES, ...; 0 when the file is in use); GetPath is the file's native
+    // path (empty without a user folder).
+    bool IsKeptForRunOnly() const;
+    int GetOpenError() const;
+    TString GetPath() const;
+
 private:
     friend class TPrefsStore;
 

@@ -462,7 +462,7 @@ bool TNbHiscores::GetUserAccount(TString* account, TString* password) const {
     return true;
 }
 
-void TNbHiscores::DeleteUser(TString player) {
+bool TNbHiscores::DeleteUser(TString player) {
     Impl& d = *mImpl;
     for (auto& [type, table] : d.tables) {
         auto& rows = table->mRows;
@@ -475,7 +475,8 @@ void TNbHiscores::DeleteUser(TString player) {
     if (d.pendingMedals && d.pendingMedalsPlayer == player) d.pendingMedals = false;
     // A player who goes leaves no remembered password behind either.
     ForgetAccount(player);
-    SaveLocal();
+    // A store that keeps nothing on disk has nothing left to remove.
+    return !d.saveEnabled || SaveLocal();
 }
 
 // ---------------------------------------------------------------------------

@@ -99,8 +99,10 @@ public:
     // store answers); else it is kept for this run only.
     bool RemembersAcrossRuns() const;
     // Removes the player's scores, medals and remembered account (with its
-    // password in the secret store), and saves the store.
-    void DeleteUser(TString player);
+    // password in the secret store), and saves the store; false when the
+    // store could not be written (the player is gone from memory, and the
+    // file keeps the records).
+    bool DeleteUser(TString player);
 
     void RequestCategoryInformation();
     int GetNumTables() const;

@@ -1,15 +1,22 @@
 #include "game/shell/TGameApp.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
+#include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/foundation/TPrefsDB.h"
+#include "engine/foundation/TStringTable.h"
 #include "engine/media/TSoundManager.h"
 #include "engine/services/TGameState.h"
 #include "engine/services/TNbHiscores.h"
+#include "engine/ui/TMarkupEscape.h"
 #include "engine/ui/TWindow.h"
 #include "engine/ui/TWindowManager.h"
+#include "game/shell/StorageReason.h"
 #include "game/shell/TGardenLink.h"
 
 namespace {
@@ -66,11 +73,50 @@ TString PlayerSaveFileName(TString name) {
     return encoded + ".sav";
 }
 
+namespace {
+
+// The install-wide list of deleted players whose scores or garden are still
+// to be removed: each name with "%" and line ends written as "%25" and
+// "%0a", one a line.
+const char kLeftoversKey[] = "deletedplayers";
+
+std::vector<TString> SplitLeftovers(const TString& text) {
+    std::vector<TString> names;
+    std::string name;
+    const std::string all(text.CStr());
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == '\n') {
+            if (!name.empty()) names.emplace_back(name.c_str());
+            name.clear();
+        } else if (all[i] == '%' && all.compare(i, 3, "%25") == 0) {
+            name += '%', i += 2;
+        } else if (all[i] == '%' && all.compare(i, 3, "%0a") == 0) {
+            name += '\n', i += 2;
+        } else {
+            name += all[i];
+        }
+    }
+    if (!name.empty()) names.emplace_back(name.c_str());
+    return names;
+}
+
+TString JoinLeftovers(const std::vector<TString>& names) {
+    std::string text;
+    for (const TString& n : names) {
+        for (const char* c = n.CStr(); *c; ++c) text += *c == '%' ? "%25" : *c == '\n' ? "%0a" : std::string(1, *c);
+        text += '\n';
+    }
+    return TString(text.c_str());
+}
+
+}  // namespace
+
 TGameApp* TGameApp::Create() {
     Destroy();
     gGameApp = new TGameApp;
     // The stored player comes back with its hiscore name and volumes.
     gGameApp->SetCurrentUser(gGameApp->CurrentUserOrNone());
+    gGameApp->DropLeftoversAtStart();
     return gGameApp;
 }
 
@@ -113,6 +159,9 @@ void TGameApp::BindScriptFunctions() {
     mGlobals.Bind("IsNameInUse", this, &TGameApp::IsNameInUse);
     mGlobals.Bind("QuitToMainMenu", this, &TGameApp::QuitToMainMenu);
     mGlobals.Bind("QuitGardenToMenu", this, &TGameApp::QuitGardenToMenu);
+    mGlobals.Bind("SaveGardenForLeaving", this, &TGameApp::SaveGardenForLeaving);
+    mGlobals.Bind("GetStorageProblem", this, &TGameApp::GetStorageProblem);
+    mGlobals.Bind("GetDeleteProblem", this, &TGameApp::GetDeleteProblem);
     mGlobals.Bind("LogHighScore", this, &TGameApp::LogHighScore);
     mGlobals.Bind("NumMedalsToSubmit", this, &TGameApp::NumMedalsToSubmit);
     mGlobals.Bind("NumEarnedMedals", this, &TGameApp::NumEarnedMedals);
@@ -125,19 +174,38 @@ void TGameApp::BindScriptFunctions() {
     mGlobals.Bind("CPP_EnableCursor", this, &TGameApp::EnableCursor);
 }
 
+TString TGameApp::Localized(TString label, TString a1, TString a2) {
+    TPlatform* platform = TPlatform::Get();
+    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+    return strings ? strings->GetString(label, a1, a2) : label;
+}
+
+TString TGameApp::GetStorageProblem() {
+    if (!mPrefs->IsKeptForRunOnly()) return TString();
+    // The folder the game could not keep its files in, as the player finds it.
+    TString folder = mPrefs->GetPath();
+    for (int i = folder.Length() - 1; i > 0; --i) {
+        if (folder[i] == '/') {
+            folder = folder.Substring(0, i);
+            break;
+        }
+    }
+    return Localized("storagerunonly", Localized(StorageReasonLabel(mPrefs->GetOpenError())), EscapeMarkup(folder));
+}
+
 int TGameApp::CurrentUserOrNone() { return mPrefs->GetInt("curuser", -1); }
 
 void TGameApp::ApplyDisplaySettings() {
-    const bool fullScreen = mPrefs->GetInt("fullscreen", 1) == 1;
+    const bool fullScreen = GetPlayerInt("fullscreen", 1, -1) == 1;
     if (TPlatform* platform = TPlatform::Get()) platform->SetDisplayMode(kWidth, kHeight, fullScreen);
     ApplyUserVolumes();
 }
 
 void TGameApp::ApplyUserVolumes() {
     const int user = CurrentUserOrNone();
-    const int sound = mPrefs->GetInt("soundlevel", kDefaultLevel, user);
-    const int music = mPrefs->GetInt("musiclevel", kDefaultLevel, user);
-    const int off = mPrefs->GetInt("soundoff", 0, user);
+    const int sound = GetPlayerInt("soundlevel", kDefaultLevel, user);
+    const int music = GetPlayerInt("musiclevel", kDefaultLevel, user);
+    const int off = GetPlayerInt("soundoff", 0, user);
     SetEffectsVolume(sound / 1000.0f);
     SetMusicVolume(music / 1000.0f);
     SetMasterVolume(off != 0 ? 0.0f : 1.0f);
@@ -148,7 +216,24 @@ bool TGameApp::IsFullScreen() const {
     return platform && platform->IsFullScreen();
 }
 
-bool TGameApp::SaveFullScreenState() { return mPrefs->SetInt("fullscreen", IsFullScreen() ? 1 : 0); }
+bool TGameApp::SaveFullScreenState() { return SetPlayerInt("fullscreen", IsFullScreen() ? 1 : 0, -1); }
+
+int TGameApp::GetPlayerInt(const char* key, int defaultValue, int user) {
+    auto held = mHeld.find({user, TString(key)});
+    return held != mHeld.end() ? held->second : mPrefs->GetInt(key, defaultValue, user);
+}
+
+bool TGameApp::SetPlayerInt(const char* key, int value, int user) {
+    const std::pair<int, TString> slot(user, TString(key));
+    if (mPrefs->SetInt(key, value, user)) {
+        mHeld.erase(slot);
+        return true;
+    }
+    // Not kept in the file (a full disk): the change holds until the game
+    // ends, as the player is told.
+    mHeld[slot] = value;
+    return false;
+}
 
 TString TGameApp::GetCurrentUserName() { return mPrefs->GetValue("name", "", mPrefs->GetInt("curuser", 0)); }
 
@@ -169,10 +254,10 @@ bool TGameApp::ToggleFullScreen() {
 
 bool TGameApp::ToggleSoundMute() {
     const int user = CurrentUserOrNone();
-    const int off = ((mPrefs->GetInt("soundoff", 0, user) + 1) % 2 + 2) % 2;
+    const int off = ((GetPlayerInt("soundoff", 0, user) + 1) % 2 + 2) % 2;
     TGameState* state = TGameState::GetInstance();
     if (state) state->SetStateInt("mute", off);
-    const bool kept = mPrefs->SetInt("soundoff", off, user);
+    const bool kept = SetPlayerInt("soundoff", off, user);
     const bool mute = state ? state->QueryMuteGame() : off != 0;
     SetMasterVolume(mute ? 0.0f : 1.0f);
     return kept;
@@ -181,11 +266,19 @@ bool TGameApp::ToggleSoundMute() {
 int TGameApp::GetNumUsers() { return mPrefs->GetNumUsers(); }
 
 bool TGameApp::CreateNewUser(TString name) {
+    // What a deleted player of that name left must not pass to the new one.
+    for (const TString& gone : SplitLeftovers(mPrefs->GetValue(kLeftoversKey, ""))) {
+        if (FoldCase(gone) == FoldCase(name) && !DropLeftovers(gone)) {
+            Log("TGameApp::CreateNewUser: %s: what a deleted player of that name left could not be removed.",
+                name.CStr());
+            return false;
+        }
+    }
     const int index = GetNumUsers();
     const int current = CurrentUserOrNone();
-    const int sound = mPrefs->GetInt("soundlevel", kDefaultLevel, current);
-    const int music = mPrefs->GetInt("musiclevel", kDefaultLevel, current);
-    const int off = mPrefs->GetInt("soundoff", 0, current);
+    const int sound = GetPlayerInt("soundlevel", kDefaultLevel, current);
+    const int music = GetPlayerInt("musiclevel", kDefaultLevel, current);
+    const int off = GetPlayerInt("soundoff", 0, current);
     // One commit for the whole row: the player is kept whole or not at all.
     const bool kept = mPrefs->SetValue("name", name, index, false) &&
                       mPrefs->SetInt("soundlevel", sound, index, false) &&
@@ -220,7 +313,40 @@ TString TGameApp::GetUserNameIndex(int index) {
 
 void TGameApp::ChangeCurrentUserName(TString name) { mPrefs->SetValue("name", name, mPrefs->GetInt("curuser", 0)); }
 
+bool TGameApp::DropLeftovers(TString name) {
+    // The scores first, then the garden: each goes whole or stays whole.
+    bool dropped = mHiscores->DeleteUser(name);
+    const TString garden = PlayerSaveFileName(name);
+    if (FileExists(garden.CStr()) && !FileDelete(garden.CStr())) {
+        Log("TGameApp: the garden of the deleted player %s could not be removed.", name.CStr());
+        dropped = false;
+    }
+    if (!dropped) return false;
+    std::vector<TString> names = SplitLeftovers(mPrefs->GetValue(kLeftoversKey, ""));
+    const size_t before = names.size();
+    names.erase(std::remove(names.begin(), names.end(), name), names.end());
+    // A list that cannot be shortened only makes the next start look again.
+    if (names.size() != before) mPrefs->SetValue(kLeftoversKey, JoinLeftovers(names));
+    return true;
+}
+
+void TGameApp::DropLeftoversAtStart() {
+    if (mPrefs->IsKeptForRunOnly()) return;
+    for (const TString& name : SplitLeftovers(mPrefs->GetValue(kLeftoversKey, ""))) {
+        // A gardener of that name now owns what the name has.
+        if (IsNameInUse(name)) {
+            std::vector<TString> names = SplitLeftovers(mPrefs->GetValue(kLeftoversKey, ""));
+            names.erase(std::remove(names.begin(), names.end(), name), names.end());
+            mPrefs->SetValue(kLeftoversKey, JoinLeftovers(names));
+            continue;
+        }
+        if (DropLeftovers(name))
+            Log("TGameApp: the scores and garden left by the deleted player %s were removed.", name.CStr());
+    }
+}
+
 bool TGameApp::DeleteUser(int index) {
+    mDeleteProblem = TString();
     const int count = GetNumUsers();
     if (index < 0 || index >= count) {
         Log("TGameApp::DeleteUser: no player %d.", index);
@@ -228,15 +354,29 @@ bool TGameApp::DeleteUser(int index) {
     }
     const int current = CurrentUserOrNone();
     const TString name = GetUserNameIndex(index);
-    // The row first: when it cannot go, the player keeps his scores (and the
-    // caller his garden); records left behind a removed row would only be
-    // unreachable, never a player without his own.
-    const int left = mPrefs->DeleteUser(index);
+    // The row goes together with a note of what it leaves (its scores and
+    // its garden), in one commit: when it cannot go, the player stays whole;
+    // when it goes, what it leaves is dropped now or at the next start, and
+    // never reaches a new player of the same name.
+    std::vector<TString> names = SplitLeftovers(mPrefs->GetValue(kLeftoversKey, ""));
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    const bool noted = mPrefs->SetValue(kLeftoversKey, JoinLeftovers(names), -1, false);
+    const int left = noted ? mPrefs->DeleteUser(index) : count;
     if (left == count) {
         Log("TGameApp::DeleteUser: player %s could not be removed; his garden and scores stay.", name.CStr());
         return false;
     }
-    mHiscores->DeleteUser(name);
+    // The settings held for this run move with the rows.
+    std::map<std::pair<int, TString>, int> held;
+    for (const auto& [slot, value] : mHeld) {
+        if (slot.first == index) continue;
+        held[{slot.first > index ? slot.first - 1 : slot.first, slot.second}] = value;
+    }
+    mHeld.swap(held);
+    if (!DropLeftovers(name)) {
+        Log("TGameApp::DeleteUser: the scores or garden of %s stay until the next start.", name.CStr());
+        mDeleteProblem = Localized("playerleftovers", EscapeMarkup(name));
+    }
     // Another gardener's row going keeps the current one current (one place
     // earlier when the deleted row came before it); only when the current one
     // itself goes does the one before it, or the new last one, take its place.
@@ -247,6 +387,8 @@ bool TGameApp::DeleteUser(int index) {
     SetCurrentUser(index - 1 >= 0 ? index - 1 : left - 1);
     return true;
 }
+
+TString TGameApp::GetDeleteProblem() { return mDeleteProblem; }
 
 bool TGameApp::IsNameInUse(TString name) {
     const TString folded = FoldCase(name);
@@ -288,13 +430,30 @@ void RemoveGardenWindow(TWindow* garden) {
 
 }  // namespace
 
+TString TGameApp::SaveGardenForLeaving() {
+    TGardenLink* garden = TGardenLink::Get();
+    TWindow* screen = garden ? garden->GetWindow() : nullptr;
+    mSavedForLeaving = nullptr;
+    if (!screen || garden->IsComicRunning() || garden->IsTutorialRunning()) return TString();
+    garden->SetAutosave(false);
+    if (garden->SaveGame()) {
+        mSavedForLeaving = screen;
+        return TString();
+    }
+    // Not saved: the close tries once more.
+    return garden->TakeNotice();
+}
+
 bool TGameApp::CloseGarden() {
     TGardenLink* garden = TGardenLink::Get();
     TWindow* screen = garden ? garden->GetWindow() : nullptr;
+    const bool saved = screen && screen == mSavedForLeaving;
+    mSavedForLeaving = nullptr;
     if (!screen) return false;
-    if (!garden->IsComicRunning() && !garden->IsTutorialRunning()) {
+    if (!saved && !garden->IsComicRunning() && !garden->IsTutorialRunning()) {
         garden->SetAutosave(false);
-        garden->SaveGame();
+        if (!garden->SaveGame())
+            Log("TGameApp::CloseGarden: the garden was left unsaved: %s", garden->TakeNotice().CStr());
     }
     garden->ClearAll();
     RemoveGardenWindow(screen);

@@ -4,15 +4,18 @@
 // (1 and 2 are the game modes; 0 or less means no game is running), manages
 // the players (user rows of the preferences database with a name and sound
 // settings), applies the display and volume preferences, logs scores and
-// medals, and offers all of this to the window scripts as 23 global
+// medals, and offers all of this to the window scripts as global
 // functions of the window manager's main script. Main thread only.
+#include <map>
 #include <set>
+#include <utility>
 
 #include "engine/foundation/TString.h"
 #include "engine/ui/TWindowGlobals.h"
 
 class TPrefsDB;
 class TNbHiscores;
+class TWindow;
 
 class TGameApp {
 public:
@@ -49,6 +52,13 @@ public:
     // Stores the display's full-screen state as "fullscreen"; false when it
     // could not be kept (logged).
     bool SaveFullScreenState();
+    // A player's setting ("soundlevel", "musiclevel", "soundoff"; user -1
+    // for "fullscreen"): the value held for this run when the preferences
+    // could not keep the last change, else the stored one. SetPlayerInt
+    // stores it; false when it could not be kept, and then the value holds
+    // until the game ends.
+    int GetPlayerInt(const char* key, int defaultValue, int user);
+    bool SetPlayerInt(const char* key, int value, int user);
     bool IsFullScreen() const;
     // The name of player "curuser" (read with default 0).
     TString GetCurrentUserName();
@@ -76,21 +86,36 @@ public:
     // "" for an index that names no player (nothing is added).
     TString GetUserNameIndex(int index);
     void ChangeCurrentUserName(TString name);
-    // Removes the player's hiscore records and its row. The current player
-    // stays current unless it is the one removed; then the previous player
-    // (or the new last one) becomes current. An index that names no player
-    // changes nothing. The row goes first and the records after it, so that
-    // a failure leaves the player whole: false when the row could not be
-    // removed (nothing else is then touched). The caller removes the
-    // player's saved garden only after a true answer.
+    // Removes the player whole: its row, its hiscore records and its saved
+    // garden. The current player stays current unless it is the one
+    // removed; then the previous player (or the new last one) becomes
+    // current. An index that names no player changes nothing. The row goes
+    // in one commit with a note of what it leaves, so that a failure leaves
+    // the player whole: false when the row could not be removed (nothing
+    // else is then touched). Records or a garden that cannot go at once
+    // (a full disk) stay noted and are dropped at the next start (or before
+    // a new player takes the name); GetDeleteProblem then tells the player
+    // so ("" after a delete that went whole).
     bool DeleteUser(int index);
+    TString GetDeleteProblem();
     // Whether a player has this name, ignoring letter case.
     bool IsNameInUse(TString name);
     // Pops modal windows until the top one has no parent.
     void QuitToMainMenu();
+    // What the player is told at the start when the preferences could not
+    // be kept in their file (a full disk, a folder the game may not write
+    // in): that nothing is kept this time, why, and the folder; "" when the
+    // file is in use.
+    TString GetStorageProblem();
+    // Saves an open garden before the player leaves it, while it still
+    // shows (not while its comic or tutorial runs; autosave goes off): ""
+    // when it was saved or had nothing to save, else the garden's words for
+    // why it could not be, for the player to read before the garden goes.
+    TString SaveGardenForLeaving();
     // Leaves an open garden: saved as the quit saves it (not while its comic
-    // or tutorial runs), cleared, its window taken out of the tree. False
-    // when no garden is open.
+    // or tutorial runs, and not again after SaveGardenForLeaving saved it),
+    // cleared, its window taken out of the tree. False when no garden is
+    // open.
     bool CloseGarden();
     // The garden's pause menu: leaves the open garden for the main menu.
     void QuitGardenToMenu();
@@ -115,12 +140,26 @@ private:
     void BindScriptFunctions();
     // "curuser" with the default -1.
     int CurrentUserOrNone();
+    // Drops what a deleted player left (hiscore records, saved garden) and
+    // takes the name off the note; false when something stays.
+    bool DropLeftovers(TString name);
+    // At the start: drops what deleted players left, unless a player of
+    // the name exists again (the note goes then).
+    void DropLeftoversAtStart();
+    // The string table's text of a label with up to two arguments.
+    static TString Localized(TString label, TString a1 = TString(), TString a2 = TString());
 
     TPrefsDB* mPrefs = nullptr;
     TNbHiscores* mHiscores = nullptr;
     int mCurrentGameMode = 0;
     int mLastGameMode = 0;
     std::set<TString> mNewNames;  // players made in this run
+    // The garden screen SaveGardenForLeaving saved, so that closing it does
+    // not save it twice.
+    TWindow* mSavedForLeaving = nullptr;
+    // Settings the preferences could not keep, by (user, key), for this run.
+    std::map<std::pair<int, TString>, int> mHeld;
+    TString mDeleteProblem;  // what the last DeleteUser left behind, for the player
     TWindowGlobals mGlobals;
 };
 

@@ -5,6 +5,8 @@
 // no garden. Main thread only.
 #include <cstdint>
 
+#include "engine/foundation/TString.h"
+
 class TWindow;
 
 class TGardenLink {
@@ -24,8 +26,12 @@ public:
     virtual bool IsComicRunning() = 0;
     virtual bool IsTutorialRunning() = 0;
     virtual void SetAutosave(bool on) = 0;
-    // Writes the garden to the current player's save file.
-    virtual void SaveGame() = 0;
+    // Writes the garden to the current player's save file; false when it
+    // could not (TakeNotice then tells why).
+    virtual bool SaveGame() = 0;
+    // The garden's word for the player that is still to be shown (why the
+    // last save failed), taken: empty when there is none.
+    virtual TString TakeNotice() = 0;
     // Frees every object and list of the garden and its singletons.
     virtual void ClearAll() = 0;
     // The pointer's last position in the garden screen's coordinates.

@@ -50,16 +50,16 @@ void TOptions::PostCreate(TWindowStyle*) {
     TGameApp* app = TGameApp::Get();
     TPrefsDB* prefs = Prefs();
     if (!app || !prefs) return;
+    // What the player set last, kept or held for this run.
+    const int user = CurrentUser(prefs);
     if (TButton* box = FindControl<TButton>(this, "fullscreen")) box->SetToggleState(app->IsFullScreen());
     if (TButton* box = FindControl<TButton>(this, "mutebox"))
-        box->SetToggleState(prefs->GetInt("soundoff", 0, CurrentUser(prefs)) == 1);
+        box->SetToggleState(app->GetPlayerInt("soundoff", 0, user) == 1);
     // Not quiet: the sliders' change messages set the play groups.
     if (TSlider* slider = FindControl<TSlider>(this, "sfxlevelslider"))
-        slider->SetValue(LevelToSlider(prefs->GetInt("soundlevel", TGameApp::kDefaultLevel, CurrentUser(prefs))),
-                         false);
+        slider->SetValue(LevelToSlider(app->GetPlayerInt("soundlevel", TGameApp::kDefaultLevel, user)), false);
     if (TSlider* slider = FindControl<TSlider>(this, "musiclevelslider"))
-        slider->SetValue(LevelToSlider(prefs->GetInt("musiclevel", TGameApp::kDefaultLevel, CurrentUser(prefs))),
-                         false);
+        slider->SetValue(LevelToSlider(app->GetPlayerInt("musiclevel", TGameApp::kDefaultLevel, user)), false);
     if (TSlider* slider = FindControl<TSlider>(this, "sfxlevelslider")) mOpenedEffects = slider->GetValue();
     if (TSlider* slider = FindControl<TSlider>(this, "musiclevelslider")) mOpenedMusic = slider->GetValue();
     mLoaded = true;
@@ -103,15 +103,17 @@ bool TOptions::OnMessage(TMessage* message) {
 
 bool TOptions::SaveVolumes() {
     TPrefsDB* prefs = Prefs();
-    if (!prefs) return false;
+    TGameApp* app = TGameApp::Get();
+    if (!prefs || !app) return false;
+    // A level the preferences cannot keep holds for the run (the player is
+    // told so).
     bool kept = true;
     if (TSlider* slider = FindControl<TSlider>(this, "sfxlevelslider"))
-        kept = prefs->SetInt("soundlevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs)) && kept;
+        kept = app->SetPlayerInt("soundlevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs)) && kept;
     if (TSlider* slider = FindControl<TSlider>(this, "musiclevelslider"))
-        kept = prefs->SetInt("musiclevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs)) && kept;
+        kept = app->SetPlayerInt("musiclevel", SliderToLevel(slider->GetValue()), CurrentUser(prefs)) && kept;
     // The full-screen box stored the display's state when it was switched;
     // storing it again tells whether that change is kept too.
-    TGameApp* app = TGameApp::Get();
-    if (app) kept = app->SaveFullScreenState() && kept;
+    kept = app->SaveFullScreenState() && kept;
     return kept;
 }

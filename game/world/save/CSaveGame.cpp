@@ -2,10 +2,13 @@
 // garden, with the passes that take the garden into a CSaveFile and the
 // steps that put a parsed one back. The bytes are CSaveFile's.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
+#include "game/shell/StorageReason.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPathManager.h"
@@ -422,31 +425,19 @@ void ApplyInterface(const CSaveFile& f) {
         if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->SelectNeedsRow();
 }
 
-enum class ReadResult { kRead, kUnreadable, kTooLarge };
+// The label of a notice with its reason and file.
+CGameWindowState::Notice MakeNotice(const char* label, const char* reason, const TString& file) {
+    CGameWindowState::Notice n;
+    n.label = TString(label);
+    n.reason = TString(reason ? reason : "");
+    n.file = file;
+    return n;
+}
 
-// The whole file, read to its end (a size asked beforehand may not be what
-// is there); a read that fails before the end is an unreadable file.
-ReadResult ReadWholeFile(const TString& name, std::vector<uint8_t>* bytes) {
-    TFile* file = FileOpen(name.CStr(), kFileReadBinary);
-    if (!file) return ReadResult::kUnreadable;
-    constexpr int kChunk = 65536;
-    ReadResult result = ReadResult::kRead;
-    bytes->clear();
-    for (;;) {
-        const size_t at = bytes->size();
-        if (at > size_t(kMaxFileBytes)) {
-            result = ReadResult::kTooLarge;
-            break;
-        }
-        bytes->resize(at + kChunk);
-        const int got = FileRead(file, bytes->data() + at, kChunk);
-        bytes->resize(at + size_t(got > 0 ? got : 0));
-        if (got == kChunk) continue;
-        if (!FileEOF(file)) result = ReadResult::kUnreadable;
-        break;
-    }
-    FileClose(file);
-    return result;
+// The native path of a save file's name, for the player to find it.
+TString NativeSavePath(const TString& name) {
+    const TString path = ResolvePath(name, false);
+    return path.Length() > 0 ? path : name;
 }
 
 }  // namespace
@@ -500,12 +491,15 @@ TString SaveFileName(const CGameWindowState& garden) {
 
 bool SaveGame(CGameWindowState& garden) {
     const TString name = SaveFileName(garden);
+    garden.saveFailure = CGameWindowState::Notice();
     if (name.Length() == 0) {
         Log("Save: no player, the garden is not saved");
+        garden.saveFailure = MakeNotice("savefailed", StorageReasonLabel(EINVAL), name);
         return false;
     }
     if (garden.saveBlocked) {
         Log("Save: %s could not be read and is still there; the garden is not saved over it", name.CStr());
+        garden.saveFailure = MakeNotice("saveblocked", nullptr, NativeSavePath(name));
         return false;
     }
     CSaveFile file;
@@ -514,15 +508,37 @@ bool SaveGame(CGameWindowState& garden) {
     std::string error;
     if (!WriteSaveFile(file, &bytes, &error)) {
         Log("Save: %s not written, the old file is kept: %s", name.CStr(), error.c_str());
+        garden.saveFailure = MakeNotice("savefailed", StorageReasonLabel(EINVAL), NativeSavePath(name));
         return false;
     }
     // The old file stays whole until the new one is complete; the garden is
     // the player's own.
-    if (!FileWriteReplace(name.CStr(), bytes.data(), bytes.size(), TFileAccess::kPrivate)) {
+    int cause = 0;
+    if (!FileWriteReplace(name.CStr(), bytes.data(), bytes.size(), TFileAccess::kPrivate, &cause)) {
         Log("Save: %s could not be written, the old file is kept", name.CStr());
+        garden.saveFailure = MakeNotice("savefailed", StorageReasonLabel(cause), NativeSavePath(name));
         return false;
     }
     return true;
+}
+
+void Autosave(CGameWindowState& garden) {
+    if (SaveGame(garden)) {
+        garden.saveFailureTold = false;
+        return;
+    }
+    // Told once a run: the saves go on trying, and the next one that works
+    // ends the run.
+    if (garden.saveFailureTold) return;
+    garden.saveFailureTold = true;
+    garden.notice = garden.saveFailure;
+}
+
+bool SaveBeforeLeaving(CGameWindowState& garden) {
+    if (SaveGame(garden)) return true;
+    garden.notice = garden.saveFailure;
+    if (garden.notice.label == TString("savefailed")) garden.notice.label = TString("savefailedleaving");
+    return false;
 }
 
 void LoadGame(CGameWindowState& garden) {
@@ -530,24 +546,31 @@ void LoadGame(CGameWindowState& garden) {
     std::vector<uint8_t> bytes;
     garden.saveExists = false;
     garden.saveBlocked = false;
-    if (name.Length() == 0 || !FileExists(name.CStr())) {
+    if (name.Length() == 0) {
         NewGarden(garden);
         return;
     }
     CSaveFile file;
     std::string error;
-    const ReadResult read = ReadWholeFile(name, &bytes);
-    if (read == ReadResult::kUnreadable) {
-        Log("Save: %s exists but could not be read; it is kept aside and a new garden starts", name.CStr());
-        KeepAside(garden, name);
+    int cause = 0;
+    // Only a regular file is read, and no more than a save may hold.
+    const TFileWhole read = FileReadWhole(name.CStr(), size_t(kMaxFileBytes), &bytes, &cause);
+    if (read == TFileWhole::kMissing) {
         NewGarden(garden);
         return;
     }
-    if (read == ReadResult::kTooLarge) error = "more than " + std::to_string(kMaxFileBytes) + " bytes";
+    if (read == TFileWhole::kUnreadable) {
+        Log("Save: %s exists but could not be read (%s); it is kept aside and a new garden starts", name.CStr(),
+            std::strerror(cause));
+        RefuseSaveFile(garden, name);
+        return;
+    }
+    if (read == TFileWhole::kFolder) error = "a folder has its name";
+    if (read == TFileWhole::kNotAFile) error = "it is not a regular file";
+    if (read == TFileWhole::kTooLarge) error = "more than " + std::to_string(kMaxFileBytes) + " bytes";
     if (!error.empty() || !ParseSaveFile(bytes.data(), bytes.size(), &file, &error)) {
         Log("Save: %s is damaged (%s); it is kept aside and a new garden starts", name.CStr(), error.c_str());
-        KeepAside(garden, name);
-        NewGarden(garden);
+        RefuseSaveFile(garden, name);
         return;
     }
     if (const int32_t shift = RebaseClock(&file))
@@ -565,11 +588,21 @@ void KeepAside(CGameWindowState& garden, const TString& name) {
     const TString aside = FileKeepAside(name.CStr());
     if (aside.Length() > 0) {
         Log("Save: the file was kept as %s", aside.CStr());
+        garden.notice = MakeNotice("saverefused", nullptr, aside);
         return;
     }
     // Still in its place: a save would replace the player's garden.
     Log("Save: %s could not be moved aside; the garden will not be saved over it", name.CStr());
     garden.saveBlocked = true;
+    garden.notice = MakeNotice("saverefusedkept", nullptr, NativeSavePath(name));
+    // The player knows now why this garden is not saved: the autosaves do
+    // not say it again.
+    garden.saveFailureTold = true;
+}
+
+void RefuseSaveFile(CGameWindowState& garden, const TString& name) {
+    KeepAside(garden, name);
+    NewGarden(garden);
 }
 
 bool GetSaveGame(CGameWindowState& garden) {

@@ -8,10 +8,14 @@
 #include <algorithm>
 
 #include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TStringTable.h"
 #include "engine/media/TSound.h"
 #include "engine/ui/TButton.h"
+#include "engine/ui/TMarkupEscape.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindowManager.h"
+#include "engine/ui/TWindowScript.h"
 #include "game/shell/QuelSprite.h"
 #include "game/shell/TGameApp.h"
 #include "game/world/GardenReset.h"
@@ -376,6 +380,32 @@ TString CGameWindow::PlayerSaveFile() const {
     return app ? PlayerSaveFileName(app->GetCurrentUserName()) : TString();
 }
 
+// ---------------------------------------------------------------- notices
+
+TString CGameWindow::TakeNoticeText() {
+    const Notice n = notice;
+    notice = Notice();
+    if (n.label.Length() == 0) return TString();
+    TPlatform* platform = TPlatform::Get();
+    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+    if (!strings) return n.label;
+    const TString reason = n.reason.Length() ? strings->GetString(n.reason) : TString();
+    return strings->GetString(n.label, reason, EscapeMarkup(n.file));
+}
+
+void CGameWindow::ShowNotice() {
+    const TString text = TakeNoticeText();
+    TWindowManager* manager = TWindowManager::Get();
+    TWindowScript* script = manager ? manager->GetScript() : nullptr;
+    if (text.Length() == 0 || !script) return;
+    Log("Garden: the player is told: %s", text.CStr());
+    // The garden stands still while the player reads; the box's script lets
+    // it go on.
+    SetPause(true);
+    script->SetGlobal("gGardenNotice", text);
+    manager->DoLuaString(this, "ShowGardenNotice()");
+}
+
 // ---------------------------------------------------------------- window operations
 
 bool CGameWindow::OnMouseMove(TPoint point) {
@@ -457,9 +487,8 @@ bool CGameWindow::Links::IsPaused() { return mScreen->clock.paused; }
 bool CGameWindow::Links::IsComicRunning() { return mScreen->comicOn; }
 bool CGameWindow::Links::IsTutorialRunning() { return mScreen->tutorial.on; }
 void CGameWindow::Links::SetAutosave(bool on) { mScreen->clock.autosaveOn = on; }
-void CGameWindow::Links::SaveGame() {
-    if (!mScreen->IsCleared()) save::SaveGame(*mScreen);
-}
+bool CGameWindow::Links::SaveGame() { return !mScreen->IsCleared() && save::SaveBeforeLeaving(*mScreen); }
+TString CGameWindow::Links::TakeNotice() { return mScreen->TakeNoticeText(); }
 void CGameWindow::Links::ClearAll() { mScreen->ClearAll(); }
 void CGameWindow::Links::SetLastMousePosition(int32_t x, int32_t y) {
     mScreen->pointer.event[0] = x;

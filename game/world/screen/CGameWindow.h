@@ -213,6 +213,14 @@ public:
     // The save file of the shell's current player; "" while there is none.
     TString PlayerSaveFile() const override;
 
+    // The garden's notice (a save that failed, a saved garden refused) as
+    // the player reads it, taken from the state (empty when there is none);
+    // ShowNotice shows it in a message box over the garden, which stands
+    // still until the box is closed. The update shows a notice as soon as
+    // one is there.
+    TString TakeNoticeText();
+    void ShowNotice();
+
     // Plays the sound of a slot once (nothing for an empty slot).
     void PlaySound(SoundSlot slot);
     const std::shared_ptr<TSound>& GetSound(SoundSlot slot) const { return mSounds[slot]; }
@@ -230,7 +238,8 @@ private:
         bool IsComicRunning() override;
         bool IsTutorialRunning() override;
         void SetAutosave(bool on) override;
-        void SaveGame() override;
+        bool SaveGame() override;
+        TString TakeNotice() override;
         void ClearAll() override;
         void SetLastMousePosition(int32_t x, int32_t y) override;
         bool IsSeeThrough() const override;

@@ -199,6 +199,22 @@ public:
     // The current player's save file, which the garden screen provides from
     // the shell's players; "" without a screen or a player.
     virtual TString PlayerSaveFile() const { return TString(); }
+    // A word for the player from the garden's save (a save that failed, a
+    // saved garden refused when the garden opened): a string-table label,
+    // the label of the reason and a file's path, taken by the garden screen,
+    // which shows it while the garden stands still. saveFailureTold: the
+    // current run of failing saves has been told (a save that works ends
+    // the run).
+    struct Notice {
+        TString label;
+        TString reason;
+        TString file;
+    };
+    Notice notice;
+    bool saveFailureTold = false;
+    // What the last save that failed would tell (its label "savefailed" or
+    // "saveblocked"); empty after a save that worked.
+    Notice saveFailure;
 
 private:
     // The tooltip's text, and the panel shown while it names something.

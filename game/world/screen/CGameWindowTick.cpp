@@ -110,7 +110,7 @@ void CGameWindow::UpdateGarden() {
     CMessageLink* messages = CMessageLink::Get();
     const bool messageShown = messages && messages->IsMessageShown();
     if (this->clock.autosaveOn && !tutorial.on && clock >= this->clock.nextSaveTime && !messageShown) {
-        save::SaveGame(*this);
+        save::Autosave(*this);
         this->clock.nextSaveTime = CGardenTime::After(clock, this->clock.SaveInterval());
     }
 
@@ -183,6 +183,8 @@ void CGameWindow::UpdateGarden() {
 
     TrackPointerTarget(false);
     CGameLogic::Instance()->Update(grid.cells);
+    // Last: the box it opens stands the garden still from the next update.
+    if (notice.label.Length() > 0) ShowNotice();
 }
 
 void CGameWindow::TrackPointerTarget(bool withHover) {

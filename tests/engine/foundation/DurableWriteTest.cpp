@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -114,9 +116,10 @@ TEST_F(DurableWriteTest, EveryFailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
         const char* file;
         unsigned long sizeLimit;  // 0: none
         const char* logged;
+        int error;  // what the caller is told
     } cases[] = {
-        {"full.dat", 1000, "a write failed"},                 // the disk fills up
-        {"taken", 0, "the rename over the old file failed"},  // a folder stands in the way
+        {"full.dat", 1000, "a write failed", EFBIG},                  // past the file-size limit
+        {"taken", 0, "the rename over the old file failed", EISDIR},  // a folder stands in the way
     };
     for (const Case& c : cases) {
         const std::string target = mUser + "/" + c.file;
@@ -125,11 +128,14 @@ TEST_F(DurableWriteTest, EveryFailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
         else
             fs::create_directories(target + "/inside");
         bool ok;
+        int error = 0;
         {
             testharness::FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
-            ok = FileWriteReplace((std::string("user:") + c.file).c_str(), bigger.data(), bigger.size());
+            ok = FileWriteReplace((std::string("user:") + c.file).c_str(), bigger.data(), bigger.size(),
+                                  TFileAccess::kShared, &error);
         }
         EXPECT_FALSE(ok) << c.file;
+        EXPECT_EQ(error, c.error) << c.file;
         if (c.sizeLimit) {
             EXPECT_EQ(ReadFile(target), old) << c.file;
         }
@@ -137,6 +143,21 @@ TEST_F(DurableWriteTest, EveryFailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
         std::string log = LogText();
         EXPECT_NE(log.find("File: replacing " + target + " failed: " + c.logged), std::string::npos) << log;
     }
+}
+
+TEST_F(DurableWriteTest, AReadErrorIsLoggedAsAFailedReadWithItsCause) {
+    // A file whose first read fails with an I/O error, whoever runs the
+    // test: the process's memory, unmapped at offset 0.
+    TFile* file = FileOpen("::/proc/self/mem", kFileReadBinary);
+    ASSERT_NE(file, nullptr);
+    char buffer[16];
+    EXPECT_EQ(FileRead(file, buffer, sizeof buffer), 0);
+    EXPECT_TRUE(FileClose(file)) << "nothing written was lost";
+    const std::string log = LogText();
+    EXPECT_NE(log.find("File: reading /proc/self/mem failed"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::strerror(EIO)), std::string::npos) << log;
+    EXPECT_EQ(log.find("writing"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Success"), std::string::npos) << log;
 }
 
 TEST_F(DurableWriteTest, AnAbandonedWriterOrAnUnwritableNameChangesNothing) {

@@ -37,7 +37,8 @@ public:
     bool IsComicRunning() override { return false; }
     bool IsTutorialRunning() override { return false; }
     void SetAutosave(bool) override {}
-    void SaveGame() override {}
+    bool SaveGame() override { return true; }
+    TString TakeNotice() override { return TString(); }
     void ClearAll() override {}
     void SetLastMousePosition(int32_t, int32_t) override {}
     TWindow* window = nullptr;

@@ -188,6 +188,41 @@ TEST_F(OptionsTest, SavedLevelsAreRounded) {
     EXPECT_EQ(Prefs()->GetInt("soundlevel", 0, 0), 125);
 }
 
+TEST_F(OptionsTest, AChangeTheDiskCannotKeepHoldsUntilTheGameEnds) {
+    app->CreateNewUser("Anna");
+    options->PostCreate(Style());
+    {
+        testharness::FileSizeLimit full(4096);  // a full data folder
+        effects->SetValue(0.2f, true);
+        EXPECT_FALSE(options->SaveVolumes());
+    }
+    EXPECT_EQ(Prefs()->GetInt("soundlevel", 0, 0), 750) << "nothing reached the file";
+    // Opened again, the window shows the change and plays it.
+    effects->SetValue(0.9f, true);
+    options->PostCreate(Style());
+    EXPECT_FLOAT_EQ(effects->GetValue(), 0.2f);
+    EXPECT_FLOAT_EQ(sound->GetVolume(1000), 0.2f);
+    // The player's volumes applied again keep it too.
+    app->ApplyUserVolumes();
+    EXPECT_FLOAT_EQ(sound->GetVolume(1000), 0.2f);
+    {
+        testharness::FileSizeLimit full(4096);
+        EXPECT_FALSE(app->ToggleSoundMute());
+    }
+    options->PostCreate(Style());
+    EXPECT_TRUE(mute->GetToggleState()) << "the sound stays off";
+    EXPECT_EQ(Prefs()->GetInt("soundoff", 0, 0), 0);
+    EXPECT_TRUE(app->ToggleSoundMute());
+    options->PostCreate(Style());
+    EXPECT_FALSE(mute->GetToggleState()) << "and comes back at the next click";
+    // Once the disk takes a change, the stored value counts again.
+    effects->SetValue(0.5f, true);
+    EXPECT_TRUE(options->SaveVolumes());
+    EXPECT_EQ(Prefs()->GetInt("soundlevel", 0, 0), 500);
+    options->PostCreate(Style());
+    EXPECT_FLOAT_EQ(effects->GetValue(), 0.5f);
+}
+
 TEST_F(OptionsTest, SaveVolumesGoesWithItsWindow) {
     EXPECT_EQ(Global("SaveVolumes") == "nil", false);
     screen->RemoveChild(options);

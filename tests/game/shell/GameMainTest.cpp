@@ -24,7 +24,17 @@ public:
     bool IsComicRunning() override { return mComic; }
     bool IsTutorialRunning() override { return mTutorial; }
     void SetAutosave(bool on) override { mAutosave = on; }
-    void SaveGame() override { ++mSaves; }
+    bool SaveGame() override {
+        ++mSaves;
+        if (mSaveProblem.empty()) return true;
+        mNotice = mSaveProblem;
+        return false;
+    }
+    TString TakeNotice() override {
+        TString text(mNotice.c_str());
+        mNotice.clear();
+        return text;
+    }
     void ClearAll() override { ++mClears; }
     void SetLastMousePosition(int32_t x, int32_t y) override {
         mMouseX = x;
@@ -40,6 +50,9 @@ public:
     bool mAutosave = true;
     int mSaves = 0;
     int mClears = 0;
+    // What a failing save tells; empty: the saves work.
+    std::string mSaveProblem;
+    std::string mNotice;
     int mMouseX = -1;
     int mMouseY = -1;
 };
@@ -218,6 +231,28 @@ TEST_F(GameMainTest, ThePauseMenusQuitSavesClearsAndClosesTheGarden) {
     garden.mClears = 0;
     EXPECT_FALSE(App()->CloseGarden());
     EXPECT_EQ(garden.mClears, 0);
+}
+
+TEST_F(GameMainTest, LeavingSavesOnceWhileTheGardenShowsAndSaysWhatFailed) {
+    struct Case {
+        const char* problem;  // what a save that fails says; "": the saves work
+        int savesWhenClosed;  // the close tries once more only after a failure
+    };
+    for (const Case& c : {Case{"", 1}, Case{"the disk is full", 2}}) {
+        SCOPED_TRACE(c.problem);
+        NewScreen();
+        garden.mSaves = garden.mClears = 0;
+        garden.mAutosave = true;
+        garden.mSaveProblem = c.problem;
+        Lua("told = SaveGardenForLeaving()");
+        EXPECT_EQ(Global("told"), c.problem);
+        EXPECT_FALSE(garden.mAutosave);
+        EXPECT_EQ(garden.mClears, 0) << "the garden still shows while the player reads";
+        Lua("QuitGardenToMenu()");
+        EXPECT_EQ(garden.mSaves, c.savesWhenClosed);
+        EXPECT_EQ(garden.mClears, 1);
+        Pass(kEventIdle);
+    }
 }
 
 TEST_F(GameMainTest, DeactivationPressesTheMenuButtonOfARunningGarden) {

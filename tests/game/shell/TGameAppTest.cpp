@@ -2,10 +2,15 @@
 // game modes, scores and medals, and its script functions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/app/TEngineAssembly.h"
+#include "engine/foundation/TFile.h"
 #include "engine/foundation/TPrefsDB.h"
+#include "engine/foundation/TStringTable.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/services/TGameStateHandler.h"
+#include "engine/services/TNbHiscores.h"
 #include "game/shell/SessionMetrics.h"
 #include "tests/game/shell/ShellFixture.h"
 
@@ -115,6 +120,58 @@ TEST_F(GameAppTest, APlayerTheDiskCannotTakeIsNeitherMadeNorHalfDeleted) {
     EXPECT_NE(log.find("player Anna could not be removed"), std::string::npos) << log;
     EXPECT_TRUE(app->DeleteUser(0));
     EXPECT_EQ(Names(), "Ben");
+}
+
+TEST_F(GameAppTest, ADeletedGardenerLeavesNothingToANewOneOfHisName) {
+    ASSERT_TRUE(app->CreateNewUser("Anna"));
+    ASSERT_TRUE(app->CreateNewUser("Ben"));
+    app->SetCurrentUser(0);
+    app->SetCurrentGameMode(1);
+    app->LogHighScore(100, false, false);
+    ASSERT_EQ(app->GetHiscores()->GetNumScores(true), 1);
+    const std::string garden = mUser + "/" + std::string(PlayerSaveFileName("Anna").Substring(5).CStr());
+    testharness::WriteFile(garden, "FileBegin*");
+    // The score store cannot be rewritten (a folder stands where its new
+    // copy goes); the preferences can.
+    const std::string blocked = mUser + "/hiscore.dat.tmp";
+    std::filesystem::create_directories(blocked + "/in-the-way");
+    ASSERT_TRUE(app->DeleteUser(0));
+    EXPECT_EQ(Names(), "Ben");
+    EXPECT_NE(app->GetDeleteProblem(), TString()) << "the player is told";
+    EXPECT_FALSE(std::filesystem::exists(garden));
+    // A new gardener of his name cannot take what he left.
+    EXPECT_FALSE(app->CreateNewUser("anna"));
+    EXPECT_EQ(Names(), "Ben");
+    // The next start drops what was left.
+    std::filesystem::remove_all(blocked);
+    TGameApp::Destroy();
+    app = TGameApp::Create();
+    EXPECT_EQ(app->GetHiscores()->GetNumScores(true), 0);
+    ASSERT_TRUE(app->CreateNewUser("Anna"));
+    EXPECT_EQ(app->GetHiscores()->GetNumScores(true), 0);
+    // A delete that goes whole says nothing more.
+    ASSERT_TRUE(app->DeleteUser(1));
+    EXPECT_EQ(app->GetDeleteProblem(), TString());
+}
+
+TEST_F(GameAppTest, AFirstStartThatCannotKeepItsFilesSaysWhyAndPlays) {
+    const std::string assets = testharness::DataDir() + "/../../assets/";
+    GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
+    ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
+    EXPECT_EQ(app->GetStorageProblem(), TString()) << "the file is in use";
+    TGameApp::Destroy();
+    std::filesystem::remove(mUser + "/prefsdb.dat");
+    {
+        testharness::FileSizeLimit full(512);  // no room for the new file
+        app = TGameApp::Create();
+    }
+    EXPECT_TRUE(Prefs()->IsKeptForRunOnly());
+    const std::string told = app->GetStorageProblem().CStr();
+    EXPECT_NE(told.find(mUser), std::string::npos) << told;
+    EXPECT_NE(told.find("a limit on file size"), std::string::npos) << told;
+    // The game goes on, in memory.
+    EXPECT_TRUE(app->CreateNewUser("Anna"));
+    EXPECT_EQ(Names(), "Anna");
 }
 
 TEST_F(GameAppTest, CurrentPlayerAndNamesOutOfRange) {

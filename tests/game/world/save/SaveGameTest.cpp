@@ -3,6 +3,7 @@
 // interface values, damaged files kept aside, and a failed write that
 // keeps the old file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -317,9 +318,73 @@ TEST_F(SaveGameTest, ADamagedFileIsKeptAsideAndANewGardenStarts) {
         EXPECT_TRUE(bytes == testharness::ReadFile(aside)) << "nothing lost";
         ASSERT_NE(nullptr, Ground(14, 16)) << "a new garden";
         EXPECT_EQ(11, Ground(14, 16)->category);
+        // The player learns it when the garden opens, with the file's new name.
+        EXPECT_EQ(garden->notice.label, TString("saverefused"));
+        EXPECT_EQ(garden->notice.file, TString(aside.c_str()));
         ++n;
     }
     EXPECT_NE(std::string::npos, LogText().find(SaveName() + " is damaged"));
+}
+
+TEST_F(SaveGameTest, OnlyARegularFileOfAtMostTheLimitIsReadAsASave) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* logged;
+        bool (*kind)(const std::filesystem::path&);
+    } cases[] = {
+        // A named pipe must not hold the game: nobody writes into it.
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(0, mkfifo(p.c_str(), 0600)); },
+         "it is not a regular file", [](const std::filesystem::path& p) { return std::filesystem::is_fifo(p); }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
+         "a folder has its name", [](const std::filesystem::path& p) { return std::filesystem::is_directory(p); }},
+        // One byte past the limit is too large, whatever the chunks read.
+        {"one byte too many",
+         [](const std::string& p) { testharness::WriteFile(p, std::string(size_t(save::kMaxFileBytes) + 1, 'x')); },
+         "more than 16777216 bytes",
+         [](const std::filesystem::path& p) { return std::filesystem::is_regular_file(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(SavePath() + ".bad");
+        c.make(SavePath());
+        OpenGarden();
+        save::LoadGame(*garden);
+        EXPECT_NE(std::string::npos, LogText().find(SaveName() + " is damaged (" + c.logged + ")")) << LogText();
+        EXPECT_TRUE(c.kind(SavePath() + ".bad")) << "kept aside as it was";
+        EXPECT_FALSE(std::filesystem::exists(SavePath()));
+        EXPECT_EQ(garden->notice.label, TString("saverefused"));
+        ASSERT_NE(nullptr, Ground(14, 16)) << "a new garden";
+        EXPECT_TRUE(save::SaveGame(*garden)) << "the new garden saves";
+        std::filesystem::remove(SavePath());
+    }
+}
+
+TEST_F(SaveGameTest, AFailedSaveIsToldOncePerRunAndAgainWhenLeaving) {
+    save::NewGarden(*garden);
+    ASSERT_TRUE(save::SaveGame(*garden));
+    const std::string before = SavedBytes();
+    for (int run = 0; run < 2; ++run) {
+        {
+            testharness::FileSizeLimit limit(before.size() / 2);
+            save::Autosave(*garden);
+            EXPECT_EQ(garden->notice.label, TString("savefailed")) << run;
+            EXPECT_EQ(garden->notice.reason, TString("storagelimit")) << "why: a file-size limit";
+            garden->notice = CGameWindowState::Notice();
+            save::Autosave(*garden);
+            EXPECT_EQ(garden->notice.label, TString("")) << "once a run";
+            // Leaving says it again.
+            EXPECT_FALSE(save::SaveBeforeLeaving(*garden));
+            EXPECT_EQ(garden->notice.label, TString("savefailedleaving"));
+            EXPECT_EQ(garden->notice.reason, TString("storagelimit"));
+            garden->notice = CGameWindowState::Notice();
+        }
+        EXPECT_TRUE(before == SavedBytes()) << "the old file is kept";
+        // A save that works ends the run: the next failure is told again.
+        save::Autosave(*garden);
+        EXPECT_EQ(garden->notice.label, TString(""));
+        EXPECT_FALSE(garden->saveFailureTold);
+    }
 }
 
 TEST_F(SaveGameTest, ASecondRecordForOneLayerIsPassedOver) {

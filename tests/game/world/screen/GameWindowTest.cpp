@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 
 #include "engine/foundation/TClock.h"
@@ -217,6 +218,23 @@ TEST_F(GameWindowTest, TwoGardensInOneRunStartFresh) {
     EXPECT_EQ(CTutorialRun::Instance().lastShownStep, TString("None"));
     EXPECT_EQ(*window->view.camera, TVec2(400, 300));
     EXPECT_EQ(TGardenLink::Get()->GetWindow(), window);
+}
+
+TEST_F(GameWindowTest, AFailedAutosaveIsToldOverTheGardenOncePerRun) {
+    Lua("function ShowGardenNotice() told = (told or 0) + 1; notice = gGardenNotice end");
+    window->tutorial.on = false;
+    window->saveFileName = "user:told.sav";
+    // A folder where the new copy goes: every save fails.
+    std::filesystem::create_directories(mUser + "/told.sav.tmp/in-the-way");
+    for (int32_t save = 1; save <= 2; ++save) {
+        Clock(window->clock.nextSaveTime);
+        Tick();
+    }
+    EXPECT_EQ(Global("told"), "1") << "once for the run of failing saves";
+    EXPECT_NE(Global("notice"), "") << "with the reason";
+    EXPECT_EQ(window->notice.label, TString()) << "taken";
+    // Leaving says it again, through the shell.
+    EXPECT_NE(TGameApp::Create()->SaveGardenForLeaving(), TString());
 }
 
 TEST_F(GameWindowTest, ALoadedGardensClockRunsOnFromTheSavedTime) {

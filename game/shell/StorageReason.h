@@ -1,0 +1,9 @@
+#pragma once
+// Why a file of the player could not be written, in the player's words: the
+// string-table label of the reason behind a system error (errno), for the
+// messages that tell the player that something was not kept.
+//   ENOSPC                     "storagefull"    the disk is full
+//   EFBIG, EDQUOT              "storagelimit"   a limit on file size or space
+//   EACCES, EPERM, EROFS       "storagedenied"  no permission to write there
+//   anything else              "storageerror"   the disk reported an error
+const char* StorageReasonLabel(int error);
