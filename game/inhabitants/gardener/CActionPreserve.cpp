@@ -16,16 +16,28 @@ using namespace gardener;
 
 namespace {
 
-// A watering order the can ran dry for is dropped where the gardener stands;
-// the player is told why, as for a click with the empty can.
-void WarnIfCanRanDry(const CActionRecord* record, const CItem* tool) {
-    if (!record || record->code != kActionWaterPlant || !tool || tool->category != kCan ||
-        tool->state != CItemTool::kEmpty)
-        return;
+// Why a watering order reached cannot be carried out, as the warning the
+// player is shown: the plant died or went meanwhile, or the can ran dry;
+// null when it can (or when the gardener holds another tool, which no
+// watering order is given for).
+const char* WateringRefusal(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
+    const auto* plant = dynamic_cast<const CItemPlant*>(cell ? cell->GetPlant() : nullptr);
+    if (!plant || plant->category != record->targetDesc.category || plant->id != record->targetDesc.id)
+        return "PlantGone";
+    if (plant->dead) return "PlantDead";
+    if (!tool || tool->category != record->carriedDesc.category) return nullptr;
+    return tool->state == CItemTool::kEmpty ? "WateringCanEmpty" : nullptr;
+}
+
+// A watering order dropped where the gardener stands: the player is told
+// why (unless another warning shows).
+void WarnWhyNotWatered(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
+    if (!record || record->code != kActionWaterPlant) return;
+    const char* key = WateringRefusal(record, cell, tool);
     CMessageLink* messages = CMessageLink::Get();
-    if (!messages || messages->IsWarningShown()) return;
+    if (!key || !messages || messages->IsWarningShown()) return;
     messages->SetWarningShown(true);
-    messages->SetWarningKey("WateringCanEmpty");
+    messages->SetWarningKey(key);
 }
 
 }  // namespace
@@ -44,7 +56,7 @@ void CActionPreserve::Enter(CGardenerBase* gardener, CMapCell* cell) {
     switch (record->code) {
         case kActionWaterPlant:
             if (wateringAction == 0) {
-                const CItem* plant = TopItem(cell);
+                const CItem* plant = cell ? cell->GetPlant() : nullptr;
                 wateringAction = plant && plant->category == kTree ? CPlayer::kWaterUp : CPlayer::kWaterDown;
             }
             PlayOnce(waterSound, "audio/sfx/beta_build/wateringcan_02.ogg");
@@ -82,12 +94,9 @@ bool CActionPreserve::IsTargetInvalid(CPlayer* player, CMapCell* cell) const {
         case kActionPickLitter:
             return !item || item->classCode != record->targetDesc.classCode || !rightTool ||
                    tool->state == CItemTool::kFull;
-        case kActionWaterPlant: {
-            const auto* plant = dynamic_cast<const CItemPlant*>(item);
-            return !plant || plant->classCode != record->targetDesc.classCode ||
-                   plant->category != record->targetDesc.category || plant->id != record->targetDesc.id ||
-                   plant->dead || !rightTool || tool->state == CItemTool::kEmpty;
-        }
+        case kActionWaterPlant:
+            // The plant itself, whatever lies on it.
+            return WateringRefusal(record, cell, tool) || !rightTool;
         default:
             return false;
     }
@@ -103,7 +112,7 @@ bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
     const WorkTick tick =
         BeginWorkTick(player, started, [&] { return IsTargetInvalid(player, cell) && !litterHandedOver; });
     if (tick == WorkTick::kStop) {
-        if (player) WarnIfCanRanDry(Record(), Carried(player));
+        if (player) WarnWhyNotWatered(Record(), cell, Carried(player));
         Finish(player);
         return true;
     }
@@ -151,7 +160,7 @@ bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
             case kActionWaterPlant:
                 if (player->action != wateringAction) {
                     player->action = wateringAction;
-                    if (auto* plant = dynamic_cast<CItemPlant*>(item); plant && !plant->irrigated)
+                    if (auto* plant = dynamic_cast<CItemPlant*>(cell->GetPlant()); plant && !plant->irrigated)
                         plant->watered = true;
                     if (tool && tool->state != CItemTool::kEmpty) RequestUse(tool, CItemTool::kUseOne);
                 }

@@ -104,9 +104,6 @@ public:
     // Whether a neighbouring tile (two cells away) is dug, planted or paved
     // while (x, y) is empty, or holds an item ordered dug out.
     static bool HasWorkedNeighbour(const CMapCell* grid, int32_t x, int32_t y);
-    // Whether the gardener's tool, the queue's current one when it holds
-    // records, is of the category.
-    static bool IsCurrentToolCategory(const CItem* carried, int32_t category);
     // Whether the tool the gardener is predicted to hold (after his queue,
     // else `item`) has the category.
     static bool IsCellInGardenerAction(const CItem* item, int32_t category);

@@ -43,15 +43,6 @@ void CGUIActionManager::HideHoverMark() {
     m_hoveredItem = nullptr;
 }
 
-bool CGUIActionManager::IsCurrentToolCategory(const CItem* carried, int32_t category) {
-    CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    if (queue->records.empty()) return carried && carried->category == category;
-    const CActionRecord* record = queue->currentRecord ? queue->currentRecord : queue->records.front();
-    if (record->code == kActionPick) return record->targetDesc.category == category;
-    if (record->code == kActionTakeGoods) return false;
-    return record->carriedDesc.category == category;
-}
-
 bool CGUIActionManager::IsCellInGardenerAction(const CItem* item, int32_t category) {
     // The tool the gardener will hold once his queue has run: the one the
     // newest record picks up, none after fetching goods, else the one he
@@ -146,27 +137,28 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     CGardenerLink* link = CGardenerLink::Get();
     CItem* carried = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
-    const CActionRecord* record =
-        queue->records.empty() ? nullptr : (queue->currentRecord ? queue->currentRecord : queue->records.front());
-    const CItemDesc d = !record ? CItemDesc() : record->code == kActionPick ? record->targetDesc : record->carriedDesc;
+    // What a click now works with: the tool the gardener holds once his
+    // queue has run, with what it holds by then.
+    const bool queued = !queue->records.empty();
+    const CItemDesc p = queue->PredictedTool(carried);
 
     // A mark shown last update goes when the hands and queue are empty, or
-    // when the queued tool can do no more.
+    // when the predicted tool can do no more.
     if (m_hoverVerdict != 1) {
-        if (!record && !carried && c.occClass != CMapCell::kTool && c.occCategory != kStoreCategory) {
+        if (!queued && !carried && c.occClass != CMapCell::kTool && c.occCategory != kStoreCategory) {
             HideHoverMark();
             return false;
         }
-        if (record) {
-            const bool spent = d.value1 == 0 && d.value2 > 0;
-            if ((d.category == 16 && d.value1 == d.value2) ||
-                (d.category == 13 && !FindWorkCells(grid, 13, selected, false)) ||
-                (d.category == 19 && spent && selected->occId != kWellId) || (d.category != 19 && spent))
+        if (queued) {
+            const bool spent = p.value1 == 0 && p.value2 > 0;
+            if ((p.category == 16 && p.value1 == p.value2) ||
+                (p.category == 13 && !FindWorkCells(grid, 13, selected, false)) ||
+                (p.category == 19 && spent && selected->occId != kWellId) || (p.category != 19 && spent))
                 m_hoverVerdict = 1;
         }
     }
     // The selection grows to the occupant's footprint.
-    if (c.occSize == 40 && c.occClass == CMapCell::kPlant && !selected->GetItem(0))
+    if (c.occSize == 40 && c.occClass == CMapCell::kPlant && !selected->GetPlant())
         selected = select(GardenGrid::kSelectTileBelow);
     else if (c.occSize == 80)
         selected = select(GardenGrid::kSelectWide);
@@ -177,8 +169,8 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     if (!selected) return false;
     const int32_t sx = selected->column, sy = selected->row;
 
-    auto tool = [&](int32_t category) { return IsCurrentToolCategory(carried, category); };
-    const bool hasSupply = !record ? carried && carried->state != 0 : d.value1 > 0;
+    auto tool = [&](int32_t category) { return p.category == category; };
+    const bool hasSupply = queue->PredictedSupply(carried);
     auto onPlantableHole = [&] {
         if (c.occClass != CMapCell::kHole) return false;
         const CItem* under = selected->GetItem(1);
@@ -198,18 +190,15 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     if (c.occClass == CMapCell::kTool) {
         m_hoverVerdict = 3;
     } else if (c.occCategory == kStoreCategory) {
-        const int32_t held = record ? d.category : carried ? carried->category : 0;
-        if (IsGood(held))
+        if (IsGood(p.category))
             m_hoverVerdict = 3;
         else
             m_hoverVerdict = selected->GetItem(0) && !FindWorkCells(grid, kStoreCategory, selected, true) ? 1 : 3;
     } else if (tool(16)) {
         if (c.occId == 53 || c.occId == 54)
-            m_hoverVerdict = record && d.value1 == -1 ? 1 : 3;
+            m_hoverVerdict = queued && p.value1 == -1 ? 1 : 3;
         else if (c.occClass == CMapCell::kLitter) {
-            const bool carriedNotFull = carried && carried->state != 1;
-            const bool room =
-                !record ? carriedNotFull : d.value1 < d.value2 || (record->code != kActionPick && carriedNotFull);
+            const bool room = !queued ? carried && carried->state != 1 : p.value1 < p.value2;
             m_hoverVerdict = room ? 3 : 1;
         } else
             m_hoverVerdict = 1;
@@ -221,6 +210,9 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     } else if (c.occClass != CMapCell::kEmpty && c.occClass != CMapCell::kPlant && c.occClass != CMapCell::kHole &&
                c.occId != CMapCell::kRoadId && m_selectionSize != 1) {
         // The previous classification stays.
+    } else if (tool(19)) {
+        // The can waters the plant itself, whatever lies in its tile.
+        m_hoverVerdict = CPlayerActionManager::WaterRefusal(selected, hasSupply) ? 1 : 3;
     } else if (tileHoldsObstacle()) {
         m_hoverVerdict = 1;
     } else if (tool(11)) {
@@ -238,11 +230,6 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
             HideHoverMark();
             return false;
         }
-    } else if (tool(19)) {
-        const auto* plant = dynamic_cast<const CItemPlant*>(selected->GetItem(0));
-        const bool thirsty = selected->occClass == CMapCell::kPlant && selected->occId != CMapCell::kHighGrassId &&
-                             !(plant && plant->dead);
-        m_hoverVerdict = thirsty && hasSupply ? 3 : 1;
     } else if (tool(14)) {
         const auto* road = dynamic_cast<const CItemBuild*>(selected->GetItem(0));
         const bool brokenRoad = c.occId == CMapCell::kRoadId && road && road->broken && road->awaitingRepair;

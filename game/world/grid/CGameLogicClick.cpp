@@ -29,8 +29,10 @@ CMapCell* CGameLogic::PeekTargetCell(GardenGrid& grid, const TVec2& point, CMapC
     }
     CMapCell* selected = nullptr;
     if (cell->occClass == CMapCell::kPlant && cell->occCategory != 21) {
+        // A grown flower or bush stands in the lower row of its tile, a young
+        // one in the upper (what lies on either row does not count).
         selected = grid.PeekCell(point, GardenGrid::kSelectTileBelow);
-        if (!selected->GetItem(0)) selected = grid.PeekCell(point, GardenGrid::kSelectTile);
+        if (!selected->GetPlant()) selected = grid.PeekCell(point, GardenGrid::kSelectTile);
     } else {
         selected = grid.PeekCell(point, GardenGrid::kSelectTile);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItem.h"
 
 CMapCell::CMapCell() = default;
 
@@ -24,6 +25,8 @@ void CMapCell::SetItem(CItem* item, int32_t layer) {
     else
         item2 = item;
 }
+
+CItem* CMapCell::GetPlant() const { return item1 && item1->classCode == kPlant ? item1 : nullptr; }
 
 CItem* CMapCell::GetItem(int32_t layer) const {
     switch (layer) {

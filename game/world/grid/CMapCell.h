@@ -62,6 +62,9 @@ public:
     // when present unless the occupant is a fixed structure (ids 70 to 75),
     // else item1.
     CItem* GetItem(int32_t layer) const;
+    // The plant standing in the cell (its ground layer), null when none: a
+    // tool or litter lying on it does not hide it.
+    CItem* GetPlant() const;
     // Whether the cover-tree list of this cell's tile anchor holds the tree;
     // `grid` is the cell array this cell belongs to.
     bool IsCoveredBy(const CMapCell* grid, const CItemPlant* tree) const;

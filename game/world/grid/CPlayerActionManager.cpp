@@ -12,6 +12,7 @@
 #include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CState.h"
 #include "game/world/links/CVisitorRecordLink.h"
@@ -169,7 +170,12 @@ CActionRecord* CPlayerActionManager::NextAction() {
     const CItem* top = first->cell ? first->cell->GetItem(0) : nullptr;
     if (first->code == kActionWaterPlant && top && top->classCode == CItem::kPlant && CPlantHooks::IsDead(top)) {
         // The plant died meanwhile: the watering is dropped, and with it
-        // its reservations, which nothing would release any more.
+        // its reservations, which nothing would release any more; the
+        // player is told why.
+        if (CMessageLink* messages = CMessageLink::Get(); messages && !messages->IsWarningShown()) {
+            messages->SetWarningShown(true);
+            messages->SetWarningKey("PlantDead");
+        }
         MarkReservation(first, false);
         ReleaseTopItem(first, false);
         EraseRecord(0);

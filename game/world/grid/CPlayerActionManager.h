@@ -166,6 +166,20 @@ public:
     // of the held item with `last` as the newest record, changing nothing.
     CItemDesc DescribeCell(const CMapCell* cell) const;
     CItemDesc PredictCarried(const CItem* held, const CActionRecord* last) const;
+    // The tool a click now works with: the one the gardener holds once the
+    // queue has run, with what it holds by then (the refills, sowings and
+    // waterings queued ahead counted); the held item with nothing queued.
+    CItemDesc PredictedTool(const CItem* held) const { return PredictCarried(held, GetCurrentAction()); }
+    // Whether that tool still holds some (water, a seed, a brick): the held
+    // item is not empty with nothing queued, else the prediction's quantity
+    // is above 0.
+    bool PredictedSupply(const CItem* held) const;
+    // Why the watering can does not water the plant standing in the cell,
+    // as the warning key the player is shown: "NoAction" when no plant to
+    // water stands there (nothing, high grass), "PlantDead" for a dead
+    // plant, "WateringCanEmpty" when the can holds no water by then; null
+    // when it waters it.
+    static const char* WaterRefusal(const CMapCell* cell, bool canHoldsWater);
     // Writes the planned result of a command into the cells it changes.
     void PrewriteOccupants(int32_t classCode, int32_t category, int32_t id, CMapCell* grid);
     // Gives back what the record's command pre-wrote, with its side effects.
@@ -184,8 +198,8 @@ public:
     // Opens a tree's tile to the gardener standing in it, and closes it
     // behind him.
     void UpdateTreeTile(CMapCell* grid);
-    // The warnings of a click that does nothing ("GarbageBagFull",
-    // "WateringCanEmpty", "SeedsUsedUp", "NoAction").
+    // The warnings of a click that does nothing ("GarbageBagFull", the
+    // can's refusal, "SeedsUsedUp", "NoAction").
     void CheckClickWarnings(CMapCell* cell);
     // Keeps what the cell holds before the build writes into it (once per
     // cell and build); AddRecord hands the kept cells to the new record.

@@ -2,16 +2,19 @@
 // tile opened for the gardener, and the click warnings.
 #include <algorithm>
 
+#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
+#include "game/world/screen/CGameWindowState.h"
 
 namespace {
 constexpr int32_t kTrees = 21;
@@ -149,6 +152,24 @@ bool CPlayerActionManager::IsSeedPacketUsedUp(const CItem* held) const {
     return carriedDesc.classCode == 0 && usedUpDesc.category == kSeeds;
 }
 
+bool CPlayerActionManager::PredictedSupply(const CItem* held) const {
+    if (records.empty()) return held && held->state != 0;
+    return PredictedTool(held).value1 > 0;
+}
+
+const char* CPlayerActionManager::WaterRefusal(const CMapCell* cell, bool canHoldsWater) {
+    const CItem* plant = cell ? cell->GetPlant() : nullptr;
+    if (!plant || plant->id == CMapCell::kHighGrassId) {
+        // A plant still to come (sown, not yet grown in) takes water too.
+        const bool planned = cell && !plant && cell->occClass == CMapCell::kPlant && !cell->GetItem(0) &&
+                             cell->occId != CMapCell::kHighGrassId;
+        if (!planned) return "NoAction";
+    } else if (CPlantHooks::IsDead(plant)) {
+        return "PlantDead";
+    }
+    return canHoldsWater ? nullptr : "WateringCanEmpty";
+}
+
 void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
     CPointerLink* pointer = CPointerLink::Get();
     if (!pointer || !cell) return;
@@ -158,9 +179,15 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
     const char* key = nullptr;
     if (hoverHidden && pointer->IsCellInGardenerAction(held, 16) && cell->occClass == CMapCell::kLitter) {
         key = "GarbageBagFull";
-    } else if (hoverHidden && pointer->IsCellInGardenerAction(held, 19) && cell->occClass == CMapCell::kPlant &&
+    } else if (hoverHidden && PredictedTool(held).category == 19 && cell->occClass == CMapCell::kPlant &&
                cell->occId != CMapCell::kHighGrassId) {
-        key = "WateringCanEmpty";
+        // The plant the click aims at, and the true reason the can does not
+        // water it.
+        const CMapCell* plantCell = cell;
+        if (CGameWindowState* garden = CGameWindowState::Instance(); garden && CGameLogic::Exists())
+            plantCell = CGameLogic::Instance()->PeekTargetCell(garden->grid, TVec2(float(cell->column), float(cell->row)),
+                                                               cell);
+        key = WaterRefusal(plantCell, PredictedSupply(held));
     } else if (cell->occClass == CMapCell::kHole && IsSeedPacketUsedUp(held)) {
         // The packet the gardener will hold has no seed left for the hole.
         key = "SeedsUsedUp";

@@ -11,7 +11,8 @@
 // functions and the tutorial window; CGameWindowTick.cpp the tick;
 // CGameWindowDraw.cpp the draw pass and the dragged item;
 // CGameWindowClick.cpp the garden click, the trash tool and the drag
-// tool's clicks (putting down and lifting); CGameWindowInput.cpp the
+// tool's clicks (putting down and lifting); CGameWindowAim.cpp where the
+// watering can aims; CGameWindowInput.cpp the
 // cursor, the right button and leaving the drag and delete modes.
 //
 // While a screen lives it is the shell's garden (TGardenLink) and the
@@ -148,6 +149,16 @@ public:
     // HUD's hover mark follows the point at once too (the tick leaves that
     // to the HUD's own update).
     void TrackPointerTarget(bool withHover);
+    // Where a click with the watering can aims (CGameWindowAim.cpp): the
+    // cell holding the living plant the player sees at the world point (its
+    // thirst balloon, else the plant of the tile there, else over a dead
+    // plant or lawn the flower's or bush's picture, the front one first);
+    // null when none, or when a tool, litter or building takes the click.
+    CMapCell* WaterTargetAt(int32_t wx, int32_t wy);
+    // The world point a click at `world` works on: with the watering can as
+    // the tool a click now works with, the centre of WaterTargetAt's cell;
+    // otherwise (and in drag or delete mode) the point itself.
+    TVec2 AimedPoint(const TVec2& world);
 
     // Drawing and the dragged item (CGameWindowDraw.cpp).
     void HighlightItem(CItem* item, int32_t row, int32_t column);

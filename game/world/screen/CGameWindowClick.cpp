@@ -143,14 +143,17 @@ bool CGameWindow::OnClick(const TPoint& point) {
     if (const TPoint screen = WindowToScreen(point); pointer.IsClickForClosedWindow(screen.x, screen.y)) return true;
     pointer.screen = TVec2(float(point.x), float(point.y));
     pointer.world = TVec2(view.camera->x + float(point.x) - 400.0f, view.camera->y + float(point.y) - 300.0f);
-    const int32_t wx = int32_t(pointer.world.x), wy = int32_t(pointer.world.y);
     // What the click acts on is worked out from its own point now: a quick
     // hand (or a touch screen) clicks before any update or draw has
     // followed the pointer there.
-    pointer.worldRect = TRect(wx, wy, wx, wy);
+    pointer.worldRect = TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x),
+                              int32_t(pointer.world.y));
     TrackPointerTarget(true);
     if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
-    grid.SelectCell(pointer.world, GardenGrid::kSelectWorld);
+    // The watering can aims at the plant the player sees there.
+    const TVec2 aim = AimedPoint(pointer.world);
+    const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
+    grid.SelectCell(aim, GardenGrid::kSelectWorld);
     // A tool's, a trash can's or the well's picture reaches into the cells
     // above its own, where the pointer shows it: the click there is on it.
     if (!pointer.dragMode && !pointer.deleteMode)

@@ -181,11 +181,12 @@ void CGameWindow::UpdateGarden() {
 
 void CGameWindow::TrackPointerTarget(bool withHover) {
     CGameLogic* logic = CGameLogic::Instance();
-    logic->pointerOverTarget = logic->IsPointerOverTarget(this->pointer.world, grid.cells);
+    const TVec2 aim = AimedPoint(this->pointer.world);
+    logic->pointerOverTarget = logic->IsPointerOverTarget(aim, grid.cells);
     if (!logic->pointerOverTarget) return;
-    logic->SetPointerPos(this->pointer.world);
+    logic->SetPointerPos(aim);
     if (!withHover) return;
-    if (CPointerLink* link = CPointerLink::Get()) link->UpdateHoverAt(grid.cells, pointer.world, gardener);
+    if (CPointerLink* link = CPointerLink::Get()) link->UpdateHoverAt(grid.cells, aim, gardener);
 }
 
 void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {
