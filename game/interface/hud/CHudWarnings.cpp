@@ -17,7 +17,7 @@
 namespace {
 
 // The warning keys, in the order they are matched.
-const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",  "NoActionYet", "NoAction",
+const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",   "NoActionYet", "NoAction",
                                     "DigOrDrop",      "PlaceGround",      "PlaceGardener", "PlaceTaken",  "PlaceNoRoom",
                                     "PutDownFirst",   "DigFirst",         "PlantDead",     "PlantGone"};
 // The warning that explains the dig-or-drop question.

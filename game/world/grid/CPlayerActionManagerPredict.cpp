@@ -184,9 +184,9 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
         // The plant the click aims at, and the true reason the can does not
         // water it.
         const CMapCell* plantCell = cell;
-        if (CGameWindowState* garden = CGameWindowState::Instance(); garden && CGameLogic::Exists())
-            plantCell = CGameLogic::Instance()->PeekTargetCell(garden->grid, TVec2(float(cell->column), float(cell->row)),
-                                                               cell);
+        if (CGameWindowState* garden = CGameWindowState::Instance())
+            plantCell = CGameLogic::Instance()->PeekTargetCell(garden->grid,
+                                                               TVec2(float(cell->column), float(cell->row)), cell);
         key = WaterRefusal(plantCell, PredictedSupply(held));
     } else if (cell->occClass == CMapCell::kHole && IsSeedPacketUsedUp(held)) {
         // The packet the gardener will hold has no seed left for the hole.

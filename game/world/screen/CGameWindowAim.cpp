@@ -59,7 +59,8 @@ CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) {
     const int32_t ax = garden::TileAnchor(x), ay = garden::TileAnchor(y);
     CMapCell* tilePlant = nullptr;
     for (int32_t row : {ay + 1, ay})
-        if (!tilePlant && garden::IsInGrid(ax, row) && grid.GetCell(ax, row)->GetPlant()) tilePlant = grid.GetCell(ax, row);
+        if (!tilePlant && garden::IsInGrid(ax, row) && grid.GetCell(ax, row)->GetPlant())
+            tilePlant = grid.GetCell(ax, row);
     // A plant sown but not yet come up takes water where it will stand.
     if (!tilePlant && own->occClass == CMapCell::kPlant) return nullptr;
     if (WaterablePlant(tilePlant)) return tilePlant;

@@ -146,8 +146,8 @@ bool CGameWindow::OnClick(const TPoint& point) {
     // What the click acts on is worked out from its own point now: a quick
     // hand (or a touch screen) clicks before any update or draw has
     // followed the pointer there.
-    pointer.worldRect = TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x),
-                              int32_t(pointer.world.y));
+    pointer.worldRect =
+        TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x), int32_t(pointer.world.y));
     TrackPointerTarget(true);
     if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
     // The watering can aims at the plant the player sees there.

@@ -1,8 +1,9 @@
 // Watering a grown bed: clicks on its plants as the player gives them (the
-// tool click's checks and target cell), with a dead plant among them and a
-// refill queued ahead; every accepted watering is carried out, or the
-// player hears why not.
+// tool click's checks and target cell), with a dead plant among them,
+// litter lying in the bed and a refill queued ahead; every accepted
+// watering is carried out, or the player hears why not.
 #include "game/world/commands/ToolCommands.h"
+#include "game/world/items/CItemGarbage.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
 
 namespace gardenertest {
@@ -10,7 +11,7 @@ namespace {
 
 class GardenerBed : public GardenerFixture {
 public:
-    // A bed of full-grown daisies, three tiles by two, anchored at (14, 12):
+    // A bed of full-grown daisies, four tiles by two, anchored at (14, 12):
     // each was sown into its tile and, grown, moved to its lower row.
     void SowBed() {
         for (int32_t ty = 0; ty < 2; ++ty)
@@ -25,29 +26,61 @@ public:
     // A click on cell (x, y) as the garden hands it to the tool click.
     bool ClickCell(int32_t x, int32_t y) {
         state.grid.selectedCell = Cell(x, y);
-        {
-            CMapCell* t = CGameLogic::Instance()->PeekTargetCell(state.grid, TVec2(float(x), float(y)), Cell(x, y));
-            const commands::CToolClick c = commands::ReadToolClick(grid, t, queue->GetCurrentAction(), false);
-            printf("click %d,%d -> target %d,%d occ %d/%d/%d/%d top %p what %d/%d tool %d q%d cmd %d\n", x, y, t->column, t->row, t->occClass, t->occCategory, t->occId, t->occSize, (void*)c.top, c.what.classCode, c.what.category, c.tool.category, c.tool.value1, int(commands::ChooseToolCommand(state, c).command));
-        }
         const TVec2 at = garden::CellCentre(x, y);
         return commands::ToolClick(state, Cell(x, y), grid, int32_t(at.x), int32_t(at.y));
     }
     CItemPlant* bed[2][4] = {};
 };
 
-TEST_F(GardenerBed, SixClicksOnAGrownBedWaterSixPlants) {
+TEST_F(GardenerBed, EveryAcceptedWateringIsCarriedOut) {
     SowBed();
+    // A dead daisy among them; litter dropped on a living one.
     bed[0][1]->dead = true;
-    for (int32_t layer = 0; layer < 3; ++layer) CPathManager::StampFootprint(16, 13, Cell(16, 13), 9, layer);
-    Hold(19, 0, 15, 15);
+    auto* litter = new CItemGarbage(50);
+    Cell(18, 15)->SetItem(litter, 2);
+    // The can is dry; a refill at the well comes first.
+    auto* well = new CItemBuild(31, 56);
+    Put(well, 30, 12);
+    Hold(19, 0, 0, 15);
+    ASSERT_TRUE(ClickCell(30, 12));
+    ASSERT_EQ(queue->GetActionCount(), 1);
+    ASSERT_EQ(queue->records.back()->code, kActionRefill);
+    int32_t orders = 0;
     for (int32_t ty = 0; ty < 2; ++ty)
-        for (int32_t tx = 0; tx < 4; ++tx) if (bed[ty][tx] != bed[0][1]) ASSERT_TRUE(ClickCell(14 + 2 * tx, 12 + 2 * ty + 1)) << tx << "," << ty;
-    for (CActionRecord* r : queue->records) printf("rec code %d cell %d,%d target %d/%d/%d carried %d q%d wp %g,%g am %d\n", r->code, r->cell->column, r->cell->row, r->targetDesc.classCode, r->targetDesc.category, r->targetDesc.id, r->carriedDesc.category, r->carriedDesc.value1, r->clickPos.x, r->clickPos.y, r->approachMode);
-    CState* last = nullptr;
-    for (int i = 0; i < 20000 && queue->state; ++i) { Tick(); if (queue->state != last) { last = queue->state; printf("t%d state %p rec %p cell %d,%d player %g,%g\n", i, (void*)last, (void*)queue->currentRecord, queue->currentRecord && queue->currentRecord->cell ? queue->currentRecord->cell->column : -1, queue->currentRecord && queue->currentRecord->cell ? queue->currentRecord->cell->row : -1, player.GetSpritePosition().x, player.GetSpritePosition().y); } }
+        for (int32_t tx = 0; tx < 4; ++tx)
+            if (!bed[ty][tx]->dead) {
+                ASSERT_TRUE(ClickCell(14 + 2 * tx, 12 + 2 * ty + 1));
+                EXPECT_EQ(queue->records.back()->code, kActionWaterPlant) << tx << "," << ty;
+                ++orders;
+            }
+    EXPECT_EQ(queue->GetActionCount(), 1 + orders);
+    ASSERT_TRUE(TickUntilIdle(20000));
     for (int32_t ty = 0; ty < 2; ++ty)
-        for (int32_t tx = 0; tx < 4; ++tx) EXPECT_EQ(bed[ty][tx]->watered, bed[ty][tx] != bed[0][1]) << tx << "," << ty;
+        for (int32_t tx = 0; tx < 4; ++tx) EXPECT_EQ(bed[ty][tx]->watered, !bed[ty][tx]->dead) << tx << "," << ty;
+    EXPECT_EQ(Cell(18, 15)->GetItem(0), litter) << "the litter stays for the bag";
+    EXPECT_FALSE(Logged("SetWarningKey(PlantGone)"));
+}
+
+// An order that became impossible on the way is answered with its reason:
+// the plant died, or it was dug out meanwhile.
+TEST_F(GardenerBed, AWateringThatBecameImpossibleSaysWhy) {
+    for (const char* reason : {"PlantDead", "PlantGone"}) {
+        SCOPED_TRACE(reason);
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        SowBed();
+        Hold(19, 0, 15, 15);
+        ASSERT_TRUE(ClickCell(16, 13));
+        if (std::string(reason) == "PlantDead") {
+            bed[0][1]->dead = true;
+        } else {
+            Cell(16, 13)->item1 = nullptr;
+            delete bed[0][1];
+        }
+        ASSERT_TRUE(TickUntilIdle(20000));
+        EXPECT_TRUE(Logged(std::string("SetWarningKey(") + reason + ")"));
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(grid[i], 0, true);
+    }
 }
 
 }  // namespace

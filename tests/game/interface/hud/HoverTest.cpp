@@ -6,6 +6,9 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CPlantHooks.h"
+#include "game/world/items/ItemCells.h"
 #include "tests/game/interface/HudFixture.h"
 #include "tests/game/world/fakes/FakeLinks.h"
 #include "tests/game/world/fakes/TestItem.h"
@@ -150,6 +153,58 @@ TEST_F(Hover, ThePredictedToolIsTheNewestRecordsOrTheOneInHand) {
         EXPECT_EQ(link.IsCellInGardenerAction(held, c.asked), c.answer);
         queue->ClearRecords();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The can over a grown plant: the mark says what a click would do with the
+// water the can holds once the queue has run (a refill queued ahead counts,
+// waterings queued ahead use it up), whatever lies in the plant's tile; a
+// dead plant takes none.
+TEST_F(Hover, TheCanOverAPlantCountsTheWaterQueuedAhead) {
+    CItemPlant::InstallHooks();
+    auto* plant = new CItemPlant(20, 80);
+    plant->classCode = CItem::kPlant;
+    garden->grid.GetCell(20, 21)->SetItem(plant, 1);
+    const Occupant daisy{2, 20, 80, 40}, litter{5, 0, 0, 20};
+    const struct {
+        const char* name;
+        int32_t now, after;  // the can's water for the running order, and once the queue has run
+        bool dead, litterInTile;
+        int32_t mark;
+    } cases[] = {
+        {"a refill queued ahead", 0, 15, false, false, 3},
+        {"the water used up by the waterings queued ahead", 5, 0, false, false, 1},
+        {"a dead plant", 15, 15, true, false, 1},
+        {"litter lying in the plant's tile", 15, 15, false, true, 3},
+    };
+    worldtest::TestItem can(1, 19, 0);
+    can.state = 1;
+    gardenerLink.carried = &can;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t x = 20; x <= 21; ++x)
+            for (int32_t y = 20; y <= 21; ++y) Put(x, y, daisy);
+        if (c.litterInTile) Put(21, 20, litter);
+        plant->dead = c.dead;
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        auto* running = new CActionRecord;
+        running->code = kActionRefill;
+        running->carriedDesc = {1, 19, 0, c.now, 15};
+        queue->records.push_back(running);
+        queue->currentRecord = running;
+        queue->carriedDesc = {1, 19, 0, c.after, 15};
+        hud->m_hoverVerdict = 1;
+        hud->UpdateHover(TVec2(410, 410), garden->grid.GetCell(0, 0), gardener);
+        EXPECT_EQ(hud->m_hoverVerdict, c.mark);
+        queue->ClearRecords();
+        queue->currentRecord = nullptr;
+    }
+    gardenerLink.carried = nullptr;
+    items::ClearLayer(*garden->grid.GetCell(20, 21), 0, true);
+    CPlantHooks::Get() = CPlantHooks();
 }
 
 }  // namespace

@@ -514,6 +514,56 @@ TEST_F(CommandQueueTest, ClickWarnings) {
     hud.pointer.predictedTool = -1;
 }
 
+// A can's click the hover mark refused names its true reason: the plant is
+// dead, or the can holds no water by the time the order comes (a refill
+// queued ahead counts, waterings queued ahead use water up); a click that
+// would water says nothing.
+TEST_F(CommandQueueTest, ARefusedWateringNamesItsReason) {
+    static bool dead = false;
+    CPlantHooks::Get().isDead = [](const CItem*) { return dead; };
+    auto* well = new worldtest::TestItem(3, 30, 56);
+    Cell(30, 30)->SetItem(well, 0);
+    Occupy(30, 30, 2, 2, 3, 30, 56, 40);
+    for (int32_t x : {10, 12}) {
+        Cell(x, 11)->SetItem(new worldtest::TestItem(2, 20, 80), 0);
+        Occupy(x, 10, 2, 2, 2, 20, 80, 40);
+    }
+    const struct {
+        const char* name;
+        int32_t water;                   // in the can now
+        std::vector<int32_t> queuedFor;  // the cells' columns watered first (30: the well)
+        bool dead;
+        const char* warning;  // null: none
+    } cases[] = {
+        {"a full can on a living plant", 5, {}, false, nullptr},
+        {"a dead plant", 5, {}, true, "PlantDead"},
+        {"an empty can", 0, {}, false, "WateringCanEmpty"},
+        {"a refill queued ahead", 0, {30}, false, nullptr},
+        {"the last water queued ahead", 1, {10}, false, "WateringCanEmpty"},
+    };
+    hud.pointer.hoverMarkerVisible = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold(19, 0, c.water, 5);
+        held->state = c.water == 0 ? CItemTool::kEmpty : CItemTool::kUseOne;
+        hud.pointer.hoverMarkerVisible = true;
+        queue->state = gardenerLink.GetState(EGardenerState::kMove);  // busy: the records wait
+        for (int32_t x : c.queuedFor) Click(x, x == 30 ? 30 : 10);
+        hud.pointer.hoverMarkerVisible = false;
+        dead = c.dead;
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        queue->CheckClickWarnings(Cell(12, 10));
+        const std::vector<std::string> expected =
+            c.warning ? std::vector<std::string>{std::string("SetWarningKey(") + c.warning + ")"}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(hud.calls, expected);
+        queue->CancelQueued(grid, true);
+        CPlayerActionManager::Release();
+        queue = CPlayerActionManager::Instance();
+    }
+}
+
 // A bed of four holes and a packet of three seeds: the third click is a
 // sowing like the first two; the fourth finds the packet used up by the
 // queued sowings and says so (before, it became a walk without a word).

@@ -12,7 +12,9 @@
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
 #include "game/world/items/CLakeManager.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/stats/CStatistics.h"
@@ -602,6 +604,104 @@ TEST_F(GameWindowClickTest, TheLakesOutlineShowsOnlyWithTheItemInHand) {
     }
     delete statue;  // off the grid in the hand
     Hand().Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A grown bed seen with the watering can: heads and balloons rise over the
+// cells of the tiles above. A click waters the living plant the player sees
+// there, not the dead one, or the litter, whose cell it is.
+class GrownBedClickTest : public GameWindowClickTest {
+protected:
+    void SetUp() override {
+        GameWindowClickTest::SetUp();
+        CItemPlant::InstallHooks();
+        can = new CItemTool(CItemTool::kWateringCan, 0);
+        can->quantity = can->capacity = 15;
+        can->state = CItemTool::kFull;
+        gardenerLink.carried = can;
+        hud.pointer.hoverMarkerVisible = true;
+    }
+    void TearDown() override {
+        gardenerLink.carried = nullptr;
+        delete can;
+        GameWindowClickTest::TearDown();
+    }
+    // A daisy sown into the tile anchored at (x, y), grown and moved to the
+    // tile's lower row, as the garden grows it.
+    CItemPlant* Daisy(int32_t x, int32_t y, bool dead) {
+        auto* plant = new CItemPlant(CItemPlant::kFlower, 80);
+        CMapCell* sown = window->grid.GetCell(x, y);
+        sown->SetItem(plant, 1);
+        plant->OccupyCells(y, x, window->grid.cells);
+        plant->CreateSprites(sown);
+        plant->stage = 5;
+        plant->grown = true;
+        window->grid.GetCell(x, y + 1)->SetItem(plant, 1);
+        sown->item1 = nullptr;
+        plant->SetAnimation(plant->StageAnimationName(5));
+        // The open flower's head rises over the tile above (the shipped
+        // picture reaches 37 pixels above its foot; the tests' pictures are
+        // smaller).
+        const TVec2 foot = plant->sprite->GetPosition();
+        plant->sprite->SetPositionXY(foot.x, foot.y - 20.0f);
+        plant->dead = dead;
+        return plant;
+    }
+    // A world point of the picture inside the tile anchored at (x, y).
+    static bool PointIn(const TRect& picture, int32_t x, int32_t y, TPoint* at) {
+        for (int32_t py = 20 * y; py < 20 * y + 40; ++py)
+            for (int32_t px = 20 * x; px < 20 * x + 40; ++px)
+                if (px >= picture.left && px <= picture.right && py >= picture.top && py <= picture.bottom) {
+                    *at = TPoint{px, py};
+                    return true;
+                }
+        return false;
+    }
+    CItemTool* can = nullptr;
+};
+
+TEST_F(GrownBedClickTest, TheCanWatersTheLivingPlantSeenUnderThePointer) {
+    Daisy(30, 30, true);
+    CItemPlant* living = Daisy(30, 32, false);
+    CMapCell* livingCell = window->grid.GetCell(30, 33);
+    TPoint head;
+    ASSERT_TRUE(PointIn(window->ItemBounds(living), 30, 30, &head)) << "the head rises over the dead plant's tile";
+    living->thirsty = true;
+    living->PlaceWaterBalloon();
+    TPoint balloon;
+    ASSERT_TRUE(PointIn(living->waterBalloon->GetBounds(nullptr), 30, 30, &balloon) ||
+                PointIn(living->waterBalloon->GetBounds(nullptr), 30, 28, &balloon));
+    // Litter lying in the living plant's tile, its picture over the cells
+    // around it.
+    auto* litter = new CItemGarbage(50);
+    window->grid.GetCell(31, 32)->SetItem(litter, 1);
+    litter->OccupyCells(32, 31, window->grid.cells);
+    litter->CreateSprites(window->grid.GetCell(31, 32));
+    const TRect paper = window->ItemBounds(litter);
+    TPoint onLitter{(paper.left + paper.right) / 2, (paper.top + paper.bottom) / 2};
+
+    const struct {
+        const char* name;
+        TPoint at;
+    } cases[] = {
+        {"its head over the dead plant's tile", head},
+        {"its thirst balloon", balloon},
+        {"its own tile", {20 * 30 + 10, 20 * 33 + 10}},
+        {"litter in its tile", onLitter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TVec2 camera(window->view.camera->x - 400.0f, window->view.camera->y - 300.0f);
+        window->OnClick(TPoint{c.at.x - int32_t(camera.x), c.at.y - int32_t(camera.y)});
+        ASSERT_EQ(Queue()->GetActionCount(), 1);
+        const CActionRecord* order = Queue()->records.back();
+        EXPECT_EQ(order->code, kActionWaterPlant);
+        EXPECT_EQ(order->cell, livingCell);
+        CPlayerActionManager::Release();
+    }
 }
 
 }  // namespace
