@@ -101,6 +101,12 @@ public:
     // gardener's queue keeps for the records it adds.
     void SetMarkSprite();
     void HideHoverMark();
+    // Whether the pointer is over a button of the dig-or-drop choice.
+    bool ChoiceButtonHovered() const;
+    // Shows the mark of m_hoverVerdict over the cell (or hides it for "none")
+    // and moves the glow to the item under it; true when the mark's sprite
+    // is to be placed.
+    bool ShowHoverMark(const CMapCell& cell, const CMapCell* selected);
     // Whether a neighbouring tile (two cells away) is dug, planted or paved
     // while (x, y) is empty, or holds an item ordered dug out.
     static bool HasWorkedNeighbour(const CMapCell* grid, int32_t x, int32_t y);

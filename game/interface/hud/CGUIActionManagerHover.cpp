@@ -2,6 +2,7 @@
 // gardener's tool (no mark, refused, at once, or after the dig-or-drop
 // question), the mark's size and place, and the glow of the item under it.
 #include <cmath>
+#include <optional>
 
 #include "engine/ui/TButton.h"
 #include "game/interface/hud/CGUIActionManager.h"
@@ -34,10 +35,199 @@ const CMapCell* CellAt(const CMapCell* grid, int32_t x, int32_t y) {
     return garden::IsInGrid(x, y) ? &grid[garden::CellIndex(x, y)] : nullptr;
 }
 
+// The classifications of m_hoverVerdict, and the answer that the mark goes.
+constexpr int32_t kHideMark = 0;
+constexpr int32_t kNoMark = 1;
+constexpr int32_t kRefused = 2;
+constexpr int32_t kAtOnce = 3;
+constexpr int32_t kAfterQuestion = 4;
+
+// The predicted tools' categories.
+constexpr int32_t kShovel = 11;
+constexpr int32_t kSeeds = 12;
+constexpr int32_t kSprout = 13;
+constexpr int32_t kBricks = 14;
+constexpr int32_t kSqueegee = 15;
+constexpr int32_t kBag = 16;
+constexpr int32_t kCan = 19;
+
+// The hovered cell and what a click there would work with.
+struct HoverTarget {
+    CGameWindowState& garden;
+    CMapCell* grid;
+    const CMapCell& cell;  // the cell under the pointer
+    int32_t cx, cy;        // its column and row
+    int32_t tx, ty;        // its tile
+    CMapCell* selected;    // the garden's selection, grown to the occupant's footprint
+    CItem* carried;        // what the gardener carries now
+    bool queued;           // whether his queue holds records
+    CItemDesc tool;        // the tool he holds once his queue has run, with what it holds by then
+    bool hasSupply;        // whether that tool then holds what it gives
+
+    CMapCell* Select(int32_t mode) const {
+        garden.grid.SelectCell(TVec2(float(cx), float(cy)), mode);
+        return garden.grid.selectedCell;
+    }
+    bool Holds(int32_t category) const { return tool.category == category; }
+};
+
+// Ground the gardener cannot work in the pointer's tile (outside, a lake, a
+// hole, a road).
+bool TileBlocked(int32_t tx, int32_t ty) {
+    for (int32_t dx = 0; dx < 2; ++dx)
+        for (int32_t dy = 0; dy < 2; ++dy)
+            if (CPathManager::IsBlocked(0, 2 * tx + dx, 2 * ty + dy, false)) return true;
+    return false;
+}
+
+// Occupants that never take a mark: fixed scenery, a closing hole, the
+// irrigator, a bench, and kind 110.
+bool NeverMarked(const CMapCell& c) {
+    return c.occCategory == kFixedCategory || c.occCategory == kClosingHoleCategory || c.occId == 55 || c.occId == 52 ||
+           c.occId == 110;
+}
+
+// The selection grown from the pointer's tile to the occupant's footprint
+// (null when the garden selects nothing).
+CMapCell* SelectFootprint(const HoverTarget& t) {
+    const CMapCell& c = t.cell;
+    if (c.occSize == 40 && c.occClass == CMapCell::kPlant && !t.selected->GetPlant())
+        return t.Select(GardenGrid::kSelectTileBelow);
+    if (c.occSize == 80) return t.Select(GardenGrid::kSelectWide);
+    if (c.occSize == 160) return t.Select(GardenGrid::kSelectSmallFountain);
+    if (c.occSize == 360) return t.Select(GardenGrid::kSelectBigFountain);
+    return t.selected;
+}
+
+// The mark shown last update, reviewed: it goes when the hands and the queue
+// are empty and the cell offers neither a tool nor a store, and it is dropped
+// when the predicted tool can do no more.
+int32_t ReviewedVerdict(int32_t last, const HoverTarget& t) {
+    if (last == kNoMark) return last;
+    const CMapCell& c = t.cell;
+    if (!t.queued && !t.carried && c.occClass != CMapCell::kTool && c.occCategory != kStoreCategory) return kHideMark;
+    if (!t.queued) return last;
+    const CItemDesc& p = t.tool;
+    const bool spent = p.value1 == 0 && p.value2 > 0;
+    if ((p.category == kBag && p.value1 == p.value2) ||
+        (p.category == kSprout && !FindWorkCells(t.grid, kSprout, t.selected, false)) ||
+        (p.category == kCan && spent && t.selected->occId != kWellId) || (p.category != kCan && spent))
+        return kNoMark;
+    return last;
+}
+
+// A tool, litter or a building other than a road in the pointer's tile.
+bool TileHoldsObstacle(const HoverTarget& t) {
+    for (int32_t dx = 0; dx < 2; ++dx)
+        for (int32_t dy = 0; dy < 2; ++dy) {
+            const CMapCell* o = CellAt(t.grid, 2 * t.tx + dx, 2 * t.ty + dy);
+            if (o && (o->occClass == CMapCell::kTool || o->occClass == CMapCell::kLitter ||
+                      (o->occClass == CMapCell::kBuilding && o->occId != CMapCell::kRoadId)))
+                return true;
+        }
+    return false;
+}
+
+// A hole that takes seeds or a sprout (not one closing under it).
+bool OnPlantableHole(const HoverTarget& t) {
+    if (t.cell.occClass != CMapCell::kHole) return false;
+    const CItem* under = t.selected->GetItem(1);
+    return !(under && under->classCode == CMapCell::kHole && under->category == kClosingHoleCategory);
+}
+
+// The bag: a trash or recycling can empties it unless the queue leaves it
+// without a bag, litter goes in while there is room.
+int32_t BagVerdict(const HoverTarget& t) {
+    const CMapCell& c = t.cell;
+    if (c.occId == 53 || c.occId == 54) return t.queued && t.tool.value1 == -1 ? kNoMark : kAtOnce;
+    if (c.occClass != CMapCell::kLitter) return kNoMark;
+    const bool room = !t.queued ? t.carried && t.carried->state != 1 : t.tool.value1 < t.tool.value2;
+    return room ? kAtOnce : kNoMark;
+}
+
+// The shovel: free ground is dug at once next to worked ground, else after
+// the dig-or-drop question; a flower, bush or tree, high grass or a road
+// at once next to worked ground, else refused; a hole takes no mark.
+int32_t ShovelVerdict(int32_t last, const HoverTarget& t) {
+    const CMapCell* s = t.selected;
+    const int32_t sc = s->occCategory;
+    if (s->occClass == CMapCell::kEmpty)
+        return CGUIActionManager::HasWorkedNeighbour(t.grid, s->column, s->row) ? kAtOnce : kAfterQuestion;
+    if ((sc >= 20 && sc <= 22) || (sc == 23 && s->occId == CMapCell::kHighGrassId) || s->occId == CMapCell::kRoadId) {
+        // The tile's upper row, or its lower one when only that holds the item.
+        int32_t fy = 2 * t.ty;
+        const CMapCell* first = CellAt(t.grid, 2 * t.tx, 2 * t.ty);
+        const CMapCell* second = CellAt(t.grid, 2 * t.tx, 2 * t.ty + 1);
+        if (first && !first->GetItem(0) && second && second->GetItem(0)) fy = 2 * t.ty + 1;
+        return CGUIActionManager::HasWorkedNeighbour(t.grid, 2 * t.tx, fy) ? kAtOnce : kRefused;
+    }
+    if (s->occClass == CMapCell::kHole) return kHideMark;
+    return last;
+}
+
+// What a click would do with the predicted tool (kHideMark: the mark goes);
+// `last` stays where nothing decides anew.
+int32_t HoverVerdict(int32_t last, int32_t selectionSize, const HoverTarget& t) {
+    const CMapCell& c = t.cell;
+    if (c.occClass == CMapCell::kTool) return kAtOnce;
+    if (c.occCategory == kStoreCategory) {
+        if (IsGood(t.tool.category)) return kAtOnce;
+        return t.selected->GetItem(0) && !FindWorkCells(t.grid, kStoreCategory, t.selected, true) ? kNoMark : kAtOnce;
+    }
+    if (t.Holds(kBag)) return BagVerdict(t);
+    if (c.occId == kWellId && t.Holds(kCan)) return kAtOnce;
+    if (t.Holds(kSqueegee)) {
+        const int32_t id = c.occId;
+        return id == 40 || id == 41 || id == 47 || id == 48 || id == 49 ? kAtOnce : kNoMark;
+    }
+    if (c.occClass != CMapCell::kEmpty && c.occClass != CMapCell::kPlant && c.occClass != CMapCell::kHole &&
+        c.occId != CMapCell::kRoadId && selectionSize != 1)
+        return last;
+    // The can waters the plant itself, whatever lies in its tile.
+    if (t.Holds(kCan)) return CPlayerActionManager::WaterRefusal(t.selected, t.hasSupply) ? kNoMark : kAtOnce;
+    if (TileHoldsObstacle(t)) return kNoMark;
+    if (t.Holds(kShovel)) return ShovelVerdict(last, t);
+    if (t.Holds(kBricks)) {
+        const auto* road = dynamic_cast<const CItemBuild*>(t.selected->GetItem(0));
+        const bool brokenRoad = c.occId == CMapCell::kRoadId && road && road->broken && road->awaitingRepair;
+        return (c.occClass == CMapCell::kHole || brokenRoad) && t.hasSupply ? kAtOnce : kNoMark;
+    }
+    if (t.Holds(kSprout))
+        return OnPlantableHole(t) && FindWorkCells(t.grid, kSprout, t.selected, false) ? kAtOnce : kNoMark;
+    if (t.Holds(kSeeds)) return OnPlantableHole(t) && t.hasSupply ? kAtOnce : kNoMark;
+    return kNoMark;
+}
+
+// Where the mark's sprite goes over the occupant (none for an occupant the
+// mark does not move to, or when the garden selects nothing); a fountain's
+// and a store's place select their footprint anew.
+std::optional<TVec2> MarkPlace(const HoverTarget& t) {
+    const CMapCell& c = t.cell;
+    const int32_t sx = t.selected->column, sy = t.selected->row;
+    auto at = [](int32_t x, int32_t y) { return std::optional<TVec2>(TVec2(float(x), float(y))); };
+    if (c.occClass == CMapCell::kEmpty || c.occClass == CMapCell::kPlant || c.occClass == CMapCell::kHole ||
+        c.occId == CMapCell::kRoadId)
+        return at(40 * t.tx + 20, 40 * t.ty + 20);
+    if (c.occId == 40) return at(20 * sx + 40, 20 * sy + 40);
+    if (c.occId == 41) {
+        if (const CMapCell* s = t.Select(GardenGrid::kSelectBigFountain))
+            return at(20 * s->column + 80, 20 * s->row + 80);
+        return std::nullopt;
+    }
+    if (c.occCategory == kStoreCategory) {
+        if (const CMapCell* s = t.Select(GardenGrid::kSelectWide)) return at(20 * s->column + 40, 20 * s->row + 20);
+        return std::nullopt;
+    }
+    if (c.occCategory == 30 || c.occId == kWellId) return at(20 * sx + 20, 20 * sy + 20);
+    if (c.occId == 53 || c.occId == 54 || c.occClass == CMapCell::kTool || c.occClass == CMapCell::kLitter)
+        return at(20 * t.cx + 10, 20 * t.cy + 10);
+    return std::nullopt;
+}
+
 }  // namespace
 
 void CGUIActionManager::HideHoverMark() {
-    m_hoverVerdict = 1;
+    m_hoverVerdict = kNoMark;
     if (m_selectionSprite) m_selectionSprite->SetVisible(false);
     SetGlow(m_hoveredItem, false);
     m_hoveredItem = nullptr;
@@ -100,164 +290,72 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     if (!garden || !grid) return false;
     const int32_t cx = int32_t(std::trunc(point.x / 20.0f));
     const int32_t cy = int32_t(std::trunc(point.y / 20.0f));
-    const int32_t tx = cx / 2, ty = cy / 2;
-    if (!garden::IsInGrid(cx, cy)) {
+    if (!garden::IsInGrid(cx, cy) || TileBlocked(cx / 2, cy / 2) || ChoiceButtonHovered() || DragModeOn() ||
+        DeleteModeOn() || NeverMarked(grid[garden::CellIndex(cx, cy)])) {
         HideHoverMark();
         return false;
     }
-    // Ground the gardener cannot work (outside, a lake, a hole, a road).
-    for (int32_t dx = 0; dx < 2; ++dx)
-        for (int32_t dy = 0; dy < 2; ++dy)
-            if (CPathManager::IsBlocked(0, 2 * tx + dx, 2 * ty + dy, false)) {
-                HideHoverMark();
-                return false;
-            }
-    for (TButton* button : m_choiceButtons)
-        if (button && button->GetState() == TButton::kRollover) {
-            HideHoverMark();
-            return false;
-        }
-    if (DragModeOn() || DeleteModeOn()) {
-        HideHoverMark();
-        return false;
-    }
-    const CMapCell& c = grid[garden::CellIndex(cx, cy)];
-    if (c.occCategory == kFixedCategory || c.occCategory == kClosingHoleCategory || c.occId == 55 || c.occId == 52 ||
-        c.occId == 110) {
-        HideHoverMark();
-        return false;
-    }
-    auto select = [&](int32_t mode) {
-        garden->grid.SelectCell(TVec2(float(cx), float(cy)), mode);
-        return garden->grid.selectedCell;
-    };
-    CMapCell* selected = select(GardenGrid::kSelectTile);
-    if (!selected) return false;
-
-    CPlayerActionManager* queue = CPlayerActionManager::Instance();
     CGardenerLink* link = CGardenerLink::Get();
     CItem* carried = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
-    // What a click now works with: the tool the gardener holds once his
-    // queue has run, with what it holds by then.
-    const bool queued = !queue->records.empty();
-    const CItemDesc p = queue->PredictedTool(carried);
+    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    HoverTarget t{*garden,
+                  grid,
+                  grid[garden::CellIndex(cx, cy)],
+                  cx,
+                  cy,
+                  cx / 2,
+                  cy / 2,
+                  nullptr,
+                  carried,
+                  !queue->records.empty(),
+                  queue->PredictedTool(carried),
+                  queue->PredictedSupply(carried)};
+    t.selected = t.Select(GardenGrid::kSelectTile);
+    if (!t.selected) return false;
 
-    // A mark shown last update goes when the hands and queue are empty, or
-    // when the predicted tool can do no more.
-    if (m_hoverVerdict != 1) {
-        if (!queued && !carried && c.occClass != CMapCell::kTool && c.occCategory != kStoreCategory) {
-            HideHoverMark();
-            return false;
-        }
-        if (queued) {
-            const bool spent = p.value1 == 0 && p.value2 > 0;
-            if ((p.category == 16 && p.value1 == p.value2) ||
-                (p.category == 13 && !FindWorkCells(grid, 13, selected, false)) ||
-                (p.category == 19 && spent && selected->occId != kWellId) || (p.category != 19 && spent))
-                m_hoverVerdict = 1;
-        }
-    }
-    // The selection grows to the occupant's footprint.
-    if (c.occSize == 40 && c.occClass == CMapCell::kPlant && !selected->GetPlant())
-        selected = select(GardenGrid::kSelectTileBelow);
-    else if (c.occSize == 80)
-        selected = select(GardenGrid::kSelectWide);
-    else if (c.occSize == 160)
-        selected = select(GardenGrid::kSelectSmallFountain);
-    else if (c.occSize == 360)
-        selected = select(GardenGrid::kSelectBigFountain);
-    if (!selected) return false;
-    const int32_t sx = selected->column, sy = selected->row;
-
-    auto tool = [&](int32_t category) { return p.category == category; };
-    const bool hasSupply = queue->PredictedSupply(carried);
-    auto onPlantableHole = [&] {
-        if (c.occClass != CMapCell::kHole) return false;
-        const CItem* under = selected->GetItem(1);
-        return !(under && under->classCode == CMapCell::kHole && under->category == kClosingHoleCategory);
-    };
-    auto tileHoldsObstacle = [&] {
-        for (int32_t dx = 0; dx < 2; ++dx)
-            for (int32_t dy = 0; dy < 2; ++dy) {
-                const CMapCell* t = CellAt(grid, 2 * tx + dx, 2 * ty + dy);
-                if (t && (t->occClass == CMapCell::kTool || t->occClass == CMapCell::kLitter ||
-                          (t->occClass == CMapCell::kBuilding && t->occId != CMapCell::kRoadId)))
-                    return true;
-            }
+    const int32_t reviewed = ReviewedVerdict(m_hoverVerdict, t);
+    if (reviewed == kHideMark) {
+        HideHoverMark();
         return false;
-    };
-
-    if (c.occClass == CMapCell::kTool) {
-        m_hoverVerdict = 3;
-    } else if (c.occCategory == kStoreCategory) {
-        if (IsGood(p.category))
-            m_hoverVerdict = 3;
-        else
-            m_hoverVerdict = selected->GetItem(0) && !FindWorkCells(grid, kStoreCategory, selected, true) ? 1 : 3;
-    } else if (tool(16)) {
-        if (c.occId == 53 || c.occId == 54)
-            m_hoverVerdict = queued && p.value1 == -1 ? 1 : 3;
-        else if (c.occClass == CMapCell::kLitter) {
-            const bool room = !queued ? carried && carried->state != 1 : p.value1 < p.value2;
-            m_hoverVerdict = room ? 3 : 1;
-        } else
-            m_hoverVerdict = 1;
-    } else if (c.occId == kWellId && tool(19)) {
-        m_hoverVerdict = 3;
-    } else if (tool(15)) {
-        const int32_t id = c.occId;
-        m_hoverVerdict = id == 40 || id == 41 || id == 47 || id == 48 || id == 49 ? 3 : 1;
-    } else if (c.occClass != CMapCell::kEmpty && c.occClass != CMapCell::kPlant && c.occClass != CMapCell::kHole &&
-               c.occId != CMapCell::kRoadId && m_selectionSize != 1) {
-        // The previous classification stays.
-    } else if (tool(19)) {
-        // The can waters the plant itself, whatever lies in its tile.
-        m_hoverVerdict = CPlayerActionManager::WaterRefusal(selected, hasSupply) ? 1 : 3;
-    } else if (tileHoldsObstacle()) {
-        m_hoverVerdict = 1;
-    } else if (tool(11)) {
-        const int32_t sc = selected->occCategory;
-        if (selected->occClass == CMapCell::kEmpty) {
-            m_hoverVerdict = HasWorkedNeighbour(grid, sx, sy) ? 3 : 4;
-        } else if ((sc >= 20 && sc <= 22) || (sc == 23 && selected->occId == CMapCell::kHighGrassId) ||
-                   selected->occId == CMapCell::kRoadId) {
-            int32_t fy = 2 * ty;
-            const CMapCell* first = CellAt(grid, 2 * tx, 2 * ty);
-            const CMapCell* second = CellAt(grid, 2 * tx, 2 * ty + 1);
-            if (first && !first->GetItem(0) && second && second->GetItem(0)) fy = 2 * ty + 1;
-            m_hoverVerdict = HasWorkedNeighbour(grid, 2 * tx, fy) ? 3 : 2;
-        } else if (selected->occClass == CMapCell::kHole) {
-            HideHoverMark();
-            return false;
-        }
-    } else if (tool(14)) {
-        const auto* road = dynamic_cast<const CItemBuild*>(selected->GetItem(0));
-        const bool brokenRoad = c.occId == CMapCell::kRoadId && road && road->broken && road->awaitingRepair;
-        m_hoverVerdict = (c.occClass == CMapCell::kHole || brokenRoad) && hasSupply ? 3 : 1;
-    } else if (tool(13)) {
-        m_hoverVerdict = onPlantableHole() && FindWorkCells(grid, 13, selected, false) ? 3 : 1;
-    } else if (tool(12)) {
-        m_hoverVerdict = onPlantableHole() && hasSupply ? 3 : 1;
-    } else {
-        m_hoverVerdict = 1;
     }
+    m_hoverVerdict = reviewed;
+    t.selected = SelectFootprint(t);
+    if (!t.selected) return false;
 
-    // Show.
-    const bool shown = m_hoverVerdict != 1;
+    const int32_t verdict = HoverVerdict(m_hoverVerdict, m_selectionSize, t);
+    if (verdict == kHideMark) {
+        HideHoverMark();
+        return false;
+    }
+    m_hoverVerdict = verdict;
+    if (ShowHoverMark(t.cell, t.selected))
+        if (const std::optional<TVec2> place = MarkPlace(t)) m_selectionSprite->SetPositionXY(place->x, place->y);
+    return true;
+}
+
+bool CGUIActionManager::ChoiceButtonHovered() const {
+    for (const TButton* button : m_choiceButtons)
+        if (button && button->GetState() == TButton::kRollover) return true;
+    return false;
+}
+
+bool CGUIActionManager::ShowHoverMark(const CMapCell& cell, const CMapCell* selected) {
+    const bool shown = m_hoverVerdict != kNoMark;
     if (m_selectionSprite) m_selectionSprite->SetVisible(shown);
     if (!shown) {
         SetGlow(m_hoveredItem, false);
         m_hoveredItem = nullptr;
-        return true;
+        return false;
     }
-    if (ChooseMarkSize(c)) {
+    if (ChooseMarkSize(cell)) {
         // The sprite of the new size shows from this update on.
         SetMarkSprite();
         if (m_selectionSprite) m_selectionSprite->SetVisible(true);
     }
-    if (c.occClass == CMapCell::kTool || c.occClass == CMapCell::kLitter ||
-        (c.occClass == CMapCell::kBuilding && c.occCategory != kFixedCategory)) {
-        CItem* item = c.occSize <= 20 ? c.GetItem(0) : selected->GetItem(0);
+    // The glow moves to the tool, litter or building under the mark.
+    if (cell.occClass == CMapCell::kTool || cell.occClass == CMapCell::kLitter ||
+        (cell.occClass == CMapCell::kBuilding && cell.occCategory != kFixedCategory)) {
+        CItem* item = cell.occSize <= 20 ? cell.GetItem(0) : selected->GetItem(0);
         if (item && item != m_hoveredItem) {
             SetGlow(m_hoveredItem, false);
             m_hoveredItem = item;
@@ -265,20 +363,5 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
             SetGlow(item, true);
         }
     }
-    if (!m_selectionSprite) return true;
-    auto place = [&](int32_t x, int32_t y) { m_selectionSprite->SetPositionXY(float(x), float(y)); };
-    if (c.occClass == CMapCell::kEmpty || c.occClass == CMapCell::kPlant || c.occClass == CMapCell::kHole ||
-        c.occId == CMapCell::kRoadId)
-        place(40 * tx + 20, 40 * ty + 20);
-    else if (c.occId == 40)
-        place(20 * sx + 40, 20 * sy + 40);
-    else if (c.occId == 41) {
-        if (const CMapCell* s = select(GardenGrid::kSelectBigFountain)) place(20 * s->column + 80, 20 * s->row + 80);
-    } else if (c.occCategory == kStoreCategory) {
-        if (const CMapCell* s = select(GardenGrid::kSelectWide)) place(20 * s->column + 40, 20 * s->row + 20);
-    } else if (c.occCategory == 30 || c.occId == kWellId)
-        place(20 * sx + 20, 20 * sy + 20);
-    else if (c.occId == 53 || c.occId == 54 || c.occClass == CMapCell::kTool || c.occClass == CMapCell::kLitter)
-        place(20 * cx + 10, 20 * cy + 10);
-    return true;
+    return m_selectionSprite != nullptr;
 }
