@@ -3,6 +3,7 @@
 #include "engine/foundation/TClock.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,7 +20,7 @@ constexpr size_t kMinGapsToClose = 64;
 
 bool TTask::IsDue(int) { return true; }
 
-TAnimTask::TAnimTask(TClock* clock) : mClock(clock) { mDueTime = GetTime(); }
+TAnimTask::TAnimTask(std::shared_ptr<TClock> clock) : mClock(std::move(clock)) { mDueTime = GetTime(); }
 
 uint32_t TAnimTask::GetTime() const { return mClock ? mClock->GetTime() : GetEngineTime(); }
 
@@ -45,9 +46,9 @@ int TAnimTask::GetTimeSinceDue() const {
     return Since(GetTime(), mDueTime);
 }
 
-void TAnimTask::SetClock(TClock* clock) {
+void TAnimTask::SetClock(std::shared_ptr<TClock> clock) {
     int since = GetTimeSinceDue();
-    mClock = clock;
+    mClock = std::move(clock);
     if (since != -1) mDueTime = GetTime() - static_cast<uint32_t>(since);
 }
 
@@ -148,7 +149,7 @@ void TTaskList::Run(int pass) {
             Unlink(i);
             mPendingDelete.remove(task);
             mPendingRemove.erase(task);
-            delete task;
+            if (task->IsOwnedByList()) delete task;
         }
     }
     mRunning = false;
@@ -159,7 +160,8 @@ void TTaskList::Run(int pass) {
     for (TTask* task : removals) Remove(task);
     std::list<TTask*> deletions;
     deletions.swap(mPendingDelete);
-    for (TTask* task : deletions) delete task;
+    for (TTask* task : deletions)
+        if (task->IsOwnedByList()) delete task;
     Compact();
 }
 
@@ -183,9 +185,10 @@ void TTaskList::DeleteAll() {
         return;
     }
     for (TTask* task : mList) {
-        if (task && mPendingRemove.count(task) == 0) delete task;
+        if (task && task->IsOwnedByList() && mPendingRemove.count(task) == 0) delete task;
     }
-    for (TTask* task : mPendingDelete) delete task;
+    for (TTask* task : mPendingDelete)
+        if (task->IsOwnedByList()) delete task;
     mList.clear();
     mGaps = 0;
     mWhere.clear();

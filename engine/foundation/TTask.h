@@ -1,10 +1,13 @@
 #pragma once
 // Scheduled work. A TTask sits in a TTaskList, which runs it on idle (pass 0)
 // or draw (pass 1) passes; TAnimTask adds a due time, a period and an
-// optional clock. Main thread only.
+// optional clock, which it shares: a task may outlive whatever made the
+// clock (a modal layer), so the clock lives as long as a task follows it.
+// Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,13 +27,23 @@ public:
     // for. The base runs in every pass.
     virtual uint32_t TimeUntilDue();
     static constexpr uint32_t kNeverDue = 0xFFFFFFFFu;
-    // True keeps the task; false makes its list delete it.
+    // True keeps the task; false makes its list delete it (or only drop it,
+    // when the list does not own it).
     virtual bool Run() = 0;
+
+    // Whether a list the task is in deletes it (when its run ends it, and
+    // in DeleteAll); a task that something else owns and deletes (a
+    // sprite's scripts) is only dropped.
+    void SetOwnedByList(bool owned) { mOwnedByList = owned; }
+    bool IsOwnedByList() const { return mOwnedByList; }
+
+private:
+    bool mOwnedByList = true;
 };
 
 class TAnimTask : public TTask {
 public:
-    explicit TAnimTask(TClock* clock = nullptr);
+    explicit TAnimTask(std::shared_ptr<TClock> clock = nullptr);
 
     bool IsDue(int pass) override;
     uint32_t TimeUntilDue() override;
@@ -51,8 +64,8 @@ public:
     // -1 when not scheduled, else time since due (negative while pending).
     int GetTimeSinceDue() const;
     // Follows another clock, keeping the time left until due.
-    void SetClock(TClock* clock);
-    TClock* GetClock() const { return mClock; }
+    void SetClock(std::shared_ptr<TClock> clock);
+    TClock* GetClock() const { return mClock.get(); }
 
     static constexpr uint32_t kNotScheduled = 0xFFFFFFFFu;
 
@@ -61,7 +74,7 @@ public:
     uint32_t mPeriod = 0;
     bool mFromNow = false;
     bool mCatchUp = false;
-    TClock* mClock;
+    std::shared_ptr<TClock> mClock;
 
 private:
     // Run since it was last scheduled: a task due again at once after its
@@ -83,7 +96,8 @@ public:
     bool Remove(TTask* task);
     // Runs every due task of the pass; deletes those whose Run returns false.
     void Run(int pass);
-    // Deletes every task (after the run when running).
+    // Deletes every task it owns and drops the others (after the run when
+    // running).
     void DeleteAll();
     // Milliseconds until the first task is due in the idle pass, at most limit.
     uint32_t TimeUntilDue(uint32_t limit) const;

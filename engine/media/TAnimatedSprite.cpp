@@ -1,6 +1,7 @@
 #include "engine/media/TAnimatedSprite.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/TLog.h"
@@ -24,7 +25,9 @@ void AnimatedSpriteClassTag() {}
 
 using media::Tasks;
 
+// The sprite owns its scripts: the list only runs them.
 void AddTask(TScript* script) {
+    script->SetOwnedByList(false);
     if (TTaskList* tasks = Tasks()) tasks->Add(script);
 }
 
@@ -168,9 +171,9 @@ void TAnimatedSprite::SetImage(std::shared_ptr<TTexture> texture) {
     TSprite::SetImage(std::move(texture));
 }
 
-void TAnimatedSprite::SetClock(TClock* clock) {
-    mState.clock = clock;
-    if (mState.thread) mState.thread->SetClock(clock);
+void TAnimatedSprite::SetClock(std::shared_ptr<TClock> clock) {
+    mState.clock = std::move(clock);
+    if (mState.thread) mState.thread->SetClock(mState.clock);
 }
 
 void TAnimatedSprite::SetCurrentFrame(int index) {

@@ -28,7 +28,7 @@ struct TAnimatedSpriteState {
 
     int frame = 0;
     std::shared_ptr<TAnimatedTexture> animation;
-    TClock* clock = nullptr;  // null: engine time
+    std::shared_ptr<TClock> clock;  // null: engine time
     std::unique_ptr<TScript> mainScript;
     std::unique_ptr<TScript> thread;
     std::unique_ptr<TScript> retiredMainScript;
@@ -50,8 +50,9 @@ public:
     static std::shared_ptr<TAnimatedSprite> Create(int layer);
     static std::shared_ptr<TAnimatedSprite> AsAnimatedSprite(const std::shared_ptr<TSprite>& sprite);
 
-    // The clock the script's waits follow; a running wait keeps its time left.
-    void SetClock(TClock* clock);
+    // The clock the script's waits follow (shared: the sprite may outlive
+    // whatever made it); a running wait keeps its time left.
+    void SetClock(std::shared_ptr<TClock> clock);
     // Indexes below -1 are ignored.
     void SetCurrentFrame(int index);
     int GetCurrentFrame() const { return mState.frame; }

@@ -50,6 +50,9 @@ TModalWindow::~TModalWindow() {
         manager->PostMessage(new TMessage(kModalClosed, GetIdString(), nullptr));
     delete mTasks;
     mTasks = nullptr;
+    // Nothing pauses or starts the clock any more: what still follows it
+    // (a sprite made while the layer was on top) runs on.
+    mClock->Start();
     mHotkeys.clear();
     mFullSizeChildren.clear();
 }
@@ -59,7 +62,7 @@ const char* TModalWindow::GetClassName() const { return "TModalWindow"; }
 bool TModalWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 bool TModalWindow::OnAttach() {
-    mClock.Start();
+    mClock->Start();
     return true;
 }
 
@@ -307,16 +310,16 @@ void TScreen::Draw() {
 
 // ------------------------------------------------------------ TFrameTimer
 
-TFrameTimer::TFrameTimer() : mClock(nullptr) {
+TFrameTimer::TFrameTimer() {
     TWindowManager* manager = TWindowManager::Get();
     TWindow* top = manager ? manager->GetTopModal() : nullptr;
     if (top != nullptr && top->IsKindOf(TModalWindow::ClassId()))
-        mClock = static_cast<TModalWindow*>(top)->GetClock();
+        mClock = static_cast<TModalWindow*>(top)->ShareClock();
     else
         Log("ERROR: TFrameTimer: no modal window on top; the timer follows engine time");
 }
 
-uint32_t TFrameTimer::Now() const { return mClock != nullptr ? mClock->GetTime() : GetEngineTime(); }
+uint32_t TFrameTimer::Now() const { return mClock ? mClock->GetTime() : GetEngineTime(); }
 
 void TFrameTimer::Reset() { mLastTime = Now(); }
 

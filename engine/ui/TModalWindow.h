@@ -1,7 +1,8 @@
 #pragma once
 // TModalWindow: one layer of the modal stack. It stops the bubbling of input
 // and messages, owns the task list and the clock that drive the timers of the
-// windows inside it, remembers which of its windows holds the focus, knows
+// windows inside it (the clock is shared with every task and sprite that
+// follows it, and runs on once the layer is gone), remembers which of its windows holds the focus, knows
 // which children cover it completely, maps hot keys to its buttons, turns
 // Return and Escape into default and cancel actions, and closes the layer
 // named by a close message that reaches it.
@@ -10,6 +11,7 @@
 // between updates on the clock of the layer that was on top when it was made.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -78,7 +80,9 @@ public:
     void RunTasks(int pass);
     void DeleteTasks();
     TTaskList* GetTaskList() const { return mTasks; }
-    TClock* GetClock() { return &mClock; }
+    TClock* GetClock() { return mClock.get(); }
+    // The clock for a task or sprite that may outlive the layer.
+    const std::shared_ptr<TClock>& ShareClock() const { return mClock; }
 
     TWindow* GetFocusWindow() const { return mFocusWindow; }
     void SetFocusWindow(TWindow* window);
@@ -98,7 +102,7 @@ private:
     TTaskList* mTasks;
     TWindow* mFocusWindow = nullptr;
     std::set<TWindow*> mFullSizeChildren;
-    TClock mClock;
+    std::shared_ptr<TClock> mClock = std::make_shared<TClock>();
     std::map<TString, TString> mHotkeys;
     // Checked against the shown buttons before use: it may have gone.
     TWindow* mKeyboardButton = nullptr;
@@ -153,7 +157,7 @@ public:
     // Adds the scaled time since the last tick or reset.
     void Tick();
 
-    TClock* mClock;
+    std::shared_ptr<TClock> mClock;
     uint32_t mLastTime = 0;
     uint32_t mTotal = 0;
     uint32_t mLastDelta = 0;

@@ -1,6 +1,7 @@
 #include "engine/ui/TWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TSettings.h"
@@ -29,7 +30,8 @@ bool TWindow::sSwallowNextChar = false;
 
 // ------------------------------------------------------------ TWindowAnim
 
-TWindowAnim::TWindowAnim(TWindow* window, TClock* clock) : TAnimTask(clock), mWindow(window) {}
+TWindowAnim::TWindowAnim(TWindow* window, std::shared_ptr<TClock> clock)
+    : TAnimTask(std::move(clock)), mWindow(window) {}
 
 TWindowAnim::~TWindowAnim() {
     if (mWindow != nullptr) mWindow->mTimer = nullptr;
@@ -331,7 +333,7 @@ bool TWindow::StartTimer(uint32_t delay, bool repeat, bool fromNow, bool catchUp
                 mName.CStr(), GetIdString().CStr());
             return false;
         }
-        mTimer = new TWindowAnim(this, modal->GetClock());
+        mTimer = new TWindowAnim(this, modal->ShareClock());
         modal->AddTask(mTimer);
     }
     mTimer->Schedule(delay, repeat, fromNow, catchUp);

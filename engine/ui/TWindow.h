@@ -10,6 +10,7 @@
 // deletes it at the start of the next event.
 #include <cstdint>
 #include <list>
+#include <memory>
 
 #include "engine/foundation/TAsset.h"
 #include "engine/foundation/TEvent.h"
@@ -51,7 +52,7 @@ using TWindowFactory = void* (*)();
 // Update while the window is there.
 class TWindowAnim : public TAnimTask {
 public:
-    TWindowAnim(TWindow* window, TClock* clock);
+    TWindowAnim(TWindow* window, std::shared_ptr<TClock> clock);
     ~TWindowAnim() override;
     bool Step() override;
 

@@ -229,7 +229,7 @@ AnimatedSprite* AnimatedSprite::Create(TString animationName, int layer) {
     if (TWindowManager* manager = TWindowManager::Get()) {
         TWindow* top = manager->GetTopModal();
         if (top && top->IsKindOf(TModalWindow::ClassId())) {
-            sprite->SetClock(static_cast<TModalWindow*>(top)->GetClock());
+            sprite->SetClock(static_cast<TModalWindow*>(top)->ShareClock());
         }
     }
     return new AnimatedSprite(sprite);

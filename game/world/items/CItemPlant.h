@@ -233,6 +233,10 @@ public:
     // The anchor cell from the main sprite's position (even column and row).
     void AnchorFromSprite(int32_t* column, int32_t* row) const;
 
+    // The balloons are made the first time they are needed (null until
+    // then): most plants never show one, and each sprite runs a script
+    // state of its own, which a garden full of plants would make by the
+    // thousand for nothing.
     Quel::AnimatedSprite* waterBalloon = nullptr;
     Quel::AnimatedSprite* deadBalloon = nullptr;
     Quel::AnimatedSprite* treeAreaSprite = nullptr;
@@ -262,4 +266,10 @@ private:
     void AddGuest(int32_t kind, int32_t column, int32_t row);
     // The sprite half of the teardown.
     void ReleasePlantSprites();
+    // The balloon of the slot, made hidden when the plant has balloons and
+    // it is not made yet; null for a plant without balloons.
+    Quel::AnimatedSprite* Balloon(Quel::AnimatedSprite*& slot, const char* asset);
+
+    // Set by CreateSprites for the kinds that show balloons.
+    bool hasBalloons = false;
 };

@@ -25,6 +25,12 @@ const char* const kBalloonSteps[CItemPlant::kBalloonBurst + 1] = {
     "Balloon_FullStage",  "Balloon_SecondStage", "Balloon_ThirdStage", "Balloon_ForthStage",
     "Balloon_EmptyStage", "Balloon_RadStage",    "Balloon_Explode"};
 
+constexpr const char* kWaterBalloon = "anim/balloon_water";
+constexpr const char* kDeadBalloon = "anim/balloon_dead_plant";
+// The animation a new sprite plays, so the water balloon's until it is told
+// another.
+constexpr const char* kFirstAnimation = "DoAnim";
+
 void Replace(Quel::AnimatedSprite*& slot, Quel::AnimatedSprite* sprite) {
     delete slot;
     slot = sprite;
@@ -60,11 +66,18 @@ void CItemPlant::CreateSprites(CMapCell* cell) {
         for (int32_t layer = 0; layer < CPathManager::kLayers; ++layer)
             CPathManager::StampFootprint(x, y, cell, CPathManager::kBlocked, layer);
     }
-    if (!IsGrass() && !IsOrchid()) {
-        Replace(waterBalloon, items::MakeBalloon("anim/balloon_water"));
-        Replace(deadBalloon, items::MakeBalloon("anim/balloon_dead_plant"));
-        HookToIrrigation(cell);
+    // Fresh sprites have no balloon up.
+    Replace(waterBalloon, nullptr);
+    Replace(deadBalloon, nullptr);
+    hasBalloons = !IsGrass() && !IsOrchid();
+    if (hasBalloons) HookToIrrigation(cell);
+}
+
+Quel::AnimatedSprite* CItemPlant::Balloon(Quel::AnimatedSprite*& slot, const char* asset) {
+    if (!slot && hasBalloons) {
+        slot = items::MakeBalloon(asset);
     }
+    return slot;
 }
 
 void CItemPlant::SetAnimation(const TString& animation) {
@@ -73,18 +86,19 @@ void CItemPlant::SetAnimation(const TString& animation) {
 
 TString CItemPlant::GetAnimation() const { return sprite ? sprite->GetAnimation() : TString(); }
 
-void CItemPlant::PlaceWaterBalloon() { PlaceBalloon(waterBalloon, sprite); }
-void CItemPlant::PlaceDeadBalloon() { PlaceBalloon(deadBalloon, sprite); }
+void CItemPlant::PlaceWaterBalloon() { PlaceBalloon(Balloon(waterBalloon, kWaterBalloon), sprite); }
+void CItemPlant::PlaceDeadBalloon() { PlaceBalloon(Balloon(deadBalloon, kDeadBalloon), sprite); }
 
 TString CItemPlant::WaterBalloonAnimation() const {
-    if (!waterBalloon) return TString();
+    if (!hasBalloons) return TString();
     if (balloonStep >= 0 && balloonStep <= kBalloonBurst) return TString(kBalloonSteps[balloonStep]);
-    return waterBalloon->GetAnimation();
+    return waterBalloon ? waterBalloon->GetAnimation() : TString(kFirstAnimation);
 }
 
 void CItemPlant::ShowBalloonStep() {
-    if (waterBalloon && balloonStep >= 0 && balloonStep <= kBalloonBurst)
-        waterBalloon->SetAnimation(kBalloonSteps[balloonStep]);
+    if (balloonStep < 0 || balloonStep > kBalloonBurst) return;
+    if (Quel::AnimatedSprite* balloon = Balloon(waterBalloon, kWaterBalloon))
+        balloon->SetAnimation(kBalloonSteps[balloonStep]);
 }
 
 void CItemPlant::HideWaterBalloon() {
@@ -190,6 +204,7 @@ void CItemPlant::Draw() {
 }
 
 void CItemPlant::ReleasePlantSprites() {
+    hasBalloons = false;
     Replace(waterBalloon, nullptr);
     Replace(deadBalloon, nullptr);
     DeleteLeafEffect();

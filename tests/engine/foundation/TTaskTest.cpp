@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -23,8 +24,8 @@ protected:
 // A task whose Step runs a callback and counts its runs.
 class StepTask : public TAnimTask {
 public:
-    explicit StepTask(TClock* clock = nullptr, std::function<bool(StepTask*)> body = {})
-        : TAnimTask(clock), mBody(std::move(body)) {}
+    explicit StepTask(std::shared_ptr<TClock> clock = nullptr, std::function<bool(StepTask*)> body = {})
+        : TAnimTask(std::move(clock)), mBody(std::move(body)) {}
     bool Step() override {
         ++mSteps;
         return mBody ? mBody(this) : true;
@@ -107,12 +108,12 @@ TEST_F(TaskTest, DueComparisonSurvivesWrapAround) {
 }
 
 TEST_F(TaskTest, SwitchingClocksKeepsTimeLeft) {
-    TClock other;
-    other.Start();
+    auto other = std::make_shared<TClock>();
+    other->Start();
     gNow = 9000;  // other clock now reads 4000
     StepTask t;
     t.Schedule(100, false, true, false);
-    t.SetClock(&other);
+    t.SetClock(other);
     EXPECT_EQ(t.GetTimeSinceDue(), -100);
     EXPECT_EQ(t.mDueTime, 4100u);
     t.Unschedule();
@@ -149,29 +150,29 @@ TEST_F(TaskTest, ClockPausesResumesAndResets) {
 }
 
 TEST_F(TaskTest, PausedClockHoldsItsTasks) {
-    TClock c;
-    c.Start();
-    StepTask t(&c);
+    auto c = std::make_shared<TClock>();
+    c->Start();
+    StepTask t(c);
     t.Schedule(50, false, true, false);
-    c.Pause();
+    c->Pause();
     gNow += 1000;
     EXPECT_FALSE(t.IsDue(0));
-    c.Start();
+    c->Start();
     gNow += 50;
     EXPECT_TRUE(t.IsDue(0));
 }
 
 // How long the idle poll may sleep: until the first task of the list is due.
 TEST_F(TaskTest, ListTellsTheTimeUntilItsFirstTaskIsDue) {
-    TClock paused;
-    paused.Start();
-    paused.Pause();
+    auto paused = std::make_shared<TClock>();
+    paused->Start();
+    paused->Pause();
     TTaskList list;
     EXPECT_EQ(list.TimeUntilDue(10), 10u) << "empty";
     auto* idle = new StepTask;
     idle->Unschedule();
     list.Add(idle);
-    auto* held = new StepTask(&paused);
+    auto* held = new StepTask(paused);
     held->Schedule(3, false, true, false);
     held->Unschedule();
     list.Add(held);

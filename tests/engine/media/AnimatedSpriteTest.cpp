@@ -1,6 +1,7 @@
 // Animated sprites: animation functions run as coroutines on the platform's
 // task list, timed by a clock the test moves.
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ class AnimatedSpriteTest : public ImageFixture {
 protected:
     void SetUp() override {
         ImageFixture::SetUp();
-        clock.Reset();
+        clock->Reset();
     }
 
     // An animation of `count` 32 x 32 frames of the red and blue sheet with
@@ -44,17 +45,17 @@ protected:
     std::shared_ptr<TAnimatedSprite> Sprite(std::shared_ptr<TAnimatedTexture> animation) {
         auto sprite = TAnimatedSprite::Create(0);
         sprite->SetImage(std::move(animation));
-        sprite->SetClock(&clock);
+        sprite->SetClock(clock);
         return sprite;
     }
 
     // Moves the clock to t and runs the due tasks.
     void At(uint32_t t) {
-        clock.SetTime(t);
+        clock->SetTime(t);
         platform->GetTaskList()->Run(0);
     }
 
-    TClock clock;
+    std::shared_ptr<TClock> clock = std::make_shared<TClock>();
     int mCount = 0;
 };
 
@@ -120,6 +121,20 @@ TEST_F(AnimatedSpriteTest, PauseAndEndlessWaits) {
     sprite->Pause(false, 0);
     At(501);
     EXPECT_EQ(sprite->GetCurrentFrame(), 3);
+}
+
+// The engine's teardown clears the platform's task list while a sprite
+// (one nothing released) still plays: its scripts are the sprite's, which
+// deletes them itself, coroutine before state.
+TEST_F(AnimatedSpriteTest, SpriteOutlivingItsTaskListKeepsItsScripts) {
+    auto sprite = Sprite(Animation(2, "function Loop() while true do pause(10); SetCurrentFrame(1) end end"));
+    sprite->Play("Loop");
+    At(10);
+    ASSERT_EQ(sprite->GetCurrentFrame(), 1);
+    platform->GetTaskList()->DeleteAll();
+    EXPECT_EQ(platform->GetTaskList()->Size(), 0u);
+    EXPECT_TRUE(sprite->IsPlaying(0)) << "its coroutine is still there";
+    sprite.reset();
 }
 
 TEST_F(AnimatedSpriteTest, ScriptErrorsAreLogged) {

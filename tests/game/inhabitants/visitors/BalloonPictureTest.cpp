@@ -35,7 +35,7 @@ protected:
                 if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::copy(entry.path(), anim);
         Reindex();
         time.Install();
-        clock.Reset();
+        clock->Reset();
     }
 
     // The frame a sprite playing the animation's "DoAnim" rests on once its
@@ -43,11 +43,11 @@ protected:
     int RestFrame(const std::shared_ptr<TAnimatedTexture>& animation) {
         auto sprite = TAnimatedSprite::Create(0);
         sprite->SetImage(animation);
-        sprite->SetClock(&clock);
-        clock.SetTime(0);
+        sprite->SetClock(clock);
+        clock->SetTime(0);
         sprite->Play("DoAnim");
         for (uint32_t t = 0; t <= 3000 && sprite->IsPlaying(0); t += 5) {
-            clock.SetTime(t);
+            clock->SetTime(t);
             platform->GetTaskList()->Run(0);
         }
         return sprite->IsPlaying(0) ? -1 : sprite->GetCurrentFrame();
@@ -74,7 +74,7 @@ protected:
     static inline uint32_t now = 0;
 
     worldtest::ScriptedGardenTime time;
-    TClock clock;
+    std::shared_ptr<TClock> clock = std::make_shared<TClock>();
 };
 
 TEST_F(BalloonPictureTest, EachBalloonShowsTheFrameItsAnimationRestsOn) {
