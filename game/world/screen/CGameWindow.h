@@ -135,6 +135,10 @@ public:
     // The tick (CGameWindowTick.cpp).
     void UpdateGarden();
     void ScrollCamera();
+    // Takes the pointer where the main loop's last pointer event left it
+    // when the garden did not hear that move itself (a HUD widget had the
+    // pointer) and no HUD widget lies there now.
+    void FollowPointer();
     void UpdateMusic();
     void UpdateBird();
     void UpdateBonusFlowers();
@@ -253,4 +257,6 @@ private:
     TVec2 mScrollLast;
     // The camera of a screen that holds no garden.
     TVec2 mOwnCamera{400.0f, 300.0f};
+    // The last pointer event the garden has taken its pointer from.
+    TPoint mFollowedEvent{0, 0};
 };
