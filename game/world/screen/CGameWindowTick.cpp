@@ -238,7 +238,6 @@ void CGameWindow::FollowPointer() {
     if (IsHudWidgetAt(at)) return;
     mFollowedEvent = at;
     const TVec2 screen(float(at.x), float(at.y));
-    if (screen.x == pointer.screen.x && screen.y == pointer.screen.y) return;
     pointer.screen = screen;
     if (view.camera) {
         const TVec2 world = ScreenToWorld(screen);
