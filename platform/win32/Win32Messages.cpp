@@ -11,7 +11,6 @@
 #include <chrono>
 #include <deque>
 #include <mutex>
-#include <string_view>
 #include <thread>
 
 namespace win {
@@ -743,20 +742,6 @@ HWND GetCapture() { return gMouse.capture; }
 BOOL GetCursorPos(POINT* point) {
     if (!point) return FALSE;
     *point = gMouse.client;
-    // Where the pointer is now, as Windows answers, when the driver knows
-    // the desktop's pointer: the last move message may be stale (after
-    // leaving full screen the server reports a move in the coordinates the
-    // window had before it was centred, and a resting pointer sends no other).
-    if (HWND hwnd = gMouse.inside) {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        WindowData* w = Find(hwnd);
-        if (w && w->sdl && driver && std::string_view(driver) == "x11") {
-            int gx = 0, gy = 0, wx = 0, wy = 0;
-            SDL_GetGlobalMouseState(&gx, &gy);
-            SDL_GetWindowPosition(w->sdl, &wx, &wy);
-            *point = ClientToPicture(hwnd, POINT{gx - wx, gy - wy});
-        }
-    }
     if (gMouse.inside) ClientToScreen(gMouse.inside, point);
     return TRUE;
 }
