@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char kFallbackFont[] = "fonts/default.mvec";
 constexpr size_t kMaxTagLength = 128;
+// The caret's width in quarter pixels.
+constexpr int32_t kCaretWidth = 8;
 
 // The nearest integer, halves away from zero, kept inside the int range.
 int32_t Round(double v) {
@@ -892,7 +894,9 @@ void TTextLayout::Draw(TVec2 position, int32_t maxHeight, float scale, int32_t l
                 draw->mItalic = false;
                 draw->mScaleX = 1.0f;
                 draw->mScaleY = runScale;
-                RectPath(path, 0, -Round(font->GetAscent()), 3, Round(font->GetDescent()));
+                // Two pixels wide (eight quarter pixels): a bar narrower than a
+                // pixel is drawn as a faint grey line the player does not see.
+                RectPath(path, 0, -Round(font->GetAscent()), kCaretWidth, Round(font->GetDescent()));
                 draw->DrawPath(path, Round(penX), Trunc(penY));
             }
             if (run.underline && widthSum > 0.0f) {

@@ -286,6 +286,21 @@ void SendPosChanged(HWND hwnd, UINT flags) {
     SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
 
+// The pointer stays where it is on the desktop while the window changes size
+// or place under it (a switch to or from full screen resizes the window and
+// then centres it): its place in the picture is taken again at once and a
+// move is posted, as Windows does, so the game's cursor and whatever follows
+// the pointer do not wait at the old spot for the next move.
+void RetakePointer(HWND hwnd) {
+    WindowData* w = Find(hwnd);
+    if (!w || !w->sdl || gMouse.inside != hwnd || gMouse.capture) return;
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(w->sdl, &wx, &wy);
+    MouseMoved(hwnd, ClientToPicture(hwnd, POINT{gx - wx, gy - wy}));
+    Post(Make(hwnd, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(gMouse.client.x, gMouse.client.y)));
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
     WindowData* w = Find(hwnd);
     if (!w) return;
@@ -301,6 +316,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
             break;
         case SDL_WINDOWEVENT_MOVED:
             SendPosChanged(hwnd, SWP_NOSIZE | SWP_NOZORDER);
+            RetakePointer(hwnd);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int cx = e.data1, cy = e.data2;
@@ -312,18 +328,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
                 SDL_SetWindowSize(w->sdl, std::max(pos.cx, 1), std::max(pos.cy, 1));
             w->needsPaint = true;
             SendPosChanged(hwnd, SWP_NOMOVE | SWP_NOZORDER);
-            w = Find(hwnd);
-            // The pointer stays where it is on the desktop while the window
-            // changes size under it (a switch to or from full screen): its
-            // place in the picture is taken again at once, so the game's
-            // cursor does not wait at the old spot for the next move.
-            if (w && w->sdl && gMouse.inside == hwnd && !gMouse.capture) {
-                int gx = 0, gy = 0, wx = 0, wy = 0;
-                SDL_GetGlobalMouseState(&gx, &gy);
-                SDL_GetWindowPosition(w->sdl, &wx, &wy);
-                MouseMoved(hwnd, ClientToPicture(hwnd, POINT{gx - wx, gy - wy}));
-                Post(Make(hwnd, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(gMouse.client.x, gMouse.client.y)));
-            }
+            RetakePointer(hwnd);
             break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:

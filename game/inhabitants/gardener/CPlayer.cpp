@@ -24,7 +24,10 @@ const char* const kDirections[] = {"Up", "Down", "Right", "Left"};
 CPlayer::CPlayer() {
     bodySprite = Quel::AnimatedSprite::Create("anim/mainchar", 0);
     if (bodySprite) {
-        bodySprite->SetPositionXY(410.0f, 410.0f);
+        // Two cells below the middle of the lawn the tutorial uses: there
+        // his picture hides none of the tools a new garden lays out (at
+        // (410, 410) it stood in front of the brick).
+        bodySprite->SetPositionXY(410.0f, 450.0f);
         bodySprite->SetAnimation("Stand");
     }
     CPathManager::ResetPath(&path);

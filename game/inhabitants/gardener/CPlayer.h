@@ -42,7 +42,7 @@ public:
     // Walking speed, pixels per millisecond.
     static constexpr float kSpeed = 0.3f;
 
-    // The body sprite of "anim/mainchar" at (410, 410) standing, an idle
+    // The body sprite of "anim/mainchar" at (410, 450) standing, an idle
     // path (reset, last waypoint -1), empty hands.
     CPlayer();
     // Deletes the carried item and the body sprite.

@@ -229,6 +229,8 @@ public:
     // it opens, the bubble at the gardener says what its buttons do and
     // stays while the question waits.
     uint8_t m_digDropExplained = 0;
+    // The same for the first destroy-or-cancel question (a plant, a road).
+    uint8_t m_digUpExplained = 0;
     uint8_t m_choiceAnimating = 0;
     int32_t m_shownMoney = 0;
     uint8_t m_coinSoundPlaying = 0;

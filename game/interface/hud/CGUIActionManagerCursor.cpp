@@ -212,9 +212,11 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     for (TButton* button : m_choiceButtons)
         if (button) button->SetFlags(kWindowShown);
     m_choiceShown = 1;
-    if (open && !m_digDropExplained) {
-        m_digDropExplained = 1;
-        mWarnings.ShowWarningNow("DigOrDrop");
+    // The first question of each kind says in words what its two buttons do.
+    uint8_t& explained = open ? m_digDropExplained : m_digUpExplained;
+    if (!explained) {
+        explained = 1;
+        mWarnings.ShowWarningNow(open ? "DigOrDrop" : "DigUpOrLeave");
     }
     return true;
 }

@@ -17,11 +17,12 @@
 namespace {
 
 // The warning keys, in the order they are matched.
-const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",   "NoActionYet", "NoAction",
-                                    "DigOrDrop",      "PlaceGround",      "PlaceGardener", "PlaceTaken",  "PlaceNoRoom",
-                                    "PutDownFirst",   "DigFirst",         "PlantDead",     "PlantGone"};
-// The warning that explains the dig-or-drop question.
-const char* const kDigOrDrop = "DigOrDrop";
+const char* const kWarningKeys[] = {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp", "NoActionYet",   "NoAction",
+                                    "DigOrDrop",      "DigUpOrLeave",     "PlaceGround", "PlaceGardener", "PlaceTaken",
+                                    "PlaceNoRoom",    "PutDownFirst",     "DigFirst",    "PlantDead",     "PlantGone"};
+// The warnings that explain the gardener's two-button questions (dig or
+// drop; dig up or leave).
+bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }
 
 }  // namespace
 
@@ -33,8 +34,8 @@ void CHudWarnings::UpdateWarnings(CGardenerBase* gardener) {
         m_warningNeedsSetup = 0;
         return;
     }
-    // The explanation of the dig-or-drop question stays while it waits.
-    if (m_warningKey == kDigOrDrop && mChoiceShown) m_warningDeadline = std::max(m_warningDeadline, now + 500);
+    // The explanation of the question stays while it waits.
+    if (ExplainsChoice(m_warningKey) && mChoiceShown) m_warningDeadline = std::max(m_warningDeadline, now + 500);
     if (now > m_warningDeadline) {
         m_warningShown = 0;
         m_warningNeedsSetup = 1;
@@ -71,8 +72,8 @@ void CHudWarnings::ShowWarningAtGardener(CGardenerBase* gardener) {
     CGardenerLink* link = CGardenerLink::Get();
     if (!bubble || !link || !gardener) return;
     const TVec2 at = link->GetPosition(gardener);
-    // The explanation of the dig-or-drop question sits above its buttons.
-    const float rise = m_warningKey == kDigOrDrop ? 160.0f : 130.0f;
+    // The explanation of the question sits above its buttons.
+    const float rise = ExplainsChoice(m_warningKey) ? 160.0f : 130.0f;
     const TVec2 s = CCamera::WorldToScreen(TVec2(at.x + 10, at.y - rise));
     int32_t x = int32_t(s.x), y = int32_t(s.y);
     // Kept whole on the screen: near an edge the bubble slides along it

@@ -5,6 +5,7 @@
 #include "engine/ui/TText.h"
 #include "game/interface/overview/COverviewStatWindow.h"
 #include "game/interface/overview/OverviewWidgets.h"
+#include "game/world/stats/CStatistics.h"
 
 using namespace overviewwidgets;
 
@@ -42,7 +43,8 @@ void COverviewScraps::AddFromBarLevel(const char* topic, int32_t level) {
         Add(false, topic, "critical");
 }
 
-void COverviewScraps::Choose(double p, int32_t litter, int32_t roads, int32_t ornaments, int32_t plants) {
+void COverviewScraps::Choose(double p, int32_t litter, int32_t roads, int32_t ornaments, int32_t plants,
+                             int32_t deadPlants) {
     *this = COverviewScraps();
     if (p > 80.0)
         Add(true, "satisfaction", "ideal");
@@ -54,7 +56,10 @@ void COverviewScraps::Choose(double p, int32_t litter, int32_t roads, int32_t or
         Add(false, "satisfaction", "low");
     else if (p > 0.0)
         Add(false, "satisfaction", "critical");
-    AddFromBarLevel("dead_plant", plants);
+    // The few complaints of the "ideal" level may come from plants that are
+    // still lying dead: the remark "every plant looks so fresh" would then
+    // be false.
+    if (!(plants == 19 && deadPlants > 0)) AddFromBarLevel("dead_plant", plants);
     AddFromBarLevel("road", roads);
     AddFromBarLevel("trash", litter);
     if (mCount < kSlots) AddFromBarLevel("dirty_orn", ornaments);
@@ -62,7 +67,8 @@ void COverviewScraps::Choose(double p, int32_t litter, int32_t roads, int32_t or
 
 void COverviewScraps::ChooseFromStatistics() {
     auto level = [](int32_t category) { return int32_t(COverviewStatWindow::GetCategoryLevel(category)); };
-    Choose(COverviewStatWindow::GetCategoryLevel(6), level(1), level(2), level(3), level(4));
+    Choose(COverviewStatWindow::GetCategoryLevel(6), level(1), level(2), level(3), level(4),
+           CStatistics::Instance().plants.dead);
 }
 
 void COverviewScraps::Show(TWindow* top) {

@@ -24,9 +24,12 @@ public:
     static constexpr int32_t kSlots = 4;
     static constexpr int32_t kButtons = 8;
 
-    // Chooses from the given inputs: the satisfaction rate and the bar
-    // levels (18 to 23) of litter, roads, ornaments and plants.
-    void Choose(double satisfaction, int32_t litter, int32_t roads, int32_t ornaments, int32_t plants);
+    // Chooses from the given inputs: the satisfaction rate, the bar levels
+    // (18 to 23) of litter, roads, ornaments and plants, and the dead plants
+    // lying in the garden now. Praise for fresh, healthy plants is not given
+    // while a dead plant lies in the garden.
+    void Choose(double satisfaction, int32_t litter, int32_t roads, int32_t ornaments, int32_t plants,
+                int32_t deadPlants);
     // Chooses from the statistics page's level function.
     void ChooseFromStatistics();
     // Binds the eight buttons in `top`'s "ScrapGroup", hides them, then shows

@@ -58,6 +58,17 @@ bool InRollover(const TButton* button) { return button && button->GetState() == 
 
 CGameWindowState* Garden() { return CGameWindowState::Instance(); }
 
+// The shop button under the pointer: in rollover, or its rectangle holds the
+// pointer (a pointer that jumped onto it may not have put it in rollover).
+bool PointerOnShopButton(const TVec2& pointer) {
+    const TButton* button = hudwidgets::GardenButton("ShopButton");
+    if (!button || !button->HasFlag(kWindowShown)) return false;
+    if (InRollover(button)) return true;
+    const TRect r = button->GetScreenRect();
+    return float(r.left) <= pointer.x && pointer.x < float(r.right) && float(r.top) <= pointer.y &&
+           pointer.y < float(r.bottom);
+}
+
 void CancelDragAndDelete() {
     if (CGameWindowState* g = Garden()) g->CancelDragAndDelete();
 }
@@ -270,10 +281,15 @@ void CHudShop::KeepShopOpenOnHover() {
 
 void CHudShop::UpdateShopPanel() {
     CGameWindowState* garden = Garden();
-    // 1. The pointer over the open tray keeps it open.
+    // 1. The pointer over the open tray keeps it open; so does the pointer
+    // resting on the shop button that opened it (the player has not left
+    // the shop: the next click goes to a slot, not to the garden).
     const TVec2 pointer = hudwidgets::PointerOnScreen();
     m_pointerOverShop = m_shopOpen && pointer.y > 500 && pointer.x > 130 && pointer.x < 680;
-    if (m_pointerOverShop) KeepShopOpenOnHover();
+    if (m_pointerOverShop)
+        KeepShopOpenOnHover();
+    else if (m_shopOpen && PointerOnShopButton(pointer))
+        RestartShopCloseTimer();
     // 2. Sliding in.
     if (m_shopOpening) {
         if (Top("Shop") > 530) {

@@ -138,6 +138,10 @@ public:
     // The tick (CGameWindowTick.cpp).
     void UpdateGarden();
     void ScrollCamera();
+    // Takes the pointer where the main loop's last pointer event left it
+    // when the garden did not hear that move itself (a HUD widget had the
+    // pointer) and no HUD widget lies there now.
+    void FollowPointer();
     void UpdateMusic();
     void UpdateBird();
     void UpdateBonusFlowers();
@@ -284,4 +288,6 @@ private:
     TVec2 mScrollLast;
     // The camera of a screen that holds no garden.
     TVec2 mOwnCamera{400.0f, 300.0f};
+    // The last pointer event the garden has taken its pointer from.
+    TPoint mFollowedEvent{0, 0};
 };

@@ -61,6 +61,13 @@ void CGameWindowState::SetPause(bool on) {
     // garden: it takes the pointer where the last event left it, so a
     // carried item is drawn there at once rather than after the next move.
     if (!on) pointer.screen = TVec2(float(pointer.event[0]), float(pointer.event[1]));
+    // A dialog over the garden (the pause menu, also after a switch between
+    // full screen and window): the item's tooltip goes with the garden's
+    // hover, and its delay starts again when the garden comes back.
+    if (on) {
+        ShowToolTip(false);
+        pointer.tooltipItem = nullptr;
+    }
     CHudLink* hud = CHudLink::Get();
     if (!hud) return;
     if (on) {

@@ -159,6 +159,7 @@ void CGameWindow::UpdateGarden() {
     if (!grid.bonusFlowers.empty()) UpdateBonusFlowers();
     if (!grid.grownTrees.empty()) UpdateGrownTrees(grid.cells);
 
+    FollowPointer();
     pointer.world = ScreenToWorld(pointer.screen);
     int32_t cx = int32_t(pointer.world.x / 20.0f), cy = int32_t(pointer.world.y / 20.0f);
     AnchorHeldCell(CHand::Get().footprint, !CHand::Get().IsEmpty(), &cx, &cy);
@@ -234,6 +235,23 @@ void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int3
 TVec2 CGameWindow::ScreenToWorld(const TVec2& screenPoint) const {
     return TVec2((view.camera->x + 400.0f) - (800.0f - screenPoint.x),
                  (view.camera->y + 300.0f) - (600.0f - screenPoint.y));
+}
+
+void CGameWindow::FollowPointer() {
+    // Over a HUD button the garden hears no moves; when the button then goes
+    // away under a resting pointer (the choice's buttons after an answer),
+    // the garden would keep the point it heard last, with that point's item
+    // highlighted and its tooltip beside the pointer, until the next move.
+    const TPoint at{pointer.event[0], pointer.event[1]};
+    if (at.x == mFollowedEvent.x && at.y == mFollowedEvent.y) return;
+    if (IsHudWidgetAt(at)) return;
+    mFollowedEvent = at;
+    const TVec2 screen(float(at.x), float(at.y));
+    pointer.screen = screen;
+    if (view.camera) {
+        const TVec2 world = ScreenToWorld(screen);
+        pointer.worldRect = TRect(int32_t(world.x), int32_t(world.y), int32_t(world.x), int32_t(world.y));
+    }
 }
 
 void CGameWindow::ScrollCamera() {

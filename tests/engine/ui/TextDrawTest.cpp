@@ -91,6 +91,9 @@ TEST_F(TextDraw, CaretAndUnderlineAreBars) {
     DrawFrame();
     EXPECT_GT(Count(TRect(8, 10, 16, 50), Lit), 15);
     EXPECT_EQ(Count(TRect(16, 10, 60, 50), Lit), 0);
+    // In the ink's full colour, not a faint sub-pixel line: a player sees
+    // where typing goes.
+    EXPECT_GT(Count(TRect(8, 10, 16, 50), [](Rgba c) { return c.r > 240 && c.g > 240 && c.b > 240; }), 15);
 
     // The underline runs under the whole word, two pixels below the baseline.
     TTextLayout::Destroy(layout);

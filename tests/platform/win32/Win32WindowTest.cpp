@@ -332,6 +332,19 @@ TEST_F(WindowTest, MinimiseSendsPositionOffScreenAndSize) {
     EXPECT_TRUE(IsIconic(hwnd));
 }
 
+// A switch between full screen and a window resizes the window and then
+// moves it (centred) under a resting pointer: the move, like the size
+// change, posts a pointer move, so the pointer's place in the window is
+// taken again without waiting for the player to move it.
+TEST_F(WindowTest, AWindowMovedUnderTheRestingPointerPostsAMove) {
+    PushMotion(100, 80);
+    Posted();
+    PushWindowEvent(SDL_WINDOWEVENT_MOVED);
+    int moves = 0;
+    for (const MSG& m : Posted()) moves += m.message == WM_MOUSEMOVE ? 1 : 0;
+    EXPECT_EQ(moves, 1);
+}
+
 TEST_F(WindowTest, TimerTicksWhenNothingElseWaits) {
     // A period long enough that a busy machine pausing this thread between
     // two calls below does not make the timer due a second time.

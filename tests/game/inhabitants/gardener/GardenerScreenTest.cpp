@@ -12,6 +12,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/CPlantHooks.h"
+#include "game/world/save/CSaveGame.h"
 #include "game/world/tutorial/CTutorialRun.h"
 #include "tests/game/world/fakes/QueuedToolCommand.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
@@ -73,6 +74,26 @@ protected:
     ClipPlayer* player = nullptr;
     int32_t clock = 0;
 };
+
+// A new garden: where the gardener first stands, his picture hides none of
+// the tools laid out for him (a brick behind him would seem to appear from
+// nowhere once he walks off).
+TEST_F(GardenerScreenTest, InANewGardenTheGardenerHidesNoneOfTheTools) {
+    ASSERT_NE(player, nullptr);
+    if (window->grid.groundTools.empty()) save::NewGarden(*window);
+    ASSERT_EQ(window->grid.groundTools.size(), 5u);
+    Ticks(2);
+    const TRect him = player->bodySprite->GetBounds(nullptr);
+    ASSERT_LT(him.left, him.right);
+    for (const CItem* tool : window->grid.groundTools) {
+        ASSERT_NE(tool->sprite, nullptr);
+        const TRect r = tool->sprite->GetBounds(nullptr);
+        const bool overlap = r.left < him.right && him.left < r.right && r.top < him.bottom && him.top < r.bottom;
+        EXPECT_FALSE(overlap) << "category " << tool->category << " at " << r.left << "," << r.top << " - " << r.right
+                              << "," << r.bottom << " behind the gardener at " << him.left << "," << him.top << " - "
+                              << him.right << "," << him.bottom;
+    }
+}
 
 TEST_F(GardenerScreenTest, ShovelDigThroughTheChoiceLeavesAHoleInTheGarden) {
     ASSERT_NE(player, nullptr);

@@ -156,6 +156,38 @@ TEST_F(Cursor, TheChoiceShowsItsButtonsOnlyAfterThePanelOpened) {
     EXPECT_EQ(hud->m_choiceSprite, nullptr);
 }
 
+// The first question of each kind is said in words above its buttons: dig
+// or drop over the ground, dig up or leave over a plant (a dead one too).
+TEST_F(Cursor, TheFirstQuestionOfEachKindIsExplained) {
+    CHudButtons buttons;
+    for (auto [slot, name] : {std::pair{&buttons.dig, "DigButton"},
+                              {&buttons.drop, "DropButton"},
+                              {&buttons.destroy, "DestroyButton"},
+                              {&buttons.cancel, "CancelButton"}})
+        *slot = static_cast<TButton*>(Add("Choice", "Button", name));
+    hud->SetButtons(buttons);
+    gardenerLink.position = TVec2(400, 300);
+    worldtest::TestItem deadFlower(2, 20, 80);
+    garden->grid.GetCell(12, 12)->SetItem(&deadFlower, 0);
+    const struct {
+        int32_t column;
+        const char* explained;  // "" when the bubble is not (re)opened
+    } asked[] = {{12, "DigUpOrLeave"}, {10, "DigOrDrop"}, {12, ""}, {10, ""}};
+    for (const auto& q : asked) {
+        hud->mWarnings.m_warningShown = 0;
+        hud->mWarnings.SetWarningKey("");
+        Queue(kActionDig, CItemDesc(), CItemDesc())->cell = garden->grid.GetCell(q.column, 12);
+        EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
+        FinishPanel();
+        ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
+        EXPECT_STREQ(hud->mWarnings.m_warningKey.CStr(), q.explained) << q.column;
+        EXPECT_EQ(hud->mWarnings.m_warningShown, q.explained[0] ? 1 : 0) << q.column;
+        hud->CloseDigDropChoice();
+        CPlayerActionManager::Release();
+    }
+    garden->grid.GetCell(12, 12)->SetItem(nullptr, 0);
+}
+
 TEST_F(Cursor, NearTheScreensEdgeTheChoiceStaysWhole) {
     CHudButtons buttons;
     buttons.dig = static_cast<TButton*>(Add("Choice", "Button", "DigButton"));

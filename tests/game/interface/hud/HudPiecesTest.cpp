@@ -561,24 +561,36 @@ TEST_F(Shop, HoveringAnItemKeepsThePanelOpenAndBlankEntriesAreSafe) {
 }
 
 // The tray stays open while the pointer rests over it, on an item whose
-// button shows no rollover or between items; away from it, it closes.
-TEST_F(Shop, APointerRestingOverTheTrayKeepsItOpen) {
+// button shows no rollover or between items, or on the shop button that
+// opened it; away from them, it closes.
+TEST_F(Shop, APointerRestingOverTheTrayOrItsButtonKeepsItOpen) {
+    TWindow* shopButton = Add("ToolBar", "Button", "ShopButton");
+    shopButton->MoveTo(72, 534);
+    shopButton->SetSize(50, 50);
     garden->tutorial.on = false;
     hud->mShop.LayoutShopSlots();
     garden->clock.initShopTimeToClose = 3000;
-    hud->mShop.m_shopOpen = 1;
-    garden->clock.shopCloseTime = 3000;
-    garden->pointer.event[0] = 400;
-    garden->pointer.event[1] = 540;
-    for (int32_t now = 2000; now <= 20000; now += 1000) {
+    const TPoint resting[] = {{400, 540}, {97, 558}};  // a tray item; the shop button
+    const TPoint away{400, 300};                       // the garden
+    int32_t now = 0;
+    for (const TPoint& at : resting) {
+        hud->mShop.m_shopOpen = 1;
+        hud->mShop.m_shopClosing = 0;
+        garden->clock.shopCloseTime = now + 3000;
+        garden->pointer.event[0] = at.x;
+        garden->pointer.event[1] = at.y;
+        for (const int32_t end = now + 20000; now <= end; now += 1000) {
+            time.clock = garden->clock.gameClock = now;
+            hud->mShop.UpdateShopPanel();
+            ASSERT_TRUE(hud->mShop.m_shopOpen == 1 && hud->mShop.m_shopClosing == 0) << at.x << " at " << now;
+        }
+        garden->pointer.event[0] = away.x;
+        garden->pointer.event[1] = away.y;
+        now += 3000;
         time.clock = garden->clock.gameClock = now;
         hud->mShop.UpdateShopPanel();
-        ASSERT_TRUE(hud->mShop.m_shopOpen == 1 && hud->mShop.m_shopClosing == 0) << now;
+        EXPECT_TRUE(hud->mShop.m_shopClosing == 1 || hud->mShop.m_shopOpen == 0) << at.x << ": closing or closed";
     }
-    garden->pointer.event[1] = 300;
-    time.clock = garden->clock.gameClock = 60000;
-    hud->mShop.UpdateShopPanel();
-    EXPECT_TRUE(hud->mShop.m_shopClosing == 1 || hud->mShop.m_shopOpen == 0) << "closing or closed";
 }
 
 }  // namespace

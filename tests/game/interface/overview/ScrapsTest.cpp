@@ -25,6 +25,7 @@ TEST(Scraps, ChosenFromSatisfactionAndBarLevels) {
         double satisfaction;
         int32_t litter, roads, ornaments, plants;
         const char* expected;
+        int32_t deadPlants = 0;  // lying in the garden now
     } cases[] = {
         {0, 18, 18, 18, 18, ""},
         {20, 18, 18, 18, 18, "Complaint01:satisfaction:critical"},
@@ -39,10 +40,14 @@ TEST(Scraps, ChosenFromSatisfactionAndBarLevels) {
          "Complement01:satisfaction:ideal Complement02:road:ideal Complement03:trash:ideal "
          "Complaint01:dirty_orn:critical"},
         {0, 18, 18, 22, 18, "Complaint01:dirty_orn:high"},
+        // Four flowers lie dead: no praise for fresh plants; complaints stay.
+        {90, 18, 18, 18, 19, "Complement01:satisfaction:ideal", 4},
+        {90, 18, 18, 18, 19, "Complement01:satisfaction:ideal Complement02:dead_plant:ideal", 0},
+        {90, 18, 18, 18, 22, "Complement01:satisfaction:ideal Complaint01:dead_plant:high", 4},
     };
     for (const auto& c : cases) {
         COverviewScraps scraps;
-        scraps.Choose(c.satisfaction, c.litter, c.roads, c.ornaments, c.plants);
+        scraps.Choose(c.satisfaction, c.litter, c.roads, c.ornaments, c.plants, c.deadPlants);
         EXPECT_EQ(Describe(scraps), c.expected) << c.satisfaction;
     }
 }
@@ -83,7 +88,7 @@ protected:
 TEST_F(ScrapButtons, TheChosenStandInARowTheOthersHide) {
     TWindow* top = OpenBubbles();
     COverviewScraps scraps;
-    scraps.Choose(50, 19, 22, 18, 23);
+    scraps.Choose(50, 19, 22, 18, 23, 0);
     scraps.Show(top);
     const char* const row[] = {"Complement01", "Complaint01", "Complaint02", "Complement02"};
     for (int32_t i = 0; i < 4; ++i) {
@@ -108,7 +113,7 @@ TEST_F(ScrapButtons, NoLeaverNoScrapAndAWrongKindButtonIsSkipped) {
     COverviewScraps scraps;
     scraps.ChooseFromStatistics();
     EXPECT_EQ(scraps.GetCount(), 0);
-    scraps.Choose(90, 18, 18, 18, 18);
+    scraps.Choose(90, 18, 18, 18, 18, 0);
     scraps.Show(top);
     EXPECT_EQ(scraps.GetButton(0), nullptr);
     EXPECT_TRUE(Shown(overviewwidgets::Find(top, "Complement01")));  // not a button: left alone

@@ -732,4 +732,44 @@ TEST_F(GrownBedClickTest, TheCanWatersTheLivingPlantSeenUnderThePointer) {
     }
 }
 
+// The garden hears no moves while a HUD button has the pointer. When the
+// button goes from under the resting pointer (the dig-or-drop choice after
+// an answer), the garden takes the pointer from the last pointer event: the
+// item it heard last is no longer the one under the pointer, and its
+// tooltip does not follow the pointer until the next move.
+TEST_F(GameWindowClickTest, WhenAButtonGoesFromUnderTheRestingPointerTheGardenTakesItsPlace) {
+    window->tutorial.on = false;
+    TWindow* dig = Add(window, static_cast<TWindow*>(TButton::Create()), "DigButton");
+    dig->MoveTo(350, 250);
+    dig->SetSize(42, 42);
+    window->pointer.event[0] = 300;
+    window->pointer.event[1] = 400;
+    window->OnMouseMove(TPoint{300, 400});
+    Tick();
+    const TVec2 heard = window->pointer.screen;
+    // The move onto the button is the button's.
+    window->pointer.event[0] = 360;
+    window->pointer.event[1] = 260;
+    Tick();
+    EXPECT_EQ(window->pointer.screen, heard);
+    dig->SetFlags(0);
+    Tick();
+    EXPECT_EQ(window->pointer.screen, TVec2(360, 260));
+    const TVec2 world = window->ScreenToWorld(TVec2(360, 260));
+    EXPECT_EQ(window->pointer.worldRect.left, int32_t(world.x));
+    EXPECT_EQ(window->pointer.worldRect.top, int32_t(world.y));
+}
+
+// The pause menu (also opened by a switch between full screen and window)
+// covers the garden: the item tooltip it showed does not stay over it.
+TEST_F(GameWindowClickTest, PausingTheGardenTakesItsItemTooltipAway) {
+    TWindow* tip = window->FindChild("ToolTip", -1);
+    ASSERT_NE(tip, nullptr);
+    tip->SetFlags(kWindowShown);
+    window->SetPause(true);
+    EXPECT_FALSE(tip->HasFlag(kWindowShown));
+    EXPECT_EQ(window->pointer.tooltipItem, nullptr);
+    window->SetPause(false);
+}
+
 }  // namespace
