@@ -134,12 +134,14 @@ TEST_F(FrontEndScripts, TheChooserListsNamesAsTheyAreAndCutsLongOnes) {
     EXPECT_EQ(app->GetNumUsers(), 3);
 }
 
-// Deleting a gardener: his row goes first and his garden only after it. On
-// a full disk the row stays, so the garden and the scores stay with him and
-// the player is told; with room the garden goes too.
+// Deleting a gardener: on a full disk his row stays, so the garden and the
+// scores stay with him and the player is told; with room the delete takes
+// the garden too (the application removes it; the script removes no file).
 TEST_F(FrontEndScripts, TheChoosersDeleteKeepsTheGardenOfAGardenerItCannotDelete) {
     ASSERT_TRUE(app->CreateNewUser("Anna"));
     ASSERT_TRUE(app->CreateNewUser("Ben"));  // current and selected
+    const TString garden = PlayerSaveFileName("Ben");
+    ASSERT_TRUE(FileWriteReplace(garden.CStr(), "garden", 6));
     RunCommands("yes");
     TWindow* chooser = Open("scripts/chooseplayer.lua");
     InitLog(mUser.c_str());  // a short log, so that its lines fit below the limit
@@ -148,13 +150,14 @@ TEST_F(FrontEndScripts, TheChoosersDeleteKeepsTheGardenOfAGardenerItCannotDelete
         ASSERT_TRUE(PressButton(chooser, "deleteplayer"));
     }
     EXPECT_EQ(Names(), "Anna,Ben");
-    EXPECT_EQ(Lines("gRemoved"), "") << "the garden of a gardener still there is kept";
+    EXPECT_TRUE(FileExists(garden.CStr())) << "the garden of a gardener still there is kept";
     const std::string shown = Lines("gShown");
     EXPECT_NE(shown.find("deleteplayertitle: Ben could not be deleted: the disk may be full."), std::string::npos)
         << shown;
     ASSERT_TRUE(PressButton(chooser, "deleteplayer"));
     EXPECT_EQ(Names(), "Anna");
-    EXPECT_EQ(Lines("gRemoved"), "Ben");
+    EXPECT_FALSE(FileExists(garden.CStr()));
+    EXPECT_EQ(Lines("gRemoved"), "");
 }
 
 // A new gardener the disk cannot take is not made, and the player is told.
