@@ -140,6 +140,19 @@ bool WatersPlant(const CToolClick& click) {
     return top->id != CItemPlant::kHighGrass && !CPlantHooks::IsDead(top);
 }
 
+// Litter lying on the very cell a plant stands on takes the cell's record;
+// the can sees the living plant under it and waters that.
+void SeePlantUnderLitter(CToolClick& click) {
+    if (click.tool.category != CItemTool::kWateringCan || click.what.classCode != CItem::kLitter) return;
+    CItem* plant = click.target->GetPlant();
+    if (!plant || plant->id == CItemPlant::kHighGrass || CPlantHooks::IsDead(plant)) return;
+    click.top = plant;
+    click.what = CItemDesc{};
+    click.what.classCode = CItem::kPlant;
+    click.what.category = plant->category;
+    click.what.id = plant->id;
+}
+
 bool PicksLitter(const CToolClick& click) {
     const CItemDesc& bag = click.tool;
     return bag.category == CItemTool::kGarbageBag && click.what.classCode == CItem::kLitter && bag.value1 != -1 &&
@@ -278,7 +291,16 @@ CCommandCheck CheckWater(const CToolClick& click) {
 }
 
 void RunWater(const CToolClick& click) {
-    CPlayerActionManager::Instance()->AddRecord(WatersPlant(click) ? kActionWaterPlant : kActionRefill);
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    const bool waters = WatersPlant(click);
+    // The order names the plant it waters, also where litter on the plant
+    // holds the cell's record: the gardener finds that plant there and
+    // walks up to it as to any plant.
+    if (waters && !(queue->targetDesc == click.what)) {
+        queue->targetDesc = click.what;
+        queue->UpdateApproachMode();
+    }
+    queue->AddRecord(waters ? kActionWaterPlant : kActionRefill);
 }
 
 CCommandCheck CheckClean(const CToolClick& click) {
@@ -322,7 +344,10 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
     // A click inside an open side panel.
     if (pointer && pointer->IsInOpenPanel(garden.pointer.event[0], garden.pointer.event[1]))
         return Refused(kInOpenPanel);
-    if (cell->occClass == CMapCell::kLitter && cell->GetItem(0) && cell->reserved) return Refused(kLitterTaken);
+    // Litter another order takes (the can waters the plant under it).
+    const bool wateringUnder = predicted == CItemTool::kWateringCan && cell->GetPlant();
+    if (cell->occClass == CMapCell::kLitter && cell->GetItem(0) && cell->reserved && !wateringUnder)
+        return Refused(kLitterTaken);
     // A closing hole; a store without a free place beside it.
     CItem* anchored = nullptr;
     if (cell->occCategory == CItemBuild::kStores)
@@ -392,6 +417,7 @@ CToolClick ReadToolClick(CMapCell* grid, CMapCell* target, const CActionRecord* 
     click.top = target->GetItem(0);
     click.tool = queue->PredictCarried(link && queue->gardener ? link->GetCarriedItem(queue->gardener) : nullptr, last);
     click.what = queue->DescribeCell(target);
+    SeePlantUnderLitter(click);
     click.workCellsFound = WorkCellsFor(PeekWorkCells, grid, click.tool, click.what, target);
     click.gardenerOnCell = gardenerOnCell;
     click.last = last;

@@ -14,9 +14,10 @@
 namespace {
 
 // A plant the can waters: alive, not high grass, not an orchid on a tree,
-// and its cell answers for it (no tool or litter lies on the plant itself).
+// and its cell answers for it or for litter lying on it (a click on a tool
+// lying on the plant itself picks the tool up).
 const CItemPlant* WaterablePlant(const CMapCell* cell) {
-    if (!cell || cell->occClass != CMapCell::kPlant) return nullptr;
+    if (!cell || (cell->occClass != CMapCell::kPlant && cell->occClass != CMapCell::kLitter)) return nullptr;
     const auto* plant = dynamic_cast<const CItemPlant*>(cell->GetPlant());
     if (!plant || plant->dead || plant->id == CItemPlant::kHighGrass || plant->IsOrchid()) return nullptr;
     return plant;

@@ -16,6 +16,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/CLakeManager.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/stats/CStatistics.h"
 #include "tests/game/world/fakes/TestItem.h"
@@ -730,6 +731,46 @@ TEST_F(GrownBedClickTest, TheCanWatersTheLivingPlantSeenUnderThePointer) {
         EXPECT_EQ(order->cell, livingCell);
         CPlayerActionManager::Release();
     }
+}
+
+// Litter that landed on the very cell a plant stands on, its record in
+// place of the plant's: the can's click there waters the plant, and the
+// order names the plant (the gardener checks it before he pours). The
+// second click comes while the first order holds the cell: the litter is
+// no other order's to take, the plant takes a second watering.
+TEST_F(GrownBedClickTest, TheCanWatersAPlantWhoseCellRecordsLitterOnIt) {
+    CItemPlant* living = Daisy(30, 32, false);
+    living->thirsty = true;
+    CMapCell* livingCell = window->grid.GetCell(30, 33);
+    auto* litter = new CItemGarbage(50);
+    livingCell->SetItem(litter, 2);
+    litter->CreateSprites(livingCell);
+    items::WriteOccupant(*livingCell, *litter);
+    ASSERT_EQ(livingCell->occClass, CMapCell::kLitter);
+    TPoint head;
+    ASSERT_TRUE(PointIn(window->ItemBounds(living), 30, 30, &head));
+
+    const struct {
+        const char* name;
+        TPoint at;
+    } cases[] = {
+        {"its own cell", {20 * 30 + 10, 20 * 33 + 10}},
+        {"its head over the tile above", head},
+    };
+    int32_t queued = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TVec2 camera(window->view.camera->x - 400.0f, window->view.camera->y - 300.0f);
+        window->OnClick(TPoint{c.at.x - int32_t(camera.x), c.at.y - int32_t(camera.y)});
+        ASSERT_EQ(Queue()->GetActionCount(), ++queued);
+        const CActionRecord* order = Queue()->records.back();
+        EXPECT_EQ(order->code, kActionWaterPlant);
+        EXPECT_EQ(order->cell, livingCell);
+        EXPECT_EQ(order->targetDesc.classCode, CMapCell::kPlant);
+        EXPECT_EQ(order->targetDesc.category, living->category);
+        EXPECT_EQ(order->targetDesc.id, living->id);
+    }
+    EXPECT_TRUE(livingCell->reserved);
 }
 
 // The garden hears no moves while a HUD button has the pointer. When the
