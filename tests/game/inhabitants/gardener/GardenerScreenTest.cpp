@@ -69,6 +69,18 @@ protected:
     void Ticks(int n) {
         TickUntil([] { return false; }, n);
     }
+    // A freshly dug hole on the tile at (x, y), in the garden as a dig
+    // leaves it; answers its cell.
+    CMapCell* DigHole(int32_t x, int32_t y) {
+        CMapCell* bed = window->grid.GetCell(x, y);
+        window->grid.selectedCell = bed;
+        CGameLogic::Instance()->CreateItem(CItem::kHole, 200, bed, 0);
+        if (CItem* hole = bed->GetItem(0)) {
+            hole->OccupyCells(bed->row, bed->column, window->grid.cells);
+            hole->CreateSprites(bed);
+        }
+        return bed;
+    }
 
     ClipGardener link;
     ClipPlayer* player = nullptr;
@@ -146,13 +158,8 @@ TEST_F(GardenerScreenTest, TheTutorialKeepsTheClickMadeWhileTheToolIsFetched) {
         ~HooksBack() { CPlantHooks::Get() = CPlantHooks(); }
     } hooksBack;
     // The tutorial's first bed, dug: a hole on the tile at (22, 16).
-    CMapCell* bed = window->grid.GetCell(22, 16);
-    window->grid.selectedCell = bed;
-    CGameLogic::Instance()->CreateItem(CItem::kHole, 200, bed, 0);
-    CItem* hole = bed->GetItem(0);
-    ASSERT_NE(hole, nullptr);
-    hole->OccupyCells(bed->row, bed->column, window->grid.cells);
-    hole->CreateSprites(bed);
+    CMapCell* bed = DigHole(22, 16);
+    ASSERT_NE(bed->GetItem(0), nullptr);
     window->tutorial.on = true;
     window->SetTutorialStep("SeedFourHoles");
     window->tutorial.count = 1;
@@ -191,13 +198,8 @@ TEST_F(GardenerScreenTest, AHoleWithAToolInItRefusesSeedsWithItsReason) {
     ASSERT_NE(player, nullptr);
     player->clipRunning = false;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    CMapCell* bed = window->grid.GetCell(24, 20);
-    window->grid.selectedCell = bed;
-    CGameLogic::Instance()->CreateItem(CItem::kHole, 200, bed, 0);
-    CItem* hole = bed->GetItem(0);
-    ASSERT_NE(hole, nullptr);
-    hole->OccupyCells(bed->row, bed->column, window->grid.cells);
-    hole->CreateSprites(bed);
+    CMapCell* bed = DigHole(24, 20);
+    ASSERT_NE(bed->GetItem(0), nullptr);
     window->PlaceItem(20, 24, CItem::kTool, CItemTool::kShovel, 0, 0);
     CItem* shovel = bed->GetItem(0);
     ASSERT_TRUE(shovel && shovel->classCode == CItem::kTool);
