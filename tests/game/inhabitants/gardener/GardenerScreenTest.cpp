@@ -6,6 +6,7 @@
 #include "game/inhabitants/gardener/CGardenerStatesLink.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemHole.h"
