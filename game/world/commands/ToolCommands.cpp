@@ -211,6 +211,17 @@ bool NoRoomInHole(const CToolChoice& choice) {
     return !check.ok && check.reason == kNoRoom;
 }
 
+// Seeds, a sprout or bricks clicked on a tool lying in a hole: the click
+// would pick that tool up and lay what the gardener carries into the hole
+// instead, never filling it.
+bool ToolLiesInHole(const CToolChoice& choice) {
+    const CToolClick& click = choice.click;
+    const int32_t tool = click.tool.category;
+    if (choice.command != ToolCommand::kPickUp || click.tool.classCode != CItem::kTool) return false;
+    if (tool != CItemTool::kSeeds && tool != CItemTool::kSprouts && tool != kToolBricks) return false;
+    return click.target->underClass == CItem::kHole;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the actions
@@ -504,9 +515,10 @@ CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     const CActionRecord* last = queue->records.empty() ? queue->lastRecord : queue->GetCurrentAction();
     choice = ChooseToolCommand(garden, ReadToolClick(grid, TargetOf(garden.grid, clicked, selected), last, onCell));
-    if (NoRoomInHole(choice)) {
+    if (NoRoomInHole(choice) || ToolLiesInHole(choice)) {
+        const char* reason = NoRoomInHole(choice) ? kNoRoomAround : kToolInHole;
         choice.command = ToolCommand::kNone;
-        choice.check = Refused(kNoRoomAround, true);
+        choice.check = Refused(reason, true);
     }
     return choice;
 }

@@ -37,6 +37,11 @@ inline constexpr char kNoHoverMarker[] = "NoHoverMarker";
 // Seeds, a sprout or bricks on a hole without the room around it that what
 // they make needs: shown (the warning key of a placement without room).
 inline constexpr char kNoRoomAround[] = "PlaceNoRoom";
+// Seeds, a sprout or bricks on a hole with a tool lying in it: shown (the
+// warning key of a place already taken). Picking that tool up would lay
+// what the gardener carries into the hole in its stead, and the next click
+// there would swap them back: the hole could never be filled.
+inline constexpr char kToolInHole[] = "PlaceTaken";
 // Why one tool action does not fit the click (the click then becomes
 // another command, at last a walk).
 inline constexpr char kWrongTool[] = "WrongTool";
@@ -129,7 +134,8 @@ void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
 // the controller's pointer cell first, and answers whether a command was
 // queued; seeds, a sprout or bricks that meet open lawn (only a walk) warn
 // the player to dig first, and on a hole without the room around it that
-// what they make needs they are refused with that reason (kNoRoomAround).
+// what they make needs they are refused with that reason (kNoRoomAround),
+// as they are on a hole with a tool lying in it (kToolInHole).
 CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid);
 void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice);
 bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);

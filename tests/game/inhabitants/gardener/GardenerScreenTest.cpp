@@ -6,6 +6,7 @@
 #include "game/inhabitants/gardener/CGardenerStatesLink.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemHole.h"
@@ -68,6 +69,18 @@ protected:
     }
     void Ticks(int n) {
         TickUntil([] { return false; }, n);
+    }
+    // A freshly dug hole on the tile at (x, y), in the garden as a dig
+    // leaves it; answers its cell.
+    CMapCell* DigHole(int32_t x, int32_t y) {
+        CMapCell* bed = window->grid.GetCell(x, y);
+        window->grid.selectedCell = bed;
+        CGameLogic::Instance()->CreateItem(CItem::kHole, 200, bed, 0);
+        if (CItem* hole = bed->GetItem(0)) {
+            hole->OccupyCells(bed->row, bed->column, window->grid.cells);
+            hole->CreateSprites(bed);
+        }
+        return bed;
     }
 
     ClipGardener link;
@@ -146,13 +159,8 @@ TEST_F(GardenerScreenTest, TheTutorialKeepsTheClickMadeWhileTheToolIsFetched) {
         ~HooksBack() { CPlantHooks::Get() = CPlantHooks(); }
     } hooksBack;
     // The tutorial's first bed, dug: a hole on the tile at (22, 16).
-    CMapCell* bed = window->grid.GetCell(22, 16);
-    window->grid.selectedCell = bed;
-    CGameLogic::Instance()->CreateItem(CItem::kHole, 200, bed, 0);
-    CItem* hole = bed->GetItem(0);
-    ASSERT_NE(hole, nullptr);
-    hole->OccupyCells(bed->row, bed->column, window->grid.cells);
-    hole->CreateSprites(bed);
+    CMapCell* bed = DigHole(22, 16);
+    ASSERT_NE(bed->GetItem(0), nullptr);
     window->tutorial.on = true;
     window->SetTutorialStep("SeedFourHoles");
     window->tutorial.count = 1;
@@ -179,6 +187,47 @@ TEST_F(GardenerScreenTest, TheTutorialKeepsTheClickMadeWhileTheToolIsFetched) {
     EXPECT_EQ(window->tutorial.count, 3);
     EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoActionYet)"), 0);
     window->tutorial.on = false;
+}
+
+// A freshly dug hole with a tool lying in it (a bought packet put down
+// there, then picked up, leaves the gardener's tool there in its stead):
+// seeds of each kind, a sprout or bricks clicked on it are refused with
+// that reason. Before, the click picked the lying tool up and laid what he
+// carried into the hole, and the next click swapped them back: nothing
+// was ever sown there.
+TEST_F(GardenerScreenTest, AHoleWithAToolInItRefusesSeedsWithItsReason) {
+    ASSERT_NE(player, nullptr);
+    player->clipRunning = false;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    CMapCell* bed = DigHole(24, 20);
+    ASSERT_NE(bed->GetItem(0), nullptr);
+    window->PlaceItem(20, 24, CItem::kTool, CItemTool::kShovel, 0, 0);
+    CItem* shovel = bed->GetItem(0);
+    ASSERT_TRUE(shovel && shovel->classCode == CItem::kTool);
+    queue->MarkCell(24, 20, 1, 1);
+    const struct {
+        const char* what;
+        int32_t category, id;
+    } cases[] = {
+        {"grass seeds", 12, 21},   {"daisy seeds", 12, 25}, {"bush seeds", 12, 22},
+        {"an elm sprout", 13, 33}, {"bricks", 14, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* carried = new CItemTool(c.category, c.id);
+        carried->classCode = CItem::kTool;
+        carried->quantity = carried->capacity = 5;
+        delete player->carriedItem;
+        player->carriedItem = carried;
+        hud.calls.clear();
+        window->OnClick(TPoint{24 * 20 + 5, 20 * 20 + 5});
+        EXPECT_EQ(queue->GetActionCount(), 0) << "no swap is queued";
+        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(PlaceTaken)"), 1);
+        Ticks(20);
+        EXPECT_EQ(player->carriedItem, carried);
+        EXPECT_EQ(bed->GetItem(0), shovel);
+        hud.messages.warningShown = false;
+    }
 }
 
 }  // namespace
