@@ -34,7 +34,6 @@
 #include "game/world/links/CGardenerStateLink.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMessageLink.h"
-#include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGardenTime.h"
@@ -496,11 +495,13 @@ void CGameWindow::Links::SetLastMousePosition(int32_t x, int32_t y) {
 }
 bool CGameWindow::Links::IsSeeThrough() const { return mScreen->pointer.treeCrownHovered; }
 const Quel::Sprite* CGameWindow::Links::GetAimedTree() const {
-    // The held tool's hover mark stands on a tree's cells.
-    CPointerLink* hover = CPointerLink::Get();
+    // The tree whose cells the pointer aims at, whether or not the held
+    // tool's hover mark shows there (a tree already being watered, a tool
+    // with nothing to do on it): the tree the player points at stays plain.
     const CMapCell* cell = mScreen->grid.selectedCell;
-    if (!hover || !cell || !hover->IsHoverMarkerVisible()) return nullptr;
+    if (!cell) return nullptr;
     const CItem* item = cell->GetItem(0);
+    if (!item || item->classCode != CItem::kPlant) item = cell->GetPlant();
     if (!item || item->classCode != CItem::kPlant || item->category != CItemPlant::kTree) return nullptr;
     return item->sprite;
 }

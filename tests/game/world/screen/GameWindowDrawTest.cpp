@@ -302,8 +302,9 @@ TEST_F(HighlightTest, TheCrownFollowsThePointerTheGardenDidNotSee) {
 }
 
 // The see-through spot follows the pointer over the garden; over a HUD
-// widget there is none, and none over the tree the held tool is aimed at
-// (its hover mark on the tree's cell), which stays plain all over.
+// widget there is none, and none over the tree the pointer aims at (its
+// cell selected, whether or not the held tool's hover mark shows there: a
+// tree already being watered shows none), which stays plain all over.
 TEST_F(HighlightTest, TheSeeThroughSpotFollowsThePointerButSparesTheAimedTree) {
     CItem* tree = Tree();
     const TRect b = tree->sprite->GetBounds(nullptr);
@@ -314,28 +315,30 @@ TEST_F(HighlightTest, TheSeeThroughSpotFollowsThePointerButSparesTheAimedTree) {
     const TPoint crown{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
     const struct {
         TPoint pointer;
-        bool aimedAtTree, spot;
+        bool treeCell, hoverMark, spot;
     } cases[] = {
-        {crown, false, true},       {{300, 400}, false, true},  // over the lawn
-        {{605, 505}, false, false},                             // on a HUD button
-        {crown, true, false},                                   // on the tree the tool is aimed at
-        {{300, 400}, true, true},                               // the aimed tree elsewhere
+        {crown, false, false, true},       {{300, 400}, false, false, true},  // over the lawn
+        {{605, 505}, false, false, false},                                    // on a HUD button
+        {crown, true, true, false},                                           // on the tree the tool is aimed at
+        {crown, true, false, false},                                          // on the tree, no mark shown
+        {{300, 400}, true, true, true},                                       // the aimed tree elsewhere
     };
     Quel::GardenView* view = Quel::GetGardenView();
     ASSERT_NE(view, nullptr);
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.pointer.x) + "," + std::to_string(c.pointer.y) + (c.aimedAtTree ? " aimed" : ""));
+        SCOPED_TRACE(std::to_string(c.pointer.x) + "," + std::to_string(c.pointer.y) +
+                     (c.treeCell ? " tree cell" : "") + (c.hoverMark ? " mark" : ""));
         window->pointer.event[0] = c.pointer.x;
         window->pointer.event[1] = c.pointer.y;
-        hud.pointer.hoverMarkerVisible = c.aimedAtTree;
-        window->grid.selectedCell = c.aimedAtTree ? window->grid.GetCell(10, 10) : window->grid.GetCell(30, 30);
+        hud.pointer.hoverMarkerVisible = c.hoverMark;
+        window->grid.selectedCell = c.treeCell ? window->grid.GetCell(10, 10) : window->grid.GetCell(30, 30);
         window->Draw();
         TRect spot;
         EXPECT_EQ(view->GetSeeThroughSpot(&spot), c.spot);
         if (c.spot) {
             EXPECT_EQ(spot, TRect(c.pointer.x - reach, c.pointer.y - reach, c.pointer.x + reach, c.pointer.y + reach));
         }
-        EXPECT_EQ(view->GetAimedTree(), c.aimedAtTree ? tree->sprite : nullptr);
+        EXPECT_EQ(view->GetAimedTree(), c.treeCell ? tree->sprite : nullptr);
     }
     hud.pointer.hoverMarkerVisible = false;
     window->grid.selectedCell = nullptr;
