@@ -54,10 +54,10 @@ GUIActionManager = {
         toyKioskPrice = 450,
     },
     Messages = {
-        InitFreeItemMsgTime = 8000,  -- a new item's message stays 8 s
-        InitCertMsgTime = 12000,     -- a certificate's or medal's 12 s
+        InitFreeItemMsgTime = 12000, -- a new item's message stays 12 s (time to read it)
+        InitCertMsgTime = 15000,     -- a certificate's or medal's 15 s
         InitMsgOpenTime = 4000,      -- 4 s of quiet before the next message
-        InitWarMsgTime = 3000,       -- a warning floats 3 s
+        InitWarMsgTime = 4500,       -- a warning floats 4.5 s: its sentence is read
     },
     Certificates = {
         -- Gardening certificate: flowers and trees in the garden. It comes
