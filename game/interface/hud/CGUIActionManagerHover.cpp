@@ -169,7 +169,11 @@ int32_t ShovelVerdict(int32_t last, const HoverTarget& t) {
 // `last` stays where nothing decides anew.
 int32_t HoverVerdict(int32_t last, int32_t selectionSize, const HoverTarget& t) {
     const CMapCell& c = t.cell;
-    if (c.occClass == CMapCell::kTool) return kAtOnce;
+    // A tool lying in a hole is not swapped for seeds, a sprout or bricks
+    // (they would go into the hole under it, which then is never filled).
+    if (c.occClass == CMapCell::kTool)
+        return c.underClass == CMapCell::kHole && (t.Holds(kSeeds) || t.Holds(kSprout) || t.Holds(kBricks)) ? kNoMark
+                                                                                                            : kAtOnce;
     if (c.occCategory == kStoreCategory) {
         if (IsGood(t.tool.category)) return kAtOnce;
         return t.selected->GetItem(0) && !FindWorkCells(t.grid, kStoreCategory, t.selected, true) ? kNoMark : kAtOnce;

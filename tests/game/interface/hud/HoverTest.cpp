@@ -20,6 +20,7 @@ using interfacetest::HudFixture;
 struct Occupant {
     int32_t klass = 0, category = 0, id = 0, size = 0;
     bool digOrdered = false;
+    int32_t under = 0;  // the class of what lies under it
 };
 
 class Hover : public HudFixture {
@@ -44,6 +45,7 @@ protected:
         cell->occId = o.id;
         cell->occSize = o.size;
         cell->digOrdered = o.digOrdered;
+        cell->underClass = o.under;
     }
     worldtest::FakeGardenerLink gardenerLink;
     CGardenerBase* gardener = reinterpret_cast<CGardenerBase*>(&gardenerLink);
@@ -52,7 +54,7 @@ protected:
 
 TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
     const Occupant empty, hole{4, 200, 0, 40}, litter{5, 0, 0, 20}, trashCan{3, 31, 53, 20}, well{3, 30, 56, 40},
-        groundShovel{1, 11, 0, 20}, dugOut{3, 30, 47, 40, true};
+        groundShovel{1, 11, 0, 20}, dugOut{3, 30, 47, 40, true}, shovelInHole{1, 11, 0, 20, false, 4};
     struct Case {
         const char* name;
         int32_t carried, carriedState;  // category, 0 none; the fill state
@@ -67,6 +69,12 @@ TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
     } cases[] = {
         {"empty hands over an empty cell", 0, 0, {0, 0}, 1, empty, empty, 1, 0, 0, 0},
         {"empty hands over a tool on the ground", 0, 0, {0, 0}, 1, groundShovel, empty, 3, 410, 410, 0},
+        {"empty hands over a tool lying in a hole", 0, 0, {0, 0}, 1, shovelInHole, empty, 3, 410, 410, 0},
+        // A bed tool is never swapped for a tool lying in a hole: the click is refused.
+        {"seeds over a tool lying in a hole", 12, 0, {0, 0}, 3, shovelInHole, empty, 1, 0, 0, 0},
+        {"a sprout over a tool lying in a hole", 13, 0, {0, 0}, 3, shovelInHole, empty, 1, 0, 0, 0},
+        {"bricks over a tool lying in a hole", 14, 0, {0, 0}, 3, shovelInHole, empty, 1, 0, 0, 0},
+        {"a can over a tool lying in a hole", 19, 0, {0, 0}, 1, shovelInHole, empty, 3, 410, 410, 0},
         {"shovel beside a hole", 11, 0, {0, 0}, 1, empty, hole, 3, 420, 420, 1},
         {"shovel beside an item ordered dug out", 11, 0, {0, 0}, 1, empty, dugOut, 3, 420, 420, 1},
         {"shovel with nothing around", 11, 0, {0, 0}, 1, empty, empty, 4, 420, 420, 1},
