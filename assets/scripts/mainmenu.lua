@@ -15,9 +15,23 @@ local function PlayGarden()
   CPP_SetLoading(true)
 end
 
+-- The column of buttons goes while a gardener's dialog is open over the
+-- menu: the dialog's panel would leave the lowest button showing under it.
+local function ShowColumn(on)
+  for _, name in ipairs({"gamemode1", "options", "quit"}) do
+    EnableWindow(name, on)
+  end
+  -- Hiscores and credits need their windows; a build without them leaves
+  -- their buttons out.
+  EnableWindow("hiscores", on and HiscoreWindow ~= nil)
+  EnableWindow("credits", on and CreditsWindow ~= nil)
+end
+
 local function ChangePlayer()
+  ShowColumn(false)
   DoModal("scripts/chooseplayer.lua")
   AskForFirstPlayer()
+  ShowColumn(true)
   SetWelcomeName()
   EnableWindow("welcome", GetNumUsers() > 0)
   EnableWindow("changeplayer", GetNumUsers() > 0)
@@ -80,12 +94,11 @@ if not gStorageProblemTold then
 end
 -- A first start asks for the gardener's name over the menu.
 if GetNumUsers() == 0 then
+  ShowColumn(false)
   AskForFirstPlayer()
+  ShowColumn(true)
   SetWelcomeName()
   EnableWindow("welcome", true)
   EnableWindow("changeplayer", true)
 end
--- Hiscores and credits need their windows; a build without them leaves
--- their buttons out.
-EnableWindow("hiscores", HiscoreWindow ~= nil)
-EnableWindow("credits", CreditsWindow ~= nil)
+ShowColumn(true)

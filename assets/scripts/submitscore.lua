@@ -69,7 +69,8 @@ local title = gMedalsMode and "submitmedalstitle" or "submittitle"
 
 MakeDialog {
   SubmitWindow {
-    name = "submitwindow", x = 0, y = 0, w = 480, h = 340,
+    -- Centred on the 800x600 screen, as the other dialogs.
+    name = "submitwindow", x = (800 - 480) / 2, y = (600 - 340) / 2, w = 480, h = 340,
     Bitmap {name = "panel", image = "ui/dialog_panel", alpha = true, x = 0, y = 0},
     Label {name = "title", label = title, x = 30, y = 34, w = 420, h = 32, flags = kHAlignCenter,
            font = {"__DEFAULT", 24, kLeaf}},
