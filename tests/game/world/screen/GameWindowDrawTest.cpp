@@ -453,7 +453,9 @@ TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
         EXPECT_EQ(Quel::GetGardenView()->GetAimedTree(), c.faint ? nullptr : elm->sprite);
         if (litter) items::ClearLayer(*window->grid.GetCell(c.pointer.x / 20, c.pointer.y / 20), 0, true);
     }
-    // The can's aim: the trunk is the tree's, the crown hides the lawn.
+    // The can's aim, away from the balloon: the trunk is the tree's, the
+    // crown hides the lawn.
+    elm->HideWaterBalloon();
     EXPECT_EQ(window->WaterTargetAt(trunk.x, trunk.y), window->grid.GetCell(20, 20));
     EXPECT_EQ(window->WaterTargetAt(crown.x, crown.y), nullptr);
     EXPECT_EQ(window->WaterTargetAt(trunk.x + 30, trunk.y), nullptr) << "the lawn beside the trunk";
