@@ -444,8 +444,7 @@ TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CItem* litter =
-            c.litterBehind ? Put(new TestItem(CItem::kLitter, 0, 1), c.pointer.x / 20, c.pointer.y / 20, 1) : nullptr;
+        CItem* litter = c.litterBehind ? Put(new CItemGarbage(1), c.pointer.x / 20, c.pointer.y / 20, 1) : nullptr;
         // Where the pointer is, as the hover selects it.
         window->grid.selectedCell = window->grid.GetCell(c.pointer.x / 20, c.pointer.y / 20);
         EXPECT_EQ(FaintAt(c.pointer, c.pointer), c.faint);
