@@ -116,6 +116,8 @@ public:
     // it) and the point lies below that tree's crown. Null over a crown,
     // where it hides what stands behind it, and away from trees.
     CMapCell* TreeTrunkAt(int32_t wx, int32_t wy);
+    // TreeTrunkAt's look at the pictures, without the answer kept a moment.
+    CMapCell* FindTreeTrunk(int32_t wx, int32_t wy);
     // Notes the tree whose trunk shows at the main loop's pointer for the
     // next draw pass (PointerInput::trunkCell); every tick.
     void TrackPointedTrunk();

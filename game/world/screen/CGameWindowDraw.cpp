@@ -93,6 +93,16 @@ TRect CGameWindow::ItemBounds(const CItem* item) {
 CMapCell* CGameWindow::TreeTrunkAt(int32_t wx, int32_t wy) {
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
+    PointerInput::TrunkLook& last = pointer.trunkLook;
+    const int32_t now = clock.gameClock;
+    if (last.valid && last.x == wx && last.y == wy && now >= last.time && now - last.time < PointerInput::kTrunkLookMs)
+        return last.cell;
+    last = PointerInput::TrunkLook{true, wx, wy, now, FindTreeTrunk(wx, wy)};
+    return last.cell;
+}
+
+CMapCell* CGameWindow::FindTreeTrunk(int32_t wx, int32_t wy) {
+    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     // A tree's picture stands on the centre of its block, reaches some five
     // cells to either side and rises up to eleven rows above the block. The
     // lowest block is drawn last, in front, and in a row the right one.
