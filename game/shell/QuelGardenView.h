@@ -20,10 +20,11 @@ public:
     // 600 view) through which what stands behind them shows; outside it they
     // are drawn plainly. Balloons and bubbles give way there whether or not
     // a crown is hovered. False when no spot is shown (the pointer is over a
-    // HUD widget, or over the tree the held tool is aimed at).
+    // HUD widget, or over the tree it aims at).
     virtual bool GetSeeThroughSpot(TRect* spot) const = 0;
-    // The sprite of the tree the held tool is aimed at, drawn plainly
-    // whatever the spot; null when the tool is aimed at no tree.
+    // The sprite of the tree the pointer aims at (the held tool's target, or
+    // the tree whose trunk the pointer is on), drawn plainly whatever the
+    // spot; null when it aims at no tree.
     virtual const Sprite* GetAimedTree() const = 0;
     // Whether an item is being dragged.
     virtual bool HasDraggedItem() const = 0;

@@ -89,6 +89,19 @@ TRect Sprite::GetBounds(TRect* out) const {
 
 bool Sprite::HitTest(int32_t x, int32_t y) { return mSprite->HitTest(x, y, DefaultSpec(), -1, -1); }
 
+bool Sprite::IsOpaqueAt(int32_t x, int32_t y) {
+    constexpr int kOpaqueAlpha = 200;
+    TDrawSpec& spec = mSprite->GetSpec();
+    const int32_t blend = spec.blendMode;
+    const float alpha = spec.alpha;
+    spec.blendMode = kBlendNormal;
+    spec.alpha = 1.0f;
+    const bool hit = mSprite->HitTest(x, y, DefaultSpec(), kOpaqueAlpha, -1);
+    spec.blendMode = blend;
+    spec.alpha = alpha;
+    return hit;
+}
+
 void Sprite::UpdateHover(int32_t x, int32_t y) {
     const bool hit = HitTest(x, y);
     if (hit) {

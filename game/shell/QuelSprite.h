@@ -40,6 +40,11 @@ public:
     // OnHoverOutside on every miss.
     virtual void UpdateHover(int32_t x, int32_t y);
     virtual bool HitTest(int32_t x, int32_t y);
+    // Whether the picture itself shows at the point: a pixel of the current
+    // frame that is nearly opaque, drawn with the plain look whatever look
+    // the see-through rules left on the sprite (a shadow or a glow round
+    // the picture does not count).
+    bool IsOpaqueAt(int32_t x, int32_t y);
     virtual void OnHoverEnter() {}
     virtual void OnHoverOutside() {}
     virtual void OnHoverStay() {}

@@ -149,6 +149,11 @@ public:
     static TVec2 BlockCentre(int32_t column, int32_t row);
     // The offset of an orchid on a tree of the id (none off a tree).
     static TVec2 OrchidOffset(int32_t treeId);
+    // How high a tree's bare trunk stands above its sprite's position (the
+    // centre of its block) before the lowest leaves of its crown: each
+    // kind's picture full grown, scaled down as a young tree's picture is;
+    // 0 for a sprout and for other plants.
+    int32_t TrunkHeight() const;
 
     // Sprites and effects (CItemPlantSprites.cpp).
     void SetAnimation(const TString& animation);

@@ -126,3 +126,13 @@ TVec2 CItemPlant::OrchidOffset(int32_t treeId) {
             return TVec2();
     }
 }
+
+int32_t CItemPlant::TrunkHeight() const {
+    if (!IsTree()) return 0;
+    // The full-grown pictures' trunks, elm to cedar, and each stage's size
+    // of the full picture (a sprout has none).
+    constexpr int32_t kFullTrunks[] = {76, 90, 78, 72, 44};
+    constexpr float kStageScale[] = {0.0f, 0.3f, 0.52f, 0.76f, 1.0f, 1.0f};
+    if (id < 90 || id > 94 || stage < 1 || stage > 6) return 0;
+    return int32_t(float(kFullTrunks[id - 90]) * kStageScale[stage - 1]);
+}

@@ -494,17 +494,7 @@ void CGameWindow::Links::SetLastMousePosition(int32_t x, int32_t y) {
     mScreen->pointer.event[1] = y;
 }
 bool CGameWindow::Links::IsSeeThrough() const { return mScreen->pointer.treeCrownHovered; }
-const Quel::Sprite* CGameWindow::Links::GetAimedTree() const {
-    // The tree whose cells the pointer aims at, whether or not the held
-    // tool's hover mark shows there (a tree already being watered, a tool
-    // with nothing to do on it): the tree the player points at stays plain.
-    const CMapCell* cell = mScreen->grid.selectedCell;
-    if (!cell) return nullptr;
-    const CItem* item = cell->GetItem(0);
-    if (!item || item->classCode != CItem::kPlant) item = cell->GetPlant();
-    if (!item || item->classCode != CItem::kPlant || item->category != CItemPlant::kTree) return nullptr;
-    return item->sprite;
-}
+const Quel::Sprite* CGameWindow::Links::GetAimedTree() const { return mScreen->pointer.aimedTree; }
 bool CGameWindow::Links::GetSeeThroughSpot(TRect* spot) const {
     if (!mScreen->pointer.seeThroughSpotShown) return false;
     if (spot) *spot = mScreen->pointer.seeThroughSpot;

@@ -108,11 +108,26 @@ public:
     // Whether the item in hand is drawn under the pointer: in drag mode,
     // with the pointer over the garden rather than a HUD widget.
     bool HeldItemShown();
-    // Places this draw pass's see-through spot (PointerInput) at the pointer.
+    // Places this draw pass's see-through spot (PointerInput) at the pointer
+    // and finds the tree the pointer aims at.
     void UpdateSeeThroughSpot();
+    // The anchor cell of the tree whose trunk shows at the world point: the
+    // front picture there is a tree's (its own pixel, not the lawn around
+    // it) and the point lies below that tree's crown. Null over a crown,
+    // where it hides what stands behind it, and away from trees.
+    CMapCell* TreeTrunkAt(int32_t wx, int32_t wy);
+    // TreeTrunkAt's look at the pictures, without the answer kept a moment.
+    CMapCell* FindTreeTrunk(int32_t wx, int32_t wy);
+    // Notes the tree whose trunk shows at the main loop's pointer for the
+    // next draw pass (PointerInput::trunkCell); every tick.
+    void TrackPointedTrunk();
     // Rows below and columns left of a cell without an item searched for
     // an item whose picture covers it.
     static constexpr int32_t kPictureReach = 4;
+    // Rows below and columns to either side of a point searched for a tree
+    // whose picture covers it.
+    static constexpr int32_t kTreeRise = 11;
+    static constexpr int32_t kTreeSide = 6;
     // The anchor cell of the tool, litter or building whose picture covers
     // the world point when the cell there holds no item of its own (empty
     // grass, or another cell of a larger item); null otherwise.
@@ -157,8 +172,9 @@ public:
     void TrackPointerTarget(bool withHover);
     // Where a click with the watering can aims (CGameWindowAim.cpp): the
     // cell holding the living plant the player sees at the world point (its
-    // thirst balloon, else the plant of the tile there, else over a dead
-    // plant or lawn the flower's or bush's picture, the front one first);
+    // thirst balloon, else a tree's trunk standing in front of the cells it
+    // rises over, else the plant of the tile there, else over a dead plant
+    // or lawn the flower's or bush's picture, the front one first);
     // null when none, or when a tool, litter or building takes the click.
     CMapCell* WaterTargetAt(int32_t wx, int32_t wy);
     // The world point a click at `world` works on: with the watering can as

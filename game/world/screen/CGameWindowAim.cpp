@@ -55,6 +55,8 @@ CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) {
     auto picture = [&](const CItemPlant* p) { return !p->IsTree() && Covers(p->sprite, wx, wy); };
     // A thirst balloon shows over everything.
     if (CMapCell* cell = frontFirst([&](const CItemPlant* p) { return Covers(p->waterBalloon, wx, wy); })) return cell;
+    // A tree's trunk stands in front of the cells it rises over.
+    if (CMapCell* trunk = TreeTrunkAt(wx, wy); WaterablePlant(trunk)) return trunk;
     // The plant of the tile the point is in (a grown flower or bush stands
     // in its lower row), when it takes water.
     const int32_t ax = garden::TileAnchor(x), ay = garden::TileAnchor(y);

@@ -90,17 +90,76 @@ TRect CGameWindow::ItemBounds(const CItem* item) {
     return item->sprite->GetBounds(nullptr);
 }
 
+CMapCell* CGameWindow::TreeTrunkAt(int32_t wx, int32_t wy) {
+    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
+    if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
+    PointerInput::TrunkLook& last = pointer.trunkLook;
+    const int32_t now = clock.gameClock;
+    if (last.valid && last.x == wx && last.y == wy && now >= last.time && now - last.time < PointerInput::kTrunkLookMs)
+        return last.cell;
+    last = PointerInput::TrunkLook{true, wx, wy, now, FindTreeTrunk(wx, wy)};
+    return last.cell;
+}
+
+CMapCell* CGameWindow::FindTreeTrunk(int32_t wx, int32_t wy) {
+    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
+    // A tree's picture stands on the centre of its block, reaches some five
+    // cells to either side and rises up to eleven rows above the block. The
+    // lowest block is drawn last, in front, and in a row the right one.
+    for (int32_t row = y + kTreeRise; row >= y - 3; --row)
+        for (int32_t column = x + kTreeSide - 1; column >= x - kTreeSide; --column) {
+            if (!garden::IsInGrid(column, row)) continue;
+            CMapCell* cell = grid.GetCell(column, row);
+            auto* tree = dynamic_cast<CItemPlant*>(cell->GetPlant());
+            if (!tree || !tree->IsTree() || !tree->sprite) continue;
+            const TRect b = tree->sprite->GetBounds(nullptr);
+            if (wx < b.left || wx >= b.right || wy < b.top || wy >= b.bottom || !tree->sprite->IsOpaqueAt(wx, wy))
+                continue;
+            // The front picture at the point: its trunk, or its crown over
+            // whatever trunk stands behind it.
+            return wy > int32_t(tree->sprite->GetPosition().y) - tree->TrunkHeight() ? cell : nullptr;
+        }
+    return nullptr;
+}
+
+void CGameWindow::TrackPointedTrunk() {
+    const TPoint at{pointer.event[0], pointer.event[1]};
+    const TVec2 world = ScreenToWorld(TVec2(float(at.x), float(at.y)));
+    pointer.trunkCell = IsHudWidgetAt(at) ? nullptr : TreeTrunkAt(int32_t(world.x), int32_t(world.y));
+}
+
 void CGameWindow::UpdateSeeThroughSpot() {
     const TPoint at{pointer.event[0], pointer.event[1]};
     const int32_t reach = PointerInput::kSeeThroughReach;
     pointer.seeThroughSpot = TRect(at.x - reach, at.y - reach, at.x + reach, at.y + reach);
     pointer.seeThroughSpotShown = !IsHudWidgetAt(at);
-    // Pointing at the tree the held tool is aimed at, nothing behind it
-    // matters: it shows plainly with its balloon.
-    const Quel::Sprite* aimed = mLinks.GetAimedTree();
-    if (!aimed) return;
-    const TRect b = aimed->GetBounds(nullptr);
+    pointer.aimedTree = nullptr;
+    if (!pointer.seeThroughSpotShown) return;
+    // The tree the held tool aims at (its cell selected, whether or not the
+    // tool's hover mark shows there: a tree already being watered, a tool
+    // with nothing to do on it), else the tree whose trunk the pointer is
+    // on where it stands in front of open lawn or a tree's block. A trunk
+    // in front of a cell holding something else lets that show through.
     const TVec2 world = ScreenToWorld(TVec2(float(at.x), float(at.y)));
+    const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
+    auto treeIn = [](const CMapCell* cell) -> const CItem* {
+        if (!cell) return nullptr;
+        const CItem* item = cell->GetItem(0);
+        if (!item || item->classCode != CItem::kPlant) item = cell->GetPlant();
+        return item && IsTree(item) ? item : nullptr;
+    };
+    const CItem* aimed = treeIn(grid.selectedCell);
+    const int32_t cx = wx / garden::kCellPixels, cy = wy / garden::kCellPixels;
+    if (!aimed && wx >= 0 && wy >= 0 && garden::IsInGrid(cx, cy)) {
+        const CMapCell* own = grid.GetCell(cx, cy);
+        if (own->occClass == CMapCell::kEmpty || own->occCategory == CItemPlant::kTree)
+            aimed = treeIn(pointer.trunkCell);
+    }
+    if (!aimed || !aimed->sprite) return;
+    pointer.aimedTree = aimed->sprite;
+    // Pointing at that tree, nothing behind it matters: it shows plainly
+    // with its balloon.
+    const TRect b = aimed->sprite->GetBounds(nullptr);
     if (world.x >= float(b.left) && world.x <= float(b.right) && world.y >= float(b.top) && world.y <= float(b.bottom))
         pointer.seeThroughSpotShown = false;
 }

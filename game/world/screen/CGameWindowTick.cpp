@@ -183,6 +183,7 @@ void CGameWindow::UpdateGarden() {
             carried->Update(0, 0, nullptr);
 
     TrackPointerTarget(false);
+    TrackPointedTrunk();
     CGameLogic::Instance()->Update(grid.cells);
     // Last: the box it opens stands the garden still from the next update.
     if (notice.label.Length() > 0) ShowNotice();

@@ -11,6 +11,10 @@
 #include "engine/foundation/TVec.h"
 
 class CItem;
+class CMapCell;
+namespace Quel {
+class Sprite;
+}
 
 struct PointerInput {
     // Pointer position in world pixels, recomputed by every tick.
@@ -40,6 +44,25 @@ struct PointerInput {
     // always, trees and what sits in them while the crown is hovered.
     TRect seeThroughSpot;
     bool seeThroughSpotShown = false;
+    // This draw pass's tree the pointer aims at, drawn plainly with its
+    // balloon: the held tool's target, or the tree whose trunk shows at the
+    // pointer over open lawn. Null when none.
+    const Quel::Sprite* aimedTree = nullptr;
+    // The cell of the tree whose trunk showed at the pointer at the last
+    // tick (CGameWindow::TreeTrunkAt reads the picture's pixel back, which
+    // the renderer does outside a frame only); null when none.
+    CMapCell* trunkCell = nullptr;
+    // TreeTrunkAt's last answer: the world point, the game clock when it
+    // was found and the cell. It stands for that point a moment (the tick
+    // asks every 8 ms, each look a read-back from the renderer).
+    struct TrunkLook {
+        bool valid = false;
+        int32_t x = 0, y = 0;
+        int32_t time = 0;
+        CMapCell* cell = nullptr;
+    };
+    static constexpr int32_t kTrunkLookMs = 200;
+    TrunkLook trunkLook;
     // The item tooltip: when the pointer began to hover its item, the item,
     // a button release that restarts its delay, and whether the current draw
     // pass met the item.

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "engine/media/TAnimatedSprite.h"
+#include "engine/media/TPlatformData.h"
+#include "engine/media/TRenderer.h"
 #include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
@@ -14,6 +19,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/ItemCells.h"
+#include "platform/directx/DxTest.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
@@ -341,6 +347,117 @@ TEST_F(HighlightTest, TheSeeThroughSpotFollowsThePointerButSparesTheAimedTree) {
         EXPECT_EQ(view->GetAimedTree(), c.treeCell ? tree->sprite : nullptr);
     }
     hud.pointer.hoverMarkerVisible = false;
+    window->grid.selectedCell = nullptr;
+}
+
+// The see-through spot drawn by the renderer with the build's own elm, full
+// grown in the block of cell (20, 20): its trunk rises over the lawn cells
+// above the block and its crown over the rows above them. The camera shows
+// world (400, 300) at the screen's centre, so screen and world points are
+// the same.
+class TreePictureTest : public HighlightTest {
+protected:
+    struct Rgba {
+        int r, g, b;
+    };
+    void SetUp() override {
+        HighlightTest::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path built = fs::path(testharness::BinDir()) / "assets" / "anim";
+        if (!fs::exists(built / "tree_field_elm.xml")) GTEST_SKIP() << "the build's art is not in " << built;
+        for (const char* file :
+             {"tree_field_elm.xml", "tree_field_elm.png", "balloon_water.xml", "balloon_water.png"}) {
+            fs::create_directories(mAssets + "anim");
+            fs::copy_file(built / file, mAssets + "anim/" + file, fs::copy_options::overwrite_existing);
+            GetFileAliasMap()[(std::string("anim/") + file).c_str()] = (mAssets + "anim/" + file).c_str();
+        }
+        dx::test::SetDisplayModes({{1024, 768, 32}, {800, 600, 32}});
+        platform->CreateMainWindow();
+        TRenderer::Get();
+        TPlatformData::Get()->SetDisplay(800, 600, false, false, false, false);
+        elm = new CItemPlant(21, 90);
+        elm->stage = 5;
+        Put(elm, 20, 20, 1);
+        elm->OccupyCells(20, 20, window->grid.cells);
+        elm->CreateSprites(window->grid.GetCell(20, 20));
+        elm->SetAnimation(elm->StageAnimationName(5));
+        elm->PlaceWaterBalloon();  // at the trunk's foot
+    }
+    void TearDown() override {
+        for (int32_t x = 20; x <= 21; ++x)
+            for (int32_t y = 20; y <= 21; ++y) window->grid.GetCell(x, y)->ClearOccupant();
+        HighlightTest::TearDown();
+    }
+    // The pixel at `probe` of one presented frame of the garden, after a
+    // tick, with the pointer at `pointer`.
+    Rgba Frame(const TPoint& pointer, const TPoint& probe) {
+        window->pointer.event[0] = pointer.x;
+        window->pointer.event[1] = pointer.y;
+        window->pointer.screen = TVec2(float(pointer.x), float(pointer.y));
+        Tick();
+        TRenderer* renderer = TRenderer::Get();
+        if (!renderer->BeginDraw(false)) return Rgba{-1, -1, -1};
+        // Under the window's clip, as the window manager draws it.
+        renderer->PushClipRect(TRect(0, 0, 800, 600));
+        window->Draw();
+        renderer->PopClipRect();
+        renderer->EndDraw(true);
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        if (!dx::test::ReadPresentedFrame(frame, w, h) || probe.x >= w || probe.y >= h) return Rgba{-1, -1, -1};
+        const uint32_t argb = frame[size_t(probe.y) * size_t(w) + size_t(probe.x)];
+        return Rgba{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+    }
+    // Whether what is drawn at `probe` is faint with the pointer at
+    // `pointer`: its pixel differs from the one drawn with the pointer far away.
+    bool FaintAt(const TPoint& pointer, const TPoint& probe) {
+        const Rgba plain = Frame(TPoint{700, 80}, probe);
+        const Rgba shown = Frame(pointer, probe);
+        EXPECT_GE(plain.r, 0) << "a frame was presented";
+        return std::abs(plain.r - shown.r) + std::abs(plain.g - shown.g) + std::abs(plain.b - shown.b) > 40;
+    }
+    CItemPlant* elm = nullptr;
+};
+
+// The tree the pointer is on stays plain with its balloon; over its crown,
+// and over its trunk where that stands in front of something else, what
+// stands behind shows through at the pointer. With the can, a click on the
+// trunk waters the tree.
+TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
+    const TVec2 at = elm->sprite->GetPosition();            // the block's centre, (420, 420)
+    const TPoint trunk{int32_t(at.x), int32_t(at.y) - 50};  // two rows above the block
+    const TPoint crown{int32_t(at.x), int32_t(at.y) - 150};
+    ASSERT_EQ(trunk.y / 20, 18) << "a lawn cell above the tree's block";
+    ASSERT_TRUE(elm->WaterBalloonShown());
+    const TRect b = elm->waterBalloon->GetBounds(nullptr);
+    const TPoint balloon{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    ASSERT_LT(std::abs(balloon.y - trunk.y), PointerInput::kSeeThroughReach) << "in the spot round the pointer";
+    const struct {
+        const char* what;
+        TPoint pointer;
+        bool litterBehind;
+        bool faint;
+    } cases[] = {
+        {"trunk over open lawn", trunk, false, false},
+        {"trunk in front of litter", trunk, true, true},
+        {"crown", crown, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CItem* litter = c.litterBehind ? Put(new CItemGarbage(1), c.pointer.x / 20, c.pointer.y / 20, 1) : nullptr;
+        // Where the pointer is, as the hover selects it.
+        window->grid.selectedCell = window->grid.GetCell(c.pointer.x / 20, c.pointer.y / 20);
+        EXPECT_EQ(FaintAt(c.pointer, c.pointer), c.faint);
+        if (c.pointer.y == trunk.y) EXPECT_EQ(FaintAt(c.pointer, balloon), c.faint) << "the balloon";
+        EXPECT_EQ(Quel::GetGardenView()->GetAimedTree(), c.faint ? nullptr : elm->sprite);
+        if (litter) items::ClearLayer(*window->grid.GetCell(c.pointer.x / 20, c.pointer.y / 20), 0, true);
+    }
+    // The can's aim, away from the balloon: the trunk is the tree's, the
+    // crown hides the lawn.
+    elm->HideWaterBalloon();
+    EXPECT_EQ(window->WaterTargetAt(trunk.x, trunk.y), window->grid.GetCell(20, 20));
+    EXPECT_EQ(window->WaterTargetAt(crown.x, crown.y), nullptr);
+    EXPECT_EQ(window->WaterTargetAt(trunk.x + 30, trunk.y), nullptr) << "the lawn beside the trunk";
     window->grid.selectedCell = nullptr;
 }
 
