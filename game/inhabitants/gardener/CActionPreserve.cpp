@@ -1,5 +1,6 @@
 // CActionPreserve: watering, cleaning statues and fountains, repairing
 // roads and collecting litter (with CActionPick for the pick clip).
+#include "engine/foundation/TLog.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerCommon.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
@@ -160,8 +161,11 @@ bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
             case kActionWaterPlant:
                 if (player->action != wateringAction) {
                     player->action = wateringAction;
-                    if (auto* plant = dynamic_cast<CItemPlant*>(cell->GetPlant()); plant && !plant->irrigated)
+                    if (auto* plant = dynamic_cast<CItemPlant*>(cell->GetPlant()); plant && !plant->irrigated) {
                         plant->watered = true;
+                        Log("Watering: %s %d at cell (%d, %d) watered", plant->name.CStr(), plant->id, cell->column,
+                            cell->row);
+                    }
                     if (tool && tool->state != CItemTool::kEmpty) RequestUse(tool, CItemTool::kUseOne);
                 }
                 break;

@@ -12,9 +12,13 @@
 # sown after the fetch). At the bottom edge the garden scrolls only where the pointer is
 # over the garden, not over the shop's tray. A quick put-down right after a
 # purchase, on the lawn under the shop's tooltip, places the item; a slot
-# clicked with a purchase in hand takes its item instead.
-# The tutorial's progress is read from the program's log; the places clicked
-# are those of the new garden's tutorial at the camera's start.
+# clicked with a purchase in hand takes its item instead. A third start opens
+# a grown bed (a file the game saved in its tests) in place of the player's:
+# a refill and waterings queued at once are all carried out, also on a
+# thirsty daisy whose head overlaps a dead neighbour.
+# The tutorial's progress and the waterings are read from the program's
+# log; the places clicked are those of the new garden's tutorial at the
+# camera's start.
 # Input comes from xdotool; the screenshots are left in OUT when given.
 #
 # Usage: garden-e2e.sh BIN_FOLDER [OUT_FOLDER]
@@ -55,6 +59,9 @@ click() {
   xdotool click 1
   sleep "${3:-1}"
 }
+# A quick hand: the click follows the pointer's move at once, with no frame
+# drawn in between.
+tap() { xdotool mousemove "$1" "$2" click 1; }
 alive() { kill -0 "$GAME_PID" 2> /dev/null || fail "the program ended early ($1)"; }
 log_has() { grep -q "$1" "$LOG" 2> /dev/null; }
 wait_log() {
@@ -151,9 +158,7 @@ sleep 3
 shot "$WORK/garden-tutorial.png"
 [ -z "$(saves)" ] || fail "a garden was saved while its tutorial runs"
 
-# The tutorial played to its end as a quick hand plays it: every click
-# follows the pointer's move at once, with no frame drawn in between.
-tap() { xdotool mousemove "$1" "$2" click 1; }
+# The tutorial played to its end as a quick hand plays it (taps).
 steps() { grep -ac "Tutorial: step" "$LOG" 2> /dev/null || true; }
 # Taps a point and waits until the tutorial moves one action further.
 advance() {
@@ -336,5 +341,40 @@ for _ in $(seq 1 30); do
 done
 echo "garden-e2e: the reloaded garden differs from the saved one by $garden (RMSE, 0-1)"
 below "$garden" 0.08 || fail "the reloaded garden does not look like the saved one"
+quit_game
+
+# --- a grown bed --------------------------------------------------------------
+# The player's file replaced by a grown bed the game saved (GoldenSaveTest
+# writes it): six daisies beside the well, the one at cell (22, 17) dead, the
+# one below it at (22, 19) thirsty, its open head over the dead one's cell;
+# the gardener holds the empty can. The view is the new garden's first, so
+# the screen shows the world one to one. A quick hand queues a refill at the
+# well and then two waterings of the thirsty daisy, one on its head over the
+# dead one's cell, one on its own cell: each is carried out once the refill
+# ahead of it has filled the can.
+[ "$(saves | wc -l)" -eq 1 ] || fail "one save file expected, found: $(saves)"
+cp "$(dirname "$0")/../../data/saves/grown_bed.sav" "$(saves)"
+start_game
+open_garden "$WORK/garden-bed.png"
+BED_START="$EPOCHREALTIME"
+tap 180 420
+sleep 0.15
+tap 450 352
+sleep 0.15
+tap 450 390
+waterings() { grep -ac "Watering: flower 80 at cell (22, 19) watered" "$LOG" 2> /dev/null || true; }
+for _ in $(seq 1 300); do
+  [ "$(waterings)" -ge 2 ] && break
+  alive "watering the grown bed"
+  sleep 0.1
+done
+if [ "$(waterings)" -lt 2 ]; then
+  shot "$WORK/garden-bed-unwatered.png"
+  fail "two waterings of the thirsty daisy at (22, 19) were queued behind a refill; $(waterings) of them" \
+    "done within 30 s (screenshot: ${OUT:-(no OUT folder)}/garden-bed-unwatered.png)"
+fi
+echo "garden-e2e: the grown bed's thirsty daisy watered twice, $(awk -v a="$BED_START" -v b="$EPOCHREALTIME" \
+  'BEGIN { printf "%.1f", b - a }') s after the clicks"
+shot "$WORK/garden-bed-watered.png"
 quit_game
 echo "garden-e2e: passed"

@@ -97,6 +97,53 @@ protected:
         stats.score = 99;
         stats.visitors.recyclingPercent = 40;
     }
+    // A grown bed beside the well, for the garden's Xvfb run: six daisies
+    // (three tiles by two, anchored at columns 20 to 24 and rows 16 and 18)
+    // sown together and grown by their own updates as the garden's tick
+    // runs them. The middle one of the upper row went thirsty and died;
+    // the one below it is thirsty and alive, its open head over the dead
+    // one's tile; the others were watered. The gardener stands beside the
+    // bed with the empty can. The view is a new garden's first (at 800x600
+    // the screen shows the world one to one).
+    void BuildGrownBed() {
+        garden->clock.gameClock = 600000;
+        garden->clock.weekEndTime = 900000;
+        camera = TVec2(400, 300);
+        garden->pointer.event[0] = 400;
+        garden->pointer.event[1] = 300;
+        garden->PlaceItem(20, 8, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
+        // Each stage takes a second; thirst comes after `thirst` ms, each
+        // death step after `die` ms.
+        auto sow = [&](int32_t x, int32_t y, int32_t thirst, int32_t die) {
+            auto* plant = dynamic_cast<CItemPlant*>(Place(x, y, CItem::kPlant, CItemPlant::kFlower, 80));
+            ASSERT_NE(nullptr, plant);
+            for (int32_t kind = 0; kind < CPlantValues::kKinds; ++kind)
+                for (int32_t stage = 0; stage < CPlantValues::kStages; ++stage) {
+                    plant->values.grow[kind][stage] = {1000, 1000};
+                    plant->values.needWater[kind][stage] = {thirst, thirst};
+                    plant->values.die[kind][stage] = {die, die};
+                }
+        };
+        for (int32_t x : {20, 24})
+            for (int32_t y : {16, 18}) sow(x, y, 600000, 90000);
+        sow(22, 16, 6000, 300);    // thirsty at 6 s, dead 1.8 s later
+        sow(22, 18, 8000, 90000);  // thirsty at 8 s, its first death step 90 s later
+        // 12 s of garden time in the tick's steps, the tick's walk over the
+        // grid (a flower moving one row down is updated again there).
+        for (int32_t ms = 0; ms < 12000; ms += 50) {
+            garden->clock.gameClock += 50;
+            for (int32_t x = 0; x < 80; ++x)
+                for (int32_t y = 0; y < 80; ++y)
+                    if (CItem* item = Ground(x, y); item && item->updatePending) item->Update(y, x, garden->grid.cells);
+        }
+        GiveGardenerACan(TVec2(380, 450), 0, CItemTool::kEmpty, "StandWatering");
+        static_cast<CItemTool*>(gardenerLink.carried)->capacity = 15;  // the shipped can's
+    }
+    // The daisy standing at (x, y) once grown (one row below its tile's
+    // anchor), or null.
+    CItemPlant* GrownDaisy(int32_t x, int32_t y) {
+        return dynamic_cast<CItemPlant*>(garden->grid.GetCell(x, y)->GetPlant());
+    }
     void DropHand() {
         CHand::Get().Reset();
         handTool.reset();
@@ -129,7 +176,7 @@ protected:
 
 TEST(GoldenSave, EachFileParsesAndWritesBackTheSameBytes) {
     for (const char* name : {"new_garden.sav", "new_garden_loaded.sav", "played_garden.sav", "played_garden_loaded.sav",
-                             "sample_file.sav"}) {
+                             "sample_file.sav", "grown_bed.sav"}) {
         const std::string bytes = testharness::ReadFile(Golden(name));
         ASSERT_FALSE(bytes.empty()) << name;
         save::CSaveFile file;
@@ -181,6 +228,38 @@ TEST_F(GoldenSaveTest, APlayedGardenSavesTheSameBytesAndLoadsBackToThem) {
     EXPECT_EQ(2u, hud.saveValues.messages.size());
     EXPECT_EQ(99, CStatistics::Instance().score);
     EXPECT_SAME_BYTES(golden, LoadAndSave(golden));
+}
+
+// The grown bed the garden's Xvfb run opens: the game's own save of it,
+// and what a load makes of it (checked here, where a failure names the
+// field; the Xvfb run only sees a watering line that never comes).
+TEST_F(GoldenSaveTest, AGrownBedWithADeadDaisySavesTheSameBytes) {
+    BuildGrownBed();
+    ASSERT_TRUE(save::SaveGame(*garden));
+    const std::string saved = SavedBytes();
+    EXPECT_SAME_BYTES(ReadGolden("grown_bed.sav", saved), saved);
+
+    LoadAndSave(testharness::ReadFile(Golden("grown_bed.sav")));
+    for (int32_t x : {20, 22, 24})
+        for (int32_t y : {17, 19}) {
+            SCOPED_TRACE(testing::Message() << "the daisy at (" << x << ", " << y << ")");
+            const CItemPlant* daisy = GrownDaisy(x, y);
+            ASSERT_NE(nullptr, daisy);
+            EXPECT_EQ(5, daisy->stage);
+            EXPECT_EQ(x == 22 && y == 17, daisy->dead);
+            EXPECT_EQ(x == 22, daisy->thirsty);
+        }
+    const CItemPlant* thirsty = GrownDaisy(22, 19);
+    EXPECT_GT(thirsty->dieDeadline, garden->clock.gameClock + 60000) << "a minute and more to water it";
+    EXPECT_NE(nullptr, thirsty->waterBalloon);
+    ASSERT_NE(nullptr, Ground(8, 20));
+    EXPECT_EQ(CItemBuild::kWell, Ground(8, 20)->id);
+    const auto* can = dynamic_cast<CItemTool*>(gardenerLink.carried);
+    ASSERT_NE(nullptr, can);
+    EXPECT_EQ(CItemTool::kWateringCan, can->category);
+    EXPECT_EQ(0, can->quantity);
+    EXPECT_EQ(CItemTool::kEmpty, can->state);
+    EXPECT_EQ(TVec2(400, 300), camera);
 }
 
 }  // namespace
