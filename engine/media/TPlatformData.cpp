@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TClock.h"
@@ -56,6 +58,60 @@ using media::WindowReady;
 void WriteDisplaySettings(bool lowMemory) {
     const TString text = TString::Format("<Settings LowMemoryVideo=\"%d\"/>\n", lowMemory ? 1 : 0);
     FileWriteReplace(kDisplayFile, text.CStr(), static_cast<size_t>(text.Length()));
+}
+
+// The picture on screen, kept over a rebuild of the display: the new display
+// shows it at once, instead of black, while every texture is loaded again
+// (a switch to or from full screen takes a second or more for that).
+struct HeldPicture {
+    uint32_t width = 0, height = 0;
+    DDPIXELFORMAT format{};
+    size_t rowBytes = 0;
+    std::vector<uint8_t> pixels;  // rows rowBytes apart
+};
+
+HeldPicture HoldPicture(IDirectDrawSurface7* shown) {
+    HeldPicture held;
+    if (!shown) return held;
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    if (Failed(shown->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr))) return held;
+    const uint32_t bytes = (d.ddpfPixelFormat.dwRGBBitCount + 7) / 8;
+    if (d.lpSurface && bytes > 0 && d.lPitch > 0) {
+        held.width = d.dwWidth;
+        held.height = d.dwHeight;
+        held.format = d.ddpfPixelFormat;
+        held.rowBytes = size_t(d.dwWidth) * bytes;
+        held.pixels.resize(held.rowBytes * d.dwHeight);
+        for (uint32_t y = 0; y < d.dwHeight; ++y)
+            std::memcpy(held.pixels.data() + y * held.rowBytes,
+                        static_cast<const uint8_t*>(d.lpSurface) + size_t(y) * size_t(d.lPitch), held.rowBytes);
+    }
+    shown->Unlock(nullptr);
+    return held;
+}
+
+bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b) {
+    return a.dwRGBBitCount == b.dwRGBBitCount && a.dwRBitMask == b.dwRBitMask && a.dwGBitMask == b.dwGBitMask &&
+           a.dwBBitMask == b.dwBBitMask;
+}
+
+// Writes the held picture into the back buffer of the new display; false
+// when it does not fit (another size or pixel format).
+bool PutHeldPicture(const HeldPicture& held, IDirectDrawSurface7* back) {
+    if (!back || held.pixels.empty()) return false;
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(d);
+    if (Failed(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr))) return false;
+    const bool fits = d.lpSurface && d.dwWidth == held.width && d.dwHeight == held.height &&
+                      SameFormat(d.ddpfPixelFormat, held.format) && size_t(d.lPitch) >= held.rowBytes;
+    if (fits) {
+        for (uint32_t y = 0; y < held.height; ++y)
+            std::memcpy(static_cast<uint8_t*>(d.lpSurface) + size_t(y) * size_t(d.lPitch),
+                        held.pixels.data() + y * held.rowBytes, held.rowBytes);
+    }
+    back->Unlock(nullptr);
+    return fits;
 }
 
 }  // namespace
@@ -254,6 +310,10 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
         }
     }
 
+    // What the screen shows: the front buffer of a full-screen display, the
+    // back buffer a window's picture is copied from.
+    const HeldPicture held =
+        HoldPicture(st->mDevice ? (st->mFullScreen ? context->GetFrontBuffer() : context->GetBackBuffer()) : nullptr);
     if (TAssetManager* assets = TAssetManager::Get()) assets->ReleaseAll();
     media::MarkDisplayRebuilt();
     if (!hosted) {
@@ -389,7 +449,10 @@ void TPlatformData::SetDisplay(int w, int h, bool full, bool force, bool quiet, 
     }
     ApplyInitialDeviceState();
     ClearTextureFormatCache();
-    if (TAssetManager::Get() && TAssetManager::Get()->GetCount() > 0 && !InDrawPass()) context->Present();
+    // The picture of before shows while the textures load again.
+    const bool heldShown = !InDrawPass() && PutHeldPicture(held, context->GetBackBuffer());
+    const bool assetsLive = TAssetManager::Get() && TAssetManager::Get()->GetCount() > 0;
+    if (heldShown || (assetsLive && !InDrawPass())) context->Present();
     if (!IsDeviceReady()) return;
 
     D3DMATRIX identity{};

@@ -126,6 +126,8 @@ struct Context {
     WindowHandle window = nullptr;  // the window the context is current with
     int uses = 0;
     unsigned generation = 1;
+    // The window size of the last present in this context (0: none yet).
+    int presentedWidth = 0, presentedHeight = 0;
     Procs p;
     int maxTexture = 0;
     bool buffers = false;     // buffer objects are available
@@ -439,6 +441,7 @@ bool Acquire(WindowHandle window) {
             return false;
         }
         g.window = window;
+        g.presentedWidth = g.presentedHeight = 0;
         ++g.generation;
         // Presenting does not wait on its own: the display's wait for the
         // vertical blank (the setting "vsync") paces the frames, the same on
@@ -998,6 +1001,19 @@ void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window,
     UseFixedFunction();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w != g.presentedWidth || h != g.presentedHeight) {
+        // The first present in a new size (or a new context): Mesa's window
+        // buffer keeps the size it had until a swap, and this frame would be
+        // cut and shifted (the first picture after leaving full screen showed
+        // the window's top rows empty). A black swap first takes the new size.
+        g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        g.presentedWidth = w;
+        g.presentedHeight = h;
+    }
     const float sw = float(src.right - src.left), sh = float(src.bottom - src.top);
     float dw = sw, dh = sh, dx0 = 0, dy0 = 0;
     if (stretch && sw > 0 && sh > 0) {

@@ -47,6 +47,19 @@ Queue gQueue;
 struct Mouse {
     HWND inside = nullptr;  // window under the mouse
     POINT client{0, 0};
+    // The pointer in its SDL window's own pixels (before any picture scaling)
+    // and where that window stood on the desktop then: together the
+    // pointer's place on the desktop, which a window moved or resized under
+    // a resting pointer does not change.
+    POINT raw{0, 0};
+    POINT origin{0, 0};
+    // After such a move X may still deliver a motion queued before it, in
+    // the window's old place, and SDL repeats that point in every button
+    // event until the pointer really moves: while echoing, that point (or
+    // SDL's clamp of it into the window) stands for the retaken one.
+    bool echoing = false;
+    POINT echo{0, 0};
+    bool placed = false;   // raw and origin hold a pointer event's place since it entered
     uint32_t buttons = 0;  // MK_ button bits
     HWND capture = nullptr;
     HWND hoverWnd = nullptr;
@@ -202,10 +215,58 @@ void MouseMoved(HWND hwnd, POINT client) {
     SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
+POINT WindowOrigin(SDL_Window* sdl) {
+    int x = 0, y = 0;
+    if (sdl) SDL_GetWindowPosition(sdl, &x, &y);
+    return POINT{x, y};
+}
+
+bool Inside(SDL_Window* sdl, POINT raw) {
+    int cw = 0, ch = 0;
+    if (sdl) SDL_GetWindowSize(sdl, &cw, &ch);
+    return raw.x >= 0 && raw.y >= 0 && raw.x < cw && raw.y < ch;
+}
+
+// The pointer's point in the window a motion or button event of SDL gives,
+// an echo of the place before a move replaced by the retaken point. False
+// when the event is such an echo and the pointer is no longer over the
+// window (it stands on the desktop beside the window's new place).
+bool PlacePointer(HWND hwnd, POINT raw) {
+    SDL_Window* sdl = GetSDLWindow(hwnd);
+    if (gMouse.echoing) {
+        int cw = 0, ch = 0;
+        if (sdl) SDL_GetWindowSize(sdl, &cw, &ch);
+        const POINT clamped{std::clamp<LONG>(gMouse.echo.x, 0, std::max(cw - 1, 0)),
+                            std::clamp<LONG>(gMouse.echo.y, 0, std::max(ch - 1, 0))};
+        const bool echo =
+            (raw.x == gMouse.echo.x && raw.y == gMouse.echo.y) || (raw.x == clamped.x && raw.y == clamped.y);
+        if (echo) {
+            if (!Inside(sdl, gMouse.raw)) return false;
+            raw = gMouse.raw;
+        } else {
+            gMouse.echoing = false;
+        }
+    }
+    gMouse.raw = raw;
+    gMouse.origin = WindowOrigin(sdl);
+    gMouse.placed = true;
+    return true;
+}
+
+void PointerLeft(HWND hwnd) {
+    if (gMouse.inside == hwnd) gMouse.inside = nullptr;
+    if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
+    if (gMouse.leaveWnd == hwnd) {
+        gMouse.leaveWnd = nullptr;
+        Post(Make(hwnd, WM_MOUSELEAVE, 0, 0));
+    }
+}
+
 void TranslateButton(const SDL_MouseButtonEvent& e, HWND hwnd) {
     bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    if (!PlacePointer(hwnd, POINT{e.x, e.y})) return;
     gMouse.inside = hwnd;
-    gMouse.client = ClientToPicture(hwnd, POINT{e.x, e.y});
+    gMouse.client = ClientToPicture(hwnd, gMouse.raw);
     NoteCursor(hwnd);
     UINT msg = 0;
     WPARAM bit = 0;
@@ -288,17 +349,38 @@ void SendPosChanged(HWND hwnd, UINT flags) {
 
 // The pointer stays where it is on the desktop while the window changes size
 // or place under it (a switch to or from full screen resizes the window and
-// then centres it): its place in the picture is taken again at once and a
-// move is posted, as Windows does, so the game's cursor and whatever follows
-// the pointer do not wait at the old spot for the next move.
+// then centres it): its place in the window is taken again at once from the
+// desktop point of the last pointer event and a move is posted, as Windows
+// does, so the game's cursor and a click without a move go to what lies under
+// the pointer, not to its spot in the window's old place. X and SDL are not
+// asked where the pointer is: SDL's answer for the desktop is a cache that a
+// warped pointer leaves stale, and its window point is the old place's.
 void RetakePointer(HWND hwnd) {
-    WindowData* w = Find(hwnd);
-    if (!w || !w->sdl || gMouse.inside != hwnd || gMouse.capture) return;
-    int gx = 0, gy = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(w->sdl, &wx, &wy);
-    MouseMoved(hwnd, ClientToPicture(hwnd, POINT{gx - wx, gy - wy}));
+    SDL_Window* sdl = GetSDLWindow(hwnd);
+    if (!sdl || gMouse.inside != hwnd || gMouse.capture || !gMouse.placed) return;
+    const POINT now = WindowOrigin(sdl);
+    if (now.x != gMouse.origin.x || now.y != gMouse.origin.y) {
+        if (!gMouse.echoing) gMouse.echo = gMouse.raw;
+        gMouse.echoing = true;
+        gMouse.raw = POINT{gMouse.raw.x + gMouse.origin.x - now.x, gMouse.raw.y + gMouse.origin.y - now.y};
+        gMouse.origin = now;
+    }
+    if (!Inside(sdl, gMouse.raw)) {
+        PointerLeft(hwnd);
+        return;
+    }
+    MouseMoved(hwnd, ClientToPicture(hwnd, gMouse.raw));
     Post(Make(hwnd, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(gMouse.client.x, gMouse.client.y)));
+}
+
+// A window moved by the program itself (SDL reports no move event for that
+// on X) under the pointer.
+void RetakePointerIfMoved() {
+    HWND hwnd = gMouse.inside;
+    SDL_Window* sdl = hwnd ? GetSDLWindow(hwnd) : nullptr;
+    if (!sdl) return;
+    const POINT now = WindowOrigin(sdl);
+    if (now.x != gMouse.origin.x || now.y != gMouse.origin.y) RetakePointer(hwnd);
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
@@ -348,14 +430,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
             break;
         case SDL_WINDOWEVENT_ENTER:
             gMouse.inside = hwnd;
+            gMouse.placed = gMouse.echoing = false;  // its motion follows
             break;
         case SDL_WINDOWEVENT_LEAVE:
-            if (gMouse.inside == hwnd) gMouse.inside = nullptr;
-            if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
-            if (gMouse.leaveWnd == hwnd) {
-                gMouse.leaveWnd = nullptr;
-                Post(Make(hwnd, WM_MOUSELEAVE, 0, 0));
-            }
+            PointerLeft(hwnd);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             gMouse.focusGainTicks = e.timestamp;
@@ -410,8 +488,9 @@ void Translate(const SDL_Event& e) {
         case SDL_MOUSEMOTION: {
             HWND hwnd = gMouse.capture ? gMouse.capture : WindowOf(e.motion.windowID);
             if (!hwnd) break;
+            if (!PlacePointer(hwnd, POINT{e.motion.x, e.motion.y})) break;
             // In the picture's pixels when the window shows it scaled.
-            MouseMoved(hwnd, ClientToPicture(hwnd, POINT{e.motion.x, e.motion.y}));
+            MouseMoved(hwnd, ClientToPicture(hwnd, gMouse.raw));
             Post(Make(hwnd, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(gMouse.client.x, gMouse.client.y)));
             break;
         }
@@ -449,6 +528,7 @@ void PumpSDL() {
     if (gPumping || !SDL_WasInit(SDL_INIT_VIDEO)) return;
     gPumping = true;
     SDL_PumpEvents();
+    RetakePointerIfMoved();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
     // A termination signal asks once a window exists to be asked.
@@ -563,6 +643,7 @@ void ForgetWindowInQueue(HWND hwnd) {
         t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd; }), t.end());
     }
     if (gMouse.inside == hwnd) gMouse.inside = nullptr;
+    if (!gMouse.inside) gMouse.placed = gMouse.echoing = false;
     if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
     if (gMouse.leaveWnd == hwnd) gMouse.leaveWnd = nullptr;
     if (gMouse.capture == hwnd) gMouse.capture = nullptr;

@@ -8,7 +8,8 @@
 #     with a reference from our own build; the options (a slider dragged and
 #     cancelled with Escape, dragged again and kept with Done); a second,
 #     accented gardener from the player choice; the first one chosen again;
-#     Escape on the main menu quits.
+#     Alt+Enter to a window and a click under the resting pointer; Escape on
+#     the main menu quits.
 #   1280x720 (bars left and right): an accented name, the options opened and
 #     cancelled, and Quit clicked.
 # After each run the stored preferences are read back.
@@ -191,6 +192,7 @@ below "$menu" 0.08 || fail "the main menu does not look like the reference"
 # Options: the effects slider moved, then Escape: nothing kept. Again, moved
 # down, then Done: kept.
 click 400 329
+shot "$WORK/options-full.png"
 drag 468 314 520
 xdotool key Escape
 sleep 1
@@ -212,6 +214,32 @@ sleep 1.5
 click 216 240 0.5
 click 538 403
 alive "player choice"
+
+# Alt+Enter under a resting pointer: the window takes the picture at 1:1,
+# centred, while the pointer stays where it is on the desktop. A click there
+# without a move goes to what lies under the pointer in the window (the
+# options button), not to the point it had in the full-screen picture.
+# shellcheck disable=SC2046
+xdotool mousemove $(at 400 329)
+sleep 0.5
+xdotool key alt+Return
+sleep 3
+xdotool click 1
+options=""
+for _ in $(seq 1 20); do
+  sleep 0.5
+  shot "$WORK/after.png"
+  convert "$WORK/after.png" -crop 800x600+112+84 +repage "$WORK/window.png"
+  options="$(difference "$WORK/options-full.png" "$WORK/window.png")"
+  below "$options" 0.08 && break
+  alive "options after Alt+Enter"
+done
+echo "frontend-e2e: after Alt+Enter the window differs from the options by $options (RMSE, 0-1)"
+below "$options" 0.08 || fail "a click under the resting pointer after Alt+Enter did not open the options"
+xdotool key Escape
+sleep 1
+xdotool key alt+Return
+sleep 3
 
 # Escape on the main menu quits.
 xdotool key Escape

@@ -377,4 +377,46 @@ echo "garden-e2e: the grown bed's thirsty daisy watered twice, $(awk -v a="$BED_
   'BEGIN { printf "%.1f", b - a }') s after the clicks"
 shot "$WORK/garden-bed-watered.png"
 quit_game
+# Alt+Enter on a desktop larger than the picture: the window is centred under
+# the resting pointer, and X delivers a move from before the centring. The
+# pointer rests on the pause menu's Options (the same button in the full-screen
+# picture and in the window): a click without a move opens the options,
+# not a spot of the panel 112,84 px off.
+alt_enter_under_a_resting_pointer() {
+  kill -TERM "$XVFB_PID"
+  wait "$XVFB_PID" 2> /dev/null || true
+  XVFB_SIZE=1024x768 xvfb_start
+  start_game
+  for _ in $(seq 1 120); do
+    shot "$WORK/wide-menu.png"
+    below "$(difference "$WORK/menu-first.png" "$WORK/wide-menu.png" 1024x768+0+0)" 0.1 && break
+    alive "waiting for the menu on the wider desktop"
+    sleep 0.5
+  done
+  click 512 357 0.5
+  sleep 8
+  alive "the garden on the wider desktop"
+  xdotool mousemove 512 403
+  sleep 1
+  xdotool key alt+Return
+  local panel=440x300+292+234 previous="" now=""
+  # The window with the pause menu, once its picture has settled.
+  for _ in $(seq 1 60); do
+    sleep 0.5
+    shot "$WORK/wide-paused.png"
+    now="$(convert "$WORK/wide-paused.png" -crop $panel +repage -format "%[fx:mean]" info:)"
+    [ -n "$previous" ] && awk -v a="$previous" -v b="$now" 'BEGIN { exit !(b > 0.3 && a == b) }' && break
+    previous="$now"
+    alive "waiting for the pause menu after Alt+Enter"
+  done
+  xdotool click 1
+  sleep 2
+  shot "$WORK/wide-clicked.png"
+  local changed
+  changed="$(difference "$WORK/wide-paused.png" "$WORK/wide-clicked.png" $panel)"
+  echo "garden-e2e: a click under the resting pointer after Alt+Enter changed the panel by $changed (RMSE, 0-1)"
+  below "$changed" 0.05 && fail "a click without a move after Alt+Enter did not reach the Options button under the pointer"
+  quit_game
+}
+alt_enter_under_a_resting_pointer
 echo "garden-e2e: passed"

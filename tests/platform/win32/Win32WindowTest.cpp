@@ -345,6 +345,67 @@ TEST_F(WindowTest, AWindowMovedUnderTheRestingPointerPostsAMove) {
     EXPECT_EQ(moves, 1);
 }
 
+// Leaving full screen on X, as the X server and SDL deliver it: the window
+// shrinks to the picture's size at the desktop's corner, the program centres
+// it (SDL reports no move for that), and then comes the motion X queued
+// before the move, in the window's old place (clamped by SDL into the
+// window); SDL repeats that point in the button events that follow until
+// the pointer moves. The pointer rests on the desktop all along: the cursor
+// and a click without a move go to what lies under it in the centred window.
+TEST_F(WindowTest, LeavingFullScreenUnderARestingPointerKeepsItsDesktopPlace) {
+    struct Case {
+        int width, height;  // the desktop
+        int x, y;           // the resting pointer on the desktop
+        int echoX, echoY;   // the queued motion's point
+        bool over;          // the pointer is over the centred window
+        int px, py;         // its point there
+    };
+    const Case cases[] = {
+        {1024, 768, 500, 400, 500, 400, true, 388, 316},
+        {1280, 720, 1000, 600, 799, 599, true, 760, 540},
+        {1024, 768, 50, 50, 50, 50, false, 0, 0},  // on the desktop beside the window
+    };
+    SDL_Window* window = GetSDLWindow(hwnd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
+        SDL_SetWindowPosition(window, 0, 0);
+        SDL_SetWindowSize(window, c.width, c.height);
+        SetScaledPicture(hwnd, 800, 600);
+        PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+        PushMotion(c.x, c.y);
+        Posted();
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, HOVER_DEFAULT};
+        ASSERT_TRUE(TrackMouseEvent(&track));
+
+        SetScaledPicture(hwnd, 0, 0);
+        SDL_SetWindowSize(window, 800, 600);
+        SDL_SetWindowPosition(window, (c.width - 800) / 2, (c.height - 600) / 2);
+        PushMotion(c.echoX, c.echoY);
+        PushButton(SDL_BUTTON_LEFT, true, c.echoX, c.echoY);
+        PushButton(SDL_BUTTON_LEFT, false, c.echoX, c.echoY);
+        std::vector<MSG> msgs = Posted();
+        if (c.over) {
+            ASSERT_GE(msgs.size(), 3u);
+            for (const MSG& m : msgs) EXPECT_EQ(m.lParam, MAKELPARAM(c.px, c.py)) << m.message;
+            EXPECT_EQ(msgs.back().message, WM_LBUTTONUP);
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            ScreenToClient(hwnd, &cursor);
+            EXPECT_EQ(cursor.x, c.px);
+            EXPECT_EQ(cursor.y, c.py);
+        } else {
+            ASSERT_EQ(msgs.size(), 1u) << "the echo is no move, nor a click in the window";
+            EXPECT_EQ(msgs[0].message, WM_MOUSELEAVE);
+        }
+        // The pointer moves: its own point again.
+        PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+        PushMotion(10, 20);
+        msgs = Posted();
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_EQ(msgs[0].lParam, MAKELPARAM(10, 20));
+    }
+}
+
 TEST_F(WindowTest, TimerTicksWhenNothingElseWaits) {
     // A period long enough that a busy machine pausing this thread between
     // two calls below does not make the timer due a second time.
