@@ -61,17 +61,8 @@ TEST_F(GardenerHands, ASwapWithoutRoomKeepsBothToolsAndSaysWhy) {
     CItemTool* lying = Lay(CItemTool::kWateringCan, 14, 10);
     hole->closing = true;
     CItemTool* shovel = Hold(CItemTool::kShovel);
-    Plant(CItemPlant::kFlower, 80, 20, 10, 5);
-    Click(14, 10);
-    Click(20, 10);
-    ASSERT_EQ(queue->records.size(), 2u);
-    ASSERT_EQ(queue->records.back()->code, kActionWaterPlant);
-    for (int32_t i = 0; i < 3000 && queue->state; ++i) {
-        time.Advance(time.frame);
-        CGameLogic::Instance()->Update(grid);
-    }
-    EXPECT_EQ(queue->state, nullptr);
-    EXPECT_TRUE(queue->records.empty());
+    ASSERT_NO_FATAL_FAILURE(ClickThenWater(14, 10, 20, 10));
+    EXPECT_TRUE(RunWorldUntilIdle());
     EXPECT_EQ(player.carriedItem, shovel);
     EXPECT_EQ(Cell(14, 10)->item2, lying);
     EXPECT_TRUE(IsGroundTool(lying));

@@ -154,17 +154,8 @@ TEST_F(GardenerWalk, NoPathCallsOffTheOrdersWithAWordAndKeepsWhatHeCarries) {
         for (int32_t y = 8; y <= 12; ++y)
             if (x == 14 || x == 18 || y == 8 || y == 12) Block(x, y);
     CItemTool* can = Hold(CItemTool::kWateringCan, 0, 5, 10);
-    Plant(CItemPlant::kFlower, 80, 24, 10, 5);
-    Click(16, 10);
-    Click(24, 10);
-    ASSERT_EQ(queue->records.size(), 2u);
-    ASSERT_EQ(queue->records.back()->code, kActionWaterPlant);
-    for (int32_t i = 0; i < 3000 && queue->state; ++i) {
-        time.Advance(time.frame);
-        CGameLogic::Instance()->Update(grid);
-    }
-    EXPECT_EQ(queue->state, nullptr);
-    EXPECT_TRUE(queue->records.empty());
+    ASSERT_NO_FATAL_FAILURE(ClickThenWater(16, 10, 24, 10));
+    EXPECT_TRUE(RunWorldUntilIdle());
     EXPECT_FALSE(Cell(24, 10)->reserved);
     EXPECT_EQ(player.carriedItem, can);
     EXPECT_TRUE(Logged("SetWarningKey(NoPath)"));
