@@ -193,14 +193,13 @@ bool CGameWindow::OnClick(const TPoint& point) {
             standing && (standing->occClass == CMapCell::kEmpty || standing->occClass == CMapCell::kHole ||
                          standing->occClass == CMapCell::kLitter || standing->occCategory == 20 ||
                          standing->occCategory == 22 || standing->occId == CMapCell::kRoadId);
-        if (!servable) {
+        const int32_t tx = int32_t(record.position.x / 20.0f), ty = int32_t(record.position.y / 20.0f);
+        if (!servable || !garden::IsInGrid(tx, ty)) {
             // The gardener serves a visitor only where he can step up to
             // him: the player hears that the visitor stands out of reach.
             Warn("ServeNotHere");
             return true;
         }
-        const int32_t tx = int32_t(record.position.x / 20.0f), ty = int32_t(record.position.y / 20.0f);
-        if (!garden::IsInGrid(tx, ty)) return true;
         CMapCell* target = grid.GetCell(tx, ty);
         target->visitor = visitor;
         record.cell = target;
