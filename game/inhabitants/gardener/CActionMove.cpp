@@ -162,7 +162,11 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
         case 2: {
             if (logic->undoCurrentRequested || PathFailure()) {
                 if (!PathFailure()) return true;  // the world's request comes first
-                logic->cancelQueueRequested = true;
+                // No way leads to the work: every order is called off (each
+                // was planned from where this one would leave him), he keeps
+                // what he carries, and the player hears why.
+                Warn("NoPath");
+                AbandonQueue();
                 queue->ReleaseTargetItem();
                 queue->recordStarted = false;
                 if (markers) markers->RemoveActionMarker(0);

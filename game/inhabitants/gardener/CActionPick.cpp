@@ -73,10 +73,15 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
             carried->reserved = false;
             player->carriedItem = nullptr;
             if (!PutToolInCell(carried, cell)) {
-                // No room for the exchange: both stay where they were.
+                // No room for the exchange: both stay where they were, the
+                // player hears why, and the orders planned for the tool he
+                // did not get are called off (the cell's planned exchange
+                // undone with them).
                 Log("Picking: cell (%d, %d) cannot take the carried tool", cell->column, cell->row);
                 player->carriedItem = carried;
                 PutBack(cell, picked, layer);
+                Warn("SwapNoRoom");
+                AbandonQueue();
                 picking = false;
                 FinishTask(player);
                 return true;

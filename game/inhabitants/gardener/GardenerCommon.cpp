@@ -29,6 +29,11 @@ CPlayer* AsPlayer(CGardenerBase* gardener) { return dynamic_cast<CPlayer*>(garde
 
 bool& PathFailure() { return CGameLogic::Instance()->cancelAllRequested; }
 
+void AbandonQueue() {
+    PathFailure() = true;
+    CGameLogic::Instance()->cancelQueueRequested = true;
+}
+
 void FinishTask(CPlayer* player) {
     CPlayerActionManager* queue = Queue();
     queue->recordStarted = false;

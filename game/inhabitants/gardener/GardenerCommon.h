@@ -45,6 +45,10 @@ CPlayer* AsPlayer(CGardenerBase* gardener);
 // command too): a walk found no path or the choice was answered without
 // digging; the dispatcher clears it instead of releasing the target.
 bool& PathFailure();
+// Calls off the whole queue, the running command with it, as a walk with
+// no path does: the world controller undoes what the commands planned in
+// the cells on its next tick, and the dispatcher then finds no record.
+void AbandonQueue();
 
 // Where a work state's tick stands. A task that acts once at its start
 // marks itself started on its first tick and checks its target then, once.

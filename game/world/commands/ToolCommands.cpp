@@ -15,6 +15,7 @@
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CGardenerStateLink.h"
+#include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
@@ -222,6 +223,20 @@ bool ToolLiesInHole(const CToolChoice& choice) {
     return click.target->underClass == CItem::kHole;
 }
 
+// Why litter is left where it lies when the tool the gardener will hold is
+// not the garbage bag: only the bag takes litter. Where to get one: a bag
+// in his hands or lying in the garden, else the shop once it sells bags.
+const char* LitterBagRefusal(const CGameWindowState& garden, const CItem* held) {
+    auto isBag = [](const CItem* item) {
+        return item && item->classCode == CItem::kTool && item->category == CItemTool::kGarbageBag;
+    };
+    if (isBag(held)) return kLitterTakeBag;
+    for (const CItem* tool : garden.grid.groundTools)
+        if (isBag(tool)) return kLitterTakeBag;
+    CHudLink* hud = CHudLink::Get();
+    return hud && hud->IsSlotUnlocked("garbagebag") ? kLitterBuyBag : kLitterNoBagYet;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the actions
@@ -411,6 +426,14 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
     if (cell->occId == CItemBuild::kIrrigation || cell->occId == CItemBuild::kBench ||
         (cell->occCategory == CItemBuild::kFixed && cell->occId != CItemBuild::kRoad))
         return Refused(kNotWorkable);
+    // Litter no order takes: only the garbage bag picks it up (a full bag
+    // is the queue's click warning); the can over a plant under it says
+    // why it does not water that plant.
+    if (cell->occClass == CMapCell::kLitter && !hover && predicted != CItemTool::kGarbageBag) {
+        if (!wateringUnder) return Refused(LitterBagRefusal(garden, held), true);
+        if (const char* why = CPlayerActionManager::WaterRefusal(cell, queue->PredictedSupply(held)))
+            return Refused(why, true);
+    }
     // What is acted on only under the hover marker.
     if (plant || cell->occClass == CMapCell::kLitter || cell->occCategory == CItemBuild::kDecorations ||
         cell->occId == CItemBuild::kWell || cell->occId == CItemBuild::kTrashCan ||

@@ -42,6 +42,11 @@ inline constexpr char kNoRoomAround[] = "PlaceNoRoom";
 // what the gardener carries into the hole in its stead, and the next click
 // there would swap them back: the hole could never be filled.
 inline constexpr char kToolInHole[] = "PlaceTaken";
+// Litter clicked with another tool than the garbage bag (or with empty
+// hands): shown, with where the bag is to be had (the warning keys).
+inline constexpr char kLitterTakeBag[] = "LitterTakeBag";
+inline constexpr char kLitterBuyBag[] = "LitterBuyBag";
+inline constexpr char kLitterNoBagYet[] = "LitterNoBagYet";
 // Why one tool action does not fit the click (the click then becomes
 // another command, at last a walk).
 inline constexpr char kWrongTool[] = "WrongTool";

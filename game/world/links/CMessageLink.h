@@ -22,7 +22,8 @@ public:
     // The message timer: game clock + ms; read by the tutorial's timeouts.
     virtual void SetMessageDeadline(int32_t ms) = 0;
     virtual int32_t GetMessageDeadline() = 0;
-    // "NoAction", "NoActionYet", "WateringCanEmpty", "GarbageBagFull".
+    // A warning key ("NoAction", "NoActionYet", "WateringCanEmpty", ...):
+    // the HUD shows the string table's "WarningMsg_" + key.
     virtual void SetWarningKey(TString key) = 0;
     // A warning is showing; most gates warn only while it is false.
     virtual bool IsWarningShown() = 0;

@@ -175,25 +175,31 @@ bool CGameWindow::OnClick(const TPoint& point) {
             case tutorial::ClickGate::kOpen:
                 break;
         }
-        if (!grid.visitorTarget) {
+        // A visitor waiting for the goods the gardener brings takes the
+        // click, unless the hover mark shows what the click does in the
+        // garden behind him (a plant, a tool): the click goes there.
+        CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
+        CPointerLink* link = CPointerLink::Get();
+        if (!grid.visitorTarget || !visitors || (link && link->IsHoverMarkerVisible())) {
             CMessageLink* messages = CMessageLink::Get();
             if (!messages || !messages->IsWarningShown()) queue->CheckClickWarnings(grid.selectedCell);
             commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy);
             return true;
         }
-        CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
-        CPointerLink* link = CPointerLink::Get();
-        if (!visitors || (link && link->IsHoverMarkerVisible())) return true;
         CVisitorBase* visitor = grid.visitorTarget;
         CVisitorRecord record = visitors->GetRecord(visitor);
         const CMapCell* standing = record.cell;
-        if (!standing) return true;
-        const bool servable = standing->occClass == CMapCell::kEmpty || standing->occClass == CMapCell::kHole ||
-                              standing->occClass == CMapCell::kLitter || standing->occCategory == 20 ||
-                              standing->occCategory == 22 || standing->occId == CMapCell::kRoadId;
-        if (!servable) return true;
+        const bool servable =
+            standing && (standing->occClass == CMapCell::kEmpty || standing->occClass == CMapCell::kHole ||
+                         standing->occClass == CMapCell::kLitter || standing->occCategory == 20 ||
+                         standing->occCategory == 22 || standing->occId == CMapCell::kRoadId);
         const int32_t tx = int32_t(record.position.x / 20.0f), ty = int32_t(record.position.y / 20.0f);
-        if (!garden::IsInGrid(tx, ty)) return true;
+        if (!servable || !garden::IsInGrid(tx, ty)) {
+            // The gardener serves a visitor only where he can step up to
+            // him: the player hears that the visitor stands out of reach.
+            Warn("ServeNotHere");
+            return true;
+        }
         CMapCell* target = grid.GetCell(tx, ty);
         target->visitor = visitor;
         record.cell = target;

@@ -170,6 +170,24 @@ public:
         for (int32_t i = 0; i < n && queue->state; ++i) Tick();
         return queue->state == nullptr;
     }
+    // An order at cell (x, y), then a watering of a grown flower at
+    // (px, py) that the first order's outcome decides.
+    void ClickThenWater(int32_t x, int32_t y, int32_t px, int32_t py) {
+        Plant(CItemPlant::kFlower, 80, px, py, 5);
+        Click(x, y);
+        Click(px, py);
+        ASSERT_EQ(queue->records.size(), 2u);
+        ASSERT_EQ(queue->records.back()->code, kActionWaterPlant);
+    }
+    // Ticks the world controller, which carries out the queue's cancels,
+    // until the queue is idle and empty again (at most n ticks).
+    bool RunWorldUntilIdle(int32_t n = 3000) {
+        for (int32_t i = 0; i < n && queue->state; ++i) {
+            time.Advance(time.frame);
+            CGameLogic::Instance()->Update(grid);
+        }
+        return queue->state == nullptr && queue->records.empty();
+    }
     static int32_t Cost(int32_t x, int32_t y, int32_t layer) { return CPathManager::GetGridValue(x, y, layer); }
     bool Logged(const std::string& call) const {
         for (const std::string& c : visitors.calls)

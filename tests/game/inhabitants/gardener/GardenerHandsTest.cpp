@@ -53,6 +53,26 @@ TEST_F(GardenerHands, PickingSwapsToolsByTheLayerRule) {
     }
 }
 
+// A tool lying on a hole that is closing: the carried tool cannot be left
+// there in exchange. Both stay where they were, the orders planned for the
+// tool he did not get are called off, and the player is told why.
+TEST_F(GardenerHands, ASwapWithoutRoomKeepsBothToolsAndSaysWhy) {
+    auto* hole = Put(new CItemHole(200), 14, 10);
+    CItemTool* lying = Lay(CItemTool::kWateringCan, 14, 10);
+    hole->closing = true;
+    CItemTool* shovel = Hold(CItemTool::kShovel);
+    ASSERT_NO_FATAL_FAILURE(ClickThenWater(14, 10, 20, 10));
+    EXPECT_TRUE(RunWorldUntilIdle());
+    EXPECT_EQ(player.carriedItem, shovel);
+    EXPECT_EQ(Cell(14, 10)->item2, lying);
+    EXPECT_TRUE(IsGroundTool(lying));
+    EXPECT_FALSE(IsGroundTool(shovel));
+    EXPECT_EQ(Cell(14, 10)->occClass, CItem::kTool);
+    EXPECT_EQ(Cell(14, 10)->occCategory, CItemTool::kWateringCan);
+    EXPECT_FALSE(Cell(20, 10)->reserved);
+    EXPECT_TRUE(Logged("SetWarningKey(SwapNoRoom)"));
+}
+
 TEST_F(GardenerHands, PickingUpAToolThrowsTheGoodsAway) {
     CItemTool* lying = Lay(11, 14, 10);
     Hold(24);

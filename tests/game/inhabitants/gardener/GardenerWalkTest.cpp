@@ -146,6 +146,21 @@ TEST_F(GardenerWalk, NoPathEndsTheWalkAndAsksForARebuild) {
     EXPECT_NE(player.GetSpritePosition(), garden::CellCentre(16, 10));
 }
 
+// The world controller carries out the walk's call for a cancel: every
+// order goes, the gardener keeps what he carries, and the player is told.
+TEST_F(GardenerWalk, NoPathCallsOffTheOrdersWithAWordAndKeepsWhatHeCarries) {
+    ASSERT_GT(CPathManager::Instance()->nodeGrid->GetWidth(), 0u);
+    for (int32_t x = 14; x <= 18; ++x)
+        for (int32_t y = 8; y <= 12; ++y)
+            if (x == 14 || x == 18 || y == 8 || y == 12) Block(x, y);
+    CItemTool* can = Hold(CItemTool::kWateringCan, 0, 5, 10);
+    ASSERT_NO_FATAL_FAILURE(ClickThenWater(16, 10, 24, 10));
+    EXPECT_TRUE(RunWorldUntilIdle());
+    EXPECT_FALSE(Cell(24, 10)->reserved);
+    EXPECT_EQ(player.carriedItem, can);
+    EXPECT_TRUE(Logged("SetWarningKey(NoPath)"));
+}
+
 TEST_F(GardenerWalk, AnUnansweredDetourSearchIsAwaited) {
     ASSERT_GT(CPathManager::Instance()->nodeGrid->GetWidth(), 0u);
     // A closed ring round the goal: the search looks at the whole garden

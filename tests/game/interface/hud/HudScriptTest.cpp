@@ -116,9 +116,11 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
     std::vector<std::string> missing;
     MissingLabels(dialog, &missing);
     EXPECT_TRUE(missing.empty()) << missing.front();
-    for (const char* key : {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp", "NoActionYet", "NoAction", "DigOrDrop",
-                            "DigUpOrLeave", "PlaceGround", "PlaceGardener", "PlaceTaken", "PlaceNoRoom", "PutDownFirst",
-                            "DigFirst", "PlantDead", "PlantGone"}) {
+    for (const char* key :
+         {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",   "NoActionYet",   "NoAction",     "DigOrDrop",
+          "DigUpOrLeave",   "PlaceGround",      "PlaceGardener", "PlaceTaken",    "PlaceNoRoom",  "PutDownFirst",
+          "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
+          "NoPath",         "SwapNoRoom",       "ServeNotHere"}) {
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key);
         EXPECT_NE(text, TString("#####")) << key;
     }

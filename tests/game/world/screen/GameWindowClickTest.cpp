@@ -773,6 +773,80 @@ TEST_F(GrownBedClickTest, TheCanWatersAPlantWhoseCellRecordsLitterOnIt) {
     EXPECT_TRUE(livingCell->reserved);
 }
 
+// A visitor waiting for goods stands in front of a thirsty daisy. Where the
+// hover mark shows the daisy, the click waters it; where the visitor takes
+// the click but stands where the gardener cannot step up to him, the player
+// hears so.
+TEST_F(GrownBedClickTest, AWaitingVisitorInFrontOfAPlantLeavesNoClickUnanswered) {
+    struct Visitor : CVisitorBase {
+    } visitor;
+    CItemPlant* daisy = Daisy(30, 32, false);
+    daisy->thirsty = true;
+    window->grid.visitorTarget = &visitor;
+    visitors.record.cell = window->grid.GetCell(30, 34);
+    visitors.record.position = TVec2(30 * 20 + 10, 34 * 20 + 10);
+    const TVec2 camera(window->view.camera->x - 400.0f, window->view.camera->y - 300.0f);
+    const TPoint onDaisy{20 * 30 + 10 - int32_t(camera.x), 20 * 33 + 10 - int32_t(camera.y)};
+
+    window->OnClick(onDaisy);
+    ASSERT_EQ(Queue()->GetActionCount(), 1);
+    EXPECT_EQ(Queue()->records.back()->code, kActionWaterPlant);
+    CPlayerActionManager::Release();
+
+    // No mark: the visitor takes the click, on a building's cell.
+    hud.pointer.hoverMarkerVisible = false;
+    window->grid.visitorTarget = &visitor;
+    window->grid.GetCell(30, 34)->occClass = CMapCell::kBuilding;
+    window->grid.GetCell(30, 34)->occCategory = CItemBuild::kStores;
+    hud.calls.clear();
+    window->OnClick(onDaisy);
+    EXPECT_EQ(Queue()->GetActionCount(), 0);
+    EXPECT_EQ(Count("SetWarningKey(ServeNotHere)"), 1);
+    window->grid.GetCell(30, 34)->ClearOccupant();
+    window->grid.visitorTarget = nullptr;
+}
+
+// Litter clicked with the watering can or with empty hands: only the
+// garbage bag picks it up, and the HUD shows no mark there. The click queues
+// nothing and says why, and where a bag is to be had: one lying in the
+// garden, the shop once it sells bags, or not yet at all.
+TEST_F(GrownBedClickTest, LitterClickedWithoutTheBagSaysTheBagTakesIt) {
+    auto* litter = new CItemGarbage(50);
+    CMapCell* cell = window->grid.GetCell(40, 40);
+    cell->SetItem(litter, 1);
+    litter->OccupyCells(40, 40, window->grid.cells);
+    litter->CreateSprites(cell);
+    hud.pointer.hoverMarkerVisible = false;
+    CItemTool bag(CItemTool::kGarbageBag, 0);
+    const struct {
+        const char* name;
+        CItemTool* held;
+        bool bagInGarden, bagSold;
+        const char* warning;
+    } cases[] = {
+        {"can, no bag yet", can, false, false, "LitterNoBagYet"},
+        {"empty hands, no bag yet", nullptr, false, false, "LitterNoBagYet"},
+        {"can, the shop sells bags", can, false, true, "LitterBuyBag"},
+        {"empty hands, a bag lies in the garden", nullptr, true, true, "LitterTakeBag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gardenerLink.carried = c.held;
+        if (c.bagInGarden) window->grid.AddGroundTool(&bag);
+        if (c.bagSold) hud.unlockedSlots.insert("garbagebag");
+        hud.messages.warningShown = false;
+        hud.calls.clear();
+        const TVec2 camera(window->view.camera->x - 400.0f, window->view.camera->y - 300.0f);
+        window->OnClick(TPoint{20 * 40 + 10 - int32_t(camera.x), 20 * 40 + 10 - int32_t(camera.y)});
+        EXPECT_EQ(window->grid.selectedCell, cell);
+        EXPECT_EQ(Queue()->GetActionCount(), 0);
+        EXPECT_EQ(Count(std::string("SetWarningKey(") + c.warning + ")"), 1);
+        window->grid.RemoveGroundTool(&bag);
+        hud.unlockedSlots.clear();
+    }
+    gardenerLink.carried = can;
+}
+
 // The garden hears no moves while a HUD button has the pointer. When the
 // button goes from under the resting pointer (the dig-or-drop choice after
 // an answer), the garden takes the pointer from the last pointer event: the
