@@ -176,7 +176,7 @@ public:
     // rises over, else the plant of the tile there, else over a dead plant
     // or lawn the flower's or bush's picture, the front one first);
     // null when none, or when a tool, litter or building takes the click.
-    CMapCell* WaterTargetAt(int32_t wx, int32_t wy);
+    CMapCell* WaterTargetAt(int32_t wx, int32_t wy) override;
     // The world point a click at `world` works on: with the watering can as
     // the tool a click now works with, the centre of WaterTargetAt's cell;
     // otherwise (and in drag or delete mode) the point itself.

@@ -150,6 +150,10 @@ public:
     // pixels), which the garden screen provides; an item without a sprite
     // covers nothing, and so does every item without a screen.
     virtual TRect ItemBounds(const CItem* /*item*/) { return TRect(1, 1, 0, 0); }
+    // The cell a click of the watering can at a world point waters (the
+    // garden screen's aim: the living plant the player sees there); null
+    // where it aims at no plant, and always without a screen.
+    virtual CMapCell* WaterTargetAt(int32_t /*wx*/, int32_t /*wy*/) { return nullptr; }
     // The tutorial window's skip prompt and the item tooltip
     // (game/world/tutorial/CGameWindowStateTutorialWindow.cpp).
     // SetupSkipWindow toggles the prompt (closing it shows the current step

@@ -10,8 +10,10 @@
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
+#include "game/world/screen/CCamera.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/tutorial/CTutorialRun.h"
+#include "game/world/tutorial/TutorialGates.h"
 
 namespace {
 
@@ -124,6 +126,12 @@ int32_t StepStartCount(const TString& step) { return Is(step, "HowToPlay") ? 0 :
 void PlacePointer(Point arrow, Point effect) {
     CMarkerLink* markers = CMarkerLink::Get();
     if (!markers) return;
+    if (arrow.x >= 0 && effect.x >= 0) {
+        CTutorialRun& run = CTutorialRun::Instance();
+        run.arrowAt = TVec2(arrow.x, arrow.y);
+        run.ringAt = TVec2(effect.x, effect.y);
+        run.ringShift = TVec2(0, 0);
+    }
     if (arrow.x >= 0) {
         markers->ShowTutorialArrow();
         markers->MoveTutorialArrow(arrow.x, arrow.y);
@@ -132,6 +140,44 @@ void PlacePointer(Point arrow, Point effect) {
         markers->ShowPointEffect();
         markers->MovePointEffect(effect.x, effect.y);
     }
+}
+
+// The steps whose target is a plant the watering can waters.
+bool WatersTarget(const TutorialProgress& tutorial) {
+    return Is(tutorial.step, "WaterFourSeeds") || (Is(tutorial.step, "WaterTree") && tutorial.count == 2);
+}
+
+// How far the ring moves up at most, and in which steps, to find the plant.
+constexpr int32_t kRingReach = 40;
+constexpr int32_t kRingStep = 5;
+
+// Keeps the ring (and the arrow above it) over a point where a click of the
+// can waters the marked plant. A grown plant in front of it raises its head
+// and its thirst balloon over the marked tile, and a click there waters that
+// plant instead: the ring then moves up to the nearest point showing the
+// marked plant, and back once nothing covers its place.
+void KeepRingOverTarget(CGameWindowState& garden) {
+    CTutorialRun& run = CTutorialRun::Instance();
+    CMarkerLink* markers = CMarkerLink::Get();
+    if (!markers || !markers->HasPointEffect() || !garden.tutorial.cell || !WatersTarget(garden.tutorial)) return;
+    const TVec2 camera = CCamera::Instance() ? *CCamera::Instance() : TVec2(400.0f, 300.0f);
+    const auto watersTarget = [&](const TVec2& hud) {
+        const int32_t wx = int32_t(hud.x + camera.x - 400.0f), wy = int32_t(hud.y + camera.y - 300.0f);
+        const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
+        if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return false;
+        CMapCell* cell = garden.WaterTargetAt(wx, wy);
+        return tutorial::SameTile(garden, cell ? cell : garden.grid.GetCell(x, y), garden.tutorial.cell);
+    };
+    TVec2 shift(0.0f, 0.0f);
+    for (int32_t up = 0; up <= kRingReach; up += kRingStep)
+        if (watersTarget(TVec2(run.ringAt.x, run.ringAt.y - float(up)))) {
+            shift = TVec2(0.0f, -float(up));
+            break;
+        }
+    if (shift.x == run.ringShift.x && shift.y == run.ringShift.y) return;
+    run.ringShift = shift;
+    if (markers->HasTutorialArrow()) markers->MoveTutorialArrow(run.arrowAt.x + shift.x, run.arrowAt.y + shift.y);
+    markers->MovePointEffect(run.ringAt.x + shift.x, run.ringAt.y + shift.y);
 }
 
 }  // namespace
@@ -253,6 +299,7 @@ void CGameWindowState::UpdateTutorial() {
         tutorial.revealPending = true;
         return;
     }
+    KeepRingOverTarget(*this);
     const bool welcome = Is(tutorial.step, "Welcome");
     if (!welcome && !Is(tutorial.step, "HowToPlay")) return;
     if (!(clock.gameClock > (messages ? messages->GetMessageDeadline() : 0))) return;

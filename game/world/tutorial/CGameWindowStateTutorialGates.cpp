@@ -2,6 +2,7 @@
 // player's inputs.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
@@ -68,12 +69,14 @@ void RemovePointerAndAdvance(CGameWindowState& garden) {
 }
 
 // The warning of a refused garden click: only while no warning shows and
-// the gardener is idle or choosing between dig and drop; it names what
-// stands in the way of the cell under the pointer.
-void WarnRefusedClick(CGameWindowState& garden) {
+// the gardener is idle or choosing between dig and drop (or, for a kept
+// click given again, whatever he does: it was made earlier and must not go
+// unanswered); it names what stands in the way of the cell under the
+// pointer.
+void WarnRefusedClick(CGameWindowState& garden, bool kept) {
     CMessageLink* messages = CMessageLink::Get();
     if (!messages || messages->IsWarningShown()) return;
-    if (gardenstate::IsGardenerAtWork()) return;
+    if (!kept && gardenstate::IsGardenerAtWork()) return;
     garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
     const CMapCell* cell = garden.grid.selectedCell;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
@@ -89,6 +92,20 @@ void WarnRefusedClick(CGameWindowState& garden) {
         return;
     }
     Warn("NoActionYet");
+}
+
+// The most clicks kept at once.
+constexpr size_t kMaxKeptClicks = 16;
+
+// Keeps a garden click made while the gardener carries out the step's
+// accepted order, behind the clicks kept before it, to be given again once
+// the tutorial has moved on. A repeat of the click before it (the same
+// tile: a double click) is no order for later.
+void KeepClick(CGameWindowState& garden, CMapCell* clicked) {
+    CTutorialRun& run = CTutorialRun::Instance();
+    CMapCell* const before = run.keptClicks.empty() ? garden.tutorial.cell : run.keptClicks.back().cell;
+    if (tutorial::SameTile(garden, clicked, before) || run.keptClicks.size() >= kMaxKeptClicks) return;
+    run.keptClicks.push_back({garden.pointer.world, clicked, garden.tutorial.step, garden.tutorial.count});
 }
 
 bool Open(const CGameWindowState& garden) { return !garden.tutorial.on || Is(garden.tutorial.step, "HowToPlay"); }
@@ -136,45 +153,72 @@ bool CGameWindowState::CheckTutorialCell(CMapCell* cell) {
 
 namespace tutorial {
 
+bool SameTile(CGameWindowState& garden, CMapCell* a, CMapCell* b) {
+    if (!a || !b) return a == b;
+    CMapCell* const selected = garden.grid.selectedCell;
+    garden.grid.SelectCell(CellPoint(a), GardenGrid::kSelectTile);
+    CMapCell* const tile = garden.grid.selectedCell;
+    garden.grid.SelectCell(CellPoint(b), GardenGrid::kSelectTile);
+    const bool same = tile == garden.grid.selectedCell;
+    garden.grid.selectedCell = selected;
+    return same;
+}
+
 ClickGate GateNormalClick(CGameWindowState& garden) {
     if (Open(garden)) return ClickGate::kOpen;
     const TString& step = garden.tutorial.step;
     if (Is(step, "UseDrag") || Is(step, "UseDelete") || Is(step, "BuySprout")) return ClickGate::kIgnored;
     CTutorialRun& run = CTutorialRun::Instance();
-    const CTutorialRun::Gate before{run.acceptedSet, run.acceptedStep, run.acceptedCount, run.targetGateOpen,
-                                    run.lastClickTarget};
-    if (garden.CheckTutorialCell(garden.grid.selectedCell) && garden.tutorial.cell != run.lastClickTarget) {
-        run.beforeDirectClick = before;
-        run.lastClickTarget = garden.tutorial.cell;
-        return ClickGate::kDirect;
-    }
-    // The gardener still fetches the tool of the step's accepted click: a
-    // click elsewhere is most likely on the next target, which the fetch's
-    // end sets. It is kept, without a word, for then.
-    if (!run.targetGateOpen && run.lastClickTarget == garden.tutorial.cell && gardenstate::IsGardenerFetchingTool() &&
-        garden.grid.selectedCell != garden.tutorial.cell) {
-        run.keptClick = {true, garden.pointer.world, garden.grid.selectedCell, garden.tutorial.step,
-                         garden.tutorial.count};
+    const bool kept = std::exchange(run.givingKeptClick, false);
+    run.judgingKeptClick = kept;
+    // The cell the click selected (an anchor check leaves the target's).
+    CMapCell* const clicked = garden.grid.selectedCell;
+    // Clicks kept earlier are given first: a new one waits behind them.
+    if (!kept && !run.keptClicks.empty()) {
+        KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }
-    WarnRefusedClick(garden);
+    const CTutorialRun::Gate before{run.acceptedSet, run.acceptedStep, run.acceptedCount, run.targetGateOpen,
+                                    run.lastClickTarget};
+    if (garden.CheckTutorialCell(clicked) && garden.tutorial.cell != run.lastClickTarget) {
+        run.beforeDirectClick = before;
+        run.lastClickTarget = garden.tutorial.cell;
+        // The clicks kept behind this one wait until its order is done.
+        for (CTutorialRun::KeptClick& later : run.keptClicks) {
+            later.step = garden.tutorial.step;
+            later.count = garden.tutorial.count;
+        }
+        return ClickGate::kDirect;
+    }
+    // The gardener still carries out the step's accepted order (fetching
+    // its tool, walking, working): a quick player's click now is most
+    // likely on the next target, which the order's end sets. It is kept,
+    // without a word, for then.
+    if (!kept && !run.targetGateOpen && run.lastClickTarget == garden.tutorial.cell &&
+        gardenstate::IsGardenerAtWork()) {
+        KeepClick(garden, clicked);
+        return ClickGate::kRefused;
+    }
+    WarnRefusedClick(garden, kept);
     return ClickGate::kRefused;
 }
 
 bool TakeKeptClick(CGameWindowState& garden, TVec2* world, CMapCell** cell) {
     CTutorialRun& run = CTutorialRun::Instance();
-    CTutorialRun::KeptClick& kept = run.keptClick;
-    if (!kept.kept) return false;
+    if (run.keptClicks.empty()) return false;
     if (!garden.tutorial.on) {
-        kept = CTutorialRun::KeptClick();
+        run.keptClicks.clear();
         return false;
     }
-    // Not before the fetch has moved the tutorial on and its new step shows.
-    const bool moved = !(garden.tutorial.step == kept.step) || garden.tutorial.count != kept.count;
+    // Not before the order it waits for has moved the tutorial on and the
+    // new step shows.
+    const CTutorialRun::KeptClick& next = run.keptClicks.front();
+    const bool moved = !(garden.tutorial.step == next.step) || garden.tutorial.count != next.count;
     if (!moved || !(run.lastShownStep == garden.tutorial.step) || garden.tutorial.skipPromptMode) return false;
-    *world = kept.world;
-    *cell = kept.cell;
-    kept = CTutorialRun::KeptClick();
+    *world = next.world;
+    *cell = next.cell;
+    run.keptClicks.erase(run.keptClicks.begin());
+    run.givingKeptClick = true;
     return true;
 }
 
@@ -187,7 +231,9 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered) {
     run.acceptedCount = before.acceptedCount;
     run.targetGateOpen = before.targetGateOpen;
     run.lastClickTarget = before.lastClickTarget;
-    WarnRefusedClick(garden);
+    // No order to wait for: the clicks kept behind it are given next.
+    for (CTutorialRun::KeptClick& later : run.keptClicks) later.step = TString();
+    WarnRefusedClick(garden, run.judgingKeptClick);
 }
 
 bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {

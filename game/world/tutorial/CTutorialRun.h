@@ -8,6 +8,7 @@
 // them, so a second garden's tutorial starts like the first and compares no
 // cell of a freed grid. Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
@@ -17,6 +18,10 @@ class CMapCell;
 struct CTutorialRun {
     // The step UpdateTutorial last showed; "None" until its first run.
     TString lastShownStep = TString("None");
+    // Where the step shown put the arrow and the point effect (HUD pixels),
+    // and how far the driver has moved both off that place to keep the ring
+    // over the plant to water.
+    TVec2 arrowAt, ringAt, ringShift;
     // acceptedStep / acceptedCount are taken from the garden on the first
     // check (acceptedSet false until then).
     bool acceptedSet = false;
@@ -34,16 +39,21 @@ struct CTutorialRun {
         bool targetGateOpen = true;
         CMapCell* lastClickTarget = nullptr;
     } beforeDirectClick;
-    // A garden click kept while the gardener fetched the tool the step sent
-    // him for (its next target was not set yet): the click's world point,
-    // the cell it selected, and the step and count it was made at.
+    // The garden clicks kept while the gardener carried out the step's
+    // accepted order (the next target is set only when it is done), oldest
+    // first: each click's world point, the cell it selected, and the step
+    // and count it waits to see changed before it is given again.
     struct KeptClick {
-        bool kept = false;
         TVec2 world;
         CMapCell* cell = nullptr;
         TString step;
         int32_t count = 0;
-    } keptClick;
+    };
+    std::vector<KeptClick> keptClicks;
+    // TakeKeptClick handed out a kept click for the click gate to judge
+    // next; the gate notes whether the click it judged last was one.
+    bool givingKeptClick = false;
+    bool judgingKeptClick = false;
 
     // The values of the current garden.
     static CTutorialRun& Instance();

@@ -15,6 +15,10 @@ class CMapCell;
 
 namespace tutorial {
 
+// Whether two cells lie on the same tile (the selection of footprint mode
+// 1, as the target check compares them); the garden's selected cell stays.
+bool SameTile(CGameWindowState& garden, CMapCell* a, CMapCell* b);
+
 // The garden click in the normal mode.
 enum class ClickGate : int32_t {
     kOpen,     // no tutorial limit: the normal click path
@@ -28,12 +32,15 @@ ClickGate GateNormalClick(CGameWindowState& garden);
 // it refused counts for nothing: the target stays open to the next click and
 // the refusal is warned as the gate warns its own.
 void SettleDirectClick(CGameWindowState& garden, bool ordered);
-// A garden click the gate refused while the gardener fetched the tool that
-// the step's accepted click sent him for is kept (the newest such click on
-// any cell but that tool's): the step's next target is set only when the
-// fetch ends. Once the tutorial has moved on and shows its step,
-// TakeKeptClick answers the click's world point and the cell it selected,
-// once, for the click to be given again; the tutorial's end drops it.
+// A garden click the gate refused while the gardener carried out the
+// step's accepted order (fetching its tool, walking, working) is kept, and
+// so is every later one, in order, up to 16 (a click on the tile of the
+// click before it is a repeat and is not kept): the step's next target is
+// set only when that order is done. Once the tutorial has moved on and
+// shows its step, TakeKeptClick answers the oldest kept click's world point
+// and the cell it selected, once, for the click to be given again; a click
+// it accepts makes the rest wait for its own order, a kept click refused
+// then is warned whatever the gardener does. The tutorial's end drops them.
 bool TakeKeptClick(CGameWindowState& garden, TVec2* world, CMapCell** cell);
 
 // A click in drag mode; hoveredItemCell is the cell of the item under the

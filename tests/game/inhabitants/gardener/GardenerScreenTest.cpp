@@ -1,6 +1,7 @@
 // The gardener's work in a real garden screen: the screen's tick drives the
 // queue, the states and the items' own updates, as in the game.
 #include <algorithm>
+#include <cstring>
 
 #include "game/inhabitants/gardener/CGardener.h"
 #include "game/inhabitants/gardener/CGardenerStatesLink.h"
@@ -186,6 +187,140 @@ TEST_F(GardenerScreenTest, TheTutorialKeepsTheClickMadeWhileTheToolIsFetched) {
     ASSERT_TRUE(TickUntil([&] { return queue->state == nullptr; }));
     EXPECT_EQ(window->tutorial.count, 3);
     EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoActionYet)"), 0);
+    window->tutorial.on = false;
+}
+
+// A quick player clicks the step's targets one after the other while the
+// gardener still carries out the first (0.15 s apart, faster than he
+// walks): each click is kept and carried out in its turn, none is refused
+// or lost. Before, only one click made while a tool was fetched was kept:
+// a second hole clicked while he dug the first was ignored, and of four
+// holes clicked after the seed packet only the last was kept (and refused).
+TEST_F(GardenerScreenTest, TheTutorialCarriesOutAQuickRunOfClicksInOrder) {
+    ASSERT_NE(player, nullptr);
+    CItemPlant::InstallHooks();
+    struct HooksBack {
+        ~HooksBack() { CPlantHooks::Get() = CPlantHooks(); }
+    } hooksBack;
+    player->clipRunning = false;
+    const auto at = [](int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; };
+    const int32_t bed[4][2] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}};
+    const auto holds = [&](int32_t i, int32_t classCode) {
+        const CItem* top = window->grid.GetCell(bed[i][0], bed[i][1])->GetItem(0);
+        return top && top->classCode == classCode;
+    };
+    const struct {
+        const char* step;
+        int32_t required;
+        TPoint first;       // the step's target at count 1
+        int32_t beds[4];    // the beds clicked next, in order (-1: none)
+        int32_t classCode;  // what each clicked bed holds at the end
+        const char* after;  // the step the tutorial reaches
+    } cases[] = {
+        {"DigThreeHoles", 3, at(24, 16), {2, 3, -1, -1}, CItem::kHole, "SeedFourHoles"},
+        {"SeedFourHoles", 5, at(18, 18), {0, 1, 2, 3}, CItem::kPlant, "RefillWateringCan"},
+    };
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    DigHole(22, 16);  // the tutorial's first hole
+    auto* shovel = new CItemTool(CItemTool::kShovel, 0);
+    shovel->classCode = CItem::kTool;
+    player->carriedItem = shovel;
+    CChooseDigDrop* choice = CChooseDigDrop::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        CTutorialRun::Reset();
+        hud.calls.clear();
+        window->tutorial.on = true;
+        window->SetTutorialStep(c.step);
+        window->tutorial.count = 1;
+        window->tutorial.required = c.required;
+        window->SetTutorialTarget(window->grid.GetCell(c.first.x / 20, c.first.y / 20));
+        CTutorialRun::Instance().lastShownStep = TString(c.step);
+        window->OnClick(c.first);
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        for (int32_t i : c.beds) {
+            if (i < 0) continue;
+            Ticks(9);  // 0.15 s
+            window->OnClick(at(bed[i][0], bed[i][1]));
+        }
+        // The player answers each dig-or-drop question with "dig".
+        ASSERT_TRUE(TickUntil(
+            [&] {
+                if (queue->state == choice && choice->open) CGardenerStatesLink::Get().StateDig();
+                return std::strcmp(window->tutorial.step.CStr(), c.after) == 0 && queue->state == nullptr;
+            },
+            20000))
+            << "step " << window->tutorial.step.CStr() << ", action " << window->tutorial.count;
+        for (int32_t i : c.beds)
+            if (i >= 0) EXPECT_TRUE(holds(i, c.classCode)) << bed[i][0] << "," << bed[i][1];
+        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoActionYet)"), 0);
+    }
+    window->tutorial.on = false;
+}
+
+// The tutorial's watering step once the four seedlings have grown: the
+// front plant's head and thirst balloon rise over the marked tile above, and
+// a click there waters the front plant. The ring moves up to where the
+// marked plant shows, and a click on its centre waters that plant. Before,
+// the ring stayed on the marked tile and its click answered "Not yet!".
+TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
+    ASSERT_NE(player, nullptr);
+    CTutorialRun::Reset();
+    CItemPlant::InstallHooks();
+    struct HooksBack {
+        ~HooksBack() { CPlantHooks::Get() = CPlantHooks(); }
+    } hooksBack;
+    // A thirsty daisy sown in the tile anchored at (x, y), grown and moved
+    // to the tile's lower row, its head and balloon where the shipped
+    // pictures put them (the tests' pictures are smaller): the head rises
+    // over the tile above, the balloon hangs over that tile's centre.
+    const auto daisy = [&](int32_t x, int32_t y) {
+        auto* plant = new CItemPlant(CItemPlant::kFlower, 80);
+        CMapCell* sown = window->grid.GetCell(x, y);
+        sown->SetItem(plant, 1);
+        plant->OccupyCells(y, x, window->grid.cells);
+        plant->CreateSprites(sown);
+        plant->stage = 5;
+        plant->grown = true;
+        window->grid.GetCell(x, y + 1)->SetItem(plant, 1);
+        sown->item1 = nullptr;
+        plant->SetAnimation(plant->StageAnimationName(5));
+        const TVec2 foot = plant->sprite->GetPosition();
+        plant->sprite->SetPositionXY(foot.x, foot.y - 20.0f);
+        plant->thirsty = true;
+        plant->PlaceWaterBalloon();
+        const TVec2 balloon = plant->waterBalloon->GetPosition();
+        plant->waterBalloon->SetPositionXY(balloon.x, balloon.y + 15.0f);
+        return plant;
+    };
+    for (const auto& at : {TPoint{22, 16}, TPoint{24, 16}, TPoint{22, 18}, TPoint{24, 18}}) daisy(at.x, at.y);
+    auto* can = new CItemTool(CItemTool::kWateringCan, 0);
+    can->quantity = can->capacity = 15;
+    can->state = CItemTool::kFull;
+    player->carriedItem = can;
+    window->tutorial.on = true;
+    window->SetTutorialStep("WaterFourSeeds");
+    window->SetTutorialTarget(window->grid.GetCell(22, 16));
+    window->ShowTutorialStep(TString("WaterFourSeeds"));
+    CTutorialRun::Instance().lastShownStep = TString("WaterFourSeeds");
+    CMapCell* marked = window->grid.GetCell(22, 17);
+    ASSERT_EQ(hud.markers.pointEffectAt.x, 460.0f);
+    ASSERT_NE(window->WaterTargetAt(460, 345), marked) << "the front plant covers the ring's first place";
+
+    Ticks(1);
+    const TVec2 ring = hud.markers.pointEffectAt;
+    EXPECT_EQ(window->WaterTargetAt(int32_t(ring.x), int32_t(ring.y)), marked);
+    EXPECT_EQ(hud.markers.arrowAt.y - ring.y, -5.0f) << "the arrow goes with the ring";
+    hud.calls.clear();
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    window->OnClick(TPoint{int32_t(ring.x), int32_t(ring.y)});
+    ASSERT_EQ(queue->GetActionCount(), 1);
+    EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
+    EXPECT_EQ(queue->records.back()->cell, marked);
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoActionYet)"), 0);
+    CPlayerActionManager::Release();
+    player->carriedItem = nullptr;
+    delete can;
     window->tutorial.on = false;
 }
 
