@@ -16,6 +16,7 @@
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/save/CSaveGame.h"
 #include "game/world/tutorial/CTutorialRun.h"
+#include "tests/game/world/fakes/GrownDaisy.h"
 #include "tests/game/world/fakes/QueuedToolCommand.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
@@ -32,6 +33,12 @@ public:
 class ClipGardener : public CGardener {
 public:
     CGardenerBase* CreatePlayer() override { return new ClipPlayer(); }
+};
+
+// The plants' hooks (the factory makes sown flowers) for one test.
+struct PlantHooks {
+    PlantHooks() { CItemPlant::InstallHooks(); }
+    ~PlantHooks() { CPlantHooks::Get() = CPlantHooks(); }
 };
 
 class GardenerScreenTest : public worldtest::GameWindowFixture {
@@ -154,11 +161,7 @@ TEST_F(GardenerScreenTest, ShovelDigThroughTheChoiceLeavesAHoleInTheGarden) {
 TEST_F(GardenerScreenTest, TheTutorialKeepsTheClickMadeWhileTheToolIsFetched) {
     ASSERT_NE(player, nullptr);
     CTutorialRun::Reset();
-    // The factory makes the sown flower; the hooks go with the test.
-    CItemPlant::InstallHooks();
-    struct HooksBack {
-        ~HooksBack() { CPlantHooks::Get() = CPlantHooks(); }
-    } hooksBack;
+    const PlantHooks hooks;
     // The tutorial's first bed, dug: a hole on the tile at (22, 16).
     CMapCell* bed = DigHole(22, 16);
     ASSERT_NE(bed->GetItem(0), nullptr);
@@ -196,15 +199,13 @@ TEST_F(GardenerScreenTest, TheTutorialKeepsTheClickMadeWhileTheToolIsFetched) {
 // or lost. Before, only one click made while a tool was fetched was kept:
 // a second hole clicked while he dug the first was ignored, and of four
 // holes clicked after the seed packet only the last was kept (and refused).
+// A click off the targets in the run is answered with a warning in its turn.
 TEST_F(GardenerScreenTest, TheTutorialCarriesOutAQuickRunOfClicksInOrder) {
     ASSERT_NE(player, nullptr);
-    CItemPlant::InstallHooks();
-    struct HooksBack {
-        ~HooksBack() { CPlantHooks::Get() = CPlantHooks(); }
-    } hooksBack;
+    const PlantHooks hooks;
     player->clipRunning = false;
     const auto at = [](int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; };
-    const int32_t bed[4][2] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}};
+    const int32_t bed[5][2] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}, {30, 30}};
     const auto holds = [&](int32_t i, int32_t classCode) {
         const CItem* top = window->grid.GetCell(bed[i][0], bed[i][1])->GetItem(0);
         return top && top->classCode == classCode;
@@ -213,12 +214,13 @@ TEST_F(GardenerScreenTest, TheTutorialCarriesOutAQuickRunOfClicksInOrder) {
         const char* step;
         int32_t required;
         TPoint first;       // the step's target at count 1
-        int32_t beds[4];    // the beds clicked next, in order (-1: none)
+        int32_t beds[4];    // the beds clicked next, in order (-1: none, 4: the lawn)
         int32_t classCode;  // what each clicked bed holds at the end
         const char* after;  // the step the tutorial reaches
+        int32_t warnings;   // warnings shown
     } cases[] = {
-        {"DigThreeHoles", 3, at(24, 16), {2, 3, -1, -1}, CItem::kHole, "SeedFourHoles"},
-        {"SeedFourHoles", 5, at(18, 18), {0, 1, 2, 3}, CItem::kPlant, "RefillWateringCan"},
+        {"DigThreeHoles", 3, at(24, 16), {2, 4, 3, -1}, CItem::kHole, "SeedFourHoles", 1},
+        {"SeedFourHoles", 5, at(18, 18), {0, 1, 2, 3}, CItem::kPlant, "RefillWateringCan", 0},
     };
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     DigHole(22, 16);  // the tutorial's first hole
@@ -252,8 +254,10 @@ TEST_F(GardenerScreenTest, TheTutorialCarriesOutAQuickRunOfClicksInOrder) {
             20000))
             << "step " << window->tutorial.step.CStr() << ", action " << window->tutorial.count;
         for (int32_t i : c.beds)
-            if (i >= 0) EXPECT_TRUE(holds(i, c.classCode)) << bed[i][0] << "," << bed[i][1];
-        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoActionYet)"), 0);
+            if (i >= 0 && i < 4) EXPECT_TRUE(holds(i, c.classCode)) << bed[i][0] << "," << bed[i][1];
+        EXPECT_EQ(std::count_if(hud.calls.begin(), hud.calls.end(),
+                                [](const std::string& call) { return call.rfind("SetWarningKey(", 0) == 0; }),
+                  c.warnings);
     }
     window->tutorial.on = false;
 }
@@ -266,27 +270,12 @@ TEST_F(GardenerScreenTest, TheTutorialCarriesOutAQuickRunOfClicksInOrder) {
 TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
     ASSERT_NE(player, nullptr);
     CTutorialRun::Reset();
-    CItemPlant::InstallHooks();
-    struct HooksBack {
-        ~HooksBack() { CPlantHooks::Get() = CPlantHooks(); }
-    } hooksBack;
-    // A thirsty daisy sown in the tile anchored at (x, y), grown and moved
-    // to the tile's lower row, its head and balloon where the shipped
-    // pictures put them (the tests' pictures are smaller): the head rises
-    // over the tile above, the balloon hangs over that tile's centre.
+    const PlantHooks hooks;
+    // Thirsty grown daisies, their balloons where the shipped pictures put
+    // them (the tests' pictures are smaller): over the centre of the tile
+    // above.
     const auto daisy = [&](int32_t x, int32_t y) {
-        auto* plant = new CItemPlant(CItemPlant::kFlower, 80);
-        CMapCell* sown = window->grid.GetCell(x, y);
-        sown->SetItem(plant, 1);
-        plant->OccupyCells(y, x, window->grid.cells);
-        plant->CreateSprites(sown);
-        plant->stage = 5;
-        plant->grown = true;
-        window->grid.GetCell(x, y + 1)->SetItem(plant, 1);
-        sown->item1 = nullptr;
-        plant->SetAnimation(plant->StageAnimationName(5));
-        const TVec2 foot = plant->sprite->GetPosition();
-        plant->sprite->SetPositionXY(foot.x, foot.y - 20.0f);
+        CItemPlant* plant = worldtest::GrownDaisy(*window, x, y);
         plant->thirsty = true;
         plant->PlaceWaterBalloon();
         const TVec2 balloon = plant->waterBalloon->GetPosition();

@@ -19,6 +19,7 @@
 #include "game/world/items/ItemCells.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/stats/CStatistics.h"
+#include "tests/game/world/fakes/GrownDaisy.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
@@ -658,24 +659,9 @@ protected:
         delete can;
         GameWindowClickTest::TearDown();
     }
-    // A daisy sown into the tile anchored at (x, y), grown and moved to the
-    // tile's lower row, as the garden grows it.
+    // A grown daisy in the tile anchored at (x, y), alive or dead.
     CItemPlant* Daisy(int32_t x, int32_t y, bool dead) {
-        auto* plant = new CItemPlant(CItemPlant::kFlower, 80);
-        CMapCell* sown = window->grid.GetCell(x, y);
-        sown->SetItem(plant, 1);
-        plant->OccupyCells(y, x, window->grid.cells);
-        plant->CreateSprites(sown);
-        plant->stage = 5;
-        plant->grown = true;
-        window->grid.GetCell(x, y + 1)->SetItem(plant, 1);
-        sown->item1 = nullptr;
-        plant->SetAnimation(plant->StageAnimationName(5));
-        // The open flower's head rises over the tile above (the shipped
-        // picture reaches 37 pixels above its foot; the tests' pictures are
-        // smaller).
-        const TVec2 foot = plant->sprite->GetPosition();
-        plant->sprite->SetPositionXY(foot.x, foot.y - 20.0f);
+        CItemPlant* plant = worldtest::GrownDaisy(*window, x, y);
         plant->dead = dead;
         return plant;
     }
