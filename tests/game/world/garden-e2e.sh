@@ -9,7 +9,9 @@
 # logout sends) ends the game at once without asking (and saves once more),
 # and the next start opens the same garden again from its file, without the
 # tutorial (a hole clicked while the gardener still fetches the seeds is
-# sown after the fetch). At the bottom edge the garden scrolls only where the pointer is
+# sown after the fetch). In the tutorial the next targets tapped quickly while
+# the gardener works (holes, seeds, waterings) are all carried out in turn,
+# and the watering ring's centre waters the marked seedling. At the bottom edge the garden scrolls only where the pointer is
 # over the garden, not over the shop's tray. A quick put-down right after a
 # purchase, on the lawn under the shop's tooltip, places the item; a slot
 # clicked with a purchase in hand takes its item instead. A third start opens
@@ -181,26 +183,46 @@ tap 450 330
 sleep 4
 shot "$WORK/garden-digdrop.png"
 advance 423 268 "the dig button"
-advance 490 330 "second hole"
-advance 450 370 "third hole"
-advance 490 370 "fourth hole"
-# A quick hand clicks the first hole 0.4 s after the seeds, while the
-# gardener still fetches them: the click is kept and sown after the fetch.
+# A quick hand taps the step's next targets 0.15 s apart while the gardener
+# still carries out the first: each tap is kept and carried out in turn.
+# Waits until the tutorial has moved N actions further.
+moved_by() {
+  local before="$1" n="$2" what="$3"
+  for _ in $(seq 1 400); do
+    [ "$(steps)" -ge $((before + n)) ] && return 0
+    alive "tutorial: $what"
+    sleep 0.1
+  done
+  shot "$WORK/stuck.png"
+  fail "$what: not all carried out ($(grep -a "Tutorial:" "$LOG" | tail -n 1))"
+}
+quick_taps() {
+  local first=1 at
+  for at in "$@"; do
+    [ "$first" = 1 ] || sleep 0.15
+    first=0
+    tap $at
+  done
+}
+before="$(steps)"
+quick_taps "490 330" "450 370" "490 370"
+moved_by "$before" 3 "three holes tapped 0.15 s apart"
+# The seeds, the first hole 0.4 s later (the gardener still fetches them),
+# then the other three holes quickly: all four are sown.
 before="$(steps)"
 tap 370 370
 sleep 0.4
-tap 450 330
-for _ in $(seq 1 300); do
-  [ "$(steps)" -gt $((before + 1)) ] && break
-  alive "tutorial: the seeds and at once the first hole"
-  sleep 0.1
-done
-[ "$(steps)" -gt $((before + 1)) ] ||
-  fail "the hole clicked while the seeds were fetched was not sown ($(grep -a "Tutorial:" "$LOG" | tail -n 1))"
-for at in "490 330" "450 370" "490 370"; do advance $at "sowing at $at"; done
+quick_taps "450 330" "490 330" "450 370" "490 370"
+moved_by "$before" 5 "the seeds and four holes tapped quickly"
 advance 330 370 "the watering can"
 advance 180 420 "the well"
-for at in "450 330" "490 330" "450 370" "490 370"; do advance $at "watering at $at"; done
+# Four waterings tapped 0.15 s apart, the first on the centre of the ring:
+# the front seedling's balloon covers the marked tile's centre, and the ring
+# stands above it, where the can waters the marked seedling.
+sleep 1
+before="$(steps)"
+quick_taps "460 320" "500 320" "460 380" "500 380"
+moved_by "$before" 4 "four waterings tapped quickly"
 advance 97 558 "the shop"
 sleep 1
 # The pointer jumps onto the elm sprout and rests: its tooltip shows within
