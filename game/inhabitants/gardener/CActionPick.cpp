@@ -92,6 +92,7 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
             ClearToolCell(cell);
         }
         ForgetEverywhere(picked);
+        SettleRecordCells();
         player->carriedItem = picked;
         if (grabSound) grabSound->Play(false);
         player->action = CPlayer::kPick;
@@ -129,11 +130,11 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
         if (IsGoods(carried->category)) {
             DiscardCarried(player);
         } else {
-            if (!PutToolInCell(carried, cell)) {
-                // Nothing lying there is displaced: the tool stays in hand,
-                // and the player hears why.
+            if (const char* why = ToolCellRefusal(cell, carried); why || !PutToolInCell(carried, cell)) {
+                // Nothing lying there is displaced or covered: the tool
+                // stays in hand, and the player hears why.
                 Log("Dropping: cell (%d, %d) cannot take the tool", cell->column, cell->row);
-                Warn("PlaceGround");
+                Warn(why ? why : kRefusedGround);
                 dropping = false;
                 FinishTask(player);
                 return true;
@@ -141,6 +142,7 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
             if (auto* tool = dynamic_cast<CItemTool*>(carried))
                 Queue()->MarkCell(cell->column, cell->row, tool->quantity, tool->capacity);
             player->carriedItem = nullptr;
+            SettleRecordCells();
         }
         if (dropSound) dropSound->Play(false);
         player->action = CPlayer::kDrop;

@@ -91,11 +91,11 @@ bool CChooseDigDrop::Drop() {
         // must take it.
         const CMapCell* cell = GardenerCell(AsPlayer(queue->gardener));
         const CItem* top = cell ? cell->GetItem(0) : nullptr;
-        allowed = cell && !cell->item2 &&
-                  (!top || (top->classCode == CItem::kHole && top->category != kDugUpHole) || top->id == kRoad ||
-                   top->id == kHighGrass);
+        const char* why = ToolCellRefusal(cell, Carried(AsPlayer(queue->gardener)));
+        if (!why && top && top->classCode == CItem::kHole && top->category == kDugUpHole) why = kRefusedGround;
+        allowed = why == nullptr;
         // Outside the tutorial the refusal names the cell, not the tutorial.
-        if (!allowed) Warn("PlaceGround");
+        if (!allowed) Warn(why);
     }
     if (!allowed) return false;
     Close();

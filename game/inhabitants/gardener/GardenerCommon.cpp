@@ -20,6 +20,10 @@ CPlayerActionManager* Queue() { return CPlayerActionManager::Instance(); }
 
 CActionRecord* Record() { return Queue()->currentRecord; }
 
+void SettleRecordCells() {
+    if (CActionRecord* record = Record()) record->saved.clear();
+}
+
 CMapCell* Grid() {
     CGameWindowState* garden = CGameWindowState::Instance();
     return garden ? garden->grid.cells : nullptr;
@@ -74,16 +78,30 @@ CMapCell* GardenerCell(const CPlayer* player) {
 
 CItem* TopItem(const CMapCell* cell) { return cell ? cell->GetItem(0) : nullptr; }
 
-bool CellTakesTool(const CMapCell* cell) {
-    if (!cell || cell->item2) return false;
+const char* ToolCellRefusal(const CMapCell* cell, const CItem* tool) {
+    if (!cell) return kRefusedGround;
     const CItem* ground = cell->item1;
+    // Something lying there (a tool, litter, a plant, a building): the new
+    // tool would cover it, and a click could reach only one of the two.
+    const bool groundFree =
+        !ground || ground->classCode == CItem::kHole || ground->id == kRoad || ground->id == kHighGrass;
+    if (cell->item2 || !groundFree) return kRefusedTaken;
+    // The cell's occupant record is what a click sees: a tool put where it
+    // names something else (a plant's tile, a tool still on its way there)
+    // could never be clicked. A record naming this very tool is its own
+    // put-down, planned when the order was given.
+    const bool ownPlan =
+        tool && cell->occClass == CItem::kTool && cell->occCategory == tool->category && cell->occId == tool->id;
+    const bool recordFree = cell->occClass == CMapCell::kEmpty || cell->occClass == CItem::kHole ||
+                            cell->occId == kRoad || cell->occId == kHighGrass;
+    if (!ownPlan && !recordFree) return kRefusedTaken;
     // A closing hole takes what lies on it with it when it goes.
-    return !ground || (ground->classCode == CItem::kHole && !ground->closing) || ground->id == kRoad ||
-           ground->id == kHighGrass;
+    if (ground && ground->classCode == CItem::kHole && ground->closing) return kRefusedGround;
+    return nullptr;
 }
 
 bool PutToolInCell(CItem* tool, CMapCell* cell) {
-    if (!tool || !CellTakesTool(cell)) return false;
+    if (!tool || ToolCellRefusal(cell, tool)) return false;
     CMapCell* grid = Grid();
     const CItem* ground = cell->item1;
     cell->SetItem(tool, ground ? 2 : 0);

@@ -38,6 +38,10 @@ inline bool IsGoods(int32_t category) { return category >= 21 && category <= 24;
 CPlayerActionManager* Queue();
 // The record being carried out, null when none.
 CActionRecord* Record();
+// The current command has changed its cells for good (a tool put down or
+// picked up): an undo or a cancel of it no longer writes back the cells as
+// they were before it, which would hide what now lies there from clicks.
+void SettleRecordCells();
 // The garden's cells (null without a garden).
 CMapCell* Grid();
 CPlayer* AsPlayer(CGardenerBase* gardener);
@@ -83,14 +87,19 @@ void DiscardCarried(CPlayer* player);
 CMapCell* GardenerCell(const CPlayer* player);
 // The top item of the cell.
 CItem* TopItem(const CMapCell* cell);
+// The warnings of a put-down the cell refuses.
+constexpr const char* kRefusedGround = "PlaceGround";
+constexpr const char* kRefusedTaken = "PlaceTaken";
+// Why the tool cannot be put down in the cell, null when it can: "PlaceTaken"
+// when something already lies or is planned there (in its layers or in its
+// occupant record, unless the record plans this tool), "PlaceGround" for no
+// cell or a closing hole.
+const char* ToolCellRefusal(const CMapCell* cell, const CItem* tool);
 // Puts the tool into the cell as a tool lying on the ground: layer 2 when
 // the cell's layer-1 item is a hole, a road or high grass, else layer 0;
 // its sprites on the cell; listed with the ground tools. False, with
-// nothing changed, when the cell has no room for it (its top layer is taken,
-// or its ground item is something a tool cannot lie on, or a closing hole).
+// nothing changed, when the cell refuses it (ToolCellRefusal).
 bool PutToolInCell(CItem* tool, CMapCell* cell);
-// Whether a tool can be put into the cell without displacing anything.
-bool CellTakesTool(const CMapCell* cell);
 // The HUD and the garden forget an item that leaves the garden.
 void ForgetEverywhere(CItem* item);
 // Shows the warning key unless a warning is showing.

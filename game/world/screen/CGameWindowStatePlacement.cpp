@@ -74,6 +74,17 @@ constexpr const char* kRefusedGardener = "PlaceGardener";
 constexpr const char* kRefusedOccupied = "PlaceTaken";
 constexpr const char* kRefusedRing = "PlaceNoRoom";
 
+// Something lying in the cell's layers that the ground under a new item
+// cannot share (a tool, litter, a plant, a building other than a road):
+// the layers count even where the cell's occupant record no longer names
+// it, so a put-down never lays a second item over the first.
+bool HoldsLyingItem(const CMapCell& cell) {
+    if (cell.item2) return true;
+    const CItem* ground = cell.item1;
+    return ground && ground->classCode != CItem::kHole && ground->id != CMapCell::kRoadId &&
+           ground->id != CMapCell::kHighGrassId;
+}
+
 // The selection mode of an item's anchor by its kind (-1: the cell itself).
 int32_t AnchorMode(int32_t category, int32_t id) {
     if (category == 30 || category == 31) {
@@ -193,7 +204,7 @@ bool CGameWindowState::CheckPlacement(int32_t column, int32_t row) {
                         const bool free = cell->occClass == CMapCell::kEmpty ||
                                           (cell->occClass == CMapCell::kHole && cell->occCategory != 216);
                         if (free) {
-                            if (cell->underClass != 0) refuse(kRefusedOccupied);
+                            if (cell->underClass != 0 || HoldsLyingItem(*cell)) refuse(kRefusedOccupied);
                         } else {
                             const bool entranceRoad = y == 6 && x >= 22 && x <= 35;
                             const bool passes = cell->occId == CMapCell::kHighGrassId ||

@@ -73,6 +73,41 @@ TEST_F(GardenerHands, ASwapWithoutRoomKeepsBothToolsAndSaysWhy) {
     EXPECT_TRUE(Logged("SetWarningKey(SwapNoRoom)"));
 }
 
+// A tool put down or swapped in stays what the cell names once it lies
+// there, whatever happens to the order afterwards (the whole queue called
+// off, or the running order undone while the gardener still bends): the
+// next click on it picks it up, and nothing put down later covers it.
+TEST_F(GardenerHands, AToolLaidDownStaysReachableWhenItsOrderIsCalledOff) {
+    for (const char* order : {"drop", "swap"})
+        for (bool cancelAll : {true, false}) {
+            SCOPED_TRACE(std::string(order) + (cancelAll ? ", queue cancelled" : ", order undone"));
+            CItemTool* can = Hold(CItemTool::kWateringCan);
+            CItemTool* bag = nullptr;
+            if (std::string(order) == "swap") bag = Lay(CItemTool::kGarbageBag, 14, 10);
+            StandAt(14, 10);
+            Click(14, 10);
+            for (int32_t i = 0; i < 400 && player.carriedItem != bag; ++i) Tick();
+            ASSERT_EQ(Cell(14, 10)->item1, can);
+            if (cancelAll)
+                queue->CancelQueued(grid, true);
+            else
+                queue->UndoCurrentAction(grid);
+            ASSERT_TRUE(RunWorldUntilIdle());
+            EXPECT_EQ(Cell(14, 10)->occClass, CItem::kTool);
+            EXPECT_EQ(Cell(14, 10)->occCategory, CItemTool::kWateringCan);
+            // The can is picked up by a click on it.
+            delete player.carriedItem;
+            player.carriedItem = nullptr;
+            Click(14, 10);
+            ASSERT_FALSE(queue->records.empty());
+            EXPECT_EQ(queue->records.back()->code, kActionPick);
+            EXPECT_TRUE(RunWorldUntilIdle());
+            EXPECT_EQ(player.carriedItem, can);
+            state.grid.groundTools.clear();
+            for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(grid[i], 0, true);
+        }
+}
+
 TEST_F(GardenerHands, PickingUpAToolThrowsTheGoodsAway) {
     CItemTool* lying = Lay(11, 14, 10);
     Hold(24);

@@ -177,6 +177,29 @@ TEST_F(GardenerWork, DropIsRefusedOnADugUpHoleWithOneWarning) {
     EXPECT_EQ(warnings, std::vector<std::string>{"SetWarningKey(PlaceGround)"});
 }
 
+// A tool lying in the gardener's cell: the shovel is not put down over it
+// (both would share one spot and a click could reach only one). It stays in
+// hand and the player is told the spot is taken.
+TEST_F(GardenerWork, DropOnAToolKeepsTheShovelAndSaysTheSpotIsTaken) {
+    CItemTool* shovel = Hold(11);
+    Click(14, 10);
+    ASSERT_TRUE(TickUntil(CChooseDigDrop::Instance()));
+    Tick();
+    const TVec2 at = player.GetSpritePosition();
+    CMapCell* own = Cell(int32_t(at.x) / 20, int32_t(at.y) / 20);
+    auto* bag = new CItemTool(CItemTool::kGarbageBag, 0);
+    bag->classCode = CItem::kTool;
+    bag->category = CItemTool::kGarbageBag;
+    Put(bag, own->column, own->row);
+    CGardenerStatesLink::Get().StateDrop();
+    EXPECT_EQ(queue->state, CChooseDigDrop::Instance());
+    EXPECT_EQ(player.carriedItem, shovel);
+    EXPECT_EQ(own->item1, bag);
+    EXPECT_EQ(own->item2, nullptr);
+    EXPECT_TRUE(Logged("SetWarningKey(PlaceTaken)"));
+    EXPECT_FALSE(Logged("SetWarningKey(PlaceGround)"));
+}
+
 // In the tutorial the drop answers to the tutorial's gate alone: refused
 // before its last step, taken in "HowToPlay" wherever the gardener stands.
 // What the drop's cell cannot take safely (a hole about to close, which

@@ -129,6 +129,22 @@ TEST_F(PlacementCheckTest, AReservedOrDugCellRefuses) {
     EXPECT_FALSE(state.CheckPlacement(10, 40));
 }
 
+// A tool lying in the cell whose occupant record was lost: a tool put down
+// there would cover it, and a click would reach only the new one.
+TEST_F(PlacementCheckTest, AToolLyingInTheCellRefusesEvenWithoutItsRecord) {
+    Hold(20, "garbagebag");
+    TestItem* can = Put(10, 40, 1, 1, 1, 19, 0, 20);
+    EXPECT_FALSE(state.CheckPlacement(10, 40));
+    EXPECT_STREQ(state.grid.placementRefusal, "PlaceTaken");
+    state.grid.GetCell(10, 40)->ClearOccupant();
+    EXPECT_FALSE(state.CheckPlacement(10, 40));
+    EXPECT_STREQ(state.grid.placementRefusal, "PlaceTaken");
+    // Gone from the cell: the spot is free again.
+    state.grid.GetCell(10, 40)->item1 = nullptr;
+    EXPECT_TRUE(state.CheckPlacement(10, 40));
+    delete can;
+}
+
 }  // namespace
 
 // A marked obstacle may go while the item is still held (a plant dies, a
