@@ -4,6 +4,7 @@
 #include "game/interface/shop/CHudShop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
@@ -136,6 +137,34 @@ void MoveButton(TButton* button, int32_t x, int32_t y) {
     if (button) button->MoveTo(x, y);
 }
 
+// A "new" badge lies over a corner of its entry and takes the clicks there:
+// it presses the entry's button that shows (the one to buy or the greyed
+// one), found by name so that a press never reaches a widget gone since.
+class PressMarkedEntry : public TButton::Action {
+public:
+    PressMarkedEntry(TString buy, TString poor) : mBuy(std::move(buy)), mPoor(std::move(poor)) {}
+    void Execute(TButton*) override {
+        for (const TString& name : {mBuy, mPoor}) {
+            TButton* entry = name.Length() > 0 ? hudwidgets::GardenButton(name) : nullptr;
+            if (entry && entry->HasFlag(kWindowShown)) {
+                entry->DoCommand();
+                return;
+            }
+        }
+    }
+    bool Marks(const TString& buy) const { return mBuy == buy; }
+
+private:
+    TString mBuy, mPoor;
+};
+
+void MarkEntry(TButton* badge, const CShopSlot& slot) {
+    const TString buy = slot.m_button ? slot.m_button->GetName() : TString();
+    const auto* marked = dynamic_cast<const PressMarkedEntry*>(badge->GetAction());
+    if (marked && marked->Marks(buy)) return;
+    badge->SetAction(new PressMarkedEntry(buy, slot.m_button2 ? slot.m_button2->GetName() : TString()));
+}
+
 }  // namespace
 
 int32_t CHudShop::RebuildShopList() {
@@ -199,6 +228,7 @@ void CHudShop::LayoutShopSlots() {
         if (slot->m_seen == 0 && badge < kNewItemSlotCount) {
             if (TButton* mark = m_newItemSlots[badge] ? m_newItemSlots[badge]->m_button : nullptr) {
                 mark->MoveTo(x + kBadgeX, 0);
+                MarkEntry(mark, *slot);
                 Show(mark);
             }
             ++badge;

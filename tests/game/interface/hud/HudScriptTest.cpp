@@ -157,3 +157,30 @@ TEST_F(HudScript, EveryClickOnAShopSlotTakesTheItem) {
     }
     EXPECT_EQ(CPurse::Get().Money(), 500);
 }
+
+// A "new" badge lies on its entry's corner: a click on it takes the entry's
+// item as a click on the entry does.
+TEST_F(HudScript, AClickOnANewBadgeTakesTheItemUnderIt) {
+    TWindow* layer = OpenScript("scripts/hudtest.lua");
+    link.window = layer->FindChild("GameWindow", -1);
+    CGUIActionManager* hud = CGUIActionManager::Instance();
+    hud->BindWidgets();
+    hud->RegisterLuaFunctions();
+    hud->mShop.m_shopOpen = 1;
+    hud->mShop.m_shopOpening = 0;
+    CShopPrices::Get().Set("garbagebag", 40);
+    hud->mShop.FindCatalogueSlot("garbagebag")->m_unlocked = 1;
+    CPurse::Get().Start(500);
+    for (int32_t click = 0; click < 2; ++click) {
+        hud->mShop.LayoutShopSlots();
+        TButton* badge = hud->mShop.m_newItemSlots[0]->m_button;
+        ASSERT_TRUE(badge->HasFlag(kWindowShown));
+        CHand::Get().buyMode = 0;
+        delete hud->mHand.m_hand.sprite;
+        hud->mHand.m_hand.sprite = nullptr;
+        badge->DoCommand();
+        Lua("local q = gCommandQueue gCommandQueue = {} for i = 1, table.getn(q) do q[i]() end");
+        ASSERT_NE(hud->mHand.m_hand.sprite, nullptr) << click;
+        EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString("garbagebag")) << click;
+    }
+}
