@@ -30,6 +30,17 @@ protected:
         HudFixture::TearDown();
         ClearFileAliases();
     }
+    // The shipped HUD bound to its controller, the shop's tray open.
+    CGUIActionManager* OpenShop() {
+        TWindow* layer = OpenScript("scripts/hudtest.lua");
+        link.window = layer->FindChild("GameWindow", -1);
+        CGUIActionManager* hud = CGUIActionManager::Instance();
+        hud->BindWidgets();
+        hud->RegisterLuaFunctions();
+        hud->mShop.m_shopOpen = 1;
+        hud->mShop.m_shopOpening = 0;
+        return hud;
+    }
 };
 
 TClassId KindOf(const std::string& kind) {
@@ -132,13 +143,7 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
 // buy mode: a click on a slot must still take the next item into the hand
 // (and a second click the same item again), charging nothing until placed.
 TEST_F(HudScript, EveryClickOnAShopSlotTakesTheItem) {
-    TWindow* layer = OpenScript("scripts/hudtest.lua");
-    link.window = layer->FindChild("GameWindow", -1);
-    CGUIActionManager* hud = CGUIActionManager::Instance();
-    hud->BindWidgets();
-    hud->RegisterLuaFunctions();
-    hud->mShop.m_shopOpen = 1;
-    hud->mShop.m_shopOpening = 0;
+    CGUIActionManager* hud = OpenShop();
     CPurse::Get().Start(500);
     CShopPrices::Get().Set("seeddaisy", 15);
     auto* slot = dynamic_cast<TButton*>(link.window->FindChild("SeedDaisyButton", -1));
@@ -161,13 +166,7 @@ TEST_F(HudScript, EveryClickOnAShopSlotTakesTheItem) {
 // A "new" badge lies on its entry's corner: a click on it takes the entry's
 // item as a click on the entry does.
 TEST_F(HudScript, AClickOnANewBadgeTakesTheItemUnderIt) {
-    TWindow* layer = OpenScript("scripts/hudtest.lua");
-    link.window = layer->FindChild("GameWindow", -1);
-    CGUIActionManager* hud = CGUIActionManager::Instance();
-    hud->BindWidgets();
-    hud->RegisterLuaFunctions();
-    hud->mShop.m_shopOpen = 1;
-    hud->mShop.m_shopOpening = 0;
+    CGUIActionManager* hud = OpenShop();
     CShopPrices::Get().Set("garbagebag", 40);
     hud->mShop.FindCatalogueSlot("garbagebag")->m_unlocked = 1;
     CPurse::Get().Start(500);
