@@ -153,18 +153,21 @@ local function ShopFrame()
   }
 end
 
--- The shop's scroll buttons: placed by the shop on the end posts.
+-- The shop's scroll buttons: placed by the shop on the end posts. Each has
+-- a greyed twin ("...Button2", no command) that the shop shows in its place
+-- while a press would not move the list.
 local function ScrollButtons()
-  return Group {
-    ArtButton {name = "ScrollFFLeftButton", art = "ui/hud/ScrollFFLeftButton", x = 2000, y = 2000,
-               command = Call("CPP_DecreaseShopIndexFF")},
-    ArtButton {name = "ScrollLeftButton", art = "ui/hud/ScrollLeftButton", x = 2000, y = 2000,
-               command = Call("CPP_DecreaseShopIndex")},
-    ArtButton {name = "ScrollRightButton", art = "ui/hud/ScrollRightButton", x = 2000, y = 2000,
-               command = Call("CPP_IncreaseShopIndex")},
-    ArtButton {name = "ScrollFFRightButton", art = "ui/hud/ScrollFFRightButton", x = 2000, y = 2000,
-               command = Call("CPP_IncreaseShopIndexFF")},
+  local buttons = {
+    {"ScrollFFLeftButton", "CPP_DecreaseShopIndexFF"}, {"ScrollLeftButton", "CPP_DecreaseShopIndex"},
+    {"ScrollRightButton", "CPP_IncreaseShopIndex"}, {"ScrollFFRightButton", "CPP_IncreaseShopIndexFF"},
   }
+  local group = {}
+  for _, b in ipairs(buttons) do
+    local greyed = "ui/hud/" .. b[1] .. "_greyed"
+    table.insert(group, ArtButton {name = b[1], art = "ui/hud/" .. b[1], x = 2000, y = 2000, command = Call(b[2])})
+    table.insert(group, ArtButton {name = b[1] .. "2", graphics = {greyed, greyed, greyed}, x = 2000, y = 2000})
+  end
+  return Group(group)
 end
 
 -- A click on a shop slot buys: the hand takes the item as a purchase. Buy

@@ -176,6 +176,7 @@ void CHudMessages::ShowReadyMessage() {
         m_messageCloseTime = now + mValues.InitFreeItemMsgTime;
         if (CShopSlot* slot = r.m_slot) {
             slot->m_unlocked = 1;
+            mShop.NoteAnnounced(slot);
             const TString name = slot->GetName();
             stats.OnShopUnlock(name.CStr());
             if (r.m_messageId == kMessageFreeVisitorItems) {

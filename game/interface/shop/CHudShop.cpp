@@ -4,6 +4,7 @@
 #include "game/interface/shop/CHudShop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
@@ -34,6 +35,9 @@ constexpr int32_t kShownEntries = 7;
 constexpr int32_t kFirstX = 30;
 constexpr int32_t kLastX = 420;
 constexpr int32_t kEntryStep = 65;
+// The "new" badge sits on its entry's top right corner: inside the 60 pixels
+// high band of the tray's groups, which show nothing below it.
+constexpr int32_t kBadgeX = 28;
 
 TWindow* Panel(const char* name) { return hudwidgets::FindInGarden(name); }
 
@@ -133,6 +137,34 @@ void MoveButton(TButton* button, int32_t x, int32_t y) {
     if (button) button->MoveTo(x, y);
 }
 
+// A "new" badge lies over a corner of its entry and takes the clicks there:
+// it presses the entry's button that shows (the one to buy or the greyed
+// one), found by name so that a press never reaches a widget gone since.
+class PressMarkedEntry : public TButton::Action {
+public:
+    PressMarkedEntry(TString buy, TString poor) : mBuy(std::move(buy)), mPoor(std::move(poor)) {}
+    void Execute(TButton*) override {
+        for (const TString& name : {mBuy, mPoor}) {
+            TButton* entry = name.Length() > 0 ? hudwidgets::GardenButton(name) : nullptr;
+            if (entry && entry->HasFlag(kWindowShown)) {
+                entry->DoCommand();
+                return;
+            }
+        }
+    }
+    bool Marks(const TString& buy) const { return mBuy == buy; }
+
+private:
+    TString mBuy, mPoor;
+};
+
+void MarkEntry(TButton* badge, const CShopSlot& slot) {
+    const TString buy = slot.m_button ? slot.m_button->GetName() : TString();
+    const auto* marked = dynamic_cast<const PressMarkedEntry*>(badge->GetAction());
+    if (marked && marked->Marks(buy)) return;
+    badge->SetAction(new PressMarkedEntry(buy, slot.m_button2 ? slot.m_button2->GetName() : TString()));
+}
+
 }  // namespace
 
 int32_t CHudShop::RebuildShopList() {
@@ -195,12 +227,29 @@ void CHudShop::LayoutShopSlots() {
         }
         if (slot->m_seen == 0 && badge < kNewItemSlotCount) {
             if (TButton* mark = m_newItemSlots[badge] ? m_newItemSlots[badge]->m_button : nullptr) {
-                mark->MoveTo(x, 62);
+                mark->MoveTo(x + kBadgeX, 0);
+                MarkEntry(mark, *slot);
                 Show(mark);
             }
             ++badge;
         }
         x += kEntryStep;
+    }
+    ShowScrollEnds();
+}
+
+void CHudShop::ShowAnnouncedPage() {
+    CShopSlot* announced = m_announced;
+    m_announced = nullptr;
+    if (!announced || !announced->m_unlocked || announced->m_seen) return;
+    m_shopCount = RebuildShopList();
+    const int32_t n = m_shopCount - 1;
+    for (int32_t i = 0; i < n; ++i) {
+        if (m_visibleShop[i] != announced) continue;
+        // Already in view: the page stays as the player left it.
+        if (i >= m_shopIndex && i < m_shopIndex + kShownEntries) return;
+        m_shopIndex = std::min(i, std::max(0, n - kShownEntries));
+        return;
     }
 }
 
@@ -224,8 +273,18 @@ void CHudShop::CPP_DecreaseShopIndex() {
 void CHudShop::CPP_IncreaseShopIndexFF() {
     CancelDragAndDelete();
     RestartShopCloseTimer();
+    m_shopIndex = NextCategoryIndex();
+}
+
+void CHudShop::CPP_DecreaseShopIndexFF() {
+    CancelDragAndDelete();
+    RestartShopCloseTimer();
+    m_shopIndex = PreviousCategoryIndex();
+}
+
+int32_t CHudShop::NextCategoryIndex() const {
     const int32_t i = m_shopIndex;
-    if (i + 8 >= m_shopCount) return;
+    if (i + 8 >= m_shopCount) return i;
     const int32_t* start = m_categoryFirst;
     const uint8_t* present = m_categoryPresent;
     int32_t target;
@@ -241,31 +300,45 @@ void CHudShop::CPP_IncreaseShopIndexFF() {
         target = start[5];
     // Near the end of the list the jump stops at the last full page: the
     // category comes into view and no place of the tray stays empty.
-    m_shopIndex = std::min(target, std::max(0, m_shopCount - 1 - kShownEntries));
+    return std::min(target, std::max(0, m_shopCount - 1 - kShownEntries));
 }
 
-void CHudShop::CPP_DecreaseShopIndexFF() {
-    CancelDragAndDelete();
-    RestartShopCloseTimer();
+int32_t CHudShop::PreviousCategoryIndex() const {
     const int32_t i = m_shopIndex;
-    if (i - 8 <= 0) {
-        m_shopIndex = 0;
-        return;
-    }
+    if (i - 8 <= 0) return 0;
     const int32_t* start = m_categoryFirst;
     const uint8_t* present = m_categoryPresent;
-    if (present[5] && i > start[5])
-        m_shopIndex = start[5];
-    else if (present[4] && present[5] && i > start[4] && i <= start[5])
-        m_shopIndex = start[4];
-    else if (present[3] && present[4] && i > start[3] && i <= start[4])
-        m_shopIndex = start[3];
-    else if (present[2] && present[3] && i > start[2] && i <= start[3])
-        m_shopIndex = start[2];
-    else if (present[1] && present[2] && i > start[1] && i <= start[2])
-        m_shopIndex = start[1];
-    else
-        m_shopIndex = start[0];
+    if (present[5] && i > start[5]) return start[5];
+    if (present[4] && present[5] && i > start[4] && i <= start[5]) return start[4];
+    if (present[3] && present[4] && i > start[3] && i <= start[4]) return start[3];
+    if (present[2] && present[3] && i > start[2] && i <= start[3]) return start[2];
+    if (present[1] && present[2] && i > start[1] && i <= start[2]) return start[1];
+    return start[0];
+}
+
+void CHudShop::ShowScrollEnds() {
+    const bool moves[] = {
+        m_shopIndex >= 1,
+        m_shopIndex < m_shopCount - 1 - kShownEntries,
+        PreviousCategoryIndex() != m_shopIndex,
+        NextCategoryIndex() != m_shopIndex,
+    };
+    TButton* const live[] = {m_scrollLeftButton, m_scrollRightButton, m_scrollFFLeftButton, m_scrollFFRightButton};
+    for (int32_t k = 0; k < 4; ++k) {
+        if (!live[k]) continue;
+        TButton* greyed = hudwidgets::GardenButton(live[k]->GetName() + "2");
+        // Without its greyed twin a button stays as it is: pressing it at
+        // an end does nothing.
+        if (!greyed) continue;
+        greyed->MoveTo(live[k]->GetRect().left, live[k]->GetRect().top);
+        if (moves[k]) {
+            Show(live[k]);
+            Hide(greyed);
+        } else {
+            Hide(live[k]);
+            Show(greyed);
+        }
+    }
 }
 
 void CHudShop::KeepShopOpenOnHover() {
@@ -358,6 +431,7 @@ void CHudShop::ReleaseShopSlots() {
     for (CShopSlot*& slot : m_decorations) slot = nullptr;
     for (CShopSlot*& slot : m_fountains) slot = nullptr;
     for (CShopSlot*& slot : m_newItemSlots) slot = nullptr;
+    m_announced = nullptr;
     mSlotStore.clear();
     delete m_shopRect;
     delete m_barLeftRect;
@@ -412,6 +486,7 @@ void CHudShop::CPP_ShowShop() {
         MoveWindow("BarLeft", 136, 670);
         MoveWindow("BarRight", 630, 670);
         for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"}) MoveWindow(group, 154, 650);
+        ShowAnnouncedPage();
         PlaceScrollButtons();
         m_shopOpening = 1;
         // An item carried from the garden is no purchase.
@@ -429,6 +504,7 @@ void CHudShop::PlaceScrollButtons() {
     MoveButton(m_scrollRightButton, right.left + 9, right.top + 3);
     MoveButton(m_scrollFFLeftButton, left.left + 2, left.top + 33);
     MoveButton(m_scrollFFRightButton, right.left + 11, right.top + 33);
+    ShowScrollEnds();
 }
 
 void CHudShop::MakeSlots() {

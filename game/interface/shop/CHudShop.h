@@ -65,6 +65,19 @@ public:
     void CPP_DecreaseShopIndexFF();
     // The four scroll buttons on the tray's end posts.
     void PlaceScrollButtons();
+    // Each scroll button shows greyed (its twin "...Button2" in its place)
+    // while a press would not move the list.
+    void ShowScrollEnds();
+    // The list index a press of ">>" or "<<" moves to (the present index
+    // when it would not move).
+    int32_t NextCategoryIndex() const;
+    int32_t PreviousCategoryIndex() const;
+    // A new item's banner came up: the next opening of the tray shows the
+    // page holding it while it is offered and never placed.
+    void NoteAnnounced(CShopSlot* slot) { m_announced = slot; }
+    // At an opening: the page holding the announced item, when it is out of
+    // view; the announcement is then used up.
+    void ShowAnnouncedPage();
 
     // Tray geometry and scrolling.
     TRect* m_shopRect = nullptr;
@@ -95,6 +108,9 @@ public:
     uint8_t m_shopOpening = 0;
     uint8_t m_shopOpen = 0;
     uint8_t m_shopClosing = 0;
+    // The item of the latest new-item banner, until a tray opening has
+    // shown it; not owned.
+    CShopSlot* m_announced = nullptr;
 
 private:
     // Every slot record MakeSlots made (visible blanks, catalogue, badges),

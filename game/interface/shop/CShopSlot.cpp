@@ -8,13 +8,25 @@
 #include "engine/ui/TWindow.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/interface/shop/CShopCatalogue.h"
+#include "game/world/items/CItemTool.h"
+#include "game/world/values/CToolValues.h"
 
 namespace {
 
-TString Localized(const char* label) {
+TString Localized(const char* label, TString argument = TString()) {
     TPlatform* platform = TPlatform::Get();
     TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-    return strings ? strings->GetString(label) : TString("#####");
+    return strings ? strings->GetString(label, argument) : TString("#####");
+}
+
+// What a bought packet or pile holds, from the tools' values, as a line of
+// the tooltip; empty for the items used whole.
+TString SupplyLine(const catalogue::Item& row) {
+    if (row.classCode != catalogue::kTool) return TString();
+    const int32_t supply = CItemTool::BoughtSupply(CToolValues::Get(), row.category, row.id);
+    if (supply <= 0) return TString();
+    const char* label = row.category == CItemTool::kSeeds ? "ShopSupplySeeds" : "ShopSupplyBricks";
+    return Localized(label, TString::Format("%d", int(supply)));
 }
 
 }  // namespace
@@ -23,6 +35,7 @@ void CShopSlot::Bind() {
     if (const catalogue::Item* row = catalogue::Find(m_name.CStr()); row && row->ForSale()) {
         m_title = Localized(row->titleLabel);
         m_description = Localized(row->descLabel);
+        if (const TString supply = SupplyLine(*row); supply.Length() > 0) m_description += TString(" ") + supply;
         const TString stem(row->stem);
         m_tipButton = hudwidgets::Find("ToolGroup", stem + "Button");
         m_tipButton2 = hudwidgets::Find("ToolGroup2", stem + "Button2");

@@ -27,6 +27,11 @@ int32_t SeedCapacity(const CToolValues& v, int32_t seedId) {
 
 }  // namespace
 
+int32_t CItemTool::BoughtSupply(const CToolValues& values, int32_t category, int32_t id) {
+    if (category == kSeeds) return SeedCapacity(values, id);
+    return category == kBricks ? values.brick : 0;
+}
+
 CItemTool::CItemTool(int32_t category, int32_t id)
     : CToolSavedState{.kept = true}, requestedCategory(category), requestedId(id) {
     classCode = kTool;
@@ -51,16 +56,14 @@ CItemTool::CItemTool(int32_t category, int32_t id)
             case kShovel:
                 set(kEmpty, 0, -1, 0);
                 break;
-            case kSeeds: {
-                const int32_t v = SeedCapacity(capacities, id);
+            case kSeeds:
+            case kBricks: {
+                const int32_t v = BoughtSupply(capacities, category, id);
                 set(kFull, v, v, v);
                 break;
             }
             case kSprouts:
                 set(kFull, 1, 1, 1);
-                break;
-            case 14:  // brick
-                set(kFull, capacities.brick, capacities.brick, capacities.brick);
                 break;
             case 15:  // squeegee
                 set(kFull, 0, -1, 0);

@@ -39,10 +39,14 @@ public:
     static constexpr int32_t kShovel = 11;
     static constexpr int32_t kSeeds = 12;
     static constexpr int32_t kSprouts = 13;
+    static constexpr int32_t kBricks = 14;
     static constexpr int32_t kGarbageBag = 16;
     static constexpr int32_t kWateringCan = 19;
     static constexpr int32_t kFirstGood = 21;
     static constexpr int32_t kLastGood = 24;
+    // The uses a bought seed packet or pile of bricks holds (a seed or a
+    // brick each); 0 for the other tools.
+    static int32_t BoughtSupply(const CToolValues& values, int32_t category, int32_t id);
     static constexpr int32_t kSparkles = 3;
 
     // The kind's row of the tool table (stored category and id, name,

@@ -5,8 +5,10 @@
 #include "engine/script/lua/lua.h"
 #include "game/inhabitants/visitors/CNpc.h"
 #include "game/interface/hud/CGuiHudLink.h"
+#include "game/interface/hud/HudWidgets.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/screen/CCamera.h"
+#include "game/world/values/CToolValues.h"
 #include "tests/game/interface/HudFixture.h"
 #include "tests/game/world/fakes/FakeLinks.h"
 
@@ -454,22 +456,125 @@ TEST_F(Shop, AnEntryTooDearShowsItsSecondButtonInPlace) {
     EXPECT_FALSE(brick->m_button2->HasFlag(kWindowShown));
 }
 
-TEST_F(Shop, BadgesGoLeftToRightToTheUnboughtEntries) {
+TEST_F(Shop, BadgesGoLeftToRightOntoTheUnboughtEntries) {
     // The start items come bought; the shovel and brick are made new again.
     hud->mShop.FindCatalogueSlot("shovel")->m_seen = 0;
     hud->mShop.FindCatalogueSlot("brick")->m_seen = 0;
     Unlock({"seedrose"});
+    // The shipped sizes: entries 56 square, badges 30.
+    const char* marked[] = {"shovel", "brick", "seedrose"};
+    for (const char* name : marked) hud->mShop.FindCatalogueSlot(name)->m_button->SetSize(56, 56);
+    for (CShopSlot* badge : hud->mShop.m_newItemSlots) badge->m_button->SetSize(30, 30);
     hud->mShop.LayoutShopSlots();
     // shovel 30, can 95, brick 160, daisy 225, rose 290, grass 355, elm 420
-    const int32_t expected[] = {30, 160, 290};
     for (int32_t b = 0; b < 3; ++b) {
         TButton* badge = hud->mShop.m_newItemSlots[b]->m_button;
         ASSERT_NE(badge, nullptr);
         EXPECT_TRUE(badge->HasFlag(kWindowShown)) << b;
-        EXPECT_EQ(badge->GetRect().left, expected[b]) << b;
-        EXPECT_EQ(badge->GetRect().top, 62) << b;
+        // On its entry, within the entry's height: the tray's groups show
+        // nothing below their band.
+        const TRect entry = hud->mShop.FindCatalogueSlot(marked[b])->m_button->GetRect();
+        const TRect r = badge->GetRect();
+        EXPECT_GE(r.left, entry.left) << b;
+        EXPECT_LT(r.left, entry.right) << b;
+        EXPECT_GE(r.top, 0) << b;
+        EXPECT_LE(r.bottom, entry.bottom) << b;
     }
     EXPECT_FALSE(hud->mShop.m_newItemSlots[3]->m_button->HasFlag(kWindowShown));
+}
+
+// A new item's banner, then the tray opened: the page holds the item, also
+// when the list has grown past it; an item in view keeps the page; the
+// announcement serves one opening.
+TEST_F(Shop, OpeningAfterABannerShowsTheAnnouncedItem) {
+    Unlock({"irrigation", "squeege", "garbagebag", "trashcan", "recyclingcan", "seedlupin", "seedrose"});
+    CShopSlot* tulip = hud->mShop.FindCatalogueSlot("seedtulip");
+    tulip->m_unlocked = 1;
+    hud->mShop.NoteAnnounced(tulip);
+    hud->mShop.CPP_ShowShop();
+    hud->mShop.LayoutShopSlots();
+    // tools 0..7, daisy 8, lupin 9, rose 10, tulip 11, grass 12, elm 13, well 14
+    EXPECT_EQ(hud->mShop.m_shopIndex, 8);
+    EXPECT_TRUE(tulip->m_button->HasFlag(kWindowShown));
+    EXPECT_TRUE(hud->mShop.m_newItemSlots[0]->m_button->HasFlag(kWindowShown));
+    struct Case {
+        const char* item;
+        int32_t index, expected;
+    } cases[] = {
+        {"well", 0, 8},       // the last full page, no empty place
+        {"seedlupin", 5, 5},  // already in view: the page stays
+        {"squeege", 12, 3},   // to the left of the page
+    };
+    for (const Case& c : cases) {
+        hud->mShop.m_shopOpen = hud->mShop.m_shopOpening = 0;
+        hud->mShop.m_shopIndex = c.index;
+        CShopSlot* slot = hud->mShop.FindCatalogueSlot(c.item);
+        slot->m_seen = 0;
+        hud->mShop.NoteAnnounced(slot);
+        hud->mShop.CPP_ShowShop();
+        EXPECT_EQ(hud->mShop.m_shopIndex, c.expected) << c.item;
+    }
+    // Used up by the opening; an item placed since is no longer sought.
+    hud->mShop.m_shopOpen = hud->mShop.m_shopOpening = 0;
+    hud->mShop.m_shopIndex = 0;
+    hud->mShop.CPP_ShowShop();
+    EXPECT_EQ(hud->mShop.m_shopIndex, 0);
+    hud->mShop.m_shopOpen = hud->mShop.m_shopOpening = 0;
+    tulip->m_seen = 1;
+    hud->mShop.NoteAnnounced(tulip);
+    hud->mShop.CPP_ShowShop();
+    EXPECT_EQ(hud->mShop.m_shopIndex, 0);
+}
+
+// Each scroll button shows its greyed twin while a press would not move the
+// list, and itself while it would.
+TEST_F(Shop, ScrollButtonsShowGreyedAtTheEnds) {
+    const char* names[] = {"ScrollLeftButton", "ScrollRightButton", "ScrollFFLeftButton", "ScrollFFRightButton"};
+    std::vector<TButton*> live, greyed;
+    for (const char* name : names) {
+        live.push_back(hudwidgets::GardenButton(name));
+        greyed.push_back(static_cast<TButton*>(Add("Scroll", "Button", (std::string(name) + "2").c_str())));
+    }
+    auto shown = [&](std::initializer_list<bool> moves) {
+        hud->mShop.LayoutShopSlots();
+        int32_t k = 0;
+        for (bool m : moves) {
+            EXPECT_EQ(live[k]->HasFlag(kWindowShown), m) << names[k] << " at " << hud->mShop.m_shopIndex;
+            EXPECT_EQ(greyed[k]->HasFlag(kWindowShown), !m) << names[k] << " at " << hud->mShop.m_shopIndex;
+            ++k;
+        }
+    };
+    // Seven items: nothing to scroll.
+    shown({false, false, false, false});
+    Unlock({"garbagebag", "trashcan", "recyclingcan", "seednarcissus", "seedrose", "seedtulip"});
+    shown({false, true, false, true});  // 16 items at the first page
+    hud->mShop.CPP_IncreaseShopIndex();
+    shown({true, true, true, true});  // "<<" goes back to 0
+    hud->mShop.m_shopIndex = 9;       // the last full page
+    shown({true, false, true, false});
+    EXPECT_EQ(greyed[1]->GetRect().left, live[1]->GetRect().left);
+}
+
+TEST_F(Shop, SeedAndBrickTooltipsSayWhatAPacketHolds) {
+    const CToolValues& values = CToolValues::Get();
+    struct Case {
+        const char* item;
+        std::string line;
+    } cases[] = {
+        {"seeddaisy", "A packet holds " + std::to_string(values.seedFlower[0]) + " seeds."},
+        {"seedlily", "A packet holds " + std::to_string(values.seedFlower[7]) + " seeds."},
+        {"seedgrass", "A packet holds " + std::to_string(values.seedGrass) + " seeds."},
+        {"seed_bush_hosta_gold", "A packet holds " + std::to_string(values.seedBushHosta) + " seeds."},
+        {"brick", "A pile holds " + std::to_string(values.brick) + " bricks."},
+    };
+    for (const Case& c : cases) {
+        const std::string text = hud->mShop.FindCatalogueSlot(c.item)->GetDescription().CStr();
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.item << ": " << text;
+    }
+    for (const char* item : {"shovel", "wateringcan", "tree_elm", "well"})
+        EXPECT_EQ(std::string(hud->mShop.FindCatalogueSlot(item)->GetDescription().CStr()).find("holds"),
+                  std::string::npos)
+            << item;
 }
 
 TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {

@@ -30,6 +30,17 @@ protected:
         HudFixture::TearDown();
         ClearFileAliases();
     }
+    // The shipped HUD bound to its controller, the shop's tray open.
+    CGUIActionManager* OpenShop() {
+        TWindow* layer = OpenScript("scripts/hudtest.lua");
+        link.window = layer->FindChild("GameWindow", -1);
+        CGUIActionManager* hud = CGUIActionManager::Instance();
+        hud->BindWidgets();
+        hud->RegisterLuaFunctions();
+        hud->mShop.m_shopOpen = 1;
+        hud->mShop.m_shopOpening = 0;
+        return hud;
+    }
 };
 
 TClassId KindOf(const std::string& kind) {
@@ -132,13 +143,7 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
 // buy mode: a click on a slot must still take the next item into the hand
 // (and a second click the same item again), charging nothing until placed.
 TEST_F(HudScript, EveryClickOnAShopSlotTakesTheItem) {
-    TWindow* layer = OpenScript("scripts/hudtest.lua");
-    link.window = layer->FindChild("GameWindow", -1);
-    CGUIActionManager* hud = CGUIActionManager::Instance();
-    hud->BindWidgets();
-    hud->RegisterLuaFunctions();
-    hud->mShop.m_shopOpen = 1;
-    hud->mShop.m_shopOpening = 0;
+    CGUIActionManager* hud = OpenShop();
     CPurse::Get().Start(500);
     CShopPrices::Get().Set("seeddaisy", 15);
     auto* slot = dynamic_cast<TButton*>(link.window->FindChild("SeedDaisyButton", -1));
@@ -156,4 +161,25 @@ TEST_F(HudScript, EveryClickOnAShopSlotTakesTheItem) {
         EXPECT_EQ(CHand::Get().buyMode, 1);
     }
     EXPECT_EQ(CPurse::Get().Money(), 500);
+}
+
+// A "new" badge lies on its entry's corner: a click on it takes the entry's
+// item as a click on the entry does.
+TEST_F(HudScript, AClickOnANewBadgeTakesTheItemUnderIt) {
+    CGUIActionManager* hud = OpenShop();
+    CShopPrices::Get().Set("garbagebag", 40);
+    hud->mShop.FindCatalogueSlot("garbagebag")->m_unlocked = 1;
+    CPurse::Get().Start(500);
+    for (int32_t click = 0; click < 2; ++click) {
+        hud->mShop.LayoutShopSlots();
+        TButton* badge = hud->mShop.m_newItemSlots[0]->m_button;
+        ASSERT_TRUE(badge->HasFlag(kWindowShown));
+        CHand::Get().buyMode = 0;
+        delete hud->mHand.m_hand.sprite;
+        hud->mHand.m_hand.sprite = nullptr;
+        badge->DoCommand();
+        Lua("local q = gCommandQueue gCommandQueue = {} for i = 1, table.getn(q) do q[i]() end");
+        ASSERT_NE(hud->mHand.m_hand.sprite, nullptr) << click;
+        EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString("garbagebag")) << click;
+    }
 }
