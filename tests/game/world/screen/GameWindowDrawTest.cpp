@@ -461,6 +461,57 @@ TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
     window->grid.selectedCell = nullptr;
 }
 
+// What the held tool aims at behind a crown, or a tool lying under it, shows
+// through the crown at the pointer: the tree in front is not the tree
+// aimed at.
+TEST_F(TreePictureTest, WhatTheToolAimsAtBehindACrownShowsThrough) {
+    const TVec2 at = elm->sprite->GetPosition();
+    const TPoint crown{int32_t(at.x) + 10, int32_t(at.y) - 150};
+    const int32_t x = crown.x / 20, y = crown.y / 20;
+    const struct {
+        const char* what;
+        CItem* (*make)();
+    } cases[] = {
+        {"a flower the can aims at", [] { return static_cast<CItem*>(new CItemPlant(CItemPlant::kFlower, 80)); }},
+        {"a tool lying on the lawn", [] { return static_cast<CItem*>(new TestItem(CItem::kTool, 11, 0)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.make(), x, y, 1);
+        window->grid.selectedCell = window->grid.GetCell(x, y);
+        EXPECT_TRUE(FaintAt(crown, crown));
+        EXPECT_EQ(Quel::GetGardenView()->GetAimedTree(), nullptr);
+        items::ClearLayer(*window->grid.GetCell(x, y), 0, true);
+    }
+    window->grid.selectedCell = nullptr;
+}
+
+// The see-through spot is round and soft: faint at the pointer, between
+// faint and plain toward its rim, plain outside it (its square's corner
+// too).
+TEST_F(TreePictureTest, TheSpotFadesToPlainAtItsRim) {
+    const TVec2 at = elm->sprite->GetPosition();
+    const TPoint crown{int32_t(at.x), int32_t(at.y) - 160};
+    const int32_t reach = PointerInput::kSeeThroughReach;
+    const TPoint rim{crown.x + reach * 3 / 4, crown.y};
+    const TPoint corner{crown.x + reach - 3, crown.y - reach + 3};
+    auto distance = [](const Rgba& a, const Rgba& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    for (const TPoint& probe : {rim, corner}) {
+        const Rgba plain = Frame(TPoint{700, 80}, probe);
+        const Rgba faint = Frame(probe, probe);
+        ASSERT_GT(distance(plain, faint), 40) << "the crown covers the probe";
+        const Rgba shown = Frame(crown, probe);
+        if (probe.x == rim.x && probe.y == rim.y) {
+            EXPECT_GT(distance(shown, plain), 10) << "the rim is on its way to faint";
+            EXPECT_GT(distance(shown, faint), 10) << "the rim is not faint yet";
+        } else {
+            EXPECT_LE(distance(shown, plain), 2) << "outside the round spot the crown is plain";
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the item tooltip
 
 // The item tooltip as the game drives it: each pointer move reaches the
