@@ -389,12 +389,15 @@ protected:
         HighlightTest::TearDown();
     }
     // The pixel at `probe` of one presented frame of the garden, after a
-    // tick, with the pointer at `pointer`.
+    // tick, with the pointer at `pointer`. The cell the test selected stands
+    // for the hover's aim (the hover of the interface is not here).
     Rgba Frame(const TPoint& pointer, const TPoint& probe) {
         window->pointer.event[0] = pointer.x;
         window->pointer.event[1] = pointer.y;
         window->pointer.screen = TVec2(float(pointer.x), float(pointer.y));
+        CMapCell* aim = window->grid.selectedCell;
         Tick();
+        window->grid.selectedCell = aim;
         TRenderer* renderer = TRenderer::Get();
         if (!renderer->BeginDraw(false)) return Rgba{-1, -1, -1};
         // Under the window's clip, as the window manager draws it.
@@ -462,25 +465,40 @@ TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
 }
 
 // What the held tool aims at behind a crown, or a tool lying under it, shows
-// through the crown at the pointer: the tree in front is not the tree
-// aimed at.
+// through the crown at the pointer: the tree in front is not the tree aimed
+// at. The can on a trunk aims at its tree, which stays plain.
 TEST_F(TreePictureTest, WhatTheToolAimsAtBehindACrownShowsThrough) {
     const TVec2 at = elm->sprite->GetPosition();
     const TPoint crown{int32_t(at.x) + 10, int32_t(at.y) - 150};
-    const int32_t x = crown.x / 20, y = crown.y / 20;
+    const TPoint trunk{int32_t(at.x), int32_t(at.y) - 50};  // two rows above the block
+    ASSERT_EQ(window->TreeTrunkAt(trunk.x, trunk.y), window->grid.GetCell(20, 20));
+    auto flower = [] { return static_cast<CItem*>(new CItemPlant(CItemPlant::kFlower, 80)); };
+    auto tool = [] { return static_cast<CItem*>(new TestItem(CItem::kTool, 11, 0)); };
     const struct {
         const char* what;
+        TPoint pointer;
         CItem* (*make)();
+        bool can;  // the selection is the can's aim, else the pointer's cell
+        bool faint;
     } cases[] = {
-        {"a flower the can aims at", [] { return static_cast<CItem*>(new CItemPlant(CItemPlant::kFlower, 80)); }},
-        {"a tool lying on the lawn", [] { return static_cast<CItem*>(new TestItem(CItem::kTool, 11, 0)); }},
+        {"a flower behind the crown, the can aimed at it", crown, flower, true, true},
+        {"a flower behind the trunk, the can aimed at the tree", trunk, flower, true, false},
+        {"a flower behind the trunk, another tool aimed at it", trunk, flower, false, true},
+        {"a tool lying behind the crown", crown, tool, false, true},
+        {"a tool lying behind the trunk", trunk, tool, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Put(c.make(), x, y, 1);
-        window->grid.selectedCell = window->grid.GetCell(x, y);
-        EXPECT_TRUE(FaintAt(crown, crown));
-        EXPECT_EQ(Quel::GetGardenView()->GetAimedTree(), nullptr);
+        // The item stands on its tile's corner, beside the pointer's cell.
+        const int32_t x = garden::TileAnchor(c.pointer.x / 20), y = garden::TileAnchor(c.pointer.y / 20);
+        CItem* behind = Put(c.make(), x, y, 1);
+        if (auto* plant = dynamic_cast<CItemPlant*>(behind)) plant->stage = 5;
+        CMapCell* aim = c.can ? window->WaterTargetAt(c.pointer.x, c.pointer.y) : window->grid.GetCell(x, y);
+        ASSERT_NE(aim, nullptr);
+        EXPECT_EQ(aim->GetItem(0) == behind, c.faint) << "what the tool aims at";
+        window->grid.selectedCell = aim;
+        EXPECT_EQ(FaintAt(c.pointer, c.pointer), c.faint);
+        EXPECT_EQ(Quel::GetGardenView()->GetAimedTree(), c.faint ? nullptr : elm->sprite);
         items::ClearLayer(*window->grid.GetCell(x, y), 0, true);
     }
     window->grid.selectedCell = nullptr;
