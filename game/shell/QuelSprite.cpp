@@ -196,7 +196,8 @@ void Sprite::DrawSeeThrough(bool spotted) {
         spec.alpha = 0.1f;
         mSprite->Draw(DefaultSpec(), -1);
     } else if (!touchesSpot || clip.right <= clip.left) {
-        // (A clip stack with no entry of its own would keep the first band.)
+        // (A clip stack with no entry of its own keeps its bottom entry on a
+        // pop: the spot's clip would stay.)
         mSprite->Draw(DefaultSpec(), -1);
     } else {
         // A soft round spot: the plain picture fades out toward the
