@@ -473,7 +473,7 @@ TEST_F(TreePictureTest, WhatTheToolAimsAtBehindACrownShowsThrough) {
     const TPoint trunk{int32_t(at.x), int32_t(at.y) - 50};  // two rows above the block
     ASSERT_EQ(window->TreeTrunkAt(trunk.x, trunk.y), window->grid.GetCell(20, 20));
     auto flower = [] { return static_cast<CItem*>(new CItemPlant(CItemPlant::kFlower, 80)); };
-    auto tool = [] { return static_cast<CItem*>(new TestItem(CItem::kTool, 11, 0)); };
+    auto tool = [] { return static_cast<CItem*>(new CItemTool(11, 0)); };
     const struct {
         const char* what;
         TPoint pointer;
