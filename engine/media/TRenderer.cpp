@@ -33,6 +33,18 @@ void TFrameRateMeter::AddFrame(uint32_t now) {
 
 TRendererState::~TRendererState() { delete mOverlayText; }
 
+float TSoftMask::FactorAt(float distance) const {
+    if (distance <= inner) return inside;
+    if (distance >= outer) return outside;
+    const float t = (distance - inner) / (outer - inner);
+    return inside + (outside - inside) * t * t * (3.0f - 2.0f * t);
+}
+
+void TRenderer::SetSoftMask(const TSoftMask& mask) {
+    mState->mSoftMask = mask;
+    mState->mHasSoftMask = true;
+}
+
 // --- lifetime ---------------------------------------------------------------------
 
 TRenderer::TRenderer() : mState(new TRendererState()), mPlatformData(new TPlatformData()) {
@@ -71,6 +83,7 @@ void TRenderer::EndDraw(bool present) {
     // Only into an open frame: a refused frame leaves the screen alone.
     if (mState->mStatsOverlay && IsDrawing()) DrawStatsOverlay();
     mState->mInDraw = false;
+    mState->mHasSoftMask = false;
     mPlatformData->EndDraw(present);
 }
 

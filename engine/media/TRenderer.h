@@ -12,6 +12,7 @@
 
 #include "engine/foundation/TRect.h"
 #include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
 #include "engine/media/TVertexArray.h"
 
 class TPlatformData;
@@ -44,6 +45,18 @@ public:
 using TOverlayTextFactory = TOverlayText* (*)(TString text, int width, int height, int a, int b, int size,
                                               const float colour[4]);
 
+// A soft round mask over what textures draw: within `inner` pixels of
+// `centre` (relative to the viewport, as the vertices are) a texture's
+// opacity is multiplied by `inside`, from `outer` on by `outside`, and
+// between the two it passes smoothly from one to the other.
+struct TSoftMask {
+    TVec2 centre;
+    float inner = 0.0f, outer = 0.0f;
+    float inside = 1.0f, outside = 1.0f;
+    // The opacity factor at `distance` pixels from the centre.
+    float FactorAt(float distance) const;
+};
+
 struct TRendererState {
     TRendererState() = default;
     ~TRendererState();
@@ -57,6 +70,8 @@ struct TRendererState {
     std::vector<TRect> mClipStack;
     bool mIn2d = false, mIn3d = false, mInDraw = false, mInRenderTarget = false;
     bool mFpsOption = true;  // the option "fps"; stored only
+    TSoftMask mSoftMask;
+    bool mHasSoftMask = false;
 };
 
 class TRenderer {
@@ -107,6 +122,11 @@ public:
     // Keeps the bottom entry.
     void PopClipRect();
     TRect GetClipRect() const;
+    // The soft mask textures draw through until it is cleared (a frame's
+    // end clears it too); null when there is none.
+    void SetSoftMask(const TSoftMask& mask);
+    void ClearSoftMask() { mState->mHasSoftMask = false; }
+    const TSoftMask* GetSoftMask() const { return mState->mHasSoftMask ? &mState->mSoftMask : nullptr; }
 
     // Options ("fps" and the back end's hints) and hints.
     void SetRenderOption(TString name, TString value);

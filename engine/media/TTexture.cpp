@@ -1,6 +1,8 @@
 #include "engine/media/TTexture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/foundation/TAssetManager.h"
 #include "engine/foundation/TAssetMap.h"
@@ -20,6 +22,74 @@ void TextureClassTag() {}
 TTextureData* NewTextureData() {
     TPlatformData* platform = TPlatformData::Get();
     return platform ? platform->CreateTextureData() : new TDxTextureData();
+}
+
+// The quad of a texture's draw (corners top-left, top-right, bottom-right,
+// bottom-left) drawn through a soft mask. Where the quad meets the mask's
+// outer circle it is cut into a fine grid whose vertices carry the mask's
+// factor in their opacity; the renderer's shading blends it across each
+// piece. The rest of the quad is drawn in few large pieces.
+void DrawMaskedQuad(TRenderer* renderer, const TVertex quad[4], const TSoftMask& mask) {
+    constexpr float kStep = 4.0f;  // the grid's pitch in pixels
+    constexpr int kMaxCuts = 40;
+    const TVec2 p0(quad[0].x, quad[0].y), e1(quad[1].x - quad[0].x, quad[1].y - quad[0].y),
+        e2(quad[3].x - quad[0].x, quad[3].y - quad[0].y);
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    // The quad's own parameters (s along the top edge, t down the left one)
+    // of the box round the mask's circle, when the quad is not flat.
+    float sMin = 1.0f, sMax = 0.0f, tMin = 1.0f, tMax = 0.0f;
+    if (std::fabs(det) > 1e-6f) {
+        for (const TVec2 box : {TVec2(-1, -1), TVec2(1, -1), TVec2(1, 1), TVec2(-1, 1)}) {
+            const TVec2 d = mask.centre + box * mask.outer - p0;
+            const float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
+            sMin = std::min(sMin, s);
+            sMax = std::max(sMax, s);
+            tMin = std::min(tMin, t);
+            tMax = std::max(tMax, t);
+        }
+    }
+    auto cuts = [&](float from, float to, float length) {
+        std::vector<float> out{0.0f};
+        from = std::clamp(from, 0.0f, 1.0f);
+        to = std::clamp(to, 0.0f, 1.0f);
+        if (to > from) {
+            const int n = std::clamp(int(std::ceil((to - from) * length / kStep)), 1, kMaxCuts);
+            for (int i = 0; i <= n; ++i) out.push_back(from + (to - from) * float(i) / float(n));
+        }
+        out.push_back(1.0f);
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    const std::vector<float> ss = cuts(sMin, sMax, std::hypot(e1.x, e1.y));
+    const std::vector<float> ts = cuts(tMin, tMax, std::hypot(e2.x, e2.y));
+    const float alpha = float(quad[0].diffuse >> 24);
+    auto at = [&](float s, float t) {
+        TVertex v = quad[0];
+        v.x = quad[0].x + e1.x * s + e2.x * t;
+        v.y = quad[0].y + e1.y * s + e2.y * t;
+        v.u = quad[0].u + (quad[1].u - quad[0].u) * s + (quad[3].u - quad[0].u) * t;
+        v.v = quad[0].v + (quad[1].v - quad[0].v) * s + (quad[3].v - quad[0].v) * t;
+        const float factor = mask.FactorAt(std::hypot(v.x - mask.centre.x, v.y - mask.centre.y));
+        const auto a = uint32_t(std::lround(std::clamp(alpha * factor, 0.0f, 255.0f)));
+        v.diffuse = (v.diffuse & 0x00FFFFFFu) | a << 24;
+        return v;
+    };
+    std::vector<TVertex> row(ts.size() * ss.size());
+    for (size_t j = 0; j < ts.size(); ++j)
+        for (size_t i = 0; i < ss.size(); ++i) row[j * ss.size() + i] = at(ss[i], ts[j]);
+    std::vector<TVertex> triangles;
+    triangles.reserve((ts.size() - 1) * (ss.size() - 1) * 6);
+    for (size_t j = 0; j + 1 < ts.size(); ++j)
+        for (size_t i = 0; i + 1 < ss.size(); ++i) {
+            const TVertex& a = row[j * ss.size() + i];
+            const TVertex& b = row[j * ss.size() + i + 1];
+            const TVertex& c = row[(j + 1) * ss.size() + i + 1];
+            const TVertex& d = row[(j + 1) * ss.size() + i];
+            // A piece the mask hides whole is left out.
+            if (!((a.diffuse | b.diffuse | c.diffuse | d.diffuse) >> 24)) continue;
+            triangles.insert(triangles.end(), {a, b, c, a, c, d});
+        }
+    if (!triangles.empty()) renderer->DrawVertices(4, TVertexArray::Create(triangles.data(), int(triangles.size())));
 }
 
 TString Slashed(TString name) { return name.Replace("\\", "/", TString::kAll); }
@@ -179,6 +249,10 @@ void TTexture::Draw(const TDrawSpec& spec) {
     }
     renderer->SetTexture(std::static_pointer_cast<TTexture>(shared_from_this()));
     if (spec.blendMode != -1) renderer->SetBlendMode(spec.blendMode);
+    if (const TSoftMask* mask = renderer->GetSoftMask()) {
+        DrawMaskedQuad(renderer, vertices, *mask);
+        return;
+    }
     renderer->DrawVertices(6, TVertexArray::Create(vertices, 4));
 }
 

@@ -1,6 +1,7 @@
 #include "game/shell/QuelSprite.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/media/TAnimatedSprite.h"
 #include "engine/media/TAnimatedTexture.h"
@@ -21,6 +22,9 @@ GardenView* gGardenView = nullptr;
 // The renderer's blend modes as the sprites use them.
 constexpr int32_t kBlendNormal = 0;
 constexpr int32_t kBlendAdditiveAlpha = 2;
+// The share of the see-through spot's radius, round the pointer, where the
+// picture is faint all through; from there to the rim it turns plain.
+constexpr float kSpotCore = 0.35f;
 
 // The 800 x 600 view the garden is drawn into.
 constexpr float kViewWidth = 800.0f;
@@ -161,8 +165,8 @@ void Sprite::DrawSeeThrough(bool spotted) {
     }
     // The see-through look is for the spot only: the sprite is drawn plainly
     // around it (all over when there is no spot or it is the tree the held
-    // tool is aimed at), then faint inside it. The look the rules gave stays
-    // on the sprite.
+    // tool is aimed at), faint at its heart, and from one to the other over
+    // the ring between. The look the rules gave stays on the sprite.
     const GardenView* garden = GetGardenView();
     TRenderer* renderer = TRenderer::Get();
     TRect spot;
@@ -192,25 +196,30 @@ void Sprite::DrawSeeThrough(bool spotted) {
         spec.alpha = 0.1f;
         mSprite->Draw(DefaultSpec(), -1);
     } else if (!touchesSpot || clip.right <= clip.left) {
-        // (A clip stack with no entry of its own would keep the first band.)
+        // (A clip stack with no entry of its own keeps its bottom entry on a
+        // pop: the spot's clip would stay.)
         mSprite->Draw(DefaultSpec(), -1);
     } else {
-        auto drawIn = [&](const TRect& area) {
-            TRect part;
-            part.Intersect(area, clip);
-            if (part.right <= part.left || part.bottom <= part.top) return;
-            renderer->PushClipRect(part);
-            mSprite->Draw(DefaultSpec(), -1);
-            renderer->PopClipRect();
-        };
-        // The bands above and below the spot, then beside it.
-        drawIn(TRect(clip.left, clip.top, clip.right, inside.top));
-        drawIn(TRect(clip.left, inside.bottom, clip.right, clip.bottom));
-        drawIn(TRect(clip.left, inside.top, inside.left, inside.bottom));
-        drawIn(TRect(inside.right, inside.top, clip.right, inside.bottom));
+        // A soft round spot: the plain picture fades out toward the
+        // pointer, and the faint one fades in there, so that nothing marks
+        // where the spot ends.
+        TSoftMask mask;
+        mask.centre = TVec2(float(spot.left + spot.right) * 0.5f, float(spot.top + spot.bottom) * 0.5f);
+        mask.outer = float(spot.right - spot.left) * 0.5f;
+        mask.inner = mask.outer * kSpotCore;
+        mask.inside = 0.0f;
+        mask.outside = 1.0f;
+        renderer->SetSoftMask(mask);
+        mSprite->Draw(DefaultSpec(), -1);
+        std::swap(mask.inside, mask.outside);
+        renderer->SetSoftMask(mask);
         spec.blendMode = kBlendAdditiveAlpha;
         spec.alpha = 0.1f;
-        drawIn(inside);
+        // The faint picture shows in the spot only.
+        renderer->PushClipRect(inside);
+        mSprite->Draw(DefaultSpec(), -1);
+        renderer->PopClipRect();
+        renderer->ClearSoftMask();
     }
     spec.blendMode = blend;
     spec.alpha = alpha;

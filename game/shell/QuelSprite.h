@@ -85,7 +85,8 @@ private:
     // balloon or bubble ("Balloon") always.
     bool ApplyLook();
     // Draws the engine sprite (already placed on the view): plain, and with
-    // spotted set faint inside the see-through spot; the tree the held tool
+    // spotted set faint inside the see-through spot, fading softly back to
+    // plain toward its rim; the tree the held tool
     // is aimed at is plain all over.
     void DrawSeeThrough(bool spotted);
 

@@ -139,7 +139,8 @@ void CGameWindow::UpdateSeeThroughSpot() {
     // tool's hover mark shows there: a tree already being watered, a tool
     // with nothing to do on it), else the tree whose trunk the pointer is
     // on where it stands in front of open lawn or a tree's block. A trunk
-    // in front of a cell holding something else lets that show through.
+    // in front of something else, the tool's aim or the cell under the
+    // pointer, lets that show through.
     const TVec2 world = ScreenToWorld(TVec2(float(at.x), float(at.y)));
     const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
     auto treeIn = [](const CMapCell* cell) -> const CItem* {
@@ -150,11 +151,12 @@ void CGameWindow::UpdateSeeThroughSpot() {
     };
     const CItem* aimed = treeIn(grid.selectedCell);
     const int32_t cx = wx / garden::kCellPixels, cy = wy / garden::kCellPixels;
-    if (!aimed && wx >= 0 && wy >= 0 && garden::IsInGrid(cx, cy)) {
-        const CMapCell* own = grid.GetCell(cx, cy);
-        if (own->occClass == CMapCell::kEmpty || own->occCategory == CItemPlant::kTree)
-            aimed = treeIn(pointer.trunkCell);
-    }
+    auto open = [](const CMapCell* cell) {
+        return !cell || cell->occClass == CMapCell::kEmpty || cell->occCategory == CItemPlant::kTree;
+    };
+    if (!aimed && wx >= 0 && wy >= 0 && garden::IsInGrid(cx, cy) && open(grid.GetCell(cx, cy)) &&
+        open(grid.selectedCell))
+        aimed = treeIn(pointer.trunkCell);
     if (!aimed || !aimed->sprite) return;
     pointer.aimedTree = aimed->sprite;
     // Pointing at that tree, nothing behind it matters: it shows plainly

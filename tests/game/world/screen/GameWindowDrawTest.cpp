@@ -389,12 +389,15 @@ protected:
         HighlightTest::TearDown();
     }
     // The pixel at `probe` of one presented frame of the garden, after a
-    // tick, with the pointer at `pointer`.
+    // tick, with the pointer at `pointer`. The cell the test selected stands
+    // for the hover's aim (the hover of the interface is not here).
     Rgba Frame(const TPoint& pointer, const TPoint& probe) {
         window->pointer.event[0] = pointer.x;
         window->pointer.event[1] = pointer.y;
         window->pointer.screen = TVec2(float(pointer.x), float(pointer.y));
+        CMapCell* aim = window->grid.selectedCell;
         Tick();
+        window->grid.selectedCell = aim;
         TRenderer* renderer = TRenderer::Get();
         if (!renderer->BeginDraw(false)) return Rgba{-1, -1, -1};
         // Under the window's clip, as the window manager draws it.
@@ -459,6 +462,72 @@ TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
     EXPECT_EQ(window->WaterTargetAt(crown.x, crown.y), nullptr);
     EXPECT_EQ(window->WaterTargetAt(trunk.x + 30, trunk.y), nullptr) << "the lawn beside the trunk";
     window->grid.selectedCell = nullptr;
+}
+
+// What the held tool aims at behind a crown, or a tool lying under it, shows
+// through the crown at the pointer: the tree in front is not the tree aimed
+// at. The can on a trunk aims at its tree, which stays plain.
+TEST_F(TreePictureTest, WhatTheToolAimsAtBehindACrownShowsThrough) {
+    const TVec2 at = elm->sprite->GetPosition();
+    const TPoint crown{int32_t(at.x) + 10, int32_t(at.y) - 150};
+    const TPoint trunk{int32_t(at.x), int32_t(at.y) - 50};  // two rows above the block
+    ASSERT_EQ(window->TreeTrunkAt(trunk.x, trunk.y), window->grid.GetCell(20, 20));
+    auto flower = [] { return static_cast<CItem*>(new CItemPlant(CItemPlant::kFlower, 80)); };
+    auto tool = [] { return static_cast<CItem*>(new CItemTool(11, 0)); };
+    const struct {
+        const char* what;
+        TPoint pointer;
+        CItem* (*make)();
+        bool can;  // the selection is the can's aim, else the pointer's cell
+        bool faint;
+    } cases[] = {
+        {"a flower behind the crown, the can aimed at it", crown, flower, true, true},
+        {"a flower behind the trunk, the can aimed at the tree", trunk, flower, true, false},
+        {"a flower behind the trunk, another tool aimed at it", trunk, flower, false, true},
+        {"a tool lying behind the crown", crown, tool, false, true},
+        {"a tool lying behind the trunk", trunk, tool, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The item stands on its tile's corner, beside the pointer's cell.
+        const int32_t x = garden::TileAnchor(c.pointer.x / 20), y = garden::TileAnchor(c.pointer.y / 20);
+        CItem* behind = Put(c.make(), x, y, 1);
+        if (auto* plant = dynamic_cast<CItemPlant*>(behind)) plant->stage = 5;
+        CMapCell* aim = c.can ? window->WaterTargetAt(c.pointer.x, c.pointer.y) : window->grid.GetCell(x, y);
+        ASSERT_NE(aim, nullptr);
+        EXPECT_EQ(aim->GetItem(0) == behind, c.faint) << "what the tool aims at";
+        window->grid.selectedCell = aim;
+        EXPECT_EQ(FaintAt(c.pointer, c.pointer), c.faint);
+        EXPECT_EQ(Quel::GetGardenView()->GetAimedTree(), c.faint ? nullptr : elm->sprite);
+        items::ClearLayer(*window->grid.GetCell(x, y), 0, true);
+    }
+    window->grid.selectedCell = nullptr;
+}
+
+// The see-through spot is round and soft: faint at the pointer, between
+// faint and plain toward its rim, plain outside it (its square's corner
+// too).
+TEST_F(TreePictureTest, TheSpotFadesToPlainAtItsRim) {
+    const TVec2 at = elm->sprite->GetPosition();
+    const TPoint crown{int32_t(at.x), int32_t(at.y) - 160};
+    const int32_t reach = PointerInput::kSeeThroughReach;
+    const TPoint rim{crown.x + reach * 3 / 4, crown.y};
+    const TPoint corner{crown.x + reach - 3, crown.y - reach + 3};
+    auto distance = [](const Rgba& a, const Rgba& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    for (const TPoint& probe : {rim, corner}) {
+        const Rgba plain = Frame(TPoint{700, 80}, probe);
+        const Rgba faint = Frame(probe, probe);
+        ASSERT_GT(distance(plain, faint), 40) << "the crown covers the probe";
+        const Rgba shown = Frame(crown, probe);
+        if (probe.x == rim.x && probe.y == rim.y) {
+            EXPECT_GT(distance(shown, plain), 10) << "the rim is on its way to faint";
+            EXPECT_GT(distance(shown, faint), 10) << "the rim is not faint yet";
+        } else {
+            EXPECT_LE(distance(shown, plain), 2) << "outside the round spot the crown is plain";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the item tooltip
