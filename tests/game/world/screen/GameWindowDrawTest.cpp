@@ -451,7 +451,9 @@ TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
         // Where the pointer is, as the hover selects it.
         window->grid.selectedCell = window->grid.GetCell(c.pointer.x / 20, c.pointer.y / 20);
         EXPECT_EQ(FaintAt(c.pointer, c.pointer), c.faint);
-        if (c.pointer.y == trunk.y) EXPECT_EQ(FaintAt(c.pointer, balloon), c.faint) << "the balloon";
+        if (c.pointer.y == trunk.y) {
+            EXPECT_EQ(FaintAt(c.pointer, balloon), c.faint) << "the balloon";
+        }
         EXPECT_EQ(Quel::GetGardenView()->GetAimedTree(), c.faint ? nullptr : elm->sprite);
         if (litter) items::ClearLayer(*window->grid.GetCell(c.pointer.x / 20, c.pointer.y / 20), 0, true);
     }
