@@ -254,7 +254,9 @@ TEST_F(GardenerScreenTest, TheTutorialCarriesOutAQuickRunOfClicksInOrder) {
             20000))
             << "step " << window->tutorial.step.CStr() << ", action " << window->tutorial.count;
         for (int32_t i : c.beds)
-            if (i >= 0 && i < 4) EXPECT_TRUE(holds(i, c.classCode)) << bed[i][0] << "," << bed[i][1];
+            if (i >= 0 && i < 4) {
+                EXPECT_TRUE(holds(i, c.classCode)) << bed[i][0] << "," << bed[i][1];
+            }
         EXPECT_EQ(std::count_if(hud.calls.begin(), hud.calls.end(),
                                 [](const std::string& call) { return call.rfind("SetWarningKey(", 0) == 0; }),
                   c.warnings);
