@@ -95,6 +95,9 @@ public:
     uint8_t m_shopOpening = 0;
     uint8_t m_shopOpen = 0;
     uint8_t m_shopClosing = 0;
+    // The tray is closing by itself (its time ran out, or the tutorial's
+    // planting step), not at the player's click on the shop button.
+    bool m_closingByItself = false;
 
 private:
     // Every slot record MakeSlots made (visible blanks, catalogue, badges),

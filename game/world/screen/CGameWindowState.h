@@ -150,6 +150,9 @@ public:
     // pixels), which the garden screen provides; an item without a sprite
     // covers nothing, and so does every item without a screen.
     virtual TRect ItemBounds(const CItem* /*item*/) { return TRect(1, 1, 0, 0); }
+    // Whether a shown HUD widget lies under a point of the screen (the
+    // garden screen knows its widgets; without a screen there are none).
+    virtual bool IsHudWidgetAt(const TPoint& /*point*/) { return false; }
     // The tutorial window's skip prompt and the item tooltip
     // (game/world/tutorial/CGameWindowStateTutorialWindow.cpp).
     // SetupSkipWindow toggles the prompt (closing it shows the current step

@@ -509,6 +509,22 @@ TEST_F(GardenTickTest, AnEdgeUnderAHudWidgetDoesNotScroll) {
     }
 }
 
+// The shop's tray that closed by itself as the player reached for it: the
+// pointer resting on its place at the bottom edge does not scroll the garden
+// away at once; once that moment has passed, the edge scrolls as ever.
+TEST_F(GardenTickTest, AnEdgeWhereTheTrayHasJustGoneDoesNotScroll) {
+    window->tutorial.on = false;
+    window->pointer.NoteClosedWindow(TRect(136, 502, 666, 606));
+    window->pointer.event[0] = 400;
+    window->pointer.event[1] = 590;
+    *window->view.camera = TVec2(700, 700);
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_EQ(window->view.camera->y, 700) << "just gone";
+    window->pointer.closedWindowTime -= PointerInput::kClosedWindowGraceMs;
+    Tick();
+    EXPECT_EQ(window->view.camera->y, 705) << "a moment later";
+}
+
 // An item that counts its updates.
 class CountingItem : public TestItem {
 public:
