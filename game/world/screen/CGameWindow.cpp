@@ -458,6 +458,14 @@ void CGameWindow::HideTutorialWindow() {
     window->SetFlags(0);
 }
 
+bool CGameWindow::IsPointerOnTutorialWindow() {
+    const TWindow* window = Child("TutorialWindow");
+    if (!window || !window->HasFlag(kShown)) return false;
+    const TRect r = window->GetScreenRect();
+    const int32_t x = pointer.event[0], y = pointer.event[1];
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
 void CGameWindow::ShowSkipPrompt(bool shown) {
     TWindow* window = Child("TutorialWindow");
     if (!window) return;

@@ -222,6 +222,7 @@ public:
     void SetTutorialText(TString text) override;
     void RevealTutorialWindow() override;
     void HideTutorialWindow() override;
+    bool IsPointerOnTutorialWindow() override;
     void ShowSkipPrompt(bool shown) override;
     // The item tooltip (the children "ToolTip" and "ToolTipText").
     void SetToolTipText(TString text) override;

@@ -130,6 +130,8 @@ public:
     virtual void SetTutorialText(TString /*text*/) {}
     virtual void RevealTutorialWindow() {}
     virtual void HideTutorialWindow() {}
+    // Whether the pointer rests on the shown tutorial panel.
+    virtual bool IsPointerOnTutorialWindow() { return false; }
     // In "TutorialWindow": true hides "back" and shows "yes" and "no", false
     // the other way round.
     virtual void ShowSkipPrompt(bool /*shown*/) {}
