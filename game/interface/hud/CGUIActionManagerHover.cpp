@@ -294,8 +294,10 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     if (!garden || !grid) return false;
     const int32_t cx = int32_t(std::trunc(point.x / 20.0f));
     const int32_t cy = int32_t(std::trunc(point.y / 20.0f));
+    // Over a HUD widget (a shop slot, the tray, a button) the pointer is on
+    // no cell of the garden: the mark of the cell it left goes.
     if (!garden::IsInGrid(cx, cy) || TileBlocked(cx / 2, cy / 2) || ChoiceButtonHovered() || DragModeOn() ||
-        DeleteModeOn() || NeverMarked(grid[garden::CellIndex(cx, cy)])) {
+        DeleteModeOn() || PointerOverHud() || NeverMarked(grid[garden::CellIndex(cx, cy)])) {
         HideHoverMark();
         return false;
     }

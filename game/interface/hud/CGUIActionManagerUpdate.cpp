@@ -134,6 +134,12 @@ bool HasButtonUnderPointer(const TWindow* window) {
 
 bool CGUIActionManager::PointerOverHud() const {
     if (mShop.m_pointerOverShop) return true;
+    // Any shown widget under the pointer: a button, or a picture such as the
+    // tray's or the money's (over which the garden hears the moves).
+    if (CGameWindowState* state = CGameWindowState::Instance()) {
+        const TVec2 at = hudwidgets::PointerOnScreen();
+        if (state->IsHudWidgetAt(TPoint{int32_t(at.x), int32_t(at.y)})) return true;
+    }
     const TWindow* garden = hudwidgets::GardenWindow();
     return garden && HasButtonUnderPointer(garden);
 }

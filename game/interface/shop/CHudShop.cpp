@@ -390,7 +390,10 @@ void CHudShop::UpdateShopPanel() {
     if (m_shopOpen && !m_shopClosing && garden) {
         const bool due = garden->tutorial.on ? garden->tutorial.step == "PlantTree"
                                              : CGardenTime::Clock() >= garden->clock.shopCloseTime;
-        if (due) m_shopClosing = 1;
+        if (due) {
+            m_shopClosing = 1;
+            m_closingByItself = true;
+        }
     }
     // 4. Sliding out.
     if (m_shopClosing) {
@@ -407,6 +410,18 @@ void CHudShop::UpdateShopPanel() {
                 for (const char* name : kShopPosts)
                     if (TWindow* window = Panel(name)) window->MoveTo(2000, 2000);
                 PlaceScrollButtons();
+                // A tray that went by itself may have gone as the player
+                // reached for it: a click on its place a moment later, and
+                // the pointer resting there, are not the garden's.
+                if (m_closingByItself && garden && m_shopRect) {
+                    TRect area = *m_shopRect;
+                    for (const TRect* post : {m_barLeftRect, m_barRightRect})
+                        if (post)
+                            area = TRect(std::min(area.left, post->left), std::min(area.top, post->top),
+                                         std::max(area.right, post->right), std::max(area.bottom, post->bottom));
+                    garden->pointer.NoteClosedWindow(area);
+                }
+                m_closingByItself = false;
                 m_shopClosing = 0;
                 m_shopOpen = 0;
                 for (int32_t i = 0; i < 15; ++i) {
@@ -494,6 +509,7 @@ void CHudShop::CPP_ShowShop() {
         if (!hand.fromGarden) hand.buyMode = true;
     } else if (m_shopOpen == 1 && m_shopClosing == 0 && tutorial::InputsOpen(*garden)) {
         m_shopClosing = 1;
+        m_closingByItself = false;
     }
 }
 

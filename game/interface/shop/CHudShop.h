@@ -111,6 +111,9 @@ public:
     // The item of the latest new-item banner, until a tray opening has
     // shown it; not owned.
     CShopSlot* m_announced = nullptr;
+    // The tray is closing by itself (its time ran out, or the tutorial's
+    // planting step), not at the player's click on the shop button.
+    bool m_closingByItself = false;
 
 private:
     // Every slot record MakeSlots made (visible blanks, catalogue, badges),

@@ -414,6 +414,9 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
     // Only the shovel and the watering can act on plants.
     if (plant) {
         const int32_t tool = queueEmpty ? heldCategory : predicted;
+        // The bag's click on a thirsty plant is the player reaching for
+        // the can: he hears which tool waters it.
+        if (tool == CItemTool::kGarbageBag && plantNotGrass) return Refused(kPlantTakeCan, true);
         if (tool != CItemTool::kShovel && tool != CItemTool::kWateringCan) return Refused(kNotForPlants);
     }
     // The cell the gardener stands on.

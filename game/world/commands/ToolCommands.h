@@ -47,6 +47,9 @@ inline constexpr char kToolInHole[] = "PlaceTaken";
 inline constexpr char kLitterTakeBag[] = "LitterTakeBag";
 inline constexpr char kLitterBuyBag[] = "LitterBuyBag";
 inline constexpr char kLitterNoBagYet[] = "LitterNoBagYet";
+// A plant clicked with the garbage bag: shown (the bag only takes litter;
+// the can waters plants).
+inline constexpr char kPlantTakeCan[] = "PlantTakeCan";
 // Why one tool action does not fit the click (the click then becomes
 // another command, at last a walk).
 inline constexpr char kWrongTool[] = "WrongTool";

@@ -447,8 +447,23 @@ void CGameWindow::RevealTutorialWindow() {
 void CGameWindow::HideTutorialWindow() {
     TWindow* window = Child("TutorialWindow");
     if (!window) return;
+    // The panel that goes for good (its "OK", the skip, the last step's or
+    // the welcome's time running out) may go as the player clicks on it, or
+    // that click may come in the same frame: a click on its place a moment
+    // later is not the garden's. Between two steps the panel comes back and
+    // the player's next click belongs to the new step.
+    const bool forGood = !tutorial.on || tutorial.step == "Welcome" || tutorial.step == "HowToPlay";
+    if (forGood && window->HasFlag(kShown)) pointer.NoteClosedWindow(window->GetScreenRect());
     window->MoveTo(kParked, kParked);
     window->SetFlags(0);
+}
+
+bool CGameWindow::IsPointerOnTutorialWindow() {
+    const TWindow* window = Child("TutorialWindow");
+    if (!window || !window->HasFlag(kShown)) return false;
+    const TRect r = window->GetScreenRect();
+    const int32_t x = pointer.event[0], y = pointer.event[1];
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 void CGameWindow::ShowSkipPrompt(bool shown) {

@@ -104,7 +104,7 @@ public:
     bool OnClick(const TPoint& point) override;
     // Whether a shown HUD widget (a button, a picture, a text) lies under a
     // point of the screen; the garden takes no click there.
-    bool IsHudWidgetAt(const TPoint& point);
+    bool IsHudWidgetAt(const TPoint& point) override;
     // Whether the item in hand is drawn under the pointer: in drag mode,
     // with the pointer over the garden rather than a HUD widget.
     bool HeldItemShown();
@@ -222,6 +222,7 @@ public:
     void SetTutorialText(TString text) override;
     void RevealTutorialWindow() override;
     void HideTutorialWindow() override;
+    bool IsPointerOnTutorialWindow() override;
     void ShowSkipPrompt(bool shown) override;
     // The item tooltip (the children "ToolTip" and "ToolTipText").
     void SetToolTipText(TString text) override;

@@ -130,6 +130,8 @@ public:
     virtual void SetTutorialText(TString /*text*/) {}
     virtual void RevealTutorialWindow() {}
     virtual void HideTutorialWindow() {}
+    // Whether the pointer rests on the shown tutorial panel.
+    virtual bool IsPointerOnTutorialWindow() { return false; }
     // In "TutorialWindow": true hides "back" and shows "yes" and "no", false
     // the other way round.
     virtual void ShowSkipPrompt(bool /*shown*/) {}
@@ -154,6 +156,9 @@ public:
     // garden screen's aim: the living plant the player sees there); null
     // where it aims at no plant, and always without a screen.
     virtual CMapCell* WaterTargetAt(int32_t /*wx*/, int32_t /*wy*/) { return nullptr; }
+    // Whether a shown HUD widget lies under a point of the screen (the
+    // garden screen knows its widgets; without a screen there are none).
+    virtual bool IsHudWidgetAt(const TPoint& /*point*/) { return false; }
     // The tutorial window's skip prompt and the item tooltip
     // (game/world/tutorial/CGameWindowStateTutorialWindow.cpp).
     // SetupSkipWindow toggles the prompt (closing it shows the current step

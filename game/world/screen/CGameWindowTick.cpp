@@ -260,8 +260,10 @@ void CGameWindow::ScrollCamera() {
     const float e = float(view.distLimitCam), s = float(view.acelerationCam);
     // A pointer resting on a HUD widget at an edge (the shop's tray along
     // the bottom, the money at the top) is working that widget, not asking
-    // for another part of the garden.
-    const bool overGarden = !IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]});
+    // for another part of the garden; so is one on the place of such a
+    // widget that has just gone by itself (the shop's tray that closed under
+    // it), until it moves.
+    const bool overGarden = !IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]}) && !pointer.IsOnClosedWindow();
     const bool right = overGarden && px >= 800.0f - e, left = overGarden && px <= e;
     const bool bottom = overGarden && py >= 600.0f - e, top = overGarden && py <= e;
     if (right || left || ((bottom || top) && (px >= 550.0f || px <= 250.0f))) {

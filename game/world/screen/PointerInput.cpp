@@ -16,6 +16,8 @@ void PointerInput::NoteClosedWindow(const TRect& screenRect) {
     closedWindowRect = screenRect;
     closedWindowTime = PlatformTime();
     closedWindowKnown = true;
+    closedWindowPointer[0] = event[0];
+    closedWindowPointer[1] = event[1];
 }
 
 void PointerInput::NotePress() {
@@ -36,4 +38,12 @@ bool PointerInput::IsClickForClosedWindow(int32_t screenX, int32_t screenY) cons
     // Signed: a press made while the window was still up counts as before.
     const int32_t sinceClose = int32_t((pressPending ? pressTime : PlatformTime()) - closedWindowTime);
     return sinceClose < int32_t(kClosedWindowGraceMs);
+}
+
+bool PointerInput::IsOnClosedWindow() const {
+    if (!closedWindowKnown) return false;
+    const TRect& r = closedWindowRect;
+    if (event[0] < r.left || event[0] >= r.right || event[1] < r.top || event[1] >= r.bottom) return false;
+    if (event[0] == closedWindowPointer[0] && event[1] == closedWindowPointer[1]) return true;
+    return int32_t(PlatformTime() - closedWindowTime) < int32_t(kClosedWindowGraceMs);
 }

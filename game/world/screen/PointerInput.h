@@ -82,6 +82,8 @@ struct PointerInput {
     TRect closedWindowRect;
     uint32_t closedWindowTime = 0;
     bool closedWindowKnown = false;
+    // Where the pointer was when the window closed (event's point).
+    int32_t closedWindowPointer[2] = {0, 0};
     // The platform time of the press whose click has not yet been handled.
     uint32_t pressTime = 0;
     bool pressPending = false;
@@ -91,4 +93,8 @@ struct PointerInput {
     // pending press's time (now without one) and the press is then spent.
     bool TakeClickForClosedWindow(int32_t screenX, int32_t screenY);
     bool IsClickForClosedWindow(int32_t screenX, int32_t screenY) const;
+    // Whether the pointer is on the closed window's place: just after the
+    // close, or resting where it was when the window went from under it
+    // (it has not moved since: it was aiming at the window).
+    bool IsOnClosedWindow() const;
 };

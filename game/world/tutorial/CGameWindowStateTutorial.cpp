@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kHowToPlayTimeout = 8000;  // ms the last step shows
 constexpr int32_t kRevealDelay = 250;        // ms from a step change to the reveal
+constexpr int32_t kPointedAtLinger = 1000;   // ms a self-closing panel stays after the pointer left it
 
 // A pointer position in HUD pixels; a negative x means none.
 struct Point {
@@ -303,6 +304,12 @@ void CGameWindowState::UpdateTutorial() {
     const bool welcome = Is(tutorial.step, "Welcome");
     if (!welcome && !Is(tutorial.step, "HowToPlay")) return;
     if (!(clock.gameClock > (messages ? messages->GetMessageDeadline() : 0))) return;
+    // A panel that closes by itself waits while the pointer rests on it: the
+    // player is reading it or reaching for its button.
+    if (messages && IsPointerOnTutorialWindow()) {
+        messages->SetMessageDeadline(kPointedAtLinger);
+        return;
+    }
     HideTutorialWindow();
     if (welcome) {
         AdvanceTutorial();

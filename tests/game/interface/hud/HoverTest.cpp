@@ -66,6 +66,7 @@ TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
         int32_t size;
         TVec2 point = TVec2(410, 410);
         bool drag = false;
+        bool onShop = false;
     } cases[] = {
         {"empty hands over an empty cell", 0, 0, {0, 0}, 1, empty, empty, 1, 0, 0, 0},
         {"empty hands over a tool on the ground", 0, 0, {0, 0}, 1, groundShovel, empty, 3, 410, 410, 0},
@@ -86,6 +87,22 @@ TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
         {"queued empty can over a well", 19, 0, {0, 8}, 3, well, empty, 3, 420, 420, 1},
         {"shovel over the fence", 11, 0, {0, 0}, 3, empty, empty, 1, 0, 0, 0, TVec2(410, 50)},
         {"shovel in drag mode", 11, 0, {0, 0}, 3, empty, empty, 1, 0, 0, 0, TVec2(410, 410), true},
+        // The pointer on the open shop: the garden keeps its last point
+        // (it hears no moves over the tray), and its mark goes.
+        {"shovel with the pointer on the shop",
+         11,
+         0,
+         {0, 0},
+         4,
+         empty,
+         empty,
+         1,
+         0,
+         0,
+         0,
+         TVec2(410, 410),
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +120,7 @@ TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
             queue->currentRecord = record;
         }
         garden->pointer.dragMode = c.drag;
+        hud->mShop.m_pointerOverShop = c.onShop;
         hud->m_hoverVerdict = c.previous;
         hud->m_selectionSize = 4;
         hud->m_selectionSprite = hud->m_selectSprites[4];

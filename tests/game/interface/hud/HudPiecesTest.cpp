@@ -579,6 +579,9 @@ TEST_F(Shop, SeedAndBrickTooltipsSayWhatAPacketHolds) {
 
 TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
     garden->clock.initShopTimeToClose = 3000;
+    // The pictures' sizes.
+    for (auto [name, width] : {std::pair{"Shop", 560}, {"BarLeft", 36}, {"BarRight", 36}})
+        Group("ShopFrame")->FindChild(name, -1)->SetSize(width, 76);
     hud->mShop.CPP_ShowShop();
     int32_t updates = 0;
     while (!hud->mShop.m_shopOpen && updates < 100) {
@@ -606,6 +609,22 @@ TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
     EXPECT_EQ(hud->mShop.m_shopClosing, 0);
     EXPECT_EQ(CHand::Get().buyMode, 0);  // nothing in hand
     EXPECT_EQ(hud->mShop.m_barLeftRect->top, 502);
+    // Gone by itself: a click on the tray's place a moment later (its blank
+    // band, its posts) is no click on the garden; beside it, it is.
+    EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(400, 595));
+    EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(140, 510));
+    EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(400, 495));
+    // Closed by the player's click on the shop button: his next click on the
+    // lawn there is the garden's.
+    garden->pointer.closedWindowKnown = false;
+    garden->clock.initShopTimeToClose = 100000;
+    hud->mShop.CPP_ShowShop();
+    for (updates = 0; !hud->mShop.m_shopOpen && updates < 100; ++updates) Tick();
+    hud->mShop.CPP_ShowShop();
+    ASSERT_EQ(hud->mShop.m_shopClosing, 1);
+    for (updates = 0; hud->mShop.m_shopOpen && updates < 100; ++updates) Tick();
+    EXPECT_EQ(hud->mShop.m_shopOpen, 0);
+    EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(400, 595));
 }
 
 TEST_F(Shop, AScrollStepKeepsThePanelOpenForTheWholeDelay) {

@@ -105,6 +105,7 @@ TEST_F(ToolCommandsTest, AClickBecomesTheCommandOfItsToolAndCell) {
          commands::kBlocked},
         {"seeds on a flower", kSeeds, PutFlower, ToolCommand::kNone, 0, commands::kNotForPlants},
         {"the squeegee on a flower", kSqueegee, PutFlower, ToolCommand::kNone, 0, commands::kNotForPlants},
+        {"the bag on a flower", kBag, PutFlower, ToolCommand::kNone, 0, commands::kPlantTakeCan},
         {"seeds on the flower he stands on", kSeeds,
          [](auto& t) {
              PutFlower(t);

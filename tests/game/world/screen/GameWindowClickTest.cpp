@@ -195,6 +195,43 @@ TEST_F(GameWindowClickTest, TheClickOfAButtonThatClosesItsWindowStaysOffTheGarde
     EXPECT_EQ(window->pointer.world, TVec2(200, 220)) << "the next press there is the garden's";
 }
 
+// The tutorial's panel that goes for good (its "OK" at the last step, or
+// the last step's time running out as the player reaches for "OK") keeps
+// the click on its place off the garden: no walk to the spot under the
+// button. Between two steps the panel comes back, and a click there is the
+// garden's at once.
+TEST_F(GameWindowClickTest, TheTutorialPanelThatGoesForGoodKeepsItsClickOffTheGarden) {
+    TWindow* panel = window->FindChild("TutorialWindow", -1);
+    ASSERT_NE(panel, nullptr);
+    panel->SetSize(360, 255);
+    const TPoint ok{200, 223};  // the panel's "OK"
+    const struct {
+        const char* step;
+        bool on;
+        bool garden;
+    } cases[] = {
+        {"HowToPlay", true, false},    // its "OK", or its time ran out
+        {"Welcome", true, false},      // the first panel's time ran out
+        {"HowToPlay", false, false},   // the tutorial ended (skipped, a message closed it)
+        {"WaterFlowers", true, true},  // between two steps
+    };
+    for (const auto& c : cases) {
+        window->pointer.closedWindowKnown = false;
+        window->tutorial.on = c.on;
+        window->SetTutorialStep(c.step);
+        window->RevealTutorialWindow();
+        window->HideTutorialWindow();
+        window->tutorial.on = false;
+        window->pointer.world = TVec2(-1, -1);
+        window->OnPress(ok);
+        window->OnRelease(ok);
+        window->OnClick(ok);
+        EXPECT_EQ(window->pointer.world != TVec2(-1, -1), c.garden) << c.step << " " << c.on;
+        EXPECT_EQ(Queue()->GetActionCount(), c.garden ? 1 : 0) << c.step << " " << c.on;
+        Queue()->ClearRecords();
+    }
+}
+
 // A window that closed by itself a moment ago keeps the clicks aimed at it
 // off the garden for a short while; elsewhere, and afterwards, the garden
 // takes them.

@@ -509,6 +509,26 @@ TEST_F(GardenTickTest, AnEdgeUnderAHudWidgetDoesNotScroll) {
     }
 }
 
+// The shop's tray that closed by itself as the player reached for it: the
+// pointer on its place at the bottom edge does not scroll the garden away,
+// while it rests where it was when the tray went, or just after; a pointer
+// that moved there later scrolls as ever.
+TEST_F(GardenTickTest, AnEdgeWhereTheTrayHasJustGoneDoesNotScroll) {
+    window->tutorial.on = false;
+    window->pointer.event[0] = 400;
+    window->pointer.event[1] = 590;
+    window->pointer.NoteClosedWindow(TRect(136, 502, 666, 606));
+    *window->view.camera = TVec2(700, 700);
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_EQ(window->view.camera->y, 700) << "just gone";
+    window->pointer.closedWindowTime -= PointerInput::kClosedWindowGraceMs;
+    Tick();
+    EXPECT_EQ(window->view.camera->y, 700) << "resting where the tray was";
+    window->pointer.event[0] = 420;
+    Tick();
+    EXPECT_EQ(window->view.camera->y, 705) << "moved there a moment later";
+}
+
 // An item that counts its updates.
 class CountingItem : public TestItem {
 public:

@@ -34,6 +34,8 @@ public:
     void SetTutorialText(TString text) override { this->text = text.CStr(); }
     void RevealTutorialWindow() override { window.push_back("reveal"); }
     void HideTutorialWindow() override { window.push_back("hide"); }
+    bool IsPointerOnTutorialWindow() override { return pointerOnPanel; }
+    bool pointerOnPanel = false;
     TString GetLocalizedText(TString label) override { return label; }
     std::string text;
     std::vector<std::string> window;
@@ -158,7 +160,16 @@ TEST_F(TutorialTest, ScriptedRunThroughEveryStep) {
     EXPECT_STREQ(garden->tutorial.step.CStr(), "HowToPlay");
     Frame(shown + 8000);
     EXPECT_TRUE(garden->tutorial.on);
+    // The pointer resting on the panel (reaching for its "OK") keeps it up;
+    // a second after the pointer leaves it, it goes.
+    garden->pointerOnPanel = true;
     Frame(shown + 8001);
+    Frame(shown + 20000);
+    EXPECT_TRUE(garden->tutorial.on) << "pointed at";
+    garden->pointerOnPanel = false;
+    Frame(shown + 20500);
+    EXPECT_TRUE(garden->tutorial.on);
+    Frame(shown + 21002);
     EXPECT_FALSE(garden->tutorial.on);
 
     // The log names each step once it is shown, with the count it starts at,
