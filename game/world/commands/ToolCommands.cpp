@@ -410,14 +410,14 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
     auto seeds = [](int32_t category) { return category == CItemTool::kSeeds || category == CItemTool::kSprouts; };
     const bool seedsInPlay =
         seeds(heldCategory) || (last && (seeds(last->targetDesc.category) || seeds(last->carriedDesc.category)));
-    if (seedsInPlay && plantNotGrass && (gardenerOnCell || lastTargetsCell)) return Refused(kSeedsOnPlant);
+    if (seedsInPlay && plantNotGrass && (gardenerOnCell || lastTargetsCell)) return Refused(kSeedsOnPlant, true);
     // Only the shovel and the watering can act on plants.
     if (plant) {
         const int32_t tool = queueEmpty ? heldCategory : predicted;
         // The bag's click on a thirsty plant is the player reaching for
         // the can: he hears which tool waters it.
         if (tool == CItemTool::kGarbageBag && plantNotGrass) return Refused(kPlantTakeCan, true);
-        if (tool != CItemTool::kShovel && tool != CItemTool::kWateringCan) return Refused(kNotForPlants);
+        if (tool != CItemTool::kShovel && tool != CItemTool::kWateringCan) return Refused(kNotForPlants, true);
     }
     // The cell the gardener stands on.
     if (gardenerOnCell) {

@@ -131,7 +131,7 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
          {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",   "NoActionYet",   "NoAction",     "DigOrDrop",
           "DigUpOrLeave",   "PlaceGround",      "PlaceGardener", "PlaceTaken",    "PlaceNoRoom",  "PutDownFirst",
           "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
-          "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere"}) {
+          "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant"}) {
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key);
         EXPECT_NE(text, TString("#####")) << key;
     }

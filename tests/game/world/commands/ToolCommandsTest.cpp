@@ -106,6 +106,7 @@ TEST_F(ToolCommandsTest, AClickBecomesTheCommandOfItsToolAndCell) {
         {"seeds on a flower", kSeeds, PutFlower, ToolCommand::kNone, 0, commands::kNotForPlants},
         {"the squeegee on a flower", kSqueegee, PutFlower, ToolCommand::kNone, 0, commands::kNotForPlants},
         {"the bag on a flower", kBag, PutFlower, ToolCommand::kNone, 0, commands::kPlantTakeCan},
+        {"empty hands on a flower", kHands, PutFlower, ToolCommand::kNone, 0, commands::kNotForPlants},
         {"seeds on the flower he stands on", kSeeds,
          [](auto& t) {
              PutFlower(t);
@@ -182,6 +183,11 @@ TEST_F(ToolCommandsTest, AClickBecomesTheCommandOfItsToolAndCell) {
         EXPECT_EQ(choice.check.ok, row.reason == nullptr);
         EXPECT_STREQ(choice.check.reason, row.reason);
         EXPECT_EQ(choice.check.cost, 0) << "tool actions cost nothing";
+        // A plant clicked with what does not work on plants says why.
+        if (row.reason == commands::kNotForPlants || row.reason == commands::kSeedsOnPlant ||
+            row.reason == commands::kPlantTakeCan) {
+            EXPECT_TRUE(choice.check.warn) << "the refusal is shown";
+        }
         EXPECT_EQ(state.grid.selectedCell, clicked) << "the check moves no selection";
         EXPECT_EQ(queue->GetActionCount(), 0);
         // The run queues the record of the command the check chose; a
