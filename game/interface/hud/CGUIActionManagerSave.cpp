@@ -8,6 +8,8 @@
 namespace {
 
 constexpr const char* kSavedMedals[3] = {kMedalBronze, kMedalSilver, kMedalGold};
+// The file's shop slots: the catalogue's, then the badges'.
+static_assert(CHudSaveValues::kShopSlots == kCatalogueSize + kNewItemSlotCount);
 
 std::vector<CHudFreeItem> ToSaved(const std::vector<CFreeItemRecord>& list) {
     std::vector<CHudFreeItem> saved;
@@ -35,6 +37,7 @@ CHudSaveValues CGUIActionManager::GetSaveValues() {
             v.shopSlots[i][1] = slot->m_seen;
         }
     }
+    mShop.SaveAnnounced(v.shopSlots + kCatalogueSize);
     for (int32_t i = 0; i < CHudSaveValues::kStores; ++i) v.stores[i] = m_kioskAvailable[i];
     v.freeItems = ToSaved(m_freeItems);
     v.freeVisitorItems = ToSaved(m_freeVisitorItems);
@@ -66,10 +69,12 @@ void CGUIActionManager::SetSaveValues(const CHudSaveValues& v) {
     mMessages.m_suppressCertMessages = v.certificateMessagesRegistered;
     for (int32_t i = 0; i < CHudSaveValues::kShopSlots; ++i) {
         if (CShopSlot* slot = mShop.SaveSlot(i)) {
-            slot->m_unlocked = v.shopSlots[i][0];
+            // A badge is never offered: its first flag is the announcement's.
+            if (i < kCatalogueSize) slot->m_unlocked = v.shopSlots[i][0];
             slot->m_seen = v.shopSlots[i][1];
         }
     }
+    mShop.RestoreAnnounced(v.shopSlots + kCatalogueSize);
     for (int32_t i = 0; i < CHudSaveValues::kStores; ++i) m_kioskAvailable[i] = v.stores[i];
     // The file holds the whole lists: they are restored into empty ones.
     ClearFreeItems();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/foundation/TLog.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TWindow.h"
@@ -208,11 +209,13 @@ void CHudShop::LayoutShopSlots() {
     const int32_t n = m_shopCount - 1;
     int32_t x = kFirstX;
     int32_t badge = 0;
+    bool announcedShown = false;
     // Only the list's own entries are laid out: the records past n are
     // blanks (or stale) without widgets.
     for (; i >= 0 && i < n && x <= kLastX; ++i) {
         CShopSlot* slot = m_visibleShop[i];
         if (!slot || !slot->m_unlocked) continue;
+        if (slot == m_announced) announcedShown = true;
         TButton* buy = slot->m_button;
         if (buy) buy->MoveTo(x, 0);
         if (!CPurse::Get().CanPay(CShopPrices::Get().Of(slot->m_name.CStr()))) {
@@ -235,13 +238,18 @@ void CHudShop::LayoutShopSlots() {
         }
         x += kEntryStep;
     }
+    // The open tray has shown the announced item: the player has seen it.
+    if (announcedShown && m_shopOpen && !m_shopOpening && !m_shopClosing) m_announced = nullptr;
     ShowScrollEnds();
 }
 
 void CHudShop::ShowAnnouncedPage() {
     CShopSlot* announced = m_announced;
-    m_announced = nullptr;
-    if (!announced || !announced->m_unlocked || announced->m_seen) return;
+    if (!announced) return;
+    if (!announced->m_unlocked || announced->m_seen) {
+        m_announced = nullptr;
+        return;
+    }
     m_shopCount = RebuildShopList();
     const int32_t n = m_shopCount - 1;
     for (int32_t i = 0; i < n; ++i) {
@@ -251,6 +259,28 @@ void CHudShop::ShowAnnouncedPage() {
         m_shopIndex = std::min(i, std::max(0, n - kShownEntries));
         return;
     }
+}
+
+void CHudShop::SaveAnnounced(bool (*badgeFlags)[2]) const {
+    int32_t code = 0;
+    if (m_announced && m_announced->m_unlocked && !m_announced->m_seen)
+        for (int32_t i = 0; i < kCatalogueSize; ++i)
+            if (CatalogueSlot(i) == m_announced) code = i + 1;
+    for (int32_t k = 0; k < kNewItemSlotCount; ++k) badgeFlags[k][0] = (code >> k) & 1;
+}
+
+void CHudShop::RestoreAnnounced(const bool (*badgeFlags)[2]) {
+    int32_t code = 0;
+    for (int32_t k = 0; k < kNewItemSlotCount; ++k)
+        if (badgeFlags[k][0]) code |= 1 << k;
+    m_announced = nullptr;
+    if (code == 0) return;
+    CShopSlot* slot = CatalogueSlot(code - 1);
+    // Only an item still offered and never placed is looked for again.
+    if (slot && slot->m_unlocked && !slot->m_seen)
+        m_announced = slot;
+    else
+        Log("Shop: the saved announcement %d names no new item on offer; none is kept", int(code));
 }
 
 // A step through the list is the player using the shop: like resting the
@@ -363,6 +393,10 @@ void CHudShop::UpdateShopPanel() {
         KeepShopOpenOnHover();
     else if (m_shopOpen && PointerOnShopButton(pointer))
         RestartShopCloseTimer();
+    // An item announced while the tray is up: its page shows as soon as the
+    // pointer is not on the tray (the entry under a pointer that is choosing
+    // does not jump away).
+    if (m_announced && (m_shopOpening || (m_shopOpen && !m_shopClosing)) && !m_pointerOverShop) ShowAnnouncedPage();
     // 2. Sliding in.
     if (m_shopOpening) {
         if (Top("Shop") > 530) {
@@ -461,9 +495,9 @@ CShopSlot* CHudShop::FindCatalogueSlot(const TString& name) {
     return nullptr;
 }
 
-CShopSlot* CHudShop::CatalogueSlot(int32_t index) {
-    CShopSlot** categories[kCategoryCount] = {m_tools,  m_flowerSeeds, m_treeSprouts, m_bushSeeds,
-                                              m_kiosks, m_decorations, m_fountains};
+CShopSlot* CHudShop::CatalogueSlot(int32_t index) const {
+    CShopSlot* const* categories[kCategoryCount] = {m_tools,  m_flowerSeeds, m_treeSprouts, m_bushSeeds,
+                                                    m_kiosks, m_decorations, m_fountains};
     if (index < 0) return nullptr;
     for (int32_t c = 0; c < kCategoryCount; ++c) {
         if (index < kCategorySizes[c]) return categories[c][index];
@@ -575,8 +609,10 @@ void CHudShop::BindSlots() {
         Hide(slot->m_image);
         Hide(slot->m_button2);
     }
-    // 8. The catalogue closed.
+    // 8. The catalogue closed; a new garden has announced nothing yet (a
+    // loaded one gets its announcement back from the file).
     HideShopSlots(false);
+    m_announced = nullptr;
     // 10. Each item in the binding order: its start flags, name, own binding
     // and its two shop tooltips.
     for (int32_t order = 1; order <= kCatalogueSize; ++order) {

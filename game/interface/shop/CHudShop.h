@@ -46,7 +46,7 @@ public:
 
     // The catalogue slot of a code name, or null; of catalogue index 0 to 35.
     CShopSlot* FindCatalogueSlot(const TString& name);
-    CShopSlot* CatalogueSlot(int32_t index);
+    CShopSlot* CatalogueSlot(int32_t index) const;
     // The save file's slot order: the 36 catalogue slots, then the 7 badges.
     CShopSlot* SaveSlot(int32_t index);
 
@@ -72,12 +72,19 @@ public:
     // when it would not move).
     int32_t NextCategoryIndex() const;
     int32_t PreviousCategoryIndex() const;
-    // A new item's banner came up: the next opening of the tray shows the
-    // page holding it while it is offered and never placed.
+    // A new item's banner came up: the tray shows the page holding it at
+    // its next opening (or at once, when it is up and the pointer is not on
+    // it), until the player has had it in view in the open tray or has
+    // placed one.
     void NoteAnnounced(CShopSlot* slot) { m_announced = slot; }
-    // At an opening: the page holding the announced item, when it is out of
-    // view; the announcement is then used up.
+    // The page holding the announced item, when it is out of view; an
+    // announcement of an item no longer offered, or placed, is dropped.
     void ShowAnnouncedPage();
+    // The announcement kept in a saved garden: the badges are never offered,
+    // so their first flags hold the announced item's catalogue index + 1 as a
+    // binary number (bit k in the flag of badge k), all 0 for none.
+    void SaveAnnounced(bool (*badgeFlags)[2]) const;
+    void RestoreAnnounced(const bool (*badgeFlags)[2]);
 
     // Tray geometry and scrolling.
     TRect* m_shopRect = nullptr;
@@ -108,8 +115,8 @@ public:
     uint8_t m_shopOpening = 0;
     uint8_t m_shopOpen = 0;
     uint8_t m_shopClosing = 0;
-    // The item of the latest new-item banner, until a tray opening has
-    // shown it; not owned.
+    // The item of the latest new-item banner, until the open tray has shown
+    // it; not owned.
     CShopSlot* m_announced = nullptr;
     // The tray is closing by itself (its time ran out, or the tutorial's
     // planting step), not at the player's click on the shop button.

@@ -485,7 +485,7 @@ TEST_F(Shop, BadgesGoLeftToRightOntoTheUnboughtEntries) {
 
 // A new item's banner, then the tray opened: the page holds the item, also
 // when the list has grown past it; an item in view keeps the page; the
-// announcement serves one opening.
+// announcement lasts until the open tray has shown the item.
 TEST_F(Shop, OpeningAfterABannerShowsTheAnnouncedItem) {
     Unlock({"irrigation", "squeege", "garbagebag", "trashcan", "recyclingcan", "seedlupin", "seedrose"});
     CShopSlot* tulip = hud->mShop.FindCatalogueSlot("seedtulip");
@@ -514,16 +514,130 @@ TEST_F(Shop, OpeningAfterABannerShowsTheAnnouncedItem) {
         hud->mShop.CPP_ShowShop();
         EXPECT_EQ(hud->mShop.m_shopIndex, c.expected) << c.item;
     }
-    // Used up by the opening; an item placed since is no longer sought.
+    // Used up once the open tray has shown it; an item placed since is no
+    // longer sought.
+    hud->mShop.m_shopOpening = 0;
+    hud->mShop.m_shopOpen = 1;
+    hud->mShop.LayoutShopSlots();
+    hud->mShop.m_shopOpen = 0;
+    hud->mShop.m_shopIndex = 12;
+    hud->mShop.CPP_ShowShop();
+    EXPECT_EQ(hud->mShop.m_shopIndex, 12);
     hud->mShop.m_shopOpen = hud->mShop.m_shopOpening = 0;
     hud->mShop.m_shopIndex = 0;
-    hud->mShop.CPP_ShowShop();
-    EXPECT_EQ(hud->mShop.m_shopIndex, 0);
-    hud->mShop.m_shopOpen = hud->mShop.m_shopOpening = 0;
     tulip->m_seen = 1;
     hud->mShop.NoteAnnounced(tulip);
     hud->mShop.CPP_ShowShop();
     EXPECT_EQ(hud->mShop.m_shopIndex, 0);
+}
+
+// The garbage bag announced half a minute after the lemonade kiosk was put
+// down, while the player still had the tray up at the kiosks: the tray shows
+// the bag's page, marked, once the pointer is not on the tray (a pointer
+// choosing an entry keeps its page), also when the banner came during the
+// slide-in; a banner during the slide-out waits for the next opening. Until
+// the open tray has shown the bag, every opening looks for it.
+TEST_F(Shop, AnItemAnnouncedWhileTheTrayIsUpShowsWhenThePointerIsOffIt) {
+    struct Case {
+        const char* when;
+        int32_t framesAfterOpening;  // -1: open, then closing by itself
+        float pointerY;              // 300 the lawn, 560 on the tray
+        int32_t pageWhileUp;
+    } cases[] = {
+        {"sliding in", 3, 300, 2},
+        {"open", 100, 300, 2},
+        {"open, pointer on the tray", 100, 560, 7},
+        {"sliding out", -1, 300, 7},
+    };
+    CShopSlot* bag = hud->mShop.FindCatalogueSlot("garbagebag");
+    auto frame = [&] {
+        Tick();
+        hud->mShop.LayoutShopSlots();  // as the HUD draw lays the tray out
+    };
+    auto settle = [&] {
+        for (int32_t n = 0; n < 100 && (hud->mShop.m_shopOpening || hud->mShop.m_shopClosing); ++n) frame();
+    };
+    for (const Case& c : cases) {
+        bag->m_unlocked = bag->m_seen = 0;
+        Unlock({"seedlupin", "seednarcissus", "seedsunflower", "tree_palm", "lemonade", "bench", "bearstatue"});
+        hud->mShop.m_shopOpen = hud->mShop.m_shopOpening = hud->mShop.m_shopClosing = 0;
+        garden->clock.initShopTimeToClose = 100000;
+        time.clock = garden->clock.gameClock = 1000;
+        garden->pointer.event[0] = 400;
+        garden->pointer.event[1] = int32_t(c.pointerY);
+        // The lemonade bought at the kiosks' page, the last one.
+        hud->mShop.m_shopIndex = 7;
+        hud->mShop.CPP_ShowShop();
+        if (c.framesAfterOpening < 0) {
+            settle();
+            garden->clock.shopCloseTime = 0;
+            frame();
+            ASSERT_EQ(hud->mShop.m_shopClosing, 1) << c.when;
+        } else {
+            for (int32_t n = 0; n < c.framesAfterOpening && hud->mShop.m_shopOpening; ++n) frame();
+        }
+        bag->m_unlocked = 1;
+        hud->mShop.NoteAnnounced(bag);
+        settle();
+        frame();
+        // shovel, can, bag 2, brick, daisy, lupin, narcissus, sunflower,
+        // grass, elm, palm, lemonade, bench, bear, well 14
+        EXPECT_EQ(hud->mShop.m_shopIndex, c.pageWhileUp) << c.when;
+        if (c.pageWhileUp == 2) {
+            EXPECT_TRUE(bag->m_button->HasFlag(kWindowShown)) << c.when;
+            EXPECT_EQ(bag->m_button->GetRect().left, 30) << c.when;
+            EXPECT_TRUE(hud->mShop.m_newItemSlots[0]->m_button->HasFlag(kWindowShown)) << c.when;
+            continue;
+        }
+        // Not shown yet: the next opening shows it, and it is then seen.
+        if (hud->mShop.m_shopOpen) {
+            hud->mShop.CPP_ShowShop();
+            settle();
+        }
+        hud->mShop.CPP_ShowShop();
+        EXPECT_EQ(hud->mShop.m_shopIndex, 2) << c.when;
+        settle();
+        frame();
+        hud->mShop.CPP_ShowShop();
+        settle();
+        hud->mShop.m_shopIndex = 7;
+        hud->mShop.CPP_ShowShop();
+        EXPECT_EQ(hud->mShop.m_shopIndex, 7) << c.when;
+        settle();
+    }
+}
+
+// Quit and continue: the saved garden keeps the announced item, in the
+// flags of the badges (never offered), and the first opening after the
+// reload shows its page. A saved announcement of an item since placed, or
+// not on offer, is dropped; a file without one has those flags at 0.
+TEST_F(Shop, TheAnnouncedItemComesBackWithTheSavedGarden) {
+    Unlock({"seedlupin", "seednarcissus", "seedsunflower", "tree_palm", "lemonade", "bench", "bearstatue"});
+    hud->mShop.m_newItemSlots[6]->m_seen = 1;  // a badge's second flag goes on as it was
+    CHudSaveValues none = hud->GetSaveValues();
+    for (int32_t k = 0; k < kNewItemSlotCount; ++k) EXPECT_FALSE(none.shopSlots[kCatalogueSize + k][0]) << k;
+    CShopSlot* bag = hud->mShop.FindCatalogueSlot("garbagebag");
+    bag->m_unlocked = 1;
+    hud->mShop.NoteAnnounced(bag);
+    const CHudSaveValues saved = hud->GetSaveValues();
+    EXPECT_TRUE(saved.shopSlots[kCatalogueSize + 6][1]);
+    struct Case {
+        const char* what;
+        CHudSaveValues values;
+        int32_t page;
+    } cases[] = {{"kept", saved, 2}, {"none saved", none, 7}, {"placed since", saved, 7}, {"locked", saved, 7}};
+    cases[2].values.shopSlots[4][1] = true;
+    cases[3].values.shopSlots[4][0] = false;
+    for (const Case& c : cases) {
+        // A new garden window binds the slots afresh, then the file loads.
+        hud->BindWidgets();
+        hud->SetSaveValues(c.values);
+        hud->mShop.m_shopOpen = hud->mShop.m_shopOpening = 0;
+        hud->mShop.m_shopIndex = 7;
+        hud->mShop.CPP_ShowShop();
+        EXPECT_EQ(hud->mShop.m_shopIndex, c.page) << c.what;
+        EXPECT_FALSE(hud->mShop.m_newItemSlots[0]->m_unlocked) << c.what;
+    }
 }
 
 // Each scroll button shows its greyed twin while a press would not move the
