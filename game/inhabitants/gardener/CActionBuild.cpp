@@ -289,7 +289,10 @@ bool CActionBuild::Execute(CGardenerBase* gardener, CMapCell* cell) {
         FinishTask(player);
         return true;
     }
-    if (CMapCell* grid = Grid()) newItem->OccupyCells(targetCell->row, targetCell->column, grid);
+    // Orders queued after this one (a tree planted in the hole dug now)
+    // keep what they planned for these cells.
+    if (CMapCell* grid = Grid())
+        Queue()->WriteKeepingLaterPlans([&] { newItem->OccupyCells(targetCell->row, targetCell->column, grid); });
     newItem->CreateSprites(targetCell);
     if (holeShape >= 0) newItem->SetShape(newItem, holeShape);
     newItem->updatePending = true;

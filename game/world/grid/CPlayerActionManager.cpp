@@ -276,6 +276,24 @@ void CPlayerActionManager::PutBack(CActionRecord* record) {
     record->saved.clear();
 }
 
+void CPlayerActionManager::WriteKeepingLaterPlans(const std::function<void()>& write) {
+    std::vector<CCellSnapshot> planned;
+    auto running = std::find(records.begin(), records.end(), currentRecord);
+    if (running != records.end())
+        for (auto later = running + 1; later != records.end(); ++later)
+            for (const CCellSnapshot& kept : (*later)->saved) {
+                const bool known = std::any_of(planned.begin(), planned.end(),
+                                               [&](const CCellSnapshot& p) { return p.cell == kept.cell; });
+                if (known) continue;
+                CCellSnapshot plan;
+                plan.cell = kept.cell;
+                kept.cell->GetOccupant(plan.occupant);
+                planned.push_back(plan);
+            }
+    write();
+    for (const CCellSnapshot& plan : planned) plan.cell->SetOccupant(plan.occupant);
+}
+
 void CPlayerActionManager::WriteOccupant(CMapCell* cell, int32_t classCode, int32_t category, int32_t id,
                                          int32_t size) {
     SaveCell(cell);

@@ -16,6 +16,7 @@
 // Singleton created on first use; the queue owns its records. Main thread
 // only.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/foundation/TVec.h"
@@ -204,6 +205,13 @@ public:
     // Keeps what the cell holds before the build writes into it (once per
     // cell and build); AddRecord hands the kept cells to the new record.
     void SaveCell(CMapCell* cell);
+    // Runs the write of the running command's result into the cells' occupant
+    // records (the item it has just made), then gives back the records of
+    // the cells that commands queued after it have already planned their own
+    // result in: a hole dug now keeps the tree, plant or road a later order
+    // put into it, which that order's item, made over its planned record,
+    // does not write again.
+    void WriteKeepingLaterPlans(const std::function<void()>& write);
     // Whether the seed packet the gardener holds (nothing queued) or will
     // hold once the queue has run (the queued sowings use it up) has no seed
     // left for another hole.

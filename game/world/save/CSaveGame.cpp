@@ -18,6 +18,7 @@
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/links/CAttractionLink.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/links/CHudLink.h"
@@ -279,6 +280,13 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
         Log("Save: the %s record at (%d, %d) found another item there; its fields are not applied",
             KindText(r.classCode), r.x, r.y);
         item = nullptr;
+    }
+    // A hole's record over a plant standing in the cell: a dig carried out
+    // after a planting was queued in its hole once wrote it there, and the
+    // plant took no order since. The cell names its plant again.
+    if (item && item->classCode == CItem::kPlant && cell->occClass == CItem::kHole) {
+        Log("Save: the plant at (%d, %d) stood over a hole's record; the cell names the plant again", r.x, r.y);
+        items::WriteOccupant(*cell, *item);
     }
     cell->SetUnder(r.second);
     cell->digOrdered = r.digOrdered;

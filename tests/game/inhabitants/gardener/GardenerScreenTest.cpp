@@ -356,4 +356,123 @@ TEST_F(GardenerScreenTest, AHoleWithAToolInItRefusesSeedsWithItsReason) {
     }
 }
 
+// A quick player digs two holes close together and, while the gardener still
+// digs, fills both from the tools lying by: each click is queued at once.
+// The first hole takes its planting; a second elm sprout, whose keep-clear
+// cross would reach the first tree, is refused at its click with the reason
+// and stays in his hands. What grew in the first hole then takes every
+// order: the can on its foot cell or on its thirst balloon waters it, and
+// once it is dead the shovel digs it up. Before, the dig carried out after
+// the planting was queued wrote its hole over the cells the planting had
+// planned, and the plant made later never wrote its own: its cells named a
+// hole, a tree's tile was closed ground, and the can's and the shovel's
+// clicks there were passed over or became walks.
+TEST_F(GardenerScreenTest, APlantFromAQuickQueueOfDigsAndPlantingsTakesEveryOrder) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    CChooseDigDrop* choice = CChooseDigDrop::Instance();
+    const auto at = [](int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; };
+    // The queue carried out, each dig-or-drop question answered with "dig".
+    const auto runQueue = [&] {
+        return TickUntil(
+            [&] {
+                if (queue->state == choice && choice->open) CGardenerStatesLink::Get().StateDig();
+                return queue->state == nullptr;
+            },
+            20000);
+    };
+    const auto hold = [&](int32_t category, int32_t quantity, int32_t capacity) {
+        auto* tool = new CItemTool(category, 0);
+        tool->classCode = CItem::kTool;
+        tool->quantity = quantity;
+        tool->capacity = capacity;
+        tool->state = quantity == capacity ? CItemTool::kFull : CItemTool::kEmpty;
+        delete player->carriedItem;
+        player->carriedItem = tool;
+    };
+    const auto can = [&] { return dynamic_cast<CItemTool*>(player->carriedItem); };
+    const auto warnings = [&](const char* key) {
+        return std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(") + key + ")");
+    };
+    const struct {
+        const char* what;
+        int32_t category, id;
+        int32_t x, y;        // the first hole's tile; the second is the next one to the right
+        bool secondRefused;  // the second filling is refused for want of room
+    } cases[] = {
+        {"elm sprouts", CItemTool::kSprouts, 33, 16, 44, true},
+        {"daisy seeds", CItemTool::kSeeds, 25, 44, 14, false},
+        {"bush seeds", CItemTool::kSeeds, 23, 60, 14, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        // Two of them bought and laid by.
+        window->PlaceItem(c.y - 4, c.x - 4, CItem::kTool, c.category, c.id, 0);
+        window->PlaceItem(c.y - 4, c.x - 3, CItem::kTool, c.category, c.id, 0);
+        CItem* second = window->grid.GetCell(c.x - 3, c.y - 4)->GetItem(0);
+        ASSERT_NE(second, nullptr);
+        hold(CItemTool::kShovel, 0, -1);
+        window->OnClick(at(c.x, c.y));
+        window->OnClick(at(c.x + 2, c.y));
+        window->OnClick(at(c.x - 4, c.y - 4));
+        window->OnClick(at(c.x, c.y));
+        ASSERT_EQ(queue->GetActionCount(), 4);
+        if (c.secondRefused) window->OnClick(at(c.x - 3, c.y - 4));
+        window->OnClick(at(c.x + 2, c.y));
+        // Two digs, a pick-up, a filling, and the second filling (or, when
+        // it is refused, only the pick-up of the second sprout).
+        EXPECT_EQ(queue->GetActionCount(), 5);
+        EXPECT_EQ(warnings("PlaceNoRoom"), c.secondRefused ? 1 : 0);
+        ASSERT_TRUE(runQueue());
+        const CItem* secondHole = window->grid.GetCell(c.x + 2, c.y)->GetItem(0);
+        ASSERT_NE(secondHole, nullptr);
+        EXPECT_EQ(secondHole->classCode, c.secondRefused ? CItem::kHole : CItem::kPlant);
+        if (c.secondRefused) {
+            EXPECT_EQ(player->carriedItem, second) << "he keeps the sprout he was refused";
+        }
+
+        CMapCell* foot = window->grid.GetCell(c.x, c.y);
+        auto* plant = dynamic_cast<CItemPlant*>(foot->GetPlant());
+        ASSERT_NE(plant, nullptr);
+        for (int32_t x = c.x; x <= c.x + 1; ++x)
+            for (int32_t y = c.y; y <= c.y + 1; ++y) {
+                const CMapCell* cell = window->grid.GetCell(x, y);
+                EXPECT_EQ(cell->occClass, CItem::kPlant) << x << "," << y;
+                EXPECT_EQ(cell->occCategory, plant->category) << x << "," << y;
+            }
+
+        // The can on the plant's foot cell, then on its thirst balloon.
+        hold(CItemTool::kWateringCan, 15, 15);
+        window->OnClick(at(c.x + 1, c.y + 1));
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
+        ASSERT_TRUE(runQueue());
+        EXPECT_EQ(can()->quantity, 14) << "one watering";
+        plant->thirsty = true;
+        plant->PlaceWaterBalloon();
+        ASSERT_NE(plant->waterBalloon, nullptr);
+        const TRect balloon = plant->waterBalloon->GetBounds(nullptr);
+        window->OnClick(TPoint{(balloon.left + balloon.right) / 2, (balloon.top + balloon.bottom) / 2});
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
+        ASSERT_TRUE(runQueue());
+        EXPECT_EQ(can()->quantity, 13) << "one more";
+
+        // Dead, it is dug up.
+        plant->dead = true;
+        hold(CItemTool::kShovel, 0, -1);
+        window->OnClick(at(c.x + 1, c.y + 1));
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        EXPECT_EQ(queue->records.back()->code, kActionDig);
+        ASSERT_TRUE(runQueue());
+        EXPECT_NE(foot->GetPlant(), plant);
+        EXPECT_EQ(foot->occClass, CItem::kHole);
+        EXPECT_EQ(warnings("NoAction"), 0);
+    }
+}
+
 }  // namespace

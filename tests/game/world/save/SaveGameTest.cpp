@@ -579,6 +579,32 @@ TEST_F(SaveGameTest, AHoleSavedInItsDigDigsOnWhenLoaded) {
     EXPECT_TRUE(digging->Update(16, 22, garden->grid.cells));
 }
 
+// A garden saved where a dig carried out after a planting was queued in its
+// hole had written the hole's record over the plant's cells (the plant then
+// took no order): loaded, every cell of the tree or daisy names it again.
+TEST_F(SaveGameTest, APlantSavedOverItsHolesRecordNamesItselfWhenLoaded) {
+    save::NewGarden(*garden);
+    const struct { int32_t x, category, id; } plants[] = {{40, 21, 92}, {50, 20, 80}};
+    const int32_t hole[4] = {CItem::kHole, 200, 0, 40};
+    for (const auto& p : plants) {
+        ASSERT_NE(nullptr, Place(p.x, 12, CItem::kPlant, p.category, p.id));
+        for (int32_t x = p.x; x <= p.x + 1; ++x)
+            for (int32_t y = 12; y <= 13; ++y) garden->grid.GetCell(x, y)->SetOccupant(hole);
+    }
+    ASSERT_TRUE(save::SaveGame(*garden));
+    OpenGarden();
+    save::LoadGame(*garden);
+    for (const auto& p : plants) {
+        ASSERT_NE(nullptr, Ground(p.x, 12));
+        for (int32_t x = p.x; x <= p.x + 1; ++x)
+            for (int32_t y = 12; y <= 13; ++y) {
+                const CMapCell* cell = garden->grid.GetCell(x, y);
+                EXPECT_EQ(cell->occClass, CItem::kPlant) << x << "," << y;
+                EXPECT_EQ(cell->occCategory, p.category) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(SaveGameTest, AThirstyPlantsCountdownGoesOnFromWhereItWasSaved) {
     save::NewGarden(*garden);
     garden->clock.gameClock = 50000;
