@@ -160,8 +160,9 @@ bool CGameWindow::OnClick(const TPoint& point) {
         TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x), int32_t(pointer.world.y));
     TrackPointerTarget(true);
     if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
-    // The watering can aims at the plant the player sees there.
-    const TVec2 aim = AimedPoint(pointer.world);
+    // The watering can aims at the plant the player sees there, or, in the
+    // tutorial, at the seed whose ring the click is on.
+    const TVec2 aim = tutorial::OnNextWateringTile(*this, pointer.world) ? pointer.world : AimedPoint(pointer.world);
     const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
     grid.SelectCell(aim, GardenGrid::kSelectWorld);
     // A tool's, a trash can's or the well's picture reaches into the cells
@@ -241,6 +242,8 @@ void CGameWindow::GiveKeptTutorialClick() {
     const TVec2 pointerWorld = pointer.world;
     pointer.world = world;
     grid.selectedCell = cell;
+    // A click on the ring of the seed to water next waters that seed.
+    if (tutorial::OnNextWateringTile(*this, world)) grid.SelectCell(world, GardenGrid::kSelectWorld);
     const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
     switch (tutorial::GateNormalClick(*this)) {
         case tutorial::ClickGate::kDirect:

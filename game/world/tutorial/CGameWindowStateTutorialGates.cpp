@@ -190,6 +190,17 @@ bool SameTile(CGameWindowState& garden, CMapCell* a, CMapCell* b) {
     return same;
 }
 
+bool OnNextWateringTile(CGameWindowState& garden, const TVec2& world) {
+    if (Open(garden) || !Is(garden.tutorial.step, "WaterFourSeeds")) return false;
+    const int32_t x = int32_t(world.x) / garden::kCellPixels, y = int32_t(world.y) / garden::kCellPixels;
+    if (world.x < 0 || world.y < 0 || !garden::IsInGrid(x, y)) return false;
+    const int32_t next = NextToOrder(garden);
+    CMapCell* target = next == garden.tutorial.count ? garden.tutorial.cell
+                       : RunsOn(garden, next)        ? tutorial::ActionTarget(garden, next)
+                                                     : nullptr;
+    return target && SameTile(garden, garden.grid.GetCell(x, y), target);
+}
+
 ClickGate GateNormalClick(CGameWindowState& garden) {
     CTutorialRun& run = CTutorialRun::Instance();
     const bool kept = std::exchange(run.givingKeptClick, false);

@@ -26,6 +26,12 @@ bool SameTile(CGameWindowState& garden, CMapCell* a, CMapCell* b);
 CMapCell* ActionTarget(CGameWindowState& garden, int32_t count);
 void MarkAction(CGameWindowState& garden, int32_t count);
 
+// Whether a click at the world point falls on the tile of the seed the
+// watering step waits to have ordered next (where its ring stands): the
+// click waters that seed, whatever plant's head or balloon rises over the
+// tile there.
+bool OnNextWateringTile(CGameWindowState& garden, const TVec2& world);
+
 // The garden click in the normal mode.
 enum class ClickGate : int32_t {
     kOpen,     // no tutorial limit: the normal click path

@@ -269,6 +269,7 @@ TEST_F(GardenerScreenTest, TheTutorialCarriesOutAQuickRunOfClicksInOrder) {
 // a click there waters the front plant. The ring moves up to where the
 // marked plant shows, and a click on its centre waters that plant. Before,
 // the ring stayed on the marked tile and its click answered "Not yet!".
+// A click on the marked tile itself waters the marked plant too.
 TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
     ASSERT_NE(player, nullptr);
     CTutorialRun::Reset();
@@ -308,6 +309,16 @@ TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
     ASSERT_EQ(queue->GetActionCount(), 1);
     EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
     EXPECT_EQ(queue->records.back()->cell, marked);
+    // The next seed's ring at once, at its first place, before any update
+    // has moved it: the front plant's balloon covers that place too, and
+    // the tap waters the seed of the ring (it answered "Not yet!", the
+    // balloon's plant not being the next).
+    CMapCell* next = window->grid.GetCell(24, 17);
+    ASSERT_EQ(hud.markers.pointEffectAt, TVec2(500, 345));
+    ASSERT_NE(window->WaterTargetAt(500, 345), next) << "the front plant covers the next ring's place";
+    window->OnClick(TPoint{500, 345});
+    ASSERT_EQ(queue->GetActionCount(), 2);
+    EXPECT_EQ(queue->records.back()->cell, next);
     EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoActionYet)"), 0);
     CPlayerActionManager::Release();
     player->carriedItem = nullptr;
