@@ -390,6 +390,8 @@ TEST_F(GardenerScreenTest, FourQuickTapsWaterTheTutorialsFourSeeds) {
         const CItem* top = window->grid.GetCell(b[0], b[1])->GetItem(0);
         ASSERT_TRUE(top && top->classCode == CItem::kPlant) << b[0] << "," << b[1];
     }
+    ASSERT_EQ(player->carriedItem, seeds) << "one seed is left";
+    delete seeds;
     auto* can = new CItemTool(CItemTool::kWateringCan, 0);
     can->classCode = CItem::kTool;
     player->carriedItem = can;
