@@ -96,6 +96,15 @@ void Warn(const char* key) {
     messages->SetWarningKey(key);
 }
 
+// The normal click's order at the selected cell, with the queue's warning
+// of what it cannot do there (unless a warning is showing).
+void OrderAtSelected(CGameWindow& screen, int32_t wx, int32_t wy) {
+    CMessageLink* messages = CMessageLink::Get();
+    if (!messages || !messages->IsWarningShown())
+        CPlayerActionManager::Instance()->CheckClickWarnings(screen.grid.selectedCell);
+    commands::ToolClick(screen, screen.grid.selectedCell, screen.grid.cells, wx, wy);
+}
+
 void DropHover(CGameWindow& screen) {
     if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(&screen);
 }
@@ -151,8 +160,9 @@ bool CGameWindow::OnClick(const TPoint& point) {
         TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x), int32_t(pointer.world.y));
     TrackPointerTarget(true);
     if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
-    // The watering can aims at the plant the player sees there.
-    const TVec2 aim = AimedPoint(pointer.world);
+    // The watering can aims at the plant the player sees there, or, in the
+    // tutorial, at the seed whose ring the click is on.
+    const TVec2 aim = tutorial::OnNextWateringTile(*this, pointer.world) ? pointer.world : AimedPoint(pointer.world);
     const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
     grid.SelectCell(aim, GardenGrid::kSelectWorld);
     // A tool's, a trash can's or the well's picture reaches into the cells
@@ -181,9 +191,7 @@ bool CGameWindow::OnClick(const TPoint& point) {
         CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
         CPointerLink* link = CPointerLink::Get();
         if (!grid.visitorTarget || !visitors || (link && link->IsHoverMarkerVisible())) {
-            CMessageLink* messages = CMessageLink::Get();
-            if (!messages || !messages->IsWarningShown()) queue->CheckClickWarnings(grid.selectedCell);
-            commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy);
+            OrderAtSelected(*this, wx, wy);
             return true;
         }
         CVisitorBase* visitor = grid.visitorTarget;
@@ -220,20 +228,35 @@ bool CGameWindow::OnClick(const TPoint& point) {
 }
 
 void CGameWindow::GiveKeptTutorialClick() {
-    TVec2 world;
-    CMapCell* cell = nullptr;
-    if (!tutorial::TakeKeptClick(*this, &world, &cell)) return;
+    // A kept click is an order of the normal mode: it waits, kept, while
+    // the hand or the bin is on, a stop is carried out or the queue is
+    // full, and is given once the normal mode would take it.
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     if (pointer.dragMode || pointer.deleteMode || queue->stopRequested || queue->GetActionCount() >= kMaxQueuedActions)
         return;
+    TVec2 world;
+    CMapCell* cell = nullptr;
+    if (!tutorial::TakeKeptClick(*this, &world, &cell)) return;
     // The gate and the command see the click as it was made; the pointer's
     // own point is back afterwards.
     const TVec2 pointerWorld = pointer.world;
     pointer.world = world;
     grid.selectedCell = cell;
-    if (tutorial::GateNormalClick(*this) == tutorial::ClickGate::kDirect)
-        tutorial::SettleDirectClick(
-            *this, commands::ToolClick(*this, grid.selectedCell, grid.cells, int32_t(world.x), int32_t(world.y)));
+    // A click on the ring of the seed to water next waters that seed.
+    if (tutorial::OnNextWateringTile(*this, world)) grid.SelectCell(world, GardenGrid::kSelectWorld);
+    const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
+    switch (tutorial::GateNormalClick(*this)) {
+        case tutorial::ClickGate::kDirect:
+            tutorial::SettleDirectClick(*this, commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy));
+            break;
+        case tutorial::ClickGate::kOpen:
+            // The tutorial's last step takes every click.
+            OrderAtSelected(*this, wx, wy);
+            break;
+        case tutorial::ClickGate::kIgnored:
+        case tutorial::ClickGate::kRefused:
+            break;
+    }
     pointer.world = pointerWorld;
 }
 

@@ -160,14 +160,15 @@ constexpr int32_t kRingStep = 5;
 void KeepRingOverTarget(CGameWindowState& garden) {
     CTutorialRun& run = CTutorialRun::Instance();
     CMarkerLink* markers = CMarkerLink::Get();
-    if (!markers || !markers->HasPointEffect() || !garden.tutorial.cell || !WatersTarget(garden.tutorial)) return;
+    CMapCell* const marked = run.ringCount > garden.tutorial.count ? run.ringCell : garden.tutorial.cell;
+    if (!markers || !markers->HasPointEffect() || !marked || !WatersTarget(garden.tutorial)) return;
     const TVec2 camera = CCamera::Instance() ? *CCamera::Instance() : TVec2(400.0f, 300.0f);
     const auto watersTarget = [&](const TVec2& hud) {
         const int32_t wx = int32_t(hud.x + camera.x - 400.0f), wy = int32_t(hud.y + camera.y - 300.0f);
         const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
         if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return false;
         CMapCell* cell = garden.WaterTargetAt(wx, wy);
-        return tutorial::SameTile(garden, cell ? cell : garden.grid.GetCell(x, y), garden.tutorial.cell);
+        return tutorial::SameTile(garden, cell ? cell : garden.grid.GetCell(x, y), marked);
     };
     TVec2 shift(0.0f, 0.0f);
     for (int32_t up = 0; up <= kRingReach; up += kRingStep)
@@ -182,6 +183,37 @@ void KeepRingOverTarget(CGameWindowState& garden) {
 }
 
 }  // namespace
+
+namespace tutorial {
+
+namespace {
+
+// The advance row that sets the target of the step's action `count` (a
+// count row, so from the step's second action on).
+const AdvanceRow* RowSetting(const CGameWindowState& garden, int32_t count) {
+    for (const AdvanceRow& row : kAdvance)
+        if (Is(garden.tutorial.step, row.step) && row.count == count - 1 && !row.next && row.target == kSet)
+            return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+CMapCell* ActionTarget(CGameWindowState& garden, int32_t count) {
+    const AdvanceRow* row = count >= 2 ? RowSetting(garden, count) : nullptr;
+    return row ? garden.grid.GetCell(row->x, row->y) : nullptr;
+}
+
+void MarkAction(CGameWindowState& garden, int32_t count) {
+    const AdvanceRow* row = count >= 2 ? RowSetting(garden, count) : nullptr;
+    if (!row) return;
+    PlacePointer(row->arrow, row->effect);
+    CTutorialRun& run = CTutorialRun::Instance();
+    run.ringCount = count;
+    run.ringCell = garden.grid.GetCell(row->x, row->y);
+}
+
+}  // namespace tutorial
 
 TString CGameWindowState::GetLocalizedText(TString label) {
     TPlatform* platform = TPlatform::Get();
@@ -259,11 +291,19 @@ void CGameWindowState::AdvanceByTable() {
         if (!Is(tutorial.step, row.step) || (row.count != 0 && row.count != tutorial.count)) continue;
         if (row.target == kSet) SetTutorialTarget(grid.GetCell(row.x, row.y));
         if (row.target == kClear) SetTutorialTarget(nullptr);
+        CTutorialRun& run = CTutorialRun::Instance();
         if (row.next) {
             tutorial.step = TString(row.next);
+            run.ringCount = 0;
+            run.ringCell = nullptr;
         } else {
             tutorial.count = row.count + 1;
-            PlacePointer(row.arrow, row.effect);
+            // The ring may already mark a later action, ordered ahead.
+            if (run.ringCount < tutorial.count) PlacePointer(row.arrow, row.effect);
+            if (run.ringCount <= tutorial.count) {
+                run.ringCount = 0;
+                run.ringCell = nullptr;
+            }
         }
         return;
     }

@@ -103,9 +103,35 @@ constexpr size_t kMaxKeptClicks = 16;
 // tile: a double click) is no order for later.
 void KeepClick(CGameWindowState& garden, CMapCell* clicked) {
     CTutorialRun& run = CTutorialRun::Instance();
-    CMapCell* const before = run.keptClicks.empty() ? garden.tutorial.cell : run.keptClicks.back().cell;
+    CMapCell* const before = run.keptClicks.empty() ? run.lastClickTarget : run.keptClicks.back().cell;
     if (tutorial::SameTile(garden, clicked, before) || run.keptClicks.size() >= kMaxKeptClicks) return;
     run.keptClicks.push_back({garden.pointer.world, clicked, garden.tutorial.step, garden.tutorial.count});
+}
+
+// The step's next action whose order is still to be given: past the
+// actions ordered already (some may still be carried out).
+int32_t NextToOrder(const CGameWindowState& garden) {
+    const CTutorialRun& run = CTutorialRun::Instance();
+    const bool ordered = run.orderedStep == garden.tutorial.step && run.orderedCount >= garden.tutorial.count;
+    return ordered ? run.orderedCount + 1 : garden.tutorial.count;
+}
+
+// Whether the step's action n is an order of the kind of action n - 1 on a
+// tile of its own, so it may be given while n - 1 is carried out.
+bool RunsOn(const CGameWindowState& garden, int32_t n) {
+    const TString& step = garden.tutorial.step;
+    return n >= 2 && n <= garden.tutorial.required && MatchRule(step, n - 1) == Match::kAnchor &&
+           MatchRule(step, n) == Match::kAnchor;
+}
+
+// Kept clicks waiting behind the order given last are given next when the
+// run's next target may be ordered at once; else they wait until that
+// order is done and the tutorial has moved on.
+void ReleaseKeptClicks(const CGameWindowState& garden, bool now) {
+    for (CTutorialRun::KeptClick& later : CTutorialRun::Instance().keptClicks) {
+        later.step = now ? TString() : garden.tutorial.step;
+        later.count = garden.tutorial.count;
+    }
 }
 
 bool Open(const CGameWindowState& garden) { return !garden.tutorial.on || Is(garden.tutorial.step, "HowToPlay"); }
@@ -164,13 +190,29 @@ bool SameTile(CGameWindowState& garden, CMapCell* a, CMapCell* b) {
     return same;
 }
 
+bool OnNextWateringTile(CGameWindowState& garden, const TVec2& world) {
+    if (Open(garden) || !Is(garden.tutorial.step, "WaterFourSeeds")) return false;
+    const int32_t x = int32_t(world.x) / garden::kCellPixels, y = int32_t(world.y) / garden::kCellPixels;
+    if (world.x < 0 || world.y < 0 || !garden::IsInGrid(x, y)) return false;
+    const int32_t next = NextToOrder(garden);
+    CMapCell* target = next == garden.tutorial.count ? garden.tutorial.cell
+                       : RunsOn(garden, next)        ? tutorial::ActionTarget(garden, next)
+                                                     : nullptr;
+    return target && SameTile(garden, garden.grid.GetCell(x, y), target);
+}
+
 ClickGate GateNormalClick(CGameWindowState& garden) {
-    if (Open(garden)) return ClickGate::kOpen;
-    const TString& step = garden.tutorial.step;
-    if (Is(step, "UseDrag") || Is(step, "UseDelete") || Is(step, "BuySprout")) return ClickGate::kIgnored;
     CTutorialRun& run = CTutorialRun::Instance();
     const bool kept = std::exchange(run.givingKeptClick, false);
     run.judgingKeptClick = kept;
+    if (Open(garden)) return ClickGate::kOpen;
+    const TString& step = garden.tutorial.step;
+    if (Is(step, "UseDrag") || Is(step, "UseDelete") || Is(step, "BuySprout")) {
+        // A click made earlier, while the gardener worked, and given only
+        // now was an order: it is answered.
+        if (kept) WarnNotYet();
+        return kept ? ClickGate::kRefused : ClickGate::kIgnored;
+    }
     // The cell the click selected (an anchor check leaves the target's).
     CMapCell* const clicked = garden.grid.selectedCell;
     // Clicks kept earlier are given first: a new one waits behind them.
@@ -178,24 +220,35 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
         KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }
-    const CTutorialRun::Gate before{run.acceptedSet, run.acceptedStep, run.acceptedCount, run.targetGateOpen,
-                                    run.lastClickTarget};
-    if (garden.CheckTutorialCell(clicked) && garden.tutorial.cell != run.lastClickTarget) {
+    const CTutorialRun::Gate before{run.acceptedSet,     run.acceptedStep, run.acceptedCount, run.targetGateOpen,
+                                    run.lastClickTarget, run.orderedStep,  run.orderedCount};
+    const int32_t next = NextToOrder(garden);
+    CMapCell* accepted = nullptr;
+    if (next == garden.tutorial.count) {
+        if (garden.CheckTutorialCell(clicked) && garden.tutorial.cell != run.lastClickTarget)
+            accepted = garden.tutorial.cell;
+    } else if (CMapCell* target = RunsOn(garden, next) ? tutorial::ActionTarget(garden, next) : nullptr;
+               target && tutorial::SameTile(garden, clicked, target)) {
+        // The run's next target, ordered while the gardener works: the
+        // command acts on its tile's selection, as the target check leaves.
+        garden.grid.SelectCell(CellPoint(target), GardenGrid::kSelectTile);
+        accepted = target;
+    }
+    if (accepted) {
         run.beforeDirectClick = before;
-        run.lastClickTarget = garden.tutorial.cell;
-        // The clicks kept behind this one wait until its order is done.
-        for (CTutorialRun::KeptClick& later : run.keptClicks) {
-            later.step = garden.tutorial.step;
-            later.count = garden.tutorial.count;
-        }
+        run.lastClickTarget = accepted;
+        run.orderedStep = garden.tutorial.step;
+        run.orderedCount = next;
+        // The clicks kept behind this one wait until its order is done,
+        // unless the run's next target may be ordered now.
+        ReleaseKeptClicks(garden, RunsOn(garden, next + 1));
         return ClickGate::kDirect;
     }
     // The gardener still carries out the step's accepted order (fetching
     // its tool, walking, working): a quick player's click now is most
     // likely on the next target, which the order's end sets. It is kept,
     // without a word, for then.
-    if (!kept && !run.targetGateOpen && run.lastClickTarget == garden.tutorial.cell &&
-        gardenstate::IsGardenerAtWork()) {
+    if (!kept && next > garden.tutorial.count && gardenstate::IsGardenerAtWork()) {
         KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }
@@ -223,16 +276,22 @@ bool TakeKeptClick(CGameWindowState& garden, TVec2* world, CMapCell** cell) {
 }
 
 void SettleDirectClick(CGameWindowState& garden, bool ordered) {
-    if (ordered) return;
     CTutorialRun& run = CTutorialRun::Instance();
+    if (ordered) {
+        // The ring and the arrow show where the run goes on.
+        if (RunsOn(garden, run.orderedCount + 1)) tutorial::MarkAction(garden, run.orderedCount + 1);
+        return;
+    }
     const CTutorialRun::Gate& before = run.beforeDirectClick;
     run.acceptedSet = before.acceptedSet;
     run.acceptedStep = before.acceptedStep;
     run.acceptedCount = before.acceptedCount;
     run.targetGateOpen = before.targetGateOpen;
     run.lastClickTarget = before.lastClickTarget;
+    run.orderedStep = before.orderedStep;
+    run.orderedCount = before.orderedCount;
     // No order to wait for: the clicks kept behind it are given next.
-    for (CTutorialRun::KeptClick& later : run.keptClicks) later.step = TString();
+    ReleaseKeptClicks(garden, true);
     WarnRefusedClick(garden, run.judgingKeptClick);
 }
 

@@ -30,6 +30,16 @@ struct CTutorialRun {
     bool targetGateOpen = true;
     // The tutorial target of the last click let through the click gate.
     CMapCell* lastClickTarget = nullptr;
+    // The step and the highest action of it whose order the gardener has
+    // been given (it may run ahead of the actions done: a quick hand orders
+    // the next targets of a run of like orders while he works), and the
+    // action whose target the ring and the arrow mark when they run ahead
+    // of the step's count (0: they mark the count's own target), with that
+    // target.
+    TString orderedStep;
+    int32_t orderedCount = 0;
+    int32_t ringCount = 0;
+    CMapCell* ringCell = nullptr;
     // The target gate as it stood before the click the gate let through
     // last, put back when the command entry refuses that click.
     struct Gate {
@@ -38,6 +48,8 @@ struct CTutorialRun {
         int32_t acceptedCount = 0;
         bool targetGateOpen = true;
         CMapCell* lastClickTarget = nullptr;
+        TString orderedStep;
+        int32_t orderedCount = 0;
     } beforeDirectClick;
     // The garden clicks kept while the gardener carried out the step's
     // accepted order (the next target is set only when it is done), oldest

@@ -19,6 +19,19 @@ namespace tutorial {
 // 1, as the target check compares them); the garden's selected cell stays.
 bool SameTile(CGameWindowState& garden, CMapCell* a, CMapCell* b);
 
+// The target of the current step's action `count` as the advance table
+// sets it (from the step's second action on; null where the table sets
+// none), and the ring and the arrow moved onto it ahead of the step's count
+// (the advance that reaches that action then leaves them there).
+CMapCell* ActionTarget(CGameWindowState& garden, int32_t count);
+void MarkAction(CGameWindowState& garden, int32_t count);
+
+// Whether a click at the world point falls on the tile of the seed the
+// watering step waits to have ordered next (where its ring stands): the
+// click waters that seed, whatever plant's head or balloon rises over the
+// tile there.
+bool OnNextWateringTile(CGameWindowState& garden, const TVec2& world);
+
 // The garden click in the normal mode.
 enum class ClickGate : int32_t {
     kOpen,     // no tutorial limit: the normal click path
@@ -28,9 +41,17 @@ enum class ClickGate : int32_t {
     kRefused,  // warned (when no warning was showing and the gardener is idle)
 };
 ClickGate GateNormalClick(CGameWindowState& garden);
+// While the gardener carries out an order the step's next action is of the
+// same kind on its own marked tile (the holes of a bed dug, sown or
+// watered, a road's holes dug or laid), a click on that action's target is
+// a kDirect answer at once, judged by the click's own cell, and so on to
+// the step's last action: a quick hand queues the whole run, each order
+// with its arrow. A click on a tile of the run already ordered is no new
+// order.
 // After a kDirect answer: whether the command entry took the click. A click
 // it refused counts for nothing: the target stays open to the next click and
-// the refusal is warned as the gate warns its own.
+// the refusal is warned as the gate warns its own. A click it took moves the
+// ring and the arrow on to the run's next target.
 void SettleDirectClick(CGameWindowState& garden, bool ordered);
 // A garden click the gate refused while the gardener carried out the
 // step's accepted order (fetching its tool, walking, working) is kept, and
@@ -39,8 +60,10 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered);
 // set only when that order is done. Once the tutorial has moved on and
 // shows its step, TakeKeptClick answers the oldest kept click's world point
 // and the cell it selected, once, for the click to be given again; a click
-// it accepts makes the rest wait for its own order, a kept click refused
-// then is warned whatever the gardener does. The tutorial's end drops them.
+// it accepts makes the rest wait for its own order (unless the run's next
+// target may be ordered at once), a kept click refused then is warned
+// whatever the gardener does, also in a step that takes no garden clicks.
+// The tutorial's end drops them.
 bool TakeKeptClick(CGameWindowState& garden, TVec2* world, CMapCell** cell);
 
 // A click in drag mode; hoveredItemCell is the cell of the item under the

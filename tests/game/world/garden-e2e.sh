@@ -11,7 +11,7 @@
 # tutorial (a hole clicked while the gardener still fetches the seeds is
 # sown after the fetch). In the tutorial the next targets tapped quickly while
 # the gardener works (holes, seeds, waterings) are all carried out in turn,
-# and the watering ring's centre waters the marked seedling. At the bottom edge the garden scrolls only where the pointer is
+# and a tap on a watering ring's place waters the seed it marks. At the bottom edge the garden scrolls only where the pointer is
 # over the garden, not over the shop's tray. A quick put-down right after a
 # purchase, on the lawn under the shop's tooltip, places the item; a slot
 # clicked with a purchase in hand takes its item instead. A third start opens
@@ -216,13 +216,17 @@ quick_taps "450 330" "490 330" "450 370" "490 370"
 moved_by "$before" 5 "the seeds and four holes tapped quickly"
 advance 330 370 "the watering can"
 advance 180 420 "the well"
-# Four waterings tapped 0.15 s apart, the first on the centre of the ring:
-# the front seedling's balloon covers the marked tile's centre, and the ring
-# stands above it, where the can waters the marked seedling.
+# Four waterings tapped 0.15 s apart on the places of the four rings as the
+# step marks them (the first one moves up over the front seedling's
+# balloon, which covers its place; the others show only as the run goes
+# on): each tap waters the seed of its ring, each is an order at once.
 sleep 1
 before="$(steps)"
-quick_taps "460 320" "500 320" "460 380" "500 380"
+quick_taps "460 345" "500 345" "460 380" "500 380"
 moved_by "$before" 4 "four waterings tapped quickly"
+for cell in "22, 16" "24, 16" "22, 18" "24, 18"; do
+  grep -aq "Watering: flower 80 at cell ($cell) watered" "$LOG" || fail "the seed at ($cell) was not watered"
+done
 advance 97 558 "the shop"
 sleep 1
 # The pointer jumps onto the elm sprout and rests: its tooltip shows within

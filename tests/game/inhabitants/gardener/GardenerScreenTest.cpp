@@ -269,6 +269,7 @@ TEST_F(GardenerScreenTest, TheTutorialCarriesOutAQuickRunOfClicksInOrder) {
 // a click there waters the front plant. The ring moves up to where the
 // marked plant shows, and a click on its centre waters that plant. Before,
 // the ring stayed on the marked tile and its click answered "Not yet!".
+// A click on the marked tile itself waters the marked plant too.
 TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
     ASSERT_NE(player, nullptr);
     CTutorialRun::Reset();
@@ -308,6 +309,16 @@ TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
     ASSERT_EQ(queue->GetActionCount(), 1);
     EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
     EXPECT_EQ(queue->records.back()->cell, marked);
+    // The next seed's ring at once, at its first place, before any update
+    // has moved it: the front plant's balloon covers that place too, and
+    // the tap waters the seed of the ring (it answered "Not yet!", the
+    // balloon's plant not being the next).
+    CMapCell* next = window->grid.GetCell(24, 17);
+    ASSERT_EQ(hud.markers.pointEffectAt, TVec2(500, 345));
+    ASSERT_NE(window->WaterTargetAt(500, 345), next) << "the front plant covers the next ring's place";
+    window->OnClick(TPoint{500, 345});
+    ASSERT_EQ(queue->GetActionCount(), 2);
+    EXPECT_EQ(queue->records.back()->cell, next);
     EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoActionYet)"), 0);
     CPlayerActionManager::Release();
     player->carriedItem = nullptr;
@@ -354,6 +365,72 @@ TEST_F(GardenerScreenTest, AHoleWithAToolInItRefusesSeedsWithItsReason) {
         EXPECT_EQ(bed->GetItem(0), shovel);
         hud.messages.warningShown = false;
     }
+}
+
+// The tutorial's four seeds watered by a quick hand: four taps on the
+// rings' places, with no update of the garden between them or one: each
+// tap is an order at once with its arrow, and every seed is watered. Before,
+// only the first tap gave an order; the others were kept and then judged
+// against targets that had moved on ("Not yet!").
+TEST_F(GardenerScreenTest, FourQuickTapsWaterTheTutorialsFourSeeds) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    const int32_t beds[4][2] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}};
+    // The bed sown, as the tutorial leaves it.
+    for (const auto& b : beds) DigHole(b[0], b[1]);
+    auto* seeds = new CItemTool(CItemTool::kSeeds, 25);
+    seeds->classCode = CItem::kTool;
+    seeds->quantity = seeds->capacity = 5;
+    player->carriedItem = seeds;
+    for (const auto& b : beds) window->OnClick(TPoint{b[0] * 20 + 5, b[1] * 20 + 5});
+    ASSERT_TRUE(TickUntil([&] { return queue->state == nullptr && queue->GetActionCount() == 0; }, 20000));
+    for (const auto& b : beds) {
+        const CItem* top = window->grid.GetCell(b[0], b[1])->GetItem(0);
+        ASSERT_TRUE(top && top->classCode == CItem::kPlant) << b[0] << "," << b[1];
+    }
+    ASSERT_EQ(player->carriedItem, seeds) << "one seed is left";
+    delete seeds;
+    auto* can = new CItemTool(CItemTool::kWateringCan, 0);
+    can->classCode = CItem::kTool;
+    player->carriedItem = can;
+    const TPoint rings[4] = {{460, 345}, {500, 345}, {460, 380}, {500, 380}};
+    for (int32_t ticksBetween : {0, 1}) {
+        SCOPED_TRACE(ticksBetween);
+        CTutorialRun::Reset();
+        can->quantity = can->capacity = 15;
+        can->state = CItemTool::kFull;
+        window->tutorial.on = true;
+        window->SetTutorialStep("WaterFourSeeds");
+        window->tutorial.required = 4;
+        window->SetTutorialTarget(window->grid.GetCell(22, 16));
+        window->ShowTutorialStep(TString("WaterFourSeeds"));
+        CTutorialRun::Instance().lastShownStep = TString("WaterFourSeeds");
+        hud.calls.clear();
+        for (const TPoint& ring : rings) {
+            window->OnClick(ring);
+            Ticks(ticksBetween);
+        }
+        EXPECT_EQ(queue->GetActionCount(), 4);
+        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "CreateArrow"), 4) << "each order with its arrow";
+        std::vector<const CMapCell*> watered;
+        for (const CActionRecord* record : queue->records) {
+            EXPECT_EQ(record->code, kActionWaterPlant);
+            watered.push_back(record->cell);
+        }
+        for (size_t i = 0; i < watered.size(); ++i)
+            for (size_t k = i + 1; k < watered.size(); ++k) EXPECT_NE(watered[i], watered[k]) << "one order a seed";
+        ASSERT_TRUE(TickUntil(
+            [&] { return std::strcmp(window->tutorial.step.CStr(), "BuySprout") == 0 && queue->state == nullptr; },
+            20000))
+            << "step " << window->tutorial.step.CStr() << ", action " << window->tutorial.count;
+        EXPECT_EQ(can->quantity, 11) << "four waterings poured";
+        EXPECT_EQ(std::count_if(hud.calls.begin(), hud.calls.end(),
+                                [](const std::string& call) { return call.rfind("SetWarningKey(", 0) == 0; }),
+                  0);
+    }
+    window->tutorial.on = false;
 }
 
 // A quick player digs two holes close together and, while the gardener still

@@ -1,0 +1,177 @@
+// The tutorial and a quick hand: the targets of a run of like orders (a
+// bed's holes dug, sown, watered) tapped one after the other while the
+// gardener works, and the clicks kept while he works given again when the
+// normal mode would not take them at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/screen/CGameWindowState.h"
+#include "game/world/tutorial/CTutorialRun.h"
+#include "game/world/tutorial/TutorialGates.h"
+#include "tests/game/world/screen/GameWindowFixture.h"
+
+namespace {
+
+using tutorial::ClickGate;
+
+class TutorialQuickHandTest : public worldtest::GameWindowFixture {
+protected:
+    void SetUp() override {
+        GameWindowFixture::SetUp();
+        CTutorialRun::Reset();
+    }
+    void TearDown() override {
+        CPlayerActionManager::Instance()->currentRecord = nullptr;
+        for (CActionRecord* record : CPlayerActionManager::Instance()->records) delete record;
+        CPlayerActionManager::Instance()->records.clear();
+        window->tutorial.on = false;
+        CTutorialRun::Reset();
+        GameWindowFixture::TearDown();
+    }
+    // The tutorial at the step's first action, shown, its first target
+    // marked.
+    void At(const char* step, int32_t required, int32_t x, int32_t y) {
+        window->tutorial.on = true;
+        window->SetTutorialStep(step);
+        window->tutorial.required = required;
+        window->SetTutorialTarget(window->grid.GetCell(x, y));
+        window->ShowTutorialStep(TString(step));
+        CTutorialRun::Instance().lastShownStep = TString(step);
+    }
+    // The gate's answer to a click that selected the cell; a click let
+    // through is taken by the command entry.
+    ClickGate Click(int32_t x, int32_t y) {
+        window->grid.selectedCell = window->grid.GetCell(x, y);
+        window->pointer.world = TVec2(x * 20.0f + 5, y * 20.0f + 5);
+        const ClickGate gate = tutorial::GateNormalClick(*window);
+        if (gate == ClickGate::kDirect) tutorial::SettleDirectClick(*window, true);
+        return gate;
+    }
+    // The gardener carries out an order.
+    void AtWork() {
+        static CActionRecord working;
+        CPlayerActionManager::Instance()->currentRecord = &working;
+    }
+    std::string AllWarnings() const {
+        std::string all;
+        for (const std::string& call : hud.calls)
+            if (call.rfind("SetWarningKey(", 0) == 0) all += call.substr(14, call.size() - 15) + " ";
+        return all;
+    }
+};
+
+// The four seeds watered by four taps, each right after the one before
+// (no update of the garden in between, so no hover has followed the
+// pointer): each tap on the next seed's tile is an order at once, and the
+// ring and the arrow move on to the seed after it. Before, only the first
+// was let through; the others were kept without an order arrow and judged
+// one by one against targets that had moved on meanwhile.
+TEST_F(TutorialQuickHandTest, EachSeedOfTheWateringRunIsOrderedAtOnce) {
+    At("WaterFourSeeds", 4, 22, 16);
+    AtWork();
+    const struct {
+        int32_t x, y;  // the tile tapped
+        float ringX;   // where the ring goes after the tap
+    } taps[] = {{23, 17, 500}, {24, 16, 460}, {22, 19, 500}, {25, 18, 500}};
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(std::to_string(tap.x) + "," + std::to_string(tap.y));
+        EXPECT_EQ(Click(tap.x, tap.y), ClickGate::kDirect);
+        EXPECT_EQ(hud.markers.pointEffectAt.x, tap.ringX);
+    }
+    EXPECT_EQ(window->tutorial.count, 1) << "nothing is done yet";
+    // A tile of the run ordered already is no new order: the tap is kept
+    // for when the gardener is done (and then answered).
+    EXPECT_EQ(Click(22, 16), ClickGate::kRefused);
+    EXPECT_EQ(CTutorialRun::Instance().keptClicks.size(), 1u);
+    CTutorialRun::Instance().keptClicks.clear();
+    // The waterings done one by one: the ring stays on the last seed.
+    for (int32_t done = 2; done <= 4; ++done) {
+        window->AdvanceTutorial();
+        EXPECT_EQ(window->tutorial.count, done);
+        EXPECT_EQ(hud.markers.pointEffectAt, TVec2(500, 380));
+    }
+    window->AdvanceTutorial();
+    EXPECT_STREQ(window->tutorial.step.CStr(), "BuySprout");
+    EXPECT_EQ(AllWarnings(), "");
+}
+
+// A run goes only through like orders: after the seed packet is fetched
+// (its own tile, not a bed's) the first hole waits for the fetch, and a tap
+// off the next target is no order.
+TEST_F(TutorialQuickHandTest, ARunTakesOnlyItsNextTargetAndLikeOrders) {
+    At("SeedFourHoles", 5, 18, 18);
+    AtWork();
+    ASSERT_EQ(Click(18, 18), ClickGate::kDirect);
+    EXPECT_EQ(Click(22, 16), ClickGate::kRefused) << "kept for after the fetch";
+    CTutorialRun::Instance().keptClicks.clear();
+    window->AdvanceTutorial();
+    ASSERT_EQ(Click(22, 16), ClickGate::kDirect);
+    EXPECT_EQ(Click(22, 18), ClickGate::kRefused) << "the third hole is not the next";
+    CTutorialRun::Instance().keptClicks.clear();
+    EXPECT_EQ(Click(24, 16), ClickGate::kDirect);
+}
+
+// A command entry refusing a tap of the run gives its place back: the same
+// target takes the next tap.
+TEST_F(TutorialQuickHandTest, ARefusedTapOfTheRunLeavesItsTargetOpen) {
+    At("DigThreeHoles", 3, 24, 16);
+    AtWork();
+    ASSERT_EQ(Click(24, 16), ClickGate::kDirect);
+    window->grid.selectedCell = window->grid.GetCell(22, 18);
+    ASSERT_EQ(tutorial::GateNormalClick(*window), ClickGate::kDirect);
+    tutorial::SettleDirectClick(*window, false);
+    EXPECT_EQ(hud.markers.pointEffectAt, TVec2(460, 380)) << "the ring stays";
+    EXPECT_EQ(Click(22, 18), ClickGate::kDirect);
+    EXPECT_EQ(hud.markers.pointEffectAt, TVec2(500, 380));
+}
+
+// A click kept while the gardener worked is an order: when it is given
+// again and the normal mode would not take it then (a full queue, the hand
+// or the bin on) it waits, kept, and is answered once the mode allows; in a
+// step that takes no garden clicks it is answered too. Before, it was
+// dropped without a word in each case.
+TEST_F(TutorialQuickHandTest, AKeptClickIsAnsweredWhenTheNormalModeTakesItAgain) {
+    const struct {
+        const char* what;
+        const char* step;
+        bool fullQueue, hand, bin;
+        const char* answer;  // the warning the click is answered with
+    } cases[] = {
+        {"a full queue", "DigThreeHoles", true, false, false, "NoAction "},
+        {"the hand on", "DigThreeHoles", false, true, false, "NoAction "},
+        {"the bin on", "DigThreeHoles", false, false, true, "NoAction "},
+        {"a step without garden clicks", "UseDrag", false, false, false, "NoActionYet "},
+    };
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTutorialRun::Reset();
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        At(c.step, 3, 24, 16);
+        // A click on scenery, kept while the gardener worked, its order done.
+        CTutorialRun::Instance().keptClicks.push_back({TVec2(605, 605), window->grid.GetCell(30, 30), TString(), 0});
+        if (c.fullQueue)
+            while (queue->GetActionCount() < CGameWindow::kMaxQueuedActions)
+                queue->records.push_back(new CActionRecord);
+        window->pointer.dragMode = c.hand;
+        window->pointer.deleteMode = c.bin;
+        Tick();
+        const bool waits = c.fullQueue || c.hand || c.bin;
+        EXPECT_EQ(CTutorialRun::Instance().keptClicks.size(), waits ? 1u : 0u);
+        EXPECT_EQ(AllWarnings(), waits ? "" : c.answer);
+        // The queue has room again, the hand and the bin are off.
+        for (CActionRecord* record : queue->records) delete record;
+        queue->records.clear();
+        window->pointer.dragMode = window->pointer.deleteMode = false;
+        Tick();
+        EXPECT_TRUE(CTutorialRun::Instance().keptClicks.empty());
+        EXPECT_EQ(AllWarnings(), c.answer);
+        EXPECT_EQ(queue->GetActionCount(), 0);
+    }
+}
+
+}  // namespace
