@@ -12,7 +12,6 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/items/ItemCatalogue.h"
 #include "game/world/screen/CGameWindowState.h"
 
 using namespace gardener;
@@ -79,17 +78,13 @@ CMapCell* SetDownNear(CItem* carried, const CMapCell* from, const CPlayer* playe
     return best && PutToolInCell(carried, best) ? best : nullptr;
 }
 
-// The carried tool's name as the shop shows it ("Elm Sprout"); a plain word
-// for a tool the shop does not name.
+// The carried tool's name as its tooltip shows it ("Elm Sprout"); a plain
+// word for a tool without one.
 TString ToolName(const CItem* tool) {
-    const catalogue::Item* item = catalogue::FindSeed(tool->category, tool->id);
-    for (const catalogue::Item& each : catalogue::Items()) {
-        if (item) break;
-        if (each.classCode == catalogue::kTool && each.category == tool->category && each.titleLabel) item = &each;
-    }
+    const char* label = CGameWindowState::TooltipLabel(tool->classCode, tool->category, tool->id);
     CGameWindowState* garden = CGameWindowState::Instance();
-    const TString label = item && item->titleLabel ? TString(item->titleLabel) : TString("CarriedTool_Msg");
-    return garden ? garden->GetLocalizedText(label) : label;
+    const TString key(label ? label : "CarriedTool");
+    return garden ? garden->GetLocalizedText(key) : key;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TStringTable.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/items/CItemPlant.h"
 #include "tests/game/interface/HudFixture.h"
 
 namespace {
@@ -137,6 +138,13 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key, TString("3"));
         EXPECT_NE(text, TString("#####")) << key;
     }
+    // The names a death of thirst is told with, of every kind a player grows.
+    const struct { int32_t category, first, count; } kinds[] = {{20, 80, 8}, {21, 90, 5}, {22, 100, 3}, {23, 110, 1}};
+    for (const auto& kind : kinds)
+        for (int32_t id = kind.first; id < kind.first + kind.count; ++id) {
+            const TString label = CItemPlant(kind.category, id).NameLabel();
+            EXPECT_NE(platform->GetStringTable()->GetString(label), TString("#####")) << label.CStr();
+        }
 }
 
 }  // namespace
