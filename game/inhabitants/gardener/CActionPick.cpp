@@ -44,21 +44,24 @@ void ClearToolCell(CMapCell* cell) {
     Queue()->ClearCell(cell->column, cell->row);
 }
 
-// A cell near the one the tool is picked from, nearest first, where the
-// carried tool can be set down in plain sight and fetched again: open
-// ground (a road or high grass too, never a hole that waits for a planting),
-// free of anything lying, planned or reserved there, outside a tree's keep
-// clear cross and a crown's cover, and walkable. The tool is put there;
-// null when no cell within two steps can take it.
+// A cell beside the gardener where the carried tool can be set down in
+// plain sight and fetched again: not the cell the other tool is picked
+// from, not his own cell nor those just above it (his picture hides them);
+// open ground (a road or high grass too, never a hole that waits for a
+// planting), free of anything lying, planned or reserved there, outside a
+// tree's keep-clear cross and a crown's cover, and walkable. The nearest
+// such cell within two steps, beside or below him before above; the tool
+// is put there. Null when there is none.
 CMapCell* SetDownNear(CItem* carried, const CMapCell* from, const CPlayer* player) {
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!garden || !from) return nullptr;
     const CMapCell* stand = GardenerCell(player);
     if (!stand) stand = from;
     CMapCell* best = nullptr;
-    int32_t bestDistance = 0;
+    int32_t bestRank = 0;
     for (int32_t dy = -2; dy <= 2; ++dy)
         for (int32_t dx = -2; dx <= 2; ++dx) {
+            if (dy <= 0 && dx >= -1 && dx <= 1 && (dx == 0 || dy < 0)) continue;
             const int32_t x = stand->column + dx, y = stand->row + dy;
             if (!garden::IsInGrid(x, y)) continue;
             CMapCell* cell = garden->grid.GetCell(x, y);
@@ -67,12 +70,10 @@ CMapCell* SetDownNear(CItem* carried, const CMapCell* from, const CPlayer* playe
                 cell->terrain != 0 || cell->treeCover > 0 || CPathManager::IsBlocked(0, x, y, true) ||
                 ToolCellRefusal(cell, carried))
                 continue;
-            // Orthogonal neighbours before diagonal ones, the first ring
-            // before the second.
-            const int32_t distance = dx * dx + dy * dy;
-            if (!best || distance < bestDistance) {
+            const int32_t rank = 2 * (dx * dx + dy * dy) + (dy < 0 ? 1 : 0);
+            if (!best || rank < bestRank) {
                 best = cell;
-                bestDistance = distance;
+                bestRank = rank;
             }
         }
     return best && PutToolInCell(carried, best) ? best : nullptr;
