@@ -8,7 +8,11 @@
 #include "game/inhabitants/gardener/GardenerStates.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
+#include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenGeometry.h"
+#include "game/world/items/CItem.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/screen/CGameWindowState.h"
 
 using namespace gardener;
 
@@ -38,6 +42,50 @@ void ClearToolCell(CMapCell* cell) {
     const CActionPickSell* pickSell = CActionPickSell::Existing();
     if (cell->underClass == 0 && !(pickSell && pickSell->ContainsTarget(cell))) cell->ClearOccupant();
     Queue()->ClearCell(cell->column, cell->row);
+}
+
+// A cell beside the gardener where the carried tool can be set down in
+// plain sight and fetched again: not the cell the other tool is picked
+// from, not his own cell nor those just above it (his picture hides them);
+// open ground (a road or high grass too, never a hole that waits for a
+// planting), free of anything lying, planned or reserved there, outside a
+// tree's keep-clear cross and a crown's cover, and walkable. The nearest
+// such cell within two steps, beside or below him before above; the tool
+// is put there. Null when there is none.
+CMapCell* SetDownNear(CItem* carried, const CMapCell* from, const CPlayer* player) {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden || !from) return nullptr;
+    const CMapCell* stand = GardenerCell(player);
+    if (!stand) stand = from;
+    CMapCell* best = nullptr;
+    int32_t bestRank = 0;
+    for (int32_t dy = -2; dy <= 2; ++dy)
+        for (int32_t dx = -2; dx <= 2; ++dx) {
+            if (dy <= 0 && dx >= -1 && dx <= 1 && (dx == 0 || dy < 0)) continue;
+            const int32_t x = stand->column + dx, y = stand->row + dy;
+            if (!garden::IsInGrid(x, y)) continue;
+            CMapCell* cell = garden->grid.GetCell(x, y);
+            const bool hole = cell->item1 && cell->item1->classCode == CItem::kHole;
+            if (cell == from || hole || cell->reserved || cell->reservations > 0 || cell->digOrdered ||
+                cell->terrain != 0 || cell->treeCover > 0 || CPathManager::IsBlocked(0, x, y, true) ||
+                ToolCellRefusal(cell, carried))
+                continue;
+            const int32_t rank = 2 * (dx * dx + dy * dy) + (dy < 0 ? 1 : 0);
+            if (!best || rank < bestRank) {
+                best = cell;
+                bestRank = rank;
+            }
+        }
+    return best && PutToolInCell(carried, best) ? best : nullptr;
+}
+
+// The carried tool's name as its tooltip shows it ("Elm Sprout"); a plain
+// word for a tool without one.
+TString ToolName(const CItem* tool) {
+    const char* label = CGameWindowState::TooltipLabel(tool->classCode, tool->category, tool->id);
+    CGameWindowState* garden = CGameWindowState::Instance();
+    const TString key(label ? label : "CarriedTool");
+    return garden ? garden->GetLocalizedText(key) : key;
 }
 
 }  // namespace
@@ -72,12 +120,13 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
         } else if (carried) {
             carried->reserved = false;
             player->carriedItem = nullptr;
-            if (!PutToolInCell(carried, cell)) {
+            CMapCell* putDown = PutToolInCell(carried, cell) ? cell : SetDownNear(carried, cell, player);
+            if (!putDown) {
                 // No room for the exchange: both stay where they were, the
                 // player hears why, and the orders planned for the tool he
                 // did not get are called off (the cell's planned exchange
                 // undone with them).
-                Log("Picking: cell (%d, %d) cannot take the carried tool", cell->column, cell->row);
+                Log("Picking: no cell near (%d, %d) can take the carried tool", cell->column, cell->row);
                 player->carriedItem = carried;
                 PutBack(cell, picked, layer);
                 Warn("SwapNoRoom");
@@ -86,8 +135,14 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 FinishTask(player);
                 return true;
             }
+            if (putDown != cell) {
+                // The tool's cell keeps nothing of the planned exchange; the
+                // player is told where what he carried now lies.
+                ClearToolCell(cell);
+                WarnNaming("SetDownBeside", ToolName(carried));
+            }
             auto* tool = dynamic_cast<CItemTool*>(carried);
-            if (tool) Queue()->MarkCell(cell->column, cell->row, tool->quantity, tool->capacity);
+            if (tool) Queue()->MarkCell(putDown->column, putDown->row, tool->quantity, tool->capacity);
         } else if (!(record->carriedDesc.value1 > 0 || record->carriedDesc.value2 == -1)) {
             ClearToolCell(cell);
         }

@@ -136,4 +136,11 @@ void Warn(const char* key) {
     messages->SetWarningKey(key);
 }
 
+void WarnNaming(const char* key, const TString& words) {
+    CMessageLink* messages = CMessageLink::Get();
+    if (!messages || messages->IsWarningShown()) return;
+    messages->SetWarningShown(true);
+    messages->SetWarningKeyNaming(key, words);
+}
+
 }  // namespace gardener

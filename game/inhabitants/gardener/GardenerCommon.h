@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/foundation/TString.h"
+
 #include "game/world/grid/CPlayerActionManager.h"
 
 class CGardenerBase;
@@ -104,5 +106,8 @@ bool PutToolInCell(CItem* tool, CMapCell* cell);
 void ForgetEverywhere(CItem* item);
 // Shows the warning key unless a warning is showing.
 void Warn(const char* key);
+// The same for a warning whose text names something (words in the
+// player's language).
+void WarnNaming(const char* key, const TString& words);
 
 }  // namespace gardener

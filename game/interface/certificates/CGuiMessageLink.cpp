@@ -26,6 +26,10 @@ void CGuiMessageLink::SetWarningKey(TString key) {
     if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.SetWarningKey(key);
 }
 
+void CGuiMessageLink::SetWarningKeyNaming(TString key, TString words) {
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.SetWarningKey(key, words);
+}
+
 bool CGuiMessageLink::IsMessageShown() {
     CGUIActionManager* hud = CGUIActionManager::Current();
     return hud && hud->mMessages.m_messageShowing == 1;

@@ -12,6 +12,7 @@ public:
     void SetMessageDeadline(int32_t ms) override;
     int32_t GetMessageDeadline() override;
     void SetWarningKey(TString key) override;
+    void SetWarningKeyNaming(TString key, TString words) override;
     bool IsWarningShown() override;
     void SetWarningShown(bool shown) override;
     bool IsMessageShown() override;

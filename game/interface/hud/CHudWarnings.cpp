@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatform.h"
+#include "engine/foundation/TStringTable.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindow.h"
 #include "game/interface/hud/HudWidgets.h"
@@ -18,10 +20,10 @@ namespace {
 
 // The warning keys, in the order they are matched.
 const char* const kWarningKeys[] = {
-    "GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",   "NoActionYet",   "NoAction",     "DigOrDrop",
-    "DigUpOrLeave",   "PlaceGround",      "PlaceGardener", "PlaceTaken",    "PlaceNoRoom",  "PutDownFirst",
-    "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
-    "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant"};
+    "GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",  "NoActionYet",    "NoAction",     "DigOrDrop", "DigUpOrLeave",
+    "PlaceGround",    "PlaceGardener",    "PlaceTaken",   "PlaceNoRoom",    "PutDownFirst", "DigFirst",  "PlantDead",
+    "PlantGone",      "LitterTakeBag",    "LitterBuyBag", "LitterNoBagYet", "PlantTakeCan", "NoPath",    "SwapNoRoom",
+    "ServeNotHere",   "NotForPlants",     "SeedsOnPlant", "SetDownBeside",  "PlantDied",    "PlantsDied"};
 // The warnings that explain the gardener's two-button questions (dig or
 // drop; dig up or leave).
 bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }
@@ -49,7 +51,7 @@ void CHudWarnings::UpdateWarnings(CGardenerBase* gardener) {
 
 void CHudWarnings::ShowWarningNow(const char* key) {
     m_warningShown = 1;
-    m_warningKey = TString(key);
+    SetWarningKey(TString(key));
     m_warningNeedsSetup = 1;
 }
 
@@ -57,6 +59,13 @@ void CHudWarnings::ApplyWarningText() {
     for (const char* key : kWarningKeys) {
         if (!(m_warningKey == key)) continue;
         const TString label = TString("WarningMsg_") + key;
+        if (m_warningWords.Length() > 0) {
+            // The text names something: the words fill its "%1%".
+            TPlatform* platform = TPlatform::Get();
+            TStringTable* table = platform ? platform->GetStringTable() : nullptr;
+            SetWarningText(table ? table->GetString(label, m_warningWords) : label);
+            return;
+        }
         CGameWindowState* garden = CGameWindowState::Instance();
         SetWarningText(garden ? garden->GetLocalizedText(label) : label);
         return;

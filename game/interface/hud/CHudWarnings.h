@@ -21,7 +21,11 @@ public:
     CHudWarnings(const CGuiActionValues& values, const uint8_t& choiceShown)
         : mValues(values), mChoiceShown(choiceShown) {}
 
-    void SetWarningKey(const TString& key) { m_warningKey = key; }
+    // The key of the next warning; the words fill the "%1%" of its text.
+    void SetWarningKey(const TString& key, const TString& words = TString()) {
+        m_warningKey = key;
+        m_warningWords = words;
+    }
     // One step per update while m_warningShown is 1.
     void UpdateWarnings(CGardenerBase* gardener);
     void ApplyWarningText();
@@ -34,6 +38,7 @@ public:
     void RaiseRefusal();
 
     TString m_warningKey;
+    TString m_warningWords;
     uint8_t m_warningShown = 0;
     // The next warning step sets the text and the deadline first; the
     // controller's own, so a warning cut by a teardown leaves the next

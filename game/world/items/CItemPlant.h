@@ -142,6 +142,10 @@ public:
     // for other kinds); the leaf script of a tree at a stage (empty: none).
     TString StageAnimationName(int32_t forStage) const;
     TString DeadAnimationName() const;
+    // The string-table label of the kind's name with its article
+    // ("PlantName_Daisy": "A daisy") for the plants a player sows or plants;
+    // empty for high grass and orchids, which grow by themselves.
+    TString NameLabel() const;
     TString OwnAsset() const;
     static TString OwnAssetOf(int32_t category, int32_t id);
     TString LeafScript(int32_t forStage) const;

@@ -280,6 +280,7 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
         if (balloonStep == kBalloonBurst) {
             PlaceDeadBalloon();
             dead = true;
+            if (CGameWindowState* garden = CGameWindowState::Instance()) garden->NotePlantDeath(NameLabel());
             if (IsTree()) UpdateTreeCover(row, column, true);
             SetDeadAnimation();
             StampPlant(column, row, grid, CPathManager::kOpenedTree);

@@ -82,6 +82,23 @@ TString CItemPlant::DeadAnimationName() const {
     return TString((std::string(alive.CStr()) + "_Dead").c_str());
 }
 
+TString CItemPlant::NameLabel() const {
+    // The bushes' words: the hedge bush, the sago palm fern, the hosta.
+    static const char* const kBushWords[] = {"Bush", "Fern", "Hosta"};
+    const char* word = "Plant";
+    if (IsFlower() && InRange(id, 80, 8))
+        word = kFlowerWords[id - 80];
+    else if (IsTree() && InRange(id, 90, 5))
+        word = kTreeWords[id - 90];
+    else if (IsBush() && InRange(id, 100, 3))
+        word = kBushWords[id - 100];
+    else if (IsGrass() && id == kLawn)
+        word = "Lawn";
+    else if (IsOrchid() || (IsGrass() && id == kHighGrass))
+        return TString();
+    return TString((std::string("PlantName_") + word).c_str());
+}
+
 TString CItemPlant::OwnAsset() const { return OwnAssetOf(category, id); }
 
 TString CItemPlant::OwnAssetOf(int32_t category, int32_t id) {

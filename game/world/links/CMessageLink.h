@@ -25,6 +25,9 @@ public:
     // A warning key ("NoAction", "NoActionYet", "WateringCanEmpty", ...):
     // the HUD shows the string table's "WarningMsg_" + key.
     virtual void SetWarningKey(TString key) = 0;
+    // A warning whose text names something: the same text with the words
+    // (already in the player's language) in its "%1%".
+    virtual void SetWarningKeyNaming(TString key, TString words) = 0;
     // A warning is showing; most gates warn only while it is false.
     virtual bool IsWarningShown() = 0;
     virtual void SetWarningShown(bool shown) = 0;

@@ -1,10 +1,14 @@
-// CGameWindowState: construction, the singleton and the pause.
+// CGameWindowState: construction, the singleton, the pause and the word
+// that plants have died.
 #include "game/world/screen/CGameWindowState.h"
+
+#include <string>
 
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CHudLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
 
 namespace {
@@ -79,4 +83,23 @@ void CGameWindowState::SetPause(bool on) {
     } else {
         hud->PauseCoinSound(false);
     }
+}
+
+void CGameWindowState::NotePlantDeath(const TString& nameLabel) {
+    if (nameLabel.Length() == 0) return;
+    if (plantDeaths.count++ == 0) plantDeaths.nameLabel = nameLabel;
+}
+
+void CGameWindowState::TellPlantDeaths() {
+    if (plantDeaths.count == 0) return;
+    // Deaths wait while another warning is read, and are then told in one
+    // line with the ones that came meanwhile.
+    CMessageLink* messages = CMessageLink::Get();
+    if (!messages || messages->IsWarningShown()) return;
+    const bool one = plantDeaths.count == 1;
+    const TString words =
+        one ? GetLocalizedText(plantDeaths.nameLabel) : TString(std::to_string(plantDeaths.count).c_str());
+    messages->SetWarningShown(true);
+    messages->SetWarningKeyNaming(one ? "PlantDied" : "PlantsDied", words);
+    plantDeaths = PlantDeaths();
 }

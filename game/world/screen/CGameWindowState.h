@@ -221,6 +221,18 @@ public:
     };
     Notice notice;
     bool saveFailureTold = false;
+    // Plants of the player's that died of thirst and have not been told yet:
+    // how many, and the name label of the first. TellPlantDeaths gives the
+    // player one line for them (the plant's name, or how many died at once)
+    // as soon as no other warning is showing.
+    struct PlantDeaths {
+        int32_t count = 0;
+        TString nameLabel;
+    };
+    PlantDeaths plantDeaths;
+    // A plant died (an empty label: one that grew by itself, not told).
+    void NotePlantDeath(const TString& nameLabel);
+    void TellPlantDeaths();
     // What the last save that failed would tell (its label "savefailed" or
     // "saveblocked"); empty after a save that worked.
     Notice saveFailure;

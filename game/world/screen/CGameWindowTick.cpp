@@ -156,6 +156,7 @@ void CGameWindow::UpdateGarden() {
         }
     }
 
+    TellPlantDeaths();
     if (!grid.bonusFlowers.empty()) UpdateBonusFlowers();
     if (!grid.grownTrees.empty()) UpdateGrownTrees(grid.cells);
 

@@ -22,6 +22,11 @@ public:
         queue->MarkCell(x, y, 1, 1);
         return tool;
     }
+    bool LoggedPrefix(const std::string& prefix) const {
+        for (const std::string& call : hud.calls)
+            if (call.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
     bool IsGroundTool(const CItem* item) const {
         for (const CItem* listed : state.grid.groundTools)
             if (listed == item) return true;
@@ -53,13 +58,18 @@ TEST_F(GardenerHands, PickingSwapsToolsByTheLayerRule) {
     }
 }
 
-// A tool lying on a hole that is closing: the carried tool cannot be left
-// there in exchange. Both stay where they were, the orders planned for the
-// tool he did not get are called off, and the player is told why.
+// A tool lying on a hole that is closing, amid other tools: the carried
+// tool can be left neither there in exchange nor beside it. Both stay where
+// they were, the orders planned for the tool he did not get are called off,
+// and the player is told why.
 TEST_F(GardenerHands, ASwapWithoutRoomKeepsBothToolsAndSaysWhy) {
     auto* hole = Put(new CItemHole(200), 14, 10);
     CItemTool* lying = Lay(CItemTool::kWateringCan, 14, 10);
     hole->closing = true;
+    // No cell within two steps of it is free to set the shovel down on.
+    for (int32_t y = 8; y <= 12; ++y)
+        for (int32_t x = 12; x <= 16; ++x)
+            if (x != 14 || y != 10) Lay(CItemTool::kGarbageBag, x, y);
     CItemTool* shovel = Hold(CItemTool::kShovel);
     ASSERT_NO_FATAL_FAILURE(ClickThenWater(14, 10, 20, 10));
     EXPECT_TRUE(RunWorldUntilIdle());
@@ -106,6 +116,49 @@ TEST_F(GardenerHands, AToolLaidDownStaysReachableWhenItsOrderIsCalledOff) {
             state.grid.groundTools.clear();
             for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(grid[i], 0, true);
         }
+}
+
+// A sprout, seeds or bricks in hand and a click on the shovel lying on a
+// hole that is closing: what he carries cannot lie there, so he sets it
+// down on the nearest free cell beside him, in sight, takes the shovel and
+// says so. The set-down item lies in the garden like any other tool: a
+// click takes it again.
+TEST_F(GardenerHands, ASwapSetsDownWhatCannotLieWhereTheToolLay) {
+    for (int32_t category : {CItemTool::kSprouts, CItemTool::kSeeds, CItemTool::kBricks}) {
+        SCOPED_TRACE(category);
+        auto* hole = Put(new CItemHole(216), 14, 10);
+        CItemTool* shovel = Lay(CItemTool::kShovel, 14, 10);
+        hole->closing = true;
+        CItemTool* carried = Hold(category, category == CItemTool::kSprouts ? 33 : 25);
+        Click(14, 10);
+        ASSERT_EQ(queue->records.back()->code, kActionPick);
+        ASSERT_TRUE(RunWorldUntilIdle());
+        EXPECT_EQ(player.carriedItem, shovel);
+        EXPECT_EQ(Cell(14, 10)->item2, nullptr);
+        // The nearest free cell beside the gardener, who stands on the
+        // shovel's cell.
+        CMapCell* beside = nullptr;
+        for (CMapCell* cell : {Cell(13, 10), Cell(15, 10), Cell(14, 9), Cell(14, 11)})
+            if (cell->GetItem(0) == carried) beside = cell;
+        ASSERT_NE(beside, nullptr);
+        EXPECT_TRUE(IsGroundTool(carried));
+        EXPECT_EQ(beside->occClass, CItem::kTool);
+        EXPECT_EQ(beside->occCategory, category);
+        EXPECT_FALSE(Logged("SetWarningKey(SwapNoRoom)"));
+        EXPECT_TRUE(LoggedPrefix("SetWarningKey(SetDownBeside, "));
+        // A click on it takes it back (the shovel goes down in its place).
+        hud.messages.warningShown = false;
+        Click(beside->column, beside->row);
+        ASSERT_FALSE(queue->records.empty());
+        EXPECT_EQ(queue->records.back()->code, kActionPick);
+        ASSERT_TRUE(RunWorldUntilIdle());
+        EXPECT_EQ(player.carriedItem, carried);
+        EXPECT_EQ(beside->GetItem(0), shovel);
+        hud.calls.clear();
+        state.grid.groundTools.clear();
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(grid[i], 0, true);
+        StandAt(10, 10);
+    }
 }
 
 TEST_F(GardenerHands, PickingUpAToolThrowsTheGoodsAway) {

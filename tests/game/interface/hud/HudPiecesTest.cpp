@@ -91,6 +91,19 @@ TEST_F(Warnings, AWarningIsSetUpThenFollowsTheGardenerUntilItsTimeIsUp) {
     EXPECT_EQ(bubble->GetRect().left, 2000);
 }
 
+// A warning that names something shows the words in its text; the next
+// plain warning does not keep them.
+TEST_F(Warnings, AWarningNamingSomethingShowsTheWords) {
+    Raise("NoAction", 500);
+    hud->mWarnings.SetWarningKey("PlantDied", "A daisy");
+    Tick();
+    EXPECT_EQ(std::string(text->GetText().CStr()), "A daisy has died of thirst.");
+    hud->mWarnings.m_warningNeedsSetup = 1;
+    hud->mWarnings.SetWarningKey("NoAction");
+    Tick();
+    EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_NoAction"));
+}
+
 TEST_F(Warnings, NearTheScreensEdgeTheBubbleStaysWhole) {
     Raise("NoAction", 1000);
     Tick();

@@ -5,6 +5,7 @@
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TStringTable.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/items/CItemPlant.h"
 #include "tests/game/interface/HudFixture.h"
 
 namespace {
@@ -131,10 +132,19 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
          {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",   "NoActionYet",   "NoAction",     "DigOrDrop",
           "DigUpOrLeave",   "PlaceGround",      "PlaceGardener", "PlaceTaken",    "PlaceNoRoom",  "PutDownFirst",
           "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
-          "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant"}) {
-        const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key);
+          "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant",
+          "SetDownBeside",  "PlantDied",        "PlantsDied"}) {
+        // A text that names something gets its words.
+        const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key, TString("3"));
         EXPECT_NE(text, TString("#####")) << key;
     }
+    // The names a death of thirst is told with, of every kind a player grows.
+    const struct { int32_t category, first, count; } kinds[] = {{20, 80, 8}, {21, 90, 5}, {22, 100, 3}, {23, 110, 1}};
+    for (const auto& kind : kinds)
+        for (int32_t id = kind.first; id < kind.first + kind.count; ++id) {
+            const TString label = CItemPlant(kind.category, id).NameLabel();
+            EXPECT_NE(platform->GetStringTable()->GetString(label), TString("#####")) << label.CStr();
+        }
 }
 
 }  // namespace

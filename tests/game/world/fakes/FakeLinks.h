@@ -258,6 +258,9 @@ public:
     }
     int32_t GetMessageDeadline() override { return messageDeadline; }
     void SetWarningKey(TString key) override { Note(std::string("SetWarningKey(") + key.CStr() + ")"); }
+    void SetWarningKeyNaming(TString key, TString words) override {
+        Note(std::string("SetWarningKey(") + key.CStr() + ", " + words.CStr() + ")");
+    }
     bool IsWarningShown() override { return warningShown; }
     void SetWarningShown(bool shown) override { warningShown = shown; }
     bool IsMessageShown() override { return messageShown; }

@@ -256,6 +256,50 @@ TEST_F(Plants, MaturityAndDeathInTheStatistics) {
         << "the visitors forget it once";
 }
 
+// A plant of the player's that dies of thirst is told once, by its name; the
+// deaths that come while another warning is read are told together in one
+// line with their count; high grass and orchids grow by themselves and are
+// not told.
+TEST_F(Plants, ADeathOfThirstIsToldOnceAndDeathsTogetherInOneLine) {
+    auto dieOfThirst = [this](CItemPlant* plant, int32_t x, int32_t y) {
+        plant->waterDeadline = 0;
+        for (int32_t i = 0; i < 200 && !plant->dead; ++i) Tick(plant, x, y);
+        ASSERT_TRUE(plant->dead);
+    };
+    auto told = [this] {
+        std::vector<std::string> out;
+        for (const std::string& call : hud.calls)
+            if (call.rfind("SetWarningKey", 0) == 0) out.push_back(call.substr(0, call.find(',')));
+        return out;
+    };
+    CItemPlant* daisy = NewPlant(20, 80, 10, 10);
+    GrowTo(daisy, 10, 10, 5);
+    dieOfThirst(daisy, 10, 10);
+    EXPECT_EQ(state.plantDeaths.nameLabel, TString("PlantName_Daisy"));
+    state.TellPlantDeaths();
+    state.TellPlantDeaths();
+    EXPECT_EQ(told(), std::vector<std::string>{"SetWarningKey(PlantDied"});
+
+    // Two more die while that warning is still read: one line for both.
+    hud.calls.clear();
+    CItemPlant* tree = NewPlant(21, 90, 30, 30);
+    CItemPlant* bush = NewPlant(22, 101, 50, 50);
+    GrowTo(tree, 30, 30, 5);
+    GrowTo(bush, 50, 50, 5);
+    dieOfThirst(tree, 30, 30);
+    dieOfThirst(bush, 50, 50);
+    state.TellPlantDeaths();
+    EXPECT_TRUE(told().empty());
+    hud.messages.warningShown = false;
+    state.TellPlantDeaths();
+    EXPECT_EQ(hud.calls, std::vector<std::string>{"SetWarningKey(PlantsDied, 2)"});
+
+    EXPECT_EQ(CItemPlant(23, CItemPlant::kHighGrass).NameLabel(), TString());
+    EXPECT_EQ(CItemPlant(24, 0).NameLabel(), TString());
+    state.NotePlantDeath(TString());
+    EXPECT_EQ(state.plantDeaths.count, 0);
+}
+
 TEST_F(Plants, WaterCancelsTheCountdownAndTheTutorialHoldsThirst) {
     auto* flower = NewPlant(20, 80, 10, 10);
     flower->values.needWater[3][0] = {0, 0};
