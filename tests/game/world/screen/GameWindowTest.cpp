@@ -463,6 +463,18 @@ TEST_F(GardenTickTest, TheCameraScrollsByThePointerAndStaysInside) {
         {600, 595, 5, 5},   // bottom zone beyond x 550: both
         {400, 300, 0, 0},   // the middle: nothing
         {795, 249, 5, -5},  // right edge above the band
+        // The corner zones reach 250 pixels in from each corner: along the
+        // top and bottom edges up to x 250 and from x 550, along the sides
+        // up to y 250 and from y 350. In the garden the money panel covers
+        // most of the top right zone; the pointer meets it at x 550-639.
+        {576, 16, 5, -5},  // top edge beside the money panel: both
+        {550, 30, 5, -5},  // the zone's inner corner
+        {549, 30, 0, -5},  // one pixel in: up only
+        {551, 31, 0, 0},   // one pixel below the band: nothing
+        {250, 0, -5, -5},  // top left zone's inner end
+        {251, 0, 0, -5},   // one pixel in: up only
+        {0, 251, -5, 0},   // left edge below the top zone: across only
+        {800, 350, 5, 5},  // right edge at the bottom zone's start
     };
     for (const auto& c : cases) {
         *window->view.camera = TVec2(700, 700);
