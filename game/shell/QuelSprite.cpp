@@ -163,15 +163,15 @@ bool Sprite::ApplyLook() {
 
 void Sprite::DrawSeeThrough(bool spotted) {
     const GardenView* garden = GetGardenView();
-    TRenderer* renderer = TRenderer::Get();
     TRect pointerSpot, gardenerSpot;
-    const bool hasPointerSpot =
-        spotted && renderer && garden->GetAimedTree() != this && garden->GetSeeThroughSpot(&pointerSpot);
-    const bool hasGardenerSpot = garden && renderer && garden->GetGardenerSpot(this, &gardenerSpot);
+    const bool hasGardenerSpot = garden && garden->GetGardenerSpot(this, &gardenerSpot);
     if (!spotted && !hasGardenerSpot) {
         mSprite->Draw(DefaultSpec(), -1);
         return;
     }
+    TRenderer* renderer = TRenderer::Get();
+    const bool hasPointerSpot =
+        spotted && renderer && garden->GetAimedTree() != this && garden->GetSeeThroughSpot(&pointerSpot);
     // The see-through look is for the spots only: the sprite is drawn
     // plainly around them (all over when there is none or it is the tree the
     // held tool is aimed at), faint at their heart, and from one to the
@@ -189,7 +189,7 @@ void Sprite::DrawSeeThrough(bool spotted) {
     mask.inside = 0.0f;
     mask.outside = 1.0f;
     TRect inside(0, 0, 0, 0), clip, drawn;
-    if (hasPointerSpot || hasGardenerSpot) {
+    if (renderer && (hasPointerSpot || hasGardenerSpot)) {
         const TRect view = renderer->GetViewport();
         clip = renderer->GetClipRect();
         const TRect b = mSprite->GetBounds(DefaultSpec(), -1);
@@ -213,7 +213,7 @@ void Sprite::DrawSeeThrough(bool spotted) {
     // A balloon is small: in the pointer's spot it gives way whole rather
     // than cut in two.
     const bool balloonGivesWay = hasPointerSpot && addSpot(pointerSpot, kSpotCore) && mName == "Balloon";
-    if (!balloonGivesWay && hasGardenerSpot) addSpot(gardenerSpot, kGardenerSpotCore);
+    if (!balloonGivesWay && hasGardenerSpot && renderer) addSpot(gardenerSpot, kGardenerSpotCore);
     if (balloonGivesWay) {
         spec.blendMode = kBlendAdditiveAlpha;
         spec.alpha = 0.1f;
