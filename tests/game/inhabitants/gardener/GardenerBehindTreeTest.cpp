@@ -5,49 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
 
-#include "engine/media/TPlatformData.h"
-#include "engine/media/TRenderer.h"
 #include "game/inhabitants/gardener/CGardener.h"
 #include "game/inhabitants/gardener/CGardenerStatesLink.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/ItemCells.h"
-#include "platform/directx/DxTest.h"
+#include "tests/game/world/fakes/GrownElm.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-};
+using worldtest::Rgb;
 
 int Distance(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-// A garden screen with the real gardener and a full grown elm in the block
-// of cell (20, 20): its picture spans world x 353 to 507 and y 230 to 448,
-// the crown the upper half, the trunk rising from the block's centre
-// (420, 420). The camera shows world (400, 300) at the screen's centre, so
+// A garden screen with the real gardener and the full grown elm of
+// GrownElm.h in the block of cell (20, 20). The camera shows world (400, 300) at the screen's centre, so
 // screen and world points are the same.
 class GardenerBehindTreeTest : public worldtest::GameWindowFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        const fs::path built = fs::path(testharness::BinDir()) / "assets" / "anim";
-        if (!fs::exists(built / "tree_field_elm.xml") || !fs::exists(built / "mainchar.xml"))
-            GTEST_SKIP() << "the build's art is not in " << built;
-        fs::create_directories(mAssets + "anim");
-        for (const char* file : {"tree_field_elm.xml", "tree_field_elm.png", "mainchar.xml", "mainchar.png"}) {
-            fs::copy_file(built / file, mAssets + "anim/" + file, fs::copy_options::overwrite_existing);
-            GetFileAliasMap()[(std::string("anim/") + file).c_str()] = (mAssets + "anim/" + file).c_str();
-        }
+        if (!worldtest::UseBuiltArt(mAssets,
+                                    {"tree_field_elm.xml", "tree_field_elm.png", "mainchar.xml", "mainchar.png"}))
+            GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
         for (worldtest::CallLog* fake : std::initializer_list<worldtest::CallLog*>{&visitors, &animals, &hud})
             fake->shared = &log;
         visitors.Install();
@@ -58,20 +42,8 @@ protected:
         window = OpenScreen();
         window->tutorial.on = false;
         player = dynamic_cast<CPlayer*>(window->gardener);
-        dx::test::SetDisplayModes({{1024, 768, 32}, {800, 600, 32}});
-        platform->CreateMainWindow();
-        TRenderer::Get();
-        TPlatformData::Get()->SetDisplay(800, 600, false, false, false, false);
-        elm = new CItemPlant(21, 90);
-        elm->stage = 5;
-        CMapCell* block = window->grid.GetCell(20, 20);
-        block->SetItem(elm, 1);
-        block->occClass = elm->classCode;
-        block->occCategory = elm->category;
-        block->occId = elm->id;
-        elm->OccupyCells(20, 20, window->grid.cells);
-        elm->CreateSprites(block);
-        elm->SetAnimation(elm->StageAnimationName(5));
+        worldtest::OpenDrawnDisplay(platform);
+        elm = worldtest::GrownElm(*window);
     }
     void TearDown() override {
         if (elm) {
@@ -93,23 +65,15 @@ protected:
         window->pointer.event[0] = pointer.x;
         window->pointer.event[1] = pointer.y;
         window->pointer.screen = TVec2(float(pointer.x), float(pointer.y));
-        std::vector<uint32_t> frame;
-        int w = 0, h = 0;
+        Rgb pixel{-1, -1, -1};
         for (int i = 0; i < 3; ++i) {
             clock += 200;
             Clock(clock);
             Tick();
             player->SetSpritePosition(feet);
-            TRenderer* renderer = TRenderer::Get();
-            if (!renderer->BeginDraw(false)) return Rgb{-1, -1, -1};
-            renderer->PushClipRect(TRect(0, 0, 800, 600));
-            window->Draw();
-            renderer->PopClipRect();
-            renderer->EndDraw(true);
+            pixel = worldtest::DrawnPixel(*window, probe);
         }
-        if (!dx::test::ReadPresentedFrame(frame, w, h) || probe.x >= w || probe.y >= h) return Rgb{-1, -1, -1};
-        const uint32_t argb = frame[size_t(probe.y) * size_t(w) + size_t(probe.x)];
-        return Rgb{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+        return pixel;
     }
 
     CPlayer* player = nullptr;
