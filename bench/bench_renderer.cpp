@@ -50,6 +50,7 @@
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
+#include "engine/media/TDrawSpec.h"
 #include "engine/media/TNbMiniVecDraw.h"
 #include "engine/media/TParticleRenderer.h"
 #include "engine/media/TPlatformData.h"
@@ -639,6 +640,50 @@ void BM_Sprites(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_Sprites)->Arg(1000)->Arg(5000)->Apply(FrameTiming);
+
+// What a see-through spot costs a picture it meets: 200 of the quads, each
+// drawn as the garden draws a tree in a spot, plainly through a soft mask
+// and then faintly (additive, alpha 0.1) through its inverse, the mask's
+// spots on the quad: the pointer's (reach 36, core 35 %) and, with the
+// argument 2, the gardener's beside it (reach 60, core 60 %). The baseline
+// is the same two passes of the same quads without a mask, in the same run:
+// "ratio" is the masked frames per second over the plain ones.
+void BM_SoftMask(benchmark::State& state) {
+    Display* display = ReadyDisplay(state);
+    if (!display) return;
+    Display& d = *display;
+    constexpr int kQuads = 200;
+    const int spots = int(state.range(0));
+    auto frame = [&](float turn, bool masked) {
+        TRenderer* r = d.renderer;
+        if (!r->BeginDraw(false)) return false;
+        r->Begin2d();
+        for (int pass = 0; pass < 2; ++pass) {
+            r->SetBlendMode(pass == 0 ? 0 : 2);
+            for (int i = 0; i < kQuads; ++i) {
+                const TVec2 at(QuadX(i), QuadY(i));
+                TDrawSpec spec(at, pass == 0 ? kAlpha : 0.1f);
+                spec.transform.Rotate(QuadTurn(turn, i));
+                if (masked) {
+                    TSoftMask mask;
+                    mask.inside = pass == 0 ? 0.0f : 1.0f;
+                    mask.outside = 1.0f - mask.inside;
+                    mask.AddSpot(at, 36.0f * 0.35f, 36.0f);
+                    if (spots > 1) mask.AddSpot(at + TVec2(30, 20), 60.0f * 0.6f, 60.0f);
+                    r->SetSoftMask(mask);
+                }
+                d.texture->Draw(spec);
+            }
+        }
+        r->ClearSoftMask();
+        r->End2d();
+        r->EndDraw(true);
+        return true;
+    };
+    CompareFrames(
+        state, kQuads, [&](float turn) { return frame(turn, true); }, [&](float turn) { frame(turn, false); });
+}
+BENCHMARK(BM_SoftMask)->Arg(1)->Arg(2)->Apply(FrameTiming);
 
 // A screen of text: 32 lines of about 100 characters in the built-in font at
 // 14 pixels, dark green, drawn glyph by glyph through the text rasteriser

@@ -1,5 +1,7 @@
 #include "engine/media/TRenderer.h"
 
+#include <cmath>
+
 #include "engine/foundation/TClock.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TSettings.h"
@@ -33,11 +35,26 @@ void TFrameRateMeter::AddFrame(uint32_t now) {
 
 TRendererState::~TRendererState() { delete mOverlayText; }
 
-float TSoftMask::FactorAt(float distance) const {
-    if (distance <= inner) return inside;
-    if (distance >= outer) return outside;
-    const float t = (distance - inner) / (outer - inner);
-    return inside + (outside - inside) * t * t * (3.0f - 2.0f * t);
+bool TSoftMask::AddSpot(const TVec2& centre, float inner, float outer) {
+    if (count >= kMaxSpots) return false;
+    spots[count++] = Spot{centre, inner, outer};
+    return true;
+}
+
+float TSoftMask::FactorAt(const TVec2& point) const {
+    // Each spot's share of `inside` at the point: 1 within its inner
+    // radius, 0 from its outer one, smooth between; the spots' shares
+    // combine as overlapping veils do.
+    float clear = 1.0f;
+    for (int i = 0; i < count; ++i) {
+        const Spot& spot = spots[i];
+        const float distance = std::hypot(point.x - spot.centre.x, point.y - spot.centre.y);
+        if (distance >= spot.outer) continue;
+        if (distance <= spot.inner) return inside;
+        const float t = (distance - spot.inner) / (spot.outer - spot.inner);
+        clear *= t * t * (3.0f - 2.0f * t);
+    }
+    return inside + (outside - inside) * clear;
 }
 
 void TRenderer::SetSoftMask(const TSoftMask& mask) {

@@ -45,16 +45,25 @@ public:
 using TOverlayTextFactory = TOverlayText* (*)(TString text, int width, int height, int a, int b, int size,
                                               const float colour[4]);
 
-// A soft round mask over what textures draw: within `inner` pixels of
-// `centre` (relative to the viewport, as the vertices are) a texture's
-// opacity is multiplied by `inside`, from `outer` on by `outside`, and
-// between the two it passes smoothly from one to the other.
+// A soft mask of round spots over what textures draw: within `inner`
+// pixels of a spot's centre (relative to the viewport, as the vertices are)
+// a texture's opacity is multiplied by `inside`, from `outer` on by
+// `outside`, and between the two it passes smoothly from one to the other.
+// Where spots overlap, each draws the opacity further toward `inside`. It
+// holds up to kMaxSpots spots (the cost of a masked draw grows with them).
 struct TSoftMask {
-    TVec2 centre;
-    float inner = 0.0f, outer = 0.0f;
+    static constexpr int kMaxSpots = 2;
+    struct Spot {
+        TVec2 centre;
+        float inner = 0.0f, outer = 0.0f;
+    };
+    Spot spots[kMaxSpots];
+    int count = 0;
     float inside = 1.0f, outside = 1.0f;
-    // The opacity factor at `distance` pixels from the centre.
-    float FactorAt(float distance) const;
+    // Adds a spot; false, with the mask unchanged, when it holds kMaxSpots.
+    bool AddSpot(const TVec2& centre, float inner, float outer);
+    // The opacity factor at a point.
+    float FactorAt(const TVec2& point) const;
 };
 
 struct TRendererState {

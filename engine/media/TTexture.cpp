@@ -25,43 +25,46 @@ TTextureData* NewTextureData() {
 }
 
 // The quad of a texture's draw (corners top-left, top-right, bottom-right,
-// bottom-left) drawn through a soft mask. Where the quad meets the mask's
+// bottom-left) drawn through a soft mask. Where the quad meets a spot's
 // outer circle it is cut into a fine grid whose vertices carry the mask's
 // factor in their opacity; the renderer's shading blends it across each
 // piece. The rest of the quad is drawn in few large pieces.
 void DrawMaskedQuad(TRenderer* renderer, const TVertex quad[4], const TSoftMask& mask) {
     constexpr float kStep = 4.0f;  // the grid's pitch in pixels
-    constexpr int kMaxCuts = 40;
+    constexpr int kMaxCuts = 40;   // for each spot along each edge
     const TVec2 p0(quad[0].x, quad[0].y), e1(quad[1].x - quad[0].x, quad[1].y - quad[0].y),
         e2(quad[3].x - quad[0].x, quad[3].y - quad[0].y);
     const float det = e1.x * e2.y - e1.y * e2.x;
+    const float sLength = std::hypot(e1.x, e1.y), tLength = std::hypot(e2.x, e2.y);
+    std::vector<float> ss{0.0f, 1.0f}, ts{0.0f, 1.0f};
+    // Fine cuts from `from` to `to` of the quad's parameter along an edge
+    // `length` pixels long.
+    auto cut = [&](std::vector<float>& out, float from, float to, float length) {
+        from = std::clamp(from, 0.0f, 1.0f);
+        to = std::clamp(to, 0.0f, 1.0f);
+        if (to <= from) return;
+        const int n = std::clamp(int(std::ceil((to - from) * length / kStep)), 1, kMaxCuts);
+        for (int i = 0; i <= n; ++i) out.push_back(from + (to - from) * float(i) / float(n));
+    };
     // The quad's own parameters (s along the top edge, t down the left one)
-    // of the box round the mask's circle, when the quad is not flat.
-    float sMin = 1.0f, sMax = 0.0f, tMin = 1.0f, tMax = 0.0f;
-    if (std::fabs(det) > 1e-6f) {
+    // of the box round each spot's circle, when the quad is not flat.
+    for (int i = 0; i < mask.count && std::fabs(det) > 1e-6f; ++i) {
+        float sMin = 1.0f, sMax = 0.0f, tMin = 1.0f, tMax = 0.0f;
         for (const TVec2 box : {TVec2(-1, -1), TVec2(1, -1), TVec2(1, 1), TVec2(-1, 1)}) {
-            const TVec2 d = mask.centre + box * mask.outer - p0;
+            const TVec2 d = mask.spots[i].centre + box * mask.spots[i].outer - p0;
             const float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
             sMin = std::min(sMin, s);
             sMax = std::max(sMax, s);
             tMin = std::min(tMin, t);
             tMax = std::max(tMax, t);
         }
+        cut(ss, sMin, sMax, sLength);
+        cut(ts, tMin, tMax, tLength);
     }
-    auto cuts = [&](float from, float to, float length) {
-        std::vector<float> out{0.0f};
-        from = std::clamp(from, 0.0f, 1.0f);
-        to = std::clamp(to, 0.0f, 1.0f);
-        if (to > from) {
-            const int n = std::clamp(int(std::ceil((to - from) * length / kStep)), 1, kMaxCuts);
-            for (int i = 0; i <= n; ++i) out.push_back(from + (to - from) * float(i) / float(n));
-        }
-        out.push_back(1.0f);
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-        return out;
-    };
-    const std::vector<float> ss = cuts(sMin, sMax, std::hypot(e1.x, e1.y));
-    const std::vector<float> ts = cuts(tMin, tMax, std::hypot(e2.x, e2.y));
+    for (std::vector<float>* cuts : {&ss, &ts}) {
+        std::sort(cuts->begin(), cuts->end());
+        cuts->erase(std::unique(cuts->begin(), cuts->end()), cuts->end());
+    }
     const float alpha = float(quad[0].diffuse >> 24);
     auto at = [&](float s, float t) {
         TVertex v = quad[0];
@@ -69,7 +72,7 @@ void DrawMaskedQuad(TRenderer* renderer, const TVertex quad[4], const TSoftMask&
         v.y = quad[0].y + e1.y * s + e2.y * t;
         v.u = quad[0].u + (quad[1].u - quad[0].u) * s + (quad[3].u - quad[0].u) * t;
         v.v = quad[0].v + (quad[1].v - quad[0].v) * s + (quad[3].v - quad[0].v) * t;
-        const float factor = mask.FactorAt(std::hypot(v.x - mask.centre.x, v.y - mask.centre.y));
+        const float factor = mask.FactorAt(TVec2(v.x, v.y));
         const auto a = uint32_t(std::lround(std::clamp(alpha * factor, 0.0f, 255.0f)));
         v.diffuse = (v.diffuse & 0x00FFFFFFu) | a << 24;
         return v;

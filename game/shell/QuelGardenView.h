@@ -26,6 +26,12 @@ public:
     // the tree whose trunk the pointer is on), drawn plainly whatever the
     // spot; null when it aims at no tree.
     virtual const Sprite* GetAimedTree() const = 0;
+    // The spot round the gardener (a square in the 800 x 600 view, the rim
+    // of its round spot touching its sides) when this sprite, drawn in
+    // front of him, covers his picture: there it turns faint, so that he
+    // shows through, wherever the pointer is. False when the sprite covers
+    // no gardener.
+    virtual bool GetGardenerSpot(const Sprite* sprite, TRect* spot) const = 0;
     // Whether an item is being dragged.
     virtual bool HasDraggedItem() const = 0;
     // The dragged item's marker sprite (its area or balloon marker); null

@@ -25,6 +25,9 @@ constexpr int32_t kBlendAdditiveAlpha = 2;
 // The share of the see-through spot's radius, round the pointer, where the
 // picture is faint all through; from there to the rim it turns plain.
 constexpr float kSpotCore = 0.35f;
+// The same share of the spot round the gardener: wide, so that his whole
+// figure shows faintly covered, fading to plain just beyond it.
+constexpr float kGardenerSpotCore = 0.6f;
 
 // The 800 x 600 view the garden is drawn into.
 constexpr float kViewWidth = 800.0f;
@@ -159,63 +162,77 @@ bool Sprite::ApplyLook() {
 }
 
 void Sprite::DrawSeeThrough(bool spotted) {
-    if (!spotted) {
+    const GardenView* garden = GetGardenView();
+    TRect pointerSpot, gardenerSpot;
+    const bool hasGardenerSpot = garden && garden->GetGardenerSpot(this, &gardenerSpot);
+    if (!spotted && !hasGardenerSpot) {
         mSprite->Draw(DefaultSpec(), -1);
         return;
     }
-    // The see-through look is for the spot only: the sprite is drawn plainly
-    // around it (all over when there is no spot or it is the tree the held
-    // tool is aimed at), faint at its heart, and from one to the other over
-    // the ring between. The look the rules gave stays on the sprite.
-    const GardenView* garden = GetGardenView();
     TRenderer* renderer = TRenderer::Get();
-    TRect spot;
-    const bool hasSpot = renderer && garden->GetAimedTree() != this && garden->GetSeeThroughSpot(&spot);
+    const bool hasPointerSpot =
+        spotted && renderer && garden->GetAimedTree() != this && garden->GetSeeThroughSpot(&pointerSpot);
+    // The see-through look is for the spots only: the sprite is drawn
+    // plainly around them (all over when there is none or it is the tree the
+    // held tool is aimed at), faint at their heart, and from one to the
+    // other over the ring between. The look the rules gave stays on the
+    // sprite.
     TDrawSpec& spec = mSprite->GetSpec();
     const int32_t blend = spec.blendMode;
     const float alpha = spec.alpha;
     spec.blendMode = kBlendNormal;
     spec.alpha = 1.0f;
-    TRect inside;
-    TRect clip;
-    if (hasSpot) {
-        // The spot in the renderer's clip coordinates (the screen's pixels).
+    // The spots that meet the picture, round in the mask (the viewport's
+    // pixels, as the vertices are), and the box round their squares where
+    // they meet it in the renderer's clip coordinates (the screen's pixels).
+    TSoftMask mask;
+    mask.inside = 0.0f;
+    mask.outside = 1.0f;
+    TRect inside(0, 0, 0, 0), clip, drawn;
+    if (renderer && (hasPointerSpot || hasGardenerSpot)) {
         const TRect view = renderer->GetViewport();
         clip = renderer->GetClipRect();
-        inside.Intersect(
-            TRect(spot.left + view.left, spot.top + view.top, spot.right + view.left, spot.bottom + view.top), clip);
-        // A sprite away from the spot is drawn once.
         const TRect b = mSprite->GetBounds(DefaultSpec(), -1);
-        const TRect drawn(b.left + view.left, b.top + view.top, b.right + view.left, b.bottom + view.top);
-        inside.Intersect(inside, drawn);
+        drawn.Intersect(TRect(b.left + view.left, b.top + view.top, b.right + view.left, b.bottom + view.top), clip);
     }
-    const bool touchesSpot = hasSpot && inside.right > inside.left && inside.bottom > inside.top;
-    if (touchesSpot && mName == "Balloon") {
-        // A balloon is small: it gives way whole rather than cut in two.
+    auto addSpot = [&](const TRect& spot, float core) {
+        const TRect view = renderer->GetViewport();
+        TRect met;
+        met.Intersect(TRect(spot.left + view.left, spot.top + view.top, spot.right + view.left, spot.bottom + view.top),
+                      drawn);
+        if (met.right <= met.left || met.bottom <= met.top) return false;
+        const float outer = float(spot.right - spot.left) * 0.5f;
+        mask.AddSpot(TVec2(float(spot.left + spot.right) * 0.5f, float(spot.top + spot.bottom) * 0.5f), outer * core,
+                     outer);
+        if (inside.right > inside.left)
+            inside.Union(inside, met);
+        else
+            inside = met;
+        return true;
+    };
+    // A balloon is small: in the pointer's spot it gives way whole rather
+    // than cut in two.
+    const bool balloonGivesWay = hasPointerSpot && addSpot(pointerSpot, kSpotCore) && mName == "Balloon";
+    if (!balloonGivesWay && hasGardenerSpot && renderer) addSpot(gardenerSpot, kGardenerSpotCore);
+    if (balloonGivesWay) {
         spec.blendMode = kBlendAdditiveAlpha;
         spec.alpha = 0.1f;
         mSprite->Draw(DefaultSpec(), -1);
-    } else if (!touchesSpot || clip.right <= clip.left) {
+    } else if (mask.count == 0 || clip.right <= clip.left) {
         // (A clip stack with no entry of its own keeps its bottom entry on a
-        // pop: the spot's clip would stay.)
+        // pop: the spots' clip would stay.)
         mSprite->Draw(DefaultSpec(), -1);
     } else {
-        // A soft round spot: the plain picture fades out toward the
-        // pointer, and the faint one fades in there, so that nothing marks
-        // where the spot ends.
-        TSoftMask mask;
-        mask.centre = TVec2(float(spot.left + spot.right) * 0.5f, float(spot.top + spot.bottom) * 0.5f);
-        mask.outer = float(spot.right - spot.left) * 0.5f;
-        mask.inner = mask.outer * kSpotCore;
-        mask.inside = 0.0f;
-        mask.outside = 1.0f;
+        // Soft round spots: the plain picture fades out toward their
+        // centres, and the faint one fades in there, so that nothing marks
+        // where a spot ends.
         renderer->SetSoftMask(mask);
         mSprite->Draw(DefaultSpec(), -1);
         std::swap(mask.inside, mask.outside);
         renderer->SetSoftMask(mask);
         spec.blendMode = kBlendAdditiveAlpha;
         spec.alpha = 0.1f;
-        // The faint picture shows in the spot only.
+        // The faint picture shows in the spots only.
         renderer->PushClipRect(inside);
         mSprite->Draw(DefaultSpec(), -1);
         renderer->PopClipRect();

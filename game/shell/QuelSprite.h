@@ -86,8 +86,9 @@ private:
     bool ApplyLook();
     // Draws the engine sprite (already placed on the view): plain, and with
     // spotted set faint inside the see-through spot, fading softly back to
-    // plain toward its rim; the tree the held tool
-    // is aimed at is plain all over.
+    // plain toward its rim; the tree the held tool is aimed at is plain all
+    // over there. A sprite covering the gardener turns faint the same way
+    // in the spot round him.
     void DrawSeeThrough(bool spotted);
 
     bool mHover = false;

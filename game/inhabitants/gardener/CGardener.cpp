@@ -36,6 +36,11 @@ TVec2 CGardener::GetPosition(const CGardenerBase* gardener) {
     return player ? player->GetSpritePosition() : TVec2();
 }
 
+TRect CGardener::GetPictureBounds(const CGardenerBase* gardener) {
+    const CPlayer* player = AsPlayer(gardener);
+    return player && player->bodySprite ? player->bodySprite->GetBounds(nullptr) : TRect();
+}
+
 TString CGardener::GetAnimation(const CGardenerBase* gardener) {
     const CPlayer* player = AsPlayer(gardener);
     return player && player->bodySprite ? player->bodySprite->GetAnimation() : TString();

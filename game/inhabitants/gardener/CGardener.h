@@ -14,6 +14,7 @@ public:
     CItem* GetCarriedItem(const CGardenerBase* gardener) override;
     void SetCarriedItem(CGardenerBase* gardener, CItem* item) override;
     TVec2 GetPosition(const CGardenerBase* gardener) override;
+    TRect GetPictureBounds(const CGardenerBase* gardener) override;
     TString GetAnimation(const CGardenerBase* gardener) override;
     void RestorePose(CGardenerBase* gardener, TString animation, const TVec2& position) override;
     bool GetStopFlag(const CGardenerBase* gardener) override;

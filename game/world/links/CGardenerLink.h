@@ -9,6 +9,7 @@
 // false). This link's Reset releases his states too. Main thread only.
 #include <cstdint>
 
+#include "engine/foundation/TRect.h"
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
 #include "game/world/links/TLinkSlot.h"
@@ -38,6 +39,9 @@ public:
     // The gardener's sprite position in world pixels (divided by 20 and
     // truncated: the cell he stands in).
     virtual TVec2 GetPosition(const CGardenerBase* gardener) = 0;
+    // The rectangle his picture covers now, in world pixels; empty (right
+    // not beyond left) when he has none.
+    virtual TRect GetPictureBounds(const CGardenerBase* gardener) = 0;
     // The animation the gardener's sprite plays now.
     virtual TString GetAnimation(const CGardenerBase* gardener) = 0;
     // The loaded gardener plays the animation and stands at the position.

@@ -515,6 +515,12 @@ bool CGameWindow::Links::GetSeeThroughSpot(TRect* spot) const {
     if (spot) *spot = mScreen->pointer.seeThroughSpot;
     return true;
 }
+bool CGameWindow::Links::GetGardenerSpot(const Quel::Sprite* sprite, TRect* spot) const {
+    const std::vector<const Quel::Sprite*>& hiding = mScreen->cover.hidingSprites;
+    if (!sprite || std::find(hiding.begin(), hiding.end(), sprite) == hiding.end()) return false;
+    if (spot) *spot = mScreen->cover.spot;
+    return true;
+}
 bool CGameWindow::Links::HasDraggedItem() const { return mScreen->grid.draggedItem != nullptr; }
 const Quel::Sprite* CGameWindow::Links::GetDraggedMarker() const {
     const CItem* item = mScreen->grid.draggedItem;

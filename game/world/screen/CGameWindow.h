@@ -30,6 +30,7 @@
 #include "game/shell/QuelWindow.h"
 #include "game/shell/TGardenLink.h"
 #include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/GardenerCover.h"
 
 class CItem;
 class TSound;
@@ -116,6 +117,14 @@ public:
     // it) and the point lies below that tree's crown. Null over a crown,
     // where it hides what stands behind it, and away from trees.
     CMapCell* TreeTrunkAt(int32_t wx, int32_t wy);
+    // The trees and buildings drawn in front of the gardener that hide him
+    // (GardenerCover): the tick looks at their pictures (TrackGardenerCover),
+    // the draw pass places the spot round him (UpdateGardenerSpot) and notes
+    // what it draws over him (NoteDrawnOverGardener).
+    GardenerCover cover;
+    void TrackGardenerCover();
+    void UpdateGardenerSpot();
+    void NoteDrawnOverGardener(CMapCell* cell);
     // TreeTrunkAt's look at the pictures, without the answer kept a moment.
     CMapCell* FindTreeTrunk(int32_t wx, int32_t wy);
     // Notes the tree whose trunk shows at the main loop's pointer for the
@@ -266,6 +275,7 @@ private:
         bool IsSeeThrough() const override;
         bool GetSeeThroughSpot(TRect* spot) const override;
         const Quel::Sprite* GetAimedTree() const override;
+        bool GetGardenerSpot(const Quel::Sprite* sprite, TRect* spot) const override;
         bool HasDraggedItem() const override;
         const Quel::Sprite* GetDraggedMarker() const override;
         bool GetCamera(TVec2* position) const override;

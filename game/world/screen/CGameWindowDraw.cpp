@@ -1,7 +1,10 @@
 // CGameWindow's draw pass, back to front (lawn, ground layers, the grid row
 // by row with the gardener and the visitors in their rows, back wall, held
 // item, lake, ground tools, bird, HUD), and the dragged item under the
-// pointer with its tint; the rectangle an item's picture covers.
+// pointer with its tint; the rectangle an item's picture covers; the trees
+// and buildings that hide the gardener, faint in a spot round him.
+#include <algorithm>
+
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
@@ -39,6 +42,11 @@ bool IsRoad(const CItem* item) { return item->id == CItemBuild::kRoad; }
 bool IsTree(const CItem* item) { return item->classCode == CItem::kPlant && item->category == CItemPlant::kTree; }
 bool IsBench(const CItem* item) { return IsBuilding(item) && item->id == CItemBuild::kBench; }
 bool IsStore(const CItem* item) { return IsBuilding(item) && item->category == CItemBuild::kStores; }
+// A tree or a building standing up from the ground: what may hide the
+// gardener when it is drawn after him.
+bool StandsTall(const CItem* item) {
+    return item && item->sprite && (IsTree(item) || (IsBuilding(item) && !IsRoad(item)));
+}
 
 // A store's shop sprite is playing its sale ("Play") and has not finished.
 bool StoreSelling(CItem* item) {
@@ -166,9 +174,68 @@ void CGameWindow::UpdateSeeThroughSpot() {
         pointer.seeThroughSpotShown = false;
 }
 
+void CGameWindow::TrackGardenerCover() {
+    const int32_t now = clock.gameClock;
+    if (cover.lookValid && cover.looked == cover.drawnOver && now >= cover.lookTime &&
+        now - cover.lookTime < GardenerCover::kLookMs)
+        return;
+    cover.looked = cover.drawnOver;
+    cover.lookTime = now;
+    cover.lookValid = true;
+    cover.hiding.clear();
+    CGardenerLink* link = CGardenerLink::Get();
+    if (!link || !gardener || cover.looked.empty()) return;
+    const TRect him = link->GetPictureBounds(gardener);
+    if (him.right <= him.left || him.bottom <= him.top) return;
+    // Three points down the middle of his picture: head, body and legs. A
+    // picture that is its own (not the clear space round it) at one of them
+    // hides him.
+    const int32_t x = (him.left + him.right) / 2;
+    for (CMapCell* cell : cover.looked) {
+        CItem* item = cell->GetItem(0);
+        if (!StandsTall(item)) continue;
+        for (int32_t quarter = 1; quarter <= 3; ++quarter)
+            if (item->sprite->IsOpaqueAt(x, him.top + (him.bottom - him.top) * quarter / 4)) {
+                cover.hiding.push_back(cell);
+                break;
+            }
+    }
+}
+
+void CGameWindow::UpdateGardenerSpot() {
+    cover.gardenerDrawn = false;
+    cover.drawnOver.clear();
+    cover.hidingSprites.clear();
+    CGardenerLink* link = CGardenerLink::Get();
+    cover.picture = link && gardener ? link->GetPictureBounds(gardener) : TRect();
+    const TRect& him = cover.picture;
+    if (him.right <= him.left || him.bottom <= him.top) return;
+    for (CMapCell* cell : cover.hiding)
+        if (const CItem* item = cell->GetItem(0); StandsTall(item)) cover.hidingSprites.push_back(item->sprite);
+    if (cover.hidingSprites.empty()) return;
+    // The spot's core (its inner 60 %) holds his whole height.
+    const TVec2 camera = view.camera ? *view.camera : TVec2(400.0f, 300.0f);
+    const TVec2 centre =
+        Quel::WorldToScreen(TVec2(float(him.left + him.right) * 0.5f, float(him.top + him.bottom) * 0.5f), camera);
+    const int32_t reach = (him.bottom - him.top) * 5 / 6 + 2;
+    const int32_t cx = int32_t(centre.x), cy = int32_t(centre.y);
+    cover.spot = TRect(cx - reach, cy - reach, cx + reach, cy + reach);
+}
+
+void CGameWindow::NoteDrawnOverGardener(CMapCell* cell) {
+    if (!cover.gardenerDrawn || !cell) return;
+    const CItem* item = cell->GetItem(0);
+    if (!StandsTall(item)) return;
+    const TRect b = item->sprite->GetBounds(nullptr);
+    const TRect& him = cover.picture;
+    if (b.left < him.right && him.left < b.right && b.top < him.bottom && him.top < b.bottom)
+        cover.drawnOver.push_back(cell);
+}
+
 void CGameWindow::Draw() {
     if (mCleared) return;
     UpdateSeeThroughSpot();
+    UpdateGardenerSpot();
     TRenderer* renderer = TRenderer::Get();
     const bool in2d = renderer && renderer->Begin2d();
     for (Quel::Sprite* tile : mGrassTiles)
@@ -206,14 +273,17 @@ void CGameWindow::Draw() {
                 HighlightItem(item, y, x);
                 UpdateItemTooltip(item);
             }
+            NoteDrawnOverGardener(cell);
             DrawCellItems(cell);
             DrawBalloons(item);
         }
         if (gy == y) {
             if (gardenerLink && gardener) gardenerLink->UpdatePlayer(gardener);
+            cover.gardenerDrawn = true;
             if (deferred && deferred->column > 0 && deferred->row > 0) {
                 CItem* item = deferred->GetItem(0);
                 if (item) HighlightItem(item, deferred->row, deferred->column);
+                NoteDrawnOverGardener(deferred);
                 DrawCellItems(deferred);
                 DrawBalloons(item);
             }
@@ -224,8 +294,10 @@ void CGameWindow::Draw() {
             if (!item) continue;
             if (item != moving && IsBuilding(item) && !IsFixed(item) && !IsRoad(item)) HighlightItem(item, y, x);
             if (IsFixed(item) && !IsRoad(item)) {
+                NoteDrawnOverGardener(grid.GetCell(x, y));
                 item->Draw();
             } else if (item->id == CItemBuild::kWell || IsStore(item) || item->id == CItemBuild::kIrrigation) {
+                NoteDrawnOverGardener(grid.GetCell(x, y));
                 item->Draw();
             } else if (IsRoad(item) && grid.GetCell(x, y)->item1 == item) {
                 DrawIfVisible(static_cast<CItemBuild*>(item)->roadBalloon);

@@ -185,6 +185,7 @@ void CGameWindow::UpdateGarden() {
 
     TrackPointerTarget(false);
     TrackPointedTrunk();
+    TrackGardenerCover();
     CGameLogic::Instance()->Update(grid.cells);
     // Last: the box it opens stands the garden still from the next update.
     if (notice.label.Length() > 0) ShowNotice();

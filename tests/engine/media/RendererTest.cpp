@@ -141,6 +141,29 @@ TEST(FrameRateMeter, MeasuresOverTheFramesTheRingHolds) {
 uint32_t gFakeNow = 0;
 uint32_t FakeNow() { return gFakeNow; }
 
+// The soft mask's factor at points round its spots: `inside` within a
+// spot's inner radius, `outside` beyond every outer one, smooth between, and
+// where two spots overlap each draws it further toward `inside`.
+TEST(SoftMask, EachSpotDrawsTheFactorTowardInside) {
+    TSoftMask mask;
+    mask.inside = 0.0f;
+    mask.outside = 1.0f;
+    ASSERT_TRUE(mask.AddSpot(TVec2(0, 0), 10, 30));
+    const struct {
+        TVec2 point;
+        float factor;
+    } one[] = {{{0, 0}, 0.0f}, {{10, 0}, 0.0f}, {{20, 0}, 0.5f}, {{30, 0}, 1.0f}, {{0, -40}, 1.0f}};
+    for (const auto& c : one) EXPECT_NEAR(mask.FactorAt(c.point), c.factor, 1e-5f) << c.point.x << "," << c.point.y;
+    // A second spot whose rim ring meets the first's at (20, 0).
+    ASSERT_TRUE(mask.AddSpot(TVec2(40, 0), 10, 30));
+    EXPECT_NEAR(mask.FactorAt(TVec2(20, 0)), 0.25f, 1e-5f) << "halfway in both rings";
+    EXPECT_NEAR(mask.FactorAt(TVec2(40, 0)), 0.0f, 1e-5f) << "the second spot's core";
+    EXPECT_NEAR(mask.FactorAt(TVec2(0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(mask.FactorAt(TVec2(100, 0)), 1.0f, 1e-5f);
+    EXPECT_FALSE(mask.AddSpot(TVec2(80, 0), 10, 30)) << "it holds two spots";
+    EXPECT_EQ(mask.count, 2);
+}
+
 TEST_F(RendererFixture, FrameRateCountsEngineTime) {
     SetEngineTimeSource(&FakeNow);
     for (int i = 0; i < 15; ++i) {

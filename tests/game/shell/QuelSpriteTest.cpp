@@ -40,6 +40,7 @@ struct Garden : Quel::GardenView {
         return hasSpot;
     }
     const Quel::Sprite* GetAimedTree() const override { return aimed; }
+    bool GetGardenerSpot(const Quel::Sprite*, TRect*) const override { return false; }
     bool HasDraggedItem() const override { return dragging; }
     const Quel::Sprite* GetDraggedMarker() const override { return marker; }
     bool GetCamera(TVec2* position) const override {

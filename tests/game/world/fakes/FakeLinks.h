@@ -116,6 +116,7 @@ public:
     CItem* GetCarriedItem(const CGardenerBase*) override { return carried; }
     void SetCarriedItem(CGardenerBase*, CItem* item) override { carried = item; }
     TVec2 GetPosition(const CGardenerBase*) override { return position; }
+    TRect GetPictureBounds(const CGardenerBase*) override { return picture; }
     TString GetAnimation(const CGardenerBase*) override { return animation; }
     void RestorePose(CGardenerBase*, TString name, const TVec2& at) override {
         Note(std::string("RestorePose(") + name.CStr() + ")");
@@ -136,6 +137,7 @@ public:
     CGardenerBase* player = nullptr;
     CItem* carried = nullptr;
     TVec2 position;
+    TRect picture;
     TString animation;
     bool stop = false;
     bool detour = false;

@@ -20,6 +20,7 @@
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/ItemCells.h"
 #include "platform/directx/DxTest.h"
+#include "tests/game/world/fakes/GrownElm.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
 
@@ -357,30 +358,15 @@ TEST_F(HighlightTest, TheSeeThroughSpotFollowsThePointerButSparesTheAimedTree) {
 // the same.
 class TreePictureTest : public HighlightTest {
 protected:
-    struct Rgba {
-        int r, g, b;
-    };
+    using Rgba = worldtest::Rgb;
     void SetUp() override {
         HighlightTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path built = fs::path(testharness::BinDir()) / "assets" / "anim";
-        if (!fs::exists(built / "tree_field_elm.xml")) GTEST_SKIP() << "the build's art is not in " << built;
-        for (const char* file :
-             {"tree_field_elm.xml", "tree_field_elm.png", "balloon_water.xml", "balloon_water.png"}) {
-            fs::create_directories(mAssets + "anim");
-            fs::copy_file(built / file, mAssets + "anim/" + file, fs::copy_options::overwrite_existing);
-            GetFileAliasMap()[(std::string("anim/") + file).c_str()] = (mAssets + "anim/" + file).c_str();
-        }
-        dx::test::SetDisplayModes({{1024, 768, 32}, {800, 600, 32}});
-        platform->CreateMainWindow();
-        TRenderer::Get();
-        TPlatformData::Get()->SetDisplay(800, 600, false, false, false, false);
-        elm = new CItemPlant(21, 90);
-        elm->stage = 5;
-        Put(elm, 20, 20, 1);
-        elm->OccupyCells(20, 20, window->grid.cells);
-        elm->CreateSprites(window->grid.GetCell(20, 20));
-        elm->SetAnimation(elm->StageAnimationName(5));
+        if (!worldtest::UseBuiltArt(
+                mAssets, {"tree_field_elm.xml", "tree_field_elm.png", "balloon_water.xml", "balloon_water.png"}))
+            GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
+        worldtest::OpenDrawnDisplay(platform);
+        elm = worldtest::GrownElm(*window);
+        used.emplace_back(20, 20);
         elm->PlaceWaterBalloon();  // at the trunk's foot
     }
     void TearDown() override {
@@ -398,18 +384,7 @@ protected:
         CMapCell* aim = window->grid.selectedCell;
         Tick();
         window->grid.selectedCell = aim;
-        TRenderer* renderer = TRenderer::Get();
-        if (!renderer->BeginDraw(false)) return Rgba{-1, -1, -1};
-        // Under the window's clip, as the window manager draws it.
-        renderer->PushClipRect(TRect(0, 0, 800, 600));
-        window->Draw();
-        renderer->PopClipRect();
-        renderer->EndDraw(true);
-        std::vector<uint32_t> frame;
-        int w = 0, h = 0;
-        if (!dx::test::ReadPresentedFrame(frame, w, h) || probe.x >= w || probe.y >= h) return Rgba{-1, -1, -1};
-        const uint32_t argb = frame[size_t(probe.y) * size_t(w) + size_t(probe.x)];
-        return Rgba{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+        return worldtest::DrawnPixel(*window, probe);
     }
     // Whether what is drawn at `probe` is faint with the pointer at
     // `pointer`: its pixel differs from the one drawn with the pointer far away.
