@@ -17,7 +17,8 @@
 # clicked with a purchase in hand takes its item instead. A third start opens
 # a grown bed (a file the game saved in its tests) in place of the player's:
 # a refill and waterings queued at once are all carried out, also on a
-# thirsty daisy whose head overlaps a dead neighbour.
+# thirsty daisy whose head overlaps a dead neighbour. A fourth opens a daisy
+# just below the well: a click on its balloon over the well waters it.
 # The tutorial's progress and the waterings are read from the program's
 # log; the places clicked are those of the new garden's tutorial at the
 # camera's start.
@@ -398,6 +399,29 @@ fi
 echo "garden-e2e: the grown bed's thirsty daisy watered twice, $(awk -v a="$BED_START" -v b="$EPOCHREALTIME" \
   'BEGIN { printf "%.1f", b - a }') s after the clicks"
 shot "$WORK/garden-bed-watered.png"
+quit_game
+
+# --- a daisy just below the well ------------------------------------------------
+# A file the game saved (GoldenSaveTest writes it): a thirsty daisy just below
+# the well, its thirst balloon hanging over the well's cells, drawn in front
+# of the well; the gardener holds a third of a can. A click on the balloon
+# waters the daisy (it was taken as the well's, and the can refilled).
+cp "$(dirname "$0")/../../data/saves/well_daisies.sav" "$(saves)"
+start_game
+open_garden "$WORK/garden-well.png"
+tap 190 415
+well_waterings() { grep -ac "Watering: flower 80 at cell (8, 23) watered" "$LOG" 2> /dev/null || true; }
+for _ in $(seq 1 200); do
+  [ "$(well_waterings)" -ge 1 ] && break
+  alive "watering the daisy below the well"
+  sleep 0.1
+done
+if [ "$(well_waterings)" -lt 1 ]; then
+  shot "$WORK/garden-well-unwatered.png"
+  fail "a click on the balloon over the well did not water the daisy at (8, 23) within 20 s" \
+    "(screenshot: ${OUT:-(no OUT folder)}/garden-well-unwatered.png)"
+fi
+echo "garden-e2e: the daisy below the well watered through its balloon over the well"
 quit_game
 # Alt+Enter on a desktop larger than the picture: the window is centred under
 # the resting pointer, and X delivers a move from before the centring. The
