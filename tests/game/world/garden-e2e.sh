@@ -385,17 +385,21 @@ sleep 0.15
 tap 450 352
 sleep 0.15
 tap 450 390
-waterings() { grep -ac "Watering: flower 80 at cell (22, 19) watered" "$LOG" 2> /dev/null || true; }
-for _ in $(seq 1 300); do
-  [ "$(waterings)" -ge 2 ] && break
-  alive "watering the grown bed"
-  sleep 0.1
-done
-if [ "$(waterings)" -lt 2 ]; then
-  shot "$WORK/garden-bed-unwatered.png"
-  fail "two waterings of the thirsty daisy at (22, 19) were queued behind a refill; $(waterings) of them" \
-    "done within 30 s (screenshot: ${OUT:-(no OUT folder)}/garden-bed-unwatered.png)"
-fi
+# Waits up to 30 s until the daisy at the cell ("x, y") has been watered
+# N times; else fails, naming what was asked, with a screenshot.
+waterings() { grep -ac "Watering: flower 80 at cell ($1) watered" "$LOG" 2> /dev/null || true; }
+wait_waterings() {
+  local cell="$1" n="$2" what="$3" picture="$4"
+  for _ in $(seq 1 300); do
+    [ "$(waterings "$cell")" -ge "$n" ] && return 0
+    alive "$what"
+    sleep 0.1
+  done
+  shot "$WORK/$picture"
+  fail "$what: $(waterings "$cell") of $n waterings of the daisy at ($cell) done within 30 s" \
+    "(screenshot: ${OUT:-(no OUT folder)}/$picture)"
+}
+wait_waterings "22, 19" 2 "two waterings of a thirsty daisy queued behind a refill" garden-bed-unwatered.png
 echo "garden-e2e: the grown bed's thirsty daisy watered twice, $(awk -v a="$BED_START" -v b="$EPOCHREALTIME" \
   'BEGIN { printf "%.1f", b - a }') s after the clicks"
 shot "$WORK/garden-bed-watered.png"
@@ -410,17 +414,7 @@ cp "$(dirname "$0")/../../data/saves/well_daisies.sav" "$(saves)"
 start_game
 open_garden "$WORK/garden-well.png"
 tap 190 415
-well_waterings() { grep -ac "Watering: flower 80 at cell (8, 23) watered" "$LOG" 2> /dev/null || true; }
-for _ in $(seq 1 200); do
-  [ "$(well_waterings)" -ge 1 ] && break
-  alive "watering the daisy below the well"
-  sleep 0.1
-done
-if [ "$(well_waterings)" -lt 1 ]; then
-  shot "$WORK/garden-well-unwatered.png"
-  fail "a click on the balloon over the well did not water the daisy at (8, 23) within 20 s" \
-    "(screenshot: ${OUT:-(no OUT folder)}/garden-well-unwatered.png)"
-fi
+wait_waterings "8, 23" 1 "a click on the balloon over the well" garden-well-unwatered.png
 echo "garden-e2e: the daisy below the well watered through its balloon over the well"
 quit_game
 # Alt+Enter on a desktop larger than the picture: the window is centred under

@@ -106,12 +106,7 @@ protected:
     // bed with the empty can. The view is a new garden's first (at 800x600
     // the screen shows the world one to one).
     void BuildGrownBed() {
-        garden->clock.gameClock = 600000;
-        garden->clock.weekEndTime = 900000;
-        camera = TVec2(400, 300);
-        garden->pointer.event[0] = 400;
-        garden->pointer.event[1] = 300;
-        garden->PlaceItem(20, 8, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
+        StartWithTheWell();
         for (int32_t x : {20, 24})
             for (int32_t y : {16, 18}) Sow(x, y, 600000, 90000);
         Sow(22, 16, 6000, 300);    // thirsty at 6 s, dead 1.8 s later
@@ -125,17 +120,22 @@ protected:
     // it (the well's roof over its flower). The gardener stands beside the
     // well with a third of a can. The view is a new garden's first.
     void BuildWellDaisies() {
+        StartWithTheWell();
+        Sow(8, 22, 8000, 90000);
+        Sow(8, 18, 8000, 90000);
+        Grow(12000);
+        GiveGardenerACan(TVec2(260, 450), 5, CItemTool::kFull, "StandWatering");
+        static_cast<CItemTool*>(gardenerLink.carried)->capacity = 15;
+    }
+    // Ten minutes into a week, the view a new garden's first, the well at
+    // the new garden's place.
+    void StartWithTheWell() {
         garden->clock.gameClock = 600000;
         garden->clock.weekEndTime = 900000;
         camera = TVec2(400, 300);
         garden->pointer.event[0] = 400;
         garden->pointer.event[1] = 300;
         garden->PlaceItem(20, 8, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
-        Sow(8, 22, 8000, 90000);
-        Sow(8, 18, 8000, 90000);
-        Grow(12000);
-        GiveGardenerACan(TVec2(260, 450), 5, CItemTool::kFull, "StandWatering");
-        static_cast<CItemTool*>(gardenerLink.carried)->capacity = 15;
     }
     // A daisy sown into the tile anchored at (x, y) whose stages each take a
     // second; thirst comes after `thirst` ms, each death step after `die` ms.

@@ -398,18 +398,9 @@ protected:
         CMapCell* aim = window->grid.selectedCell;
         Tick();
         window->grid.selectedCell = aim;
-        TRenderer* renderer = TRenderer::Get();
-        if (!renderer->BeginDraw(false)) return Rgba{-1, -1, -1};
-        // Under the window's clip, as the window manager draws it.
-        renderer->PushClipRect(TRect(0, 0, 800, 600));
-        window->Draw();
-        renderer->PopClipRect();
-        renderer->EndDraw(true);
-        std::vector<uint32_t> frame;
-        int w = 0, h = 0;
-        if (!dx::test::ReadPresentedFrame(frame, w, h) || probe.x >= w || probe.y >= h) return Rgba{-1, -1, -1};
-        const uint32_t argb = frame[size_t(probe.y) * size_t(w) + size_t(probe.x)];
-        return Rgba{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+        uint32_t rgb = 0;
+        if (!DrawnPixel(probe, &rgb)) return Rgba{-1, -1, -1};
+        return Rgba{int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
     }
     // Whether what is drawn at `probe` is faint with the pointer at
     // `pointer`: its pixel differs from the one drawn with the pointer far away.

@@ -8,12 +8,16 @@
 // sets the total the next tick starts from.
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/media/TRenderer.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/CItemTool.h"
 #include "game/world/items/ItemCataloguePrices.h"
 #include "game/world/screen/CGameWindow.h"
+#include "platform/directx/DxTest.h"
 #include "tests/game/shell/ShellFixture.h"
 #include "tests/game/world/fakes/FakeLinks.h"
 
@@ -94,6 +98,33 @@ protected:
         return child;
     }
     TButton* Button(const char* name) { return static_cast<TButton*>(window->FindChild(name, -1)); }
+
+    // The colour (0xRRGGBB) the garden's next presented frame shows at a
+    // point of the window, drawn under the window's clip as the window
+    // manager draws it; false when no frame was presented there.
+    bool DrawnPixel(const TPoint& at, uint32_t* rgb) {
+        TRenderer* renderer = TRenderer::Get();
+        if (!renderer->BeginDraw(false)) return false;
+        renderer->PushClipRect(TRect(0, 0, 800, 600));
+        window->Draw();
+        renderer->PopClipRect();
+        renderer->EndDraw(true);
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        if (!dx::test::ReadPresentedFrame(frame, w, h) || at.x < 0 || at.y < 0 || at.x >= w || at.y >= h) return false;
+        *rgb = frame[size_t(at.y) * size_t(w) + size_t(at.x)] & 0xFFFFFF;
+        return true;
+    }
+    // The gardener holds a full watering can (the shipped can's 15
+    // measures; the test deletes it), and the hover mark shows.
+    CItemTool* GiveFullCan() {
+        auto* can = new CItemTool(CItemTool::kWateringCan, 0);
+        can->quantity = can->capacity = 15;
+        can->state = CItemTool::kFull;
+        gardenerLink.carried = can;
+        hud.pointer.hoverMarkerVisible = true;
+        return can;
+    }
 
     // The game clock the next tick starts from.
     void Clock(int32_t ms) { window->GetFrameTimer().mTotal = uint32_t(ms); }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <vector>
 
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
@@ -47,11 +46,7 @@ protected:
         window->tutorial.on = false;
         window->SetTutorialStep("HowToPlay");
         CItemPlant::InstallHooks();
-        can = new CItemTool(CItemTool::kWateringCan, 0);
-        can->quantity = can->capacity = 15;
-        can->state = CItemTool::kFull;
-        gardenerLink.carried = can;
-        hud.pointer.hoverMarkerVisible = true;
+        can = GiveFullCan();
     }
     void TearDown() override {
         gardenerLink.carried = nullptr;
@@ -95,18 +90,11 @@ protected:
         const CPlayerActionManager* queue = CPlayerActionManager::Instance();
         return queue->records.empty() ? nullptr : queue->records.back();
     }
-    // The colour one presented frame of the garden shows at the point.
+    // The colour the garden's next frame shows at the point.
     uint32_t PixelAt(const TPoint& at) {
-        TRenderer* renderer = TRenderer::Get();
-        if (!renderer->BeginDraw(false)) return 0;
-        renderer->PushClipRect(TRect(0, 0, 800, 600));
-        window->Draw();
-        renderer->PopClipRect();
-        renderer->EndDraw(true);
-        std::vector<uint32_t> frame;
-        int w = 0, h = 0;
-        if (!dx::test::ReadPresentedFrame(frame, w, h) || at.x >= w || at.y >= h) return 0;
-        return frame[size_t(at.y) * size_t(w) + size_t(at.x)] & 0xFFFFFF;
+        uint32_t rgb = 0;
+        EXPECT_TRUE(DrawnPixel(at, &rgb)) << "a frame was presented";
+        return rgb;
     }
     static int Distance(uint32_t a, uint32_t b) {
         int sum = 0;
