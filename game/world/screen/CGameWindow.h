@@ -180,9 +180,13 @@ public:
     // dead plant or lawn the front flower's or bush's picture; null when
     // none, or on a tool's or building's cell.
     CMapCell* WaterTargetAt(int32_t wx, int32_t wy) override;
+    // The same, with the anchor cell of the tool or building drawn in front
+    // at the point put into `keeper` (null when none is).
+    CMapCell* WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper);
     // The world point a click at `world` works on: with the watering can as
-    // the tool a click now works with, the centre of WaterTargetAt's cell;
-    // otherwise (and in drag or delete mode) the point itself.
+    // the tool a click now works with, the centre of WaterTargetAt's cell,
+    // or of the tool or building drawn in front there; otherwise (and in
+    // drag or delete mode) the point itself.
     TVec2 AimedPoint(const TVec2& world);
 
     // Drawing and the dragged item (CGameWindowDraw.cpp).

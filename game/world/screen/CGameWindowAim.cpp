@@ -44,7 +44,10 @@ bool KeepsClick(const CItem* item) {
 
 }  // namespace
 
-CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) {
+CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) { return WaterTargetAt(wx, wy, nullptr); }
+
+CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper) {
+    if (keeper) *keeper = nullptr;
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
     // The front picture drawn at the point, in the draw pass's order: a
@@ -54,11 +57,13 @@ CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) {
     bool shown = false;
     DrawPlace front;
     CMapCell* frontCell = nullptr;
-    auto offer = [&](const DrawPlace& place, CMapCell* cell) {
+    CMapCell* frontKeeper = nullptr;
+    auto offer = [&](const DrawPlace& place, CMapCell* cell, CMapCell* keeps) {
         if (shown && place < front) return;
         shown = true;
         front = place;
         frontCell = cell;
+        frontKeeper = keeps;
     };
     // Pictures stand on their item's cell and rise above it, balloons
     // higher still; a building's anchor is its top left cell.
@@ -67,16 +72,20 @@ CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) {
             if (!garden::IsInGrid(column, row)) continue;
             CMapCell* cell = grid.GetCell(column, row);
             if (const CItemPlant* plant = WaterablePlant(cell)) {
-                if (!plant->IsTree() && ShowsAt(plant->sprite, wx, wy)) offer(DrawPlaceOf(plant, column, row), cell);
-                if (ShowsAt(plant->waterBalloon, wx, wy)) offer(BalloonPlace(plant, column, row), cell);
+                if (!plant->IsTree() && ShowsAt(plant->sprite, wx, wy))
+                    offer(DrawPlaceOf(plant, column, row), cell, nullptr);
+                if (ShowsAt(plant->waterBalloon, wx, wy)) offer(BalloonPlace(plant, column, row), cell, nullptr);
             }
             const CItem* item = cell->GetItem(0);
             if (item && KeepsClick(item) && ShowsAt(item->sprite, wx, wy))
-                offer(DrawPlaceOf(item, column, row), nullptr);
+                offer(DrawPlaceOf(item, column, row), nullptr, cell);
         }
     if (CMapCell* trunk = TreeTrunkAt(wx, wy); WaterablePlant(trunk))
-        offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk);
-    if (shown) return frontCell;
+        offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
+    if (shown) {
+        if (keeper) *keeper = frontKeeper;
+        return frontCell;
+    }
 
     // Nothing drawn at the point itself (between petals, the lawn): the
     // pictures' rectangles. Over a tool or a building the click stays
@@ -118,6 +127,10 @@ TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     CGardenerLink* link = CGardenerLink::Get();
     const CItem* held = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
     if (CPlayerActionManager::Instance()->PredictedTool(held).category != CItemTool::kWateringCan) return world;
-    const CMapCell* cell = WaterTargetAt(int32_t(world.x), int32_t(world.y));
+    // The plant's cell, or the cell of the tool or building drawn in front
+    // of any plant there, whose own cell the click may not be on.
+    CMapCell* keeper = nullptr;
+    const CMapCell* cell = WaterTargetAt(int32_t(world.x), int32_t(world.y), &keeper);
+    if (!cell) cell = keeper;
     return cell ? garden::CellCentre(cell->column, cell->row) : world;
 }

@@ -125,9 +125,9 @@ TEST_F(WaterAimTest, ADaisyBesideTheWellIsWateredWhereItShowsInFront) {
         [&](int32_t x, int32_t y) { return Shows(well->sprite, x, y) && !below->waterBalloon->IsOpaqueAt(x, y); },
         &wellOnly));
     ASSERT_TRUE(Find(
-        window->ItemBounds(behind),
+        TRect(160, 380, 179, 399),
         [&](int32_t x, int32_t y) { return Shows(behind->sprite, x, y) && Shows(well->sprite, x, y); }, &roofOverDaisy))
-        << "the well stands in front of the daisy behind it";
+        << "the well stands in front of the daisy behind it, on the daisy's own cell";
     ASSERT_TRUE(Find(
         window->ItemBounds(behind),
         [&](int32_t x, int32_t y) { return Shows(behind->sprite, x, y) && !well->sprite->IsOpaqueAt(x, y); },
