@@ -5,7 +5,8 @@
 // children the garden's window script gives the screen (tutorial window
 // with its text and buttons, tooltip, drag and trash buttons); Init run.
 // The game clock is the test's: the frame timer's scale is 0, and Clock()
-// sets the total the next tick starts from.
+// sets the total the next tick starts from. DrawnPixel reads a drawn
+// frame back; GiveFullCan puts a full watering can in the gardener's hand.
 #include <map>
 #include <string>
 #include <vector>
