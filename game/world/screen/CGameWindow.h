@@ -21,6 +21,7 @@
 // nothing of a garden outlives its screen. Ownership: the screen owns its
 // sprites and sounds; the gardener, the bird and the camera are created
 // with it and destroyed by ClearAll. Main thread only.
+#include <compare>
 #include <cstdint>
 #include <memory>
 
@@ -180,18 +181,40 @@ public:
     // to the HUD's own update).
     void TrackPointerTarget(bool withHover);
     // Where a click with the watering can aims (CGameWindowAim.cpp): the
-    // cell holding the living plant the player sees at the world point (its
-    // thirst balloon, else a tree's trunk standing in front of the cells it
-    // rises over, else the plant of the tile there, else over a dead plant
-    // or lawn the flower's or bush's picture, the front one first);
-    // null when none, or when a tool, litter or building takes the click.
+    // cell holding the living plant the player sees at the world point: the
+    // front picture drawn there among living plants, their thirst balloons,
+    // tree trunks, tools and buildings (a tool or a building in front keeps
+    // the click: null); where none shows, by the pictures' rectangles: the
+    // front thirst balloon, else the plant of the tile there, else over a
+    // dead plant or lawn the front flower's or bush's picture; null when
+    // none, or on a tool's or building's cell.
     CMapCell* WaterTargetAt(int32_t wx, int32_t wy) override;
+    // The same, with the anchor cell of the tool or building drawn in front
+    // at the point put into `keeper` (null when none is).
+    CMapCell* WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper);
     // The world point a click at `world` works on: with the watering can as
-    // the tool a click now works with, the centre of WaterTargetAt's cell;
-    // otherwise (and in drag or delete mode) the point itself.
+    // the tool a click now works with, the centre of WaterTargetAt's cell,
+    // or of the tool or building drawn in front there; otherwise (and in
+    // drag or delete mode) the point itself.
     TVec2 AimedPoint(const TVec2& world);
 
     // Drawing and the dragged item (CGameWindowDraw.cpp).
+    // Where the draw pass puts an item's picture among the others, compared
+    // front to back: its row (-1: flat on the ground, drawn before every
+    // row), the pass over the row (0: what stands in it, 1: the buildings
+    // drawn after the row's people, 2: balloons brought over those
+    // buildings), its column, and last what a cell draws (0: the item, 1:
+    // a plant's balloons over it).
+    struct DrawPlace {
+        int32_t row = -1, pass = 0, column = 0, layer = 0;
+        auto operator<=>(const DrawPlace&) const = default;
+    };
+    static DrawPlace DrawPlaceOf(const CItem* item, int32_t column, int32_t row);
+    // A plant's balloons hang over it at its own depth, but never under a
+    // building: the row after whose buildings they are drawn when a
+    // building drawn after the plant covers them, else -1.
+    int32_t BalloonCoverRow(const CItem* plant, int32_t column, int32_t row);
+    DrawPlace BalloonPlace(const CItem* plant, int32_t column, int32_t row);
     void HighlightItem(CItem* item, int32_t row, int32_t column);
     // The dragged item chosen from pointerWorldRect now, as the draw pass
     // chooses it: the one held so far is let go when the pointer left it,

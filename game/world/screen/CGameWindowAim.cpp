@@ -6,6 +6,7 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CGardenerLink.h"
@@ -29,13 +30,66 @@ bool Covers(Quel::AnimatedSprite* sprite, int32_t wx, int32_t wy) {
     return wx >= b.left && wx <= b.right && wy >= b.top && wy <= b.bottom;
 }
 
+// Whether the picture shows at the point (its own pixel, not the clear
+// parts of its rectangle).
+bool ShowsAt(Quel::AnimatedSprite* sprite, int32_t wx, int32_t wy) {
+    return Covers(sprite, wx, wy) && sprite->IsOpaqueAt(wx, wy);
+}
+
+// Items whose picture keeps a click with the can: tools and buildings
+// standing up (litter lying in a bed does not hide its plants).
+bool KeepsClick(const CItem* item) {
+    return item->classCode == CItem::kTool || (item->classCode == CItem::kBuilding && item->id != CItemBuild::kRoad);
+}
+
 }  // namespace
 
-CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) {
+CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) { return WaterTargetAt(wx, wy, nullptr); }
+
+CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper) {
+    if (keeper) *keeper = nullptr;
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
-    // Over a tool or a building the click stays theirs (litter lying in a
-    // bed does not hide its plants from the can).
+    // The front picture drawn at the point, in the draw pass's order: a
+    // living plant's (its own or its thirst balloon), a tree's trunk, or a
+    // tool's or building's, which keeps the click (null). Dead plants and
+    // tree crowns let the can see what stands behind them.
+    bool shown = false;
+    DrawPlace front;
+    CMapCell* frontCell = nullptr;
+    CMapCell* frontKeeper = nullptr;
+    auto offer = [&](const DrawPlace& place, CMapCell* cell, CMapCell* keeps) {
+        if (shown && place < front) return;
+        shown = true;
+        front = place;
+        frontCell = cell;
+        frontKeeper = keeps;
+    };
+    // Pictures stand on their item's cell and rise above it, balloons
+    // higher still; a building's anchor is its top left cell.
+    for (int32_t row = y - 1; row <= y + kPictureReach + 1; ++row)
+        for (int32_t column = x - 2 * kPictureReach; column <= x + kPictureReach; ++column) {
+            if (!garden::IsInGrid(column, row)) continue;
+            CMapCell* cell = grid.GetCell(column, row);
+            if (const CItemPlant* plant = WaterablePlant(cell)) {
+                if (!plant->IsTree() && ShowsAt(plant->sprite, wx, wy))
+                    offer(DrawPlaceOf(plant, column, row), cell, nullptr);
+                if (ShowsAt(plant->waterBalloon, wx, wy)) offer(BalloonPlace(plant, column, row), cell, nullptr);
+            }
+            const CItem* item = cell->GetItem(0);
+            if (item && KeepsClick(item) && ShowsAt(item->sprite, wx, wy))
+                offer(DrawPlaceOf(item, column, row), nullptr, cell);
+        }
+    if (CMapCell* trunk = TreeTrunkAt(wx, wy); WaterablePlant(trunk))
+        offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
+    if (shown) {
+        if (keeper) *keeper = frontKeeper;
+        return frontCell;
+    }
+
+    // Nothing drawn at the point itself (between petals, the lawn): the
+    // pictures' rectangles. Over a tool or a building the click stays
+    // theirs.
     const CMapCell* own = grid.GetCell(x, y);
     if (own->occClass != CMapCell::kEmpty && own->occClass != CMapCell::kPlant && own->occClass != CMapCell::kLitter)
         return nullptr;
@@ -52,11 +106,7 @@ CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) {
             }
         return nullptr;
     };
-    auto picture = [&](const CItemPlant* p) { return !p->IsTree() && Covers(p->sprite, wx, wy); };
-    // A thirst balloon shows over everything.
     if (CMapCell* cell = frontFirst([&](const CItemPlant* p) { return Covers(p->waterBalloon, wx, wy); })) return cell;
-    // A tree's trunk stands in front of the cells it rises over.
-    if (CMapCell* trunk = TreeTrunkAt(wx, wy); WaterablePlant(trunk)) return trunk;
     // The plant of the tile the point is in (a grown flower or bush stands
     // in its lower row), when it takes water.
     const int32_t ax = garden::TileAnchor(x), ay = garden::TileAnchor(y);
@@ -69,7 +119,7 @@ CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) {
     if (WaterablePlant(tilePlant)) return tilePlant;
     // Over a dead plant or open lawn: the flower or bush whose picture
     // shows there.
-    return frontFirst(picture);
+    return frontFirst([&](const CItemPlant* p) { return !p->IsTree() && Covers(p->sprite, wx, wy); });
 }
 
 TVec2 CGameWindow::AimedPoint(const TVec2& world) {
@@ -77,6 +127,10 @@ TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     CGardenerLink* link = CGardenerLink::Get();
     const CItem* held = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
     if (CPlayerActionManager::Instance()->PredictedTool(held).category != CItemTool::kWateringCan) return world;
-    const CMapCell* cell = WaterTargetAt(int32_t(world.x), int32_t(world.y));
+    // The plant's cell, or the cell of the tool or building drawn in front
+    // of any plant there, whose own cell the click may not be on.
+    CMapCell* keeper = nullptr;
+    const CMapCell* cell = WaterTargetAt(int32_t(world.x), int32_t(world.y), &keeper);
+    if (!cell) cell = keeper;
     return cell ? garden::CellCentre(cell->column, cell->row) : world;
 }

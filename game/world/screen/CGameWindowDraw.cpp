@@ -4,6 +4,8 @@
 // pointer with its tint; the rectangle an item's picture covers; the trees
 // and buildings that hide the gardener, faint in a spot round him.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelSprite.h"
@@ -71,14 +73,37 @@ bool StandsInRowPass(const CItem* item) {
               (item->category != CItemPlant::kTree && item->id != CItemPlant::kHighGrass && item->stage < 3)));
 }
 
+// Buildings the row pass draws after the people of their row.
+bool DrawnAfterRowPeople(const CItem* item) {
+    return (IsFixed(item) && !IsRoad(item)) || item->id == CItemBuild::kWell || IsStore(item) ||
+           item->id == CItemBuild::kIrrigation;
+}
+
 // A plant's water and dead balloons hang over it at its own depth: they are
 // drawn at the plant's place in the row pass, so whoever covers the plant
-// covers its balloons and whoever the plant covers they cover too.
+// covers its balloons and whoever the plant covers they cover too. Only a
+// building never hides them (BalloonCoverRow).
 void DrawBalloons(CItem* item) {
     if (!item || item->classCode != CItem::kPlant) return;
     auto* plant = static_cast<CItemPlant*>(item);
     DrawIfVisible(plant->waterBalloon);
     DrawIfVisible(plant->deadBalloon);
+}
+
+// The rectangle a plant's shown balloons cover; false when none shows.
+bool BalloonBounds(const CItem* item, TRect* out) {
+    if (!item || item->classCode != CItem::kPlant) return false;
+    const auto* plant = static_cast<const CItemPlant*>(item);
+    bool any = false;
+    for (Quel::AnimatedSprite* balloon : {plant->waterBalloon, plant->deadBalloon}) {
+        if (!balloon || !balloon->IsVisible()) continue;
+        const TRect b = balloon->GetBounds(nullptr);
+        *out = any ? TRect(std::min(out->left, b.left), std::min(out->top, b.top), std::max(out->right, b.right),
+                           std::max(out->bottom, b.bottom))
+                   : b;
+        any = true;
+    }
+    return any;
 }
 
 // The gardener's cell (column, row), (-1, -1) without a gardener.
@@ -92,6 +117,34 @@ void GardenerCell(const CGameWindowState& state, int32_t* x, int32_t* y) {
 }
 
 }  // namespace
+
+CGameWindow::DrawPlace CGameWindow::DrawPlaceOf(const CItem* item, int32_t column, int32_t row) {
+    if (item && StandsInRowPass(item)) return DrawPlace{row, 0, column, 0};
+    if (item && DrawnAfterRowPeople(item)) return DrawPlace{row, 1, column, 0};
+    return DrawPlace{-1, 0, column, 0};
+}
+
+int32_t CGameWindow::BalloonCoverRow(const CItem* plant, int32_t column, int32_t row) {
+    TRect balloons;
+    if (!BalloonBounds(plant, &balloons)) return -1;
+    const DrawPlace own{row, 0, column, 1};
+    int32_t cover = -1;
+    // Buildings stand on their top left cell and rise above it.
+    for (int32_t y = row; y <= row + 2 * kPictureReach; ++y)
+        for (int32_t x = column - 2 * kPictureReach; x <= column + kPictureReach; ++x) {
+            if (!garden::IsInGrid(x, y)) continue;
+            const CItem* item = grid.GetCell(x, y)->GetItem(0);
+            if (!item || !IsBuilding(item) || IsRoad(item) || !item->sprite) continue;
+            if (DrawPlaceOf(item, x, y) > own && TRect::Overlaps(ItemBounds(item), balloons))
+                cover = std::max(cover, y);
+        }
+    return cover;
+}
+
+CGameWindow::DrawPlace CGameWindow::BalloonPlace(const CItem* plant, int32_t column, int32_t row) {
+    const int32_t cover = BalloonCoverRow(plant, column, row);
+    return cover < 0 ? DrawPlace{row, 0, column, 1} : DrawPlace{cover, 2, column, 1};
+}
 
 TRect CGameWindow::ItemBounds(const CItem* item) {
     if (!item || !item->sprite) return TRect(1, 1, 0, 0);  // covers nothing
@@ -253,6 +306,15 @@ void CGameWindow::Draw() {
     // A cell waiting for the gardener keeps waiting into the next row: the
     // gardener on the lower row of a tree's block walks behind that tree.
     CMapCell* deferred = nullptr;
+    // Balloons a building drawn later covers wait for that building's row.
+    std::vector<std::pair<int32_t, CItem*>> coveredBalloons;
+    auto balloons = [&](CItem* item, int32_t x, int32_t y) {
+        if (!item || item->classCode != CItem::kPlant) return;
+        if (const int32_t cover = BalloonCoverRow(item, x, y); cover >= 0)
+            coveredBalloons.emplace_back(cover, item);
+        else
+            DrawBalloons(item);
+    };
     for (int32_t y = 2; y < garden::kGridSize; ++y) {
         for (int32_t x = 0; x < garden::kGridSize; ++x) {
             CMapCell* cell = grid.GetCell(x, y);
@@ -261,7 +323,7 @@ void CGameWindow::Draw() {
             CItem* item = cell->GetItem(0);
             if (!item) continue;
             if (!StandsInRowPass(item)) {
-                DrawBalloons(item);
+                balloons(item, x, y);
                 continue;
             }
             if (IsDrawnAfterGardener(x, y) || (x == gx && y == gy && IsUndraggedTool(item))) {
@@ -275,7 +337,7 @@ void CGameWindow::Draw() {
             }
             NoteDrawnOverGardener(cell);
             DrawCellItems(cell);
-            DrawBalloons(item);
+            balloons(item, x, y);
         }
         if (gy == y) {
             if (gardenerLink && gardener) gardenerLink->UpdatePlayer(gardener);
@@ -285,7 +347,7 @@ void CGameWindow::Draw() {
                 if (item) HighlightItem(item, deferred->row, deferred->column);
                 NoteDrawnOverGardener(deferred);
                 DrawCellItems(deferred);
-                DrawBalloons(item);
+                balloons(item, deferred->column, deferred->row);
             }
         }
         if (visitors) visitors->DrawVisitorsOnRow(y);
@@ -293,10 +355,7 @@ void CGameWindow::Draw() {
             CItem* item = grid.GetCell(x, y)->GetItem(0);
             if (!item) continue;
             if (item != moving && IsBuilding(item) && !IsFixed(item) && !IsRoad(item)) HighlightItem(item, y, x);
-            if (IsFixed(item) && !IsRoad(item)) {
-                NoteDrawnOverGardener(grid.GetCell(x, y));
-                item->Draw();
-            } else if (item->id == CItemBuild::kWell || IsStore(item) || item->id == CItemBuild::kIrrigation) {
+            if (DrawnAfterRowPeople(item)) {
                 NoteDrawnOverGardener(grid.GetCell(x, y));
                 item->Draw();
             } else if (IsRoad(item) && grid.GetCell(x, y)->item1 == item) {
@@ -309,6 +368,8 @@ void CGameWindow::Draw() {
                 DrawIfVisible(static_cast<CItemGarbage*>(item)->balloon);
             }
         }
+        for (const auto& [row, plant] : coveredBalloons)
+            if (row == y) DrawBalloons(plant);
     }
 
     for (Quel::Sprite* piece : mWallTiles)

@@ -17,7 +17,8 @@
 # clicked with a purchase in hand takes its item instead. A third start opens
 # a grown bed (a file the game saved in its tests) in place of the player's:
 # a refill and waterings queued at once are all carried out, also on a
-# thirsty daisy whose head overlaps a dead neighbour.
+# thirsty daisy whose head overlaps a dead neighbour. A fourth opens a daisy
+# just below the well: a click on its balloon over the well waters it.
 # The tutorial's progress and the waterings are read from the program's
 # log; the places clicked are those of the new garden's tutorial at the
 # camera's start.
@@ -388,20 +389,37 @@ sleep 0.15
 tap 450 352
 sleep 0.15
 tap 450 390
-waterings() { grep -ac "Watering: flower 80 at cell (22, 19) watered" "$LOG" 2> /dev/null || true; }
-for _ in $(seq 1 300); do
-  [ "$(waterings)" -ge 2 ] && break
-  alive "watering the grown bed"
-  sleep 0.1
-done
-if [ "$(waterings)" -lt 2 ]; then
-  shot "$WORK/garden-bed-unwatered.png"
-  fail "two waterings of the thirsty daisy at (22, 19) were queued behind a refill; $(waterings) of them" \
-    "done within 30 s (screenshot: ${OUT:-(no OUT folder)}/garden-bed-unwatered.png)"
-fi
+# Waits up to 30 s until the daisy at the cell ("x, y") has been watered
+# N times; else fails, naming what was asked, with a screenshot.
+waterings() { grep -ac "Watering: flower 80 at cell ($1) watered" "$LOG" 2> /dev/null || true; }
+wait_waterings() {
+  local cell="$1" n="$2" what="$3" picture="$4"
+  for _ in $(seq 1 300); do
+    [ "$(waterings "$cell")" -ge "$n" ] && return 0
+    alive "$what"
+    sleep 0.1
+  done
+  shot "$WORK/$picture"
+  fail "$what: $(waterings "$cell") of $n waterings of the daisy at ($cell) done within 30 s" \
+    "(screenshot: ${OUT:-(no OUT folder)}/$picture)"
+}
+wait_waterings "22, 19" 2 "two waterings of a thirsty daisy queued behind a refill" garden-bed-unwatered.png
 echo "garden-e2e: the grown bed's thirsty daisy watered twice, $(awk -v a="$BED_START" -v b="$EPOCHREALTIME" \
   'BEGIN { printf "%.1f", b - a }') s after the clicks"
 shot "$WORK/garden-bed-watered.png"
+quit_game
+
+# --- a daisy just below the well ------------------------------------------------
+# A file the game saved (GoldenSaveTest writes it): a thirsty daisy just below
+# the well, its thirst balloon hanging over the well's cells, drawn in front
+# of the well; the gardener holds a third of a can. A click on the balloon
+# waters the daisy (it was taken as the well's, and the can refilled).
+cp "$(dirname "$0")/../../data/saves/well_daisies.sav" "$(saves)"
+start_game
+open_garden "$WORK/garden-well.png"
+tap 190 415
+wait_waterings "8, 23" 1 "a click on the balloon over the well" garden-well-unwatered.png
+echo "garden-e2e: the daisy below the well watered through its balloon over the well"
 quit_game
 # Alt+Enter on a desktop larger than the picture: the window is centred under
 # the resting pointer, and X delivers a move from before the centring. The

@@ -106,38 +106,58 @@ protected:
     // bed with the empty can. The view is a new garden's first (at 800x600
     // the screen shows the world one to one).
     void BuildGrownBed() {
+        StartWithTheWell();
+        for (int32_t x : {20, 24})
+            for (int32_t y : {16, 18}) Sow(x, y, 600000, 90000);
+        Sow(22, 16, 6000, 300);    // thirsty at 6 s, dead 1.8 s later
+        Sow(22, 18, 8000, 90000);  // thirsty at 8 s, its first death step 90 s later
+        Grow(12000);
+        GiveGardenerACan(TVec2(380, 450), 0, CItemTool::kEmpty, "StandWatering");
+        static_cast<CItemTool*>(gardenerLink.carried)->capacity = 15;  // the shipped can's
+    }
+    // Two thirsty daisies at the well, for the garden's Xvfb run: one just
+    // below it (its thirst balloon hangs over the well's cells), one behind
+    // it (the well's roof over its flower). The gardener stands beside the
+    // well with a third of a can. The view is a new garden's first.
+    void BuildWellDaisies() {
+        StartWithTheWell();
+        Sow(8, 22, 8000, 90000);
+        Sow(8, 18, 8000, 90000);
+        Grow(12000);
+        GiveGardenerACan(TVec2(260, 450), 5, CItemTool::kFull, "StandWatering");
+        static_cast<CItemTool*>(gardenerLink.carried)->capacity = 15;
+    }
+    // Ten minutes into a week, the view a new garden's first, the well at
+    // the new garden's place.
+    void StartWithTheWell() {
         garden->clock.gameClock = 600000;
         garden->clock.weekEndTime = 900000;
         camera = TVec2(400, 300);
         garden->pointer.event[0] = 400;
         garden->pointer.event[1] = 300;
         garden->PlaceItem(20, 8, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
-        // Each stage takes a second; thirst comes after `thirst` ms, each
-        // death step after `die` ms.
-        auto sow = [&](int32_t x, int32_t y, int32_t thirst, int32_t die) {
-            auto* plant = dynamic_cast<CItemPlant*>(Place(x, y, CItem::kPlant, CItemPlant::kFlower, 80));
-            ASSERT_NE(nullptr, plant);
-            for (int32_t kind = 0; kind < CPlantValues::kKinds; ++kind)
-                for (int32_t stage = 0; stage < CPlantValues::kStages; ++stage) {
-                    plant->values.grow[kind][stage] = {1000, 1000};
-                    plant->values.needWater[kind][stage] = {thirst, thirst};
-                    plant->values.die[kind][stage] = {die, die};
-                }
-        };
-        for (int32_t x : {20, 24})
-            for (int32_t y : {16, 18}) sow(x, y, 600000, 90000);
-        sow(22, 16, 6000, 300);    // thirsty at 6 s, dead 1.8 s later
-        sow(22, 18, 8000, 90000);  // thirsty at 8 s, its first death step 90 s later
-        // 12 s of garden time in the tick's steps, the tick's walk over the
-        // grid (a flower moving one row down is updated again there).
-        for (int32_t ms = 0; ms < 12000; ms += 50) {
+    }
+    // A daisy sown into the tile anchored at (x, y) whose stages each take a
+    // second; thirst comes after `thirst` ms, each death step after `die` ms.
+    void Sow(int32_t x, int32_t y, int32_t thirst, int32_t die) {
+        auto* plant = dynamic_cast<CItemPlant*>(Place(x, y, CItem::kPlant, CItemPlant::kFlower, 80));
+        ASSERT_NE(nullptr, plant);
+        for (int32_t kind = 0; kind < CPlantValues::kKinds; ++kind)
+            for (int32_t stage = 0; stage < CPlantValues::kStages; ++stage) {
+                plant->values.grow[kind][stage] = {1000, 1000};
+                plant->values.needWater[kind][stage] = {thirst, thirst};
+                plant->values.die[kind][stage] = {die, die};
+            }
+    }
+    // `ms` of garden time in the tick's steps, the tick's walk over the
+    // grid (a flower moving one row down is updated again there).
+    void Grow(int32_t ms) {
+        for (int32_t done = 0; done < ms; done += 50) {
             garden->clock.gameClock += 50;
             for (int32_t x = 0; x < 80; ++x)
                 for (int32_t y = 0; y < 80; ++y)
                     if (CItem* item = Ground(x, y); item && item->updatePending) item->Update(y, x, garden->grid.cells);
         }
-        GiveGardenerACan(TVec2(380, 450), 0, CItemTool::kEmpty, "StandWatering");
-        static_cast<CItemTool*>(gardenerLink.carried)->capacity = 15;  // the shipped can's
     }
     // The daisy standing at (x, y) once grown (one row below its tile's
     // anchor), or null.
@@ -176,7 +196,7 @@ protected:
 
 TEST(GoldenSave, EachFileParsesAndWritesBackTheSameBytes) {
     for (const char* name : {"new_garden.sav", "new_garden_loaded.sav", "played_garden.sav", "played_garden_loaded.sav",
-                             "sample_file.sav", "grown_bed.sav"}) {
+                             "sample_file.sav", "grown_bed.sav", "well_daisies.sav"}) {
         const std::string bytes = testharness::ReadFile(Golden(name));
         ASSERT_FALSE(bytes.empty()) << name;
         save::CSaveFile file;
@@ -260,6 +280,28 @@ TEST_F(GoldenSaveTest, AGrownBedWithADeadDaisySavesTheSameBytes) {
     EXPECT_EQ(0, can->quantity);
     EXPECT_EQ(CItemTool::kEmpty, can->state);
     EXPECT_EQ(TVec2(400, 300), camera);
+}
+
+// The daisies at the well the garden's Xvfb run opens: the game's own save
+// of them, and what a load makes of them.
+TEST_F(GoldenSaveTest, DaisiesAtTheWellSaveTheSameBytes) {
+    BuildWellDaisies();
+    ASSERT_TRUE(save::SaveGame(*garden));
+    const std::string saved = SavedBytes();
+    EXPECT_SAME_BYTES(ReadGolden("well_daisies.sav", saved), saved);
+
+    LoadAndSave(testharness::ReadFile(Golden("well_daisies.sav")));
+    for (int32_t y : {19, 23}) {
+        SCOPED_TRACE(testing::Message() << "the daisy at (8, " << y << ")");
+        const CItemPlant* daisy = GrownDaisy(8, y);
+        ASSERT_NE(nullptr, daisy);
+        EXPECT_EQ(5, daisy->stage);
+        EXPECT_TRUE(daisy->thirsty);
+        EXPECT_FALSE(daisy->dead);
+        EXPECT_NE(nullptr, daisy->waterBalloon);
+    }
+    ASSERT_NE(nullptr, Ground(8, 20));
+    EXPECT_EQ(CItemBuild::kWell, Ground(8, 20)->id);
 }
 
 }  // namespace

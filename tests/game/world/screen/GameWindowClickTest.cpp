@@ -685,11 +685,7 @@ protected:
     void SetUp() override {
         GameWindowClickTest::SetUp();
         CItemPlant::InstallHooks();
-        can = new CItemTool(CItemTool::kWateringCan, 0);
-        can->quantity = can->capacity = 15;
-        can->state = CItemTool::kFull;
-        gardenerLink.carried = can;
-        hud.pointer.hoverMarkerVisible = true;
+        can = GiveFullCan();
     }
     void TearDown() override {
         gardenerLink.carried = nullptr;

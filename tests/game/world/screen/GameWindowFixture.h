@@ -5,17 +5,23 @@
 // children the garden's window script gives the screen (tutorial window
 // with its text and buttons, tooltip, drag and trash buttons); Init run.
 // The game clock is the test's: the frame timer's scale is 0, and Clock()
-// sets the total the next tick starts from.
+// sets the total the next tick starts from. DrawnPixel reads a drawn
+// frame back; GiveFullCan puts a full watering can in the gardener's hand.
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/media/TRenderer.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/CItemTool.h"
 #include "game/world/items/ItemCataloguePrices.h"
 #include "game/world/screen/CGameWindow.h"
+#include "platform/directx/DxTest.h"
 #include "tests/game/shell/ShellFixture.h"
 #include "tests/game/world/fakes/FakeLinks.h"
+#include "tests/game/world/fakes/GrownElm.h"
 
 namespace worldtest {
 
@@ -94,6 +100,27 @@ protected:
         return child;
     }
     TButton* Button(const char* name) { return static_cast<TButton*>(window->FindChild(name, -1)); }
+
+    // The colour (0xRRGGBB) the garden's next presented frame shows at a
+    // point of the window, drawn under the window's clip as the window
+    // manager draws it; false when no frame was presented there.
+    bool DrawnPixel(const TPoint& at, uint32_t* rgb) {
+        if (at.x < 0 || at.y < 0) return false;
+        const worldtest::Rgb c = worldtest::DrawnPixel(*window, at);
+        if (c.r < 0) return false;
+        *rgb = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+        return true;
+    }
+    // The gardener holds a full watering can (the shipped can's 15
+    // measures; the test deletes it), and the hover mark shows.
+    CItemTool* GiveFullCan() {
+        auto* can = new CItemTool(CItemTool::kWateringCan, 0);
+        can->quantity = can->capacity = 15;
+        can->state = CItemTool::kFull;
+        gardenerLink.carried = can;
+        hud.pointer.hoverMarkerVisible = true;
+        return can;
+    }
 
     // The game clock the next tick starts from.
     void Clock(int32_t ms) { window->GetFrameTimer().mTotal = uint32_t(ms); }

@@ -1,0 +1,238 @@
+// The watering can's aim among the pictures as the game draws them (the
+// build's daisy, thirst balloon and well): a click waters the plant whose
+// picture or balloon is drawn in front at the pointer, also over a building's
+// cells and in the back row of a bed; a building drawn in front keeps its
+// click; and a balloon is never drawn under a building.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/media/TPlatformData.h"
+#include "engine/media/TRenderer.h"
+#include "game/shell/QuelSprite.h"
+#include "game/world/grid/CPlayerActionManager.h"
+#include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
+#include "platform/directx/DxTest.h"
+#include "tests/game/world/fakes/GrownDaisy.h"
+#include "tests/game/world/screen/GameWindowFixture.h"
+#include "tests/harness/TestHarness.h"
+
+namespace {
+
+// The camera shows world (400, 300) at the screen's centre: screen and
+// world points are the same.
+class WaterAimTest : public worldtest::GameWindowFixture {
+protected:
+    void SetUp() override {
+        GameWindowFixture::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path built = fs::path(testharness::BinDir()) / "assets" / "anim";
+        if (!fs::exists(built / "well.xml")) GTEST_SKIP() << "the build's art is not in " << built;
+        fs::create_directories(mAssets + "anim");
+        for (const char* file : {"Flower_Daisy", "balloon_water", "well"})
+            for (const char* kind : {".xml", ".png"}) {
+                const std::string name = std::string(file) + kind;
+                fs::copy_file(built / name, mAssets + "anim/" + name, fs::copy_options::overwrite_existing);
+                GetFileAliasMap()[("anim/" + name).c_str()] = (mAssets + "anim/" + name).c_str();
+            }
+        dx::test::SetDisplayModes({{1024, 768, 32}, {800, 600, 32}});
+        platform->CreateMainWindow();
+        TRenderer::Get();
+        TPlatformData::Get()->SetDisplay(800, 600, false, false, false, false);
+        window->tutorial.on = false;
+        window->SetTutorialStep("HowToPlay");
+        CItemPlant::InstallHooks();
+        can = GiveFullCan();
+    }
+    void TearDown() override {
+        gardenerLink.carried = nullptr;
+        delete can;
+        CPlayerActionManager::Release();
+        GameWindowFixture::TearDown();
+    }
+    // A thirsty grown daisy of the tile anchored at (x, y), standing where
+    // the garden puts it (its tile's centre; the shared fake raises it for
+    // the tests' smaller pictures).
+    CItemPlant* Daisy(int32_t x, int32_t y) {
+        CItemPlant* plant = worldtest::GrownDaisy(*window, x, y);
+        const TVec2 at = plant->sprite->GetPosition();
+        plant->sprite->SetPositionXY(at.x, at.y + 20.0f);
+        plant->thirsty = true;
+        plant->PlaceWaterBalloon();
+        return plant;
+    }
+    CItem* Well(int32_t x, int32_t y) {
+        window->PlaceItem(y, x, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
+        return window->grid.GetCell(x, y)->GetItem(0);
+    }
+    // A world point inside `area` where `wanted` holds.
+    static bool Find(const TRect& area, const std::function<bool(int32_t, int32_t)>& wanted, TPoint* at) {
+        for (int32_t y = area.top; y <= area.bottom; ++y)
+            for (int32_t x = area.left; x <= area.right; ++x)
+                if (wanted(x, y)) {
+                    *at = TPoint{x, y};
+                    return true;
+                }
+        return false;
+    }
+    static bool Shows(Quel::AnimatedSprite* sprite, int32_t x, int32_t y) {
+        const TRect b = sprite->GetBounds(nullptr);
+        return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom && sprite->IsOpaqueAt(x, y);
+    }
+    // The order a click at the world point queues (null: none).
+    const CActionRecord* Click(const TPoint& at) {
+        CPlayerActionManager::Release();
+        window->OnClick(at);
+        const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        return queue->records.empty() ? nullptr : queue->records.back();
+    }
+    // The colour the garden's next frame shows at the point.
+    uint32_t PixelAt(const TPoint& at) {
+        uint32_t rgb = 0;
+        EXPECT_TRUE(DrawnPixel(at, &rgb)) << "a frame was presented";
+        return rgb;
+    }
+    static int Distance(uint32_t a, uint32_t b) {
+        int sum = 0;
+        for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        return sum;
+    }
+    CItemTool* can = nullptr;
+};
+
+// A thirsty daisy just below the well: its balloon hangs over the well's
+// cells, in front of the well's picture; a click there waters the daisy,
+// not the can filled at the well. Where the well's picture is in front (its
+// roof over the daisy behind it, or nothing else shows) the click is the
+// well's.
+TEST_F(WaterAimTest, ADaisyBesideTheWellIsWateredWhereItShowsInFront) {
+    CItem* well = Well(8, 20);
+    CItemPlant* below = Daisy(8, 22);
+    CItemPlant* behind = Daisy(8, 18);
+    CMapCell* belowCell = window->grid.GetCell(8, 23);
+    CMapCell* behindCell = window->grid.GetCell(8, 19);
+    const TRect wellCells(160, 400, 199, 439);
+    TPoint balloon, wellOnly, roofOverDaisy, daisyOnly;
+    ASSERT_TRUE(Find(
+        wellCells, [&](int32_t x, int32_t y) { return Shows(below->waterBalloon, x, y); }, &balloon))
+        << "the balloon hangs over the well's cells";
+    ASSERT_TRUE(Find(
+        wellCells,
+        [&](int32_t x, int32_t y) { return Shows(well->sprite, x, y) && !below->waterBalloon->IsOpaqueAt(x, y); },
+        &wellOnly));
+    ASSERT_TRUE(Find(
+        TRect(160, 380, 179, 399),
+        [&](int32_t x, int32_t y) { return Shows(behind->sprite, x, y) && Shows(well->sprite, x, y); }, &roofOverDaisy))
+        << "the well stands in front of the daisy behind it, on the daisy's own cell";
+    ASSERT_TRUE(Find(
+        window->ItemBounds(behind),
+        [&](int32_t x, int32_t y) { return Shows(behind->sprite, x, y) && !well->sprite->IsOpaqueAt(x, y); },
+        &daisyOnly));
+
+    const struct {
+        const char* what;
+        TPoint at;
+        CMapCell* watered;  // null: the can is filled at the well
+    } cases[] = {
+        {"the balloon over the well", balloon, belowCell},
+        {"the well", wellOnly, nullptr},
+        {"the roof over the daisy behind", roofOverDaisy, nullptr},
+        {"the daisy behind, where it shows", daisyOnly, behindCell},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(window->WaterTargetAt(c.at.x, c.at.y), c.watered);
+        const CActionRecord* order = Click(c.at);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->code, c.watered ? kActionWaterPlant : kActionRefill);
+        if (c.watered) {
+            EXPECT_EQ(order->cell, c.watered);
+        }
+    }
+}
+
+// A young daisy sown beside the well lies flat, its balloon drawn in its
+// row before the well's picture, whose post covered it: the balloon is drawn
+// over the well, and a click on it waters the daisy.
+TEST_F(WaterAimTest, ABalloonIsDrawnOverTheBuildingThatWouldCoverIt) {
+    CItem* well = Well(8, 20);
+    auto* young = new CItemPlant(CItemPlant::kFlower, 80);
+    CMapCell* cell = window->grid.GetCell(6, 20);
+    cell->SetItem(young, 1);
+    young->OccupyCells(20, 6, window->grid.cells);
+    young->CreateSprites(cell);
+    young->stage = 1;
+    young->thirsty = true;
+    young->PlaceWaterBalloon();
+    TPoint post;
+    ASSERT_TRUE(Find(
+        young->waterBalloon->GetBounds(nullptr),
+        [&](int32_t x, int32_t y) { return Shows(young->waterBalloon, x, y) && Shows(well->sprite, x, y); }, &post))
+        << "the well's post stands over the balloon";
+    const uint32_t both = PixelAt(post);
+    young->HideWaterBalloon();
+    const uint32_t wellAlone = PixelAt(post);
+    young->PlaceWaterBalloon();
+    well->sprite->SetVisible(false);
+    const uint32_t balloonAlone = PixelAt(post);
+    well->sprite->SetVisible(true);
+    EXPECT_LT(Distance(both, balloonAlone), Distance(both, wellAlone)) << "the balloon shows over the well";
+    EXPECT_EQ(window->WaterTargetAt(post.x, post.y), cell);
+}
+
+// A bed of two rows of thirsty daisies: the front row's balloons hang over
+// the back row's flowers. A click where a back flower shows in a clear
+// corner of a front balloon's picture, or on a back flower's own balloon,
+// waters that back flower, as the can's aim (the hover mark's place) shows;
+// where the front balloon itself shows, the front flower.
+TEST_F(WaterAimTest, TheBackRowOfABedIsWateredWhereItShows) {
+    CItemPlant* back[3];
+    CItemPlant* front[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        back[i] = Daisy(30 + 2 * i, 30);
+        front[i] = Daisy(30 + 2 * i, 32);
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "column " << 30 + 2 * i);
+        CMapCell* backCell = window->grid.GetCell(30 + 2 * i, 31);
+        CMapCell* frontCell = window->grid.GetCell(30 + 2 * i, 33);
+        CItemPlant* b = back[i];
+        Quel::AnimatedSprite* frontBalloon = front[i]->waterBalloon;
+        const TRect over = frontBalloon->GetBounds(nullptr);
+        TPoint clearCorner, frontShown, backBalloon;
+        ASSERT_TRUE(Find(
+            over, [&](int32_t x, int32_t y) { return Shows(b->sprite, x, y) && !frontBalloon->IsOpaqueAt(x, y); },
+            &clearCorner))
+            << "the front balloon's picture reaches over the back flower";
+        ASSERT_TRUE(Find(
+            over, [&](int32_t x, int32_t y) { return Shows(b->sprite, x, y) && Shows(frontBalloon, x, y); },
+            &frontShown));
+        ASSERT_TRUE(Find(
+            b->waterBalloon->GetBounds(nullptr), [&](int32_t x, int32_t y) { return Shows(b->waterBalloon, x, y); },
+            &backBalloon));
+        const struct {
+            const char* what;
+            TPoint at;
+            CMapCell* watered;
+        } cases[] = {
+            {"the back flower in the front balloon's clear corner", clearCorner, backCell},
+            {"the back flower's balloon", backBalloon, backCell},
+            {"the front balloon over the back flower", frontShown, frontCell},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const TVec2 aim = window->AimedPoint(TVec2(float(c.at.x), float(c.at.y)));
+            EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), c.watered);
+            const CActionRecord* order = Click(c.at);
+            ASSERT_NE(order, nullptr);
+            EXPECT_EQ(order->code, kActionWaterPlant);
+            EXPECT_EQ(order->cell, c.watered);
+        }
+    }
+}
+
+}  // namespace
