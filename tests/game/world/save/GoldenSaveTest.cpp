@@ -12,8 +12,29 @@
 #include "game/world/save/CSaveFile.h"
 #include "game/world/save/CSaveGame.h"
 #include "game/world/stats/CStatistics.h"
+#include "game/world/values/CBuildValues.h"
+#include "game/world/values/CGameWindowValues.h"
+#include "game/world/values/CPlantValues.h"
+#include "game/world/values/CToolValues.h"
 
 namespace {
+
+// The garden's values are read once a process, from wherever the first
+// reader finds them: a screen test with the shipped files in reach reads
+// them, a garden test in its bare folder reads none. The golden gardens
+// were built with none (no random wear or growth timers in their bytes),
+// so the process reads them before any test runs, from the bare starting
+// folder, whatever tests a shard of the program holds.
+class ValuesReadFirstFromNoFiles : public testing::Environment {
+public:
+    void SetUp() override {
+        CBuildValues::Get();
+        CPlantValues::Get();
+        CToolValues::Get();
+        CGameWindowValues::Get();
+    }
+};
+testing::Environment* const kValuesReadFirst = testing::AddGlobalTestEnvironment(new ValuesReadFirstFromNoFiles);
 
 std::string Golden(const std::string& name) { return testharness::DataDir() + "/saves/" + name; }
 
