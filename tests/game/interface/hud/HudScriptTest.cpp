@@ -127,11 +127,11 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
     std::vector<std::string> missing;
     MissingLabels(dialog, &missing);
     EXPECT_TRUE(missing.empty()) << missing.front();
-    for (const char* key :
-         {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",   "NoActionYet",   "NoAction",     "DigOrDrop",
-          "DigUpOrLeave",   "PlaceGround",      "PlaceGardener", "PlaceTaken",    "PlaceNoRoom",  "PutDownFirst",
-          "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
-          "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant"}) {
+    for (const char* key : {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",    "NoActionYet",   "NoAction",
+                            "DigOrDrop",      "DigUpOrLeave",     "PlaceGround",    "PlaceGardener", "PlaceTaken",
+                            "PlaceNoRoom",    "PutDownFirst",     "DigFirst",       "PlantDead",     "PlantGone",
+                            "LitterTakeBag",  "LitterBuyBag",     "LitterNoBagYet", "PlantTakeCan",  "NoPath",
+                            "SwapNoRoom",     "ServeNotHere",     "NotForPlants",   "SeedsOnPlant",  "BricksUsedUp"}) {
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key);
         EXPECT_NE(text, TString("#####")) << key;
     }
