@@ -14,6 +14,7 @@
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/items/CItemTool.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CAttractionLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -101,7 +102,10 @@ bool CActionBuild::IsTargetInvalid(CPlayer* player, CMapCell* cell) const {
         return true;
     }
     const CItem* carried = Carried(player);
-    return !carried || carried->category != record->carriedDesc.category;
+    if (!carried || carried->category != record->carriedDesc.category) return true;
+    // A packet or pile with nothing left fills no hole.
+    const CItemTool* tool = CarriedTool(player);
+    return tool && record->code != kActionDig && CPlayerActionManager::UsedUpKey(tool->category) && tool->quantity < 1;
 }
 
 void CActionBuild::RemoveTarget(CMapCell* cell) {
@@ -244,7 +248,7 @@ void CActionBuild::BuildRoadOrTree(CPlayer* player) {
     }
 }
 
-void CActionBuild::GiveUpFilling(CMapCell* cell) {
+void CActionBuild::GiveUpFilling(CPlayer* player, CMapCell* cell) {
     CPlayerActionManager* queue = Queue();
     const CActionRecord* record = Record();
     if (!record || (record->code != kActionPlant && record->code != kActionSow)) return;
@@ -254,14 +258,20 @@ void CActionBuild::GiveUpFilling(CMapCell* cell) {
     const CItem* top = TopItem(cell);
     if (top && top->classCode == CItem::kHole) queue->UndoCurrentAction(Grid());
     // The gardener keeps what he carries, in plain sight; the player hears
-    // why nothing was planted.
-    Warn("NoAction");
+    // why nothing was planted: the packet or pile the order needed ran out
+    // before its turn (he holds none, or an empty one), or else the hole
+    // no longer takes it.
+    const CItemTool* tool = CarriedTool(player);
+    const char* usedUp = CPlayerActionManager::UsedUpKey(record->carriedDesc.category);
+    const bool ranOut =
+        !Carried(player) || (tool && tool->category == record->carriedDesc.category && tool->quantity < 1);
+    Warn(usedUp && ranOut ? usedUp : "NoAction");
 }
 
 bool CActionBuild::Execute(CGardenerBase* gardener, CMapCell* cell) {
     CPlayer* player = AsPlayer(gardener);
     if (!player || IsTargetInvalid(player, cell)) {
-        GiveUpFilling(cell);
+        GiveUpFilling(player, cell);
         FinishTask(player);
         return true;
     }

@@ -115,8 +115,8 @@ public:
     bool IsTargetInvalid(CPlayer* player, CMapCell* cell) const;
     // A planting, sowing or building order that cannot be done on arrival:
     // its planned cells are given back while the hole is there, and the
-    // player is told.
-    void GiveUpFilling(CMapCell* cell);
+    // player is told why.
+    void GiveUpFilling(CPlayer* player, CMapCell* cell);
     void RemoveTarget(CMapCell* cell);
     void ClearTargets() { pendingTargets.clear(); }
 

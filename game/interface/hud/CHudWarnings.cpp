@@ -20,10 +20,11 @@ namespace {
 
 // The warning keys, in the order they are matched.
 const char* const kWarningKeys[] = {
-    "GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",  "NoActionYet",    "NoAction",     "DigOrDrop", "DigUpOrLeave",
-    "PlaceGround",    "PlaceGardener",    "PlaceTaken",   "PlaceNoRoom",    "PutDownFirst", "DigFirst",  "PlantDead",
-    "PlantGone",      "LitterTakeBag",    "LitterBuyBag", "LitterNoBagYet", "PlantTakeCan", "NoPath",    "SwapNoRoom",
-    "ServeNotHere",   "NotForPlants",     "SeedsOnPlant", "SetDownBeside",  "PlantDied",    "PlantsDied"};
+    "GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",   "NoActionYet",   "NoAction",     "DigOrDrop",
+    "DigUpOrLeave",   "PlaceGround",      "PlaceGardener", "PlaceTaken",    "PlaceNoRoom",  "PutDownFirst",
+    "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
+    "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant",
+    "SetDownBeside",  "PlantDied",        "PlantsDied",    "BricksUsedUp"};
 // The warnings that explain the gardener's two-button questions (dig or
 // drop; dig up or leave).
 bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }

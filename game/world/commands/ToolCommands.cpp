@@ -212,6 +212,21 @@ bool NoRoomInHole(const CToolChoice& choice) {
     return !check.ok && check.reason == kNoRoom;
 }
 
+// A hole (or a road waiting for repair) clicked when the seed packet or
+// brick pile the gardener will hold has nothing left, or the orders
+// queued before use it up: the order cannot be done, and walking him there
+// would leave him standing with empty hands. The warning key, else null.
+const char* UsedUpOnBed(const CToolClick& click) {
+    const auto* road = dynamic_cast<const CItemBuild*>(click.top);
+    const bool repair = click.what.id == CItemBuild::kRoad && road && road->awaitingRepair;
+    const bool hole = click.what.classCode == CItem::kHole;
+    if (!hole && !repair) return nullptr;
+    const char* key = CPlayerActionManager::Instance()->UsedUpRefusal(click.tool);
+    // Only bricks repair a road.
+    if (!hole && key != CPlayerActionManager::UsedUpKey(CItemTool::kBricks)) return nullptr;
+    return key;
+}
+
 // Seeds, a sprout or bricks clicked on a tool lying in a hole: the click
 // would pick that tool up and lay what the gardener carries into the hole
 // instead, never filling it.
@@ -479,6 +494,11 @@ CToolChoice ChooseToolCommand(CGameWindowState& garden, const CToolClick& click)
     if (CheckWater(click).ok) return Chosen(ToolCommand::kWater, click);
     if (CheckClean(click).ok) return Chosen(ToolCommand::kClean, click);
     if (click.serving) return Chosen(ToolCommand::kServe, click);
+    if (const char* usedUp = UsedUpOnBed(click)) {
+        CToolChoice refused = Chosen(ToolCommand::kNone, click);
+        refused.check = Refused(usedUp, true);
+        return refused;
+    }
     return Chosen(ToolCommand::kWalk, click);
 }
 

@@ -200,7 +200,7 @@ public:
     // behind him.
     void UpdateTreeTile(CMapCell* grid);
     // The warnings of a click that does nothing ("GarbageBagFull", the
-    // can's refusal, "SeedsUsedUp", "NoAction").
+    // can's refusal, "NoAction").
     void CheckClickWarnings(CMapCell* cell);
     // Keeps what the cell holds before the build writes into it (once per
     // cell and build); AddRecord hands the kept cells to the new record.
@@ -212,10 +212,14 @@ public:
     // put into it, which that order's item, made over its planned record,
     // does not write again.
     void WriteKeepingLaterPlans(const std::function<void()>& write);
-    // Whether the seed packet the gardener holds (nothing queued) or will
-    // hold once the queue has run (the queued sowings use it up) has no seed
-    // left for another hole.
-    bool IsSeedPacketUsedUp(const CItem* held) const;
+    // The warning key of a used-up seed packet or brick pile (null for the
+    // other tools, which are not used up).
+    static const char* UsedUpKey(int32_t category);
+    // Why an order needing seeds or bricks cannot be given: the tool the
+    // gardener will hold then (the queue's prediction, or what he holds
+    // with nothing queued) is a packet or pile with nothing left, or the
+    // queued orders use it up before. Null when it is not so.
+    const char* UsedUpRefusal(const CItemDesc& tool) const;
 
     std::vector<CActionRecord*> records;  // oldest first; owned
     CItem* carriedItem = nullptr;

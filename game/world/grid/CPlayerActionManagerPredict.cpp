@@ -143,13 +143,18 @@ void CPlayerActionManager::UpdateTreeTile(CMapCell* grid) {
     }
 }
 
-bool CPlayerActionManager::IsSeedPacketUsedUp(const CItem* held) const {
-    constexpr int32_t kSeeds = 12;
-    if (records.empty()) return held && held->category == kSeeds && held->state == 0;
-    // The prediction after the last queued command: the packet is gone from
-    // it once its last seed is queued.
-    if (carriedDesc.category == kSeeds) return carriedDesc.value1 < 1;
-    return carriedDesc.classCode == 0 && usedUpDesc.category == kSeeds;
+const char* CPlayerActionManager::UsedUpKey(int32_t category) {
+    if (category == CItemTool::kSeeds) return "SeedsUsedUp";
+    if (category == CItemTool::kBricks) return "BricksUsedUp";
+    return nullptr;
+}
+
+const char* CPlayerActionManager::UsedUpRefusal(const CItemDesc& tool) const {
+    // A packet or pile in hand (or predicted) with nothing left in it.
+    if (tool.classCode == CItem::kTool) return tool.value1 < 1 ? UsedUpKey(tool.category) : nullptr;
+    // Empty hands because the queued orders use the packet or pile up.
+    if (tool.classCode == 0 && !records.empty() && carriedDesc.classCode == 0) return UsedUpKey(usedUpDesc.category);
+    return nullptr;
 }
 
 bool CPlayerActionManager::PredictedSupply(const CItem* held) const {
@@ -188,9 +193,6 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
             plantCell = CGameLogic::Instance()->PeekTargetCell(garden->grid,
                                                                TVec2(float(cell->column), float(cell->row)), cell);
         key = WaterRefusal(plantCell, PredictedSupply(held));
-    } else if (cell->occClass == CMapCell::kHole && IsSeedPacketUsedUp(held)) {
-        // The packet the gardener will hold has no seed left for the hole.
-        key = "SeedsUsedUp";
     } else {
         const auto* store = dynamic_cast<const CItemBuild*>(cell->GetItem(0));
         if (store && store->category == 33 && store->noFreePlace) key = "NoAction";

@@ -460,6 +460,46 @@ TEST_F(GardenerWork, APlantingThatCannotBeDoneGivesTheHoleBackAndSaysSo) {
     state.grid.items.clear();
 }
 
+// A sowing or paving order whose packet or pile ran out before its turn
+// (the count changed, or the pile left his hands): the hole takes orders
+// again and the player hears that the packet or pile is used up, not a
+// bare "nothing to do".
+TEST_F(GardenerWork, AnOrderWhoseSupplyRanOutOnTheWaySaysItIsUsedUp) {
+    const struct {
+        const char* name;
+        int32_t category, id;
+        bool keepsIt;  // an empty one still in hand, else nothing in hand
+        const char* warning;
+    } cases[] = {
+        {"an empty pile in hand", 14, 0, true, "SetWarningKey(BricksUsedUp)"},
+        {"no pile in hand", 14, 0, false, "SetWarningKey(BricksUsedUp)"},
+        {"an empty packet in hand", 12, 25, true, "SetWarningKey(SeedsUsedUp)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        auto* hole = new CItemHole(200);
+        Put(hole, 14, 10);
+        state.grid.items.push_back(hole);
+        CItemTool* tool = Hold(c.category, c.id, 2, 6);
+        Click(14, 10);
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        if (c.keepsIt) {
+            tool->quantity = 0;
+            tool->state = CItemTool::kEmpty;
+        } else {
+            delete player.carriedItem;
+            player.carriedItem = nullptr;
+        }
+        ASSERT_TRUE(TickUntilIdle());
+        EXPECT_EQ(Cell(14, 10)->GetItem(0), hole);
+        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), c.warning), 1);
+        items::ClearLayer(*Cell(14, 10), 0, true);
+        state.grid.items.clear();
+    }
+}
+
 // An item of the kind that counts its deletions. A delete leaves its storage
 // holding a fresh counting item instead of freeing it, so that a second
 // delete is counted too rather than meeting whatever reused the memory;

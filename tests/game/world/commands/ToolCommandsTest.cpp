@@ -308,6 +308,45 @@ TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
     }
 }
 
+// A packet or pile and more holes than it holds, clicked one after
+// another: as many orders as it holds are queued; each click past them is
+// refused with the word of the used-up tool and queues nothing (before, it
+// walked the gardener there to stand with empty hands).
+TEST_F(ToolCommandsTest, ClicksPastWhatThePacketOrPileHoldsAreRefusedWithItsWord) {
+    const struct {
+        const char* name;
+        HeldTool tool;
+        int32_t holes;
+        int32_t code;  // the record each accepted click queues
+        const char* warning;
+    } rows[] = {
+        {"a pile with one brick, five holes", {14, 0, 1, 6}, 5, kActionPlant, "SetWarningKey(BricksUsedUp)"},
+        {"a pile of six bricks, seven holes", {14, 0, 6, 6}, 7, kActionPlant, "SetWarningKey(BricksUsedUp)"},
+        {"a packet of three seeds, four holes", {12, 25, 3, 8}, 4, kActionSow, "SetWarningKey(SeedsUsedUp)"},
+        {"an empty packet in hand", {12, 25, 0, 8}, 1, 0, "SetWarningKey(SeedsUsedUp)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        Hold(row.tool.category, row.tool.id, row.tool.quantity, row.tool.capacity);
+        for (int32_t i = 0; i < row.holes; ++i) Occupy(10 + 2 * i, 20, 2, 2, 4, 200, 0, 40);
+        for (int32_t i = 0; i < row.holes; ++i) {
+            SCOPED_TRACE(i);
+            const int32_t x = 10 + 2 * i;
+            const bool accepted = i < row.tool.quantity;
+            hud.calls.clear();
+            hud.messages.warningShown = false;
+            state.grid.selectedCell = Cell(x, 20);
+            EXPECT_EQ(commands::ToolClick(state, Cell(x, 20), grid, x * 20 + 5, 405), accepted);
+            EXPECT_EQ(queue->GetActionCount(), std::min(i + 1, row.tool.quantity));
+            if (accepted) {
+                EXPECT_EQ(Newest()->code, row.code);
+            }
+            EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), row.warning), accepted ? 0 : 1);
+        }
+    }
+}
+
 // Seeds, a sprout or bricks on a hole without the room around it that what
 // they make needs: the order is refused with its reason instead of walking
 // the gardener there to stand with it in his hands; with the room it is

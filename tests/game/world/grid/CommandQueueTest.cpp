@@ -497,21 +497,6 @@ TEST_F(CommandQueueTest, ClickWarnings) {
     queue->CheckClickWarnings(Cell(50, 50));
     EXPECT_EQ(hud.calls.back(), "SetWarningKey(NoAction)");
     EXPECT_TRUE(hud.messages.warningShown);
-
-    // A seed packet with no seed left says so on a hole; one with seeds
-    // left says nothing.
-    Occupy(20, 20, 2, 2, 4, 200, 0, 40);
-    hud.pointer.predictedTool = 12;
-    for (const int32_t state : {0, 1}) {
-        hud.calls.clear();
-        Hold(12, 25, state, 8);
-        held->state = state;
-        queue->CheckClickWarnings(Cell(20, 20));
-        EXPECT_EQ(hud.calls,
-                  state == 0 ? std::vector<std::string>{"SetWarningKey(SeedsUsedUp)"} : std::vector<std::string>{})
-            << state;
-    }
-    hud.pointer.predictedTool = -1;
 }
 
 // A can's click the hover mark refused names its true reason: the plant is
@@ -562,27 +547,6 @@ TEST_F(CommandQueueTest, ARefusedWateringNamesItsReason) {
         CPlayerActionManager::Release();
         queue = CPlayerActionManager::Instance();
     }
-}
-
-// A bed of four holes and a packet of three seeds: the third click is a
-// sowing like the first two; the fourth finds the packet used up by the
-// queued sowings and says so (before, it became a walk without a word).
-TEST_F(CommandQueueTest, AClickPastTheQueuedPacketsLastSeedSaysItIsUsedUp) {
-    Hold(12, 25, 3, 8);
-    for (int32_t x : {10, 12, 14, 16}) Occupy(x, 20, 2, 2, 4, 200, 0, 40);
-    auto warned = [this] {
-        return std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(SeedsUsedUp)"));
-    };
-    Click(10, 20);
-    Click(12, 20);
-    queue->CheckClickWarnings(Cell(14, 20));
-    EXPECT_EQ(warned(), 0);
-    Click(14, 20);
-    EXPECT_EQ(Newest()->code, kActionSow);
-    queue->CheckClickWarnings(Cell(16, 20));
-    EXPECT_EQ(warned(), 1);
-    Click(16, 20);
-    EXPECT_NE(Newest()->code, kActionSow);
 }
 
 // Random clicks, cancels and undos on a small garden, then everything
