@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
@@ -193,6 +194,78 @@ TEST_F(GameWindowClickTest, TheClickOfAButtonThatClosesItsWindowStaysOffTheGarde
     window->OnPress(TPoint{200, 220});
     window->OnClick(TPoint{200, 220});
     EXPECT_EQ(window->pointer.world, TVec2(200, 220)) << "the next press there is the garden's";
+}
+
+// A banner over the garden (a message card: a picture as its body and a
+// button that closes it) takes the clicks on it, through the window manager
+// as the player's pointer gives them: whether its button puts the card away
+// at once or at the next update, no order is queued and no order arrow
+// shows. The lawn below it is the garden's (the click's routing comes
+// before anything the tool in hand decides).
+TEST_F(GameWindowClickTest, ABannerTakesTheClicksOnItsButtonAndItsBody) {
+    struct PutAway : TButton::Action {
+        CGameWindow* screen;
+        TWindow* card;
+        bool* close;
+        PutAway(CGameWindow* s, TWindow* c, bool* now) : screen(s), card(c), close(now) {}
+        void Execute(TButton*) override {
+            if (!*close) return;
+            screen->pointer.NoteClosedWindow(card->GetScreenRect());
+            card->MoveTo(2000, 2000);
+            card->SetFlags(0);
+        }
+    };
+    TWindow* card = Add(window, static_cast<TWindow*>(TWindow::Create()), "MessageWindow");
+    TWindow* frame = Add(card, static_cast<TWindow*>(TImage::Create()), "messageframe");
+    frame->SetSize(720, 180);
+    auto* lovely = static_cast<TButton*>(Add(card, static_cast<TWindow*>(TButton::Create()), "SkipButton"));
+    lovely->MoveTo(387, 108);
+    lovely->SetSize(120, 32);
+    bool closeAtOnce = false;
+    lovely->SetAction(new PutAway(window, card, &closeAtOnce));
+    auto show = [&] {
+        card->MoveTo(20, 20);
+        card->SetSize(720, 180);
+        card->SetFlags(kWindowShown);
+        window->pointer.closedWindowKnown = false;
+    };
+    auto send = [&](int type, int x, int y) {
+        TEvent e{};
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        manager->HandleEvent(&e);
+    };
+    auto click = [&](int x, int y) {
+        send(kEventMouseMove, x, y);
+        send(kEventMouseDown, x, y);
+        send(kEventMouseUp, x, y);
+    };
+    // The lawn below the card: the click there gives an order.
+    show();
+    click(400, 400);
+    ASSERT_EQ(Queue()->GetActionCount(), 1) << "the lawn takes the click";
+    Queue()->ClearRecords();
+    const int arrows = Count("CreateArrow");
+    const struct {
+        TPoint at;
+        bool closeAtOnce;
+        const char* what;
+    } cases[] = {
+        {{466, 142}, false, "the button (the card goes at the next update)"},
+        {{466, 142}, true, "the button that puts the card away at once"},
+        {{400, 150}, false, "the card's body"},
+        {{100, 60}, false, "the card's picture at its left"},
+    };
+    for (const auto& c : cases) {
+        show();
+        closeAtOnce = c.closeAtOnce;
+        send(kEventMouseMove, 400, 400);
+        click(c.at.x, c.at.y);
+        EXPECT_EQ(Queue()->GetActionCount(), 0) << c.what;
+        EXPECT_EQ(Count("CreateArrow"), arrows) << c.what;
+        Queue()->ClearRecords();
+    }
 }
 
 // The tutorial's panel that goes for good (its "OK" at the last step, or
