@@ -70,6 +70,14 @@ protected:
         Hand().buyMode = true;
         Mode(true, false);
     }
+    // A pointer event as the platform gives it to the window manager.
+    void Send(int type, int x, int y) {
+        TEvent e{};
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        manager->HandleEvent(&e);
+    }
     static CHand& Hand() { return CHand::Get(); }
     static CPurse& Money() { return CPurse::Get(); }
 
@@ -157,24 +165,17 @@ TEST_F(GameWindowClickTest, TheHudWorksWhileAnItemIsInHand) {
     slot->SetAction(new Count(&presses));
     HoldBoughtBench();
     manager->AddHoverWindow(window);
-    auto send = [&](int type, int x, int y) {
-        TEvent e{};
-        e.type = type;
-        e.x = x;
-        e.y = y;
-        manager->HandleEvent(&e);
-    };
     window->pointer.world = TVec2(-1, -1);
-    send(kEventMouseMove, 210, 510);
+    Send(kEventMouseMove, 210, 510);
     EXPECT_EQ(slot->GetState(), TButton::kRollover);
-    send(kEventMouseMove, 212, 512);
-    send(kEventMouseDown, 212, 512);
+    Send(kEventMouseMove, 212, 512);
+    Send(kEventMouseDown, 212, 512);
     EXPECT_EQ(slot->GetState(), TButton::kPressed);
-    send(kEventMouseUp, 212, 512);
+    Send(kEventMouseUp, 212, 512);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(window->pointer.world, TVec2(-1, -1)) << "no click on the garden";
     // Off the slot again: the slot lets go, the garden has the pointer.
-    send(kEventMouseMove, 400, 300);
+    Send(kEventMouseMove, 400, 300);
     EXPECT_EQ(slot->GetState(), TButton::kNormal);
     EXPECT_TRUE(manager->IsHoverWindow(window));
     EXPECT_EQ(window->pointer.screen, TVec2(400, 300));
@@ -229,17 +230,10 @@ TEST_F(GameWindowClickTest, ABannerTakesTheClicksOnItsButtonAndItsBody) {
         card->SetFlags(kWindowShown);
         window->pointer.closedWindowKnown = false;
     };
-    auto send = [&](int type, int x, int y) {
-        TEvent e{};
-        e.type = type;
-        e.x = x;
-        e.y = y;
-        manager->HandleEvent(&e);
-    };
     auto click = [&](int x, int y) {
-        send(kEventMouseMove, x, y);
-        send(kEventMouseDown, x, y);
-        send(kEventMouseUp, x, y);
+        Send(kEventMouseMove, x, y);
+        Send(kEventMouseDown, x, y);
+        Send(kEventMouseUp, x, y);
     };
     // The lawn below the card: the click there gives an order.
     show();
@@ -260,7 +254,7 @@ TEST_F(GameWindowClickTest, ABannerTakesTheClicksOnItsButtonAndItsBody) {
     for (const auto& c : cases) {
         show();
         closeAtOnce = c.closeAtOnce;
-        send(kEventMouseMove, 400, 400);
+        Send(kEventMouseMove, 400, 400);
         click(c.at.x, c.at.y);
         EXPECT_EQ(Queue()->GetActionCount(), 0) << c.what;
         EXPECT_EQ(Count("CreateArrow"), arrows) << c.what;
