@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
@@ -68,6 +69,14 @@ protected:
         Hand().Take("bench", 80, 100);
         Hand().buyMode = true;
         Mode(true, false);
+    }
+    // A pointer event as the platform gives it to the window manager.
+    void Send(int type, int x, int y) {
+        TEvent e{};
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        manager->HandleEvent(&e);
     }
     static CHand& Hand() { return CHand::Get(); }
     static CPurse& Money() { return CPurse::Get(); }
@@ -156,24 +165,17 @@ TEST_F(GameWindowClickTest, TheHudWorksWhileAnItemIsInHand) {
     slot->SetAction(new Count(&presses));
     HoldBoughtBench();
     manager->AddHoverWindow(window);
-    auto send = [&](int type, int x, int y) {
-        TEvent e{};
-        e.type = type;
-        e.x = x;
-        e.y = y;
-        manager->HandleEvent(&e);
-    };
     window->pointer.world = TVec2(-1, -1);
-    send(kEventMouseMove, 210, 510);
+    Send(kEventMouseMove, 210, 510);
     EXPECT_EQ(slot->GetState(), TButton::kRollover);
-    send(kEventMouseMove, 212, 512);
-    send(kEventMouseDown, 212, 512);
+    Send(kEventMouseMove, 212, 512);
+    Send(kEventMouseDown, 212, 512);
     EXPECT_EQ(slot->GetState(), TButton::kPressed);
-    send(kEventMouseUp, 212, 512);
+    Send(kEventMouseUp, 212, 512);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(window->pointer.world, TVec2(-1, -1)) << "no click on the garden";
     // Off the slot again: the slot lets go, the garden has the pointer.
-    send(kEventMouseMove, 400, 300);
+    Send(kEventMouseMove, 400, 300);
     EXPECT_EQ(slot->GetState(), TButton::kNormal);
     EXPECT_TRUE(manager->IsHoverWindow(window));
     EXPECT_EQ(window->pointer.screen, TVec2(400, 300));
@@ -193,6 +195,71 @@ TEST_F(GameWindowClickTest, TheClickOfAButtonThatClosesItsWindowStaysOffTheGarde
     window->OnPress(TPoint{200, 220});
     window->OnClick(TPoint{200, 220});
     EXPECT_EQ(window->pointer.world, TVec2(200, 220)) << "the next press there is the garden's";
+}
+
+// A banner over the garden (a message card: a picture as its body and a
+// button that closes it) takes the clicks on it, through the window manager
+// as the player's pointer gives them: whether its button puts the card away
+// at once or at the next update, no order is queued and no order arrow
+// shows. The lawn below it is the garden's (the click's routing comes
+// before anything the tool in hand decides).
+TEST_F(GameWindowClickTest, ABannerTakesTheClicksOnItsButtonAndItsBody) {
+    struct PutAway : TButton::Action {
+        CGameWindow* screen;
+        TWindow* card;
+        bool* close;
+        PutAway(CGameWindow* s, TWindow* c, bool* now) : screen(s), card(c), close(now) {}
+        void Execute(TButton*) override {
+            if (!*close) return;
+            screen->pointer.NoteClosedWindow(card->GetScreenRect());
+            card->MoveTo(2000, 2000);
+            card->SetFlags(0);
+        }
+    };
+    TWindow* card = Add(window, static_cast<TWindow*>(TWindow::Create()), "MessageWindow");
+    TWindow* frame = Add(card, static_cast<TWindow*>(TImage::Create()), "messageframe");
+    frame->SetSize(720, 180);
+    auto* lovely = static_cast<TButton*>(Add(card, static_cast<TWindow*>(TButton::Create()), "SkipButton"));
+    lovely->MoveTo(387, 108);
+    lovely->SetSize(120, 32);
+    bool closeAtOnce = false;
+    lovely->SetAction(new PutAway(window, card, &closeAtOnce));
+    auto show = [&] {
+        card->MoveTo(20, 20);
+        card->SetSize(720, 180);
+        card->SetFlags(kWindowShown);
+        window->pointer.closedWindowKnown = false;
+    };
+    auto click = [&](int x, int y) {
+        Send(kEventMouseMove, x, y);
+        Send(kEventMouseDown, x, y);
+        Send(kEventMouseUp, x, y);
+    };
+    // The lawn below the card: the click there gives an order.
+    show();
+    click(400, 400);
+    ASSERT_EQ(Queue()->GetActionCount(), 1) << "the lawn takes the click";
+    Queue()->ClearRecords();
+    const int arrows = Count("CreateArrow");
+    const struct {
+        TPoint at;
+        bool closeAtOnce;
+        const char* what;
+    } cases[] = {
+        {{466, 142}, false, "the button (the card goes at the next update)"},
+        {{466, 142}, true, "the button that puts the card away at once"},
+        {{400, 150}, false, "the card's body"},
+        {{100, 60}, false, "the card's picture at its left"},
+    };
+    for (const auto& c : cases) {
+        show();
+        closeAtOnce = c.closeAtOnce;
+        Send(kEventMouseMove, 400, 400);
+        click(c.at.x, c.at.y);
+        EXPECT_EQ(Queue()->GetActionCount(), 0) << c.what;
+        EXPECT_EQ(Count("CreateArrow"), arrows) << c.what;
+        Queue()->ClearRecords();
+    }
 }
 
 // The tutorial's panel that goes for good (its "OK" at the last step, or
