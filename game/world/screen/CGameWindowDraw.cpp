@@ -399,7 +399,8 @@ void CGameWindow::Draw() {
 void CGameWindow::DrawCellItems(CMapCell* cell) {
     CItem* lower = cell->GetItem(1);
     CItem* upper = cell->GetItem(2);
-    if (lower && upper && lower->id == CItemPlant::kHighGrass) {
+    // A plant (high grass too) shows under litter or a tool lying on it.
+    if (lower && upper && lower->classCode == CItem::kPlant) {
         lower->Draw();
         upper->Draw();
     } else if (CItem* top = cell->GetItem(0)) {

@@ -342,12 +342,13 @@ TEST_F(WaterAimTest, TheWellsRoofAboveAStandInFrontOfItRefillsTheCan) {
     }
 }
 
-// Litter dropped on a thirsty daisy's own cell lies on it: the daisy's
-// thirst balloon still shows, and the can's click on it waters the daisy.
-TEST_F(WaterAimTest, AThirstyPlantUnderLitterShowsItsBalloon) {
-    CItemPlant* daisy = Daisy(30, 30);
-    CMapCell* cell = window->grid.GetCell(30, 31);
-    CItemGarbage* paper = Litter(30, 31, 50);
+// Litter dropped on a thirsty daisy's own cell lies on it: the daisy and
+// its thirst balloon still show, and the can's click on the balloon waters
+// the daisy.
+TEST_F(WaterAimTest, AThirstyPlantUnderLitterShowsWithItsBalloon) {
+    CItemPlant* daisy = Daisy(30, 27);
+    CMapCell* cell = window->grid.GetCell(30, 28);
+    CItemGarbage* paper = Litter(30, 28, 50);
     ASSERT_EQ(cell->GetItem(0), paper);
     ASSERT_EQ(cell->GetPlant(), daisy);
     TPoint at;
@@ -363,6 +364,20 @@ TEST_F(WaterAimTest, AThirstyPlantUnderLitterShowsItsBalloon) {
     const uint32_t hidden = PixelAt(at);
     daisy->PlaceWaterBalloon();
     EXPECT_GT(Distance(shown, hidden), 60) << "the balloon is drawn";
+    TPoint head;
+    ASSERT_TRUE(Find(
+        window->ItemBounds(daisy),
+        [&](int32_t x, int32_t y) {
+            return y < 598 && Shows(daisy->sprite, x, y) && !Shows(paper->sprite, x, y) &&
+                   !Shows(paper->balloon, x, y) && !Shows(daisy->waterBalloon, x, y);
+        },
+        &head))
+        << "the head shows on the screen";
+    const uint32_t flower = PixelAt(head);
+    daisy->sprite->SetVisible(false);
+    const uint32_t lawn = PixelAt(head);
+    daisy->sprite->SetVisible(true);
+    EXPECT_GT(Distance(flower, lawn), 60) << "the daisy is drawn under the litter";
     const CActionRecord* order = Click(at);
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->code, kActionWaterPlant);
