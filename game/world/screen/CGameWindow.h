@@ -192,9 +192,16 @@ public:
     // The same, with the anchor cell of the tool or building drawn in front
     // at the point put into `keeper` (null when none is).
     CMapCell* WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper);
+    // Where a click with the tool of that category aims: with the watering
+    // can, WaterTargetAt's cell; with the garbage bag, the cell of the
+    // litter whose piece or balloon is the front picture drawn at the world
+    // point (a tool or building in front keeps the click: null, and its
+    // cell in `keeper`), null where none shows.
+    CMapCell* ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCell** keeper);
     // The world point a click at `world` works on: with the watering can as
     // the tool a click now works with, the centre of WaterTargetAt's cell,
-    // or of the tool or building drawn in front there; otherwise (and in
+    // or of the tool or building drawn in front there; with the garbage bag,
+    // the centre of the litter's cell ToolTargetAt finds; otherwise (and in
     // drag or delete mode) the point itself.
     TVec2 AimedPoint(const TVec2& world);
 
@@ -215,6 +222,8 @@ public:
     // building drawn after the plant covers them, else -1.
     int32_t BalloonCoverRow(const CItem* plant, int32_t column, int32_t row);
     DrawPlace BalloonPlace(const CItem* plant, int32_t column, int32_t row);
+    // Litter's balloon is drawn with the buildings after its row's people.
+    static DrawPlace LitterBalloonPlace(int32_t column, int32_t row) { return DrawPlace{row, 1, column, 0}; }
     void HighlightItem(CItem* item, int32_t row, int32_t column);
     // The dragged item chosen from pointerWorldRect now, as the draw pass
     // chooses it: the one held so far is let go when the pointer left it,

@@ -1,12 +1,15 @@
-// CGameWindow: where a click with the watering can aims. A grown bed is a
-// thicket: flowers' heads rise over the cells of the tile above theirs and
-// their balloons over the next ones, so the cell under the pointer often
-// belongs to another plant (a dead one, one already watered) than the one
-// the player sees there. The can aims at the living plant the player sees.
+// CGameWindow: where a click with the watering can or the garbage bag aims.
+// A grown bed is a thicket: flowers' heads rise over the cells of the tile
+// above theirs and their balloons over the next ones, so the cell under the
+// pointer often belongs to another plant (a dead one, one already watered)
+// than the one the player sees there. Litter's balloon floats over the
+// cells above the piece. The can aims at the living plant the player sees,
+// the bag at the litter whose piece or balloon he sees.
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CGardenerLink.h"
@@ -47,13 +50,20 @@ bool KeepsClick(const CItem* item) {
 CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) { return WaterTargetAt(wx, wy, nullptr); }
 
 CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper) {
+    return ToolTargetAt(wx, wy, CItemTool::kWateringCan, keeper);
+}
+
+CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCell** keeper) {
     if (keeper) *keeper = nullptr;
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
-    // The front picture drawn at the point, in the draw pass's order: a
-    // living plant's (its own or its thirst balloon), a tree's trunk, or a
-    // tool's or building's, which keeps the click (null). Dead plants and
-    // tree crowns let the can see what stands behind them.
+    const bool can = tool == CItemTool::kWateringCan;
+    // The front picture drawn at the point, in the draw pass's order: what
+    // the tool acts on (for the can a living plant's picture, its thirst
+    // balloon or a tree's trunk; for the bag a piece of litter or its
+    // balloon), or a tool's or building's, which keeps the click (null).
+    // Dead plants and tree crowns let the can see what stands behind them;
+    // plants do not hide litter from the bag.
     bool shown = false;
     DrawPlace front;
     CMapCell* frontCell = nullptr;
@@ -71,21 +81,26 @@ CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper) 
         for (int32_t column = x - 2 * kPictureReach; column <= x + kPictureReach; ++column) {
             if (!garden::IsInGrid(column, row)) continue;
             CMapCell* cell = grid.GetCell(column, row);
-            if (const CItemPlant* plant = WaterablePlant(cell)) {
+            if (const CItemPlant* plant = can ? WaterablePlant(cell) : nullptr) {
                 if (!plant->IsTree() && ShowsAt(plant->sprite, wx, wy))
                     offer(DrawPlaceOf(plant, column, row), cell, nullptr);
                 if (ShowsAt(plant->waterBalloon, wx, wy)) offer(BalloonPlace(plant, column, row), cell, nullptr);
             }
             const CItem* item = cell->GetItem(0);
+            if (const auto* litter = dynamic_cast<const CItemGarbage*>(item); litter && !can) {
+                if (ShowsAt(litter->sprite, wx, wy)) offer(DrawPlaceOf(litter, column, row), cell, nullptr);
+                if (ShowsAt(litter->balloon, wx, wy)) offer(LitterBalloonPlace(column, row), cell, nullptr);
+            }
             if (item && KeepsClick(item) && ShowsAt(item->sprite, wx, wy))
                 offer(DrawPlaceOf(item, column, row), nullptr, cell);
         }
-    if (CMapCell* trunk = TreeTrunkAt(wx, wy); WaterablePlant(trunk))
+    if (CMapCell* trunk = can ? TreeTrunkAt(wx, wy) : nullptr; WaterablePlant(trunk))
         offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
     if (shown) {
         if (keeper) *keeper = frontKeeper;
         return frontCell;
     }
+    if (!can) return nullptr;
 
     // Nothing drawn at the point itself (between petals, the lawn): the
     // pictures' rectangles. Over a tool or a building the click stays
@@ -126,11 +141,14 @@ TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     if (pointer.dragMode || pointer.deleteMode) return world;
     CGardenerLink* link = CGardenerLink::Get();
     const CItem* held = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
-    if (CPlayerActionManager::Instance()->PredictedTool(held).category != CItemTool::kWateringCan) return world;
-    // The plant's cell, or the cell of the tool or building drawn in front
-    // of any plant there, whose own cell the click may not be on.
+    const int32_t tool = CPlayerActionManager::Instance()->PredictedTool(held).category;
+    if (tool != CItemTool::kWateringCan && tool != CItemTool::kGarbageBag) return world;
+    // The plant's or the litter's cell. With the can, else the cell of the
+    // tool or building drawn in front of any plant there, whose own cell
+    // the click may not be on; the bag's other clicks go where they fall
+    // (the click finds the picture a tool or building shows there).
     CMapCell* keeper = nullptr;
-    const CMapCell* cell = WaterTargetAt(int32_t(world.x), int32_t(world.y), &keeper);
-    if (!cell) cell = keeper;
+    const CMapCell* cell = ToolTargetAt(int32_t(world.x), int32_t(world.y), tool, &keeper);
+    if (!cell && tool == CItemTool::kWateringCan) cell = keeper;
     return cell ? garden::CellCentre(cell->column, cell->row) : world;
 }

@@ -307,9 +307,11 @@ void CGameWindow::Draw() {
     // gardener on the lower row of a tree's block walks behind that tree.
     CMapCell* deferred = nullptr;
     // Balloons a building drawn later covers wait for that building's row.
+    // A plant's balloons show also under litter or a tool lying on it.
     std::vector<std::pair<int32_t, CItem*>> coveredBalloons;
     auto balloons = [&](CItem* item, int32_t x, int32_t y) {
-        if (!item || item->classCode != CItem::kPlant) return;
+        if (item && item->classCode != CItem::kPlant) item = grid.GetCell(x, y)->GetPlant();
+        if (!item) return;
         if (const int32_t cover = BalloonCoverRow(item, x, y); cover >= 0)
             coveredBalloons.emplace_back(cover, item);
         else
@@ -397,7 +399,8 @@ void CGameWindow::Draw() {
 void CGameWindow::DrawCellItems(CMapCell* cell) {
     CItem* lower = cell->GetItem(1);
     CItem* upper = cell->GetItem(2);
-    if (lower && upper && lower->id == CItemPlant::kHighGrass) {
+    // A plant (high grass too) shows under litter or a tool lying on it.
+    if (lower && upper && lower->classCode == CItem::kPlant) {
         lower->Draw();
         upper->Draw();
     } else if (CItem* top = cell->GetItem(0)) {

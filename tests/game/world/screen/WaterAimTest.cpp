@@ -1,8 +1,11 @@
-// The watering can's aim among the pictures as the game draws them (the
-// build's daisy, thirst balloon and well): a click waters the plant whose
-// picture or balloon is drawn in front at the pointer, also over a building's
-// cells and in the back row of a bed; a building drawn in front keeps its
-// click; and a balloon is never drawn under a building.
+// The tools' aim among the pictures as the game draws them (the build's
+// daisy, thirst balloon, well, lemonade stand and litter): a click with the
+// can waters the plant whose picture or balloon is drawn in front at the
+// pointer, also over a building's cells and in the back row of a bed; a
+// building drawn in front keeps its click, also where its picture shows over
+// another building's cells; a balloon is never drawn under a building nor
+// left out under litter; the bag's click on a litter balloon takes that
+// litter.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "platform/directx/DxTest.h"
@@ -33,7 +37,8 @@ protected:
         const fs::path built = fs::path(testharness::BinDir()) / "assets" / "anim";
         if (!fs::exists(built / "well.xml")) GTEST_SKIP() << "the build's art is not in " << built;
         fs::create_directories(mAssets + "anim");
-        for (const char* file : {"Flower_Daisy", "balloon_water", "well"})
+        for (const char* file :
+             {"Flower_Daisy", "balloon_water", "well", "store_lemonade", "trash_paper", "trash_cup", "balloon_trash"})
             for (const char* kind : {".xml", ".png"}) {
                 const std::string name = std::string(file) + kind;
                 fs::copy_file(built / name, mAssets + "anim/" + name, fs::copy_options::overwrite_existing);
@@ -68,6 +73,16 @@ protected:
     CItem* Well(int32_t x, int32_t y) {
         window->PlaceItem(y, x, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
         return window->grid.GetCell(x, y)->GetItem(0);
+    }
+    // A piece of litter dropped on the cell, as a visitor drops it: on a
+    // plant's cell it lies on the plant (the cell keeps the plant's record).
+    CItemGarbage* Litter(int32_t x, int32_t y, int32_t category) {
+        CMapCell* cell = window->grid.GetCell(x, y);
+        auto* litter = new CItemGarbage(category);
+        cell->SetItem(litter, cell->GetItem(0) ? 2 : 0);
+        litter->OccupyCells(y, x, window->grid.cells);
+        litter->CreateSprites(cell);
+        return litter;
     }
     // A world point inside `area` where `wanted` holds.
     static bool Find(const TRect& area, const std::function<bool(int32_t, int32_t)>& wanted, TPoint* at) {
@@ -233,6 +248,140 @@ TEST_F(WaterAimTest, TheBackRowOfABedIsWateredWhereItShows) {
             EXPECT_EQ(order->cell, c.watered);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The garbage bag's aim: cups lie on the lawn, their balloons floating over
+// the cells above them. A click on a balloon, or on a cup, queues the
+// pick-up of that cup, and the hover mark shows the cup's cell.
+TEST_F(WaterAimTest, TheBagOnALitterBalloonPicksThatLitterUp) {
+    gardenerLink.carried = nullptr;
+    delete can;
+    can = new CItemTool(CItemTool::kGarbageBag, 0);
+    can->quantity = 0;
+    can->capacity = 10;
+    can->state = CItemTool::kEmpty;
+    gardenerLink.carried = can;
+    for (const bool onBalloon : {true, false}) {
+        SCOPED_TRACE(onBalloon ? "its balloon" : "the cup");
+        // A cup of its own for each click: the first order keeps its cup.
+        const int32_t x = onBalloon ? 20 : 30, y = 30;
+        CItemGarbage* cup = Litter(x, y, 51);
+        TPoint at;
+        ASSERT_TRUE(Find(
+            onBalloon ? cup->balloon->GetBounds(nullptr) : window->ItemBounds(cup),
+            [&](int32_t px, int32_t py) {
+                return onBalloon ? Shows(cup->balloon, px, py) && py < 20 * (y - 1) && !Shows(cup->sprite, px, py)
+                                 : Shows(cup->sprite, px, py);
+            },
+            &at))
+            << "the balloon floats over the cells above the cup";
+        CMapCell* cell = window->grid.GetCell(x, y);
+        const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
+        EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell) << "the hover mark's cell";
+        const CActionRecord* order = Click(at);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->code, kActionPickLitter);
+        EXPECT_EQ(order->cell, cell);
+    }
+}
+
+// A lemonade stand put down in front of the well hides most of it; the
+// well's roof shows above it. With the empty can, a click wherever the
+// well's picture is in front, over the stand's cells or the lawn, refills
+// the can (the hover mark shows the well's cell); a click on the stand is
+// the stand's (the gardener fetches its goods, whatever he holds).
+TEST_F(WaterAimTest, TheWellsRoofAboveAStandInFrontOfItRefillsTheCan) {
+    can->quantity = 0;
+    can->state = CItemTool::kEmpty;
+    CItem* well = Well(8, 20);
+    window->PlaceItem(23, 7, CItem::kBuilding, CItemBuild::kStores, CItemBuild::kLemonadeStore, 0);
+    CItem* stand = window->grid.GetCell(7, 23)->GetItem(0);
+    ASSERT_NE(stand, nullptr);
+    auto offWell = [&](int32_t x, int32_t y) {
+        return window->grid.GetCell(x / 20, y / 20)->occId != CItemBuild::kWell;
+    };
+    // The well's picture off its cells, every third point across and down:
+    // where the well shows, the can aims at the well.
+    const TRect area = window->ItemBounds(well);
+    int32_t roofPoints = 0, missed = 0;
+    TPoint roof, onStand;
+    bool standFound = false;
+    for (int32_t y = area.top; y <= area.bottom; y += 3)
+        for (int32_t x = area.left; x <= area.right; x += 3) {
+            if (!offWell(x, y)) continue;
+            const bool standShows = Shows(stand->sprite, x, y);
+            if (standShows && !standFound) {
+                onStand = TPoint{x, y};
+                standFound = true;
+            }
+            if (standShows || !Shows(well->sprite, x, y)) continue;
+            if (roofPoints++ == 0) roof = TPoint{x, y};
+            const TVec2 aim = window->AimedPoint(TVec2(float(x), float(y)));
+            if (window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20)->occId != CItemBuild::kWell) ++missed;
+        }
+    ASSERT_GT(roofPoints, 10) << "the roof shows above the stand";
+    ASSERT_TRUE(standFound);
+    EXPECT_EQ(missed, 0) << "of " << roofPoints << " points of the roof";
+    const struct {
+        const char* what;
+        TPoint at;
+        int32_t code;
+    } cases[] = {
+        {"the well's roof above the stand", roof, kActionRefill},
+        {"the stand over the well", onStand, kActionTakeGoods},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CActionRecord* order = Click(c.at);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->code, c.code);
+    }
+}
+
+// Litter dropped on a thirsty daisy's own cell lies on it: the daisy and
+// its thirst balloon still show, and the can's click on the balloon waters
+// the daisy.
+TEST_F(WaterAimTest, AThirstyPlantUnderLitterShowsWithItsBalloon) {
+    CItemPlant* daisy = Daisy(30, 27);
+    CMapCell* cell = window->grid.GetCell(30, 28);
+    CItemGarbage* paper = Litter(30, 28, 50);
+    ASSERT_EQ(cell->GetItem(0), paper);
+    ASSERT_EQ(cell->GetPlant(), daisy);
+    TPoint at;
+    ASSERT_TRUE(Find(
+        daisy->waterBalloon->GetBounds(nullptr),
+        [&](int32_t x, int32_t y) {
+            return Shows(daisy->waterBalloon, x, y) && !Shows(paper->balloon, x, y) && !Shows(paper->sprite, x, y) &&
+                   !Shows(daisy->sprite, x, y);
+        },
+        &at));
+    const uint32_t shown = PixelAt(at);
+    daisy->HideWaterBalloon();
+    const uint32_t hidden = PixelAt(at);
+    daisy->PlaceWaterBalloon();
+    EXPECT_GT(Distance(shown, hidden), 60) << "the balloon is drawn";
+    TPoint head;
+    ASSERT_TRUE(Find(
+        window->ItemBounds(daisy),
+        [&](int32_t x, int32_t y) {
+            return y < 598 && Shows(daisy->sprite, x, y) && !Shows(paper->sprite, x, y) &&
+                   !Shows(paper->balloon, x, y) && !Shows(daisy->waterBalloon, x, y);
+        },
+        &head))
+        << "the head shows on the screen";
+    const uint32_t flower = PixelAt(head);
+    daisy->sprite->SetVisible(false);
+    const uint32_t lawn = PixelAt(head);
+    daisy->sprite->SetVisible(true);
+    EXPECT_GT(Distance(flower, lawn), 60) << "the daisy is drawn under the litter";
+    const CActionRecord* order = Click(at);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->code, kActionWaterPlant);
+    EXPECT_EQ(order->cell, cell);
 }
 
 }  // namespace
