@@ -68,6 +68,16 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     DrawPlace front;
     CMapCell* frontCell = nullptr;
     CMapCell* frontKeeper = nullptr;
+    // For the can, the litter drawn in front at the point: where the can
+    // finds nothing to water, its cell keeps the click, which then says how
+    // litter is picked up.
+    DrawPlace litterPlace;
+    CMapCell* litterCell = nullptr;
+    auto offerLitter = [&](const DrawPlace& place, CMapCell* cell) {
+        if (litterCell && place < litterPlace) return;
+        litterPlace = place;
+        litterCell = cell;
+    };
     auto offer = [&](const DrawPlace& place, CMapCell* cell, CMapCell* keeps) {
         if (shown && place < front) return;
         shown = true;
@@ -87,9 +97,13 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
                 if (ShowsAt(plant->waterBalloon, wx, wy)) offer(BalloonPlace(plant, column, row), cell, nullptr);
             }
             const CItem* item = cell->GetItem(0);
-            if (const auto* litter = dynamic_cast<const CItemGarbage*>(item); litter && !can) {
-                if (ShowsAt(litter->sprite, wx, wy)) offer(DrawPlaceOf(litter, column, row), cell, nullptr);
-                if (ShowsAt(litter->balloon, wx, wy)) offer(LitterBalloonPlace(column, row), cell, nullptr);
+            if (const auto* litter = dynamic_cast<const CItemGarbage*>(item)) {
+                if (ShowsAt(litter->sprite, wx, wy))
+                    can ? offerLitter(DrawPlaceOf(litter, column, row), cell)
+                        : offer(DrawPlaceOf(litter, column, row), cell, nullptr);
+                if (ShowsAt(litter->balloon, wx, wy))
+                    can ? offerLitter(LitterBalloonPlace(column, row), cell)
+                        : offer(LitterBalloonPlace(column, row), cell, nullptr);
             }
             if (item && KeepsClick(item) && ShowsAt(item->sprite, wx, wy))
                 offer(DrawPlaceOf(item, column, row), nullptr, cell);
@@ -133,8 +147,10 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     if (!tilePlant && own->occClass == CMapCell::kPlant) return nullptr;
     if (WaterablePlant(tilePlant)) return tilePlant;
     // Over a dead plant or open lawn: the flower or bush whose picture
-    // shows there.
-    return frontFirst([&](const CItemPlant* p) { return !p->IsTree() && Covers(p->sprite, wx, wy); });
+    // shows there; else litter shown there keeps the click.
+    CMapCell* behind = frontFirst([&](const CItemPlant* p) { return !p->IsTree() && Covers(p->sprite, wx, wy); });
+    if (!behind && keeper) *keeper = litterCell;
+    return behind;
 }
 
 TVec2 CGameWindow::AimedPoint(const TVec2& world) {

@@ -8,6 +8,7 @@
 // litter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -286,6 +287,36 @@ TEST_F(WaterAimTest, TheBagOnALitterBalloonPicksThatLitterUp) {
         ASSERT_NE(order, nullptr);
         EXPECT_EQ(order->code, kActionPickLitter);
         EXPECT_EQ(order->cell, cell);
+    }
+}
+
+// Litter's balloon floats over the cells above its own. With the can, a
+// click on the cup or where only its balloon shows is the litter's:
+// nothing is queued and the player is told how litter is picked up
+// (before, a click on the balloon fell on the lawn above and said nothing).
+TEST_F(WaterAimTest, TheCanOnLitterAboveItsCellSaysHowLitterIsPickedUp) {
+    for (const bool onBalloon : {false, true}) {
+        SCOPED_TRACE(onBalloon ? "its balloon" : "the cup");
+        const int32_t x = onBalloon ? 20 : 30, y = 30;
+        CItemGarbage* cup = Litter(x, y, 51);
+        TPoint at;
+        ASSERT_TRUE(Find(
+            onBalloon ? cup->balloon->GetBounds(nullptr) : window->ItemBounds(cup),
+            [&](int32_t px, int32_t py) {
+                return onBalloon ? Shows(cup->balloon, px, py) && py < 20 * (y - 1) && !Shows(cup->sprite, px, py)
+                                 : Shows(cup->sprite, px, py);
+            },
+            &at))
+            << "the balloon floats over the cells above the cup";
+        CMapCell* cell = window->grid.GetCell(x, y);
+        const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
+        EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell);
+        hud.pointer.hoverMarkerVisible = false;  // the HUD shows no mark over litter with the can
+        hud.messages.warningShown = false;
+        hud.calls.clear();
+        const CActionRecord* order = Click(at);
+        EXPECT_EQ(order, nullptr) << "nothing queued: " << (order ? order->code : -1) << " at " << at.x << "," << at.y;
+        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(LitterNoBagYet)")), 1);
     }
 }
 
