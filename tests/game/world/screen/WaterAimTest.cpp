@@ -85,6 +85,18 @@ protected:
         litter->CreateSprites(cell);
         return litter;
     }
+    // A cup dropped on the cell and a point where it shows: on its balloon
+    // above the cells over the cup (the cup not drawn there), or on the cup.
+    bool PointOnLitter(int32_t x, int32_t y, bool onBalloon, TPoint* at) {
+        CItemGarbage* cup = Litter(x, y, 51);
+        return Find(
+            onBalloon ? cup->balloon->GetBounds(nullptr) : window->ItemBounds(cup),
+            [&](int32_t px, int32_t py) {
+                return onBalloon ? Shows(cup->balloon, px, py) && py < 20 * (y - 1) && !Shows(cup->sprite, px, py)
+                                 : Shows(cup->sprite, px, py);
+            },
+            at);
+    }
     // A world point inside `area` where `wanted` holds.
     static bool Find(const TRect& area, const std::function<bool(int32_t, int32_t)>& wanted, TPoint* at) {
         for (int32_t y = area.top; y <= area.bottom; ++y)
@@ -270,16 +282,8 @@ TEST_F(WaterAimTest, TheBagOnALitterBalloonPicksThatLitterUp) {
         SCOPED_TRACE(onBalloon ? "its balloon" : "the cup");
         // A cup of its own for each click: the first order keeps its cup.
         const int32_t x = onBalloon ? 20 : 30, y = 30;
-        CItemGarbage* cup = Litter(x, y, 51);
         TPoint at;
-        ASSERT_TRUE(Find(
-            onBalloon ? cup->balloon->GetBounds(nullptr) : window->ItemBounds(cup),
-            [&](int32_t px, int32_t py) {
-                return onBalloon ? Shows(cup->balloon, px, py) && py < 20 * (y - 1) && !Shows(cup->sprite, px, py)
-                                 : Shows(cup->sprite, px, py);
-            },
-            &at))
-            << "the balloon floats over the cells above the cup";
+        ASSERT_TRUE(PointOnLitter(x, y, onBalloon, &at)) << "the balloon floats over the cells above the cup";
         CMapCell* cell = window->grid.GetCell(x, y);
         const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
         EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell) << "the hover mark's cell";
@@ -298,16 +302,8 @@ TEST_F(WaterAimTest, TheCanOnLitterAboveItsCellSaysHowLitterIsPickedUp) {
     for (const bool onBalloon : {false, true}) {
         SCOPED_TRACE(onBalloon ? "its balloon" : "the cup");
         const int32_t x = onBalloon ? 20 : 30, y = 30;
-        CItemGarbage* cup = Litter(x, y, 51);
         TPoint at;
-        ASSERT_TRUE(Find(
-            onBalloon ? cup->balloon->GetBounds(nullptr) : window->ItemBounds(cup),
-            [&](int32_t px, int32_t py) {
-                return onBalloon ? Shows(cup->balloon, px, py) && py < 20 * (y - 1) && !Shows(cup->sprite, px, py)
-                                 : Shows(cup->sprite, px, py);
-            },
-            &at))
-            << "the balloon floats over the cells above the cup";
+        ASSERT_TRUE(PointOnLitter(x, y, onBalloon, &at)) << "the balloon floats over the cells above the cup";
         CMapCell* cell = window->grid.GetCell(x, y);
         const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
         EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell);
@@ -315,7 +311,7 @@ TEST_F(WaterAimTest, TheCanOnLitterAboveItsCellSaysHowLitterIsPickedUp) {
         hud.messages.warningShown = false;
         hud.calls.clear();
         const CActionRecord* order = Click(at);
-        EXPECT_EQ(order, nullptr) << "nothing queued: " << (order ? order->code : -1) << " at " << at.x << "," << at.y;
+        EXPECT_EQ(order, nullptr) << "nothing queued";
         EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(LitterNoBagYet)")), 1);
     }
 }
