@@ -460,6 +460,21 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
     return Allowed(0);
 }
 
+const char* SpokenRefusal(const CCommandCheck& check) {
+    if (check.ok) return nullptr;
+    if (check.warn) return check.reason;
+    const char* reason = check.reason;
+    if (reason == kBlocked) return kUnreachable;
+    if (reason == kLitterTaken) return kLitterOrdered;
+    if (reason == kHoleClosing) return kHoleFilling;
+    if (reason == kStoreFull) return kStoreNoRoom;
+    if (reason == kGardenerThere) return "PlaceGardener";
+    if (reason == kInOpenPanel || reason == kNothingThere) return nullptr;
+    // Irrigation, a bench, fixed scenery; an item off the hover marker;
+    // goods, bricks onto where they would go: nothing the order can do.
+    return "NoAction";
+}
+
 CToolClick ReadToolClick(CMapCell* grid, CMapCell* target, const CActionRecord* last, bool gardenerOnCell) {
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     CGardenerLink* link = CGardenerLink::Get();
@@ -595,7 +610,8 @@ bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int3
     CGameLogic::Instance()->pointerPos = ColumnRow(selected);
     const CToolChoice choice = CheckToolClick(garden, clicked, grid);
     if (!choice.check.ok) {
-        if (choice.check.warn) Warn(choice.check.reason);
+        // Every refusal of an order is answered with its reason.
+        if (const char* key = SpokenRefusal(choice.check)) Warn(key);
         return false;
     }
     if (NeedsDugBed(choice)) Warn("DigFirst");

@@ -19,8 +19,9 @@ class CGameWindowState;
 
 namespace commands {
 
-// Why a click on the cell is refused before any command is chosen; none is
-// shown (the click warnings of the queue speak for some of them).
+// Why a click on the cell is refused before any command is chosen. The
+// check itself shows none (the click warnings of the queue speak for some
+// of them); the click answers each with the warning SpokenRefusal names.
 inline constexpr char kBlocked[] = "Blocked";
 inline constexpr char kInOpenPanel[] = "InOpenPanel";
 inline constexpr char kLitterTaken[] = "LitterTaken";
@@ -50,6 +51,11 @@ inline constexpr char kLitterNoBagYet[] = "LitterNoBagYet";
 // A plant clicked with the garbage bag: shown (the bag only takes litter;
 // the can waters plants).
 inline constexpr char kPlantTakeCan[] = "PlantTakeCan";
+// The warning keys of the refusals above that have no warning of their own.
+inline constexpr char kUnreachable[] = "Unreachable";
+inline constexpr char kLitterOrdered[] = "LitterTaken";
+inline constexpr char kHoleFilling[] = "HoleClosing";
+inline constexpr char kStoreNoRoom[] = "StoreNoRoom";
 // Why one tool action does not fit the click (the click then becomes
 // another command, at last a walk).
 inline constexpr char kWrongTool[] = "WrongTool";
@@ -122,6 +128,13 @@ void RunClean(const CToolClick& click);
 // the rules in their order (blocked ground, an open side panel, ... ,
 // what needs the hover marker); gardenerOnCell: he stands on that cell.
 CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool gardenerOnCell);
+// The warning key a click refused for the reason is answered with: the
+// reason itself when it is a warning, else the key that says the same to
+// the player (ground he cannot get onto, litter already ordered, a hole
+// being filled in, a stand with no free spot beside it, the spot he stands
+// on, "nothing to do there"). Null for a click that is no click on the
+// garden (inside an open side panel, on no cell).
+const char* SpokenRefusal(const CCommandCheck& check);
 
 // What the click meets on the target cell with `last` as the newest record.
 CToolClick ReadToolClick(CMapCell* grid, CMapCell* target, const CActionRecord* last, bool gardenerOnCell);
@@ -140,7 +153,8 @@ void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
 // cell, queues the command and shows the click arrow (or moves it, for a
 // walk moved). ToolClick does both, keeping the cell under the pointer as
 // the controller's pointer cell first, and answers whether a command was
-// queued; seeds, a sprout or bricks that meet open lawn (only a walk) warn
+// queued; a refused click is answered with its warning (SpokenRefusal)
+// unless one is showing; seeds, a sprout or bricks that meet open lawn (only a walk) warn
 // the player to dig first, and on a hole without the room around it that
 // what they make needs they are refused with that reason (kNoRoomAround),
 // as they are on a hole with a tool lying in it (kToolInHole).

@@ -123,21 +123,28 @@ void CPlayerActionManager::UpdateTreeTile(CMapCell* grid) {
     const int32_t cy = std::clamp(int32_t(position.y / float(garden::kCellPixels)), 0, garden::kGridSize - 1);
     const int32_t tx = garden::TileAnchor(cx), ty = garden::TileAnchor(cy);
     CMapCell* a = &grid[garden::CellIndex(tx, ty)];
-    const CItem* top = a->GetItem(0);
-    const bool inTree = top && top->category == kTrees;
+    auto holdsTree = [](const CMapCell* cell) {
+        const CItem* item = cell->GetItem(0);
+        return item && item->category == kTrees;
+    };
+    // The tile he leaves closes behind him while its tree stands; a tree
+    // dug out meanwhile left open ground (or its hole) there, which stays
+    // open: blocked, it would refuse every order on it.
+    auto closeBehind = [&holdsTree](CMapCell* tile) {
+        if (tile && holdsTree(tile))
+            CPathManager::StampFootprint(tile->column, tile->row, tile, CPathManager::kBlocked, 0);
+    };
+    const bool inTree = holdsTree(a);
     if ((!inTreeTile || !records.empty()) && inTree) {
-        if (mTreeTile && mTreeTile != a) {
-            // Straight from one tree's tile into another's: the first
-            // closes behind him.
-            CPathManager::StampFootprint(mTreeTile->column, mTreeTile->row, mTreeTile, CPathManager::kBlocked, 0);
-        }
+        // Straight from one tree's tile into another's: the first closes
+        // behind him.
+        if (mTreeTile != a) closeBehind(mTreeTile);
         if (!records.empty() && CPathManager::GetGridValue(tx, ty, 0) == CPathManager::kBlocked)
             CPathManager::StampFootprint(tx, ty, a, CPathManager::kOpenedTree, 0);
         mTreeTile = a;
         inTreeTile = true;
     } else if (inTreeTile && !inTree) {
-        if (mTreeTile)
-            CPathManager::StampFootprint(mTreeTile->column, mTreeTile->row, mTreeTile, CPathManager::kBlocked, 0);
+        closeBehind(mTreeTile);
         mTreeTile = nullptr;
         inTreeTile = false;
     }

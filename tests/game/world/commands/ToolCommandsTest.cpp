@@ -7,7 +7,9 @@
 #include "../fakes/TestItem.h"
 #include "../grid/QueueFixture.h"
 #include "game/world/commands/ToolCommands.h"
+#include "game/world/grid/CPathManager.h"
 #include "game/world/items/CItemBuild.h"
+#include "game/world/items/CItemHole.h"
 #include "game/world/items/ItemCells.h"
 
 namespace {
@@ -390,6 +392,78 @@ TEST_F(ToolCommandsTest, ABedToolOnAHoleWithoutRoomIsRefusedWithTheReason) {
         const bool warned =
             std::find(hud.calls.begin(), hud.calls.end(), "SetWarningKey(PlaceNoRoom)") != hud.calls.end();
         EXPECT_EQ(warned, row.code == 0 && !row.warningUp);
+    }
+}
+
+// A click the cell check refuses says why; none walks the gardener off
+// without a word. The hole the path grid blocks is the one a young tree's
+// tile left blocked when the gardener stepped out of it.
+TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
+    constexpr HeldTool kHands{0, 0, 1, 1}, kShovel{11, 0, -1, -1}, kSprout{13, 33, 1, 1}, kBricks{14, 0, 1, 5},
+        kCan{19, 0, 1, 5};
+    const struct {
+        const char* name;
+        HeldTool tool;
+        RowSetup setup;
+        const char* warning;  // null: no click on the garden, none
+    } rows[] = {
+        {"a sprout on a hole the path grid blocks", kSprout,
+         [](auto& t) {
+             PutHole(t);
+             CPathManager::StampFootprint(10, 10, t.Cell(10, 10), CPathManager::kBlocked, 0);
+         },
+         "Unreachable"},
+        {"the shovel on the lake", kShovel, [](auto& t) { t.state.grid.selectedCell = t.Cell(40, 40); }, "Unreachable"},
+        {"a sprout on a hole being filled in", kSprout,
+         [](auto& t) {
+             PutHole(t);
+             auto* hole = new CItemHole(200);
+             hole->closing = true;
+             t.Cell(10, 10)->SetItem(hole, 0);
+         },
+         "HoleClosing"},
+        {"the can on litter another order takes", kCan,
+         [](auto& t) {
+             t.Occupy(10, 10, 1, 1, 5, 0, 0, 20);
+             t.Cell(10, 10)->SetItem(new worldtest::TestItem(CItem::kLitter, 0, 0), 0);
+             t.Cell(10, 10)->reserved = true;
+         },
+         "LitterTaken"},
+        {"empty hands where he stands", kHands, StandOnTheCell, "PlaceGardener"},
+        {"a bench", kShovel, [](auto& t) { t.Occupy(10, 10, 4, 2, 3, 31, 52, 80); }, "NoAction"},
+        {"bricks on the hole he stands on", kBricks,
+         [](auto& t) {
+             PutHole(t);
+             StandOnTheCell(t);
+         },
+         "NoAction"},
+        {"a warning already up keeps its place", kSprout,
+         [](auto& t) {
+             PutHole(t);
+             CPathManager::StampFootprint(10, 10, t.Cell(10, 10), CPathManager::kBlocked, 0);
+             t.hud.messages.warningShown = true;
+         },
+         nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        hud.messages.warningShown = false;
+        Hold(row.tool.category, row.tool.id, row.tool.quantity, row.tool.capacity);
+        state.grid.selectedCell = Cell(10, 10);
+        row.setup(*this);
+        hud.calls.clear();
+        CMapCell* clicked = state.grid.selectedCell;
+        EXPECT_FALSE(commands::ToolClick(state, clicked, grid, 205, 205));
+        EXPECT_EQ(queue->GetActionCount(), 0);
+        std::vector<std::string> warned;
+        for (const std::string& call : hud.calls)
+            if (call.rfind("SetWarningKey(", 0) == 0) warned.push_back(call);
+        if (row.warning) {
+            EXPECT_EQ(warned, std::vector<std::string>{std::string("SetWarningKey(") + row.warning + ")"});
+        } else {
+            EXPECT_TRUE(warned.empty());
+        }
     }
 }
 

@@ -439,6 +439,32 @@ TEST_F(CommandQueueTest, TheTreeTileOpensForTheGardenerAndClosesBehindHim) {
     EXPECT_FALSE(queue->inTreeTile);
 }
 
+// A tree dug out while the gardener stands in its tile leaves its hole
+// open behind him: a blocked hole would refuse every order on it.
+TEST_F(CommandQueueTest, ATreeTileDugOutStaysOpenBehindHim) {
+    Cell(10, 10)->SetItem(new worldtest::TestItem(2, 21, 90), 0);
+    Occupy(10, 10, 2, 2, 2, 21, 90, 40);
+    CPathManager::StampFootprint(10, 10, Cell(10, 10), CPathManager::kBlocked, 0);
+    Hold(11);
+    Click(30, 30);
+    StandAt(11, 11);
+    queue->Update(grid);
+    ASSERT_TRUE(queue->inTreeTile);
+    // Dug out: a hole where the tree stood, its cells ground again.
+    delete Cell(10, 10)->GetItem(0);
+    Cell(10, 10)->SetItem(nullptr, 0);
+    Occupy(10, 10, 2, 2, 4, 216, 0, 40);
+    CPathManager::StampFootprint(10, 10, Cell(10, 10), CPathManager::kGround, 0);
+    StandAt(30, 30);
+    queue->Update(grid);
+    EXPECT_FALSE(queue->inTreeTile);
+    for (int32_t x = 10; x <= 11; ++x)
+        for (int32_t y = 10; y <= 11; ++y) {
+            EXPECT_EQ(CPathManager::GetGridValue(x, y, 0), CPathManager::kGround) << x << "," << y;
+            EXPECT_FALSE(CPathManager::IsBlocked(0, x, y, false)) << x << "," << y;
+        }
+}
+
 TEST_F(CommandQueueTest, ADeadPlantsWateringIsDropped) {
     static int dead = 0;
     CPlantHooks::Get().isDead = [](const CItem*) { return dead != 0; };

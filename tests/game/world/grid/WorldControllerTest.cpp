@@ -106,12 +106,13 @@ TEST_F(WorldControllerTest, AClickBecomesACommandWithItsArrow) {
     EXPECT_EQ(Newest()->code, kActionDig);
     EXPECT_EQ(Newest()->clickPos, TVec2(205, 207));
     EXPECT_EQ(hud.calls.back(), "CreateArrow");
-    // Refused: nothing is queued and no arrow shows.
+    // Refused (the lake): nothing is queued and no arrow shows; the
+    // player hears why.
     hud.calls.clear();
     state.grid.selectedCell = Cell(40, 40);
     EXPECT_FALSE(commands::ToolClick(state, Cell(40, 40), grid, 805, 805));
     EXPECT_EQ(queue->GetActionCount(), 1);
-    EXPECT_TRUE(hud.calls.empty());
+    EXPECT_EQ(hud.calls, std::vector<std::string>{"SetWarningKey(Unreachable)"});
 }
 
 TEST_F(WorldControllerTest, AMergedWalkMovesTheArrowInsteadOfMakingOne) {
