@@ -454,6 +454,11 @@ void CHudShop::UpdateShopPanel() {
         KeepShopOpenOnHover();
     else if (m_shopOpen && PointerOnShopButton(pointer))
         RestartShopCloseTimer();
+    // A tray going by time as the pointer comes onto it (to tap an arrow or
+    // an item that slides away under it) comes back, as the pointer resting
+    // on the open tray keeps it. The tutorial's planting step closes it for
+    // good; a tray closed at the player's click goes on.
+    if (m_pointerOverShop && m_shopClosing && m_closingByItself && garden && !garden->tutorial.on) SlideIn(false);
     // An item announced while the tray is up: its page shows as soon as the
     // pointer is not on the tray (the entry under a pointer that is choosing
     // does not jump away).
@@ -604,27 +609,33 @@ void CHudShop::CPP_ShowShop() {
     const bool shopStep = tutorial::GateShopButton(*garden, opening);
     if (!shopStep) mWarnings.RaiseRefusal();
     if (opening && shopStep) {
-        if (closed) {
-            MoveWindow("Shop", 159, 670);
-            MoveWindow("BarLeft", 136, 670);
-            MoveWindow("BarRight", 630, 670);
-            for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"})
-                MoveWindow(group, 154, 650);
-        } else {
-            m_shopClosing = 0;
-            m_shopOpen = 0;
-            m_closingByItself = false;
-        }
-        if (!Announced().empty()) ShowPageOf(m_announced.front());
-        PlaceScrollButtons();
-        m_shopOpening = 1;
-        // An item carried from the garden is no purchase.
-        CHand& hand = CHand::Get();
-        if (!hand.fromGarden) hand.buyMode = true;
+        SlideIn(closed);
     } else if (m_shopOpen == 1 && m_shopClosing == 0 && tutorial::InputsOpen(*garden)) {
         m_shopClosing = 1;
         m_closingByItself = false;
     }
+}
+
+void CHudShop::SlideIn(bool fromBelow) {
+    if (fromBelow) {
+        MoveWindow("Shop", 159, 670);
+        MoveWindow("BarLeft", 136, 670);
+        MoveWindow("BarRight", 630, 670);
+        for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"}) MoveWindow(group, 154, 650);
+    } else {
+        // Back from where the slide out has taken it.
+        m_shopClosing = 0;
+        m_shopOpen = 0;
+        m_closingByItself = false;
+    }
+    // The page of the oldest item announced, unless the pointer is on the
+    // tray coming back, choosing (its entry does not jump away).
+    if ((fromBelow || !m_pointerOverShop) && !Announced().empty()) ShowPageOf(m_announced.front());
+    PlaceScrollButtons();
+    m_shopOpening = 1;
+    // An item carried from the garden is no purchase.
+    CHand& hand = CHand::Get();
+    if (!hand.fromGarden) hand.buyMode = true;
 }
 
 void CHudShop::PlaceScrollButtons() {

@@ -129,6 +129,9 @@ public:
     bool m_closingByItself = false;
 
 private:
+    // Starts the slide in: from below the view, or back from where a slide
+    // out going by itself has taken the tray.
+    void SlideIn(bool fromBelow);
     // The page holding the slot, when it is out of view.
     void ShowPageOf(const CShopSlot* slot);
     // The slot's announcement is used up.

@@ -819,28 +819,36 @@ TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
     EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(400, 595));
 }
 
-// A click on the shop button as the tray slides out: a tray going by itself
-// comes back (the player reached for the shop as it went) and stays for its
-// whole delay; in the tutorial's planting step the click is refused with the
-// warning; a tray going at the player's own click goes on (a second click in
-// its 0.2 s slide is the rest of a double click).
-TEST_F(Shop, AClickAsTheTrayGoesByItselfBringsItBack) {
+// The player reaches for the tray as it slides out: a tray going by time
+// comes back at a click on the shop button, or as the pointer comes onto it
+// (its arrow on the post slides away under a tap), and stays for its whole
+// delay; in the tutorial's planting step the click is refused with the
+// warning and the tray goes; a tray going at the player's own click goes on
+// (a second click in its 0.2 s slide is the rest of a double click).
+TEST_F(Shop, ReachingForTheTrayAsItGoesByItselfBringsItBack) {
     for (auto [name, width] : {std::pair{"Shop", 560}, {"BarLeft", 36}, {"BarRight", 36}})
         Group("ShopFrame")->FindChild(name, -1)->SetSize(width, 76);
+    enum Reach { kShopButton, kPointerOnArrow };
     struct Case {
         const char* what;
         bool byItself;
         const char* tutorialStep;  // null: no tutorial
+        Reach reach;
         bool comesBack;
     } cases[] = {
-        {"gone by time", true, nullptr, true},
-        {"gone at the planting step", true, "PlantTree", false},
-        {"gone at the player's click", false, nullptr, false},
+        {"gone by time, the shop button", true, nullptr, kShopButton, true},
+        {"gone by time, the pointer onto its arrow", true, nullptr, kPointerOnArrow, true},
+        {"gone at the planting step, the shop button", true, "PlantTree", kShopButton, false},
+        {"gone at the planting step, the pointer onto it", true, "PlantTree", kPointerOnArrow, false},
+        {"gone at the player's click, the shop button", false, nullptr, kShopButton, false},
+        {"gone at the player's click, the pointer onto it", false, nullptr, kPointerOnArrow, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         garden->tutorial.on = false;
         hud->mWarnings.m_warningShown = 0;
+        garden->pointer.event[0] = 400;  // the lawn
+        garden->pointer.event[1] = 300;
         garden->clock.initShopTimeToClose = 3000;
         time.clock = garden->clock.gameClock = 0;
         hud->mShop.CPP_ShowShop();
@@ -857,8 +865,14 @@ TEST_F(Shop, AClickAsTheTrayGoesByItselfBringsItBack) {
         Tick(4);
         ASSERT_EQ(hud->mShop.m_shopClosing, 1);
         CHand::Get().buyMode = false;
-        hud->mShop.CPP_ShowShop();
-        EXPECT_EQ(hud->mWarnings.m_warningShown, c.tutorialStep ? 1 : 0);
+        if (c.reach == kShopButton) {
+            hud->mShop.CPP_ShowShop();
+        } else {
+            garden->pointer.event[0] = 150;  // the left post's arrow
+            garden->pointer.event[1] = 515;
+            Tick();
+        }
+        EXPECT_EQ(hud->mWarnings.m_warningShown, c.tutorialStep && c.reach == kShopButton ? 1 : 0);
         EXPECT_EQ(hud->mShop.m_shopClosing, c.comesBack ? 0 : 1);
         for (int32_t n = 0; n < 100 && (hud->mShop.m_shopOpening || hud->mShop.m_shopClosing); ++n) Tick();
         EXPECT_EQ(hud->mShop.m_shopOpen, c.comesBack ? 1 : 0);
@@ -866,7 +880,9 @@ TEST_F(Shop, AClickAsTheTrayGoesByItselfBringsItBack) {
         EXPECT_TRUE(CHand::Get().buyMode);
         EXPECT_EQ(Widget("ShopFrame", "Shop")->GetRect().top, 530);
         EXPECT_EQ(Widget("ShopFrame", "BarLeft")->GetRect().top, 502);
-        // Back for the whole delay from its return.
+        // Back for the whole delay from its return, the pointer gone.
+        garden->pointer.event[0] = 400;
+        garden->pointer.event[1] = 300;
         time.clock = garden->clock.gameClock = 3000 + 2999;
         Tick();
         EXPECT_EQ(hud->mShop.m_shopClosing, 0);
