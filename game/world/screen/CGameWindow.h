@@ -96,6 +96,10 @@ public:
     // was handed on. An event the widget passes back up to the screen ends
     // there.
     bool PassToHudWidget(int type, TPoint point);
+    // Hands the event to the HUD widget at the point (window coordinates),
+    // unless that widget is on the hover list and has had it; true when it
+    // was handed on.
+    bool HandToHudWidget(int type, TPoint point);
     bool passingToHud = false;
     // Key releases stop here, so none reaches the screen's parents.
     bool OnKeyUp(uint8_t key) override;
@@ -165,7 +169,8 @@ public:
     void ScrollCamera();
     // Takes the pointer where the main loop's last pointer event left it
     // when the garden did not hear that move itself (a HUD widget had the
-    // pointer) and no HUD widget lies there now.
+    // pointer) and no HUD widget lies there now; a HUD widget that came under
+    // the resting pointer is given the move it did not hear.
     void FollowPointer();
     void UpdateMusic();
     void UpdateBird();
