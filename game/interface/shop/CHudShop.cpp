@@ -287,17 +287,20 @@ static_assert(kCatalogueSize < kAnnouncedSet && kAnnouncedSet < (1 << kNewItemSl
 
 }  // namespace
 
+std::vector<CShopSlot*> CHudShop::FirstNewOnOffer() const {
+    std::vector<CShopSlot*> slots;
+    for (int32_t i = 0; i < kCatalogueSize && int32_t(slots.size()) < kAnnouncedSetSize; ++i)
+        if (CShopSlot* slot = CatalogueSlot(i); slot && slot->m_unlocked && !slot->m_seen) slots.push_back(slot);
+    return slots;
+}
+
 void CHudShop::SaveAnnounced(bool (*badgeFlags)[2]) {
     const std::vector<CShopSlot*>& pending = Announced();
     int32_t code = 0;
     if (pending.size() > 1) {
-        int32_t k = 0;
-        for (int32_t i = 0; i < kCatalogueSize && k < kAnnouncedSetSize; ++i) {
-            const CShopSlot* slot = CatalogueSlot(i);
-            if (!slot || !slot->m_unlocked || slot->m_seen) continue;
-            if (std::find(pending.begin(), pending.end(), slot) != pending.end()) code |= 1 << k;
-            ++k;
-        }
+        const std::vector<CShopSlot*> marked = FirstNewOnOffer();
+        for (size_t k = 0; k < marked.size(); ++k)
+            if (std::find(pending.begin(), pending.end(), marked[k]) != pending.end()) code |= 1 << k;
         if (std::popcount(uint32_t(code)) == int32_t(pending.size())) {
             code |= kAnnouncedSet;
         } else {
@@ -324,13 +327,9 @@ void CHudShop::RestoreAnnounced(const bool (*badgeFlags)[2]) {
     m_announcedWhileUp = nullptr;
     if (code == 0) return;
     if (code & kAnnouncedSet) {
-        int32_t k = 0;
-        for (int32_t i = 0; i < kCatalogueSize && k < kAnnouncedSetSize; ++i) {
-            CShopSlot* slot = CatalogueSlot(i);
-            if (!slot || !slot->m_unlocked || slot->m_seen) continue;
-            if (code & (1 << k)) m_announced.push_back(slot);
-            ++k;
-        }
+        const std::vector<CShopSlot*> marked = FirstNewOnOffer();
+        for (size_t k = 0; k < marked.size(); ++k)
+            if (code & (1 << k)) m_announced.push_back(marked[k]);
         if (std::popcount(uint32_t(code & ~kAnnouncedSet)) != int32_t(m_announced.size()))
             Log("Shop: the saved announcements %d name items no longer new on offer; %zu are kept", int(code),
                 m_announced.size());

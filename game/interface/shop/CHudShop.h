@@ -134,6 +134,9 @@ private:
     void SlideIn(bool fromBelow);
     // The page holding the slot, when it is out of view.
     void ShowPageOf(const CShopSlot* slot);
+    // The first six items on offer and never placed, in catalogue order:
+    // the items the saved set of several announcements can name.
+    std::vector<CShopSlot*> FirstNewOnOffer() const;
     // The slot's announcement is used up.
     void DropAnnounced(const CShopSlot* slot);
     // Every slot record MakeSlots made (visible blanks, catalogue, badges),
