@@ -309,6 +309,7 @@ private:
         TString TakeNotice() override;
         void ClearAll() override;
         void SetLastMousePosition(int32_t x, int32_t y) override;
+        void NotePointerLeft() override;
         bool IsSeeThrough() const override;
         bool GetSeeThroughSpot(TRect* spot) const override;
         const Quel::Sprite* GetAimedTree() const override;

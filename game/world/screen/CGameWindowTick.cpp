@@ -248,9 +248,10 @@ void CGameWindow::FollowPointer() {
     const TPoint at{pointer.event[0], pointer.event[1]};
     // The other way round: a HUD button that came under the resting pointer
     // (the shop's tray sliding in under it) heard no move, so it showed no
-    // rollover and its tooltip never came. It is given the move it missed.
+    // rollover and its tooltip never came. It is given the move it missed
+    // (not once the pointer has left the window: the widget it left stays).
     if (IsHudWidgetAt(at)) {
-        HandToHudWidget(kEventMouseMove, at);
+        if (!pointer.outside) HandToHudWidget(kEventMouseMove, at);
         return;
     }
     if (at.x == mFollowedEvent.x && at.y == mFollowedEvent.y) return;

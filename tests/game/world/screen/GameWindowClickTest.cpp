@@ -8,6 +8,7 @@
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "game/shell/QuelSprite.h"
+#include "game/shell/TGardenLink.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/CPurse.h"
 #include "game/world/grid/CGameLogic.h"
@@ -979,6 +980,11 @@ TEST_F(GameWindowClickTest, AButtonThatComesUnderTheRestingPointerTakesIt) {
     EXPECT_EQ(item->GetState(), TButton::kRollover);
     // The garden keeps the point it heard: the pointer is the button's.
     EXPECT_EQ(window->pointer.screen, TVec2(360, 260));
+    // The pointer leaves the window from there: the button it left stays.
+    TGardenLink::Get()->NotePointerLeft();
+    item->OnMouseLeave();
+    Tick();
+    EXPECT_EQ(item->GetState(), TButton::kNormal);
 }
 
 // The pause menu (also opened by a switch between full screen and window)
