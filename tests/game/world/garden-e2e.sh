@@ -233,17 +233,22 @@ advance 97 558 "the shop"
 sleep 1
 # The pointer jumps onto the elm sprout and rests: its tooltip shows within
 # about half a second (a loaded machine draws fewer frames: look for 5 s).
-xdotool mousemove 537 535
-sleep 0.1
-shot "$WORK/garden-shop.png"
-tip=""
-for _ in $(seq 1 10); do
-  sleep 0.5
-  shot "$WORK/garden-shop-tooltip.png"
-  tip="$(difference "$WORK/garden-shop.png" "$WORK/garden-shop-tooltip.png" 200x80+520+430)"
-  below "$tip" 0.03 || break
-done
-below "$tip" 0.03 && fail "no tooltip 5 s after the pointer came to rest on a shop item"
+# Shots NAME.png at once and NAME-tooltip.png once the elm's tooltip shows;
+# fails with the reason given when it has not shown within 5 s.
+elm_tooltip() {
+  local name="$1" reason="$2" tip=""
+  xdotool mousemove 537 535
+  sleep 0.1
+  shot "$WORK/$name.png"
+  for _ in $(seq 1 10); do
+    sleep 0.5
+    shot "$WORK/$name-tooltip.png"
+    tip="$(difference "$WORK/$name.png" "$WORK/$name-tooltip.png" 200x80+520+430)"
+    below "$tip" 0.03 || return 0
+  done
+  fail "$reason"
+}
+elm_tooltip garden-shop "no tooltip 5 s after the pointer came to rest on a shop item"
 advance 537 535 "the elm sprout"
 sleep 0.5
 shot "$WORK/garden-bought.png"
@@ -280,17 +285,7 @@ shot "$WORK/garden-tutorial-done.png"
 # slides in under the resting pointer, and the item it brings there takes
 # the pointer as if it had moved onto it: its tooltip shows.
 tap 97 558
-xdotool mousemove 537 535
-sleep 0.1
-shot "$WORK/garden-slid-under.png"
-tip=""
-for _ in $(seq 1 10); do
-  sleep 0.5
-  shot "$WORK/garden-slid-under-tooltip.png"
-  tip="$(difference "$WORK/garden-slid-under.png" "$WORK/garden-slid-under-tooltip.png" 200x80+520+430)"
-  below "$tip" 0.03 || break
-done
-below "$tip" 0.03 && fail "no tooltip on the item the tray brought under the resting pointer"
+elm_tooltip garden-slid-under "no tooltip on the item the tray brought under the resting pointer"
 tap 97 558
 xdotool mousemove 400 300
 sleep 1.5
