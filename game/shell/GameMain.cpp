@@ -188,6 +188,10 @@ bool HandleGameEvent(TEvent* event, bool* quitFlag) {
         TGardenLink* garden = TGardenLink::Get();
         if (garden && garden->GetWindow()) garden->SetLastMousePosition(event->x, event->y);
     }
+    if (event->type == kEventMouseLeave) {
+        TGardenLink* garden = TGardenLink::Get();
+        if (garden && garden->GetWindow()) garden->NotePointerLeft();
+    }
     return false;
 }
 

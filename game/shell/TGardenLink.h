@@ -36,4 +36,6 @@ public:
     virtual void ClearAll() = 0;
     // The pointer's last position in the garden screen's coordinates.
     virtual void SetLastMousePosition(int32_t x, int32_t y) = 0;
+    // The pointer left the window (its last position stays where it was).
+    virtual void NotePointerLeft() {}
 };

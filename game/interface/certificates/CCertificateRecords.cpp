@@ -61,6 +61,11 @@ void InitCertificateRules(CCertificateRule (&rules)[12], const CGuiActionValues&
     }
 }
 
+CriterionField CriterionBronzeField(int32_t record, int32_t criterion) {
+    if (record < 0 || record >= 12 || criterion < 0 || criterion > 2) return nullptr;
+    return kRules[record][criterion].thresholds[0];
+}
+
 bool CriterionAtMost(int32_t statisticId) {
     return statisticId == 37 || statisticId == 41 || statisticId == 42 || statisticId == 44;
 }

@@ -49,6 +49,12 @@ constexpr int32_t kEmptyStatistic = 46;
 // the bronze, silver and gold thresholds of each criterion.
 void InitCertificateRules(CCertificateRule (&rules)[12], const CGuiActionValues& values);
 
+// The values field of a criterion's bronze threshold (null for an empty
+// criterion or a bad index): the key that names the criterion in the medals'
+// triggers too.
+using CriterionField = int32_t CGuiActionValues::*;
+CriterionField CriterionBronzeField(int32_t record, int32_t criterion);
+
 // Whether a criterion of this statistic asks for at most its threshold:
 // this week's litter and dead-plant complaints and dead plants.
 bool CriterionAtMost(int32_t statisticId);

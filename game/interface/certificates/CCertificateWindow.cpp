@@ -145,7 +145,7 @@ void CGUIActionManager::CPP_InitCertificate(int32_t index) {
         }
         if (empty) continue;
         const bool atMost = CriterionAtMost(rule.m_medals[0][i].m_statisticId);
-        const int32_t bar = CertificateBar(thresholds, reached, mCertificates.GetCriterionValue(index, i), atMost);
+        const int32_t bar = CertificateBar(thresholds, reached, mCertificates.GetJudgedValue(index, i), atMost);
         if (TButton* chosen = bars[i][bar]) {
             chosen->MoveTo(43, heights[i]);
             chosen->SetFlags(0x100);

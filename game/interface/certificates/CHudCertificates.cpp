@@ -6,6 +6,7 @@
 
 #include "engine/media/TSound.h"
 #include "engine/ui/TWindowManager.h"
+#include "game/interface/certificates/CMessageRecord.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/interface/values/CGuiActionValues.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -43,6 +44,17 @@ float CHudCertificates::GetCriterionValue(int32_t index, int32_t criterion) cons
     const int32_t id = m_certificateRules[index].m_medals[0][criterion].m_statisticId;
     if (id == kEmptyStatistic) return -1.0f;
     return float(CStatistics::Instance().GetById(id));
+}
+
+float CHudCertificates::GetJudgedValue(int32_t index, int32_t criterion) const {
+    if (!ValidRecord(index) || criterion < 0 || criterion > 2) return -1.0f;
+    if (m_certificateRules[index].m_medals[0][criterion].m_statisticId == kEmptyStatistic) return -1.0f;
+    for (int32_t message = 0; message < 12; ++message) {
+        if (MessageCertificate(message) != index) continue;
+        if (StatReader read = MedalStatistic(message, CriterionBronzeField(index, criterion)))
+            return float(read(CStatistics::Instance()));
+    }
+    return GetCriterionValue(index, criterion);
 }
 
 int32_t CHudCertificates::GetUnlockRequirement(int32_t index, int32_t requirement) const {

@@ -35,6 +35,11 @@ public:
     bool IsCriterionReached(int32_t index, const char* medal, int32_t criterion) const;
     int32_t GetMedalThreshold(int32_t index, const char* medal, int32_t criterion) const;
     float GetCriterionValue(int32_t index, int32_t criterion) const;
+    // The value a criterion's medals are judged on (-1 for none): for a
+    // weekly criterion the week that ended last, as the evaluation reads
+    // it, not the week under way (which starts from nothing as the week's
+    // award is given); otherwise the statistic now.
+    float GetJudgedValue(int32_t index, int32_t criterion) const;
     int32_t GetUnlockRequirement(int32_t index, int32_t requirement) const;
     // The congratulations window once all twelve records have their bronze medal.
     void ShowCongratulations();

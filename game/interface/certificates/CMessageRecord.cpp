@@ -229,6 +229,13 @@ void CertificateTriggers(const CGuiActionValues& values, int32_t messageId, int3
     }
 }
 
+StatReader MedalStatistic(int32_t messageId, int32_t CGuiActionValues::*bronzeLimit) {
+    if (messageId < 0 || messageId >= 12 || !bronzeLimit) return nullptr;
+    for (const Trigger& t : kMedals[messageId])
+        if (t.limit[0] == bronzeLimit && t.watch.kind == CWatch::kStatistic) return t.watch.field;
+    return nullptr;
+}
+
 int32_t WeekTrigger(int32_t messageId, int32_t stage) {
     if (messageId < 0 || messageId >= 12 || stage < 0 || stage > 3) return -1;
     const Trigger(&row)[4] = stage == 0 ? kFirst[messageId] : kMedals[messageId];

@@ -104,6 +104,9 @@ const CMessageItem* MessageItem(int32_t messageId, int32_t stage, int32_t itemId
 // limit; a week streak's limit is counted from `week`.
 void CertificateTriggers(const CGuiActionValues& values, int32_t messageId, int32_t stage, int32_t week,
                          CWatch (&watch)[4], int32_t (&limit)[4]);
+// The statistic a medal trigger of certificate message 0 to 11 watches,
+// found by the values field of its bronze limit; null when none has it.
+StatReader MedalStatistic(int32_t messageId, int32_t CGuiActionValues::*bronzeLimit);
 // The week count of a week-streak record at a stage (the value added to the
 // current week); false for a record and stage without a streak.
 bool WeekCount(const CGuiActionValues& values, int32_t messageId, int32_t stage, int32_t* weeks);

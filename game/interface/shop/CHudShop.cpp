@@ -4,6 +4,7 @@
 #include "game/interface/shop/CHudShop.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "engine/foundation/TLog.h"
@@ -209,13 +210,15 @@ void CHudShop::LayoutShopSlots() {
     const int32_t n = m_shopCount - 1;
     int32_t x = kFirstX;
     int32_t badge = 0;
-    bool announcedShown = false;
+    // The open tray shows its entries: an announced one among them has been
+    // seen by the player.
+    const bool trayUp = m_shopOpen && !m_shopOpening && !m_shopClosing;
     // Only the list's own entries are laid out: the records past n are
     // blanks (or stale) without widgets.
     for (; i >= 0 && i < n && x <= kLastX; ++i) {
         CShopSlot* slot = m_visibleShop[i];
         if (!slot || !slot->m_unlocked) continue;
-        if (slot == m_announced) announcedShown = true;
+        if (trayUp) DropAnnounced(slot);
         TButton* buy = slot->m_button;
         if (buy) buy->MoveTo(x, 0);
         if (!CPurse::Get().CanPay(CShopPrices::Get().Of(slot->m_name.CStr()))) {
@@ -238,22 +241,34 @@ void CHudShop::LayoutShopSlots() {
         }
         x += kEntryStep;
     }
-    // The open tray has shown the announced item: the player has seen it.
-    if (announcedShown && m_shopOpen && !m_shopOpening && !m_shopClosing) m_announced = nullptr;
     ShowScrollEnds();
 }
 
-void CHudShop::ShowAnnouncedPage() {
-    CShopSlot* announced = m_announced;
-    if (!announced) return;
-    if (!announced->m_unlocked || announced->m_seen) {
-        m_announced = nullptr;
-        return;
-    }
+void CHudShop::NoteAnnounced(CShopSlot* slot) {
+    if (!slot) return;
+    std::erase(m_announced, slot);
+    m_announced.push_back(slot);
+    // A banner while the tray is up (not going): its page shows at once.
+    if (m_shopOpening || (m_shopOpen && !m_shopClosing)) m_announcedWhileUp = slot;
+}
+
+void CHudShop::DropAnnounced(const CShopSlot* slot) {
+    std::erase(m_announced, slot);
+    if (m_announcedWhileUp == slot) m_announcedWhileUp = nullptr;
+}
+
+const std::vector<CShopSlot*>& CHudShop::Announced() {
+    const std::vector<CShopSlot*> pending = m_announced;
+    for (CShopSlot* slot : pending)
+        if (!slot->m_unlocked || slot->m_seen) DropAnnounced(slot);
+    return m_announced;
+}
+
+void CHudShop::ShowPageOf(const CShopSlot* slot) {
     m_shopCount = RebuildShopList();
     const int32_t n = m_shopCount - 1;
     for (int32_t i = 0; i < n; ++i) {
-        if (m_visibleShop[i] != announced) continue;
+        if (m_visibleShop[i] != slot) continue;
         // Already in view: the page stays as the player left it.
         if (i >= m_shopIndex && i < m_shopIndex + kShownEntries) return;
         m_shopIndex = std::min(i, std::max(0, n - kShownEntries));
@@ -261,11 +276,46 @@ void CHudShop::ShowAnnouncedPage() {
     }
 }
 
-void CHudShop::SaveAnnounced(bool (*badgeFlags)[2]) const {
+namespace {
+
+// The saved form of several announcements: bit 6 on, bits 0 to 5 for the
+// first six items on offer and never placed. One item is saved as its
+// catalogue index + 1 (at most 36, below bit 6), as files always had it.
+constexpr int32_t kAnnouncedSet = 1 << 6;
+constexpr int32_t kAnnouncedSetSize = 6;
+static_assert(kCatalogueSize < kAnnouncedSet && kAnnouncedSet < (1 << kNewItemSlotCount));
+
+}  // namespace
+
+std::vector<CShopSlot*> CHudShop::FirstNewOnOffer() const {
+    std::vector<CShopSlot*> slots;
+    for (int32_t i = 0; i < kCatalogueSize && int32_t(slots.size()) < kAnnouncedSetSize; ++i)
+        if (CShopSlot* slot = CatalogueSlot(i); slot && slot->m_unlocked && !slot->m_seen) slots.push_back(slot);
+    return slots;
+}
+
+void CHudShop::SaveAnnounced(bool (*badgeFlags)[2]) {
+    const std::vector<CShopSlot*>& pending = Announced();
     int32_t code = 0;
-    if (m_announced && m_announced->m_unlocked && !m_announced->m_seen)
+    if (pending.size() > 1) {
+        const std::vector<CShopSlot*> marked = FirstNewOnOffer();
+        for (size_t k = 0; k < marked.size(); ++k)
+            if (std::find(pending.begin(), pending.end(), marked[k]) != pending.end()) code |= 1 << k;
+        if (std::popcount(uint32_t(code)) == int32_t(pending.size())) {
+            code |= kAnnouncedSet;
+        } else {
+            // An item past the first six new ones cannot be told in the
+            // flags: the oldest announcement is kept, the others are said.
+            code = 0;
+            for (size_t a = 1; a < pending.size(); ++a)
+                Log("Shop: the announcement of \"%s\" is not kept in the saved garden (only the oldest, \"%s\", "
+                    "fits)",
+                    pending[a]->m_name.CStr(), pending[0]->m_name.CStr());
+        }
+    }
+    if (code == 0 && !pending.empty())
         for (int32_t i = 0; i < kCatalogueSize; ++i)
-            if (CatalogueSlot(i) == m_announced) code = i + 1;
+            if (CatalogueSlot(i) == pending[0]) code = i + 1;
     for (int32_t k = 0; k < kNewItemSlotCount; ++k) badgeFlags[k][0] = (code >> k) & 1;
 }
 
@@ -273,12 +323,22 @@ void CHudShop::RestoreAnnounced(const bool (*badgeFlags)[2]) {
     int32_t code = 0;
     for (int32_t k = 0; k < kNewItemSlotCount; ++k)
         if (badgeFlags[k][0]) code |= 1 << k;
-    m_announced = nullptr;
+    m_announced.clear();
+    m_announcedWhileUp = nullptr;
     if (code == 0) return;
-    CShopSlot* slot = CatalogueSlot(code - 1);
+    if (code & kAnnouncedSet) {
+        const std::vector<CShopSlot*> marked = FirstNewOnOffer();
+        for (size_t k = 0; k < marked.size(); ++k)
+            if (code & (1 << k)) m_announced.push_back(marked[k]);
+        if (std::popcount(uint32_t(code & ~kAnnouncedSet)) != int32_t(m_announced.size()))
+            Log("Shop: the saved announcements %d name items no longer new on offer; %zu are kept", int(code),
+                m_announced.size());
+        return;
+    }
+    CShopSlot* slot = code <= kCatalogueSize ? CatalogueSlot(code - 1) : nullptr;
     // Only an item still offered and never placed is looked for again.
     if (slot && slot->m_unlocked && !slot->m_seen)
-        m_announced = slot;
+        m_announced.push_back(slot);
     else
         Log("Shop: the saved announcement %d names no new item on offer; none is kept", int(code));
 }
@@ -393,10 +453,20 @@ void CHudShop::UpdateShopPanel() {
         KeepShopOpenOnHover();
     else if (m_shopOpen && PointerOnShopButton(pointer))
         RestartShopCloseTimer();
+    // A tray going by time as the pointer comes onto it (to tap an arrow or
+    // an item that slides away under it) comes back, as the pointer resting
+    // on the open tray keeps it. The tutorial's planting step closes it for
+    // good; a tray closed at the player's click goes on.
+    if (m_pointerOverShop && m_shopClosing && m_closingByItself && garden && !garden->tutorial.on) SlideIn(false);
     // An item announced while the tray is up: its page shows as soon as the
     // pointer is not on the tray (the entry under a pointer that is choosing
     // does not jump away).
-    if (m_announced && (m_shopOpening || (m_shopOpen && !m_shopClosing)) && !m_pointerOverShop) ShowAnnouncedPage();
+    if (m_announcedWhileUp && (m_shopOpening || (m_shopOpen && !m_shopClosing)) && !m_pointerOverShop) {
+        if (CShopSlot* fresh = m_announcedWhileUp; fresh->m_unlocked && !fresh->m_seen)
+            ShowPageOf(fresh);
+        else
+            DropAnnounced(fresh);
+    }
     // 2. Sliding in.
     if (m_shopOpening) {
         if (Top("Shop") > 530) {
@@ -480,7 +550,8 @@ void CHudShop::ReleaseShopSlots() {
     for (CShopSlot*& slot : m_decorations) slot = nullptr;
     for (CShopSlot*& slot : m_fountains) slot = nullptr;
     for (CShopSlot*& slot : m_newItemSlots) slot = nullptr;
-    m_announced = nullptr;
+    m_announced.clear();
+    m_announcedWhileUp = nullptr;
     mSlotStore.clear();
     delete m_shopRect;
     delete m_barLeftRect;
@@ -527,24 +598,43 @@ void CHudShop::CPP_ShowShop() {
     CancelDragAndDelete();
     CGameWindowState* garden = Garden();
     if (!garden) return;
-    const bool opening = m_shopOpening == 0 && m_shopOpen == 0;
+    const bool closed = m_shopOpening == 0 && m_shopOpen == 0;
+    // A tray going by itself (its time ran out) as the player clicks its
+    // button comes back from where it is: he asked for the shop. A tray
+    // going at his own click goes on (a click during its 0.2 s slide is the
+    // second half of a double click), as does one sliding in.
+    const bool comingBack = m_shopClosing == 1 && m_closingByItself;
+    const bool opening = closed || comingBack;
     const bool shopStep = tutorial::GateShopButton(*garden, opening);
     if (!shopStep) mWarnings.RaiseRefusal();
     if (opening && shopStep) {
-        MoveWindow("Shop", 159, 670);
-        MoveWindow("BarLeft", 136, 670);
-        MoveWindow("BarRight", 630, 670);
-        for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"}) MoveWindow(group, 154, 650);
-        ShowAnnouncedPage();
-        PlaceScrollButtons();
-        m_shopOpening = 1;
-        // An item carried from the garden is no purchase.
-        CHand& hand = CHand::Get();
-        if (!hand.fromGarden) hand.buyMode = true;
+        SlideIn(closed);
     } else if (m_shopOpen == 1 && m_shopClosing == 0 && tutorial::InputsOpen(*garden)) {
         m_shopClosing = 1;
         m_closingByItself = false;
     }
+}
+
+void CHudShop::SlideIn(bool fromBelow) {
+    if (fromBelow) {
+        MoveWindow("Shop", 159, 670);
+        MoveWindow("BarLeft", 136, 670);
+        MoveWindow("BarRight", 630, 670);
+        for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"}) MoveWindow(group, 154, 650);
+    } else {
+        // Back from where the slide out has taken it.
+        m_shopClosing = 0;
+        m_shopOpen = 0;
+        m_closingByItself = false;
+    }
+    // The page of the oldest item announced, unless the pointer is on the
+    // tray coming back, choosing (its entry does not jump away).
+    if ((fromBelow || !m_pointerOverShop) && !Announced().empty()) ShowPageOf(m_announced.front());
+    PlaceScrollButtons();
+    m_shopOpening = 1;
+    // An item carried from the garden is no purchase.
+    CHand& hand = CHand::Get();
+    if (!hand.fromGarden) hand.buyMode = true;
 }
 
 void CHudShop::PlaceScrollButtons() {
@@ -612,7 +702,8 @@ void CHudShop::BindSlots() {
     // 8. The catalogue closed; a new garden has announced nothing yet (a
     // loaded one gets its announcement back from the file).
     HideShopSlots(false);
-    m_announced = nullptr;
+    m_announced.clear();
+    m_announcedWhileUp = nullptr;
     // 10. Each item in the binding order: its start flags, name, own binding
     // and its two shop tooltips.
     for (int32_t order = 1; order <= kCatalogueSize; ++order) {

@@ -75,15 +75,18 @@ public:
     // A new item's banner came up: the tray shows the page holding it at
     // its next opening (or at once, when it is up and the pointer is not on
     // it), until the player has had it in view in the open tray or has
-    // placed one.
-    void NoteAnnounced(CShopSlot* slot) { m_announced = slot; }
-    // The page holding the announced item, when it is out of view; an
-    // announcement of an item no longer offered, or placed, is dropped.
-    void ShowAnnouncedPage();
-    // The announcement kept in a saved garden: the badges are never offered,
-    // so their first flags hold the announced item's catalogue index + 1 as a
-    // binary number (bit k in the flag of badge k), all 0 for none.
-    void SaveAnnounced(bool (*badgeFlags)[2]) const;
+    // placed one. Every item announced is kept until then: an opening shows
+    // the page of the oldest one still waiting.
+    void NoteAnnounced(CShopSlot* slot);
+    // The items announced and not yet shown, oldest first; an item no
+    // longer offered, or placed, is dropped on the way.
+    const std::vector<CShopSlot*>& Announced();
+    // The announcements kept in a saved garden, in the badges' first flags
+    // (badges are never offered) as a 7-bit number, bit k in the flag of
+    // badge k: 0 for none; one item as its catalogue index + 1; several as
+    // bit 6 with bits 0 to 5 marking which of the first six items on offer
+    // and never placed (in catalogue order) are announced.
+    void SaveAnnounced(bool (*badgeFlags)[2]);
     void RestoreAnnounced(const bool (*badgeFlags)[2]);
 
     // Tray geometry and scrolling.
@@ -115,14 +118,27 @@ public:
     uint8_t m_shopOpening = 0;
     uint8_t m_shopOpen = 0;
     uint8_t m_shopClosing = 0;
-    // The item of the latest new-item banner, until the open tray has shown
-    // it; not owned.
-    CShopSlot* m_announced = nullptr;
+    // The items of new-item banners, oldest first, until the open tray has
+    // shown each; not owned.
+    std::vector<CShopSlot*> m_announced;
+    // The one announced while the tray was up, whose page shows at once
+    // (once the pointer is off the tray); null for none.
+    CShopSlot* m_announcedWhileUp = nullptr;
     // The tray is closing by itself (its time ran out, or the tutorial's
     // planting step), not at the player's click on the shop button.
     bool m_closingByItself = false;
 
 private:
+    // Starts the slide in: from below the view, or back from where a slide
+    // out going by itself has taken the tray.
+    void SlideIn(bool fromBelow);
+    // The page holding the slot, when it is out of view.
+    void ShowPageOf(const CShopSlot* slot);
+    // The first six items on offer and never placed, in catalogue order:
+    // the items the saved set of several announcements can name.
+    std::vector<CShopSlot*> FirstNewOnOffer() const;
+    // The slot's announcement is used up.
+    void DropAnnounced(const CShopSlot* slot);
     // Every slot record MakeSlots made (visible blanks, catalogue, badges),
     // each owned once.
     std::vector<std::unique_ptr<CShopSlot>> mSlotStore;

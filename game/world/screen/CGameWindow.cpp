@@ -507,7 +507,9 @@ void CGameWindow::Links::ClearAll() { mScreen->ClearAll(); }
 void CGameWindow::Links::SetLastMousePosition(int32_t x, int32_t y) {
     mScreen->pointer.event[0] = x;
     mScreen->pointer.event[1] = y;
+    mScreen->pointer.outside = false;
 }
+void CGameWindow::Links::NotePointerLeft() { mScreen->pointer.outside = true; }
 bool CGameWindow::Links::IsSeeThrough() const { return mScreen->pointer.treeCrownHovered; }
 const Quel::Sprite* CGameWindow::Links::GetAimedTree() const { return mScreen->pointer.aimedTree; }
 bool CGameWindow::Links::GetSeeThroughSpot(TRect* spot) const {

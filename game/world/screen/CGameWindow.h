@@ -96,6 +96,10 @@ public:
     // was handed on. An event the widget passes back up to the screen ends
     // there.
     bool PassToHudWidget(int type, TPoint point);
+    // Hands the event to the HUD widget at the point (window coordinates),
+    // unless that widget is on the hover list and has had it; true when it
+    // was handed on.
+    bool HandToHudWidget(int type, TPoint point);
     bool passingToHud = false;
     // Key releases stop here, so none reaches the screen's parents.
     bool OnKeyUp(uint8_t key) override;
@@ -165,7 +169,8 @@ public:
     void ScrollCamera();
     // Takes the pointer where the main loop's last pointer event left it
     // when the garden did not hear that move itself (a HUD widget had the
-    // pointer) and no HUD widget lies there now.
+    // pointer) and no HUD widget lies there now; a HUD widget that came under
+    // the resting pointer is given the move it did not hear.
     void FollowPointer();
     void UpdateMusic();
     void UpdateBird();
@@ -304,6 +309,7 @@ private:
         TString TakeNotice() override;
         void ClearAll() override;
         void SetLastMousePosition(int32_t x, int32_t y) override;
+        void NotePointerLeft() override;
         bool IsSeeThrough() const override;
         bool GetSeeThroughSpot(TRect* spot) const override;
         const Quel::Sprite* GetAimedTree() const override;

@@ -27,6 +27,12 @@ void SetPlainCursor(const char* image) {
 bool CGameWindow::PassToHudWidget(int type, TPoint point) {
     TWindowManager* manager = TWindowManager::Get();
     if (mCleared || passingToHud || !manager || !manager->IsHoverWindow(this) || !IsHudWidgetAt(point)) return false;
+    return HandToHudWidget(type, point);
+}
+
+bool CGameWindow::HandToHudWidget(int type, TPoint point) {
+    TWindowManager* manager = TWindowManager::Get();
+    if (mCleared || passingToHud || !manager) return false;
     TWindow* widget = HitTest(point, -1);
     if (!widget || widget == this || manager->IsHoverWindow(widget)) return false;
     TEvent event{};

@@ -246,8 +246,15 @@ void CGameWindow::FollowPointer() {
     // the garden would keep the point it heard last, with that point's item
     // highlighted and its tooltip beside the pointer, until the next move.
     const TPoint at{pointer.event[0], pointer.event[1]};
+    // The other way round: a HUD button that came under the resting pointer
+    // (the shop's tray sliding in under it) heard no move, so it showed no
+    // rollover and its tooltip never came. It is given the move it missed
+    // (not once the pointer has left the window: the widget it left stays).
+    if (IsHudWidgetAt(at)) {
+        if (!pointer.outside) HandToHudWidget(kEventMouseMove, at);
+        return;
+    }
     if (at.x == mFollowedEvent.x && at.y == mFollowedEvent.y) return;
-    if (IsHudWidgetAt(at)) return;
     mFollowedEvent = at;
     const TVec2 screen(float(at.x), float(at.y));
     pointer.screen = screen;

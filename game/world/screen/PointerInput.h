@@ -24,6 +24,8 @@ struct PointerInput {
     // Pointer position (screen pixels) of the main loop's last pointer event;
     // the camera's scrolling and the repeated click use it.
     int32_t event[2] = {0, 0};
+    // The pointer has left the window since that event.
+    bool outside = false;
     // The previous tick's world point as a point rectangle, in whole pixels.
     TRect worldRect;
     // A button is held on the garden.

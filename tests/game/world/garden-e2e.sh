@@ -9,7 +9,8 @@
 # logout sends) ends the game at once without asking (and saves once more),
 # and the next start opens the same garden again from its file, without the
 # tutorial (a hole clicked while the gardener still fetches the seeds is
-# sown after the fetch). In the tutorial the next targets tapped quickly while
+# sown after the fetch). The shop's tray sliding in under a resting pointer
+# brings the tooltip of the item it puts there. In the tutorial the next targets tapped quickly while
 # the gardener works (holes, seeds, waterings) are all carried out in turn,
 # and a tap on a watering ring's place waters the seed it marks. At the bottom edge the garden scrolls only where the pointer is
 # over the garden, not over the shop's tray. A quick put-down right after a
@@ -232,17 +233,22 @@ advance 97 558 "the shop"
 sleep 1
 # The pointer jumps onto the elm sprout and rests: its tooltip shows within
 # about half a second (a loaded machine draws fewer frames: look for 5 s).
-xdotool mousemove 537 535
-sleep 0.1
-shot "$WORK/garden-shop.png"
-tip=""
-for _ in $(seq 1 10); do
-  sleep 0.5
-  shot "$WORK/garden-shop-tooltip.png"
-  tip="$(difference "$WORK/garden-shop.png" "$WORK/garden-shop-tooltip.png" 200x80+520+430)"
-  below "$tip" 0.03 || break
-done
-below "$tip" 0.03 && fail "no tooltip 5 s after the pointer came to rest on a shop item"
+# Shots NAME.png at once and NAME-tooltip.png once the elm's tooltip shows;
+# fails with the reason given when it has not shown within 5 s.
+elm_tooltip() {
+  local name="$1" reason="$2" tip=""
+  xdotool mousemove 537 535
+  sleep 0.1
+  shot "$WORK/$name.png"
+  for _ in $(seq 1 10); do
+    sleep 0.5
+    shot "$WORK/$name-tooltip.png"
+    tip="$(difference "$WORK/$name.png" "$WORK/$name-tooltip.png" 200x80+520+430)"
+    below "$tip" 0.03 || return 0
+  done
+  fail "$reason"
+}
+elm_tooltip garden-shop "no tooltip 5 s after the pointer came to rest on a shop item"
 advance 537 535 "the elm sprout"
 sleep 0.5
 shot "$WORK/garden-bought.png"
@@ -275,6 +281,14 @@ shot "$WORK/garden-howtoplay.png"
 tap 200 225
 sleep 3
 shot "$WORK/garden-tutorial-done.png"
+# The player clicks the shop and goes straight for the elm sprout: the tray
+# slides in under the resting pointer, and the item it brings there takes
+# the pointer as if it had moved onto it: its tooltip shows.
+tap 97 558
+elm_tooltip garden-slid-under "no tooltip on the item the tray brought under the resting pointer"
+tap 97 558
+xdotool mousemove 400 300
+sleep 1.5
 # A pointer resting at the bottom edge on the open shop's tray works the
 # shop: the garden above it stays where it is. Beside the tray the same edge
 # scrolls the garden south.

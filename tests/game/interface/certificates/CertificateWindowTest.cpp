@@ -84,11 +84,44 @@ TEST_F(CertificateWindow, AtMostRowsFillWhileTheCountsStayLow) {
     for (int32_t m = 0; m < 3; ++m)
         for (int32_t c = 0; c < 3; ++c)
             hud->mCertificates.m_certificateRules[9].m_medals[m][c].m_threshold = targets[c][m];
-    stats.thisWeek.visitorsEntered = 20;  // 20 / 8: two steps toward 40
-    stats.thisWeek.litterComplaints = 0;  // none: full
-    stats.thisWeek.plantComplaints = 13;  // five over: one step off
+    stats.lastWeek.visitorsEntered = 20;  // 20 / 8: two steps toward 40
+    stats.lastWeek.litterComplaints = 0;  // none: full
+    stats.lastWeek.plantComplaints = 13;  // five over: one step off
     hud->CPP_InitCertificate(9);
     EXPECT_EQ(ShownBars(), (std::vector<std::string>{"CertLevelBarQ102", "CertLevelBarQ205", "CertLevelBarQ304"}));
+}
+
+// The week has just ended and its award come: the week under way starts
+// from nothing. A weekly row's bar shows the week its medals are judged on
+// (the one that ended), as the award's praise does; the preservation
+// award's dead plants are judged on the week under way, and shown so.
+TEST_F(CertificateWindow, AWeeklyRowShowsTheWeekItsMedalsAreJudgedOn) {
+    struct Case {
+        const char* what;
+        int32_t record;
+        int32_t* underWay;
+        int32_t* ended;
+        int32_t target;  // bronze; silver and gold above it
+        const char* bar;
+    } cases[] = {
+        {"happy visitors", 8, &stats.thisWeek.satisfactionPercent, &stats.lastWeek.satisfactionPercent, 70,
+         "CertLevelBarQ105"},
+        {"recycling", 10, &stats.thisWeek.recyclingPercent, &stats.lastWeek.recyclingPercent, 70, "CertLevelBarQ105"},
+        {"visitors", 6, &stats.thisWeek.visitorsEntered, &stats.lastWeek.visitorsEntered, 70, "CertLevelBarQ105"},
+        // At most 3 dead plants: none under way fills the row, 85 would empty it.
+        {"dead plants", 11, &stats.thisWeek.deadPlants, &stats.lastWeek.deadPlants, 3, "CertLevelBarQ105"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDiploma();
+        for (int32_t m = 0; m < 3; ++m)
+            hud->mCertificates.m_certificateRules[c.record].m_medals[m][0].m_threshold = c.target + 10 * m;
+        *c.underWay = 0;
+        *c.ended = 85;
+        hud->CPP_InitCertificate(c.record);
+        EXPECT_EQ(ShownBars(), (std::vector<std::string>{c.bar}));
+        manager->PopModal();
+    }
 }
 
 // A window script that leaves out a bar or a medal, or makes one of another

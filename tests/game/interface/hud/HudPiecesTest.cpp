@@ -523,6 +523,7 @@ TEST_F(Shop, OpeningAfterABannerShowsTheAnnouncedItem) {
         hud->mShop.m_shopIndex = c.index;
         CShopSlot* slot = hud->mShop.FindCatalogueSlot(c.item);
         slot->m_seen = 0;
+        hud->mShop.m_announced.clear();  // this case's banner alone
         hud->mShop.NoteAnnounced(slot);
         hud->mShop.CPP_ShowShop();
         EXPECT_EQ(hud->mShop.m_shopIndex, c.expected) << c.item;
@@ -620,6 +621,36 @@ TEST_F(Shop, AnItemAnnouncedWhileTheTrayIsUpShowsWhenThePointerIsOffIt) {
     }
 }
 
+// The garbage bag and then the trash can announced while the tray was shut,
+// then the statue far from both: each opening shows the oldest item not yet
+// shown, until every one has been in view of the open tray (the bag's page
+// shows the can too).
+TEST_F(Shop, EveryAnnouncedItemIsShownInTurn) {
+    Unlock({"seedlupin", "seednarcissus", "seedsunflower", "tree_palm", "lemonade", "bench"});
+    hud->mShop.m_shopIndex = 7;
+    for (const char* item : {"garbagebag", "trashcan", "lionstatue"}) {
+        CShopSlot* slot = hud->mShop.FindCatalogueSlot(item);
+        slot->m_unlocked = 1;
+        slot->m_seen = 0;
+        hud->mShop.NoteAnnounced(slot);
+    }
+    // shovel, can, bag 2, trash can 3, brick, daisy, lupin, narcissus,
+    // sunflower, grass, elm, palm, lemonade, bench, lion 14, well 15
+    auto openAndShut = [&] {
+        hud->mShop.CPP_ShowShop();
+        const int32_t page = hud->mShop.m_shopIndex;
+        hud->mShop.m_shopOpening = 0;
+        hud->mShop.m_shopOpen = 1;
+        hud->mShop.LayoutShopSlots();
+        hud->mShop.m_shopOpen = 0;
+        return page;
+    };
+    EXPECT_EQ(openAndShut(), 2);
+    EXPECT_EQ(openAndShut(), 9);  // the lion, on the last full page
+    hud->mShop.m_shopIndex = 4;
+    EXPECT_EQ(openAndShut(), 4);  // nothing left to show
+}
+
 // Quit and continue: the saved garden keeps the announced item, in the
 // flags of the badges (never offered), and the first opening after the
 // reload shows its page. A saved announcement of an item since placed, or
@@ -650,6 +681,40 @@ TEST_F(Shop, TheAnnouncedItemComesBackWithTheSavedGarden) {
         hud->mShop.CPP_ShowShop();
         EXPECT_EQ(hud->mShop.m_shopIndex, c.page) << c.what;
         EXPECT_FALSE(hud->mShop.m_newItemSlots[0]->m_unlocked) << c.what;
+    }
+}
+
+// Several items announced and not yet shown survive quit and continue when
+// each is among the first six items on offer and never placed (their set
+// goes into the badges' flags); otherwise the oldest one does. The file
+// read back gives the same items, whichever form it holds.
+TEST_F(Shop, SeveralAnnouncedItemsComeBackWithTheSavedGarden) {
+    // On offer and never placed, in catalogue order: bag, trash can, lupin,
+    // narcissus, sunflower, palm, lemonade, lion.
+    Unlock({"garbagebag", "trashcan", "seedlupin", "seednarcissus", "seedsunflower", "tree_palm", "lemonade",
+            "lionstatue"});
+    struct Case {
+        std::vector<const char*> announced;  // oldest first
+        std::vector<const char*> kept;       // in the order they come back
+        int32_t flags;
+    } cases[] = {
+        {{"trashcan", "garbagebag"}, {"garbagebag", "trashcan"}, 64 | 1 | 2},
+        {{"tree_palm", "seedlupin", "trashcan"}, {"trashcan", "seedlupin", "tree_palm"}, 64 | 2 | 4 | 32},
+        {{"lemonade", "garbagebag"}, {"lemonade"}, 25 + 1},  // the lemonade is the seventh new one
+        {{"seednarcissus"}, {"seednarcissus"}, 10 + 1},
+    };
+    for (const Case& c : cases) {
+        hud->mShop.m_announced.clear();
+        for (const char* item : c.announced) hud->mShop.NoteAnnounced(hud->mShop.FindCatalogueSlot(item));
+        const CHudSaveValues saved = hud->GetSaveValues();
+        int32_t flags = 0;
+        for (int32_t k = 0; k < kNewItemSlotCount; ++k) flags |= int32_t(saved.shopSlots[kCatalogueSize + k][0]) << k;
+        EXPECT_EQ(flags, c.flags) << c.announced[0];
+        hud->BindWidgets();
+        hud->SetSaveValues(saved);
+        std::vector<std::string> kept;
+        for (CShopSlot* slot : hud->mShop.Announced()) kept.push_back(slot->m_name.CStr());
+        EXPECT_EQ(kept, std::vector<std::string>(c.kept.begin(), c.kept.end())) << c.announced[0];
     }
 }
 
@@ -752,6 +817,79 @@ TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
     for (updates = 0; hud->mShop.m_shopOpen && updates < 100; ++updates) Tick();
     EXPECT_EQ(hud->mShop.m_shopOpen, 0);
     EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(400, 595));
+}
+
+// The player reaches for the tray as it slides out: a tray going by time
+// comes back at a click on the shop button, or as the pointer comes onto it
+// (its arrow on the post slides away under a tap), and stays for its whole
+// delay; in the tutorial's planting step the click is refused with the
+// warning and the tray goes; a tray going at the player's own click goes on
+// (a second click in its 0.2 s slide is the rest of a double click).
+TEST_F(Shop, ReachingForTheTrayAsItGoesByItselfBringsItBack) {
+    for (auto [name, width] : {std::pair{"Shop", 560}, {"BarLeft", 36}, {"BarRight", 36}})
+        Group("ShopFrame")->FindChild(name, -1)->SetSize(width, 76);
+    enum Reach { kShopButton, kPointerOnArrow };
+    struct Case {
+        const char* what;
+        bool byItself;
+        const char* tutorialStep;  // null: no tutorial
+        Reach reach;
+        bool comesBack;
+    } cases[] = {
+        {"gone by time, the shop button", true, nullptr, kShopButton, true},
+        {"gone by time, the pointer onto its arrow", true, nullptr, kPointerOnArrow, true},
+        {"gone at the planting step, the shop button", true, "PlantTree", kShopButton, false},
+        {"gone at the planting step, the pointer onto it", true, "PlantTree", kPointerOnArrow, false},
+        {"gone at the player's click, the shop button", false, nullptr, kShopButton, false},
+        {"gone at the player's click, the pointer onto it", false, nullptr, kPointerOnArrow, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        garden->tutorial.on = false;
+        hud->mWarnings.m_warningShown = 0;
+        garden->pointer.event[0] = 400;  // the lawn
+        garden->pointer.event[1] = 300;
+        garden->clock.initShopTimeToClose = 3000;
+        time.clock = garden->clock.gameClock = 0;
+        hud->mShop.CPP_ShowShop();
+        for (int32_t n = 0; n < 100 && !hud->mShop.m_shopOpen; ++n) Tick();
+        ASSERT_EQ(hud->mShop.m_shopOpen, 1);
+        if (c.tutorialStep) {
+            garden->tutorial.on = true;
+            garden->tutorial.step = c.tutorialStep;
+        }
+        if (c.byItself)
+            time.clock = garden->clock.gameClock = 3000;
+        else
+            hud->mShop.CPP_ShowShop();
+        Tick(4);
+        ASSERT_EQ(hud->mShop.m_shopClosing, 1);
+        CHand::Get().buyMode = false;
+        if (c.reach == kShopButton) {
+            hud->mShop.CPP_ShowShop();
+        } else {
+            garden->pointer.event[0] = 150;  // the left post's arrow
+            garden->pointer.event[1] = 515;
+            Tick();
+        }
+        EXPECT_EQ(hud->mWarnings.m_warningShown, c.tutorialStep && c.reach == kShopButton ? 1 : 0);
+        EXPECT_EQ(hud->mShop.m_shopClosing, c.comesBack ? 0 : 1);
+        for (int32_t n = 0; n < 100 && (hud->mShop.m_shopOpening || hud->mShop.m_shopClosing); ++n) Tick();
+        EXPECT_EQ(hud->mShop.m_shopOpen, c.comesBack ? 1 : 0);
+        if (!c.comesBack) continue;
+        EXPECT_TRUE(CHand::Get().buyMode);
+        EXPECT_EQ(Widget("ShopFrame", "Shop")->GetRect().top, 530);
+        EXPECT_EQ(Widget("ShopFrame", "BarLeft")->GetRect().top, 502);
+        // Back for the whole delay from its return, the pointer gone.
+        garden->pointer.event[0] = 400;
+        garden->pointer.event[1] = 300;
+        time.clock = garden->clock.gameClock = 3000 + 2999;
+        Tick();
+        EXPECT_EQ(hud->mShop.m_shopClosing, 0);
+        // Shut for the next case.
+        hud->mShop.CPP_ShowShop();
+        for (int32_t n = 0; n < 100 && hud->mShop.m_shopOpen; ++n) Tick();
+    }
 }
 
 TEST_F(Shop, AScrollStepKeepsThePanelOpenForTheWholeDelay) {

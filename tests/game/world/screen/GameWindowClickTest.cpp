@@ -8,6 +8,7 @@
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "game/shell/QuelSprite.h"
+#include "game/shell/TGardenLink.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/CPurse.h"
 #include "game/world/grid/CGameLogic.h"
@@ -959,6 +960,31 @@ TEST_F(GameWindowClickTest, WhenAButtonGoesFromUnderTheRestingPointerTheGardenTa
     const TVec2 world = window->ScreenToWorld(TVec2(360, 260));
     EXPECT_EQ(window->pointer.worldRect.left, int32_t(world.x));
     EXPECT_EQ(window->pointer.worldRect.top, int32_t(world.y));
+}
+
+// The other way round: a button that comes under the resting pointer (an
+// item of the shop's tray sliding in under it) takes the pointer as if it had
+// moved there: it shows its rollover, which brings its tooltip.
+TEST_F(GameWindowClickTest, AButtonThatComesUnderTheRestingPointerTakesIt) {
+    window->tutorial.on = false;
+    auto* item = static_cast<TButton*>(Add(window, static_cast<TWindow*>(TButton::Create()), "ElmButton"));
+    item->MoveTo(350, 2000);
+    item->SetSize(56, 56);
+    window->pointer.event[0] = 360;
+    window->pointer.event[1] = 260;
+    window->OnMouseMove(TPoint{360, 260});
+    Tick();
+    ASSERT_EQ(item->GetState(), TButton::kNormal);
+    item->MoveTo(350, 250);  // slid in under the pointer
+    Tick();
+    EXPECT_EQ(item->GetState(), TButton::kRollover);
+    // The garden keeps the point it heard: the pointer is the button's.
+    EXPECT_EQ(window->pointer.screen, TVec2(360, 260));
+    // The pointer leaves the window from there: the button it left stays.
+    TGardenLink::Get()->NotePointerLeft();
+    item->OnMouseLeave();
+    Tick();
+    EXPECT_EQ(item->GetState(), TButton::kNormal);
 }
 
 // The pause menu (also opened by a switch between full screen and window)
