@@ -115,12 +115,15 @@ void CPlayerActionManager::Update(CMapCell* grid) {
     if (state) {
         UpdateTreeTile(grid);
         CActionRecord* record = currentRecord;
+        const bool fills = record && (record->code == kActionSow || record->code == kActionPlant);
         if (record && record->index != -1 && record->cell &&
-            ((record->code == kActionDig && StateIs(int32_t(EGardenerState::kBuild))) ||
+            (((record->code == kActionDig || fills) && StateIs(int32_t(EGardenerState::kBuild))) ||
              (record->code == kActionWaterPlant && StateIs(int32_t(EGardenerState::kPreserve))))) {
             record->index = -1;
-            // A grown flower or bush stands one row lower than its tile.
-            if (record->targetDesc.category == kFlowers || record->targetDesc.category == kBushes) {
+            // A grown flower or bush stands one row lower than its tile; the
+            // hole a dig-up leaves under one, which a filling queued on the
+            // plant's row waits for, lies in the tile's upper row.
+            if (record->targetDesc.category == kFlowers || record->targetDesc.category == kBushes || fills) {
                 const int32_t ax = garden::TileAnchor(record->cell->column);
                 const int32_t ay = garden::TileAnchor(record->cell->row);
                 CMapCell* a = &grid[garden::CellIndex(ax, ay)];

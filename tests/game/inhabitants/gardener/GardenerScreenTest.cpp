@@ -601,4 +601,48 @@ TEST_F(GardenerScreenTest, TheBagPicksUpLitterLyingOnAPlant) {
     }
 }
 
+// A dead daisy dug up, then seeds or a sprout fetched from afar and
+// clicked on the hole the dig-up will leave, all queued at once: the hole
+// waits for the filling, which is carried out (before, the hole closed
+// while the gardener fetched the packet, or he looked for it in the daisy's
+// row, and the order ended with "Nothing to do there.").
+TEST_F(GardenerScreenTest, AFillingQueuedOnTheHoleADigUpLeavesIsCarriedOut) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    const struct {
+        const char* what;
+        int32_t category, id;
+        int32_t x;         // the daisy's tile; the packet lies 22 rows above, 10 columns left
+        int32_t plant[2];  // what grows there: category and id
+    } cases[] = {
+        {"daisy seeds", CItemTool::kSeeds, 25, 60, {CItemPlant::kFlower, 80}},
+        {"an elm sprout", CItemTool::kSprouts, 33, 68, {CItemPlant::kTree, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        const int32_t y = 30;
+        worldtest::GrownDaisy(*window, c.x, y)->dead = true;
+        window->PlaceItem(y - 22, c.x - 10, CItem::kTool, c.category, c.id, 0);
+        CItem* packet = window->grid.GetCell(c.x - 10, y - 22)->GetItem(0);
+        ASSERT_NE(packet, nullptr);
+        Hold(CItemTool::kShovel, 0, -1);
+        window->OnClick(At(c.x, y + 1));
+        window->OnClick(At(c.x - 10, y - 22));
+        window->OnClick(At(c.x, y + 1));
+        ASSERT_EQ(queue->GetActionCount(), 3);
+        EXPECT_EQ(queue->records.back()->code, c.category == CItemTool::kSeeds ? kActionSow : kActionPlant);
+        ASSERT_TRUE(RunQueue());
+        const CItem* grown = window->grid.GetCell(c.x, y)->GetPlant();
+        ASSERT_NE(grown, nullptr);
+        EXPECT_FALSE(CPlantHooks::IsDead(grown));
+        EXPECT_EQ(grown->category, c.plant[0]);
+        EXPECT_EQ(grown->id, c.plant[1]);
+        EXPECT_EQ(Warnings("NoAction"), 0);
+    }
+}
+
 }  // namespace
