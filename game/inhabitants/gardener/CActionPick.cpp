@@ -116,11 +116,19 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
         const int32_t layer = TakeOut(cell, picked);
         if (carried && IsGoods(carried->category)) {
             DiscardCarried(player);
-            ClearToolCell(cell);
+            Queue()->WriteKeepingLaterPlans([&] { ClearToolCell(cell); });
         } else if (carried) {
             carried->reserved = false;
             player->carriedItem = nullptr;
-            CMapCell* putDown = PutToolInCell(carried, cell) ? cell : SetDownNear(carried, cell, player);
+            // Orders queued after this one keep what they planned in these
+            // cells (the tool put down here taken up again).
+            CMapCell* putDown = nullptr;
+            Queue()->WriteKeepingLaterPlans([&] {
+                putDown = PutToolInCell(carried, cell) ? cell : SetDownNear(carried, cell, player);
+                if (putDown && putDown != cell) ClearToolCell(cell);
+                if (auto* tool = dynamic_cast<CItemTool*>(carried); tool && putDown)
+                    Queue()->MarkCell(putDown->column, putDown->row, tool->quantity, tool->capacity);
+            });
             if (!putDown) {
                 // No room for the exchange: both stay where they were, the
                 // player hears why, and the orders planned for the tool he
@@ -135,16 +143,11 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 FinishTask(player);
                 return true;
             }
-            if (putDown != cell) {
-                // The tool's cell keeps nothing of the planned exchange; the
-                // player is told where what he carried now lies.
-                ClearToolCell(cell);
-                WarnNaming("SetDownBeside", ToolName(carried));
-            }
-            auto* tool = dynamic_cast<CItemTool*>(carried);
-            if (tool) Queue()->MarkCell(putDown->column, putDown->row, tool->quantity, tool->capacity);
+            // Set down beside: the tool's cell keeps nothing of the planned
+            // exchange; the player is told where what he carried now lies.
+            if (putDown != cell) WarnNaming("SetDownBeside", ToolName(carried));
         } else if (!(record->carriedDesc.value1 > 0 || record->carriedDesc.value2 == -1)) {
-            ClearToolCell(cell);
+            Queue()->WriteKeepingLaterPlans([&] { ClearToolCell(cell); });
         }
         ForgetEverywhere(picked);
         SettleRecordCells();
@@ -185,7 +188,17 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
         if (IsGoods(carried->category)) {
             DiscardCarried(player);
         } else {
-            if (const char* why = ToolCellRefusal(cell, carried); why || !PutToolInCell(carried, cell)) {
+            // Orders queued after this one keep what they planned in the
+            // cell (the tool taken up again).
+            const char* why = nullptr;
+            bool put = false;
+            Queue()->WriteKeepingLaterPlans([&] {
+                why = ToolCellRefusal(cell, carried);
+                put = !why && PutToolInCell(carried, cell);
+                if (auto* tool = dynamic_cast<CItemTool*>(carried); tool && put)
+                    Queue()->MarkCell(cell->column, cell->row, tool->quantity, tool->capacity);
+            });
+            if (!put) {
                 // Nothing lying there is displaced or covered: the tool
                 // stays in hand, and the player hears why.
                 Log("Dropping: cell (%d, %d) cannot take the tool", cell->column, cell->row);
@@ -194,8 +207,6 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
                 FinishTask(player);
                 return true;
             }
-            if (auto* tool = dynamic_cast<CItemTool*>(carried))
-                Queue()->MarkCell(cell->column, cell->row, tool->quantity, tool->capacity);
             player->carriedItem = nullptr;
             SettleRecordCells();
         }
