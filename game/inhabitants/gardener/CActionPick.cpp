@@ -79,15 +79,6 @@ CMapCell* SetDownNear(CItem* carried, const CMapCell* from, const CPlayer* playe
     return best && PutToolInCell(carried, best) ? best : nullptr;
 }
 
-// The carried tool's name as its tooltip shows it ("Elm Sprout"); a plain
-// word for a tool without one.
-TString ToolName(const CItem* tool) {
-    const char* label = CGameWindowState::TooltipLabel(tool->classCode, tool->category, tool->id);
-    CGameWindowState* garden = CGameWindowState::Instance();
-    const TString key(label ? label : "CarriedTool");
-    return garden ? garden->GetLocalizedText(key) : key;
-}
-
 }  // namespace
 
 CActionPick::~CActionPick() { picking = false; }
@@ -115,7 +106,7 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
         CItem* carried = Carried(player);
         const int32_t layer = TakeOut(cell, picked);
         if (carried && IsGoods(carried->category)) {
-            DiscardCarried(player);
+            ReturnGoods(player);
             Queue()->WriteKeepingLaterPlans([&] { ClearToolCell(cell); });
         } else if (carried) {
             carried->reserved = false;
@@ -145,7 +136,9 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
             }
             // Set down beside: the tool's cell keeps nothing of the planned
             // exchange; the player is told where what he carried now lies.
-            if (putDown != cell) WarnNaming("SetDownBeside", ToolName(carried));
+            if (putDown != cell)
+                WarnNaming("SetDownBeside",
+                           KindName(carried->classCode, carried->category, carried->id, "CarriedTool"));
         } else if (!(record->carriedDesc.value1 > 0 || record->carriedDesc.value2 == -1)) {
             Queue()->WriteKeepingLaterPlans([&] { ClearToolCell(cell); });
         }
@@ -186,7 +179,7 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
             return true;
         }
         if (IsGoods(carried->category)) {
-            DiscardCarried(player);
+            ReturnGoods(player);
         } else {
             // Orders queued after this one keep what they planned in the
             // cell (the tool taken up again).

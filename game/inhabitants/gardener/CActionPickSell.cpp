@@ -72,7 +72,7 @@ bool CActionPickSell::Execute(CGardenerBase* gardener, CMapCell* cell) {
     }
     if (CItem* carried = Carried(player)) {
         if (IsGoods(carried->category)) {
-            DiscardCarried(player);
+            ReturnGoods(player);
         } else {
             CMapCell* putDown = GetFirstTarget();
             player->carriedItem = nullptr;

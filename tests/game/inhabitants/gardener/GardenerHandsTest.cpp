@@ -1,5 +1,6 @@
 // What passes through the gardener's hands: picking tools up (and swapping),
 // taking goods at a kiosk, serving a visitor.
+#include "game/inhabitants/KioskGoods.h"
 #include "game/world/items/ItemCells.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
 
@@ -204,14 +205,52 @@ TEST_F(GardenerHands, AToolPutDownKeepsWhatALaterOrderPlannedInItsCell) {
     }
 }
 
-TEST_F(GardenerHands, PickingUpAToolThrowsTheGoodsAway) {
-    CItemTool* lying = Lay(11, 14, 10);
-    Hold(24);
-    Click(14, 10);
-    ASSERT_TRUE(TickUntilIdle());
-    EXPECT_EQ(player.carriedItem, lying);
-    EXPECT_EQ(Cell(14, 10)->GetItem(0), nullptr);
-    EXPECT_EQ(queue->toolTable[garden::CellIndex(14, 10)][0], -1);
+// Goods in hand (they cannot lie in the garden) go back to the kiosk that
+// sells them when the gardener takes up a tool or puts them down: the
+// player is told which kiosk has them again (before, they vanished without
+// a word).
+TEST_F(GardenerHands, GoodsPutAsideGoBackToTheirKioskWithAWord) {
+    const struct {
+        const char* order;
+        int32_t goods;
+        int32_t kiosk;  // the kiosk the warning names
+    } cases[] = {
+        {"a tool picked up", 24, 61},
+        {"put down", 23, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        Hold(c.goods);
+        StandAt(14, 10);
+        CItemTool* lying = nullptr;
+        if (std::string(c.order) == "put down") {
+            auto* record = new CActionRecord();
+            record->code = kActionDrop;
+            record->cell = Cell(14, 10);
+            record->carriedDesc = {CItem::kTool, c.goods, 0, 1, 1};
+            queue->records.push_back(record);
+            queue->currentRecord = record;
+            queue->recordStarted = true;
+            queue->state = CActionDrop::Instance();
+        } else {
+            lying = Lay(CItemTool::kShovel, 14, 10);
+            Click(14, 10);
+        }
+        for (int32_t i = 0; i < 400 && player.carriedItem != lying; ++i) Tick();
+        EXPECT_EQ(player.carriedItem, lying);
+        EXPECT_EQ(Cell(14, 10)->GetItem(0), nullptr);
+        EXPECT_EQ(Cell(14, 10)->occClass, CMapCell::kEmpty);
+        EXPECT_EQ(queue->toolTable[garden::CellIndex(14, 10)][0], -1);
+        EXPECT_TRUE(LoggedPrefix("SetWarningKey(GoodsBack, "));
+        EXPECT_EQ(kioskgoods::KioskIdOfCarried(c.goods), c.kiosk);
+        delete player.carriedItem;
+        player.carriedItem = nullptr;
+        queue->state = nullptr;
+        queue->ClearRecords();
+        queue->currentRecord = nullptr;
+    }
 }
 
 TEST_F(GardenerHands, GoodsAtAKioskWithAToolInHand) {

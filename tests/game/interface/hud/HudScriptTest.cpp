@@ -133,7 +133,7 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
           "DigUpOrLeave",   "PlaceGround",      "PlaceGardener", "PlaceTaken",    "PlaceNoRoom",  "PutDownFirst",
           "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
           "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant",
-          "SetDownBeside",  "PlantDied",        "PlantsDied",    "BricksUsedUp"}) {
+          "SetDownBeside",  "PlantDied",        "PlantsDied",    "BricksUsedUp",  "GoodsBack"}) {
         // A text that names something gets its words.
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key, TString("3"));
         EXPECT_NE(text, TString("#####")) << key;
