@@ -150,11 +150,13 @@ void CGameWindow::UpdateGarden() {
                 // gardener may first fetch the packet from afar.
                 const bool hole = item->classCode == CItem::kHole;
                 const bool due = hole && item->closing && clock >= static_cast<CItemHole*>(item)->closeDeadline;
-                if (due && cell->reserved) continue;
-                if ((item->closing && !hole) || due)
+                if (due && cell->reserved) {
+                    // Closes once that order is done or called off.
+                } else if ((item->closing && !hole) || due) {
                     CGameLogic::Instance()->ReplaceGrassWithHole(cell, grid);
-                else
+                } else {
                     item->Update(y, x, grid.cells);
+                }
             }
             if (CItem* item = cell->GetItem(2); item && item->updatePending) item->Update(y, x, grid.cells);
         }
