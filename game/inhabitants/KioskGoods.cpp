@@ -27,4 +27,10 @@ int32_t CarriedCategoryAtKiosk(int32_t kioskId) {
     return 0;
 }
 
+int32_t KioskIdOfCarried(int32_t category) {
+    for (int32_t good = catalogue::kGoodTicket + 1; good < catalogue::kGoodCount; ++good)
+        if (category != 0 && CarriedCategory(good) == category) return KioskId(good);
+    return 0;
+}
+
 }  // namespace kioskgoods

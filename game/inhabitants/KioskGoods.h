@@ -17,5 +17,8 @@ int32_t KioskId(int32_t good);
 // The category of the goods the kiosk of that building id sells; 0 when no
 // kiosk has the id.
 int32_t CarriedCategoryAtKiosk(int32_t kioskId);
+// The building id of the kiosk whose goods are of that category in the
+// gardener's hand; 0 when none are.
+int32_t KioskIdOfCarried(int32_t category);
 
 }  // namespace kioskgoods

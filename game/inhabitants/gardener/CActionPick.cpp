@@ -79,15 +79,6 @@ CMapCell* SetDownNear(CItem* carried, const CMapCell* from, const CPlayer* playe
     return best && PutToolInCell(carried, best) ? best : nullptr;
 }
 
-// The carried tool's name as its tooltip shows it ("Elm Sprout"); a plain
-// word for a tool without one.
-TString ToolName(const CItem* tool) {
-    const char* label = CGameWindowState::TooltipLabel(tool->classCode, tool->category, tool->id);
-    CGameWindowState* garden = CGameWindowState::Instance();
-    const TString key(label ? label : "CarriedTool");
-    return garden ? garden->GetLocalizedText(key) : key;
-}
-
 }  // namespace
 
 CActionPick::~CActionPick() { picking = false; }
@@ -115,12 +106,20 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
         CItem* carried = Carried(player);
         const int32_t layer = TakeOut(cell, picked);
         if (carried && IsGoods(carried->category)) {
-            DiscardCarried(player);
-            ClearToolCell(cell);
+            ReturnGoods(player);
+            Queue()->WriteKeepingLaterPlans([&] { ClearToolCell(cell); });
         } else if (carried) {
             carried->reserved = false;
             player->carriedItem = nullptr;
-            CMapCell* putDown = PutToolInCell(carried, cell) ? cell : SetDownNear(carried, cell, player);
+            // Orders queued after this one keep what they planned in these
+            // cells (the tool put down here taken up again).
+            CMapCell* putDown = nullptr;
+            Queue()->WriteKeepingLaterPlans([&] {
+                putDown = PutToolInCell(carried, cell) ? cell : SetDownNear(carried, cell, player);
+                if (putDown && putDown != cell) ClearToolCell(cell);
+                if (auto* tool = dynamic_cast<CItemTool*>(carried); tool && putDown)
+                    Queue()->MarkCell(putDown->column, putDown->row, tool->quantity, tool->capacity);
+            });
             if (!putDown) {
                 // No room for the exchange: both stay where they were, the
                 // player hears why, and the orders planned for the tool he
@@ -135,16 +134,13 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 FinishTask(player);
                 return true;
             }
-            if (putDown != cell) {
-                // The tool's cell keeps nothing of the planned exchange; the
-                // player is told where what he carried now lies.
-                ClearToolCell(cell);
-                WarnNaming("SetDownBeside", ToolName(carried));
-            }
-            auto* tool = dynamic_cast<CItemTool*>(carried);
-            if (tool) Queue()->MarkCell(putDown->column, putDown->row, tool->quantity, tool->capacity);
+            // Set down beside: the tool's cell keeps nothing of the planned
+            // exchange; the player is told where what he carried now lies.
+            if (putDown != cell)
+                WarnNaming("SetDownBeside",
+                           KindName(carried->classCode, carried->category, carried->id, "CarriedTool"));
         } else if (!(record->carriedDesc.value1 > 0 || record->carriedDesc.value2 == -1)) {
-            ClearToolCell(cell);
+            Queue()->WriteKeepingLaterPlans([&] { ClearToolCell(cell); });
         }
         ForgetEverywhere(picked);
         SettleRecordCells();
@@ -183,9 +179,19 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
             return true;
         }
         if (IsGoods(carried->category)) {
-            DiscardCarried(player);
+            ReturnGoods(player);
         } else {
-            if (const char* why = ToolCellRefusal(cell, carried); why || !PutToolInCell(carried, cell)) {
+            // Orders queued after this one keep what they planned in the
+            // cell (the tool taken up again).
+            const char* why = nullptr;
+            bool put = false;
+            Queue()->WriteKeepingLaterPlans([&] {
+                why = ToolCellRefusal(cell, carried);
+                put = !why && PutToolInCell(carried, cell);
+                if (auto* tool = dynamic_cast<CItemTool*>(carried); tool && put)
+                    Queue()->MarkCell(cell->column, cell->row, tool->quantity, tool->capacity);
+            });
+            if (!put) {
                 // Nothing lying there is displaced or covered: the tool
                 // stays in hand, and the player hears why.
                 Log("Dropping: cell (%d, %d) cannot take the tool", cell->column, cell->row);
@@ -194,8 +200,6 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
                 FinishTask(player);
                 return true;
             }
-            if (auto* tool = dynamic_cast<CItemTool*>(carried))
-                Queue()->MarkCell(cell->column, cell->row, tool->quantity, tool->capacity);
             player->carriedItem = nullptr;
             SettleRecordCells();
         }

@@ -72,11 +72,14 @@ bool CActionPickSell::Execute(CGardenerBase* gardener, CMapCell* cell) {
     }
     if (CItem* carried = Carried(player)) {
         if (IsGoods(carried->category)) {
-            DiscardCarried(player);
+            ReturnGoods(player);
         } else {
             CMapCell* putDown = GetFirstTarget();
             player->carriedItem = nullptr;
-            if (!PutToolInCell(carried, putDown)) {
+            bool put = false;
+            // Orders queued after this one keep what they planned there.
+            Queue()->WriteKeepingLaterPlans([&] { put = PutToolInCell(carried, putDown); });
+            if (!put) {
                 // No free cell beside the kiosk: the tool stays in hand and
                 // no goods are taken.
                 Log("Kiosk: no cell to put the carried tool down");

@@ -147,11 +147,12 @@ bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
                     const int32_t layer = litter == cell->item2 ? 2 : 1;
                     ForgetEverywhere(litter);
                     if (CAttractionLink* visitors = CAttractionLink::Get()) visitors->ForgetItem(litter);
-                    CItemGarbage::RemoveFromCell(cell, layer);
-                    if (cell->item1 == litter) {
-                        // The cell's record named something else: the litter
-                        // still goes, once.
-                        cell->item1 = nullptr;
+                    if (cell->occClass == CItem::kLitter) {
+                        CItemGarbage::RemoveFromCell(cell, layer);
+                    } else {
+                        // The cell's record names what the litter lay on (a
+                        // plant): the record stays, only the litter goes.
+                        (layer == 2 ? cell->item2 : cell->item1) = nullptr;
                         delete litter;
                     }
                     if (tool && tool->category == kBag) RequestUse(tool, CItemTool::kAddOne);

@@ -2,12 +2,14 @@
 #include "game/inhabitants/gardener/GardenerCommon.h"
 
 #include "engine/media/TSound.h"
+#include "game/inhabitants/KioskGoods.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
@@ -66,6 +68,21 @@ void DiscardCarried(CPlayer* player) {
     player->carriedItem = nullptr;
     ForgetEverywhere(item);
     delete item;
+}
+
+void ReturnGoods(CPlayer* player) {
+    const CItem* goods = Carried(player);
+    if (!goods) return;
+    const int32_t kiosk = kioskgoods::KioskIdOfCarried(goods->category);
+    DiscardCarried(player);
+    WarnNaming("GoodsBack", KindName(CItem::kBuilding, CItemBuild::kStores, kiosk, "CarriedTool"));
+}
+
+TString KindName(int32_t classCode, int32_t category, int32_t id, const char* fallback) {
+    const char* label = CGameWindowState::TooltipLabel(classCode, category, id);
+    CGameWindowState* garden = CGameWindowState::Instance();
+    const TString key(label ? label : fallback);
+    return garden ? garden->GetLocalizedText(key) : key;
 }
 
 CMapCell* GardenerCell(const CPlayer* player) {

@@ -85,6 +85,15 @@ CItemTool* CarriedTool(const CPlayer* player);
 void RequestUse(CItem* tool, int32_t request);
 // Deletes the carried item and empties the hands (the HUD forgets it first).
 void DiscardCarried(CPlayer* player);
+// Goods in hand (a lemonade, a hot dog, a toy, a t-shirt) go back to the
+// kiosk that sells them, whose goods never run out: the hands are emptied
+// and the player is told which kiosk has them ("GoodsBack", naming it), so
+// nothing he fetched vanishes without a word.
+void ReturnGoods(CPlayer* player);
+// An item kind's name as its tooltip shows it, in the player's language
+// ("Elm Sprout", "Lemonade Stand"); the text of `fallback` for a kind
+// without one.
+TString KindName(int32_t classCode, int32_t category, int32_t id, const char* fallback);
 // The cell the gardener stands in (null without a garden or gardener).
 CMapCell* GardenerCell(const CPlayer* player);
 // The top item of the cell.

@@ -304,18 +304,30 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
     CGardenerLink* link = CGardenerLink::Get();
     CItem* carried = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
     const CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    HoverTarget t{*garden,
-                  grid,
-                  grid[garden::CellIndex(cx, cy)],
-                  cx,
-                  cy,
-                  cx / 2,
-                  cy / 2,
-                  nullptr,
-                  carried,
-                  !queue->records.empty(),
-                  queue->PredictedTool(carried),
-                  queue->PredictedSupply(carried)};
+    const CItemDesc tool = queue->PredictedTool(carried);
+    const CMapCell* hovered = &grid[garden::CellIndex(cx, cy)];
+    // Litter dropped on a plant's own cell lies on the plant, whose record
+    // the cell keeps: the bag sees a cell of litter there (the mark's size,
+    // place and glow are the litter's).
+    CMapCell litterView;
+    if (CItem* litter = hovered->GetLitter();
+        litter && tool.category == kBag && hovered->occClass != CMapCell::kLitter) {
+        litterView.column = hovered->column;
+        litterView.row = hovered->row;
+        litterView.reserved = hovered->reserved;
+        litterView.occClass = CMapCell::kLitter;
+        litterView.occCategory = litter->category;
+        litterView.occId = litter->id;
+        litterView.occSize = garden::kSizeOneCell;
+        litterView.item2 = litter;
+        hovered = &litterView;
+    }
+    HoverTarget t{*garden,  grid,
+                  *hovered, cx,
+                  cy,       cx / 2,
+                  cy / 2,   nullptr,
+                  carried,  !queue->records.empty(),
+                  tool,     queue->PredictedSupply(carried)};
     t.selected = t.Select(GardenGrid::kSelectTile);
     if (!t.selected) return false;
 

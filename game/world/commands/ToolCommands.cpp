@@ -154,6 +154,19 @@ void SeePlantUnderLitter(CToolClick& click) {
     click.what.id = plant->id;
 }
 
+// Litter dropped on a plant's own cell lies on the plant, and the cell's
+// record keeps naming the plant: the bag sees the litter and picks it up.
+void SeeLitterOnPlant(CToolClick& click) {
+    if (click.tool.category != CItemTool::kGarbageBag || click.what.classCode != CItem::kPlant) return;
+    CItem* litter = click.target->GetLitter();
+    if (!litter) return;
+    click.top = litter;
+    click.what = CItemDesc{};
+    click.what.classCode = CItem::kLitter;
+    click.what.category = litter->category;
+    click.what.id = litter->id;
+}
+
 bool PicksLitter(const CToolClick& click) {
     const CItemDesc& bag = click.tool;
     return bag.category == CItemTool::kGarbageBag && click.what.classCode == CItem::kLitter && bag.value1 != -1 &&
@@ -354,12 +367,20 @@ CCommandCheck CheckClean(const CToolClick& click) {
 }
 
 void RunClean(const CToolClick& click) {
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
     int32_t code = kActionClean;
-    if (PicksLitter(click))
+    if (PicksLitter(click)) {
         code = kActionPickLitter;
-    else if (EmptiesBag(click))
+        // The order names the litter it picks up, also where it lies on a
+        // plant whose cell record names the plant.
+        if (!(queue->targetDesc == click.what)) {
+            queue->targetDesc = click.what;
+            queue->UpdateApproachMode();
+        }
+    } else if (EmptiesBag(click)) {
         code = kActionEmptyBag;
-    CPlayerActionManager::Instance()->AddRecord(code);
+    }
+    queue->AddRecord(code);
 }
 
 // ------------------------------------------------------------- the click
@@ -385,9 +406,11 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
     // A click inside an open side panel.
     if (pointer && pointer->IsInOpenPanel(garden.pointer.event[0], garden.pointer.event[1]))
         return Refused(kInOpenPanel);
-    // Litter another order takes (the can waters the plant under it).
+    // Litter another order takes (the can waters the plant under it). The
+    // bag sees litter lying on a plant, whose cell names the plant.
     const bool wateringUnder = predicted == CItemTool::kWateringCan && cell->GetPlant();
-    if (cell->occClass == CMapCell::kLitter && cell->GetItem(0) && cell->reserved && !wateringUnder)
+    const bool bagOnLitter = predicted == CItemTool::kGarbageBag && cell->GetLitter();
+    if ((cell->occClass == CMapCell::kLitter || bagOnLitter) && cell->GetItem(0) && cell->reserved && !wateringUnder)
         return Refused(kLitterTaken);
     // A closing hole; a store without a free place beside it.
     CItem* anchored = nullptr;
@@ -408,7 +431,7 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
         return Refused(kGoodsOnTarget);
     // The visitor the gardener is sent to serve.
     if (WaitsForService(garden.grid.visitorTarget)) return Allowed(0);
-    const bool plant = cell->occClass == CMapCell::kPlant;
+    const bool plant = cell->occClass == CMapCell::kPlant && !bagOnLitter;
     const bool plantNotGrass = plant && cell->occId != CItemPlant::kHighGrass;
     // Bricks: not on a hole, nor on a broken road, where they would go.
     if ((heldCategory == kToolBricks ||
@@ -453,7 +476,7 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
             return Refused(why, true);
     }
     // What is acted on only under the hover marker.
-    if (plant || cell->occClass == CMapCell::kLitter || cell->occCategory == CItemBuild::kDecorations ||
+    if (plant || cell->occClass == CMapCell::kLitter || bagOnLitter || cell->occCategory == CItemBuild::kDecorations ||
         cell->occId == CItemBuild::kWell || cell->occId == CItemBuild::kTrashCan ||
         cell->occId == CItemBuild::kRecyclingCan)
         return hover ? Allowed(0) : Refused(kNoHoverMarker);
@@ -485,6 +508,7 @@ CToolClick ReadToolClick(CMapCell* grid, CMapCell* target, const CActionRecord* 
     click.tool = queue->PredictCarried(link && queue->gardener ? link->GetCarriedItem(queue->gardener) : nullptr, last);
     click.what = queue->DescribeCell(target);
     SeePlantUnderLitter(click);
+    SeeLitterOnPlant(click);
     click.workCellsFound = WorkCellsFor(PeekWorkCells, grid, click.tool, click.what, target);
     click.gardenerOnCell = gardenerOnCell;
     click.last = last;

@@ -28,6 +28,11 @@ void CMapCell::SetItem(CItem* item, int32_t layer) {
 
 CItem* CMapCell::GetPlant() const { return item1 && item1->classCode == kPlant ? item1 : nullptr; }
 
+CItem* CMapCell::GetLitter() const {
+    CItem* top = GetItem(0);
+    return top && top->classCode == kLitter ? top : nullptr;
+}
+
 CItem* CMapCell::GetItem(int32_t layer) const {
     switch (layer) {
         case 1:

@@ -65,6 +65,9 @@ public:
     // The plant standing in the cell (its ground layer), null when none: a
     // tool or litter lying on it does not hide it.
     CItem* GetPlant() const;
+    // The litter lying on top of the cell, null when none. On a plant's
+    // cell the occupant record keeps naming the plant under it.
+    CItem* GetLitter() const;
     // Whether the cover-tree list of this cell's tile anchor holds the tree;
     // `grid` is the cell array this cell belongs to.
     bool IsCoveredBy(const CMapCell* grid, const CItemPlant* tree) const;

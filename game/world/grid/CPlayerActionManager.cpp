@@ -115,12 +115,15 @@ void CPlayerActionManager::Update(CMapCell* grid) {
     if (state) {
         UpdateTreeTile(grid);
         CActionRecord* record = currentRecord;
+        const bool fills = record && (record->code == kActionSow || record->code == kActionPlant);
         if (record && record->index != -1 && record->cell &&
-            ((record->code == kActionDig && StateIs(int32_t(EGardenerState::kBuild))) ||
+            (((record->code == kActionDig || fills) && StateIs(int32_t(EGardenerState::kBuild))) ||
              (record->code == kActionWaterPlant && StateIs(int32_t(EGardenerState::kPreserve))))) {
             record->index = -1;
-            // A grown flower or bush stands one row lower than its tile.
-            if (record->targetDesc.category == kFlowers || record->targetDesc.category == kBushes) {
+            // A grown flower or bush stands one row lower than its tile; the
+            // hole a dig-up leaves under one, which a filling queued on the
+            // plant's row waits for, lies in the tile's upper row.
+            if (record->targetDesc.category == kFlowers || record->targetDesc.category == kBushes || fills) {
                 const int32_t ax = garden::TileAnchor(record->cell->column);
                 const int32_t ay = garden::TileAnchor(record->cell->row);
                 CMapCell* a = &grid[garden::CellIndex(ax, ay)];
@@ -238,10 +241,7 @@ void CPlayerActionManager::UpdateTargetDesc() { targetDesc = DescribeCell(target
 
 // ----------------------------------------------------- writing the cells
 
-void CPlayerActionManager::SaveCell(CMapCell* cell) {
-    if (!cell) return;
-    for (const CCellSnapshot& kept : mPending)
-        if (kept.cell == cell) return;
+CCellSnapshot CPlayerActionManager::SnapshotOf(CMapCell* cell) const {
     CCellSnapshot kept;
     kept.cell = cell;
     cell->GetOccupant(kept.occupant);
@@ -251,7 +251,14 @@ void CPlayerActionManager::SaveCell(CMapCell* cell) {
     const int32_t index = garden::CellIndex(cell->column, cell->row);
     kept.tool[0] = toolTable[index][0];
     kept.tool[1] = toolTable[index][1];
-    mPending.push_back(kept);
+    return kept;
+}
+
+void CPlayerActionManager::SaveCell(CMapCell* cell) {
+    if (!cell) return;
+    for (const CCellSnapshot& kept : mPending)
+        if (kept.cell == cell) return;
+    mPending.push_back(SnapshotOf(cell));
 }
 
 void CPlayerActionManager::PutBack(CActionRecord* record) {
@@ -277,21 +284,41 @@ void CPlayerActionManager::PutBack(CActionRecord* record) {
 }
 
 void CPlayerActionManager::WriteKeepingLaterPlans(const std::function<void()>& write) {
-    std::vector<CCellSnapshot> planned;
+    // Each cell a later record planned: its plan as it stands, and the
+    // snapshot the first of those records kept (the cell as the orders up
+    // to the running one leave it).
+    struct Plan {
+        CCellSnapshot planned;
+        CCellSnapshot* left;
+    };
+    std::vector<Plan> plans;
     auto running = std::find(records.begin(), records.end(), currentRecord);
     if (running != records.end())
         for (auto later = running + 1; later != records.end(); ++later)
-            for (const CCellSnapshot& kept : (*later)->saved) {
-                const bool known = std::any_of(planned.begin(), planned.end(),
-                                               [&](const CCellSnapshot& p) { return p.cell == kept.cell; });
-                if (known) continue;
-                CCellSnapshot plan;
-                plan.cell = kept.cell;
-                kept.cell->GetOccupant(plan.occupant);
-                planned.push_back(plan);
+            for (CCellSnapshot& kept : (*later)->saved) {
+                const bool known =
+                    std::any_of(plans.begin(), plans.end(), [&](const Plan& p) { return p.planned.cell == kept.cell; });
+                if (!known) plans.push_back(Plan{SnapshotOf(kept.cell), &kept});
             }
+    // The running command finds the cells as it planned them (a tool it
+    // puts down where a later order takes it again finds its own plan, not
+    // that order's)...
+    auto restore = [this](CMapCell* cell, const CCellSnapshot& from) {
+        cell->SetOccupant(from.occupant);
+        cell->SetUnder(from.under);
+        MarkCell(cell->column, cell->row, from.tool[0], from.tool[1]);
+    };
+    for (const Plan& plan : plans) restore(plan.planned.cell, *plan.left);
     write();
-    for (const CCellSnapshot& plan : planned) plan.cell->SetOccupant(plan.occupant);
+    // ... what it wrote is what those orders give back when they are called
+    // off, and their plans stand again.
+    for (const Plan& plan : plans) {
+        const CCellSnapshot made = SnapshotOf(plan.planned.cell);
+        std::copy(std::begin(made.occupant), std::end(made.occupant), plan.left->occupant);
+        std::copy(std::begin(made.under), std::end(made.under), plan.left->under);
+        std::copy(std::begin(made.tool), std::end(made.tool), plan.left->tool);
+        restore(plan.planned.cell, plan.planned);
+    }
 }
 
 void CPlayerActionManager::WriteOccupant(CMapCell* cell, int32_t classCode, int32_t category, int32_t id,

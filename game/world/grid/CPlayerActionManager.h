@@ -205,12 +205,17 @@ public:
     // Keeps what the cell holds before the build writes into it (once per
     // cell and build); AddRecord hands the kept cells to the new record.
     void SaveCell(CMapCell* cell);
-    // Runs the write of the running command's result into the cells' occupant
-    // records (the item it has just made), then gives back the records of
+    // Runs the write of the running command's result into the cells' records
+    // (the item it has just made, the tool it puts down or picks up), keeping
     // the cells that commands queued after it have already planned their own
-    // result in: a hole dug now keeps the tree, plant or road a later order
-    // put into it, which that order's item, made over its planned record,
-    // does not write again.
+    // result in: during the write those cells read as the running command
+    // planned them, what it wrote becomes what the later commands give back
+    // when called off, and then their plans stand again (occupant and
+    // under-layer records, tool-table entries). A hole dug now keeps the
+    // tree, plant or road a later order put into it, which that order's
+    // item, made over its planned record, does not write again; a tool put
+    // down where a later order takes it up again keeps that order's plan.
+    // The write changes no record's kept cells.
     void WriteKeepingLaterPlans(const std::function<void()>& write);
     // The warning key of a used-up seed packet or brick pile (null for the
     // other tools, which are not used up).
@@ -260,6 +265,8 @@ private:
     // The queue back to idle with no record.
     void ResetQueue();
     void PutBack(CActionRecord* record);
+    // The cell's records, terrain, dig mark and tool-table entry as they are.
+    CCellSnapshot SnapshotOf(CMapCell* cell) const;
     // The occupant record of the cell, and the tool-table entry, written
     // after saving the cell.
     void WriteOccupant(CMapCell* cell, int32_t classCode, int32_t category, int32_t id, int32_t size);

@@ -109,7 +109,10 @@ void CPlayerActionManager::UpdateApproachMode() {
               (tc == kTrees || tc == kFlowers || tc == kBushes || ti == 51 || (tc == kGrass && ti == 111))) ||
              workCellsFound || ((pc == 12 || pc == 13 || pc == 14) && tk == CItem::kHole) ||
              (pc == 14 && ti == 51 && road && road->awaitingRepair) ||
-             (pc == 19 && (tc == kFlowers || tc == kBushes || (tc == kGrass && ti == 111))))
+             (pc == 19 && (tc == kFlowers || tc == kBushes || (tc == kGrass && ti == 111))) ||
+             // The bag on litter lying on a flower or bush: he stands where
+             // he tends that plant, not on it.
+             (pc == 16 && tk == CItem::kLitter && targetCell && targetCell->GetPlant()))
         approachMode = 1;
     else
         approachMode = 0;
@@ -189,7 +192,9 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
     if (CGardenerLink* link = CGardenerLink::Get(); link && gardener) held = link->GetCarriedItem(gardener);
     const bool hoverHidden = !pointer->IsHoverMarkerVisible();
     const char* key = nullptr;
-    if (hoverHidden && pointer->IsCellInGardenerAction(held, 16) && cell->occClass == CMapCell::kLitter) {
+    // Litter lying on a plant leaves the plant's record in the cell.
+    if (hoverHidden && pointer->IsCellInGardenerAction(held, 16) &&
+        (cell->occClass == CMapCell::kLitter || cell->GetLitter())) {
         key = "GarbageBagFull";
     } else if (hoverHidden && PredictedTool(held).category == 19 && cell->occClass == CMapCell::kPlant &&
                cell->occId != CMapCell::kHighGrassId) {

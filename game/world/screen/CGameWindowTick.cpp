@@ -144,13 +144,19 @@ void CGameWindow::UpdateGarden() {
             CMapCell* cell = grid.GetCell(x, y);
             if (CItem* item = cell->GetItem(1); item && item->updatePending) {
                 // Only a closing hole has a deadline: an open one (a fresh
-                // dig) stays and gets its shape from its update.
+                // dig) stays and gets its shape from its update. A hole that
+                // a queued order is to fill (seeds or a sprout clicked on
+                // the hole a queued dig-up leaves) waits for that order: the
+                // gardener may first fetch the packet from afar.
                 const bool hole = item->classCode == CItem::kHole;
-                if ((item->closing && !hole) ||
-                    (hole && item->closing && clock >= static_cast<CItemHole*>(item)->closeDeadline))
+                const bool due = hole && item->closing && clock >= static_cast<CItemHole*>(item)->closeDeadline;
+                if (due && cell->reserved) {
+                    // Closes once that order is done or called off.
+                } else if ((item->closing && !hole) || due) {
                     CGameLogic::Instance()->ReplaceGrassWithHole(cell, grid);
-                else
+                } else {
                     item->Update(y, x, grid.cells);
+                }
             }
             if (CItem* item = cell->GetItem(2); item && item->updatePending) item->Update(y, x, grid.cells);
         }

@@ -1,5 +1,6 @@
 // What passes through the gardener's hands: picking tools up (and swapping),
 // taking goods at a kiosk, serving a visitor.
+#include "game/inhabitants/KioskGoods.h"
 #include "game/world/items/ItemCells.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
 
@@ -161,14 +162,95 @@ TEST_F(GardenerHands, ASwapSetsDownWhatCannotLieWhereTheToolLay) {
     }
 }
 
-TEST_F(GardenerHands, PickingUpAToolThrowsTheGoodsAway) {
-    CItemTool* lying = Lay(11, 14, 10);
-    Hold(24);
-    Click(14, 10);
-    ASSERT_TRUE(TickUntilIdle());
-    EXPECT_EQ(player.carriedItem, lying);
-    EXPECT_EQ(Cell(14, 10)->GetItem(0), nullptr);
-    EXPECT_EQ(queue->toolTable[garden::CellIndex(14, 10)][0], -1);
+// Two orders on one cell queued at once: the second plans the cell from
+// what the first leaves there. Carrying out the first keeps the second's
+// plan in the cell's record (clicks in between see the queue's end), and
+// the second is carried out: a tool swapped and swapped back, a tool put
+// down and picked up again. Before, the first wrote what it put down over
+// the second's plan, so the swap back found its own plan in the way: the
+// shovel was set down beside, the can stayed in hand, the second order
+// found nothing to take.
+TEST_F(GardenerHands, AToolPutDownKeepsWhatALaterOrderPlannedInItsCell) {
+    const struct {
+        const char* what;
+        bool swap;         // the can lies in the cell, the shovel in hand; else the can in hand
+        int32_t midClass;  // the cell's record while the first order's result is in hand
+        int32_t midCategory;
+    } cases[] = {
+        {"swapped and swapped back", true, CItem::kTool, CItemTool::kWateringCan},
+        {"put down and picked up again", false, CMapCell::kEmpty, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CItemTool* can = c.swap ? Lay(CItemTool::kWateringCan, 14, 10) : Hold(CItemTool::kWateringCan);
+        CItemTool* held = c.swap ? Hold(CItemTool::kShovel) : can;
+        StandAt(14, 10);
+        Click(14, 10);
+        Click(14, 10);
+        ASSERT_EQ(queue->records.size(), 2u);
+        CItem* midway = c.swap ? can : nullptr;
+        for (int32_t i = 0; i < 400 && player.carriedItem != midway; ++i) Tick();
+        ASSERT_EQ(player.carriedItem, midway);
+        EXPECT_EQ(Cell(14, 10)->occClass, c.midClass);
+        EXPECT_EQ(Cell(14, 10)->occCategory, c.midCategory);
+        ASSERT_TRUE(RunWorldUntilIdle());
+        EXPECT_EQ(player.carriedItem, held);
+        EXPECT_EQ(Cell(14, 10)->GetItem(0), c.swap ? can : nullptr);
+        EXPECT_EQ(Cell(14, 10)->occClass, c.midClass);
+        EXPECT_EQ(Cell(14, 10)->occCategory, c.midCategory);
+        EXPECT_FALSE(LoggedPrefix("SetWarningKey("));
+        hud.calls.clear();
+        state.grid.groundTools.clear();
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(grid[i], 0, true);
+    }
+}
+
+// Goods in hand (they cannot lie in the garden) go back to the kiosk that
+// sells them when the gardener takes up a tool or puts them down: the
+// player is told which kiosk has them again (before, they vanished without
+// a word).
+TEST_F(GardenerHands, GoodsPutAsideGoBackToTheirKioskWithAWord) {
+    const struct {
+        const char* order;
+        int32_t goods;
+        int32_t kiosk;  // the kiosk the warning names
+    } cases[] = {
+        {"a tool picked up", 24, 61},
+        {"put down", 23, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        Hold(c.goods);
+        StandAt(14, 10);
+        CItemTool* lying = nullptr;
+        if (std::string(c.order) == "put down") {
+            auto* record = new CActionRecord();
+            record->code = kActionDrop;
+            record->cell = Cell(14, 10);
+            record->carriedDesc = {CItem::kTool, c.goods, 0, 1, 1};
+            queue->records.push_back(record);
+            queue->currentRecord = record;
+            queue->recordStarted = true;
+            queue->state = CActionDrop::Instance();
+        } else {
+            lying = Lay(CItemTool::kShovel, 14, 10);
+            Click(14, 10);
+        }
+        for (int32_t i = 0; i < 400 && player.carriedItem != lying; ++i) Tick();
+        EXPECT_EQ(player.carriedItem, lying);
+        EXPECT_EQ(Cell(14, 10)->GetItem(0), nullptr);
+        EXPECT_EQ(Cell(14, 10)->occClass, CMapCell::kEmpty);
+        EXPECT_EQ(queue->toolTable[garden::CellIndex(14, 10)][0], -1);
+        EXPECT_TRUE(LoggedPrefix("SetWarningKey(GoodsBack, "));
+        EXPECT_EQ(kioskgoods::KioskIdOfCarried(c.goods), c.kiosk);
+        delete player.carriedItem;
+        player.carriedItem = nullptr;
+        queue->state = nullptr;
+        queue->ClearRecords();
+        queue->currentRecord = nullptr;
+    }
 }
 
 TEST_F(GardenerHands, GoodsAtAKioskWithAToolInHand) {

@@ -90,6 +90,35 @@ protected:
         }
         return bed;
     }
+    // The point of a click on the cell (x, y).
+    static TPoint At(int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; }
+    // A tool of the category put into the gardener's hands, in place of what
+    // he held.
+    CItemTool* Hold(int32_t category, int32_t quantity, int32_t capacity, int32_t id = 0) {
+        auto* tool = new CItemTool(category, id);
+        tool->classCode = CItem::kTool;
+        tool->quantity = quantity;
+        tool->capacity = capacity;
+        tool->state = quantity == capacity ? CItemTool::kFull : CItemTool::kEmpty;
+        delete player->carriedItem;
+        player->carriedItem = tool;
+        return tool;
+    }
+    // The queue carried out, each dig-or-drop question answered with "dig".
+    bool RunQueue() {
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        CChooseDigDrop* choice = CChooseDigDrop::Instance();
+        return TickUntil(
+            [&] {
+                if (queue->state == choice && choice->open) CGardenerStatesLink::Get().StateDig();
+                return queue->state == nullptr;
+            },
+            20000);
+    }
+    // How often the warning was shown.
+    int64_t Warnings(const char* key) const {
+        return std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(") + key + ")");
+    }
 
     ClipGardener link;
     ClipPlayer* player = nullptr;
@@ -449,30 +478,7 @@ TEST_F(GardenerScreenTest, APlantFromAQuickQueueOfDigsAndPlantingsTakesEveryOrde
     const PlantHooks hooks;
     player->clipRunning = false;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    CChooseDigDrop* choice = CChooseDigDrop::Instance();
-    const auto at = [](int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; };
-    // The queue carried out, each dig-or-drop question answered with "dig".
-    const auto runQueue = [&] {
-        return TickUntil(
-            [&] {
-                if (queue->state == choice && choice->open) CGardenerStatesLink::Get().StateDig();
-                return queue->state == nullptr;
-            },
-            20000);
-    };
-    const auto hold = [&](int32_t category, int32_t quantity, int32_t capacity) {
-        auto* tool = new CItemTool(category, 0);
-        tool->classCode = CItem::kTool;
-        tool->quantity = quantity;
-        tool->capacity = capacity;
-        tool->state = quantity == capacity ? CItemTool::kFull : CItemTool::kEmpty;
-        delete player->carriedItem;
-        player->carriedItem = tool;
-    };
     const auto can = [&] { return dynamic_cast<CItemTool*>(player->carriedItem); };
-    const auto warnings = [&](const char* key) {
-        return std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(") + key + ")");
-    };
     const struct {
         const char* what;
         int32_t category, id;
@@ -492,19 +498,19 @@ TEST_F(GardenerScreenTest, APlantFromAQuickQueueOfDigsAndPlantingsTakesEveryOrde
         window->PlaceItem(c.y - 4, c.x - 3, CItem::kTool, c.category, c.id, 0);
         CItem* second = window->grid.GetCell(c.x - 3, c.y - 4)->GetItem(0);
         ASSERT_NE(second, nullptr);
-        hold(CItemTool::kShovel, 0, -1);
-        window->OnClick(at(c.x, c.y));
-        window->OnClick(at(c.x + 2, c.y));
-        window->OnClick(at(c.x - 4, c.y - 4));
-        window->OnClick(at(c.x, c.y));
+        Hold(CItemTool::kShovel, 0, -1);
+        window->OnClick(At(c.x, c.y));
+        window->OnClick(At(c.x + 2, c.y));
+        window->OnClick(At(c.x - 4, c.y - 4));
+        window->OnClick(At(c.x, c.y));
         ASSERT_EQ(queue->GetActionCount(), 4);
-        if (c.secondRefused) window->OnClick(at(c.x - 3, c.y - 4));
-        window->OnClick(at(c.x + 2, c.y));
+        if (c.secondRefused) window->OnClick(At(c.x - 3, c.y - 4));
+        window->OnClick(At(c.x + 2, c.y));
         // Two digs, a pick-up, a filling, and the second filling (or, when
         // it is refused, only the pick-up of the second sprout).
         EXPECT_EQ(queue->GetActionCount(), 5);
-        EXPECT_EQ(warnings("PlaceNoRoom"), c.secondRefused ? 1 : 0);
-        ASSERT_TRUE(runQueue());
+        EXPECT_EQ(Warnings("PlaceNoRoom"), c.secondRefused ? 1 : 0);
+        ASSERT_TRUE(RunQueue());
         const CItem* secondHole = window->grid.GetCell(c.x + 2, c.y)->GetItem(0);
         ASSERT_NE(secondHole, nullptr);
         EXPECT_EQ(secondHole->classCode, c.secondRefused ? CItem::kHole : CItem::kPlant);
@@ -523,11 +529,11 @@ TEST_F(GardenerScreenTest, APlantFromAQuickQueueOfDigsAndPlantingsTakesEveryOrde
             }
 
         // The can on the plant's foot cell, then on its thirst balloon.
-        hold(CItemTool::kWateringCan, 15, 15);
-        window->OnClick(at(c.x + 1, c.y + 1));
+        Hold(CItemTool::kWateringCan, 15, 15);
+        window->OnClick(At(c.x + 1, c.y + 1));
         ASSERT_EQ(queue->GetActionCount(), 1);
         EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
-        ASSERT_TRUE(runQueue());
+        ASSERT_TRUE(RunQueue());
         EXPECT_EQ(can()->quantity, 14) << "one watering";
         plant->thirsty = true;
         plant->PlaceWaterBalloon();
@@ -536,19 +542,106 @@ TEST_F(GardenerScreenTest, APlantFromAQuickQueueOfDigsAndPlantingsTakesEveryOrde
         window->OnClick(TPoint{(balloon.left + balloon.right) / 2, (balloon.top + balloon.bottom) / 2});
         ASSERT_EQ(queue->GetActionCount(), 1);
         EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
-        ASSERT_TRUE(runQueue());
+        ASSERT_TRUE(RunQueue());
         EXPECT_EQ(can()->quantity, 13) << "one more";
 
         // Dead, it is dug up.
         plant->dead = true;
-        hold(CItemTool::kShovel, 0, -1);
-        window->OnClick(at(c.x + 1, c.y + 1));
+        Hold(CItemTool::kShovel, 0, -1);
+        window->OnClick(At(c.x + 1, c.y + 1));
         ASSERT_EQ(queue->GetActionCount(), 1);
         EXPECT_EQ(queue->records.back()->code, kActionDig);
-        ASSERT_TRUE(runQueue());
+        ASSERT_TRUE(RunQueue());
         EXPECT_NE(foot->GetPlant(), plant);
         EXPECT_EQ(foot->occClass, CItem::kHole);
-        EXPECT_EQ(warnings("NoAction"), 0);
+        EXPECT_EQ(Warnings("NoAction"), 0);
+    }
+}
+
+// A visitor drops a paper or a cup on the cell a grown daisy stands on: it
+// lies on the daisy, and the cell keeps naming the daisy. The bag's click on
+// it picks it up (before, the click was refused as one on the daisy, with
+// "take the can"), and the daisy keeps its cell: the can's click there
+// waters it afterwards.
+TEST_F(GardenerScreenTest, TheBagPicksUpLitterLyingOnAPlant) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    for (const int32_t category : {50, 51}) {
+        SCOPED_TRACE(category);
+        const int32_t x = category == 50 ? 60 : 64, y = 26;
+        CItemPlant* daisy = worldtest::GrownDaisy(*window, x, y);
+        CMapCell* cell = window->grid.GetCell(x, y + 1);
+        CItem* litter = CGameLogic::Instance()->CreateItem(CItem::kLitter, category, cell, 0);
+        ASSERT_NE(litter, nullptr);
+        litter->OccupyCells(cell->row, cell->column, window->grid.cells);
+        litter->CreateSprites(cell);
+        ASSERT_EQ(cell->occClass, CItem::kPlant) << "the cell still names the daisy";
+        CItemTool* bag = Hold(CItemTool::kGarbageBag, 0, 10);
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        window->OnClick(At(x, y + 1));
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        EXPECT_EQ(queue->records.back()->code, kActionPickLitter);
+        EXPECT_EQ(Warnings("PlantTakeCan"), 0);
+        ASSERT_TRUE(RunQueue());
+        Ticks(2);
+        EXPECT_NE(cell->GetItem(0), litter) << "the litter is in the bag";
+        EXPECT_EQ(bag->quantity, 1);
+        EXPECT_EQ(cell->GetPlant(), daisy);
+        EXPECT_EQ(cell->occClass, CItem::kPlant);
+        EXPECT_EQ(cell->occCategory, daisy->category);
+
+        Hold(CItemTool::kWateringCan, 15, 15);
+        window->OnClick(At(x, y + 1));
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
+        ASSERT_TRUE(RunQueue());
+    }
+}
+
+// A dead daisy dug up, then seeds or a sprout fetched from afar and
+// clicked on the hole the dig-up will leave, all queued at once: the hole
+// waits for the filling, which is carried out (before, the hole closed
+// while the gardener fetched the packet, or he looked for it in the daisy's
+// row, and the order ended with "Nothing to do there.").
+TEST_F(GardenerScreenTest, AFillingQueuedOnTheHoleADigUpLeavesIsCarriedOut) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    const struct {
+        const char* what;
+        int32_t category, id;
+        int32_t x;         // the daisy's tile; the packet lies 22 rows above, 10 columns left
+        int32_t plant[2];  // what grows there: category and id
+    } cases[] = {
+        {"daisy seeds", CItemTool::kSeeds, 25, 60, {CItemPlant::kFlower, 80}},
+        {"an elm sprout", CItemTool::kSprouts, 33, 68, {CItemPlant::kTree, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        const int32_t y = 30;
+        worldtest::GrownDaisy(*window, c.x, y)->dead = true;
+        window->PlaceItem(y - 22, c.x - 10, CItem::kTool, c.category, c.id, 0);
+        CItem* packet = window->grid.GetCell(c.x - 10, y - 22)->GetItem(0);
+        ASSERT_NE(packet, nullptr);
+        Hold(CItemTool::kShovel, 0, -1);
+        window->OnClick(At(c.x, y + 1));
+        window->OnClick(At(c.x - 10, y - 22));
+        window->OnClick(At(c.x, y + 1));
+        ASSERT_EQ(queue->GetActionCount(), 3);
+        EXPECT_EQ(queue->records.back()->code, c.category == CItemTool::kSeeds ? kActionSow : kActionPlant);
+        ASSERT_TRUE(RunQueue());
+        const CItem* grown = window->grid.GetCell(c.x, y)->GetPlant();
+        ASSERT_NE(grown, nullptr);
+        EXPECT_FALSE(CPlantHooks::IsDead(grown));
+        EXPECT_EQ(grown->category, c.plant[0]);
+        EXPECT_EQ(grown->id, c.plant[1]);
+        EXPECT_EQ(Warnings("NoAction"), 0);
     }
 }
 

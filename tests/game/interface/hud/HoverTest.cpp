@@ -233,4 +233,35 @@ TEST_F(Hover, TheCanOverAPlantCountsTheWaterQueuedAhead) {
     CPlantHooks::Get() = CPlantHooks();
 }
 
+// Litter dropped on a flower's own cell lies on the flower, and the cell's
+// record names the flower. With the bag the mark is the litter's: at once
+// while the bag has room (before, none: a click there was refused), small,
+// on the litter's cell, its glow lit; with a full bag none.
+TEST_F(Hover, TheBagMarksLitterLyingOnAPlant) {
+    const Occupant daisy{2, 20, 80, 40};
+    for (int32_t x = 20; x <= 21; ++x)
+        for (int32_t y = 20; y <= 21; ++y) Put(x, y, daisy);
+    worldtest::TestItem paper(5, 50, 0);
+    garden->grid.GetCell(20, 21)->SetItem(&paper, 2);
+    worldtest::TestItem bag(1, 16, 0);
+    gardenerLink.carried = &bag;
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a full bag" : "a bag with room");
+        bag.state = full ? 1 : 0;
+        hud->m_hoverVerdict = 1;
+        hud->UpdateHover(TVec2(410, 430), garden->grid.GetCell(0, 0), gardener);
+        EXPECT_EQ(hud->m_hoverVerdict, full ? 1 : 3);
+        ASSERT_NE(hud->m_selectionSprite, nullptr);
+        EXPECT_EQ(hud->m_selectionSprite->IsVisible(), !full);
+        if (!full) {
+            EXPECT_EQ(hud->m_selectionSprite, hud->m_selectSprites[0]);
+            EXPECT_EQ(hud->m_selectionSprite->GetPosition(), TVec2(410, 430));
+            EXPECT_EQ(hud->m_hoveredItem, &paper);
+        }
+    }
+    hud->HideHoverMark();
+    gardenerLink.carried = nullptr;
+    garden->grid.GetCell(20, 21)->item2 = nullptr;
+}
+
 }  // namespace
