@@ -119,7 +119,7 @@ int SPad(lua_State* L) {
 int SNoise(lua_State* L) {
     Buffer* b = CheckBuffer(L);
     const Voice v = ReadVoice(L);
-    b->Noise(v, recipe::FieldBool(L, 2, "pink", false), uint64_t(Field(L, "seed", 1)));
+    b->Noise(v, recipe::FieldBool(L, 2, "pink", false), SeedBits(Field(L, "seed", 1)));
     return 0;
 }
 

@@ -80,6 +80,12 @@ struct AllPass {
 
 }  // namespace
 
+uint64_t SeedBits(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 0) return x < 18446744073709551616.0 ? uint64_t(x) : UINT64_MAX;
+    return x > -9223372036854775808.0 ? uint64_t(int64_t(x)) : uint64_t(INT64_MIN);
+}
+
 double Envelope::At(double t, double dur) const {
     if (t < 0) return 0;
     double level;
@@ -147,7 +153,7 @@ void Buffer::Pluck(const Voice& v, double decay, double bright) {
     const size_t len = std::max<size_t>(2, size_t(period));
     const double frac = period - double(len);  // tuned with a fractional all-pass
     const double apc = (1 - frac) / (1 + frac);
-    recipe::Random rnd(uint64_t(v.freq * 1000) ^ uint64_t(v.start * 48000));
+    recipe::Random rnd(SeedBits(v.freq * 1000) ^ SeedBits(v.start * 48000));
     std::vector<double> line(len);
     // A soft pluck: noise smoothed by the brightness.
     double sm = 0;

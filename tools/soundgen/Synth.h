@@ -34,6 +34,12 @@ struct Voice {
 
 enum class Wave { Sine, Triangle, Saw, Square };
 
+// The bits of a recipe's number as a noise seed: its whole part, a negative one
+// (a note humanised to start a moment before its beat) taken through a signed
+// integer, so it wraps to the same bits on every machine; beyond 64 bits it
+// saturates, and NaN gives 0.
+uint64_t SeedBits(double x);
+
 class Buffer {
 public:
     // A buffer of `seconds`; a looping buffer keeps a tail (`tailSeconds`)

@@ -76,6 +76,11 @@ void CAnimals::Draw(CAnimalBase* animal) {
     if (CAnimal* a = AsAnimal(animal)) a->Draw();
 }
 
+const Quel::Sprite* CAnimals::GetSprite(const CAnimalBase* animal) {
+    const CAnimal* a = AsAnimal(animal);
+    return a ? a->sprite : nullptr;
+}
+
 void CAnimals::RunState(CAnimalBase* animal, CMapCell* grid) {
     if (CAnimal* a = AsAnimal(animal)) CAnimalManager::Instance()->Update(a, grid);
 }

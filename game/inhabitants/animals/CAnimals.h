@@ -22,6 +22,7 @@ public:
     // face right (2) or left (3) in their standing flight or pose.
     void PlayDirectionAnimation(CAnimalBase* animal, int32_t direction) override;
     void Draw(CAnimalBase* animal) override;
+    const Quel::Sprite* GetSprite(const CAnimalBase* animal) override;
     void RunState(CAnimalBase* animal, CMapCell* grid) override;
     // Releases the state driver and the two states.
     void Reset() override;

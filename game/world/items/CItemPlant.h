@@ -36,6 +36,9 @@ class CZone;
 class TLuaParticleSystem;
 class TSound;
 class CHand;
+namespace Quel {
+class Sprite;
+}
 
 // The plant's own state that the save keeps and a load gives back: its
 // growth, its three deadlines, water and death, and its bonuses.
@@ -190,6 +193,13 @@ public:
     void ReplaceMainSprite(const TString& asset, int32_t column, int32_t row);
     // Steps the leaf effect by ms and draws it at the tree (each frame).
     void DrawLeafEffect(int32_t ms);
+    // Whether Draw draws a guest of the kind over the plant's own picture:
+    // a squirrel (on any tree but a palm, whose squirrel sits behind its
+    // leaves) or a butterfly.
+    bool DrawsGuestOver(int32_t kind) const;
+    // Adds the sprites Draw draws over the plant's own picture: those
+    // guests' and the orchids'.
+    void AddSpritesDrawnOver(std::vector<const Quel::Sprite*>* sprites) const;
 
     // Placement, cover, irrigation (CItemPlantCells.cpp).
     void RemoveFromCells(int32_t row, int32_t column, CMapCell* grid, int32_t layer);

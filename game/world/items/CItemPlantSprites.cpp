@@ -171,10 +171,8 @@ void CItemPlant::Draw() {
         if (!animals) return;
         for (CAnimalBase* guest : guests) {
             const int32_t kind = animals->GetKind(guest);
-            const bool butterfly = kind >= kAnimalFirstButterfly && kind <= kAnimalLastButterfly;
             const bool drawnUnder = kind == kAnimalRabbit || (palm && kind == kAnimalMonkey);
-            const bool drawnOver = !palm && (kind == kAnimalMonkey || butterfly);
-            if (under ? drawnUnder : drawnOver) animals->Draw(guest);
+            if (under ? drawnUnder : DrawsGuestOver(kind)) animals->Draw(guest);
         }
     };
     drawGuests(true);
@@ -201,6 +199,20 @@ void CItemPlant::Draw() {
     DrawLeafEffect(kLeafFrameMs);
     drawGuests(false);
     for (CItemPlant* orchid : orchids) orchid->Draw();
+}
+
+bool CItemPlant::DrawsGuestOver(int32_t kind) const {
+    const bool butterfly = kind >= kAnimalFirstButterfly && kind <= kAnimalLastButterfly;
+    return !(IsTree() && id == kPalm) && (kind == kAnimalMonkey || butterfly);
+}
+
+void CItemPlant::AddSpritesDrawnOver(std::vector<const Quel::Sprite*>* sprites) const {
+    if (CAnimalLink* animals = CAnimalLink::Get())
+        for (const CAnimalBase* guest : guests)
+            if (DrawsGuestOver(animals->GetKind(guest)))
+                if (const Quel::Sprite* drawn = animals->GetSprite(guest)) sprites->push_back(drawn);
+    for (const CItemPlant* orchid : orchids)
+        if (orchid->sprite) sprites->push_back(orchid->sprite);
 }
 
 void CItemPlant::ReleasePlantSprites() {

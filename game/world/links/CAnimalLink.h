@@ -12,6 +12,9 @@
 #include "game/world/links/TLinkSlot.h"
 
 class CMapCell;
+namespace Quel {
+class Sprite;
+}
 
 // An animal as the garden holds it (the bird, the lake's animals, the guests
 // of trees and flowers): game/inhabitants' CAnimal derives from it, and its
@@ -52,6 +55,8 @@ public:
     virtual void Update(CAnimalBase* animal) = 0;
     virtual void PlayDirectionAnimation(CAnimalBase* animal, int32_t direction) = 0;
     virtual void Draw(CAnimalBase* animal) = 0;
+    // The sprite Draw draws (null before CreateSprite).
+    virtual const Quel::Sprite* GetSprite(const CAnimalBase* animal) = 0;
     // The animal-state driver: the animal's current state step, then its
     // own update.
     virtual void RunState(CAnimalBase* animal, CMapCell* grid) = 0;

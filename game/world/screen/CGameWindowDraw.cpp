@@ -264,7 +264,13 @@ void CGameWindow::UpdateGardenerSpot() {
     const TRect& him = cover.picture;
     if (him.right <= him.left || him.bottom <= him.top) return;
     for (CMapCell* cell : cover.hiding)
-        if (const CItem* item = cell->GetItem(0); StandsTall(item)) cover.hidingSprites.push_back(item->sprite);
+        if (const CItem* item = cell->GetItem(0); StandsTall(item)) {
+            cover.hidingSprites.push_back(item->sprite);
+            // A squirrel or an orchid on the crown turns faint with it:
+            // drawn plainly, it would float over the faint crown.
+            if (item->classCode == CItem::kPlant)
+                static_cast<const CItemPlant*>(item)->AddSpritesDrawnOver(&cover.hidingSprites);
+        }
     if (cover.hidingSprites.empty()) return;
     // The spot's core (its inner 60 %) holds his whole height.
     const TVec2 camera = view.camera ? *view.camera : TVec2(400.0f, 300.0f);

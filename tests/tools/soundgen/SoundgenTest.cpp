@@ -95,6 +95,19 @@ TEST(Soundgen, SameRecipeGivesSameBytes) {
     EXPECT_EQ(first, testharness::ReadFile(OutDir() + "/t/s.ogg"));
 }
 
+// A pluck humanised to start a moment before the sound rings into it; its
+// string's noise is seeded from its start, negative here, whose bits are the
+// ones the shipped music was made with.
+TEST(Soundgen, APluckStartingBeforeTheSoundRingsIntoIt) {
+    const std::vector<float> s = Make(R"(sound{name = "t/s", seconds = 0.3, draw = function(s)
+        s:pluck{t = -0.006, dur = 0.3, note = "A3", amp = 0.8, ring = 1} end})");
+    ASSERT_FALSE(s.empty());
+    EXPECT_GT(Peak(std::vector<float>(s.begin(), s.begin() + 2205)), 0.1);
+    const std::pair<double, uint64_t> seeds[] = {
+        {279.4, 279u}, {-279.4, ~uint64_t(278)}, {1e30, UINT64_MAX}, {-1e30, uint64_t(INT64_MIN)}, {std::nan(""), 0u}};
+    for (const auto& [x, bits] : seeds) EXPECT_EQ(soundgen::SeedBits(x), bits) << x;
+}
+
 TEST(Soundgen, NoteNames) {
     const std::pair<const char*, int> cases[] = {{"A4", 69}, {"C4", 60}, {"F#3", 54}, {"Bb5", 82}, {"c-1", 0},
                                                  {"H2", -1}, {"C", -1},  {"A4x", -1}, {"", -1}};

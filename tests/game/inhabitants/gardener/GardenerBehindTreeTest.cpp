@@ -128,4 +128,73 @@ TEST_F(GardenerBehindTreeTest, ThePointersSpotOpensBesideHis) {
     EXPECT_GT(Distance(plainCrown, Frame(behind, pointer, pointer)), 40) << "the crown is faint at the pointer";
 }
 
+// The elm with a squirrel and an orchid of the build's own pictures on its
+// crown (its guest and its orchid, which it draws over the crown), each
+// standing where the test puts it.
+class SquirrelOnTheCrownTest : public GardenerBehindTreeTest {
+protected:
+    class SquirrelLink : public worldtest::FakeAnimalLink {
+    public:
+        void Draw(CAnimalBase*) override { squirrel->Draw(); }
+        const Quel::Sprite* GetSprite(const CAnimalBase*) override { return squirrel; }
+        Quel::AnimatedSprite* squirrel = nullptr;
+    };
+    void SetUp() override {
+        GardenerBehindTreeTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(
+            worldtest::UseBuiltArt(mAssets, {"monkey.xml", "monkey.png", "orchid_blue.xml", "orchid_blue.png"}));
+        link.squirrel = Quel::AnimatedSprite::Create("anim/monkey", 0);
+        ASSERT_NE(link.squirrel, nullptr);
+        link.squirrel->SetName("monkey");
+        link.Install();
+        elm->guests.push_back(new worldtest::FakeAnimal(kAnimalMonkey, nullptr));
+        elm->AddOrchid(120);
+        ASSERT_EQ(elm->orchids.size(), 1u);
+        orchid = elm->orchids[0]->sprite;
+        ASSERT_NE(orchid, nullptr);
+    }
+    void TearDown() override {
+        if (elm) elm->DeleteGuests();
+        GardenerBehindTreeTest::TearDown();
+        delete link.squirrel;
+    }
+    SquirrelLink link;
+    Quel::AnimatedSprite* orchid = nullptr;
+};
+
+// He walks behind the crown: a squirrel or an orchid on the crown in the
+// spot round him turns faint with the crown there (drawn plainly, it floated
+// over the faint crown); on the crown away from him it stays plain.
+TEST_F(SquirrelOnTheCrownTest, WhatSitsOnTheCrownInHisSpotTurnsFaintWithIt) {
+    ASSERT_NE(player, nullptr);
+    const TVec2 away(120, 520), behind(440, 321), offCrown(700, 560), overHim(440, 300), farFromHim(372, 262);
+    const struct {
+        const char* what;
+        TVec2 squirrel, orchid;
+        bool orchidProbed;
+        bool faint;
+    } cases[] = {
+        {"a squirrel over him", overHim, offCrown, false, true},
+        {"a squirrel far from him", farFromHim, offCrown, false, false},
+        {"an orchid over him", offCrown, overHim, true, true},
+        {"an orchid far from him", offCrown, farFromHim, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        link.squirrel->SetPosition(c.squirrel);
+        orchid->SetPosition(c.orchid);
+        const TRect b = (c.orchidProbed ? orchid : link.squirrel)->GetBounds(nullptr);
+        const TPoint probe{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+        const Rgb plain = Frame(away, probe);
+        ASSERT_GE(plain.r, 0) << "a frame was presented";
+        const Rgb shown = Frame(behind, probe);
+        if (c.faint) {
+            EXPECT_GT(Distance(plain, shown), 40) << "it turns faint with the crown";
+        } else {
+            EXPECT_LE(Distance(plain, shown), 2) << "it is plain";
+        }
+    }
+}
+
 }  // namespace

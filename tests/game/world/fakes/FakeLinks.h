@@ -239,6 +239,7 @@ public:
     void Update(CAnimalBase*) override { Note("Update"); }
     void PlayDirectionAnimation(CAnimalBase*, int32_t) override { Note("PlayDirectionAnimation"); }
     void Draw(CAnimalBase*) override { Note("Draw"); }
+    const Quel::Sprite* GetSprite(const CAnimalBase*) override { return nullptr; }
     void RunState(CAnimalBase*, CMapCell*) override { Note("RunState"); }
     void Reset() override { Note("Animals.Reset"); }
 

@@ -14,6 +14,9 @@ namespace {
 
 class ItemFactoryTest : public ::testing::Test {
 protected:
+    // Without the plant hooks the factory makes no plant: any test that made
+    // a real plant before this one left the plant class's hooks installed.
+    ItemFactoryTest() { CPlantHooks::Get() = CPlantHooks(); }
     ~ItemFactoryTest() override {
         for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(state.grid.cells[i], 0, true);
         CGameLogic::Release();

@@ -715,10 +715,16 @@ TEST_F(GardenTickTest, TheNextTrackFollowsWhileTheGardensClockStandsStill) {
     SetEngineTimeSource(&MusicTestNow);
     window->music.musicTime = 1500;
     window->clock.gameClock = 1000;
-    // Whatever played before, a track starts now.
-    gMusicTestNow = 1u << 30;
-    window->UpdateMusic();
-    window->UpdateMusic();
+    // Whatever played before (the music plays on for the whole program, and
+    // an earlier test, or this one in an earlier run, left a track due at
+    // any engine time), a track starts at one of four times a quarter of the
+    // engine clock's turn apart: at two of them that track's end has passed.
+    window->music.nextTrackTime = -1;
+    for (uint32_t quarter = 0; quarter < 4 && window->music.nextTrackTime == -1; ++quarter) {
+        gMusicTestNow = quarter << 30;
+        window->UpdateMusic();
+        window->UpdateMusic();
+    }
     const std::shared_ptr<TSound> track = window->GetSound(CGameWindow::kMusic);
     const int32_t length = track ? int32_t(track->GetLength() * 1000.0f) : 0;
     ASSERT_EQ(window->music.nextTrackTime, 1000 + 1500 + length);
