@@ -131,6 +131,12 @@ public:
     void UpdateThirst(int32_t row, int32_t column, CMapCell* grid);
     // Counts the death and shows the dead look.
     void SetDeadAnimation();
+    // A loaded tree anchored at (row, column) marks the ground as its life
+    // had marked it: a living tree its keep-clear cross in the cells'
+    // terrain (its order marked it; a cell that holds a mark keeps it), a
+    // dead one its tile opened to the walkers (its death opened it). Its
+    // sprites closed the tile when they were made. Nothing for other plants.
+    void RestoreTreeGround(int32_t row, int32_t column, CMapCell* grid);
     // Undoes what maturity added to the statistics and gives back bonus slots.
     void RemoveFromStatistics();
     // Deletes the guest animals and forgets them.

@@ -290,6 +290,18 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
     if (!grown) state = kGrowing;
 }
 
+void CItemPlant::RestoreTreeGround(int32_t row, int32_t column, CMapCell* grid) {
+    if (!IsTree()) return;
+    if (dead) {
+        StampPlant(column, row, grid, CPathManager::kOpenedTree);
+        return;
+    }
+    garden::ForEachTreeCrossCell(column, row, [grid](int32_t x, int32_t y) {
+        CMapCell& cell = grid[garden::CellIndex(x, y)];
+        if (cell.terrain == 0) cell.terrain = kTree;
+    });
+}
+
 void CItemPlant::SetDeadAnimation() {
     CStatistics::Instance().OnPlantDied();
     const TString look = DeadAnimationName();

@@ -2,6 +2,8 @@
 // queue, the states and the items' own updates, as in the game.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "game/inhabitants/gardener/CGardener.h"
 #include "game/inhabitants/gardener/CGardenerStatesLink.h"
@@ -9,6 +11,7 @@
 #include "game/inhabitants/gardener/GardenerStates.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CGameLogic.h"
+#include "game/world/grid/CPathManager.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemHole.h"
 #include "game/world/items/CItemPlant.h"
@@ -89,6 +92,34 @@ protected:
             hole->CreateSprites(bed);
         }
         return bed;
+    }
+    // The place of cell (x, y) in the window, for a click.
+    static TPoint At(int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; }
+    // Carries out the queue, each dig-or-drop question answered with "dig".
+    bool RunQueue() {
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        CChooseDigDrop* choice = CChooseDigDrop::Instance();
+        return TickUntil(
+            [&] {
+                if (queue->state == choice && choice->open) CGardenerStatesLink::Get().StateDig();
+                return queue->state == nullptr;
+            },
+            20000);
+    }
+    // A tool of the category in the gardener's hands, full when it holds
+    // its capacity.
+    void HoldTool(int32_t category, int32_t quantity, int32_t capacity, int32_t id = 0) {
+        auto* tool = new CItemTool(category, id);
+        tool->classCode = CItem::kTool;
+        tool->quantity = quantity;
+        tool->capacity = capacity;
+        tool->state = quantity == capacity ? CItemTool::kFull : CItemTool::kEmpty;
+        delete player->carriedItem;
+        player->carriedItem = tool;
+    }
+    // How often the warning was shown.
+    int64_t Warnings(const char* key) const {
+        return std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(") + key + ")");
     }
 
     ClipGardener link;
@@ -449,30 +480,7 @@ TEST_F(GardenerScreenTest, APlantFromAQuickQueueOfDigsAndPlantingsTakesEveryOrde
     const PlantHooks hooks;
     player->clipRunning = false;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    CChooseDigDrop* choice = CChooseDigDrop::Instance();
-    const auto at = [](int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; };
-    // The queue carried out, each dig-or-drop question answered with "dig".
-    const auto runQueue = [&] {
-        return TickUntil(
-            [&] {
-                if (queue->state == choice && choice->open) CGardenerStatesLink::Get().StateDig();
-                return queue->state == nullptr;
-            },
-            20000);
-    };
-    const auto hold = [&](int32_t category, int32_t quantity, int32_t capacity) {
-        auto* tool = new CItemTool(category, 0);
-        tool->classCode = CItem::kTool;
-        tool->quantity = quantity;
-        tool->capacity = capacity;
-        tool->state = quantity == capacity ? CItemTool::kFull : CItemTool::kEmpty;
-        delete player->carriedItem;
-        player->carriedItem = tool;
-    };
     const auto can = [&] { return dynamic_cast<CItemTool*>(player->carriedItem); };
-    const auto warnings = [&](const char* key) {
-        return std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(") + key + ")");
-    };
     const struct {
         const char* what;
         int32_t category, id;
@@ -492,19 +500,19 @@ TEST_F(GardenerScreenTest, APlantFromAQuickQueueOfDigsAndPlantingsTakesEveryOrde
         window->PlaceItem(c.y - 4, c.x - 3, CItem::kTool, c.category, c.id, 0);
         CItem* second = window->grid.GetCell(c.x - 3, c.y - 4)->GetItem(0);
         ASSERT_NE(second, nullptr);
-        hold(CItemTool::kShovel, 0, -1);
-        window->OnClick(at(c.x, c.y));
-        window->OnClick(at(c.x + 2, c.y));
-        window->OnClick(at(c.x - 4, c.y - 4));
-        window->OnClick(at(c.x, c.y));
+        HoldTool(CItemTool::kShovel, 0, -1);
+        window->OnClick(At(c.x, c.y));
+        window->OnClick(At(c.x + 2, c.y));
+        window->OnClick(At(c.x - 4, c.y - 4));
+        window->OnClick(At(c.x, c.y));
         ASSERT_EQ(queue->GetActionCount(), 4);
-        if (c.secondRefused) window->OnClick(at(c.x - 3, c.y - 4));
-        window->OnClick(at(c.x + 2, c.y));
+        if (c.secondRefused) window->OnClick(At(c.x - 3, c.y - 4));
+        window->OnClick(At(c.x + 2, c.y));
         // Two digs, a pick-up, a filling, and the second filling (or, when
         // it is refused, only the pick-up of the second sprout).
         EXPECT_EQ(queue->GetActionCount(), 5);
-        EXPECT_EQ(warnings("PlaceNoRoom"), c.secondRefused ? 1 : 0);
-        ASSERT_TRUE(runQueue());
+        EXPECT_EQ(Warnings("PlaceNoRoom"), c.secondRefused ? 1 : 0);
+        ASSERT_TRUE(RunQueue());
         const CItem* secondHole = window->grid.GetCell(c.x + 2, c.y)->GetItem(0);
         ASSERT_NE(secondHole, nullptr);
         EXPECT_EQ(secondHole->classCode, c.secondRefused ? CItem::kHole : CItem::kPlant);
@@ -523,11 +531,11 @@ TEST_F(GardenerScreenTest, APlantFromAQuickQueueOfDigsAndPlantingsTakesEveryOrde
             }
 
         // The can on the plant's foot cell, then on its thirst balloon.
-        hold(CItemTool::kWateringCan, 15, 15);
-        window->OnClick(at(c.x + 1, c.y + 1));
+        HoldTool(CItemTool::kWateringCan, 15, 15);
+        window->OnClick(At(c.x + 1, c.y + 1));
         ASSERT_EQ(queue->GetActionCount(), 1);
         EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
-        ASSERT_TRUE(runQueue());
+        ASSERT_TRUE(RunQueue());
         EXPECT_EQ(can()->quantity, 14) << "one watering";
         plant->thirsty = true;
         plant->PlaceWaterBalloon();
@@ -536,19 +544,110 @@ TEST_F(GardenerScreenTest, APlantFromAQuickQueueOfDigsAndPlantingsTakesEveryOrde
         window->OnClick(TPoint{(balloon.left + balloon.right) / 2, (balloon.top + balloon.bottom) / 2});
         ASSERT_EQ(queue->GetActionCount(), 1);
         EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
-        ASSERT_TRUE(runQueue());
+        ASSERT_TRUE(RunQueue());
         EXPECT_EQ(can()->quantity, 13) << "one more";
 
         // Dead, it is dug up.
         plant->dead = true;
-        hold(CItemTool::kShovel, 0, -1);
-        window->OnClick(at(c.x + 1, c.y + 1));
+        HoldTool(CItemTool::kShovel, 0, -1);
+        window->OnClick(At(c.x + 1, c.y + 1));
         ASSERT_EQ(queue->GetActionCount(), 1);
         EXPECT_EQ(queue->records.back()->code, kActionDig);
-        ASSERT_TRUE(runQueue());
+        ASSERT_TRUE(RunQueue());
         EXPECT_NE(foot->GetPlant(), plant);
         EXPECT_EQ(foot->occClass, CItem::kHole);
-        EXPECT_EQ(warnings("NoAction"), 0);
+        EXPECT_EQ(Warnings("NoAction"), 0);
+    }
+}
+
+// A garden saved and loaded marks its trees' ground as the garden had it:
+// the keep-clear cross of a growing elm, which keeps another sprout from
+// the hole beside it, and the tile a dead elm opened to the walkers. Before,
+// the load rebuilt neither: the hole beside the elm took a sprout, and the
+// dead elm's tile was closed ground again.
+TEST_F(GardenerScreenTest, ALoadedGardenMarksItsTreesGroundAsItWas) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    window->saveFileName = "user:crosses.sav";
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    // An elm sprout laid by, and planted through the gardener's orders in a
+    // hole he digs on the tile at (x, y).
+    const auto plantElm = [&](int32_t x, int32_t y) {
+        window->PlaceItem(y - 4, x - 4, CItem::kTool, CItemTool::kSprouts, 33, 0);
+        HoldTool(CItemTool::kShovel, 0, -1);
+        window->OnClick(At(x, y));
+        window->OnClick(At(x - 4, y - 4));
+        window->OnClick(At(x, y));
+        EXPECT_EQ(queue->GetActionCount(), 3);
+        EXPECT_TRUE(RunQueue());
+        return dynamic_cast<CItemPlant*>(window->grid.GetCell(x, y)->GetPlant());
+    };
+    CItemPlant* elm = plantElm(16, 44);
+    ASSERT_NE(elm, nullptr);
+    CItemPlant* dead = plantElm(16, 56);
+    ASSERT_NE(dead, nullptr);
+    // A hole dug beside the first, and the gardener away from the trees.
+    HoldTool(CItemTool::kShovel, 0, -1);
+    window->OnClick(At(18, 44));
+    ASSERT_TRUE(RunQueue());
+    ASSERT_EQ(window->grid.GetCell(18, 44)->occClass, CItem::kHole);
+    player->SetSpritePosition(garden::CellCentre(30, 64));
+    player->position = player->GetSpritePosition();
+    Ticks(5);
+    // The second dies of thirst.
+    dead->state = CItemPlant::kThirsty;
+    dead->balloonStep = CItemPlant::kBalloonBurst - 1;
+    dead->dieDeadline = 0;
+    dead->Update(56, 16, window->grid.cells);
+    ASSERT_TRUE(dead->dead);
+
+    // A sprout carried to the hole beside the elm is refused with its reason.
+    const auto sproutBesideTheElm = [&] {
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        HoldTool(CItemTool::kSprouts, 1, 1, 33);
+        window->OnClick(At(18, 44));
+        EXPECT_EQ(queue->GetActionCount(), 0);
+        EXPECT_EQ(Warnings("PlaceNoRoom"), 1);
+    };
+    // Every cell's terrain mark and walking costs, as text.
+    const auto groundMarks = [&] {
+        std::vector<std::string> marks;
+        for (int32_t x = 0; x < garden::kGridSize; ++x)
+            for (int32_t y = 0; y < garden::kGridSize; ++y) {
+                std::string mark = std::to_string(x) + "," + std::to_string(y) + ": terrain " +
+                                   std::to_string(window->grid.GetCell(x, y)->terrain) + ", costs";
+                for (int32_t layer = 0; layer < CPathManager::kLayers; ++layer)
+                    mark += " " + std::to_string(CPathManager::GetGridValue(x, y, layer));
+                marks.push_back(mark);
+            }
+        return marks;
+    };
+    {
+        SCOPED_TRACE("before the save");
+        sproutBesideTheElm();
+    }
+    const std::vector<std::string> before = groundMarks();
+    EXPECT_EQ(before[size_t(garden::CellIndex(14, 44))], "14,44: terrain 21, costs 100 100 10") << "the elm's cross";
+    EXPECT_EQ(before[size_t(garden::CellIndex(16, 56))], "16,56: terrain 0, costs 9 9 9") << "the dead elm's tile";
+    ASSERT_TRUE(save::SaveGame(*window));
+
+    window->ClearAll();
+    CloseScreen(window);
+    window = OpenScreen("user:crosses.sav");
+    player = dynamic_cast<ClipPlayer*>(window->gardener);
+    ASSERT_NE(player, nullptr);
+    player->clipRunning = false;
+    queue = CPlayerActionManager::Instance();
+    const std::vector<std::string> after = groundMarks();
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (after[i] != before[i]) changed.push_back(before[i] + " -> " + after[i]);
+    EXPECT_EQ(changed, std::vector<std::string>{});
+    {
+        SCOPED_TRACE("after the load");
+        sproutBesideTheElm();
     }
 }
 
