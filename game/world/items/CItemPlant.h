@@ -9,7 +9,8 @@
 //
 // Files: CItemPlant.cpp construction, values and teardown;
 // CItemPlantGrowth.cpp the state machine, timers, stage effects, thirst,
-// death and statistics; CItemPlantCells.cpp occupancy, joins, removal, tree
+// death, statistics and a loaded tree's marks on the ground;
+// CItemPlantCells.cpp occupancy, joins, removal, tree
 // cover and irrigation; CItemPlantBonus.cpp the class-wide bonus state,
 // offers, guests and orchids; CItemPlantNames.cpp the animation names;
 // CItemPlantSprites.cpp sprites, balloons, the leaf effect, the grow sound

@@ -1,6 +1,7 @@
 // CItemPlant's life: the state machine, the growth step and its stage
 // effects, water checks, thirst, death and what maturity and death do to the
-// statistics and the visitors' wishes.
+// statistics and the visitors' wishes; the marks a loaded tree's life had
+// left on the ground.
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenAccess.h"
