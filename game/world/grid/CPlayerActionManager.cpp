@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/world/grid/CMapCell.h"
+#include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/links/CGardenerLink.h"
@@ -48,14 +49,10 @@ void ForRect(CMapCell* grid, int32_t x0, int32_t y0, int32_t columns, int32_t ro
             if (garden::IsInGrid(x, y)) f(&grid[garden::CellIndex(x, y)]);
 }
 
-// The cells of a tree's cross around the anchor (x0, y0): the band of rows
-// y0 .. y0 + 1 from column x0 - 2 to x0 + 3, with two cells above and below
-// the centre columns x0 .. x0 + 1. Each cell once.
+// The cells of a tree's cross around the anchor (x0, y0), each once.
 template <typename F>
 void ForCross(CMapCell* grid, int32_t x0, int32_t y0, F f) {
-    ForRect(grid, x0, y0 - 2, 2, 2, f);
-    ForRect(grid, x0 - 2, y0, 6, 2, f);
-    ForRect(grid, x0, y0 + 2, 2, 2, f);
+    garden::ForEachTreeCrossCell(x0, y0, [&](int32_t x, int32_t y) { f(&grid[garden::CellIndex(x, y)]); });
 }
 
 }  // namespace

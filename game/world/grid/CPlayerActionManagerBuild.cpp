@@ -6,6 +6,7 @@
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/grid/GardenAccess.h"
+#include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CPlantHooks.h"
@@ -126,9 +127,13 @@ CWorkCells SearchWorkCells(CMapCell* grid, int32_t g, CMapCell* cell, bool store
                 return x >= 2 && x <= 73 && y >= 4 &&
                        !(c->occClass == CMapCell::kBuilding && c->occId != kRoad && c->occId != 55);
             };
-            result.found = AllPass(grid, x0, y0 - 2, 2, 2, noTerrain) && AllPass(grid, x0, y0, 2, 2, centre) &&
-                           AllPass(grid, x0 - 2, y0, 6, 2, noTerrain) && AllPass(grid, x0, y0 + 2, 2, 2, noTerrain) &&
-                           AllPass(grid, x0 - 1, y0 - 1, 4, 3, ring);
+            // No other tree's cross reaches the new one's, which lies wholly
+            // in the grid.
+            bool crossFree = true;
+            for (const garden::CellRect& r : garden::kTreeCross)
+                crossFree = crossFree && AllPass(grid, x0 + r.dx, y0 + r.dy, r.columns, r.rows, noTerrain);
+            result.found =
+                crossFree && AllPass(grid, x0, y0, 2, 2, centre) && AllPass(grid, x0 - 1, y0 - 1, 4, 3, ring);
             break;
         }
         default:

@@ -2,7 +2,8 @@
 // Geometry of the garden: 80 x 80 cells of 20 x 20 world pixels, cell (x, y)
 // with x the column and y the row, stored column by column (index x * 80 +
 // y); logical tiles of 2 x 2 cells anchored at even x and even y; the
-// footprints that the size values of the items stand for; the lake's cells.
+// footprints that the size values of the items stand for; a tree's
+// keep-clear cross; the lake's cells.
 // Plain constants and arithmetic, usable from any thread.
 #include <cstdint>
 
@@ -52,6 +53,29 @@ struct Footprint {
 // 360 -> 8 x 8. Walls (400) and unknown values count as one cell here; a
 // wall's real extent is set by its kind.
 Footprint FootprintOfSize(int32_t sizeValue);
+
+// A rectangle of cells given from an anchor: its first column and row as
+// offsets from the anchor, and its extent.
+struct CellRect {
+    int32_t dx, dy;
+    int32_t columns, rows;
+};
+
+// A tree's keep-clear cross around its tile anchor: two cells above the
+// centre columns, the band of the tree's two rows from two columns left of
+// the tree to two right of it, and two cells below. Its cells take no other
+// tree; an ordered tree marks them in the cells' terrain.
+inline constexpr CellRect kTreeCross[] = {{0, -2, 2, 2}, {-2, 0, 6, 2}, {0, 2, 2, 2}};
+
+// Calls f(x, y) once for every cell of the tree's cross around the anchor
+// (x0, y0) that lies in the grid.
+template <typename F>
+void ForEachTreeCrossCell(int32_t x0, int32_t y0, F f) {
+    for (const CellRect& r : kTreeCross)
+        for (int32_t x = x0 + r.dx; x < x0 + r.dx + r.columns; ++x)
+            for (int32_t y = y0 + r.dy; y < y0 + r.dy + r.rows; ++y)
+                if (IsInGrid(x, y)) f(x, y);
+}
 
 // Whether cell (x, y) lies in the lake, whose cells the path grid blocks
 // from the start and where no plant grows.

@@ -9,7 +9,8 @@
 //
 // Files: CItemPlant.cpp construction, values and teardown;
 // CItemPlantGrowth.cpp the state machine, timers, stage effects, thirst,
-// death and statistics; CItemPlantCells.cpp occupancy, joins, removal, tree
+// death, statistics and a loaded tree's marks on the ground;
+// CItemPlantCells.cpp occupancy, joins, removal, tree
 // cover and irrigation; CItemPlantBonus.cpp the class-wide bonus state,
 // offers, guests and orchids; CItemPlantNames.cpp the animation names;
 // CItemPlantSprites.cpp sprites, balloons, the leaf effect, the grow sound
@@ -134,6 +135,12 @@ public:
     void UpdateThirst(int32_t row, int32_t column, CMapCell* grid);
     // Counts the death and shows the dead look.
     void SetDeadAnimation();
+    // A loaded tree anchored at (row, column) marks the ground as its life
+    // had marked it: a living tree its keep-clear cross in the cells'
+    // terrain (its order marked it; a cell that holds a mark keeps it), a
+    // dead one its tile opened to the walkers (its death opened it). Its
+    // sprites closed the tile when they were made. Nothing for other plants.
+    void RestoreTreeGround(int32_t row, int32_t column, CMapCell* grid);
     // Undoes what maturity added to the statistics and gives back bonus slots.
     void RemoveFromStatistics();
     // Deletes the guest animals and forgets them.

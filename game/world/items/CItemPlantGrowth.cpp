@@ -1,6 +1,7 @@
 // CItemPlant's life: the state machine, the growth step and its stage
 // effects, water checks, thirst, death and what maturity and death do to the
-// statistics and the visitors' wishes.
+// statistics and the visitors' wishes; the marks a loaded tree's life had
+// left on the ground.
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenAccess.h"
@@ -288,6 +289,18 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
         ArmTimer(kDeathTimer);
     }
     if (!grown) state = kGrowing;
+}
+
+void CItemPlant::RestoreTreeGround(int32_t row, int32_t column, CMapCell* grid) {
+    if (!IsTree()) return;
+    if (dead) {
+        StampPlant(column, row, grid, CPathManager::kOpenedTree);
+        return;
+    }
+    garden::ForEachTreeCrossCell(column, row, [grid](int32_t x, int32_t y) {
+        CMapCell& cell = grid[garden::CellIndex(x, y)];
+        if (cell.terrain == 0) cell.terrain = kTree;
+    });
 }
 
 void CItemPlant::SetDeadAnimation() {

@@ -352,6 +352,7 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
             CPathManager::StampFootprint(r.x, r.y, cell, 151, 1);
             CPathManager::StampFootprint(r.x, r.y, cell, 15, 2);
         }
+        plant->RestoreTreeGround(r.y, r.x, g.grid.cells);
     }
     bool pending = r.updatePending;
     ApplyShapeRule(item, cell, r, &pending);
