@@ -645,97 +645,98 @@ TEST_F(GardenerScreenTest, AFillingQueuedOnTheHoleADigUpLeavesIsCarriedOut) {
         EXPECT_EQ(grown->category, c.plant[0]);
         EXPECT_EQ(grown->id, c.plant[1]);
         EXPECT_EQ(Warnings("NoAction"), 0);
-        // A garden saved and loaded marks its trees' ground as the garden had it:
-        // the keep-clear cross of a growing elm, which keeps another sprout from
-        // the hole beside it, and the tile a dead elm opened to the walkers. Before,
-        // the load rebuilt neither: the hole beside the elm took a sprout, and the
-        // dead elm's tile was closed ground again.
-        TEST_F(GardenerScreenTest, ALoadedGardenMarksItsTreesGroundAsItWas) {
-            ASSERT_NE(player, nullptr);
-            const PlantHooks hooks;
-            player->clipRunning = false;
-            window->saveFileName = "user:crosses.sav";
-            CPlayerActionManager* queue = CPlayerActionManager::Instance();
-            // An elm sprout laid by, and planted through the gardener's orders in a
-            // hole he digs on the tile at (x, y).
-            const auto plantElm = [&](int32_t x, int32_t y) {
-                window->PlaceItem(y - 4, x - 4, CItem::kTool, CItemTool::kSprouts, 33, 0);
-                Hold(CItemTool::kShovel, 0, -1);
-                window->OnClick(At(x, y));
-                window->OnClick(At(x - 4, y - 4));
-                window->OnClick(At(x, y));
-                EXPECT_EQ(queue->GetActionCount(), 3);
-                EXPECT_TRUE(RunQueue());
-                return dynamic_cast<CItemPlant*>(window->grid.GetCell(x, y)->GetPlant());
-            };
-            CItemPlant* elm = plantElm(16, 44);
-            ASSERT_NE(elm, nullptr);
-            CItemPlant* dead = plantElm(16, 56);
-            ASSERT_NE(dead, nullptr);
-            // A hole dug beside the first, and the gardener away from the trees.
-            Hold(CItemTool::kShovel, 0, -1);
-            window->OnClick(At(18, 44));
-            ASSERT_TRUE(RunQueue());
-            ASSERT_EQ(window->grid.GetCell(18, 44)->occClass, CItem::kHole);
-            player->SetSpritePosition(garden::CellCentre(30, 64));
-            player->position = player->GetSpritePosition();
-            Ticks(5);
-            // The second dies of thirst.
-            dead->state = CItemPlant::kThirsty;
-            dead->balloonStep = CItemPlant::kBalloonBurst - 1;
-            dead->dieDeadline = 0;
-            dead->Update(56, 16, window->grid.cells);
-            ASSERT_TRUE(dead->dead);
+    }
+}
 
-            // A sprout carried to the hole beside the elm is refused with its reason.
-            const auto sproutBesideTheElm = [&] {
-                hud.calls.clear();
-                hud.messages.warningShown = false;
-                Hold(CItemTool::kSprouts, 1, 1, 33);
-                window->OnClick(At(18, 44));
-                EXPECT_EQ(queue->GetActionCount(), 0);
-                EXPECT_EQ(Warnings("PlaceNoRoom"), 1);
-            };
-            // Every cell's terrain mark and walking costs, as text.
-            const auto groundMarks = [&] {
-                std::vector<std::string> marks;
-                for (int32_t x = 0; x < garden::kGridSize; ++x)
-                    for (int32_t y = 0; y < garden::kGridSize; ++y) {
-                        std::string mark = std::to_string(x) + "," + std::to_string(y) + ": terrain " +
-                                           std::to_string(window->grid.GetCell(x, y)->terrain) + ", costs";
-                        for (int32_t layer = 0; layer < CPathManager::kLayers; ++layer)
-                            mark += " " + std::to_string(CPathManager::GetGridValue(x, y, layer));
-                        marks.push_back(mark);
-                    }
-                return marks;
-            };
-            {
-                SCOPED_TRACE("before the save");
-                sproutBesideTheElm();
+// A garden saved and loaded marks its trees' ground as the garden had it:
+// the keep-clear cross of a growing elm, which keeps another sprout from
+// the hole beside it, and the tile a dead elm opened to the walkers. Before,
+// the load rebuilt neither: the hole beside the elm took a sprout, and the
+// dead elm's tile was closed ground again.
+TEST_F(GardenerScreenTest, ALoadedGardenMarksItsTreesGroundAsItWas) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    window->saveFileName = "user:crosses.sav";
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    // An elm sprout laid by, and planted through the gardener's orders in a
+    // hole he digs on the tile at (x, y).
+    const auto plantElm = [&](int32_t x, int32_t y) {
+        window->PlaceItem(y - 4, x - 4, CItem::kTool, CItemTool::kSprouts, 33, 0);
+        Hold(CItemTool::kShovel, 0, -1);
+        window->OnClick(At(x, y));
+        window->OnClick(At(x - 4, y - 4));
+        window->OnClick(At(x, y));
+        EXPECT_EQ(queue->GetActionCount(), 3);
+        EXPECT_TRUE(RunQueue());
+        return dynamic_cast<CItemPlant*>(window->grid.GetCell(x, y)->GetPlant());
+    };
+    CItemPlant* elm = plantElm(16, 44);
+    ASSERT_NE(elm, nullptr);
+    CItemPlant* dead = plantElm(16, 56);
+    ASSERT_NE(dead, nullptr);
+    // A hole dug beside the first, and the gardener away from the trees.
+    Hold(CItemTool::kShovel, 0, -1);
+    window->OnClick(At(18, 44));
+    ASSERT_TRUE(RunQueue());
+    ASSERT_EQ(window->grid.GetCell(18, 44)->occClass, CItem::kHole);
+    player->SetSpritePosition(garden::CellCentre(30, 64));
+    player->position = player->GetSpritePosition();
+    Ticks(5);
+    // The second dies of thirst.
+    dead->state = CItemPlant::kThirsty;
+    dead->balloonStep = CItemPlant::kBalloonBurst - 1;
+    dead->dieDeadline = 0;
+    dead->Update(56, 16, window->grid.cells);
+    ASSERT_TRUE(dead->dead);
+
+    // A sprout carried to the hole beside the elm is refused with its reason.
+    const auto sproutBesideTheElm = [&] {
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        Hold(CItemTool::kSprouts, 1, 1, 33);
+        window->OnClick(At(18, 44));
+        EXPECT_EQ(queue->GetActionCount(), 0);
+        EXPECT_EQ(Warnings("PlaceNoRoom"), 1);
+    };
+    // Every cell's terrain mark and walking costs, as text.
+    const auto groundMarks = [&] {
+        std::vector<std::string> marks;
+        for (int32_t x = 0; x < garden::kGridSize; ++x)
+            for (int32_t y = 0; y < garden::kGridSize; ++y) {
+                std::string mark = std::to_string(x) + "," + std::to_string(y) + ": terrain " +
+                                   std::to_string(window->grid.GetCell(x, y)->terrain) + ", costs";
+                for (int32_t layer = 0; layer < CPathManager::kLayers; ++layer)
+                    mark += " " + std::to_string(CPathManager::GetGridValue(x, y, layer));
+                marks.push_back(mark);
             }
-            const std::vector<std::string> before = groundMarks();
-            EXPECT_EQ(before[size_t(garden::CellIndex(14, 44))], "14,44: terrain 21, costs 100 100 10")
-                << "the elm's cross";
-            EXPECT_EQ(before[size_t(garden::CellIndex(16, 56))], "16,56: terrain 0, costs 9 9 9")
-                << "the dead elm's tile";
-            ASSERT_TRUE(save::SaveGame(*window));
+        return marks;
+    };
+    {
+        SCOPED_TRACE("before the save");
+        sproutBesideTheElm();
+    }
+    const std::vector<std::string> before = groundMarks();
+    EXPECT_EQ(before[size_t(garden::CellIndex(14, 44))], "14,44: terrain 21, costs 100 100 10") << "the elm's cross";
+    EXPECT_EQ(before[size_t(garden::CellIndex(16, 56))], "16,56: terrain 0, costs 9 9 9") << "the dead elm's tile";
+    ASSERT_TRUE(save::SaveGame(*window));
 
-            window->ClearAll();
-            CloseScreen(window);
-            window = OpenScreen("user:crosses.sav");
-            player = dynamic_cast<ClipPlayer*>(window->gardener);
-            ASSERT_NE(player, nullptr);
-            player->clipRunning = false;
-            queue = CPlayerActionManager::Instance();
-            const std::vector<std::string> after = groundMarks();
-            std::vector<std::string> changed;
-            for (size_t i = 0; i < before.size(); ++i)
-                if (after[i] != before[i]) changed.push_back(before[i] + " -> " + after[i]);
-            EXPECT_EQ(changed, std::vector<std::string>{});
-            {
-                SCOPED_TRACE("after the load");
-                sproutBesideTheElm();
-            }
-        }
+    window->ClearAll();
+    CloseScreen(window);
+    window = OpenScreen("user:crosses.sav");
+    player = dynamic_cast<ClipPlayer*>(window->gardener);
+    ASSERT_NE(player, nullptr);
+    player->clipRunning = false;
+    queue = CPlayerActionManager::Instance();
+    const std::vector<std::string> after = groundMarks();
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (after[i] != before[i]) changed.push_back(before[i] + " -> " + after[i]);
+    EXPECT_EQ(changed, std::vector<std::string>{});
+    {
+        SCOPED_TRACE("after the load");
+        sproutBesideTheElm();
+    }
+}
 
-    }  // namespace
+}  // namespace
