@@ -9,7 +9,6 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -127,20 +126,6 @@ void ForgetEverywhere(CItem* item) {
         garden->grid.RemoveBonusTree(item);
         garden->grid.RemoveExtraStageTree(item);
     }
-}
-
-void Warn(const char* key) {
-    CMessageLink* messages = CMessageLink::Get();
-    if (!messages || messages->IsWarningShown()) return;
-    messages->SetWarningShown(true);
-    messages->SetWarningKey(key);
-}
-
-void WarnNaming(const char* key, const TString& words) {
-    CMessageLink* messages = CMessageLink::Get();
-    if (!messages || messages->IsWarningShown()) return;
-    messages->SetWarningShown(true);
-    messages->SetWarningKeyNaming(key, words);
 }
 
 }  // namespace gardener
