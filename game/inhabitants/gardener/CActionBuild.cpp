@@ -17,6 +17,7 @@
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CAttractionLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/stats/CStatistics.h"
 
@@ -265,7 +266,7 @@ void CActionBuild::GiveUpFilling(CPlayer* player, CMapCell* cell) {
     const char* usedUp = CPlayerActionManager::UsedUpKey(record->carriedDesc.category);
     const bool ranOut =
         !Carried(player) || (tool && tool->category == record->carriedDesc.category && tool->quantity < 1);
-    Warn(usedUp && ranOut ? usedUp : "NoAction");
+    CMessageLink::Warn(usedUp && ranOut ? usedUp : "NoAction");
 }
 
 bool CActionBuild::Execute(CGardenerBase* gardener, CMapCell* cell) {

@@ -12,6 +12,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CMarkerLink.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 using namespace gardener;
@@ -165,7 +166,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 // No way leads to the work: every order is called off (each
                 // was planned from where this one would leave him), he keeps
                 // what he carries, and the player hears why.
-                Warn("NoPath");
+                CMessageLink::Warn("NoPath");
                 AbandonQueue();
                 queue->ReleaseTargetItem();
                 queue->recordStarted = false;

@@ -12,6 +12,7 @@
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/links/CMessageLink.h"
 #include "game/world/screen/CGameWindowState.h"
 
 using namespace gardener;
@@ -128,7 +129,7 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 Log("Picking: no cell near (%d, %d) can take the carried tool", cell->column, cell->row);
                 player->carriedItem = carried;
                 PutBack(cell, picked, layer);
-                Warn("SwapNoRoom");
+                CMessageLink::Warn("SwapNoRoom");
                 AbandonQueue();
                 picking = false;
                 FinishTask(player);
@@ -137,8 +138,8 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
             // Set down beside: the tool's cell keeps nothing of the planned
             // exchange; the player is told where what he carried now lies.
             if (putDown != cell)
-                WarnNaming("SetDownBeside",
-                           KindName(carried->classCode, carried->category, carried->id, "CarriedTool"));
+                CMessageLink::WarnNaming("SetDownBeside",
+                                         KindName(carried->classCode, carried->category, carried->id, "CarriedTool"));
         } else if (!(record->carriedDesc.value1 > 0 || record->carriedDesc.value2 == -1)) {
             Queue()->WriteKeepingLaterPlans([&] { ClearToolCell(cell); });
         }
@@ -195,7 +196,7 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
                 // Nothing lying there is displaced or covered: the tool
                 // stays in hand, and the player hears why.
                 Log("Dropping: cell (%d, %d) cannot take the tool", cell->column, cell->row);
-                Warn(why ? why : kRefusedGround);
+                CMessageLink::Warn(why ? why : kRefusedGround);
                 dropping = false;
                 FinishTask(player);
                 return true;

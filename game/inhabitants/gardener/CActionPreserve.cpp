@@ -31,14 +31,10 @@ const char* WateringRefusal(const CActionRecord* record, const CMapCell* cell, c
 }
 
 // A watering order dropped where the gardener stands: the player is told
-// why (unless another warning shows).
+// why.
 void WarnWhyNotWatered(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
     if (!record || record->code != kActionWaterPlant) return;
-    const char* key = WateringRefusal(record, cell, tool);
-    CMessageLink* messages = CMessageLink::Get();
-    if (!key || !messages || messages->IsWarningShown()) return;
-    messages->SetWarningShown(true);
-    messages->SetWarningKey(key);
+    if (const char* key = WateringRefusal(record, cell, tool)) CMessageLink::Warn(key);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ bool CChooseDigDrop::Drop() {
         if (!why && top && top->classCode == CItem::kHole && top->category == kDugUpHole) why = kRefusedGround;
         allowed = why == nullptr;
         // Outside the tutorial the refusal names the cell, not the tutorial.
-        if (!allowed) Warn(why);
+        if (!allowed) CMessageLink::Warn(why);
     }
     if (!allowed) return false;
     Close();

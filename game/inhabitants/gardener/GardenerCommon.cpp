@@ -11,7 +11,6 @@
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
-#include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -75,7 +74,7 @@ void ReturnGoods(CPlayer* player) {
     if (!goods) return;
     const int32_t kiosk = kioskgoods::KioskIdOfCarried(goods->category);
     DiscardCarried(player);
-    WarnNaming("GoodsBack", KindName(CItem::kBuilding, CItemBuild::kStores, kiosk, "CarriedTool"));
+    CMessageLink::WarnNaming("GoodsBack", KindName(CItem::kBuilding, CItemBuild::kStores, kiosk, "CarriedTool"));
 }
 
 TString KindName(int32_t classCode, int32_t category, int32_t id, const char* fallback) {
@@ -144,20 +143,6 @@ void ForgetEverywhere(CItem* item) {
         garden->grid.RemoveBonusTree(item);
         garden->grid.RemoveExtraStageTree(item);
     }
-}
-
-void Warn(const char* key) {
-    CMessageLink* messages = CMessageLink::Get();
-    if (!messages || messages->IsWarningShown()) return;
-    messages->SetWarningShown(true);
-    messages->SetWarningKey(key);
-}
-
-void WarnNaming(const char* key, const TString& words) {
-    CMessageLink* messages = CMessageLink::Get();
-    if (!messages || messages->IsWarningShown()) return;
-    messages->SetWarningShown(true);
-    messages->SetWarningKeyNaming(key, words);
 }
 
 }  // namespace gardener

@@ -113,10 +113,5 @@ const char* ToolCellRefusal(const CMapCell* cell, const CItem* tool);
 bool PutToolInCell(CItem* tool, CMapCell* cell);
 // The HUD and the garden forget an item that leaves the garden.
 void ForgetEverywhere(CItem* item);
-// Shows the warning key unless a warning is showing.
-void Warn(const char* key);
-// The same for a warning whose text names something (words in the
-// player's language).
-void WarnNaming(const char* key, const TString& words);
 
 }  // namespace gardener

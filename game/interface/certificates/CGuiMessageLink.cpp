@@ -23,11 +23,11 @@ int32_t CGuiMessageLink::GetMessageDeadline() {
 }
 
 void CGuiMessageLink::SetWarningKey(TString key) {
-    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.SetWarningKey(key);
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.Warn(key);
 }
 
 void CGuiMessageLink::SetWarningKeyNaming(TString key, TString words) {
-    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.SetWarningKey(key, words);
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.Warn(key, words);
 }
 
 bool CGuiMessageLink::IsMessageShown() {
@@ -38,8 +38,4 @@ bool CGuiMessageLink::IsMessageShown() {
 bool CGuiMessageLink::IsWarningShown() {
     CGUIActionManager* hud = CGUIActionManager::Current();
     return hud && hud->mWarnings.m_warningShown;
-}
-
-void CGuiMessageLink::SetWarningShown(bool shown) {
-    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.m_warningShown = shown;
 }

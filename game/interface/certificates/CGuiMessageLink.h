@@ -14,6 +14,5 @@ public:
     void SetWarningKey(TString key) override;
     void SetWarningKeyNaming(TString key, TString words) override;
     bool IsWarningShown() override;
-    void SetWarningShown(bool shown) override;
     bool IsMessageShown() override;
 };

@@ -182,8 +182,6 @@ public:
     void CPP_StateDelete();
     void CPP_StateDrag() override;
     bool CPP_ShowOverviewMain();
-    // Raises the tutorial's refusal warning unless one is up.
-    void RaiseRefusal();
 
     // The tutorial dialog's functions.
     void CPP_CloseDialogBox();

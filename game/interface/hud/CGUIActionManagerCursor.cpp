@@ -216,7 +216,7 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     uint8_t& explained = open ? m_digDropExplained : m_digUpExplained;
     if (!explained) {
         explained = 1;
-        mWarnings.ShowWarningNow(open ? "DigOrDrop" : "DigUpOrLeave");
+        mWarnings.ExplainChoice(open ? "DigOrDrop" : "DigUpOrLeave");
     }
     return true;
 }

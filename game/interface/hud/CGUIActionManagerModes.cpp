@@ -70,7 +70,7 @@ bool CGUIActionManager::LeaveDragWithHeldItem(const char* pressedButton) {
         // An item lifted from the garden goes back only by being put down:
         // the hand stays, shown under the pointer, and the player is told.
         ToggleButton(pressedButton);
-        if (mWarnings.m_warningShown == 0) mWarnings.ShowWarningNow(commands::kPutDownFirst);
+        mWarnings.Warn(commands::kPutDownFirst);
         return false;
     }
     // A purchase not yet put down goes back to the shop.

@@ -64,7 +64,7 @@ bool CHudHand::CPP_BuyItem(TString name) {
             // The hand stays as it is and the player is told; buy mode would
             // make the carried item's put-down a sale.
             hand.buyMode = false;
-            if (mWarnings.m_warningShown == 0) mWarnings.ShowWarningNow(check.reason);
+            mWarnings.Warn(check.reason);
         } else if (check.reason == commands::kNotForSale) {
             Log("CGUIActionManager: \"%s\" has no shop price; not sold.", name.CStr());
         } else if (check.reason == commands::kTooLittleMoney) {

@@ -32,8 +32,27 @@ bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "D
 
 }  // namespace
 
+void CHudWarnings::Warn(const TString& key, const TString& words) {
+    if (m_warningShown && m_warningAnswered) return;
+    m_warningAnswered = 1;
+    if (m_warningShown && key == m_warningKey && words == m_warningWords) return;
+    // The open question's explanation waits behind the refusal.
+    if (m_warningShown && mChoiceShown && ExplainsChoice(m_warningKey)) m_explanationKey = m_warningKey;
+    m_warningShown = 1;
+    SetWarningKey(key, words);
+    m_warningNeedsSetup = 1;
+}
+
 void CHudWarnings::UpdateWarnings(CGardenerBase* gardener) {
     const int32_t now = CGardenTime::Clock();
+    m_warningAnswered = 0;
+    if (!mChoiceShown) m_explanationKey = TString();
+    if (!m_warningNeedsSetup && now > m_warningDeadline && m_explanationKey.Length() > 0) {
+        // The refusal has been read; the question is still open.
+        SetWarningKey(m_explanationKey);
+        m_explanationKey = TString();
+        m_warningNeedsSetup = 1;
+    }
     if (m_warningNeedsSetup) {
         ApplyWarningText();
         m_warningDeadline = now + mValues.InitWarMsgTime;
@@ -51,9 +70,10 @@ void CHudWarnings::UpdateWarnings(CGardenerBase* gardener) {
     ShowWarningAtGardener(gardener);
 }
 
-void CHudWarnings::ShowWarningNow(const char* key) {
+void CHudWarnings::ExplainChoice(const char* key) {
     m_warningShown = 1;
     SetWarningKey(TString(key));
+    m_explanationKey = TString();
     m_warningNeedsSetup = 1;
 }
 
@@ -106,10 +126,4 @@ void CHudWarnings::HideWarning() {
         bubble->MoveTo(2000, 2000);
         bubble->SetFlags(0);
     }
-}
-
-void CHudWarnings::RaiseRefusal() {
-    if (m_warningShown) return;
-    m_warningShown = 1;
-    SetWarningKey("NoActionYet");
 }

@@ -5,6 +5,16 @@
 // next ones keep the bubble over the gardener, the one after the deadline
 // hides it.
 //
+// Every refused order reaches it through Warn, which alone decides what the
+// bubble says: a refusal is never hidden by a warning already up. Another
+// warning takes the bubble over (its text, and its time starts again); the
+// same warning again leaves it as it is (no restart, no flicker). The checks
+// of one moment (one click, one button) answer once: the first warning
+// raised between two updates stays, as it names the true reason and the
+// later checks of that click fall back on general ones ("NoAction"). While
+// the gardener's question (dig or drop, dig up or leave) is open, its
+// explanation gives way to a refusal and comes back once that is read.
+//
 // Owned by CGUIActionManager (one per garden), which gives it the values
 // and the flag of the dig-or-drop choice; the bubble is the garden window's
 // "WarningMsg". Main thread only.
@@ -26,16 +36,19 @@ public:
         m_warningKey = key;
         m_warningWords = words;
     }
+    // The warning of a refused order (or of an order that became
+    // impossible), by the rule above.
+    void Warn(const TString& key, const TString& words = TString());
     // One step per update while m_warningShown is 1.
     void UpdateWarnings(CGardenerBase* gardener);
     void ApplyWarningText();
-    // Shows the warning of the key at once, over any warning showing.
-    void ShowWarningNow(const char* key);
+    // The explanation of the gardener's question, over any warning showing.
+    void ExplainChoice(const char* key);
     void SetWarningText(const TString& text);
     void ShowWarningAtGardener(CGardenerBase* gardener);
     void HideWarning();
-    // The tutorial's refusal ("NoActionYet") unless a warning is up.
-    void RaiseRefusal();
+    // The tutorial's refusal ("NoActionYet").
+    void RaiseRefusal() { Warn("NoActionYet"); }
 
     TString m_warningKey;
     TString m_warningWords;
@@ -45,6 +58,12 @@ public:
     // garden's set-up in place.
     uint8_t m_warningNeedsSetup = 1;
     int32_t m_warningDeadline = 0;
+    // A warning was raised since the last update: the rest of that moment's
+    // warnings give way to it.
+    uint8_t m_warningAnswered = 0;
+    // The explanation a refusal took the bubble from while its question is
+    // open (empty: none); it comes back when the refusal's time is up.
+    TString m_explanationKey;
 
 private:
     const CGuiActionValues& mValues;

@@ -197,14 +197,6 @@ bool NeedsDugBed(const CToolChoice& choice) {
     return what.classCode == 0;
 }
 
-// Shows the warning unless one is showing.
-void Warn(const char* key) {
-    CMessageLink* messages = CMessageLink::Get();
-    if (!messages || messages->IsWarningShown()) return;
-    messages->SetWarningShown(true);
-    messages->SetWarningKey(key);
-}
-
 // Seeds, a sprout or bricks clicked on a hole whose cells leave no room for
 // what they would make there (a tree's keep-clear cross reaching another
 // tree's, a building beside it, the garden's edge; a tile not wholly dug):
@@ -635,10 +627,10 @@ bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int3
     const CToolChoice choice = CheckToolClick(garden, clicked, grid);
     if (!choice.check.ok) {
         // Every refusal of an order is answered with its reason.
-        if (const char* key = SpokenRefusal(choice.check)) Warn(key);
+        if (const char* key = SpokenRefusal(choice.check)) CMessageLink::Warn(key);
         return false;
     }
-    if (NeedsDugBed(choice)) Warn("DigFirst");
+    if (NeedsDugBed(choice)) CMessageLink::Warn("DigFirst");
     RunToolClick(garden, wx, wy, choice);
     return true;
 }

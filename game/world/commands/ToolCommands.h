@@ -153,8 +153,8 @@ void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
 // cell, queues the command and shows the click arrow (or moves it, for a
 // walk moved). ToolClick does both, keeping the cell under the pointer as
 // the controller's pointer cell first, and answers whether a command was
-// queued; a refused click is answered with its warning (SpokenRefusal)
-// unless one is showing; seeds, a sprout or bricks that meet open lawn (only a walk) warn
+// queued; a refused click is answered with its warning (SpokenRefusal),
+// whatever the bubble shows; seeds, a sprout or bricks that meet open lawn (only a walk) warn
 // the player to dig first, and on a hole without the room around it that
 // what they make needs they are refused with that reason (kNoRoomAround),
 // as they are on a hole with a tool lying in it (kToolInHole).

@@ -172,10 +172,7 @@ CActionRecord* CPlayerActionManager::NextAction() {
         // The plant died meanwhile: the watering is dropped, and with it
         // its reservations, which nothing would release any more; the
         // player is told why.
-        if (CMessageLink* messages = CMessageLink::Get(); messages && !messages->IsWarningShown()) {
-            messages->SetWarningShown(true);
-            messages->SetWarningKey("PlantDead");
-        }
+        CMessageLink::Warn("PlantDead");
         MarkReservation(first, false);
         ReleaseTopItem(first, false);
         EraseRecord(0);

@@ -209,9 +209,5 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
         const auto* store = dynamic_cast<const CItemBuild*>(cell->GetItem(0));
         if (store && store->category == 33 && store->noFreePlace) key = "NoAction";
     }
-    if (!key) return;
-    if (CMessageLink* messages = CMessageLink::Get()) {
-        messages->SetWarningShown(true);
-        messages->SetWarningKey(key);
-    }
+    if (key) CMessageLink::Warn(key);
 }

@@ -22,15 +22,28 @@ public:
     // The message timer: game clock + ms; read by the tutorial's timeouts.
     virtual void SetMessageDeadline(int32_t ms) = 0;
     virtual int32_t GetMessageDeadline() = 0;
-    // A warning key ("NoAction", "NoActionYet", "WateringCanEmpty", ...):
-    // the HUD shows the string table's "WarningMsg_" + key.
+    // A warning over the gardener: the HUD shows the string table's
+    // "WarningMsg_" + key ("NoAction", "NoActionYet", "WateringCanEmpty",
+    // ...). Every refused order calls it, whatever shows: the bubble
+    // decides. Nothing up: it shows. Another warning up: the new one takes
+    // its place (its text, and its time starts again), except that the
+    // first answer of one moment (a click's first check that refuses it)
+    // is not replaced by a later one of the same moment. The same warning
+    // again: the bubble stays as it is.
     virtual void SetWarningKey(TString key) = 0;
-    // A warning whose text names something: the same text with the words
+    // A warning whose text names something: the same with the words
     // (already in the player's language) in its "%1%".
     virtual void SetWarningKeyNaming(TString key, TString words) = 0;
-    // A warning is showing; most gates warn only while it is false.
+    // A warning is showing (a notice, such as a plant's death, waits while
+    // it is).
     virtual bool IsWarningShown() = 0;
-    virtual void SetWarningShown(bool shown) = 0;
+    // The installed link's warning; nothing while none is installed.
+    static void Warn(const TString& key) {
+        if (CMessageLink* link = Get()) link->SetWarningKey(key);
+    }
+    static void WarnNaming(const TString& key, const TString& words) {
+        if (CMessageLink* link = Get()) link->SetWarningKeyNaming(key, words);
+    }
     // An unlock message (a new item, a certificate or a medal) is on screen.
     virtual bool IsMessageShown() { return false; }
 };

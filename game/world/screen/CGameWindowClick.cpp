@@ -88,20 +88,10 @@ const char* LiftedAnimation(const CItem* item) {
     }
 }
 
-// Shows why the hand keeps its item, unless a warning is showing.
-void Warn(const char* key) {
-    CMessageLink* messages = CMessageLink::Get();
-    if (!messages || messages->IsWarningShown()) return;
-    messages->SetWarningShown(true);
-    messages->SetWarningKey(key);
-}
-
 // The normal click's order at the selected cell, with the queue's warning
-// of what it cannot do there (unless a warning is showing).
+// of what it cannot do there.
 void OrderAtSelected(CGameWindow& screen, int32_t wx, int32_t wy) {
-    CMessageLink* messages = CMessageLink::Get();
-    if (!messages || !messages->IsWarningShown())
-        CPlayerActionManager::Instance()->CheckClickWarnings(screen.grid.selectedCell);
+    CPlayerActionManager::Instance()->CheckClickWarnings(screen.grid.selectedCell);
     commands::ToolClick(screen, screen.grid.selectedCell, screen.grid.cells, wx, wy);
 }
 
@@ -205,7 +195,7 @@ bool CGameWindow::OnClick(const TPoint& point) {
         if (!servable || !garden::IsInGrid(tx, ty)) {
             // The gardener serves a visitor only where he can step up to
             // him: the player hears that the visitor stands out of reach.
-            Warn("ServeNotHere");
+            CMessageLink::Warn("ServeNotHere");
             return true;
         }
         CMapCell* target = grid.GetCell(tx, ty);
@@ -290,7 +280,7 @@ void CGameWindow::PutDownHeld(int32_t x, int32_t y) {
     const CCommandCheck check = commands::CheckPutDown(*this, x, y, kind ? &code : nullptr);
     if (!check.ok) {
         // The item stays in the hand; the player is told why.
-        if (check.warn) Warn(check.reason);
+        if (check.warn) CMessageLink::Warn(check.reason);
         return;
     }
     bool endedDrag = false;

@@ -99,7 +99,6 @@ void CGameWindowState::TellPlantDeaths() {
     const bool one = plantDeaths.count == 1;
     const TString words =
         one ? GetLocalizedText(plantDeaths.nameLabel) : TString(std::to_string(plantDeaths.count).c_str());
-    messages->SetWarningShown(true);
     messages->SetWarningKeyNaming(one ? "PlantDied" : "PlantsDied", words);
     plantDeaths = PlantDeaths();
 }

@@ -38,22 +38,10 @@ Match MatchRule(const TString& step, int32_t count) {
 
 TVec2 CellPoint(const CMapCell* cell) { return TVec2(float(cell->column), float(cell->row)); }
 
-// Sets warningShown and hands the key to the HUD.
-void Warn(const char* key) {
-    if (CMessageLink* messages = CMessageLink::Get()) {
-        messages->SetWarningShown(true);
-        messages->SetWarningKey(TString(key));
-    }
-}
+void WarnNotYet() { CMessageLink::Warn("NoActionYet"); }
 
-// Warns "NoActionYet" unless a warning is showing.
-void WarnNotYet() {
-    CMessageLink* messages = CMessageLink::Get();
-    if (messages && !messages->IsWarningShown()) Warn("NoActionYet");
-}
-
-// Warns "NoActionYet" as a refused click does: only while no warning shows
-// and the gardener is idle or choosing between dig and drop.
+// Warns "NoActionYet" as a refused click does: only while the gardener is
+// idle or choosing between dig and drop.
 void WarnNotYetWhileIdle() {
     if (!gardenstate::IsGardenerAtWork()) WarnNotYet();
 }
@@ -68,30 +56,27 @@ void RemovePointerAndAdvance(CGameWindowState& garden) {
     garden.AdvanceTutorial();
 }
 
-// The warning of a refused garden click: only while no warning shows and
-// the gardener is idle or choosing between dig and drop (or, for a kept
-// click given again, whatever he does: it was made earlier and must not go
-// unanswered); it names what stands in the way of the cell under the
-// pointer.
+// The warning of a refused garden click: only while the gardener is idle
+// or choosing between dig and drop (or, for a kept click given again,
+// whatever he does: it was made earlier and must not go unanswered); it
+// names what stands in the way of the cell under the pointer.
 void WarnRefusedClick(CGameWindowState& garden, bool kept) {
-    CMessageLink* messages = CMessageLink::Get();
-    if (!messages || messages->IsWarningShown()) return;
     if (!kept && gardenstate::IsGardenerAtWork()) return;
     garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
     const CMapCell* cell = garden.grid.selectedCell;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
     if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) {
-        Warn("NoAction");
+        CMessageLink::Warn("NoAction");
         return;
     }
     CGardenerLink* gardener = CGardenerLink::Get();
     const CItem* carried = gardener ? gardener->GetCarriedItem(garden.gardener) : nullptr;
     if (Is(garden.tutorial.step, "RefillWateringCan") && carried && carried->category == 19 && carried->state == 0 &&
         cell->occClass == CMapCell::kPlant && cell->occId != CMapCell::kHighGrassId) {
-        Warn("WateringCanEmpty");
+        CMessageLink::Warn("WateringCanEmpty");
         return;
     }
-    Warn("NoActionYet");
+    CMessageLink::Warn("NoActionYet");
 }
 
 // The most clicks kept at once.
@@ -313,7 +298,7 @@ bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
             return true;
         }
     }
-    if (garden.pointer.dragMode) Warn("NoActionYet");
+    if (garden.pointer.dragMode) CMessageLink::Warn("NoActionYet");
     return false;
 }
 
@@ -324,7 +309,7 @@ bool GateDeleteClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
         RemovePointerAndAdvance(garden);
         return true;
     }
-    if (garden.pointer.deleteMode) Warn("NoActionYet");
+    if (garden.pointer.deleteMode) CMessageLink::Warn("NoActionYet");
     return false;
 }
 
@@ -413,8 +398,7 @@ bool GateOverviewButton(CGameWindowState& garden) {
 
 bool GateOverviewShortcut(CGameWindowState& garden) {
     if (!garden.tutorial.on || Is(garden.tutorial.step, "EnterOverview")) return true;
-    CMessageLink* messages = CMessageLink::Get();
-    if (messages && !messages->IsWarningShown()) Warn("NoAction");
+    CMessageLink::Warn("NoAction");
     return false;
 }
 

@@ -38,7 +38,7 @@ enum class ClickGate : int32_t {
     kDirect,   // accepted target: straight to the command entry, without the
                // carried-tool warnings
     kIgnored,  // the step takes no garden clicks ("UseDrag", "UseDelete", "BuySprout")
-    kRefused,  // warned (when no warning was showing and the gardener is idle)
+    kRefused,  // warned (when the gardener is idle)
 };
 ClickGate GateNormalClick(CGameWindowState& garden);
 // While the gardener carries out an order the step's next action is of the

@@ -64,7 +64,7 @@ TEST_F(GardenerUpkeep, WateringATreeVersusAnIrrigatedPlant) {
 
 // A watering order queued while the can still held water, reached with the
 // can dry: the plant stays thirsty, the gardener keeps the can and the player
-// hears why; a warning already showing is not replaced.
+// hears why, even while another warning shows.
 TEST_F(GardenerUpkeep, AnOrderReachingAnEmptyCanWarns) {
     worldtest::FakeMessageLink messages;
     messages.Install();
@@ -79,9 +79,7 @@ TEST_F(GardenerUpkeep, AnOrderReachingAnEmptyCanWarns) {
         EXPECT_FALSE(plant->watered);
         EXPECT_EQ(player.carriedItem, can);
         EXPECT_TRUE(messages.warningShown);
-        const std::vector<std::string> expected =
-            alreadyWarning ? std::vector<std::string>{} : std::vector<std::string>{"SetWarningKey(WateringCanEmpty)"};
-        EXPECT_EQ(messages.calls, expected);
+        EXPECT_EQ(messages.calls, std::vector<std::string>{"SetWarningKey(WateringCanEmpty)"});
         items::ClearLayer(*Cell(14, 10), 0, true);
     }
 }

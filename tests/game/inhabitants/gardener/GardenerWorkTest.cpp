@@ -170,11 +170,11 @@ TEST_F(GardenerWork, DropIsRefusedOnADugUpHoleWithOneWarning) {
     CGardenerStatesLink::Get().StateDrop();
     EXPECT_EQ(queue->state, CChooseDigDrop::Instance());
     EXPECT_TRUE(CChooseDigDrop::Instance()->open);
-    // One warning, naming the cell (no tutorial runs to be followed).
+    // One warning a press, naming the cell (no tutorial runs to be followed).
     std::vector<std::string> warnings;
     for (const std::string& c : hud.calls)
         if (c.rfind("SetWarningKey", 0) == 0) warnings.push_back(c);
-    EXPECT_EQ(warnings, std::vector<std::string>{"SetWarningKey(PlaceGround)"});
+    EXPECT_EQ(warnings, std::vector<std::string>(2, "SetWarningKey(PlaceGround)"));
 }
 
 // A tool lying in the gardener's cell: the shovel is not put down over it

@@ -104,6 +104,98 @@ TEST_F(Warnings, AWarningNamingSomethingShowsTheWords) {
     EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_NoAction"));
 }
 
+// A refusal while a warning is up: another warning takes the bubble (its
+// text, and its time from now); the same one again leaves the bubble as it
+// is, neither set up again nor given more time.
+TEST_F(Warnings, ARefusalTakesTheBubbleUnlessItSaysTheSame) {
+    const struct {
+        const char* name;
+        const char *key, *words;  // the refusal, over "A daisy has died of thirst."
+        const char* text;
+        int32_t deadline;
+    } rows[] = {
+        {"another warning", "PlaceNoRoom", "", "Too close to something else. Leave a little room around it.", 5500},
+        {"another refusal", "PlantDead", "", nullptr, 5500},
+        {"the same notice", "PlantDied", "A daisy", "A daisy has died of thirst.", 4000},
+        {"the same words about another plant", "PlantDied", "A rose", "A rose has died of thirst.", 5500},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        hud->m_values.InitWarMsgTime = 3000;
+        time.clock = 1000;
+        hud->mWarnings.Warn("PlantDied", "A daisy");
+        Tick(2);
+        ASSERT_TRUE(bubble->HasFlag(kWindowShown));
+        time.clock = 2500;
+        hud->mWarnings.Warn(row.key, row.words);
+        Tick();
+        const TString expected = row.text ? TString(row.text) : garden->GetLocalizedText("WarningMsg_PlantDead");
+        EXPECT_EQ(text->GetText(), expected);
+        EXPECT_EQ(hud->mWarnings.m_warningDeadline, row.deadline);
+        Tick();
+        EXPECT_TRUE(bubble->HasFlag(kWindowShown)) << "no frame without it";
+        time.clock = row.deadline + 1;
+        Tick();
+        EXPECT_EQ(hud->mWarnings.m_warningShown, 0);
+    }
+}
+
+// One click may be refused by several checks, the first naming the true
+// reason and the later ones falling back on general words: the first
+// warning of a moment (between two updates) is the one shown, even when it
+// was the warning already up.
+TEST_F(Warnings, OneMomentIsAnsweredByItsFirstWarning) {
+    for (const bool alreadyUp : {false, true}) {
+        SCOPED_TRACE(alreadyUp);
+        hud->m_values.InitWarMsgTime = 3000;
+        if (alreadyUp) {
+            hud->mWarnings.Warn("WateringCanEmpty");
+            Tick();
+        }
+        hud->mWarnings.Warn("WateringCanEmpty");
+        hud->mWarnings.Warn("NoAction");
+        Tick();
+        EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_WateringCanEmpty"));
+        hud->mWarnings.Warn("NoAction");  // the next moment's
+        Tick();
+        EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_NoAction"));
+    }
+}
+
+// The first dig-or-drop question is explained in the bubble, which stays
+// while the question waits. A refusal meanwhile (a drop the cell does not
+// take) is shown for its time, and the explanation then comes back; once
+// the question is answered, the refusal's end hides the bubble.
+TEST_F(Warnings, AnOpenQuestionsExplanationComesBackAfterARefusal) {
+    hud->m_values.InitWarMsgTime = 3000;
+    time.clock = 1000;
+    hud->m_choiceShown = 1;
+    hud->mWarnings.ExplainChoice("DigOrDrop");
+    Tick(2);
+    time.clock = 9000;  // long read: the question keeps it
+    Tick();
+    const TString explanation = garden->GetLocalizedText("WarningMsg_DigOrDrop");
+    EXPECT_EQ(text->GetText(), explanation);
+    hud->mWarnings.Warn("PlaceGround");
+    Tick();
+    EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_PlaceGround"));
+    time.clock = 12001;
+    Tick();
+    EXPECT_EQ(text->GetText(), explanation);
+    time.clock = 20000;
+    Tick();
+    EXPECT_TRUE(bubble->HasFlag(kWindowShown));
+    EXPECT_EQ(hud->mWarnings.m_warningKey, TString("DigOrDrop"));
+
+    hud->mWarnings.Warn("PlaceGround");
+    Tick();
+    hud->m_choiceShown = 0;  // answered
+    time.clock = 23001;
+    Tick();
+    EXPECT_EQ(hud->mWarnings.m_warningShown, 0);
+    EXPECT_FALSE(bubble->HasFlag(kWindowShown));
+}
+
 TEST_F(Warnings, NearTheScreensEdgeTheBubbleStaysWhole) {
     Raise("NoAction", 1000);
     Tick();

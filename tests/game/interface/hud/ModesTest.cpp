@@ -103,12 +103,14 @@ TEST_F(Modes, DragAndDeleteGatesFollowTheTutorialStep) {
     }
 }
 
-TEST_F(Modes, ARefusalWhileAWarningIsUpChangesNothingMore) {
+// A refused switch is answered even while another warning is up: its
+// warning takes the bubble.
+TEST_F(Modes, ARefusalWhileAnotherWarningIsUpTakesTheBubble) {
     Tutorial("UseDelete", 0);
+    hud->mWarnings.Warn("PlantDead");
+    hud->Update(false, TVec2(), nullptr);
     hud->CPP_StateDelete();
-    hud->mWarnings.SetWarningKey("Other");
-    hud->CPP_StateDelete();
-    EXPECT_EQ(hud->mWarnings.m_warningKey, TString("Other"));
+    EXPECT_EQ(hud->mWarnings.m_warningKey, TString("NoActionYet"));
     EXPECT_EQ(garden->pointer.deleteMode, 0);
 }
 

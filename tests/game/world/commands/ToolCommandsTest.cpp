@@ -269,7 +269,8 @@ TEST_F(ToolCommandsTest, EachActionSaysWhyItDoesNotFit) {
 
 // Seeds, a sprout or bricks clicked on open lawn only walk the gardener
 // there: the player is told to dig first. Whatever else the click does
-// says nothing, and a warning already up is not replaced.
+// says nothing; a warning already up does not silence it (the bubble keeps
+// or replaces what it shows).
 TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
     const struct {
         const char* name;
@@ -289,7 +290,7 @@ TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
          {14, 0, 1, 5},
          [](auto& t) { t.hud.messages.warningShown = true; },
          kActionWalk,
-         false},
+         true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -352,7 +353,7 @@ TEST_F(ToolCommandsTest, ClicksPastWhatThePacketOrPileHoldsAreRefusedWithItsWord
 // Seeds, a sprout or bricks on a hole without the room around it that what
 // they make needs: the order is refused with its reason instead of walking
 // the gardener there to stand with it in his hands; with the room it is
-// queued as before. A warning already up is not replaced.
+// queued as before. A warning already up does not silence the reason.
 TEST_F(ToolCommandsTest, ABedToolOnAHoleWithoutRoomIsRefusedWithTheReason) {
     const RowSetup nextToATree = [](auto& t) {
         PutHole(t);
@@ -391,7 +392,7 @@ TEST_F(ToolCommandsTest, ABedToolOnAHoleWithoutRoomIsRefusedWithTheReason) {
         }
         const bool warned =
             std::find(hud.calls.begin(), hud.calls.end(), "SetWarningKey(PlaceNoRoom)") != hud.calls.end();
-        EXPECT_EQ(warned, row.code == 0 && !row.warningUp);
+        EXPECT_EQ(warned, row.code == 0);
     }
 }
 
@@ -437,13 +438,13 @@ TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
              StandOnTheCell(t);
          },
          "NoAction"},
-        {"a warning already up keeps its place", kSprout,
+        {"a warning already up does not silence it", kSprout,
          [](auto& t) {
              PutHole(t);
              CPathManager::StampFootprint(10, 10, t.Cell(10, 10), CPathManager::kBlocked, 0);
              t.hud.messages.warningShown = true;
          },
-         nullptr},
+         "Unreachable"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

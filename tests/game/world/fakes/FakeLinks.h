@@ -260,12 +260,17 @@ public:
         messageDeadline = (garden ? garden->clock.gameClock : 0) + ms;
     }
     int32_t GetMessageDeadline() override { return messageDeadline; }
-    void SetWarningKey(TString key) override { Note(std::string("SetWarningKey(") + key.CStr() + ")"); }
+    // Every warning raised is noted, whatever shows: which one the bubble
+    // keeps is the HUD's rule, tested with the HUD.
+    void SetWarningKey(TString key) override {
+        Note(std::string("SetWarningKey(") + key.CStr() + ")");
+        warningShown = true;
+    }
     void SetWarningKeyNaming(TString key, TString words) override {
         Note(std::string("SetWarningKey(") + key.CStr() + ", " + words.CStr() + ")");
+        warningShown = true;
     }
     bool IsWarningShown() override { return warningShown; }
-    void SetWarningShown(bool shown) override { warningShown = shown; }
     bool IsMessageShown() override { return messageShown; }
 
     bool warningShown = false;

@@ -457,7 +457,7 @@ TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
 }
 
 // A refused put-down keeps the purchase in the hand, unpaid, and tells the
-// player why (once, while the warning shows).
+// player why, each time (the bubble keeps the same warning as it is).
 TEST_F(GameWindowClickTest, ARefusedPutDownSaysWhyAndKeepsTheItemInHand) {
     HoldBoughtBench();
     Place(44, 60, 31, 53);  // a trash can in the bench's ring
@@ -469,7 +469,7 @@ TEST_F(GameWindowClickTest, ARefusedPutDownSaysWhyAndKeepsTheItemInHand) {
     EXPECT_TRUE(window->pointer.dragMode);
     EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1);
     window->OnClick(ScreenOf(41, 60));
-    EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 1) << "not again while it shows";
+    EXPECT_EQ(Count("SetWarningKey(PlaceNoRoom)"), 2);
 }
 
 TEST_F(GameWindowClickTest, AKindWithoutAPriceCostsNothing) {
@@ -585,7 +585,7 @@ TEST_F(GameWindowClickTest, TheTutorialRefusesTheRightButton) {
     EXPECT_FALSE(window->OnRightUp(TPoint{}));
     EXPECT_FALSE(window->OnRightUp(TPoint{}));
     EXPECT_TRUE(window->pointer.deleteMode);
-    EXPECT_EQ(Count("SetWarningKey(NoActionYet)"), 1);
+    EXPECT_EQ(Count("SetWarningKey(NoActionYet)"), 2) << "each refusal is answered";
 }
 
 // A quick hand clicks a plant before any update followed the pointer to it:
@@ -693,7 +693,6 @@ TEST_F(GameWindowClickTest, EscapeDropsTheMoveInHand) {
     Hand().Take("bearstatue", 40, 300);  // the HUD's picture of it
     // A trash can stands where the statue was: it stays in hand.
     hud.calls.clear();
-    CMessageLink::Get()->SetWarningShown(false);  // the tutorial's refusal is over
     CMapCell* taken = Place(40, 60, 31, 53);
     EXPECT_TRUE(window->OnChar(kEscape));
     EXPECT_EQ(Hand().item, statue);

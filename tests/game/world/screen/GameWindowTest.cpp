@@ -133,10 +133,10 @@ TEST_F(GameWindowTest, TheScreensLuaFunctions) {
     EXPECT_EQ(Global("saved"), "false");
 
     // During a step other than "EnterOverview" the overview stays shut and
-    // "NoAction" is shown once.
+    // each try is answered with "NoAction".
     window->SetTutorialStep("PickShovel");
     Lua("CPP_CheckTutorial() CPP_CheckTutorial()");
-    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoAction)"), 1);
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoAction)"), 2);
 
     // A cleared garden takes its functions with it.
     window->ClearAll();

@@ -328,9 +328,10 @@ TEST_F(TutorialTest, NormalClickGate) {
     EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
     EXPECT_EQ(Warnings(), std::vector<std::string>{"SetWarningKey(NoActionYet)"});
     EXPECT_TRUE(hud.messages.warningShown);
-    // Silent while the warning shows.
+    // Answered again while the warning shows (the bubble keeps the same
+    // warning as it is).
     EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
-    EXPECT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(Warnings().size(), 2u);
 
     struct Case {
         const char* step;
