@@ -24,7 +24,7 @@ const char* const kWarningKeys[] = {
     "DigUpOrLeave",   "PlaceGround",      "PlaceGardener", "PlaceTaken",    "PlaceNoRoom",  "PutDownFirst",
     "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
     "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant",
-    "SetDownBeside",  "PlantDied",        "PlantsDied",    "BricksUsedUp",  "GoodsBack"};
+    "SetDownBeside",  "PlantDied",        "PlantsDied",    "BricksUsedUp",  "GoodsBack",    "GoalTaken"};
 // The warnings that explain the gardener's two-button questions (dig or
 // drop; dig up or leave).
 bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }
