@@ -1,5 +1,6 @@
 // CActionMove: walking the gardener to his work, in straight legs and A*
 // detours round buildings, with the dust and leaf effects on the way.
+#include "engine/foundation/TLog.h"
 #include "engine/media/TLuaParticleSystem.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerCommon.h"
@@ -11,6 +12,7 @@
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
+#include "game/world/items/CItemPlant.h"
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/screen/CGameWindowState.h"
@@ -29,6 +31,36 @@ CMapCell* SnapCell(int32_t x, int32_t y, int32_t mode) {
 
 bool IsValidWaypoint(const CMovePath& path, int32_t index) {
     return index >= 0 && index < int32_t(path.waypoints.size());
+}
+
+// The words for what now stands on cell (x, y): the plant's own name, a
+// tool's or a building's, else "Something".
+TString NameOfWhatStands(int32_t x, int32_t y) {
+    CGameWindowState* garden = CGameWindowState::Instance();
+    if (!garden || !garden::IsInGrid(x, y)) return KindName(-1, -1, -1, "GoalTakenThing");
+    const CMapCell* cell = garden->grid.GetCell(x, y);
+    const CItem* item = TopItem(cell);
+    // A tree stands in the top-left cell of its tile.
+    if (!item) item = TopItem(garden->grid.GetCell(garden::TileAnchor(x), garden::TileAnchor(y)));
+    if (const auto* plant = dynamic_cast<const CItemPlant*>(item)) {
+        const TString label = plant->NameLabel();
+        if (label.Length() > 0) return garden->GetLocalizedText(label);
+    }
+    if (item) return KindName(item->classCode, item->category, item->id, "GoalTakenThing");
+    return KindName(cell->occClass, cell->occCategory, cell->occId, "GoalTakenThing");
+}
+
+// The walk stopped short of an order's work point: something was put or
+// grew there on the way. The world controller has already given back what
+// the order held; the order is called off with the reason, naming what
+// stands there.
+void TellGoalTaken(const CActionRecord& record) {
+    const int32_t x = int32_t(record.workPos.x) / garden::kCellPixels;
+    const int32_t y = int32_t(record.workPos.y) / garden::kCellPixels;
+    const TString what = NameOfWhatStands(x, y);
+    Log("Walk: the work point (%d, %d) of order %d is taken by %s on the way; the order is called off", x, y,
+        record.code, what.CStr());
+    if (record.code != kActionWalk) CMessageLink::WarnNaming("GoalTaken", what);
 }
 
 }  // namespace
@@ -185,6 +217,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
             if (walker->bodySprite) walker->bodySprite->SetColor(TVec4(1, 1, 1, 1));
             const CActionRecord* record = Record();
             if ((record && record->code == kActionWalk) || queue->goalBlocked) {
+                if (queue->goalBlocked && record) TellGoalTaken(*record);
                 queue->goalBlocked = false;
                 queue->recordStarted = false;
                 if (markers) markers->RemoveActionMarker(0);

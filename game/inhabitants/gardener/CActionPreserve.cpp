@@ -30,11 +30,36 @@ const char* WateringRefusal(const CActionRecord* record, const CMapCell* cell, c
     return tool->state == CItemTool::kEmpty ? "WateringCanEmpty" : nullptr;
 }
 
-// A watering order dropped where the gardener stands: the player is told
-// why.
-void WarnWhyNotWatered(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
-    if (!record || record->code != kActionWaterPlant) return;
-    if (const char* key = WateringRefusal(record, cell, tool)) CMessageLink::Warn(key);
+// Why an upkeep order reached cannot be carried out: a full bag cannot take
+// the litter; a statue, litter or broken road gone or already seen to leaves
+// nothing to do there; null when it can (or the tool is not the order's).
+const char* UpkeepRefusal(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
+    if (record->code == kActionWaterPlant) return WateringRefusal(record, cell, tool);
+    const CItem* item = TopItem(cell);
+    const bool rightTool = tool && tool->category == record->carriedDesc.category;
+    switch (record->code) {
+        case kActionPickLitter:
+            if (!item || item->classCode != record->targetDesc.classCode) return "NoAction";
+            return rightTool && tool->state == CItemTool::kFull ? "GarbageBagFull" : nullptr;
+        case kActionClean:
+            return !item || item->id != record->targetDesc.id ? "NoAction" : nullptr;
+        case kActionRepairRoad: {
+            const auto* road = dynamic_cast<const CItemBuild*>(item);
+            return !road || road->id != record->targetDesc.id || !road->broken ? "NoAction" : nullptr;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+// An upkeep order dropped where the gardener stands: the player is told
+// why, and the log keeps it.
+void WarnWhyNotDone(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
+    if (!record) return;
+    const char* key = UpkeepRefusal(record, cell, tool);
+    if (!key) return;
+    Log("Upkeep: order %d at cell (%d, %d) not done: %s", record->code, cell->column, cell->row, key);
+    CMessageLink::Warn(key);
 }
 
 }  // namespace
@@ -109,7 +134,7 @@ bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
     const WorkTick tick =
         BeginWorkTick(player, started, [&] { return IsTargetInvalid(player, cell) && !litterHandedOver; });
     if (tick == WorkTick::kStop) {
-        if (player) WarnWhyNotWatered(Record(), cell, Carried(player));
+        if (player) WarnWhyNotDone(Record(), cell, Carried(player));
         Finish(player);
         return true;
     }

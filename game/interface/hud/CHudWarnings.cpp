@@ -25,7 +25,7 @@ const char* const kWarningKeys[] = {
     "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
     "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant",
     "SetDownBeside",  "PlantDied",        "PlantsDied",    "BricksUsedUp",  "Unreachable",  "LitterTaken",
-    "HoleClosing",    "StoreNoRoom",      "GoodsBack"};
+    "HoleClosing",    "StoreNoRoom",      "GoodsBack",     "GoalTaken"};
 // The warnings that explain the gardener's two-button questions (dig or
 // drop; dig up or leave).
 bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }

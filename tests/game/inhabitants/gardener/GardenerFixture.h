@@ -188,6 +188,12 @@ public:
         }
         return queue->state == nullptr && queue->records.empty();
     }
+    // Whether the HUD was given a call that starts so (a warning with words).
+    bool LoggedPrefix(const std::string& prefix) const {
+        for (const std::string& call : hud.calls)
+            if (call.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
     static int32_t Cost(int32_t x, int32_t y, int32_t layer) { return CPathManager::GetGridValue(x, y, layer); }
     bool Logged(const std::string& call) const {
         for (const std::string& c : visitors.calls)

@@ -23,11 +23,6 @@ public:
         queue->MarkCell(x, y, 1, 1);
         return tool;
     }
-    bool LoggedPrefix(const std::string& prefix) const {
-        for (const std::string& call : hud.calls)
-            if (call.rfind(prefix, 0) == 0) return true;
-        return false;
-    }
     bool IsGroundTool(const CItem* item) const {
         for (const CItem* listed : state.grid.groundTools)
             if (listed == item) return true;

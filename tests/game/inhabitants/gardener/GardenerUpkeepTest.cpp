@@ -164,6 +164,47 @@ TEST_F(GardenerUpkeep, AFullBagCollectsNothing) {
     EXPECT_EQ(Cell(14, 10)->GetItem(0), litter);
 }
 
+// An upkeep order that finds nothing to do where it was given, or a bag
+// that filled up on the way, ends with its reason, never silently.
+TEST_F(GardenerUpkeep, AnUpkeepOrderThatCannotBeDoneSaysWhy) {
+    struct Case {
+        const char* what;
+        int32_t code;
+        int32_t tool, quantity, capacity;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"litter reached with a full bag", kActionPickLitter, 16, 4, 4, "SetWarningKey(GarbageBagFull)"},
+        {"litter gone before he came", kActionPickLitter, 16, 1, 4, "SetWarningKey(NoAction)"},
+        {"statue gone before he came", kActionClean, 15, 1, 1, "SetWarningKey(NoAction)"},
+        {"road mended before he came", kActionRepairRoad, 14, 2, 3, "SetWarningKey(NoAction)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        CItem* target = nullptr;
+        if (c.code == kActionPickLitter)
+            target = new CItemGarbage(50);
+        else
+            target = new CItemBuild(c.code == kActionClean ? 30 : 31, c.code == kActionClean ? 47 : 51);
+        Put(target, 14, 10);
+        if (auto* road = dynamic_cast<CItemBuild*>(target); road && c.code == kActionRepairRoad) road->broken = true;
+        CItemTool* tool = Hold(c.tool, 0, c.quantity, c.capacity);
+        Queue(c.code, Cell(14, 10));
+        // What happened on the way.
+        if (c.code == kActionRepairRoad)
+            static_cast<CItemBuild*>(target)->broken = false;
+        else if (c.quantity != c.capacity || c.code == kActionClean)
+            items::ClearLayer(*Cell(14, 10), 1, true);
+        ASSERT_TRUE(TickUntilIdle(10));
+        EXPECT_TRUE(Logged(c.warning));
+        EXPECT_EQ(player.carriedItem, tool);
+        EXPECT_FALSE(tool->updatePending);
+        items::ClearLayer(*Cell(14, 10), 1, true);
+    }
+}
+
 TEST_F(GardenerUpkeep, CleaningAndRepairingResetTheWear) {
     auto* statue = new CItemBuild(30, 47);
     Put(statue, 14, 10);

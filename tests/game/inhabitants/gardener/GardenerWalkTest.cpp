@@ -1,6 +1,8 @@
 // The gardener on his way: walking steps, directions, the animation of each
 // action, detours round buildings, a walk with no path and the dust effect.
+#include <ostream>
 #include <set>
+#include <string>
 
 #include "game/shell/QuelSprite.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
@@ -247,6 +249,54 @@ TEST_F(GardenerWalk, AFailedDetourLeavesNoDetourFlagBehind) {
     ASSERT_TRUE(TickUntilIdle());
     EXPECT_EQ(player.GetSpritePosition(), garden::CellCentre(10, 20));
 }
+
+// Something put or grown on an order's work point while the gardener walks
+// there: the order is called off with a word naming it and gives back what
+// it held, and the order queued after it is still carried out.
+struct TakenSpot {
+    const char* what;
+    bool tree;  // else a statue
+};
+void PrintTo(const TakenSpot& spot, std::ostream* out) { *out << spot.what; }
+
+class GardenerWalkTaken : public GardenerWalk, public ::testing::WithParamInterface<TakenSpot> {};
+
+TEST_P(GardenerWalkTaken, TheOrderSaysWhyAndTheNextIsDone) {
+    ASSERT_GT(CPathManager::Instance()->nodeGrid->GetWidth(), 0u);
+    CItemTool* can = Hold(CItemTool::kWateringCan, 0, 5, 10);
+    Plant(CItemPlant::kFlower, 80, 24, 10, 5);
+    Click(24, 10);
+    Click(10, 20);
+    ASSERT_EQ(queue->records.size(), 2u);
+    ASSERT_EQ(queue->records[0]->code, kActionWaterPlant);
+    // Well on his way, the work point is taken.
+    ASSERT_TRUE(TickUntil(CActionMove::Instance()));
+    for (int32_t i = 0; i < 200 && player.action != CPlayer::kWalk; ++i) Tick();
+    for (int32_t i = 0; i < 10; ++i) Tick();
+    ASSERT_EQ(player.action, CPlayer::kWalk);
+    const TVec2 work = queue->currentRecord->workPos;
+    const int32_t wx = int32_t(work.x) / garden::kCellPixels, wy = int32_t(work.y) / garden::kCellPixels;
+    if (GetParam().tree)
+        Plant(CItemPlant::kTree, 90, wx, wy, 5);
+    else
+        Put(new CItemBuild(31, CItemBuild::kBearStatue), wx, wy);
+    Block(wx, wy);
+    EXPECT_TRUE(RunWorldUntilIdle());
+    EXPECT_TRUE(LoggedPrefix("SetWarningKey(GoalTaken, "));
+    EXPECT_FALSE(Cell(24, 10)->reserved);
+    EXPECT_EQ(player.carriedItem, can);
+    EXPECT_EQ(can->quantity, 5);
+    // The next order was carried out.
+    EXPECT_EQ(player.GetSpritePosition(), garden::CellCentre(10, 20));
+    items::ClearLayer(*Cell(wx, wy), 1, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spots, GardenerWalkTaken,
+                         ::testing::Values(TakenSpot{"a tree grows there", true},
+                                           TakenSpot{"a statue is put there", false}),
+                         [](const ::testing::TestParamInfo<TakenSpot>& info) {
+                             return std::string(info.param.tree ? "Tree" : "Statue");
+                         });
 
 TEST_F(GardenerWalk, DustRisesOnceOverAHoleAndSettlesAfter) {
     auto* hole = new CItemHole(200);

@@ -134,7 +134,7 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
           "DigFirst",       "PlantDead",        "PlantGone",     "LitterTakeBag", "LitterBuyBag", "LitterNoBagYet",
           "PlantTakeCan",   "NoPath",           "SwapNoRoom",    "ServeNotHere",  "NotForPlants", "SeedsOnPlant",
           "SetDownBeside",  "PlantDied",        "PlantsDied",    "BricksUsedUp",  "Unreachable",  "LitterTaken",
-          "HoleClosing",    "StoreNoRoom",      "GoodsBack"}) {
+          "HoleClosing",    "StoreNoRoom",      "GoodsBack",     "GoalTaken"}) {
         // A text that names something gets its words.
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key, TString("3"));
         EXPECT_NE(text, TString("#####")) << key;
