@@ -91,6 +91,23 @@ protected:
         return bed;
     }
 
+    // The tutorial's bed of four holes dug and sown as the tutorial leaves
+    // it, by clicks of the gardener holding a packet of daisy seeds (he
+    // keeps it, one seed left); answers the packet, or null when the
+    // sowing did not end.
+    CItemTool* SowTheTutorialBed() {
+        for (const auto& b : kTutorialBed) DigHole(b[0], b[1]);
+        auto* seeds = new CItemTool(CItemTool::kSeeds, 25);
+        seeds->classCode = CItem::kTool;
+        seeds->quantity = seeds->capacity = 5;
+        player->carriedItem = seeds;
+        for (const auto& b : kTutorialBed) window->OnClick(TPoint{b[0] * 20 + 5, b[1] * 20 + 5});
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        return TickUntil([&] { return queue->state == nullptr && queue->GetActionCount() == 0; }, 20000) ? seeds
+                                                                                                         : nullptr;
+    }
+    static constexpr int32_t kTutorialBed[4][2] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}};
+
     ClipGardener link;
     ClipPlayer* player = nullptr;
     int32_t clock = 0;
@@ -377,15 +394,9 @@ TEST_F(GardenerScreenTest, FourQuickTapsWaterTheTutorialsFourSeeds) {
     const PlantHooks hooks;
     player->clipRunning = false;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    const int32_t beds[4][2] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}};
-    // The bed sown, as the tutorial leaves it.
-    for (const auto& b : beds) DigHole(b[0], b[1]);
-    auto* seeds = new CItemTool(CItemTool::kSeeds, 25);
-    seeds->classCode = CItem::kTool;
-    seeds->quantity = seeds->capacity = 5;
-    player->carriedItem = seeds;
-    for (const auto& b : beds) window->OnClick(TPoint{b[0] * 20 + 5, b[1] * 20 + 5});
-    ASSERT_TRUE(TickUntil([&] { return queue->state == nullptr && queue->GetActionCount() == 0; }, 20000));
+    const auto& beds = kTutorialBed;
+    CItemTool* seeds = SowTheTutorialBed();
+    ASSERT_NE(seeds, nullptr);
     for (const auto& b : beds) {
         const CItem* top = window->grid.GetCell(b[0], b[1])->GetItem(0);
         ASSERT_TRUE(top && top->classCode == CItem::kPlant) << b[0] << "," << b[1];
@@ -447,14 +458,7 @@ TEST_F(GardenerScreenTest, TheWellTappedWhileTheCanIsFetchedFillsItForTheSeedTap
     player->clipRunning = false;
     if (window->grid.groundTools.empty()) save::NewGarden(*window);
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    const int32_t beds[4][2] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}};
-    for (const auto& b : beds) DigHole(b[0], b[1]);
-    auto* seeds = new CItemTool(CItemTool::kSeeds, 25);
-    seeds->classCode = CItem::kTool;
-    seeds->quantity = seeds->capacity = 5;
-    player->carriedItem = seeds;
-    for (const auto& b : beds) window->OnClick(TPoint{b[0] * 20 + 5, b[1] * 20 + 5});
-    ASSERT_TRUE(TickUntil([&] { return queue->state == nullptr && queue->GetActionCount() == 0; }, 20000));
+    ASSERT_NE(SowTheTutorialBed(), nullptr);
     // The mark shows over the well's picture and over the bed.
     hud.pointer.hoverAt = [](const TVec2& p) {
         const bool well = p.x >= 160 && p.x < 200 && p.y >= 380 && p.y < 440;
