@@ -125,10 +125,16 @@ end
 
 -- The pause menu: the garden stops while it is open. "mainmenu" leaves for
 -- the main menu: the garden saved (a save that fails is told over it) and
--- cleared, then its layer popped, which ends the main loop's garden.
+-- cleared, then its layer popped, which ends the main loop's garden. A
+-- garden in its tutorial is never saved: the player is asked first, and
+-- "no" (the answer Return gives) goes back to the garden.
 function OpenPauseMenu()
   if CPP_SetPause then CPP_SetPause(true) end
   local answer = DoModal("scripts/pausemenu.lua")
+  if answer == "mainmenu" and IsTutorialGardenOpen and IsTutorialGardenOpen() and
+      MessageBox("quitverifytitle", GetString("menuverifytutorialtext"), true, "no") ~= "yes" then
+    answer = "resume"
+  end
   if answer == "mainmenu" then
     SaveGardenBeforeLeaving()
     QuitGardenToMenu()

@@ -159,6 +159,7 @@ void TGameApp::BindScriptFunctions() {
     mGlobals.Bind("IsNameInUse", this, &TGameApp::IsNameInUse);
     mGlobals.Bind("QuitToMainMenu", this, &TGameApp::QuitToMainMenu);
     mGlobals.Bind("QuitGardenToMenu", this, &TGameApp::QuitGardenToMenu);
+    mGlobals.Bind("IsTutorialGardenOpen", this, &TGameApp::IsTutorialGardenOpen);
     mGlobals.Bind("SaveGardenForLeaving", this, &TGameApp::SaveGardenForLeaving);
     mGlobals.Bind("GetStorageProblem", this, &TGameApp::GetStorageProblem);
     mGlobals.Bind("GetDeleteProblem", this, &TGameApp::GetDeleteProblem);
@@ -462,6 +463,11 @@ bool TGameApp::CloseGarden() {
 
 void TGameApp::QuitGardenToMenu() {
     if (!CloseGarden()) Log("QuitGardenToMenu: no garden is open.");
+}
+
+bool TGameApp::IsTutorialGardenOpen() {
+    TGardenLink* garden = TGardenLink::Get();
+    return garden && garden->GetWindow() && garden->IsTutorialRunning();
 }
 
 void TGameApp::LogHighScore(int score, bool medal1, bool medal2) {

@@ -119,6 +119,9 @@ public:
     bool CloseGarden();
     // The garden's pause menu: leaves the open garden for the main menu.
     void QuitGardenToMenu();
+    // Whether the open garden runs its tutorial: such a garden is never
+    // saved, so leaving it loses it (the pause menu asks first).
+    bool IsTutorialGardenOpen();
     void LogHighScore(int score, bool medal1, bool medal2);
     int NumMedalsToSubmit();
     int NumEarnedMedals();

@@ -227,10 +227,13 @@ void CGameWindow::GiveKeptTutorialClick() {
     TVec2 world;
     CMapCell* cell = nullptr;
     if (!tutorial::TakeKeptClick(*this, &world, &cell)) return;
-    // The gate and the command see the click as it was made; the pointer's
-    // own point is back afterwards.
+    // The gate and the command see the click as it was made, with what the
+    // pointer showed there (the hover mark: the well, a plant, litter take
+    // an order only under it), not what it shows where it rests now; the
+    // pointer's own point and its mark are back afterwards.
     const TVec2 pointerWorld = pointer.world;
     pointer.world = world;
+    TrackPointerTarget(true);
     grid.selectedCell = cell;
     // A click on the ring of the seed to water next waters that seed.
     if (tutorial::OnNextWateringTile(*this, world)) grid.SelectCell(world, GardenGrid::kSelectWorld);
@@ -248,6 +251,7 @@ void CGameWindow::GiveKeptTutorialClick() {
             break;
     }
     pointer.world = pointerWorld;
+    TrackPointerTarget(true);
 }
 
 void CGameWindow::DeleteDraggedItem() {

@@ -6,6 +6,7 @@
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/ItemCatalogue.h"
@@ -119,6 +120,13 @@ void ReleaseKeptClicks(const CGameWindowState& garden, bool now) {
     }
 }
 
+// Whether the gardener has nothing to do: no order running or queued. A
+// click kept for after his order can then wait for nothing more.
+bool GardenerIdle() {
+    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    return !queue->currentRecord && queue->records.empty();
+}
+
 bool Open(const CGameWindowState& garden) { return !garden.tutorial.on || Is(garden.tutorial.step, "HowToPlay"); }
 
 // The shop step waits for the sprout of the elm: bought at its second
@@ -200,8 +208,11 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
     }
     // The cell the click selected (an anchor check leaves the target's).
     CMapCell* const clicked = garden.grid.selectedCell;
-    // Clicks kept earlier are given first: a new one waits behind them.
-    if (!kept && !run.keptClicks.empty()) {
+    // Clicks kept earlier are given first: a new one waits behind them
+    // while the order they wait for runs. Once the gardener is idle they
+    // wait for nothing (they are given on the next update), and a new
+    // click is judged at once: a kept click never holds up later ones.
+    if (!kept && !run.keptClicks.empty() && !GardenerIdle()) {
         KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }
@@ -248,11 +259,14 @@ bool TakeKeptClick(CGameWindowState& garden, TVec2* world, CMapCell** cell) {
         run.keptClicks.clear();
         return false;
     }
-    // Not before the order it waits for has moved the tutorial on and the
-    // new step shows.
+    // Not before the order it waits for has moved the tutorial on, or the
+    // gardener is idle without it having done so (the order was refused or
+    // ended without moving it: the click is then judged as it stands,
+    // carried out or answered), and the step shows.
     const CTutorialRun::KeptClick& next = run.keptClicks.front();
     const bool moved = !(garden.tutorial.step == next.step) || garden.tutorial.count != next.count;
-    if (!moved || !(run.lastShownStep == garden.tutorial.step) || garden.tutorial.skipPromptMode) return false;
+    if (!(moved || GardenerIdle()) || !(run.lastShownStep == garden.tutorial.step) || garden.tutorial.skipPromptMode)
+        return false;
     *world = next.world;
     *cell = next.cell;
     run.keptClicks.erase(run.keptClicks.begin());

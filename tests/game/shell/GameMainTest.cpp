@@ -155,6 +155,22 @@ TEST_F(GameMainTest, TheQuestionPausesARunningGardenAndSaysWhatIsKept) {
     EXPECT_EQ(Global("verified"), "4");
 }
 
+// The pause menu asks before it leaves a garden that runs its tutorial
+// (never saved): the scripts hear whether the open garden does.
+TEST_F(GameMainTest, TheScriptsHearWhetherTheOpenGardenRunsItsTutorial) {
+    const struct {
+        bool open, tutorial;
+        const char* answer;
+    } cases[] = {{true, true, "true"}, {true, false, "false"}, {false, true, "false"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.open << c.tutorial);
+        garden.mOpen = c.open;
+        garden.mTutorial = c.tutorial;
+        Lua("gTutorialGarden = tostring(IsTutorialGardenOpen())");
+        EXPECT_EQ(Global("gTutorialGarden"), c.answer);
+    }
+}
+
 // A termination signal (a logout, a shutdown, a closing terminal) ends a game
 // without asking: the garden is saved as by the quit, a tutorial garden is not.
 TEST_F(GameMainTest, CloseByASignalSavesAndEndsWithoutAsking) {

@@ -123,6 +123,23 @@ protected:
         return std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(") + key + ")");
     }
 
+    // The tutorial's bed of four holes dug and sown as the tutorial leaves
+    // it, by clicks of the gardener holding a packet of daisy seeds (he
+    // keeps it, one seed left); answers the packet, or null when the
+    // sowing did not end.
+    CItemTool* SowTheTutorialBed() {
+        for (const auto& b : kTutorialBed) DigHole(b[0], b[1]);
+        auto* seeds = new CItemTool(CItemTool::kSeeds, 25);
+        seeds->classCode = CItem::kTool;
+        seeds->quantity = seeds->capacity = 5;
+        player->carriedItem = seeds;
+        for (const auto& b : kTutorialBed) window->OnClick(TPoint{b[0] * 20 + 5, b[1] * 20 + 5});
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        return TickUntil([&] { return queue->state == nullptr && queue->GetActionCount() == 0; }, 20000) ? seeds
+                                                                                                         : nullptr;
+    }
+    static constexpr int32_t kTutorialBed[4][2] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}};
+
     ClipGardener link;
     ClipPlayer* player = nullptr;
     int32_t clock = 0;
@@ -409,15 +426,9 @@ TEST_F(GardenerScreenTest, FourQuickTapsWaterTheTutorialsFourSeeds) {
     const PlantHooks hooks;
     player->clipRunning = false;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    const int32_t beds[4][2] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}};
-    // The bed sown, as the tutorial leaves it.
-    for (const auto& b : beds) DigHole(b[0], b[1]);
-    auto* seeds = new CItemTool(CItemTool::kSeeds, 25);
-    seeds->classCode = CItem::kTool;
-    seeds->quantity = seeds->capacity = 5;
-    player->carriedItem = seeds;
-    for (const auto& b : beds) window->OnClick(TPoint{b[0] * 20 + 5, b[1] * 20 + 5});
-    ASSERT_TRUE(TickUntil([&] { return queue->state == nullptr && queue->GetActionCount() == 0; }, 20000));
+    const auto& beds = kTutorialBed;
+    CItemTool* seeds = SowTheTutorialBed();
+    ASSERT_NE(seeds, nullptr);
     for (const auto& b : beds) {
         const CItem* top = window->grid.GetCell(b[0], b[1])->GetItem(0);
         ASSERT_TRUE(top && top->classCode == CItem::kPlant) << b[0] << "," << b[1];
@@ -462,6 +473,60 @@ TEST_F(GardenerScreenTest, FourQuickTapsWaterTheTutorialsFourSeeds) {
                                 [](const std::string& call) { return call.rfind("SetWarningKey(", 0) == 0; }),
                   0);
     }
+    window->tutorial.on = false;
+}
+
+// The tutorial's refill by a quick hand, 0.3 s between taps: the can, the
+// well while the gardener still fetches the can, then the four seeds. The
+// well and the seeds show the hover mark under the pointer (they take an
+// order only under it), and between the taps the pointer crosses the lawn,
+// where none shows. The kept well tap fills the can and the seed taps,
+// kept behind it, water the four seeds. Before, the kept tap was judged by
+// the mark where the pointer rested: the well answered "Nothing to do
+// there." and the gardener stood by the tools with the empty can.
+TEST_F(GardenerScreenTest, TheWellTappedWhileTheCanIsFetchedFillsItForTheSeedTaps) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    if (window->grid.groundTools.empty()) save::NewGarden(*window);
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    ASSERT_NE(SowTheTutorialBed(), nullptr);
+    // The mark shows over the well's picture and over the bed.
+    hud.pointer.hoverAt = [](const TVec2& p) {
+        const bool well = p.x >= 160 && p.x < 200 && p.y >= 380 && p.y < 440;
+        const bool bed = p.x >= 440 && p.x < 520 && p.y >= 320 && p.y < 400;
+        return well || bed;
+    };
+    CTutorialRun::Reset();
+    window->tutorial.on = true;
+    window->SetTutorialStep("RefillWateringCan");
+    window->tutorial.count = 1;
+    window->tutorial.required = 2;
+    window->SetTutorialTarget(window->grid.GetCell(16, 18));
+    window->ShowTutorialStep(TString("RefillWateringCan"));
+    CTutorialRun::Instance().lastShownStep = TString("RefillWateringCan");
+    hud.calls.clear();
+    const TPoint can{328, 366}, well{180, 402};
+    const TPoint taps[] = {can, well, {459, 341}, {500, 341}, {459, 380}, {500, 380}};
+    for (const TPoint& tap : taps) {
+        window->OnClick(tap);
+        if (tap.x == can.x) ASSERT_EQ(queue->GetActionCount(), 1) << "the can is fetched";
+        if (tap.x == well.x) ASSERT_EQ(queue->GetActionCount(), 1) << "the well waits for the can";
+        // The pointer moves on over the lawn, where no mark shows.
+        window->pointer.world = TVec2(300, 500);
+        hud.pointer.hoverMarkerVisible = false;
+        Ticks(19);
+    }
+    ASSERT_TRUE(TickUntil(
+        [&] { return std::strcmp(window->tutorial.step.CStr(), "BuySprout") == 0 && queue->state == nullptr; }, 20000))
+        << "step " << window->tutorial.step.CStr() << ", action " << window->tutorial.count;
+    const auto* held = dynamic_cast<const CItemTool*>(player->carriedItem);
+    ASSERT_TRUE(held && held->category == CItemTool::kWateringCan);
+    EXPECT_EQ(held->quantity, held->capacity - 4) << "filled, then four waterings poured";
+    EXPECT_TRUE(CTutorialRun::Instance().keptClicks.empty());
+    EXPECT_EQ(std::count_if(hud.calls.begin(), hud.calls.end(),
+                            [](const std::string& call) { return call.rfind("SetWarningKey(", 0) == 0; }),
+              0);
     window->tutorial.on = false;
 }
 

@@ -119,6 +119,54 @@ TEST_F(HudScript, ThePauseMenuOffersResumeOptionsAndQuit) {
     EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
+// "Main Menu" in the pause menu during the tutorial: the tutorial's garden
+// is never saved, so the player is asked first, in the game's words, and
+// "no" goes back to the garden as it was. A garden past its tutorial is
+// saved and left without a question. Before, the tutorial garden was left
+// and lost without a word.
+TEST_F(HudScript, LeavingTheTutorialGardenForTheMenuAsksFirst) {
+    ASSERT_NE(OpenScript("scripts/hudtest.lua"), nullptr);
+    lua_State* L = script->GetState();
+    const auto global = [L](const char* name) {
+        lua_pushstring(L, name);
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        const std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "nil";
+        lua_pop(L, 1);
+        return text;
+    };
+    const struct {
+        bool tutorial;
+        const char* answer;  // the question's answer
+        const char* shown;   // the question shown ("" for none)
+        const char* done;    // what followed
+    } cases[] = {
+        {false, "yes", "", "pause saved left popped "},
+        {true, "yes", "quitverifytitle: menuverifytutorialtext no", "pause saved left popped "},
+        {true, "no", "quitverifytitle: menuverifytutorialtext no", "pause resume "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tutorial << c.answer);
+        Lua(std::string("gDone, gShown = '', ''\n"
+                        "IsTutorialGardenOpen = function() return ") +
+            (c.tutorial ? "true" : "false") +
+            " end\n"
+            "GetString = function(label) return label end\n"
+            "DoModal = function() return 'mainmenu' end\n"
+            "MessageBox = function(title, text, question, safe)\n"
+            "  gShown = title .. ': ' .. text .. ' ' .. tostring(safe); return '" +
+            c.answer +
+            "' end\n"
+            "CPP_SetPause = function(on) gDone = gDone .. (on and 'pause ' or 'resume ') end\n"
+            "SaveGardenForLeaving = function() gDone = gDone .. 'saved '; return '' end\n"
+            "QuitGardenToMenu = function() gDone = gDone .. 'left ' end\n"
+            "PopModal = function() gDone = gDone .. 'popped ' end\n"
+            "OpenPauseMenu()");
+        EXPECT_EQ(global("gShown"), c.shown);
+        EXPECT_EQ(global("gDone"), c.done);
+    }
+    EXPECT_NE(platform->GetStringTable()->GetString(TString("menuverifytutorialtext")), TString("#####"));
+}
+
 TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts) {
     TWindow* dialog = OpenScript("scripts/congratulations.lua");
     ASSERT_NE(dialog, nullptr);

@@ -6,6 +6,7 @@
 // collaborator that a test installs together are joined in one fake of
 // them all (FakeGardenerLink: the gardener and his states; FakeVisitorLink:
 // the manager, the records and the attraction) with one log.
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -342,10 +343,14 @@ public:
 class FakePointerLink : public FakeLink<CPointerLink> {
 public:
     // The real HUD works the mark out for the point; the fake shows it as
-    // hoverAtPoint says (unchanged when unset).
-    void UpdateHoverAt(CMapCell*, const TVec2&, CGardenerBase*) override {
+    // hoverAt says for the point, else as hoverAtPoint says (unchanged when
+    // both are unset).
+    void UpdateHoverAt(CMapCell*, const TVec2& point, CGardenerBase*) override {
         Note("UpdateHoverAt");
-        if (hoverAtPoint) hoverMarkerVisible = *hoverAtPoint;
+        if (hoverAt)
+            hoverMarkerVisible = hoverAt(point);
+        else if (hoverAtPoint)
+            hoverMarkerVisible = *hoverAtPoint;
     }
     bool IsHoverMarkerVisible() override { return hoverMarkerVisible; }
     CItem* GetHoveredItem() override { return hovered; }
@@ -372,6 +377,7 @@ public:
 
     bool hoverMarkerVisible = false;
     std::optional<bool> hoverAtPoint;
+    std::function<bool(const TVec2&)> hoverAt;
     // The item the pointer glows (none unless the test sets one).
     CItem* hovered = nullptr;
     // The tool category the gardener will hold when his queue has run.

@@ -174,4 +174,24 @@ TEST_F(TutorialQuickHandTest, AKeptClickIsAnsweredWhenTheNormalModeTakesItAgain)
     }
 }
 
+// A click kept for after an order that ended without moving the tutorial
+// on (the order refused on its way, or the click waited behind the step's
+// own order) waits for nothing once the gardener is idle: a new click is
+// judged at once, and the kept one is judged as it stands and answered on
+// the next update. Before, it waited for a move that never came, and every
+// later click was kept behind it without a word, for good.
+TEST_F(TutorialQuickHandTest, AKeptClickNeverDueHoldsUpNoLaterClickAndIsAnswered) {
+    At("RefillWateringCan", 2, 16, 18);
+    window->AdvanceTutorial();  // the can fetched: the well is the target
+    // A tap on the seed bed, kept while the can was fetched, waiting for the
+    // refill that is not ordered.
+    CTutorialRun::Instance().keptClicks.push_back(
+        {TVec2(465, 345), window->grid.GetCell(23, 17), TString("RefillWateringCan"), 2});
+    EXPECT_EQ(Click(8, 20), ClickGate::kDirect) << "the well";
+    EXPECT_EQ(AllWarnings(), "");
+    Tick();
+    EXPECT_TRUE(CTutorialRun::Instance().keptClicks.empty());
+    EXPECT_EQ(AllWarnings(), "NoActionYet ");
+}
+
 }  // namespace
