@@ -17,6 +17,16 @@ protected:
         TWindow* w = Widget("MessageWindow", name);
         return w && w->IsKindOf(TText::ClassId()) ? static_cast<TText*>(w)->GetText() : TString("?");
     }
+    // The first certificate and a new item both due: 12 s for the
+    // certificate's card, 1 s of gap before the next.
+    void DueCertificateThenItem() {
+        hud->mMessages.RegisterUnlockMessages();
+        Keep({0, 14});
+        hud->m_values.InitCertMsgTime = 12000;
+        hud->m_values.InitMsgOpenTime = 1000;
+        Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
+        Record(14)->m_triggerLimit[0] = 0;
+    }
     bool Shown(const char* group, const char* name) {
         TWindow* w = Widget(group, name);
         return w && (w->GetFlags() & 0x100) != 0;
@@ -248,12 +258,7 @@ TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
 // The message stays while the pointer rests on it, past its time, and goes
 // a moment after the pointer has left it; the next one waits its turn.
 TEST_F(Messages, AMessageStaysWhileThePointerIsOnIt) {
-    hud->mMessages.RegisterUnlockMessages();
-    Keep({0, 14});
-    hud->m_values.InitCertMsgTime = 12000;
-    hud->m_values.InitMsgOpenTime = 1000;
-    Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
-    Record(14)->m_triggerLimit[0] = 0;
+    DueCertificateThenItem();
     time.clock = 5000;
     hud->mMessages.EvaluateCertificates();
     ASSERT_EQ(hud->mMessages.m_currentMessage, Record(0));
@@ -283,12 +288,7 @@ TEST_F(Messages, AMessageStaysWhileThePointerIsOnIt) {
 // only a moment after the card, so a click meant for the button of the one
 // just gone lands on the new card's body and opens nothing of it.
 TEST_F(Messages, EachMessagesButtonShowsAMomentAfterItsCard) {
-    hud->mMessages.RegisterUnlockMessages();
-    Keep({0, 14});
-    hud->m_values.InitCertMsgTime = 12000;
-    hud->m_values.InitMsgOpenTime = 1000;
-    Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
-    Record(14)->m_triggerLimit[0] = 0;
+    DueCertificateThenItem();
     auto at = [&](int32_t clock) {
         time.clock = clock;
         hud->Update(false, TVec2(), nullptr);
