@@ -23,6 +23,7 @@
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/CGardenTime.h"
 #include "game/world/stats/CStatistics.h"
 
 namespace {
@@ -244,6 +245,8 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
                                      int32_t reward) {
     if (mSounds.message) mSounds.message->Play(false);
     m_messageShowing = 1;
+    m_messageShownTime = CGardenTime::Clock();
+    m_pendingButton = kind == 0 ? "SkipButton" : "ViewButton";
     TWindow* window = MessageWindow();
     Place(window, 20, 20);
     Show(window, true);
@@ -262,7 +265,7 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
         Show(rewardImage, false);
         SetTitle(title1, text);
         Show(MessagePart("ViewButton"), false);
-        Show(MessagePart("SkipButton"), true);
+        Show(MessagePart("SkipButton"), false);
         Place(title1, 310, 42);
         Show(body, true);
         if (m_currentMessage) {
@@ -284,7 +287,7 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
     Show(title3, stage != 0);
     SetTitle(shown, text);
     Place(shown, 335, 42);
-    Show(MessagePart("ViewButton"), true);
+    Show(MessagePart("ViewButton"), false);
     Show(MessagePart("SkipButton"), false);
     Show(body, false);
 }
@@ -296,6 +299,12 @@ void CHudMessages::HoldWhilePointedAt(int32_t now, const TPoint& pointer) {
     const TRect area = ShownArea(*window);
     if (pointer.x < area.left || pointer.x >= area.right || pointer.y < area.top || pointer.y >= area.bottom) return;
     m_messageCloseTime = std::max(m_messageCloseTime, now + kLingerMs);
+}
+
+void CHudMessages::ShowButtonOnceSettled(int32_t now) {
+    if (m_messageShowing != 1 || !m_pendingButton || now < m_messageShownTime + kButtonDelayMs) return;
+    Show(MessagePart(m_pendingButton), true);
+    m_pendingButton = nullptr;
 }
 
 void CHudMessages::CloseTutorial() {
@@ -311,6 +320,7 @@ void CHudMessages::CloseTutorial() {
 
 void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
     CloseTutorial();
+    m_pendingButton = nullptr;
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!keepWindow) {
         // A click on it that comes just too late must not reach the garden.

@@ -58,6 +58,12 @@ public:
     // not find it gone).
     static constexpr int32_t kLingerMs = 2000;
     void HoldWhilePointedAt(int32_t now, const TPoint& pointer);
+    // A message's button ("Lovely!", "See the diploma") shows kButtonDelayMs
+    // after the message came up: a click meant for the button of the one
+    // just gone (the next one comes in the same place) lands on the new
+    // card's body, which takes it, and opens or skips nothing.
+    static constexpr int32_t kButtonDelayMs = 2000;
+    void ShowButtonOnceSettled(int32_t now);
     // Closes the message on screen; a certificate's window opens only when
     // the message window goes and openCertificate is set.
     void CloseMessage(bool keepWindow, bool openCertificate = true);
@@ -92,6 +98,10 @@ public:
     int32_t m_messageCloseTime = 0;
     int32_t m_nextMessageTime = 0;
     uint8_t m_messageShowing = 0;
+    // The garden time the message on screen came up, and its button still
+    // to show (null once shown, or for none).
+    int32_t m_messageShownTime = 0;
+    const char* m_pendingButton = nullptr;
     int32_t m_rearmReason = 0;
     uint8_t m_suppressCertMessages = 0;
     uint8_t m_suppressItemMessages = 0;

@@ -41,6 +41,7 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
     }
     // The message timing; the pointer on the message keeps it up.
     mMessages.HoldWhilePointedAt(now, CToolTipManager::GardenPointer());
+    mMessages.ShowButtonOnceSettled(now);
     if (mMessages.m_messageShowing == 1 && now > mMessages.m_messageCloseTime) mMessages.m_closeMessageRequest = 1;
     if (mMessages.m_closeMessageRequest == 1) {
         mMessages.CloseMessage(false, mMessages.m_messageViewRequest == 1);

@@ -206,7 +206,10 @@ void CHudShop::HideShopWidgets() {
 void CHudShop::LayoutShopSlots() {
     int32_t i = m_shopIndex;
     HideShopWidgets();
-    m_shopCount = RebuildShopList();
+    // An item unlocked while the pointer is on the tray joins the list once
+    // the pointer has left: the entries under a pointer that is choosing
+    // stay where they are, so a click buys what the slot showed.
+    if (!m_listHeld) m_shopCount = RebuildShopList();
     const int32_t n = m_shopCount - 1;
     int32_t x = kFirstX;
     int32_t badge = 0;
@@ -449,19 +452,23 @@ void CHudShop::UpdateShopPanel() {
     // the shop: the next click goes to a slot, not to the garden).
     const TVec2 pointer = hudwidgets::PointerOnScreen();
     m_pointerOverShop = m_shopOpen && pointer.y > 500 && pointer.x > 130 && pointer.x < 680;
+    const bool onShopButton = PointerOnShopButton(pointer);
     if (m_pointerOverShop)
         KeepShopOpenOnHover();
-    else if (m_shopOpen && PointerOnShopButton(pointer))
+    else if (m_shopOpen && onShopButton)
         RestartShopCloseTimer();
+    // The shown list is held while the pointer is on the tray or on the
+    // shop button beside it (the player is choosing from what he sees).
+    m_listHeld = (m_shopOpening || m_shopOpen || m_shopClosing) && (m_pointerOverShop || onShopButton);
     // A tray going by time as the pointer comes onto it (to tap an arrow or
     // an item that slides away under it) comes back, as the pointer resting
     // on the open tray keeps it. The tutorial's planting step closes it for
     // good; a tray closed at the player's click goes on.
     if (m_pointerOverShop && m_shopClosing && m_closingByItself && garden && !garden->tutorial.on) SlideIn(false);
     // An item announced while the tray is up: its page shows as soon as the
-    // pointer is not on the tray (the entry under a pointer that is choosing
+    // list is no longer held (the entry under a pointer that is choosing
     // does not jump away).
-    if (m_announcedWhileUp && (m_shopOpening || (m_shopOpen && !m_shopClosing)) && !m_pointerOverShop) {
+    if (m_announcedWhileUp && (m_shopOpening || (m_shopOpen && !m_shopClosing)) && !m_listHeld) {
         if (CShopSlot* fresh = m_announcedWhileUp; fresh->m_unlocked && !fresh->m_seen)
             ShowPageOf(fresh);
         else
@@ -621,6 +628,8 @@ void CHudShop::SlideIn(bool fromBelow) {
         MoveWindow("BarLeft", 136, 670);
         MoveWindow("BarRight", 630, 670);
         for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"}) MoveWindow(group, 154, 650);
+        // A fresh opening shows every item on offer, held or not.
+        m_shopCount = RebuildShopList();
     } else {
         // Back from where the slide out has taken it.
         m_shopClosing = 0;

@@ -118,6 +118,10 @@ public:
     uint8_t m_shopOpening = 0;
     uint8_t m_shopOpen = 0;
     uint8_t m_shopClosing = 0;
+    // The pointer is on the tray or its shop button while the tray shows:
+    // the list and page stay as shown (an item unlocked meanwhile joins the
+    // list once the pointer leaves, or at the next opening).
+    bool m_listHeld = false;
     // The items of new-item banners, oldest first, until the open tray has
     // shown each; not owned.
     std::vector<CShopSlot*> m_announced;

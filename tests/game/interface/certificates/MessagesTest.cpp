@@ -17,6 +17,16 @@ protected:
         TWindow* w = Widget("MessageWindow", name);
         return w && w->IsKindOf(TText::ClassId()) ? static_cast<TText*>(w)->GetText() : TString("?");
     }
+    // The first certificate and a new item both due: 12 s for the
+    // certificate's card, 1 s of gap before the next.
+    void DueCertificateThenItem() {
+        hud->mMessages.RegisterUnlockMessages();
+        Keep({0, 14});
+        hud->m_values.InitCertMsgTime = 12000;
+        hud->m_values.InitMsgOpenTime = 1000;
+        Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
+        Record(14)->m_triggerLimit[0] = 0;
+    }
     bool Shown(const char* group, const char* name) {
         TWindow* w = Widget(group, name);
         return w && (w->GetFlags() & 0x100) != 0;
@@ -129,6 +139,8 @@ TEST_F(Messages, TheMessageWindowForANewItemAndForABronzeMedal) {
     time.clock = 5000;
     hud->mMessages.EvaluateCertificates();
     EXPECT_EQ(hud->mMessages.m_messageShowing, 1);
+    time.clock += CHudMessages::kButtonDelayMs;
+    hud->Update(false, TVec2(), nullptr);
     EXPECT_TRUE(Shown("MessageWindow", "SkipButton"));
     EXPECT_FALSE(Shown("MessageWindow", "ViewButton"));
     EXPECT_FALSE(Shown("MessageWindow", "RewardImg"));
@@ -139,6 +151,8 @@ TEST_F(Messages, TheMessageWindowForANewItemAndForABronzeMedal) {
 
     hud->mMessages.m_currentMessage = nullptr;
     hud->mMessages.ShowRewardMessage(1, "Bronze!", TVec2(), 1, 250);
+    time.clock += CHudMessages::kButtonDelayMs;
+    hud->Update(false, TVec2(), nullptr);
     EXPECT_EQ(Text("TitleText3"), TString("Bronze!"));
     EXPECT_TRUE(Shown("MessageWindow", "TitleText3"));
     EXPECT_FALSE(Shown("MessageWindow", "TitleText2"));
@@ -244,12 +258,7 @@ TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
 // The message stays while the pointer rests on it, past its time, and goes
 // a moment after the pointer has left it; the next one waits its turn.
 TEST_F(Messages, AMessageStaysWhileThePointerIsOnIt) {
-    hud->mMessages.RegisterUnlockMessages();
-    Keep({0, 14});
-    hud->m_values.InitCertMsgTime = 12000;
-    hud->m_values.InitMsgOpenTime = 1000;
-    Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
-    Record(14)->m_triggerLimit[0] = 0;
+    DueCertificateThenItem();
     time.clock = 5000;
     hud->mMessages.EvaluateCertificates();
     ASSERT_EQ(hud->mMessages.m_currentMessage, Record(0));
@@ -273,6 +282,33 @@ TEST_F(Messages, AMessageStaysWhileThePointerIsOnIt) {
     time.clock += 1001;
     hud->mMessages.EvaluateCertificates();
     EXPECT_EQ(hud->mMessages.m_currentMessage, Record(14));
+}
+
+// Back-to-back messages come in the same place: each one's button shows
+// only a moment after the card, so a click meant for the button of the one
+// just gone lands on the new card's body and opens nothing of it.
+TEST_F(Messages, EachMessagesButtonShowsAMomentAfterItsCard) {
+    DueCertificateThenItem();
+    auto at = [&](int32_t clock) {
+        time.clock = clock;
+        hud->Update(false, TVec2(), nullptr);
+        hud->mMessages.EvaluateCertificates();
+    };
+    const struct {
+        int32_t shownAt;
+        CMessageRecord* record;
+        const char* button;
+    } cards[] = {{5000, Record(0), "ViewButton"}, {18002, Record(14), "SkipButton"}};
+    for (const auto& card : cards) {
+        at(card.shownAt);
+        ASSERT_EQ(hud->mMessages.m_currentMessage, card.record) << card.button;
+        EXPECT_FALSE(Shown("MessageWindow", card.button)) << card.button;
+        at(card.shownAt + CHudMessages::kButtonDelayMs - 1);
+        EXPECT_FALSE(Shown("MessageWindow", card.button)) << card.button;
+        at(card.shownAt + CHudMessages::kButtonDelayMs);
+        EXPECT_TRUE(Shown("MessageWindow", card.button)) << card.button;
+        at(card.shownAt + 12001);  // its time is up; the next card waits its gap
+    }
 }
 
 TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {

@@ -2,6 +2,8 @@
 // pointers and dialog functions, the money counter, the fill bar, the
 // congratulations; and the shop panel: its list, layout, paging, slide and
 // auto-close.
+#include <map>
+
 #include "engine/script/lua/lua.h"
 #include "game/inhabitants/visitors/CNpc.h"
 #include "game/interface/hud/CGuiHudLink.h"
@@ -710,6 +712,62 @@ TEST_F(Shop, AnItemAnnouncedWhileTheTrayIsUpShowsWhenThePointerIsOffIt) {
         hud->mShop.CPP_ShowShop();
         EXPECT_EQ(hud->mShop.m_shopIndex, 7) << c.when;
         settle();
+    }
+}
+
+// An item unlocked while the pointer is on the open tray (on an entry, or
+// resting on the shop button beside it) moves no entry: what each place
+// shows stays, so a click buys what the player saw there. The list takes the
+// item in once the pointer has left, and its page shows then.
+TEST_F(Shop, TheShownEntriesStayWhileThePointerIsOnTheTray) {
+    TWindow* shopButton = Add("ToolBar", "Button", "ShopButton");
+    shopButton->MoveTo(72, 534);
+    shopButton->SetSize(50, 50);
+    garden->tutorial.on = false;
+    garden->clock.initShopTimeToClose = 100000;
+    CShopSlot* bag = hud->mShop.FindCatalogueSlot("garbagebag");
+    auto pointAt = [&](int32_t x, int32_t y) {
+        garden->pointer.event[0] = x;
+        garden->pointer.event[1] = y;
+    };
+    auto frame = [&] {
+        Tick();
+        hud->mShop.LayoutShopSlots();  // as the HUD draw lays the tray out
+    };
+    // The item each shown entry offers, by its place on the tray.
+    auto places = [&] {
+        std::map<int32_t, std::string> shown;
+        for (int32_t i = 0; i < kCatalogueSize; ++i) {
+            const CShopSlot* slot = hud->mShop.CatalogueSlot(i);
+            for (const TButton* button : {slot->m_button, slot->m_button2})
+                if (button && button->HasFlag(kWindowShown)) shown[button->GetRect().left] = slot->m_name.CStr();
+        }
+        return shown;
+    };
+    const TPoint resting[] = {{400, 560}, {97, 558}};  // an entry; the shop button
+    for (const TPoint& at : resting) {
+        bag->m_unlocked = bag->m_seen = 0;
+        Unlock({"seedlupin", "seednarcissus", "seedsunflower", "tree_palm", "lemonade", "bench", "bearstatue"});
+        time.clock = garden->clock.gameClock = 1000;
+        pointAt(at.x, at.y);
+        hud->mShop.m_shopIndex = 7;  // the last page
+        hud->mShop.CPP_ShowShop();
+        for (int32_t n = 0; n < 100 && hud->mShop.m_shopOpening; ++n) frame();
+        ASSERT_EQ(hud->mShop.m_shopOpen, 1);
+        const auto before = places();
+        ASSERT_EQ(before.size(), 7u);
+        bag->m_unlocked = 1;
+        hud->mShop.NoteAnnounced(bag);
+        for (int32_t n = 0; n < 3; ++n) frame();
+        EXPECT_EQ(places(), before) << at.x;
+        EXPECT_EQ(hud->mShop.m_shopIndex, 7) << at.x;
+        // The pointer leaves: the bag joins the list and its page shows.
+        pointAt(400, 300);
+        frame();
+        EXPECT_EQ(hud->mShop.m_shopIndex, 2) << at.x;
+        EXPECT_EQ(places()[30], "garbagebag") << at.x;
+        hud->mShop.CPP_ShowShop();
+        for (int32_t n = 0; n < 100 && hud->mShop.m_shopClosing; ++n) frame();
     }
 }
 
