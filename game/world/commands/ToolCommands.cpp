@@ -172,16 +172,22 @@ bool Squeegees(const CToolClick& click) {
                                     CItemBuild::kSmallFountain, CItemBuild::kBigFountain});
 }
 
-// Seeds, a sprout and bricks go into a dug bed: on open lawn the click only
-// walks the gardener there, which looks like nothing happened, so the
-// player is told to dig first.
-bool NeedsDugBed(const CToolChoice& choice) {
-    const CItemDesc& tool = choice.click.tool;
-    const CItemDesc& what = choice.click.what;
-    if (choice.command != ToolCommand::kWalk || tool.classCode != CItem::kTool) return false;
-    if (tool.category != CItemTool::kSeeds && tool.category != CItemTool::kSprouts && tool.category != kToolBricks)
-        return false;
-    return what.classCode == 0;
+// Seeds, a sprout or bricks clicked on open lawn: they go only into dug
+// ground, so nothing can be done there. Walking the gardener there would
+// leave him standing with them in his hands; the player is told to dig
+// first, in the words of what he carries. The warning key, else null.
+const char* DigFirstOnLawn(const CToolClick& click) {
+    if (click.tool.classCode != CItem::kTool || click.what.classCode != 0) return nullptr;
+    switch (click.tool.category) {
+        case CItemTool::kSeeds:
+            return "DigFirstSeeds";
+        case CItemTool::kSprouts:
+            return "DigFirstSprout";
+        case kToolBricks:
+            return "DigFirstBricks";
+        default:
+            return nullptr;
+    }
 }
 
 // Shows the warning unless one is showing.
@@ -509,9 +515,13 @@ CToolChoice ChooseToolCommand(CGameWindowState& garden, const CToolClick& click)
     if (CheckWater(click).ok) return Chosen(ToolCommand::kWater, click);
     if (CheckClean(click).ok) return Chosen(ToolCommand::kClean, click);
     if (click.serving) return Chosen(ToolCommand::kServe, click);
-    if (const char* usedUp = UsedUpOnBed(click)) {
+    // The packet or pile has nothing left for the bed clicked, or open
+    // lawn takes none of it: no walk there for nothing.
+    const char* refusal = UsedUpOnBed(click);
+    if (!refusal) refusal = DigFirstOnLawn(click);
+    if (refusal) {
         CToolChoice refused = Chosen(ToolCommand::kNone, click);
-        refused.check = Refused(usedUp, true);
+        refused.check = Refused(refusal, true);
         return refused;
     }
     return Chosen(ToolCommand::kWalk, click);
@@ -614,7 +624,6 @@ bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int3
         if (const char* key = SpokenRefusal(choice.check)) Warn(key);
         return false;
     }
-    if (NeedsDugBed(choice)) Warn("DigFirst");
     RunToolClick(garden, wx, wy, choice);
     return true;
 }

@@ -267,29 +267,32 @@ TEST_F(ToolCommandsTest, EachActionSaysWhyItDoesNotFit) {
     EXPECT_STREQ(commands::CheckWater(click).reason, commands::kNothingToDo);
 }
 
-// Seeds, a sprout or bricks clicked on open lawn only walk the gardener
-// there: the player is told to dig first. Whatever else the click does
-// says nothing, and a warning already up is not replaced.
-TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
+// Seeds, a sprout or bricks go only into dug ground: clicked on open lawn
+// they are refused at once with the words of what he carries, and the
+// gardener does not walk there (before, he walked and stood there with
+// them, under a warning that spoke of a bed also for bricks). Whatever
+// else the click does says nothing, and a warning already up is not
+// replaced.
+TEST_F(ToolCommandsTest, ABedToolOnOpenLawnIsRefusedWithItsOwnWords) {
     const struct {
         const char* name;
         HeldTool tool;
         RowSetup setup;
-        int32_t code;
-        bool warns;
+        int32_t code;         // the record queued (0: none)
+        const char* warning;  // the warning shown (null: none)
     } rows[] = {
-        {"bricks on lawn", {14, 0, 1, 5}, nullptr, kActionWalk, true},
-        {"seeds on lawn", {12, 25, 1, 5}, nullptr, kActionWalk, true},
-        {"a sprout on lawn", {13, 33, 1, 5}, nullptr, kActionWalk, true},
-        {"bricks on a sound road", {14, 0, 1, 5}, [](auto& t) { t.Road(10, 10); }, kActionWalk, false},
-        {"bricks in a hole", {14, 0, 1, 5}, PutHole, kActionPlant, false},
-        {"bricks put down where he stands", {14, 0, 1, 5}, StandOnTheCell, kActionDrop, false},
-        {"the can on lawn", {19, 0, 1, 5}, nullptr, kActionWalk, false},
+        {"bricks on lawn", {14, 0, 1, 5}, nullptr, 0, "SetWarningKey(DigFirstBricks)"},
+        {"seeds on lawn", {12, 25, 1, 5}, nullptr, 0, "SetWarningKey(DigFirstSeeds)"},
+        {"a sprout on lawn", {13, 33, 1, 5}, nullptr, 0, "SetWarningKey(DigFirstSprout)"},
+        {"bricks on a sound road", {14, 0, 1, 5}, [](auto& t) { t.Road(10, 10); }, kActionWalk, nullptr},
+        {"bricks in a hole", {14, 0, 1, 5}, PutHole, kActionPlant, nullptr},
+        {"bricks put down where he stands", {14, 0, 1, 5}, StandOnTheCell, kActionDrop, nullptr},
+        {"the can on lawn", {19, 0, 1, 5}, nullptr, kActionWalk, nullptr},
         {"bricks on lawn with a warning up",
          {14, 0, 1, 5},
          [](auto& t) { t.hud.messages.warningShown = true; },
-         kActionWalk,
-         false},
+         0,
+         nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -299,13 +302,20 @@ TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
         Hold(row.tool.category, row.tool.id, row.tool.quantity, row.tool.capacity);
         state.grid.selectedCell = Cell(10, 10);
         if (row.setup) row.setup(*this);
-        EXPECT_TRUE(commands::ToolClick(state, Cell(10, 10), grid, 205, 205));
-        ASSERT_EQ(queue->GetActionCount(), 1);
-        EXPECT_EQ(Newest()->code, row.code);
-        const bool warned = std::find(hud.calls.begin(), hud.calls.end(), "SetWarningKey(DigFirst)") != hud.calls.end();
-        EXPECT_EQ(warned, row.warns);
-        if (row.warns) {
-            EXPECT_TRUE(hud.messages.warningShown);
+        EXPECT_EQ(commands::ToolClick(state, Cell(10, 10), grid, 205, 205), row.code != 0);
+        if (row.code == 0) {
+            EXPECT_EQ(queue->GetActionCount(), 0);
+        } else {
+            ASSERT_EQ(queue->GetActionCount(), 1);
+            EXPECT_EQ(Newest()->code, row.code);
+        }
+        const auto warning = std::find_if(hud.calls.begin(), hud.calls.end(),
+                                          [](const std::string& call) { return call.rfind("SetWarningKey(", 0) == 0; });
+        if (row.warning) {
+            ASSERT_NE(warning, hud.calls.end());
+            EXPECT_EQ(*warning, row.warning);
+        } else {
+            EXPECT_EQ(warning, hud.calls.end()) << *warning;
         }
     }
 }
