@@ -3,6 +3,8 @@
 // tutorial's step; each action's reasons; and checks that change nothing.
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "../fakes/TestItem.h"
 #include "../grid/QueueFixture.h"
@@ -407,23 +409,25 @@ TEST_F(ToolCommandsTest, ABedToolOnAHoleWithoutRoomIsRefusedWithTheReason) {
 
 // A click the cell check refuses says why; none walks the gardener off
 // without a word. The hole the path grid blocks is the one a young tree's
-// tile left blocked when the gardener stepped out of it.
+// tile left blocked when the gardener stepped out of it. The pond answers
+// every tool, and empty hands, the same way, under the hover marker or
+// not (a click there once gave neither a walk nor a word).
 TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
-    constexpr HeldTool kHands{0, 0, 1, 1}, kShovel{11, 0, -1, -1}, kSprout{13, 33, 1, 1}, kBricks{14, 0, 1, 5},
-        kCan{19, 0, 1, 5};
-    const struct {
-        const char* name;
+    constexpr HeldTool kHands{0, 0, 1, 1}, kShovel{11, 0, -1, -1}, kSeeds{12, 25, 1, 5}, kSprout{13, 33, 1, 1},
+        kBricks{14, 0, 1, 5}, kBag{16, 0, 1, 3}, kCan{19, 0, 1, 5};
+    struct Row {
+        std::string name;
         HeldTool tool;
         RowSetup setup;
         const char* warning;  // null: no click on the garden, none
-    } rows[] = {
+    };
+    std::vector<Row> rows = {
         {"a sprout on a hole the path grid blocks", kSprout,
          [](auto& t) {
              PutHole(t);
              CPathManager::StampFootprint(10, 10, t.Cell(10, 10), CPathManager::kBlocked, 0);
          },
          "Unreachable"},
-        {"the shovel on the lake", kShovel, [](auto& t) { t.state.grid.selectedCell = t.Cell(40, 40); }, "Unreachable"},
         {"a sprout on a hole being filled in", kSprout,
          [](auto& t) {
              PutHole(t);
@@ -455,6 +459,19 @@ TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
          },
          nullptr},
     };
+    const struct {
+        const char* name;
+        HeldTool tool;
+    } tools[] = {{"empty hands", kHands}, {"the shovel", kShovel}, {"seeds", kSeeds}, {"a sprout", kSprout},
+                 {"bricks", kBricks},     {"the bag", kBag},       {"the can", kCan}};
+    for (const auto& tool : tools)
+        for (const bool hover : {true, false})
+            rows.push_back({std::string(tool.name) + " on the pond" + (hover ? "" : " off the hover marker"), tool.tool,
+                            [hover](auto& t) {
+                                t.hud.pointer.hoverMarkerVisible = hover;
+                                t.state.grid.selectedCell = t.Cell(40, 40);
+                            },
+                            "Unreachable"});
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Clear();
