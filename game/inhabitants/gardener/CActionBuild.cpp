@@ -171,6 +171,10 @@ void CActionBuild::DigUpItem() {
     else if (plant && plant->dead) {
         --stats.thisWeek.deadPlants;
         --stats.plants.dead;
+        // Dug up before its balloon's burst was over, a full-grown plant
+        // has not yet left the counts of the living garden: it would stay
+        // in them for good.
+        if (!plant->deathSettled && old->stage >= 5) plant->RemoveFromStatistics();
     } else if (plant && old->stage >= 5) {
         plant->RemoveFromStatistics();
     }

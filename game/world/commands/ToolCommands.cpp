@@ -185,16 +185,22 @@ bool Squeegees(const CToolClick& click) {
                                     CItemBuild::kSmallFountain, CItemBuild::kBigFountain});
 }
 
-// Seeds, a sprout and bricks go into a dug bed: on open lawn the click only
-// walks the gardener there, which looks like nothing happened, so the
-// player is told to dig first.
-bool NeedsDugBed(const CToolChoice& choice) {
-    const CItemDesc& tool = choice.click.tool;
-    const CItemDesc& what = choice.click.what;
-    if (choice.command != ToolCommand::kWalk || tool.classCode != CItem::kTool) return false;
-    if (tool.category != CItemTool::kSeeds && tool.category != CItemTool::kSprouts && tool.category != kToolBricks)
-        return false;
-    return what.classCode == 0;
+// Seeds, a sprout or bricks clicked on open lawn: they go only into dug
+// ground, so the click only walks the gardener there (from where a second
+// click puts them down); the player is told to dig first, in the words of
+// what he carries. The warning key, else null.
+const char* DigFirstOnLawn(const CToolClick& click) {
+    if (click.tool.classCode != CItem::kTool || click.what.classCode != 0) return nullptr;
+    switch (click.tool.category) {
+        case CItemTool::kSeeds:
+            return "DigFirstSeeds";
+        case CItemTool::kSprouts:
+            return "DigFirstSprout";
+        case kToolBricks:
+            return "DigFirstBricks";
+        default:
+            return nullptr;
+    }
 }
 
 // Seeds, a sprout or bricks clicked on a hole whose cells leave no room for
@@ -525,6 +531,8 @@ CToolChoice ChooseToolCommand(CGameWindowState& garden, const CToolClick& click)
     if (CheckWater(click).ok) return Chosen(ToolCommand::kWater, click);
     if (CheckClean(click).ok) return Chosen(ToolCommand::kClean, click);
     if (click.serving) return Chosen(ToolCommand::kServe, click);
+    // The packet or pile has nothing left for the bed clicked: no walk
+    // there for nothing.
     if (const char* usedUp = UsedUpOnBed(click)) {
         CToolChoice refused = Chosen(ToolCommand::kNone, click);
         refused.check = Refused(usedUp, true);
@@ -630,7 +638,10 @@ bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int3
         if (const char* key = SpokenRefusal(choice.check)) CMessageLink::Warn(key);
         return false;
     }
-    if (NeedsDugBed(choice)) CMessageLink::Warn("DigFirst");
+    // Seeds, a sprout or bricks on open lawn only walk the gardener there:
+    // the player is told, in the words of what he carries, to dig first.
+    if (choice.command == ToolCommand::kWalk)
+        if (const char* key = DigFirstOnLawn(choice.click)) CMessageLink::Warn(key);
     RunToolClick(garden, wx, wy, choice);
     return true;
 }

@@ -139,7 +139,10 @@ const char* SpokenRefusal(const CCommandCheck& check);
 // What the click meets on the target cell with `last` as the newest record.
 CToolClick ReadToolClick(CMapCell* grid, CMapCell* target, const CActionRecord* last, bool gardenerOnCell);
 // The command the click becomes: the queue's records and the tool actions
-// asked in their order, the first that fits wins; a walk when none does.
+// asked in their order, the first that fits wins; a walk when none does,
+// except for seeds, a sprout or bricks on open lawn or on a bed their
+// packet or pile has nothing left for: refused (kNone), with the warning
+// that says why.
 CToolChoice ChooseToolCommand(CGameWindowState& garden, const CToolClick& click);
 // Queues the chosen command: the queue's BeginCommand, the command's run,
 // FinishCommand. The queue's clickPos, targetCell and lastRecord are set;
@@ -154,10 +157,11 @@ void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
 // walk moved). ToolClick does both, keeping the cell under the pointer as
 // the controller's pointer cell first, and answers whether a command was
 // queued; a refused click is answered with its warning (SpokenRefusal),
-// whatever the bubble shows; seeds, a sprout or bricks that meet open lawn (only a walk) warn
-// the player to dig first, and on a hole without the room around it that
-// what they make needs they are refused with that reason (kNoRoomAround),
-// as they are on a hole with a tool lying in it (kToolInHole).
+// whatever the bubble shows; seeds, a sprout or bricks that meet open lawn
+// (only a walk) warn the player to dig first, in the words of what he
+// carries, and on a hole without the room around it that what they make
+// needs they are refused with that reason (kNoRoomAround), as they are on a
+// hole with a tool lying in it (kToolInHole).
 CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid);
 void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice);
 bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);

@@ -277,7 +277,10 @@ TEST_F(GardenerWork, DropPutsTheShovelInTheGardenersOwnCell) {
     EXPECT_EQ(player.action, CPlayer::kDrop);
 }
 
-// Digging up: what each kind of item leaves and changes.
+// Digging up: what each kind of item leaves and changes. Whatever it was,
+// the statistics count no grown plant of it afterwards: a full-grown one
+// living or dying (its balloon's burst not yet over) is counted until it
+// goes; a dead one whose burst is over left the counts then.
 TEST_F(GardenerWork, DigUpTable) {
     struct Case {
         const char* name;
@@ -285,19 +288,25 @@ TEST_F(GardenerWork, DigUpTable) {
         bool dead;
         int32_t holeCategory;
         int32_t deadPlantsAfter;
-        bool wishesChange;
+        bool counted;  // in the grown plants' counts before the dig
     } cases[] = {
-        {"high grass", 23, 111, 1, false, 200, 1, false},  {"dead flower", 20, 80, 5, true, 216, 0, false},
-        {"young flower", 20, 80, 1, false, 216, 1, false}, {"tree stage 5", 21, 90, 5, false, 216, 1, false},
-        {"tree stage 6", 21, 90, 6, false, 216, 1, false},
+        {"high grass", 23, 111, 1, false, 200, 1, false},
+        {"dead flower", 20, 80, 5, true, 216, 0, false},
+        {"young flower", 20, 80, 1, false, 216, 1, false},
+        {"tree stage 5", 21, 90, 5, false, 216, 1, true},
+        {"tree stage 6", 21, 90, 6, false, 216, 1, true},
+        {"full-grown tree dying, its burst not over", 21, 90, 5, true, 216, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CStatistics& stats = CStatistics::Instance();
+        stats.Reset();
         stats.plants.dead = 1;
         stats.thisWeek.deadPlants = 1;
+        if (c.counted) stats.OnPlantGrown(c.category, c.id);
         CItemPlant* plant = Plant(c.category, c.id, 14, 10, c.stage);
         plant->dead = c.dead;
+        plant->deathSettled = c.dead && !c.counted;
         plant->attractiveness = 0;
         state.grid.items.push_back(plant);
         state.grid.grownTrees.push_back(plant);
@@ -314,6 +323,10 @@ TEST_F(GardenerWork, DigUpTable) {
         EXPECT_EQ(hole->category, c.holeCategory);
         EXPECT_EQ(stats.plants.dead, c.deadPlantsAfter);
         EXPECT_EQ(stats.thisWeek.deadPlants, c.deadPlantsAfter);
+        EXPECT_EQ(stats.plants.grown, 0);
+        EXPECT_EQ(stats.plants.trees, 0);
+        EXPECT_EQ(stats.plants.treeKinds, 0);
+        EXPECT_EQ(stats.plants.flowers, 0);
         EXPECT_FALSE(Logged("UpdateTotalWish(-)"));
         // Whatever it was, the visitors forget it and no list keeps it.
         EXPECT_TRUE(Logged("ForgetItem"));

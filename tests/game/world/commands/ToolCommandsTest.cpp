@@ -3,6 +3,8 @@
 // tutorial's step; each action's reasons; and checks that change nothing.
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "../fakes/TestItem.h"
 #include "../grid/QueueFixture.h"
@@ -268,29 +270,30 @@ TEST_F(ToolCommandsTest, EachActionSaysWhyItDoesNotFit) {
 }
 
 // Seeds, a sprout or bricks clicked on open lawn only walk the gardener
-// there: the player is told to dig first. Whatever else the click does
-// says nothing; a warning already up does not silence it (the bubble keeps
-// or replaces what it shows).
-TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
+// there: the player is told to dig first, in the words of what he carries
+// (before, one warning spoke of a bed for bricks too). Whatever else the
+// click does says nothing; a warning already up does not silence it (the
+// bubble keeps or replaces what it shows).
+TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirstInItsOwnWords) {
     const struct {
         const char* name;
         HeldTool tool;
         RowSetup setup;
-        int32_t code;
-        bool warns;
+        int32_t code;         // the record queued
+        const char* warning;  // the warning shown (null: none)
     } rows[] = {
-        {"bricks on lawn", {14, 0, 1, 5}, nullptr, kActionWalk, true},
-        {"seeds on lawn", {12, 25, 1, 5}, nullptr, kActionWalk, true},
-        {"a sprout on lawn", {13, 33, 1, 5}, nullptr, kActionWalk, true},
-        {"bricks on a sound road", {14, 0, 1, 5}, [](auto& t) { t.Road(10, 10); }, kActionWalk, false},
-        {"bricks in a hole", {14, 0, 1, 5}, PutHole, kActionPlant, false},
-        {"bricks put down where he stands", {14, 0, 1, 5}, StandOnTheCell, kActionDrop, false},
-        {"the can on lawn", {19, 0, 1, 5}, nullptr, kActionWalk, false},
+        {"bricks on lawn", {14, 0, 1, 5}, nullptr, kActionWalk, "SetWarningKey(DigFirstBricks)"},
+        {"seeds on lawn", {12, 25, 1, 5}, nullptr, kActionWalk, "SetWarningKey(DigFirstSeeds)"},
+        {"a sprout on lawn", {13, 33, 1, 5}, nullptr, kActionWalk, "SetWarningKey(DigFirstSprout)"},
+        {"bricks on a sound road", {14, 0, 1, 5}, [](auto& t) { t.Road(10, 10); }, kActionWalk, nullptr},
+        {"bricks in a hole", {14, 0, 1, 5}, PutHole, kActionPlant, nullptr},
+        {"bricks put down where he stands", {14, 0, 1, 5}, StandOnTheCell, kActionDrop, nullptr},
+        {"the can on lawn", {19, 0, 1, 5}, nullptr, kActionWalk, nullptr},
         {"bricks on lawn with a warning up",
          {14, 0, 1, 5},
          [](auto& t) { t.hud.messages.warningShown = true; },
          kActionWalk,
-         true},
+         "SetWarningKey(DigFirstBricks)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -303,10 +306,13 @@ TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirst) {
         EXPECT_TRUE(commands::ToolClick(state, Cell(10, 10), grid, 205, 205));
         ASSERT_EQ(queue->GetActionCount(), 1);
         EXPECT_EQ(Newest()->code, row.code);
-        const bool warned = std::find(hud.calls.begin(), hud.calls.end(), "SetWarningKey(DigFirst)") != hud.calls.end();
-        EXPECT_EQ(warned, row.warns);
-        if (row.warns) {
-            EXPECT_TRUE(hud.messages.warningShown);
+        const auto warning = std::find_if(hud.calls.begin(), hud.calls.end(),
+                                          [](const std::string& call) { return call.rfind("SetWarningKey(", 0) == 0; });
+        if (row.warning) {
+            ASSERT_NE(warning, hud.calls.end());
+            EXPECT_EQ(*warning, row.warning);
+        } else {
+            EXPECT_EQ(warning, hud.calls.end()) << *warning;
         }
     }
 }
@@ -398,23 +404,25 @@ TEST_F(ToolCommandsTest, ABedToolOnAHoleWithoutRoomIsRefusedWithTheReason) {
 
 // A click the cell check refuses says why; none walks the gardener off
 // without a word. The hole the path grid blocks is the one a young tree's
-// tile left blocked when the gardener stepped out of it.
+// tile left blocked when the gardener stepped out of it. The pond answers
+// every tool, and empty hands, the same way, under the hover marker or
+// not (a click there once gave neither a walk nor a word).
 TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
-    constexpr HeldTool kHands{0, 0, 1, 1}, kShovel{11, 0, -1, -1}, kSprout{13, 33, 1, 1}, kBricks{14, 0, 1, 5},
-        kCan{19, 0, 1, 5};
-    const struct {
-        const char* name;
+    constexpr HeldTool kHands{0, 0, 1, 1}, kShovel{11, 0, -1, -1}, kSeeds{12, 25, 1, 5}, kSprout{13, 33, 1, 1},
+        kBricks{14, 0, 1, 5}, kBag{16, 0, 1, 3}, kCan{19, 0, 1, 5};
+    struct Row {
+        std::string name;
         HeldTool tool;
         RowSetup setup;
         const char* warning;  // null: no click on the garden, none
-    } rows[] = {
+    };
+    std::vector<Row> rows = {
         {"a sprout on a hole the path grid blocks", kSprout,
          [](auto& t) {
              PutHole(t);
              CPathManager::StampFootprint(10, 10, t.Cell(10, 10), CPathManager::kBlocked, 0);
          },
          "Unreachable"},
-        {"the shovel on the lake", kShovel, [](auto& t) { t.state.grid.selectedCell = t.Cell(40, 40); }, "Unreachable"},
         {"a sprout on a hole being filled in", kSprout,
          [](auto& t) {
              PutHole(t);
@@ -446,6 +454,19 @@ TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
          },
          "Unreachable"},
     };
+    const struct {
+        const char* name;
+        HeldTool tool;
+    } tools[] = {{"empty hands", kHands}, {"the shovel", kShovel}, {"seeds", kSeeds}, {"a sprout", kSprout},
+                 {"bricks", kBricks},     {"the bag", kBag},       {"the can", kCan}};
+    for (const auto& tool : tools)
+        for (const bool hover : {true, false})
+            rows.push_back({std::string(tool.name) + " on the pond" + (hover ? "" : " off the hover marker"), tool.tool,
+                            [hover](auto& t) {
+                                t.hud.pointer.hoverMarkerVisible = hover;
+                                t.state.grid.selectedCell = t.Cell(40, 40);
+                            },
+                            "Unreachable"});
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Clear();
