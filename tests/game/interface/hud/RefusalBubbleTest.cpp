@@ -11,6 +11,7 @@
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/CPurse.h"
+#include "game/world/grid/CPlayerActionManager.h"
 #include "tests/game/interface/HudFixture.h"
 #include "tests/game/world/fakes/GrownDaisy.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
@@ -20,6 +21,10 @@ namespace {
 class RefusalBubble : public worldtest::GameWindowFixture {
 protected:
     void SetUp() override {
+        // The queue takes its gardener from the garden open when it is made:
+        // one an earlier test of the program made without a garden is
+        // dropped, so this garden's gardener is the one it reads.
+        CPlayerActionManager::Release();
         GameWindowFixture::SetUp();
         window->tutorial.on = false;
         window->SetTutorialStep("HowToPlay");
