@@ -52,6 +52,11 @@ bool IsGardenerFetchingTool() {
     return record && record->code == kActionPick;
 }
 
+bool IsGardenerIdle() {
+    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    return !queue->currentRecord && queue->records.empty();
+}
+
 bool IsSproutInNewestCommand() {
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     if (const CActionRecord* action = queue->GetActionCount() > 0 ? queue->GetCurrentAction() : nullptr)

@@ -55,6 +55,8 @@ void MarkToolCell(int32_t x, int32_t y, int32_t quantity, int32_t capacity);
 bool IsGardenerAtWork();
 // Whether the gardener's running command picks up a tool.
 bool IsGardenerFetchingTool();
+// Whether the gardener has nothing to do: no command running or queued.
+bool IsGardenerIdle();
 // Whether the gardener deals with a tree sprout (picks one up, or carries one
 // to anything but planting), with an empty queue: holds one. A building's
 // area asks of the newest queued command and any carried count above zero; a

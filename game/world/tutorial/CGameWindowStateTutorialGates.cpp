@@ -6,7 +6,6 @@
 
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
-#include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/ItemCatalogue.h"
@@ -120,13 +119,6 @@ void ReleaseKeptClicks(const CGameWindowState& garden, bool now) {
     }
 }
 
-// Whether the gardener has nothing to do: no order running or queued. A
-// click kept for after his order can then wait for nothing more.
-bool GardenerIdle() {
-    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    return !queue->currentRecord && queue->records.empty();
-}
-
 bool Open(const CGameWindowState& garden) { return !garden.tutorial.on || Is(garden.tutorial.step, "HowToPlay"); }
 
 // The shop step waits for the sprout of the elm: bought at its second
@@ -212,7 +204,7 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
     // while the order they wait for runs. Once the gardener is idle they
     // wait for nothing (they are given on the next update), and a new
     // click is judged at once: a kept click never holds up later ones.
-    if (!kept && !run.keptClicks.empty() && !GardenerIdle()) {
+    if (!kept && !run.keptClicks.empty() && !gardenstate::IsGardenerIdle()) {
         KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }
@@ -265,7 +257,8 @@ bool TakeKeptClick(CGameWindowState& garden, TVec2* world, CMapCell** cell) {
     // carried out or answered), and the step shows.
     const CTutorialRun::KeptClick& next = run.keptClicks.front();
     const bool moved = !(garden.tutorial.step == next.step) || garden.tutorial.count != next.count;
-    if (!(moved || GardenerIdle()) || !(run.lastShownStep == garden.tutorial.step) || garden.tutorial.skipPromptMode)
+    if (!(moved || gardenstate::IsGardenerIdle()) || !(run.lastShownStep == garden.tutorial.step) ||
+        garden.tutorial.skipPromptMode)
         return false;
     *world = next.world;
     *cell = next.cell;
