@@ -169,7 +169,6 @@ bool CGameWindow::OnClick(const TPoint& point) {
                 // The step counts the click only when it gave the order.
                 tutorial::SettleDirectClick(*this, commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy));
                 return true;
-            case tutorial::ClickGate::kIgnored:
             case tutorial::ClickGate::kRefused:
                 return true;
             case tutorial::ClickGate::kOpen:
@@ -246,7 +245,6 @@ void CGameWindow::GiveKeptTutorialClick() {
             // The tutorial's last step takes every click.
             OrderAtSelected(*this, wx, wy);
             break;
-        case tutorial::ClickGate::kIgnored:
         case tutorial::ClickGate::kRefused:
             break;
     }

@@ -193,10 +193,12 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
     if (Open(garden)) return ClickGate::kOpen;
     const TString& step = garden.tutorial.step;
     if (Is(step, "UseDrag") || Is(step, "UseDelete") || Is(step, "BuySprout")) {
-        // A click made earlier, while the gardener worked, and given only
-        // now was an order: it is answered.
-        if (kept) WarnNotYet();
-        return kept ? ClickGate::kRefused : ClickGate::kIgnored;
+        // These steps take nothing in the garden: the tool's button, the
+        // hand or the shop is what they wait for. A garden click is refused
+        // with the tutorial's own word, whatever lies under the pointer
+        // (a click made earlier and given only now whatever he does).
+        if (kept || !gardenstate::IsGardenerAtWork()) WarnNotYet();
+        return ClickGate::kRefused;
     }
     // The cell the click selected (an anchor check leaves the target's).
     CMapCell* const clicked = garden.grid.selectedCell;

@@ -37,7 +37,6 @@ enum class ClickGate : int32_t {
     kOpen,     // no tutorial limit: the normal click path
     kDirect,   // accepted target: straight to the command entry, without the
                // carried-tool warnings
-    kIgnored,  // the step takes no garden clicks ("UseDrag", "UseDelete", "BuySprout")
     kRefused,  // warned (when the gardener is idle)
 };
 ClickGate GateNormalClick(CGameWindowState& garden);

@@ -100,15 +100,20 @@ TEST_F(GameWindowClickTest, FortyQueuedCommandsTakeNoMore) {
                              [](const std::string& c) { return c.rfind("SetWarningKey", 0) == 0; }));
 }
 
-TEST_F(GameWindowClickTest, StepsWithoutGardenClicksIgnoreThemSilently) {
+// A step that waits for a button, the hand or the shop takes no garden
+// click: one is refused with the tutorial's word, never left unanswered.
+TEST_F(GameWindowClickTest, StepsWithoutGardenClicksAnswerNotYet) {
     window->tutorial.on = true;
     for (const char* step : {"UseDrag", "UseDelete", "BuySprout"}) {
+        hud.calls.clear();
         window->SetTutorialStep(step);
         window->OnClick(TPoint{300, 400});
         EXPECT_EQ(Queue()->GetActionCount(), 0) << step;
+        std::vector<std::string> warnings;
+        for (const std::string& c : hud.calls)
+            if (c.rfind("SetWarningKey", 0) == 0) warnings.push_back(c);
+        EXPECT_EQ(warnings, std::vector<std::string>{"SetWarningKey(NoActionYet)"}) << step;
     }
-    EXPECT_TRUE(std::none_of(hud.calls.begin(), hud.calls.end(),
-                             [](const std::string& c) { return c.rfind("SetWarningKey", 0) == 0; }));
 }
 
 // The HUD's widgets are children of the screen, and the toolkit passes the

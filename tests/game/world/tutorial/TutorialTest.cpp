@@ -339,8 +339,8 @@ TEST_F(TutorialTest, NormalClickGate) {
         ClickGate gate;
     } cases[] = {
         {"HowToPlay", true, ClickGate::kOpen},    {"PickShovel", false, ClickGate::kOpen},
-        {"UseDrag", true, ClickGate::kIgnored},   {"UseDelete", true, ClickGate::kIgnored},
-        {"BuySprout", true, ClickGate::kIgnored},
+        {"UseDrag", true, ClickGate::kRefused},   {"UseDelete", true, ClickGate::kRefused},
+        {"BuySprout", true, ClickGate::kRefused},
     };
     for (const Case& c : cases) {
         At(c.step, 2, {20, 25});
@@ -381,6 +381,26 @@ TEST_F(TutorialTest, RefusedClickNamesWhatIsInTheWay) {
         EXPECT_EQ(Warnings(), std::vector<std::string>{std::string("SetWarningKey(") + c.key + ")"}) << c.step;
     }
     gardener.carried = nullptr;
+}
+
+// The steps that wait for a button, the hand or the shop take no garden
+// click: one on the lawn or on scenery (the pond) is refused with the
+// tutorial's own word, not left unanswered.
+TEST_F(TutorialTest, AGardenClickInAStepOfButtonsSaysNotYet) {
+    CMapCell* scenery = garden->grid.GetCell(30, 30);
+    scenery->occCategory = 32;
+    scenery->occId = 70;
+    for (const char* step : {"UseDrag", "UseDelete", "BuySprout"})
+        for (Cell under : {Cell{31, 30}, Cell{30, 30}}) {
+            hud.calls.clear();
+            hud.messages.warningShown = false;
+            At(step, 1, {20, 25});
+            garden->grid.selectedCell = garden->grid.GetCell(under.x, under.y);
+            garden->pointer.world = TVec2(under.x * 20.0f + 5, under.y * 20.0f + 5);
+            EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused) << step;
+            EXPECT_EQ(Warnings(), std::vector<std::string>{"SetWarningKey(NoActionYet)"}) << step << " " << under;
+            EXPECT_EQ(garden->tutorial.count, 1) << step;
+        }
 }
 
 // The bought sprout put down off the marked spot stays in hand with the
