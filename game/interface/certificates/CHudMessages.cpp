@@ -45,18 +45,6 @@ void PutAway(TWindow* window) {
 
 TWindow* MessageWindow() { return hudwidgets::FindInGarden("MessageWindow"); }
 
-// The screen rectangle a shown window and its shown widgets cover.
-TRect ShownArea(const TWindow& window) {
-    TRect area = window.GetScreenRect();
-    for (const TWindow* child : window.GetChildren()) {
-        if (!child->HasFlag(kWindowShown)) continue;
-        const TRect r = ShownArea(*child);
-        area = TRect(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
-                     std::max(area.bottom, r.bottom));
-    }
-    return area;
-}
-
 // A widget inside the message window, null when either is missing.
 TWindow* MessagePart(const char* name) {
     TWindow* window = MessageWindow();
@@ -296,9 +284,18 @@ void CHudMessages::HoldWhilePointedAt(int32_t now, const TPoint& pointer) {
     if (m_messageShowing != 1) return;
     const TWindow* window = MessageWindow();
     if (!window || !window->HasFlag(kWindowShown)) return;
-    const TRect area = ShownArea(*window);
+    const TRect area = hudwidgets::ShownArea(*window);
     if (pointer.x < area.left || pointer.x >= area.right || pointer.y < area.top || pointer.y >= area.bottom) return;
     m_messageCloseTime = std::max(m_messageCloseTime, now + kLingerMs);
+}
+
+bool CHudMessages::CardArea(TRect& area) const {
+    const TWindow* window = MessageWindow();
+    if (!window || !window->HasFlag(kWindowShown)) return false;
+    area = hudwidgets::ShownArea(*window);
+    const TWindow* icon = m_currentMessage ? m_currentMessage->m_iconWindow : nullptr;
+    if (icon && icon->HasFlag(kWindowShown)) area.Union(area, hudwidgets::ShownArea(*icon));
+    return true;
 }
 
 void CHudMessages::ShowButtonOnceSettled(int32_t now) {
@@ -325,7 +322,8 @@ void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
     if (!keepWindow) {
         // A click on it that comes just too late must not reach the garden.
         TWindow* window = MessageWindow();
-        if (garden && window && window->HasFlag(kWindowShown)) garden->pointer.NoteClosedWindow(ShownArea(*window));
+        if (garden && window && window->HasFlag(kWindowShown))
+            garden->pointer.NoteClosedWindow(hudwidgets::ShownArea(*window));
         PutAway(window);
     }
     if (m_messages.empty() || m_readyMessages.empty() || !m_currentMessage || !m_currentMessage->HasSubject()) return;

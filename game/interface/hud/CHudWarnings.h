@@ -15,21 +15,28 @@
 // the gardener's question (dig or drop, dig up or leave) is open, its
 // explanation gives way to a refusal and comes back once that is read.
 //
-// Owned by CGUIActionManager (one per garden), which gives it the values
-// and the flag of the dig-or-drop choice; the bubble is the garden window's
-// "WarningMsg". Main thread only.
+// The bubble floats over the gardener's head and follows him. A card over
+// the garden (the message card with its icon, the tutorial's panel) never
+// hides its words: while one is up where the bubble would be, the bubble
+// stands beside the card, as near to its place as the screen allows, and
+// goes back over the gardener once the card is gone.
+//
+// Owned by CGUIActionManager (one per garden), which gives it the values,
+// the flag of the dig-or-drop choice and the messages (for their card);
+// the bubble is the garden window's "WarningMsg". Main thread only.
 #include <cstdint>
 
 #include "engine/foundation/TString.h"
 #include "game/interface/hud/CHudPart.h"
 
 class CGardenerBase;
+class CHudMessages;
 struct CGuiActionValues;
 
 class CHudWarnings : private CHudPart {
 public:
-    CHudWarnings(const CGuiActionValues& values, const uint8_t& choiceShown)
-        : mValues(values), mChoiceShown(choiceShown) {}
+    CHudWarnings(const CGuiActionValues& values, const uint8_t& choiceShown, const CHudMessages& messages)
+        : mValues(values), mChoiceShown(choiceShown), mMessages(messages) {}
 
     // The key of the next warning; the words fill the "%1%" of its text.
     void SetWarningKey(const TString& key, const TString& words = TString()) {
@@ -68,4 +75,5 @@ public:
 private:
     const CGuiActionValues& mValues;
     const uint8_t& mChoiceShown;
+    const CHudMessages& mMessages;
 };

@@ -49,6 +49,15 @@ void Hide(TWindow* window) {
     if (window) window->SetFlags(0);
 }
 
+TRect ShownArea(const TWindow& window) {
+    TRect area = window.GetScreenRect();
+    for (const TWindow* child : window.GetChildren()) {
+        if (!child->HasFlag(kWindowShown)) continue;
+        area.Union(area, ShownArea(*child));
+    }
+    return area;
+}
+
 TString BalancedLines(const TString& text, const TText& box) {
     const TTextLayout* own = box.GetLayout();
     const std::string s = text.CStr();

@@ -5,6 +5,7 @@
 // test. Every look-up starts afresh at the garden window; without a garden
 // window, a group or a widget, or with a widget of another kind, the answer
 // is null. Main thread only.
+#include "engine/foundation/TRect.h"
 #include "engine/foundation/TString.h"
 #include "engine/foundation/TVec.h"
 
@@ -26,6 +27,9 @@ TWindow* FindInGarden(const TString& name);
 TButton* GardenButton(const TString& name);
 // Hides the window (flags 0); null is skipped.
 void Hide(TWindow* window);
+// The screen rectangle a window and its shown widgets cover (a widget may
+// reach past its window's rectangle).
+TRect ShownArea(const TWindow& window);
 // The text as a title box shows it best: unchanged when it fits one line
 // of the box (or already holds a line break), otherwise broken at the
 // space that gives two lines of the most even width, so no word is left

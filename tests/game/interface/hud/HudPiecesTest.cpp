@@ -217,6 +217,40 @@ TEST_F(Warnings, NearTheScreensEdgeTheBubbleStaysWhole) {
     }
 }
 
+// A card over the garden (the message card, the tutorial's panel) is drawn
+// over the bubble: where one would hide it, the bubble stands at the
+// nearest place clear of every card, and goes back over the gardener once
+// they are gone.
+TEST_F(Warnings, TheBubbleStandsClearOfTheCardsOverTheGarden) {
+    TWindow* message = Group("MessageWindow");
+    message->MoveTo(20, 20);
+    message->SetSize(720, 180);
+    TWindow* tutorial = Group("TutorialWindow");
+    tutorial->MoveTo(20, 20);
+    tutorial->SetSize(360, 255);
+    Raise("GoodsBack", 100000);
+    Tick();
+    const struct {
+        bool message, tutorial;
+        TVec2 gardener;  // the bubble wants (x + 10, y - 130)
+        int32_t left, top;
+    } cases[] = {
+        {true, false, TVec2(400, 300), 410, 204},  // under the message card
+        {false, true, TVec2(290, 230), 384, 100},  // beside the panel is nearer
+        {true, true, TVec2(290, 230), 384, 204},   // beside one, under the other
+        {true, true, TVec2(400, 500), 410, 370},   // clear of both already
+        {false, false, TVec2(290, 230), 300, 100},
+    };
+    for (const auto& c : cases) {
+        message->SetFlags(c.message ? kWindowShown : 0);
+        tutorial->SetFlags(c.tutorial ? kWindowShown : 0);
+        gardenerLink.position = c.gardener;
+        Tick();
+        EXPECT_EQ(bubble->GetRect().left, c.left) << c.message << c.tutorial << " " << c.gardener.x;
+        EXPECT_EQ(bubble->GetRect().top, c.top) << c.message << c.tutorial << " " << c.gardener.x;
+    }
+}
+
 TEST_F(Warnings, AZeroDurationHidesAtTheNextAdvanceWithoutShowing) {
     time.clock = 10;
     Raise("NoAction", 0);

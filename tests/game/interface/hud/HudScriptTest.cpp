@@ -6,7 +6,9 @@
 #include "engine/foundation/TStringTable.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemPlant.h"
+#include "game/world/screen/CCamera.h"
 #include "tests/game/interface/HudFixture.h"
+#include "tests/game/world/fakes/FakeLinks.h"
 
 namespace {
 
@@ -42,6 +44,23 @@ protected:
         hud->mShop.m_shopOpening = 0;
         return hud;
     }
+};
+
+// The shipped HUD with a gardener on the garden's screen.
+class HudScriptGardener : public HudScript {
+protected:
+    void SetUp() override {
+        HudScript::SetUp();
+        gardenerLink.Install();
+        CCamera::Create();
+    }
+    void TearDown() override {
+        HudScript::TearDown();
+        CCamera::Destroy();
+        CGardenerLink::Set(nullptr);
+    }
+    worldtest::FakeGardenerLink gardenerLink;
+    CGardenerBase* gardener = reinterpret_cast<CGardenerBase*>(&gardenerLink);
 };
 
 TClassId KindOf(const std::string& kind) {
@@ -241,4 +260,40 @@ TEST_F(HudScript, AClickOnANewBadgeTakesTheItemUnderIt) {
         ASSERT_NE(hud->mHand.m_hand.sprite, nullptr) << click;
         EXPECT_EQ(hud->mHand.m_hand.sprite->GetName(), TString("garbagebag")) << click;
     }
+}
+
+// A refusal while an award's card is up (the gardener under it): the whole
+// bubble is read clear of the card and its icon, and once the card closes
+// the bubble is back over the gardener's head.
+TEST_F(HudScriptGardener, ARefusalUnderAnAwardsCardIsReadClearOfIt) {
+    CGUIActionManager* hud = OpenShop();
+    hud->mMessages.RegisterUnlockMessages();
+    CMessageRecord* award = hud->mMessages.m_messages[4].get();  // the floriculture award
+    hud->mMessages.m_readyMessages = {award};
+    time.clock = 1000;
+    hud->mMessages.ShowReadyMessage();
+    TWindow* card = link.window->FindChild("MessageWindow", -1);
+    TWindow* bubble = link.window->FindChild("WarningMsg", -1);
+    ASSERT_TRUE(card && bubble && award->m_iconWindow);
+    ASSERT_TRUE(card->HasFlag(kWindowShown) && award->m_iconWindow->HasFlag(kWindowShown));
+    gardenerLink.position = TVec2(300, 250);  // his head under the card
+    hud->mWarnings.Warn("GoodsBack", "Lemonade Stand");
+    hud->mWarnings.UpdateWarnings(gardener);  // set up
+    time.clock += 100;
+    hud->mWarnings.UpdateWarnings(gardener);
+    ASSERT_TRUE(bubble->HasFlag(kWindowShown));
+    const TRect placed = bubble->GetScreenRect();
+    for (const TWindow* cover : {card, static_cast<TWindow*>(award->m_iconWindow)}) {
+        const TRect r = cover->GetScreenRect();
+        EXPECT_TRUE(placed.right <= r.left || r.right <= placed.left || placed.bottom <= r.top ||
+                    r.bottom <= placed.top)
+            << cover->GetName().CStr() << " covers the bubble at " << placed.left << "," << placed.top;
+    }
+    EXPECT_TRUE(placed.left >= 0 && placed.top >= 0 && placed.right <= 800 && placed.bottom <= 600);
+    hud->mMessages.CloseMessage(false, false);
+    time.clock += 100;
+    hud->mWarnings.UpdateWarnings(gardener);
+    EXPECT_TRUE(bubble->HasFlag(kWindowShown));
+    EXPECT_EQ(bubble->GetRect().left, 310);
+    EXPECT_EQ(bubble->GetRect().top, 120);
 }
