@@ -10,12 +10,17 @@
 namespace gardenertest {
 namespace {
 
-// One garden per click: the entrance with its paving, an elm, the gardener
-// below the paving with the shovel.
+// One garden per click: the entrance with its paving, a laid brick path
+// along row 20 when asked for, an elm, the gardener below the paving with
+// the shovel.
 class ElmGarden : public GardenerFixture {
 public:
-    ElmGarden(int32_t ex, int32_t ey, int32_t stage) {
+    ElmGarden(int32_t ex, int32_t ey, int32_t stage, bool brickPath = false) {
         state.CreateFixedScenery();
+        if (brickPath)
+            for (int32_t x = 24; x <= 34; x += 2)
+                state.PlaceItem(20, x, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kRoad, 0);
+        if (brickPath) EXPECT_EQ(Cell(35, 21)->occId, CItemBuild::kRoad);
         CItemPlant* elm = Plant(CItemPlant::kTree, 90, ex, ey, stage);
         elm->CreateSprites(Cell(ex, ey));
         elm->RestoreTreeGround(ey, ex, grid);
@@ -54,17 +59,19 @@ public:
 };
 
 TEST(DigBesideElm, EveryClickDigsItsTileOrIsAnsweredWithAWord) {
-    // Elms flanking the entrance, young and grown; the cells round each,
-    // the lawn at the entrance's ends and the paving's edge among them.
+    // Elms flanking the entrance and below a brick path, young and grown;
+    // the cells round each, the lawn at the entrance's ends and the edges
+    // of the paving and of the path among them.
     struct Elm {
         int32_t x, y;
-        int32_t firstColumn, lastColumn;  // of the clicks
-    } elms[] = {{18, 6, 16, 23}, {38, 6, 34, 41}};
+        bool brickPath;
+        int32_t firstColumn, lastColumn, firstRow, lastRow;  // of the clicks
+    } elms[] = {{18, 6, false, 16, 23, 4, 11}, {38, 6, false, 34, 41, 4, 11}, {30, 22, true, 28, 35, 18, 25}};
     for (const Elm& e : elms)
         for (const int32_t stage : {1, 5})
-            for (int32_t y = 4; y <= 11; ++y)
+            for (int32_t y = e.firstRow; y <= e.lastRow; ++y)
                 for (int32_t cx = e.firstColumn; cx <= e.lastColumn; ++cx) {
-                    ElmGarden g(e.x, e.y, stage);
+                    ElmGarden g(e.x, e.y, stage, e.brickPath);
                     const bool lawn = g.Cell(cx, y)->occClass == CMapCell::kEmpty;
                     // Young: the dig-or-drop question; grown: at once.
                     const bool accepted = g.ClickAndRun(cx, y, stage == 1 ? 4 : 3);
