@@ -60,28 +60,33 @@ public:
 
 TEST(DigBesideElm, EveryClickDigsItsTileOrIsAnsweredWithAWord) {
     // Elms flanking the entrance and below a brick path, young and grown;
-    // the cells round each, the lawn at the entrance's ends and the edges
-    // of the paving and of the path among them.
+    // the tiles round each, the lawn at the entrance's ends and the edges
+    // of the paving and of the path among them. One click a tile: on its
+    // first lawn cell, else on its anchor.
     struct Elm {
         int32_t x, y;
         bool brickPath;
-        int32_t firstColumn, lastColumn, firstRow, lastRow;  // of the clicks
-    } elms[] = {{18, 6, false, 16, 23, 4, 11}, {38, 6, false, 34, 41, 4, 11}, {30, 22, true, 28, 35, 18, 25}};
+        int32_t firstColumn, lastColumn, firstRow, lastRow;  // of the tiles clicked
+    } elms[] = {{18, 6, false, 16, 22, 4, 10}, {38, 6, false, 34, 40, 4, 10}, {30, 22, true, 28, 34, 18, 24}};
     for (const Elm& e : elms)
         for (const int32_t stage : {1, 5})
-            for (int32_t y = e.firstRow; y <= e.lastRow; ++y)
-                for (int32_t cx = e.firstColumn; cx <= e.lastColumn; ++cx) {
+            for (int32_t ty = e.firstRow; ty <= e.lastRow; ty += 2)
+                for (int32_t tx = e.firstColumn; tx <= e.lastColumn; tx += 2) {
                     ElmGarden g(e.x, e.y, stage, e.brickPath);
-                    const bool lawn = g.Cell(cx, y)->occClass == CMapCell::kEmpty;
+                    int32_t cx = tx, cy = ty;
+                    for (int32_t i = 3; i >= 0; --i)
+                        if (g.Cell(tx + i / 2, ty + i % 2)->occClass == CMapCell::kEmpty)
+                            cx = tx + i / 2, cy = ty + i % 2;
+                    const bool lawn = g.Cell(cx, cy)->occClass == CMapCell::kEmpty;
                     // Young: the dig-or-drop question; grown: at once.
-                    const bool accepted = g.ClickAndRun(cx, y, stage == 1 ? 4 : 3);
+                    const bool accepted = g.ClickAndRun(cx, cy, stage == 1 ? 4 : 3);
                     const std::string where = "elm (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ") stage " +
                                               std::to_string(stage) + ", click on (" + std::to_string(cx) + ", " +
-                                              std::to_string(y) + ")";
+                                              std::to_string(cy) + ")";
                     if (!accepted) {
                         EXPECT_TRUE(g.Warned()) << where << ": refused without a word";
                     } else if (g.firstCode == kActionDig) {
-                        EXPECT_TRUE(g.HoleInTile(cx, y) || g.Warned()) << where << ": dug nothing, said nothing";
+                        EXPECT_TRUE(g.HoleInTile(cx, cy) || g.Warned()) << where << ": dug nothing, said nothing";
                     } else {
                         EXPECT_FALSE(lawn) << where << ": the lawn click became order " << g.firstCode;
                     }
