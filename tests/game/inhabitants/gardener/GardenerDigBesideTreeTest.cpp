@@ -11,20 +11,21 @@ namespace gardenertest {
 namespace {
 
 // One garden per click: the entrance with its paving, a laid brick path
-// along row 20 when asked for, an elm, the gardener below the paving with
+// along row 20 when asked for, an elm, the gardener a few rows below it with
 // the shovel.
 class ElmGarden : public GardenerFixture {
 public:
     ElmGarden(int32_t ex, int32_t ey, int32_t stage, bool brickPath = false) {
         state.CreateFixedScenery();
-        if (brickPath)
+        if (brickPath) {
             for (int32_t x = 24; x <= 34; x += 2)
                 state.PlaceItem(20, x, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kRoad, 0);
-        if (brickPath) EXPECT_EQ(Cell(35, 21)->occId, CItemBuild::kRoad);
+            EXPECT_EQ(Cell(35, 21)->occId, CItemBuild::kRoad);
+        }
         CItemPlant* elm = Plant(CItemPlant::kTree, 90, ex, ey, stage);
         elm->CreateSprites(Cell(ex, ey));
         elm->RestoreTreeGround(ey, ex, grid);
-        StandAt(30, 16);
+        StandAt(ex, ey + 5);
         Hold(CItemTool::kShovel);
     }
     void TestBody() override {}
