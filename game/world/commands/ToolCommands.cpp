@@ -223,6 +223,16 @@ bool NoRoomInHole(const CToolChoice& choice) {
     return !check.ok && check.reason == kNoRoom;
 }
 
+// The shovel clicked on open lawn whose tile is not wholly free ground (the
+// entrance, a building, a tool or litter in one of its cells, or the fence
+// or the lake): the hole takes the whole tile, so it cannot be dug there.
+// Walking the gardener there would show an order arrow and dig nothing.
+bool NoRoomToDig(CGameWindowState& garden, const CToolChoice& choice) {
+    if (choice.command != ToolCommand::kWalk || choice.click.what.classCode != 0) return false;
+    const CCommandCheck dig = CheckDig(garden, choice.click);
+    return !dig.ok && dig.reason == kNoRoom;
+}
+
 // A hole (or a road waiting for repair) clicked when the seed packet or
 // brick pile the gardener will hold has nothing left, or the orders
 // queued before use it up: the order cannot be done, and walking him there
@@ -600,8 +610,8 @@ CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     const CActionRecord* last = queue->records.empty() ? queue->lastRecord : queue->GetCurrentAction();
     choice = ChooseToolCommand(garden, ReadToolClick(grid, TargetOf(garden.grid, clicked, selected), last, onCell));
-    if (NoRoomInHole(choice) || ToolLiesInHole(choice)) {
-        const char* reason = NoRoomInHole(choice) ? kNoRoomAround : kToolInHole;
+    if (NoRoomInHole(choice) || NoRoomToDig(garden, choice) || ToolLiesInHole(choice)) {
+        const char* reason = ToolLiesInHole(choice) ? kToolInHole : kNoRoomAround;
         choice.command = ToolCommand::kNone;
         choice.check = Refused(reason, true);
     }
