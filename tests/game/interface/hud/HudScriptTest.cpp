@@ -177,12 +177,15 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
     MissingLabels(dialog, &missing);
     EXPECT_TRUE(missing.empty()) << missing.front();
     for (const char* key :
-         {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",    "NoActionYet", "NoAction",    "DigOrDrop",
-          "DigUpOrLeave",   "PlaceGround",      "PlaceGardener",  "PlaceTaken",  "PlaceNoRoom", "PutDownFirst",
-          "DigFirstSeeds",  "DigFirstSprout",   "DigFirstBricks", "PlantDead",   "PlantGone",   "LitterTakeBag",
-          "LitterBuyBag",   "LitterNoBagYet",   "PlantTakeCan",   "NoPath",      "SwapNoRoom",  "ServeNotHere",
-          "NotForPlants",   "SeedsOnPlant",     "SetDownBeside",  "PlantDied",   "PlantsDied",  "BricksUsedUp",
-          "Unreachable",    "LitterTaken",      "HoleClosing",    "StoreNoRoom", "GoodsBack",   "GoalTaken"}) {
+         {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",     "NoActionYet", "NoAction",      "DigOrDrop",
+          "DigUpOrLeave",   "PlaceGround",      "PlaceGardener",   "PlaceTaken",  "PlaceNoRoom",   "PutDownFirst",
+          "DigFirstSeeds",  "DigFirstSprout",   "DigFirstBricks",  "PlantDead",   "PlantGone",     "LitterTakeBag",
+          "LitterBuyBag",   "LitterNoBagYet",   "PlantTakeCan",    "NoPath",      "SwapNoRoom",    "ServeNotHere",
+          "NotForPlants",   "SeedsOnPlant",     "SetDownBeside",   "PlantDied",   "PlantsDied",    "BricksUsedUp",
+          "Unreachable",    "LitterTaken",      "HoleClosing",     "StoreNoRoom", "GoodsBack",     "GoalTaken",
+          "MoveNothing",    "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",      "RemovePath",
+          "ParkFixed",      "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",         "PathSeeds",
+          "PathSprout",     "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping"}) {
         // A text that names something gets its words.
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key, TString("3"));
         EXPECT_NE(text, TString("#####")) << key;
