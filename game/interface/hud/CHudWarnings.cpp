@@ -35,6 +35,8 @@ bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "D
 
 }  // namespace
 
+std::span<const char* const> CHudWarnings::Keys() { return kWarningKeys; }
+
 void CHudWarnings::Warn(const TString& key, const TString& words) {
     if (m_warningShown && m_warningAnswered) return;
     m_warningAnswered = 1;

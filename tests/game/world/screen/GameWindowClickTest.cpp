@@ -56,6 +56,12 @@ protected:
         window->grid.draggedCellY = cell->row;
         window->grid.draggedItem = cell->GetItem(0);
     }
+    // The screen point at the middle of the picture of the cell's item (the
+    // camera at its start).
+    TPoint OnPicture(CMapCell* cell) {
+        const TRect b = window->ItemBounds(cell->GetItem(0));
+        return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    }
     // The pointer's screen point over a cell (the camera at its start).
     static TPoint ScreenOf(int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; }
     void Mode(bool drag, bool del) {
@@ -461,10 +467,6 @@ TEST_F(GameWindowClickTest, TheTrashToolLeavesWhatItMayNotTake) {
 TEST_F(GameWindowClickTest, TheHandAndTheBinSayWhyTheyLeaveWhatIsUnderTheClick) {
     CShopPrices::Get().Set("bench", 100);
     Money().Start(0);
-    const auto onPicture = [&](CMapCell* cell) {
-        const TRect b = window->ItemBounds(cell->GetItem(0));
-        return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
-    };
     CMapCell* daisy = window->grid.GetCell(14, 61);
     worldtest::GrownDaisy(*window, 14, 60);
     window->PlaceItem(60, 18, CItem::kBuilding, 31, 51, 0);  // a laid path
@@ -505,7 +507,7 @@ TEST_F(GameWindowClickTest, TheHandAndTheBinSayWhyTheyLeaveWhatIsUnderTheClick) 
             window->ReleaseDraggedItem();
             hud.messages.warningShown = false;
             hud.calls.clear();
-            window->OnClick(c.picture ? onPicture(c.cell) : ScreenOf(c.cell->column, c.cell->row));
+            window->OnClick(c.picture ? OnPicture(c.cell) : ScreenOf(c.cell->column, c.cell->row));
             EXPECT_EQ(Count(std::string("SetWarningKey(") + (bin ? c.bin : c.hand) + ")"), 1);
             EXPECT_EQ(c.cell->GetItem(0), before) << "left where it is";
             EXPECT_TRUE(Hand().IsEmpty());
@@ -711,13 +713,9 @@ TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
 TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
     CShopPrices::Get().Set("bench", 100);
     Money().Start(0);
-    const auto centre = [&](CMapCell* cell) {
-        const TRect b = window->ItemBounds(cell->GetItem(0));
-        return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
-    };
     CMapCell* binned = Place(20, 60, 31, 52);
     Mode(false, true);
-    window->OnClick(centre(binned));
+    window->OnClick(OnPicture(binned));
     EXPECT_EQ(binned->occClass, CMapCell::kEmpty) << "the bin took the bench";
     EXPECT_EQ(Money().Money(), 60);
 
@@ -726,7 +724,7 @@ TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
     Mode(true, false);
     // The pointer rested on the other statue before it jumped and clicked.
     Point(other);
-    window->OnClick(centre(moved));
+    window->OnClick(OnPicture(moved));
     EXPECT_EQ(moved->occClass, CMapCell::kEmpty) << "the hand took the statue under the click";
     EXPECT_NE(other->GetItem(0), nullptr) << "not the one the pointer left";
     EXPECT_EQ(Count("BuyItem(bearstatue)"), 1);
