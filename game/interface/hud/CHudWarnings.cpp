@@ -23,12 +23,15 @@ namespace {
 
 // The warning keys, in the order they are matched.
 const char* const kWarningKeys[] = {
-    "GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",    "NoActionYet", "NoAction",    "DigOrDrop",
-    "DigUpOrLeave",   "PlaceGround",      "PlaceGardener",  "PlaceTaken",  "PlaceNoRoom", "PutDownFirst",
-    "DigFirstSeeds",  "DigFirstSprout",   "DigFirstBricks", "PlantDead",   "PlantGone",   "LitterTakeBag",
-    "LitterBuyBag",   "LitterNoBagYet",   "PlantTakeCan",   "NoPath",      "SwapNoRoom",  "ServeNotHere",
-    "NotForPlants",   "SeedsOnPlant",     "SetDownBeside",  "PlantDied",   "PlantsDied",  "BricksUsedUp",
-    "Unreachable",    "LitterTaken",      "HoleClosing",    "StoreNoRoom", "GoodsBack",   "GoalTaken"};
+    "GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",     "NoActionYet", "NoAction",      "DigOrDrop",
+    "DigUpOrLeave",   "PlaceGround",      "PlaceGardener",   "PlaceTaken",  "PlaceNoRoom",   "PutDownFirst",
+    "DigFirstSeeds",  "DigFirstSprout",   "DigFirstBricks",  "PlantDead",   "PlantGone",     "LitterTakeBag",
+    "LitterBuyBag",   "LitterNoBagYet",   "PlantTakeCan",    "NoPath",      "SwapNoRoom",    "ServeNotHere",
+    "NotForPlants",   "SeedsOnPlant",     "SetDownBeside",   "PlantDied",   "PlantsDied",    "BricksUsedUp",
+    "Unreachable",    "LitterTaken",      "HoleClosing",     "StoreNoRoom", "GoodsBack",     "GoalTaken",
+    "MoveNothing",    "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",      "RemovePath",
+    "ParkFixed",      "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",         "PathSeeds",
+    "PathSprout",     "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping"};
 // The warnings that explain the gardener's two-button questions (dig or
 // drop; dig up or leave).
 bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }
@@ -71,6 +74,8 @@ TPoint ClearOfCards(TPoint wanted, int32_t width, int32_t height, int32_t areaWi
 }
 
 }  // namespace
+
+std::span<const char* const> CHudWarnings::Keys() { return kWarningKeys; }
 
 void CHudWarnings::Warn(const TString& key, const TString& words) {
     if (m_warningShown && m_warningAnswered) return;

@@ -25,6 +25,7 @@
 // the flag of the dig-or-drop choice and the messages (for their card);
 // the bubble is the garden window's "WarningMsg". Main thread only.
 #include <cstdint>
+#include <span>
 
 #include "engine/foundation/TString.h"
 #include "game/interface/hud/CHudPart.h"
@@ -38,6 +39,9 @@ public:
     CHudWarnings(const CGuiActionValues& values, const uint8_t& choiceShown, const CHudMessages& messages)
         : mValues(values), mChoiceShown(choiceShown), mMessages(messages) {}
 
+    // The warning keys the bubble has texts for ("WarningMsg_" + key in the
+    // string table), in the order they are matched.
+    static std::span<const char* const> Keys();
     // The key of the next warning; the words fill the "%1%" of its text.
     void SetWarningKey(const TString& key, const TString& words = TString()) {
         m_warningKey = key;

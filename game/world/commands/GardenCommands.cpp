@@ -5,12 +5,14 @@
 #include "engine/foundation/TSaturated.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/commands/CPurse.h"
+#include "game/world/commands/ToolCommands.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CAttractionLink.h"
+#include "game/world/links/CGardenerLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/tutorial/TutorialGates.h"
 
@@ -43,6 +45,60 @@ void PlaceHeld(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode* 
     garden.ReleaseDraggedItem();
     hand.Release();
     hand.fromGarden = false;
+}
+
+enum class Taker { kHand, kBin };
+
+// The cell under the pointer (null off the grid).
+const CMapCell* PointedCell(const CGameWindowState& garden) {
+    const TVec2& world = garden.pointer.world;
+    if (world.x < 0 || world.y < 0) return nullptr;
+    const int32_t x = int32_t(world.x) / garden::kCellPixels, y = int32_t(world.y) / garden::kCellPixels;
+    return garden::IsInGrid(x, y) ? garden.grid.GetCell(x, y) : nullptr;
+}
+
+// Why the hand or the bin leaves what lies in the cell, by its kind (null:
+// a tool or one of the player's buildings, which they take). Where no item
+// lies in the cell its record names what stands there (a plant's tile, a
+// tree's cells).
+const char* KindRefusal(const CGameWindowState& garden, const CMapCell* cell, Taker taker) {
+    const bool bin = taker == Taker::kBin;
+    const char* nothing = bin ? kRemoveNothing : kMoveNothing;
+    if (!cell) return nothing;
+    const CItem* item = cell->GetItem(0);
+    const int32_t kind = item ? item->classCode : cell->occClass;
+    const int32_t category = item ? item->category : cell->occCategory;
+    const int32_t id = item ? item->id : cell->occId;
+    if (kind == CItem::kLitter) {
+        CGardenerLink* link = CGardenerLink::Get();
+        return LitterBagRefusal(garden, link && garden.gardener ? link->GetCarriedItem(garden.gardener) : nullptr);
+    }
+    if (kind == CItem::kPlant) return bin ? kRemovePlant : kMovePlant;
+    if (kind == CItem::kBuilding && category == CItemBuild::kFixed) return kParkFixed;
+    if (kind == CItem::kBuilding && id == CItemBuild::kRoad) return bin ? kRemovePath : kMovePath;
+    if (!item) return nothing;
+    // The bin reads the cell's record, the hand the item itself.
+    const bool takes = bin ? cell->occClass == CMapCell::kBuilding || cell->occClass == CMapCell::kTool
+                           : item->classCode == CItem::kTool || item->classCode == CItem::kBuilding;
+    return takes ? nullptr : nothing;
+}
+
+// What keeps the hand or the bin from the item the pointer picked on the
+// cell (x, y) (null: nothing). With no item there the pointer picked none,
+// and the answer names what lies under the pointer.
+const char* TakeRefusal(const CGameWindowState& garden, int32_t x, int32_t y, bool tintedRed, Taker taker) {
+    const CMapCell* cell = x > 0 && y > 0 && garden::IsInGrid(x, y) ? garden.grid.GetCell(x, y) : nullptr;
+    const CItem* item = cell ? cell->GetItem(0) : nullptr;
+    if (!item) {
+        const char* why = KindRefusal(garden, PointedCell(garden), taker);
+        return why ? why : KindRefusal(garden, nullptr, taker);
+    }
+    if (const char* why = KindRefusal(garden, cell, taker)) return why;
+    // A reserved cell keeps its item from the bin whatever its tint.
+    const bool busy = tintedRed || (taker == Taker::kBin && cell->reserved);
+    if (!busy) return nullptr;
+    const char* why = InUseRefusal(item, cell);
+    return why ? why : kInUse;
 }
 
 }  // namespace
@@ -91,14 +147,8 @@ bool RunPutDown(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode*
 }
 
 CCommandCheck CheckMove(CGameWindowState& garden, int32_t x, int32_t y, bool tintedRed) {
-    if (x <= 0 || y <= 0 || !garden.pointer.dragMode || !garden::IsInGrid(x, y)) return Refused(kNothingThere);
-    const CItem* item = garden.grid.GetCell(x, y)->GetItem(0);
-    if (!item) return Refused(kNothingThere);
-    if (tintedRed || item->id == CItemBuild::kRoad) return Refused(kNotMovable);
-    // Only tools and the player's buildings move.
-    if (item->classCode != CItem::kTool &&
-        !(item->classCode == CItem::kBuilding && item->category != CItemBuild::kFixed))
-        return Refused(kNotMovable);
+    if (!garden.pointer.dragMode) return Refused(kNothingThere);
+    if (const char* why = TakeRefusal(garden, x, y, tintedRed, Taker::kHand)) return Refused(why, true);
     return Allowed(0);
 }
 
@@ -153,14 +203,18 @@ void RunSell(int32_t salePrice) {
 int32_t Refund(int32_t price) { return price > 0 ? int32_t(int64_t(price) * 60 / 100) : 0; }
 
 CCommandCheck CheckRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price, bool tintedRed) {
-    if (x <= 0 || y <= 0 || !garden::IsInGrid(x, y)) return Refused(kNothingThere);
-    const CMapCell* cell = garden.grid.GetCell(x, y);
-    const CItem* item = cell->GetItem(0);
-    if (!item) return Refused(kNothingThere);
-    if (cell->reserved || tintedRed) return Refused(kNotRemovable);
-    if (cell->occClass != CMapCell::kBuilding && cell->occClass != CMapCell::kTool) return Refused(kNotRemovable);
-    if (item->id == CMapCell::kRoadId) return Refused(kNotRemovable);
+    if (const char* why = TakeRefusal(garden, x, y, tintedRed, Taker::kBin)) return Refused(why, true);
     return Allowed(-Refund(price));
+}
+
+const char* InUseRefusal(const CItem* item, const CMapCell* cell) {
+    if (cell && cell->reserved) return kOrderWaits;
+    const auto* building =
+        item && item->classCode == CItem::kBuilding ? dynamic_cast<const CItemBuild*>(item) : nullptr;
+    if (!building) return nullptr;
+    if (building->id == CItemBuild::kBench && building->occupied) return kBenchInUse;
+    if (building->category == CItemBuild::kStores && (building->inUse || building->IsSelling())) return kStandInUse;
+    return nullptr;
 }
 
 void RunRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price) {

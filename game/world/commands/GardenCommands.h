@@ -29,9 +29,27 @@ inline constexpr char kNotForSale[] = "NotForSale";
 inline constexpr char kTooLittleMoney[] = "TooLittleMoney";
 inline constexpr char kNotNow[] = "NotNow";
 inline constexpr char kEmptyHand[] = "EmptyHand";
-inline constexpr char kNotRemovable[] = "NotRemovable";
-inline constexpr char kNotMovable[] = "NotMovable";
 inline constexpr char kNoSalePrice[] = "NoSalePrice";
+// Why the hand (drag mode) or the bin (delete mode) leaves what the click is
+// on: warning keys the HUD shows. Nothing either may take there (open
+// lawn, a hole); a plant; a laid path; the park's own structures (its walls,
+// entry and entrance path). Litter is answered with where the garbage bag
+// is to be had (the tool click's litter keys).
+inline constexpr char kMoveNothing[] = "MoveNothing";
+inline constexpr char kRemoveNothing[] = "RemoveNothing";
+inline constexpr char kMovePlant[] = "MovePlant";
+inline constexpr char kRemovePlant[] = "RemovePlant";
+inline constexpr char kMovePath[] = "MovePath";
+inline constexpr char kRemovePath[] = "RemovePath";
+inline constexpr char kParkFixed[] = "ParkFixed";
+// An item in use (the tools may not act on it, and the screen tints it
+// red): the gardener has an order on its cell; a visitor sits on the
+// bench; the stand serves a visitor; in use for no reason still there (the
+// tint is a moment behind).
+inline constexpr char kOrderWaits[] = "OrderWaits";
+inline constexpr char kBenchInUse[] = "BenchInUse";
+inline constexpr char kStandInUse[] = "StandInUse";
+inline constexpr char kInUse[] = "InUse";
 // The warning of a purchase while an item lifted from the garden is held:
 // that item has left its cells and goes back only by being put down.
 inline constexpr char kPutDownFirst[] = "PutDownFirst";
@@ -58,7 +76,9 @@ bool RunPutDown(CGameWindowState& garden, int32_t x, int32_t y, const CKindCode*
 // Move: lifts the item on the cell (x, y) into the hand, in drag mode: a
 // tool or one of the player's buildings, not a road, nor an item the tools
 // may not act on (tintedRed, as the screen shows it). Costs nothing; putting
-// it down again is the put-down command.
+// it down again is the put-down command. Every refusal in drag mode is a
+// warning: with no item on (x, y) (the pointer picked none) it names what
+// lies under the pointer (garden.pointer.world).
 CCommandCheck CheckMove(CGameWindowState& garden, int32_t x, int32_t y, bool tintedRed);
 // The hand takes the item; the item leaves its cells, the queue's tool
 // table, its irrigation and the visitors' view (the item itself stays).
@@ -67,7 +87,7 @@ void RunMove(CGameWindowState& garden, int32_t x, int32_t y);
 // Remove: the trash tool on the item of the cell (x, y): a tool or a
 // building, not a road, nor a reserved cell or an item the tools may not act
 // on (tintedRed, as the screen shows it); gives back 60 % of its shop price
-// (price: -1 when it has none).
+// (price: -1 when it has none). Every refusal is a warning, as the move's.
 CCommandCheck CheckRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price, bool tintedRed);
 // Takes the item out of the garden and refunds; the item is deleted.
 void RunRemove(CGameWindowState& garden, int32_t x, int32_t y, int32_t price);
@@ -79,6 +99,10 @@ CCommandCheck CheckSell(int32_t salePrice);
 // Adds the sale price to the money; the HUD's counter runs whether or not
 // anything was paid (the sale's sound played).
 void RunSell(int32_t salePrice);
+
+// Why the tools may not act on the item now (null: nothing keeps it): the
+// busy rule of the screen's red tint, read on the item's own cell.
+const char* InUseRefusal(const CItem* item, const CMapCell* cell);
 
 // The trash tool's refund of a kind of that shop price: 60 %, truncated;
 // nothing for a kind without a price.

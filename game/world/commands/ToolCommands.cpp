@@ -185,19 +185,27 @@ bool Squeegees(const CToolClick& click) {
                                     CItemBuild::kSmallFountain, CItemBuild::kBigFountain});
 }
 
-// Seeds, a sprout or bricks clicked on open lawn: they go only into dug
-// ground, so the click only walks the gardener there (from where a second
-// click puts them down); the player is told to dig first, in the words of
-// what he carries. The warning key, else null.
-const char* DigFirstOnLawn(const CToolClick& click) {
-    if (click.tool.classCode != CItem::kTool || click.what.classCode != 0) return nullptr;
+// Seeds, a sprout or bricks clicked on open lawn or on a path: they go only
+// into dug ground (bricks also mend a broken path), so the click only walks
+// the gardener there, from where a second click puts them down. On lawn the
+// player is told to dig first, on a path that they do not go there (or that
+// its mending is already ordered), in the words of what he carries. The
+// warning key, else null.
+const char* WalkWords(const CToolClick& click) {
+    if (click.tool.classCode != CItem::kTool) return nullptr;
+    const bool lawn = click.what.classCode == 0;
+    const bool path = click.what.classCode == CItem::kBuilding && click.what.id == CItemBuild::kRoad;
+    if (!lawn && !path) return nullptr;
     switch (click.tool.category) {
         case CItemTool::kSeeds:
-            return "DigFirstSeeds";
+            return lawn ? "DigFirstSeeds" : "PathSeeds";
         case CItemTool::kSprouts:
-            return "DigFirstSprout";
-        case kToolBricks:
-            return "DigFirstBricks";
+            return lawn ? "DigFirstSprout" : "PathSprout";
+        case kToolBricks: {
+            if (lawn) return "DigFirstBricks";
+            const auto* road = dynamic_cast<const CItemBuild*>(click.top);
+            return road && road->broken && !road->awaitingRepair ? "PathMendOrdered" : "PathBricks";
+        }
         default:
             return nullptr;
     }
@@ -259,9 +267,8 @@ bool ToolLiesInHole(const CToolChoice& choice) {
     return click.target->underClass == CItem::kHole;
 }
 
-// Why litter is left where it lies when the tool the gardener will hold is
-// not the garbage bag: only the bag takes litter. Where to get one: a bag
-// in his hands or lying in the garden, else the shop once it sells bags.
+}  // namespace
+
 const char* LitterBagRefusal(const CGameWindowState& garden, const CItem* held) {
     auto isBag = [](const CItem* item) {
         return item && item->classCode == CItem::kTool && item->category == CItemTool::kGarbageBag;
@@ -272,8 +279,6 @@ const char* LitterBagRefusal(const CGameWindowState& garden, const CItem* held) 
     CHudLink* hud = CHudLink::Get();
     return hud && hud->IsSlotUnlocked("garbagebag") ? kLitterBuyBag : kLitterNoBagYet;
 }
-
-}  // namespace
 
 // ------------------------------------------------------------ the actions
 
@@ -648,10 +653,11 @@ bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int3
         if (const char* key = SpokenRefusal(choice.check)) CMessageLink::Warn(key);
         return false;
     }
-    // Seeds, a sprout or bricks on open lawn only walk the gardener there:
-    // the player is told, in the words of what he carries, to dig first.
+    // Seeds, a sprout or bricks on open lawn or a path only walk the
+    // gardener there: the player is told why, in the words of what he
+    // carries.
     if (choice.command == ToolCommand::kWalk)
-        if (const char* key = DigFirstOnLawn(choice.click)) CMessageLink::Warn(key);
+        if (const char* key = WalkWords(choice.click)) CMessageLink::Warn(key);
     RunToolClick(garden, wx, wy, choice);
     return true;
 }

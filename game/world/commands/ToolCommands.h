@@ -16,6 +16,7 @@
 #include "game/world/grid/CPlayerActionManager.h"
 
 class CGameWindowState;
+class CItem;
 
 namespace commands {
 
@@ -136,6 +137,11 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
 // garden (inside an open side panel, on no cell).
 const char* SpokenRefusal(const CCommandCheck& check);
 
+// Where the garbage bag that takes litter is to be had (the warning key): a
+// bag in the gardener's hands (held) or lying in the garden, else the shop
+// once it sells bags.
+const char* LitterBagRefusal(const CGameWindowState& garden, const CItem* held);
+
 // What the click meets on the target cell with `last` as the newest record.
 CToolClick ReadToolClick(CMapCell* grid, CMapCell* target, const CActionRecord* last, bool gardenerOnCell);
 // The command the click becomes: the queue's records and the tool actions
@@ -159,9 +165,9 @@ void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
 // queued; a refused click is answered with its warning (SpokenRefusal),
 // whatever the bubble shows; seeds, a sprout or bricks that meet open lawn
 // (only a walk) warn the player to dig first, in the words of what he
-// carries, and on a hole without the room around it that what they make
-// needs they are refused with that reason (kNoRoomAround), as they are on a
-// hole with a tool lying in it (kToolInHole).
+// carries, and on a path (only a walk too) that they do not go there, and on a hole without the room around it that
+// what they make needs they are refused with that reason (kNoRoomAround), as they are on a hole with a tool lying in it
+// (kToolInHole).
 CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid);
 void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice);
 bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);

@@ -125,6 +125,8 @@ public:
     // park entrance's cells, whose pieces keep the shape the scenery gave
     // them.
     static bool IsFixedEntranceRoad(const CItem* item, const CMapCell* cell);
+    // A store's picture plays its sale ("Play") and has not finished it.
+    bool IsSelling() const;
 
     // Wear (CItemBuildWear.cpp).
     // After a visitor interaction: picks the interaction class from the bands

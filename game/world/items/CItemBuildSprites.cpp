@@ -337,3 +337,5 @@ void CItemBuild::ReleaseBuildSprites() {
 }
 
 CItemBuild::~CItemBuild() { ReleaseBuildSprites(); }
+
+bool CItemBuild::IsSelling() const { return sprite && sprite->GetAnimation() == "Play" && !sprite->IsFinished(); }

@@ -95,6 +95,13 @@ void OrderAtSelected(CGameWindow& screen, int32_t wx, int32_t wy) {
     commands::ToolClick(screen, screen.grid.selectedCell, screen.grid.cells, wx, wy);
 }
 
+// Whether the drag or trash command may go on; a refusal is answered with
+// its reason.
+bool Allowed(const CCommandCheck& check) {
+    if (!check.ok && check.warn) CMessageLink::Warn(check.reason);
+    return check.ok;
+}
+
 void DropHover(CGameWindow& screen) {
     if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(&screen);
 }
@@ -207,6 +214,12 @@ bool CGameWindow::OnClick(const TPoint& point) {
         return true;
     }
 
+    if (!pointer.dragMode && !pointer.deleteMode) {
+        // An order the gardener cannot take now: a stop the right button
+        // asked for is still being carried out, or his queue is full.
+        CMessageLink::Warn(queue->stopRequested ? "OrdersStopping" : "QueueFull");
+        return true;
+    }
     if (tutorial::GateDragClick(*this, DraggedCell(*this))) {
         if (pointer.dragMode) HandleDragClick(point);
     }
@@ -254,11 +267,12 @@ void CGameWindow::GiveKeptTutorialClick() {
 
 void CGameWindow::DeleteDraggedItem() {
     const int32_t x = grid.draggedCellX, y = grid.draggedCellY;
-    if (x <= 0 || y <= 0 || !garden::IsInGrid(x, y)) return;
-    CItem* item = grid.GetCell(x, y)->GetItem(0);
+    // No item picked (nothing the bin takes under the pointer): the check
+    // says what lies there.
+    CItem* item = x > 0 && y > 0 && garden::IsInGrid(x, y) ? grid.GetCell(x, y)->GetItem(0) : nullptr;
     const int32_t price =
         item ? CShopPrices::Get().Of((item->sprite ? item->sprite->GetName() : item->name).CStr()) : -1;
-    if (!commands::CheckRemove(*this, x, y, price, item && IsRed(item)).ok) return;
+    if (!Allowed(commands::CheckRemove(*this, x, y, price, item && IsRed(item)))) return;
     // The HUD forgets the item before it is deleted: its irrigation list
     // and its hover mark.
     CMarkerLink* markers = CMarkerLink::Get();
@@ -279,12 +293,8 @@ void CGameWindow::PutDownHeld(int32_t x, int32_t y) {
     const catalogue::Item* kind = catalogue::Find(hand.kind.CStr());
     CKindCode code;
     if (kind) code = CKindCode{kind->classCode, kind->category, kind->id, kind->ForSale()};
-    const CCommandCheck check = commands::CheckPutDown(*this, x, y, kind ? &code : nullptr);
-    if (!check.ok) {
-        // The item stays in the hand; the player is told why.
-        if (check.warn) CMessageLink::Warn(check.reason);
-        return;
-    }
+    // Refused, the item stays in the hand; the player is told why.
+    if (!Allowed(commands::CheckPutDown(*this, x, y, kind ? &code : nullptr))) return;
     bool endedDrag = false;
     if (commands::RunPutDown(*this, x, y, kind ? &code : nullptr, &endedDrag)) DropHover(*this);
     if (endedDrag)
@@ -318,7 +328,7 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     if (!hud) return;
     const int32_t cx = grid.draggedCellX, cy = grid.draggedCellY;
     CItem* item = garden::IsInGrid(cx, cy) ? grid.GetCell(cx, cy)->GetItem(0) : nullptr;
-    if (!commands::CheckMove(*this, cx, cy, item && IsRed(item)).ok) return;
+    if (!Allowed(commands::CheckMove(*this, cx, cy, item && IsRed(item)))) return;
     commands::RunMove(*this, cx, cy);
     // The hand shows the item's picture, and the item the look it had when
     // it was first put down.

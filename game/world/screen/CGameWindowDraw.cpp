@@ -10,6 +10,7 @@
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
+#include "game/world/commands/GardenCommands.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
@@ -52,7 +53,8 @@ bool StandsTall(const CItem* item) {
 
 // A store's shop sprite is playing its sale ("Play") and has not finished.
 bool StoreSelling(CItem* item) {
-    return item->sprite && item->sprite->GetAnimation() == "Play" && !item->sprite->IsFinished();
+    const auto* store = dynamic_cast<const CItemBuild*>(item);
+    return store && store->IsSelling();
 }
 
 void DrawIfVisible(Quel::AnimatedSprite* sprite) {
@@ -480,8 +482,7 @@ void CGameWindow::HighlightItem(CItem* item, int32_t row, int32_t column) {
     const bool reserved = cell && cell->reserved;
     auto* building = dynamic_cast<CItemBuild*>(item);
     const bool benchTaken = IsBench(item) && building && building->occupied;
-    const bool busy =
-        reserved || benchTaken || (IsStore(item) && ((building && building->inUse) || StoreSelling(item)));
+    const bool busy = commands::InUseRefusal(item, cell) != nullptr;
     const bool marked = item->ghostSprite && item->ghostSprite->IsHighlighted();
 
     if (IsTree(item)) {

@@ -4,6 +4,7 @@
 // whole.
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TStringTable.h"
+#include "game/interface/hud/CHudWarnings.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/screen/CCamera.h"
@@ -195,13 +196,7 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
     std::vector<std::string> missing;
     MissingLabels(dialog, &missing);
     EXPECT_TRUE(missing.empty()) << missing.front();
-    for (const char* key :
-         {"GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",    "NoActionYet", "NoAction",    "DigOrDrop",
-          "DigUpOrLeave",   "PlaceGround",      "PlaceGardener",  "PlaceTaken",  "PlaceNoRoom", "PutDownFirst",
-          "DigFirstSeeds",  "DigFirstSprout",   "DigFirstBricks", "PlantDead",   "PlantGone",   "LitterTakeBag",
-          "LitterBuyBag",   "LitterNoBagYet",   "PlantTakeCan",   "NoPath",      "SwapNoRoom",  "ServeNotHere",
-          "NotForPlants",   "SeedsOnPlant",     "SetDownBeside",  "PlantDied",   "PlantsDied",  "BricksUsedUp",
-          "Unreachable",    "LitterTaken",      "HoleClosing",    "StoreNoRoom", "GoodsBack",   "GoalTaken"}) {
+    for (const char* key : CHudWarnings::Keys()) {
         // A text that names something gets its words.
         const TString text = platform->GetStringTable()->GetString(TString("WarningMsg_") + key, TString("3"));
         EXPECT_NE(text, TString("#####")) << key;

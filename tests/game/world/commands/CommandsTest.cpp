@@ -168,10 +168,10 @@ TEST_F(CommandsTest, MoveTakesToolsAndThePlayersBuildingsOnly) {
         {"a bench", 3, 31, 52, false, true, nullptr},
         {"a tool", 1, 11, 0, false, true, nullptr},
         {"outside drag mode", 3, 31, 52, false, false, commands::kNothingThere},
-        {"an item in the red", 3, 31, 52, true, true, commands::kNotMovable},
-        {"a road", 3, 31, 51, false, true, commands::kNotMovable},
-        {"the park's wall", 3, 32, 71, false, true, commands::kNotMovable},
-        {"a plant", 2, 20, 80, false, true, commands::kNotMovable},
+        {"an item in the red", 3, 31, 52, true, true, commands::kInUse},
+        {"a road", 3, 31, 51, false, true, commands::kMovePath},
+        {"the park's wall", 3, 32, 71, false, true, commands::kParkFixed},
+        {"a plant", 2, 20, 80, false, true, commands::kMovePlant},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,7 +185,7 @@ TEST_F(CommandsTest, MoveTakesToolsAndThePlayersBuildingsOnly) {
         state.grid.GetCell(40, 40)->ClearOccupant();
     }
     state.pointer.dragMode = true;
-    EXPECT_STREQ(commands::CheckMove(state, 40, 40, false).reason, commands::kNothingThere);
+    EXPECT_STREQ(commands::CheckMove(state, 40, 40, false).reason, commands::kMoveNothing);
 }
 
 TEST_F(CommandsTest, RemoveGivesBackSixtyPercentOfWhatItMayTake) {
@@ -196,15 +196,16 @@ TEST_F(CommandsTest, RemoveGivesBackSixtyPercentOfWhatItMayTake) {
         int32_t price;
         bool ok;
         int32_t cost;
+        const char* reason;  // null: allowed
     } cases[] = {
-        {"a bench", 3, 31, 52, false, false, 100, true, -60},
-        {"a trash can, truncated", 3, 31, 53, false, false, 7, true, -4},
-        {"a kind without a price", 3, 31, 56, false, false, -1, true, 0},
-        {"a tool", 1, 11, 0, false, false, 10, true, -6},
-        {"a reserved cell", 3, 31, 52, true, false, 100, false, 0},
-        {"an item in the red", 3, 31, 52, false, true, 100, false, 0},
-        {"a road", 3, 31, 51, false, false, 100, false, 0},
-        {"a plant", 2, 20, 80, false, false, 100, false, 0},
+        {"a bench", 3, 31, 52, false, false, 100, true, -60, nullptr},
+        {"a trash can, truncated", 3, 31, 53, false, false, 7, true, -4, nullptr},
+        {"a kind without a price", 3, 31, 56, false, false, -1, true, 0, nullptr},
+        {"a tool", 1, 11, 0, false, false, 10, true, -6, nullptr},
+        {"a reserved cell", 3, 31, 52, true, false, 100, false, 0, commands::kOrderWaits},
+        {"an item in the red", 3, 31, 52, false, true, 100, false, 0, commands::kInUse},
+        {"a road", 3, 31, 51, false, false, 100, false, 0, commands::kRemovePath},
+        {"a plant", 2, 20, 80, false, false, 100, false, 0, commands::kRemovePlant},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,13 +214,14 @@ TEST_F(CommandsTest, RemoveGivesBackSixtyPercentOfWhatItMayTake) {
         const CCommandCheck check = commands::CheckRemove(state, 40, 40, c.price, c.red);
         EXPECT_EQ(check.ok, c.ok);
         EXPECT_EQ(check.cost, c.cost);
-        EXPECT_STREQ(check.reason, c.ok ? nullptr : commands::kNotRemovable);
+        EXPECT_STREQ(check.reason, c.reason);
+        EXPECT_EQ(check.warn, c.reason != nullptr);
         state.grid.GetCell(40, 40)->reserved = false;
         items::ClearLayer(*state.grid.GetCell(40, 40), 0, true);
         state.grid.GetCell(40, 40)->ClearOccupant();
     }
-    EXPECT_STREQ(commands::CheckRemove(state, 40, 40, 100, false).reason, commands::kNothingThere);
-    EXPECT_STREQ(commands::CheckRemove(state, 0, 40, 100, false).reason, commands::kNothingThere);
+    EXPECT_STREQ(commands::CheckRemove(state, 40, 40, 100, false).reason, commands::kRemoveNothing);
+    EXPECT_STREQ(commands::CheckRemove(state, 0, 40, 100, false).reason, commands::kRemoveNothing);
 }
 
 TEST_F(CommandsTest, SellPaysTheSalePriceAndRunsTheCounter) {

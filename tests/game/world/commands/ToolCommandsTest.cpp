@@ -269,12 +269,13 @@ TEST_F(ToolCommandsTest, EachActionSaysWhyItDoesNotFit) {
     EXPECT_STREQ(commands::CheckWater(click).reason, commands::kNothingToDo);
 }
 
-// Seeds, a sprout or bricks clicked on open lawn only walk the gardener
-// there: the player is told to dig first, in the words of what he carries
-// (before, one warning spoke of a bed for bricks too). Whatever else the
-// click does says nothing; a warning already up does not silence it (the
-// bubble keeps or replaces what it shows).
-TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirstInItsOwnWords) {
+// Seeds, a sprout or bricks clicked on open lawn or on a path only walk the
+// gardener there: on lawn the player is told to dig first, on a path that
+// they do not go there (or that its mending is already ordered), in the
+// words of what he carries. Whatever else the click does says nothing; a
+// warning already up does not silence it (the bubble keeps or replaces what
+// it shows).
+TEST_F(ToolCommandsTest, ABedToolOnOpenLawnOrAPathSaysWhyItOnlyWalksInItsOwnWords) {
     const struct {
         const char* name;
         HeldTool tool;
@@ -285,7 +286,23 @@ TEST_F(ToolCommandsTest, ABedToolOnOpenLawnSaysDigFirstInItsOwnWords) {
         {"bricks on lawn", {14, 0, 1, 5}, nullptr, kActionWalk, "SetWarningKey(DigFirstBricks)"},
         {"seeds on lawn", {12, 25, 1, 5}, nullptr, kActionWalk, "SetWarningKey(DigFirstSeeds)"},
         {"a sprout on lawn", {13, 33, 1, 5}, nullptr, kActionWalk, "SetWarningKey(DigFirstSprout)"},
-        {"bricks on a sound road", {14, 0, 1, 5}, [](auto& t) { t.Road(10, 10); }, kActionWalk, nullptr},
+        {"bricks on a sound road",
+         {14, 0, 1, 5},
+         [](auto& t) { t.Road(10, 10); },
+         kActionWalk,
+         "SetWarningKey(PathBricks)"},
+        {"seeds on a road", {12, 25, 1, 5}, [](auto& t) { t.Road(10, 10); }, kActionWalk, "SetWarningKey(PathSeeds)"},
+        {"a sprout on a road",
+         {13, 33, 1, 5},
+         [](auto& t) { t.Road(10, 10); },
+         kActionWalk,
+         "SetWarningKey(PathSprout)"},
+        {"bricks on a broken road already to be mended",
+         {14, 0, 1, 5},
+         [](auto& t) { t.Road(10, 10)->broken = true; },
+         kActionWalk,
+         "SetWarningKey(PathMendOrdered)"},
+        {"the can on a road", {19, 0, 1, 5}, [](auto& t) { t.Road(10, 10); }, kActionWalk, nullptr},
         {"bricks in a hole", {14, 0, 1, 5}, PutHole, kActionPlant, nullptr},
         {"bricks put down where he stands", {14, 0, 1, 5}, StandOnTheCell, kActionDrop, nullptr},
         {"the can on lawn", {19, 0, 1, 5}, nullptr, kActionWalk, nullptr},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
@@ -55,6 +56,12 @@ protected:
         window->grid.draggedCellY = cell->row;
         window->grid.draggedItem = cell->GetItem(0);
     }
+    // The screen point at the middle of the picture of the cell's item (the
+    // camera at its start).
+    TPoint OnPicture(CMapCell* cell) {
+        const TRect b = window->ItemBounds(cell->GetItem(0));
+        return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    }
     // The pointer's screen point over a cell (the camera at its start).
     static TPoint ScreenOf(int32_t x, int32_t y) { return TPoint{x * 20 + 5, y * 20 + 5}; }
     void Mode(bool drag, bool del) {
@@ -91,13 +98,23 @@ TEST_F(GameWindowClickTest, AClickActsOnTheCellUnderIt) {
     EXPECT_EQ(window->grid.selectedCell, window->grid.GetCell(12, 6));
 }
 
+// An order the gardener cannot take now is refused with the reason: forty
+// orders wait, or the stop the right button asked for is still under way.
 TEST_F(GameWindowClickTest, FortyQueuedCommandsTakeNoMore) {
     for (int i = 0; i < 40; ++i) Queue()->records.push_back(new CActionRecord);
     window->OnClick(TPoint{300, 400});
     EXPECT_EQ(Queue()->GetActionCount(), 40);
     EXPECT_EQ(Count("CreateArrow"), 0);
-    EXPECT_TRUE(std::none_of(hud.calls.begin(), hud.calls.end(),
-                             [](const std::string& c) { return c.rfind("SetWarningKey", 0) == 0; }));
+    EXPECT_EQ(Count("SetWarningKey(QueueFull)"), 1);
+    for (int i = 0; i < 39; ++i) {
+        delete Queue()->records.back();
+        Queue()->records.pop_back();
+    }
+    Queue()->stopRequested = true;
+    window->OnClick(TPoint{300, 400});
+    EXPECT_EQ(Queue()->GetActionCount(), 1);
+    EXPECT_EQ(Count("SetWarningKey(OrdersStopping)"), 1);
+    Queue()->stopRequested = false;
 }
 
 // A step that waits for a button, the hand or the shop takes no garden
@@ -443,6 +460,63 @@ TEST_F(GameWindowClickTest, TheTrashToolLeavesWhatItMayNotTake) {
     reserved->reserved = false;
 }
 
+// Every click of the hand or the bin that takes nothing says why: what lies
+// under it is nothing they take (lawn, a plant, a path, the park's own
+// structures, litter), or the item is in use (the screen tints it red).
+// The item stays where it is.
+TEST_F(GameWindowClickTest, TheHandAndTheBinSayWhyTheyLeaveWhatIsUnderTheClick) {
+    CShopPrices::Get().Set("bench", 100);
+    Money().Start(0);
+    CMapCell* daisy = window->grid.GetCell(14, 61);
+    worldtest::GrownDaisy(*window, 14, 60);
+    window->PlaceItem(60, 18, CItem::kBuilding, 31, 51, 0);  // a laid path
+    CMapCell* path = window->grid.GetCell(18, 60);
+    auto* litter = new CItemGarbage(50);
+    CMapCell* littered = window->grid.GetCell(24, 60);
+    littered->SetItem(litter, 1);
+    litter->OccupyCells(60, 24, window->grid.cells);
+    litter->CreateSprites(littered);
+    CMapCell* bench = Place(30, 60, 31, 52);
+    static_cast<CItemBuild*>(bench->GetItem(0))->occupied = true;
+    CMapCell* stand = Place(40, 60, 33, 60);
+    static_cast<CItemBuild*>(stand->GetItem(0))->inUse = true;
+    window->PlaceItem(60, 50, CItem::kTool, 11, 0, 0);  // a shovel the gardener is to fetch
+    CMapCell* fetched = window->grid.selectedCell;
+    fetched->reserved = true;
+    CMapCell* entrance = window->grid.GetCell(22, 6);
+    const struct {
+        const char* what;
+        CMapCell* cell;
+        bool picture;  // clicked on the item's picture, else on the cell
+        const char *hand, *bin;
+    } cases[] = {
+        {"open lawn", window->grid.GetCell(10, 60), false, "MoveNothing", "RemoveNothing"},
+        {"a grown daisy", daisy, false, "MovePlant", "RemovePlant"},
+        {"a laid path", path, false, "MovePath", "RemovePath"},
+        {"the entrance path", entrance, false, "ParkFixed", "ParkFixed"},
+        {"litter", littered, false, "LitterNoBagYet", "LitterNoBagYet"},
+        {"a bench a visitor sits on", bench, true, "BenchInUse", "BenchInUse"},
+        {"a stand serving a visitor", stand, true, "StandInUse", "StandInUse"},
+        {"a tool the gardener is to fetch", fetched, true, "OrderWaits", "OrderWaits"},
+    };
+    for (const auto& c : cases) {
+        for (const bool bin : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (bin ? ", the bin" : ", the hand"));
+            const CItem* before = c.cell->GetItem(0);
+            Mode(!bin, bin);
+            window->ReleaseDraggedItem();
+            hud.messages.warningShown = false;
+            hud.calls.clear();
+            window->OnClick(c.picture ? OnPicture(c.cell) : ScreenOf(c.cell->column, c.cell->row));
+            EXPECT_EQ(Count(std::string("SetWarningKey(") + (bin ? c.bin : c.hand) + ")"), 1);
+            EXPECT_EQ(c.cell->GetItem(0), before) << "left where it is";
+            EXPECT_TRUE(Hand().IsEmpty());
+            EXPECT_EQ(Money().Money(), 0);
+        }
+    }
+    fetched->reserved = false;
+}
+
 TEST_F(GameWindowClickTest, ABenchBoughtForAHundredWithTwoHundredFifty) {
     HoldBoughtBench();
     Button("DragButton")->SetToggleState(true);
@@ -639,13 +713,9 @@ TEST_F(GameWindowClickTest, AQuickClickOnTheTreeWatersItInTheTutorial) {
 TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
     CShopPrices::Get().Set("bench", 100);
     Money().Start(0);
-    const auto centre = [&](CMapCell* cell) {
-        const TRect b = window->ItemBounds(cell->GetItem(0));
-        return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
-    };
     CMapCell* binned = Place(20, 60, 31, 52);
     Mode(false, true);
-    window->OnClick(centre(binned));
+    window->OnClick(OnPicture(binned));
     EXPECT_EQ(binned->occClass, CMapCell::kEmpty) << "the bin took the bench";
     EXPECT_EQ(Money().Money(), 60);
 
@@ -654,7 +724,7 @@ TEST_F(GameWindowClickTest, TheHandAndTheBinTakeTheItemUnderTheClick) {
     Mode(true, false);
     // The pointer rested on the other statue before it jumped and clicked.
     Point(other);
-    window->OnClick(centre(moved));
+    window->OnClick(OnPicture(moved));
     EXPECT_EQ(moved->occClass, CMapCell::kEmpty) << "the hand took the statue under the click";
     EXPECT_NE(other->GetItem(0), nullptr) << "not the one the pointer left";
     EXPECT_EQ(Count("BuyItem(bearstatue)"), 1);
