@@ -202,11 +202,14 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
     }
     // The cell the click selected (an anchor check leaves the target's).
     CMapCell* const clicked = garden.grid.selectedCell;
-    // Clicks kept earlier are given first: a new one waits behind them
-    // while the order they wait for runs. Once the gardener is idle they
-    // wait for nothing (they are given on the next update), and a new
-    // click is judged at once: a kept click never holds up later ones.
-    if (!kept && !run.keptClicks.empty() && !gardenstate::IsGardenerIdle()) {
+    // Clicks kept earlier are given first, in the order they were made: a
+    // new one waits behind them. Once the gardener is idle they wait for
+    // nothing (they are given one by one from the next update on), so
+    // neither does it for long. Judged at once, it would be judged ahead of
+    // them: in the moment between the end of the order they wait for and
+    // the next update, the step's next target is the one a kept click is
+    // on, and a quick hand's click on the target after it would be refused.
+    if (!kept && !run.keptClicks.empty()) {
         KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }

@@ -56,14 +56,16 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered);
 // step's accepted order (fetching its tool, walking, working) is kept, and
 // so is every later one, in order, up to 16 (a click on the tile of the
 // click before it is a repeat and is not kept): the step's next target is
-// set only when that order is done. Once the tutorial has moved on (or
-// the gardener is idle without it having moved: the click then waits for
-// nothing, and a new click is no longer kept behind it) and shows its
-// step, TakeKeptClick answers the oldest kept click's world point
-// and the cell it selected, once, for the click to be given again; a click
-// it accepts makes the rest wait for its own order (unless the run's next
-// target may be ordered at once), a kept click refused then is warned
-// whatever the gardener does, also in a step that takes no garden clicks.
+// set only when that order is done; a click made while clicks are kept,
+// whatever the gardener does, is kept behind them: clicks are judged in
+// the order they were made. Once the tutorial has moved on (or the
+// gardener is idle without it having moved: the click then waits for
+// nothing) and shows its step, TakeKeptClick answers the oldest kept
+// click's world point and the cell it selected, once, for the click to be
+// given again; a click it accepts makes the rest wait for its own order
+// (unless the run's next target may be ordered at once), a kept click
+// refused then is warned whatever the gardener does, also in a step that
+// takes no garden clicks.
 // The tutorial's end drops them.
 bool TakeKeptClick(CGameWindowState& garden, TVec2* world, CMapCell** cell);
 

@@ -530,6 +530,85 @@ TEST_F(GardenerScreenTest, TheWellTappedWhileTheCanIsFetchedFillsItForTheSeedTap
     window->tutorial.on = false;
 }
 
+// A quick hand, 0.3 s between taps: the step's tool, then its targets while
+// the gardener still fetches the tool (those taps are kept), and the next
+// tap in the very frame after the fetch ended, before the update that
+// gives the kept taps back. That tap waits behind them and every target is
+// carried out in turn. Before, it was judged at once, ahead of them,
+// against the first target and refused ("Not yet!", or "The watering can
+// is empty" for a seed), and the tap after it, given on a target it no
+// longer matched, too: the tutorial stopped with two holes unsown or two
+// seeds unwatered and the gardener idle.
+TEST_F(GardenerScreenTest, ATapInTheFrameAfterTheFetchEndedWaitsBehindTheKeptTaps) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    if (window->grid.groundTools.empty()) save::NewGarden(*window);
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    const struct {
+        const char* step;
+        int32_t required;
+        int32_t toolX, toolY;  // the tool's cell, the step's first target
+        TPoint taps[6];        // the tool, then the targets, in order
+        int32_t duringFetch;   // taps after the tool's made while he fetches it
+        const char* after;     // the step the tutorial reaches
+    } cases[] = {
+        {"SeedFourHoles",
+         5,
+         18,
+         18,
+         {{370, 366}, {459, 341}, {500, 341}, {459, 380}, {500, 380}},
+         1,
+         "RefillWateringCan"},
+        {"RefillWateringCan",
+         2,
+         16,
+         18,
+         {{328, 366}, {180, 402}, {459, 341}, {500, 341}, {459, 380}, {500, 380}},
+         2,
+         "BuySprout"},
+    };
+    // The steps in the tutorial's order: the first sows the bed the second
+    // waters.
+    for (const auto& b : kTutorialBed) DigHole(b[0], b[1]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        CTutorialRun::Reset();
+        window->tutorial.on = true;
+        window->SetTutorialStep(c.step);
+        window->tutorial.count = 1;
+        window->tutorial.required = c.required;
+        window->SetTutorialTarget(window->grid.GetCell(c.toolX, c.toolY));
+        window->ShowTutorialStep(TString(c.step));
+        CTutorialRun::Instance().lastShownStep = TString(c.step);
+        hud.calls.clear();
+        window->OnClick(c.taps[0]);
+        ASSERT_EQ(queue->GetActionCount(), 1) << "the tool is fetched";
+        int32_t next = 1;
+        for (; next <= c.duringFetch; ++next) {
+            Ticks(19);
+            ASSERT_EQ(window->tutorial.count, 1) << "still fetching at tap " << next;
+            window->OnClick(c.taps[next]);
+        }
+        // The update in which he takes the tool moves the tutorial on; the
+        // next tap comes before the following update.
+        ASSERT_TRUE(TickUntil([&] { return window->tutorial.count == 2; }));
+        window->OnClick(c.taps[next++]);
+        for (; next < int32_t(std::size(c.taps)) && c.taps[next].x != 0; ++next) {
+            Ticks(19);
+            window->OnClick(c.taps[next]);
+        }
+        EXPECT_TRUE(TickUntil(
+            [&] { return std::strcmp(window->tutorial.step.CStr(), c.after) == 0 && queue->state == nullptr; }, 20000))
+            << "step " << window->tutorial.step.CStr() << ", action " << window->tutorial.count;
+        EXPECT_TRUE(CTutorialRun::Instance().keptClicks.empty());
+        EXPECT_EQ(std::count_if(hud.calls.begin(), hud.calls.end(),
+                                [](const std::string& call) { return call.rfind("SetWarningKey(", 0) == 0; }),
+                  0);
+    }
+    window->tutorial.on = false;
+}
+
 // A quick player digs two holes close together and, while the gardener still
 // digs, fills both from the tools lying by: each click is queued at once.
 // The first hole takes its planting; a second elm sprout, whose keep-clear

@@ -176,22 +176,31 @@ TEST_F(TutorialQuickHandTest, AKeptClickIsAnsweredWhenTheNormalModeTakesItAgain)
 
 // A click kept for after an order that ended without moving the tutorial
 // on (the order refused on its way, or the click waited behind the step's
-// own order) waits for nothing once the gardener is idle: a new click is
-// judged at once, and the kept one is judged as it stands and answered on
-// the next update. Before, it waited for a move that never came, and every
-// later click was kept behind it without a word, for good.
+// own order) waits for nothing once the gardener is idle: it is judged as
+// it stands and answered on the next update, and a new click, kept behind
+// it so that the clicks are judged in the order they were made, is given
+// on the update after. Before the kept click waited for nothing, it waited
+// for a move that never came, and every later click was kept behind it
+// without a word, for good.
 TEST_F(TutorialQuickHandTest, AKeptClickNeverDueHoldsUpNoLaterClickAndIsAnswered) {
     At("RefillWateringCan", 2, 16, 18);
     window->AdvanceTutorial();  // the can fetched: the well is the target
     // A tap on the seed bed, kept while the can was fetched, waiting for the
     // refill that is not ordered.
-    CTutorialRun::Instance().keptClicks.push_back(
-        {TVec2(465, 345), window->grid.GetCell(23, 17), TString("RefillWateringCan"), 2});
-    EXPECT_EQ(Click(8, 20), ClickGate::kDirect) << "the well";
+    CTutorialRun& run = CTutorialRun::Instance();
+    run.keptClicks.push_back({TVec2(465, 345), window->grid.GetCell(23, 17), TString("RefillWateringCan"), 2});
+    EXPECT_EQ(Click(8, 20), ClickGate::kRefused) << "the well waits behind the earlier tap";
     EXPECT_EQ(AllWarnings(), "");
     Tick();
-    EXPECT_TRUE(CTutorialRun::Instance().keptClicks.empty());
-    EXPECT_EQ(AllWarnings(), "NoActionYet ");
+    EXPECT_EQ(AllWarnings(), "NoActionYet ") << "the earlier tap is answered first";
+    // The well's tap is given next, and taken.
+    TVec2 world;
+    CMapCell* cell = nullptr;
+    ASSERT_TRUE(tutorial::TakeKeptClick(*window, &world, &cell));
+    EXPECT_EQ(cell, window->grid.GetCell(8, 20));
+    window->grid.selectedCell = cell;
+    EXPECT_EQ(tutorial::GateNormalClick(*window), ClickGate::kDirect);
+    EXPECT_TRUE(run.keptClicks.empty());
 }
 
 }  // namespace
