@@ -137,6 +137,17 @@ public:
     // Moves the choice's buttons (screen widgets) over its panel, whose
     // anchor is the world point given.
     void PlaceChoiceButtons(const TVec2& anchor);
+    // The cards over the garden (the message card, the tutorial's panel)
+    // are drawn over the choice: while one would hide it, the panel and its
+    // buttons stand at the nearest place clear of them, and go back beside
+    // the gardener once they are gone. Every update while the choice opens
+    // or waits.
+    void KeepChoiceClearOfCards();
+    // How far the choice (its panel's frames and its buttons) reaches from
+    // its anchor on each side.
+    struct ChoiceReach {
+        float left = 0, right = 0, up = 0, down = 0;
+    };
 
     // Values (read once by the constructor).
     void LoadValues();
@@ -230,6 +241,10 @@ public:
     // The same for the first destroy-or-cancel question (a plant, a road).
     uint8_t m_digUpExplained = 0;
     uint8_t m_choiceAnimating = 0;
+    // The choice's anchor as it opened, beside the gardener and whole on
+    // the screen (a world point), and its reach from there.
+    TVec2 m_choiceHome;
+    ChoiceReach m_choiceReach;
     int32_t m_shownMoney = 0;
     uint8_t m_coinSoundPlaying = 0;
     uint8_t m_moneyEffectPending = 0;

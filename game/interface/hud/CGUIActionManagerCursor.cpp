@@ -2,12 +2,14 @@
 // modes, the hand and the gardener's work; the platform's cursor changes
 // only when the choice does) and the dig-or-drop choice.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/foundation/TPlatform.h"
 #include "engine/media/TTexture.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TWindow.h"
 #include "game/interface/hud/CGUIActionManager.h"
+#include "game/interface/hud/HudCards.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
@@ -48,10 +50,7 @@ constexpr float kChoiceLift = 40.0f;
 // the second at (15.2, -40.2), each 42 pixels square.
 constexpr float kFirstButtonX = -57.7f, kSecondButtonX = 15.2f, kButtonY = -40.2f, kButtonSize = 42.0f;
 
-// How far the choice reaches from its anchor on each side.
-struct ChoiceReach {
-    float left, right, up, down;
-};
+using ChoiceReach = CGUIActionManager::ChoiceReach;
 
 // The reach of the two buttons, widened to every frame of the panel's
 // picture placed at (0, 0): its pads and their leaves reach past the
@@ -193,9 +192,10 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
         m_choiceSprite = Quel::AnimatedSprite::Create(open ? "anim/bt_digdrop" : "anim/bt_destroycancel", 0);
         // Measured before it is placed: its frames' bounds are then its
         // reach from its anchor.
-        const TVec2 at = ChoiceAnchor(link->GetPosition(gardener), ReachOf(m_choiceSprite));
+        m_choiceReach = ReachOf(m_choiceSprite);
+        m_choiceHome = ChoiceAnchor(link->GetPosition(gardener), m_choiceReach);
         m_choiceSprite->SetVisible(true);
-        m_choiceSprite->SetPositionXY(at.x, at.y);
+        KeepChoiceClearOfCards();
         m_choiceSprite->SetAnimation("Anim_Bt_DigDrop");
         return false;
     }
@@ -205,13 +205,16 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     m_choiceButtons[1] = open ? m_dropButton : m_cancelButton;
     hudwidgets::Hide(m_digButton);
     hudwidgets::Hide(m_dropButton);
-    // The buttons stand over the panel, wherever its anchor was moved to.
-    PlaceChoiceButtons(m_choiceSprite ? m_choiceSprite->GetPosition()
-                                      : ChoiceAnchor(link->GetPosition(gardener), ReachOf(nullptr)));
+    if (!m_choiceSprite) {
+        m_choiceReach = ReachOf(nullptr);
+        m_choiceHome = ChoiceAnchor(link->GetPosition(gardener), m_choiceReach);
+    }
     // A button the garden window lacks is skipped; the choice still opens.
     for (TButton* button : m_choiceButtons)
         if (button) button->SetFlags(kWindowShown);
     m_choiceShown = 1;
+    // The buttons stand over the panel, wherever its anchor was moved to.
+    KeepChoiceClearOfCards();
     // The first question of each kind says in words what its two buttons do.
     uint8_t& explained = open ? m_digDropExplained : m_digUpExplained;
     if (!explained) {
@@ -226,6 +229,20 @@ void CGUIActionManager::PlaceChoiceButtons(const TVec2& anchor) {
                              CCamera::WorldToScreen(TVec2(anchor.x + kSecondButtonX, anchor.y + kButtonY))};
     for (int i = 0; i < 2; ++i)
         if (m_choiceButtons[i]) m_choiceButtons[i]->MoveTo(int32_t(places[i].x), int32_t(places[i].y));
+}
+
+void CGUIActionManager::KeepChoiceClearOfCards() {
+    if (!m_choiceSprite && !m_choiceShown) return;
+    // The choice whole on the screen from its home beside the gardener,
+    // widened to whole pixels.
+    const TVec2 s = CCamera::WorldToScreen(m_choiceHome);
+    const TRect wanted(int32_t(std::floor(s.x - m_choiceReach.left)), int32_t(std::floor(s.y - m_choiceReach.up)),
+                       int32_t(std::ceil(s.x + m_choiceReach.right)), int32_t(std::ceil(s.y + m_choiceReach.down)));
+    const TPoint clear = hudcards::ClearOf(wanted, TRect(0, 0, garden::kViewWidth, garden::kViewHeight),
+                                           hudcards::CardsOnScreen(mMessages));
+    const TVec2 anchor(m_choiceHome.x + float(clear.x - wanted.left), m_choiceHome.y + float(clear.y - wanted.top));
+    if (m_choiceSprite) m_choiceSprite->SetPositionXY(anchor.x, anchor.y);
+    if (m_choiceShown) PlaceChoiceButtons(anchor);
 }
 
 void CGUIActionManager::CloseDigDropChoice() {

@@ -33,6 +33,9 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
         delete m_progressBar;
         m_progressBar = nullptr;
     }
+    // The question first: the bubble makes way for its buttons where they
+    // stand now.
+    KeepChoiceClearOfCards();
     if (mWarnings.m_warningShown == 1) mWarnings.UpdateWarnings(gardener);
     ShowTutorialButtons();
     if (mCertificates.m_congratulationsPending == 1) {

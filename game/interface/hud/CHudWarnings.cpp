@@ -12,6 +12,7 @@
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindow.h"
 #include "game/interface/certificates/CHudMessages.h"
+#include "game/interface/hud/HudCards.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/interface/values/CGuiActionValues.h"
 #include "game/world/links/CGardenerLink.h"
@@ -35,43 +36,6 @@ const char* const kWarningKeys[] = {
 // The warnings that explain the gardener's two-button questions (dig or
 // drop; dig up or leave).
 bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }
-
-// The room a bubble moved aside leaves between itself and the card.
-constexpr int32_t kCardGap = 4;
-
-bool Covers(const TRect& card, const TRect& r) {
-    return r.left < card.right && card.left < r.right && r.top < card.bottom && card.top < r.bottom;
-}
-
-// The top-left corner nearest to wanted at which a bubble of the given size
-// lies whole in the area and under none of the cards: on the wanted line or
-// column, or just beside a card. With no such place, wanted.
-TPoint ClearOfCards(TPoint wanted, int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight,
-                    const std::vector<TRect>& cards) {
-    std::vector<int32_t> xs{wanted.x}, ys{wanted.y};
-    for (const TRect& card : cards) {
-        xs.push_back(card.right + kCardGap);
-        xs.push_back(card.left - kCardGap - width);
-        ys.push_back(card.bottom + kCardGap);
-        ys.push_back(card.top - kCardGap - height);
-    }
-    TPoint best = wanted;
-    int64_t bestDistance = -1;
-    for (const int32_t x : xs)
-        for (const int32_t y : ys) {
-            if (x < 0 || y < 0 || x + width > areaWidth || y + height > areaHeight) continue;
-            const TRect place(x, y, x + width, y + height);
-            if (std::any_of(cards.begin(), cards.end(), [&](const TRect& card) { return Covers(card, place); }))
-                continue;
-            const int64_t dx = x - wanted.x, dy = y - wanted.y;
-            const int64_t distance = dx * dx + dy * dy;
-            if (bestDistance < 0 || distance < bestDistance) {
-                best = TPoint{x, y};
-                bestDistance = distance;
-            }
-        }
-    return best;
-}
 
 }  // namespace
 
@@ -163,18 +127,20 @@ void CHudWarnings::ShowWarningAtGardener(CGardenerBase* gardener) {
         const int32_t width = own.right - own.left, height = own.bottom - own.top;
         place.x = std::max(0, std::min(place.x, areaWidth - width));
         place.y = std::max(0, std::min(place.y, areaHeight - height));
-        // The cards are drawn over the bubble: it makes way for them.
+        // The cards are drawn over the bubble: it makes way for them. It is
+        // drawn over the question's buttons: it makes way for those too.
         const TRect origin = parent->GetScreenRect();
-        std::vector<TRect> cards;
-        auto addCard = [&](TRect card) {
-            cards.push_back(TRect(card.left - origin.left, card.top - origin.top, card.right - origin.left,
-                                  card.bottom - origin.top));
-        };
-        TRect card;
-        if (mMessages.CardArea(card)) addCard(card);
-        const TWindow* tutorial = hudwidgets::FindInGarden("TutorialWindow");
-        if (tutorial && tutorial->HasFlag(kWindowShown)) addCard(hudwidgets::ShownArea(*tutorial));
-        place = ClearOfCards(place, width, height, areaWidth, areaHeight, cards);
+        std::vector<TRect> covers = hudcards::CardsOnScreen(mMessages);
+        if (mChoiceShown)
+            for (const TWindow* button :
+                 {hudwidgets::FindInGarden("DigButton"), hudwidgets::FindInGarden("DropButton"),
+                  hudwidgets::FindInGarden("DestroyButton"), hudwidgets::FindInGarden("CancelButton")})
+                if (button && button->HasFlag(kWindowShown)) covers.push_back(button->GetScreenRect());
+        const TPoint clear =
+            hudcards::ClearOf(TRect(origin.left + place.x, origin.top + place.y, origin.left + place.x + width,
+                                    origin.top + place.y + height),
+                              TRect(origin.left, origin.top, origin.left + areaWidth, origin.top + areaHeight), covers);
+        place = TPoint{clear.x - origin.left, clear.y - origin.top};
     }
     bubble->MoveTo(place.x, place.y);
     bubble->SetFlags(kWindowShown);

@@ -19,7 +19,8 @@
 // the garden (the message card with its icon, the tutorial's panel) never
 // hides its words: while one is up where the bubble would be, the bubble
 // stands beside the card, as near to its place as the screen allows, and
-// goes back over the gardener once the card is gone.
+// goes back over the gardener once the card is gone. It is drawn over the
+// gardener's question too, and makes way for its shown buttons the same way.
 //
 // Owned by CGUIActionManager (one per garden), which gives it the values,
 // the flag of the dig-or-drop choice and the messages (for their card);

@@ -6,6 +6,7 @@
 #include "engine/foundation/TStringTable.h"
 #include "game/interface/hud/CHudWarnings.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/screen/CCamera.h"
 #include "tests/game/interface/HudFixture.h"
@@ -291,4 +292,91 @@ TEST_F(HudScriptGardener, ARefusalUnderAnAwardsCardIsReadClearOfIt) {
     EXPECT_TRUE(bubble->HasFlag(kWindowShown));
     EXPECT_EQ(bubble->GetRect().left, 310);
     EXPECT_EQ(bubble->GetRect().top, 120);
+}
+
+// The dig-or-drop question's buttons are never hidden: an award's card
+// that comes up over them while the question is open (or is up when it
+// opens) sends them to the nearest place clear of the card and its icon,
+// and the bubble that explains the question makes way for them (near the
+// screen's top too). Once the card closes they are back beside the gardener.
+TEST_F(HudScriptGardener, TheQuestionsButtonsStandClearOfAnAwardsCardAndTheBubble) {
+    CGUIActionManager* hud = OpenShop();
+    hud->mShop.m_shopOpen = 0;
+    hud->mMessages.RegisterUnlockMessages();
+    CMessageRecord* award = hud->mMessages.m_messages[4].get();  // the floriculture award
+    TWindow* card = link.window->FindChild("MessageWindow", -1);
+    TWindow* bubble = link.window->FindChild("WarningMsg", -1);
+    // The choice's buttons, as the garden screen hands them over.
+    CHudButtons buttons;
+    buttons.dig = dynamic_cast<TButton*>(link.window->FindChild("DigButton", -1));
+    buttons.drop = dynamic_cast<TButton*>(link.window->FindChild("DropButton", -1));
+    hud->SetButtons(buttons);
+    ASSERT_TRUE(card && bubble && buttons.dig && buttons.drop);
+    auto* record = new CActionRecord;
+    record->code = kActionDig;
+    record->cell = garden->grid.GetCell(15, 12);
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    queue->records.push_back(record);
+    queue->currentRecord = record;
+    auto update = [&] {
+        time.clock += 100;
+        hud->Update(false, TVec2(), gardener);
+    };
+    const struct {
+        const char* when;  // the card: "after" the question opened, "before", or "never"
+        TVec2 gardener;
+        int32_t digLeft, dropLeft, top;  // the buttons beside him
+    } cases[] = {
+        {"after", TVec2(300, 250), 242, 315, 169},  // his shoulders under the card
+        {"before", TVec2(300, 250), 242, 315, 169},
+        {"never", TVec2(400, 40), 342, 415, 9},  // the explanation pushed down to the buttons
+    };
+    for (const auto& c : cases) {
+        const std::string when = c.when;
+        time.clock = 1000;
+        gardenerLink.position = c.gardener;
+        hud->m_digDropExplained = 0;  // each question is explained
+        auto showCard = [&] {
+            hud->mMessages.m_readyMessages = {award};
+            hud->mMessages.m_nextMessageTime = 0;
+            hud->mMessages.ShowReadyMessage();
+            ASSERT_TRUE(card->HasFlag(kWindowShown) && award->m_iconWindow->HasFlag(kWindowShown));
+        };
+        if (when == "before") showCard();
+        EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
+        // The panel's opening played out where it stands.
+        const TVec2 at = hud->m_choiceSprite->GetPosition();
+        delete hud->m_choiceSprite;
+        hud->m_choiceSprite = Quel::AnimatedSprite::Create("anim/no_such_panel", 0);
+        hud->m_choiceSprite->SetPositionXY(at.x, at.y);
+        ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
+        if (when == "after") showCard();
+        update();
+        update();
+        ASSERT_TRUE(buttons.dig->HasFlag(kWindowShown) && buttons.drop->HasFlag(kWindowShown)) << when;
+        ASSERT_TRUE(bubble->HasFlag(kWindowShown)) << when;
+        std::vector<const TWindow*> covers{bubble};
+        if (when != "never") covers.insert(covers.end(), {card, award->m_iconWindow});
+        for (const TWindow* button : {buttons.dig, buttons.drop}) {
+            const TRect b = button->GetScreenRect();
+            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= 800 && b.bottom <= 600) << when;
+            for (const TWindow* cover : covers) {
+                const TRect r = cover->GetScreenRect();
+                EXPECT_TRUE(b.right <= r.left || r.right <= b.left || b.bottom <= r.top || r.bottom <= b.top)
+                    << cover->GetName().CStr() << " covers " << button->GetName().CStr() << " at " << b.left << ","
+                    << b.top << " (card " << when << ")";
+            }
+        }
+        if (when != "never") {
+            hud->mMessages.m_closeMessageRequest = 1;
+            update();  // the card goes
+            ASSERT_FALSE(card->HasFlag(kWindowShown));
+            update();
+        }
+        EXPECT_EQ(buttons.dig->GetRect().left, c.digLeft) << when;
+        EXPECT_EQ(buttons.drop->GetRect().left, c.dropLeft) << when;
+        EXPECT_EQ(buttons.dig->GetRect().top, c.top) << when;
+        hud->CloseDigDropChoice();
+    }
+    CPlayerActionManager::Release();
 }
