@@ -136,6 +136,11 @@ bool TWindowManager::IsHoverWindow(const TWindow* window) const {
     return std::find(mHoverList.begin(), mHoverList.end(), window) != mHoverList.end();
 }
 
+bool TWindowManager::IsHoverWindowAt(int x, int y, const TWindow* except) const {
+    return std::any_of(mHoverList.begin(), mHoverList.end(),
+                       [&](const TWindow* w) { return w != except && ScreenRectContains(w, x, y); });
+}
+
 // ------------------------------------------------------------ messages
 
 void TWindowManager::PostMessage(TMessage* message) {

@@ -84,6 +84,9 @@ public:
     void AddHoverWindow(TWindow* window);
     void RemoveHoverWindow(TWindow* window);
     bool IsHoverWindow(const TWindow* window) const;
+    // Whether a hover window other than `except` covers the screen point:
+    // the next pointer event there goes to that window.
+    bool IsHoverWindowAt(int x, int y, const TWindow* except) const;
 
     // The modal stack, top first.
     TWindow* GetTopModal() const { return mModalStack.empty() ? nullptr : mModalStack.front(); }

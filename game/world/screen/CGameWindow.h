@@ -91,14 +91,15 @@ public:
     // While an item is in hand the screen is on the window manager's hover
     // list and takes every pointer event before any hit test. An event of
     // the given type at a point where a HUD widget lies (a shop slot, a
-    // scroll button, a tool) is handed to that widget as well, unless the
-    // widget is on the hover list itself and had it already; true when it
-    // was handed on. An event the widget passes back up to the screen ends
-    // there.
+    // scroll button, a tool) is handed to that widget as well, unless a
+    // window of the hover list other than the screen covers the point and
+    // had it already; true when it was handed on. An event the widget passes
+    // back up to the screen ends there.
     bool PassToHudWidget(int type, TPoint point);
     // Hands the event to the HUD widget at the point (window coordinates),
-    // unless that widget is on the hover list and has had it; true when it
-    // was handed on.
+    // unless a window of the hover list other than the screen covers the
+    // point (the widget itself, or a widget below it) and has had it; true
+    // when it was handed on.
     bool HandToHudWidget(int type, TPoint point);
     bool passingToHud = false;
     // Key releases stop here, so none reaches the screen's parents.

@@ -34,7 +34,13 @@ bool CGameWindow::HandToHudWidget(int type, TPoint point) {
     TWindowManager* manager = TWindowManager::Get();
     if (mCleared || passingToHud || !manager) return false;
     TWindow* widget = HitTest(point, -1);
-    if (!widget || widget == this || manager->IsHoverWindow(widget)) return false;
+    if (!widget || widget == this) return false;
+    // A hover window there (the widget itself, or a shop entry under the
+    // "new" badge on its corner) has the event from the window manager:
+    // handing it to the widget on top as well would make one click press
+    // two buttons.
+    const TPoint screen = WindowToScreen(point);
+    if (manager->IsHoverWindowAt(screen.x, screen.y, this)) return false;
     TEvent event{};
     event.type = type;
     const TPoint local = widget->ScreenToWindow(WindowToScreen(point));

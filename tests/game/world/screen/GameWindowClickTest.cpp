@@ -204,6 +204,48 @@ TEST_F(GameWindowClickTest, TheHudWorksWhileAnItemIsInHand) {
     EXPECT_EQ(window->pointer.screen, TVec2(400, 300));
 }
 
+// A shop entry with a "new" badge over its top right corner: the pointer
+// comes onto the entry, then up onto the badge, and clicks there. Whether the
+// screen follows a held item or only gives the resting pointer's move to the
+// widget under it at its update, the click presses one of the two (the badge
+// buys the entry's item as the entry does): the item is bought once.
+TEST_F(GameWindowClickTest, OneClickOnABadgeOverAnEntryBuysOnce) {
+    struct Buy : TButton::Action {
+        int* buys;
+        explicit Buy(int* b) : buys(b) {}
+        void Execute(TButton*) override { ++*buys; }
+    };
+    for (const bool holding : {false, true}) {
+        int buys = 0;
+        auto* entry = static_cast<TButton*>(Add(window, static_cast<TWindow*>(TButton::Create()), "ElmButton"));
+        entry->MoveTo(200, 500);
+        entry->SetSize(56, 56);
+        entry->SetAction(new Buy(&buys));
+        auto* badge = static_cast<TButton*>(Add(window, static_cast<TWindow*>(TButton::Create()), "NewBadge"));
+        badge->MoveTo(228, 500);
+        badge->SetSize(30, 30);
+        badge->SetAction(new Buy(&buys));
+        if (holding) {
+            HoldBoughtBench();
+            manager->AddHoverWindow(window);
+        }
+        for (const TPoint at : {TPoint{210, 540}, TPoint{240, 510}}) {
+            window->pointer.event[0] = at.x;
+            window->pointer.event[1] = at.y;
+            Send(kEventMouseMove, at.x, at.y);
+            Tick();
+        }
+        Send(kEventMouseDown, 240, 510);
+        Send(kEventMouseUp, 240, 510);
+        EXPECT_EQ(buys, 1) << (holding ? "holding an item" : "empty hand");
+        window->RemoveChild(entry);
+        window->RemoveChild(badge);
+        delete entry;
+        delete badge;
+        manager->RemoveHoverWindow(window);
+    }
+}
+
 // A press on a widget makes the click that widget's, though the widget is
 // gone when the release comes (the tutorial's last "OK" closes its window).
 TEST_F(GameWindowClickTest, TheClickOfAButtonThatClosesItsWindowStaysOffTheGarden) {
