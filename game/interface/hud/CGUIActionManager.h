@@ -269,7 +269,7 @@ public:
     CHudMessages mMessages{m_values, m_sounds,    mCertificates,      mShop,
                            mMarkers, m_freeItems, m_freeVisitorItems, m_kioskAvailable};
     CHudMarkers mMarkers{m_sounds};
-    CHudWarnings mWarnings{m_values, m_choiceShown, mMessages};
+    CHudWarnings mWarnings{m_values, m_choiceShown, [this](TRect& card) { return mMessages.CardArea(card); }};
     CHudOverview mOverview{m_salePrices, m_kioskAvailable, mCertificates, *this};
     CHudToolTips mToolTips;
 

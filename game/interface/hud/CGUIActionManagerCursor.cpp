@@ -238,8 +238,9 @@ void CGUIActionManager::KeepChoiceClearOfCards() {
     const TVec2 s = CCamera::WorldToScreen(m_choiceHome);
     const TRect wanted(int32_t(std::floor(s.x - m_choiceReach.left)), int32_t(std::floor(s.y - m_choiceReach.up)),
                        int32_t(std::ceil(s.x + m_choiceReach.right)), int32_t(std::ceil(s.y + m_choiceReach.down)));
+    TRect card;
     const TPoint clear = hudcards::ClearOf(wanted, TRect(0, 0, garden::kViewWidth, garden::kViewHeight),
-                                           hudcards::CardsOnScreen(mMessages));
+                                           hudcards::CardsOnScreen(mMessages.CardArea(card) ? &card : nullptr));
     const TVec2 anchor(m_choiceHome.x + float(clear.x - wanted.left), m_choiceHome.y + float(clear.y - wanted.top));
     if (m_choiceSprite) m_choiceSprite->SetPositionXY(anchor.x, anchor.y);
     if (m_choiceShown) PlaceChoiceButtons(anchor);

@@ -11,7 +11,6 @@
 #include "engine/foundation/TStringTable.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TWindow.h"
-#include "game/interface/certificates/CHudMessages.h"
 #include "game/interface/hud/HudCards.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/interface/values/CGuiActionValues.h"
@@ -130,7 +129,8 @@ void CHudWarnings::ShowWarningAtGardener(CGardenerBase* gardener) {
         // The cards are drawn over the bubble: it makes way for them. It is
         // drawn over the question's buttons: it makes way for those too.
         const TRect origin = parent->GetScreenRect();
-        std::vector<TRect> covers = hudcards::CardsOnScreen(mMessages);
+        TRect card;
+        std::vector<TRect> covers = hudcards::CardsOnScreen(mMessageCard(card) ? &card : nullptr);
         if (mChoiceShown)
             for (const TWindow* button :
                  {hudwidgets::FindInGarden("DigButton"), hudwidgets::FindInGarden("DropButton"),

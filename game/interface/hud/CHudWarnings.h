@@ -23,22 +23,26 @@
 // gardener's question too, and makes way for its shown buttons the same way.
 //
 // Owned by CGUIActionManager (one per garden), which gives it the values,
-// the flag of the dig-or-drop choice and the messages (for their card);
+// the flag of the dig-or-drop choice and the area of the message card;
 // the bubble is the garden window's "WarningMsg". Main thread only.
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 
+#include "engine/foundation/TRect.h"
 #include "engine/foundation/TString.h"
 #include "game/interface/hud/CHudPart.h"
 
 class CGardenerBase;
-class CHudMessages;
 struct CGuiActionValues;
 
 class CHudWarnings : private CHudPart {
 public:
-    CHudWarnings(const CGuiActionValues& values, const uint8_t& choiceShown, const CHudMessages& messages)
-        : mValues(values), mChoiceShown(choiceShown), mMessages(messages) {}
+    // messageCard: the screen area of the message card on screen now, when
+    // there is one (the messages' CardArea).
+    CHudWarnings(const CGuiActionValues& values, const uint8_t& choiceShown, std::function<bool(TRect&)> messageCard)
+        : mValues(values), mChoiceShown(choiceShown), mMessageCard(std::move(messageCard)) {}
 
     // The warning keys the bubble has texts for ("WarningMsg_" + key in the
     // string table), in the order they are matched.
@@ -80,5 +84,5 @@ public:
 private:
     const CGuiActionValues& mValues;
     const uint8_t& mChoiceShown;
-    const CHudMessages& mMessages;
+    std::function<bool(TRect&)> mMessageCard;
 };

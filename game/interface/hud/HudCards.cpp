@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/ui/TWindow.h"
-#include "game/interface/certificates/CHudMessages.h"
 #include "game/interface/hud/HudWidgets.h"
 
 namespace hudcards {
@@ -20,10 +19,9 @@ bool Overlap(const TRect& a, const TRect& b) {
 
 }  // namespace
 
-std::vector<TRect> CardsOnScreen(const CHudMessages& messages) {
+std::vector<TRect> CardsOnScreen(const TRect* messageCard) {
     std::vector<TRect> cards;
-    TRect card;
-    if (messages.CardArea(card)) cards.push_back(card);
+    if (messageCard) cards.push_back(*messageCard);
     const TWindow* tutorial = hudwidgets::FindInGarden("TutorialWindow");
     if (tutorial && tutorial->HasFlag(kWindowShown)) cards.push_back(hudwidgets::ShownArea(*tutorial));
     return cards;

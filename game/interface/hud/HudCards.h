@@ -9,12 +9,12 @@
 
 #include "engine/foundation/TRect.h"
 
-class CHudMessages;
-
 namespace hudcards {
 
-// The screen rectangles of the cards on screen now (none: empty).
-std::vector<TRect> CardsOnScreen(const CHudMessages& messages);
+// The screen rectangles of the cards on screen now (none: empty): the
+// message card with its icon when `messageCard` is given (the messages' own
+// CardArea) and the tutorial's panel while it shows.
+std::vector<TRect> CardsOnScreen(const TRect* messageCard);
 // The top-left corner nearest to the one of `wanted` at which a piece of
 // its size lies whole in `area` and overlaps none of `covers`: the wanted
 // place itself when nothing covers it, else on its line or column or just
