@@ -57,7 +57,11 @@ void CChooseDigDrop::Close() {
 void CChooseDigDrop::LeaveToWait() {
     CPlayerActionManager* queue = Queue();
     PathFailure() = true;
-    if (!queue->records.empty() && !queue->stopRequested) CGameLogic::Instance()->cancelQueueRequested = true;
+    if (queue->records.empty() || queue->stopRequested) return;
+    CGameLogic::Instance()->cancelQueueRequested = true;
+    // Orders given while he walked here were planned on what he would do
+    // here: they go with the answer, and the player hears so.
+    if (queue->records.size() > 1) CMessageLink::Warn("OrdersCalledOff");
 }
 
 bool CChooseDigDrop::Dig() {

@@ -106,6 +106,8 @@ bool CPlayerActionManager::StateIs(int32_t which) const {
     return state && link && state == link->GetState(EGardenerState(which));
 }
 
+bool CPlayerActionManager::AwaitsAnswer() const { return StateIs(int32_t(EGardenerState::kChooseDigDrop)); }
+
 // ---------------------------------------------------------------- update
 
 void CPlayerActionManager::Update(CMapCell* grid) {

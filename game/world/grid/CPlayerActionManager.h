@@ -192,6 +192,9 @@ public:
     void ReleaseTargetItem();
     // Undoes the current record (it stays queued).
     void UndoCurrentAction(CMapCell* grid);
+    // Whether the gardener stands at the dig-or-drop question of the running
+    // record, waiting for the player's answer.
+    bool AwaitsAnswer() const;
     // Cancels the records not yet done. The running one goes too with
     // cancelAll (the world controller's request), and without it when it is
     // the only one, no stop is asked and the dig-or-drop choice shows.

@@ -5,7 +5,6 @@
 #include "game/world/grid/GardenAccess.h"
 #include "game/world/items/CItem.h"
 #include "game/world/links/CGardenerLink.h"
-#include "game/world/links/CGardenerStateLink.h"
 
 namespace {
 
@@ -42,9 +41,7 @@ void MarkToolCell(int32_t x, int32_t y, int32_t quantity, int32_t capacity) {
 
 bool IsGardenerAtWork() {
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
-    CGardenerStateLink* states = CGardenerStateLink::Get();
-    const bool choosing = states && queue->state && queue->state == states->GetState(EGardenerState::kChooseDigDrop);
-    return queue->currentRecord && !choosing;
+    return queue->currentRecord && !queue->AwaitsAnswer();
 }
 
 bool IsGardenerFetchingTool() {

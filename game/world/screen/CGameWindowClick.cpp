@@ -181,6 +181,14 @@ bool CGameWindow::OnClick(const TPoint& point) {
             case tutorial::ClickGate::kOpen:
                 break;
         }
+        // The gardener waits for the answer to his dig-or-drop question,
+        // perhaps out of view: an order given now could only wait behind
+        // it, and the answers drop and cancel call off what waits there.
+        // The player is told to answer first.
+        if (queue->AwaitsAnswer()) {
+            CMessageLink::Warn("AnswerFirst");
+            return true;
+        }
         // A visitor waiting for the goods the gardener brings takes the
         // click, unless the hover mark shows what the click does in the
         // garden behind him (a plant, a tool): the click goes there.

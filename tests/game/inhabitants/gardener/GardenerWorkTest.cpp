@@ -703,6 +703,35 @@ TEST_F(GardenerWithController, CancelGivesThePlannedHoleBack) {
     EXPECT_EQ(player.carriedItem->category, 11);
 }
 
+// An order given while he walked to the question goes with the answers
+// drop and cancel (it was planned on the dig): the player is told so, and
+// only then.
+TEST_F(GardenerWithController, AnAnswerThatCallsOffTheNextOrderSaysSo) {
+    const struct {
+        bool drop;
+        bool nextOrder;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    int32_t y = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drop " << c.drop << ", next order " << c.nextOrder);
+        hud.calls.clear();
+        StandAt(10, y);
+        Hold(11);
+        Click(14, y);
+        if (c.nextOrder) Click(20, y);
+        for (int32_t i = 0; i < 2000 && !CChooseDigDrop::Instance()->open; ++i) WorldTick();
+        ASSERT_TRUE(CChooseDigDrop::Instance()->open);
+        if (c.drop)
+            CGardenerStatesLink::Get().StateDrop();
+        else
+            CGardenerStatesLink::Get().StateCancel();
+        ASSERT_TRUE(RunWorldUntilIdle());
+        EXPECT_EQ(Logged("SetWarningKey(OrdersCalledOff)"), c.nextOrder);
+        for (int32_t x = 14; x <= 21; ++x) EXPECT_NE(Cell(x, y)->occClass, CItem::kHole) << x;
+        y += 6;
+    }
+}
+
 TEST_F(GardenerWithController, DropLeavesOnlyTheShovel) {
     OpenChoiceAt(14, 10);
     CItem* shovel = player.carriedItem;

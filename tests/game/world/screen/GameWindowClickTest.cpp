@@ -699,6 +699,28 @@ TEST_F(GameWindowClickTest, TheRightButtonSparesALoneDig) {
     Queue()->state = nullptr;
 }
 
+// While the gardener waits at the dig-or-drop question (perhaps out of
+// view) a new order is not taken behind it, where the answer drop would
+// call it off: the player is told to answer first.
+TEST_F(GameWindowClickTest, AnOrderWhileTheQuestionWaitsAsksForTheAnswer) {
+    auto* dig = new CActionRecord;
+    dig->code = kActionDig;
+    Queue()->records.push_back(dig);
+    Queue()->currentRecord = dig;
+    Queue()->lastIndex = 0;
+    Queue()->state = gardenerLink.GetState(EGardenerState::kChooseDigDrop);
+    window->OnClick(TPoint{300, 400});
+    EXPECT_EQ(Queue()->GetActionCount(), 1);
+    EXPECT_EQ(Count("CreateArrow"), 0);
+    EXPECT_EQ(Count("SetWarningKey(AnswerFirst)"), 1);
+    // Answered, the next order is taken again.
+    Queue()->state = gardenerLink.GetState(EGardenerState::kBuild);
+    window->OnClick(TPoint{300, 400});
+    EXPECT_EQ(Queue()->GetActionCount(), 2);
+    Queue()->state = nullptr;
+    Queue()->currentRecord = nullptr;
+}
+
 TEST_F(GameWindowClickTest, TheTutorialRefusesTheRightButton) {
     window->tutorial.on = true;
     window->SetTutorialStep("UseDrag");
