@@ -137,13 +137,15 @@ bool HasButtonUnderPointer(const TWindow* window) {
 }  // namespace
 
 bool CGUIActionManager::PointerOverHud() const {
-    if (mShop.m_pointerOverShop) return true;
+    // The tray, where the pointer is now: a click comes right after the
+    // move that left the tray, before the update that notes the pointer is
+    // off it, and is judged where it was made.
+    const TVec2 at = hudwidgets::PointerOnScreen();
+    if (mShop.IsOnOpenTray(at)) return true;
     // Any shown widget under the pointer: a button, or a picture such as the
     // tray's or the money's (over which the garden hears the moves).
-    if (CGameWindowState* state = CGameWindowState::Instance()) {
-        const TVec2 at = hudwidgets::PointerOnScreen();
+    if (CGameWindowState* state = CGameWindowState::Instance())
         if (state->IsHudWidgetAt(TPoint{int32_t(at.x), int32_t(at.y)})) return true;
-    }
     const TWindow* garden = hudwidgets::GardenWindow();
     return garden && HasButtonUnderPointer(garden);
 }

@@ -445,13 +445,17 @@ void CHudShop::KeepShopOpenOnHover() {
     }
 }
 
+bool CHudShop::IsOnOpenTray(const TVec2& point) const {
+    return m_shopOpen && point.y > 500 && point.x > 130 && point.x < 680;
+}
+
 void CHudShop::UpdateShopPanel() {
     CGameWindowState* garden = Garden();
     // 1. The pointer over the open tray keeps it open; so does the pointer
     // resting on the shop button that opened it (the player has not left
     // the shop: the next click goes to a slot, not to the garden).
     const TVec2 pointer = hudwidgets::PointerOnScreen();
-    m_pointerOverShop = m_shopOpen && pointer.y > 500 && pointer.x > 130 && pointer.x < 680;
+    m_pointerOverShop = IsOnOpenTray(pointer);
     const bool onShopButton = PointerOnShopButton(pointer);
     if (m_pointerOverShop)
         KeepShopOpenOnHover();

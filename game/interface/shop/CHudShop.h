@@ -13,6 +13,7 @@
 
 #include "engine/foundation/TRect.h"
 #include "engine/foundation/TString.h"
+#include "engine/foundation/TVec.h"
 #include "game/interface/hud/CHudPart.h"
 #include "game/interface/shop/CShopCatalogue.h"
 #include "game/interface/shop/CShopSlot.h"
@@ -88,6 +89,8 @@ public:
     // and never placed (in catalogue order) are announced.
     void SaveAnnounced(bool (*badgeFlags)[2]);
     void RestoreAnnounced(const bool (*badgeFlags)[2]);
+    // Whether the point (on the screen) lies over the open tray.
+    bool IsOnOpenTray(const TVec2& point) const;
 
     // Tray geometry and scrolling.
     TRect* m_shopRect = nullptr;

@@ -130,7 +130,9 @@ bool CGameWindow::IsHudWidgetAt(const TPoint& point) {
     // A tooltip is no target of its own: the item's follows the pointer, and
     // the shop's stays over the garden until the next update after the
     // pointer left its item (a quick hand clicks the lawn under it first).
-    return WidgetAt(*this, point, {Child("ToolTip"), Child("ToolTipShop")});
+    // Nor is the warning bubble: it floats beside the gardener over what he
+    // tends, and a click on a plant under it is an order for that plant.
+    return WidgetAt(*this, point, {Child("ToolTip"), Child("ToolTipShop"), Child("WarningMsg")});
 }
 
 bool CGameWindow::HeldItemShown() {

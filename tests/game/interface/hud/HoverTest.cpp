@@ -88,7 +88,10 @@ TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
         {"shovel over the fence", 11, 0, {0, 0}, 3, empty, empty, 1, 0, 0, 0, TVec2(410, 50)},
         {"shovel in drag mode", 11, 0, {0, 0}, 3, empty, empty, 1, 0, 0, 0, TVec2(410, 410), true},
         // The pointer on the open shop: the garden keeps its last point
-        // (it hears no moves over the tray), and its mark goes.
+        // (it hears no moves over the tray), and its mark goes. Where the
+        // pointer is counts, not where the last update saw it: a click
+        // comes right after the move that brought it there (the rows run
+        // with the tray open and the last update's word the opposite).
         {"shovel with the pointer on the shop",
          11,
          0,
@@ -120,7 +123,10 @@ TEST_F(Hover, ToolQueueOccupantAndNeighboursGiveTheMarkAndItsPlace) {
             queue->currentRecord = record;
         }
         garden->pointer.dragMode = c.drag;
-        hud->mShop.m_pointerOverShop = c.onShop;
+        hud->mShop.m_shopOpen = 1;
+        hud->mShop.m_pointerOverShop = !c.onShop;
+        garden->pointer.event[0] = 400;
+        garden->pointer.event[1] = c.onShop ? 560 : 300;
         hud->m_hoverVerdict = c.previous;
         hud->m_selectionSize = 4;
         hud->m_selectionSprite = hud->m_selectSprites[4];

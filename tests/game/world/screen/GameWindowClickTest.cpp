@@ -137,8 +137,8 @@ TEST_F(GameWindowClickTest, StepsWithoutGardenClicksAnswerNotYet) {
 // pointer events they decline (or that reach the screen while it follows a
 // held item) on to it: a click on a widget is no click on the garden. Plain
 // windows only group widgets and are looked through, however large; a
-// tooltip (the item's beside the pointer, the shop's over the tray) takes
-// nothing.
+// tooltip (the item's beside the pointer, the shop's over the tray) and the
+// warning bubble beside the gardener take nothing.
 TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
     auto place = [](TWindow* w, int32_t x, int32_t y, int32_t width, int32_t height) {
         w->MoveTo(x, y);
@@ -153,6 +153,8 @@ TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
     place(window->FindChild("ToolTip", -1), 300, 300, 200, 34);
     TWindow* shopTip = place(Add(window, static_cast<TWindow*>(TWindow::Create()), "ToolTipShop"), 500, 400, 220, 96);
     place(Add(shopTip, static_cast<TWindow*>(TImage::Create()), "tooltipframe"), 0, 0, 220, 96);
+    TWindow* bubble = place(Add(window, static_cast<TWindow*>(TWindow::Create()), "WarningMsg"), 100, 200, 300, 60);
+    place(Add(bubble, static_cast<TWindow*>(TText::Create()), "WarningMsgText"), 20, 10, 260, 40);
     const struct {
         TPoint at;
         bool garden;
@@ -163,6 +165,7 @@ TEST_F(GameWindowClickTest, AClickOnAHudWidgetLeavesTheGardenAlone) {
         {{410, 510}, true},   // a hidden button
         {{310, 310}, true},   // the tooltip
         {{550, 450}, true},   // the shop's tooltip card
+        {{150, 220}, true},   // the warning bubble's words, over a plant
     };
     for (const auto& c : cases) {
         window->pointer.world = TVec2(-1, -1);
