@@ -2,6 +2,7 @@
 // effects, water checks, thirst, death and what maturity and death do to the
 // statistics and the visitors' wishes; the marks a loaded tree's life had
 // left on the ground.
+#include "engine/foundation/TLog.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenAccess.h"
@@ -281,6 +282,8 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
         if (balloonStep == kBalloonBurst) {
             PlaceDeadBalloon();
             dead = true;
+            // Testers count the garden's losses from the log.
+            Log("Plants: %s %d at cell (%d, %d) died of thirst", name.CStr(), id, column, row);
             if (CGameWindowState* garden = CGameWindowState::Instance()) garden->NotePlantDeath(NameLabel());
             if (IsTree()) UpdateTreeCover(row, column, true);
             SetDeadAnimation();

@@ -123,6 +123,10 @@ public:
     // it) and the point lies below that tree's crown. Null over a crown,
     // where it hides what stands behind it, and away from trees.
     CMapCell* TreeTrunkAt(int32_t wx, int32_t wy);
+    // The anchor cell of the tree whose picture is in front at the world
+    // point, its crown or its trunk (its own pixel, not the lawn around it);
+    // null away from trees.
+    CMapCell* TreePictureAt(int32_t wx, int32_t wy);
     // The trees and buildings drawn in front of the gardener that hide him
     // (GardenerCover): the tick looks at their pictures (TrackGardenerCover),
     // the draw pass places the spot round him (UpdateGardenerSpot) and notes
@@ -131,8 +135,10 @@ public:
     void TrackGardenerCover();
     void UpdateGardenerSpot();
     void NoteDrawnOverGardener(CMapCell* cell);
-    // TreeTrunkAt's look at the pictures, without the answer kept a moment.
-    CMapCell* FindTreeTrunk(int32_t wx, int32_t wy);
+    // TreeTrunkAt's and TreePictureAt's look at the pictures, without the
+    // answer kept a moment: the front tree's cell, and whether the point is
+    // on its trunk.
+    CMapCell* FindFrontTree(int32_t wx, int32_t wy, bool* onTrunk);
     // Notes the tree whose trunk shows at the main loop's pointer for the
     // next draw pass (PointerInput::trunkCell); every tick.
     void TrackPointedTrunk();
@@ -224,8 +230,9 @@ public:
     };
     static DrawPlace DrawPlaceOf(const CItem* item, int32_t column, int32_t row);
     // A plant's balloons hang over it at its own depth, but never under a
-    // building: the row after whose buildings they are drawn when a
-    // building drawn after the plant covers them, else -1.
+    // building or another tree: the row after whose buildings they are
+    // drawn when a building or tree drawn after the plant covers them,
+    // else -1.
     int32_t BalloonCoverRow(const CItem* plant, int32_t column, int32_t row);
     DrawPlace BalloonPlace(const CItem* plant, int32_t column, int32_t row);
     // Litter's balloon is drawn with the buildings after its row's people.

@@ -27,6 +27,12 @@ const CItemPlant* WaterablePlant(const CMapCell* cell) {
     return plant;
 }
 
+// A dead tree standing in the cell.
+bool DeadTree(const CMapCell* cell) {
+    const auto* plant = cell ? dynamic_cast<const CItemPlant*>(cell->GetPlant()) : nullptr;
+    return plant && plant->IsTree() && plant->dead;
+}
+
 bool Covers(Quel::AnimatedSprite* sprite, int32_t wx, int32_t wy) {
     if (!sprite || !sprite->IsVisible()) return false;
     const TRect b = sprite->GetBounds(nullptr);
@@ -117,11 +123,16 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     if (!can) return nullptr;
 
     // Nothing drawn at the point itself (between petals, the lawn): the
-    // pictures' rectangles. Over a tool or a building the click stays
-    // theirs.
+    // pictures' rectangles, and a tree's crown, its head (often all the
+    // player sees of a tree standing behind another or under the top of
+    // the screen; a dead tree's too, whose click says why water cannot save
+    // it). Over a tool or a building the click stays theirs, but for a
+    // crown drawn over them.
+    CMapCell* crown = TreePictureAt(wx, wy);
+    if (!WaterablePlant(crown) && !DeadTree(crown)) crown = nullptr;
     const CMapCell* own = grid.GetCell(x, y);
     if (own->occClass != CMapCell::kEmpty && own->occClass != CMapCell::kPlant && own->occClass != CMapCell::kLitter)
-        return nullptr;
+        return crown;
     // The plants whose pictures may cover the point stand on rows at and
     // below it (the lowest is drawn last, in front) and in the columns
     // around it.
@@ -146,6 +157,7 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // A plant sown but not yet come up takes water where it will stand.
     if (!tilePlant && own->occClass == CMapCell::kPlant) return nullptr;
     if (WaterablePlant(tilePlant)) return tilePlant;
+    if (crown) return crown;
     // Over a dead plant or open lawn: the flower or bush whose picture
     // shows there; else litter shown there keeps the click.
     CMapCell* behind = frontFirst([&](const CItemPlant* p) { return !p->IsTree() && Covers(p->sprite, wx, wy); });

@@ -83,8 +83,9 @@ bool DrawnAfterRowPeople(const CItem* item) {
 
 // A plant's water and dead balloons hang over it at its own depth: they are
 // drawn at the plant's place in the row pass, so whoever covers the plant
-// covers its balloons and whoever the plant covers they cover too. Only a
-// building never hides them (BalloonCoverRow).
+// covers its balloons and whoever the plant covers they cover too. Neither
+// a building nor another tree's picture hides them (BalloonCoverRow): a
+// thirsty plant behind a tree would die unseen.
 void DrawBalloons(CItem* item) {
     if (!item || item->classCode != CItem::kPlant) return;
     auto* plant = static_cast<CItemPlant*>(item);
@@ -140,6 +141,16 @@ int32_t CGameWindow::BalloonCoverRow(const CItem* plant, int32_t column, int32_t
             if (DrawPlaceOf(item, x, y) > own && TRect::Overlaps(ItemBounds(item), balloons))
                 cover = std::max(cover, y);
         }
+    // Trees stand on their block's top left cell, their pictures reaching
+    // some rows up and cells aside.
+    for (int32_t y = row; y <= row + kTreeRise; ++y)
+        for (int32_t x = column - kTreeSide; x <= column + kTreeSide; ++x) {
+            if (!garden::IsInGrid(x, y)) continue;
+            const CItem* tree = grid.GetCell(x, y)->GetPlant();
+            if (!tree || tree == plant || !IsTree(tree) || !tree->sprite) continue;
+            if (DrawPlaceOf(tree, x, y) > own && TRect::Overlaps(ItemBounds(tree), balloons))
+                cover = std::max(cover, y);
+        }
     return cover;
 }
 
@@ -154,17 +165,26 @@ TRect CGameWindow::ItemBounds(const CItem* item) {
 }
 
 CMapCell* CGameWindow::TreeTrunkAt(int32_t wx, int32_t wy) {
+    // The answer just looked up (or kept) for this point says where on the
+    // tree it is.
+    CMapCell* tree = TreePictureAt(wx, wy);
+    return tree && pointer.trunkLook.onTrunk ? tree : nullptr;
+}
+
+CMapCell* CGameWindow::TreePictureAt(int32_t wx, int32_t wy) {
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
     PointerInput::TrunkLook& last = pointer.trunkLook;
     const int32_t now = clock.gameClock;
     if (last.valid && last.x == wx && last.y == wy && now >= last.time && now - last.time < PointerInput::kTrunkLookMs)
-        return last.cell;
-    last = PointerInput::TrunkLook{true, wx, wy, now, FindTreeTrunk(wx, wy)};
-    return last.cell;
+        return last.tree;
+    last = PointerInput::TrunkLook{true, wx, wy, now, nullptr, false};
+    last.tree = FindFrontTree(wx, wy, &last.onTrunk);
+    return last.tree;
 }
 
-CMapCell* CGameWindow::FindTreeTrunk(int32_t wx, int32_t wy) {
+CMapCell* CGameWindow::FindFrontTree(int32_t wx, int32_t wy, bool* onTrunk) {
+    *onTrunk = false;
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     // A tree's picture stands on the centre of its block, reaches some five
     // cells to either side and rises up to eleven rows above the block. The
@@ -180,7 +200,8 @@ CMapCell* CGameWindow::FindTreeTrunk(int32_t wx, int32_t wy) {
                 continue;
             // The front picture at the point: its trunk, or its crown over
             // whatever trunk stands behind it.
-            return wy > int32_t(tree->sprite->GetPosition().y) - tree->TrunkHeight() ? cell : nullptr;
+            *onTrunk = wy > int32_t(tree->sprite->GetPosition().y) - tree->TrunkHeight();
+            return cell;
         }
     return nullptr;
 }

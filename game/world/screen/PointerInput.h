@@ -55,13 +55,16 @@ struct PointerInput {
     // the renderer does outside a frame only); null when none.
     CMapCell* trunkCell = nullptr;
     // TreeTrunkAt's last answer: the world point, the game clock when it
-    // was found and the cell. It stands for that point a moment (the tick
-    // asks every 8 ms, each look a read-back from the renderer).
+    // was found, the cell of the tree whose picture is in front there
+    // (crown or trunk) and whether the point is on its trunk. It stands for
+    // that point a moment (the tick asks every 8 ms, each look a read-back
+    // from the renderer).
     struct TrunkLook {
         bool valid = false;
         int32_t x = 0, y = 0;
         int32_t time = 0;
-        CMapCell* cell = nullptr;
+        CMapCell* tree = nullptr;
+        bool onTrunk = false;
     };
     static constexpr int32_t kTrunkLookMs = 200;
     TrunkLook trunkLook;

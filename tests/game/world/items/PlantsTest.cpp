@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/foundation/TLog.h"
 #include "engine/media/TLuaParticleSystem.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/InstallWorld.h"
@@ -259,8 +260,9 @@ TEST_F(Plants, MaturityAndDeathInTheStatistics) {
 // A plant of the player's that dies of thirst is told once, by its name; the
 // deaths that come while another warning is read are told together in one
 // line with their count; high grass and orchids grow by themselves and are
-// not told.
+// not told. Each death is logged with the plant, its cell and its cause.
 TEST_F(Plants, ADeathOfThirstIsToldOnceAndDeathsTogetherInOneLine) {
+    InitLog(testharness::TestDir().c_str());
     auto dieOfThirst = [this](CItemPlant* plant, int32_t x, int32_t y) {
         plant->waterDeadline = 0;
         for (int32_t i = 0; i < 200 && !plant->dead; ++i) Tick(plant, x, y);
@@ -293,6 +295,12 @@ TEST_F(Plants, ADeathOfThirstIsToldOnceAndDeathsTogetherInOneLine) {
     hud.messages.warningShown = false;
     state.TellPlantDeaths();
     EXPECT_EQ(hud.calls, std::vector<std::string>{"SetWarningKey(PlantsDied, 2)"});
+    const std::string log = testharness::ReadFile(GetLogPath().CStr());
+    InitLog(nullptr);
+    for (const char* death : {R"(Plants: flower 80 at cell \(10, 11\) died of thirst)",
+                              R"(Plants: tree 90 at cell \(30, 30\) died of thirst)",
+                              R"(Plants: bush 101 at cell \(50, 51\) died of thirst)"})
+        EXPECT_TRUE(std::regex_search(log, std::regex(death))) << death << " in\n" << log;
 
     EXPECT_EQ(CItemPlant(23, CItemPlant::kHighGrass).NameLabel(), TString());
     EXPECT_EQ(CItemPlant(24, 0).NameLabel(), TString());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/media/TAnimatedSprite.h"
@@ -20,6 +21,7 @@
 #include "game/world/items/CItemTool.h"
 #include "game/world/items/ItemCells.h"
 #include "platform/directx/DxTest.h"
+#include "tests/game/world/fakes/GrownDaisy.h"
 #include "tests/game/world/fakes/GrownElm.h"
 #include "tests/game/world/fakes/TestItem.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
@@ -432,13 +434,100 @@ TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
         EXPECT_EQ(Quel::GetGardenView()->GetAimedTree(), c.faint ? nullptr : elm->sprite);
         if (litter) items::ClearLayer(*window->grid.GetCell(c.pointer.x / 20, c.pointer.y / 20), 0, true);
     }
-    // The can's aim, away from the balloon: the trunk is the tree's, the
-    // crown hides the lawn.
+    // The can's aim, away from the balloon: the trunk and the crown (its
+    // head) are the tree's, living or dead (a dead tree's click says why
+    // water cannot save it); the lawn beside the trunk is no one's.
     elm->HideWaterBalloon();
-    EXPECT_EQ(window->WaterTargetAt(trunk.x, trunk.y), window->grid.GetCell(20, 20));
-    EXPECT_EQ(window->WaterTargetAt(crown.x, crown.y), nullptr);
-    EXPECT_EQ(window->WaterTargetAt(trunk.x + 30, trunk.y), nullptr) << "the lawn beside the trunk";
+    for (const bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "dead" : "living");
+        elm->dead = dead;
+        EXPECT_EQ(window->WaterTargetAt(trunk.x, trunk.y), window->grid.GetCell(20, 20));
+        EXPECT_EQ(window->WaterTargetAt(crown.x, crown.y), window->grid.GetCell(20, 20));
+        EXPECT_EQ(window->WaterTargetAt(trunk.x + 30, trunk.y), nullptr) << "the lawn beside the trunk";
+    }
+    elm->dead = false;
     window->grid.selectedCell = nullptr;
+}
+
+// A thirsty daisy standing behind the elm: its balloon hangs where the
+// elm's crown is drawn in front of the daisy, yet shows over the crown (a
+// plant that asks for water unseen dies).
+TEST_F(TreePictureTest, ATreeInFrontHidesNoThirstBalloon) {
+    elm->HideWaterBalloon();
+    CItemPlant* daisy = worldtest::GrownDaisy(*window, 20, 14);
+    daisy->PlaceWaterBalloon();
+    const TRect b = daisy->waterBalloon->GetBounds(nullptr);
+    TPoint on{-1, -1};
+    for (int32_t y = b.top; y <= b.bottom && on.x < 0; ++y)
+        for (int32_t x = b.left; x <= b.right && on.x < 0; ++x)
+            if (daisy->waterBalloon->IsOpaqueAt(x, y) && elm->sprite->IsOpaqueAt(x, y)) on = TPoint{x, y};
+    ASSERT_GE(on.x, 0) << "the balloon hangs over the crown";
+    const TPoint away{700, 80};
+    const Rgba shown = Frame(away, on);
+    daisy->HideWaterBalloon();
+    const Rgba hidden = Frame(away, on);
+    ASSERT_GE(shown.r, 0) << "a frame was presented";
+    EXPECT_GT(std::abs(shown.r - hidden.r) + std::abs(shown.g - hidden.g) + std::abs(shown.b - hidden.b), 40)
+        << "the balloon is drawn over the crown";
+}
+
+// The elm's crown is all the player sees of it (its block lies behind
+// another tree or under the top of the screen): with the can, a click on
+// the crown waters it, also with litter lying in its block; once it has
+// died, the click says so, litter or not.
+TEST_F(TreePictureTest, TheCanWatersATreeByItsCrown) {
+    window->tutorial.on = false;
+    window->SetTutorialStep("HowToPlay");
+    CItemTool* can = GiveFullCan();
+    elm->HideWaterBalloon();
+    elm->thirsty = true;
+    const TVec2 at = elm->sprite->GetPosition();
+    const TPoint crown{int32_t(at.x), int32_t(at.y) - 150};
+    ASSERT_LT(crown.y / 20, 16) << "well above the tree's block";
+    const struct {
+        const char* what;
+        bool litter, dead;
+        const char* warning;  // null: the gardener goes to water the elm
+    } cases[] = {
+        {"living", false, false, nullptr},
+        {"living, litter in its block", true, false, nullptr},
+        {"dead", false, true, "PlantDead"},
+        {"dead, litter in its block", true, true, "PlantDead"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        elm->dead = c.dead;
+        // The HUD marks a living plant the can aims at, not a dead one.
+        hud.pointer.hoverMarkerVisible = !c.dead;
+        CMapCell* block = window->grid.GetCell(20, 20);
+        CItem* litter = nullptr;
+        if (c.litter) {
+            litter = new CItemGarbage(50);
+            block->SetItem(litter, 2);
+            litter->CreateSprites(block);
+            items::WriteOccupant(*block, *litter);
+        }
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        window->OnClick(crown);
+        if (c.warning) {
+            EXPECT_EQ(CPlayerActionManager::Instance()->GetActionCount(), 0);
+            EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(") + c.warning + ")"),
+                      1);
+        } else {
+            ASSERT_EQ(CPlayerActionManager::Instance()->GetActionCount(), 1) << ::testing::PrintToString(hud.calls);
+            EXPECT_EQ(CPlayerActionManager::Instance()->records.back()->code, kActionWaterPlant);
+            EXPECT_EQ(CPlayerActionManager::Instance()->records.back()->cell, block);
+        }
+        CPlayerActionManager::Release();
+        if (litter) {
+            items::ClearLayer(*block, 2, true);
+            items::WriteOccupant(*block, *elm);
+        }
+    }
+    elm->dead = false;
+    gardenerLink.carried = nullptr;
+    delete can;
 }
 
 // What the held tool aims at behind a crown, or a tool lying under it, shows
