@@ -85,11 +85,17 @@ constexpr size_t kMaxKeptClicks = 16;
 // Keeps a garden click made while the gardener carries out the step's
 // accepted order, behind the clicks kept before it, to be given again once
 // the tutorial has moved on. A repeat of the click before it (the same
-// tile: a double click) is no order for later.
+// tile: a double click) is no order for later. A click beyond the most
+// kept is not kept: it is answered at once, the player clicks it again
+// once the tutorial has gone further.
 void KeepClick(CGameWindowState& garden, CMapCell* clicked) {
     CTutorialRun& run = CTutorialRun::Instance();
     CMapCell* const before = run.keptClicks.empty() ? run.lastClickTarget : run.keptClicks.back().cell;
-    if (tutorial::SameTile(garden, clicked, before) || run.keptClicks.size() >= kMaxKeptClicks) return;
+    if (tutorial::SameTile(garden, clicked, before)) return;
+    if (run.keptClicks.size() >= kMaxKeptClicks) {
+        WarnNotYet();
+        return;
+    }
     run.keptClicks.push_back({garden.pointer.world, clicked, garden.tutorial.step, garden.tutorial.count});
 }
 

@@ -55,7 +55,8 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered);
 // A garden click the gate refused while the gardener carried out the
 // step's accepted order (fetching its tool, walking, working) is kept, and
 // so is every later one, in order, up to 16 (a click on the tile of the
-// click before it is a repeat and is not kept): the step's next target is
+// click before it is a repeat and is not kept; one beyond the 16 is
+// answered "Not yet!" at once): the step's next target is
 // set only when that order is done; a click made while clicks are kept,
 // whatever the gardener does, is kept behind them: clicks are judged in
 // the order they were made. Once the tutorial has moved on (or the

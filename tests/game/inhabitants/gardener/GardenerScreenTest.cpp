@@ -548,13 +548,15 @@ TEST_F(GardenerScreenTest, ATapInTheFrameAfterTheFetchEndedWaitsBehindTheKeptTap
     const struct {
         const char* step;
         int32_t required;
-        int32_t toolX, toolY;  // the tool's cell, the step's first target
+        int32_t count;         // the step's action the tool is
+        int32_t toolX, toolY;  // the tool's cell, that action's target
         TPoint taps[6];        // the tool, then the targets, in order
         int32_t duringFetch;   // taps after the tool's made while he fetches it
         const char* after;     // the step the tutorial reaches
     } cases[] = {
         {"SeedFourHoles",
          5,
+         1,
          18,
          18,
          {{370, 366}, {459, 341}, {500, 341}, {459, 380}, {500, 380}},
@@ -562,37 +564,55 @@ TEST_F(GardenerScreenTest, ATapInTheFrameAfterTheFetchEndedWaitsBehindTheKeptTap
          "RefillWateringCan"},
         {"RefillWateringCan",
          2,
+         1,
          16,
          18,
          {{328, 366}, {180, 402}, {459, 341}, {500, 341}, {459, 380}, {500, 380}},
          2,
          "BuySprout"},
+        // The path's ground cleared, the shovel in hand: the bricks, then
+        // the five cleared cells from the top.
+        {"BuildRoad",
+         12,
+         7,
+         20,
+         17,
+         {{410, 350}, {539, 223}, {539, 263}, {539, 305}, {539, 344}, {539, 383}},
+         2,
+         "UseDrag"},
     };
     // The steps in the tutorial's order: the first sows the bed the second
     // waters.
     for (const auto& b : kTutorialBed) DigHole(b[0], b[1]);
+    for (int32_t y = 10; y <= 18; y += 2) DigHole(26, y);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         CTutorialRun::Reset();
         window->tutorial.on = true;
         window->SetTutorialStep(c.step);
-        window->tutorial.count = 1;
         window->tutorial.required = c.required;
-        window->SetTutorialTarget(window->grid.GetCell(c.toolX, c.toolY));
         window->ShowTutorialStep(TString(c.step));
+        window->tutorial.count = c.count;
+        window->SetTutorialTarget(window->grid.GetCell(c.toolX, c.toolY));
         CTutorialRun::Instance().lastShownStep = TString(c.step);
+        if (c.count > 1) {
+            // He stands by the last cell he cleared.
+            Hold(CItemTool::kShovel, 0, 0);
+            player->SetSpritePosition(garden::CellCentre(27, 19));
+            player->position = player->GetSpritePosition();
+        }
         hud.calls.clear();
         window->OnClick(c.taps[0]);
         ASSERT_EQ(queue->GetActionCount(), 1) << "the tool is fetched";
         int32_t next = 1;
         for (; next <= c.duringFetch; ++next) {
             Ticks(19);
-            ASSERT_EQ(window->tutorial.count, 1) << "still fetching at tap " << next;
+            ASSERT_EQ(window->tutorial.count, c.count) << "still fetching at tap " << next;
             window->OnClick(c.taps[next]);
         }
         // The update in which he takes the tool moves the tutorial on; the
         // next tap comes before the following update.
-        ASSERT_TRUE(TickUntil([&] { return window->tutorial.count == 2; }));
+        ASSERT_TRUE(TickUntil([&] { return window->tutorial.count == c.count + 1; }));
         window->OnClick(c.taps[next++]);
         for (; next < int32_t(std::size(c.taps)) && c.taps[next].x != 0; ++next) {
             Ticks(19);

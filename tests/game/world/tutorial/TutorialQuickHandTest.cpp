@@ -203,4 +203,19 @@ TEST_F(TutorialQuickHandTest, AKeptClickNeverDueHoldsUpNoLaterClickAndIsAnswered
     EXPECT_TRUE(run.keptClicks.empty());
 }
 
+// Clicks kept while the gardener works are kept up to 16; the one after
+// them is answered "Not yet!" at once (before, it was dropped without a
+// word and the gardener never heard of it).
+TEST_F(TutorialQuickHandTest, AClickBeyondTheKeptClicksIsAnswered) {
+    At("DigThreeHoles", 3, 24, 16);
+    AtWork();
+    ASSERT_EQ(Click(24, 16), ClickGate::kDirect);
+    for (int32_t i = 0; i < 16; ++i) ASSERT_EQ(Click(2 * i, 30), ClickGate::kRefused);
+    EXPECT_EQ(CTutorialRun::Instance().keptClicks.size(), 16u);
+    EXPECT_EQ(AllWarnings(), "") << "the kept clicks wait without a word";
+    EXPECT_EQ(Click(34, 30), ClickGate::kRefused);
+    EXPECT_EQ(CTutorialRun::Instance().keptClicks.size(), 16u);
+    EXPECT_EQ(AllWarnings(), "NoActionYet ");
+}
+
 }  // namespace
