@@ -82,8 +82,9 @@ struct PointerInput {
     // press came before the close, or less than kClosedWindowGraceMs after
     // it, was aimed at the window, not at the garden. A click is as old as
     // its press: a slow hand that pressed in time and releases later is
-    // still aiming at the window.
-    static constexpr uint32_t kClosedWindowGraceMs = 1500;
+    // still aiming at the window. A hand that set off for the window's button
+    // as it went lands there a second or two later: three seconds cover it.
+    static constexpr uint32_t kClosedWindowGraceMs = 3000;
     TRect closedWindowRect;
     uint32_t closedWindowTime = 0;
     bool closedWindowKnown = false;

@@ -378,7 +378,8 @@ TEST_F(GameWindowClickTest, AClickOnAWindowThatJustClosedStaysOffTheGarden) {
         bool garden;
     } cases[] = {
         {{400, 250}, 0, false},
-        {{400, 250}, 700, false},  // a hand reaching for the button as it went
+        {{400, 250}, 700, false},   // a hand reaching for the button as it went
+        {{400, 250}, 2000, false},  // one that set off for it from across the garden
         {{400, 250}, PointerInput::kClosedWindowGraceMs - 50, false},
         {{400, 350}, 0, true},
         {{400, 250}, PointerInput::kClosedWindowGraceMs, true},
