@@ -162,10 +162,6 @@ bool CGameWindow::OnClick(const TPoint& point) {
     const TVec2 aim = tutorial::OnNextWateringTile(*this, pointer.world) ? pointer.world : AimedPoint(pointer.world);
     const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
     grid.SelectCell(aim, GardenGrid::kSelectWorld);
-    // A tool's, a trash can's or the well's picture reaches into the cells
-    // above its own, where the pointer shows it: the click there is on it.
-    if (!pointer.dragMode && !pointer.deleteMode)
-        if (CMapCell* owner = PictureCellAt(wx, wy)) grid.selectedCell = owner;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
 
     const bool normal = !pointer.dragMode && !pointer.deleteMode && !queue->stopRequested &&

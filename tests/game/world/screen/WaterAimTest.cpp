@@ -316,6 +316,62 @@ TEST_F(WaterAimTest, TheCanOnLitterAboveItsCellSaysHowLitterIsPickedUp) {
     }
 }
 
+// Between the well's roof and its basin the lawn shows through, between the
+// posts, on the cells above the well's own. The hover mark, like the game's,
+// shows only where the point it is given lies on the well's cells: every
+// point of the well's picture there, drawn or clear, aims at the well, and a
+// click refills the can, full or not. Beside the picture the lawn keeps the
+// click.
+TEST_F(WaterAimTest, EveryPartOfTheWellsPictureRefillsTheCan) {
+    CItem* well = Well(8, 20);
+    auto onWell = [&](const TVec2& p) {
+        return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20)->occId == CItemBuild::kWell;
+    };
+    hud.pointer.hoverAt = onWell;
+    const TRect area = window->ItemBounds(well);
+    ASSERT_LT(area.top, 400) << "the picture rises above the well's cells";
+    int32_t clear = 0, missed = 0;
+    TPoint gap{-1, -1}, roof{-1, -1};
+    for (int32_t y = area.top; y < 400; ++y)
+        for (int32_t x = 160; x <= std::min(area.right, 199); ++x) {
+            const bool drawn = Shows(well->sprite, x, y);
+            if (!drawn && y > 390 && x > 170 && x < 190) {
+                ++clear;
+                if (gap.x < 0) gap = TPoint{x, y};
+            }
+            if (drawn && roof.x < 0) roof = TPoint{x, y};
+            if (!onWell(window->AimedPoint(TVec2(float(x), float(y))))) ++missed;
+        }
+    ASSERT_GT(clear, 20) << "the lawn shows between the posts";
+    ASSERT_GE(roof.x, 0);
+    EXPECT_EQ(missed, 0) << "points of the well's picture over the lawn aim elsewhere";
+
+    const struct {
+        const char* what;
+        TPoint at;
+        int32_t quantity;
+        bool refills;
+    } cases[] = {
+        {"between the posts, a full can", gap, 15, true},
+        {"between the posts, a can watered once", gap, 14, true},
+        {"the roof", roof, 14, true},
+        {"the basin", TPoint{180, 418}, 14, true},
+        {"the lawn beside the picture", TPoint{area.right + 6, 398}, 14, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        can->quantity = c.quantity;
+        hud.calls.clear();
+        const CActionRecord* order = Click(c.at);
+        EXPECT_EQ(order && order->code == kActionRefill, c.refills);
+        if (c.refills) {
+            EXPECT_EQ(std::count_if(hud.calls.begin(), hud.calls.end(),
+                                    [](const std::string& call) { return call.rfind("SetWarningKey", 0) == 0; }),
+                      0);
+        }
+    }
+}
+
 // A lemonade stand put down in front of the well hides most of it; the
 // well's roof shows above it. With the empty can, a click wherever the
 // well's picture is in front, over the stand's cells or the lawn, refills
