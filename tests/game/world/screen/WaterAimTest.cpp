@@ -21,6 +21,7 @@
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/tutorial/CTutorialRun.h"
 #include "platform/directx/DxTest.h"
 #include "tests/game/world/fakes/GrownDaisy.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
@@ -370,6 +371,39 @@ TEST_F(WaterAimTest, EveryPartOfTheWellsPictureRefillsTheCan) {
                       0);
         }
     }
+}
+
+// In the tutorial a quick hand clicks the well between its posts while the
+// gardener still fetches the can: the click, kept, is given after the fetch
+// as the refill, whose point lies on the well (the gardener's work point is
+// worked out from it: below the well, not on its own cells).
+TEST_F(WaterAimTest, TheWellClickedBetweenItsPostsDuringTheFetchIsRefilledAfterIt) {
+    CItem* well = Well(8, 20);
+    CMapCell* wellCell = window->grid.GetCell(8, 20);
+    hud.pointer.hoverAt = [&](const TVec2& p) {
+        return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20)->occId == CItemBuild::kWell;
+    };
+    const TPoint gap{186, 398};
+    ASSERT_FALSE(Shows(well->sprite, gap.x, gap.y)) << "the lawn shows between the posts";
+    window->tutorial.on = true;
+    window->SetTutorialStep("RefillWateringCan");
+    window->tutorial.required = 2;
+    window->SetTutorialTarget(window->grid.GetCell(16, 18));
+    window->ShowTutorialStep(TString("RefillWateringCan"));
+    CTutorialRun::Instance().lastShownStep = TString("RefillWateringCan");
+    window->AdvanceTutorial();  // the can fetched: the well is the target
+    CTutorialRun::Instance().keptClicks.push_back({TVec2(gap.x, gap.y), wellCell, TString(), 0});
+    CPlayerActionManager::Release();
+    Tick();
+    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    ASSERT_EQ(queue->records.size(), 1u);
+    const CActionRecord* refill = queue->records.back();
+    EXPECT_EQ(refill->code, kActionRefill);
+    EXPECT_EQ(refill->cell, wellCell);
+    const CMapCell* clicked = window->grid.GetCell(int32_t(refill->clickPos.x) / 20, int32_t(refill->clickPos.y) / 20);
+    EXPECT_EQ(clicked->occId, CItemBuild::kWell) << refill->clickPos.x << "," << refill->clickPos.y;
+    window->tutorial.on = false;
+    CTutorialRun::Reset();
 }
 
 // A lemonade stand put down in front of the well hides most of it; the
