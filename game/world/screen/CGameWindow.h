@@ -213,8 +213,10 @@ public:
     // The world point a click at `world` works on: with the watering can as
     // the tool a click now works with, the centre of WaterTargetAt's cell,
     // or of the tool or building drawn in front there; with the garbage bag,
-    // the centre of the litter's cell ToolTargetAt finds; otherwise (and in
-    // drag or delete mode) the point itself.
+    // the centre of the litter's cell ToolTargetAt finds; where neither
+    // finds a cell, the centre of PictureCellAt's cell (a picture reaching
+    // over the lawn, its clear parts too); otherwise (and in drag or delete
+    // mode) the point itself. The hover mark and the click both use it.
     TVec2 AimedPoint(const TVec2& world);
 
     // Drawing and the dragged item (CGameWindowDraw.cpp).

@@ -167,16 +167,24 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
 
 TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     if (pointer.dragMode || pointer.deleteMode) return world;
+    const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
     CGardenerLink* link = CGardenerLink::Get();
     const CItem* held = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
     const int32_t tool = CPlayerActionManager::Instance()->PredictedTool(held).category;
-    if (tool != CItemTool::kWateringCan && tool != CItemTool::kGarbageBag) return world;
-    // The plant's or the litter's cell. With the can, else the cell of the
-    // tool or building drawn in front of any plant there, whose own cell
-    // the click may not be on; the bag's other clicks go where they fall
-    // (the click finds the picture a tool or building shows there).
-    CMapCell* keeper = nullptr;
-    const CMapCell* cell = ToolTargetAt(int32_t(world.x), int32_t(world.y), tool, &keeper);
-    if (!cell && tool == CItemTool::kWateringCan) cell = keeper;
+    const CMapCell* cell = nullptr;
+    if (tool == CItemTool::kWateringCan || tool == CItemTool::kGarbageBag) {
+        // The plant's or the litter's cell. With the can, else the cell of
+        // the tool or building drawn in front of any plant there, whose own
+        // cell the click may not be on.
+        CMapCell* keeper = nullptr;
+        cell = ToolTargetAt(wx, wy, tool, &keeper);
+        if (!cell && tool == CItemTool::kWateringCan) cell = keeper;
+    }
+    // Else a tool's, litter's or building's picture that reaches over the
+    // lawn above its cells: the clear parts inside it (between the well's
+    // posts, under its roof) are the item's too. The hover mark and the
+    // click both work on that item's cell, so the mark shows what the
+    // click does there.
+    if (!cell) cell = PictureCellAt(wx, wy);
     return cell ? garden::CellCentre(cell->column, cell->row) : world;
 }

@@ -102,6 +102,13 @@ bool Allowed(const CCommandCheck& check) {
     return check.ok;
 }
 
+// The point a click at the world point works on: where the held tool aims
+// (the plant the can is for, the picture's owner), or, in the tutorial, the
+// point itself on the ring of the seed to water next.
+TVec2 ClickAim(CGameWindow& screen, const TVec2& world) {
+    return tutorial::OnNextWateringTile(screen, world) ? world : screen.AimedPoint(world);
+}
+
 void DropHover(CGameWindow& screen) {
     if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(&screen);
 }
@@ -159,15 +166,9 @@ bool CGameWindow::OnClick(const TPoint& point) {
         TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x), int32_t(pointer.world.y));
     TrackPointerTarget(true);
     if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
-    // The watering can aims at the plant the player sees there, or, in the
-    // tutorial, at the seed whose ring the click is on.
-    const TVec2 aim = tutorial::OnNextWateringTile(*this, pointer.world) ? pointer.world : AimedPoint(pointer.world);
+    const TVec2 aim = ClickAim(*this, pointer.world);
     const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
     grid.SelectCell(aim, GardenGrid::kSelectWorld);
-    // A tool's, a trash can's or the well's picture reaches into the cells
-    // above its own, where the pointer shows it: the click there is on it.
-    if (!pointer.dragMode && !pointer.deleteMode)
-        if (CMapCell* owner = PictureCellAt(wx, wy)) grid.selectedCell = owner;
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
 
     const bool normal = !pointer.dragMode && !pointer.deleteMode && !queue->stopRequested &&
@@ -259,7 +260,11 @@ void CGameWindow::GiveKeptTutorialClick() {
     grid.selectedCell = cell;
     // A click on the ring of the seed to water next waters that seed.
     if (tutorial::OnNextWateringTile(*this, world)) grid.SelectCell(world, GardenGrid::kSelectWorld);
-    const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
+    // The order's point is where the click aims, as for a click given at
+    // once: the gardener's work point is worked out from it (below the well
+    // for a click between its posts, not on the well).
+    const TVec2 aim = ClickAim(*this, world);
+    const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
     switch (tutorial::GateNormalClick(*this)) {
         case tutorial::ClickGate::kDirect:
             tutorial::SettleDirectClick(*this, commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy));

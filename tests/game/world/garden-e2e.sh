@@ -5,7 +5,7 @@
 # tutorial (no autosave while the tutorial runs); the tutorial is played to
 # its end as a quick hand plays it (every click follows the pointer's move at
 # once, with no frame drawn in between; the shop's tooltip shows under a
-# resting pointer), the garden autosaves within its period, a SIGTERM (as a
+# resting pointer; the well clicked between its posts refills the can), the garden autosaves within its period, a SIGTERM (as a
 # logout sends) ends the game at once without asking (and saves once more),
 # and the next start opens the same garden again from its file, without the
 # tutorial (a hole clicked while the gardener still fetches the seeds is
@@ -216,8 +216,14 @@ tap 370 370
 sleep 0.4
 quick_taps "450 330" "490 330" "450 370" "490 370"
 moved_by "$before" 5 "the seeds and four holes tapped quickly"
-advance 330 370 "the watering can"
-advance 180 420 "the well"
+# The can, and 0.3 s later (the gardener still fetches it) the well on the
+# lawn that shows between its posts, below the roof and above the basin:
+# that click is the well's, kept and carried out after the fetch.
+before="$(steps)"
+tap 330 370
+sleep 0.3
+tap 186 398
+moved_by "$before" 2 "the can, then the well between its posts"
 # Four waterings tapped 0.15 s apart on the places of the four rings as the
 # step marks them (the first one moves up over the front seedling's
 # balloon, which covers its place; the others show only as the run goes

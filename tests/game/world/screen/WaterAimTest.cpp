@@ -21,6 +21,7 @@
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/tutorial/CTutorialRun.h"
 #include "platform/directx/DxTest.h"
 #include "tests/game/world/fakes/GrownDaisy.h"
 #include "tests/game/world/screen/GameWindowFixture.h"
@@ -314,6 +315,95 @@ TEST_F(WaterAimTest, TheCanOnLitterAboveItsCellSaysHowLitterIsPickedUp) {
         EXPECT_EQ(order, nullptr) << "nothing queued";
         EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(LitterNoBagYet)")), 1);
     }
+}
+
+// Between the well's roof and its basin the lawn shows through, between the
+// posts, on the cells above the well's own. The hover mark, like the game's,
+// shows only where the point it is given lies on the well's cells: every
+// point of the well's picture there, drawn or clear, aims at the well, and a
+// click refills the can, full or not. Beside the picture the lawn keeps the
+// click.
+TEST_F(WaterAimTest, EveryPartOfTheWellsPictureRefillsTheCan) {
+    CItem* well = Well(8, 20);
+    auto onWell = [&](const TVec2& p) {
+        return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20)->occId == CItemBuild::kWell;
+    };
+    hud.pointer.hoverAt = onWell;
+    const TRect area = window->ItemBounds(well);
+    ASSERT_LT(area.top, 400) << "the picture rises above the well's cells";
+    int32_t clear = 0, missed = 0;
+    TPoint gap{-1, -1}, roof{-1, -1};
+    for (int32_t y = area.top; y < 400; ++y)
+        for (int32_t x = 160; x <= std::min(area.right, 199); ++x) {
+            const bool drawn = Shows(well->sprite, x, y);
+            if (!drawn && y > 390 && x > 170 && x < 190) {
+                ++clear;
+                if (gap.x < 0) gap = TPoint{x, y};
+            }
+            if (drawn && roof.x < 0) roof = TPoint{x, y};
+            if (!onWell(window->AimedPoint(TVec2(float(x), float(y))))) ++missed;
+        }
+    ASSERT_GT(clear, 20) << "the lawn shows between the posts";
+    ASSERT_GE(roof.x, 0);
+    EXPECT_EQ(missed, 0) << "points of the well's picture over the lawn aim elsewhere";
+
+    const struct {
+        const char* what;
+        TPoint at;
+        int32_t quantity;
+        bool refills;
+    } cases[] = {
+        {"between the posts, a full can", gap, 15, true},
+        {"between the posts, a can watered once", gap, 14, true},
+        {"the roof", roof, 14, true},
+        {"the basin", TPoint{180, 418}, 14, true},
+        {"the lawn beside the picture", TPoint{area.right + 6, 398}, 14, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        can->quantity = c.quantity;
+        hud.calls.clear();
+        const CActionRecord* order = Click(c.at);
+        EXPECT_EQ(order && order->code == kActionRefill, c.refills);
+        if (c.refills) {
+            EXPECT_EQ(std::count_if(hud.calls.begin(), hud.calls.end(),
+                                    [](const std::string& call) { return call.rfind("SetWarningKey", 0) == 0; }),
+                      0);
+        }
+    }
+}
+
+// In the tutorial a quick hand clicks the well between its posts while the
+// gardener still fetches the can: the click, kept, is given after the fetch
+// as the refill, whose point lies on the well (the gardener's work point is
+// worked out from it: below the well, not on its own cells).
+TEST_F(WaterAimTest, TheWellClickedBetweenItsPostsDuringTheFetchIsRefilledAfterIt) {
+    CItem* well = Well(8, 20);
+    CMapCell* wellCell = window->grid.GetCell(8, 20);
+    hud.pointer.hoverAt = [&](const TVec2& p) {
+        return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20)->occId == CItemBuild::kWell;
+    };
+    const TPoint gap{186, 398};
+    ASSERT_FALSE(Shows(well->sprite, gap.x, gap.y)) << "the lawn shows between the posts";
+    window->tutorial.on = true;
+    window->SetTutorialStep("RefillWateringCan");
+    window->tutorial.required = 2;
+    window->SetTutorialTarget(window->grid.GetCell(16, 18));
+    window->ShowTutorialStep(TString("RefillWateringCan"));
+    CTutorialRun::Instance().lastShownStep = TString("RefillWateringCan");
+    window->AdvanceTutorial();  // the can fetched: the well is the target
+    CTutorialRun::Instance().keptClicks.push_back({TVec2(gap.x, gap.y), wellCell, TString(), 0});
+    CPlayerActionManager::Release();
+    Tick();
+    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    ASSERT_EQ(queue->records.size(), 1u);
+    const CActionRecord* refill = queue->records.back();
+    EXPECT_EQ(refill->code, kActionRefill);
+    EXPECT_EQ(refill->cell, wellCell);
+    const CMapCell* clicked = window->grid.GetCell(int32_t(refill->clickPos.x) / 20, int32_t(refill->clickPos.y) / 20);
+    EXPECT_EQ(clicked->occId, CItemBuild::kWell) << refill->clickPos.x << "," << refill->clickPos.y;
+    window->tutorial.on = false;
+    CTutorialRun::Reset();
 }
 
 // A lemonade stand put down in front of the well hides most of it; the
