@@ -36,6 +36,9 @@ constexpr uint32_t kModShift = 1;
 constexpr uint32_t kModCtrl = 2;
 constexpr uint32_t kModAlt = 4;
 constexpr uint32_t kModExtended = 8;
+// On key-down, character and text events: the key is held and the system
+// repeats it (not the first press).
+constexpr uint32_t kModRepeat = 16;
 
 // Button codes of kEventMouseButton.
 constexpr int kButtonRightUp = 0;

@@ -44,6 +44,10 @@ uint32_t KeyboardModifiers() {
     return mods;
 }
 
+// kModRepeat when a key message (or the character made from it) comes from a
+// held key: bit 30 of lParam, the key's previous state, is set.
+uint32_t KeyRepeat(const win::MSG& msg) { return (msg.lParam & (1 << 30)) != 0 ? kModRepeat : 0; }
+
 // Mouse position for an event: the display's when there is one, else the
 // message's own (client coordinates; wheel messages carry screen ones).
 void MousePosition(const win::MSG& msg, win::HWND window, int* x, int* y) {
@@ -232,6 +236,7 @@ void TPlatformImpl::GetEvent(TEvent* event) {
         case WM_SYSKEYDOWN: {
             uint32_t mods = KeyboardModifiers();
             if (msg.lParam & (1 << 24)) mods |= kModExtended;
+            const uint32_t repeat = KeyRepeat(msg);
             bool alt = (msg.lParam & (1 << 29)) != 0;
             if (msg.message == WM_SYSKEYDOWN && alt) {
                 if (msg.wParam == static_cast<WPARAM>(VK_RETURN)) {
@@ -248,14 +253,14 @@ void TPlatformImpl::GetEvent(TEvent* event) {
                 } else if (msg.wParam == static_cast<WPARAM>(VK_F1)) {
                     if (display) display->ToggleStatistics();
                 } else {
-                    MakeEvent(event, kEventKeyDown, 0, 0, static_cast<int>(msg.wParam), mods | kModAlt);
+                    MakeEvent(event, kEventKeyDown, 0, 0, static_cast<int>(msg.wParam), mods | kModAlt | repeat);
                 }
                 break;
             }
             int vk = LOWORD(msg.wParam);
             // Insert on its own is no key for the game; Shift+Insert is (paste).
             if (vk == VK_INSERT && (mods & ~kModExtended) != kModShift) break;
-            MakeEvent(event, kEventKeyDown, 0, 0, TranslateKey(vk), mods);
+            MakeEvent(event, kEventKeyDown, 0, 0, TranslateKey(vk), mods | repeat);
             break;
         }
         case WM_KEYUP:
@@ -263,7 +268,7 @@ void TPlatformImpl::GetEvent(TEvent* event) {
             break;
         case WM_CHAR:
             if (!mUtf8Mode) {
-                MakeEvent(event, kEventChar, 0, 0, static_cast<int>(msg.wParam), KeyboardModifiers());
+                MakeEvent(event, kEventChar, 0, 0, static_cast<int>(msg.wParam), KeyboardModifiers() | KeyRepeat(msg));
             } else {
                 auto unit = static_cast<char16_t>(msg.wParam);
                 if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -275,7 +280,7 @@ void TPlatformImpl::GetEvent(TEvent* event) {
                         MakeEvent(event, kEventText, 0, 0, cp, 0);
                     }
                 } else {
-                    MakeEvent(event, kEventText, 0, 0, unit, 0);
+                    MakeEvent(event, kEventText, 0, 0, unit, KeyRepeat(msg));
                 }
             }
             break;

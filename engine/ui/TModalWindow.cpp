@@ -167,7 +167,10 @@ bool TModalWindow::OnKeyDown(uint8_t key, uint32_t modifiers) {
     auto it = mHotkeys.find(NormaliseHotkey(text));
     if (it == mHotkeys.end() && !functionKey) it = mHotkeys.find(TString("@") + static_cast<char>(key));
     if (it != mHotkeys.end()) {
-        PressHotkey(it->second);
+        if (modifiers & kModRepeat)
+            sSwallowNextChar = true;  // as after the press: the key's character is no input
+        else
+            PressHotkey(it->second);
         return true;
     }
     if (modifiers & (kModCtrl | kModAlt)) return false;
@@ -225,6 +228,11 @@ void TModalWindow::PressHotkey(const TString& buttonName) {
     else
         Log("ERROR: Hot key button not found. Button:'%s'", buttonName.CStr());
     sSwallowNextChar = true;
+}
+
+bool TModalWindow::OnRepeatedChar(uint8_t character) {
+    if (character == 13 || character == 27) return true;
+    return OnChar(character);
 }
 
 bool TModalWindow::OnChar(uint8_t character) {

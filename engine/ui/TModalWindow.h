@@ -61,8 +61,13 @@ public:
     // Return and Escape. Return presses the highlighted button when the
     // keyboard highlights one, else the default button.
     bool OnChar(uint8_t character) override;
-    // Hot keys; then Tab and the arrow keys move the keyboard highlight
-    // through the layer's shown buttons (Shift+Tab, Up and Left backwards).
+    // A held Return or Escape presses nothing again: the key is taken and
+    // ignored. Other characters go to OnChar.
+    bool OnRepeatedChar(uint8_t character) override;
+    // Hot keys (a held hot key pressed its button once: its repeats are
+    // taken and ignored); then Tab and the arrow keys move the keyboard
+    // highlight through the layer's shown buttons (Shift+Tab, Up and Left
+    // backwards).
     bool OnKeyDown(uint8_t key, uint32_t modifiers) override;
     // The button the keyboard highlights, or null.
     TModalButton* GetKeyboardButton();

@@ -96,6 +96,7 @@ bool TWindow::OnMouseUp(TPoint) { return false; }
 bool TWindow::OnMouseMove(TPoint) { return false; }
 bool TWindow::OnMouseLeave() { return false; }
 bool TWindow::OnChar(uint8_t) { return false; }
+bool TWindow::OnRepeatedChar(uint8_t character) { return OnChar(character); }
 bool TWindow::OnText(TString) { return false; }
 bool TWindow::OnKeyDown(uint8_t, uint32_t) { return false; }
 bool TWindow::OnKeyUp(uint8_t) { return false; }
@@ -375,12 +376,12 @@ bool TWindow::Dispatch(const TEvent* event) {
                 sSwallowNextChar = false;
                 return true;
             }
-            if (event->type == kEventChar) return OnChar(low);
-            {
+            if (event->type == kEventText) {
                 TString text = TString::FromCodePoint(static_cast<uint32_t>(event->code));
                 if (OnText(text)) return true;
-                return text.Length() == 1 && OnChar(low);
+                if (text.Length() != 1) return false;
             }
+            return (event->modifiers & kModRepeat) ? OnRepeatedChar(low) : OnChar(low);
         default:
             return false;
     }

@@ -99,6 +99,9 @@ public:
     virtual bool OnMouseMove(TPoint point);
     virtual bool OnMouseLeave();
     virtual bool OnChar(uint8_t character);
+    // A character that a held key repeats; OnChar unless the class tells
+    // repeats apart (a modal window presses no button for them).
+    virtual bool OnRepeatedChar(uint8_t character);
     virtual bool OnText(TString text);
     virtual bool OnKeyDown(uint8_t key, uint32_t modifiers);
     virtual bool OnKeyUp(uint8_t key);
@@ -132,6 +135,9 @@ public:
     TModalWindow* GetModalParent() const;
     // Whether this window and every ancestor up to its modal window are shown.
     bool TestInheritedFlag() const;
+    // Hit testing and drawing see a window only when it and every ancestor
+    // up to its modal window (or the root) are shown.
+    bool IsEffectivelyShown() const;
 
     // Geometry: the rectangle is in the parent's coordinates.
     const TRect& GetRect() const { return mRect; }
@@ -185,9 +191,6 @@ public:
     static bool sSwallowNextChar;
 
 protected:
-    // Hit testing and drawing see a window only when it and every ancestor
-    // up to its modal window (or the root) are shown.
-    bool IsEffectivelyShown() const;
     // Tells the modal window whether this window covers it.
     void ReportFullSize(const TWindow* reference);
 

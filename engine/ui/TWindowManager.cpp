@@ -137,8 +137,10 @@ bool TWindowManager::IsHoverWindow(const TWindow* window) const {
 }
 
 bool TWindowManager::IsHoverWindowAt(int x, int y, const TWindow* except) const {
-    return std::any_of(mHoverList.begin(), mHoverList.end(),
-                       [&](const TWindow* w) { return w != except && ScreenRectContains(w, x, y); });
+    // A hidden hover window takes no pointer event (RoutePointer): it covers nothing.
+    return std::any_of(mHoverList.begin(), mHoverList.end(), [&](const TWindow* w) {
+        return w != except && w->IsEffectivelyShown() && ScreenRectContains(w, x, y);
+    });
 }
 
 // ------------------------------------------------------------ messages
@@ -326,6 +328,14 @@ void TWindowManager::RoutePointer(const TEvent* event) {
     if (!mHoverList.empty()) {
         bool delivered = false;
         WalkHoverList([&](TWindow* w) {
+            // Hidden since it joined the list (it, or a window it lies in):
+            // it can no longer be under the pointer, so it leaves the list
+            // without the event, which goes where a hit test sends it now.
+            if (!w->IsEffectivelyShown()) {
+                w->OnMouseLeave();
+                RemoveHoverWindow(w);
+                return;
+            }
             if (!ScreenRectContains(w, x, y)) {
                 w->OnMouseLeave();
                 if (!IsHoverWindow(w)) return;

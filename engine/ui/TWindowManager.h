@@ -80,12 +80,14 @@ public:
     void SetFocus(TWindow* window);
     TWindow* GetFocus() const { return mFocus; }
 
-    // Windows that receive pointer events ahead of hit testing.
+    // Windows that receive pointer events ahead of hit testing. One that is
+    // hidden (or lies in a hidden window) leaves the list at the next pointer
+    // event instead of taking it.
     void AddHoverWindow(TWindow* window);
     void RemoveHoverWindow(TWindow* window);
     bool IsHoverWindow(const TWindow* window) const;
-    // Whether a hover window other than `except` covers the screen point:
-    // the next pointer event there goes to that window.
+    // Whether a shown hover window other than `except` covers the screen
+    // point: the next pointer event there goes to that window.
     bool IsHoverWindowAt(int x, int y, const TWindow* except) const;
 
     // The modal stack, top first.

@@ -216,7 +216,9 @@ protected:
         return count;
     }
     uint32_t Id() { return SDL_GetWindowID(win::GetSDLWindow(impl->GetWindow())); }
-    void Key(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) { sdltest::Key(Id(), sym, scan, mod, down); }
+    void Key(SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down, bool repeat = false) {
+        sdltest::Key(Id(), sym, scan, mod, down, repeat);
+    }
     void Window(Uint8 what) { sdltest::Window(Id(), what); }
     void Button(Uint8 button, bool down, int x = 5, int y = 7) { sdltest::Button(Id(), button, down, x, y); }
     void Motion(int x, int y) { sdltest::Motion(Id(), x, y); }
@@ -325,6 +327,25 @@ TEST_F(PumpTest, AltEnterSwitchesFullScreen) {
     events = altEnter();
     EXPECT_TRUE(events.size() == 1 && events[0].type == kEventKeyDown) << "only the Alt key itself";
     EXPECT_TRUE(display.fullScreen);
+}
+
+// A held key's repeats say so on the key-down and on the character made
+// from it, in both kinds of window; the first press does not.
+TEST_F(PumpTest, AHeldKeysRepeatsCarryTheRepeatBit) {
+    for (const bool utf8 : {false, true}) {
+        Start(utf8);
+        const int character = utf8 ? kEventText : kEventChar;
+        Key(SDLK_RETURN, SDL_SCANCODE_RETURN, 0, true);
+        Key(SDLK_RETURN, SDL_SCANCODE_RETURN, 0, true, true);
+        EXPECT_EQ(Events(), (std::vector<Ev>{{kEventKeyDown, 13, 0, 0, 0},
+                                             {character, 13, 0, 0, 0},
+                                             {kEventKeyDown, 13, 0, 0, kModRepeat},
+                                             {character, 13, 0, 0, kModRepeat}}))
+            << (utf8 ? "Unicode window" : "8-bit window");
+        Key(SDLK_RETURN, SDL_SCANCODE_RETURN, 0, false);
+        Events();
+        TearDown();
+    }
 }
 
 TEST_F(PumpTest, SurrogatePairGivesOneTextEvent) {

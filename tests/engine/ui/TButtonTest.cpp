@@ -426,6 +426,72 @@ TEST_F(Button, ReturnAndEscapeReachTheDefaultAndCancelButtons) {
     EXPECT_EQ(commands, (Strings{"3:ok", "3:cancel"}));
 }
 
+// A held key presses its button once: the system's repeats of it press
+// nothing (a Yes would do its work again with each one), while the focus
+// window still gets them (a held Backspace goes on deleting).
+TEST_F(Button, AHeldKeyPressesItsButtonOnce) {
+    Make(dialog, "{name='ok', default=true}");
+    Make(dialog, "{name='cancel', cancel=true}");
+    Make(dialog, "{name='pause'}");
+    dialog->RegisterHotkey("p", "pause");
+    struct Case {
+        const char* name;
+        int type;
+        int code;
+        const char* press;
+    };
+    const Case cases[] = {
+        {"Return", kEventChar, 13, "3:ok"},
+        {"Return in a Unicode window", kEventText, 13, "3:ok"},
+        {"Escape", kEventChar, 27, "3:cancel"},
+        {"a hot key", kEventKeyDown, 'P', "3:pause"},
+    };
+    for (const Case& c : cases) {
+        Trace();
+        for (uint32_t modifiers : {0u, kModRepeat, kModRepeat}) Send(c.type, 0, 0, c.code, modifiers);
+        Strings presses;
+        for (const std::string& message : DialogMessages())
+            if (message.rfind("3:", 0) == 0) presses.push_back(message);
+        EXPECT_EQ(presses, Strings{c.press}) << c.name;
+    }
+
+    TWindow::sSwallowNextChar = false;  // the hot key's own character never came
+    Probe* field = Add(dialog, "field", {0, 0, 10, 10});
+    manager->SetFocus(field);
+    Trace();
+    Send(kEventChar, 0, 0, 8, kModRepeat);
+    EXPECT_EQ(Trace(), Strings{"field:char:8"});
+}
+
+// A button hidden while the pointer rests on it (a banner closing, a tray
+// paging) takes no click: the click goes to what lies under the pointer now.
+TEST_F(Button, AButtonHiddenUnderThePointerTakesNoClick) {
+    for (const bool hidePanel : {false, true}) {
+        SCOPED_TRACE(hidePanel ? "its panel hidden" : "the button hidden");
+        Probe* below = Add(dialog, "below", {0, 0, 100, 100});
+        below->mTakesPointer = true;
+        auto* panel = new TWindow;
+        dialog->AddChild(panel, true);
+        panel->SetSize(100, 100);
+        TButton* button = Make(panel, "{name='ok', x=10, y=10, w=40, h=20}");
+        Send(kEventMouseMove, 20, 20);
+        ASSERT_EQ(button->GetState(), TButton::kRollover);
+
+        SetWindowShown(hidePanel ? panel : static_cast<TWindow*>(button), false);
+        Trace();
+        Send(kEventMouseDown, 20, 20);
+        Send(kEventMouseUp, 20, 20);
+        EXPECT_EQ(Trace(), (Strings{"below:down@20,20", "below:up@20,20"}));
+        EXPECT_FALSE(manager->IsHoverWindow(button));
+        EXPECT_EQ(button->GetState(), TButton::kNormal);
+
+        for (TWindow* w : {static_cast<TWindow*>(panel), static_cast<TWindow*>(below)}) {
+            dialog->RemoveChild(w);
+            manager->DestroyWindow(w);
+        }
+    }
+}
+
 TEST_F(Button, AHotKeyPressesItsButton) {
     TButton* pause = Make(dialog, "{name='pause', type=1}");
     dialog->RegisterHotkey("p", "pause");

@@ -109,6 +109,21 @@ TEST_F(WindowManager, HoverWindowsTakePointerEventsAheadOfHitTesting) {
     EXPECT_EQ(Trace(), (Strings{"other:down@50,50"}));
 }
 
+// A hover window hidden with the window it lies in covers nothing and takes
+// no event, even one that stays on the list when it leaves.
+TEST_F(WindowManager, AHiddenHoverWindowLeavesWithoutTheEvent) {
+    Add(screen, "below", {0, 0, 50, 50})->mTakesPointer = true;
+    Probe* panel = Add(screen, "panel", {0, 0, 50, 50});
+    Probe* hover = Add(panel, "hover", {0, 0, 10, 10});
+    manager->AddHoverWindow(hover);
+    SetWindowShown(panel, false);
+    EXPECT_FALSE(manager->IsHoverWindowAt(5, 5, nullptr));
+
+    Send(kEventMouseDown, 5, 5);
+    EXPECT_EQ(Trace(), (Strings{"hover:leave", "below:down@5,5"}));
+    EXPECT_FALSE(manager->IsHoverWindow(hover));
+}
+
 TEST_F(WindowManager, KeysGoToTheFocusWindowAndBubble) {
     Probe* group = Add(screen, "group", {0, 0, 100, 100});
     Probe* field = Add(group, "field", {0, 0, 10, 10});

@@ -5,11 +5,13 @@
 
 namespace sdltest {
 
-inline void Key(uint32_t windowId, SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down) {
+// `repeat`: a key-down that a held key repeats.
+inline void Key(uint32_t windowId, SDL_Keycode sym, SDL_Scancode scan, uint16_t mod, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = windowId;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.sym = sym;
     e.key.keysym.scancode = scan;
     e.key.keysym.mod = mod;
