@@ -198,6 +198,8 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 // No way leads to the work: every order is called off (each
                 // was planned from where this one would leave him), he keeps
                 // what he carries, and the player hears why.
+                if (const CActionRecord* record = Record())
+                    Log("Walk: no way leads to the work point of order %d; every order is called off", record->code);
                 CMessageLink::Warn("NoPath");
                 AbandonQueue();
                 queue->ReleaseTargetItem();

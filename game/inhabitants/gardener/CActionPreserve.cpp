@@ -18,15 +18,15 @@ using namespace gardener;
 namespace {
 
 // Why a watering order reached cannot be carried out, as the warning the
-// player is shown: the plant died or went meanwhile, or the can ran dry;
-// null when it can (or when the gardener holds another tool, which no
-// watering order is given for).
+// player is shown: the plant died or went meanwhile, the can is not in his
+// hands (the one he was to fetch first never reached them), or it ran dry;
+// null when it can.
 const char* WateringRefusal(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
     const auto* plant = dynamic_cast<const CItemPlant*>(cell ? cell->GetPlant() : nullptr);
     if (!plant || plant->category != record->targetDesc.category || plant->id != record->targetDesc.id)
         return "PlantGone";
     if (plant->dead) return "PlantDead";
-    if (!tool || tool->category != record->carriedDesc.category) return nullptr;
+    if (!tool || tool->category != record->carriedDesc.category) return "NoCanInHand";
     return tool->state == CItemTool::kEmpty ? "WateringCanEmpty" : nullptr;
 }
 
@@ -118,7 +118,7 @@ bool CActionPreserve::IsTargetInvalid(CPlayer* player, CMapCell* cell) const {
                    tool->state == CItemTool::kFull;
         case kActionWaterPlant:
             // The plant itself, whatever lies on it.
-            return WateringRefusal(record, cell, tool) || !rightTool;
+            return WateringRefusal(record, cell, tool) != nullptr;
         default:
             return false;
     }

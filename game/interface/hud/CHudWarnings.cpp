@@ -23,16 +23,16 @@ namespace {
 
 // The warning keys, in the order they are matched.
 const char* const kWarningKeys[] = {
-    "GarbageBagFull", "WateringCanEmpty", "SeedsUsedUp",     "NoActionYet", "NoAction",       "DigOrDrop",
-    "DigUpOrLeave",   "PlaceGround",      "PlaceGardener",   "PlaceTaken",  "PlaceNoRoom",    "PutDownFirst",
-    "DigFirstSeeds",  "DigFirstSprout",   "DigFirstBricks",  "PlantDead",   "PlantGone",      "LitterTakeBag",
-    "LitterBuyBag",   "LitterNoBagYet",   "PlantTakeCan",    "NoPath",      "SwapNoRoom",     "ServeNotHere",
-    "NotForPlants",   "SeedsOnPlant",     "SetDownBeside",   "PlantDied",   "PlantsDied",     "BricksUsedUp",
-    "Unreachable",    "LitterTaken",      "HoleClosing",     "StoreNoRoom", "GoodsBack",      "GoalTaken",
-    "MoveNothing",    "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",       "RemovePath",
-    "ParkFixed",      "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",          "PathSeeds",
-    "PathSprout",     "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping", "AnswerFirst",
-    "OrdersCalledOff"};
+    "GarbageBagFull",  "WateringCanEmpty", "SeedsUsedUp",     "NoActionYet", "NoAction",       "DigOrDrop",
+    "DigUpOrLeave",    "PlaceGround",      "PlaceGardener",   "PlaceTaken",  "PlaceNoRoom",    "PutDownFirst",
+    "DigFirstSeeds",   "DigFirstSprout",   "DigFirstBricks",  "PlantDead",   "PlantGone",      "LitterTakeBag",
+    "LitterBuyBag",    "LitterNoBagYet",   "PlantTakeCan",    "NoPath",      "SwapNoRoom",     "ServeNotHere",
+    "NotForPlants",    "SeedsOnPlant",     "SetDownBeside",   "PlantDied",   "PlantsDied",     "BricksUsedUp",
+    "Unreachable",     "LitterTaken",      "HoleClosing",     "StoreNoRoom", "GoodsBack",      "GoalTaken",
+    "MoveNothing",     "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",       "RemovePath",
+    "ParkFixed",       "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",          "PathSeeds",
+    "PathSprout",      "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping", "AnswerFirst",
+    "OrdersCalledOff", "ToolGone",         "NoCanInHand"};
 // The warnings that explain the gardener's two-button questions (dig or
 // drop; dig up or leave).
 bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }

@@ -62,9 +62,10 @@ TEST_F(GardenerBed, EveryAcceptedWateringIsCarriedOut) {
 }
 
 // An order that became impossible on the way is answered with its reason:
-// the plant died, or it was dug out meanwhile.
+// the plant died, it was dug out meanwhile, or the can is no longer in his
+// hands.
 TEST_F(GardenerBed, AWateringThatBecameImpossibleSaysWhy) {
-    for (const char* reason : {"PlantDead", "PlantGone"}) {
+    for (const char* reason : {"PlantDead", "PlantGone", "NoCanInHand"}) {
         SCOPED_TRACE(reason);
         hud.calls.clear();
         hud.messages.warningShown = false;
@@ -73,6 +74,8 @@ TEST_F(GardenerBed, AWateringThatBecameImpossibleSaysWhy) {
         ASSERT_TRUE(ClickCell(16, 13));
         if (std::string(reason) == "PlantDead") {
             bed[0][1]->dead = true;
+        } else if (std::string(reason) == "NoCanInHand") {
+            Hold(CItemTool::kBricks, 0, 1, 1);
         } else {
             Cell(16, 13)->item1 = nullptr;
             delete bed[0][1];

@@ -79,6 +79,24 @@ TEST_F(GardenerHands, ASwapWithoutRoomKeepsBothToolsAndSaysWhy) {
     EXPECT_TRUE(Logged("SetWarningKey(SwapNoRoom)"));
 }
 
+// The can to fetch is moved away before the gardener gets there: he picks
+// nothing up, and the watering planned with it is called off with a word
+// naming the tool, not carried out with the bricks he still holds.
+TEST_F(GardenerHands, AToolGoneBeforeItsPickUpCallsOffTheOrdersPlannedWithIt) {
+    CItemTool* can = Lay(CItemTool::kWateringCan, 14, 10);
+    CItemTool* bricks = Hold(CItemTool::kBricks);
+    ASSERT_NO_FATAL_FAILURE(ClickThenWater(14, 10, 20, 10));
+    CItemPlant* flower = dynamic_cast<CItemPlant*>(Cell(20, 10)->item1);
+    Cell(14, 10)->item1 = nullptr;
+    state.grid.RemoveGroundTool(can);
+    delete can;
+    EXPECT_TRUE(RunWorldUntilIdle());
+    EXPECT_EQ(player.carriedItem, bricks);
+    EXPECT_FALSE(flower->watered);
+    EXPECT_FALSE(Cell(20, 10)->reserved);
+    EXPECT_TRUE(LoggedPrefix("SetWarningKey(ToolGone, "));
+}
+
 // A tool put down or swapped in stays what the cell names once it lies
 // there, whatever happens to the order afterwards (the whole queue called
 // off, or the running order undone while the gardener still bends): the
