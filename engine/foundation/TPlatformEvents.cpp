@@ -248,6 +248,13 @@ void TPlatformImpl::GetEvent(TEvent* event) {
                         }
                         if (display || pq) {
                             MakeEvent(event, kEventFullScreen, 0, 0, (display && display->IsFullScreen()) ? 1 : 0, 0);
+                            // The switch can take seconds. Clicks made while it ran were aimed at
+                            // the picture as it was, and the game answers the switch by opening
+                            // its pause menu: they would land on that menu's buttons. They are
+                            // dropped; the player's next click meets the screen as it is now.
+                            MSG stale;
+                            while (PeekMessageA(&stale, nullptr, WM_MOUSEMOVE, WM_XBUTTONUP, PM_REMOVE)) {
+                            }
                         }
                     }
                 } else if (msg.wParam == static_cast<WPARAM>(VK_F1)) {

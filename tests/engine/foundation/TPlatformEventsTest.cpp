@@ -8,9 +8,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -54,6 +56,7 @@ public:
     bool SetFullScreen(bool fs) override {
         if (refuseSwitch) return false;
         fullScreen = fs;
+        if (duringSwitch) duringSwitch();
         return true;
     }
     int GetWidth() override { return width; }
@@ -101,6 +104,7 @@ public:
     bool ready = true;
     bool fullScreen = false;
     bool refuseSwitch = false;
+    std::function<void()> duringSwitch;  // what the player does while the display switches
     bool statistics = false;
     bool hardwareCursor = true;
     int width = 0, height = 0, displays = 0, firstDisplays = 0, restores = 0;
@@ -301,6 +305,27 @@ TEST_F(PumpTest, KeyDownRules) {
         Events();
     }
     EXPECT_TRUE(display.statistics) << "Alt+F1 toggled the overlay once";
+}
+
+TEST_F(PumpTest, ClicksMadeWhileTheDisplaySwitchesAreDropped) {
+    Start(false);
+    display.duringSwitch = [&] {
+        Button(SDL_BUTTON_LEFT, true, 40, 50);
+        Button(SDL_BUTTON_LEFT, false, 40, 50);
+    };
+    Key(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, true);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true);
+    std::vector<Ev> events = Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (Ev{kEventFullScreen, 1, 0, 0, 0})) << "the click made during the switch is gone";
+    display.duringSwitch = nullptr;
+    Key(SDLK_LALT, SDL_SCANCODE_LALT, 0, false);
+    Events();
+    Button(SDL_BUTTON_LEFT, true, 40, 50);
+    Button(SDL_BUTTON_LEFT, false, 40, 50);
+    events = Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Ev& e) { return e.type == kEventMouseDown; }))
+        << "a click after the switch arrives";
 }
 
 TEST_F(PumpTest, AltEnterSwitchesFullScreen) {
