@@ -200,6 +200,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 // what he carries, and the player hears why.
                 CMessageLink::Warn("NoPath");
                 AbandonQueue();
+                queue->calledOff = true;
                 queue->ReleaseTargetItem();
                 queue->recordStarted = false;
                 if (markers) markers->RemoveActionMarker(0);
@@ -218,6 +219,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
             const CActionRecord* record = Record();
             if ((record && record->code == kActionWalk) || queue->goalBlocked) {
                 if (queue->goalBlocked && record) TellGoalTaken(*record);
+                queue->calledOff = queue->goalBlocked;
                 queue->goalBlocked = false;
                 queue->recordStarted = false;
                 if (markers) markers->RemoveActionMarker(0);
