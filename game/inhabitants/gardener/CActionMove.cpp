@@ -202,6 +202,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
                     Log("Walk: no way leads to the work point of order %d; every order is called off", record->code);
                 CMessageLink::Warn("NoPath");
                 AbandonQueue();
+                queue->calledOff = true;
                 queue->ReleaseTargetItem();
                 queue->recordStarted = false;
                 if (markers) markers->RemoveActionMarker(0);
@@ -220,6 +221,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
             const CActionRecord* record = Record();
             if ((record && record->code == kActionWalk) || queue->goalBlocked) {
                 if (queue->goalBlocked && record) TellGoalTaken(*record);
+                queue->calledOff = queue->goalBlocked;
                 queue->goalBlocked = false;
                 queue->recordStarted = false;
                 if (markers) markers->RemoveActionMarker(0);

@@ -123,7 +123,9 @@ bool CActionWait::Execute(CGardenerBase* gardener, CMapCell*) {
     else if (queue->currentRecord)
         queue->ReleaseTargetItem();
     CGameWindowState* garden = CGameWindowState::Instance();
-    if (garden && garden->tutorial.on && garden->tutorial.cell) garden->AdvanceTutorial();
+    // An order called off on the way did not do the tutorial's action.
+    if (garden && garden->tutorial.on && garden->tutorial.cell && !queue->calledOff) garden->AdvanceTutorial();
+    queue->calledOff = false;
     queue->currentRecord = queue->NextAction();
     if (!queue->currentRecord) {
         if (markers) markers->ClearActionMarkers();

@@ -7,6 +7,7 @@
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/grid/GardenGeometry.h"
 #include "game/world/items/CItem.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemPlant.h"
@@ -367,6 +368,10 @@ void RunWater(const CToolClick& click) {
         queue->targetDesc = click.what;
         queue->UpdateApproachMode();
     }
+    // He walks up to the plant, not to the pointer: a click on a tree's
+    // crown or balloon lies above its tile, and the work point worked out
+    // from there would fall on the tree itself.
+    if (waters) queue->clickPos = garden::CellCentre(click.target->column, click.target->row);
     queue->AddRecord(waters ? kActionWaterPlant : kActionRefill);
 }
 

@@ -327,10 +327,9 @@ void CPathManager::CheckBlockedAhead(int32_t layer, CMovePath* path) {
         path->status = CMovePath::kStop;
         break;
     }
-    if (layer == 0 && WaypointCost(path->waypoints[size_t(path->last)], 0) == kBlocked) {
-        gardenstate::ReportGoalBlocked();
+    if (layer == 0 && WaypointCost(path->waypoints[size_t(path->last)], 0) == kBlocked &&
+        gardenstate::ReportGoalBlocked())
         path->status = CMovePath::kStop;
-    }
     if (path->status != CMovePath::kStop) ++path->current;
 }
 

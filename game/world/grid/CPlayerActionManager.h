@@ -245,6 +245,7 @@ public:
     bool stopRequested = false;
     bool stateFlags[2] = {false, false};  // the gardener's states' own
     bool goalBlocked = false;
+    bool calledOff = false;  // the order just left was called off, not done
     bool inTreeTile = false;
     CItemDesc carriedDesc;
     CItemDesc targetDesc;

@@ -39,8 +39,9 @@ const CItem* DraggedItem();
 // there is one (*point unchanged otherwise).
 void TakeCurrentClick(TVec2* point);
 // The gardener's goal is blocked: the world controller undoes the current
-// command and the queue learns why.
-void ReportGoalBlocked();
+// command and the queue learns why. False, and nothing done, when what
+// blocks it is the command's own target.
+bool ReportGoalBlocked();
 // The world controller's item factory (CGameLogic::CreateItem): a new item of
 // the kind in the cell, listed, or null.
 CItem* CreateItem(int32_t classCode, int32_t category, CMapCell* cell, int32_t id);

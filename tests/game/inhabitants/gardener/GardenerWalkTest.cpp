@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/shell/QuelSprite.h"
+#include "game/world/commands/ToolCommands.h"
+#include "game/world/grid/GardenAccess.h"
 #include "tests/game/inhabitants/gardener/GardenerFixture.h"
 
 namespace gardenertest {
@@ -259,7 +261,25 @@ struct TakenSpot {
 };
 void PrintTo(const TakenSpot& spot, std::ostream* out) { *out << spot.what; }
 
-class GardenerWalkTaken : public GardenerWalk, public ::testing::WithParamInterface<TakenSpot> {};
+class GardenerWalkTaken : public GardenerWalk, public ::testing::WithParamInterface<TakenSpot> {
+public:
+    // Well on his way to the current order, its work point is taken by a
+    // tree or a statue.
+    void TakeTheWorkPointOnTheWay(bool tree) {
+        ASSERT_TRUE(TickUntil(CActionMove::Instance()));
+        for (int32_t i = 0; i < 200 && player.action != CPlayer::kWalk; ++i) Tick();
+        for (int32_t i = 0; i < 10; ++i) Tick();
+        ASSERT_EQ(player.action, CPlayer::kWalk);
+        const TVec2 work = queue->currentRecord->workPos;
+        wx = int32_t(work.x) / garden::kCellPixels, wy = int32_t(work.y) / garden::kCellPixels;
+        if (tree)
+            Plant(CItemPlant::kTree, 90, wx, wy, 5);
+        else
+            Put(new CItemBuild(31, CItemBuild::kBearStatue), wx, wy);
+        Block(wx, wy);
+    }
+    int32_t wx = 0, wy = 0;
+};
 
 TEST_P(GardenerWalkTaken, TheOrderSaysWhyAndTheNextIsDone) {
     ASSERT_GT(CPathManager::Instance()->nodeGrid->GetWidth(), 0u);
@@ -269,18 +289,7 @@ TEST_P(GardenerWalkTaken, TheOrderSaysWhyAndTheNextIsDone) {
     Click(10, 20);
     ASSERT_EQ(queue->records.size(), 2u);
     ASSERT_EQ(queue->records[0]->code, kActionWaterPlant);
-    // Well on his way, the work point is taken.
-    ASSERT_TRUE(TickUntil(CActionMove::Instance()));
-    for (int32_t i = 0; i < 200 && player.action != CPlayer::kWalk; ++i) Tick();
-    for (int32_t i = 0; i < 10; ++i) Tick();
-    ASSERT_EQ(player.action, CPlayer::kWalk);
-    const TVec2 work = queue->currentRecord->workPos;
-    const int32_t wx = int32_t(work.x) / garden::kCellPixels, wy = int32_t(work.y) / garden::kCellPixels;
-    if (GetParam().tree)
-        Plant(CItemPlant::kTree, 90, wx, wy, 5);
-    else
-        Put(new CItemBuild(31, CItemBuild::kBearStatue), wx, wy);
-    Block(wx, wy);
+    ASSERT_NO_FATAL_FAILURE(TakeTheWorkPointOnTheWay(GetParam().tree));
     EXPECT_TRUE(RunWorldUntilIdle());
     EXPECT_TRUE(LoggedPrefix("SetWarningKey(GoalTaken, "));
     EXPECT_FALSE(Cell(24, 10)->reserved);
@@ -291,12 +300,100 @@ TEST_P(GardenerWalkTaken, TheOrderSaysWhyAndTheNextIsDone) {
     items::ClearLayer(*Cell(wx, wy), 1, true);
 }
 
+// In the tutorial's watering step, a watering called off on the way did
+// not water: the step waits for the next one.
+TEST_P(GardenerWalkTaken, TheTutorialDoesNotCountTheOrderDone) {
+    Hold(CItemTool::kWateringCan, 0, 5, 10);
+    Plant(CItemPlant::kFlower, 80, 24, 10, 5);
+    Click(24, 10);
+    state.tutorial.on = true;
+    state.tutorial.step = TString("WaterTree");
+    state.tutorial.count = 2;
+    state.tutorial.cell = Cell(24, 10);
+    ASSERT_NO_FATAL_FAILURE(TakeTheWorkPointOnTheWay(GetParam().tree));
+    EXPECT_TRUE(RunWorldUntilIdle());
+    EXPECT_TRUE(LoggedPrefix("SetWarningKey(GoalTaken, "));
+    EXPECT_STREQ(state.tutorial.step.CStr(), "WaterTree");
+    EXPECT_EQ(state.tutorial.count, 2);
+    state.tutorial.on = false;
+    items::ClearLayer(*Cell(wx, wy), 1, true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Spots, GardenerWalkTaken,
                          ::testing::Values(TakenSpot{"a tree grows there", true},
                                            TakenSpot{"a statue is put there", false}),
                          [](const ::testing::TestParamInfo<TakenSpot>& info) {
                              return std::string(info.param.tree ? "Tree" : "Statue");
                          });
+
+// An elm just planted, the gardener still standing on its tile with empty
+// hands; quick taps on the can lying off to the side and then on the elm's
+// balloon, above its tile. He fetches the can (the elm's tile closes behind
+// him) and waters the elm from beside its tile: the elm is the order's own
+// target, never a reason to call the order off.
+TEST_F(GardenerWalk, AnElmTappedOnItsBalloonAfterTheCanIsWateredFromBesideIt) {
+    CItemPlant* elm = Plant(CItemPlant::kTree, 90, 28, 18, 1);
+    elm->CreateSprites(Cell(28, 18));
+    elm->RestoreTreeGround(18, 28, grid);
+    StandAt(28, 19);
+    delete player.carriedItem;
+    player.carriedItem = nullptr;
+    auto* can = new CItemTool(CItemTool::kWateringCan, 0);
+    can->classCode = CItem::kTool;
+    can->quantity = 5;
+    can->capacity = 10;
+    can->state = CItemTool::kUseOne;
+    can->updatePending = false;
+    Put(can, 18, 18);
+    state.grid.AddGroundTool(can);
+    queue->MarkCell(18, 18, 5, 10);
+    Click(18, 18);
+    ASSERT_EQ(queue->records.size(), 1u);
+    ASSERT_EQ(queue->records[0]->code, kActionPick);
+    state.grid.selectedCell = Cell(28, 18);
+    ASSERT_TRUE(commands::ToolClick(state, Cell(28, 18), grid, 589, 336));
+    ASSERT_EQ(queue->records.size(), 2u);
+    ASSERT_EQ(queue->records[1]->code, kActionWaterPlant);
+    EXPECT_TRUE(RunWorldUntilIdle());
+    EXPECT_EQ(player.carriedItem, can);
+    EXPECT_TRUE(elm->watered);
+    EXPECT_FALSE(LoggedPrefix("SetWarningKey("));
+    const TVec2 at = player.GetSpritePosition();
+    const int32_t x = int32_t(at.x) / garden::kCellPixels, y = int32_t(at.y) / garden::kCellPixels;
+    EXPECT_FALSE(x >= 28 && x <= 29 && y >= 18 && y <= 19) << "he waters from the elm's tile " << x << ", " << y;
+}
+
+// A blocked work point calls the order off only when what blocks it is not
+// the order's own target (a tree's tile holds the tree in its top-left cell).
+TEST_F(GardenerWalk, TheOrdersOwnTargetOnItsWorkPointDoesNotCallItOff) {
+    Plant(CItemPlant::kTree, 90, 28, 18, 5);
+    Put(new CItemBuild(31, CItemBuild::kBearStatue), 24, 10);
+    struct Case {
+        int32_t targetX, targetY, workX, workY;
+        bool calledOff;
+    } cases[] = {
+        {28, 18, 29, 19, false},  // the elm's tile, the elm's order
+        {28, 18, 28, 18, false},
+        {24, 10, 29, 19, true},  // the elm stands where the statue's order works
+        {28, 18, 24, 10, true},  // the statue stands where the elm's order works
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.targetX << "," << c.targetY << " at " << c.workX << "," << c.workY);
+        CActionRecord record;
+        record.cell = Cell(c.targetX, c.targetY);
+        record.workPos = garden::CellCentre(c.workX, c.workY);
+        queue->currentRecord = &record;
+        queue->goalBlocked = false;
+        CGameLogic::Instance()->undoCurrentRequested = false;
+        EXPECT_EQ(gardenstate::ReportGoalBlocked(), c.calledOff);
+        EXPECT_EQ(queue->goalBlocked, c.calledOff);
+        EXPECT_EQ(CGameLogic::Instance()->undoCurrentRequested, c.calledOff);
+        queue->currentRecord = nullptr;
+    }
+    CGameLogic::Instance()->undoCurrentRequested = false;
+    queue->goalBlocked = false;
+    items::ClearLayer(*Cell(24, 10), 1, true);
+}
 
 TEST_F(GardenerWalk, DustRisesOnceOverAHoleAndSettlesAfter) {
     auto* hole = new CItemHole(200);
