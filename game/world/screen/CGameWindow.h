@@ -223,22 +223,35 @@ public:
     // Where the draw pass puts an item's picture among the others, compared
     // front to back: its row (-1: flat on the ground, drawn before every
     // row), the pass over the row (0: what stands in it, 1: the buildings
-    // drawn after the row's people, 2: balloons brought over those
-    // buildings), its column, and last what a cell draws (0: the item, 1:
-    // a plant's balloons over it).
+    // drawn after the row's people, 2: balloons, tools and litter brought
+    // over those buildings), its column, and last what a cell draws (0:
+    // the item, 1: a plant's balloons over it).
     struct DrawPlace {
         int32_t row = -1, pass = 0, column = 0, layer = 0;
         auto operator<=>(const DrawPlace&) const = default;
     };
     static DrawPlace DrawPlaceOf(const CItem* item, int32_t column, int32_t row);
+    // The row after whose buildings a picture drawn at `own` (of `self`,
+    // standing on the cell) is drawn again because a building or a tree
+    // drawn after it covers its rectangle; -1 when none does.
+    int32_t CoverRow(const CItem* self, const TRect& picture, const DrawPlace& own, int32_t column, int32_t row);
     // A plant's balloons hang over it at its own depth, but never under a
     // building or another tree: the row after whose buildings they are
     // drawn when a building or tree drawn after the plant covers them,
     // else -1.
     int32_t BalloonCoverRow(const CItem* plant, int32_t column, int32_t row);
     DrawPlace BalloonPlace(const CItem* plant, int32_t column, int32_t row);
-    // Litter's balloon is drawn with the buildings after its row's people.
-    static DrawPlace LitterBalloonPlace(int32_t column, int32_t row) { return DrawPlace{row, 1, column, 0}; }
+    // What the player picks up with a click, a tool or litter lying in the
+    // garden (with litter's balloon), is never hidden under a tree's crown
+    // or a building drawn after it: the row after whose buildings it is
+    // drawn when one covers it, else -1 (also for any other item).
+    int32_t LyingCoverRow(const CItem* item, int32_t column, int32_t row);
+    // Where the draw pass puts such an item's picture: DrawPlaceOf's place
+    // when nothing covers it.
+    DrawPlace LyingPlace(const CItem* item, int32_t column, int32_t row);
+    // Litter's balloon is drawn with the buildings after its row's people,
+    // or with the litter where that is drawn over what covers it.
+    DrawPlace LitterBalloonPlace(const CItem* litter, int32_t column, int32_t row);
     void HighlightItem(CItem* item, int32_t row, int32_t column);
     // The dragged item chosen from pointerWorldRect now, as the draw pass
     // chooses it: the one held so far is let go when the pointer left it,

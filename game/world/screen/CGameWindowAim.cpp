@@ -105,14 +105,15 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
             const CItem* item = cell->GetItem(0);
             if (const auto* litter = dynamic_cast<const CItemGarbage*>(item)) {
                 if (ShowsAt(litter->sprite, wx, wy))
-                    can ? offerLitter(DrawPlaceOf(litter, column, row), cell)
-                        : offer(DrawPlaceOf(litter, column, row), cell, nullptr);
+                    can ? offerLitter(LyingPlace(litter, column, row), cell)
+                        : offer(LyingPlace(litter, column, row), cell, nullptr);
                 if (ShowsAt(litter->balloon, wx, wy))
-                    can ? offerLitter(LitterBalloonPlace(column, row), cell)
-                        : offer(LitterBalloonPlace(column, row), cell, nullptr);
+                    can ? offerLitter(LitterBalloonPlace(litter, column, row), cell)
+                        : offer(LitterBalloonPlace(litter, column, row), cell, nullptr);
             }
+            // A tool lying under a crown or a building is drawn over it.
             if (item && KeepsClick(item) && ShowsAt(item->sprite, wx, wy))
-                offer(DrawPlaceOf(item, column, row), nullptr, cell);
+                offer(LyingPlace(item, column, row), nullptr, cell);
         }
     if (CMapCell* trunk = can ? TreeTrunkAt(wx, wy) : nullptr; WaterablePlant(trunk))
         offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);

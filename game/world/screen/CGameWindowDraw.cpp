@@ -127,19 +127,16 @@ CGameWindow::DrawPlace CGameWindow::DrawPlaceOf(const CItem* item, int32_t colum
     return DrawPlace{-1, 0, column, 0};
 }
 
-int32_t CGameWindow::BalloonCoverRow(const CItem* plant, int32_t column, int32_t row) {
-    TRect balloons;
-    if (!BalloonBounds(plant, &balloons)) return -1;
-    const DrawPlace own{row, 0, column, 1};
+int32_t CGameWindow::CoverRow(const CItem* self, const TRect& picture, const DrawPlace& own, int32_t column,
+                              int32_t row) {
     int32_t cover = -1;
     // Buildings stand on their top left cell and rise above it.
     for (int32_t y = row; y <= row + 2 * kPictureReach; ++y)
         for (int32_t x = column - 2 * kPictureReach; x <= column + kPictureReach; ++x) {
             if (!garden::IsInGrid(x, y)) continue;
             const CItem* item = grid.GetCell(x, y)->GetItem(0);
-            if (!item || !IsBuilding(item) || IsRoad(item) || !item->sprite) continue;
-            if (DrawPlaceOf(item, x, y) > own && TRect::Overlaps(ItemBounds(item), balloons))
-                cover = std::max(cover, y);
+            if (!item || item == self || !IsBuilding(item) || IsRoad(item) || !item->sprite) continue;
+            if (DrawPlaceOf(item, x, y) > own && TRect::Overlaps(ItemBounds(item), picture)) cover = std::max(cover, y);
         }
     // Trees stand on their block's top left cell, their pictures reaching
     // some rows up and cells aside.
@@ -147,16 +144,42 @@ int32_t CGameWindow::BalloonCoverRow(const CItem* plant, int32_t column, int32_t
         for (int32_t x = column - kTreeSide; x <= column + kTreeSide; ++x) {
             if (!garden::IsInGrid(x, y)) continue;
             const CItem* tree = grid.GetCell(x, y)->GetPlant();
-            if (!tree || tree == plant || !IsTree(tree) || !tree->sprite) continue;
-            if (DrawPlaceOf(tree, x, y) > own && TRect::Overlaps(ItemBounds(tree), balloons))
-                cover = std::max(cover, y);
+            if (!tree || tree == self || !IsTree(tree) || !tree->sprite) continue;
+            if (DrawPlaceOf(tree, x, y) > own && TRect::Overlaps(ItemBounds(tree), picture)) cover = std::max(cover, y);
         }
     return cover;
+}
+
+int32_t CGameWindow::BalloonCoverRow(const CItem* plant, int32_t column, int32_t row) {
+    TRect balloons;
+    if (!BalloonBounds(plant, &balloons)) return -1;
+    return CoverRow(plant, balloons, DrawPlace{row, 0, column, 1}, column, row);
 }
 
 CGameWindow::DrawPlace CGameWindow::BalloonPlace(const CItem* plant, int32_t column, int32_t row) {
     const int32_t cover = BalloonCoverRow(plant, column, row);
     return cover < 0 ? DrawPlace{row, 0, column, 1} : DrawPlace{cover, 2, column, 1};
+}
+
+int32_t CGameWindow::LyingCoverRow(const CItem* item, int32_t column, int32_t row) {
+    if (!item || !item->sprite || (item->classCode != CItem::kTool && item->classCode != CItem::kLitter)) return -1;
+    TRect picture = ItemBounds(item);
+    // Litter is found by its balloon as much as by the piece.
+    if (item->classCode == CItem::kLitter)
+        if (Quel::AnimatedSprite* balloon = static_cast<const CItemGarbage*>(item)->balloon;
+            balloon && balloon->IsVisible())
+            picture.Union(picture, balloon->GetBounds(nullptr));
+    return CoverRow(item, picture, DrawPlaceOf(item, column, row), column, row);
+}
+
+CGameWindow::DrawPlace CGameWindow::LyingPlace(const CItem* item, int32_t column, int32_t row) {
+    const int32_t cover = LyingCoverRow(item, column, row);
+    return cover < 0 ? DrawPlaceOf(item, column, row) : DrawPlace{cover, 2, column, 0};
+}
+
+CGameWindow::DrawPlace CGameWindow::LitterBalloonPlace(const CItem* litter, int32_t column, int32_t row) {
+    const int32_t cover = LyingCoverRow(litter, column, row);
+    return cover < 0 ? DrawPlace{row, 1, column, 0} : DrawPlace{cover, 2, column, 0};
 }
 
 TRect CGameWindow::ItemBounds(const CItem* item) {
@@ -335,17 +358,42 @@ void CGameWindow::Draw() {
     // A cell waiting for the gardener keeps waiting into the next row: the
     // gardener on the lower row of a tree's block walks behind that tree.
     CMapCell* deferred = nullptr;
-    // Balloons a building drawn later covers wait for that building's row.
-    // A plant's balloons show also under litter or a tool lying on it.
-    std::vector<std::pair<int32_t, CItem*>> coveredBalloons;
+    // What a tree or building drawn later would cover waits for that one's
+    // row and is drawn after the row's buildings, in the order of the draw
+    // places: a plant's balloons (also under litter or a tool lying on the
+    // plant), and a tool or litter lying in the garden, which the player
+    // must find to pick it up, with litter's balloon.
+    struct Covered {
+        DrawPlace place;
+        CMapCell* cell;  // the tool's or litter's cell; null for balloons
+        CItem* item;
+    };
+    std::vector<Covered> covered;
     auto balloons = [&](CItem* item, int32_t x, int32_t y) {
         if (item && item->classCode != CItem::kPlant) item = grid.GetCell(x, y)->GetPlant();
         if (!item) return;
-        if (const int32_t cover = BalloonCoverRow(item, x, y); cover >= 0)
-            coveredBalloons.emplace_back(cover, item);
+        if (const int32_t row = BalloonCoverRow(item, x, y); row >= 0)
+            covered.push_back(Covered{DrawPlace{row, 2, x, 1}, nullptr, item});
         else
             DrawBalloons(item);
     };
+    auto drawCell = [&](CMapCell* cell) {
+        CItem* item = cell->GetItem(0);
+        NoteDrawnOverGardener(cell);
+        if (const int32_t row = LyingCoverRow(item, cell->column, cell->row); row >= 0) {
+            // The plant it lies on stays in its place.
+            CItem* lower = cell->GetItem(1);
+            if (lower && lower != item && lower->classCode == CItem::kPlant) lower->Draw();
+            covered.push_back(Covered{DrawPlace{row, 2, cell->column, 0}, cell, item});
+        } else {
+            DrawCellItems(cell);
+        }
+        balloons(item, cell->column, cell->row);
+    };
+    auto coveredCell = [&](const CMapCell* cell) {
+        return std::any_of(covered.begin(), covered.end(), [cell](const Covered& c) { return c.cell == cell; });
+    };
+    std::vector<const Covered*> due;
     for (int32_t y = 2; y < garden::kGridSize; ++y) {
         for (int32_t x = 0; x < garden::kGridSize; ++x) {
             CMapCell* cell = grid.GetCell(x, y);
@@ -366,19 +414,14 @@ void CGameWindow::Draw() {
                 HighlightItem(item, y, x);
                 UpdateItemTooltip(item);
             }
-            NoteDrawnOverGardener(cell);
-            DrawCellItems(cell);
-            balloons(item, x, y);
+            drawCell(cell);
         }
         if (gy == y) {
             if (gardenerLink && gardener) gardenerLink->UpdatePlayer(gardener);
             cover.gardenerDrawn = true;
             if (deferred && deferred->column > 0 && deferred->row > 0) {
-                CItem* item = deferred->GetItem(0);
-                if (item) HighlightItem(item, deferred->row, deferred->column);
-                NoteDrawnOverGardener(deferred);
-                DrawCellItems(deferred);
-                balloons(item, deferred->column, deferred->row);
+                if (CItem* item = deferred->GetItem(0)) HighlightItem(item, deferred->row, deferred->column);
+                drawCell(deferred);
             }
         }
         if (visitors) visitors->DrawVisitorsOnRow(y);
@@ -395,12 +438,25 @@ void CGameWindow::Draw() {
                        (item->id == CItemBuild::kSmallFountain || item->id == CItemBuild::kBigFountain ||
                         (item->id >= CItemBuild::kBearStatue && item->id <= CItemBuild::kPeasantStatue))) {
                 DrawIfVisible(static_cast<CItemBuild*>(item)->dirtBalloon);
-            } else if (item->classCode == CItem::kLitter) {
+            } else if (item->classCode == CItem::kLitter && !coveredCell(grid.GetCell(x, y))) {
                 DrawIfVisible(static_cast<CItemGarbage*>(item)->balloon);
             }
         }
-        for (const auto& [row, plant] : coveredBalloons)
-            if (row == y) DrawBalloons(plant);
+        due.clear();
+        for (const Covered& c : covered)
+            if (c.place.row == y) due.push_back(&c);
+        std::stable_sort(due.begin(), due.end(),
+                         [](const Covered* a, const Covered* b) { return a->place < b->place; });
+        for (const Covered* c : due) {
+            if (!c->cell) {
+                DrawBalloons(c->item);
+                continue;
+            }
+            // The gardener may have picked it up since its own row.
+            if (c->cell->GetItem(0) != c->item) continue;
+            c->item->Draw();
+            if (c->item->classCode == CItem::kLitter) DrawIfVisible(static_cast<CItemGarbage*>(c->item)->balloon);
+        }
     }
 
     for (Quel::Sprite* piece : mWallTiles)

@@ -3,7 +3,8 @@
 // files copied into a test's asset folder, an 800 x 600 display, and a full
 // grown elm in the block of cell (20, 20) (its picture spans world x 353 to
 // 507 and y 230 to 448: the crown the upper half, the trunk rising from the
-// block's centre (420, 420)); the garden screen drawn and a pixel read back.
+// block's centre (420, 420)) or a tree of another kind in another block;
+// the garden screen drawn and a pixel read back.
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -46,20 +47,24 @@ inline void OpenDrawnDisplay(TPlatform* platform) {
     TPlatformData::Get()->SetDisplay(800, 600, false, false, false, false);
 }
 
-// The elm, grown full in the block of cell (20, 20); the grid owns it.
-inline CItemPlant* GrownElm(CGameWindow& garden) {
-    auto* elm = new CItemPlant(21, 90);
-    elm->stage = 5;
-    CMapCell* block = garden.grid.GetCell(20, 20);
-    block->SetItem(elm, 1);
-    block->occClass = elm->classCode;
-    block->occCategory = elm->category;
-    block->occId = elm->id;
-    elm->OccupyCells(20, 20, garden.grid.cells);
-    elm->CreateSprites(block);
-    elm->SetAnimation(elm->StageAnimationName(5));
-    return elm;
+// A tree of the kind, grown full in the block whose top left cell is
+// (x, y); the grid owns it.
+inline CItemPlant* GrownTree(CGameWindow& garden, int32_t id, int32_t x, int32_t y) {
+    auto* tree = new CItemPlant(21, id);
+    tree->stage = 5;
+    CMapCell* block = garden.grid.GetCell(x, y);
+    block->SetItem(tree, 1);
+    block->occClass = tree->classCode;
+    block->occCategory = tree->category;
+    block->occId = tree->id;
+    tree->OccupyCells(y, x, garden.grid.cells);
+    tree->CreateSprites(block);
+    tree->SetAnimation(tree->StageAnimationName(5));
+    return tree;
 }
+
+// The elm, grown full in the block of cell (20, 20); the grid owns it.
+inline CItemPlant* GrownElm(CGameWindow& garden) { return GrownTree(garden, 90, 20, 20); }
 
 struct Rgb {
     int r, g, b;

@@ -570,6 +570,72 @@ TEST_F(TreePictureTest, WhatTheToolAimsAtBehindACrownShowsThrough) {
     window->grid.selectedCell = nullptr;
 }
 
+// A tool or litter lying behind a tree, where the tree's crown or trunk is
+// drawn, shows over the tree with the pointer far away: the player must
+// find it to pick it up. With the can in hand, a click on a tool drawn over
+// a trunk is the tool's, not the tree's.
+TEST_F(TreePictureTest, WhatLiesBehindATreeShowsOverIt) {
+    if (!worldtest::UseBuiltArt(
+            mAssets, {"tree_date_palm.xml", "tree_date_palm.png", "watering.xml", "watering.png", "trash_paper.xml",
+                      "trash_paper.png", "balloon_trash.xml", "balloon_trash.png"}))
+        GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
+    elm->HideWaterBalloon();
+    CItemPlant* palm = worldtest::GrownTree(*window, CItemPlant::kPalm, 30, 20);
+    used.emplace_back(30, 20);
+    auto can = [] { return static_cast<CItem*>(new CItemTool(CItemTool::kWateringCan, 0)); };
+    auto litter = [] { return static_cast<CItem*>(new CItemGarbage(50)); };
+    // Cells relative to the tree's block.
+    const struct {
+        const char* what;
+        CItemPlant* tree;
+        int32_t dx, dy;
+        CItem* (*make)();
+        bool onTrunk;
+    } cases[] = {
+        {"a can under the elm's crown", elm, 0, -7, can, false},
+        {"a can behind the elm's trunk", elm, 0, -2, can, true},
+        {"litter under the elm's crown", elm, 1, -6, litter, false},
+        {"a can under the palm's crown", palm, 0, -7, can, false},
+        {"a can behind the palm's trunk", palm, 0, -3, can, true},
+    };
+    const TPoint away{700, 80};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TVec2 block = c.tree->sprite->GetPosition();
+        const int32_t x = int32_t(block.x) / 20 - 1 + c.dx, y = int32_t(block.y) / 20 - 1 + c.dy;
+        CMapCell* cell = window->grid.GetCell(x, y);
+        CItem* item = Put(c.make(), x, y, 1);
+        item->CreateSprites(cell);
+        // A point where both pictures are drawn, the tree's in front.
+        const TRect b = item->sprite->GetBounds(nullptr);
+        TPoint on{-1, -1};
+        for (int32_t py = b.top; py <= b.bottom && on.x < 0; ++py)
+            for (int32_t px = b.left; px <= b.right && on.x < 0; ++px)
+                if (item->sprite->IsOpaqueAt(px, py) && c.tree->sprite->IsOpaqueAt(px, py) &&
+                    (window->TreeTrunkAt(px, py) != nullptr) == c.onTrunk)
+                    on = TPoint{px, py};
+        ASSERT_GE(on.x, 0) << "the tree is drawn over the item's cell " << x << ", " << y;
+        const Rgba shown = Frame(away, on);
+        if (c.onTrunk && item->classCode == CItem::kTool) {
+            CItemTool* held = GiveFullCan();
+            CMapCell* keeper = nullptr;
+            EXPECT_EQ(window->WaterTargetAt(on.x, on.y, &keeper), nullptr);
+            EXPECT_EQ(keeper, cell) << "the can's click is the tool's";
+            gardenerLink.carried = nullptr;
+            hud.pointer.hoverMarkerVisible = false;
+            delete held;
+        }
+        items::ClearLayer(*cell, 0, true);
+        cell->ClearOccupant();
+        const Rgba hidden = Frame(away, on);
+        ASSERT_GE(shown.r, 0) << "a frame was presented";
+        EXPECT_GT(std::abs(shown.r - hidden.r) + std::abs(shown.g - hidden.g) + std::abs(shown.b - hidden.b), 40)
+            << "the item is drawn over the tree at " << on.x << ", " << on.y;
+    }
+    for (int32_t x = 30; x <= 31; ++x)
+        for (int32_t y = 20; y <= 21; ++y) window->grid.GetCell(x, y)->ClearOccupant();
+}
+
 // The see-through spot is round and soft: faint at the pointer, between
 // faint and plain toward its rim, plain outside it (its square's corner
 // too).
