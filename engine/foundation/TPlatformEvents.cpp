@@ -240,6 +240,9 @@ void TPlatformImpl::GetEvent(TEvent* event) {
             bool alt = (msg.lParam & (1 << 29)) != 0;
             if (msg.message == WM_SYSKEYDOWN && alt) {
                 if (msg.wParam == static_cast<WPARAM>(VK_RETURN)) {
+                    // A held Alt+Enter switches once; its repeats would flip the display
+                    // back and forth for as long as the key is down.
+                    if (repeat) break;
                     if (!mHosted || pq) {
                         if (pq) {
                             SetFullScreen(!IsFullScreen());

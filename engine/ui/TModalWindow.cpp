@@ -164,8 +164,17 @@ bool TModalWindow::OnKeyDown(uint8_t key, uint32_t modifiers) {
     else
         text += static_cast<char>(key);
 
-    auto it = mHotkeys.find(NormaliseHotkey(text));
-    if (it == mHotkeys.end() && !functionKey) it = mHotkeys.find(TString("@") + static_cast<char>(key));
+    // An entry whose button the player cannot see (hidden or disabled, itself or a window
+    // around it) does not take the key: it goes on as if the entry were not there.
+    auto usable = [&](const TString& entry) {
+        auto found = mHotkeys.find(entry);
+        if (found == mHotkeys.end()) return found;
+        TWindow* button = FindChild(found->second, -1);
+        const bool hidden = dynamic_cast<TModalButton*>(button) != nullptr && !button->TestInheritedFlag();
+        return hidden ? mHotkeys.end() : found;
+    };
+    auto it = usable(NormaliseHotkey(text));
+    if (it == mHotkeys.end() && !functionKey) it = usable(TString("@") + static_cast<char>(key));
     if (it != mHotkeys.end()) {
         if (modifiers & kModRepeat)
             sSwallowNextChar = true;  // as after the press: the key's character is no input

@@ -406,7 +406,8 @@ bool TWindow::HandleEvent(const TEvent* event, bool focusTaken) {
             TString name;
             if (event->type == kEventMouseUp) {
                 name = "mouse:up";
-            } else if (event->type == kEventKeyDown) {
+            } else if (event->type == kEventKeyDown && !(event->modifiers & kModRepeat)) {
+                // A held key is one press: its repeats end no further "press any key" wait.
                 name = TString("raw:") + static_cast<char>(event->code & 0xFF);
             }
             TWindowManager* manager = TWindowManager::Get();

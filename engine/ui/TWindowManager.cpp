@@ -308,9 +308,15 @@ void TWindowManager::HandleEvent(const TEvent* event) {
         case kEventKeyUp:
         case kEventChar:
         case kEventText: {
-            TWindow* target = mFocus != nullptr ? mFocus : GetTopModal();
+            TWindow* layer = GetTopModal();
+            TWindow* target = mFocus != nullptr ? mFocus : layer;
             target->HandleEvent(event, false);
             DeliverMessages();
+            // A key-down that ended its layer (a "press any key" screen, a command) was spent
+            // there: its character, which comes next, is not for the layer now on top (the
+            // Return that ends a splash screen would press the next dialog's OK). A layer that
+            // went is only deleted at the next event, so the pointers compare safely.
+            if (event->type == kEventKeyDown && GetTopModal() != layer) TWindow::sSwallowNextChar = true;
             break;
         }
         case kEventActivate:

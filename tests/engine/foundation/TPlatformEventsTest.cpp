@@ -354,6 +354,25 @@ TEST_F(PumpTest, AltEnterSwitchesFullScreen) {
     EXPECT_TRUE(display.fullScreen);
 }
 
+// A held Alt+Enter switches once: the repeats of Enter neither switch back
+// and forth nor reach the game as keys.
+TEST_F(PumpTest, AHeldAltEnterSwitchesOnce) {
+    Start(false);
+    Key(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, true);
+    Events();
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true);
+    for (int i = 0; i < 3; ++i) Key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true, true);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventFullScreen, 1, 0, 0, 0}}));
+    EXPECT_TRUE(display.fullScreen);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, false);
+    Events();
+
+    // Let go and pressed again: back to a window.
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventFullScreen, 0, 0, 0, 0}}));
+    EXPECT_FALSE(display.fullScreen);
+}
+
 // A held key's repeats say so on the key-down and on the character made
 // from it, in both kinds of window; the first press does not.
 TEST_F(PumpTest, AHeldKeysRepeatsCarryTheRepeatBit) {

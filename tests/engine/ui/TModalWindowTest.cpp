@@ -97,6 +97,52 @@ TEST_F(ModalWindow, HotKeysPressTheirButtonsAndTellLettersFromFunctionKeys) {
     EXPECT_STREQ(modal->GetHotkey("p").CStr(), "");
 }
 
+// A hot key belongs to a button the player can see: one hidden, in a hidden
+// group or disabled does not take it, so the key goes on as any other key
+// (its character reaches the focus window). A held key presses a shown
+// button once.
+TEST_F(ModalWindow, OnlyAShownButtonTakesItsHotKeyAndOnlyOnItsFirstPress) {
+    struct Case {
+        const char* name;
+        const char* hide;  // "button", "group", "disabled" or "" (shown)
+        uint8_t key;
+        uint32_t modifiers;
+        Strings trace;
+    } cases[] = {
+        {"shown", "", 'B', 0, {"field:key:B", "b:press"}},
+        {"shown, held", "", 'B', kModRepeat, {"field:key:B"}},
+        {"hidden", "button", 'B', 0, {"field:key:B", "field:msg:4:raw:B", "field:char:66"}},
+        {"in a hidden group", "group", 'B', 0, {"field:key:B", "field:msg:4:raw:B", "field:char:66"}},
+        {"disabled", "disabled", 'B', 0, {"field:key:B", "field:msg:4:raw:B", "field:char:66"}},
+        // Its own entry's button hidden, Ctrl+C is the letter's.
+        {"ctrl, its own button hidden", "button", 'C', kModCtrl, {"field:key:C", "letter:press"}},
+    };
+    for (const Case& c : cases) {
+        auto* modal = new ModalProbe("modal");
+        manager->PushModal(modal);
+        Probe* group = Add(modal, "group", {0, 0, 20, 20});
+        auto* button = Add<FakeButton>(group, "b", {0, 0, 10, 10});
+        Add<FakeButton>(modal, "letter", {30, 0, 40, 10});
+        Probe* field = Add(modal, "field", {50, 0, 60, 10});
+        field->mTakesMessages = true;
+        modal->SetFocusWindow(field);
+        modal->RegisterHotkey("b", "b");
+        modal->RegisterHotkey("ctrl-c", "b");
+        modal->RegisterHotkey("@c", "letter");
+        if (std::string(c.hide) == "button") SetWindowShown(button, false);
+        if (std::string(c.hide) == "group") SetWindowShown(group, false);
+        if (std::string(c.hide) == "disabled") Lua("EnableWindow('b', false)");
+        Trace();
+
+        // Keys carry no point that lies on a window.
+        Send(kEventKeyDown, 500, 400, c.key, c.modifiers);
+        Send(kEventChar, 500, 400, c.key, c.modifiers);
+        EXPECT_EQ(Trace(), c.trace) << c.name;
+        manager->PopModal();
+        Send(kEventKeyUp, 500, 400, c.key);  // the layer goes
+    }
+}
+
 TEST_F(ModalWindow, ReturnRunsTheShownDefaultButtonThenSendsTheDefaultAction) {
     auto* modal = new ModalProbe("modal");
     manager->PushModal(modal);

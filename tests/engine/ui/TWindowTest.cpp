@@ -97,19 +97,21 @@ TEST_F(WindowTree, UnhandledInputAtAModalWindowBecomesAPressAnyKeyMessage) {
     struct Case {
         int type;
         int code;
+        uint32_t modifiers;
         const char* overlay;
         Strings queued;
     } cases[] = {
-        {kEventMouseUp, 0, "0", {"4:mouse:up"}},
-        {kEventKeyDown, 'A', "0", {"4:raw:A"}},
-        {kEventMouseDown, 0, "0", {}},
-        {kEventKeyUp, 'A', "0", {}},
-        {kEventMouseUp, 0, "1", {}},
-        {kEventKeyDown, 'A', "1", {}},
+        {kEventMouseUp, 0, 0, "0", {"4:mouse:up"}},
+        {kEventKeyDown, 'A', 0, "0", {"4:raw:A"}},
+        {kEventKeyDown, 'A', kModRepeat, "0", {}},  // a held key is one press
+        {kEventMouseDown, 0, 0, "0", {}},
+        {kEventKeyUp, 'A', 0, "0", {}},
+        {kEventMouseUp, 0, 0, "1", {}},
+        {kEventKeyDown, 'A', 0, "1", {}},
     };
     for (const Case& c : cases) {
         SetSetting(Setting("overlaymouse"), c.overlay);
-        TEvent e{c.type, c.code, 5, 5, 0};
+        TEvent e{c.type, c.code, 5, 5, c.modifiers};
         EXPECT_FALSE(screen->HandleEvent(&e, false));
         EXPECT_EQ(Queued(), c.queued) << c.type << " overlaymouse=" << c.overlay;
         manager->DeliverMessages();

@@ -211,6 +211,40 @@ TEST_F(WindowCreationTest, PauseEndsOnAKeyAndKeepsOtherMessagesInOrder) {
     EXPECT_EQ(String("kept"), "one,two");
 }
 
+// One press, one screen. Two "press any key" screens, then a dialog whose
+// default button answers Return: the key that ends a screen is spent there
+// (its character does not reach the screen that opens behind it), and the
+// repeats of a held key end no further screen.
+TEST_F(WindowCreationTest, AKeyPressEndsOnePressAnyKeyScreen) {
+    StartLoop();
+    Lua("function screens()"
+        "  for i = 1, 2 do local id = PushModal('screen' .. i); Pause(60000, true); PopModal(id) end"
+        "  PushModal('dialog')"
+        "  MakeDialog{ Button{ name = 'ok', default = true, w = 10, h = 10,"
+        "                      command = function() okPressed = true end } }"
+        "end");
+    RunInWait("screens");
+    auto top = [&] { return std::string(manager->GetTopModal()->GetName().CStr()); };
+    ASSERT_EQ(top(), "screen1");
+    auto press = [&](uint32_t modifiers) {
+        Send(kEventKeyDown, 0, 0, 13, modifiers);
+        Send(kEventChar, 0, 0, 13, modifiers);
+        for (int i = 0; i < 3; ++i) Idle();
+    };
+
+    press(0);
+    EXPECT_EQ(top(), "screen2");
+    press(kModRepeat);
+    press(kModRepeat);
+    EXPECT_EQ(top(), "screen2") << "the held key's repeats";
+    Send(kEventKeyUp, 0, 0, 13);
+    press(0);
+    EXPECT_EQ(top(), "dialog");
+    Lua("assert(okPressed == nil, 'the key that ended the screen pressed OK behind it')");
+    press(0);
+    Lua("assert(okPressed, 'Return presses OK')");
+}
+
 TEST_F(WindowCreationTest, DisplaySplashWithNothingToShowPopsItsLayer) {
     StartLoop();
     Lua("function splash() DisplaySplash('intro.swf', nil, 3000); splashDone = GetWindowDepth() end");

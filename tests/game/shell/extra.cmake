@@ -8,9 +8,10 @@ target_compile_options(verdalune_prefs_dump PRIVATE -Wall -Wextra)
 target_link_libraries(verdalune_prefs_dump PRIVATE verdalune_shell)
 add_dependencies(${exe} verdalune_prefs_dump)
 # The front end end to end on Xvfb with scripted input (skipped without the
-# X tools): a first start full screen on a 1024x768 and on a 1280x720
-# desktop; its main-menu screenshot is compared with a reference taken from
-# our own build (tests/data/frontend/mainmenu.png).
+# X tools): a first start full screen on a 1024x768 desktop, then a start
+# again by the same player, and a first start on a 1280x720 desktop; the
+# main-menu screenshot is compared with a reference taken from our own build
+# (tests/data/frontend/mainmenu.png).
 add_test(NAME FrontEnd.EndToEndOnXvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/shell/frontend-e2e.sh ${VERDALUNE_BIN_DIR}
           ${CMAKE_CURRENT_SOURCE_DIR}/data/frontend/mainmenu.png ${CMAKE_BINARY_DIR}/frontend-e2e-menu.png

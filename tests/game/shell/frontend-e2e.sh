@@ -8,8 +8,9 @@
 #     with a reference from our own build; the options (a slider dragged and
 #     cancelled with Escape, dragged again and kept with Done); a second,
 #     accented gardener from the player choice; the first one chosen again;
-#     Alt+Enter to a window and a click under the resting pointer; Escape on
-#     the main menu quits.
+#     Alt+Enter held (it switches once) to a window and a click under the
+#     resting pointer; Escape on the main menu quits. Started again, Return
+#     held over the splash ends the splash and nothing more.
 #   1280x720 (bars left and right): an accented name, the options opened and
 #     cancelled, and Quit clicked.
 # After each run the stored preferences are read back.
@@ -104,6 +105,28 @@ difference() {
   (compare -metric RMSE "$WORK/a-small.png" "$WORK/b-small.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'
 }
 below() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d != "" && d < limit) }'; }
+# Whether the main menu is on the screen: pictures are taken a second apart
+# until one matches the reference, for up to 10 s, as a busy machine may still
+# be closing a window. Sets MENU_DIFF.
+menu_shown() {
+  xdotool mousemove 0 0
+  sleep 1
+  for _ in $(seq 1 10); do
+    shot "$WORK/screen.png"
+    convert "$WORK/screen.png" -resize 800x600! "$WORK/menu.png"
+    MENU_DIFF="$(difference "$WORK/menu.png" "$REFERENCE")"
+    below "$MENU_DIFF" 0.08 && return 0
+    alive "main menu"
+    sleep 1
+  done
+  return 1
+}
+# 1 when the picture is shown in a window (the desktop's corner is black),
+# 0 when full screen (at 1024x768 the picture fills the desktop).
+windowed() {
+  xwd -root -silent -out "$WORK/corner.xwd"
+  convert "xwd:$WORK/corner.xwd" -crop 4x4+2+2 -format '%[fx:mean<0.02?1:0]' info:
+}
 # Clicks at (x, y) and waits, for up to 10 s, until the screen changes: on a
 # busy machine a window may take a while to open, and typing must not start
 # before it is there.
@@ -172,22 +195,12 @@ xdotool key Return
 sleep 2
 alive "new gardener"
 
-# The main menu, compared with the reference: pictures are taken a second
-# apart until one matches, for up to 10 s, as a busy machine may still be
-# closing the dialog.
-xdotool mousemove 0 0
-sleep 1
-for _ in $(seq 1 10); do
-  shot "$WORK/screen.png"
-  convert "$WORK/screen.png" -resize 800x600! "$WORK/menu.png"
-  menu="$(difference "$WORK/menu.png" "$REFERENCE")"
-  below "$menu" 0.08 && break
-  alive "main menu"
-  sleep 1
-done
+# The main menu, compared with the reference.
+shown=0
+menu_shown && shown=1
 [ -n "$SHOT_OUT" ] && cp "$WORK/menu.png" "$SHOT_OUT"
-echo "frontend-e2e: main menu differs from the reference by $menu (RMSE, 0-1)"
-below "$menu" 0.08 || fail "the main menu does not look like the reference"
+echo "frontend-e2e: main menu differs from the reference by $MENU_DIFF (RMSE, 0-1)"
+[ "$shown" = 1 ] || fail "the main menu does not look like the reference"
 
 # Options: the effects slider moved, then Escape: nothing kept. Again, moved
 # down, then Done: kept.
@@ -219,11 +232,24 @@ alive "player choice"
 # centred, while the pointer stays where it is on the desktop. A click there
 # without a move goes to what lies under the pointer in the window (the
 # options button), not to the point it had in the full-screen picture.
+# The keys are held for 2.4 s, so the X server repeats Enter: the display
+# switches once and stays a window (each repeat used to switch it again).
 # shellcheck disable=SC2046
 xdotool mousemove $(at 400 329)
 sleep 0.5
-xdotool key alt+Return
-sleep 3
+modes=""
+xdotool keydown alt keydown Return
+for _ in $(seq 1 8); do
+  sleep 0.3
+  modes="$modes$(windowed)"
+done
+xdotool keyup Return keyup alt
+for _ in $(seq 1 3); do
+  sleep 0.5
+  modes="$modes$(windowed)"
+done
+echo "frontend-e2e: held Alt+Enter, full screen (0) or window (1) every 0.3-0.5 s: $modes"
+[[ "$modes" =~ ^0*1+$ ]] || fail "a held Alt+Enter did not switch to a window exactly once: $modes"
 xdotool click 1
 options=""
 for _ in $(seq 1 20); do
@@ -249,6 +275,25 @@ prefs_has "fullscreen=1"
 grep -q "^user 0: name=x'}) DeleteUser( soundlevel=[0-6][0-9]\?[0-9]\? musiclevel=750$" "$WORK/prefs.txt" ||
   fail "gardener 0 is not stored as typed with the lower effects level: $(cat "$WORK/prefs.txt")"
 grep -q "^user 1: name=Zoë " "$WORK/prefs.txt" || fail "gardener 1 is not Zoë: $(cat "$WORK/prefs.txt")"
+
+# Started again by the same player: Return held over the splash (the X server
+# repeats it) ends the splash and leaves the main menu up. The key's
+# character used to reach the menu and press its default button, opening
+# the garden.
+RUN="1024x768, started again"
+rm -f "$WORK/display" "$LOG"
+xvfb_start
+env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$EXE" > /dev/null 2> "$WORK/stderr.txt" &
+GAME_PID=$!
+wait_log "GameMain: pumping"
+sleep 0.5
+xdotool keydown Return
+sleep 2
+xdotool keyup Return
+sleep 2
+menu_shown || fail "Return held over the splash left the main menu (differs by $MENU_DIFF)"
+xdotool key Escape
+end_run
 
 # --- 1280x720 -------------------------------------------------------------------
 start_run 1280x720
