@@ -239,10 +239,12 @@ void TPlatformImpl::GetEvent(TEvent* event) {
             const uint32_t repeat = KeyRepeat(msg);
             bool alt = (msg.lParam & (1 << 29)) != 0;
             if (msg.message == WM_SYSKEYDOWN && alt) {
+                const bool toggle =
+                    msg.wParam == static_cast<WPARAM>(VK_RETURN) || msg.wParam == static_cast<WPARAM>(VK_F1);
+                // A held Alt+Enter or Alt+F1 toggles once; its repeats would flip the
+                // display or the overlay back and forth for as long as the key is down.
+                if (toggle && repeat) break;
                 if (msg.wParam == static_cast<WPARAM>(VK_RETURN)) {
-                    // A held Alt+Enter switches once; its repeats would flip the display
-                    // back and forth for as long as the key is down.
-                    if (repeat) break;
                     if (!mHosted || pq) {
                         if (pq) {
                             SetFullScreen(!IsFullScreen());

@@ -356,7 +356,7 @@ TEST_F(PumpTest, AltEnterSwitchesFullScreen) {
 
 // A held Alt+Enter switches once: the repeats of Enter neither switch back
 // and forth nor reach the game as keys.
-TEST_F(PumpTest, AHeldAltEnterSwitchesOnce) {
+TEST_F(PumpTest, AHeldAltEnterOrAltF1TogglesOnce) {
     Start(false);
     Key(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, true);
     Events();
@@ -371,6 +371,12 @@ TEST_F(PumpTest, AHeldAltEnterSwitchesOnce) {
     Key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true);
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventFullScreen, 0, 0, 0, 0}}));
     EXPECT_FALSE(display.fullScreen);
+
+    // A held Alt+F1 toggles the statistics overlay once too.
+    Key(SDLK_F1, SDL_SCANCODE_F1, KMOD_LALT, true);
+    for (int i = 0; i < 3; ++i) Key(SDLK_F1, SDL_SCANCODE_F1, KMOD_LALT, true, true);
+    Events();
+    EXPECT_TRUE(display.statistics);
 }
 
 // A held key's repeats say so on the key-down and on the character made
