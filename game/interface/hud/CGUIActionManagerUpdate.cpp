@@ -114,7 +114,7 @@ void CGUIActionManager::Draw() {
     mMarkers.DrawItemExtras();
     HideItemTooltipOverHud();
     if (mToolTips.m_toolTipsEnabled) mToolTips.m_toolTipManager.Draw();
-    if (mShop.m_shopOpening || mShop.m_shopOpen || mShop.m_shopClosing) mShop.LayoutShopSlots();
+    if (mShop.TrayShows()) mShop.LayoutShopSlots();
     DrawMoneyCounter();
     DrawMoneyEffect();
     DrawNoticeEffects();

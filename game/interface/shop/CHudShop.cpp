@@ -206,10 +206,11 @@ void CHudShop::HideShopWidgets() {
 void CHudShop::LayoutShopSlots() {
     int32_t i = m_shopIndex;
     HideShopWidgets();
-    // An item unlocked while the pointer is on the tray joins the list once
-    // the pointer has left: the entries under a pointer that is choosing
-    // stay where they are, so a click buys what the slot showed.
-    if (!m_listHeld) m_shopCount = RebuildShopList();
+    // The tray lays out the list it took as it began to slide in, until it
+    // has slid out: an item unlocked meanwhile pushes no entry to another
+    // place (a player goes back to a place he has seen, also after reading
+    // the new item's banner), and joins the list at the next opening.
+    if (!TrayShows()) m_shopCount = RebuildShopList();
     const int32_t n = m_shopCount - 1;
     int32_t x = kFirstX;
     int32_t badge = 0;
@@ -251,14 +252,9 @@ void CHudShop::NoteAnnounced(CShopSlot* slot) {
     if (!slot) return;
     std::erase(m_announced, slot);
     m_announced.push_back(slot);
-    // A banner while the tray is up (not going): its page shows at once.
-    if (m_shopOpening || (m_shopOpen && !m_shopClosing)) m_announcedWhileUp = slot;
 }
 
-void CHudShop::DropAnnounced(const CShopSlot* slot) {
-    std::erase(m_announced, slot);
-    if (m_announcedWhileUp == slot) m_announcedWhileUp = nullptr;
-}
+void CHudShop::DropAnnounced(const CShopSlot* slot) { std::erase(m_announced, slot); }
 
 const std::vector<CShopSlot*>& CHudShop::Announced() {
     const std::vector<CShopSlot*> pending = m_announced;
@@ -268,7 +264,6 @@ const std::vector<CShopSlot*>& CHudShop::Announced() {
 }
 
 void CHudShop::ShowPageOf(const CShopSlot* slot) {
-    m_shopCount = RebuildShopList();
     const int32_t n = m_shopCount - 1;
     for (int32_t i = 0; i < n; ++i) {
         if (m_visibleShop[i] != slot) continue;
@@ -327,7 +322,6 @@ void CHudShop::RestoreAnnounced(const bool (*badgeFlags)[2]) {
     for (int32_t k = 0; k < kNewItemSlotCount; ++k)
         if (badgeFlags[k][0]) code |= 1 << k;
     m_announced.clear();
-    m_announcedWhileUp = nullptr;
     if (code == 0) return;
     if (code & kAnnouncedSet) {
         const std::vector<CShopSlot*> marked = FirstNewOnOffer();
@@ -461,23 +455,11 @@ void CHudShop::UpdateShopPanel() {
         KeepShopOpenOnHover();
     else if (m_shopOpen && onShopButton)
         RestartShopCloseTimer();
-    // The shown list is held while the pointer is on the tray or on the
-    // shop button beside it (the player is choosing from what he sees).
-    m_listHeld = (m_shopOpening || m_shopOpen || m_shopClosing) && (m_pointerOverShop || onShopButton);
     // A tray going by time as the pointer comes onto it (to tap an arrow or
     // an item that slides away under it) comes back, as the pointer resting
     // on the open tray keeps it. The tutorial's planting step closes it for
     // good; a tray closed at the player's click goes on.
     if (m_pointerOverShop && m_shopClosing && m_closingByItself && garden && !garden->tutorial.on) SlideIn(false);
-    // An item announced while the tray is up: its page shows as soon as the
-    // list is no longer held (the entry under a pointer that is choosing
-    // does not jump away).
-    if (m_announcedWhileUp && (m_shopOpening || (m_shopOpen && !m_shopClosing)) && !m_listHeld) {
-        if (CShopSlot* fresh = m_announcedWhileUp; fresh->m_unlocked && !fresh->m_seen)
-            ShowPageOf(fresh);
-        else
-            DropAnnounced(fresh);
-    }
     // 2. Sliding in.
     if (m_shopOpening) {
         if (Top("Shop") > 530) {
@@ -562,7 +544,6 @@ void CHudShop::ReleaseShopSlots() {
     for (CShopSlot*& slot : m_fountains) slot = nullptr;
     for (CShopSlot*& slot : m_newItemSlots) slot = nullptr;
     m_announced.clear();
-    m_announcedWhileUp = nullptr;
     mSlotStore.clear();
     delete m_shopRect;
     delete m_barLeftRect;
@@ -632,17 +613,17 @@ void CHudShop::SlideIn(bool fromBelow) {
         MoveWindow("BarLeft", 136, 670);
         MoveWindow("BarRight", 630, 670);
         for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"}) MoveWindow(group, 154, 650);
-        // A fresh opening shows every item on offer, held or not.
+        // A fresh opening takes every item on offer, and shows the page of
+        // the oldest item announced.
         m_shopCount = RebuildShopList();
+        if (!Announced().empty()) ShowPageOf(m_announced.front());
     } else {
-        // Back from where the slide out has taken it.
+        // Back from where the slide out has taken it, as it was: the player
+        // reaches for what he saw going.
         m_shopClosing = 0;
         m_shopOpen = 0;
         m_closingByItself = false;
     }
-    // The page of the oldest item announced, unless the pointer is on the
-    // tray coming back, choosing (its entry does not jump away).
-    if ((fromBelow || !m_pointerOverShop) && !Announced().empty()) ShowPageOf(m_announced.front());
     PlaceScrollButtons();
     m_shopOpening = 1;
     // An item carried from the garden is no purchase.
@@ -716,7 +697,6 @@ void CHudShop::BindSlots() {
     // loaded one gets its announcement back from the file).
     HideShopSlots(false);
     m_announced.clear();
-    m_announcedWhileUp = nullptr;
     // 10. Each item in the binding order: its start flags, name, own binding
     // and its two shop tooltips.
     for (int32_t order = 1; order <= kCatalogueSize; ++order) {

@@ -74,10 +74,9 @@ public:
     int32_t NextCategoryIndex() const;
     int32_t PreviousCategoryIndex() const;
     // A new item's banner came up: the tray shows the page holding it at
-    // its next opening (or at once, when it is up and the pointer is not on
-    // it), until the player has had it in view in the open tray or has
-    // placed one. Every item announced is kept until then: an opening shows
-    // the page of the oldest one still waiting.
+    // its next opening, until the player has had it in view in the open
+    // tray or has placed one. Every item announced is kept until then: an
+    // opening shows the page of the oldest one still waiting.
     void NoteAnnounced(CShopSlot* slot);
     // The items announced and not yet shown, oldest first; an item no
     // longer offered, or placed, is dropped on the way.
@@ -91,6 +90,9 @@ public:
     void RestoreAnnounced(const bool (*badgeFlags)[2]);
     // Whether the point (on the screen) lies over the open tray.
     bool IsOnOpenTray(const TVec2& point) const;
+    // The tray is sliding in, open or sliding out: its list and the places
+    // of its entries are those taken as it began to slide in.
+    bool TrayShows() const { return m_shopOpening || m_shopOpen || m_shopClosing; }
 
     // Tray geometry and scrolling.
     TRect* m_shopRect = nullptr;
@@ -121,16 +123,9 @@ public:
     uint8_t m_shopOpening = 0;
     uint8_t m_shopOpen = 0;
     uint8_t m_shopClosing = 0;
-    // The pointer is on the tray or its shop button while the tray shows:
-    // the list and page stay as shown (an item unlocked meanwhile joins the
-    // list once the pointer leaves, or at the next opening).
-    bool m_listHeld = false;
     // The items of new-item banners, oldest first, until the open tray has
     // shown each; not owned.
     std::vector<CShopSlot*> m_announced;
-    // The one announced while the tray was up, whose page shows at once
-    // (once the pointer is off the tray); null for none.
-    CShopSlot* m_announcedWhileUp = nullptr;
     // The tray is closing by itself (its time ran out, or the tutorial's
     // planting step), not at the player's click on the shop button.
     bool m_closingByItself = false;
@@ -139,7 +134,7 @@ private:
     // Starts the slide in: from below the view, or back from where a slide
     // out going by itself has taken the tray.
     void SlideIn(bool fromBelow);
-    // The page holding the slot, when it is out of view.
+    // The page holding the slot in the tray's list, when it is out of view.
     void ShowPageOf(const CShopSlot* slot);
     // The first six items on offer and never placed, in catalogue order:
     // the items the saved set of several announcements can name.

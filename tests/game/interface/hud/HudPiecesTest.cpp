@@ -673,100 +673,30 @@ TEST_F(Shop, OpeningAfterABannerShowsTheAnnouncedItem) {
     EXPECT_EQ(hud->mShop.m_shopIndex, 0);
 }
 
-// The garbage bag announced half a minute after the lemonade kiosk was put
-// down, while the player still had the tray up at the kiosks: the tray shows
-// the bag's page, marked, once the pointer is not on the tray (a pointer
-// choosing an entry keeps its page), also when the banner came during the
-// slide-in; a banner during the slide-out waits for the next opening. Until
-// the open tray has shown the bag, every opening looks for it.
-TEST_F(Shop, AnItemAnnouncedWhileTheTrayIsUpShowsWhenThePointerIsOffIt) {
-    struct Case {
-        const char* when;
-        int32_t framesAfterOpening;  // -1: open, then closing by itself
-        float pointerY;              // 300 the lawn, 560 on the tray
-        int32_t pageWhileUp;
-    } cases[] = {
-        {"sliding in", 3, 300, 2},
-        {"open", 100, 300, 2},
-        {"open, pointer on the tray", 100, 560, 7},
-        {"sliding out", -1, 300, 7},
-    };
+// The garbage bag unlocked while the player has the tray up at the kiosks'
+// page: as it slides in; open, with the pointer on an entry, on the shop
+// button, or off the tray on the bag's banner; going by itself and brought
+// back at the shop button. No entry moves and the page stays, whatever the
+// pointer does (it rests, goes to the banner and comes back to an entry),
+// until the tray has slid out: a click on a place the player has seen buys
+// what he saw there. The next opening takes the bag in and shows its page,
+// the bag first and marked new.
+TEST_F(Shop, AnItemUnlockedWhileTheTrayShowsMovesNoEntryUntilItHasClosed) {
+    TWindow* shopButton = Add("ToolBar", "Button", "ShopButton");
+    shopButton->MoveTo(72, 534);
+    shopButton->SetSize(50, 50);
+    garden->clock.initShopTimeToClose = 100000;
     CShopSlot* bag = hud->mShop.FindCatalogueSlot("garbagebag");
+    auto pointAt = [&](TPoint at) {
+        garden->pointer.event[0] = at.x;
+        garden->pointer.event[1] = at.y;
+    };
     auto frame = [&] {
         Tick();
         hud->mShop.LayoutShopSlots();  // as the HUD draw lays the tray out
     };
     auto settle = [&] {
         for (int32_t n = 0; n < 100 && (hud->mShop.m_shopOpening || hud->mShop.m_shopClosing); ++n) frame();
-    };
-    for (const Case& c : cases) {
-        bag->m_unlocked = bag->m_seen = 0;
-        Unlock({"seedlupin", "seednarcissus", "seedsunflower", "tree_palm", "lemonade", "bench", "bearstatue"});
-        hud->mShop.m_shopOpen = hud->mShop.m_shopOpening = hud->mShop.m_shopClosing = 0;
-        garden->clock.initShopTimeToClose = 100000;
-        time.clock = garden->clock.gameClock = 1000;
-        garden->pointer.event[0] = 400;
-        garden->pointer.event[1] = int32_t(c.pointerY);
-        // The lemonade bought at the kiosks' page, the last one.
-        hud->mShop.m_shopIndex = 7;
-        hud->mShop.CPP_ShowShop();
-        if (c.framesAfterOpening < 0) {
-            settle();
-            garden->clock.shopCloseTime = 0;
-            frame();
-            ASSERT_EQ(hud->mShop.m_shopClosing, 1) << c.when;
-        } else {
-            for (int32_t n = 0; n < c.framesAfterOpening && hud->mShop.m_shopOpening; ++n) frame();
-        }
-        bag->m_unlocked = 1;
-        hud->mShop.NoteAnnounced(bag);
-        settle();
-        frame();
-        // shovel, can, bag 2, brick, daisy, lupin, narcissus, sunflower,
-        // grass, elm, palm, lemonade, bench, bear, well 14
-        EXPECT_EQ(hud->mShop.m_shopIndex, c.pageWhileUp) << c.when;
-        if (c.pageWhileUp == 2) {
-            EXPECT_TRUE(bag->m_button->HasFlag(kWindowShown)) << c.when;
-            EXPECT_EQ(bag->m_button->GetRect().left, 30) << c.when;
-            EXPECT_TRUE(hud->mShop.m_newItemSlots[0]->m_button->HasFlag(kWindowShown)) << c.when;
-            continue;
-        }
-        // Not shown yet: the next opening shows it, and it is then seen.
-        if (hud->mShop.m_shopOpen) {
-            hud->mShop.CPP_ShowShop();
-            settle();
-        }
-        hud->mShop.CPP_ShowShop();
-        EXPECT_EQ(hud->mShop.m_shopIndex, 2) << c.when;
-        settle();
-        frame();
-        hud->mShop.CPP_ShowShop();
-        settle();
-        hud->mShop.m_shopIndex = 7;
-        hud->mShop.CPP_ShowShop();
-        EXPECT_EQ(hud->mShop.m_shopIndex, 7) << c.when;
-        settle();
-    }
-}
-
-// An item unlocked while the pointer is on the open tray (on an entry, or
-// resting on the shop button beside it) moves no entry: what each place
-// shows stays, so a click buys what the player saw there. The list takes the
-// item in once the pointer has left, and its page shows then.
-TEST_F(Shop, TheShownEntriesStayWhileThePointerIsOnTheTray) {
-    TWindow* shopButton = Add("ToolBar", "Button", "ShopButton");
-    shopButton->MoveTo(72, 534);
-    shopButton->SetSize(50, 50);
-    garden->tutorial.on = false;
-    garden->clock.initShopTimeToClose = 100000;
-    CShopSlot* bag = hud->mShop.FindCatalogueSlot("garbagebag");
-    auto pointAt = [&](int32_t x, int32_t y) {
-        garden->pointer.event[0] = x;
-        garden->pointer.event[1] = y;
-    };
-    auto frame = [&] {
-        Tick();
-        hud->mShop.LayoutShopSlots();  // as the HUD draw lays the tray out
     };
     // The item each shown entry offers, by its place on the tray.
     auto places = [&] {
@@ -778,30 +708,70 @@ TEST_F(Shop, TheShownEntriesStayWhileThePointerIsOnTheTray) {
         }
         return shown;
     };
-    const TPoint resting[] = {{400, 560}, {97, 558}};  // an entry; the shop button
-    for (const TPoint& at : resting) {
+    const TPoint lawn{400, 300}, entry{400, 560}, shopButtonCentre{97, 558}, banner{120, 60};
+    struct Case {
+        const char* when;
+        int32_t framesAfterOpening;  // -1: open, then going by itself
+        TPoint pointer;
+    } cases[] = {
+        {"sliding in", 3, lawn},
+        {"open, the pointer on an entry", 100, entry},
+        {"open, the pointer on the shop button", 100, shopButtonCentre},
+        {"open, the pointer on the banner", 100, banner},
+        {"going by itself, brought back", -1, lawn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
         bag->m_unlocked = bag->m_seen = 0;
         Unlock({"seedlupin", "seednarcissus", "seedsunflower", "tree_palm", "lemonade", "bench", "bearstatue"});
         time.clock = garden->clock.gameClock = 1000;
-        pointAt(at.x, at.y);
-        hud->mShop.m_shopIndex = 7;  // the last page
+        pointAt(c.pointer);
+        hud->mShop.m_shopIndex = 7;  // the last page: palm, lemonade, bench, bear, well
         hud->mShop.CPP_ShowShop();
-        for (int32_t n = 0; n < 100 && hud->mShop.m_shopOpening; ++n) frame();
-        ASSERT_EQ(hud->mShop.m_shopOpen, 1);
+        if (c.framesAfterOpening < 0) {
+            settle();
+            garden->clock.shopCloseTime = 0;
+            frame();
+            ASSERT_EQ(hud->mShop.m_shopClosing, 1);
+        } else {
+            for (int32_t n = 0; n < c.framesAfterOpening && hud->mShop.m_shopOpening; ++n) frame();
+        }
+        frame();
         const auto before = places();
         ASSERT_EQ(before.size(), 7u);
         bag->m_unlocked = 1;
         hud->mShop.NoteAnnounced(bag);
-        for (int32_t n = 0; n < 3; ++n) frame();
-        EXPECT_EQ(places(), before) << at.x;
-        EXPECT_EQ(hud->mShop.m_shopIndex, 7) << at.x;
-        // The pointer leaves: the bag joins the list and its page shows.
-        pointAt(400, 300);
-        frame();
-        EXPECT_EQ(hud->mShop.m_shopIndex, 2) << at.x;
-        EXPECT_EQ(places()[30], "garbagebag") << at.x;
+        if (c.framesAfterOpening < 0) {
+            garden->clock.shopCloseTime = 100000;
+            pointAt(shopButtonCentre);
+            hud->mShop.CPP_ShowShop();
+        }
+        bool moved = false;  // the first move is told, not every frame after it
+        for (TPoint at : {c.pointer, banner, entry}) {
+            pointAt(at);
+            for (int32_t n = 0; n < 20; ++n) {
+                frame();
+                if (const auto now = places(); now != before && !moved) {
+                    moved = true;
+                    EXPECT_EQ(now, before) << "pointer at " << at.x << ", " << at.y << ", frame " << n;
+                }
+            }
+            EXPECT_EQ(hud->mShop.m_shopIndex, 7);
+        }
+        ASSERT_EQ(hud->mShop.m_shopOpen, 1);
+        // Shut at the shop button and opened again.
         hud->mShop.CPP_ShowShop();
-        for (int32_t n = 0; n < 100 && hud->mShop.m_shopClosing; ++n) frame();
+        settle();
+        ASSERT_EQ(hud->mShop.m_shopOpen, 0);
+        hud->mShop.CPP_ShowShop();
+        settle();
+        frame();
+        // shovel, can, bag 2, brick, daisy, lupin, narcissus, sunflower, ...
+        EXPECT_EQ(hud->mShop.m_shopIndex, 2);
+        EXPECT_EQ(places()[30], "garbagebag");
+        EXPECT_TRUE(hud->mShop.m_newItemSlots[0]->m_button->HasFlag(kWindowShown));
+        hud->mShop.CPP_ShowShop();
+        settle();
     }
 }
 

@@ -35,13 +35,16 @@ protected:
         HudFixture::TearDown();
         ClearFileAliases();
     }
-    // The shipped HUD bound to its controller, the shop's tray open.
-    CGUIActionManager* OpenShop() {
+    // The shipped HUD bound to its controller, the shop's tray open with
+    // the start items and those named on offer.
+    CGUIActionManager* OpenShop(std::initializer_list<const char*> offered = {}) {
         TWindow* layer = OpenScript("scripts/hudtest.lua");
         link.window = layer->FindChild("GameWindow", -1);
         CGUIActionManager* hud = CGUIActionManager::Instance();
         hud->BindWidgets();
         hud->RegisterLuaFunctions();
+        for (const char* name : offered) hud->mShop.FindCatalogueSlot(name)->m_unlocked = 1;
+        hud->mShop.m_shopCount = hud->mShop.RebuildShopList();
         hud->mShop.m_shopOpen = 1;
         hud->mShop.m_shopOpening = 0;
         return hud;
@@ -240,9 +243,8 @@ TEST_F(HudScript, EveryClickOnAShopSlotTakesTheItem) {
 // A "new" badge lies on its entry's corner: a click on it takes the entry's
 // item as a click on the entry does.
 TEST_F(HudScript, AClickOnANewBadgeTakesTheItemUnderIt) {
-    CGUIActionManager* hud = OpenShop();
+    CGUIActionManager* hud = OpenShop({"garbagebag"});
     CShopPrices::Get().Set("garbagebag", 40);
-    hud->mShop.FindCatalogueSlot("garbagebag")->m_unlocked = 1;
     CPurse::Get().Start(500);
     for (int32_t click = 0; click < 2; ++click) {
         hud->mShop.LayoutShopSlots();
