@@ -320,11 +320,11 @@ void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
     m_pendingButton = nullptr;
     CGameWindowState* garden = CGameWindowState::Instance();
     if (!keepWindow) {
-        // A click on it that comes just too late must not reach the garden.
-        TWindow* window = MessageWindow();
-        if (garden && window && window->HasFlag(kWindowShown))
-            garden->pointer.NoteClosedWindow(hudwidgets::ShownArea(*window));
-        PutAway(window);
+        // A click on the card's place (its icon included) that comes just
+        // too late must not reach the garden.
+        TRect card;
+        if (garden && CardArea(card)) garden->pointer.NoteClosedWindow(card);
+        PutAway(MessageWindow());
     }
     if (m_messages.empty() || m_readyMessages.empty() || !m_currentMessage || !m_currentMessage->HasSubject()) return;
     CMessageRecord* r = m_currentMessage;

@@ -1,5 +1,7 @@
-// PointerInput: the window that has just closed over the garden.
+// PointerInput: the windows that have just closed over the garden.
 #include "game/world/screen/PointerInput.h"
+
+#include <algorithm>
 
 #include "engine/foundation/TPlatform.h"
 
@@ -10,14 +12,30 @@ uint32_t PlatformTime() {
     return platform ? platform->GetTime() : 0;
 }
 
+bool Inside(const TRect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// Signed: a time before the close (a press made while the window was still
+// up) counts as within.
+bool InGrace(uint32_t time, const PointerInput::ClosedWindow& w) {
+    return int32_t(time - w.time) < int32_t(PointerInput::kClosedWindowGraceMs);
+}
+
+// The pointer has not moved since the window went from under it.
+bool RestingOn(const int32_t (&event)[2], const PointerInput::ClosedWindow& w) {
+    return event[0] == w.pointer[0] && event[1] == w.pointer[1];
+}
+
 }  // namespace
 
 void PointerInput::NoteClosedWindow(const TRect& screenRect) {
-    closedWindowRect = screenRect;
-    closedWindowTime = PlatformTime();
-    closedWindowKnown = true;
-    closedWindowPointer[0] = event[0];
-    closedWindowPointer[1] = event[1];
+    const uint32_t now = PlatformTime();
+    // The same place closing again keeps one record, the newest; a record
+    // that no longer holds anything goes.
+    std::erase_if(closedWindows, [&](const ClosedWindow& w) {
+        return w.rect == screenRect || (!InGrace(now, w) && !RestingOn(event, w));
+    });
+    if (closedWindows.size() >= kClosedWindowsKept) closedWindows.erase(closedWindows.begin());
+    closedWindows.push_back(ClosedWindow{screenRect, now, {event[0], event[1]}});
 }
 
 void PointerInput::NotePress() {
@@ -32,18 +50,15 @@ bool PointerInput::TakeClickForClosedWindow(int32_t screenX, int32_t screenY) {
 }
 
 bool PointerInput::IsClickForClosedWindow(int32_t screenX, int32_t screenY) const {
-    if (!closedWindowKnown) return false;
-    const TRect& r = closedWindowRect;
-    if (screenX < r.left || screenX >= r.right || screenY < r.top || screenY >= r.bottom) return false;
-    // Signed: a press made while the window was still up counts as before.
-    const int32_t sinceClose = int32_t((pressPending ? pressTime : PlatformTime()) - closedWindowTime);
-    return sinceClose < int32_t(kClosedWindowGraceMs);
+    // The click is as old as its press (now without one).
+    const uint32_t at = pressPending ? pressTime : PlatformTime();
+    return std::ranges::any_of(
+        closedWindows, [&](const ClosedWindow& w) { return Inside(w.rect, screenX, screenY) && InGrace(at, w); });
 }
 
 bool PointerInput::IsOnClosedWindow() const {
-    if (!closedWindowKnown) return false;
-    const TRect& r = closedWindowRect;
-    if (event[0] < r.left || event[0] >= r.right || event[1] < r.top || event[1] >= r.bottom) return false;
-    if (event[0] == closedWindowPointer[0] && event[1] == closedWindowPointer[1]) return true;
-    return int32_t(PlatformTime() - closedWindowTime) < int32_t(kClosedWindowGraceMs);
+    const uint32_t now = PlatformTime();
+    return std::ranges::any_of(closedWindows, [&](const ClosedWindow& w) {
+        return Inside(w.rect, event[0], event[1]) && (RestingOn(event, w) || InGrace(now, w));
+    });
 }

@@ -3,9 +3,10 @@
 // (screen, world, the main loop's last pointer event), whether a button is
 // held or the click repeats, the drag and delete tools' modes, what the
 // pointer hovers (a tree's crown, the item of the item tooltip), and the
-// window over the garden that has just closed, whose late clicks are not the
-// garden's.
+// windows over the garden that have just closed, whose late clicks are not
+// the garden's.
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/TRect.h"
 #include "engine/foundation/TVec.h"
@@ -76,30 +77,39 @@ struct PointerInput {
     bool tooltipRestart = false;
     bool tooltipItemSeen = false;
 
-    // A window over the garden that has just closed (a message that went
-    // by itself as the player reached for its button): its screen rectangle
-    // and the platform time of the close. A click on that rectangle whose
-    // press came before the close, or less than kClosedWindowGraceMs after
-    // it, was aimed at the window, not at the garden. A click is as old as
-    // its press: a slow hand that pressed in time and releases later is
-    // still aiming at the window. A hand that set off for the window's button
-    // as it went lands there a second or two later: three seconds cover it.
+    // The windows over the garden that have just closed (a message that went
+    // by itself as the player reached for its button, the shop's tray, the
+    // tutorial's panel): each one's screen rectangle and the platform time
+    // of its close. A click on such a rectangle whose press came before the
+    // close, or less than kClosedWindowGraceMs after it, was aimed at the
+    // window, not at the garden, whatever else has closed since. A click is
+    // as old as its press: a slow hand that pressed in time and releases
+    // later is still aiming at the window. A hand that set off for the
+    // window's button as it went lands there a second or two later: three
+    // seconds cover it.
     static constexpr uint32_t kClosedWindowGraceMs = 3000;
-    TRect closedWindowRect;
-    uint32_t closedWindowTime = 0;
-    bool closedWindowKnown = false;
-    // Where the pointer was when the window closed (event's point).
-    int32_t closedWindowPointer[2] = {0, 0};
+    struct ClosedWindow {
+        TRect rect;
+        uint32_t time = 0;
+        // Where the pointer was when the window closed (event's point).
+        int32_t pointer[2] = {0, 0};
+    };
+    // Oldest first. Each close drops the records that no longer hold
+    // anything (grace over, and the pointer gone from where it rested at
+    // their close) and one of its own place; past kClosedWindowsKept the
+    // oldest goes.
+    static constexpr size_t kClosedWindowsKept = 8;
+    std::vector<ClosedWindow> closedWindows;
     // The platform time of the press whose click has not yet been handled.
     uint32_t pressTime = 0;
     bool pressPending = false;
     void NoteClosedWindow(const TRect& screenRect);
     void NotePress();
-    // Whether a click at the point is the closed window's; it uses the
+    // Whether a click at the point is a closed window's; it uses the
     // pending press's time (now without one) and the press is then spent.
     bool TakeClickForClosedWindow(int32_t screenX, int32_t screenY);
     bool IsClickForClosedWindow(int32_t screenX, int32_t screenY) const;
-    // Whether the pointer is on the closed window's place: just after the
+    // Whether the pointer is on a closed window's place: just after the
     // close, or resting where it was when the window went from under it
     // (it has not moved since: it was aiming at the window).
     bool IsOnClosedWindow() const;

@@ -250,9 +250,12 @@ TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
     EXPECT_EQ(Record(0)->m_stage, 1);
     EXPECT_TRUE(hud->mMessages.m_readyMessages.empty());
     EXPECT_FALSE(garden->clock.paused);
-    // The player's click on the button, a moment too late, is not the garden's.
+    // The player's click on the button, a moment too late, is not the
+    // garden's, though the shop's tray went by itself just after the card.
     EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(button.left + 2, button.top + 2));
     EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(button.left + 2, button.top + 2 + 600));
+    garden->pointer.NoteClosedWindow(TRect(136, 502, 719, 606));
+    EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(button.left + 2, button.top + 2));
 }
 
 // The message stays while the pointer rests on it, past its time, and goes

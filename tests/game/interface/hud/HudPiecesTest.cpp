@@ -962,7 +962,7 @@ TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
     EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(400, 495));
     // Closed by the player's click on the shop button: his next click on the
     // lawn there is the garden's.
-    garden->pointer.closedWindowKnown = false;
+    garden->pointer.closedWindows.clear();
     garden->clock.initShopTimeToClose = 100000;
     hud->mShop.CPP_ShowShop();
     for (updates = 0; !hud->mShop.m_shopOpen && updates < 100; ++updates) Tick();

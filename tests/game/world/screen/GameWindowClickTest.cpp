@@ -296,7 +296,7 @@ TEST_F(GameWindowClickTest, ABannerTakesTheClicksOnItsButtonAndItsBody) {
         card->MoveTo(20, 20);
         card->SetSize(720, 180);
         card->SetFlags(kWindowShown);
-        window->pointer.closedWindowKnown = false;
+        window->pointer.closedWindows.clear();
     };
     auto click = [&](int x, int y) {
         Send(kEventMouseMove, x, y);
@@ -351,7 +351,7 @@ TEST_F(GameWindowClickTest, TheTutorialPanelThatGoesForGoodKeepsItsClickOffTheGa
         {"WaterFlowers", true, true},  // between two steps
     };
     for (const auto& c : cases) {
-        window->pointer.closedWindowKnown = false;
+        window->pointer.closedWindows.clear();
         window->tutorial.on = c.on;
         window->SetTutorialStep(c.step);
         window->RevealTutorialWindow();
@@ -384,13 +384,55 @@ TEST_F(GameWindowClickTest, AClickOnAWindowThatJustClosedStaysOffTheGarden) {
         {{400, 350}, 0, true},
         {{400, 250}, PointerInput::kClosedWindowGraceMs, true},
     };
-    const uint32_t closedAt = window->pointer.closedWindowTime;
+    const uint32_t closedAt = window->pointer.closedWindows.back().time;
     for (const auto& c : cases) {
-        window->pointer.closedWindowTime = closedAt - c.ago;
+        window->pointer.closedWindows.back().time = closedAt - c.ago;
         window->pointer.world = TVec2(-1, -1);
         window->OnClick(c.at);
         EXPECT_EQ(window->pointer.world != TVec2(-1, -1), c.garden) << c.at.y << " " << c.ago;
     }
+}
+
+// Each window that closed a moment ago keeps its own place off the garden,
+// whatever closed after it (a card that went by itself, then the shop's
+// tray and the tutorial's panel a moment later), each for its own grace.
+TEST_F(GameWindowClickTest, EachWindowThatJustClosedKeepsItsOwnPlace) {
+    const TRect card(20, 20, 740, 200), tray(136, 502, 719, 606), panel(0, 0, 360, 255);
+    PointerInput& pointer = window->pointer;
+    for (const TRect& r : {card, tray, panel}) pointer.NoteClosedWindow(r);
+    ASSERT_EQ(pointer.closedWindows.size(), 3u);
+    // The card went 2.5 s ago, the tray 1 s ago, the panel just now.
+    const uint32_t now = pointer.closedWindows.back().time;
+    pointer.closedWindows[0].time = now - 2500;
+    pointer.closedWindows[1].time = now - 1000;
+    const struct {
+        TPoint at;
+        uint32_t later;  // ms after the records above
+        bool garden;
+    } cases[] = {
+        {{455, 162}, 0, false},   // the card's "See the diploma"
+        {{400, 560}, 0, false},   // the tray
+        {{100, 100}, 0, false},   // the panel over the card
+        {{400, 400}, 0, true},    // the lawn between them
+        {{455, 162}, 500, true},  // the card's grace is over
+        {{400, 560}, 500, false}, {{400, 560}, 2000, true}, {{100, 100}, 2000, false},
+    };
+    const std::vector<PointerInput::ClosedWindow> noted = pointer.closedWindows;
+    for (const auto& c : cases) {
+        pointer.closedWindows = noted;
+        for (auto& w : pointer.closedWindows) w.time -= c.later;
+        pointer.world = TVec2(-1, -1);
+        window->OnClick(c.at);
+        EXPECT_EQ(pointer.world != TVec2(-1, -1), c.garden) << c.at.x << "," << c.at.y << " +" << c.later;
+        pointer.event[0] = c.at.x;
+        pointer.event[1] = c.at.y;
+        EXPECT_EQ(pointer.IsOnClosedWindow(), !c.garden) << c.at.x << "," << c.at.y << " +" << c.later;
+    }
+    // The same place closing again keeps one record, the newest.
+    pointer.closedWindows = noted;
+    pointer.NoteClosedWindow(card);
+    EXPECT_EQ(pointer.closedWindows.size(), 3u);
+    EXPECT_EQ(pointer.closedWindows.back().rect, card);
 }
 
 // A click is as old as its press: one pressed on the window before it
@@ -411,9 +453,9 @@ TEST_F(GameWindowClickTest, AClickOnAClosedWindowCountsFromItsPress) {
     };
     for (const auto& c : cases) {
         window->pointer.NoteClosedWindow(TRect(300, 200, 500, 300));
-        window->pointer.closedWindowTime -= c.releaseAfterClose;
+        window->pointer.closedWindows.back().time -= c.releaseAfterClose;
         window->OnPress(c.at);
-        window->pointer.pressTime = window->pointer.closedWindowTime + uint32_t(c.pressAfterClose);
+        window->pointer.pressTime = window->pointer.closedWindows.back().time + uint32_t(c.pressAfterClose);
         window->OnRelease(c.at);
         window->pointer.world = TVec2(-1, -1);
         window->OnClick(c.at);

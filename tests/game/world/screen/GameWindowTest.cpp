@@ -533,7 +533,7 @@ TEST_F(GardenTickTest, AnEdgeWhereTheTrayHasJustGoneDoesNotScroll) {
     *window->view.camera = TVec2(700, 700);
     for (int i = 0; i < 3; ++i) Tick();
     EXPECT_EQ(window->view.camera->y, 700) << "just gone";
-    window->pointer.closedWindowTime -= PointerInput::kClosedWindowGraceMs;
+    window->pointer.closedWindows.back().time -= PointerInput::kClosedWindowGraceMs;
     Tick();
     EXPECT_EQ(window->view.camera->y, 700) << "resting where the tray was";
     window->pointer.event[0] = 420;
