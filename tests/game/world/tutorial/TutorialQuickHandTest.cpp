@@ -203,6 +203,48 @@ TEST_F(TutorialQuickHandTest, AKeptClickNeverDueHoldsUpNoLaterClickAndIsAnswered
     EXPECT_TRUE(run.keptClicks.empty());
 }
 
+// The hole for the elm ordered, a quick hand taps the sprout while the
+// gardener walks there: kept for after the dig. At the spot he asks dig or
+// drop; the clicks made while the question waits are answered at once, as
+// the step stands, not kept silently behind the earlier one (the player
+// got no word at all while the buttons waited). The earlier click is still
+// given once the dig has moved the step on.
+TEST_F(TutorialQuickHandTest, AClickWhileTheQuestionWaitsIsAnsweredNotKept) {
+    At("PlantTree", 4, 18, 18);
+    window->AdvanceTutorial();  // the shovel fetched: the hole's spot is the target
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    AtWork();
+    ASSERT_EQ(Click(28, 18), ClickGate::kDirect);
+    EXPECT_EQ(Click(32, 18), ClickGate::kRefused) << "the sprout, kept while he walks";
+    ASSERT_EQ(CTutorialRun::Instance().keptClicks.size(), 1u);
+    EXPECT_EQ(AllWarnings(), "");
+
+    queue->state = gardenerLink.GetState(EGardenerState::kChooseDigDrop);
+    const struct {
+        const char* what;
+        int32_t x, y;
+    } clicks[] = {{"the hole's spot again", 28, 18}, {"the sprout", 32, 18}, {"the lawn", 30, 25}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        hud.calls.clear();
+        EXPECT_EQ(Click(c.x, c.y), ClickGate::kRefused);
+        EXPECT_EQ(AllWarnings(), "NoActionYet ");
+        EXPECT_EQ(CTutorialRun::Instance().keptClicks.size(), 1u);
+    }
+
+    // Answered and dug: the sprout's click made while he walked is given.
+    queue->state = nullptr;
+    queue->currentRecord = nullptr;
+    window->AdvanceTutorial();
+    CTutorialRun::Instance().lastShownStep = window->tutorial.step;
+    TVec2 world;
+    CMapCell* cell = nullptr;
+    ASSERT_TRUE(tutorial::TakeKeptClick(*window, &world, &cell));
+    EXPECT_EQ(cell, window->grid.GetCell(32, 18));
+    window->grid.selectedCell = cell;
+    EXPECT_EQ(tutorial::GateNormalClick(*window), ClickGate::kDirect);
+}
+
 // Clicks kept while the gardener works are kept up to 16; the one after
 // them is answered "Not yet!" at once (before, it was dropped without a
 // word and the gardener never heard of it).
