@@ -50,6 +50,15 @@ protected:
         if (gate == ClickGate::kDirect) tutorial::SettleDirectClick(*window, true);
         return gate;
     }
+    // The oldest kept click given again (null when none is due): the cell it
+    // selected, selected again for the gate.
+    CMapCell* GiveKeptClick() {
+        TVec2 world;
+        CMapCell* cell = nullptr;
+        if (!tutorial::TakeKeptClick(*window, &world, &cell)) return nullptr;
+        window->grid.selectedCell = cell;
+        return cell;
+    }
     // The gardener carries out an order.
     void AtWork() {
         static CActionRecord working;
@@ -194,11 +203,7 @@ TEST_F(TutorialQuickHandTest, AKeptClickNeverDueHoldsUpNoLaterClickAndIsAnswered
     Tick();
     EXPECT_EQ(AllWarnings(), "NoActionYet ") << "the earlier tap is answered first";
     // The well's tap is given next, and taken.
-    TVec2 world;
-    CMapCell* cell = nullptr;
-    ASSERT_TRUE(tutorial::TakeKeptClick(*window, &world, &cell));
-    EXPECT_EQ(cell, window->grid.GetCell(8, 20));
-    window->grid.selectedCell = cell;
+    ASSERT_EQ(GiveKeptClick(), window->grid.GetCell(8, 20));
     EXPECT_EQ(tutorial::GateNormalClick(*window), ClickGate::kDirect);
     EXPECT_TRUE(run.keptClicks.empty());
 }
@@ -237,11 +242,7 @@ TEST_F(TutorialQuickHandTest, AClickWhileTheQuestionWaitsIsAnsweredNotKept) {
     queue->currentRecord = nullptr;
     window->AdvanceTutorial();
     CTutorialRun::Instance().lastShownStep = window->tutorial.step;
-    TVec2 world;
-    CMapCell* cell = nullptr;
-    ASSERT_TRUE(tutorial::TakeKeptClick(*window, &world, &cell));
-    EXPECT_EQ(cell, window->grid.GetCell(32, 18));
-    window->grid.selectedCell = cell;
+    ASSERT_EQ(GiveKeptClick(), window->grid.GetCell(32, 18));
     EXPECT_EQ(tutorial::GateNormalClick(*window), ClickGate::kDirect);
 }
 
