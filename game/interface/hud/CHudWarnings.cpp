@@ -32,7 +32,13 @@ const char* const kWarningKeys[] = {
     "MoveNothing",     "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",       "RemovePath",
     "ParkFixed",       "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",          "PathSeeds",
     "PathSprout",      "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping", "AnswerFirst",
-    "OrdersCalledOff", "ToolGone",         "NoCanInHand"};
+    "OrdersCalledOff", "ToolGone",         "NoCanInHand",     "HoleNotSown"};
+// The gardener's figure around his position (his feet), in pixels: to the
+// left, to the right (where the bubble's own place begins: what he holds
+// out beyond may lie under it), and up to his face under the hat.
+constexpr int32_t kFigureLeft = 19;
+constexpr int32_t kFigureRight = 10;
+constexpr int32_t kFigureHeight = 55;
 // The warnings that explain the gardener's two-button questions (dig or
 // drop; dig up or leave).
 bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }
@@ -137,6 +143,14 @@ void CHudWarnings::ShowWarningAtGardener(CGardenerBase* gardener) {
                  {hudwidgets::FindInGarden("DigButton"), hudwidgets::FindInGarden("DropButton"),
                   hudwidgets::FindInGarden("DestroyButton"), hudwidgets::FindInGarden("CancelButton")})
                 if (button && button->HasFlag(kWindowShown)) covers.push_back(button->GetScreenRect());
+        // Nor does it hide the gardener it speaks for: pushed against an
+        // edge, or out of the way of a card or the buttons, it stands
+        // beside or below him rather than over him. His face and body
+        // count (his feet are his position); its own place above him
+        // leaves them free, touching at most his hat.
+        const TVec2 figure = CCamera::WorldToScreen(TVec2(at.x - kFigureLeft, at.y - kFigureHeight));
+        const TPoint corner{origin.left + int32_t(figure.x), origin.top + int32_t(figure.y)};
+        covers.push_back(TRect(corner.x, corner.y, corner.x + kFigureLeft + kFigureRight, corner.y + kFigureHeight));
         const TPoint clear =
             hudcards::ClearOf(TRect(origin.left + place.x, origin.top + place.y, origin.left + place.x + width,
                                     origin.top + place.y + height),

@@ -191,9 +191,13 @@ bool Squeegees(const CToolClick& click) {
 // the gardener there, from where a second click puts them down. On lawn the
 // player is told to dig first, on a path that they do not go there (or that
 // its mending is already ordered), in the words of what he carries. The
-// warning key, else null.
+// can clicked on a hole with nothing sown in it walks him there too (a
+// second click puts the can down in it): the player, who most likely
+// meant to water, is told there is nothing to water. The warning key, else
+// null.
 const char* WalkWords(const CToolClick& click) {
     if (click.tool.classCode != CItem::kTool) return nullptr;
+    if (click.tool.category == CItemTool::kWateringCan && click.what.classCode == CItem::kHole) return "HoleNotSown";
     const bool lawn = click.what.classCode == 0;
     const bool path = click.what.classCode == CItem::kBuilding && click.what.id == CItemBuild::kRoad;
     if (!lawn && !path) return nullptr;

@@ -44,6 +44,8 @@ bool IsGardenerAtWork() {
     return queue->currentRecord && !queue->AwaitsAnswer();
 }
 
+bool IsGardenerAsking() { return CPlayerActionManager::Instance()->AwaitsAnswer(); }
+
 bool IsGardenerFetchingTool() {
     const CActionRecord* record = CPlayerActionManager::Instance()->currentRecord;
     return record && record->code == kActionPick;

@@ -54,6 +54,9 @@ void MarkToolCell(int32_t x, int32_t y, int32_t quantity, int32_t capacity);
 // Whether the gardener carries out a command, other than choosing between
 // digging and dropping.
 bool IsGardenerAtWork();
+// Whether the gardener waits for the player's answer to his dig-or-drop
+// question.
+bool IsGardenerAsking();
 // Whether the gardener's running command picks up a tool.
 bool IsGardenerFetchingTool();
 // Whether the gardener has nothing to do: no command running or queued.

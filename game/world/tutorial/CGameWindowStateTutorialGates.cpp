@@ -215,7 +215,11 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
     // them: in the moment between the end of the order they wait for and
     // the next update, the step's next target is the one a kept click is
     // on, and a quick hand's click on the target after it would be refused.
-    if (!kept && !run.keptClicks.empty()) {
+    // While the gardener waits for the answer to his dig-or-drop question,
+    // though, the clicks kept before wait for that answer, and a new click
+    // is no order for later: it is judged at once as the step stands,
+    // carried out or answered, so the player hears why nothing moves.
+    if (!kept && !run.keptClicks.empty() && !gardenstate::IsGardenerAsking()) {
         KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }

@@ -59,9 +59,11 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered);
 // answered "Not yet!" at once): the step's next target is
 // set only when that order is done; a click made while clicks are kept,
 // whatever the gardener does, is kept behind them: clicks are judged in
-// the order they were made. Once the tutorial has moved on (or the
-// gardener is idle without it having moved: the click then waits for
-// nothing) and shows its step, TakeKeptClick answers the oldest kept
+// the order they were made. Not while he waits for the answer to his
+// dig-or-drop question: a click made then is judged at once, carried out
+// or answered (the kept ones wait for the answer). Once the tutorial has
+// moved on (or the gardener is idle without it having moved: the click
+// then waits for nothing) and shows its step, TakeKeptClick answers the oldest kept
 // click's world point and the cell it selected, once, for the click to be
 // given again; a click it accepts makes the rest wait for its own order
 // (unless the run's next target may be ordered at once), a kept click

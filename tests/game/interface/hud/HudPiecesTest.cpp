@@ -217,6 +217,25 @@ TEST_F(Warnings, NearTheScreensEdgeTheBubbleStaysWhole) {
     }
 }
 
+// In a corner of the view the bubble pushed whole onto the screen would lie
+// over the gardener it speaks for (before, it did: his figure hidden under
+// a death notice at the top right): it stands beside him instead, still
+// whole on the screen.
+TEST_F(Warnings, PushedIntoACornerTheBubbleLeavesTheGardenerInSight) {
+    Raise("PlantDied", 100000);
+    gardenerLink.position = TVec2(737, 83);
+    Tick(2);
+    const TRect& at = bubble->GetRect();
+    EXPECT_GE(at.left, 0);
+    EXPECT_GE(at.top, 0);
+    EXPECT_LE(at.right, 800);
+    EXPECT_LE(at.bottom, 600);
+    const TRect figure(737 - 19, 83 - 55, 737 + 14, 83);
+    const bool overlaps =
+        at.left < figure.right && figure.left < at.right && at.top < figure.bottom && figure.top < at.bottom;
+    EXPECT_FALSE(overlaps) << at.left << "," << at.top;
+}
+
 // A card over the garden (the message card, the tutorial's panel) is drawn
 // over the bubble: where one would hide it, the bubble stands at the
 // nearest place clear of every card, and goes back over the gardener once

@@ -272,7 +272,9 @@ TEST_F(ToolCommandsTest, EachActionSaysWhyItDoesNotFit) {
 // Seeds, a sprout or bricks clicked on open lawn or on a path only walk the
 // gardener there: on lawn the player is told to dig first, on a path that
 // they do not go there (or that its mending is already ordered), in the
-// words of what he carries. Whatever else the click does says nothing; a
+// words of what he carries. The can on a hole with nothing sown in it
+// walks him there too, and the player hears that there is nothing to water
+// (before, he stood there without a word). Whatever else the click does says nothing; a
 // warning already up does not silence it (the bubble keeps or replaces what
 // it shows).
 TEST_F(ToolCommandsTest, ABedToolOnOpenLawnOrAPathSaysWhyItOnlyWalksInItsOwnWords) {
@@ -306,6 +308,8 @@ TEST_F(ToolCommandsTest, ABedToolOnOpenLawnOrAPathSaysWhyItOnlyWalksInItsOwnWord
         {"bricks in a hole", {14, 0, 1, 5}, PutHole, kActionPlant, nullptr},
         {"bricks put down where he stands", {14, 0, 1, 5}, StandOnTheCell, kActionDrop, nullptr},
         {"the can on lawn", {19, 0, 1, 5}, nullptr, kActionWalk, nullptr},
+        {"the can on a hole with nothing sown", {19, 0, 1, 5}, PutHole, kActionWalk, "SetWarningKey(HoleNotSown)"},
+        {"an empty can on a hole with nothing sown", {19, 0, 0, 5}, PutHole, kActionWalk, "SetWarningKey(HoleNotSown)"},
         {"bricks on lawn with a warning up",
          {14, 0, 1, 5},
          [](auto& t) { t.hud.messages.warningShown = true; },

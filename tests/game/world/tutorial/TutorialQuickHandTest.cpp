@@ -50,6 +50,15 @@ protected:
         if (gate == ClickGate::kDirect) tutorial::SettleDirectClick(*window, true);
         return gate;
     }
+    // The oldest kept click given again (null when none is due): the cell it
+    // selected, selected again for the gate.
+    CMapCell* GiveKeptClick() {
+        TVec2 world;
+        CMapCell* cell = nullptr;
+        if (!tutorial::TakeKeptClick(*window, &world, &cell)) return nullptr;
+        window->grid.selectedCell = cell;
+        return cell;
+    }
     // The gardener carries out an order.
     void AtWork() {
         static CActionRecord working;
@@ -194,13 +203,47 @@ TEST_F(TutorialQuickHandTest, AKeptClickNeverDueHoldsUpNoLaterClickAndIsAnswered
     Tick();
     EXPECT_EQ(AllWarnings(), "NoActionYet ") << "the earlier tap is answered first";
     // The well's tap is given next, and taken.
-    TVec2 world;
-    CMapCell* cell = nullptr;
-    ASSERT_TRUE(tutorial::TakeKeptClick(*window, &world, &cell));
-    EXPECT_EQ(cell, window->grid.GetCell(8, 20));
-    window->grid.selectedCell = cell;
+    ASSERT_EQ(GiveKeptClick(), window->grid.GetCell(8, 20));
     EXPECT_EQ(tutorial::GateNormalClick(*window), ClickGate::kDirect);
     EXPECT_TRUE(run.keptClicks.empty());
+}
+
+// The hole for the elm ordered, a quick hand taps the sprout while the
+// gardener walks there: kept for after the dig. At the spot he asks dig or
+// drop; the clicks made while the question waits are answered at once, as
+// the step stands, not kept silently behind the earlier one (the player
+// got no word at all while the buttons waited). The earlier click is still
+// given once the dig has moved the step on.
+TEST_F(TutorialQuickHandTest, AClickWhileTheQuestionWaitsIsAnsweredNotKept) {
+    At("PlantTree", 4, 18, 18);
+    window->AdvanceTutorial();  // the shovel fetched: the hole's spot is the target
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    AtWork();
+    ASSERT_EQ(Click(28, 18), ClickGate::kDirect);
+    EXPECT_EQ(Click(32, 18), ClickGate::kRefused) << "the sprout, kept while he walks";
+    ASSERT_EQ(CTutorialRun::Instance().keptClicks.size(), 1u);
+    EXPECT_EQ(AllWarnings(), "");
+
+    queue->state = gardenerLink.GetState(EGardenerState::kChooseDigDrop);
+    const struct {
+        const char* what;
+        int32_t x, y;
+    } clicks[] = {{"the hole's spot again", 28, 18}, {"the sprout", 32, 18}, {"the lawn", 30, 25}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        hud.calls.clear();
+        EXPECT_EQ(Click(c.x, c.y), ClickGate::kRefused);
+        EXPECT_EQ(AllWarnings(), "NoActionYet ");
+        EXPECT_EQ(CTutorialRun::Instance().keptClicks.size(), 1u);
+    }
+
+    // Answered and dug: the sprout's click made while he walked is given.
+    queue->state = nullptr;
+    queue->currentRecord = nullptr;
+    window->AdvanceTutorial();
+    CTutorialRun::Instance().lastShownStep = window->tutorial.step;
+    ASSERT_EQ(GiveKeptClick(), window->grid.GetCell(32, 18));
+    EXPECT_EQ(tutorial::GateNormalClick(*window), ClickGate::kDirect);
 }
 
 // Clicks kept while the gardener works are kept up to 16; the one after
