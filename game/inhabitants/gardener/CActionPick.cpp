@@ -91,7 +91,7 @@ void CallOffPickUp(const CActionRecord& record, const CMapCell* cell) {
     Log("Picking: the tool to pick up at (%d, %d) is not there; the orders planned with it are called off",
         cell ? cell->column : -1, cell ? cell->row : -1);
     if (Queue()->records.size() > 1) AbandonQueue();
-    CMessageLink::WarnNaming("ToolGone", KindName(tool.classCode, tool.category, tool.id, "CarriedTool"));
+    CMessageLink::WarnOrder("ToolGone", KindName(tool.classCode, tool.category, tool.id, "CarriedTool"));
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 Log("Picking: no cell near (%d, %d) can take the carried tool", cell->column, cell->row);
                 player->carriedItem = carried;
                 PutBack(cell, picked, layer);
-                CMessageLink::Warn("SwapNoRoom");
+                CMessageLink::WarnOrder("SwapNoRoom");
                 AbandonQueue();
                 picking = false;
                 FinishTask(player);
@@ -153,8 +153,8 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
             // Set down beside: the tool's cell keeps nothing of the planned
             // exchange; the player is told where what he carried now lies.
             if (putDown != cell)
-                CMessageLink::WarnNaming("SetDownBeside",
-                                         KindName(carried->classCode, carried->category, carried->id, "CarriedTool"));
+                CMessageLink::WarnOrder("SetDownBeside",
+                                        KindName(carried->classCode, carried->category, carried->id, "CarriedTool"));
         } else if (!(record->carriedDesc.value1 > 0 || record->carriedDesc.value2 == -1)) {
             Queue()->WriteKeepingLaterPlans([&] { ClearToolCell(cell); });
         }
@@ -211,7 +211,7 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
                 // Nothing lying there is displaced or covered: the tool
                 // stays in hand, and the player hears why.
                 Log("Dropping: cell (%d, %d) cannot take the tool", cell->column, cell->row);
-                CMessageLink::Warn(why ? why : kRefusedGround);
+                CMessageLink::WarnOrder(why ? why : kRefusedGround);
                 dropping = false;
                 FinishTask(player);
                 return true;

@@ -41,9 +41,9 @@ bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "D
 
 std::span<const char* const> CHudWarnings::Keys() { return kWarningKeys; }
 
-void CHudWarnings::Warn(const TString& key, const TString& words) {
-    if (m_warningShown && m_warningAnswered) return;
-    m_warningAnswered = 1;
+void CHudWarnings::Raise(const TString& key, const TString& words, uint8_t rank) {
+    if (m_warningShown && m_warningAnswered >= rank) return;
+    m_warningAnswered = rank;
     if (m_warningShown && key == m_warningKey && words == m_warningWords) return;
     // The open question's explanation waits behind the refusal.
     if (m_warningShown && mChoiceShown && ExplainsChoice(m_warningKey)) m_explanationKey = m_warningKey;

@@ -54,7 +54,9 @@ public:
     }
     // The warning of a refused order (or of an order that became
     // impossible), by the rule above.
-    void Warn(const TString& key, const TString& words = TString());
+    void Warn(const TString& key, const TString& words = TString()) { Raise(key, words, kClickAnswer); }
+    // The word of an order reached and not carried out, by the same rule.
+    void WarnOrder(const TString& key, const TString& words = TString()) { Raise(key, words, kOrderAnswer); }
     // One step per update while m_warningShown is 1.
     void UpdateWarnings(CGardenerBase* gardener);
     void ApplyWarningText();
@@ -74,14 +76,19 @@ public:
     // garden's set-up in place.
     uint8_t m_warningNeedsSetup = 1;
     int32_t m_warningDeadline = 0;
-    // A warning was raised since the last update: the rest of that moment's
-    // warnings give way to it.
+    // What answered the moment since the last update (0: nothing yet, then
+    // kClickAnswer or kOrderAnswer): the rest of that moment's warnings
+    // of the same or a lower rank give way to it.
     uint8_t m_warningAnswered = 0;
     // The explanation a refusal took the bubble from while its question is
     // open (empty: none); it comes back when the refusal's time is up.
     TString m_explanationKey;
 
 private:
+    static constexpr uint8_t kClickAnswer = 1;
+    static constexpr uint8_t kOrderAnswer = 2;
+    void Raise(const TString& key, const TString& words, uint8_t rank);
+
     const CGuiActionValues& mValues;
     const uint8_t& mChoiceShown;
     std::function<bool(TRect&)> mMessageCard;

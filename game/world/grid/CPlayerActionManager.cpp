@@ -174,7 +174,7 @@ CActionRecord* CPlayerActionManager::NextAction() {
         // The plant died meanwhile: the watering is dropped, and with it
         // its reservations, which nothing would release any more; the
         // player is told why.
-        CMessageLink::Warn("PlantDead");
+        CMessageLink::WarnOrder("PlantDead");
         MarkReservation(first, false);
         ReleaseTopItem(first, false);
         EraseRecord(0);

@@ -34,6 +34,16 @@ public:
     // A warning whose text names something: the same with the words
     // (already in the player's language) in its "%1%".
     virtual void SetWarningKeyNaming(TString key, TString words) = 0;
+    // The word of an order the gardener reached (or walked towards) and
+    // could not carry out: the same bubble, but it outranks the refusals of
+    // clicks in the same moment, which never hide it. Links without the
+    // rank show it as any warning.
+    virtual void SetOrderWarning(TString key, TString words) {
+        if (words.Length() > 0)
+            SetWarningKeyNaming(key, words);
+        else
+            SetWarningKey(key);
+    }
     // A warning is showing (a notice, such as a plant's death, waits while
     // it is).
     virtual bool IsWarningShown() = 0;
@@ -43,6 +53,9 @@ public:
     }
     static void WarnNaming(const TString& key, const TString& words) {
         if (CMessageLink* link = Get()) link->SetWarningKeyNaming(key, words);
+    }
+    static void WarnOrder(const TString& key, const TString& words = TString()) {
+        if (CMessageLink* link = Get()) link->SetOrderWarning(key, words);
     }
     // An unlock message (a new item, a certificate or a medal) is on screen.
     virtual bool IsMessageShown() { return false; }

@@ -80,6 +80,7 @@ TEST_F(GardenerUpkeep, AnOrderReachingAnEmptyCanWarns) {
         EXPECT_EQ(player.carriedItem, can);
         EXPECT_TRUE(messages.warningShown);
         EXPECT_EQ(messages.calls, std::vector<std::string>{"SetWarningKey(WateringCanEmpty)"});
+        EXPECT_EQ(messages.orderWords.back(), "WateringCanEmpty") << "an order's word, over a tap's";
         items::ClearLayer(*Cell(14, 10), 0, true);
     }
 }
