@@ -80,18 +80,19 @@ CMapCell* SetDownNear(CItem* carried, const CMapCell* from, const CPlayer* playe
     return best && PutToolInCell(carried, best) ? best : nullptr;
 }
 
-// The tool to pick up is no longer where it lay (moved or sold meanwhile):
-// he picks nothing up. The orders queued after it were planned with that
-// tool in his hands (a watering with the can he was to fetch): they are
-// called off with it, and the player is told which tool he did not get.
+// The pick-up reached is not done: the tool is no longer where it lay
+// (moved or sold meanwhile), or it lies there but the gardener holds
+// something else than the exchange was planned with. He picks nothing up.
+// The orders queued after it were planned with that tool in his hands (a
+// watering with the can he was to fetch): they are called off with it, and
+// the player is told which tool he did not get, and why.
 void CallOffPickUp(const CActionRecord& record, const CMapCell* cell) {
     const CItemDesc& tool = record.targetDesc;
     const CItem* lying = TopItem(cell);
-    if (lying && lying->category == tool.category) return;
-    Log("Picking: the tool to pick up at (%d, %d) is not there; the orders planned with it are called off",
-        cell ? cell->column : -1, cell ? cell->row : -1);
+    const bool stillLies = lying && lying->category == tool.category;
     if (Queue()->records.size() > 1) AbandonQueue();
-    CMessageLink::WarnOrder("ToolGone", KindName(tool.classCode, tool.category, tool.id, "CarriedTool"));
+    TellNotDone("Picking", record, cell, stillLies ? "HandsNotAsPlanned" : "ToolGone",
+                KindName(tool.classCode, tool.category, tool.id, "CarriedTool"));
 }
 
 }  // namespace

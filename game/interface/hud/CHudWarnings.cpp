@@ -32,7 +32,7 @@ const char* const kWarningKeys[] = {
     "MoveNothing",     "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",       "RemovePath",
     "ParkFixed",       "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",          "PathSeeds",
     "PathSprout",      "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping", "AnswerFirst",
-    "OrdersCalledOff", "ToolGone",         "NoCanInHand",     "NoBagInHand", "TargetGone"};
+    "OrdersCalledOff", "ToolGone",         "NoCanInHand",     "NoBagInHand", "TargetGone",     "HandsNotAsPlanned"};
 // The warnings that explain the gardener's two-button questions (dig or
 // drop; dig up or leave).
 bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "DigUpOrLeave"; }
