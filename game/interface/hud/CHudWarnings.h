@@ -5,8 +5,9 @@
 // next ones keep the bubble over the gardener, the one after the deadline
 // hides it.
 //
-// Every refused order reaches it through Warn, which alone decides what the
-// bubble says: a refusal is never hidden by a warning already up. Another
+// Every refused order reaches it through Warn (a click's) or WarnOrder (an
+// order's reached on the way), which alone decide what the bubble says: a
+// refusal is never hidden by a warning already up. Another
 // warning takes the bubble over (its text, and its time starts again); the
 // same warning again leaves it as it is (no restart, no flicker). The checks
 // of one moment (one click, one button) answer once: the first warning

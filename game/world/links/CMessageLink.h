@@ -28,8 +28,9 @@ public:
     // decides. Nothing up: it shows. Another warning up: the new one takes
     // its place (its text, and its time starts again), except that the
     // first answer of one moment (a click's first check that refuses it)
-    // is not replaced by a later one of the same moment. The same warning
-    // again: the bubble stays as it is.
+    // is not replaced by a later one of the same moment, nor is an order's
+    // word (SetOrderWarning) of that moment. The same warning again: the
+    // bubble stays as it is.
     virtual void SetWarningKey(TString key) = 0;
     // A warning whose text names something: the same with the words
     // (already in the player's language) in its "%1%".
