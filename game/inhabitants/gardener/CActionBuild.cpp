@@ -270,7 +270,7 @@ void CActionBuild::GiveUpFilling(CPlayer* player, CMapCell* cell) {
     const char* usedUp = CPlayerActionManager::UsedUpKey(record->carriedDesc.category);
     const bool ranOut =
         !Carried(player) || (tool && tool->category == record->carriedDesc.category && tool->quantity < 1);
-    CMessageLink::Warn(usedUp && ranOut ? usedUp : "NoAction");
+    CMessageLink::WarnOrder(usedUp && ranOut ? usedUp : "NoAction");
 }
 
 bool CActionBuild::Execute(CGardenerBase* gardener, CMapCell* cell) {

@@ -60,7 +60,7 @@ void TellGoalTaken(const CActionRecord& record) {
     const TString what = NameOfWhatStands(x, y);
     Log("Walk: the work point (%d, %d) of order %d is taken by %s on the way; the order is called off", x, y,
         record.code, what.CStr());
-    if (record.code != kActionWalk) CMessageLink::WarnNaming("GoalTaken", what);
+    if (record.code != kActionWalk) CMessageLink::WarnOrder("GoalTaken", what);
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ bool CActionMove::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 // what he carries, and the player hears why.
                 if (const CActionRecord* record = Record())
                     Log("Walk: no way leads to the work point of order %d; every order is called off", record->code);
-                CMessageLink::Warn("NoPath");
+                CMessageLink::WarnOrder("NoPath");
                 AbandonQueue();
                 queue->calledOff = true;
                 queue->ReleaseTargetItem();

@@ -80,18 +80,19 @@ CMapCell* SetDownNear(CItem* carried, const CMapCell* from, const CPlayer* playe
     return best && PutToolInCell(carried, best) ? best : nullptr;
 }
 
-// The tool to pick up is no longer where it lay (moved or sold meanwhile):
-// he picks nothing up. The orders queued after it were planned with that
-// tool in his hands (a watering with the can he was to fetch): they are
-// called off with it, and the player is told which tool he did not get.
+// The pick-up reached is not done: the tool is no longer where it lay
+// (moved or sold meanwhile), or it lies there but the gardener holds
+// something else than the exchange was planned with. He picks nothing up.
+// The orders queued after it were planned with that tool in his hands (a
+// watering with the can he was to fetch): they are called off with it, and
+// the player is told which tool he did not get, and why.
 void CallOffPickUp(const CActionRecord& record, const CMapCell* cell) {
     const CItemDesc& tool = record.targetDesc;
     const CItem* lying = TopItem(cell);
-    if (lying && lying->category == tool.category) return;
-    Log("Picking: the tool to pick up at (%d, %d) is not there; the orders planned with it are called off",
-        cell ? cell->column : -1, cell ? cell->row : -1);
+    const bool stillLies = lying && lying->category == tool.category;
     if (Queue()->records.size() > 1) AbandonQueue();
-    CMessageLink::WarnNaming("ToolGone", KindName(tool.classCode, tool.category, tool.id, "CarriedTool"));
+    TellNotDone("Picking", record, cell, stillLies ? "HandsNotAsPlanned" : "ToolGone",
+                KindName(tool.classCode, tool.category, tool.id, "CarriedTool"));
 }
 
 }  // namespace
@@ -144,7 +145,7 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
                 Log("Picking: no cell near (%d, %d) can take the carried tool", cell->column, cell->row);
                 player->carriedItem = carried;
                 PutBack(cell, picked, layer);
-                CMessageLink::Warn("SwapNoRoom");
+                CMessageLink::WarnOrder("SwapNoRoom");
                 AbandonQueue();
                 picking = false;
                 FinishTask(player);
@@ -153,8 +154,8 @@ bool CActionPick::Execute(CGardenerBase* gardener, CMapCell* cell) {
             // Set down beside: the tool's cell keeps nothing of the planned
             // exchange; the player is told where what he carried now lies.
             if (putDown != cell)
-                CMessageLink::WarnNaming("SetDownBeside",
-                                         KindName(carried->classCode, carried->category, carried->id, "CarriedTool"));
+                CMessageLink::WarnOrder("SetDownBeside",
+                                        KindName(carried->classCode, carried->category, carried->id, "CarriedTool"));
         } else if (!(record->carriedDesc.value1 > 0 || record->carriedDesc.value2 == -1)) {
             Queue()->WriteKeepingLaterPlans([&] { ClearToolCell(cell); });
         }
@@ -211,7 +212,7 @@ bool CActionDrop::Execute(CGardenerBase* gardener, CMapCell*) {
                 // Nothing lying there is displaced or covered: the tool
                 // stays in hand, and the player hears why.
                 Log("Dropping: cell (%d, %d) cannot take the tool", cell->column, cell->row);
-                CMessageLink::Warn(why ? why : kRefusedGround);
+                CMessageLink::WarnOrder(why ? why : kRefusedGround);
                 dropping = false;
                 FinishTask(player);
                 return true;

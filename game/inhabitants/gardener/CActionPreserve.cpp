@@ -11,7 +11,6 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CAttractionLink.h"
-#include "game/world/links/CMessageLink.h"
 
 using namespace gardener;
 
@@ -57,9 +56,7 @@ const char* UpkeepRefusal(const CActionRecord* record, const CMapCell* cell, con
 void WarnWhyNotDone(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
     if (!record) return;
     const char* key = UpkeepRefusal(record, cell, tool);
-    if (!key) return;
-    Log("Upkeep: order %d at cell (%d, %d) not done: %s", record->code, cell->column, cell->row, key);
-    CMessageLink::Warn(key);
+    if (key) TellNotDone("Upkeep", *record, cell, key);
 }
 
 }  // namespace

@@ -9,6 +9,26 @@
 
 using namespace gardener;
 
+namespace {
+
+// A refill or an emptying reached that cannot be carried out says why: the
+// well or the trash can is no longer where the order was given, or the
+// gardener no longer holds the can or the bag the order was for.
+void TellWhyNotDone(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
+    if (!record) return;
+    const bool refill = record->code == kActionRefill;
+    const CItem* item = TopItem(cell);
+    if (!item || item->id != record->targetDesc.id) {
+        const CItemDesc& place = record->targetDesc;
+        TellNotDone("Upkeep", *record, cell, "TargetGone",
+                    KindName(place.classCode, place.category, place.id, refill ? "ToolTip_well" : "ToolTip_trash_can"));
+    } else if (!tool || tool->category != record->carriedDesc.category) {
+        TellNotDone("Upkeep", *record, cell, refill ? "NoCanInHand" : "NoBagInHand");
+    }
+}
+
+}  // namespace
+
 CActionWater::~CActionWater() { started = false; }
 
 void CActionWater::Enter(CGardenerBase* gardener, CMapCell*) {
@@ -41,6 +61,7 @@ bool CActionWater::Execute(CGardenerBase* gardener, CMapCell* cell) {
     CPlayer* player = AsPlayer(gardener);
     const WorkTick tick = BeginWorkTick(player, started, [&] { return IsTargetInvalid(player, cell); });
     if (tick == WorkTick::kStop) {
+        if (player) TellWhyNotDone(Record(), cell, Carried(player));
         Finish(player);
         return true;
     }

@@ -1,6 +1,7 @@
 // What the gardener's states share.
 #include "game/inhabitants/gardener/GardenerCommon.h"
 
+#include "engine/foundation/TLog.h"
 #include "engine/media/TSound.h"
 #include "game/inhabitants/KioskGoods.h"
 #include "game/inhabitants/gardener/CPlayer.h"
@@ -75,7 +76,7 @@ void ReturnGoods(CPlayer* player) {
     if (!goods) return;
     const int32_t kiosk = kioskgoods::KioskIdOfCarried(goods->category);
     DiscardCarried(player);
-    CMessageLink::WarnNaming("GoodsBack", KindName(CItem::kBuilding, CItemBuild::kStores, kiosk, "CarriedTool"));
+    CMessageLink::WarnOrder("GoodsBack", KindName(CItem::kBuilding, CItemBuild::kStores, kiosk, "CarriedTool"));
 }
 
 TString KindName(int32_t classCode, int32_t category, int32_t id, const char* fallback) {
@@ -144,6 +145,13 @@ void ForgetEverywhere(CItem* item) {
         garden->grid.RemoveBonusTree(item);
         garden->grid.RemoveExtraStageTree(item);
     }
+}
+
+void TellNotDone(const char* work, const CActionRecord& record, const CMapCell* cell, const char* key,
+                 const TString& words) {
+    Log("%s: order %d at cell (%d, %d) not done: %s", work, record.code, cell ? cell->column : -1,
+        cell ? cell->row : -1, key);
+    CMessageLink::WarnOrder(key, words);
 }
 
 }  // namespace gardener

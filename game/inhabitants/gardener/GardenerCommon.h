@@ -113,5 +113,10 @@ const char* ToolCellRefusal(const CMapCell* cell, const CItem* tool);
 bool PutToolInCell(CItem* tool, CMapCell* cell);
 // The HUD and the garden forget an item that leaves the garden.
 void ForgetEverywhere(CItem* item);
+// An order reached that is not carried out: the log keeps which and why
+// (under the kind of work, "Upkeep" or "Picking"), and the player is told,
+// by the warning key (with the words that fill its "%1%").
+void TellNotDone(const char* work, const CActionRecord& record, const CMapCell* cell, const char* key,
+                 const TString& words = TString());
 
 }  // namespace gardener

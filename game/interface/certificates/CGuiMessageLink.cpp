@@ -30,6 +30,10 @@ void CGuiMessageLink::SetWarningKeyNaming(TString key, TString words) {
     if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.Warn(key, words);
 }
 
+void CGuiMessageLink::SetOrderWarning(TString key, TString words) {
+    if (CGUIActionManager* hud = CGUIActionManager::Current()) hud->mWarnings.WarnOrder(key, words);
+}
+
 bool CGuiMessageLink::IsMessageShown() {
     CGUIActionManager* hud = CGUIActionManager::Current();
     return hud && hud->mMessages.m_messageShowing == 1;

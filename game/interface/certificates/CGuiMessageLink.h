@@ -13,6 +13,7 @@ public:
     int32_t GetMessageDeadline() override;
     void SetWarningKey(TString key) override;
     void SetWarningKeyNaming(TString key, TString words) override;
+    void SetOrderWarning(TString key, TString words) override;
     bool IsWarningShown() override;
     bool IsMessageShown() override;
 };

@@ -23,16 +23,17 @@ namespace {
 
 // The warning keys, in the order they are matched.
 const char* const kWarningKeys[] = {
-    "GarbageBagFull",  "WateringCanEmpty", "SeedsUsedUp",     "NoActionYet", "NoAction",       "DigOrDrop",
-    "DigUpOrLeave",    "PlaceGround",      "PlaceGardener",   "PlaceTaken",  "PlaceNoRoom",    "PutDownFirst",
-    "DigFirstSeeds",   "DigFirstSprout",   "DigFirstBricks",  "PlantDead",   "PlantGone",      "LitterTakeBag",
-    "LitterBuyBag",    "LitterNoBagYet",   "PlantTakeCan",    "NoPath",      "SwapNoRoom",     "ServeNotHere",
-    "NotForPlants",    "SeedsOnPlant",     "SetDownBeside",   "PlantDied",   "PlantsDied",     "BricksUsedUp",
-    "Unreachable",     "LitterTaken",      "HoleClosing",     "StoreNoRoom", "GoodsBack",      "GoalTaken",
-    "MoveNothing",     "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",       "RemovePath",
-    "ParkFixed",       "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",          "PathSeeds",
-    "PathSprout",      "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping", "AnswerFirst",
-    "OrdersCalledOff", "ToolGone",         "NoCanInHand",     "HoleNotSown"};
+    "GarbageBagFull",   "WateringCanEmpty", "SeedsUsedUp",     "NoActionYet", "NoAction",       "DigOrDrop",
+    "DigUpOrLeave",     "PlaceGround",      "PlaceGardener",   "PlaceTaken",  "PlaceNoRoom",    "PutDownFirst",
+    "DigFirstSeeds",    "DigFirstSprout",   "DigFirstBricks",  "PlantDead",   "PlantGone",      "LitterTakeBag",
+    "LitterBuyBag",     "LitterNoBagYet",   "PlantTakeCan",    "NoPath",      "SwapNoRoom",     "ServeNotHere",
+    "NotForPlants",     "SeedsOnPlant",     "SetDownBeside",   "PlantDied",   "PlantsDied",     "BricksUsedUp",
+    "Unreachable",      "LitterTaken",      "HoleClosing",     "StoreNoRoom", "GoodsBack",      "GoalTaken",
+    "MoveNothing",      "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",       "RemovePath",
+    "ParkFixed",        "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",          "PathSeeds",
+    "PathSprout",       "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping", "AnswerFirst",
+    "OrdersCalledOff",  "ToolGone",         "NoCanInHand",     "HoleNotSown", "NoBagInHand",    "TargetGone",
+    "HandsNotAsPlanned"};
 // The gardener's figure around his position (his feet), in pixels: to the
 // left, to the right (where the bubble's own place begins: what he holds
 // out beyond may lie under it), and up to his face under the hat.
@@ -47,9 +48,9 @@ bool ExplainsChoice(const TString& key) { return key == "DigOrDrop" || key == "D
 
 std::span<const char* const> CHudWarnings::Keys() { return kWarningKeys; }
 
-void CHudWarnings::Warn(const TString& key, const TString& words) {
-    if (m_warningShown && m_warningAnswered) return;
-    m_warningAnswered = 1;
+void CHudWarnings::Raise(const TString& key, const TString& words, uint8_t rank) {
+    if (m_warningShown && m_warningAnswered >= rank) return;
+    m_warningAnswered = rank;
     if (m_warningShown && key == m_warningKey && words == m_warningWords) return;
     // The open question's explanation waits behind the refusal.
     if (m_warningShown && mChoiceShown && ExplainsChoice(m_warningKey)) m_explanationKey = m_warningKey;

@@ -5,8 +5,9 @@
 // next ones keep the bubble over the gardener, the one after the deadline
 // hides it.
 //
-// Every refused order reaches it through Warn, which alone decides what the
-// bubble says: a refusal is never hidden by a warning already up. Another
+// Every refused order reaches it through Warn (a click's) or WarnOrder (an
+// order's reached on the way), which alone decide what the bubble says: a
+// refusal is never hidden by a warning already up. Another
 // warning takes the bubble over (its text, and its time starts again); the
 // same warning again leaves it as it is (no restart, no flicker). The checks
 // of one moment (one click, one button) answer once: the first warning
@@ -54,7 +55,9 @@ public:
     }
     // The warning of a refused order (or of an order that became
     // impossible), by the rule above.
-    void Warn(const TString& key, const TString& words = TString());
+    void Warn(const TString& key, const TString& words = TString()) { Raise(key, words, kClickAnswer); }
+    // The word of an order reached and not carried out, by the same rule.
+    void WarnOrder(const TString& key, const TString& words = TString()) { Raise(key, words, kOrderAnswer); }
     // One step per update while m_warningShown is 1.
     void UpdateWarnings(CGardenerBase* gardener);
     void ApplyWarningText();
@@ -74,14 +77,19 @@ public:
     // garden's set-up in place.
     uint8_t m_warningNeedsSetup = 1;
     int32_t m_warningDeadline = 0;
-    // A warning was raised since the last update: the rest of that moment's
-    // warnings give way to it.
+    // What answered the moment since the last update (0: nothing yet, then
+    // kClickAnswer or kOrderAnswer): the rest of that moment's warnings
+    // of the same or a lower rank give way to it.
     uint8_t m_warningAnswered = 0;
     // The explanation a refusal took the bubble from while its question is
     // open (empty: none); it comes back when the refusal's time is up.
     TString m_explanationKey;
 
 private:
+    static constexpr uint8_t kClickAnswer = 1;
+    static constexpr uint8_t kOrderAnswer = 2;
+    void Raise(const TString& key, const TString& words, uint8_t rank);
+
     const CGuiActionValues& mValues;
     const uint8_t& mChoiceShown;
     std::function<bool(TRect&)> mMessageCard;

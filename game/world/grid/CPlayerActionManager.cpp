@@ -174,7 +174,7 @@ CActionRecord* CPlayerActionManager::NextAction() {
         // The plant died meanwhile: the watering is dropped, and with it
         // its reservations, which nothing would release any more; the
         // player is told why.
-        CMessageLink::Warn("PlantDead");
+        CMessageLink::WarnOrder("PlantDead");
         MarkReservation(first, false);
         ReleaseTopItem(first, false);
         EraseRecord(0);
@@ -521,4 +521,15 @@ void CPlayerActionManager::CancelQueued(CMapCell* grid, bool cancelAll) {
     }
     undoneCells.clear();
     lastRecord = GetCurrentAction();
+    if (start == 1) {
+        // The tool is predicted again from the running order alone: the
+        // orders given next work with what it leaves, not with what the
+        // called-off waterings, refills or sowings would have left.
+        const CActionRecord& running = *records.front();
+        carriedDesc = running.carriedDesc;
+        if (carriedDesc.classCode != 0) usedUpDesc = CItemDesc();
+        PredictAfter(running);
+        const bool takes = running.code == kActionPick || running.code == kActionTakeGoods;
+        stashDesc = takes ? running.targetDesc : CItemDesc();
+    }
 }

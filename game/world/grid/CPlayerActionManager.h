@@ -268,6 +268,9 @@ private:
 
     // The queue back to idle with no record.
     void ResetQueue();
+    // The record's effect on the predicted tool (what a watering, a sowing,
+    // a refill... leaves in it; a drop or an emptying empties the hands).
+    void PredictAfter(const CActionRecord& record);
     void PutBack(CActionRecord* record);
     // The cell's records, terrain, dig mark and tool-table entry as they are.
     CCellSnapshot SnapshotOf(CMapCell* cell) const;

@@ -235,12 +235,9 @@ void CPlayerActionManager::QueueWalk() {
     }
 }
 
-void CPlayerActionManager::FinishCommand() {
-    mPending.clear();
-    CActionRecord* record = GetCurrentAction();
-    if (!record) return;
+void CPlayerActionManager::PredictAfter(const CActionRecord& record) {
     CItemDesc& p = carriedDesc;
-    switch (record->code) {
+    switch (record.code) {
         case kActionDrop:
         case kActionEmptyBag:
             p = CItemDesc();
@@ -253,7 +250,7 @@ void CPlayerActionManager::FinishCommand() {
         case kActionServe:
             --p.value1;
             // A watering can stays in hand when it runs dry.
-            if (record->code != kActionWaterPlant && p.value1 < 1) {
+            if (record.code != kActionWaterPlant && p.value1 < 1) {
                 usedUpDesc = p;
                 p.classCode = p.category = p.id = 0;
                 p.value2 = -1;
@@ -268,7 +265,13 @@ void CPlayerActionManager::FinishCommand() {
         default:
             break;
     }
+}
 
+void CPlayerActionManager::FinishCommand() {
+    mPending.clear();
+    CActionRecord* record = GetCurrentAction();
+    if (!record) return;
+    PredictAfter(*record);
     if (CItem* top = record->cell ? record->cell->GetItem(0) : nullptr) {
         ++top->reservations;
         top->reserved = true;

@@ -28,12 +28,23 @@ public:
     // decides. Nothing up: it shows. Another warning up: the new one takes
     // its place (its text, and its time starts again), except that the
     // first answer of one moment (a click's first check that refuses it)
-    // is not replaced by a later one of the same moment. The same warning
-    // again: the bubble stays as it is.
+    // is not replaced by a later one of the same moment, nor is an order's
+    // word (SetOrderWarning) of that moment. The same warning again: the
+    // bubble stays as it is.
     virtual void SetWarningKey(TString key) = 0;
     // A warning whose text names something: the same with the words
     // (already in the player's language) in its "%1%".
     virtual void SetWarningKeyNaming(TString key, TString words) = 0;
+    // The word of an order the gardener reached (or walked towards) and
+    // could not carry out: the same bubble, but it outranks the refusals of
+    // clicks in the same moment, which never hide it. Links without the
+    // rank show it as any warning.
+    virtual void SetOrderWarning(TString key, TString words) {
+        if (words.Length() > 0)
+            SetWarningKeyNaming(key, words);
+        else
+            SetWarningKey(key);
+    }
     // A warning is showing (a notice, such as a plant's death, waits while
     // it is).
     virtual bool IsWarningShown() = 0;
@@ -43,6 +54,9 @@ public:
     }
     static void WarnNaming(const TString& key, const TString& words) {
         if (CMessageLink* link = Get()) link->SetWarningKeyNaming(key, words);
+    }
+    static void WarnOrder(const TString& key, const TString& words = TString()) {
+        if (CMessageLink* link = Get()) link->SetOrderWarning(key, words);
     }
     // An unlock message (a new item, a certificate or a medal) is on screen.
     virtual bool IsMessageShown() { return false; }

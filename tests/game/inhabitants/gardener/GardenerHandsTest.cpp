@@ -79,22 +79,39 @@ TEST_F(GardenerHands, ASwapWithoutRoomKeepsBothToolsAndSaysWhy) {
     EXPECT_TRUE(Logged("SetWarningKey(SwapNoRoom)"));
 }
 
-// The can to fetch is moved away before the gardener gets there: he picks
-// nothing up, and the watering planned with it is called off with a word
-// naming the tool, not carried out with the bricks he still holds.
-TEST_F(GardenerHands, AToolGoneBeforeItsPickUpCallsOffTheOrdersPlannedWithIt) {
-    CItemTool* can = Lay(CItemTool::kWateringCan, 14, 10);
-    CItemTool* bricks = Hold(CItemTool::kBricks);
-    ASSERT_NO_FATAL_FAILURE(ClickThenWater(14, 10, 20, 10));
-    CItemPlant* flower = dynamic_cast<CItemPlant*>(Cell(20, 10)->item1);
-    Cell(14, 10)->item1 = nullptr;
-    state.grid.RemoveGroundTool(can);
-    delete can;
-    EXPECT_TRUE(RunWorldUntilIdle());
-    EXPECT_EQ(player.carriedItem, bricks);
-    EXPECT_FALSE(flower->watered);
-    EXPECT_FALSE(Cell(20, 10)->reserved);
-    EXPECT_TRUE(LoggedPrefix("SetWarningKey(ToolGone, "));
+// The can to fetch is moved away before the gardener gets there, or he
+// reaches it holding something else than the swap was planned with: he
+// picks nothing up, and the watering planned with it is called off with a
+// word naming the tool, not carried out with what he still holds.
+TEST_F(GardenerHands, APickUpNotAsPlannedCallsOffTheOrdersPlannedWithIt) {
+    for (const bool canGone : {true, false}) {
+        SCOPED_TRACE(canGone ? "the can moved away" : "a shovel in hand instead of the bricks");
+        hud.calls.clear();
+        hud.messages.orderWords.clear();
+        CItemTool* can = Lay(CItemTool::kWateringCan, 14, 10);
+        CItemTool* held = Hold(CItemTool::kBricks);
+        ASSERT_NO_FATAL_FAILURE(ClickThenWater(14, 10, 20, 10));
+        CItemPlant* flower = dynamic_cast<CItemPlant*>(Cell(20, 10)->item1);
+        if (canGone) {
+            Cell(14, 10)->item1 = nullptr;
+            state.grid.RemoveGroundTool(can);
+            delete can;
+        } else {
+            held = Hold(CItemTool::kShovel);
+        }
+        EXPECT_TRUE(RunWorldUntilIdle());
+        EXPECT_EQ(player.carriedItem, held);
+        EXPECT_FALSE(flower->watered);
+        EXPECT_FALSE(Cell(20, 10)->reserved);
+        EXPECT_TRUE(LoggedPrefix(canGone ? "SetWarningKey(ToolGone, " : "SetWarningKey(HandsNotAsPlanned, "));
+        EXPECT_EQ(hud.messages.orderWords.size(), 1u);
+        if (!canGone) {
+            EXPECT_EQ(Cell(14, 10)->item1, can) << "left lying where it was";
+            EXPECT_TRUE(IsGroundTool(can));
+        }
+        state.grid.groundTools.clear();
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(grid[i], 0, true);
+    }
 }
 
 // A tool put down or swapped in stays what the cell names once it lies

@@ -80,6 +80,7 @@ TEST_F(GardenerUpkeep, AnOrderReachingAnEmptyCanWarns) {
         EXPECT_EQ(player.carriedItem, can);
         EXPECT_TRUE(messages.warningShown);
         EXPECT_EQ(messages.calls, std::vector<std::string>{"SetWarningKey(WateringCanEmpty)"});
+        EXPECT_EQ(messages.orderWords.back(), "WateringCanEmpty") << "an order's word, over a tap's";
         items::ClearLayer(*Cell(14, 10), 0, true);
     }
 }
@@ -132,6 +133,47 @@ TEST_F(GardenerUpkeep, ACanRemovedMidThrowEndsTheWait) {
     items::ClearLayer(*Cell(14, 10), 0, true);
     EXPECT_TRUE(TickUntilIdle(5));
     EXPECT_EQ(player.carriedItem, nullptr);
+}
+
+// A refill or an emptying reached that cannot be carried out says why:
+// the well or the trash can went, or the can or the bag is no longer in
+// his hands. What he holds is left as it was.
+TEST_F(GardenerUpkeep, ARefillOrAnEmptyingThatCannotBeDoneSaysWhy) {
+    const struct {
+        const char* what;
+        int32_t code, place;
+        bool placeGone;
+        int32_t heldOnArrival;  // the tool then: the order's own, another (bricks) or none (0)
+        const char* warning;
+    } cases[] = {
+        {"the well went", kActionRefill, 56, true, 19, "TargetGone"},
+        {"bricks in hand instead of the can", kActionRefill, 56, false, 14, "NoCanInHand"},
+        {"the trash can went", kActionEmptyBag, 53, true, 16, "TargetGone"},
+        {"the bag went", kActionEmptyBag, 53, false, 0, "NoBagInHand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hud.calls.clear();
+        hud.messages.orderWords.clear();
+        Put(new CItemBuild(30, c.place), 14, 10);
+        const int32_t tool = c.code == kActionRefill ? 19 : 16;
+        Hold(tool, 0, c.code == kActionRefill ? 0 : 4, 4);
+        Queue(c.code, Cell(14, 10));
+        if (c.placeGone) items::ClearLayer(*Cell(14, 10), 0, true);
+        if (c.heldOnArrival == 0) {
+            delete player.carriedItem;
+            player.carriedItem = nullptr;
+        } else if (c.heldOnArrival != tool) {
+            Hold(c.heldOnArrival, 0, 2, 3);
+        }
+        ASSERT_TRUE(TickUntilIdle(10));
+        EXPECT_EQ(hud.messages.orderWords, std::vector<std::string>{c.warning});
+        if (auto* held = dynamic_cast<CItemTool*>(player.carriedItem)) {
+            EXPECT_EQ(held->category, c.heldOnArrival);
+            EXPECT_FALSE(held->updatePending);
+        }
+        items::ClearLayer(*Cell(14, 10), 0, true);
+    }
 }
 
 TEST_F(GardenerUpkeep, LitterGoesThroughPreservePickPreserve) {

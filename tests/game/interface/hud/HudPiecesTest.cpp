@@ -6,6 +6,7 @@
 
 #include "engine/script/lua/lua.h"
 #include "game/inhabitants/visitors/CNpc.h"
+#include "game/interface/certificates/CGuiMessageLink.h"
 #include "game/interface/hud/CGuiHudLink.h"
 #include "game/interface/hud/HudWidgets.h"
 #include "game/shell/QuelSprite.h"
@@ -159,6 +160,29 @@ TEST_F(Warnings, OneMomentIsAnsweredByItsFirstWarning) {
         Tick();
         EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_WateringCanEmpty"));
         hud->mWarnings.Warn("NoAction");  // the next moment's
+        Tick();
+        EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_NoAction"));
+    }
+}
+
+// An order the gardener reached and could not carry out says why in the
+// moment a tap is refused too (a quick hand tapping on while he arrives):
+// the order's word shows, whichever came first; the moment's later checks
+// do not take it back.
+TEST_F(Warnings, AnOrdersWordOutranksATapsRefusalOfTheSameMoment) {
+    CGuiMessageLink link;
+    for (const bool tapFirst : {true, false}) {
+        SCOPED_TRACE(tapFirst);
+        hud->m_values.InitWarMsgTime = 3000;
+        hud->mWarnings.Warn("OrdersStopping");  // a warning up from before
+        Tick();
+        if (tapFirst) link.SetWarningKey("WateringCanEmpty");
+        link.SetOrderWarning("PlantDead", TString());
+        link.SetWarningKey("WateringCanEmpty");
+        link.SetWarningKey("NoAction");
+        Tick();
+        EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_PlantDead"));
+        link.SetWarningKey("NoAction");  // the next moment's tap
         Tick();
         EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_NoAction"));
     }

@@ -271,12 +271,19 @@ public:
         Note(std::string("SetWarningKey(") + key.CStr() + ", " + words.CStr() + ")");
         warningShown = true;
     }
+    // An order's word is noted as any warning, and kept apart too: the
+    // bubble ranks it above a click's refusal.
+    void SetOrderWarning(TString key, TString words) override {
+        CMessageLink::SetOrderWarning(key, words);
+        orderWords.emplace_back(key.CStr());
+    }
     bool IsWarningShown() override { return warningShown; }
     bool IsMessageShown() override { return messageShown; }
 
     bool warningShown = false;
     bool messageShown = false;
     int32_t messageDeadline = 0;
+    std::vector<std::string> orderWords;
 };
 
 class FakeCertificateLink : public FakeLink<CCertificateLink> {

@@ -390,6 +390,44 @@ TEST_F(CommandQueueTest, CancelRows) {
     }
 }
 
+// A stop keeps the running order and calls off the rest: the orders given
+// after it see the can as the running order leaves it, not as the
+// called-off waterings and refills would have.
+TEST_F(CommandQueueTest, AfterAStopTheToolIsPredictedAsTheRunningOrderLeavesIt) {
+    const TPoint daisyA{10, 10}, daisyB{20, 10}, daisyC{30, 10}, well{40, 10}, lyingCan{50, 10};
+    const struct {
+        const char* name;
+        int32_t held;  // water in the can in hand (-1: the hands are empty)
+        std::vector<TPoint> clicks;
+        int32_t left;  // water in the can after the running order
+    } rows[] = {
+        {"three waterings, the first running", 2, {daisyA, daisyB, daisyC}, 1},
+        {"a watering running, a refill called off", 1, {daisyA, well, daisyB}, 0},
+        {"a refill running, waterings called off", 0, {well, daisyA, daisyB}, 5},
+        {"the can's pick-up running, a watering called off", -1, {lyingCan, daisyA}, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPlayerActionManager::Release();
+        for (int32_t i = 0; i < garden::kCellCount; ++i) grid[i].reservations = 0;
+        queue = CPlayerActionManager::Instance();
+        for (const TPoint daisy : {daisyA, daisyB, daisyC}) Occupy(daisy.x, daisy.y, 2, 2, 2, 20, 80, 40);
+        Occupy(well.x, well.y, 2, 2, 3, 31, 56, 40);
+        Occupy(lyingCan.x, lyingCan.y, 1, 1, 1, 19, 0, 20);
+        queue->MarkCell(lyingCan.x, lyingCan.y, 3, 5);
+        Hold(row.held < 0 ? 0 : 19, 0, row.held, 5);
+        queue->state = gardenerLink.GetState(EGardenerState::kMove);  // busy: the first order runs
+        for (const TPoint click : row.clicks) Click(click.x, click.y);
+        ASSERT_EQ(queue->GetActionCount(), int32_t(row.clicks.size()));
+        queue->stopRequested = true;
+        queue->CancelQueued(grid, false);
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        EXPECT_EQ(queue->PredictedTool(held), (CItemDesc{CItem::kTool, 19, 0, row.left, 5}));
+        EXPECT_EQ(queue->PredictedSupply(held), row.left > 0);
+        queue->state = nullptr;
+    }
+}
+
 TEST_F(CommandQueueTest, AStoppedWalkRemovesTheSecondMarker) {
     Hold(0);
     Click(10, 10);
