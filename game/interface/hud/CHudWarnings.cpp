@@ -23,17 +23,17 @@ namespace {
 
 // The warning keys, in the order they are matched.
 const char* const kWarningKeys[] = {
-    "GarbageBagFull",   "WateringCanEmpty", "SeedsUsedUp",     "NoActionYet", "NoAction",       "DigOrDrop",
-    "DigUpOrLeave",     "PlaceGround",      "PlaceGardener",   "PlaceTaken",  "PlaceNoRoom",    "PutDownFirst",
-    "DigFirstSeeds",    "DigFirstSprout",   "DigFirstBricks",  "PlantDead",   "PlantGone",      "LitterTakeBag",
-    "LitterBuyBag",     "LitterNoBagYet",   "PlantTakeCan",    "NoPath",      "SwapNoRoom",     "ServeNotHere",
-    "NotForPlants",     "SeedsOnPlant",     "SetDownBeside",   "PlantDied",   "PlantsDied",     "BricksUsedUp",
-    "Unreachable",      "LitterTaken",      "HoleClosing",     "StoreNoRoom", "GoodsBack",      "GoalTaken",
-    "MoveNothing",      "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",       "RemovePath",
-    "ParkFixed",        "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",          "PathSeeds",
-    "PathSprout",       "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping", "AnswerFirst",
-    "OrdersCalledOff",  "ToolGone",         "NoCanInHand",     "HoleNotSown", "NoBagInHand",    "TargetGone",
-    "HandsNotAsPlanned"};
+    "GarbageBagFull",    "WateringCanEmpty", "SeedsUsedUp",     "NoActionYet", "NoAction",       "DigOrDrop",
+    "DigUpOrLeave",      "PlaceGround",      "PlaceGardener",   "PlaceTaken",  "PlaceNoRoom",    "PutDownFirst",
+    "DigFirstSeeds",     "DigFirstSprout",   "DigFirstBricks",  "PlantDead",   "PlantGone",      "LitterTakeBag",
+    "LitterBuyBag",      "LitterNoBagYet",   "PlantTakeCan",    "NoPath",      "SwapNoRoom",     "ServeNotHere",
+    "NotForPlants",      "SeedsOnPlant",     "SetDownBeside",   "PlantDied",   "PlantsDied",     "BricksUsedUp",
+    "Unreachable",       "LitterTaken",      "HoleClosing",     "StoreNoRoom", "GoodsBack",      "GoalTaken",
+    "MoveNothing",       "RemoveNothing",    "MovePlant",       "RemovePlant", "MovePath",       "RemovePath",
+    "ParkFixed",         "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",          "PathSeeds",
+    "PathSprout",        "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping", "AnswerFirst",
+    "OrdersCalledOff",   "ToolGone",         "NoCanInHand",     "HoleNotSown", "NoBagInHand",    "TargetGone",
+    "HandsNotAsPlanned", "WateringCanFull",  "WellTakeCan"};
 // The gardener's figure around his position (his feet), in pixels: to the
 // left, to the right (where the bubble's own place begins: what he holds
 // out beyond may lie under it), and up to his face under the hat.

@@ -272,6 +272,16 @@ bool ToolLiesInHole(const CToolChoice& choice) {
     return click.target->underClass == CItem::kHole;
 }
 
+// The well only fills the watering can: why it does nothing for the tool
+// the gardener will hold (another tool or empty hands would walk him up to
+// it for nothing; a can that will be full by then takes no water), else
+// null. In the tutorial the refill step takes the can as it is.
+const char* WellRefusal(const CGameWindowState& garden, const CItemDesc& tool) {
+    if (tool.category != CItemTool::kWateringCan) return kWellTakeCan;
+    if (!garden.tutorial.on && tool.value2 > 0 && tool.value1 >= tool.value2) return kCanFull;
+    return nullptr;
+}
+
 }  // namespace
 
 const char* LitterBagRefusal(const CGameWindowState& garden, const CItem* held) {
@@ -497,6 +507,9 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
         if (const char* why = CPlayerActionManager::WaterRefusal(cell, queue->PredictedSupply(held)))
             return Refused(why, true);
     }
+    // The well, whether the hover marker shows over it or not.
+    if (cell->occClass == CMapCell::kBuilding && cell->occId == CItemBuild::kWell)
+        if (const char* why = WellRefusal(garden, queue->PredictedTool(held))) return Refused(why, true);
     // What is acted on only under the hover marker.
     if (plant || cell->occClass == CMapCell::kLitter || bagOnLitter || cell->occCategory == CItemBuild::kDecorations ||
         cell->occId == CItemBuild::kWell || cell->occId == CItemBuild::kTrashCan ||

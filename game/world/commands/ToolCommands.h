@@ -52,6 +52,10 @@ inline constexpr char kLitterNoBagYet[] = "LitterNoBagYet";
 // A plant clicked with the garbage bag: shown (the bag only takes litter;
 // the can waters plants).
 inline constexpr char kPlantTakeCan[] = "PlantTakeCan";
+// The well clicked with another tool than the watering can, or with empty
+// hands; with a can that will be full when he gets there: shown.
+inline constexpr char kWellTakeCan[] = "WellTakeCan";
+inline constexpr char kCanFull[] = "WateringCanFull";
 // The warning keys of the refusals above that have no warning of their own.
 inline constexpr char kUnreachable[] = "Unreachable";
 inline constexpr char kLitterOrdered[] = "LitterTaken";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../fakes/TestItem.h"
@@ -506,6 +507,64 @@ TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
             EXPECT_EQ(warned, std::vector<std::string>{std::string("SetWarningKey(") + row.warning + ")"});
         } else {
             EXPECT_TRUE(warned.empty());
+        }
+    }
+}
+
+// The well fills the watering can: clicked with a can that takes water it
+// queues the refill; with anything else, or with a can that will be full
+// when he gets there, it says why, wherever the gardener stands, and
+// sends him nowhere.
+TEST_F(ToolCommandsTest, AWellClickRefillsTheCanOrSaysWhyNot) {
+    const struct {
+        const char* name;
+        HeldTool tool;
+        const char* warning;  // null: the refill is queued
+    } tools[] = {
+        {"the shovel", {11, 0, -1, -1}, "WellTakeCan"},   {"the bag", {16, 0, 1, 3}, "WellTakeCan"},
+        {"seeds", {12, 25, 1, 5}, "WellTakeCan"},         {"a sprout", {13, 33, 1, 1}, "WellTakeCan"},
+        {"bricks", {14, 0, 1, 5}, "WellTakeCan"},         {"empty hands", {0, 0, 1, 1}, "WellTakeCan"},
+        {"an empty can", {19, 0, 0, 5}, nullptr},         {"a half-full can", {19, 0, 3, 5}, nullptr},
+        {"a full can", {19, 0, 5, 5}, "WateringCanFull"},
+    };
+    const struct {
+        const char* name;
+        int32_t x, y;
+    } places[] = {{"away", 20, 60}, {"on the work point", 11, 12}};
+    for (const auto& tool : tools) {
+        for (const auto& place : places) {
+            for (const bool hover : {true, false}) {
+                // The well's anchor cell and the one across its footprint.
+                for (const auto& [x, y] : {std::pair{10, 10}, std::pair{11, 11}}) {
+                    SCOPED_TRACE(std::string(tool.name) + " " + place.name + (hover ? "" : " off the hover marker") +
+                                 " at " + std::to_string(x) + "," + std::to_string(y));
+                    Clear();
+                    hud.messages.warningShown = false;
+                    Occupy(10, 10, 2, 2, 3, 31, 56, 40);
+                    Hold(tool.tool.category, tool.tool.id, tool.tool.quantity, tool.tool.capacity);
+                    StandAt(place.x, place.y);
+                    hud.pointer.hoverMarkerVisible = hover;
+                    state.grid.selectedCell = Cell(x, y);
+                    hud.calls.clear();
+                    const bool queued = commands::ToolClick(state, Cell(x, y), grid, 20 * x + 5, 20 * y + 5);
+                    std::vector<std::string> warned;
+                    for (const std::string& call : hud.calls)
+                        if (call.rfind("SetWarningKey(", 0) == 0) warned.push_back(call);
+                    if (!tool.warning && !hover) {
+                        // The can off the hover marker is the marker's own refusal.
+                        EXPECT_FALSE(queued);
+                    } else if (tool.warning) {
+                        EXPECT_FALSE(queued);
+                        EXPECT_EQ(queue->GetActionCount(), 0) << "no walk for nothing";
+                        EXPECT_EQ(warned, std::vector<std::string>{std::string("SetWarningKey(") + tool.warning + ")"});
+                    } else {
+                        EXPECT_TRUE(queued);
+                        ASSERT_EQ(queue->GetActionCount(), 1);
+                        EXPECT_EQ(Newest()->code, kActionRefill);
+                        EXPECT_TRUE(warned.empty());
+                    }
+                }
+            }
         }
     }
 }

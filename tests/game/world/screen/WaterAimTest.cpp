@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
@@ -172,6 +174,8 @@ TEST_F(WaterAimTest, ADaisyBesideTheWellIsWateredWhereItShowsInFront) {
         {"the roof over the daisy behind", roofOverDaisy, nullptr},
         {"the daisy behind, where it shows", daisyOnly, behindCell},
     };
+    // A can watered once: the well has water to give it.
+    can->quantity = can->capacity - 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(window->WaterTargetAt(c.at.x, c.at.y), c.watered);
@@ -320,9 +324,9 @@ TEST_F(WaterAimTest, TheCanOnLitterAboveItsCellSaysHowLitterIsPickedUp) {
 // Between the well's roof and its basin the lawn shows through, between the
 // posts, on the cells above the well's own. The hover mark, like the game's,
 // shows only where the point it is given lies on the well's cells: every
-// point of the well's picture there, drawn or clear, aims at the well, and a
-// click refills the can, full or not. Beside the picture the lawn keeps the
-// click.
+// point of the well's picture there, drawn or clear, aims at the well: a
+// click refills the can, or, with the can full, says so. Beside the picture
+// the lawn keeps the click.
 TEST_F(WaterAimTest, EveryPartOfTheWellsPictureRefillsTheCan) {
     CItem* well = Well(8, 20);
     auto onWell = [&](const TVec2& p) {
@@ -352,23 +356,29 @@ TEST_F(WaterAimTest, EveryPartOfTheWellsPictureRefillsTheCan) {
         TPoint at;
         int32_t quantity;
         bool refills;
+        const char* warning;  // the one warning shown, null: none
     } cases[] = {
-        {"between the posts, a full can", gap, 15, true},
-        {"between the posts, a can watered once", gap, 14, true},
-        {"the roof", roof, 14, true},
-        {"the basin", TPoint{180, 418}, 14, true},
-        {"the lawn beside the picture", TPoint{area.right + 6, 398}, 14, false},
+        {"between the posts, a full can", gap, 15, false, "WateringCanFull"},
+        {"between the posts, a can watered once", gap, 14, true, nullptr},
+        {"the roof", roof, 14, true, nullptr},
+        {"the roof, a full can", roof, 15, false, "WateringCanFull"},
+        {"the basin", TPoint{180, 418}, 14, true, nullptr},
+        {"the basin, a full can", TPoint{180, 418}, 15, false, "WateringCanFull"},
+        {"the lawn beside the picture", TPoint{area.right + 6, 398}, 14, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         can->quantity = c.quantity;
+        hud.messages.warningShown = false;
         hud.calls.clear();
         const CActionRecord* order = Click(c.at);
         EXPECT_EQ(order && order->code == kActionRefill, c.refills);
-        if (c.refills) {
-            EXPECT_EQ(std::count_if(hud.calls.begin(), hud.calls.end(),
-                                    [](const std::string& call) { return call.rfind("SetWarningKey", 0) == 0; }),
-                      0);
+        if (c.refills || c.warning) {
+            std::vector<std::string> warned;
+            for (const std::string& call : hud.calls)
+                if (call.rfind("SetWarningKey", 0) == 0) warned.push_back(call);
+            EXPECT_EQ(warned, c.warning ? std::vector<std::string>{std::string("SetWarningKey(") + c.warning + ")"}
+                                        : std::vector<std::string>{});
         }
     }
 }
