@@ -296,16 +296,19 @@ TEST_F(HudScriptGardener, ARefusalUnderAnAwardsCardIsReadClearOfIt) {
     EXPECT_EQ(bubble->GetRect().top, 120);
 }
 
-// The dig-or-drop question's buttons are never hidden: an award's card
-// that comes up over them while the question is open (or is up when it
-// opens) sends them to the nearest place clear of the card and its icon,
-// and the bubble that explains the question makes way for them (near the
-// screen's top too). Once the card closes they are back beside the gardener.
+// The dig-or-drop question's buttons are never hidden: a card (an award's,
+// or a "New in the Shop!" one) that comes up over them while the question
+// is open (or is up when it opens) sends them to the nearest place clear of
+// the card and its icon, and the bubble over them (the question's
+// explanation, or a refusal given while it waits) stands clear of the card
+// and makes way for them (near the screen's top and corner too). Once the
+// card closes they are back beside the gardener.
 TEST_F(HudScriptGardener, TheQuestionsButtonsStandClearOfAnAwardsCardAndTheBubble) {
     CGUIActionManager* hud = OpenShop();
     hud->mShop.m_shopOpen = 0;
     hud->mMessages.RegisterUnlockMessages();
-    CMessageRecord* award = hud->mMessages.m_messages[4].get();  // the floriculture award
+    CMessageRecord* award = hud->mMessages.m_messages[4].get();                 // the floriculture award
+    CMessageRecord* news = hud->mMessages.m_messages[kMessageFreeItems].get();  // new in the shop
     TWindow* card = link.window->FindChild("MessageWindow", -1);
     TWindow* bubble = link.window->FindChild("WarningMsg", -1);
     // The choice's buttons, as the garden screen hands them over.
@@ -326,25 +329,31 @@ TEST_F(HudScriptGardener, TheQuestionsButtonsStandClearOfAnAwardsCardAndTheBubbl
     };
     const struct {
         const char* when;  // the card: "after" the question opened, "before", or "never"
+        CMessageRecord* message;
+        const char* refusal;  // raised while the question waits (none: the explanation shows)
         TVec2 gardener;
         int32_t digLeft, dropLeft, top;  // the buttons beside him
     } cases[] = {
-        {"after", TVec2(300, 250), 242, 315, 169},  // his shoulders under the card
-        {"before", TVec2(300, 250), 242, 315, 169},
-        {"never", TVec2(400, 40), 342, 415, 9},  // the explanation pushed down to the buttons
+        {"after", award, nullptr, TVec2(300, 250), 242, 315, 169},  // his shoulders under the card
+        {"before", award, nullptr, TVec2(300, 250), 242, 315, 169},
+        {"never", award, nullptr, TVec2(400, 40), 342, 415, 9},  // the explanation pushed down to the buttons
+        // Near the top-left corner, the card coming down over the refusal.
+        {"after", news, "AnswerFirst", TVec2(94, 179), 36, 109, 98},
+        {"after", news, nullptr, TVec2(94, 179), 36, 109, 98},
     };
     for (const auto& c : cases) {
-        const std::string when = c.when;
+        const std::string when = std::string(c.when) + (c.refusal ? " a refusal" : "") + " " +
+                                 (c.message == news ? "new in the shop" : "award");
         time.clock = 1000;
         gardenerLink.position = c.gardener;
         hud->m_digDropExplained = 0;  // each question is explained
         auto showCard = [&] {
-            hud->mMessages.m_readyMessages = {award};
+            hud->mMessages.m_readyMessages = {c.message};
             hud->mMessages.m_nextMessageTime = 0;
             hud->mMessages.ShowReadyMessage();
-            ASSERT_TRUE(card->HasFlag(kWindowShown) && award->m_iconWindow->HasFlag(kWindowShown));
+            ASSERT_TRUE(card->HasFlag(kWindowShown) && c.message->m_iconWindow->HasFlag(kWindowShown));
         };
-        if (when == "before") showCard();
+        if (std::string(c.when) == "before") showCard();
         EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
         // The panel's opening played out where it stands.
         const TVec2 at = hud->m_choiceSprite->GetPosition();
@@ -352,24 +361,31 @@ TEST_F(HudScriptGardener, TheQuestionsButtonsStandClearOfAnAwardsCardAndTheBubbl
         hud->m_choiceSprite = Quel::AnimatedSprite::Create("anim/no_such_panel", 0);
         hud->m_choiceSprite->SetPositionXY(at.x, at.y);
         ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
-        if (when == "after") showCard();
+        update();
+        if (c.refusal) hud->mWarnings.Warn(c.refusal);
+        update();
+        if (std::string(c.when) == "after") showCard();
         update();
         update();
         ASSERT_TRUE(buttons.dig->HasFlag(kWindowShown) && buttons.drop->HasFlag(kWindowShown)) << when;
         ASSERT_TRUE(bubble->HasFlag(kWindowShown)) << when;
-        std::vector<const TWindow*> covers{bubble};
-        if (when != "never") covers.insert(covers.end(), {card, award->m_iconWindow});
-        for (const TWindow* button : {buttons.dig, buttons.drop}) {
-            const TRect b = button->GetScreenRect();
+        EXPECT_EQ(hud->mWarnings.m_warningKey, TString(c.refusal ? c.refusal : "DigOrDrop")) << when;
+        // Each piece whole on the screen and clear of the cards and of one another.
+        const std::vector<const TWindow*> pieces{bubble, buttons.dig, buttons.drop};
+        std::vector<const TWindow*> covers = pieces;
+        if (std::string(c.when) != "never") covers.insert(covers.end(), {card, c.message->m_iconWindow});
+        for (const TWindow* piece : pieces) {
+            const TRect b = piece->GetScreenRect();
             EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= 800 && b.bottom <= 600) << when;
             for (const TWindow* cover : covers) {
+                if (cover == piece) continue;
                 const TRect r = cover->GetScreenRect();
                 EXPECT_TRUE(b.right <= r.left || r.right <= b.left || b.bottom <= r.top || r.bottom <= b.top)
-                    << cover->GetName().CStr() << " covers " << button->GetName().CStr() << " at " << b.left << ","
+                    << cover->GetName().CStr() << " covers " << piece->GetName().CStr() << " at " << b.left << ","
                     << b.top << " (card " << when << ")";
             }
         }
-        if (when != "never") {
+        if (std::string(c.when) != "never") {
             hud->mMessages.m_closeMessageRequest = 1;
             update();  // the card goes
             ASSERT_FALSE(card->HasFlag(kWindowShown));
