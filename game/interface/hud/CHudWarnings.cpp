@@ -51,7 +51,13 @@ std::span<const char* const> CHudWarnings::Keys() { return kWarningKeys; }
 void CHudWarnings::Raise(const TString& key, const TString& words, uint8_t rank) {
     if (m_warningShown && m_warningAnswered >= rank) return;
     m_warningAnswered = rank;
-    if (m_warningShown && key == m_warningKey && words == m_warningWords) return;
+    if (m_warningShown && key == m_warningKey && words == m_warningWords) {
+        // The same answer to a new order: the bubble keeps its text and
+        // stays its full time from now, so the player who clicked again
+        // reads why (it would otherwise close a moment after his click).
+        if (!m_warningNeedsSetup) m_warningDeadline = CGardenTime::Clock() + mValues.InitWarMsgTime;
+        return;
+    }
     // The open question's explanation waits behind the refusal.
     if (m_warningShown && mChoiceShown && ExplainsChoice(m_warningKey)) m_explanationKey = m_warningKey;
     m_warningShown = 1;

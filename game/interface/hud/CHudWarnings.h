@@ -9,7 +9,8 @@
 // order's reached on the way), which alone decide what the bubble says: a
 // refusal is never hidden by a warning already up. Another
 // warning takes the bubble over (its text, and its time starts again); the
-// same warning again leaves it as it is (no restart, no flicker). The checks
+// same warning again keeps its text (no flicker) and its time starts again,
+// so a click refused again shows its answer its full time. The checks
 // of one moment (one click, one button) answer once: the first warning
 // raised between two updates stays, as it names the true reason and the
 // later checks of that click fall back on general ones ("NoAction"). While

@@ -30,7 +30,7 @@ public:
     // first answer of one moment (a click's first check that refuses it)
     // is not replaced by a later one of the same moment, nor is an order's
     // word (SetOrderWarning) of that moment. The same warning again: the
-    // bubble stays as it is.
+    // bubble keeps its text, and its time starts again.
     virtual void SetWarningKey(TString key) = 0;
     // A warning whose text names something: the same with the words
     // (already in the player's language) in its "%1%".

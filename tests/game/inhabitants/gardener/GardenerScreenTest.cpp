@@ -904,3 +904,57 @@ TEST_F(GardenerScreenTest, ALoadedGardenMarksItsTreesGroundAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sprout clicked on a hole near a young or grown elm (in its keep-clear
+// cross, just beside it, diagonal to it; one hole dug before the elm was
+// planted), on the hole's centre and its edges: each click plants it there
+// or is refused with a word; none leaves the gardener standing with the
+// sprout unanswered.
+TEST_F(GardenerScreenTest, ASproutClickedOnAHoleBesideAnElmPlantsItOrSaysWhy) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    window->PlaceItem(40, 12, CItem::kTool, CItemTool::kSprouts, 33, 0);
+    DigHole(20, 44);
+    Hold(CItemTool::kShovel, 0, -1);
+    window->OnClick(At(16, 44));
+    window->OnClick(At(12, 40));
+    window->OnClick(At(16, 44));
+    ASSERT_EQ(queue->GetActionCount(), 3);
+    ASSERT_TRUE(RunQueue());
+    auto* elm = dynamic_cast<CItemPlant*>(window->grid.GetCell(16, 44)->GetPlant());
+    ASSERT_NE(elm, nullptr);
+    const struct {
+        const char* where;
+        int32_t x, y;
+    } holes[] = {{"in the cross", 18, 44},
+                 {"beside the cross, dug before the elm", 20, 44},
+                 {"beside the cross, left", 12, 44},
+                 {"below the cross", 16, 48},
+                 {"diagonal", 18, 46}};
+    for (const int32_t stage : {elm->stage, 5}) {
+        elm->stage = stage;
+        for (const auto& h : holes) {
+            if (window->grid.GetCell(h.x, h.y)->occClass != CItem::kHole) DigHole(h.x, h.y);
+            for (const int32_t px : {1, 20, 39})
+                for (const int32_t py : {1, 20, 39}) {
+                    hud.calls.clear();
+                    Hold(CItemTool::kSprouts, 1, 1, 33);
+                    window->OnClick(TPoint{h.x * 20 + px, h.y * 20 + py});
+                    const bool warned = std::any_of(hud.calls.begin(), hud.calls.end(), [](const std::string& c) {
+                        return c.rfind("SetWarningKey(", 0) == 0;
+                    });
+                    const bool planted = queue->GetActionCount() == 1 && queue->records.back()->code == kActionPlant;
+                    EXPECT_TRUE(planted || warned)
+                        << h.where << ", stage " << stage << ", at (" << px << ", " << py << ") in the hole";
+                    CPlayerActionManager::Release();
+                    queue = CPlayerActionManager::Instance();
+                }
+        }
+    }
+}
+
+}  // namespace

@@ -108,8 +108,9 @@ TEST_F(Warnings, AWarningNamingSomethingShowsTheWords) {
 }
 
 // A refusal while a warning is up: another warning takes the bubble (its
-// text, and its time from now); the same one again leaves the bubble as it
-// is, neither set up again nor given more time.
+// text, and its time from now); the same one again keeps the bubble's text,
+// not set up again, and gives it its full time from now: a click refused
+// again just before the bubble closed shows its answer.
 TEST_F(Warnings, ARefusalTakesTheBubbleUnlessItSaysTheSame) {
     const struct {
         const char* name;
@@ -119,7 +120,7 @@ TEST_F(Warnings, ARefusalTakesTheBubbleUnlessItSaysTheSame) {
     } rows[] = {
         {"another warning", "PlaceNoRoom", "", "Too close to something else. Leave a little room around it.", 5500},
         {"another refusal", "PlantDead", "", nullptr, 5500},
-        {"the same notice", "PlantDied", "A daisy", "A daisy has died of thirst.", 4000},
+        {"the same notice", "PlantDied", "A daisy", "A daisy has died of thirst.", 5500},
         {"the same words about another plant", "PlantDied", "A rose", "A rose has died of thirst.", 5500},
     };
     for (const auto& row : rows) {

@@ -68,8 +68,9 @@ protected:
 
 // A bench bought into the hand is put down too close to a trash can while
 // the news of a dead daisy is read: the click's reason takes the bubble.
-// The same click again leaves the bubble as it is (its time runs on).
-TEST_F(RefusalBubble, ARefusedClickReplacesTheWarningUpAndTheSameOneLeavesItBe) {
+// The same click again keeps the bubble's text, and its time starts again:
+// a click refused again late in the bubble's time is answered as long.
+TEST_F(RefusalBubble, ARefusedClickReplacesTheWarningUpAndTheSameOneKeepsItUp) {
     window->NotePlantDeath("PlantName_Daisy");
     TickAt(1000);
     TickAt(1016);
@@ -88,11 +89,14 @@ TEST_F(RefusalBubble, ARefusedClickReplacesTheWarningUpAndTheSameOneLeavesItBe) 
     EXPECT_EQ(controller->mWarnings.m_warningDeadline, 5000);
     EXPECT_STREQ(CHand::Get().kind.CStr(), "bench") << "kept in hand";
 
+    TickAt(4900);
     window->OnClick(beside);
-    TickAt(3000);
+    TickAt(4916);
     EXPECT_EQ(Shown(), "Too close to something else. Leave a little room around it.");
-    EXPECT_EQ(controller->mWarnings.m_warningDeadline, 5000) << "not set up again";
+    EXPECT_EQ(controller->mWarnings.m_warningDeadline, 7900) << "its full time from the second click";
     TickAt(5001);
+    EXPECT_EQ(controller->mWarnings.m_warningShown, 1) << "still up after the first click's time";
+    TickAt(7901);
     EXPECT_EQ(controller->mWarnings.m_warningShown, 0);
     CHand::Get().Release();
 }
