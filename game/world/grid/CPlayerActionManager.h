@@ -226,7 +226,8 @@ public:
     // Why an order needing seeds or bricks cannot be given: the tool the
     // gardener will hold then (the queue's prediction, or what he holds
     // with nothing queued) is a packet or pile with nothing left, or the
-    // queued orders use it up before. Null when it is not so.
+    // orders queued since the last click with nothing queued use it up
+    // (still queued, or already done). Null when it is not so.
     const char* UsedUpRefusal(const CItemDesc& tool) const;
 
     std::vector<CActionRecord*> records;  // oldest first; owned

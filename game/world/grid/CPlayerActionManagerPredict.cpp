@@ -162,8 +162,11 @@ const char* CPlayerActionManager::UsedUpKey(int32_t category) {
 const char* CPlayerActionManager::UsedUpRefusal(const CItemDesc& tool) const {
     // A packet or pile in hand (or predicted) with nothing left in it.
     if (tool.classCode == CItem::kTool) return tool.value1 < 1 ? UsedUpKey(tool.category) : nullptr;
-    // Empty hands because the queued orders use the packet or pile up.
-    if (tool.classCode == 0 && !records.empty() && carriedDesc.classCode == 0) return UsedUpKey(usedUpDesc.category);
+    // Empty hands because the queued orders use the packet or pile up, or
+    // because the orders done since the last accepted click used it up
+    // (the queue has run empty, the tool went with its last seed or brick):
+    // usedUpDesc holds it until an order is given again.
+    if (tool.classCode == 0 && carriedDesc.classCode == 0) return UsedUpKey(usedUpDesc.category);
     return nullptr;
 }
 

@@ -378,6 +378,55 @@ TEST_F(ToolCommandsTest, ClicksPastWhatThePacketOrPileHoldsAreRefusedWithItsWord
     }
 }
 
+// A brick pile lying on the lawn, taken up by a click (in exchange for the
+// shovel that dug the holes, or into empty hands), then clicked on more
+// holes than it holds: a bought pile is full, the one the tutorial leaves
+// holds what its paving left. Each click past its bricks is refused with
+// the pile's word before the gardener sets out, also when he has already
+// laid the last brick (the queue run empty, the pile gone with it): that
+// click walked him onto the hole empty-handed, unexplained.
+TEST_F(ToolCommandsTest, ClicksPastAPileTakenFromTheLawnAreRefusedWithItsWord) {
+    const struct {
+        const char* name;
+        int32_t inHand;  // the tool he holds when the pile is clicked (0: none)
+        int32_t quantity, capacity;
+        bool laidFirst;  // the accepted orders are done before the next click
+    } rows[] = {
+        {"a bought pile, for the shovel", 11, 6, 6, false},
+        {"the tutorial's leftover pile, for the shovel", 11, 1, 6, false},
+        {"the tutorial's leftover pile, into empty hands", 0, 2, 6, false},
+        {"the tutorial's leftover pile, its brick laid", 11, 1, 6, true},
+        {"a bought pile, its bricks laid", 0, 6, 6, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        Hold(row.inHand, 0, -1, -1);
+        Occupy(30, 30, 1, 1, 1, 14, 0, 20);
+        queue->MarkCell(30, 30, row.quantity, row.capacity);
+        state.grid.selectedCell = Cell(30, 30);
+        ASSERT_TRUE(commands::ToolClick(state, Cell(30, 30), grid, 605, 605));
+        const int32_t holes = row.quantity + 1;
+        for (int32_t i = 0; i < holes; ++i) Occupy(10 + 2 * i, 20, 2, 2, 4, 200, 0, 40);
+        for (int32_t i = 0; i < holes; ++i) {
+            SCOPED_TRACE(i);
+            const int32_t x = 10 + 2 * i;
+            const bool accepted = i < row.quantity;
+            if (!accepted && row.laidFirst) {
+                Hold(0);
+                while (queue->NextAction()) {
+                }
+            }
+            hud.calls.clear();
+            hud.messages.warningShown = false;
+            state.grid.selectedCell = Cell(x, 20);
+            EXPECT_EQ(commands::ToolClick(state, Cell(x, 20), grid, x * 20 + 5, 405), accepted);
+            EXPECT_EQ(queue->GetActionCount(), accepted || !row.laidFirst ? 1 + std::min(i + 1, row.quantity) : 0);
+            EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(BricksUsedUp)"), accepted ? 0 : 1);
+        }
+    }
+}
+
 // Seeds, a sprout or bricks on a hole without the room around it that what
 // they make needs: the order is refused with its reason instead of walking
 // the gardener there to stand with it in his hands; with the room it is
