@@ -22,6 +22,11 @@ public:
     // a crown is hovered. False when no spot is shown (the pointer is over a
     // HUD widget, or over the tree it aims at).
     virtual bool GetSeeThroughSpot(TRect* spot) const = 0;
+    // Whether balloons and bubbles drawn now give way in that spot. Not a
+    // plant's balloons drawn over what covers the plant (a tree's crown, a
+    // building): giving way there would show the cover, not the plant, and
+    // the balloon the player reaches for would vanish under the pointer.
+    virtual bool BalloonsGiveWay() const = 0;
     // The sprite of the tree the pointer aims at (the held tool's target, or
     // the tree whose trunk the pointer is on), drawn plainly whatever the
     // spot; null when it aims at no tree.

@@ -517,6 +517,7 @@ bool CGameWindow::Links::GetSeeThroughSpot(TRect* spot) const {
     if (spot) *spot = mScreen->pointer.seeThroughSpot;
     return true;
 }
+bool CGameWindow::Links::BalloonsGiveWay() const { return !mScreen->pointer.liftedBalloonsDrawn; }
 bool CGameWindow::Links::GetGardenerSpot(const Quel::Sprite* sprite, TRect* spot) const {
     const std::vector<const Quel::Sprite*>& hiding = mScreen->cover.hidingSprites;
     if (!sprite || std::find(hiding.begin(), hiding.end(), sprite) == hiding.end()) return false;

@@ -335,6 +335,7 @@ private:
         void NotePointerLeft() override;
         bool IsSeeThrough() const override;
         bool GetSeeThroughSpot(TRect* spot) const override;
+        bool BalloonsGiveWay() const override;
         const Quel::Sprite* GetAimedTree() const override;
         bool GetGardenerSpot(const Quel::Sprite* sprite, TRect* spot) const override;
         bool HasDraggedItem() const override;

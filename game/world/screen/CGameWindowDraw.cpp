@@ -85,7 +85,8 @@ bool DrawnAfterRowPeople(const CItem* item) {
 // drawn at the plant's place in the row pass, so whoever covers the plant
 // covers its balloons and whoever the plant covers they cover too. Neither
 // a building nor another tree's picture hides them (BalloonCoverRow): a
-// thirsty plant behind a tree would die unseen.
+// thirsty plant behind a tree would die unseen. Drawn over such a cover,
+// they stay whole under the pointer.
 void DrawBalloons(CItem* item) {
     if (!item || item->classCode != CItem::kPlant) return;
     auto* plant = static_cast<CItemPlant*>(item);
@@ -449,7 +450,12 @@ void CGameWindow::Draw() {
                          [](const Covered* a, const Covered* b) { return a->place < b->place; });
         for (const Covered* c : due) {
             if (!c->cell) {
+                // Over the crown or building that covers the plant they do
+                // not give way to the pointer: they would uncover only
+                // that, and vanish as the player reaches for them.
+                pointer.liftedBalloonsDrawn = true;
                 DrawBalloons(c->item);
+                pointer.liftedBalloonsDrawn = false;
                 continue;
             }
             // The gardener may have picked it up since its own row.

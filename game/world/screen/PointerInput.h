@@ -44,9 +44,14 @@ struct PointerInput {
     // The see-through spot of this draw pass, in the view's pixels: around
     // the pointer over the garden (not over a HUD widget, nor over the tree
     // the held tool is aimed at). Balloons and bubbles are faint there
-    // always, trees and what sits in them while the crown is hovered.
+    // (but see liftedBalloonsDrawn), trees and what sits in them while the
+    // crown is hovered.
     TRect seeThroughSpot;
     bool seeThroughSpotShown = false;
+    // Set while the draw pass draws a plant's balloons over a tree or a
+    // building that covers the plant: those show whole in the spot, as
+    // with the pointer away.
+    bool liftedBalloonsDrawn = false;
     // This draw pass's tree the pointer aims at, drawn plainly with its
     // balloon: the held tool's target, or the tree whose trunk shows at the
     // pointer over open lawn. Null when none.

@@ -39,6 +39,7 @@ struct Garden : Quel::GardenView {
         if (hasSpot) *out = spot;
         return hasSpot;
     }
+    bool BalloonsGiveWay() const override { return balloonsGiveWay; }
     const Quel::Sprite* GetAimedTree() const override { return aimed; }
     bool GetGardenerSpot(const Quel::Sprite*, TRect*) const override { return false; }
     bool HasDraggedItem() const override { return dragging; }
@@ -50,6 +51,7 @@ struct Garden : Quel::GardenView {
     bool seeThrough = false;
     bool hasSpot = false;
     TRect spot;
+    bool balloonsGiveWay = true;
     const Quel::Sprite* aimed = nullptr;
     bool dragging = false;
     const Quel::Sprite* marker = nullptr;
@@ -254,7 +256,8 @@ TEST_F(QuelAnimatedSpriteTest, SetAnimationDoesNotRestartTheRunningOne) {
 // While the pointer is over a crown a tree is faint only in the spot around
 // the pointer, so what stands behind shows there and the tree stays plain
 // around it; the tree the held tool is aimed at is plain all over. Balloons
-// and bubbles give way in the spot wherever the pointer is.
+// and bubbles give way in the spot wherever the pointer is, unless the garden
+// keeps them whole.
 TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
     std::shared_ptr<TTexture> red = MakeTarget(64, 64, false);
     ASSERT_TRUE(red);
@@ -303,8 +306,13 @@ TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
             EXPECT_GT(pixel.r, 200);
         }
     }
-    // A balloon away from the spot is plain.
+    // A balloon the garden keeps whole is plain in the spot, and one away
+    // from the spot is plain.
     sprite.SetName("Balloon");
+    garden.balloonsGiveWay = false;
+    draw();
+    EXPECT_GT(Presented(100, 100).r, 200);
+    garden.balloonsGiveWay = true;
     garden.spot = TRect(200, 200, 220, 220);
     draw();
     EXPECT_GT(Presented(100, 100).r, 200);

@@ -471,6 +471,47 @@ TEST_F(TreePictureTest, ATreeInFrontHidesNoThirstBalloon) {
         << "the balloon is drawn over the crown";
 }
 
+// That balloon stays whole as the pointer comes to it, on the balloon or on
+// the crown beside it, where the crown turns see-through round the pointer;
+// with the can aimed at the elm, the elm stays plain with the balloon on it.
+TEST_F(TreePictureTest, ABalloonOverACrownStaysWholeUnderThePointer) {
+    elm->HideWaterBalloon();
+    CItemPlant* daisy = worldtest::GrownDaisy(*window, 20, 14);
+    daisy->PlaceWaterBalloon();
+    const TRect b = daisy->waterBalloon->GetBounds(nullptr);
+    const TPoint centre{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    ASSERT_TRUE(daisy->waterBalloon->IsOpaqueAt(centre.x, centre.y));
+    ASSERT_TRUE(elm->sprite->IsOpaqueAt(centre.x, centre.y)) << "the balloon hangs over the crown";
+    // The crown just below the balloon, in the spot round a pointer there.
+    TPoint crown{-1, -1};
+    for (int32_t y = b.bottom + 2; y < b.bottom + 20 && crown.x < 0; ++y)
+        if (elm->sprite->IsOpaqueAt(centre.x, y) && !daisy->waterBalloon->IsOpaqueAt(centre.x, y) &&
+            !window->TreeTrunkAt(centre.x, y))
+            crown = TPoint{centre.x, y};
+    ASSERT_GE(crown.x, 0) << "crown below the balloon";
+    CMapCell* atDaisy = window->grid.GetCell(20, 14);
+    CMapCell* atElm = window->grid.GetCell(20, 20);
+    const struct {
+        const char* what;
+        TPoint pointer;
+        CMapCell* aim;    // the held tool's aim
+        bool crownFaint;  // at the pointer
+    } cases[] = {
+        {"on the balloon", centre, atDaisy, false},
+        {"on the crown below it", crown, atDaisy, true},
+        {"on the crown, the can aimed at the elm", crown, atElm, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->grid.selectedCell = c.aim;
+        EXPECT_FALSE(FaintAt(c.pointer, centre)) << "the balloon";
+        if (c.pointer.y == crown.y) {
+            EXPECT_EQ(FaintAt(c.pointer, crown), c.crownFaint) << "the crown";
+        }
+    }
+    window->grid.selectedCell = nullptr;
+}
+
 // The elm's crown is all the player sees of it (its block lies behind
 // another tree or under the top of the screen): with the can, a click on
 // the crown waters it, also with litter lying in its block; once it has
