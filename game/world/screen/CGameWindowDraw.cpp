@@ -85,8 +85,7 @@ bool DrawnAfterRowPeople(const CItem* item) {
 // drawn at the plant's place in the row pass, so whoever covers the plant
 // covers its balloons and whoever the plant covers they cover too. Neither
 // a building nor another tree's picture hides them (BalloonCoverRow): a
-// thirsty plant behind a tree would die unseen. Drawn over such a cover,
-// they stay whole under the pointer.
+// thirsty plant behind a tree would die unseen.
 void DrawBalloons(CItem* item) {
     if (!item || item->classCode != CItem::kPlant) return;
     auto* plant = static_cast<CItemPlant*>(item);
