@@ -196,8 +196,9 @@ public:
     // cell holding the living plant the player sees at the world point: the
     // front picture drawn there among living plants, their thirst balloons,
     // tree trunks, tools and buildings (a tool or a building in front keeps
-    // the click: null); where none shows, by the pictures' rectangles: the
-    // front thirst balloon, else the plant of the tile there, else over a
+    // the click: null); where none shows, by the tiles and the pictures'
+    // rectangles: the living plant of the tile there, else the front thirst
+    // balloon where no other living plant's picture reaches, else over a
     // dead plant or lawn the front flower's or bush's picture; null when
     // none, or on a tool's or building's cell.
     CMapCell* WaterTargetAt(int32_t wx, int32_t wy) override;

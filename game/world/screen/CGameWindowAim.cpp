@@ -147,17 +147,27 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
             }
         return nullptr;
     };
-    if (CMapCell* cell = frontFirst([&](const CItemPlant* p) { return Covers(p->waterBalloon, wx, wy); })) return cell;
     // The plant of the tile the point is in (a grown flower or bush stands
-    // in its lower row), when it takes water.
+    // in its lower row), when it takes water: the gaps between its leaves
+    // and their half-clear edges are that plant's, whatever balloon's
+    // rectangle floats over them from the row in front.
     const int32_t ax = garden::TileAnchor(x), ay = garden::TileAnchor(y);
     CMapCell* tilePlant = nullptr;
     for (int32_t row : {ay + 1, ay})
         if (!tilePlant && garden::IsInGrid(ax, row) && grid.GetCell(ax, row)->GetPlant())
             tilePlant = grid.GetCell(ax, row);
+    if (WaterablePlant(tilePlant)) return tilePlant;
+    // A balloon's clear corners, front rows first, over a dead plant or
+    // open lawn; not where they reach over another living plant's picture
+    // (a tall flower's head and upper leaves rise over the tile above its
+    // own), which the player sees there rather than the balloon.
+    if (CMapCell* cell = frontFirst([&](const CItemPlant* p) { return Covers(p->waterBalloon, wx, wy); })) {
+        const CItem* owner = cell->GetPlant();
+        if (!frontFirst([&](const CItemPlant* p) { return p != owner && !p->IsTree() && Covers(p->sprite, wx, wy); }))
+            return cell;
+    }
     // A plant sown but not yet come up takes water where it will stand.
     if (!tilePlant && own->occClass == CMapCell::kPlant) return nullptr;
-    if (WaterablePlant(tilePlant)) return tilePlant;
     if (crown) return crown;
     // Over a dead plant or open lawn: the flower or bush whose picture
     // shows there; else litter shown there keeps the click.

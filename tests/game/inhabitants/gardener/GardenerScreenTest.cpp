@@ -314,11 +314,13 @@ TEST_F(GardenerScreenTest, TheTutorialCarriesOutAQuickRunOfClicksInOrder) {
 }
 
 // The tutorial's watering step once the four seedlings have grown: the
-// front plant's head and thirst balloon rise over the marked tile above, and
-// a click there waters the front plant. The ring moves up to where the
-// marked plant shows, and a click on its centre waters that plant. Before,
-// the ring stayed on the marked tile and its click answered "Not yet!".
-// A click on the marked tile itself waters the marked plant too.
+// front plant's thirst balloon floats over the marked tile above. Where no
+// picture is drawn (this garden draws none) the marked tile's own plant
+// takes the click, not the balloon's rectangle: the ring stays on its
+// place, and a click on its centre waters the marked plant (before, the
+// balloon's rectangle took the click, and the ring had to move up; before
+// that, the ring's click answered "Not yet!"). The next seed's ring, at
+// once, likewise.
 TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
     ASSERT_NE(player, nullptr);
     CTutorialRun::Reset();
@@ -334,7 +336,10 @@ TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
         plant->waterBalloon->SetPositionXY(balloon.x, balloon.y + 15.0f);
         return plant;
     };
-    for (const auto& at : {TPoint{22, 16}, TPoint{24, 16}, TPoint{22, 18}, TPoint{24, 18}}) daisy(at.x, at.y);
+    daisy(22, 16);
+    daisy(24, 16);
+    const CItemPlant* front = daisy(22, 18);
+    daisy(24, 18);
     auto* can = new CItemTool(CItemTool::kWateringCan, 0);
     can->quantity = can->capacity = 15;
     can->state = CItemTool::kFull;
@@ -346,10 +351,13 @@ TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
     CTutorialRun::Instance().lastShownStep = TString("WaterFourSeeds");
     CMapCell* marked = window->grid.GetCell(22, 17);
     ASSERT_EQ(hud.markers.pointEffectAt.x, 460.0f);
-    ASSERT_NE(window->WaterTargetAt(460, 345), marked) << "the front plant covers the ring's first place";
+    const TRect balloon = front->waterBalloon->GetBounds(nullptr);
+    ASSERT_TRUE(balloon.left <= 460 && balloon.right >= 460 && balloon.top <= 345 && balloon.bottom >= 345)
+        << "the front plant's balloon floats over the ring's place";
 
     Ticks(1);
     const TVec2 ring = hud.markers.pointEffectAt;
+    EXPECT_EQ(ring, TVec2(460, 345)) << "the ring stays";
     EXPECT_EQ(window->WaterTargetAt(int32_t(ring.x), int32_t(ring.y)), marked);
     EXPECT_EQ(hud.markers.arrowAt.y - ring.y, -5.0f) << "the arrow goes with the ring";
     hud.calls.clear();
@@ -358,13 +366,11 @@ TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
     ASSERT_EQ(queue->GetActionCount(), 1);
     EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
     EXPECT_EQ(queue->records.back()->cell, marked);
-    // The next seed's ring at once, at its first place, before any update
-    // has moved it: the front plant's balloon covers that place too, and
-    // the tap waters the seed of the ring (it answered "Not yet!", the
-    // balloon's plant not being the next).
+    // The next seed's ring at once, at its first place, under the front
+    // plant's balloon too: the tap waters the seed of the ring.
     CMapCell* next = window->grid.GetCell(24, 17);
     ASSERT_EQ(hud.markers.pointEffectAt, TVec2(500, 345));
-    ASSERT_NE(window->WaterTargetAt(500, 345), next) << "the front plant covers the next ring's place";
+    EXPECT_EQ(window->WaterTargetAt(500, 345), next);
     window->OnClick(TPoint{500, 345});
     ASSERT_EQ(queue->GetActionCount(), 2);
     EXPECT_EQ(queue->records.back()->cell, next);

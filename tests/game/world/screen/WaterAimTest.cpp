@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,8 @@ protected:
         const fs::path built = fs::path(testharness::BinDir()) / "assets" / "anim";
         if (!fs::exists(built / "well.xml")) GTEST_SKIP() << "the build's art is not in " << built;
         fs::create_directories(mAssets + "anim");
-        for (const char* file :
-             {"Flower_Daisy", "balloon_water", "well", "store_lemonade", "trash_paper", "trash_cup", "balloon_trash"})
+        for (const char* file : {"Flower_Daisy", "flower_narcissus", "balloon_water", "well", "store_lemonade",
+                                 "trash_paper", "trash_cup", "balloon_trash"})
             for (const char* kind : {".xml", ".png"}) {
                 const std::string name = std::string(file) + kind;
                 fs::copy_file(built / name, mAssets + "anim/" + name, fs::copy_options::overwrite_existing);
@@ -63,17 +64,18 @@ protected:
         CPlayerActionManager::Release();
         GameWindowFixture::TearDown();
     }
-    // A thirsty grown daisy of the tile anchored at (x, y), standing where
-    // the garden puts it (its tile's centre; the shared fake raises it for
-    // the tests' smaller pictures).
-    CItemPlant* Daisy(int32_t x, int32_t y) {
-        CItemPlant* plant = worldtest::GrownDaisy(*window, x, y);
+    // A thirsty grown flower of the given id of the tile anchored at (x, y),
+    // standing where the garden puts it (its tile's centre; the shared fake
+    // raises it for the tests' smaller pictures).
+    CItemPlant* Flower(int32_t x, int32_t y, int32_t id) {
+        CItemPlant* plant = worldtest::GrownFlower(*window, x, y, id);
         const TVec2 at = plant->sprite->GetPosition();
         plant->sprite->SetPositionXY(at.x, at.y + 20.0f);
         plant->thirsty = true;
         plant->PlaceWaterBalloon();
         return plant;
     }
+    CItemPlant* Daisy(int32_t x, int32_t y) { return Flower(x, y, 80); }
     CItem* Well(int32_t x, int32_t y) {
         window->PlaceItem(y, x, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
         return window->grid.GetCell(x, y)->GetItem(0);
@@ -110,9 +112,11 @@ protected:
                 }
         return false;
     }
+    static bool Inside(const TRect& b, int32_t x, int32_t y) {
+        return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+    }
     static bool Shows(Quel::AnimatedSprite* sprite, int32_t x, int32_t y) {
-        const TRect b = sprite->GetBounds(nullptr);
-        return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom && sprite->IsOpaqueAt(x, y);
+        return Inside(sprite->GetBounds(nullptr), x, y) && sprite->IsOpaqueAt(x, y);
     }
     // The order a click at the world point queues (null: none).
     const CActionRecord* Click(const TPoint& at) {
@@ -120,6 +124,24 @@ protected:
         window->OnClick(at);
         const CPlayerActionManager* queue = CPlayerActionManager::Instance();
         return queue->records.empty() ? nullptr : queue->records.back();
+    }
+    // A click with the can at each point waters the cell given, as the
+    // can's aim (the hover mark's place) shows.
+    struct Watering {
+        const char* what;
+        TPoint at;
+        CMapCell* watered;
+    };
+    void ExpectWaterings(std::initializer_list<Watering> cases) {
+        for (const Watering& c : cases) {
+            SCOPED_TRACE(c.what);
+            const TVec2 aim = window->AimedPoint(TVec2(float(c.at.x), float(c.at.y)));
+            EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), c.watered);
+            const CActionRecord* order = Click(c.at);
+            ASSERT_NE(order, nullptr);
+            EXPECT_EQ(order->code, kActionWaterPlant);
+            EXPECT_EQ(order->cell, c.watered);
+        }
     }
     // The colour the garden's next frame shows at the point.
     uint32_t PixelAt(const TPoint& at) {
@@ -247,25 +269,58 @@ TEST_F(WaterAimTest, TheBackRowOfABedIsWateredWhereItShows) {
         ASSERT_TRUE(Find(
             b->waterBalloon->GetBounds(nullptr), [&](int32_t x, int32_t y) { return Shows(b->waterBalloon, x, y); },
             &backBalloon));
-        const struct {
-            const char* what;
-            TPoint at;
-            CMapCell* watered;
-        } cases[] = {
+        ExpectWaterings({
             {"the back flower in the front balloon's clear corner", clearCorner, backCell},
             {"the back flower's balloon", backBalloon, backCell},
             {"the front balloon over the back flower", frontShown, frontCell},
-        };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            const TVec2 aim = window->AimedPoint(TVec2(float(c.at.x), float(c.at.y)));
-            EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), c.watered);
-            const CActionRecord* order = Click(c.at);
-            ASSERT_NE(order, nullptr);
-            EXPECT_EQ(order->code, kActionWaterPlant);
-            EXPECT_EQ(order->cell, c.watered);
-        }
+        });
     }
+}
+
+// A narcissus row behind a daisy row, both thirsty: a daisy's balloon
+// floats over the narcissus behind it. Where the balloon's rectangle
+// reaches over the narcissus' tile and neither the balloon nor any flower
+// is drawn at the point (between the narcissus' leaves, at their
+// half-clear edges, at its foot), the click is the narcissus', the plant
+// the player points at (before, the balloon's rectangle took it and the
+// daisy was watered). The balloon itself, and its clear corners over open
+// lawn, still water the daisy.
+TEST_F(WaterAimTest, TheNarcissusBehindADaisysBalloonIsWateredWhereItIsPointedAt) {
+    CItemPlant* narcissus = Flower(30, 14, 82);
+    CItemPlant* daisy = Daisy(30, 16);
+    CMapCell* narcissusCell = window->grid.GetCell(30, 15);
+    CMapCell* daisyCell = window->grid.GetCell(30, 17);
+    Quel::AnimatedSprite* balloon = daisy->waterBalloon;
+    const TRect over = balloon->GetBounds(nullptr);
+    auto shownNowhere = [&](int32_t x, int32_t y) {
+        return !Shows(balloon, x, y) && !Shows(narcissus->sprite, x, y) && !Shows(daisy->sprite, x, y) &&
+               !Shows(narcissus->waterBalloon, x, y);
+    };
+    auto onNarcissusPicture = [&](int32_t x, int32_t y) { return Inside(narcissus->sprite->GetBounds(nullptr), x, y); };
+    TPoint onTile, lawnCorner, balloonShown;
+    ASSERT_TRUE(Find(
+        over,
+        [&](int32_t x, int32_t y) {
+            return y / 20 >= 14 && y / 20 <= 15 && onNarcissusPicture(x, y) && shownNowhere(x, y);
+        },
+        &onTile))
+        << "the balloon's rectangle reaches over a clear part of the narcissus' picture on its tile";
+    ASSERT_TRUE(Find(
+        over,
+        [&](int32_t x, int32_t y) {
+            return x / 20 >= 32 && !onNarcissusPicture(x, y) && !Inside(daisy->sprite->GetBounds(nullptr), x, y) &&
+                   shownNowhere(x, y);
+        },
+        &lawnCorner))
+        << "a clear corner of the balloon beside the narcissus";
+    ASSERT_TRUE(Find(
+        over, [&](int32_t x, int32_t y) { return Shows(balloon, x, y) && Shows(narcissus->sprite, x, y); },
+        &balloonShown));
+    ExpectWaterings({
+        {"the narcissus' picture, clear, on its tile", onTile, narcissusCell},
+        {"the balloon drawn over the narcissus", balloonShown, daisyCell},
+        {"the balloon's clear corner over the lawn", lawnCorner, daisyCell},
+    });
 }
 
 }  // namespace
