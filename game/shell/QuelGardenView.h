@@ -27,6 +27,10 @@ public:
     // building): giving way there would show the cover, not the plant, and
     // the balloon the player reaches for would vanish under the pointer.
     virtual bool BalloonsGiveWay() const = 0;
+    // Whether the sprite is the balloon the pointer is on: its own pixel is
+    // the front picture there. It stays whole, so that the player sees he
+    // is on the balloon, whose plant or litter his click is for.
+    virtual bool IsPointedBalloon(const Sprite* sprite) const = 0;
     // The sprite of the tree the pointer aims at (the held tool's target, or
     // the tree whose trunk the pointer is on), drawn plainly whatever the
     // spot; null when it aims at no tree.

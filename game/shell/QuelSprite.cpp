@@ -158,8 +158,10 @@ bool Sprite::ApplyLook() {
     if (!seeThrough && fades) set(kBlendNormal, 1.0f);
     // Balloons and bubbles give way in the spot too: the plant one asks
     // about, or the flower under the pointer, shows through it (unless the
-    // garden draws them over what covers their plant).
-    return (faint && fades) || (mName == "Balloon" && !isMarker && garden->BalloonsGiveWay());
+    // garden draws them over what covers their plant, or the pointer is on
+    // the balloon itself).
+    return (faint && fades) ||
+           (mName == "Balloon" && !isMarker && garden->BalloonsGiveWay() && !garden->IsPointedBalloon(this));
 }
 
 void Sprite::DrawSeeThrough(bool spotted) {

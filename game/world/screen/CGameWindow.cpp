@@ -518,6 +518,9 @@ bool CGameWindow::Links::GetSeeThroughSpot(TRect* spot) const {
     return true;
 }
 bool CGameWindow::Links::BalloonsGiveWay() const { return !mScreen->pointer.liftedBalloonsDrawn; }
+bool CGameWindow::Links::IsPointedBalloon(const Quel::Sprite* sprite) const {
+    return sprite && sprite == mScreen->pointer.pointedBalloon;
+}
 bool CGameWindow::Links::GetGardenerSpot(const Quel::Sprite* sprite, TRect* spot) const {
     const std::vector<const Quel::Sprite*>& hiding = mScreen->cover.hidingSprites;
     if (!sprite || std::find(hiding.begin(), hiding.end(), sprite) == hiding.end()) return false;

@@ -23,6 +23,7 @@
 // with it and destroyed by ClearAll. Main thread only.
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/ui/TModalWindow.h"
@@ -34,6 +35,7 @@
 #include "game/world/screen/GardenerCover.h"
 
 class CItem;
+class CItemPlant;
 class TSound;
 
 namespace Quel {
@@ -142,6 +144,9 @@ public:
     // Notes the tree whose trunk shows at the main loop's pointer for the
     // next draw pass (PointerInput::trunkCell); every tick.
     void TrackPointedTrunk();
+    // Notes the balloon the main loop's pointer is on for the next draw
+    // pass (PointerInput::pointedBalloon); every tick.
+    void TrackPointedBalloon();
     // Rows below and columns left of a cell without an item searched for
     // an item whose picture covers it.
     static constexpr int32_t kPictureReach = 4;
@@ -211,6 +216,10 @@ public:
     // point (a tool or building in front keeps the click: null, and its
     // cell in `keeper`), null where none shows.
     CMapCell* ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCell** keeper);
+    // The balloon whose own pixel is the front picture drawn at the world
+    // point (a plant's balloon, litter's), in front of every flower, bush,
+    // piece of litter and standing tool or building there; null when none.
+    const Quel::Sprite* PointedBalloonAt(int32_t wx, int32_t wy);
     // The world point a click at `world` works on: with the watering can as
     // the tool a click now works with, the centre of WaterTargetAt's cell,
     // or of the tool or building drawn in front there; with the garbage bag,
@@ -253,6 +262,21 @@ public:
     // Litter's balloon is drawn with the buildings after its row's people,
     // or with the litter where that is drawn over what covers it.
     DrawPlace LitterBalloonPlace(const CItem* litter, int32_t column, int32_t row);
+    // A picture drawn at a world point (its own pixel there), as the aim
+    // sees it: what it is, its sprite, its item's cell and where the draw
+    // pass puts it.
+    struct PictureAt {
+        enum Kind { kPlant, kPlantBalloon, kLitter, kLitterBalloon, kStanding } kind;
+        const Quel::Sprite* sprite;
+        CMapCell* cell;
+        DrawPlace place;
+    };
+    // Calls `visit` with each picture drawn at the world point: flowers,
+    // bushes and high grass and their balloons for the plants `plantOf`
+    // answers for (not trees, whose pictures are looked at apart), litter
+    // and its balloon, and tools and buildings standing up.
+    void VisitPicturesAt(int32_t wx, int32_t wy, const std::function<const CItemPlant*(const CMapCell*)>& plantOf,
+                         const std::function<void(const PictureAt&)>& visit);
     void HighlightItem(CItem* item, int32_t row, int32_t column);
     // The dragged item chosen from pointerWorldRect now, as the draw pass
     // chooses it: the one held so far is let go when the pointer left it,
@@ -337,6 +361,7 @@ private:
         bool IsSeeThrough() const override;
         bool GetSeeThroughSpot(TRect* spot) const override;
         bool BalloonsGiveWay() const override;
+        bool IsPointedBalloon(const Quel::Sprite* sprite) const override;
         const Quel::Sprite* GetAimedTree() const override;
         bool GetGardenerSpot(const Quel::Sprite* sprite, TRect* spot) const override;
         bool HasDraggedItem() const override;

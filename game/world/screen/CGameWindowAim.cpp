@@ -5,6 +5,8 @@
 // than the one the player sees there. Litter's balloon floats over the
 // cells above the piece. The can aims at the living plant the player sees,
 // the bag at the litter whose piece or balloon he sees.
+#include <optional>
+
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -53,6 +55,53 @@ bool KeepsClick(const CItem* item) {
 
 }  // namespace
 
+void CGameWindow::VisitPicturesAt(int32_t wx, int32_t wy,
+                                  const std::function<const CItemPlant*(const CMapCell*)>& plantOf,
+                                  const std::function<void(const PictureAt&)>& visit) {
+    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
+    auto seen = [&](PictureAt::Kind kind, Quel::AnimatedSprite* sprite, CMapCell* cell, const auto& place) {
+        if (ShowsAt(sprite, wx, wy)) visit(PictureAt{kind, sprite, cell, place()});
+    };
+    // Pictures stand on their item's cell and rise above it, balloons
+    // higher still; a building's anchor is its top left cell.
+    for (int32_t row = y - 1; row <= y + kPictureReach + 1; ++row)
+        for (int32_t column = x - 2 * kPictureReach; column <= x + kPictureReach; ++column) {
+            if (!garden::IsInGrid(column, row)) continue;
+            CMapCell* cell = grid.GetCell(column, row);
+            if (const CItemPlant* plant = plantOf(cell)) {
+                if (!plant->IsTree())
+                    seen(PictureAt::kPlant, plant->sprite, cell, [&] { return DrawPlaceOf(plant, column, row); });
+                for (Quel::AnimatedSprite* balloon : {plant->waterBalloon, plant->deadBalloon})
+                    seen(PictureAt::kPlantBalloon, balloon, cell, [&] { return BalloonPlace(plant, column, row); });
+            }
+            const CItem* item = cell->GetItem(0);
+            if (const auto* litter = dynamic_cast<const CItemGarbage*>(item)) {
+                seen(PictureAt::kLitter, litter->sprite, cell, [&] { return LyingPlace(litter, column, row); });
+                seen(PictureAt::kLitterBalloon, litter->balloon, cell,
+                     [&] { return LitterBalloonPlace(litter, column, row); });
+            }
+            // A tool lying under a crown or a building is drawn over it.
+            if (item && KeepsClick(item))
+                seen(PictureAt::kStanding, item->sprite, cell, [&] { return LyingPlace(item, column, row); });
+        }
+}
+
+const Quel::Sprite* CGameWindow::PointedBalloonAt(int32_t wx, int32_t wy) {
+    if (wx < 0 || wy < 0 || !garden::IsInGrid(wx / garden::kCellPixels, wy / garden::kCellPixels)) return nullptr;
+    // Every plant's pictures count here, a dead one's too: whatever tool is
+    // in hand, the player sees them.
+    auto anyPlant = [](const CMapCell* cell) {
+        const auto* plant = cell ? dynamic_cast<const CItemPlant*>(cell->GetPlant()) : nullptr;
+        return plant && !plant->IsOrchid() ? plant : nullptr;
+    };
+    std::optional<PictureAt> front;
+    VisitPicturesAt(wx, wy, anyPlant, [&](const PictureAt& picture) {
+        if (!front || !(picture.place < front->place)) front = picture;
+    });
+    if (!front || (front->kind != PictureAt::kPlantBalloon && front->kind != PictureAt::kLitterBalloon)) return nullptr;
+    return front->sprite;
+}
+
 CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) { return WaterTargetAt(wx, wy, nullptr); }
 
 CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper) {
@@ -91,30 +140,15 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
         frontCell = cell;
         frontKeeper = keeps;
     };
-    // Pictures stand on their item's cell and rise above it, balloons
-    // higher still; a building's anchor is its top left cell.
-    for (int32_t row = y - 1; row <= y + kPictureReach + 1; ++row)
-        for (int32_t column = x - 2 * kPictureReach; column <= x + kPictureReach; ++column) {
-            if (!garden::IsInGrid(column, row)) continue;
-            CMapCell* cell = grid.GetCell(column, row);
-            if (const CItemPlant* plant = can ? WaterablePlant(cell) : nullptr) {
-                if (!plant->IsTree() && ShowsAt(plant->sprite, wx, wy))
-                    offer(DrawPlaceOf(plant, column, row), cell, nullptr);
-                if (ShowsAt(plant->waterBalloon, wx, wy)) offer(BalloonPlace(plant, column, row), cell, nullptr);
-            }
-            const CItem* item = cell->GetItem(0);
-            if (const auto* litter = dynamic_cast<const CItemGarbage*>(item)) {
-                if (ShowsAt(litter->sprite, wx, wy))
-                    can ? offerLitter(LyingPlace(litter, column, row), cell)
-                        : offer(LyingPlace(litter, column, row), cell, nullptr);
-                if (ShowsAt(litter->balloon, wx, wy))
-                    can ? offerLitter(LitterBalloonPlace(litter, column, row), cell)
-                        : offer(LitterBalloonPlace(litter, column, row), cell, nullptr);
-            }
-            // A tool lying under a crown or a building is drawn over it.
-            if (item && KeepsClick(item) && ShowsAt(item->sprite, wx, wy))
-                offer(LyingPlace(item, column, row), nullptr, cell);
-        }
+    auto plantOf = [can](const CMapCell* cell) { return can ? WaterablePlant(cell) : nullptr; };
+    VisitPicturesAt(wx, wy, plantOf, [&](const PictureAt& picture) {
+        if (picture.kind == PictureAt::kStanding)
+            offer(picture.place, nullptr, picture.cell);
+        else if (can && (picture.kind == PictureAt::kLitter || picture.kind == PictureAt::kLitterBalloon))
+            offerLitter(picture.place, picture.cell);
+        else
+            offer(picture.place, picture.cell, nullptr);
+    });
     if (CMapCell* trunk = can ? TreeTrunkAt(wx, wy) : nullptr; WaterablePlant(trunk))
         offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
     if (shown) {

@@ -235,6 +235,12 @@ void CGameWindow::TrackPointedTrunk() {
     pointer.trunkCell = IsHudWidgetAt(at) ? nullptr : TreeTrunkAt(int32_t(world.x), int32_t(world.y));
 }
 
+void CGameWindow::TrackPointedBalloon() {
+    const TPoint at{pointer.event[0], pointer.event[1]};
+    const TVec2 world = ScreenToWorld(TVec2(float(at.x), float(at.y)));
+    pointer.pointedBalloon = IsHudWidgetAt(at) ? nullptr : PointedBalloonAt(int32_t(world.x), int32_t(world.y));
+}
+
 void CGameWindow::UpdateSeeThroughSpot() {
     const TPoint at{pointer.event[0], pointer.event[1]};
     const int32_t reach = PointerInput::kSeeThroughReach;

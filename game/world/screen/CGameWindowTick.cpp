@@ -191,6 +191,7 @@ void CGameWindow::UpdateGarden() {
 
     TrackPointerTarget(false);
     TrackPointedTrunk();
+    TrackPointedBalloon();
     TrackGardenerCover();
     CGameLogic::Instance()->Update(grid.cells);
     // Last: the box it opens stands the garden still from the next update.

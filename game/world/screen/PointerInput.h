@@ -44,7 +44,7 @@ struct PointerInput {
     // The see-through spot of this draw pass, in the view's pixels: around
     // the pointer over the garden (not over a HUD widget, nor over the tree
     // the held tool is aimed at). Balloons and bubbles are faint there
-    // (but see liftedBalloonsDrawn), trees and what sits in them while the
+    // (but see liftedBalloonsDrawn and pointedBalloon), trees and what sits in them while the
     // crown is hovered.
     TRect seeThroughSpot;
     bool seeThroughSpotShown = false;
@@ -52,6 +52,11 @@ struct PointerInput {
     // building that covers the plant: those show whole in the spot, as
     // with the pointer away.
     bool liftedBalloonsDrawn = false;
+    // The balloon whose own pixel is the front picture at the main loop's
+    // pointer, found by the tick (a pixel is read back outside a frame
+    // only): it stays whole in the spot, the others give way. Null when
+    // the pointer is on no balloon or over a HUD widget.
+    const Quel::Sprite* pointedBalloon = nullptr;
     // This draw pass's tree the pointer aims at, drawn plainly with its
     // balloon: the held tool's target, or the tree whose trunk shows at the
     // pointer over open lawn. Null when none.

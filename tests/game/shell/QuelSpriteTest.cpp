@@ -40,6 +40,7 @@ struct Garden : Quel::GardenView {
         return hasSpot;
     }
     bool BalloonsGiveWay() const override { return balloonsGiveWay; }
+    bool IsPointedBalloon(const Quel::Sprite* sprite) const override { return sprite && sprite == pointed; }
     const Quel::Sprite* GetAimedTree() const override { return aimed; }
     bool GetGardenerSpot(const Quel::Sprite*, TRect*) const override { return false; }
     bool HasDraggedItem() const override { return dragging; }
@@ -52,6 +53,7 @@ struct Garden : Quel::GardenView {
     bool hasSpot = false;
     TRect spot;
     bool balloonsGiveWay = true;
+    const Quel::Sprite* pointed = nullptr;
     const Quel::Sprite* aimed = nullptr;
     bool dragging = false;
     const Quel::Sprite* marker = nullptr;
@@ -306,13 +308,17 @@ TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
             EXPECT_GT(pixel.r, 200);
         }
     }
-    // A balloon the garden keeps whole is plain in the spot, and one away
-    // from the spot is plain.
+    // A balloon the garden keeps whole is plain in the spot, so is the one
+    // the pointer is on, and one away from the spot is plain.
     sprite.SetName("Balloon");
     garden.balloonsGiveWay = false;
     draw();
     EXPECT_GT(Presented(100, 100).r, 200);
     garden.balloonsGiveWay = true;
+    garden.pointed = &sprite;
+    draw();
+    EXPECT_GT(Presented(100, 100).r, 200);
+    garden.pointed = nullptr;
     garden.spot = TRect(200, 200, 220, 220);
     draw();
     EXPECT_GT(Presented(100, 100).r, 200);

@@ -42,8 +42,8 @@ protected:
         const fs::path built = fs::path(testharness::BinDir()) / "assets" / "anim";
         if (!fs::exists(built / "well.xml")) GTEST_SKIP() << "the build's art is not in " << built;
         fs::create_directories(mAssets + "anim");
-        for (const char* file : {"Flower_Daisy", "flower_narcissus", "balloon_water", "well", "store_lemonade",
-                                 "trash_paper", "trash_cup", "balloon_trash"})
+        for (const char* file : {"Flower_Daisy", "flower_narcissus", "balloon_water", "balloon_dead_plant", "well",
+                                 "store_lemonade", "trash_paper", "trash_cup", "balloon_trash"})
             for (const char* kind : {".xml", ".png"}) {
                 const std::string name = std::string(file) + kind;
                 fs::copy_file(built / name, mAssets + "anim/" + name, fs::copy_options::overwrite_existing);
@@ -321,6 +321,102 @@ TEST_F(WaterAimTest, TheNarcissusBehindADaisysBalloonIsWateredWhereItIsPointedAt
         {"the balloon drawn over the narcissus", balloonShown, daisyCell},
         {"the balloon's clear corner over the lawn", lawnCorner, daisyCell},
     });
+}
+
+// The daisy's balloon over the narcissus' leaves, as the player reaches for
+// it: with the pointer on the balloon's own pixel the balloon stays whole
+// (the others in the spot round the pointer give way), so he sees he is on
+// it, and the click waters the daisy. With the pointer on the leaves beside
+// it, the balloon gives way, the leaves show, and the click waters the
+// narcissus. Before, the balloon faded under the pointer too: the player
+// saw the leaves and the click watered the daisy.
+TEST_F(WaterAimTest, TheBalloonThePointerIsOnStaysWholeAndItsPlantIsWatered) {
+    CItemPlant* narcissus = Flower(30, 14, 82);
+    CItemPlant* daisy = Daisy(30, 16);
+    CMapCell* narcissusCell = window->grid.GetCell(30, 15);
+    CMapCell* daisyCell = window->grid.GetCell(30, 17);
+    Quel::AnimatedSprite* balloon = daisy->waterBalloon;
+    TPoint onBalloon, onLeaves;
+    ASSERT_TRUE(Find(
+        balloon->GetBounds(nullptr),
+        [&](int32_t x, int32_t y) { return Shows(balloon, x, y) && Shows(narcissus->sprite, x, y); }, &onBalloon))
+        << "the balloon floats over the narcissus' leaves";
+    const int32_t reach = PointerInput::kSeeThroughReach / 2;
+    ASSERT_TRUE(Find(
+        TRect(onBalloon.x - reach, onBalloon.y - reach, onBalloon.x + reach, onBalloon.y + reach),
+        [&](int32_t x, int32_t y) {
+            return Shows(narcissus->sprite, x, y) && !Shows(balloon, x, y) && !Shows(daisy->sprite, x, y) &&
+                   !Shows(narcissus->waterBalloon, x, y);
+        },
+        &onLeaves))
+        << "the leaves beside the balloon, in the spot round a pointer there";
+    // The balloon's pixel in a frame drawn after a tick with the pointer at
+    // the point.
+    auto balloonWith = [&](const TPoint& pointer) {
+        window->pointer.event[0] = pointer.x;
+        window->pointer.event[1] = pointer.y;
+        window->pointer.screen = TVec2(float(pointer.x), float(pointer.y));
+        Tick();
+        return PixelAt(onBalloon);
+    };
+    const uint32_t whole = balloonWith(TPoint{700, 80});
+    EXPECT_LE(Distance(balloonWith(onBalloon), whole), 40) << "the pointer on the balloon";
+    EXPECT_GT(Distance(balloonWith(onLeaves), whole), 40) << "the pointer on the leaves";
+    ExpectWaterings({
+        {"on the balloon", onBalloon, daisyCell},
+        {"on the leaves beside it", onLeaves, narcissusCell},
+    });
+}
+
+// The balloon the pointer is on is the front picture's there, of whatever
+// kind, with no tool in hand too: a plant's thirst balloon, a dead plant's
+// dig-up balloon, litter's balloon; none on a flower's picture or a piece
+// of litter.
+TEST_F(WaterAimTest, ThePointedBalloonIsTheFrontBalloonOfAnyKind) {
+    gardenerLink.carried = nullptr;
+    CItemPlant* narcissus = Flower(30, 14, 82);
+    CItemPlant* daisy = Daisy(30, 16);
+    CItemPlant* dead = Daisy(40, 16);
+    dead->dead = true;
+    dead->HideWaterBalloon();
+    dead->PlaceDeadBalloon();
+    TPoint thirst, leaves, digUp, cupBalloon, cup;
+    ASSERT_TRUE(Find(
+        daisy->waterBalloon->GetBounds(nullptr),
+        [&](int32_t x, int32_t y) { return Shows(daisy->waterBalloon, x, y) && Shows(narcissus->sprite, x, y); },
+        &thirst));
+    ASSERT_TRUE(Find(
+        narcissus->sprite->GetBounds(nullptr),
+        [&](int32_t x, int32_t y) {
+            return Shows(narcissus->sprite, x, y) && !Shows(daisy->waterBalloon, x, y) && !Shows(daisy->sprite, x, y) &&
+                   !Shows(narcissus->waterBalloon, x, y);
+        },
+        &leaves));
+    ASSERT_TRUE(Find(
+        dead->deadBalloon->GetBounds(nullptr), [&](int32_t x, int32_t y) { return Shows(dead->deadBalloon, x, y); },
+        &digUp));
+    ASSERT_TRUE(PointOnLitter(10, 30, true, &cupBalloon));
+    ASSERT_TRUE(PointOnLitter(40, 30, false, &cup));
+    const Quel::Sprite* cupBalloonSprite =
+        static_cast<CItemGarbage*>(window->grid.GetCell(10, 30)->GetItem(0))->balloon;
+    const struct {
+        const char* what;
+        TPoint at;
+        const Quel::Sprite* balloon;
+    } cases[] = {
+        {"a thirst balloon over leaves", thirst, daisy->waterBalloon},
+        {"the leaves", leaves, nullptr},
+        {"a dead plant's balloon", digUp, dead->deadBalloon},
+        {"a cup's balloon", cupBalloon, cupBalloonSprite},
+        {"a cup", cup, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->pointer.event[0] = c.at.x;
+        window->pointer.event[1] = c.at.y;
+        Tick();
+        EXPECT_EQ(window->pointer.pointedBalloon, c.balloon);
+    }
 }
 
 }  // namespace
