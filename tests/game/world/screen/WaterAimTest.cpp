@@ -76,6 +76,29 @@ protected:
         return plant;
     }
     CItemPlant* Daisy(int32_t x, int32_t y) { return Flower(x, y, 80); }
+    // A thirsty narcissus (tile (30, 14)) behind a thirsty daisy (tile
+    // (30, 16)) whose balloon floats over the narcissus' leaves: a point
+    // where the balloon shows over them, and one near it (in the see-through
+    // spot round a pointer there) where the leaves show, neither balloon nor
+    // daisy.
+    bool BalloonOverLeaves(TPoint* onBalloon, TPoint* onLeaves) {
+        CItemPlant* narcissus = Flower(30, 14, 82);
+        CItemPlant* daisy = Daisy(30, 16);
+        Quel::AnimatedSprite* balloon = daisy->waterBalloon;
+        if (!Find(
+                balloon->GetBounds(nullptr),
+                [&](int32_t x, int32_t y) { return Shows(balloon, x, y) && Shows(narcissus->sprite, x, y); },
+                onBalloon))
+            return false;
+        const int32_t reach = PointerInput::kSeeThroughReach / 2;
+        return Find(
+            TRect(onBalloon->x - reach, onBalloon->y - reach, onBalloon->x + reach, onBalloon->y + reach),
+            [&](int32_t x, int32_t y) {
+                return Shows(narcissus->sprite, x, y) && !Shows(balloon, x, y) && !Shows(daisy->sprite, x, y) &&
+                       !Shows(narcissus->waterBalloon, x, y);
+            },
+            onLeaves);
+    }
     CItem* Well(int32_t x, int32_t y) {
         window->PlaceItem(y, x, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
         return window->grid.GetCell(x, y)->GetItem(0);
@@ -331,25 +354,10 @@ TEST_F(WaterAimTest, TheNarcissusBehindADaisysBalloonIsWateredWhereItIsPointedAt
 // narcissus. Before, the balloon faded under the pointer too: the player
 // saw the leaves and the click watered the daisy.
 TEST_F(WaterAimTest, TheBalloonThePointerIsOnStaysWholeAndItsPlantIsWatered) {
-    CItemPlant* narcissus = Flower(30, 14, 82);
-    CItemPlant* daisy = Daisy(30, 16);
     CMapCell* narcissusCell = window->grid.GetCell(30, 15);
     CMapCell* daisyCell = window->grid.GetCell(30, 17);
-    Quel::AnimatedSprite* balloon = daisy->waterBalloon;
     TPoint onBalloon, onLeaves;
-    ASSERT_TRUE(Find(
-        balloon->GetBounds(nullptr),
-        [&](int32_t x, int32_t y) { return Shows(balloon, x, y) && Shows(narcissus->sprite, x, y); }, &onBalloon))
-        << "the balloon floats over the narcissus' leaves";
-    const int32_t reach = PointerInput::kSeeThroughReach / 2;
-    ASSERT_TRUE(Find(
-        TRect(onBalloon.x - reach, onBalloon.y - reach, onBalloon.x + reach, onBalloon.y + reach),
-        [&](int32_t x, int32_t y) {
-            return Shows(narcissus->sprite, x, y) && !Shows(balloon, x, y) && !Shows(daisy->sprite, x, y) &&
-                   !Shows(narcissus->waterBalloon, x, y);
-        },
-        &onLeaves))
-        << "the leaves beside the balloon, in the spot round a pointer there";
+    ASSERT_TRUE(BalloonOverLeaves(&onBalloon, &onLeaves));
     // The balloon's pixel in a frame drawn after a tick with the pointer at
     // the point.
     auto balloonWith = [&](const TPoint& pointer) {
@@ -374,24 +382,14 @@ TEST_F(WaterAimTest, TheBalloonThePointerIsOnStaysWholeAndItsPlantIsWatered) {
 // of litter.
 TEST_F(WaterAimTest, ThePointedBalloonIsTheFrontBalloonOfAnyKind) {
     gardenerLink.carried = nullptr;
-    CItemPlant* narcissus = Flower(30, 14, 82);
-    CItemPlant* daisy = Daisy(30, 16);
+    TPoint thirst, leaves, digUp, cupBalloon, cup;
+    ASSERT_TRUE(BalloonOverLeaves(&thirst, &leaves));
+    const Quel::Sprite* daisyBalloon =
+        static_cast<const CItemPlant*>(window->grid.GetCell(30, 17)->GetPlant())->waterBalloon;
     CItemPlant* dead = Daisy(40, 16);
     dead->dead = true;
     dead->HideWaterBalloon();
     dead->PlaceDeadBalloon();
-    TPoint thirst, leaves, digUp, cupBalloon, cup;
-    ASSERT_TRUE(Find(
-        daisy->waterBalloon->GetBounds(nullptr),
-        [&](int32_t x, int32_t y) { return Shows(daisy->waterBalloon, x, y) && Shows(narcissus->sprite, x, y); },
-        &thirst));
-    ASSERT_TRUE(Find(
-        narcissus->sprite->GetBounds(nullptr),
-        [&](int32_t x, int32_t y) {
-            return Shows(narcissus->sprite, x, y) && !Shows(daisy->waterBalloon, x, y) && !Shows(daisy->sprite, x, y) &&
-                   !Shows(narcissus->waterBalloon, x, y);
-        },
-        &leaves));
     ASSERT_TRUE(Find(
         dead->deadBalloon->GetBounds(nullptr), [&](int32_t x, int32_t y) { return Shows(dead->deadBalloon, x, y); },
         &digUp));
@@ -404,7 +402,7 @@ TEST_F(WaterAimTest, ThePointedBalloonIsTheFrontBalloonOfAnyKind) {
         TPoint at;
         const Quel::Sprite* balloon;
     } cases[] = {
-        {"a thirst balloon over leaves", thirst, daisy->waterBalloon},
+        {"a thirst balloon over leaves", thirst, daisyBalloon},
         {"the leaves", leaves, nullptr},
         {"a dead plant's balloon", digUp, dead->deadBalloon},
         {"a cup's balloon", cupBalloon, cupBalloonSprite},
