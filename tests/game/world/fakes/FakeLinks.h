@@ -279,9 +279,14 @@ public:
     }
     bool IsWarningShown() override { return warningShown; }
     bool IsMessageShown() override { return messageShown; }
+    bool TakeClickOnClosedCard(int32_t x, int32_t y) override {
+        Note("TakeClickOnClosedCard(" + std::to_string(x) + "," + std::to_string(y) + ")");
+        return takesClosedCardClick;
+    }
 
     bool warningShown = false;
     bool messageShown = false;
+    bool takesClosedCardClick = false;
     int32_t messageDeadline = 0;
     std::vector<std::string> orderWords;
 };
