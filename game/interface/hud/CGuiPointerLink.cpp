@@ -1,9 +1,11 @@
 // The pointer link's answers from the controller that lives.
 #include "game/interface/hud/CGuiPointerLink.h"
 
+#include "engine/foundation/TLog.h"
 #include "engine/ui/TButton.h"
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/screen/CGameWindowState.h"
 
 namespace {
 
@@ -95,6 +97,18 @@ bool CGuiPointerLink::IsDropChoiceShowing() {
 void CGuiPointerLink::ForgetChoiceButtons() {
     if (CGUIActionManager* hud = CGUIActionManager::Current())
         hud->m_choiceButtons[0] = hud->m_choiceButtons[1] = nullptr;
+}
+
+bool CGuiPointerLink::TakesChoiceAnswer() {
+    CGUIActionManager* hud = CGUIActionManager::Current();
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    if (!hud || !garden) return true;
+    // The button fires on its release; the click is as old as its press.
+    const uint32_t press = garden->pointer.pressTime;
+    if (hud->ChoiceAnswerAimed(press)) return true;
+    Log("Question: a click pressed %d ms after the choice's buttons came to their place is no answer",
+        int32_t(press - hud->m_choicePlacedAt));
+    return false;
 }
 
 int32_t CGuiPointerLink::GetDigMode() { return 1; }
