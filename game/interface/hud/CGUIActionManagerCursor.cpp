@@ -244,8 +244,9 @@ void CGUIActionManager::PlaceChoiceButtons(const TVec2& anchor) {
     }
 }
 
-bool CGUIActionManager::ChoiceAnswerAimed(uint32_t pressTime) const {
-    return m_choiceShown && int32_t(pressTime - m_choicePlacedAt) >= int32_t(kChoiceSettleMs);
+bool CGUIActionManager::ChoiceAnswerAimed(uint32_t clickTime, uint32_t previousClick) const {
+    return m_choiceShown && int32_t(clickTime - m_choicePlacedAt) >= int32_t(kChoiceSettleMs) &&
+           int32_t(clickTime - previousClick) >= int32_t(kQuickRunMs);
 }
 
 void CGUIActionManager::KeepChoiceClearOfCards() {

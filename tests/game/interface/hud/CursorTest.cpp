@@ -205,9 +205,10 @@ TEST_F(Cursor, EveryQuestionIsSaidInWordsWhileItWaits) {
     garden->grid.GetCell(12, 12)->SetItem(nullptr, 0);
 }
 
-// A click answers the question only when pressed once its buttons had stood
-// in their place for a moment: as they show, and again after a card pushed
-// them aside, a quick hand's click meant for the lawn beneath is no answer.
+// A click answers the question only when it comes once its buttons had stood
+// in their place for a moment (as they show, and again after a card pushed
+// them aside) and is no part of a quick run of clicks: a quick hand's click
+// meant for the lawn beneath, 0.3 s after its last, is no answer.
 TEST_F(Cursor, AClickAnswersOnlyButtonsThatStoodInPlace) {
     CHudButtons buttons;
     buttons.dig = static_cast<TButton*>(Add("Choice", "Button", "DigButton"));
@@ -215,30 +216,42 @@ TEST_F(Cursor, AClickAnswersOnlyButtonsThatStoodInPlace) {
     hud->SetButtons(buttons);
     gardenerLink.position = TVec2(400, 300);
     Queue(kActionDig, CItemDesc(), CItemDesc())->cell = garden->grid.GetCell(20, 15);
-    EXPECT_FALSE(hud->ChoiceAnswerAimed(100000)) << "no buttons shown";
+    EXPECT_FALSE(hud->ChoiceAnswerAimed(100000, 0)) << "no buttons shown";
     EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
     FinishPanel();
     ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
     const uint32_t shown = hud->m_choicePlacedAt;
-    const uint32_t settle = CGUIActionManager::kChoiceSettleMs;
+    const int32_t settle = int32_t(CGUIActionManager::kChoiceSettleMs);
     const struct {
-        int32_t pressAfter;
+        int32_t clickAfter;     // after the buttons showed
+        int32_t previousAfter;  // the hand's click before it
         bool answer;
-    } presses[] = {{-300, false},           {0, false},  {300, false}, {int32_t(settle) - 1, false},
-                   {int32_t(settle), true}, {4000, true}};
-    for (const auto& p : presses)
-        EXPECT_EQ(hud->ChoiceAnswerAimed(shown + uint32_t(p.pressAfter)), p.answer) << p.pressAfter;
+    } clicks[] = {
+        {-300, -2000, false},
+        {0, -2000, false},
+        {300, -2000, false},
+        {settle - 1, -2000, false},
+        {settle, -2000, true},
+        {4000, -2000, true},
+        {1500, 1200, false},                                           // the next of a run of lawn clicks 0.3 s apart
+        {1500, 1050, false},                                           // or 0.45 s apart
+        {1500, 1500 - int32_t(CGUIActionManager::kQuickRunMs), true},  // a hand that turned to the buttons
+    };
+    for (const auto& c : clicks)
+        EXPECT_EQ(hud->ChoiceAnswerAimed(shown + uint32_t(c.clickAfter), shown + uint32_t(c.previousAfter)), c.answer)
+            << c.clickAfter << " " << c.previousAfter;
     // Placed again where they stand: nothing moved under the hand.
     hud->m_choicePlacedAt = shown - 2000;
     hud->PlaceChoiceButtons(hud->m_choiceSprite->GetPosition());
     EXPECT_EQ(hud->m_choicePlacedAt, shown - 2000);
     // Moved to a new place (a card came down over them): the time starts again.
     hud->PlaceChoiceButtons(hud->m_choiceSprite->GetPosition() + TVec2(0, 60));
-    EXPECT_NE(hud->m_choicePlacedAt, shown - 2000);
-    EXPECT_FALSE(hud->ChoiceAnswerAimed(hud->m_choicePlacedAt + 100));
-    EXPECT_TRUE(hud->ChoiceAnswerAimed(hud->m_choicePlacedAt + settle));
+    const uint32_t moved = hud->m_choicePlacedAt;
+    EXPECT_NE(moved, shown - 2000);
+    EXPECT_FALSE(hud->ChoiceAnswerAimed(moved + 100, moved - 5000));
+    EXPECT_TRUE(hud->ChoiceAnswerAimed(moved + uint32_t(settle), moved - 5000));
     hud->CloseDigDropChoice();
-    EXPECT_FALSE(hud->ChoiceAnswerAimed(hud->m_choicePlacedAt + settle));
+    EXPECT_FALSE(hud->ChoiceAnswerAimed(moved + uint32_t(settle), moved - 5000));
 }
 
 TEST_F(Cursor, NearTheScreensEdgeTheChoiceStaysWhole) {
