@@ -93,6 +93,11 @@ void CHudWarnings::UpdateWarnings(CGardenerBase* gardener) {
 }
 
 void CHudWarnings::ExplainChoice(const char* key) {
+    if (m_warningShown && !ExplainsChoice(m_warningKey)) {
+        // A refusal is being read: the question's words follow it.
+        m_explanationKey = TString(key);
+        return;
+    }
     m_warningShown = 1;
     SetWarningKey(TString(key));
     m_explanationKey = TString();
