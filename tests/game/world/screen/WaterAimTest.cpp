@@ -75,6 +75,15 @@ protected:
         plant->PlaceWaterBalloon();
         return plant;
     }
+    // The gardener holds another tool instead of the can.
+    void Hold(int32_t category, int32_t quantity, int32_t capacity) {
+        gardenerLink.carried = nullptr;
+        delete can;
+        can = new CItemTool(category, 0);
+        can->quantity = quantity;
+        can->capacity = capacity;
+        gardenerLink.carried = can;
+    }
     CItem* Well(int32_t x, int32_t y) {
         window->PlaceItem(y, x, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
         return window->grid.GetCell(x, y)->GetItem(0);
@@ -277,13 +286,8 @@ namespace {
 // the cells above them. A click on a balloon, or on a cup, queues the
 // pick-up of that cup, and the hover mark shows the cup's cell.
 TEST_F(WaterAimTest, TheBagOnALitterBalloonPicksThatLitterUp) {
-    gardenerLink.carried = nullptr;
-    delete can;
-    can = new CItemTool(CItemTool::kGarbageBag, 0);
-    can->quantity = 0;
-    can->capacity = 10;
+    Hold(CItemTool::kGarbageBag, 0, 10);
     can->state = CItemTool::kEmpty;
-    gardenerLink.carried = can;
     for (const bool onBalloon : {true, false}) {
         SCOPED_TRACE(onBalloon ? "its balloon" : "the cup");
         // A cup of its own for each click: the first order keeps its cup.
@@ -523,11 +527,7 @@ namespace {
 // click is the living daisy's; the hover mark shows the same plant (before,
 // the balloon's click dug up the living daisy behind it).
 TEST_F(WaterAimTest, TheShovelDigsUpThePlantWhosePictureOrBalloonShowsInFront) {
-    gardenerLink.carried = nullptr;
-    delete can;
-    can = new CItemTool(CItemTool::kShovel, 0);
-    can->quantity = can->capacity = -1;
-    gardenerLink.carried = can;
+    Hold(CItemTool::kShovel, -1, -1);
     enum Spot { kBalloonOverLeaves, kWithered, kLivingLeaves };
     const struct {
         const char* what;
