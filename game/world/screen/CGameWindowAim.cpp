@@ -4,7 +4,8 @@
 // pointer often belongs to another plant (a dead one, one already watered)
 // than the one the player sees there. Litter's balloon floats over the
 // cells above the piece. The can aims at the living plant the player sees,
-// the bag at the litter whose piece or balloon he sees.
+// the shovel at the plant, living or dead, he sees, the bag at the litter
+// whose piece or balloon he sees.
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -25,6 +26,22 @@ const CItemPlant* WaterablePlant(const CMapCell* cell) {
     const auto* plant = dynamic_cast<const CItemPlant*>(cell->GetPlant());
     if (!plant || plant->dead || plant->id == CItemPlant::kHighGrass || plant->IsOrchid()) return nullptr;
     return plant;
+}
+
+// A plant the shovel digs up: a flower, a bush, high grass or a tree,
+// living or dead, also one whose dig-up is ordered already (its cell then
+// says so).
+const CItemPlant* DiggablePlant(const CMapCell* cell) {
+    const auto* plant = cell ? dynamic_cast<const CItemPlant*>(cell->GetPlant()) : nullptr;
+    if (!plant || plant->IsOrchid() || (plant->IsGrass() && plant->id != CItemPlant::kHighGrass)) return nullptr;
+    return plant;
+}
+
+// The plant in the cell the tool acts on (none for a tool that acts on no
+// plant).
+const CItemPlant* PlantFor(int32_t tool, const CMapCell* cell) {
+    if (tool == CItemTool::kWateringCan) return WaterablePlant(cell);
+    return tool == CItemTool::kShovel ? DiggablePlant(cell) : nullptr;
 }
 
 // A dead tree standing in the cell.
@@ -64,12 +81,15 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
     const bool can = tool == CItemTool::kWateringCan;
+    const bool shovel = tool == CItemTool::kShovel;
     // The front picture drawn at the point, in the draw pass's order: what
     // the tool acts on (for the can a living plant's picture, its thirst
-    // balloon or a tree's trunk; for the bag a piece of litter or its
-    // balloon), or a tool's or building's, which keeps the click (null).
-    // Dead plants and tree crowns let the can see what stands behind them;
-    // plants do not hide litter from the bag.
+    // balloon or a tree's trunk; for the shovel a plant's picture, its
+    // balloons or a tree's trunk, living or dead; for the bag a piece of
+    // litter or its balloon), or a tool's or building's, which keeps the
+    // click (null), as litter keeps the shovel's. Dead plants and tree
+    // crowns let the can see what stands behind them, crowns the shovel
+    // too; plants do not hide litter from the bag.
     bool shown = false;
     DrawPlace front;
     CMapCell* frontCell = nullptr;
@@ -91,31 +111,38 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
         frontCell = cell;
         frontKeeper = keeps;
     };
+    // A piece of litter or its balloon drawn at the point: the bag's
+    // target, the shovel's keeper, the can's fallback.
+    auto offerPiece = [&](const DrawPlace& place, CMapCell* cell) {
+        if (can)
+            offerLitter(place, cell);
+        else if (shovel)
+            offer(place, nullptr, cell);
+        else
+            offer(place, cell, nullptr);
+    };
     // Pictures stand on their item's cell and rise above it, balloons
     // higher still; a building's anchor is its top left cell.
     for (int32_t row = y - 1; row <= y + kPictureReach + 1; ++row)
         for (int32_t column = x - 2 * kPictureReach; column <= x + kPictureReach; ++column) {
             if (!garden::IsInGrid(column, row)) continue;
             CMapCell* cell = grid.GetCell(column, row);
-            if (const CItemPlant* plant = can ? WaterablePlant(cell) : nullptr) {
+            if (const CItemPlant* plant = PlantFor(tool, cell)) {
                 if (!plant->IsTree() && ShowsAt(plant->sprite, wx, wy))
                     offer(DrawPlaceOf(plant, column, row), cell, nullptr);
-                if (ShowsAt(plant->waterBalloon, wx, wy)) offer(BalloonPlace(plant, column, row), cell, nullptr);
+                for (Quel::AnimatedSprite* balloon : {plant->waterBalloon, plant->deadBalloon})
+                    if (ShowsAt(balloon, wx, wy)) offer(BalloonPlace(plant, column, row), cell, nullptr);
             }
             const CItem* item = cell->GetItem(0);
             if (const auto* litter = dynamic_cast<const CItemGarbage*>(item)) {
-                if (ShowsAt(litter->sprite, wx, wy))
-                    can ? offerLitter(LyingPlace(litter, column, row), cell)
-                        : offer(LyingPlace(litter, column, row), cell, nullptr);
-                if (ShowsAt(litter->balloon, wx, wy))
-                    can ? offerLitter(LitterBalloonPlace(litter, column, row), cell)
-                        : offer(LitterBalloonPlace(litter, column, row), cell, nullptr);
+                if (ShowsAt(litter->sprite, wx, wy)) offerPiece(LyingPlace(litter, column, row), cell);
+                if (ShowsAt(litter->balloon, wx, wy)) offerPiece(LitterBalloonPlace(litter, column, row), cell);
             }
             // A tool lying under a crown or a building is drawn over it.
             if (item && KeepsClick(item) && ShowsAt(item->sprite, wx, wy))
                 offer(LyingPlace(item, column, row), nullptr, cell);
         }
-    if (CMapCell* trunk = can ? TreeTrunkAt(wx, wy) : nullptr; WaterablePlant(trunk))
+    if (CMapCell* trunk = can || shovel ? TreeTrunkAt(wx, wy) : nullptr; PlantFor(tool, trunk))
         offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
     if (shown) {
         if (keeper) *keeper = frontKeeper;
@@ -183,13 +210,14 @@ TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     const CItem* held = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
     const int32_t tool = CPlayerActionManager::Instance()->PredictedTool(held).category;
     const CMapCell* cell = nullptr;
-    if (tool == CItemTool::kWateringCan || tool == CItemTool::kGarbageBag) {
-        // The plant's or the litter's cell. With the can, else the cell of
-        // the tool or building drawn in front of any plant there, whose own
-        // cell the click may not be on.
+    if (tool == CItemTool::kWateringCan || tool == CItemTool::kGarbageBag || tool == CItemTool::kShovel) {
+        // The plant's or the litter's cell. With the can or the shovel,
+        // else the cell of the tool or building (for the shovel, litter)
+        // drawn in front of any plant there, whose own cell the click may
+        // not be on.
         CMapCell* keeper = nullptr;
         cell = ToolTargetAt(wx, wy, tool, &keeper);
-        if (!cell && tool == CItemTool::kWateringCan) cell = keeper;
+        if (!cell && tool != CItemTool::kGarbageBag) cell = keeper;
     }
     // Else a tool's, litter's or building's picture that reaches over the
     // lawn above its cells: the clear parts inside it (between the well's
