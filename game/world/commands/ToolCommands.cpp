@@ -4,8 +4,6 @@
 
 #include <initializer_list>
 
-#include "game/world/commands/GardenCommands.h"
-
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
