@@ -3,6 +3,8 @@
 
 #include "engine/ui/TWindowGlobals.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
+#include "game/world/links/CMessageLink.h"
+#include "game/world/links/CPointerLink.h"
 
 namespace {
 
@@ -101,17 +103,29 @@ void CGardenerStatesLink::RegisterLuaFunctions(TWindowGlobals* globals) {
 }
 
 void CGardenerStatesLink::StateDig() {
-    if (CChooseDigDrop* choice = CChooseDigDrop::Existing()) choice->Dig();
+    if (CChooseDigDrop* choice = Answered()) choice->Dig();
 }
 
 void CGardenerStatesLink::StateDestroy() {
-    if (CChooseDigDrop* choice = CChooseDigDrop::Existing()) choice->Destroy();
+    if (CChooseDigDrop* choice = Answered()) choice->Destroy();
 }
 
 void CGardenerStatesLink::StateDrop() {
-    if (CChooseDigDrop* choice = CChooseDigDrop::Existing()) choice->Drop();
+    if (CChooseDigDrop* choice = Answered()) choice->Drop();
 }
 
 void CGardenerStatesLink::StateCancel() {
-    if (CChooseDigDrop* choice = CChooseDigDrop::Existing()) choice->Cancel();
+    if (CChooseDigDrop* choice = Answered()) choice->Cancel();
+}
+
+CChooseDigDrop* CGardenerStatesLink::Answered() {
+    CChooseDigDrop* choice = CChooseDigDrop::Existing();
+    if (!choice || !choice->open) return choice;
+    CPointerLink* pointer = CPointerLink::Get();
+    if (!pointer || pointer->TakesChoiceAnswer()) return choice;
+    // A click meant for the lawn landed on a button that came up under it:
+    // the question still waits, and the player hears why his click did
+    // nothing there.
+    CMessageLink::Warn("AnswerFirst");
+    return nullptr;
 }

@@ -8,6 +8,8 @@
 // nothing. Main thread only.
 #include "game/world/links/CGardenerStateLink.h"
 
+class CChooseDigDrop;
+
 class CGardenerStatesLink : public CGardenerStateLink {
 public:
     // The program's one instance.
@@ -30,4 +32,10 @@ public:
     void StateDestroy();
     void StateDrop();
     void StateCancel();
+
+private:
+    // The choice state a button's click answers: null when there is none,
+    // or when the click came too soon after the buttons to be an answer
+    // (it is then answered with "AnswerFirst").
+    static CChooseDigDrop* Answered();
 };

@@ -43,3 +43,8 @@ bool CGuiMessageLink::IsWarningShown() {
     CGUIActionManager* hud = CGUIActionManager::Current();
     return hud && hud->mWarnings.m_warningShown;
 }
+
+bool CGuiMessageLink::TakeClickOnClosedCard(int32_t screenX, int32_t screenY) {
+    CGUIActionManager* hud = CGUIActionManager::Current();
+    return hud && hud->mMessages.TakeClickOnClosedCard(screenX, screenY);
+}

@@ -16,4 +16,5 @@ public:
     void SetOrderWarning(TString key, TString words) override;
     bool IsWarningShown() override;
     bool IsMessageShown() override;
+    bool TakeClickOnClosedCard(int32_t screenX, int32_t screenY) override;
 };

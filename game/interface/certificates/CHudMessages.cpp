@@ -24,6 +24,7 @@
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/CGardenTime.h"
+#include "game/world/screen/PointerInput.h"
 #include "game/world/stats/CStatistics.h"
 
 namespace {
@@ -41,6 +42,11 @@ void PutAway(TWindow* window) {
     if (!window) return;
     window->MoveTo(2000, 2000);
     window->SetFlags(0);
+}
+
+uint32_t PlatformTime() {
+    const TPlatform* platform = TPlatform::Get();
+    return platform ? platform->GetTime() : 0;
 }
 
 TWindow* MessageWindow() { return hudwidgets::FindInGarden("MessageWindow"); }
@@ -319,11 +325,17 @@ void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
     CloseTutorial();
     m_pendingButton = nullptr;
     CGameWindowState* garden = CGameWindowState::Instance();
+    TRect viewButton;
+    bool viewShown = false;
     if (!keepWindow) {
         // A click on the card's place (its icon included) that comes just
         // too late must not reach the garden.
         TRect card;
         if (garden && CardArea(card)) garden->pointer.NoteClosedWindow(card);
+        if (const TWindow* view = MessagePart("ViewButton"); view && CardArea(card) && view->HasFlag(kWindowShown)) {
+            viewShown = true;
+            viewButton = view->GetScreenRect();
+        }
         PutAway(MessageWindow());
     }
     if (m_messages.empty() || m_readyMessages.empty() || !m_currentMessage || !m_currentMessage->HasSubject()) return;
@@ -341,13 +353,35 @@ void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
         FillMessageWindow(r);
     if (kind == 1 && !keepWindow) {
         m_noticeEffectsOn = 0;
-        if (!openCertificate) return;
-        if (garden) garden->SetPause(true);
-        const char* script = MessageCertificateScript(id);
-        TWindowManager* manager = TWindowManager::Get();
-        TWindow* screen = hudwidgets::GardenWindow();
-        if (script && manager && screen) manager->DoLuaString(screen, script);
+        if (openCertificate) {
+            OpenDiploma(id);
+        } else if (viewShown) {
+            mClosedCardMessage = id;
+            mClosedCardButton = viewButton;
+            mClosedCardTime = PlatformTime();
+        }
     }
+}
+
+void CHudMessages::OpenDiploma(int32_t messageId) {
+    if (CGameWindowState* garden = CGameWindowState::Instance()) garden->SetPause(true);
+    const char* script = MessageCertificateScript(messageId);
+    TWindowManager* manager = TWindowManager::Get();
+    TWindow* screen = hudwidgets::GardenWindow();
+    if (script && manager && screen) manager->DoLuaString(screen, script);
+}
+
+bool CHudMessages::TakeClickOnClosedCard(int32_t screenX, int32_t screenY) {
+    if (mClosedCardMessage < 0 || m_messageShowing == 1) return false;
+    const TRect& r = mClosedCardButton;
+    const bool onButton = screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom;
+    const bool inGrace = PlatformTime() - mClosedCardTime < PointerInput::kClosedWindowGraceMs;
+    if (!onButton || !inGrace) return false;
+    const int32_t id = mClosedCardMessage;
+    mClosedCardMessage = -1;
+    Log("Certificates: \"See the diploma\" clicked as its card went; the diploma opens");
+    OpenDiploma(id);
+    return true;
 }
 
 void CHudMessages::RemoveMessage(CMessageRecord* record) {
@@ -370,6 +404,7 @@ void CHudMessages::RemoveMessage(CMessageRecord* record) {
 }
 
 void CHudMessages::ClearMessages() {
+    mClosedCardMessage = -1;
     m_readyMessages.clear();
     m_currentMessage = nullptr;
     m_messages.clear();
@@ -378,8 +413,10 @@ void CHudMessages::ClearMessages() {
 void CHudMessages::SaveMessages(CHudSaveValues* values) {
     if (m_messageShowing == 1) {
         // A save advances the message without opening its certificate
-        // window: a diploma opens only when the player asks for it.
+        // window: a diploma opens only when the player asks for it, and a
+        // garden being left takes no late click for it.
         CloseMessage(false, false);
+        mClosedCardMessage = -1;
     }
     values->messages.clear();
     for (const auto& m : m_messages) {

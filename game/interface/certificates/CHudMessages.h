@@ -70,6 +70,11 @@ public:
     // Closes the message on screen; a certificate's window opens only when
     // the message window goes and openCertificate is set.
     void CloseMessage(bool keepWindow, bool openCertificate = true);
+    // A certificate's card that went by itself with its "See the diploma"
+    // shown: a click on that button's place within the garden's grace for
+    // closed windows was the player reaching for it as the card went; it
+    // opens the diploma (once). Whether the click was taken so.
+    bool TakeClickOnClosedCard(int32_t screenX, int32_t screenY);
     void RemoveMessage(CMessageRecord* record);
     void ClearMessages();
     void ShowRewardMessage(int32_t kind, const char* title, const TVec2& iconPos, int32_t stage, int32_t reward);
@@ -118,6 +123,15 @@ public:
 private:
     // The first step of closing a message: a running tutorial ends.
     void CloseTutorial();
+    // Pauses the garden and opens the diploma of a certificate's message.
+    void OpenDiploma(int32_t messageId);
+
+    // The certificate card that last went by itself: its message, the
+    // screen place of its "See the diploma" and the platform time it went
+    // (no message: -1).
+    int32_t mClosedCardMessage = -1;
+    TRect mClosedCardButton;
+    uint32_t mClosedCardTime = 0;
 
     const CGuiActionValues& mValues;
     const CHudSounds& mSounds;

@@ -137,6 +137,17 @@ public:
     // Moves the choice's buttons (screen widgets) over its panel, whose
     // anchor is the world point given.
     void PlaceChoiceButtons(const TVec2& anchor);
+    // Whether a click on a choice button at that platform time answers the
+    // choice, the hand's click before it (on the garden) having come at
+    // `previousClick`: the buttons had stood in their place for
+    // kChoiceSettleMs by then, and the click is no part of a quick run of
+    // clicks (the one before it kQuickRunMs ago at least). A quick hand
+    // clicking its way across the lawn (0.3 to 0.5 s apart) is not
+    // answering a button that came up, or was pushed aside by a card,
+    // under its next click: it has not turned to look at it.
+    static constexpr uint32_t kChoiceSettleMs = 500;
+    static constexpr uint32_t kQuickRunMs = 600;
+    bool ChoiceAnswerAimed(uint32_t clickTime, uint32_t previousClick) const;
     // The cards over the garden (the message card, the tutorial's panel)
     // are drawn over the choice: while one would hide it, the panel and its
     // buttons stand at the nearest place clear of them, and go back beside
@@ -234,12 +245,11 @@ public:
     std::vector<CNamedValue> m_salePrices;
     // The dig-or-drop choice and money.
     uint8_t m_choiceShown = 0;
-    // The dig-or-drop question was explained in this garden: the first time
-    // it opens, the bubble at the gardener says what its buttons do and
-    // stays while the question waits.
-    uint8_t m_digDropExplained = 0;
-    // The same for the first destroy-or-cancel question (a plant, a road).
-    uint8_t m_digUpExplained = 0;
+    // The platform time the shown buttons last came to a place: when they
+    // showed, or moved under the pointer's hand (a card pushed them aside).
+    uint32_t m_choicePlacedAt = 0;
+    // The platform time of the last click on the buttons that was no answer.
+    uint32_t m_choiceRefusedAt = 0;
     uint8_t m_choiceAnimating = 0;
     // The choice's anchor as it opened, beside the gardener and whole on
     // the screen (a world point), and its reach from there.

@@ -31,6 +31,11 @@ const char* const kCursorImages[] = {
     "cursor/cursor13.png", "cursor/cursor14.png", "cursor/cursor15.png", "cursor/cursor16.png",
 };
 
+uint32_t PlatformTime() {
+    const TPlatform* platform = TPlatform::Get();
+    return platform ? platform->GetTime() : 0;
+}
+
 int32_t ButtonState(const char* name) {
     TWindow* window = hudwidgets::FindInGarden(name);
     return window && window->IsKindOf(TButton::ClassId()) ? static_cast<TButton*>(window)->GetState() : -1;
@@ -215,20 +220,33 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     m_choiceShown = 1;
     // The buttons stand over the panel, wherever its anchor was moved to.
     KeepChoiceClearOfCards();
-    // The first question of each kind says in words what its two buttons do.
-    uint8_t& explained = open ? m_digDropExplained : m_digUpExplained;
-    if (!explained) {
-        explained = 1;
-        mWarnings.ExplainChoice(open ? "DigOrDrop" : "DigUpOrLeave");
-    }
+    // A click may answer only once the player could see the buttons there.
+    m_choicePlacedAt = PlatformTime();
+    // Every question says in words what its two buttons do, above them,
+    // for as long as it waits.
+    mWarnings.ExplainChoice(open ? "DigOrDrop" : "DigUpOrLeave");
     return true;
 }
 
 void CGUIActionManager::PlaceChoiceButtons(const TVec2& anchor) {
     const TVec2 places[2] = {CCamera::WorldToScreen(TVec2(anchor.x + kFirstButtonX, anchor.y + kButtonY)),
                              CCamera::WorldToScreen(TVec2(anchor.x + kSecondButtonX, anchor.y + kButtonY))};
-    for (int i = 0; i < 2; ++i)
-        if (m_choiceButtons[i]) m_choiceButtons[i]->MoveTo(int32_t(places[i].x), int32_t(places[i].y));
+    for (int i = 0; i < 2; ++i) {
+        TButton* button = m_choiceButtons[i];
+        if (!button) continue;
+        const TPoint place{int32_t(places[i].x), int32_t(places[i].y)};
+        const TRect& now = button->GetRect();
+        if (now.left == place.x && now.top == place.y) continue;
+        button->MoveTo(place.x, place.y);
+        // Shown buttons that came to a new place (a card pushed them aside,
+        // or back) may now stand under a hand that was aiming at the lawn.
+        if (m_choiceShown) m_choicePlacedAt = PlatformTime();
+    }
+}
+
+bool CGUIActionManager::ChoiceAnswerAimed(uint32_t clickTime, uint32_t previousClick) const {
+    return m_choiceShown && int32_t(clickTime - m_choicePlacedAt) >= int32_t(kChoiceSettleMs) &&
+           int32_t(clickTime - previousClick) >= int32_t(kQuickRunMs);
 }
 
 void CGUIActionManager::KeepChoiceClearOfCards() {

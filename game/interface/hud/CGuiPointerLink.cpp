@@ -1,9 +1,12 @@
 // The pointer link's answers from the controller that lives.
 #include "game/interface/hud/CGuiPointerLink.h"
 
+#include "engine/foundation/TLog.h"
+#include "engine/foundation/TPlatform.h"
 #include "engine/ui/TButton.h"
 #include "game/interface/hud/CGUIActionManager.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/screen/CGameWindowState.h"
 
 namespace {
 
@@ -95,6 +98,26 @@ bool CGuiPointerLink::IsDropChoiceShowing() {
 void CGuiPointerLink::ForgetChoiceButtons() {
     if (CGUIActionManager* hud = CGUIActionManager::Current())
         hud->m_choiceButtons[0] = hud->m_choiceButtons[1] = nullptr;
+}
+
+bool CGuiPointerLink::TakesChoiceAnswer() {
+    CGUIActionManager* hud = CGUIActionManager::Current();
+    const TPlatform* platform = TPlatform::Get();
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    if (!hud || !platform || !garden) return true;
+    // The button fires as the click ends (its press went to the button,
+    // not to the garden, and a press begun elsewhere fires no button). The
+    // hand's click before this one is the garden's last press, or a click
+    // on the buttons that was no answer, whichever came later.
+    const uint32_t now = platform->GetTime();
+    const uint32_t press = garden->pointer.pressTime;
+    const uint32_t before = int32_t(hud->m_choiceRefusedAt - press) > 0 ? hud->m_choiceRefusedAt : press;
+    if (hud->ChoiceAnswerAimed(now, before)) return true;
+    hud->m_choiceRefusedAt = now;
+    Log("Question: a click %d ms after the choice's buttons came to their place and %d ms after the click "
+        "before it is no answer",
+        int32_t(now - hud->m_choicePlacedAt), int32_t(now - before));
+    return false;
 }
 
 int32_t CGuiPointerLink::GetDigMode() { return 1; }

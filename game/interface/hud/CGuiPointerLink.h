@@ -24,5 +24,6 @@ public:
     void MoveChoiceButtons(const TVec2& first, const TVec2& second) override;
     bool IsDropChoiceShowing() override;
     void ForgetChoiceButtons() override;
+    bool TakesChoiceAnswer() override;
     int32_t GetDigMode() override;
 };

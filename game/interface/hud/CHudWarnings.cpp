@@ -33,7 +33,7 @@ const char* const kWarningKeys[] = {
     "ParkFixed",         "OrderWaits",       "BenchInUse",      "StandInUse",  "InUse",          "PathSeeds",
     "PathSprout",        "PathBricks",       "PathMendOrdered", "QueueFull",   "OrdersStopping", "AnswerFirst",
     "OrdersCalledOff",   "ToolGone",         "NoCanInHand",     "HoleNotSown", "NoBagInHand",    "TargetGone",
-    "HandsNotAsPlanned", "WateringCanFull",  "WellTakeCan"};
+    "HandsNotAsPlanned", "WateringCanFull",  "WellTakeCan",     "DugAlready"};
 // The gardener's figure around his position (his feet), in pixels: to the
 // left, to the right (where the bubble's own place begins: what he holds
 // out beyond may lie under it), and up to his face under the hat.
@@ -93,6 +93,11 @@ void CHudWarnings::UpdateWarnings(CGardenerBase* gardener) {
 }
 
 void CHudWarnings::ExplainChoice(const char* key) {
+    if (m_warningShown && !ExplainsChoice(m_warningKey)) {
+        // A refusal is being read: the question's words follow it.
+        m_explanationKey = TString(key);
+        return;
+    }
     m_warningShown = 1;
     SetWarningKey(TString(key));
     m_explanationKey = TString();

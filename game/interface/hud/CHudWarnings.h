@@ -62,7 +62,8 @@ public:
     // One step per update while m_warningShown is 1.
     void UpdateWarnings(CGardenerBase* gardener);
     void ApplyWarningText();
-    // The explanation of the gardener's question, over any warning showing.
+    // The explanation of the gardener's question, each time it is asked:
+    // at once, or after the refusal being read.
     void ExplainChoice(const char* key);
     void SetWarningText(const TString& text);
     void ShowWarningAtGardener(CGardenerBase* gardener);

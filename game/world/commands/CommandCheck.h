@@ -21,9 +21,10 @@ struct CCommandCheck {
 namespace commands {
 
 // Refusals any command may give: nothing to act on; a tutorial step that
-// waits for something else.
+// waits for something else; the gardener has an order on the cell.
 inline constexpr char kNothingThere[] = "NothingThere";
 inline constexpr char kTutorialStep[] = "TutorialStep";
+inline constexpr char kOrderWaits[] = "OrderWaits";
 
 // A check's two answers: refused for the reason (warn: the HUD shows it),
 // or allowed at the cost.

@@ -43,10 +43,9 @@ inline constexpr char kMovePath[] = "MovePath";
 inline constexpr char kRemovePath[] = "RemovePath";
 inline constexpr char kParkFixed[] = "ParkFixed";
 // An item in use (the tools may not act on it, and the screen tints it
-// red): the gardener has an order on its cell; a visitor sits on the
-// bench; the stand serves a visitor; in use for no reason still there (the
-// tint is a moment behind).
-inline constexpr char kOrderWaits[] = "OrderWaits";
+// red): the gardener has an order on its cell (kOrderWaits); a visitor sits
+// on the bench; the stand serves a visitor; in use for no reason still there
+// (the tint is a moment behind).
 inline constexpr char kBenchInUse[] = "BenchInUse";
 inline constexpr char kStandInUse[] = "StandInUse";
 inline constexpr char kInUse[] = "InUse";

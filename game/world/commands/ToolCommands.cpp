@@ -246,6 +246,19 @@ bool NoRoomToDig(CGameWindowState& garden, const CToolChoice& choice) {
     return !dig.ok && dig.reason == kNoRoom;
 }
 
+// The shovel clicked on a hole: nothing is left to dig there, and a walk
+// there would dig nothing under an order arrow. The hole of a dig or a
+// dig-up still queued (its cells already read as the hole it makes, and
+// stay reserved until it is done) is that order's; an open hole is dug
+// already. The warning key, else null.
+const char* ShovelOnHole(const CToolChoice& choice) {
+    const CToolClick& click = choice.click;
+    if (choice.command != ToolCommand::kWalk || click.tool.category != CItemTool::kShovel ||
+        click.what.classCode != CItem::kHole)
+        return nullptr;
+    return click.target->reserved ? kOrderWaits : kDugAlready;
+}
+
 // A hole (or a road waiting for repair) clicked when the seed packet or
 // brick pile the gardener will hold has nothing left, or the orders
 // queued before use it up: the order cannot be done, and walking him there
@@ -637,8 +650,12 @@ CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
     const CActionRecord* last = queue->records.empty() ? queue->lastRecord : queue->GetCurrentAction();
     choice = ChooseToolCommand(garden, ReadToolClick(grid, TargetOf(garden.grid, clicked, selected), last, onCell));
-    if (NoRoomInHole(choice) || NoRoomToDig(garden, choice) || ToolLiesInHole(choice)) {
-        const char* reason = ToolLiesInHole(choice) ? kToolInHole : kNoRoomAround;
+    const char* reason = ShovelOnHole(choice);
+    if (ToolLiesInHole(choice))
+        reason = kToolInHole;
+    else if (NoRoomInHole(choice) || NoRoomToDig(garden, choice))
+        reason = kNoRoomAround;
+    if (reason) {
         choice.command = ToolCommand::kNone;
         choice.check = Refused(reason, true);
     }

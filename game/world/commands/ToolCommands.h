@@ -44,6 +44,9 @@ inline constexpr char kNoRoomAround[] = "PlaceNoRoom";
 // what the gardener carries into the hole in its stead, and the next click
 // there would swap them back: the hole could never be filled.
 inline constexpr char kToolInHole[] = "PlaceTaken";
+// The shovel on an open hole: shown (the ground is dug already; a hole
+// whose dig is still queued is refused as an order waiting there).
+inline constexpr char kDugAlready[] = "DugAlready";
 // Litter clicked with another tool than the garbage bag (or with empty
 // hands): shown, with where the bag is to be had (the warning keys).
 inline constexpr char kLitterTakeBag[] = "LitterTakeBag";
@@ -171,7 +174,8 @@ void RunToolCommand(CGameWindowState& garden, const CToolChoice& choice);
 // (only a walk) warn the player to dig first, in the words of what he
 // carries, and on a path (only a walk too) that they do not go there, and on a hole without the room around it that
 // what they make needs they are refused with that reason (kNoRoomAround), as they are on a hole with a tool lying in it
-// (kToolInHole).
+// (kToolInHole); the shovel on a hole is refused as dug already (kDugAlready), or, while the dig that makes it is
+// queued, as an order waiting there.
 CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid);
 void RunToolClick(CGameWindowState& garden, int32_t wx, int32_t wy, const CToolChoice& choice);
 bool ToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell* grid, int32_t wx, int32_t wy);

@@ -60,4 +60,9 @@ public:
     }
     // An unlock message (a new item, a certificate or a medal) is on screen.
     virtual bool IsMessageShown() { return false; }
+    // A click kept off the garden because a window had just closed there
+    // (screen point): the card of a certificate that went by itself as the
+    // player reached for its "See the diploma" opens the diploma. Whether
+    // the click was taken so.
+    virtual bool TakeClickOnClosedCard(int32_t /*screenX*/, int32_t /*screenY*/) { return false; }
 };

@@ -53,6 +53,10 @@ public:
     // buttons on the queue's reset.
     virtual bool IsDropChoiceShowing() = 0;
     virtual void ForgetChoiceButtons() = 0;
+    // Whether the click now on a choice button answers the choice: it came
+    // once the buttons had stood in their place long enough to be seen
+    // there (else it was aimed at the garden they came up over).
+    virtual bool TakesChoiceAnswer() = 0;
     // The tool panel's dig mode, copied into the queue.
     virtual int32_t GetDigMode() = 0;
 };

@@ -211,22 +211,26 @@ public:
     // at the point put into `keeper` (null when none is).
     CMapCell* WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper);
     // Where a click with the tool of that category aims: with the watering
-    // can, WaterTargetAt's cell; with the garbage bag, the cell of the
-    // litter whose piece or balloon is the front picture drawn at the world
-    // point (a tool or building in front keeps the click: null, and its
-    // cell in `keeper`), null where none shows.
+    // can, WaterTargetAt's cell; with the shovel, the cell holding the
+    // flower, bush, high grass or tree, living or dead, whose picture or
+    // balloon (a tree's trunk or balloon) is the front picture drawn at the
+    // world point; with the garbage bag, the cell of the litter whose piece
+    // or balloon is the front picture drawn there (a tool or building in
+    // front, for the shovel litter too, keeps the click: null, and its cell
+    // in `keeper`); for the shovel and the bag null where none shows.
     CMapCell* ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCell** keeper);
     // The balloon whose own pixel is the front picture drawn at the world
     // point (a plant's balloon, litter's), in front of every flower, bush,
     // piece of litter and standing tool or building there; null when none.
     const Quel::Sprite* PointedBalloonAt(int32_t wx, int32_t wy);
-    // The world point a click at `world` works on: with the watering can as
-    // the tool a click now works with, the centre of WaterTargetAt's cell,
-    // or of the tool or building drawn in front there; with the garbage bag,
-    // the centre of the litter's cell ToolTargetAt finds; where neither
-    // finds a cell, the centre of PictureCellAt's cell (a picture reaching
-    // over the lawn, its clear parts too); otherwise (and in drag or delete
-    // mode) the point itself. The hover mark and the click both use it.
+    // The world point a click at `world` works on: with the watering can or
+    // the shovel as the tool a click now works with, the centre of
+    // ToolTargetAt's cell, or of the item drawn in front there that keeps
+    // the click; with the garbage bag, the centre of the litter's cell
+    // ToolTargetAt finds; where none finds a cell, the centre of
+    // PictureCellAt's cell (a picture reaching over the lawn, its clear
+    // parts too); otherwise (and in drag or delete mode) the point itself.
+    // The hover mark and the click both use it.
     TVec2 AimedPoint(const TVec2& world);
 
     // Drawing and the dragged item (CGameWindowDraw.cpp).

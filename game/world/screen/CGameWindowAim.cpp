@@ -4,7 +4,8 @@
 // pointer often belongs to another plant (a dead one, one already watered)
 // than the one the player sees there. Litter's balloon floats over the
 // cells above the piece. The can aims at the living plant the player sees,
-// the bag at the litter whose piece or balloon he sees.
+// the shovel at the plant, living or dead, he sees, the bag at the litter
+// whose piece or balloon he sees.
 #include <optional>
 
 #include "game/shell/QuelSprite.h"
@@ -27,6 +28,22 @@ const CItemPlant* WaterablePlant(const CMapCell* cell) {
     const auto* plant = dynamic_cast<const CItemPlant*>(cell->GetPlant());
     if (!plant || plant->dead || plant->id == CItemPlant::kHighGrass || plant->IsOrchid()) return nullptr;
     return plant;
+}
+
+// A plant the shovel digs up: a flower, a bush, high grass or a tree,
+// living or dead, also one whose dig-up is ordered already (its cell then
+// says so).
+const CItemPlant* DiggablePlant(const CMapCell* cell) {
+    const auto* plant = cell ? dynamic_cast<const CItemPlant*>(cell->GetPlant()) : nullptr;
+    if (!plant || plant->IsOrchid() || (plant->IsGrass() && plant->id != CItemPlant::kHighGrass)) return nullptr;
+    return plant;
+}
+
+// The plant in the cell the tool acts on (none for a tool that acts on no
+// plant).
+const CItemPlant* PlantFor(int32_t tool, const CMapCell* cell) {
+    if (tool == CItemTool::kWateringCan) return WaterablePlant(cell);
+    return tool == CItemTool::kShovel ? DiggablePlant(cell) : nullptr;
 }
 
 // A dead tree standing in the cell.
@@ -113,12 +130,15 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
     const bool can = tool == CItemTool::kWateringCan;
+    const bool shovel = tool == CItemTool::kShovel;
     // The front picture drawn at the point, in the draw pass's order: what
     // the tool acts on (for the can a living plant's picture, its thirst
-    // balloon or a tree's trunk; for the bag a piece of litter or its
-    // balloon), or a tool's or building's, which keeps the click (null).
-    // Dead plants and tree crowns let the can see what stands behind them;
-    // plants do not hide litter from the bag.
+    // balloon or a tree's trunk; for the shovel a plant's picture, its
+    // balloons or a tree's trunk, living or dead; for the bag a piece of
+    // litter or its balloon), or a tool's or building's, which keeps the
+    // click (null), as litter keeps the shovel's. Dead plants and tree
+    // crowns let the can see what stands behind them, crowns the shovel
+    // too; plants do not hide litter from the bag.
     bool shown = false;
     DrawPlace front;
     CMapCell* frontCell = nullptr;
@@ -140,16 +160,26 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
         frontCell = cell;
         frontKeeper = keeps;
     };
-    auto plantOf = [can](const CMapCell* cell) { return can ? WaterablePlant(cell) : nullptr; };
+    // A piece of litter or its balloon drawn at the point: the bag's
+    // target, the shovel's keeper, the can's fallback.
+    auto offerPiece = [&](const DrawPlace& place, CMapCell* cell) {
+        if (can)
+            offerLitter(place, cell);
+        else if (shovel)
+            offer(place, nullptr, cell);
+        else
+            offer(place, cell, nullptr);
+    };
+    auto plantOf = [tool](const CMapCell* cell) { return PlantFor(tool, cell); };
     VisitPicturesAt(wx, wy, plantOf, [&](const PictureAt& picture) {
         if (picture.kind == PictureAt::kStanding)
             offer(picture.place, nullptr, picture.cell);
-        else if (can && (picture.kind == PictureAt::kLitter || picture.kind == PictureAt::kLitterBalloon))
-            offerLitter(picture.place, picture.cell);
+        else if (picture.kind == PictureAt::kLitter || picture.kind == PictureAt::kLitterBalloon)
+            offerPiece(picture.place, picture.cell);
         else
             offer(picture.place, picture.cell, nullptr);
     });
-    if (CMapCell* trunk = can ? TreeTrunkAt(wx, wy) : nullptr; WaterablePlant(trunk))
+    if (CMapCell* trunk = can || shovel ? TreeTrunkAt(wx, wy) : nullptr; PlantFor(tool, trunk))
         offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
     if (shown) {
         if (keeper) *keeper = frontKeeper;
@@ -217,13 +247,14 @@ TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     const CItem* held = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
     const int32_t tool = CPlayerActionManager::Instance()->PredictedTool(held).category;
     const CMapCell* cell = nullptr;
-    if (tool == CItemTool::kWateringCan || tool == CItemTool::kGarbageBag) {
-        // The plant's or the litter's cell. With the can, else the cell of
-        // the tool or building drawn in front of any plant there, whose own
-        // cell the click may not be on.
+    if (tool == CItemTool::kWateringCan || tool == CItemTool::kGarbageBag || tool == CItemTool::kShovel) {
+        // The plant's or the litter's cell. With the can or the shovel,
+        // else the cell of the tool or building (for the shovel, litter)
+        // drawn in front of any plant there, whose own cell the click may
+        // not be on.
         CMapCell* keeper = nullptr;
         cell = ToolTargetAt(wx, wy, tool, &keeper);
-        if (!cell && tool == CItemTool::kWateringCan) cell = keeper;
+        if (!cell && tool != CItemTool::kGarbageBag) cell = keeper;
     }
     // Else a tool's, litter's or building's picture that reaches over the
     // lawn above its cells: the clear parts inside it (between the well's

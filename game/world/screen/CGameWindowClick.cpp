@@ -156,6 +156,12 @@ bool CGameWindow::OnClick(const TPoint& point) {
     // Nor is a click on a window that closed a moment before its press.
     const TPoint screen = WindowToScreen(point);
     const bool forClosedWindow = pointer.TakeClickForClosedWindow(screen.x, screen.y);
+    // The button of a certificate's card that went as the player reached
+    // for it still does what it says.
+    if (forClosedWindow)
+        if (CMessageLink* messages = CMessageLink::Get();
+            messages && messages->TakeClickOnClosedCard(screen.x, screen.y))
+            return true;
     if (pressOnWidget || IsHudWidgetAt(point) || forClosedWindow) return true;
     pointer.screen = TVec2(float(point.x), float(point.y));
     pointer.world = TVec2(view.camera->x + float(point.x) - 400.0f, view.camera->y + float(point.y) - 300.0f);

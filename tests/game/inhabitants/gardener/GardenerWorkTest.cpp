@@ -90,6 +90,46 @@ TEST_F(GardenerWork, LastRecordDoneClearsTheMarkersAndStands) {
     EXPECT_EQ(player.action, CPlayer::kStand);
 }
 
+// A click that lands on a choice button before the player could see it
+// there (it came up under a quick hand's next lawn click) answers nothing,
+// whichever button it is: the question still waits and the player hears
+// that it does. Once the buttons stood in place, the click answers.
+TEST_F(GardenerWork, AClickTooSoonAfterTheButtonsIsNoAnswer) {
+    using Answer = void (CGardenerStatesLink::*)();
+    const struct {
+        const char* button;
+        Answer answer;
+        CState* (*after)();
+        int32_t column;  // each its own tile
+    } buttons[] = {
+        {"dig", &CGardenerStatesLink::StateDig, [] { return static_cast<CState*>(CActionBuild::Instance()); }, 14},
+        {"destroy", &CGardenerStatesLink::StateDestroy, [] { return static_cast<CState*>(CActionBuild::Instance()); },
+         20},
+        {"drop", &CGardenerStatesLink::StateDrop, [] { return static_cast<CState*>(CActionDrop::Instance()); }, 26},
+        {"cancel", &CGardenerStatesLink::StateCancel, [] { return static_cast<CState*>(CActionWait::Instance()); }, 32},
+    };
+    for (const auto& b : buttons) {
+        Hold(11);
+        Click(b.column, 10);
+        CChooseDigDrop* choice = CChooseDigDrop::Instance();
+        ASSERT_TRUE(TickUntil(choice)) << b.button;
+        Tick();
+        ASSERT_TRUE(choice->open) << b.button;
+        hud.calls.clear();
+        hud.pointer.choiceAnswerAimed = false;
+        (CGardenerStatesLink::Get().*b.answer)();
+        EXPECT_TRUE(choice->open) << b.button;
+        EXPECT_EQ(queue->state, choice) << b.button;
+        EXPECT_TRUE(Logged("SetWarningKey(AnswerFirst)")) << b.button;
+        EXPECT_FALSE(Logged("CloseDigDropChoice")) << b.button;
+        hud.pointer.choiceAnswerAimed = true;
+        (CGardenerStatesLink::Get().*b.answer)();
+        EXPECT_FALSE(choice->open) << b.button;
+        EXPECT_EQ(queue->state, b.after()) << b.button;
+        ASSERT_TRUE(TickUntilIdle()) << b.button;
+    }
+}
+
 TEST_F(GardenerWork, ShovelOnEmptyTileDigsAHoleThroughTheChoice) {
     Hold(11);
     Click(14, 10);

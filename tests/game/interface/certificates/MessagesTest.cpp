@@ -258,6 +258,63 @@ TEST_F(Messages, ACertificateMessageThatTimesOutOpensNoDiploma) {
     EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(button.left + 2, button.top + 2));
 }
 
+// A certificate's card that goes by itself as the player reaches for its
+// "See the diploma": his click on the button's place a moment later opens
+// the diploma, once. A click on the card's body does not, nor one on a card
+// that went before its button showed, nor one after a save closed the card.
+TEST_F(Messages, SeeTheDiplomaClickedAsTheCardWentOpensTheDiploma) {
+    TWindow* view = Widget("MessageWindow", "ViewButton");
+    view->MoveTo(392, 112);
+    view->SetSize(140, 32);
+    struct Case {
+        const char* what;
+        int32_t closeAt;  // garden time the card goes (it came at 5000)
+        bool save;        // closed by a save instead
+        TPoint click;     // offset from the button's top left
+        bool opens;
+    } cases[] = {
+        {"on the button, the card gone by time", 17001, false, {4, 4}, true},
+        {"on the card's body", 17001, false, {-200, 4}, false},
+        {"the button had not shown yet", 5500, false, {4, 4}, false},
+        {"the card closed by a save", 0, true, {4, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hud->mMessages.ClearMessages();
+        hud->mMessages.m_messageShowing = 0;
+        hud->mMessages.m_nextMessageTime = 0;
+        hud->mMessages.m_suppressCertMessages = hud->mMessages.m_suppressItemMessages = 0;
+        hud->mMessages.RegisterUnlockMessages();
+        Keep({0});
+        hud->m_values.InitCertMsgTime = c.closeAt > 5000 ? c.closeAt - 5001 : 12000;
+        Record(0)->m_triggerLimit[0] = Record(0)->m_triggerLimit[1] = 0;
+        garden->clock.paused = false;
+        time.clock = 5000;
+        hud->mMessages.EvaluateCertificates();
+        ASSERT_EQ(hud->mMessages.m_messageShowing, 1);
+        const TRect button = view->GetScreenRect();
+        if (c.save) {
+            time.clock = 7000;  // its button shows
+            hud->Update(false, TVec2(), nullptr);
+            ASSERT_TRUE(view->HasFlag(kWindowShown));
+            CHudSaveValues saved;
+            hud->mMessages.SaveMessages(&saved);
+            hud->mMessages.m_messageShowing = 0;
+        } else {
+            for (time.clock = 5000; hud->mMessages.m_messageShowing == 1 && time.clock <= c.closeAt; time.clock += 100)
+                hud->Update(false, TVec2(), nullptr);
+            time.clock = c.closeAt;
+            hud->Update(false, TVec2(), nullptr);
+        }
+        ASSERT_EQ(hud->mMessages.m_messageShowing, 0);
+        EXPECT_FALSE(garden->clock.paused) << "the card went by itself";
+        const int32_t x = button.left + c.click.x, y = button.top + c.click.y;
+        EXPECT_EQ(hud->mMessages.TakeClickOnClosedCard(x, y), c.opens);
+        EXPECT_EQ(garden->clock.paused, c.opens);
+        EXPECT_FALSE(hud->mMessages.TakeClickOnClosedCard(x, y)) << "once";
+    }
+}
+
 // The message stays while the pointer rests on it, past its time, and goes
 // a moment after the pointer has left it; the next one waits its turn.
 TEST_F(Messages, AMessageStaysWhileThePointerIsOnIt) {

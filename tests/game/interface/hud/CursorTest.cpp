@@ -156,9 +156,11 @@ TEST_F(Cursor, TheChoiceShowsItsButtonsOnlyAfterThePanelOpened) {
     EXPECT_EQ(hud->m_choiceSprite, nullptr);
 }
 
-// The first question of each kind is said in words above its buttons: dig
-// or drop over the ground, dig up or leave over a plant (a dead one too).
-TEST_F(Cursor, TheFirstQuestionOfEachKindIsExplained) {
+// Every question is said in words above its buttons, each time it is asked
+// and for as long as it waits: dig or drop over the ground, dig up or leave
+// over a plant (a dead one too). A refusal being read when it is asked is
+// read first; the question's words follow it.
+TEST_F(Cursor, EveryQuestionIsSaidInWordsWhileItWaits) {
     CHudButtons buttons;
     for (auto [slot, name] : {std::pair{&buttons.dig, "DigButton"},
                               {&buttons.drop, "DropButton"},
@@ -171,21 +173,85 @@ TEST_F(Cursor, TheFirstQuestionOfEachKindIsExplained) {
     garden->grid.GetCell(12, 12)->SetItem(&deadFlower, 0);
     const struct {
         int32_t column;
-        const char* explained;  // "" when the bubble is not (re)opened
-    } asked[] = {{12, "DigUpOrLeave"}, {10, "DigOrDrop"}, {12, ""}, {10, ""}};
+        const char* refusal;  // a warning up when the question is asked
+        const char* words;
+    } asked[] = {{12, nullptr, "DigUpOrLeave"},        {10, nullptr, "DigOrDrop"},
+                 {12, nullptr, "DigUpOrLeave"},        {10, nullptr, "DigOrDrop"},
+                 {10, "OrdersCalledOff", "DigOrDrop"}, {12, "PlantDied", "DigUpOrLeave"}};
     for (const auto& q : asked) {
+        const std::string what = std::to_string(q.column) + (q.refusal ? std::string(" after ") + q.refusal : "");
+        time.clock = 1000;
         hud->mWarnings.m_warningShown = 0;
         hud->mWarnings.SetWarningKey("");
+        if (q.refusal) {
+            hud->mWarnings.Warn(q.refusal);
+            hud->mWarnings.UpdateWarnings(gardener);
+        }
         Queue(kActionDig, CItemDesc(), CItemDesc())->cell = garden->grid.GetCell(q.column, 12);
         EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
         FinishPanel();
         ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
-        EXPECT_STREQ(hud->mWarnings.m_warningKey.CStr(), q.explained) << q.column;
-        EXPECT_EQ(hud->mWarnings.m_warningShown, q.explained[0] ? 1 : 0) << q.column;
+        EXPECT_STREQ(hud->mWarnings.m_warningKey.CStr(), q.refusal ? q.refusal : q.words) << what;
+        // The question waits well past a warning's time: its words stay.
+        for (int i = 0; i < 40; ++i) {
+            time.clock += 500;
+            hud->mWarnings.UpdateWarnings(gardener);
+        }
+        EXPECT_STREQ(hud->mWarnings.m_warningKey.CStr(), q.words) << what;
+        EXPECT_EQ(hud->mWarnings.m_warningShown, 1) << what;
         hud->CloseDigDropChoice();
         CPlayerActionManager::Release();
     }
     garden->grid.GetCell(12, 12)->SetItem(nullptr, 0);
+}
+
+// A click answers the question only when it comes once its buttons had stood
+// in their place for a moment (as they show, and again after a card pushed
+// them aside) and is no part of a quick run of clicks: a quick hand's click
+// meant for the lawn beneath, 0.3 s after its last, is no answer.
+TEST_F(Cursor, AClickAnswersOnlyButtonsThatStoodInPlace) {
+    CHudButtons buttons;
+    buttons.dig = static_cast<TButton*>(Add("Choice", "Button", "DigButton"));
+    buttons.drop = static_cast<TButton*>(Add("Choice", "Button", "DropButton"));
+    hud->SetButtons(buttons);
+    gardenerLink.position = TVec2(400, 300);
+    Queue(kActionDig, CItemDesc(), CItemDesc())->cell = garden->grid.GetCell(20, 15);
+    EXPECT_FALSE(hud->ChoiceAnswerAimed(100000, 0)) << "no buttons shown";
+    EXPECT_FALSE(hud->ShowDigDropChoice(gardener));
+    FinishPanel();
+    ASSERT_TRUE(hud->ShowDigDropChoice(gardener));
+    const uint32_t shown = hud->m_choicePlacedAt;
+    const int32_t settle = int32_t(CGUIActionManager::kChoiceSettleMs);
+    const struct {
+        int32_t clickAfter;     // after the buttons showed
+        int32_t previousAfter;  // the hand's click before it
+        bool answer;
+    } clicks[] = {
+        {-300, -2000, false},
+        {0, -2000, false},
+        {300, -2000, false},
+        {settle - 1, -2000, false},
+        {settle, -2000, true},
+        {4000, -2000, true},
+        {1500, 1200, false},                                           // the next of a run of lawn clicks 0.3 s apart
+        {1500, 1050, false},                                           // or 0.45 s apart
+        {1500, 1500 - int32_t(CGUIActionManager::kQuickRunMs), true},  // a hand that turned to the buttons
+    };
+    for (const auto& c : clicks)
+        EXPECT_EQ(hud->ChoiceAnswerAimed(shown + uint32_t(c.clickAfter), shown + uint32_t(c.previousAfter)), c.answer)
+            << c.clickAfter << " " << c.previousAfter;
+    // Placed again where they stand: nothing moved under the hand.
+    hud->m_choicePlacedAt = shown - 2000;
+    hud->PlaceChoiceButtons(hud->m_choiceSprite->GetPosition());
+    EXPECT_EQ(hud->m_choicePlacedAt, shown - 2000);
+    // Moved to a new place (a card came down over them): the time starts again.
+    hud->PlaceChoiceButtons(hud->m_choiceSprite->GetPosition() + TVec2(0, 60));
+    const uint32_t moved = hud->m_choicePlacedAt;
+    EXPECT_NE(moved, shown - 2000);
+    EXPECT_FALSE(hud->ChoiceAnswerAimed(moved + 100, moved - 5000));
+    EXPECT_TRUE(hud->ChoiceAnswerAimed(moved + uint32_t(settle), moved - 5000));
+    hud->CloseDigDropChoice();
+    EXPECT_FALSE(hud->ChoiceAnswerAimed(moved + uint32_t(settle), moved - 5000));
 }
 
 TEST_F(Cursor, NearTheScreensEdgeTheChoiceStaysWhole) {

@@ -346,7 +346,7 @@ TEST_F(HudScriptGardener, TheQuestionsButtonsStandClearOfAnAwardsCardAndTheBubbl
                                  (c.message == news ? "new in the shop" : "award");
         time.clock = 1000;
         gardenerLink.position = c.gardener;
-        hud->m_digDropExplained = 0;  // each question is explained
+        hud->mWarnings.m_warningShown = 0;  // no refusal left from the case before
         auto showCard = [&] {
             hud->mMessages.m_readyMessages = {c.message};
             hud->mMessages.m_nextMessageTime = 0;

@@ -511,6 +511,13 @@ TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
          "LitterTaken"},
         {"empty hands where he stands", kHands, StandOnTheCell, "PlaceGardener"},
         {"a bench", kShovel, [](auto& t) { t.Occupy(10, 10, 4, 2, 3, 31, 52, 80); }, "NoAction"},
+        {"the shovel on a dug hole", kShovel, PutHole, "DugAlready"},
+        {"the shovel on a dug hole off the hover marker", kShovel,
+         [](auto& t) {
+             PutHole(t);
+             t.hud.pointer.hoverMarkerVisible = false;
+         },
+         "DugAlready"},
         {"bricks on the hole he stands on", kBricks,
          [](auto& t) {
              PutHole(t);

@@ -279,9 +279,14 @@ public:
     }
     bool IsWarningShown() override { return warningShown; }
     bool IsMessageShown() override { return messageShown; }
+    bool TakeClickOnClosedCard(int32_t x, int32_t y) override {
+        Note("TakeClickOnClosedCard(" + std::to_string(x) + "," + std::to_string(y) + ")");
+        return takesClosedCardClick;
+    }
 
     bool warningShown = false;
     bool messageShown = false;
+    bool takesClosedCardClick = false;
     int32_t messageDeadline = 0;
     std::vector<std::string> orderWords;
 };
@@ -380,6 +385,7 @@ public:
     }
     bool IsDropChoiceShowing() override { return dropChoiceShowing; }
     void ForgetChoiceButtons() override { Note("ForgetChoiceButtons"); }
+    bool TakesChoiceAnswer() override { return choiceAnswerAimed; }
     int32_t GetDigMode() override { return 1; }
 
     bool hoverMarkerVisible = false;
@@ -392,6 +398,9 @@ public:
     bool dropChoiceShowing = false;
     // What ShowDigDropChoice answers, and where the choice buttons were moved.
     bool choiceShows = true;
+    // What TakesChoiceAnswer answers (a click too soon after the buttons
+    // came: false).
+    bool choiceAnswerAimed = true;
     TVec2 choiceButtons[2];
     int32_t cursorIndex = 0;
 };

@@ -435,6 +435,27 @@ TEST_F(GameWindowClickTest, EachWindowThatJustClosedKeepsItsOwnPlace) {
     EXPECT_EQ(pointer.closedWindows.back().rect, card);
 }
 
+// A click kept off the garden by a card that has just closed is offered to
+// the messages (a certificate's card whose "See the diploma" the player
+// reached for as it went); a click elsewhere is not.
+TEST_F(GameWindowClickTest, AClickOnAClosedCardIsOfferedToItsMessage) {
+    window->pointer.NoteClosedWindow(TRect(20, 20, 740, 200));
+    hud.messages.takesClosedCardClick = true;
+    const struct {
+        TPoint at;
+        bool offered;
+    } cases[] = {{{455, 162}, true}, {{400, 400}, false}};
+    for (const auto& c : cases) {
+        hud.messages.calls.clear();
+        window->pointer.world = TVec2(-1, -1);
+        window->OnClick(c.at);
+        const std::string offer =
+            "TakeClickOnClosedCard(" + std::to_string(c.at.x) + "," + std::to_string(c.at.y) + ")";
+        EXPECT_EQ(std::count(hud.messages.calls.begin(), hud.messages.calls.end(), offer), c.offered ? 1 : 0) << c.at.y;
+        EXPECT_EQ(window->pointer.world != TVec2(-1, -1), !c.offered) << c.at.y;
+    }
+}
+
 // A click is as old as its press: one pressed on the window before it
 // closed, or pressed within the grace, stays off the garden however late
 // its release comes; a press after the grace, or elsewhere, is the garden's.

@@ -5,7 +5,8 @@
 // building drawn in front keeps its click, also where its picture shows over
 // another building's cells; a balloon is never drawn under a building nor
 // left out under litter; the bag's click on a litter balloon takes that
-// litter.
+// litter; the shovel's click on a dead plant's balloon digs up that plant,
+// not the living one whose picture the balloon hangs over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +99,15 @@ protected:
                        !Shows(narcissus->waterBalloon, x, y);
             },
             onLeaves);
+    }
+    // The gardener holds another tool instead of the can.
+    void Hold(int32_t category, int32_t quantity, int32_t capacity) {
+        gardenerLink.carried = nullptr;
+        delete can;
+        can = new CItemTool(category, 0);
+        can->quantity = quantity;
+        can->capacity = capacity;
+        gardenerLink.carried = can;
     }
     CItem* Well(int32_t x, int32_t y) {
         window->PlaceItem(y, x, CItem::kBuilding, CItemBuild::kPlayerBuilt, CItemBuild::kWell, 0);
@@ -425,13 +435,8 @@ namespace {
 // the cells above them. A click on a balloon, or on a cup, queues the
 // pick-up of that cup, and the hover mark shows the cup's cell.
 TEST_F(WaterAimTest, TheBagOnALitterBalloonPicksThatLitterUp) {
-    gardenerLink.carried = nullptr;
-    delete can;
-    can = new CItemTool(CItemTool::kGarbageBag, 0);
-    can->quantity = 0;
-    can->capacity = 10;
+    Hold(CItemTool::kGarbageBag, 0, 10);
     can->state = CItemTool::kEmpty;
-    gardenerLink.carried = can;
     for (const bool onBalloon : {true, false}) {
         SCOPED_TRACE(onBalloon ? "its balloon" : "the cup");
         // A cup of its own for each click: the first order keeps its cup.
@@ -658,6 +663,80 @@ TEST_F(WaterAimTest, AThirstyPlantUnderLitterShowsWithItsBalloon) {
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->code, kActionWaterPlant);
     EXPECT_EQ(order->cell, cell);
+}
+
+}  // namespace
+
+namespace {
+
+// A bed under the shovel: a living daisy (just watered) and, in the tile
+// below it, a dead one whose balloon hangs over the living daisy's leaves.
+// A click on the dead daisy's balloon, or its withered picture, digs up the
+// dead daisy and leaves the living one; where the living daisy shows, the
+// click is the living daisy's; the hover mark shows the same plant (before,
+// the balloon's click dug up the living daisy behind it).
+TEST_F(WaterAimTest, TheShovelDigsUpThePlantWhosePictureOrBalloonShowsInFront) {
+    Hold(CItemTool::kShovel, -1, -1);
+    enum Spot { kBalloonOverLeaves, kWithered, kLivingLeaves };
+    const struct {
+        const char* what;
+        Spot spot;
+        bool digsDead;
+    } cases[] = {
+        {"the dead daisy's balloon over the living one's leaves", kBalloonOverLeaves, true},
+        {"the dead daisy's withered picture", kWithered, true},
+        {"the living daisy's leaves", kLivingLeaves, false},
+    };
+    // Each case digs in a bed of its own, on the lawn left of the pond.
+    int32_t column = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        column += 4;
+        CItemPlant* living = Daisy(column, 28);
+        CItemPlant* dead = Daisy(column, 30);
+        for (CItemPlant* plant : {living, dead}) {
+            plant->thirsty = false;
+            plant->HideWaterBalloon();
+        }
+        dead->dead = true;
+        dead->SetDeadAnimation();
+        dead->PlaceDeadBalloon();
+        CMapCell* livingCell = window->grid.GetCell(column, 29);
+        CMapCell* deadCell = window->grid.GetCell(column, 31);
+        Quel::AnimatedSprite* balloon = dead->deadBalloon;
+        TPoint at;
+        const TRect area = window->ItemBounds(living);
+        ASSERT_TRUE(Find(
+            c.spot == kWithered ? window->ItemBounds(dead) : area,
+            [&](int32_t x, int32_t y) {
+                switch (c.spot) {
+                    case kBalloonOverLeaves:
+                        return Shows(balloon, x, y) && Shows(living->sprite, x, y);
+                    case kWithered:
+                        return Shows(dead->sprite, x, y) && !Shows(balloon, x, y) && !Shows(living->sprite, x, y);
+                    case kLivingLeaves:
+                        return Shows(living->sprite, x, y) && !Shows(balloon, x, y) && !Shows(dead->sprite, x, y);
+                }
+                return false;
+            },
+            &at));
+        CMapCell* dug = c.digsDead ? deadCell : livingCell;
+        const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
+        EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), dug) << "the hover mark's cell";
+        const CActionRecord* order = Click(at);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->code, kActionDig);
+        EXPECT_EQ(deadCell->occClass, c.digsDead ? CMapCell::kHole : CMapCell::kPlant);
+        EXPECT_EQ(livingCell->occClass, c.digsDead ? CMapCell::kPlant : CMapCell::kHole);
+        if (!c.digsDead) continue;
+        // The same balloon clicked again while that dig-up is queued: the
+        // order waits there; nothing more is queued, no walk to a hole.
+        hud.messages.warningShown = false;
+        hud.calls.clear();
+        window->OnClick(at);
+        EXPECT_EQ(CPlayerActionManager::Instance()->records.size(), 1u);
+        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(OrderWaits)")), 1);
+    }
 }
 
 }  // namespace
