@@ -591,11 +591,12 @@ void CHudShop::CPP_ShowShop() {
     CGameWindowState* garden = Garden();
     if (!garden) return;
     const bool closed = m_shopOpening == 0 && m_shopOpen == 0;
-    // A tray going by itself (its time ran out) as the player clicks its
-    // button comes back from where it is: he asked for the shop. A tray
-    // going at his own click goes on (a click during its 0.2 s slide is the
-    // second half of a double click), as does one sliding in.
-    const bool comingBack = m_shopClosing == 1 && m_closingByItself;
+    // A tray sliding out as the player clicks its button comes back from
+    // where it is, whether it goes by itself or at his own earlier click:
+    // he asks for the shop again (e.g. for a second item right after
+    // placing one), and a click on the button never goes unanswered. Only a
+    // tray sliding in goes on.
+    const bool comingBack = m_shopClosing == 1;
     const bool opening = closed || comingBack;
     const bool shopStep = tutorial::GateShopButton(*garden, opening);
     if (!shopStep) mWarnings.RaiseRefusal();

@@ -132,7 +132,7 @@ public:
 
 private:
     // Starts the slide in: from below the view, or back from where a slide
-    // out going by itself has taken the tray.
+    // out has taken the tray.
     void SlideIn(bool fromBelow);
     // The page holding the slot in the tray's list, when it is out of view.
     void ShowPageOf(const CShopSlot* slot);

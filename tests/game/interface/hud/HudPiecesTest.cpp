@@ -1021,9 +1021,10 @@ TEST_F(Shop, ThePanelSlidesInClosesByTimeAndSlidesOut) {
 // comes back at a click on the shop button, or as the pointer comes onto it
 // (its arrow on the post slides away under a tap), and stays for its whole
 // delay; in the tutorial's planting step the click is refused with the
-// warning and the tray goes; a tray going at the player's own click goes on
-// (a second click in its 0.2 s slide is the rest of a double click).
-TEST_F(Shop, ReachingForTheTrayAsItGoesByItselfBringsItBack) {
+// warning and the tray goes; a tray going at the player's own click comes
+// back at his next click on the button (he asks for the shop again, e.g. a
+// second item right after placing one), not as the pointer comes onto it.
+TEST_F(Shop, ReachingForTheTrayAsItSlidesOutBringsItBack) {
     for (auto [name, width] : {std::pair{"Shop", 560}, {"BarLeft", 36}, {"BarRight", 36}})
         Group("ShopFrame")->FindChild(name, -1)->SetSize(width, 76);
     enum Reach { kShopButton, kPointerOnArrow };
@@ -1038,7 +1039,7 @@ TEST_F(Shop, ReachingForTheTrayAsItGoesByItselfBringsItBack) {
         {"gone by time, the pointer onto its arrow", true, nullptr, kPointerOnArrow, true},
         {"gone at the planting step, the shop button", true, "PlantTree", kShopButton, false},
         {"gone at the planting step, the pointer onto it", true, "PlantTree", kPointerOnArrow, false},
-        {"gone at the player's click, the shop button", false, nullptr, kShopButton, false},
+        {"gone at the player's click, the shop button", false, nullptr, kShopButton, true},
         {"gone at the player's click, the pointer onto it", false, nullptr, kPointerOnArrow, false},
     };
     for (const Case& c : cases) {
@@ -1063,6 +1064,7 @@ TEST_F(Shop, ReachingForTheTrayAsItGoesByItselfBringsItBack) {
         Tick(4);
         ASSERT_EQ(hud->mShop.m_shopClosing, 1);
         CHand::Get().buyMode = false;
+        const int32_t reached = time.clock;
         if (c.reach == kShopButton) {
             hud->mShop.CPP_ShowShop();
         } else {
@@ -1081,7 +1083,7 @@ TEST_F(Shop, ReachingForTheTrayAsItGoesByItselfBringsItBack) {
         // Back for the whole delay from its return, the pointer gone.
         garden->pointer.event[0] = 400;
         garden->pointer.event[1] = 300;
-        time.clock = garden->clock.gameClock = 3000 + 2999;
+        time.clock = garden->clock.gameClock = reached + 2999;
         Tick();
         EXPECT_EQ(hud->mShop.m_shopClosing, 0);
         // Shut for the next case.
