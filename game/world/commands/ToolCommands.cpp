@@ -502,10 +502,13 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
         if (tool == CItemTool::kGarbageBag && plantNotGrass) return Refused(kPlantTakeCan, true);
         if (tool != CItemTool::kShovel && tool != CItemTool::kWateringCan) return Refused(kNotForPlants, true);
     }
-    // The cell the gardener stands on.
+    // The cell the gardener stands on. A plant there is refused only while
+    // no order waits before this one: behind them (the seed he still sows
+    // there, the tool he fetches next) he has moved on by this order's
+    // turn, and steps up to the plant as to any other.
     if (gardenerOnCell) {
         if (!held && cell->occClass != CMapCell::kTool) return Refused(kGardenerThere);
-        if (held && plantNotGrass) return Refused(kGardenerThere);
+        if (held && plantNotGrass && queueEmpty) return Refused(kGardenerThere);
         if (held && IsStoreGoods(heldCategory)) return Refused(kGardenerThere);
     }
     // Irrigation, benches and the fixed structures other than the road.

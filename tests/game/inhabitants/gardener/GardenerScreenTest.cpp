@@ -963,4 +963,57 @@ TEST_F(GardenerScreenTest, ASproutClickedOnAHoleBesideAnElmPlantsItOrSaysWhy) {
     }
 }
 
+// A row of four seeds sown, the can tapped while the last seed is sown and
+// the four seeds quickly after it, while the gardener still stands on the
+// last seed's cell: every tap is an order with its arrow, and all four
+// seeds are watered. Before, the tap on the seed under him was refused as
+// the spot he stands on, though by that order's turn he had fetched the can
+// and walked up to the seed like to any other.
+TEST_F(GardenerScreenTest, CanTapsWhileTheLastSeedIsSownWaterEverySeed) {
+    ASSERT_NE(player, nullptr);
+    const PlantHooks hooks;
+    player->clipRunning = false;
+    if (window->grid.groundTools.empty()) save::NewGarden(*window);
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    constexpr int32_t kCanX = 16, kCanY = 18;  // the new garden's can
+    for (CItem* item : window->grid.groundTools)
+        if (auto* can = dynamic_cast<CItemTool*>(item); can && can->category == CItemTool::kWateringCan) {
+            can->quantity = can->capacity = 15;
+            can->state = CItemTool::kFull;
+            queue->MarkCell(kCanX, kCanY, 15, 15);
+        }
+    const int32_t row[4] = {6, 8, 10, 12};
+    for (int32_t x : row) DigHole(x, 16);
+    Hold(CItemTool::kSeeds, 5, 5, 25);
+    for (int32_t x : row) window->OnClick(At(x, 16));
+    ASSERT_EQ(queue->GetActionCount(), 4);
+    // The last seed's sowing runs (its clip goes on), the gardener on its
+    // cell; the can is tapped now, the sowing then ends.
+    auto sowingLast = [&] {
+        const CActionRecord* r = queue->currentRecord;
+        return r && r->code == kActionSow && r->cell && r->cell->column == 12;
+    };
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            player->clipRunning = sowingLast();
+            return sowingLast() && queue->currentRecord->index == -1;
+        },
+        20000));
+    ASSERT_EQ(int32_t(player->position.x) / 20, 12);
+    ASSERT_EQ(int32_t(player->position.y) / 20, 16);
+    hud.calls.clear();
+    window->OnClick(At(kCanX, kCanY));
+    player->clipRunning = false;
+    for (int32_t x : row) {
+        window->OnClick(At(x, 16));
+        Ticks(19);  // 0.3 s
+    }
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "CreateArrow"), 5) << "the can and four seeds";
+    ASSERT_TRUE(RunQueue());
+    for (const std::string& call : hud.calls) EXPECT_NE(call.rfind("SetWarningKey(", 0), 0u) << call;
+    const auto* held = dynamic_cast<const CItemTool*>(player->carriedItem);
+    ASSERT_TRUE(held && held->category == CItemTool::kWateringCan);
+    EXPECT_EQ(held->quantity, 11) << "four waterings poured";
+}
+
 }  // namespace
