@@ -281,6 +281,13 @@ public:
     // and its balloon, and tools and buildings standing up.
     void VisitPicturesAt(int32_t wx, int32_t wy, const std::function<const CItemPlant*(const CMapCell*)>& plantOf,
                          const std::function<void(const PictureAt&)>& visit);
+    // Calls `visit` with each cell whose item's picture or balloon may reach
+    // the world point.
+    void ForCellsUnderPictures(int32_t wx, int32_t wy, const std::function<void(CMapCell*)>& visit);
+    // The cell of the tool lying in front of the crown of the tree on
+    // `crown` whose picture's rectangle holds the world point (the front
+    // one), null when none does.
+    CMapCell* ToolOverCrownAt(int32_t wx, int32_t wy, const CMapCell& crown);
     void HighlightItem(CItem* item, int32_t row, int32_t column);
     // The dragged item chosen from pointerWorldRect now, as the draw pass
     // chooses it: the one held so far is let go when the pointer left it,

@@ -75,32 +75,52 @@ bool KeepsClick(const CItem* item) {
 void CGameWindow::VisitPicturesAt(int32_t wx, int32_t wy,
                                   const std::function<const CItemPlant*(const CMapCell*)>& plantOf,
                                   const std::function<void(const PictureAt&)>& visit) {
-    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     auto seen = [&](PictureAt::Kind kind, Quel::AnimatedSprite* sprite, CMapCell* cell, const auto& place) {
         if (ShowsAt(sprite, wx, wy)) visit(PictureAt{kind, sprite, cell, place()});
     };
+    ForCellsUnderPictures(wx, wy, [&](CMapCell* cell) {
+        const int32_t column = cell->column, row = cell->row;
+        if (const CItemPlant* plant = plantOf(cell)) {
+            if (!plant->IsTree())
+                seen(PictureAt::kPlant, plant->sprite, cell, [&] { return DrawPlaceOf(plant, column, row); });
+            for (Quel::AnimatedSprite* balloon : {plant->waterBalloon, plant->deadBalloon})
+                seen(PictureAt::kPlantBalloon, balloon, cell, [&] { return BalloonPlace(plant, column, row); });
+        }
+        const CItem* item = cell->GetItem(0);
+        if (const auto* litter = dynamic_cast<const CItemGarbage*>(item)) {
+            seen(PictureAt::kLitter, litter->sprite, cell, [&] { return LyingPlace(litter, column, row); });
+            seen(PictureAt::kLitterBalloon, litter->balloon, cell,
+                 [&] { return LitterBalloonPlace(litter, column, row); });
+        }
+        // A tool lying under a crown or a building is drawn over it.
+        if (item && KeepsClick(item))
+            seen(PictureAt::kStanding, item->sprite, cell, [&] { return LyingPlace(item, column, row); });
+    });
+}
+
+void CGameWindow::ForCellsUnderPictures(int32_t wx, int32_t wy, const std::function<void(CMapCell*)>& visit) {
+    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     // Pictures stand on their item's cell and rise above it, balloons
     // higher still; a building's anchor is its top left cell.
     for (int32_t row = y - 1; row <= y + kPictureReach + 1; ++row)
-        for (int32_t column = x - 2 * kPictureReach; column <= x + kPictureReach; ++column) {
-            if (!garden::IsInGrid(column, row)) continue;
-            CMapCell* cell = grid.GetCell(column, row);
-            if (const CItemPlant* plant = plantOf(cell)) {
-                if (!plant->IsTree())
-                    seen(PictureAt::kPlant, plant->sprite, cell, [&] { return DrawPlaceOf(plant, column, row); });
-                for (Quel::AnimatedSprite* balloon : {plant->waterBalloon, plant->deadBalloon})
-                    seen(PictureAt::kPlantBalloon, balloon, cell, [&] { return BalloonPlace(plant, column, row); });
-            }
-            const CItem* item = cell->GetItem(0);
-            if (const auto* litter = dynamic_cast<const CItemGarbage*>(item)) {
-                seen(PictureAt::kLitter, litter->sprite, cell, [&] { return LyingPlace(litter, column, row); });
-                seen(PictureAt::kLitterBalloon, litter->balloon, cell,
-                     [&] { return LitterBalloonPlace(litter, column, row); });
-            }
-            // A tool lying under a crown or a building is drawn over it.
-            if (item && KeepsClick(item))
-                seen(PictureAt::kStanding, item->sprite, cell, [&] { return LyingPlace(item, column, row); });
+        for (int32_t column = x - 2 * kPictureReach; column <= x + kPictureReach; ++column)
+            if (garden::IsInGrid(column, row)) visit(grid.GetCell(column, row));
+}
+
+CMapCell* CGameWindow::ToolOverCrownAt(int32_t wx, int32_t wy, const CMapCell& crown) {
+    const DrawPlace tree = DrawPlaceOf(crown.GetPlant(), crown.column, crown.row);
+    CMapCell* front = nullptr;
+    DrawPlace frontPlace;
+    ForCellsUnderPictures(wx, wy, [&](CMapCell* cell) {
+        const CItem* item = cell->GetItem(0);
+        if (!item || item->classCode != CItem::kTool || !Covers(item->sprite, wx, wy)) return;
+        const DrawPlace place = LyingPlace(item, cell->column, cell->row);
+        if (place > tree && (!front || place > frontPlace)) {
+            front = cell;
+            frontPlace = place;
         }
+    });
+    return front;
 }
 
 const Quel::Sprite* CGameWindow::PointedBalloonAt(int32_t wx, int32_t wy) {
@@ -195,6 +215,13 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // crown drawn over them.
     CMapCell* crown = TreePictureAt(wx, wy);
     if (!WaterablePlant(crown) && !DeadTree(crown)) crown = nullptr;
+    // A tool lying there is drawn over the crown: its rectangle keeps the
+    // click, the thin parts of its picture and their soft edges too, as the
+    // player sees the tool in front of the leaves.
+    if (CMapCell* tool = crown ? ToolOverCrownAt(wx, wy, *crown) : nullptr) {
+        if (keeper) *keeper = tool;
+        return nullptr;
+    }
     const CMapCell* own = grid.GetCell(x, y);
     if (own->occClass != CMapCell::kEmpty && own->occClass != CMapCell::kPlant && own->occClass != CMapCell::kLitter)
         return crown;

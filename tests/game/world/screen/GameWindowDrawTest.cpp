@@ -677,6 +677,64 @@ TEST_F(TreePictureTest, WhatLiesBehindATreeShowsOverIt) {
         for (int32_t y = 20; y <= 21; ++y) window->grid.GetCell(x, y)->ClearOccupant();
 }
 
+// A tool lying under the elm's crown is drawn over the leaves: with the can
+// in hand, a click anywhere in its picture's rectangle over the crown (its
+// thin handle, whose soft pixels are not opaque, and the clear parts
+// between) picks the tool up rather than watering the elm, and the hover
+// mark shows that on the tool's cell. The crown beside it stays the elm's.
+TEST_F(TreePictureTest, TheCansClickOnAToolOverACrownIsTheTools) {
+    if (!worldtest::UseBuiltArt(mAssets, {"shovel.xml", "shovel.png", "watering.xml", "watering.png"}))
+        GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
+    window->tutorial.on = false;
+    window->SetTutorialStep("HowToPlay");
+    elm->HideWaterBalloon();
+    elm->thirsty = true;
+    CItemTool* held = GiveFullCan();
+    CMapCell* block = window->grid.GetCell(20, 20);
+    const TVec2 foot = elm->sprite->GetPosition();
+    for (const int32_t category : {int32_t(CItemTool::kShovel), int32_t(CItemTool::kWateringCan)}) {
+        SCOPED_TRACE(category);
+        const int32_t x = int32_t(foot.x) / 20 - 1, y = int32_t(foot.y) / 20 - 8;
+        CMapCell* cell = window->grid.GetCell(x, y);
+        CItem* tool = Put(new CItemTool(category, 0), x, y, 1);
+        tool->CreateSprites(cell);
+        const TRect b = tool->sprite->GetBounds(nullptr);
+        TPoint handle{-1, -1};  // the first such point, clicked below
+        for (int32_t py = b.top; py <= b.bottom; py += 2)
+            for (int32_t px = b.left; px <= b.right; px += 2) {
+                if (window->TreePictureAt(px, py) != block || window->TreeTrunkAt(px, py)) continue;
+                if (tool->sprite->IsOpaqueAt(px, py)) continue;  // the tool's own pixel, kept before
+                if (handle.x < 0) handle = TPoint{px, py};
+                SCOPED_TRACE(::testing::Message() << "at " << px << ", " << py);
+                CMapCell* keeper = nullptr;
+                EXPECT_EQ(window->WaterTargetAt(px, py, &keeper), nullptr);
+                EXPECT_EQ(keeper, cell);
+                const TVec2 aim = window->AimedPoint(TVec2(float(px), float(py)));
+                EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell);
+            }
+        ASSERT_GE(handle.x, 0) << "the crown shows in the tool's rectangle";
+        // A click there is an order for the tool, none for the elm; the crown
+        // beyond the tool's rectangle waters the elm.
+        const TPoint beside{b.right + 12, (b.top + b.bottom) / 2};
+        ASSERT_EQ(window->TreePictureAt(beside.x, beside.y), block);
+        hud.pointer.hoverMarkerVisible = true;  // the HUD marks the can's aim
+        for (const auto& [at, waters] : {std::pair{handle, false}, std::pair{beside, true}}) {
+            CPlayerActionManager::Release();
+            window->OnClick(at);
+            const auto& records = CPlayerActionManager::Instance()->records;
+            ASSERT_FALSE(records.empty()) << "click at " << at.x << ", " << at.y;
+            EXPECT_EQ(records.back()->code == kActionWaterPlant, waters);
+            EXPECT_EQ(records.back()->cell, waters ? block : cell);
+        }
+        hud.pointer.hoverMarkerVisible = false;
+        CPlayerActionManager::Release();
+        items::ClearLayer(*cell, 0, true);
+        cell->ClearOccupant();
+    }
+    gardenerLink.carried = nullptr;
+    delete held;
+}
+
 // The see-through spot is round and soft: faint at the pointer, between
 // faint and plain toward its rim, plain outside it (its square's corner
 // too).
