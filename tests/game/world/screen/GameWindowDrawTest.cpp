@@ -677,6 +677,53 @@ TEST_F(TreePictureTest, WhatLiesBehindATreeShowsOverIt) {
         for (int32_t y = 20; y <= 21; ++y) window->grid.GetCell(x, y)->ClearOccupant();
 }
 
+// A tree's balloon hangs at its trunk's foot, where a tool lying behind the
+// trunk is drawn over the tree: the balloon stays over the tool, and the
+// can's click there waters the tree.
+TEST_F(TreePictureTest, ATreesBalloonShowsOverAToolLyingBehindIt) {
+    if (!worldtest::UseBuiltArt(mAssets, {"watering.xml", "watering.png"}))
+        GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
+    ASSERT_TRUE(elm->WaterBalloonShown());
+    const TRect b = elm->waterBalloon->GetBounds(nullptr);
+    const TPoint away{700, 80};
+    // A cell behind the trunk where a lying can's picture meets the balloon's.
+    CItem* can = nullptr;
+    CMapCell* cell = nullptr;
+    TPoint on{-1, -1};
+    for (int32_t y = b.top / 20; y <= b.bottom / 20 + 1 && on.x < 0; ++y)
+        for (int32_t x = b.left / 20 - 1; x <= b.right / 20 + 1 && on.x < 0; ++x) {
+            if (window->grid.GetCell(x, y)->GetItem(0)) continue;
+            cell = window->grid.GetCell(x, y);
+            can = Put(new CItemTool(CItemTool::kWateringCan, 0), x, y, 1);
+            can->CreateSprites(cell);
+            if (window->LyingCoverRow(can, x, y) >= 0) {
+                const TRect c = can->sprite->GetBounds(nullptr);
+                for (int32_t py = std::max(b.top, c.top); py <= std::min(b.bottom, c.bottom) && on.x < 0; ++py)
+                    for (int32_t px = std::max(b.left, c.left); px <= std::min(b.right, c.right) && on.x < 0; ++px)
+                        if (elm->waterBalloon->IsOpaqueAt(px, py) && can->sprite->IsOpaqueAt(px, py))
+                            on = TPoint{px, py};
+            }
+            if (on.x < 0) {
+                items::ClearLayer(*cell, 0, true);
+                cell->ClearOccupant();
+            }
+        }
+    ASSERT_GE(on.x, 0) << "a can lying behind the trunk under the balloon";
+    const Rgba withCan = Frame(away, on);
+    CItemTool* held = GiveFullCan();
+    CMapCell* keeper = nullptr;
+    EXPECT_EQ(window->WaterTargetAt(on.x, on.y, &keeper), window->grid.GetCell(20, 20)) << "the click waters the elm";
+    gardenerLink.carried = nullptr;
+    hud.pointer.hoverMarkerVisible = false;
+    delete held;
+    items::ClearLayer(*cell, 0, true);
+    cell->ClearOccupant();
+    const Rgba without = Frame(away, on);
+    ASSERT_GE(withCan.r, 0) << "a frame was presented";
+    EXPECT_LE(std::abs(withCan.r - without.r) + std::abs(withCan.g - without.g) + std::abs(withCan.b - without.b), 40)
+        << "the balloon is drawn over the can at " << on.x << ", " << on.y;
+}
+
 // The see-through spot is round and soft: faint at the pointer, between
 // faint and plain toward its rim, plain outside it (its square's corner
 // too).
