@@ -244,6 +244,10 @@ public:
         int32_t row = -1, pass = 0, column = 0, layer = 0;
         auto operator<=>(const DrawPlace&) const = default;
     };
+    // The pass after a row's buildings where the pictures lifted over a
+    // crown are drawn is 2; balloons lifted there, and a tree's own, come
+    // after them in pass 3, so nothing lying in the garden hides them.
+    static constexpr int32_t kBalloonPass = 3;
     static DrawPlace DrawPlaceOf(const CItem* item, int32_t column, int32_t row);
     // The row after whose buildings a picture drawn at `own` (of `self`,
     // standing on the cell) is drawn again because a building or a tree

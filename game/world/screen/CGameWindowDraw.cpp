@@ -158,7 +158,9 @@ int32_t CGameWindow::BalloonCoverRow(const CItem* plant, int32_t column, int32_t
 
 CGameWindow::DrawPlace CGameWindow::BalloonPlace(const CItem* plant, int32_t column, int32_t row) {
     const int32_t cover = BalloonCoverRow(plant, column, row);
-    return cover < 0 ? DrawPlace{row, 0, column, 1} : DrawPlace{cover, 2, column, 1};
+    if (cover >= 0) return DrawPlace{cover, kBalloonPass, column, 1};
+    // A tree's balloons come after what its row lifts over its picture.
+    return IsTree(plant) ? DrawPlace{row, kBalloonPass, column, 1} : DrawPlace{row, 0, column, 1};
 }
 
 int32_t CGameWindow::LyingCoverRow(const CItem* item, int32_t column, int32_t row) {
@@ -373,13 +375,22 @@ void CGameWindow::Draw() {
         DrawPlace place;
         CMapCell* cell;  // the tool's or litter's cell; null for balloons
         CItem* item;
+        bool lifted = false;  // balloons over what covers their plant
     };
     std::vector<Covered> covered;
+    int32_t passRow = 0;  // the row the pass draws
     auto balloons = [&](CItem* item, int32_t x, int32_t y) {
         if (item && item->classCode != CItem::kPlant) item = grid.GetCell(x, y)->GetPlant();
         if (!item) return;
-        if (const int32_t row = BalloonCoverRow(item, x, y); row >= 0)
-            covered.push_back(Covered{DrawPlace{row, 2, x, 1}, nullptr, item});
+        // Balloons drawn after the pictures the row lifts over a crown: those
+        // of a plant a later tree or building covers, and a tree's own, which
+        // a tool or litter lying behind its crown would hide.
+        // (A cell drawn late, after the gardener, is drawn in a later row.)
+        const int32_t cover = BalloonCoverRow(item, x, y);
+        if (cover >= 0)
+            covered.push_back(Covered{DrawPlace{std::max(cover, passRow), kBalloonPass, x, 1}, nullptr, item, true});
+        else if (IsTree(item))
+            covered.push_back(Covered{DrawPlace{std::max(y, passRow), kBalloonPass, x, 1}, nullptr, item, false});
         else
             DrawBalloons(item);
     };
@@ -401,6 +412,7 @@ void CGameWindow::Draw() {
     };
     std::vector<const Covered*> due;
     for (int32_t y = 2; y < garden::kGridSize; ++y) {
+        passRow = y;
         for (int32_t x = 0; x < garden::kGridSize; ++x) {
             CMapCell* cell = grid.GetCell(x, y);
             if (cell->marker && cell->reservations >= 0 && !cell->reserved) cell->DeleteMarker();
@@ -457,8 +469,9 @@ void CGameWindow::Draw() {
             if (!c->cell) {
                 // Over the crown or building that covers the plant they do
                 // not give way to the pointer: they would uncover only
-                // that, and vanish as the player reaches for them.
-                pointer.liftedBalloonsDrawn = true;
+                // that, and vanish as the player reaches for them. A tree's
+                // own give way with the tree.
+                pointer.liftedBalloonsDrawn = c->lifted;
                 DrawBalloons(c->item);
                 pointer.liftedBalloonsDrawn = false;
                 continue;
