@@ -733,180 +733,178 @@ TEST_F(TreePictureTest, TheCansClickOnAToolOverACrownIsTheTools) {
     }
     gardenerLink.carried = nullptr;
     delete held;
+}
 
-    // A tree's balloon hangs at its trunk's foot, where a tool lying behind the
-    // trunk is drawn over the tree: the balloon stays over the tool, and the
-    // can's click there waters the tree.
-    TEST_F(TreePictureTest, ATreesBalloonShowsOverAToolLyingBehindIt) {
-        if (!worldtest::UseBuiltArt(mAssets, {"watering.xml", "watering.png"}))
-            GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
-        ASSERT_TRUE(elm->WaterBalloonShown());
-        const TRect b = elm->waterBalloon->GetBounds(nullptr);
-        const TPoint away{700, 80};
-        // A cell behind the trunk where a lying can's picture meets the balloon's.
-        CItem* can = nullptr;
-        CMapCell* cell = nullptr;
-        TPoint on{-1, -1};
-        for (int32_t y = b.top / 20; y <= b.bottom / 20 + 1 && on.x < 0; ++y)
-            for (int32_t x = b.left / 20 - 1; x <= b.right / 20 + 1 && on.x < 0; ++x) {
-                if (window->grid.GetCell(x, y)->GetItem(0)) continue;
-                cell = window->grid.GetCell(x, y);
-                can = Put(new CItemTool(CItemTool::kWateringCan, 0), x, y, 1);
-                can->CreateSprites(cell);
-                if (window->LyingCoverRow(can, x, y) >= 0) {
-                    const TRect c = can->sprite->GetBounds(nullptr);
-                    for (int32_t py = std::max(b.top, c.top); py <= std::min(b.bottom, c.bottom) && on.x < 0; ++py)
-                        for (int32_t px = std::max(b.left, c.left); px <= std::min(b.right, c.right) && on.x < 0; ++px)
-                            if (elm->waterBalloon->IsOpaqueAt(px, py) && can->sprite->IsOpaqueAt(px, py))
-                                on = TPoint{px, py};
-                }
-                if (on.x < 0) {
-                    items::ClearLayer(*cell, 0, true);
-                    cell->ClearOccupant();
-                }
+// A tree's balloon hangs at its trunk's foot, where a tool lying behind the
+// trunk is drawn over the tree: the balloon stays over the tool, and the
+// can's click there waters the tree.
+TEST_F(TreePictureTest, ATreesBalloonShowsOverAToolLyingBehindIt) {
+    if (!worldtest::UseBuiltArt(mAssets, {"watering.xml", "watering.png"}))
+        GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
+    ASSERT_TRUE(elm->WaterBalloonShown());
+    const TRect b = elm->waterBalloon->GetBounds(nullptr);
+    const TPoint away{700, 80};
+    // A cell behind the trunk where a lying can's picture meets the balloon's.
+    CItem* can = nullptr;
+    CMapCell* cell = nullptr;
+    TPoint on{-1, -1};
+    for (int32_t y = b.top / 20; y <= b.bottom / 20 + 1 && on.x < 0; ++y)
+        for (int32_t x = b.left / 20 - 1; x <= b.right / 20 + 1 && on.x < 0; ++x) {
+            if (window->grid.GetCell(x, y)->GetItem(0)) continue;
+            cell = window->grid.GetCell(x, y);
+            can = Put(new CItemTool(CItemTool::kWateringCan, 0), x, y, 1);
+            can->CreateSprites(cell);
+            if (window->LyingCoverRow(can, x, y) >= 0) {
+                const TRect c = can->sprite->GetBounds(nullptr);
+                for (int32_t py = std::max(b.top, c.top); py <= std::min(b.bottom, c.bottom) && on.x < 0; ++py)
+                    for (int32_t px = std::max(b.left, c.left); px <= std::min(b.right, c.right) && on.x < 0; ++px)
+                        if (elm->waterBalloon->IsOpaqueAt(px, py) && can->sprite->IsOpaqueAt(px, py))
+                            on = TPoint{px, py};
             }
-        ASSERT_GE(on.x, 0) << "a can lying behind the trunk under the balloon";
-        const Rgba withCan = Frame(away, on);
-        CItemTool* held = GiveFullCan();
-        CMapCell* keeper = nullptr;
-        EXPECT_EQ(window->WaterTargetAt(on.x, on.y, &keeper), window->grid.GetCell(20, 20))
-            << "the click waters the elm";
-        gardenerLink.carried = nullptr;
-        hud.pointer.hoverMarkerVisible = false;
-        delete held;
-        items::ClearLayer(*cell, 0, true);
-        cell->ClearOccupant();
-        const Rgba without = Frame(away, on);
-        ASSERT_GE(withCan.r, 0) << "a frame was presented";
-        EXPECT_LE(std::abs(withCan.r - without.r) + std::abs(withCan.g - without.g) + std::abs(withCan.b - without.b),
-                  40)
-            << "the balloon is drawn over the can at " << on.x << ", " << on.y;
-    }
-
-    // The see-through spot is round and soft: faint at the pointer, between
-    // faint and plain toward its rim, plain outside it (its square's corner
-    // too).
-    TEST_F(TreePictureTest, TheSpotFadesToPlainAtItsRim) {
-        const TVec2 at = elm->sprite->GetPosition();
-        const TPoint crown{int32_t(at.x), int32_t(at.y) - 160};
-        const int32_t reach = PointerInput::kSeeThroughReach;
-        const TPoint rim{crown.x + reach * 3 / 4, crown.y};
-        const TPoint corner{crown.x + reach - 3, crown.y - reach + 3};
-        auto distance = [](const Rgba& a, const Rgba& b) {
-            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-        };
-        for (const TPoint& probe : {rim, corner}) {
-            const Rgba plain = Frame(TPoint{700, 80}, probe);
-            const Rgba faint = Frame(probe, probe);
-            ASSERT_GT(distance(plain, faint), 40) << "the crown covers the probe";
-            const Rgba shown = Frame(crown, probe);
-            if (probe.x == rim.x && probe.y == rim.y) {
-                EXPECT_GT(distance(shown, plain), 10) << "the rim is on its way to faint";
-                EXPECT_GT(distance(shown, faint), 10) << "the rim is not faint yet";
-            } else {
-                EXPECT_LE(distance(shown, plain), 2) << "outside the round spot the crown is plain";
+            if (on.x < 0) {
+                items::ClearLayer(*cell, 0, true);
+                cell->ClearOccupant();
             }
         }
-    }
+    ASSERT_GE(on.x, 0) << "a can lying behind the trunk under the balloon";
+    const Rgba withCan = Frame(away, on);
+    CItemTool* held = GiveFullCan();
+    CMapCell* keeper = nullptr;
+    EXPECT_EQ(window->WaterTargetAt(on.x, on.y, &keeper), window->grid.GetCell(20, 20)) << "the click waters the elm";
+    gardenerLink.carried = nullptr;
+    hud.pointer.hoverMarkerVisible = false;
+    delete held;
+    items::ClearLayer(*cell, 0, true);
+    cell->ClearOccupant();
+    const Rgba without = Frame(away, on);
+    ASSERT_GE(withCan.r, 0) << "a frame was presented";
+    EXPECT_LE(std::abs(withCan.r - without.r) + std::abs(withCan.g - without.g) + std::abs(withCan.b - without.b), 40)
+        << "the balloon is drawn over the can at " << on.x << ", " << on.y;
+}
 
-    // ---------------------------------------------------------------- the item tooltip
-
-    // The item tooltip as the game drives it: each pointer move reaches the
-    // screen, then a tick, then a draw. Two tools lie apart on the grass; the
-    // pointer jumps between them in single moves, as a fast hand or a pen does.
-    class ItemTooltipTest : public GameWindowDrawTest {
-    protected:
-        void SetUp() override {
-            GameWindowDrawTest::SetUp();
-            shovel = Tool(11, 10);
-            can = Tool(19, 20);
-            gardenerLink.position = TVec2(60 * 20, 60 * 20);  // far from both
-            // The text widget as the window script makes it, so it keeps a text.
-            static_cast<TText*>(window->FindChild("ToolTipText", -1))
-                ->CreateLayout(TString("# "), 184, 32, 0, TString("__DEFAULT"), 16, TVec4(0, 0, 0, 1));
-        }
-        CItem* Tool(int32_t category, int32_t column, int32_t row = 10) {
-            CItem* tool = Put(new CItemTool(category, 0), column, row, 1);
-            tool->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
-            tool->sprite->SetPositionXY(float(column * 20), float(row * 20));
-            return tool;
-        }
-        // The camera shows world (400, 300) at the screen's centre: screen and
-        // world points are the same.
-        TPoint Over(const CItem* item) {
-            const TRect b = item->sprite->GetBounds(nullptr);
-            return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
-        }
-        void Frame(int32_t clock) {
-            Clock(clock);
-            Tick();
-            window->Draw();
-        }
-        void MoveTo(const TPoint& point, int32_t clock) {
-            window->pointer.event[0] = point.x;
-            window->pointer.event[1] = point.y;
-            window->OnMouseMove(point);
-            Frame(clock);
-        }
-        std::string Shown() {
-            TWindow* panel = window->FindChild("ToolTip", -1);
-            auto* text = static_cast<TText*>(window->FindChild("ToolTipText", -1));
-            return panel->HasFlag(0x100) ? text->GetText().CStr() : "(hidden)";
-        }
-        std::string Name(const CItem* item) {
-            return window->GetLocalizedText(TString(CGameWindowState::TooltipLabel(1, item->category, item->id)))
-                .CStr();
-        }
-        CItem* shovel = nullptr;
-        CItem* can = nullptr;
+// The see-through spot is round and soft: faint at the pointer, between
+// faint and plain toward its rim, plain outside it (its square's corner
+// too).
+TEST_F(TreePictureTest, TheSpotFadesToPlainAtItsRim) {
+    const TVec2 at = elm->sprite->GetPosition();
+    const TPoint crown{int32_t(at.x), int32_t(at.y) - 160};
+    const int32_t reach = PointerInput::kSeeThroughReach;
+    const TPoint rim{crown.x + reach * 3 / 4, crown.y};
+    const TPoint corner{crown.x + reach - 3, crown.y - reach + 3};
+    auto distance = [](const Rgba& a, const Rgba& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
     };
-
-    TEST_F(ItemTooltipTest, TheTooltipNamesTheItemUnderThePointerNotThePreviousOne) {
-        ASSERT_NE(Name(shovel), Name(can));
-        MoveTo(Over(shovel), 1000);
-        Frame(3000);
-        EXPECT_EQ(Name(shovel), Shown());
-        MoveTo(Over(can), 3100);
-        EXPECT_EQ("(hidden)", Shown()) << "the shovel's name over the can";
-        Frame(5100);
-        EXPECT_EQ(Name(can), Shown());
-    }
-
-    TEST_F(ItemTooltipTest, TheTooltipGoesWhenThePointerLeavesTheItem) {
-        // Onto the can and a pixel further on it, then one jump off it.
-        MoveTo(Over(can), 1000);
-        MoveTo(TPoint{Over(can).x + 1, Over(can).y}, 1016);
-        Frame(3100);
-        ASSERT_EQ(Name(can), Shown());
-        const TPoint grass{Over(can).x + 150, Over(can).y + 150};
-        MoveTo(grass, 3200);
-        EXPECT_EQ("(hidden)", Shown()) << "the can's name stays beside the pointer on bare grass";
-        Frame(6000);
-        EXPECT_EQ("(hidden)", Shown());
-    }
-
-    TEST_F(ItemTooltipTest, TheTooltipStaysWholeOnThePictureNearItsEdges) {
-        TWindow* panel = window->FindChild("ToolTip", -1);
-        panel->SetSize(200, 34);  // as the window script makes it
-        const struct {
-            const char* what;
-            int32_t column, row;
-        } cases[] = {{"right edge", 39, 10}, {"bottom edge", 20, 29}, {"bottom right corner", 39, 29}};
-        int32_t clock = 1000;
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            CItem* tool = Tool(11, c.column, c.row);
-            const TPoint pointer = Over(tool);
-            MoveTo(pointer, clock);
-            Frame(clock += 2100);
-            ASSERT_EQ(Name(tool), Shown());
-            const TRect r = panel->GetRect();
-            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
-                << r.left << ", " << r.top << " - " << r.right << ", " << r.bottom;
-            EXPECT_FALSE(pointer.x >= r.left && pointer.x < r.right && pointer.y >= r.top && pointer.y < r.bottom)
-                << "the panel covers the pointer";
-            clock += 100;
+    for (const TPoint& probe : {rim, corner}) {
+        const Rgba plain = Frame(TPoint{700, 80}, probe);
+        const Rgba faint = Frame(probe, probe);
+        ASSERT_GT(distance(plain, faint), 40) << "the crown covers the probe";
+        const Rgba shown = Frame(crown, probe);
+        if (probe.x == rim.x && probe.y == rim.y) {
+            EXPECT_GT(distance(shown, plain), 10) << "the rim is on its way to faint";
+            EXPECT_GT(distance(shown, faint), 10) << "the rim is not faint yet";
+        } else {
+            EXPECT_LE(distance(shown, plain), 2) << "outside the round spot the crown is plain";
         }
     }
+}
+
+// ---------------------------------------------------------------- the item tooltip
+
+// The item tooltip as the game drives it: each pointer move reaches the
+// screen, then a tick, then a draw. Two tools lie apart on the grass; the
+// pointer jumps between them in single moves, as a fast hand or a pen does.
+class ItemTooltipTest : public GameWindowDrawTest {
+protected:
+    void SetUp() override {
+        GameWindowDrawTest::SetUp();
+        shovel = Tool(11, 10);
+        can = Tool(19, 20);
+        gardenerLink.position = TVec2(60 * 20, 60 * 20);  // far from both
+        // The text widget as the window script makes it, so it keeps a text.
+        static_cast<TText*>(window->FindChild("ToolTipText", -1))
+            ->CreateLayout(TString("# "), 184, 32, 0, TString("__DEFAULT"), 16, TVec4(0, 0, 0, 1));
+    }
+    CItem* Tool(int32_t category, int32_t column, int32_t row = 10) {
+        CItem* tool = Put(new CItemTool(category, 0), column, row, 1);
+        tool->sprite = Quel::AnimatedSprite::Create("anim/bench", 0);
+        tool->sprite->SetPositionXY(float(column * 20), float(row * 20));
+        return tool;
+    }
+    // The camera shows world (400, 300) at the screen's centre: screen and
+    // world points are the same.
+    TPoint Over(const CItem* item) {
+        const TRect b = item->sprite->GetBounds(nullptr);
+        return TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    }
+    void Frame(int32_t clock) {
+        Clock(clock);
+        Tick();
+        window->Draw();
+    }
+    void MoveTo(const TPoint& point, int32_t clock) {
+        window->pointer.event[0] = point.x;
+        window->pointer.event[1] = point.y;
+        window->OnMouseMove(point);
+        Frame(clock);
+    }
+    std::string Shown() {
+        TWindow* panel = window->FindChild("ToolTip", -1);
+        auto* text = static_cast<TText*>(window->FindChild("ToolTipText", -1));
+        return panel->HasFlag(0x100) ? text->GetText().CStr() : "(hidden)";
+    }
+    std::string Name(const CItem* item) {
+        return window->GetLocalizedText(TString(CGameWindowState::TooltipLabel(1, item->category, item->id))).CStr();
+    }
+    CItem* shovel = nullptr;
+    CItem* can = nullptr;
+};
+
+TEST_F(ItemTooltipTest, TheTooltipNamesTheItemUnderThePointerNotThePreviousOne) {
+    ASSERT_NE(Name(shovel), Name(can));
+    MoveTo(Over(shovel), 1000);
+    Frame(3000);
+    EXPECT_EQ(Name(shovel), Shown());
+    MoveTo(Over(can), 3100);
+    EXPECT_EQ("(hidden)", Shown()) << "the shovel's name over the can";
+    Frame(5100);
+    EXPECT_EQ(Name(can), Shown());
+}
+
+TEST_F(ItemTooltipTest, TheTooltipGoesWhenThePointerLeavesTheItem) {
+    // Onto the can and a pixel further on it, then one jump off it.
+    MoveTo(Over(can), 1000);
+    MoveTo(TPoint{Over(can).x + 1, Over(can).y}, 1016);
+    Frame(3100);
+    ASSERT_EQ(Name(can), Shown());
+    const TPoint grass{Over(can).x + 150, Over(can).y + 150};
+    MoveTo(grass, 3200);
+    EXPECT_EQ("(hidden)", Shown()) << "the can's name stays beside the pointer on bare grass";
+    Frame(6000);
+    EXPECT_EQ("(hidden)", Shown());
+}
+
+TEST_F(ItemTooltipTest, TheTooltipStaysWholeOnThePictureNearItsEdges) {
+    TWindow* panel = window->FindChild("ToolTip", -1);
+    panel->SetSize(200, 34);  // as the window script makes it
+    const struct {
+        const char* what;
+        int32_t column, row;
+    } cases[] = {{"right edge", 39, 10}, {"bottom edge", 20, 29}, {"bottom right corner", 39, 29}};
+    int32_t clock = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CItem* tool = Tool(11, c.column, c.row);
+        const TPoint pointer = Over(tool);
+        MoveTo(pointer, clock);
+        Frame(clock += 2100);
+        ASSERT_EQ(Name(tool), Shown());
+        const TRect r = panel->GetRect();
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
+            << r.left << ", " << r.top << " - " << r.right << ", " << r.bottom;
+        EXPECT_FALSE(pointer.x >= r.left && pointer.x < r.right && pointer.y >= r.top && pointer.y < r.bottom)
+            << "the panel covers the pointer";
+        clock += 100;
+    }
+}
 
 }  // namespace
