@@ -287,10 +287,8 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
 }
 
 void CHudMessages::HoldWhilePointedAt(int32_t now, const TPoint& pointer) {
-    if (m_messageShowing != 1) return;
-    const TWindow* window = MessageWindow();
-    if (!window || !window->HasFlag(kWindowShown)) return;
-    const TRect area = hudwidgets::ShownArea(*window);
+    TRect area;
+    if (m_messageShowing != 1 || !CardArea(area)) return;
     if (pointer.x < area.left || pointer.x >= area.right || pointer.y < area.top || pointer.y >= area.bottom) return;
     m_messageCloseTime = std::max(m_messageCloseTime, now + kLingerMs);
 }
@@ -298,7 +296,11 @@ void CHudMessages::HoldWhilePointedAt(int32_t now, const TPoint& pointer) {
 bool CHudMessages::CardArea(TRect& area) const {
     const TWindow* window = MessageWindow();
     if (!window || !window->HasFlag(kWindowShown)) return false;
-    area = hudwidgets::ShownArea(*window);
+    // The card's own rectangle is its frame: the boxes of its texts may
+    // reach past it (the new item's name box hangs below the right end),
+    // but what they show lies on the card, and the lawn beside it is the
+    // garden's.
+    area = window->GetScreenRect();
     const TWindow* icon = m_currentMessage ? m_currentMessage->m_iconWindow : nullptr;
     if (icon && icon->HasFlag(kWindowShown)) area.Union(area, hudwidgets::ShownArea(*icon));
     return true;

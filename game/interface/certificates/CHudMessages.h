@@ -59,7 +59,7 @@ public:
     static constexpr int32_t kLingerMs = 2000;
     void HoldWhilePointedAt(int32_t now, const TPoint& pointer);
     // Whether the message card is on screen; if so, area is the screen
-    // rectangle it covers with its shown widgets and its icon.
+    // rectangle of its frame and its icon.
     bool CardArea(TRect& area) const;
     // A message's button ("Lovely!", "See the diploma") shows kButtonDelayMs
     // after the message came up: a click meant for the button of the one

@@ -344,6 +344,45 @@ TEST_F(Messages, AMessageStaysWhileThePointerIsOnIt) {
     EXPECT_EQ(hud->mMessages.m_currentMessage, Record(14));
 }
 
+// A new item's card covers its frame: its name's box, which hangs past the
+// frame's bottom, does not make the lawn beside and below the card the
+// card's. A click there just after the card went by itself is the
+// garden's, and a pointer resting there does not hold the card; on the
+// frame it does both.
+TEST_F(Messages, TheCardsPlaceIsItsFrameNotItsTextBoxes) {
+    Group("MessageWindow")->SetSize(720, 180);
+    Widget("MessageWindow", "ToolText")->SetSize(240, 90);
+    hud->mMessages.RegisterUnlockMessages();
+    Keep({14});
+    Record(14)->m_triggerLimit[0] = 0;
+    time.clock = 5000;
+    hud->mMessages.EvaluateCertificates();
+    ASSERT_EQ(hud->mMessages.m_messageShowing, 1);
+    const TRect frame = Group("MessageWindow")->GetScreenRect();
+    const TRect name = Widget("MessageWindow", "ToolText")->GetScreenRect();
+    ASSERT_GT(name.bottom, frame.bottom) << "the name's box hangs below the frame";
+    const struct {
+        const char* what;
+        TPoint at;
+        bool card;
+    } points[] = {
+        {"on the frame's bottom left", {frame.left + 200, frame.bottom - 2}, true},
+        {"on the frame under the name", {name.left + 10, frame.bottom - 2}, true},
+        {"below the frame at its left", {frame.left + 200, frame.bottom + 5}, false},
+        {"below the frame in the name's box", {name.left + 10, frame.bottom + 5}, false},
+    };
+    const int32_t closeAt = hud->mMessages.m_messageCloseTime;
+    for (const auto& p : points) {
+        hud->mMessages.HoldWhilePointedAt(closeAt, p.at);
+        EXPECT_EQ(hud->mMessages.m_messageCloseTime > closeAt, p.card) << p.what << ": held by the pointer";
+        hud->mMessages.m_messageCloseTime = closeAt;
+    }
+    time.clock = closeAt + 1;
+    hud->Update(false, TVec2(), nullptr);
+    ASSERT_EQ(hud->mMessages.m_messageShowing, 0);
+    for (const auto& p : points) EXPECT_EQ(garden->pointer.IsClickForClosedWindow(p.at.x, p.at.y), p.card) << p.what;
+}
+
 // Back-to-back messages come in the same place: each one's button shows
 // only a moment after the card, so a click meant for the button of the one
 // just gone lands on the new card's body and opens nothing of it.
