@@ -323,7 +323,7 @@ void CHudMessages::CloseTutorial() {
     mMarkers.HidePointEffect();
 }
 
-void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
+void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate, bool byItself) {
     CloseTutorial();
     m_pendingButton = nullptr;
     CGameWindowState* garden = CGameWindowState::Instance();
@@ -333,7 +333,9 @@ void CHudMessages::CloseMessage(bool keepWindow, bool openCertificate) {
         // A click on the card's place (its icon included) that comes just
         // too late must not reach the garden.
         TRect card;
-        if (garden && CardArea(card)) garden->pointer.NoteClosedWindow(card);
+        if (garden && CardArea(card))
+            garden->pointer.NoteClosedWindow(
+                card, byItself ? PointerInput::kClosedWindowGraceMs : PointerInput::kClosedByClickGraceMs);
         if (const TWindow* view = MessagePart("ViewButton"); view && CardArea(card) && view->HasFlag(kWindowShown)) {
             viewShown = true;
             viewButton = view->GetScreenRect();

@@ -69,7 +69,9 @@ public:
     void ShowButtonOnceSettled(int32_t now);
     // Closes the message on screen; a certificate's window opens only when
     // the message window goes and openCertificate is set.
-    void CloseMessage(bool keepWindow, bool openCertificate = true);
+    // byItself: the card's time ran out (the player may be reaching for it),
+    // rather than the player's click on one of its buttons.
+    void CloseMessage(bool keepWindow, bool openCertificate = true, bool byItself = true);
     // A certificate's card that went by itself with its "See the diploma"
     // shown: a click on that button's place within the garden's grace for
     // closed windows was the player reaching for it as the card went; it

@@ -45,9 +45,13 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
     // The message timing; the pointer on the message keeps it up.
     mMessages.HoldWhilePointedAt(now, CToolTipManager::GardenPointer());
     mMessages.ShowButtonOnceSettled(now);
-    if (mMessages.m_messageShowing == 1 && now > mMessages.m_messageCloseTime) mMessages.m_closeMessageRequest = 1;
+    // A card asked to close by the player's click on its button, or whose
+    // time ran out.
+    const bool byItself =
+        mMessages.m_closeMessageRequest != 1 && mMessages.m_messageShowing == 1 && now > mMessages.m_messageCloseTime;
+    if (byItself) mMessages.m_closeMessageRequest = 1;
     if (mMessages.m_closeMessageRequest == 1) {
-        mMessages.CloseMessage(false, mMessages.m_messageViewRequest == 1);
+        mMessages.CloseMessage(false, mMessages.m_messageViewRequest == 1, byItself);
         mMessages.m_messageShowing = 0;
         mMessages.m_closeMessageRequest = 0;
         mMessages.m_messageViewRequest = 0;

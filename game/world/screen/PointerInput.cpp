@@ -16,9 +16,7 @@ bool Inside(const TRect& r, int32_t x, int32_t y) { return x >= r.left && x < r.
 
 // Signed: a time before the close (a press made while the window was still
 // up) counts as within.
-bool InGrace(uint32_t time, const PointerInput::ClosedWindow& w) {
-    return int32_t(time - w.time) < int32_t(PointerInput::kClosedWindowGraceMs);
-}
+bool InGrace(uint32_t time, const PointerInput::ClosedWindow& w) { return int32_t(time - w.time) < int32_t(w.grace); }
 
 // The pointer has not moved since the window went from under it.
 bool RestingOn(const int32_t (&event)[2], const PointerInput::ClosedWindow& w) {
@@ -27,7 +25,7 @@ bool RestingOn(const int32_t (&event)[2], const PointerInput::ClosedWindow& w) {
 
 }  // namespace
 
-void PointerInput::NoteClosedWindow(const TRect& screenRect) {
+void PointerInput::NoteClosedWindow(const TRect& screenRect, uint32_t graceMs) {
     const uint32_t now = PlatformTime();
     // The same place closing again keeps one record, the newest; a record
     // that no longer holds anything goes.
@@ -35,7 +33,7 @@ void PointerInput::NoteClosedWindow(const TRect& screenRect) {
         return w.rect == screenRect || (!InGrace(now, w) && !RestingOn(event, w));
     });
     if (closedWindows.size() >= kClosedWindowsKept) closedWindows.erase(closedWindows.begin());
-    closedWindows.push_back(ClosedWindow{screenRect, now, {event[0], event[1]}});
+    closedWindows.push_back(ClosedWindow{screenRect, now, graceMs, {event[0], event[1]}});
 }
 
 void PointerInput::NotePress() {

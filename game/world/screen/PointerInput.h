@@ -98,9 +98,15 @@ struct PointerInput {
     // window's button as it went lands there a second or two later: three
     // seconds cover it.
     static constexpr uint32_t kClosedWindowGraceMs = 3000;
+    // A window the player closed himself (a card's "Lovely!") is not being
+    // reached for: only a second click of the same hand (a double click, a
+    // slow one) comes after its close, and the player's next aim is the
+    // garden he now sees under it.
+    static constexpr uint32_t kClosedByClickGraceMs = 1000;
     struct ClosedWindow {
         TRect rect;
         uint32_t time = 0;
+        uint32_t grace = kClosedWindowGraceMs;
         // Where the pointer was when the window closed (event's point).
         int32_t pointer[2] = {0, 0};
     };
@@ -113,7 +119,7 @@ struct PointerInput {
     // The platform time of the press whose click has not yet been handled.
     uint32_t pressTime = 0;
     bool pressPending = false;
-    void NoteClosedWindow(const TRect& screenRect);
+    void NoteClosedWindow(const TRect& screenRect, uint32_t graceMs = kClosedWindowGraceMs);
     void NotePress();
     // Whether a click at the point is a closed window's; it uses the
     // pending press's time (now without one) and the press is then spent.

@@ -383,6 +383,53 @@ TEST_F(Messages, TheCardsPlaceIsItsFrameNotItsTextBoxes) {
     for (const auto& p : points) EXPECT_EQ(garden->pointer.IsClickForClosedWindow(p.at.x, p.at.y), p.card) << p.what;
 }
 
+// A card the player closes with its button keeps its place off the garden
+// for a double click's time; one that went by itself, as he may have been
+// reaching for it, for the full grace.
+TEST_F(Messages, ACardClosedByItsButtonKeepsItsPlaceOnlyForADoubleClick) {
+    Group("MessageWindow")->SetSize(720, 180);
+    hud->mMessages.RegisterUnlockMessages();
+    Keep({14, 15});
+    Record(14)->m_triggerLimit[0] = Record(15)->m_triggerLimit[0] = 0;
+    int32_t clock = 5000;
+    const struct {
+        const char* how;
+        bool byButton;
+        uint32_t keptFor;
+    } cases[] = {
+        {"closed by its button", true, PointerInput::kClosedByClickGraceMs},
+        {"closed by itself", false, PointerInput::kClosedWindowGraceMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        garden->pointer.closedWindows.clear();
+        clock += 60000;  // the next card is due
+        time.clock = clock;
+        hud->Update(false, TVec2(), nullptr);
+        hud->mMessages.EvaluateCertificates();
+        ASSERT_EQ(hud->mMessages.m_messageShowing, 1);
+        const TRect frame = Group("MessageWindow")->GetScreenRect();
+        const TPoint on{frame.left + 50, frame.top + 50};
+        if (c.byButton) {
+            time.clock = clock + 1000;
+            hud->CPP_CloseDialogBox();
+            hud->mMessages.m_messageViewRequest = 0;  // an item card's "Lovely!"
+        } else {
+            time.clock = hud->mMessages.m_messageCloseTime + 1;
+        }
+        hud->Update(false, TVec2(), nullptr);
+        ASSERT_EQ(hud->mMessages.m_messageShowing, 0);
+        ASSERT_EQ(garden->pointer.closedWindows.size(), 1u);
+        // The close's age, counted back from now.
+        PointerInput::ClosedWindow& closed = garden->pointer.closedWindows.back();
+        const uint32_t closedAt = closed.time;
+        closed.time = closedAt - (c.keptFor - 1);
+        EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(on.x, on.y));
+        closed.time = closedAt - c.keptFor;
+        EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(on.x, on.y));
+    }
+}
+
 // Back-to-back messages come in the same place: each one's button shows
 // only a moment after the card, so a click meant for the button of the one
 // just gone lands on the new card's body and opens nothing of it.
