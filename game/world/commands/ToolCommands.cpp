@@ -529,8 +529,14 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
     // What is acted on only under the hover marker.
     if (plant || cell->occClass == CMapCell::kLitter || bagOnLitter || cell->occCategory == CItemBuild::kDecorations ||
         cell->occId == CItemBuild::kWell || cell->occId == CItemBuild::kTrashCan ||
-        cell->occId == CItemBuild::kRecyclingCan)
-        return hover ? Allowed(0) : Refused(kNoHoverMarker);
+        cell->occId == CItemBuild::kRecyclingCan) {
+        if (hover) return Allowed(0);
+        // The can's click off the mark on a plant: why it does not water
+        // that plant (the can dry by then, the plant dead or not there).
+        if (predicted == CItemTool::kWateringCan)
+            if (const char* why = queue->WateringClickRefusal(cell, held)) return Refused(why, true);
+        return Refused(kNoHoverMarker);
+    }
     return Allowed(0);
 }
 

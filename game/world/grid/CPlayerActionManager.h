@@ -181,6 +181,11 @@ public:
     // plant, "WateringCanEmpty" when the can holds no water by then; null
     // when it waters it.
     static const char* WaterRefusal(const CMapCell* cell, bool canHoldsWater);
+    // Why a click with the can on the plant recorded in the cell (a flower,
+    // bush or tree, or one still to come; not high grass) does not water
+    // the plant it aims at, with the tool in hand given; null when it
+    // waters it, or when the cell records no such plant.
+    const char* WateringClickRefusal(CMapCell* cell, const CItem* held) const;
     // Writes the planned result of a command into the cells it changes.
     void PrewriteOccupants(int32_t classCode, int32_t category, int32_t id, CMapCell* grid);
     // Gives back what the record's command pre-wrote, with its side effects.
@@ -202,8 +207,8 @@ public:
     // Opens a tree's tile to the gardener standing in it, and closes it
     // behind him.
     void UpdateTreeTile(CMapCell* grid);
-    // The warnings of a click that does nothing ("GarbageBagFull", the
-    // can's refusal, "NoAction").
+    // The warnings of a click that does nothing ("GarbageBagFull",
+    // "NoAction"); the can's refusal is the click's own answer.
     void CheckClickWarnings(CMapCell* cell);
     // Keeps what the cell holds before the build writes into it (once per
     // cell and build); AddRecord hands the kept cells to the new record.

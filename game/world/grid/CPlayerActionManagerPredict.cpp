@@ -178,14 +178,28 @@ bool CPlayerActionManager::PredictedSupply(const CItem* held) const {
 const char* CPlayerActionManager::WaterRefusal(const CMapCell* cell, bool canHoldsWater) {
     const CItem* plant = cell ? cell->GetPlant() : nullptr;
     if (!plant || plant->id == CMapCell::kHighGrassId) {
-        // A plant still to come (sown, not yet grown in) takes water too.
-        const bool planned = cell && !plant && cell->occClass == CMapCell::kPlant && !cell->GetItem(0) &&
-                             cell->occId != CMapCell::kHighGrassId;
+        // A plant still to come takes water too: sown and not yet grown in,
+        // or sown by an order still queued, whose hole lies in the tile's
+        // first cell until the seed goes in.
+        const CItem* top = cell && !plant ? cell->GetItem(0) : nullptr;
+        const bool planned = cell && !plant && cell->occClass == CMapCell::kPlant &&
+                             (!top || top->classCode == CItem::kHole) && cell->occId != CMapCell::kHighGrassId;
         if (!planned) return "NoAction";
     } else if (CPlantHooks::IsDead(plant)) {
         return "PlantDead";
     }
     return canHoldsWater ? nullptr : "WateringCanEmpty";
+}
+
+const char* CPlayerActionManager::WateringClickRefusal(CMapCell* cell, const CItem* held) const {
+    if (!cell || cell->occClass != CMapCell::kPlant || cell->occId == CMapCell::kHighGrassId) return nullptr;
+    // The plant the click aims at, and the true reason the can does not
+    // water it.
+    const CMapCell* plantCell = cell;
+    if (CGameWindowState* garden = CGameWindowState::Instance())
+        plantCell =
+            CGameLogic::Instance()->PeekTargetCell(garden->grid, TVec2(float(cell->column), float(cell->row)), cell);
+    return WaterRefusal(plantCell, PredictedSupply(held));
 }
 
 void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
@@ -199,15 +213,6 @@ void CPlayerActionManager::CheckClickWarnings(CMapCell* cell) {
     if (hoverHidden && pointer->IsCellInGardenerAction(held, 16) &&
         (cell->occClass == CMapCell::kLitter || cell->GetLitter())) {
         key = "GarbageBagFull";
-    } else if (hoverHidden && PredictedTool(held).category == 19 && cell->occClass == CMapCell::kPlant &&
-               cell->occId != CMapCell::kHighGrassId) {
-        // The plant the click aims at, and the true reason the can does not
-        // water it.
-        const CMapCell* plantCell = cell;
-        if (CGameWindowState* garden = CGameWindowState::Instance())
-            plantCell = CGameLogic::Instance()->PeekTargetCell(garden->grid,
-                                                               TVec2(float(cell->column), float(cell->row)), cell);
-        key = WaterRefusal(plantCell, PredictedSupply(held));
     } else {
         const auto* store = dynamic_cast<const CItemBuild*>(cell->GetItem(0));
         if (store && store->category == 33 && store->noFreePlace) key = "NoAction";

@@ -133,6 +133,7 @@ TEST_F(ToolCommandsTest, AClickBecomesTheCommandOfItsToolAndCell) {
         {"the can on a flower without the hover marker", kCan,
          [](auto& t) {
              PutFlower(t);
+             t.held->state = CItemTool::kUseOne;  // it holds water
              t.hud.pointer.hoverMarkerVisible = false;
          },
          ToolCommand::kNone, 0, commands::kNoHoverMarker},
@@ -564,6 +565,58 @@ TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
         } else {
             EXPECT_TRUE(warned.empty());
         }
+    }
+}
+
+// A bed sown by orders still queued, then the can lying on the lawn fetched:
+// taps with the can on the sown cells, in either row of their tiles (the
+// tile's first cell still holds the hole the seed goes into), water the
+// plants to come while the can holds water by then. A tap the can's water
+// no longer reaches is answered once, with the can being empty (it was
+// answered "nothing to do there").
+TEST_F(ToolCommandsTest, CanTapsOnCellsWhoseSowingIsQueuedWaterThemOrSayTheCanIsDry) {
+    const struct {
+        const char* name;
+        int32_t x, y;  // the tapped cell of the second tile
+    } rows[] = {
+        {"the tile's first cell, holding the hole", 12, 20},
+        {"the tile's lower row", 12, 21},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        Hold(12, 25, 4, 5);
+        for (int32_t x : {10, 12}) {
+            Occupy(x, 20, 2, 2, 4, 200, 0, 40);
+            Cell(x, 20)->SetItem(new CItemHole(200), 1);
+            state.grid.selectedCell = Cell(x, 20);
+            ASSERT_TRUE(commands::ToolClick(state, Cell(x, 20), grid, x * 20 + 5, 405));
+            ASSERT_EQ(Newest()->code, kActionSow);
+        }
+        // The can, with water for one plant.
+        Occupy(30, 30, 1, 1, 1, 19, 0, 20);
+        queue->MarkCell(30, 30, 1, 5);
+        state.grid.selectedCell = Cell(30, 30);
+        ASSERT_TRUE(commands::ToolClick(state, Cell(30, 30), grid, 605, 605));
+        ASSERT_EQ(Newest()->code, kActionPick);
+
+        state.grid.selectedCell = Cell(10, 21);
+        ASSERT_TRUE(commands::ToolClick(state, Cell(10, 21), grid, 205, 425));
+        EXPECT_EQ(Newest()->code, kActionWaterPlant);
+        EXPECT_EQ(queue->GetActionCount(), 4);
+
+        // The can is dry by the next tap's turn: the hover mark says no.
+        hud.pointer.hoverMarkerVisible = false;
+        hud.calls.clear();
+        CMapCell* tapped = Cell(row.x, row.y);
+        state.grid.selectedCell = tapped;
+        queue->CheckClickWarnings(tapped);
+        EXPECT_FALSE(commands::ToolClick(state, tapped, grid, row.x * 20 + 5, row.y * 20 + 5));
+        EXPECT_EQ(queue->GetActionCount(), 4);
+        std::vector<std::string> warned;
+        for (const std::string& call : hud.calls)
+            if (call.rfind("SetWarningKey(", 0) == 0) warned.push_back(call);
+        EXPECT_EQ(warned, std::vector<std::string>{"SetWarningKey(WateringCanEmpty)"});
     }
 }
 

@@ -566,7 +566,7 @@ TEST_F(CommandQueueTest, ClickWarnings) {
 // A can's click the hover mark refused names its true reason: the plant is
 // dead, or the can holds no water by the time the order comes (a refill
 // queued ahead counts, waterings queued ahead use water up); a click that
-// would water says nothing.
+// would water has none.
 TEST_F(CommandQueueTest, ARefusedWateringNamesItsReason) {
     static bool dead = false;
     CPlantHooks::Get().isDead = [](const CItem*) { return dead; };
@@ -600,13 +600,7 @@ TEST_F(CommandQueueTest, ARefusedWateringNamesItsReason) {
         for (int32_t x : c.queuedFor) Click(x, x == 30 ? 30 : 10);
         hud.pointer.hoverMarkerVisible = false;
         dead = c.dead;
-        hud.calls.clear();
-        hud.messages.warningShown = false;
-        queue->CheckClickWarnings(Cell(12, 10));
-        const std::vector<std::string> expected =
-            c.warning ? std::vector<std::string>{std::string("SetWarningKey(") + c.warning + ")"}
-                      : std::vector<std::string>{};
-        EXPECT_EQ(hud.calls, expected);
+        EXPECT_STREQ(queue->WateringClickRefusal(Cell(12, 10), held), c.warning);
         queue->CancelQueued(grid, true);
         CPlayerActionManager::Release();
         queue = CPlayerActionManager::Instance();
