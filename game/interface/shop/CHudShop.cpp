@@ -187,6 +187,20 @@ int32_t CHudShop::RebuildShopList() {
     return n + 1;
 }
 
+void CHudShop::AppendUnlockedToList() {
+    int32_t n = std::max(0, m_shopCount - 1);
+    for (int32_t index = 0; index < kCatalogueSize && n < kCatalogueSize; ++index) {
+        CShopSlot* slot = CatalogueSlot(index);
+        if (!slot || !slot->m_unlocked) continue;
+        if (std::find(m_visibleShop, m_visibleShop + n, slot) != m_visibleShop + n) continue;
+        m_visibleShop[n++] = slot;
+    }
+    if (n + 1 == m_shopCount) return;
+    m_shopCount = n + 1;
+    // The list has grown past the page: the scroll ends show it.
+    ShowScrollEnds();
+}
+
 void CHudShop::HideShopWidgets() {
     for (int32_t i = 0; i < kCatalogueSize; ++i) {
         if (CShopSlot* slot = CatalogueSlot(i)) {
@@ -209,8 +223,13 @@ void CHudShop::LayoutShopSlots() {
     // The tray lays out the list it took as it began to slide in, until it
     // has slid out: an item unlocked meanwhile pushes no entry to another
     // place (a player goes back to a place he has seen, also after reading
-    // the new item's banner), and joins the list at the next opening.
-    if (!TrayShows()) m_shopCount = RebuildShopList();
+    // the new item's banner). It joins the end of the list at once, so the
+    // item its banner announces is on the open tray, and takes its own place
+    // at the next opening.
+    if (!TrayShows())
+        m_shopCount = RebuildShopList();
+    else
+        AppendUnlockedToList();
     const int32_t n = m_shopCount - 1;
     int32_t x = kFirstX;
     int32_t badge = 0;

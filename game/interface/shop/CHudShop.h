@@ -53,6 +53,8 @@ public:
 
     // The tray: list, layout, paging, slide and auto-close.
     int32_t RebuildShopList();
+    // Items unlocked since the list was taken join its end.
+    void AppendUnlockedToList();
     void HideShopWidgets();
     void LayoutShopSlots();
     void UpdateShopPanel();

@@ -723,8 +723,8 @@ TEST_F(Shop, OpeningAfterABannerShowsTheAnnouncedItem) {
 // back at the shop button. No entry moves and the page stays, whatever the
 // pointer does (it rests, goes to the banner and comes back to an entry),
 // until the tray has slid out: a click on a place the player has seen buys
-// what he saw there. The next opening takes the bag in and shows its page,
-// the bag first and marked new.
+// what he saw there. The next opening takes the bag into its own place and
+// shows its page, the bag first and marked new.
 TEST_F(Shop, AnItemUnlockedWhileTheTrayShowsMovesNoEntryUntilItHasClosed) {
     TWindow* shopButton = Add("ToolBar", "Button", "ShopButton");
     shopButton->MoveTo(72, 534);
@@ -817,6 +817,39 @@ TEST_F(Shop, AnItemUnlockedWhileTheTrayShowsMovesNoEntryUntilItHasClosed) {
         hud->mShop.CPP_ShowShop();
         settle();
     }
+}
+
+// The garbage bag unlocked while the tray is open at its last page: the bag
+// its banner announces is on the open tray all the same, at the list's end,
+// one scroll to the right away, and the entries seen before stay in place.
+TEST_F(Shop, AnItemUnlockedWhileTheTrayIsOpenJoinsTheEndOfItsList) {
+    garden->clock.initShopTimeToClose = 100000;
+    CShopSlot* bag = hud->mShop.FindCatalogueSlot("garbagebag");
+    auto frame = [&] {
+        Tick();
+        hud->mShop.LayoutShopSlots();
+    };
+    auto shows = [&](const CShopSlot* slot) {
+        return (slot->m_button && slot->m_button->HasFlag(kWindowShown)) ||
+               (slot->m_button2 && slot->m_button2->HasFlag(kWindowShown));
+    };
+    Unlock({"seedlupin", "seednarcissus", "seedsunflower", "tree_palm", "lemonade", "bench", "bearstatue"});
+    time.clock = garden->clock.gameClock = 1000;
+    hud->mShop.m_shopIndex = 7;  // the last page: palm, lemonade, bench, bear, well
+    hud->mShop.CPP_ShowShop();
+    for (int32_t n = 0; n < 100 && hud->mShop.m_shopOpening; ++n) frame();
+    ASSERT_EQ(hud->mShop.m_shopOpen, 1);
+    const CShopSlot* well = hud->mShop.m_visibleShop[hud->mShop.m_shopCount - 2];
+    const int32_t wellAt = well->m_button->GetRect().left;
+    bag->m_unlocked = 1;
+    hud->mShop.NoteAnnounced(bag);
+    frame();
+    EXPECT_FALSE(shows(bag));
+    EXPECT_EQ(well->m_button->GetRect().left, wellAt);
+    hud->mShop.CPP_IncreaseShopIndex();
+    frame();
+    EXPECT_EQ(hud->mShop.m_shopIndex, 8);
+    EXPECT_TRUE(shows(bag));
 }
 
 // The garbage bag and then the trash can announced while the tray was shut,
