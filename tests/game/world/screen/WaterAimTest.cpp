@@ -1,12 +1,14 @@
 // The tools' aim among the pictures as the game draws them (the build's
-// daisy, thirst balloon, well, lemonade stand and litter): a click with the
+// daisy, thirst balloon, well, lemonade stand, litter and shovel): a click with the
 // can waters the plant whose picture or balloon is drawn in front at the
 // pointer, also over a building's cells and in the back row of a bed; a
 // building drawn in front keeps its click, also where its picture shows over
 // another building's cells; a balloon is never drawn under a building nor
 // left out under litter; the bag's click on a litter balloon takes that
 // litter; the shovel's click on a dead plant's balloon digs up that plant,
-// not the living one whose picture the balloon hangs over.
+// not the living one whose picture the balloon hangs over, and the can's
+// there says the plant is dead; where a shovel and a litter balloon
+// overlap, the can's click goes to the one drawn in front.
 #include <gtest/gtest.h>
 
 #include <algorithm>
