@@ -80,6 +80,17 @@ protected:
         return plant;
     }
     CItemPlant* Daisy(int32_t x, int32_t y) { return Flower(x, y, 80); }
+    // A grown daisy of the tile anchored at (x, y) that has died: withered,
+    // with its dig-up balloon.
+    CItemPlant* DeadDaisy(int32_t x, int32_t y) {
+        CItemPlant* plant = Daisy(x, y);
+        plant->thirsty = false;
+        plant->HideWaterBalloon();
+        plant->dead = true;
+        plant->SetDeadAnimation();
+        plant->PlaceDeadBalloon();
+        return plant;
+    }
     // A thirsty narcissus (tile (30, 14)) behind a thirsty daisy (tile
     // (30, 16)) whose balloon floats over the narcissus' leaves: a point
     // where the balloon shows over them, and one near it (in the see-through
@@ -696,14 +707,9 @@ TEST_F(WaterAimTest, TheShovelDigsUpThePlantWhosePictureOrBalloonShowsInFront) {
         SCOPED_TRACE(c.what);
         column += 4;
         CItemPlant* living = Daisy(column, 28);
-        CItemPlant* dead = Daisy(column, 30);
-        for (CItemPlant* plant : {living, dead}) {
-            plant->thirsty = false;
-            plant->HideWaterBalloon();
-        }
-        dead->dead = true;
-        dead->SetDeadAnimation();
-        dead->PlaceDeadBalloon();
+        living->thirsty = false;
+        living->HideWaterBalloon();
+        CItemPlant* dead = DeadDaisy(column, 30);
         CMapCell* livingCell = window->grid.GetCell(column, 29);
         CMapCell* deadCell = window->grid.GetCell(column, 31);
         Quel::AnimatedSprite* balloon = dead->deadBalloon;
@@ -775,12 +781,7 @@ TEST_F(WaterAimTest, TheCanOnADeadPlantOrItsBalloonSaysItIsDead) {
         SCOPED_TRACE(c.what);
         column += 4;
         CItemPlant* living = Daisy(column, 28);
-        CItemPlant* dead = Daisy(column, 30);
-        dead->thirsty = false;
-        dead->HideWaterBalloon();
-        dead->dead = true;
-        dead->SetDeadAnimation();
-        dead->PlaceDeadBalloon();
+        CItemPlant* dead = DeadDaisy(column, 30);
         CMapCell* livingCell = window->grid.GetCell(column, 29);
         Quel::AnimatedSprite* balloon = dead->deadBalloon;
         auto livingShows = [&](int32_t x, int32_t y) {
