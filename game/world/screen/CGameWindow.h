@@ -198,14 +198,15 @@ public:
     // to the HUD's own update).
     void TrackPointerTarget(bool withHover);
     // Where a click with the watering can aims (CGameWindowAim.cpp): the
-    // cell holding the living plant the player sees at the world point: the
-    // front picture drawn there among living plants, their thirst balloons,
-    // tree trunks, tools and buildings (a tool or a building in front keeps
-    // the click: null); where none shows, by the tiles and the pictures'
-    // rectangles: the living plant of the tile there, else the front thirst
-    // balloon where no other living plant's picture reaches, else over a
-    // dead plant or lawn the front flower's or bush's picture; null when
-    // none, or on a tool's or building's cell.
+    // cell holding the plant the player sees at the world point: the front
+    // picture drawn there among plants, their balloons, tree trunks, tools
+    // and buildings (a tool or a building in front keeps the click: null;
+    // a dead plant's cell is where the click says it is dead); where none
+    // shows, by the tiles and the pictures' rectangles: the living plant of
+    // the tile there, else the front thirst balloon where no other living
+    // plant's picture reaches, else over a dead plant or lawn the front
+    // living flower's or bush's picture; null when none, or on a tool's or
+    // building's cell.
     CMapCell* WaterTargetAt(int32_t wx, int32_t wy) override;
     // The same, with the anchor cell of the tool or building drawn in front
     // at the point put into `keeper` (null when none is).
@@ -288,10 +289,10 @@ public:
     // Calls `visit` with each cell whose item's picture or balloon may reach
     // the world point.
     void ForCellsUnderPictures(int32_t wx, int32_t wy, const std::function<void(CMapCell*)>& visit);
-    // The cell of the tool lying in front of the crown of the tree on
-    // `crown` whose picture's rectangle holds the world point (the front
-    // one), null when none does.
-    CMapCell* ToolOverCrownAt(int32_t wx, int32_t wy, const CMapCell& crown);
+    // The cell of the tool lying in the garden whose picture's rectangle
+    // holds the world point and is drawn after the place `behind` (a tree's
+    // crown, litter), the front one; null when none is.
+    CMapCell* ToolInFrontAt(int32_t wx, int32_t wy, const DrawPlace& behind);
     void HighlightItem(CItem* item, int32_t row, int32_t column);
     // The dragged item chosen from pointerWorldRect now, as the draw pass
     // chooses it: the one held so far is let go when the pointer left it,

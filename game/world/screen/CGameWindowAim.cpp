@@ -3,9 +3,9 @@
 // above theirs and their balloons over the next ones, so the cell under the
 // pointer often belongs to another plant (a dead one, one already watered)
 // than the one the player sees there. Litter's balloon floats over the
-// cells above the piece. The can aims at the living plant the player sees,
-// the shovel at the plant, living or dead, he sees, the bag at the litter
-// whose piece or balloon he sees.
+// cells above the piece. The can and the shovel aim at the plant, living or
+// dead, the player sees (the can's click on a dead one says why water cannot
+// save it), the bag at the litter whose piece or balloon he sees.
 #include <optional>
 
 #include "game/shell/QuelSprite.h"
@@ -30,6 +30,16 @@ const CItemPlant* WaterablePlant(const CMapCell* cell) {
     return plant;
 }
 
+// A plant the can answers for: one it waters, or a dead one, whose
+// picture and balloon show the player a plant he may reach for; the click
+// says water cannot save it.
+const CItemPlant* CanAnswersFor(const CMapCell* cell) {
+    if (const CItemPlant* plant = WaterablePlant(cell)) return plant;
+    if (!cell || (cell->occClass != CMapCell::kPlant && cell->occClass != CMapCell::kLitter)) return nullptr;
+    const auto* plant = dynamic_cast<const CItemPlant*>(cell->GetPlant());
+    return plant && plant->dead && plant->id != CItemPlant::kHighGrass && !plant->IsOrchid() ? plant : nullptr;
+}
+
 // A plant the shovel digs up: a flower, a bush, high grass or a tree,
 // living or dead, also one whose dig-up is ordered already (its cell then
 // says so).
@@ -42,7 +52,7 @@ const CItemPlant* DiggablePlant(const CMapCell* cell) {
 // The plant in the cell the tool acts on (none for a tool that acts on no
 // plant).
 const CItemPlant* PlantFor(int32_t tool, const CMapCell* cell) {
-    if (tool == CItemTool::kWateringCan) return WaterablePlant(cell);
+    if (tool == CItemTool::kWateringCan) return CanAnswersFor(cell);
     return tool == CItemTool::kShovel ? DiggablePlant(cell) : nullptr;
 }
 
@@ -107,15 +117,14 @@ void CGameWindow::ForCellsUnderPictures(int32_t wx, int32_t wy, const std::funct
             if (garden::IsInGrid(column, row)) visit(grid.GetCell(column, row));
 }
 
-CMapCell* CGameWindow::ToolOverCrownAt(int32_t wx, int32_t wy, const CMapCell& crown) {
-    const DrawPlace tree = DrawPlaceOf(crown.GetPlant(), crown.column, crown.row);
+CMapCell* CGameWindow::ToolInFrontAt(int32_t wx, int32_t wy, const DrawPlace& behind) {
     CMapCell* front = nullptr;
     DrawPlace frontPlace;
     ForCellsUnderPictures(wx, wy, [&](CMapCell* cell) {
         const CItem* item = cell->GetItem(0);
         if (!item || item->classCode != CItem::kTool || !Covers(item->sprite, wx, wy)) return;
         const DrawPlace place = LyingPlace(item, cell->column, cell->row);
-        if (place > tree && (!front || place > frontPlace)) {
+        if (place > behind && (!front || place > frontPlace)) {
             front = cell;
             frontPlace = place;
         }
@@ -152,26 +161,33 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     const bool can = tool == CItemTool::kWateringCan;
     const bool shovel = tool == CItemTool::kShovel;
     // The front picture drawn at the point, in the draw pass's order: what
-    // the tool acts on (for the can a living plant's picture, its thirst
-    // balloon or a tree's trunk; for the shovel a plant's picture, its
-    // balloons or a tree's trunk, living or dead; for the bag a piece of
-    // litter or its balloon), or a tool's or building's, which keeps the
-    // click (null), as litter keeps the shovel's. Dead plants and tree
-    // crowns let the can see what stands behind them, crowns the shovel
-    // too; plants do not hide litter from the bag.
+    // the tool acts on (for the can and the shovel a plant's picture, its
+    // balloons or a tree's trunk, living or dead: a dead one's click with
+    // the can says why water cannot save it; for the bag a piece of litter
+    // or its balloon), or a tool's or building's, which keeps the click
+    // (null), as litter keeps the shovel's. Tree crowns let the can and the
+    // shovel see what stands behind them; plants do not hide litter from
+    // the bag.
     bool shown = false;
     DrawPlace front;
     CMapCell* frontCell = nullptr;
     CMapCell* frontKeeper = nullptr;
     // For the can, the litter drawn in front at the point: where the can
     // finds nothing to water, its cell keeps the click, which then says how
-    // litter is picked up.
+    // litter is picked up; so it does where it is drawn over the tool or
+    // building in front, but for a tool drawn over it (the thin parts of
+    // its picture and their soft edges too, as over a crown).
     DrawPlace litterPlace;
     CMapCell* litterCell = nullptr;
     auto offerLitter = [&](const DrawPlace& place, CMapCell* cell) {
         if (litterCell && place < litterPlace) return;
         litterPlace = place;
         litterCell = cell;
+    };
+    auto litterKeeper = [&]() -> CMapCell* {
+        if (!litterCell) return nullptr;
+        CMapCell* tool = ToolInFrontAt(wx, wy, litterPlace);
+        return tool ? tool : litterCell;
     };
     auto offer = [&](const DrawPlace& place, CMapCell* cell, CMapCell* keeps) {
         if (shown && place < front) return;
@@ -202,6 +218,7 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     if (CMapCell* trunk = can || shovel ? TreeTrunkAt(wx, wy) : nullptr; PlantFor(tool, trunk))
         offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
     if (shown) {
+        if (!frontCell && litterCell && front < litterPlace) frontKeeper = litterKeeper();
         if (keeper) *keeper = frontKeeper;
         return frontCell;
     }
@@ -218,13 +235,18 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // A tool lying there is drawn over the crown: its rectangle keeps the
     // click, the thin parts of its picture and their soft edges too, as the
     // player sees the tool in front of the leaves.
-    if (CMapCell* tool = crown ? ToolOverCrownAt(wx, wy, *crown) : nullptr) {
+    if (CMapCell* tool =
+            crown ? ToolInFrontAt(wx, wy, DrawPlaceOf(crown->GetPlant(), crown->column, crown->row)) : nullptr) {
         if (keeper) *keeper = tool;
         return nullptr;
     }
     const CMapCell* own = grid.GetCell(x, y);
-    if (own->occClass != CMapCell::kEmpty && own->occClass != CMapCell::kPlant && own->occClass != CMapCell::kLitter)
+    if (own->occClass != CMapCell::kEmpty && own->occClass != CMapCell::kPlant && own->occClass != CMapCell::kLitter) {
+        // Litter drawn over the cells of a tool or building whose picture
+        // does not show there.
+        if (!crown && keeper) *keeper = litterKeeper();
         return crown;
+    }
     // The plants whose pictures may cover the point stand on rows at and
     // below it (the lowest is drawn last, in front) and in the columns
     // around it.
@@ -263,7 +285,7 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // Over a dead plant or open lawn: the flower or bush whose picture
     // shows there; else litter shown there keeps the click.
     CMapCell* behind = frontFirst([&](const CItemPlant* p) { return !p->IsTree() && Covers(p->sprite, wx, wy); });
-    if (!behind && keeper) *keeper = litterCell;
+    if (!behind && keeper) *keeper = litterKeeper();
     return behind;
 }
 

@@ -1,12 +1,14 @@
 // The tools' aim among the pictures as the game draws them (the build's
-// daisy, thirst balloon, well, lemonade stand and litter): a click with the
+// daisy, thirst balloon, well, lemonade stand, litter and shovel): a click with the
 // can waters the plant whose picture or balloon is drawn in front at the
 // pointer, also over a building's cells and in the back row of a bed; a
 // building drawn in front keeps its click, also where its picture shows over
 // another building's cells; a balloon is never drawn under a building nor
 // left out under litter; the bag's click on a litter balloon takes that
 // litter; the shovel's click on a dead plant's balloon digs up that plant,
-// not the living one whose picture the balloon hangs over.
+// not the living one whose picture the balloon hangs over, and the can's
+// there says the plant is dead; where a shovel and a litter balloon
+// overlap, the can's click goes to the one drawn in front.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
+#include "game/world/items/ItemCells.h"
 #include "game/world/tutorial/CTutorialRun.h"
 #include "platform/directx/DxTest.h"
 #include "tests/game/world/fakes/GrownDaisy.h"
@@ -44,7 +47,7 @@ protected:
         if (!fs::exists(built / "well.xml")) GTEST_SKIP() << "the build's art is not in " << built;
         fs::create_directories(mAssets + "anim");
         for (const char* file : {"Flower_Daisy", "flower_narcissus", "balloon_water", "balloon_dead_plant", "well",
-                                 "store_lemonade", "trash_paper", "trash_cup", "balloon_trash"})
+                                 "store_lemonade", "trash_paper", "trash_cup", "balloon_trash", "shovel"})
             for (const char* kind : {".xml", ".png"}) {
                 const std::string name = std::string(file) + kind;
                 fs::copy_file(built / name, mAssets + "anim/" + name, fs::copy_options::overwrite_existing);
@@ -77,6 +80,17 @@ protected:
         return plant;
     }
     CItemPlant* Daisy(int32_t x, int32_t y) { return Flower(x, y, 80); }
+    // A grown daisy of the tile anchored at (x, y) that has died: withered,
+    // with its dig-up balloon.
+    CItemPlant* DeadDaisy(int32_t x, int32_t y) {
+        CItemPlant* plant = Daisy(x, y);
+        plant->thirsty = false;
+        plant->HideWaterBalloon();
+        plant->dead = true;
+        plant->SetDeadAnimation();
+        plant->PlaceDeadBalloon();
+        return plant;
+    }
     // A thirsty narcissus (tile (30, 14)) behind a thirsty daisy (tile
     // (30, 16)) whose balloon floats over the narcissus' leaves: a point
     // where the balloon shows over them, and one near it (in the see-through
@@ -693,14 +707,9 @@ TEST_F(WaterAimTest, TheShovelDigsUpThePlantWhosePictureOrBalloonShowsInFront) {
         SCOPED_TRACE(c.what);
         column += 4;
         CItemPlant* living = Daisy(column, 28);
-        CItemPlant* dead = Daisy(column, 30);
-        for (CItemPlant* plant : {living, dead}) {
-            plant->thirsty = false;
-            plant->HideWaterBalloon();
-        }
-        dead->dead = true;
-        dead->SetDeadAnimation();
-        dead->PlaceDeadBalloon();
+        living->thirsty = false;
+        living->HideWaterBalloon();
+        CItemPlant* dead = DeadDaisy(column, 30);
         CMapCell* livingCell = window->grid.GetCell(column, 29);
         CMapCell* deadCell = window->grid.GetCell(column, 31);
         Quel::AnimatedSprite* balloon = dead->deadBalloon;
@@ -736,6 +745,160 @@ TEST_F(WaterAimTest, TheShovelDigsUpThePlantWhosePictureOrBalloonShowsInFront) {
         window->OnClick(at);
         EXPECT_EQ(CPlayerActionManager::Instance()->records.size(), 1u);
         EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(OrderWaits)")), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A bed under the can: a thirsty daisy and, in the tile below it, a dead
+// one whose dig-up balloon hangs over the living daisy's leaves. A click
+// whose front picture is the dead daisy (its withered picture, its balloon
+// over the leaves or over the lawn) says the plant is dead and what to do,
+// and queues nothing; before, the balloon let the click through, and the
+// living daisy behind it was watered or the gardener walked off without a
+// word. Where the living daisy shows, it is watered. As in the game, the
+// hover mark shows only over a plant the can waters.
+TEST_F(WaterAimTest, TheCanOnADeadPlantOrItsBalloonSaysItIsDead) {
+    enum Spot { kBalloonOverLeaves, kBalloonOverLawn, kWithered, kLivingLeaves };
+    const struct {
+        const char* what;
+        Spot spot;
+    } cases[] = {
+        {"the dead daisy's balloon over the living one's leaves", kBalloonOverLeaves},
+        {"the dead daisy's balloon over the lawn", kBalloonOverLawn},
+        {"the dead daisy's withered picture", kWithered},
+        {"the living daisy's leaves", kLivingLeaves},
+    };
+    hud.pointer.hoverAt = [&](const TVec2& p) {
+        const auto* plant =
+            dynamic_cast<const CItemPlant*>(window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20)->GetPlant());
+        return plant && !plant->dead;
+    };
+    int32_t column = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        column += 4;
+        CItemPlant* living = Daisy(column, 28);
+        CItemPlant* dead = DeadDaisy(column, 30);
+        CMapCell* livingCell = window->grid.GetCell(column, 29);
+        Quel::AnimatedSprite* balloon = dead->deadBalloon;
+        auto livingShows = [&](int32_t x, int32_t y) {
+            return Shows(living->sprite, x, y) || Shows(living->waterBalloon, x, y);
+        };
+        TPoint at;
+        ASSERT_TRUE(Find(
+            TRect(column * 20 - 60, 400, column * 20 + 80, 640),
+            [&](int32_t x, int32_t y) {
+                switch (c.spot) {
+                    case kBalloonOverLeaves:
+                        return Shows(balloon, x, y) && Shows(living->sprite, x, y);
+                    case kBalloonOverLawn:
+                        return Shows(balloon, x, y) && !livingShows(x, y) && !Shows(dead->sprite, x, y) &&
+                               !Inside(living->sprite->GetBounds(nullptr), x, y);
+                    case kWithered:
+                        return Shows(dead->sprite, x, y) && !Shows(balloon, x, y) && !livingShows(x, y);
+                    case kLivingLeaves:
+                        return Shows(living->sprite, x, y) && !Shows(balloon, x, y) && !Shows(dead->sprite, x, y);
+                }
+                return false;
+            },
+            &at));
+        hud.messages.warningShown = false;
+        hud.calls.clear();
+        const CActionRecord* order = Click(at);
+        std::vector<std::string> warned;
+        for (const std::string& call : hud.calls)
+            if (call.rfind("SetWarningKey", 0) == 0) warned.push_back(call);
+        if (c.spot == kLivingLeaves) {
+            ASSERT_NE(order, nullptr);
+            EXPECT_EQ(order->code, kActionWaterPlant);
+            EXPECT_EQ(order->cell, livingCell);
+            EXPECT_TRUE(warned.empty());
+        } else {
+            // The bubble shows the first answer a click raises.
+            EXPECT_EQ(order, nullptr) << "nothing queued";
+            ASSERT_FALSE(warned.empty());
+            EXPECT_EQ(warned.front(), "SetWarningKey(PlantDead)");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A shovel lies on the lawn with a cup two rows below it, whose balloon is
+// drawn over the shovel's blade; a second shovel lies behind the well,
+// drawn over the well's roof (lifted over what covers it), and a cup beside
+// it, whose balloon that shovel is drawn over. With the can a click goes to
+// what is drawn in front at the pointer: a shovel where it shows (also its
+// thin soft parts over a balloon behind it) is picked up; a cup's balloon
+// in front of a shovel, or over a shovel's cell where the shovel is not
+// drawn, says how litter is picked up (before, the shovel took every click
+// where it showed and on its cell, and the balloon behind the lifted
+// shovel's soft parts took those). As in the game, the hover mark does not
+// show over litter with the can.
+TEST_F(WaterAimTest, TheCanOnAToolOrALitterBalloonGoesToWhatIsInFront) {
+    auto shovelAt = [&](int32_t x, int32_t y) {
+        window->PlaceItem(y, x, CItem::kTool, CItemTool::kShovel, 0, 0);
+        return window->grid.GetCell(x, y)->GetItem(0);
+    };
+    CItem* shovel = shovelAt(20, 20);
+    CItemGarbage* below = Litter(20, 22, 51);
+    Well(8, 20);
+    CItem* lifted = shovelAt(7, 18);
+    CItemGarbage* beside = Litter(6, 18, 51);
+    ASSERT_TRUE(shovel && lifted);
+    ASSERT_GE(window->LyingCoverRow(lifted, 7, 18), 0) << "the shovel is drawn over the well";
+    ASSERT_LT(window->LyingCoverRow(beside, 6, 18), 0) << "the cup beside it is not";
+    hud.pointer.hoverAt = [&](const TVec2& p) {
+        return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20)->occClass != CMapCell::kLitter;
+    };
+    const TRect area = window->ItemBounds(shovel);
+    TPoint both, shovelOnly, balloonOnCell, softOverBalloon;
+    ASSERT_TRUE(Find(
+        area, [&](int32_t x, int32_t y) { return Shows(shovel->sprite, x, y) && Shows(below->balloon, x, y); }, &both));
+    ASSERT_TRUE(Find(
+        area,
+        [&](int32_t x, int32_t y) {
+            return Shows(shovel->sprite, x, y) && !Inside(below->balloon->GetBounds(nullptr), x, y);
+        },
+        &shovelOnly));
+    ASSERT_TRUE(Find(
+        TRect(400, 400, 419, 419),
+        [&](int32_t x, int32_t y) { return Shows(below->balloon, x, y) && !Shows(shovel->sprite, x, y); },
+        &balloonOnCell))
+        << "the balloon reaches over the shovel's cell";
+    ASSERT_TRUE(Find(
+        window->ItemBounds(lifted),
+        [&](int32_t x, int32_t y) { return Shows(beside->balloon, x, y) && !Shows(lifted->sprite, x, y); },
+        &softOverBalloon))
+        << "the lifted shovel's picture reaches over the balloon";
+    const struct {
+        const char* what;
+        TPoint at;
+        CMapCell* picked;  // null: the player hears how litter is picked up
+    } cases[] = {
+        {"the balloon in front of the shovel", both, nullptr},
+        {"the shovel", shovelOnly, window->grid.GetCell(20, 20)},
+        {"the balloon over the shovel's cell", balloonOnCell, nullptr},
+        {"the lifted shovel's picture over a balloon behind it", softOverBalloon, window->grid.GetCell(7, 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hud.messages.warningShown = false;
+        hud.calls.clear();
+        const CActionRecord* order = Click(c.at);
+        if (c.picked) {
+            ASSERT_NE(order, nullptr);
+            EXPECT_EQ(order->code, kActionPick);
+            EXPECT_EQ(order->cell, c.picked);
+        } else {
+            EXPECT_EQ(order, nullptr) << "nothing queued";
+            EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), std::string("SetWarningKey(LitterNoBagYet)")), 1);
+        }
     }
 }
 
