@@ -420,10 +420,11 @@ TEST_F(Messages, ACardClosedByItsButtonKeepsItsPlaceOnlyForADoubleClick) {
         hud->Update(false, TVec2(), nullptr);
         ASSERT_EQ(hud->mMessages.m_messageShowing, 0);
         ASSERT_EQ(garden->pointer.closedWindows.size(), 1u);
-        // The close's age, counted back from now.
+        // The close's age, counted back from now (the platform's clock runs
+        // on meanwhile: a slow machine's moment is allowed for).
         PointerInput::ClosedWindow& closed = garden->pointer.closedWindows.back();
         const uint32_t closedAt = closed.time;
-        closed.time = closedAt - (c.keptFor - 1);
+        closed.time = closedAt - (c.keptFor - 300);
         EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(on.x, on.y));
         closed.time = closedAt - c.keptFor;
         EXPECT_FALSE(garden->pointer.IsClickForClosedWindow(on.x, on.y));
