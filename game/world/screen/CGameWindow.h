@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/ui/TModalWindow.h"
 #include "engine/ui/TWindowGlobals.h"
@@ -292,7 +293,15 @@ public:
     // The cell of the tool lying in the garden whose picture's rectangle
     // holds the world point and is drawn after the place `behind` (a tree's
     // crown, litter), the front one; null when none is.
+    // The cell whose picture `placeOf` places (nullopt: none there) after
+    // the place `behind`, the front one; null when none is.
+    CMapCell* FrontPictureAt(int32_t wx, int32_t wy, const DrawPlace& behind,
+                             const std::function<std::optional<DrawPlace>(const CMapCell*)>& placeOf);
     CMapCell* ToolInFrontAt(int32_t wx, int32_t wy, const DrawPlace& behind);
+    // The cell of the living flower or bush whose picture's rectangle holds
+    // the world point and is drawn after the place `behind`, the front one;
+    // null when none is.
+    CMapCell* LivingPictureInFront(int32_t wx, int32_t wy, const DrawPlace& behind);
     void HighlightItem(CItem* item, int32_t row, int32_t column);
     // The dragged item chosen from pointerWorldRect now, as the draw pass
     // chooses it: the one held so far is let go when the pointer left it,

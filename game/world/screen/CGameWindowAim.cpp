@@ -117,19 +117,34 @@ void CGameWindow::ForCellsUnderPictures(int32_t wx, int32_t wy, const std::funct
             if (garden::IsInGrid(column, row)) visit(grid.GetCell(column, row));
 }
 
-CMapCell* CGameWindow::ToolInFrontAt(int32_t wx, int32_t wy, const DrawPlace& behind) {
+CMapCell* CGameWindow::FrontPictureAt(int32_t wx, int32_t wy, const DrawPlace& behind,
+                                      const std::function<std::optional<DrawPlace>(const CMapCell*)>& placeOf) {
     CMapCell* front = nullptr;
     DrawPlace frontPlace;
     ForCellsUnderPictures(wx, wy, [&](CMapCell* cell) {
-        const CItem* item = cell->GetItem(0);
-        if (!item || item->classCode != CItem::kTool || !Covers(item->sprite, wx, wy)) return;
-        const DrawPlace place = LyingPlace(item, cell->column, cell->row);
-        if (place > behind && (!front || place > frontPlace)) {
+        const std::optional<DrawPlace> place = placeOf(cell);
+        if (place && *place > behind && (!front || *place > frontPlace)) {
             front = cell;
-            frontPlace = place;
+            frontPlace = *place;
         }
     });
     return front;
+}
+
+CMapCell* CGameWindow::ToolInFrontAt(int32_t wx, int32_t wy, const DrawPlace& behind) {
+    return FrontPictureAt(wx, wy, behind, [&](const CMapCell* cell) -> std::optional<DrawPlace> {
+        const CItem* item = cell->GetItem(0);
+        if (!item || item->classCode != CItem::kTool || !Covers(item->sprite, wx, wy)) return std::nullopt;
+        return LyingPlace(item, cell->column, cell->row);
+    });
+}
+
+CMapCell* CGameWindow::LivingPictureInFront(int32_t wx, int32_t wy, const DrawPlace& behind) {
+    return FrontPictureAt(wx, wy, behind, [&](const CMapCell* cell) -> std::optional<DrawPlace> {
+        const CItemPlant* plant = WaterablePlant(cell);
+        if (!plant || plant->IsTree() || !Covers(plant->sprite, wx, wy)) return std::nullopt;
+        return DrawPlaceOf(plant, cell->column, cell->row);
+    });
 }
 
 const Quel::Sprite* CGameWindow::PointedBalloonAt(int32_t wx, int32_t wy) {
@@ -189,12 +204,14 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
         CMapCell* tool = ToolInFrontAt(wx, wy, litterPlace);
         return tool ? tool : litterCell;
     };
-    auto offer = [&](const DrawPlace& place, CMapCell* cell, CMapCell* keeps) {
+    bool frontWithered = false;  // the front picture is a dead plant's own (not its balloon)
+    auto offer = [&](const DrawPlace& place, CMapCell* cell, CMapCell* keeps, bool withered = false) {
         if (shown && place < front) return;
         shown = true;
         front = place;
         frontCell = cell;
         frontKeeper = keeps;
+        frontWithered = withered;
     };
     // A piece of litter or its balloon drawn at the point: the bag's
     // target, the shovel's keeper, the can's fallback.
@@ -213,10 +230,16 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
         else if (picture.kind == PictureAt::kLitter || picture.kind == PictureAt::kLitterBalloon)
             offerPiece(picture.place, picture.cell);
         else
-            offer(picture.place, picture.cell, nullptr);
+            offer(picture.place, picture.cell, nullptr,
+                  can && picture.kind == PictureAt::kPlant && !WaterablePlant(picture.cell));
     });
     if (CMapCell* trunk = can || shovel ? TreeTrunkAt(wx, wy) : nullptr; PlantFor(tool, trunk))
         offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
+    // A withered plant showing through the rim or a gap of a living flower
+    // drawn in front of it (a head that leans over the dead one's cell):
+    // the can's click is the living one's, which the player reaches for.
+    if (shown && frontWithered)
+        if (CMapCell* living = LivingPictureInFront(wx, wy, front)) return living;
     if (shown) {
         if (!frontCell && litterCell && front < litterPlace) frontKeeper = litterKeeper();
         if (keeper) *keeper = frontKeeper;

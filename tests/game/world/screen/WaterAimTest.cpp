@@ -825,6 +825,37 @@ TEST_F(WaterAimTest, TheCanOnADeadPlantOrItsBalloonSaysItIsDead) {
     }
 }
 
+// A living daisy in front of a dead one, its head leaning over the dead
+// one's cell: where the withered picture shows through the rim or a gap of
+// the living daisy's picture, the can waters the living daisy.
+TEST_F(WaterAimTest, TheCanWatersTheLivingDaisyWhoseRimShowsTheDeadOneBehind) {
+    hud.pointer.hoverAt = [&](const TVec2& p) {
+        const auto* plant =
+            dynamic_cast<const CItemPlant*>(window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20)->GetPlant());
+        return plant && !plant->dead;
+    };
+    const int32_t column = 10;
+    CItemPlant* dead = DeadDaisy(column, 28);
+    CItemPlant* living = Daisy(column, 30);
+    // Its head leans over the tile behind, as a grown daisy's does.
+    const TVec2 foot = living->sprite->GetPosition();
+    living->sprite->SetPositionXY(foot.x, foot.y - 24.0f);
+    CMapCell* livingCell = window->grid.GetCell(column, 31);
+    TPoint at;
+    ASSERT_TRUE(Find(
+        TRect(column * 20 - 60, 400, column * 20 + 80, 640),
+        [&](int32_t x, int32_t y) {
+            return Shows(dead->sprite, x, y) && !Shows(dead->deadBalloon, x, y) && !Shows(living->sprite, x, y) &&
+                   !Shows(living->waterBalloon, x, y) && Inside(living->sprite->GetBounds(nullptr), x, y);
+        },
+        &at));
+    hud.calls.clear();
+    const CActionRecord* order = Click(at);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->code, kActionWaterPlant);
+    EXPECT_EQ(order->cell, livingCell);
+}
+
 }  // namespace
 
 namespace {
