@@ -93,6 +93,21 @@ void DrawBalloons(CItem* item) {
     DrawIfVisible(plant->deadBalloon);
 }
 
+// The balloon a building shows over itself while it asks to be tended (a
+// broken road's on its top left cell, a dirty statue's or fountain's), null
+// when none shows.
+Quel::AnimatedSprite* BuildingBalloon(CItem* item, const CMapCell* cell) {
+    if (!IsBuilding(item)) return nullptr;
+    auto* building = static_cast<CItemBuild*>(item);
+    Quel::AnimatedSprite* balloon = nullptr;
+    if (IsRoad(item))
+        balloon = cell->item1 == item ? building->roadBalloon : nullptr;
+    else if (item->id == CItemBuild::kSmallFountain || item->id == CItemBuild::kBigFountain ||
+             (item->id >= CItemBuild::kBearStatue && item->id <= CItemBuild::kPeasantStatue))
+        balloon = building->dirtBalloon;
+    return balloon && balloon->IsVisible() ? balloon : nullptr;
+}
+
 // The rectangle a plant's shown balloons cover; false when none shows.
 bool BalloonBounds(const CItem* item, TRect* out) {
     if (!item || item->classCode != CItem::kPlant) return false;
@@ -376,6 +391,9 @@ void CGameWindow::Draw() {
         CMapCell* cell;  // the tool's or litter's cell; null for balloons
         CItem* item;
         bool lifted = false;  // balloons over what covers their plant
+        // A building's own balloon (a broken road's, a dirty statue's or
+        // fountain's) drawn over what covers it; null for the others.
+        Quel::AnimatedSprite* balloon = nullptr;
     };
     std::vector<Covered> covered;
     int32_t passRow = 0;  // the row the pass draws
@@ -450,12 +468,14 @@ void CGameWindow::Draw() {
             if (DrawnAfterRowPeople(item)) {
                 NoteDrawnOverGardener(grid.GetCell(x, y));
                 item->Draw();
-            } else if (IsRoad(item) && grid.GetCell(x, y)->item1 == item) {
-                DrawIfVisible(static_cast<CItemBuild*>(item)->roadBalloon);
-            } else if (IsBuilding(item) &&
-                       (item->id == CItemBuild::kSmallFountain || item->id == CItemBuild::kBigFountain ||
-                        (item->id >= CItemBuild::kBearStatue && item->id <= CItemBuild::kPeasantStatue))) {
-                DrawIfVisible(static_cast<CItemBuild*>(item)->dirtBalloon);
+            } else if (Quel::AnimatedSprite* balloon = BuildingBalloon(item, grid.GetCell(x, y))) {
+                // A tree or building drawn later whose picture reaches over
+                // the balloon would hide what the player must mend or clean.
+                const int32_t cover = CoverRow(item, balloon->GetBounds(nullptr), DrawPlace{y, 1, x, 1}, x, y);
+                if (cover >= 0)
+                    covered.push_back(Covered{DrawPlace{cover, kBalloonPass, x, 1}, nullptr, item, true, balloon});
+                else
+                    balloon->Draw();
             } else if (item->classCode == CItem::kLitter && !coveredCell(grid.GetCell(x, y))) {
                 DrawIfVisible(static_cast<CItemGarbage*>(item)->balloon);
             }
@@ -466,6 +486,12 @@ void CGameWindow::Draw() {
         std::stable_sort(due.begin(), due.end(),
                          [](const Covered* a, const Covered* b) { return a->place < b->place; });
         for (const Covered* c : due) {
+            if (c->balloon) {
+                pointer.liftedBalloonsDrawn = true;
+                DrawIfVisible(c->balloon);
+                pointer.liftedBalloonsDrawn = false;
+                continue;
+            }
             if (!c->cell) {
                 // Over the crown or building that covers the plant they do
                 // not give way to the pointer: they would uncover only

@@ -808,6 +808,55 @@ TEST_F(TreePictureTest, TheSpotFadesToPlainAtItsRim) {
     }
 }
 
+// A broken path beside the elm's trunk, or a dirty statue behind it: the
+// balloon asking the player to mend or clean it hangs in the crown, which is
+// drawn after the building's row, yet shows over the crown.
+TEST_F(TreePictureTest, ABuildingsBalloonShowsOverACrownDrawnAfterIt) {
+    if (!worldtest::UseBuiltArt(mAssets,
+                                {"road.xml", "road.png", "balloon_road.xml", "balloon_road.png", "statue_bear.xml",
+                                 "statue_bear.png", "balloon_dirdy_monument.xml", "balloon_dirdy_monument.png"}))
+        GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
+    elm->HideWaterBalloon();
+    const struct {
+        const char* what;
+        int32_t category, id, x, y;  // the building's top left cell, above and left of the elm's block
+    } cases[] = {
+        {"a broken path beside the trunk", CItemBuild::kPlayerBuilt, CItemBuild::kRoad, 18, 16},
+        {"a dirty statue behind the crown", CItemBuild::kDecorations, CItemBuild::kBearStatue, 22, 14},
+    };
+    const TPoint away{700, 80};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t x = c.x; x <= c.x + 1; ++x)
+            for (int32_t y = c.y; y <= c.y + 1; ++y) ASSERT_FALSE(window->grid.GetCell(x, y)->HasOccupant());
+        auto* building = new CItemBuild(c.category, c.id);
+        CMapCell* anchor = window->grid.GetCell(c.x, c.y);
+        anchor->SetItem(building, 1);
+        building->OccupyCells(c.y, c.x, window->grid.cells);
+        building->CreateSprites(anchor);
+        building->ShowBrokenLook();
+        Quel::AnimatedSprite* balloon = c.id == CItemBuild::kRoad ? building->roadBalloon : building->dirtBalloon;
+        ASSERT_TRUE(balloon && balloon->IsVisible());
+        const TRect b = balloon->GetBounds(nullptr);
+        TPoint on{-1, -1};
+        for (int32_t y = b.top; y <= b.bottom && on.x < 0; ++y)
+            for (int32_t x = b.left; x <= b.right && on.x < 0; ++x)
+                if (balloon->IsOpaqueAt(x, y) && elm->sprite->IsOpaqueAt(x, y)) on = TPoint{x, y};
+        ASSERT_GE(on.x, 0) << "the balloon hangs in the crown";
+        const Rgba shown = Frame(away, on);
+        balloon->SetVisible(false);
+        const Rgba hidden = Frame(away, on);
+        for (int32_t x = c.x; x <= c.x + 1; ++x)
+            for (int32_t y = c.y; y <= c.y + 1; ++y) {
+                items::ClearLayer(*window->grid.GetCell(x, y), 0, true);
+                window->grid.GetCell(x, y)->ClearOccupant();
+            }
+        ASSERT_GE(shown.r, 0) << "a frame was presented";
+        EXPECT_GT(std::abs(shown.r - hidden.r) + std::abs(shown.g - hidden.g) + std::abs(shown.b - hidden.b), 40)
+            << "the balloon is drawn over the crown at " << on.x << ", " << on.y;
+    }
+}
+
 // ---------------------------------------------------------------- the item tooltip
 
 // The item tooltip as the game drives it: each pointer move reaches the
