@@ -194,10 +194,17 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // its picture and their soft edges too, as over a crown).
     DrawPlace litterPlace;
     CMapCell* litterCell = nullptr;
-    auto offerLitter = [&](const DrawPlace& place, CMapCell* cell) {
+    bool litterBalloon = false;  // the front litter picture is its balloon
+    auto offerLitter = [&](const DrawPlace& place, CMapCell* cell, bool balloon) {
         if (litterCell && place < litterPlace) return;
         litterPlace = place;
         litterCell = cell;
+        litterBalloon = balloon;
+    };
+    // A litter balloon drawn over a tree (its trunk, its crown) is what the
+    // player points at there: the click says how litter is picked up.
+    auto balloonOverTree = [&](const CMapCell* tree) {
+        return litterCell && litterBalloon && DrawPlaceOf(tree->GetPlant(), tree->column, tree->row) < litterPlace;
     };
     auto litterKeeper = [&]() -> CMapCell* {
         if (!litterCell) return nullptr;
@@ -215,9 +222,9 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     };
     // A piece of litter or its balloon drawn at the point: the bag's
     // target, the shovel's keeper, the can's fallback.
-    auto offerPiece = [&](const DrawPlace& place, CMapCell* cell) {
+    auto offerPiece = [&](const DrawPlace& place, CMapCell* cell, bool balloon) {
         if (can)
-            offerLitter(place, cell);
+            offerLitter(place, cell, balloon);
         else if (shovel)
             offer(place, nullptr, cell);
         else
@@ -228,13 +235,18 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
         if (picture.kind == PictureAt::kStanding)
             offer(picture.place, nullptr, picture.cell);
         else if (picture.kind == PictureAt::kLitter || picture.kind == PictureAt::kLitterBalloon)
-            offerPiece(picture.place, picture.cell);
+            offerPiece(picture.place, picture.cell, picture.kind == PictureAt::kLitterBalloon);
         else
             offer(picture.place, picture.cell, nullptr,
                   can && picture.kind == PictureAt::kPlant && !WaterablePlant(picture.cell));
     });
-    if (CMapCell* trunk = can || shovel ? TreeTrunkAt(wx, wy) : nullptr; PlantFor(tool, trunk))
+    if (CMapCell* trunk = can || shovel ? TreeTrunkAt(wx, wy) : nullptr; PlantFor(tool, trunk)) {
+        if (can && balloonOverTree(trunk)) {
+            if (keeper) *keeper = litterKeeper();
+            return nullptr;
+        }
         offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
+    }
     // A withered plant showing through the rim or a gap of a living flower
     // drawn in front of it (a head that leans over the dead one's cell):
     // the can's click is the living one's, which the player reaches for.
@@ -255,6 +267,10 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // crown drawn over them.
     CMapCell* crown = TreePictureAt(wx, wy);
     if (!WaterablePlant(crown) && !DeadTree(crown)) crown = nullptr;
+    if (crown && balloonOverTree(crown)) {
+        if (keeper) *keeper = litterKeeper();
+        return nullptr;
+    }
     // A tool lying there is drawn over the crown: its rectangle keeps the
     // click, the thin parts of its picture and their soft edges too, as the
     // player sees the tool in front of the leaves.

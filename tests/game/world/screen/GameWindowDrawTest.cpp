@@ -957,3 +957,42 @@ TEST_F(ItemTooltipTest, TheTooltipStaysWholeOnThePictureNearItsEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cup dropped at the elm's foot, its balloon hanging over the trunk: with
+// the can, a click on the balloon's own pixel is for the litter (it says how
+// litter is picked up), not a watering of the elm behind it; the trunk beside
+// the balloon still waters the elm.
+TEST_F(TreePictureTest, TheCansClickOnALitterBalloonOverATrunkIsTheLitters) {
+    CItemTool* can = GiveFullCan();
+    CMapCell* block = window->grid.GetCell(20, 20);
+    const TVec2 foot = elm->sprite->GetPosition();
+    const int32_t x = int32_t(foot.x) / 20 - 1, y = int32_t(foot.y) / 20 + 1;
+    CMapCell* cell = window->grid.GetCell(x, y);
+    ASSERT_EQ(cell->GetItem(0), nullptr);
+    auto* cup = static_cast<CItemGarbage*>(Put(new CItemGarbage(51), x, y, 0));
+    cup->CreateSprites(cell);
+    ASSERT_TRUE(cup->balloon && cup->balloon->IsVisible());
+    const TRect b = cup->balloon->GetBounds(nullptr);
+    TPoint onBalloon{-1, -1}, onTrunk{-1, -1};
+    for (int32_t py = b.top - 30; py <= b.bottom; ++py)
+        for (int32_t px = b.left - 10; px <= b.right + 10; ++px) {
+            if (window->TreeTrunkAt(px, py) != block) continue;
+            const bool balloon =
+                px >= b.left && px <= b.right && py >= b.top && py <= b.bottom && cup->balloon->IsOpaqueAt(px, py);
+            if (balloon && onBalloon.x < 0) onBalloon = TPoint{px, py};
+            if (!(px >= b.left && px <= b.right && py >= b.top && py <= b.bottom) && onTrunk.x < 0)
+                onTrunk = TPoint{px, py};
+        }
+    ASSERT_GE(onBalloon.x, 0) << "the balloon hangs over the trunk";
+    ASSERT_GE(onTrunk.x, 0) << "the trunk shows beside the balloon";
+    CMapCell* keeper = nullptr;
+    EXPECT_EQ(window->WaterTargetAt(onBalloon.x, onBalloon.y, &keeper), nullptr);
+    EXPECT_EQ(keeper, cell);
+    EXPECT_EQ(window->WaterTargetAt(onTrunk.x, onTrunk.y, &keeper), block);
+    gardenerLink.carried = nullptr;
+    delete can;
+}
+
+}  // namespace
