@@ -298,6 +298,9 @@ public:
     CMapCell* FrontPictureAt(int32_t wx, int32_t wy, const DrawPlace& behind,
                              const std::function<std::optional<DrawPlace>(const CMapCell*)>& placeOf);
     CMapCell* ToolInFrontAt(int32_t wx, int32_t wy, const DrawPlace& behind);
+    // The top left cell of the broken path whose "mend me" balloon shows its
+    // own pixel at the world point; null when none does.
+    CMapCell* BrokenPathBalloonAt(int32_t wx, int32_t wy);
     // The cell of the living flower or bush whose picture's rectangle holds
     // the world point and is drawn after the place `behind`, the front one;
     // null when none is.

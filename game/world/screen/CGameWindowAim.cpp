@@ -20,6 +20,9 @@
 
 namespace {
 
+// The bricks' tool category (the item classes do not name it).
+constexpr int32_t kBricks = 14;
+
 // A plant the can waters: alive, not high grass, not an orchid on a tree,
 // and its cell answers for it or for litter lying on it (a click on a tool
 // lying on the plant itself picks the tool up).
@@ -328,6 +331,19 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     return behind;
 }
 
+CMapCell* CGameWindow::BrokenPathBalloonAt(int32_t wx, int32_t wy) {
+    if (wx < 0 || wy < 0 || !garden::IsInGrid(wx / garden::kCellPixels, wy / garden::kCellPixels)) return nullptr;
+    CMapCell* found = nullptr;
+    ForCellsUnderPictures(wx, wy, [&](CMapCell* cell) {
+        // A path's balloon stands on its top left cell.
+        const auto* road = dynamic_cast<const CItemBuild*>(cell->GetItem(0));
+        if (!found && road && road->id == CItemBuild::kRoad && cell->item1 == road &&
+            ShowsAt(road->roadBalloon, wx, wy))
+            found = cell;
+    });
+    return found;
+}
+
 TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     if (pointer.dragMode || pointer.deleteMode) return world;
     const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
@@ -344,6 +360,9 @@ TVec2 CGameWindow::AimedPoint(const TVec2& world) {
         cell = ToolTargetAt(wx, wy, tool, &keeper);
         if (!cell && tool != CItemTool::kGarbageBag) cell = keeper;
     }
+    // Bricks on a broken path's "mend me" balloon, which hangs over the
+    // cells above the path: the path it asks for.
+    if (!cell && tool == kBricks) cell = BrokenPathBalloonAt(wx, wy);
     // Else a tool's, litter's or building's picture that reaches over the
     // lawn above its cells: the clear parts inside it (between the well's
     // posts, under its roof) are the item's too. The hover mark and the

@@ -996,3 +996,55 @@ TEST_F(TreePictureTest, TheCansClickOnALitterBalloonOverATrunkIsTheLitters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A broken path below the elm asks to be mended with its balloon, which
+// hangs over the sound path above it: bricks clicked on the balloon aim at
+// the broken path (they said the sound path needed no mending); beside the
+// balloon they aim where they are clicked.
+TEST_F(TreePictureTest, BricksOnABrokenPathsBalloonAimAtThatPath) {
+    if (!worldtest::UseBuiltArt(mAssets, {"road.xml", "road.png", "balloon_road.xml", "balloon_road.png"}))
+        GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
+    window->tutorial.on = false;
+    window->SetTutorialStep("HowToPlay");
+    auto* bricks = new CItemTool(14, 0);
+    bricks->quantity = bricks->capacity = 5;
+    gardenerLink.carried = bricks;
+    auto* road = new CItemBuild(CItemBuild::kPlayerBuilt, CItemBuild::kRoad);
+    CMapCell* anchor = window->grid.GetCell(10, 12);
+    anchor->SetItem(road, 1);
+    road->OccupyCells(12, 10, window->grid.cells);
+    road->CreateSprites(anchor);
+    road->broken = road->awaitingRepair = true;
+    road->ShowBrokenLook();
+    ASSERT_TRUE(road->roadBalloon && road->roadBalloon->IsVisible());
+    const TRect b = road->roadBalloon->GetBounds(nullptr);
+    TPoint on{-1, -1};
+    for (int32_t y = b.top; y <= b.bottom && on.x < 0; ++y)
+        for (int32_t x = b.left; x <= b.right && on.x < 0; ++x)
+            if (y < 12 * 20 && road->roadBalloon->IsOpaqueAt(x, y)) on = TPoint{x, y};
+    ASSERT_GE(on.x, 0) << "the balloon hangs over the cells above the path";
+    const auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
+    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(on.x), float(on.y)))), anchor);
+    hud.pointer.hoverMarkerVisible = true;
+    CPlayerActionManager::Release();
+    hud.calls.clear();
+    window->OnClick(on);
+    const auto& records = CPlayerActionManager::Instance()->records;
+    ASSERT_FALSE(records.empty()) << ::testing::PrintToString(hud.calls);
+    EXPECT_EQ(records.back()->code, kActionRepairRoad);
+    CPlayerActionManager::Release();
+    const TPoint beside{b.right + 30, on.y};
+    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(beside.x), float(beside.y)))),
+              window->grid.GetCell(beside.x / 20, beside.y / 20));
+    for (int32_t x = 10; x <= 11; ++x)
+        for (int32_t y = 12; y <= 13; ++y) {
+            items::ClearLayer(*window->grid.GetCell(x, y), 0, true);
+            window->grid.GetCell(x, y)->ClearOccupant();
+        }
+    gardenerLink.carried = nullptr;
+    delete bricks;
+}
+
+}  // namespace
