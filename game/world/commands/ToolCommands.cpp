@@ -285,6 +285,23 @@ bool ToolLiesInHole(const CToolChoice& choice) {
     return click.target->underClass == CItem::kHole;
 }
 
+// Seeds, a sprout or bricks clicked on a hole with a tool lying in its tile:
+// what they make needs the whole tile, and the tool can only be taken away
+// by hands free of them.
+bool ToolLiesInHoleTile(const CToolChoice& choice) {
+    const CToolClick& click = choice.click;
+    const int32_t tool = click.tool.category;
+    if (choice.command != ToolCommand::kWalk || click.tool.classCode != CItem::kTool ||
+        click.what.classCode != CItem::kHole || !click.grid)
+        return false;
+    if (tool != CItemTool::kSeeds && tool != CItemTool::kSprouts && tool != kToolBricks) return false;
+    const int32_t ax = garden::TileAnchor(click.target->column), ay = garden::TileAnchor(click.target->row);
+    for (int32_t x = ax; x <= ax + 1; ++x)
+        for (int32_t y = ay; y <= ay + 1; ++y)
+            if (garden::IsInGrid(x, y) && click.grid[garden::CellIndex(x, y)].occClass == CMapCell::kTool) return true;
+    return false;
+}
+
 // The well only fills the watering can: why it does nothing for the tool
 // the gardener will hold (another tool or empty hands would walk him up to
 // it for nothing; a can that will be full by then takes no water), else
@@ -660,7 +677,7 @@ CToolChoice CheckToolClick(CGameWindowState& garden, CMapCell* clicked, CMapCell
     const CActionRecord* last = queue->records.empty() ? queue->lastRecord : queue->GetCurrentAction();
     choice = ChooseToolCommand(garden, ReadToolClick(grid, TargetOf(garden.grid, clicked, selected), last, onCell));
     const char* reason = ShovelOnHole(choice);
-    if (ToolLiesInHole(choice))
+    if (ToolLiesInHole(choice) || ToolLiesInHoleTile(choice))
         reason = kToolInHole;
     else if (NoRoomInHole(choice) || NoRoomToDig(garden, choice))
         reason = kNoRoomAround;

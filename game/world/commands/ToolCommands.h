@@ -39,11 +39,12 @@ inline constexpr char kNoHoverMarker[] = "NoHoverMarker";
 // Seeds, a sprout or bricks on a hole without the room around it that what
 // they make needs: shown (the warning key of a placement without room).
 inline constexpr char kNoRoomAround[] = "PlaceNoRoom";
-// Seeds, a sprout or bricks on a hole with a tool lying in it: shown (the
-// warning key of a place already taken). Picking that tool up would lay
-// what the gardener carries into the hole in its stead, and the next click
-// there would swap them back: the hole could never be filled.
-inline constexpr char kToolInHole[] = "PlaceTaken";
+// Seeds, a sprout or bricks on a tool lying in a hole, or on the hole: shown
+// (the player is told to put them down first). Picking that tool up would
+// lay what the gardener carries into the hole in its stead, and the next
+// click there would swap them back: the hole could never be filled. With
+// his hands free he takes the tool away, and the hole is free again.
+inline constexpr char kToolInHole[] = "PutDownFirst";
 // The shovel on an open hole: shown (the ground is dug already; a hole
 // whose dig is still queued is refused as an order waiting there).
 inline constexpr char kDugAlready[] = "DugAlready";

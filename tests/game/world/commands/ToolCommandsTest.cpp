@@ -66,6 +66,12 @@ using RowSetup = std::function<void(ToolCommandsTest&)>;
 void PutFlower(ToolCommandsTest& t) { t.Occupy(10, 10, 2, 2, 2, 20, 80, 40); }
 void PutHole(ToolCommandsTest& t) { t.Occupy(10, 10, 2, 2, 4, 200, 0, 40); }
 void StandOnTheCell(ToolCommandsTest& t) { t.StandAt(10, 10); }
+// The can lying on the hole's lower right cell.
+void ToolInTheHole(ToolCommandsTest& t) {
+    t.Occupy(11, 11, 1, 1, 1, 19, 0, 20);
+    t.Cell(11, 11)->underClass = CMapCell::kHole;
+    t.queue->MarkCell(11, 11, 1, 5);
+}
 
 TEST_F(ToolCommandsTest, AClickBecomesTheCommandOfItsToolAndCell) {
     constexpr HeldTool kHands{0, 0, 1, 1}, kShovel{11, 0, -1, -1}, kSeeds{12, 25, 1, 5}, kSprout{13, 33, 2, 5},
@@ -513,6 +519,21 @@ TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
         {"empty hands where he stands", kHands, StandOnTheCell, "PlaceGardener"},
         {"a bench", kShovel, [](auto& t) { t.Occupy(10, 10, 4, 2, 3, 31, 52, 80); }, "NoAction"},
         {"the shovel on a dug hole", kShovel, PutHole, "DugAlready"},
+        // The can left in a bed's hole by a swap: seeds can neither take it
+        // (they would go into the hole in its stead) nor sow the hole.
+        {"seeds on the can lying in a hole", kSeeds,
+         [](auto& t) {
+             PutHole(t);
+             ToolInTheHole(t);
+             t.state.grid.selectedCell = t.Cell(11, 11);
+         },
+         "PutDownFirst"},
+        {"seeds on a hole with the can lying in its tile", kSeeds,
+         [](auto& t) {
+             PutHole(t);
+             ToolInTheHole(t);
+         },
+         "PutDownFirst"},
         {"the shovel on a dug hole off the hover marker", kShovel,
          [](auto& t) {
              PutHole(t);
