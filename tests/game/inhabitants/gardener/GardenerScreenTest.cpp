@@ -384,9 +384,10 @@ TEST_F(GardenerScreenTest, AClickOnTheRingsCentreWatersTheMarkedGrownSeedling) {
 // A freshly dug hole with a tool lying in it (a bought packet put down
 // there, then picked up, leaves the gardener's tool there in its stead):
 // seeds of each kind, a sprout or bricks clicked on it are refused with
-// that reason. Before, the click picked the lying tool up and laid what he
-// carried into the hole, and the next click swapped them back: nothing
-// was ever sown there.
+// what to do: put them down first, and take the tool away with free hands.
+// Before, the click picked the lying tool up and laid what he carried into
+// the hole, and the next click swapped them back: nothing was ever sown
+// there.
 TEST_F(GardenerScreenTest, AHoleWithAToolInItRefusesSeedsWithItsReason) {
     ASSERT_NE(player, nullptr);
     player->clipRunning = false;
@@ -414,7 +415,7 @@ TEST_F(GardenerScreenTest, AHoleWithAToolInItRefusesSeedsWithItsReason) {
         hud.calls.clear();
         window->OnClick(TPoint{24 * 20 + 5, 20 * 20 + 5});
         EXPECT_EQ(queue->GetActionCount(), 0) << "no swap is queued";
-        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(PlaceTaken)"), 1);
+        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(PutDownFirst)"), 1);
         Ticks(20);
         EXPECT_EQ(player->carriedItem, carried);
         EXPECT_EQ(bed->GetItem(0), shovel);
