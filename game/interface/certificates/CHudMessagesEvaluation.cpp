@@ -17,6 +17,7 @@
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CVisitorLink.h"
 #include "game/world/screen/CGardenTime.h"
+#include "game/world/screen/GardenMinutes.h"
 #include "game/world/stats/CStatistics.h"
 
 namespace {
@@ -24,14 +25,6 @@ namespace {
 constexpr const char* kStageMedals[4] = {"empty", kMedalBronze, kMedalSilver, kMedalGold};
 
 bool IsCertificateIndex(int32_t index) { return index >= 0 && index < kCertificateCount; }
-
-// The garden clock as minutes and seconds for the log ("12:05").
-std::string GardenMinutes(int32_t clock) {
-    const int32_t seconds = std::max(clock, 0) / 1000;
-    char text[24];
-    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
-    return text;
-}
 
 // A week-streak restart is only ever asked for by the week number.
 constexpr int32_t kWeekStatistic = 45;
@@ -172,7 +165,7 @@ void CHudMessages::ShowReadyMessage() {
         ShowRewardMessage(0, r.m_title.CStr(), r.m_iconPos, r.m_stage, 0);
         // Unlocks and certificates each leave one line in the log, so a
         // play can be followed without watching every message.
-        Log("Shop: new item \"%s\" at %s garden time", r.m_body.CStr(), GardenMinutes(now).c_str());
+        Log("Shop: new item \"%s\" at %s garden time", r.m_body.CStr(), gardenclock::MinutesText(now).c_str());
         m_messageCloseTime = now + mValues.InitFreeItemMsgTime;
         if (CShopSlot* slot = r.m_slot) {
             slot->m_unlocked = 1;
@@ -193,8 +186,8 @@ void CHudMessages::ShowReadyMessage() {
             const char* medal = kStageMedals[r.m_stage];
             const int32_t reward = mCertificates.GetReward(k, medal);
             ShowRewardMessage(1, r.m_title.CStr(), r.m_iconPos, r.m_stage, reward);
-            Log("Certificates: \"%s\" at %s garden time, reward %d", r.m_title.CStr(), GardenMinutes(now).c_str(),
-                reward);
+            Log("Certificates: \"%s\" at %s garden time, reward %d", r.m_title.CStr(),
+                gardenclock::MinutesText(now).c_str(), reward);
             CPurse::Get().Add(reward);
             if (r.m_stage == 0) {
                 mCertificates.m_certificateStatus[k].m_unlocked = 1;

@@ -267,8 +267,6 @@ public:
     void I32(int32_t v) { mOut.WriteI32(v); }
     void I32(int32_t v, Bounds) { mOut.WriteI32(v); }
     void Flag(bool v) { mOut.WriteU8(v ? 1 : 0); }
-    // A byte the file holds as a flag, written as it is.
-    void FlagByte(uint8_t v) { mOut.WriteU8(v); }
     void Byte(uint8_t v) { mOut.WriteU8(v); }
 
     // A count, then that many records.
@@ -350,11 +348,6 @@ public:
         Byte(b);
         if (b > 1) Fail("a flag other than 0 or 1");
         v = b == 1;
-    }
-    void FlagByte(uint8_t& v) {
-        bool b = false;
-        Flag(b);
-        v = b ? 1 : 0;
     }
     void Byte(uint8_t& v) {
         Mark();
@@ -730,7 +723,9 @@ void HudFields(Io& io, R& h) {
     io.Marker("OverviewMainBegin");
     for (auto& certificate : h.certificates) {
         io.Byte(certificate[0]);
-        for (int32_t i = 1; i < 10; ++i) io.FlagByte(certificate[i]);
+        // The medal bytes are flags; another value is brought back to one
+        // by ClampValues, as the bronze count is.
+        for (int32_t i = 1; i < 10; ++i) io.Byte(certificate[i]);
     }
     for (auto& price : h.salePrices) io.I32(price);
     io.Marker("OverviewMainEnd");
@@ -881,6 +876,16 @@ void ClampValues(CSaveFile* f, std::vector<std::string>* notes) {
     }
     // Each certificate and award wins its bronze medal once.
     Clamp(&f->hud.bronzeAwards, 0, int32_t(kCertificateCount), "the count of bronze medals", notes);
+    // A medal's byte (criteria reached, done, awarded) is a flag: any other
+    // value reads as set.
+    int32_t medalBytes = 0;
+    for (auto& certificate : f->hud.certificates)
+        for (int32_t i = 1; i < 10; ++i)
+            if (certificate[i] > 1) {
+                certificate[i] = 1;
+                ++medalBytes;
+            }
+    if (medalBytes > 0) notes->push_back(std::to_string(medalBytes) + " medal bytes other than 0 or 1 taken as 1");
     ClearPlantsOutOfPlace(f, notes);
     DropVisitorsOutOfPool(f, notes);
 }

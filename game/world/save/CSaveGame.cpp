@@ -28,6 +28,7 @@
 #include "game/world/save/CSaveGame.h"
 #include "game/world/save/ItemTails.h"
 #include "game/world/screen/CGameWindowState.h"
+#include "game/world/screen/GardenMinutes.h"
 #include "game/world/stats/CStatistics.h"
 
 using namespace save;
@@ -339,6 +340,10 @@ void ApplyItem(CGameWindowState& g, const CItemRecord& r, const CPlantTail** las
             visitors->UpdateAttractiveness(plant, true);
             visitors->UpdateZoneAttractiveness(cell);
         }
+        // A plant saved dead has left the counts of the living garden (the
+        // file's statistics count it among the dead): digging it up must not
+        // take it out of them a second time.
+        plant->deathSettled = plant->dead;
         if (!plant->dead) {
             if (plant->IsTree() && plant->stage >= 5) {
                 plant->RegisterGrownPlant();
@@ -524,10 +529,12 @@ bool SaveGame(CGameWindowState& garden) {
     // the player's own.
     int cause = 0;
     if (!FileWriteReplace(name.CStr(), bytes.data(), bytes.size(), TFileAccess::kPrivate, &cause)) {
-        Log("Save: %s could not be written, the old file is kept", name.CStr());
+        Log("Save: %s could not be written (%s), the old file is kept", name.CStr(), std::strerror(cause));
         garden.saveFailure = MakeNotice("savefailed", StorageReasonLabel(cause), NativeSavePath(name));
         return false;
     }
+    Log("Save: %s written, %zu bytes, at %s garden time", NativeSavePath(name).CStr(), bytes.size(),
+        gardenclock::MinutesText(garden.clock.gameClock).c_str());
     return true;
 }
 

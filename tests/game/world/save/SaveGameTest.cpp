@@ -111,6 +111,15 @@ TEST_F(SaveGameTest, WithoutAFileANewGardenHasTheSixItems) {
     EXPECT_TRUE(garden->saveExists);
 }
 
+TEST_F(SaveGameTest, EachSaveIsNamedInTheLogWithItsSizeAndGardenTime) {
+    save::NewGarden(*garden);
+    garden->clock.gameClock = 754000;
+    ASSERT_TRUE(save::SaveGame(*garden));
+    const std::string line =
+        "Save: " + SavePath() + " written, " + std::to_string(SavedBytes().size()) + " bytes, at 12:34 garden time";
+    EXPECT_NE(std::string::npos, LogText().find(line)) << LogText();
+}
+
 TEST_F(SaveGameTest, SaveLoadSaveGivesTheSameBytes) {
     BuildRichGarden();
     const std::string first = SaveLoadSave();
@@ -296,7 +305,7 @@ TEST_F(SaveGameTest, InterfaceValuesComeBack) {
     save::LoadGame(*garden);
     EXPECT_EQ(6, stats.week);
     EXPECT_EQ(99, stats.score);
-    EXPECT_EQ(0, stats.visitors.needsArisen) << "not in the file";
+    EXPECT_EQ(0, stats.visitors.needsArisen) << "not in the file; no figure reads it";
     EXPECT_EQ(-5, hud.saveValues.money) << "the HUD's own set clamps it";
     ASSERT_EQ(1u, hud.saveValues.messages.size());
     EXPECT_EQ(13, hud.saveValues.messages[0].messageId);
@@ -685,6 +694,16 @@ TEST_F(SaveGameTest, ValuesTheGameNeverWritesLoadInRangeWithALine) {
          "a building's count of visitors 2147483647"},
         {"bronze medals 2^31-1", [](save::CSaveFile& f) { f.hud.bronzeAwards = INT32_MAX; },
          [&] { EXPECT_EQ(12, hud.saveValues.bronzeAwards); }, "the count of bronze medals 2147483647 taken as 12"},
+        {"medal bytes 2 and 255",
+         [](save::CSaveFile& f) {
+             f.hud.certificates[3][2] = 2;
+             f.hud.certificates[11][9] = 255;
+         },
+         [&] {
+             EXPECT_EQ(1, hud.saveValues.certificates[3][2]);
+             EXPECT_EQ(1, hud.saveValues.certificates[11][9]);
+         },
+         "2 medal bytes other than 0 or 1 taken as 1"},
         {"a visitor's happiness 2^31-1",
          [&](save::CSaveFile& f) {
              f.npcs.push_back(visitor);
