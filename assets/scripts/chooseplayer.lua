@@ -51,7 +51,7 @@ local function DeletePlayer()
       MessageBox("deleteplayertitle", problem)
     end
   else
-    MessageBox("deleteplayertitle", GetString("playernotdeleted", LiteralText(name)))
+    MessageBox("deleteplayertitle", GetString("playernotdeleted", LiteralText(name), GetStorageReason()))
   end
   SetPlayerChoices()
 end

@@ -13,10 +13,11 @@ local function Accept()
     MessageBox("newplayertitle", GetString("nameinuse", LiteralText(name)))
     return
   end
-  -- A gardener the preferences cannot keep (a full disk) is not made: the
-  -- player is told, and the dialog closes as Cancel would.
+  -- A gardener the preferences cannot keep (a full disk, a size limit, a
+  -- folder the game may not write in) is not made: the player is told why,
+  -- and the dialog closes as Cancel would.
   if not CreateNewUser(name) then
-    MessageBox("newplayertitle", GetString("playernotkept", LiteralText(name)))
+    MessageBox("newplayertitle", GetString("playernotkept", LiteralText(name), GetStorageReason()))
     CloseWindow("cancel")
     return
   end

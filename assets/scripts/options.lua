@@ -7,10 +7,11 @@
 local fullScreenAtOpening
 local muteAtOpening
 
--- A change the preferences could not keep (a full disk) is in force until
--- the game ends; the player is told so.
+-- A change the preferences could not keep (a full disk, a size limit, a
+-- folder the game may not write in) is in force until the game ends; the
+-- player is told so, and why.
 local function TellNotKept()
-  MessageBox("optionstitle", GetString("optionsnotkept"))
+  MessageBox("optionstitle", GetString("optionsnotkept", GetStorageReason()))
 end
 
 local function Done()

@@ -145,7 +145,8 @@ public:
     void SetupDirectories(TString gameName);
     // The desktop (csidl 0) or the game's per-user (0x1A) or all-users (0x23)
     // data folder, created level by level, with a trailing '/'. False when it
-    // cannot be had or does not fit the buffer.
+    // cannot be named (the buffer is then kept) or made (the buffer then
+    // names it all the same), or does not fit the buffer.
     bool GetDataFolder(int csidl, char* buffer, TString gameName, int size);
     // Reacts to a changed global setting ("viewportscale", "vsync").
     void OnSettingChanged(TString key, TString value);

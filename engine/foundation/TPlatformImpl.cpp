@@ -212,14 +212,11 @@ void TPlatformImpl::SetDataFolderPaths(const char* user, const char* common, con
 }
 
 bool TPlatformImpl::GetDataFolder(int csidl, char* buffer, TString gameName, int size) {
-    // The buffer is only written on success, so a failed lookup keeps
-    // whatever folder it held.
+    // The buffer is written with the folder's name, or kept as it was when
+    // there is no name to be had (no home, an unusable name, too long).
     if (!buffer || size <= 0) return false;
-    char special[win::MAX_PATH];
-    // The data folders are made when missing; the desktop is only named.
-    win::BOOL create = csidl == win::CSIDL_DESKTOP ? win::FALSE : win::TRUE;
-    if (!win::SHGetSpecialFolderPathA(nullptr, special, csidl, create)) return false;
-    std::string folder = special;
+    std::string folder = win::SpecialFolder(csidl);
+    if (folder.empty() || folder.size() >= win::MAX_PATH) return false;
     if (csidl != win::CSIDL_DESKTOP) {
         std::string publisher = GetSetting(Setting("publisher")).CStr();
         std::string game = gameName.CStr();
@@ -231,17 +228,24 @@ bool TPlatformImpl::GetDataFolder(int csidl, char* buffer, TString gameName, int
                 return false;
             }
             folder += "/" + *level;
-            if (!win::MakeFolders(folder)) return false;
         }
     }
-    EnsureTrailingSlash(folder);
-    if (folder.size() >= size_t(size)) return false;
-    memcpy(buffer, folder.c_str(), folder.size() + 1);
-    return true;
+    std::string named = folder;
+    EnsureTrailingSlash(named);
+    if (named.size() >= size_t(size)) return false;
+    memcpy(buffer, named.c_str(), named.size() + 1);
+    // The data folders are made when missing (the desktop is only named).
+    // One that cannot be made (a file stands in its place, no permission)
+    // is still the folder named: what the game keeps there fails there, and
+    // the player is told so, rather than finding it kept elsewhere.
+    return csidl == win::CSIDL_DESKTOP || win::MakeFolders(folder);
 }
 
 void TPlatformImpl::SetupDirectories(TString gameName) {
     if (!mHosted || HasPqOption()) {
+        // The player's folder: kept beside the program only when no folder
+        // can be named at all. One named but not made stays the player's
+        // folder; nothing is kept beside the program instead.
         GetDataFolder(win::CSIDL_APPDATA, mUserFolder, gameName, kFolderSize);
         if (!GetDataFolder(win::CSIDL_COMMON_APPDATA, mCommonFolder, gameName, kFolderSize))
             memcpy(mCommonFolder, mUserFolder, sizeof mCommonFolder);

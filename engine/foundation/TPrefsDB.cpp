@@ -172,6 +172,7 @@ public:
     TString mPath;                      // the file's own path, for the log
     bool mRunOnly = false;              // the file could not be used: a database in memory
     int mOpenError = 0;                 // why (errno), when it could not
+    int mWriteError = 0;                // why the last change failed (errno)
     std::vector<sqlite3_int64> mUsers;  // database ids of users 0, 1, ...
 
 private:
@@ -187,8 +188,19 @@ bool TPrefsStore::Exec(const char* sql) {
 }
 
 bool TPrefsStore::Fail(const TString& change) {
-    Log("ERROR: TPrefsDB: %s could not be kept in %s (%s)", change.CStr(), mPath.Length() ? mPath.CStr() : kPrefsFile,
-        mDb ? sqlite3_errmsg(mDb) : "no database");
+    // The system's reason: the database's own when it kept one (a size
+    // limit, no permission), else what a write beside the file meets (a
+    // full disk, whose short write the database does not keep), else the
+    // nearest to the database's error.
+    mWriteError = mDb ? sqlite3_system_errno(mDb) : 0;
+    // A code left by an earlier look-up (a journal that is not there) says
+    // nothing of this write.
+    if (mWriteError == ENOENT || mWriteError == EINTR || mWriteError == EAGAIN) mWriteError = 0;
+    if (!mWriteError && mPath.Length() > 0) mWriteError = ProbeWriteError(mPath);
+    if (!mWriteError) mWriteError = ErrnoOfSqlite(mDb ? sqlite3_errcode(mDb) : SQLITE_CANTOPEN);
+    Log("ERROR: TPrefsDB: %s could not be kept in %s (%s: %s)", change.CStr(),
+        mPath.Length() ? mPath.CStr() : kPrefsFile, mDb ? sqlite3_errmsg(mDb) : "no database",
+        std::strerror(mWriteError));
     if (mDb && !sqlite3_get_autocommit(mDb)) Exec("ROLLBACK");
     LoadUsers();
     return false;
@@ -357,6 +369,8 @@ TString TPrefsDB::GetInstallKey() const { return mStore->mInstallKey; }
 bool TPrefsDB::IsKeptForRunOnly() const { return mStore->mRunOnly; }
 
 int TPrefsDB::GetOpenError() const { return mStore->mOpenError; }
+
+int TPrefsDB::GetWriteError() const { return mStore->mWriteError; }
 
 TString TPrefsDB::GetPath() const { return mStore->mPath; }
 

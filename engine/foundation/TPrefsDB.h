@@ -61,6 +61,9 @@ public:
     // path (empty without a user folder).
     bool IsKeptForRunOnly() const;
     int GetOpenError() const;
+    // Why the last change that failed could not be kept (an errno: ENOSPC,
+    // EFBIG, EACCES, EROFS, ...; 0 before any failure).
+    int GetWriteError() const;
     TString GetPath() const;
 
 private:

@@ -13,6 +13,9 @@ const char* StorageReasonLabel(int error) {
         case EPERM:
         case EROFS:
             return "storagedenied";
+        case ENOTDIR:
+        case EEXIST:
+            return "storageblocked";
         default:
             return "storageerror";
     }

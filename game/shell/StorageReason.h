@@ -5,5 +5,6 @@
 //   ENOSPC                     "storagefull"    the disk is full
 //   EFBIG, EDQUOT              "storagelimit"   a limit on file size or space
 //   EACCES, EPERM, EROFS       "storagedenied"  no permission to write there
+//   ENOTDIR, EEXIST            "storageblocked" a file stands in the folder's way
 //   anything else              "storageerror"   the disk reported an error
 const char* StorageReasonLabel(int error);

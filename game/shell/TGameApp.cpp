@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,7 @@ void TGameApp::BindScriptFunctions() {
     mGlobals.Bind("SaveGardenForLeaving", this, &TGameApp::SaveGardenForLeaving);
     mGlobals.Bind("GetStorageProblem", this, &TGameApp::GetStorageProblem);
     mGlobals.Bind("GetDeleteProblem", this, &TGameApp::GetDeleteProblem);
+    mGlobals.Bind("GetStorageReason", this, &TGameApp::GetStorageReason);
     mGlobals.Bind("LogHighScore", this, &TGameApp::LogHighScore);
     mGlobals.Bind("NumMedalsToSubmit", this, &TGameApp::NumMedalsToSubmit);
     mGlobals.Bind("NumEarnedMedals", this, &TGameApp::NumEarnedMedals);
@@ -193,6 +196,8 @@ TString TGameApp::GetStorageProblem() {
     }
     return Localized("storagerunonly", Localized(StorageReasonLabel(mPrefs->GetOpenError())), EscapeMarkup(folder));
 }
+
+TString TGameApp::GetStorageReason() { return Localized(StorageReasonLabel(mPrefs->GetWriteError())); }
 
 int TGameApp::CurrentUserOrNone() { return mPrefs->GetInt("curuser", -1); }
 
@@ -316,10 +321,17 @@ void TGameApp::ChangeCurrentUserName(TString name) { mPrefs->SetValue("name", na
 
 bool TGameApp::DropLeftovers(TString name) {
     // The scores first, then the garden: each goes whole or stays whole.
+    // The system's reason of the first that stays is kept for the player.
+    mLeftoversError = 0;
+    errno = 0;
     bool dropped = mHiscores->DeleteUser(name);
+    if (!dropped) mLeftoversError = errno;
     const TString garden = PlayerSaveFileName(name);
+    errno = 0;
     if (FileExists(garden.CStr()) && !FileDelete(garden.CStr())) {
-        Log("TGameApp: the garden of the deleted player %s could not be removed.", name.CStr());
+        Log("TGameApp: the garden of the deleted player %s could not be removed (%s).", name.CStr(),
+            std::strerror(errno));
+        if (dropped) mLeftoversError = errno;
         dropped = false;
     }
     if (!dropped) return false;
@@ -376,7 +388,8 @@ bool TGameApp::DeleteUser(int index) {
     mHeld.swap(held);
     if (!DropLeftovers(name)) {
         Log("TGameApp::DeleteUser: the scores or garden of %s stay until the next start.", name.CStr());
-        mDeleteProblem = Localized("playerleftovers", EscapeMarkup(name));
+        mDeleteProblem =
+            Localized("playerleftovers", EscapeMarkup(name), Localized(StorageReasonLabel(mLeftoversError)));
     }
     // Another gardener's row going keeps the current one current (one place
     // earlier when the deleted row came before it); only when the current one

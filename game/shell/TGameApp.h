@@ -107,6 +107,10 @@ public:
     // in): that nothing is kept this time, why, and the folder; "" when the
     // file is in use.
     TString GetStorageProblem();
+    // Why the last change of the preferences (a new player, a deleted one,
+    // an option) could not be kept, in the player's words: the disk is
+    // full, a limit was reached, the game may not write in its folder, ...
+    TString GetStorageReason();
     // Saves an open garden before the player leaves it, while it still
     // shows (not while its comic or tutorial runs; autosave goes off): ""
     // when it was saved or had nothing to save, else the garden's words for
@@ -162,7 +166,8 @@ private:
     TWindow* mSavedForLeaving = nullptr;
     // Settings the preferences could not keep, by (user, key), for this run.
     std::map<std::pair<int, TString>, int> mHeld;
-    TString mDeleteProblem;  // what the last DeleteUser left behind, for the player
+    TString mDeleteProblem;   // what the last DeleteUser left behind, for the player
+    int mLeftoversError = 0;  // why the last DropLeftovers kept something (errno)
     TWindowGlobals mGlobals;
 };
 

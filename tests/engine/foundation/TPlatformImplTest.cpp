@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,4 +135,28 @@ TEST_F(PlatformImplTest, SetupKeepsTheProgramFolderWhenNoDataFolderCanBeHad) {
     module.pop_back();
     EXPECT_EQ(std::string(mImpl->GetUserFolder()), module);
     EXPECT_EQ(std::string(mImpl->GetCommonFolder()), module);
+}
+
+// A data folder that cannot be made (a file stands in its place, or in the
+// place of the publisher's folder above it) is still the folder named: what
+// the game keeps fails there, and is told, rather than going beside the
+// program.
+TEST_F(PlatformImplTest, AFolderThatCannotBeMadeIsStillTheOneNamed) {
+    const std::string oldData = getenv("XDG_DATA_HOME");
+    const std::string data = testharness::TestDir() + "/odd-data";
+    const std::string game = data + "/Nimbrel/Verdalune";
+    for (const std::string& blocked : {game, data + "/Nimbrel"}) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(std::filesystem::path(blocked).parent_path());
+        ASSERT_TRUE(testharness::WriteFile(blocked, "a file, not a folder"));
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        char buf[kFolderSize] = "unchanged";
+        EXPECT_FALSE(mImpl->GetDataFolder(0x1A, buf, "Verdalune", sizeof buf)) << blocked;
+        EXPECT_EQ(std::string(buf), game + "/") << blocked;
+        mImpl->SetupDirectories("Verdalune");
+        EXPECT_EQ(std::string(mImpl->GetUserFolder()), game) << blocked;
+        EXPECT_TRUE(std::filesystem::is_regular_file(blocked)) << blocked;
+    }
+    setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+    std::filesystem::remove_all(data);
 }

@@ -152,7 +152,9 @@ TEST_F(FrontEndScripts, TheChoosersDeleteKeepsTheGardenOfAGardenerItCannotDelete
     EXPECT_EQ(Names(), "Anna,Ben");
     EXPECT_TRUE(FileExists(garden.CStr())) << "the garden of a gardener still there is kept";
     const std::string shown = Lines("gShown");
-    EXPECT_NE(shown.find("deleteplayertitle: Ben could not be deleted: the disk may be full."), std::string::npos)
+    EXPECT_NE(shown.find("deleteplayertitle: Ben could not be deleted: a limit on file size or disk space was "
+                         "reached."),
+              std::string::npos)
         << shown;
     ASSERT_TRUE(PressButton(chooser, "deleteplayer"));
     EXPECT_EQ(Names(), "Anna");
@@ -173,8 +175,8 @@ TEST_F(FrontEndScripts, ANewGardenerTheDiskCannotTakeIsNotMadeAndTheDialogSaysSo
     }
     EXPECT_EQ(Names(), "Anna");
     EXPECT_EQ(Lines("gShown"),
-              "newplayertitle: Cleo could not be saved: the disk may be full. Free some space and try "
-              "again.");
+              "newplayertitle: Cleo could not be saved: a limit on file size or disk space was reached. Nothing "
+              "was changed.");
     for (int i = 0; i < 4; ++i) {
         TEvent idle{kEventIdle, 0, 0, 0, 0};
         manager->HandleEvent(&idle);

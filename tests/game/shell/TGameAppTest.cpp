@@ -100,12 +100,16 @@ TEST_F(GameAppTest, DeletingPlayers) {
 }
 
 TEST_F(GameAppTest, APlayerTheDiskCannotTakeIsNeitherMadeNorHalfDeleted) {
+    GetFileAliasMap()["strings.xml"] = (testharness::DataDir() + "/../../assets/strings.xml").c_str();
+    ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
     ASSERT_TRUE(app->CreateNewUser("Anna"));
     ASSERT_TRUE(app->CreateNewUser("Ben"));
     InitLog(mUser.c_str());  // a short log, so that its lines fit below the limit
     {
         testharness::FileSizeLimit full(4096);  // a full data folder
         EXPECT_FALSE(app->CreateNewUser("Cleo"));
+        // The player is told the true reason, not a full disk.
+        EXPECT_EQ(app->GetStorageReason(), TString("a limit on file size or disk space was reached"));
         EXPECT_EQ(Names(), "Anna,Ben");
         EXPECT_EQ(app->GetCurrentUser(), 1);
         EXPECT_FALSE(app->IsCurrentUserNew() && app->GetCurrentUserName() == TString("Cleo"));
