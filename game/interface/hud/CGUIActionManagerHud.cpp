@@ -75,6 +75,10 @@ void CGUIActionManager::ShowTutorialButtons() {
 
 // Money.
 
+namespace {
+constexpr int32_t kCoinByCoinGap = 32;
+}  // namespace
+
 void CGUIActionManager::UpdateMoneyCounter() {
     CPurse& purse = CPurse::Get();
     if (m_shownMoney == purse.Money()) {
@@ -82,7 +86,12 @@ void CGUIActionManager::UpdateMoneyCounter() {
         return;
     }
     if (purse.Money() > m_shownMoney) {
-        ++m_shownMoney;
+        // Coin by coin, but a gap of more than a few dozen (a loaded garden,
+        // whose saved counter may lag far behind) closes by a share of
+        // itself each update, so that the counter shows what the garden
+        // holds within seconds whatever the amount.
+        const int32_t gap = purse.Money() - m_shownMoney;
+        m_shownMoney += gap > kCoinByCoinGap ? gap / kCoinByCoinGap : 1;
         if (m_coinSoundPlaying == 0) {
             m_moneyEffectUntil = CGardenTime::Clock() + 750;
             if (m_sounds.coin) m_sounds.coin->Play(true);

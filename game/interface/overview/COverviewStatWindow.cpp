@@ -80,12 +80,7 @@ void COverviewStatWindow::PostCreate(TWindowStyle*) {
     BindCategoryIndicators();
     ShowCategoryLevels();
     ShowTotals();
-    int32_t elapsed = 0, weekLength = 0;
-    if (CGameWindowState* garden = CGameWindowState::Instance()) {
-        weekLength = garden->clock.timeEndWeek;
-        elapsed = CGardenTime::Clock() - (garden->clock.weekEndTime - weekLength);
-    }
-    ShowSunClock(SunClockIndex(elapsed, weekLength));
+    ShowSunClock(CurrentSunClockIndex());
     AddToolTips();
 }
 
@@ -131,13 +126,19 @@ TImage* COverviewStatWindow::GetCategoryIndicator(int32_t category, int32_t leve
     return mCategoryIndicators[category][l];
 }
 
-void COverviewStatWindow::ShowTotals() {
+int32_t COverviewStatWindow::CurrentSunClockIndex() {
+    int32_t elapsed = 0, weekLength = 0;
+    if (CGameWindowState* garden = CGameWindowState::Instance()) {
+        weekLength = garden->clock.timeEndWeek;
+        elapsed = CGardenTime::Clock() - (garden->clock.weekEndTime - weekLength);
+    }
+    return SunClockIndex(elapsed, weekLength);
+}
+
+std::vector<COverviewStatWindow::Total> COverviewStatWindow::Totals() {
     CStatistics& s = CStatistics::Instance();
-    TWindow* top = TopModal();
-    const struct {
-        const char* name;
-        int32_t value;
-    } totals[] = {
+    s.UpdateScore();
+    return {
         {"FlowersTotal", s.plants.flowers},
         {"TreesTotal", s.plants.trees},
         {"BushesTotal", s.plants.bushes},
@@ -147,10 +148,13 @@ void COverviewStatWindow::ShowTotals() {
         {"WeekVisitors", s.thisWeek.visitorsEntered},
         {"TotalVisitors", s.visitors.entered},
         {"VisitingNow", s.visitors.inPark},
+        {"Score", s.score},
     };
-    for (const auto& total : totals) SetNumber(AsText(Find(top, total.name)), total.value);
-    s.UpdateScore();
-    SetNumber(AsText(Find(top, "Score")), s.score);
+}
+
+void COverviewStatWindow::ShowTotals() {
+    TWindow* top = TopModal();
+    for (const Total& total : Totals()) SetNumber(AsText(Find(top, total.name)), total.value);
 }
 
 void COverviewStatWindow::ShowSunClock(int32_t index) {

@@ -19,6 +19,7 @@
 // entries and each entry's own text record; the image pointers refer to the
 // window's children. Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/TVec.h"
 #include "engine/ui/TModalWindow.h"
@@ -57,6 +58,15 @@ public:
     // The sun clock's face 0 to 14 for the time gone since the week began;
     // 0 for a week shorter than 15 ms.
     static int32_t SunClockIndex(int32_t elapsed, int32_t weekLength);
+    // The sun clock's face for the garden's clock now (0 without a garden).
+    static int32_t CurrentSunClockIndex();
+    // The page's numbers: each text's name and the value it shows (the
+    // score brought up to date first).
+    struct Total {
+        const char* name;
+        int32_t value;
+    };
+    static std::vector<Total> Totals();
 
     void BindCategoryIndicators();
     void ShowCategoryLevels();

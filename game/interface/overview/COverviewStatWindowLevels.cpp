@@ -25,7 +25,7 @@ void RefreshLatches(const CStatistics& s) {
     if (left && s.buildings.roadPieces > 0) gLatches[kRoads] = true;
     if (left && (s.buildings.statues > 0 || s.buildings.fountains > 0)) gLatches[kOrnaments] = true;
     if (left && (s.plants.grown > 0 || s.plants.dead > 0)) gLatches[kPlants] = true;
-    if (left && s.visitors.needsArisen > 0) gLatches[kNeeds] = true;
+    if (left && (s.visitors.needsArisen > 0 || s.visitors.needsUnmet > 0)) gLatches[kNeeds] = true;
     if (left) gLatches[kSatisfaction] = true;
 }
 
@@ -73,7 +73,10 @@ double COverviewStatWindow::GetCategoryLevel(int32_t category) {
             v = Share(s.visitors.plantComplaints, s.visitors.left);
             break;
         default:
-            v = Share(s.visitors.needsUnmet, s.visitors.needsArisen);
+            // Shared over the visitors who left, as the complaints are: the
+            // count of needs that arose is not in the save file, and a share
+            // over it read "Critical" after every load.
+            v = Share(s.visitors.needsUnmet, s.visitors.left);
             break;
     }
     return LevelOf(v);

@@ -456,6 +456,22 @@ TEST_F(HudPieces, AGainCountsUpOneUnitPerUpdateAndALossShowsAtOnce) {
     EXPECT_FALSE(CPurse::Get().IsCounting());
 }
 
+// A garden loaded with its money at the ceiling and its counter far behind:
+// within seconds of updates the counter shows all of it, every digit.
+TEST_F(HudPieces, TheCounterReachesAnyAmountAndShowsItWhole) {
+    TText* money = AddText("Hud", "Money");
+    CGUIActionManager* hud = Hud();
+    hud->m_shownMoney = 0;
+    CPurse::Get().Start(0);
+    CPurse::Get().Set(INT32_MAX);
+    time.clock = 50;
+    int32_t updates = 0;
+    for (; updates < 2000 && CPurse::Get().IsCounting(); ++updates) Tick();
+    EXPECT_LT(updates, 2000) << "about 8 ms an update";
+    EXPECT_EQ(hud->m_shownMoney, INT32_MAX);
+    EXPECT_EQ(money->GetText(), TString("2147483647"));
+}
+
 // A paying visitor through the real link: the coin over the visitor, the
 // good's price counted up on the HUD one unit per update; a tired buyer adds
 // nothing.

@@ -64,13 +64,13 @@ TEST_F(StatLevels, ComplaintSharesByCategory) {
     }
 }
 
-TEST_F(StatLevels, UnmetNeedsAreSharedOverNeedSearchesSatisfactionWaitsForALeaver) {
-    stats.visitors.needsArisen = 8;
+TEST_F(StatLevels, UnmetNeedsAreSharedOverVisitorsWhoLeftSatisfactionWaitsForALeaver) {
+    stats.visitors.needsArisen = 20;
     stats.visitors.needsUnmet = 3;
     stats.visitors.satisfactionPercent = 57;
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(5), 18);
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(6), 0);
-    stats.visitors.left = 1;
+    stats.visitors.left = 8;
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(5), 20);  // 37 %
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(6), 57);
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(7), 0);

@@ -1,0 +1,160 @@
+// Every figure of the garden at a glance reads the same after the garden is
+// saved and loaded by a new start of the game (fresh statistics, latches and
+// controller), and a dead flower loaded and then dug up leaves the flowers
+// counted as they were.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/TFile.h"
+#include "game/interface/overview/COverviewStatWindow.h"
+#include "game/world/items/CItemPlant.h"
+#include "game/world/items/ItemCells.h"
+#include "game/world/save/CSaveGame.h"
+#include "tests/game/interface/certificates/CertificatesFixture.h"
+
+namespace {
+
+class StatAcrossSave : public certtest::CertificatesFixture {
+protected:
+    void SetUp() override {
+        CertificatesFixture::SetUp();
+        COverviewStatWindow::ResetLatches();
+        std::filesystem::create_directories(testharness::TestDir() + "/user");
+        SetDataFolders((testharness::TestDir() + "/user").c_str(), (testharness::TestDir() + "/common").c_str(),
+                       TString());
+        OpenGarden();
+    }
+    void TearDown() override {
+        CloseGarden();
+        COverviewStatWindow::ResetLatches();
+        GetFileAliasMap().erase("user:glance.sav");
+        SetDataFolders(TString(), TString(), TString());
+        CertificatesFixture::TearDown();
+    }
+    void OpenGarden() {
+        garden = std::make_unique<CGameWindowState>();
+        garden->tutorial.on = false;
+        garden->saveFileName = "user:glance.sav";
+        garden->clock.timeEndWeek = 150000;  // from the values file at every start
+    }
+    void CloseGarden() {
+        if (!garden) return;
+        for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(garden->grid.cells[i], 0, true);
+        garden.reset();
+    }
+    // A plant of the kind at (x, y) that reached its full-grown stage.
+    CItemPlant* Grown(int32_t x, int32_t y, int32_t category, int32_t id) {
+        garden->PlaceItem(y, x, CItem::kPlant, category, id, 0);
+        auto* plant = dynamic_cast<CItemPlant*>(garden->grid.GetCell(x, y)->GetItem(1));
+        EXPECT_NE(plant, nullptr) << x << "," << y;
+        if (!plant) return nullptr;
+        plant->stage = 5;
+        plant->grown = true;
+        CStatistics::Instance().OnPlantGrown(category, id);
+        return plant;
+    }
+    // A new start: the controller, the statistics and the latches begin
+    // afresh, then the garden is loaded from its file.
+    void SaveAndStartAgain() {
+        ASSERT_TRUE(save::SaveGame(*garden));
+        CloseGarden();
+        CGUIActionManager::Shutdown();
+        hud = CGUIActionManager::Instance();
+        hud->BindWidgets();
+        CStatistics::Instance().Reset();
+        COverviewStatWindow::ResetLatches();
+        visitors.saveValues = CVisitorSaveValues();
+        time.clock = 0;
+        OpenGarden();
+        save::LoadGame(*garden);
+        time.clock = garden->clock.gameClock;  // the screen's clock runs on from the loaded one
+    }
+};
+
+struct Figure {
+    std::string name;
+    std::function<double()> read;
+};
+
+// What the page shows: its numbers, the six moods, the satisfaction meter
+// and the sun clock's face.
+std::vector<Figure> Figures() {
+    std::vector<Figure> figures;
+    for (const COverviewStatWindow::Total& total : COverviewStatWindow::Totals()) {
+        const std::string name = total.name;
+        figures.push_back({name, [name] {
+                               for (const COverviewStatWindow::Total& t : COverviewStatWindow::Totals())
+                                   if (name == t.name) return double(t.value);
+                               return -1.0;
+                           }});
+    }
+    const char* const levels[] = {
+        "Recycling",         "Litter",        "Broken paths", "Dirty statues and fountains", "Dead plants",
+        "Wishes left unmet", "Happy visitors"};
+    for (int32_t category = 0; category <= 6; ++category)
+        figures.push_back({levels[category], [category] { return COverviewStatWindow::GetCategoryLevel(category); }});
+    figures.push_back({"Sun clock", [] { return double(COverviewStatWindow::CurrentSunClockIndex()); }});
+    return figures;
+}
+
+TEST_F(StatAcrossSave, EveryFigureReadsTheSameAfterASaveAndANewStart) {
+    CStatistics& s = CStatistics::Instance();
+    for (int32_t x : {20, 24, 28}) Grown(x, 40, CItemPlant::kFlower, 80);
+    Grown(32, 40, CItemPlant::kFlower, 83);
+    Grown(40, 50, CItemPlant::kTree, 90);
+    Grown(46, 50, CItemPlant::kBush, 101);
+    s.buildings.statues = 2;
+    s.buildings.fountains = 1;
+    s.buildings.roadPieces = 7;
+    s.visitors.entered = 40;
+    s.visitors.left = 30;
+    s.visitors.inPark = 10;
+    s.visitors.satisfied = 21;
+    s.visitors.satisfactionPercent = 70;
+    s.visitors.needsArisen = 25;
+    s.visitors.needsUnmet = 8;
+    s.visitors.litterComplaints = 5;
+    s.visitors.roadComplaints = 9;
+    s.visitors.decorationComplaints = 2;
+    s.visitors.plantComplaints = 13;
+    s.visitors.garbageThrown = 12;
+    s.visitors.garbageRecycled = 4;
+    s.visitors.recyclingPercent = 33;
+    s.thisWeek.visitorsEntered = 11;
+    ASSERT_NE(hud->mShop.m_tools[7], nullptr);
+    hud->mShop.m_tools[7]->m_unlocked = true;  // the recycling can is offered
+    visitors.saveValues.totalWish = 173;
+    garden->clock.gameClock = time.clock = 120000;
+    garden->clock.weekEndTime = 200000;
+
+    std::vector<double> before;
+    for (const Figure& figure : Figures()) before.push_back(figure.read());
+    SaveAndStartAgain();
+    const std::vector<Figure> figures = Figures();
+    ASSERT_EQ(figures.size(), before.size());
+    for (size_t i = 0; i < figures.size(); ++i) EXPECT_EQ(figures[i].read(), before[i]) << figures[i].name;
+}
+
+TEST_F(StatAcrossSave, ADeadFlowerLoadedAndDugUpLeavesTheFlowersAsTheyWere) {
+    CStatistics& s = CStatistics::Instance();
+    Grown(20, 40, CItemPlant::kFlower, 80);
+    CItemPlant* dead = Grown(24, 40, CItemPlant::kFlower, 80);
+    ASSERT_NE(dead, nullptr);
+    // Its death as the plant's life counts it, the burst over.
+    dead->dead = true;
+    dead->deathSettled = true;
+    s.OnPlantDied();
+    s.OnGrownPlantGone(CItemPlant::kFlower, 80);
+    ASSERT_EQ(s.plants.flowers, 1);
+    SaveAndStartAgain();
+    EXPECT_EQ(s.plants.flowers, 1);
+    EXPECT_EQ(s.plants.dead, 1);
+    auto* loaded = dynamic_cast<CItemPlant*>(garden->grid.GetCell(24, 40)->GetItem(1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->deathSettled) << "digging it up must not take it out of the living flowers again";
+}
+
+}  // namespace
