@@ -60,7 +60,8 @@ bool FlowerMayStand(CGameWindow& garden, int32_t x, int32_t y) {
 }
 
 // A new garden with up to `limit` flowers (every kind in turn) over the
-// cells the saver keeps, written to `file`; answers the flowers placed.
+// cells the saver keeps, written to `file`; answers the flowers placed, or
+// -1 (and says so) when the file could not be written.
 int WriteGarden(const char* file, int limit) {
     auto* garden = static_cast<CGameWindow*>(CGameWindow::Create());
     garden->saveFileName = file;
@@ -73,10 +74,11 @@ int WriteGarden(const char* file, int limit) {
             if (garden->grid.GetCell(x, y)->GetItem(0)) ++placed;
         }
     garden->tutorial.on = false;
-    if (!save::SaveGame(*garden)) std::fprintf(stderr, "bench_dense_garden: %s was not written\n", file);
+    const bool written = save::SaveGame(*garden);
+    if (!written) std::fprintf(stderr, "bench_dense_garden: %s was not written\n", file);
     garden->ClearAll();
     delete garden;
-    return placed;
+    return written ? placed : -1;
 }
 
 struct Run {
@@ -148,11 +150,15 @@ void BM_DenseGarden(benchmark::State& state) {
 }
 BENCHMARK(BM_DenseGarden)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Copies an engine file out to a path of the system.
+// Copies an engine file out to a path of the system; false, with the
+// reason on the standard error, when it could not be written there.
 bool CopyOut(const char* file, const std::string& path) {
     std::error_code error;
     std::filesystem::copy_file(ResolvePath(file, true).CStr(), path, std::filesystem::copy_options::overwrite_existing,
                                error);
+    if (error)
+        std::fprintf(stderr, "bench_dense_garden: %s could not be written: %s\n", path.c_str(),
+                     error.message().c_str());
     return !error;
 }
 
@@ -170,12 +176,16 @@ int main(int argc, char** argv) {
     if (!folder.empty()) {
         bench::GardenEngine engine("cindrel-bench-dense-garden");
         const int dense = WriteGarden("user:dense.sav", 1 << 30);
-        WriteGarden("user:plain.sav", kPlainFlowers);
-        const bool ok =
-            CopyOut("user:dense.sav", folder + "/dense.sav") && CopyOut("user:plain.sav", folder + "/plain.sav");
+        const int plain = WriteGarden("user:plain.sav", kPlainFlowers);
+        const bool ok = dense >= 0 && plain >= 0 && CopyOut("user:dense.sav", folder + "/dense.sav") &&
+                        CopyOut("user:plain.sav", folder + "/plain.sav");
+        if (!ok) {
+            std::fprintf(stderr, "bench_dense_garden: the gardens were not written to %s\n", folder.c_str());
+            return 1;
+        }
         std::printf("bench_dense_garden: %d flowers in %s/dense.sav, %d in %s/plain.sav\n", dense, folder.c_str(),
-                    kPlainFlowers, folder.c_str());
-        return ok ? 0 : 1;
+                    plain, folder.c_str());
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
