@@ -1,7 +1,6 @@
 // Every figure of the garden at a glance reads the same after the garden is
 // saved and loaded by a new start of the game (fresh statistics, latches and
-// controller), and a dead flower loaded and then dug up leaves the flowers
-// counted as they were.
+// controller).
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/TFile.h"
+#include "game/interface/hud/CGuiHudLink.h"
 #include "game/interface/overview/COverviewStatWindow.h"
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/ItemCells.h"
@@ -25,10 +25,13 @@ protected:
         std::filesystem::create_directories(testharness::TestDir() + "/user");
         SetDataFolders((testharness::TestDir() + "/user").c_str(), (testharness::TestDir() + "/common").c_str(),
                        TString());
+        CHudLink::Set(&link);
+        CloseGarden();  // the registered garden is the one made here
         OpenGarden();
     }
     void TearDown() override {
         CloseGarden();
+        CHudLink::Set(nullptr);
         COverviewStatWindow::ResetLatches();
         GetFileAliasMap().erase("user:glance.sav");
         SetDataFolders(TString(), TString(), TString());
@@ -44,17 +47,6 @@ protected:
         if (!garden) return;
         for (int32_t i = 0; i < garden::kCellCount; ++i) items::ClearLayer(garden->grid.cells[i], 0, true);
         garden.reset();
-    }
-    // A plant of the kind at (x, y) that reached its full-grown stage.
-    CItemPlant* Grown(int32_t x, int32_t y, int32_t category, int32_t id) {
-        garden->PlaceItem(y, x, CItem::kPlant, category, id, 0);
-        auto* plant = dynamic_cast<CItemPlant*>(garden->grid.GetCell(x, y)->GetItem(1));
-        EXPECT_NE(plant, nullptr) << x << "," << y;
-        if (!plant) return nullptr;
-        plant->stage = 5;
-        plant->grown = true;
-        CStatistics::Instance().OnPlantGrown(category, id);
-        return plant;
     }
     // A new start: the controller, the statistics and the latches begin
     // afresh, then the garden is loaded from its file.
@@ -72,6 +64,7 @@ protected:
         save::LoadGame(*garden);
         time.clock = garden->clock.gameClock;  // the screen's clock runs on from the loaded one
     }
+    CGuiHudLink link;
 };
 
 struct Figure {
@@ -102,10 +95,10 @@ std::vector<Figure> Figures() {
 
 TEST_F(StatAcrossSave, EveryFigureReadsTheSameAfterASaveAndANewStart) {
     CStatistics& s = CStatistics::Instance();
-    for (int32_t x : {20, 24, 28}) Grown(x, 40, CItemPlant::kFlower, 80);
-    Grown(32, 40, CItemPlant::kFlower, 83);
-    Grown(40, 50, CItemPlant::kTree, 90);
-    Grown(46, 50, CItemPlant::kBush, 101);
+    for (int32_t i = 0; i < 18; ++i) s.OnPlantGrown(CItemPlant::kFlower, 80 + i % 3);
+    for (int32_t i = 0; i < 5; ++i) s.OnPlantGrown(CItemPlant::kTree, 90 + i % 2);
+    s.OnPlantGrown(CItemPlant::kBush, 101);
+    s.OnPlantDied();
     s.buildings.statues = 2;
     s.buildings.fountains = 1;
     s.buildings.roadPieces = 7;
@@ -136,25 +129,6 @@ TEST_F(StatAcrossSave, EveryFigureReadsTheSameAfterASaveAndANewStart) {
     const std::vector<Figure> figures = Figures();
     ASSERT_EQ(figures.size(), before.size());
     for (size_t i = 0; i < figures.size(); ++i) EXPECT_EQ(figures[i].read(), before[i]) << figures[i].name;
-}
-
-TEST_F(StatAcrossSave, ADeadFlowerLoadedAndDugUpLeavesTheFlowersAsTheyWere) {
-    CStatistics& s = CStatistics::Instance();
-    Grown(20, 40, CItemPlant::kFlower, 80);
-    CItemPlant* dead = Grown(24, 40, CItemPlant::kFlower, 80);
-    ASSERT_NE(dead, nullptr);
-    // Its death as the plant's life counts it, the burst over.
-    dead->dead = true;
-    dead->deathSettled = true;
-    s.OnPlantDied();
-    s.OnGrownPlantGone(CItemPlant::kFlower, 80);
-    ASSERT_EQ(s.plants.flowers, 1);
-    SaveAndStartAgain();
-    EXPECT_EQ(s.plants.flowers, 1);
-    EXPECT_EQ(s.plants.dead, 1);
-    auto* loaded = dynamic_cast<CItemPlant*>(garden->grid.GetCell(24, 40)->GetItem(1));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(loaded->deathSettled) << "digging it up must not take it out of the living flowers again";
 }
 
 }  // namespace

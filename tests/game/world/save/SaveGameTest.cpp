@@ -766,3 +766,20 @@ TEST_F(SaveGameTest, ValuesTheGameNeverWritesLoadInRangeWithALine) {
         if (HasFailure()) break;
     }
 }
+
+// A flower that died before the save has left the living flowers; loaded,
+// it must not leave them a second time when it is dug up.
+TEST_F(SaveGameTest, AFlowerSavedDeadIsNotTakenFromTheLivingFlowersAgain) {
+    save::NewGarden(*garden);
+    auto* flower = dynamic_cast<CItemPlant*>(Place(40, 10, 2, 20, 80));
+    ASSERT_NE(nullptr, flower);
+    flower->stage = 5;
+    flower->dead = true;
+    ASSERT_TRUE(save::SaveGame(*garden));
+    OpenGarden();
+    save::LoadGame(*garden);
+    auto* loaded = dynamic_cast<CItemPlant*>(Ground(40, 10));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_TRUE(loaded->dead);
+    EXPECT_TRUE(loaded->deathSettled) << "a dig would take it out of the living flowers again";
+}
