@@ -349,7 +349,7 @@ TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
     CGardenerLink* link = CGardenerLink::Get();
     const CItem* held = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
-    const int32_t tool = CPlayerActionManager::Instance()->PredictedTool(held).category;
+    const int32_t tool = CPlayerActionManager::Instance()->AimingTool(held);
     const CMapCell* cell = nullptr;
     if (tool == CItemTool::kWateringCan || tool == CItemTool::kGarbageBag || tool == CItemTool::kShovel) {
         // The plant's or the litter's cell. With the can or the shovel,
