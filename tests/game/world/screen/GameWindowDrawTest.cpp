@@ -996,6 +996,43 @@ TEST_F(TreePictureTest, TheCansClickOnALitterBalloonOverATrunkIsTheLitters) {
     delete can;
 }
 
+// Empty hands clicked on a litter balloon, which floats over the lawn above
+// the piece: the click is the litter's, and says how litter is picked up
+// (it walked the gardener to the lawn under the balloon without a word).
+// Beside the balloon the click is where it is made.
+TEST_F(TreePictureTest, EmptyHandsOnALitterBalloonAreToldHowLitterIsPickedUp) {
+    window->tutorial.on = false;
+    window->SetTutorialStep("HowToPlay");
+    gardenerLink.carried = nullptr;
+    const int32_t x = 8, y = 30;
+    CMapCell* cell = window->grid.GetCell(x, y);
+    auto* cup = static_cast<CItemGarbage*>(Put(new CItemGarbage(51), x, y, 0));
+    cup->CreateSprites(cell);
+    ASSERT_TRUE(cup->balloon && cup->balloon->IsVisible());
+    const TRect b = cup->balloon->GetBounds(nullptr);
+    const TRect piece = window->ItemBounds(cup);
+    TPoint onBalloon{-1, -1};
+    for (int32_t py = b.top; py <= b.bottom && onBalloon.x < 0; ++py)
+        for (int32_t px = b.left; px <= b.right && onBalloon.x < 0; ++px)
+            if (py < piece.top && py / 20 < y && cup->balloon->IsOpaqueAt(px, py)) onBalloon = TPoint{px, py};
+    ASSERT_GE(onBalloon.x, 0) << "the balloon floats over the lawn above the piece";
+    const auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
+    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(onBalloon.x), float(onBalloon.y)))), cell);
+    const TPoint beside{b.right + 40, onBalloon.y};
+    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(beside.x), float(beside.y)))),
+              window->grid.GetCell(beside.x / 20, beside.y / 20));
+    CPlayerActionManager::Release();
+    hud.pointer.hoverMarkerVisible = false;
+    hud.calls.clear();
+    window->OnClick(onBalloon);
+    EXPECT_TRUE(CPlayerActionManager::Instance()->records.empty());
+    const bool told = std::any_of(hud.calls.begin(), hud.calls.end(), [](const std::string& call) {
+        return call.rfind("SetWarningKey(Litter", 0) == 0 && call != "SetWarningKey(LitterTaken)";
+    });
+    EXPECT_TRUE(told) << ::testing::PrintToString(hud.calls);
+    CPlayerActionManager::Release();
+}
+
 }  // namespace
 
 namespace {
