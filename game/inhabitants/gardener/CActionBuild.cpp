@@ -266,11 +266,8 @@ void CActionBuild::GiveUpFilling(CPlayer* player, CMapCell* cell) {
     // why nothing was planted: the packet or pile the order needed ran out
     // before its turn (he holds none, or an empty one), or else the hole
     // no longer takes it.
-    const CItemTool* tool = CarriedTool(player);
-    const char* usedUp = CPlayerActionManager::UsedUpKey(record->carriedDesc.category);
-    const bool ranOut =
-        !Carried(player) || (tool && tool->category == record->carriedDesc.category && tool->quantity < 1);
-    CMessageLink::WarnOrder(usedUp && ranOut ? usedUp : "NoAction");
+    const char* usedUp = RanOutKey(player, *record);
+    CMessageLink::WarnOrder(usedUp ? usedUp : "NoAction");
 }
 
 bool CActionBuild::Execute(CGardenerBase* gardener, CMapCell* cell) {

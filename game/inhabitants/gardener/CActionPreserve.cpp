@@ -31,8 +31,11 @@ const char* WateringRefusal(const CActionRecord* record, const CMapCell* cell, c
 
 // Why an upkeep order reached cannot be carried out: a full bag cannot take
 // the litter; a statue, litter or broken road gone or already seen to leaves
-// nothing to do there; null when it can (or the tool is not the order's).
-const char* UpkeepRefusal(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
+// nothing to do there; a mending whose pile ran out on the way (it went with
+// its last brick) says the bricks are used up; null when it can (or the tool
+// is not the order's).
+const char* UpkeepRefusal(const CActionRecord* record, const CMapCell* cell, const CPlayer* player) {
+    const CItem* tool = Carried(player);
     if (record->code == kActionWaterPlant) return WateringRefusal(record, cell, tool);
     const CItem* item = TopItem(cell);
     const bool rightTool = tool && tool->category == record->carriedDesc.category;
@@ -44,7 +47,8 @@ const char* UpkeepRefusal(const CActionRecord* record, const CMapCell* cell, con
             return !item || item->id != record->targetDesc.id ? "NoAction" : nullptr;
         case kActionRepairRoad: {
             const auto* road = dynamic_cast<const CItemBuild*>(item);
-            return !road || road->id != record->targetDesc.id || !road->broken ? "NoAction" : nullptr;
+            if (!road || road->id != record->targetDesc.id || !road->broken) return "NoAction";
+            return RanOutKey(player, *record);
         }
         default:
             return nullptr;
@@ -53,9 +57,9 @@ const char* UpkeepRefusal(const CActionRecord* record, const CMapCell* cell, con
 
 // An upkeep order dropped where the gardener stands: the player is told
 // why, and the log keeps it.
-void WarnWhyNotDone(const CActionRecord* record, const CMapCell* cell, const CItem* tool) {
+void WarnWhyNotDone(const CActionRecord* record, const CMapCell* cell, const CPlayer* player) {
     if (!record) return;
-    const char* key = UpkeepRefusal(record, cell, tool);
+    const char* key = UpkeepRefusal(record, cell, player);
     if (key) TellNotDone("Upkeep", *record, cell, key);
 }
 
@@ -108,7 +112,9 @@ bool CActionPreserve::IsTargetInvalid(CPlayer* player, CMapCell* cell) const {
             return !item || item->id != record->targetDesc.id || !rightTool;
         case kActionRepairRoad: {
             const auto* road = dynamic_cast<const CItemBuild*>(item);
-            return !road || road->id != record->targetDesc.id || !rightTool || !road->broken;
+            // A pile with nothing left mends nothing.
+            return !road || road->id != record->targetDesc.id || !rightTool || !road->broken ||
+                   RanOutKey(player, *record);
         }
         case kActionPickLitter:
             return !item || item->classCode != record->targetDesc.classCode || !rightTool ||
@@ -131,7 +137,7 @@ bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
     const WorkTick tick =
         BeginWorkTick(player, started, [&] { return IsTargetInvalid(player, cell) && !litterHandedOver; });
     if (tick == WorkTick::kStop) {
-        if (player) WarnWhyNotDone(Record(), cell, Carried(player));
+        if (player) WarnWhyNotDone(Record(), cell, player);
         Finish(player);
         return true;
     }

@@ -57,6 +57,14 @@ CItem* Carried(const CPlayer* player) { return player ? player->carriedItem : nu
 
 CItemTool* CarriedTool(const CPlayer* player) { return dynamic_cast<CItemTool*>(Carried(player)); }
 
+const char* RanOutKey(const CPlayer* player, const CActionRecord& record) {
+    const char* usedUp = CPlayerActionManager::UsedUpKey(record.carriedDesc.category);
+    const CItemTool* tool = CarriedTool(player);
+    const bool ranOut =
+        !Carried(player) || (tool && tool->category == record.carriedDesc.category && tool->quantity < 1);
+    return ranOut ? usedUp : nullptr;
+}
+
 void RequestUse(CItem* tool, int32_t request) {
     if (!tool) return;
     tool->state = request;

@@ -90,6 +90,11 @@ void DiscardCarried(CPlayer* player);
 // and the player is told which kiosk has them ("GoodsBack", naming it), so
 // nothing he fetched vanishes without a word.
 void ReturnGoods(CPlayer* player);
+// The warning of an order needing seeds or bricks whose packet or pile ran
+// out before its turn: the gardener holds none (it went with its last seed
+// or brick), or holds the order's one with nothing left ("SeedsUsedUp",
+// "BricksUsedUp"); null when it did not run out, or the order needs none.
+const char* RanOutKey(const CPlayer* player, const CActionRecord& record);
 // An item kind's name as its tooltip shows it, in the player's language
 // ("Elm Sprout", "Lemonade Stand"); the text of `fallback` for a kind
 // without one.

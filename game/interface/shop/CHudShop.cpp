@@ -467,12 +467,19 @@ void CHudShop::UpdateShopPanel() {
     // 1. The pointer over the open tray keeps it open; so does the pointer
     // resting on the shop button that opened it (the player has not left
     // the shop: the next click goes to a slot, not to the garden).
+    // A purchase in hand keeps it too: the player is placing what he took
+    // from it, and once it is put down the tray waits its whole time from
+    // then for him to come back for the next item (it went a moment after
+    // a slow placing, and the click meant for the next slot walked the
+    // gardener). Off the tray with empty hands, its time runs.
     const TVec2 pointer = hudwidgets::PointerOnScreen();
     m_pointerOverShop = IsOnOpenTray(pointer);
     const bool onShopButton = PointerOnShopButton(pointer);
+    const CHand& hand = CHand::Get();
+    const bool placingPurchase = hand.buyMode && !hand.fromGarden && !hand.IsEmpty();
     if (m_pointerOverShop)
         KeepShopOpenOnHover();
-    else if (m_shopOpen && onShopButton)
+    else if (m_shopOpen && (onShopButton || placingPurchase))
         RestartShopCloseTimer();
     // A tray going by time as the pointer comes onto it (to tap an arrow or
     // an item that slides away under it) comes back, as the pointer resting

@@ -534,8 +534,10 @@ CCommandCheck CheckToolCell(CGameWindowState& garden, CMapCell* cell, bool garde
         return Refused(kNotWorkable);
     // Litter no order takes: only the garbage bag picks it up (a full bag
     // is the queue's click warning); the can over a plant under it says
-    // why it does not water that plant.
-    if (cell->occClass == CMapCell::kLitter && !hover && predicted != CItemTool::kGarbageBag) {
+    // why it does not water that plant. Under the hover mark too: the mark
+    // left from the cell before (litter takes no mark of its own but the
+    // bag's) made the click a bare walk there.
+    if (cell->occClass == CMapCell::kLitter && predicted != CItemTool::kGarbageBag) {
         if (!wateringUnder) return Refused(LitterBagRefusal(garden, held), true);
         if (const char* why = CPlayerActionManager::WaterRefusal(cell, queue->PredictedSupply(held)))
             return Refused(why, true);

@@ -171,6 +171,12 @@ public:
     // queue has run, with what it holds by then (the refills, sowings and
     // waterings queued ahead counted); the held item with nothing queued.
     CItemDesc PredictedTool(const CItem* held) const { return PredictCarried(held, GetCurrentAction()); }
+    // The tool category a click is aimed with: the predicted tool's, or,
+    // where the orders queued (or done since the last accepted click) use
+    // a packet or pile up, that packet's or pile's (a click on a broken
+    // path's balloon aims at the path, whose order is then refused as used
+    // up, not given to the sound path under the balloon as a bare walk).
+    int32_t AimingTool(const CItem* held) const;
     // Whether that tool still holds some (water, a seed, a brick): the held
     // item is not empty with nothing queued, else the prediction's quantity
     // is above 0.

@@ -170,6 +170,12 @@ const char* CPlayerActionManager::UsedUpRefusal(const CItemDesc& tool) const {
     return nullptr;
 }
 
+int32_t CPlayerActionManager::AimingTool(const CItem* held) const {
+    const CItemDesc tool = PredictedTool(held);
+    if (tool.classCode == 0 && UsedUpRefusal(tool)) return usedUpDesc.category;
+    return tool.category;
+}
+
 bool CPlayerActionManager::PredictedSupply(const CItem* held) const {
     if (records.empty()) return held && held->state != 0;
     return PredictedTool(held).value1 > 0;

@@ -349,16 +349,20 @@ TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
     CGardenerLink* link = CGardenerLink::Get();
     const CItem* held = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
-    const int32_t tool = CPlayerActionManager::Instance()->PredictedTool(held).category;
+    const int32_t tool = CPlayerActionManager::Instance()->AimingTool(held);
+    // Empty hands see litter as the bag does, its piece or its balloon in
+    // front: the click says how litter is picked up (on the balloon it
+    // walked the gardener to the lawn under it).
+    const int32_t look = tool == 0 ? CItemTool::kGarbageBag : tool;
     const CMapCell* cell = nullptr;
-    if (tool == CItemTool::kWateringCan || tool == CItemTool::kGarbageBag || tool == CItemTool::kShovel) {
+    if (look == CItemTool::kWateringCan || look == CItemTool::kGarbageBag || look == CItemTool::kShovel) {
         // The plant's or the litter's cell. With the can or the shovel,
         // else the cell of the tool or building (for the shovel, litter)
         // drawn in front of any plant there, whose own cell the click may
         // not be on.
         CMapCell* keeper = nullptr;
-        cell = ToolTargetAt(wx, wy, tool, &keeper);
-        if (!cell && tool != CItemTool::kGarbageBag) cell = keeper;
+        cell = ToolTargetAt(wx, wy, look, &keeper);
+        if (!cell && look != CItemTool::kGarbageBag) cell = keeper;
     }
     // Bricks on a broken path's "mend me" balloon, which hangs over the
     // cells above the path: the path it asks for.

@@ -247,6 +247,33 @@ TEST_F(GardenerUpkeep, AnUpkeepOrderThatCannotBeDoneSaysWhy) {
     }
 }
 
+// A mending order reached after the pile ran out (it went with its last
+// brick, or is empty in his hands): the path stays broken and the player
+// hears that the bricks are used up (the order ended without a word).
+TEST_F(GardenerUpkeep, AMendingWhoseBricksRanOutOnTheWaySaysTheyAreUsedUp) {
+    for (const bool keepsEmptyPile : {false, true}) {
+        SCOPED_TRACE(keepsEmptyPile ? "an empty pile in hand" : "no pile in hand");
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        auto* road = new CItemBuild(31, 51);
+        Put(road, 14, 10);
+        road->broken = true;
+        CItemTool* bricks = Hold(14, 0, 1, 6);
+        Queue(kActionRepairRoad, Cell(14, 10));
+        if (keepsEmptyPile) {
+            bricks->quantity = 0;
+            bricks->state = CItemTool::kEmpty;
+        } else {
+            delete player.carriedItem;
+            player.carriedItem = nullptr;
+        }
+        ASSERT_TRUE(TickUntilIdle(10));
+        EXPECT_TRUE(road->broken);
+        EXPECT_TRUE(Logged("SetWarningKey(BricksUsedUp)"));
+        items::ClearLayer(*Cell(14, 10), 1, true);
+    }
+}
+
 TEST_F(GardenerUpkeep, CleaningAndRepairingResetTheWear) {
     auto* statue = new CItemBuild(30, 47);
     Put(statue, 14, 10);

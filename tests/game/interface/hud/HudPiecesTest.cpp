@@ -1231,4 +1231,55 @@ TEST_F(Shop, APointerRestingOverTheTrayOrItsButtonKeepsItOpen) {
     }
 }
 
+// An item taken from the open tray and placed in the garden after a while:
+// the tray waits while it is in hand, and gives the player its whole time
+// from the put-down to come back for the next item (it slid away a moment
+// after a slow placing, under the click meant for the next slot). Off the
+// tray with empty hands, or with an item lifted from the garden, its time
+// runs as before.
+TEST_F(Shop, TheTrayWaitsForThePlayerPlacingAPurchaseToComeBack) {
+    garden->tutorial.on = false;
+    garden->clock.initShopTimeToClose = 3000;
+    const TPoint onTray{400, 540}, lawn{400, 300};
+    const struct {
+        const char* what;
+        bool fromGarden;
+        int32_t heldMs;     // how long the item is in hand before it is put down
+        int32_t awayMs;     // then the pointer stays off the tray that long
+        bool openAtReturn;  // the tray is still open when the pointer comes back
+    } cases[] = {
+        {"a purchase placed quickly, the player back", false, 500, 2500, true},
+        {"a purchase placed slowly, the player back", false, 5000, 2500, true},
+        {"a purchase placed, the player goes on in the garden", false, 1000, 3500, false},
+        {"an item lifted from the garden", true, 5000, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHand& hand = CHand::Get();
+        hand.Reset();
+        int32_t now = 1000;
+        auto at = [&](TPoint point, int32_t ms) {
+            garden->pointer.event[0] = point.x;
+            garden->pointer.event[1] = point.y;
+            now += ms;
+            time.clock = garden->clock.gameClock = now;
+            hud->mShop.UpdateShopPanel();
+        };
+        hud->mShop.m_shopOpen = 1;
+        hud->mShop.m_shopOpening = hud->mShop.m_shopClosing = 0;
+        at(onTray, 0);  // the item is taken from its slot
+        hand.Take("seeddaisy", 40, 10);
+        hand.fromGarden = c.fromGarden;
+        hand.buyMode = !c.fromGarden;
+        for (int32_t held = 0; held < c.heldMs; held += 100) at(lawn, 100);
+        // Put down: the hand is empty, buy mode ends.
+        hand.Release();
+        hand.buyMode = hand.fromGarden = false;
+        for (int32_t away = 0; away < c.awayMs; away += 100) at(lawn, 100);
+        // The pointer comes back onto the tray now.
+        EXPECT_EQ(hud->mShop.m_shopOpen == 1 && hud->mShop.m_shopClosing == 0, c.openAtReturn);
+    }
+    CHand::Get().Reset();
+}
+
 }  // namespace

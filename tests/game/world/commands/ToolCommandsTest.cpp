@@ -736,4 +736,51 @@ TEST_F(ToolCommandsTest, TheChecksChangeNothingTheRunDoes) {
     EXPECT_EQ(Newest()->code, kActionWalk);
 }
 
+// Litter clicked with the can, with empty hands or with the shovel, under
+// the hover mark or not (the mark litter shows for them is the one left
+// from the cell before): the click walks the gardener nowhere and says
+// where a garbage bag is to be had (under the mark it was a bare walk).
+// The bag picks it up.
+TEST_F(ToolCommandsTest, LitterClickedWithoutTheBagSaysWhereTheBagIs) {
+    const struct {
+        const char* name;
+        HeldTool tool;
+        bool hover;
+        int32_t code;  // the record queued (0: none)
+        const char* warning;
+    } rows[] = {
+        {"the can, under the mark", {19, 0, 3, 5}, true, 0, "SetWarningKey(LitterTakeBag)"},
+        {"the can, off the mark", {19, 0, 3, 5}, false, 0, "SetWarningKey(LitterTakeBag)"},
+        {"empty hands, under the mark", {0, 0, 1, 1}, true, 0, "SetWarningKey(LitterTakeBag)"},
+        {"empty hands, off the mark", {0, 0, 1, 1}, false, 0, "SetWarningKey(LitterTakeBag)"},
+        {"the shovel, under the mark", {11, 0, -1, -1}, true, 0, "SetWarningKey(LitterTakeBag)"},
+        {"the bag", {16, 0, 1, 3}, true, kActionPickLitter, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        // The bag lies in the garden.
+        auto* bag = new CItemTool(16, 0);
+        bag->classCode = CItem::kTool;
+        state.grid.groundTools.push_back(bag);
+        Hold(row.tool.category, row.tool.id, row.tool.quantity, row.tool.capacity);
+        Occupy(10, 10, 1, 1, 5, 0, 0, 20);
+        hud.pointer.hoverMarkerVisible = row.hover;
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        state.grid.selectedCell = Cell(10, 10);
+        EXPECT_EQ(commands::ToolClick(state, Cell(10, 10), grid, 205, 205), row.code != 0);
+        EXPECT_EQ(queue->GetActionCount(), row.code != 0 ? 1 : 0);
+        if (row.code != 0) {
+            EXPECT_EQ(Newest()->code, row.code);
+        }
+        std::vector<std::string> warned;
+        for (const std::string& call : hud.calls)
+            if (call.rfind("SetWarningKey(", 0) == 0) warned.push_back(call);
+        EXPECT_EQ(warned, row.warning ? std::vector<std::string>{row.warning} : std::vector<std::string>{});
+        state.grid.groundTools.clear();
+        delete bag;
+    }
+}
+
 }  // namespace

@@ -996,9 +996,74 @@ TEST_F(TreePictureTest, TheCansClickOnALitterBalloonOverATrunkIsTheLitters) {
     delete can;
 }
 
+// Empty hands clicked on a litter balloon, which floats over the lawn above
+// the piece: the click is the litter's, and says how litter is picked up
+// (it walked the gardener to the lawn under the balloon without a word).
+// Beside the balloon the click is where it is made.
+TEST_F(TreePictureTest, EmptyHandsOnALitterBalloonAreToldHowLitterIsPickedUp) {
+    window->tutorial.on = false;
+    window->SetTutorialStep("HowToPlay");
+    gardenerLink.carried = nullptr;
+    const int32_t x = 8, y = 30;
+    CMapCell* cell = window->grid.GetCell(x, y);
+    auto* cup = static_cast<CItemGarbage*>(Put(new CItemGarbage(51), x, y, 0));
+    cup->CreateSprites(cell);
+    ASSERT_TRUE(cup->balloon && cup->balloon->IsVisible());
+    const TRect b = cup->balloon->GetBounds(nullptr);
+    const TRect piece = window->ItemBounds(cup);
+    TPoint onBalloon{-1, -1};
+    for (int32_t py = b.top; py <= b.bottom && onBalloon.x < 0; ++py)
+        for (int32_t px = b.left; px <= b.right && onBalloon.x < 0; ++px)
+            if (py < piece.top && py / 20 < y && cup->balloon->IsOpaqueAt(px, py)) onBalloon = TPoint{px, py};
+    ASSERT_GE(onBalloon.x, 0) << "the balloon floats over the lawn above the piece";
+    const auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
+    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(onBalloon.x), float(onBalloon.y)))), cell);
+    const TPoint beside{b.right + 40, onBalloon.y};
+    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(beside.x), float(beside.y)))),
+              window->grid.GetCell(beside.x / 20, beside.y / 20));
+    CPlayerActionManager::Release();
+    hud.pointer.hoverMarkerVisible = false;
+    hud.calls.clear();
+    window->OnClick(onBalloon);
+    EXPECT_TRUE(CPlayerActionManager::Instance()->records.empty());
+    const bool told = std::any_of(hud.calls.begin(), hud.calls.end(), [](const std::string& call) {
+        return call.rfind("SetWarningKey(Litter", 0) == 0 && call != "SetWarningKey(LitterTaken)";
+    });
+    EXPECT_TRUE(told) << ::testing::PrintToString(hud.calls);
+    CPlayerActionManager::Release();
+}
+
 }  // namespace
 
 namespace {
+
+// A broken path whose 2 x 2 tile's top left cell is (x, y), waiting to be
+// mended, with its "mend me" balloon shown; the point of the balloon's own
+// picture that lies over the cells above the path.
+CItemBuild* BrokenPath(CGameWindow& window, int32_t x, int32_t y, TPoint* balloonPoint) {
+    auto* road = new CItemBuild(CItemBuild::kPlayerBuilt, CItemBuild::kRoad);
+    CMapCell* anchor = window.grid.GetCell(x, y);
+    anchor->SetItem(road, 1);
+    road->OccupyCells(y, x, window.grid.cells);
+    road->CreateSprites(anchor);
+    road->broken = road->awaitingRepair = true;
+    road->ShowBrokenLook();
+    *balloonPoint = TPoint{-1, -1};
+    if (!road->roadBalloon || !road->roadBalloon->IsVisible()) return road;
+    const TRect b = road->roadBalloon->GetBounds(nullptr);
+    for (int32_t py = b.top; py <= b.bottom && balloonPoint->x < 0; ++py)
+        for (int32_t px = b.left; px <= b.right && balloonPoint->x < 0; ++px)
+            if (py < y * 20 && road->roadBalloon->IsOpaqueAt(px, py)) *balloonPoint = TPoint{px, py};
+    return road;
+}
+
+void ClearPath(CGameWindow& window, int32_t x, int32_t y) {
+    for (int32_t cx = x; cx <= x + 1; ++cx)
+        for (int32_t cy = y; cy <= y + 1; ++cy) {
+            items::ClearLayer(*window.grid.GetCell(cx, cy), 0, true);
+            window.grid.GetCell(cx, cy)->ClearOccupant();
+        }
+}
 
 // A broken path below the elm asks to be mended with its balloon, which
 // hangs over the sound path above it: bricks clicked on the balloon aim at
@@ -1012,20 +1077,11 @@ TEST_F(TreePictureTest, BricksOnABrokenPathsBalloonAimAtThatPath) {
     auto* bricks = new CItemTool(14, 0);
     bricks->quantity = bricks->capacity = 5;
     gardenerLink.carried = bricks;
-    auto* road = new CItemBuild(CItemBuild::kPlayerBuilt, CItemBuild::kRoad);
+    TPoint on;
+    const CItemBuild* road = BrokenPath(*window, 10, 12, &on);
     CMapCell* anchor = window->grid.GetCell(10, 12);
-    anchor->SetItem(road, 1);
-    road->OccupyCells(12, 10, window->grid.cells);
-    road->CreateSprites(anchor);
-    road->broken = road->awaitingRepair = true;
-    road->ShowBrokenLook();
-    ASSERT_TRUE(road->roadBalloon && road->roadBalloon->IsVisible());
-    const TRect b = road->roadBalloon->GetBounds(nullptr);
-    TPoint on{-1, -1};
-    for (int32_t y = b.top; y <= b.bottom && on.x < 0; ++y)
-        for (int32_t x = b.left; x <= b.right && on.x < 0; ++x)
-            if (y < 12 * 20 && road->roadBalloon->IsOpaqueAt(x, y)) on = TPoint{x, y};
     ASSERT_GE(on.x, 0) << "the balloon hangs over the cells above the path";
+    const TRect b = road->roadBalloon->GetBounds(nullptr);
     const auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
     EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(on.x), float(on.y)))), anchor);
     hud.pointer.hoverMarkerVisible = true;
@@ -1039,13 +1095,56 @@ TEST_F(TreePictureTest, BricksOnABrokenPathsBalloonAimAtThatPath) {
     const TPoint beside{b.right + 30, on.y};
     EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(beside.x), float(beside.y)))),
               window->grid.GetCell(beside.x / 20, beside.y / 20));
-    for (int32_t x = 10; x <= 11; ++x)
-        for (int32_t y = 12; y <= 13; ++y) {
-            items::ClearLayer(*window->grid.GetCell(x, y), 0, true);
-            window->grid.GetCell(x, y)->ClearOccupant();
-        }
+    ClearPath(*window, 10, 12);
     gardenerLink.carried = nullptr;
     delete bricks;
+}
+
+// One brick left and two broken paths: the first balloon clicked queues its
+// mending with that brick; a click on the second balloon, while the mending
+// waits or once it is done and the pile gone with it, aims at that path and
+// is refused with the pile's word (it walked the gardener onto the sound
+// path under the balloon, with empty hands and no word).
+TEST_F(TreePictureTest, BricksOnABrokenPathsBalloonPastTheLastBrickAreRefusedWithTheirWord) {
+    if (!worldtest::UseBuiltArt(mAssets, {"road.xml", "road.png", "balloon_road.xml", "balloon_road.png"}))
+        GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
+    window->tutorial.on = false;
+    window->SetTutorialStep("HowToPlay");
+    hud.pointer.hoverMarkerVisible = true;
+    for (const bool mendedFirst : {false, true}) {
+        SCOPED_TRACE(mendedFirst ? "the first path mended, the pile gone" : "the first mending queued");
+        auto* bricks = new CItemTool(14, 0);
+        bricks->quantity = 1;
+        bricks->capacity = 6;
+        gardenerLink.carried = bricks;
+        TPoint first, second;
+        BrokenPath(*window, 4, 12, &first);
+        CItemBuild* secondPath = BrokenPath(*window, 30, 12, &second);
+        ASSERT_GE(first.x, 0);
+        ASSERT_GE(second.x, 0);
+        CPlayerActionManager::Release();
+        CPlayerActionManager* queue = CPlayerActionManager::Instance();
+        window->OnClick(first);
+        ASSERT_EQ(queue->GetActionCount(), 1);
+        ASSERT_EQ(queue->records.back()->code, kActionRepairRoad);
+        if (mendedFirst) {
+            gardenerLink.carried = nullptr;
+            while (queue->NextAction()) {
+            }
+        }
+        hud.calls.clear();
+        hud.messages.warningShown = false;
+        window->OnClick(second);
+        EXPECT_EQ(queue->GetActionCount(), mendedFirst ? 0 : 1);
+        EXPECT_TRUE(secondPath->awaitingRepair);
+        EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(BricksUsedUp)"), 1)
+            << ::testing::PrintToString(hud.calls);
+        CPlayerActionManager::Release();
+        ClearPath(*window, 4, 12);
+        ClearPath(*window, 30, 12);
+        gardenerLink.carried = nullptr;
+        delete bricks;
+    }
 }
 
 }  // namespace
