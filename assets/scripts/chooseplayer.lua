@@ -54,6 +54,11 @@ local function DeletePlayer()
     MessageBox("deleteplayertitle", GetString("playernotdeleted", LiteralText(name), GetStorageReason()))
   end
   SetPlayerChoices()
+  -- The menu behind greets the gardener who is current now, and nobody once
+  -- the last one has gone (a new name is then asked for under it).
+  if SetWelcomeName then
+    SetWelcomeName()
+  end
 end
 
 local function Choose()

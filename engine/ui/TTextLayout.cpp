@@ -262,8 +262,9 @@ void TMarkupState::SetStyle(const TMarkupStyle& s) {
 // ------------------------------------------------------------ layout pass
 
 // One layout pass over the text: lines are filled with runs position by
-// position, and an overfull line breaks at a soft hyphen, a blank or between
-// two characters.
+// position, and an overfull line breaks at a soft hyphen, a blank, after a
+// slash (a folder's path breaks between its names) or between two
+// characters.
 class TTextLayout::Builder {
 public:
     explicit Builder(TTextLayout& layout)
@@ -291,8 +292,11 @@ private:
         bool italic = false;
         float runItalic = 0.0f;  // italic compensation added at the start of the current run
         int32_t lineChars = 0;
-        int32_t lastSpace = -1, lastSpaceNext = 0;
-        float xAtSpace = 0.0f;
+        // The last place the line may break: the text up to breakEnd (not
+        // included) stays, the next line starts at breakNext. A blank is
+        // left out; a slash stays at the line's end.
+        int32_t breakEnd = -1, breakNext = 0;
+        float xAtBreak = 0.0f;
         int32_t softHyphen = -1, softHyphenNext = 0;
         size_t softHyphenRun = 0;  // index in the line of the run the hyphen ended
         float xAtHyphen = 0.0f;
@@ -438,9 +442,9 @@ TTextLayout::Builder::End TTextLayout::Builder::FillRun(TTextRun& run, TTextLine
         }
         ++mLine.lineChars;
         if (cp == ' ') {
-            mLine.lastSpace = mIndex;
-            mLine.lastSpaceNext = next;
-            mLine.xAtSpace = mLine.penX;
+            mLine.breakEnd = mIndex;
+            mLine.breakNext = next;
+            mLine.xAtBreak = mLine.penX;
             mLine.softHyphen = -1;
         }
 
@@ -464,6 +468,12 @@ TTextLayout::Builder::End TTextLayout::Builder::FillRun(TTextRun& run, TTextLine
 
         const double room = double(mLine.penX) + double(mLine.firstOutline + 1.0f + mLine.lastOutline) * 4.0;
         if (Round(room) > int64_t(mLayout.mWidth) * 4) return Break(run, line, next);
+        if (cp == '/' && mLine.lineChars > 1) {
+            mLine.breakEnd = next;
+            mLine.breakNext = next;
+            mLine.xAtBreak = mLine.penX;
+            mLine.softHyphen = -1;
+        }
         if (cp == 0xAD) {
             // Shown only where a line breaks: no width until then.
             run.end = mIndex - 1;
@@ -594,21 +604,21 @@ TTextLayout::Builder::End TTextLayout::Builder::Break(TTextRun& run, TTextLine& 
         mIndex = mLine.softHyphenNext;
         return End::Line;
     }
-    if (mLine.lastSpace >= 0 && mLine.xAtSpace != 0.0f) {
-        // Break at the last blank; the text after it is laid out again on
-        // the next line, in the style it had there.
-        mLine.penX = mLine.xAtSpace;
-        while (mLine.lastSpace < run.start && !line.runs.empty()) {
+    if (mLine.breakEnd >= 0 && mLine.xAtBreak != 0.0f) {
+        // Break at the last blank or after the last slash; the text after it
+        // is laid out again on the next line, in the style it had there.
+        mLine.penX = mLine.xAtBreak;
+        while (mLine.breakEnd < run.start && !line.runs.empty()) {
             run = line.runs.back();
             line.runs.pop_back();
             run.cursor = false;
             run.tab = 0;
         }
-        run.end = mLine.lastSpace - 1;
+        run.end = mLine.breakEnd - 1;
         run.chars = run.end >= run.start ? std::max(run.chars, 1) : 0;
         mState.SetStyle(run.style);
         mUseFallback = run.ownFont != nullptr;
-        mIndex = mLine.lastSpaceNext;
+        mIndex = mLine.breakNext;
         return End::Line;
     }
     // One word fills the line: the overflowing character goes to the next

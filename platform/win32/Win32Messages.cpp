@@ -59,8 +59,9 @@ struct Mouse {
     // SDL's clamp of it into the window) stands for the retaken one.
     bool echoing = false;
     POINT echo{0, 0};
-    bool placed = false;   // raw and origin hold a pointer event's place since it entered
-    uint32_t buttons = 0;  // MK_ button bits
+    bool placed = false;      // raw and origin hold a pointer event's place since it entered
+    HWND placedIn = nullptr;  // the window raw is in
+    uint32_t buttons = 0;     // MK_ button bits
     HWND capture = nullptr;
     HWND hoverWnd = nullptr;
     uint32_t hoverTime = kDefaultHoverTime;
@@ -250,6 +251,7 @@ bool PlacePointer(HWND hwnd, POINT raw) {
     gMouse.raw = raw;
     gMouse.origin = WindowOrigin(sdl);
     gMouse.placed = true;
+    gMouse.placedIn = hwnd;
     return true;
 }
 
@@ -823,7 +825,18 @@ HWND GetCapture() { return gMouse.capture; }
 BOOL GetCursorPos(POINT* point) {
     if (!point) return FALSE;
     *point = gMouse.client;
-    if (gMouse.inside) ClientToScreen(gMouse.inside, point);
+    if (gMouse.inside) {
+        ClientToScreen(gMouse.inside, point);
+        return TRUE;
+    }
+    // Over none of our windows, as after a window shrank or moved from under
+    // the resting pointer (leaving full screen): its place on the desktop,
+    // where the window it was last placed in now stands, not that window's
+    // point from before the move.
+    if (gMouse.placed && Find(gMouse.placedIn)) {
+        POINT p = ClientToPicture(gMouse.placedIn, gMouse.raw);
+        if (ClientToScreen(gMouse.placedIn, &p)) *point = p;
+    }
     return TRUE;
 }
 

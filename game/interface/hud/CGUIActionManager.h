@@ -217,6 +217,8 @@ public:
     void UpdateMoneyCounter();
     void UpdateMoneyText();
     void PauseCoinSound(bool paused);
+    // Hides the shop's tooltip now (a dialog opens over the garden).
+    void HideToolTips() { mToolTips.m_toolTipManager.Dismiss(); }
     // A visitor paid for the good (its name in the item catalogue's goods
     // list; empty: nothing sold): the money sound, the good's selling price
     // into the money, and the counter counts up to it.

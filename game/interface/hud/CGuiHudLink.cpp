@@ -64,6 +64,10 @@ void CGuiHudLink::PauseCoinSound(bool paused) {
     if (CGUIActionManager* hud = Hud()) hud->PauseCoinSound(paused);
 }
 
+void CGuiHudLink::HideToolTips() {
+    if (CGUIActionManager* hud = Hud()) hud->HideToolTips();
+}
+
 void CGuiHudLink::SnapHeldItemToGrid(const TVec2& screenPoint) {
     if (CGUIActionManager* hud = Hud()) hud->mHand.SnapHeldItemToGrid(int32_t(screenPoint.x), int32_t(screenPoint.y));
 }

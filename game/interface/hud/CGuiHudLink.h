@@ -18,6 +18,7 @@ public:
     void Update(CMapCell* grid, bool pointerOverTarget, const TVec2& pointer, CGardenerBase* gardener) override;
     void Draw() override;
     void PauseCoinSound(bool paused) override;
+    void HideToolTips() override;
     void SnapHeldItemToGrid(const TVec2& screenPoint) override;
     void LoadValues() override;
     CHandItem GetHandItem() override;

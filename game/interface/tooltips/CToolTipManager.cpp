@@ -106,6 +106,12 @@ void CToolTipManager::Update(int32_t now, const TPoint& pointer) {
     }
 }
 
+void CToolTipManager::Dismiss() {
+    if (mCurrent) HideCurrent();
+    mHot = false;
+    mShown = false;
+}
+
 void CToolTipManager::Update(const TFrameTimer& timer) { Update(int32_t(timer.mTotal), GardenPointer()); }
 
 TPoint CToolTipManager::GardenPointer() {

@@ -89,6 +89,10 @@ public:
     // The same with an owner's frame timer (its total) and the garden
     // screen's last pointer position.
     void Update(const TFrameTimer& timer);
+    // Hides the tooltip shown or waiting: nothing is hot, and the delay
+    // starts again at the next update over an entry (a dialog came over the
+    // owner, whose updates stop meanwhile).
+    void Dismiss();
     // The garden screen's last pointer position in screen coordinates (the
     // main loop stores it on every move and hover); (0, 0) without a garden.
     static TPoint GardenPointer();

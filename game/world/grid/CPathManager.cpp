@@ -99,6 +99,10 @@ void CPathManager::Release() {
 
 int32_t CPathManager::GetGridValue(int32_t x, int32_t y, int32_t layer) {
     if (!garden::IsInGrid(x, y) || layer < 0 || layer >= kLayers) return -1;
+    // The back wall's picture reaches up over the last walkable row: a
+    // visitor walking, standing or served there showed on its coping. The
+    // visitors' layers keep that row fenced, whatever is stamped on it.
+    if (layer != 0 && y > kLastVisitorRow) return kBlocked;
     const int32_t cost = gPathGrid[layer][x][y];
     return cost < 0 ? -1 : cost;
 }

@@ -41,6 +41,9 @@ public:
     static constexpr int32_t kGroundFar = 10;
     // A tree tile opened for the gardener while he stands in it (layer 0).
     static constexpr int32_t kOpenedTree = 9;
+    // The visitors' layers (1 and 2) are fenced below this row, where the
+    // back wall's picture stands; the gardener's layer below row 74.
+    static constexpr int32_t kLastVisitorRow = 73;
     // Longest trip (pixels) searched on layer 1; longer ones use layer 2.
     static constexpr float kShortTrip = 830.0f;
     // The lake's mark in the cells' terrain.
@@ -59,8 +62,9 @@ public:
     static void Reset() { Release(); }
 
     // The cost at (x, y) on the layer; -1 outside the grid (negative values
-    // too), for a layer other than 0 to 2 and for any negative cost stored.
-    // Also the cost function of every search.
+    // too), for a layer other than 0 to 2 and for any negative cost stored;
+    // 12 on layers 1 and 2 below kLastVisitorRow. Also the cost function of
+    // every search.
     static int32_t GetGridValue(int32_t x, int32_t y, int32_t layer);
     // Whether (x, y) is blocked for walking on the layer. Outside columns
     // 0..74 and rows 0..74 (0..76 for an occupied cell while the HUD's hover

@@ -102,6 +102,9 @@ public:
     // Draws the HUD, last in the garden's draw pass.
     virtual void Draw() = 0;
     virtual void PauseCoinSound(bool paused) = 0;
+    // A dialog over the garden: the shop's tooltip goes with the pointer's
+    // hover (its delay starts again when the garden comes back).
+    virtual void HideToolTips() = 0;
     virtual void SnapHeldItemToGrid(const TVec2& screenPoint) = 0;
     // Reads the controller's values (building it when none lives).
     virtual void LoadValues() = 0;

@@ -66,8 +66,8 @@ void CGameWindowState::SetPause(bool on) {
     // carried item is drawn there at once rather than after the next move.
     if (!on) pointer.screen = TVec2(float(pointer.event[0]), float(pointer.event[1]));
     // A dialog over the garden (the pause menu, also after a switch between
-    // full screen and window): the item's tooltip goes with the garden's
-    // hover, and its delay starts again when the garden comes back.
+    // full screen and window): the item's tooltip and the shop's go with the
+    // garden's hover, and their delays start again when the garden comes back.
     if (on) {
         ShowToolTip(false);
         pointer.tooltipItem = nullptr;
@@ -80,6 +80,7 @@ void CGameWindowState::SetPause(bool on) {
             pointer->UpdateCursor(0);
         }
         hud->PauseCoinSound(true);
+        hud->HideToolTips();
     } else {
         hud->PauseCoinSound(false);
     }

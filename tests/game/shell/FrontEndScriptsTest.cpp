@@ -15,6 +15,7 @@
 #include "game/shell/TCustomTextEdit.h"
 #include "game/shell/TMainMenu.h"
 #include "game/shell/TOptions.h"
+#include "game/shell/TServerSubmit.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
         const std::string assets = testharness::DataDir() + "/../../assets/";
         GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
         ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
-        for (const char* name : {"mainloop", "newplayer", "messagebox", "chooseplayer", "options"}) {
+        for (const char* name : {"mainloop", "newplayer", "messagebox", "chooseplayer", "options", "submitscore"}) {
             const std::string file = std::string("scripts/") + name + ".lua";
             GetFileAliasMap()[("assets/" + file).c_str()] = (assets + file).c_str();
         }
@@ -160,6 +161,50 @@ TEST_F(FrontEndScripts, TheChoosersDeleteKeepsTheGardenOfAGardenerItCannotDelete
     EXPECT_EQ(Names(), "Anna");
     EXPECT_FALSE(FileExists(garden.CStr()));
     EXPECT_EQ(Lines("gRemoved"), "");
+}
+
+// The menu behind the chooser greets the current gardener: once the last one
+// is deleted it greets nobody, before and while a new name is asked for.
+TEST_F(FrontEndScripts, DeletingTheLastGardenerTakesTheMenusGreetingAway) {
+    ASSERT_TRUE(app->CreateNewUser("Ben"));
+    auto* menu = static_cast<TMainMenu*>(TMainMenu::Create());
+    screen->AddChild(menu, true);
+    auto* welcome = static_cast<TText*>(TText::Create());
+    menu->AddChild(welcome, true);
+    welcome->Init(Style("{name = 'welcome', w = 400, h = 40}"));
+    auto* change = new TWindow;
+    change->SetName("changeplayer");
+    menu->AddChild(change, true);
+    for (TWindow* w : {static_cast<TWindow*>(welcome), change}) w->SetFlags(w->GetFlags() | kWindowShown);
+    menu->SetWelcomeName();
+    ASSERT_NE(std::string(welcome->GetText().CStr()).find("Ben"), std::string::npos);
+    RunCommands("yes");
+    TWindow* chooser = Open("scripts/chooseplayer.lua");
+    ASSERT_TRUE(PressButton(chooser, "deleteplayer"));
+    EXPECT_EQ(Names(), "");
+    EXPECT_FALSE(welcome->HasFlag(kWindowShown)) << welcome->GetText().CStr();
+    EXPECT_FALSE(change->HasFlag(kWindowShown));
+    manager->PopModal();
+    screen->RemoveChild(menu);
+    delete menu;
+}
+
+// The dialogs over the menu stand in the middle of the 800x600 picture, the
+// score submission's as the others.
+TEST_F(FrontEndScripts, DialogsOpenCentred) {
+    ASSERT_TRUE(app->CreateNewUser("Ben"));
+    TServerSubmit::Register();
+    Lua("gMessageBoxTitle = 'storagetitle'; gMessageBoxText = 'x'");
+    for (const char* script : {"scripts/submitscore.lua", "scripts/newplayer.lua", "scripts/messagebox.lua"}) {
+        SCOPED_TRACE(script);
+        TWindow* dialog = Open(script);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->GetChildren().size(), 1u);
+        const TRect r = dialog->GetChildren().front()->GetScreenRect();
+        EXPECT_EQ((r.left + r.right) / 2, 400);
+        EXPECT_EQ((r.top + r.bottom) / 2, 300);
+        manager->PopModal();
+    }
 }
 
 // A new gardener the disk cannot take is not made, and the player is told.

@@ -4,7 +4,8 @@ the game's code, for the path-grid test to compare with.
 
 Rules: every layer is fenced (cost 12) on the top four rows (0-3), the two left
 columns (0-1), the columns right of 73 and the rows below 74 (the back wall's
-side); other ground costs 100 on layers 0 and 1 and 10 on layer 2; the lake's
+side), the visitors' layers 1 and 2 also on row 74, which the back wall's
+picture covers; other ground costs 100 on layers 0 and 1 and 10 on layer 2; the lake's
 rectangles (read from the file given as the argument) cost 12 on every layer.
 
 Output: for each layer 0-2 and each row y 0-79 a line "L<layer> y: " followed by
@@ -40,7 +41,8 @@ def main():
         for y in range(SIZE):
             row = []
             for x in range(SIZE):
-                fenced = y < 4 or y >= 75 or x < 2 or x >= 74
+                last_row = 74 if layer == 0 else 73
+                fenced = y < 4 or y > last_row or x < 2 or x >= 74
                 row.append(BLOCKED if fenced or on_lake[y][x] else ground)
             print("L%d %d: %s" % (layer, y, " ".join(str(v) for v in row)))
     for y in range(SIZE):

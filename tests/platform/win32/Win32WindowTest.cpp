@@ -363,7 +363,8 @@ TEST_F(WindowTest, LeavingFullScreenUnderARestingPointerKeepsItsDesktopPlace) {
     const Case cases[] = {
         {1024, 768, 500, 400, 500, 400, true, 388, 316},
         {1280, 720, 1000, 600, 799, 599, true, 760, 540},
-        {1024, 768, 50, 50, 50, 50, false, 0, 0},  // on the desktop beside the window
+        {1024, 768, 50, 50, 50, 50, false, 0, 0},      // on the desktop beside the window
+        {1024, 768, 600, 700, 600, 599, false, 0, 0},  // below it
     };
     SDL_Window* window = GetSDLWindow(hwnd);
     for (const Case& c : cases) {
@@ -396,6 +397,13 @@ TEST_F(WindowTest, LeavingFullScreenUnderARestingPointerKeepsItsDesktopPlace) {
         } else {
             ASSERT_EQ(msgs.size(), 1u) << "the echo is no move, nor a click in the window";
             EXPECT_EQ(msgs[0].message, WM_MOUSELEAVE);
+            // The cursor is where the pointer rests on the desktop (the
+            // game's drawn cursor stays off the window), not at the window's
+            // point from full screen.
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            EXPECT_EQ(cursor.x, c.x);
+            EXPECT_EQ(cursor.y, c.y);
         }
         // The pointer moves: its own point again.
         PushWindowEvent(SDL_WINDOWEVENT_ENTER);

@@ -64,6 +64,30 @@ TEST_F(ToolTips, AButtonShowsItsTooltipAfter500msAndHidesWhenLeft) {
     EXPECT_EQ(tips.GetCurrent(), nullptr);
 }
 
+// A dialog over the garden stops the owner's updates: the tooltip shown is
+// hidden at once, and over the same button it shows again only after the
+// whole delay.
+TEST_F(ToolTips, HiddenForADialogItShowsAgainAfterTheWholeDelay) {
+    auto* button = static_cast<TButton*>(Put("Button", "b", {100, 200, 140, 230}));
+    TWindow* frame = Put("Window", "frame", {0, 0, 200, 100});
+    TWindow* title = Put("Text", "title", {0, 0, 50, 20});
+    tips.AddEntry({}, Line(title, "Elm", TVec2(0, 5)), {}, "", "", button, frame, 0, TVec2(160, 425), TVec2(), nullptr,
+                  nullptr);
+    button->SetState(TButton::kRollover);
+    tips.Update(1000, TPoint{});
+    tips.Update(1500, TPoint{});
+    ASSERT_TRUE(Shown(frame));
+    tips.Dismiss();
+    EXPECT_FALSE(Shown(frame));
+    EXPECT_FALSE(Shown(title));
+    EXPECT_FALSE(tips.IsHot());
+    tips.Dismiss();  // nothing shown: nothing to do
+    tips.Update(9000, TPoint{});
+    EXPECT_FALSE(Shown(frame));
+    tips.Update(9500, TPoint{});
+    EXPECT_TRUE(Shown(frame));
+}
+
 TEST_F(ToolTips, LeavingWhileWaitingShowsNothingAndTheDelayStartsAgain) {
     auto* button = static_cast<TButton*>(Put("Button", "b", {0, 0, 10, 10}));
     TWindow* frame = Put("Window", "frame", {0, 0, 10, 10});

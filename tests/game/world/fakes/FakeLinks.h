@@ -439,6 +439,7 @@ public:
     void Update(CMapCell*, bool, const TVec2&, CGardenerBase*) override { Note("Update"); }
     void Draw() override { Note("Draw"); }
     void PauseCoinSound(bool paused) override { Note(paused ? "PauseCoinSound(true)" : "PauseCoinSound(false)"); }
+    void HideToolTips() override { Note("HideToolTips"); }
     void SnapHeldItemToGrid(const TVec2&) override { Note("SnapHeldItemToGrid"); }
     void LoadValues() override { Note("LoadValues"); }
     CHandItem GetHandItem() override { return hand; }

@@ -110,8 +110,12 @@ TEST_F(PathGridTest, GridValues) {
         {10, 10, 2, 10},
         {10, 10, 1, 100},
         {10, 10, 0, 100},
-        // The bottom edge is fenced like the other three.
-        {10, 74, 1, 100},
+        // The bottom edge is fenced like the other three; for the visitors
+        // also the row the back wall's picture covers, not for the gardener.
+        {10, 73, 1, 100},
+        {10, 74, 0, 100},
+        {10, 74, 1, 12},
+        {10, 74, 2, 12},
         {10, 75, 1, 12},
         {10, 79, 2, 12},
         {73, 10, 0, 100},
@@ -181,7 +185,11 @@ TEST_F(PathGridTest, StampsCoverTheirFootprint) {
         for (int32_t x = 0; x < 80; ++x) {
             for (int32_t y = 0; y < 80; ++y) {
                 const bool inside = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
-                if (CPathManager::GetGridValue(x, y, 1) != (inside ? c.value : kBase) && ++wrong <= 3)
+                // Below the visitors' last row the wall's fence stays, stamped or not.
+                const int32_t expected = y > CPathManager::kLastVisitorRow ? CPathManager::kBlocked
+                                         : inside                          ? c.value
+                                                                           : kBase;
+                if (CPathManager::GetGridValue(x, y, 1) != expected && ++wrong <= 3)
                     ADD_FAILURE() << "size " << c.size << " value " << c.value << " at (" << x << ", " << y << ")";
             }
         }

@@ -134,7 +134,7 @@ TEST(GardenStateTest, PauseTellsTheHud) {
     garden.SetPause(false);
     EXPECT_FALSE(garden.clock.paused);
     EXPECT_EQ(hud.calls, (std::vector<std::string>{"ClearPendingPointerActions", "UpdateCursor(0)",
-                                                   "PauseCoinSound(true)", "PauseCoinSound(false)"}));
+                                                   "PauseCoinSound(true)", "HideToolTips", "PauseCoinSound(false)"}));
     garden.clock.gameClock = 1000;
     garden.clock.initShopTimeToClose = 250;
     garden.clock.RestartShopCloseTimer();
