@@ -32,6 +32,7 @@
 #include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelWindow.h"
 #include "game/shell/TGardenLink.h"
+#include "game/world/aim/PointerAim.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/GardenerCover.h"
 
@@ -193,11 +194,22 @@ public:
     // now (the screen's centre (400, 300) shows the camera's position).
     TVec2 ScreenToWorld(const TVec2& screenPoint) const;
 
-    // Whether the pointer's world point is over something the gardener's
-    // tool may act on, handed to the world controller; with withHover the
-    // HUD's hover mark follows the point at once too (the tick leaves that
-    // to the HUD's own update).
-    void TrackPointerTarget(bool withHover);
+    // What the pointer points at (PointerAim) at a world point, worked out
+    // once for the pointer event there (the screen point it came from in
+    // `screen`): handed to the world controller and kept as `aim`; with
+    // withHover the HUD's hover mark follows it at once too (the tick leaves
+    // that to the HUD's own update). Every move the garden hears, every
+    // press and every click asks it at its own point; the tick asks again
+    // for the resting pointer, as the garden changes under it.
+    const PointerAim& AimAt(const TVec2& world, const TPoint& screen, bool withHover);
+    // Hands an aim worked out before to the world controller and the hover
+    // mark again (the press's aim, for the click it ends).
+    void ShowAim(const PointerAim& shown, bool withHover);
+    // The pointer's aim now, and the aim of the press whose click has not
+    // yet come (invalid when none): the click is judged by it, whatever the
+    // garden did between the press and the release.
+    PointerAim aim;
+    PointerAim pressAim;
     // Where a click with the watering can aims (CGameWindowAim.cpp): the
     // cell holding the plant the player sees at the world point: the front
     // picture drawn there among plants, their balloons, tree trunks, tools

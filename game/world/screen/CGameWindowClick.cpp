@@ -102,11 +102,11 @@ bool Allowed(const CCommandCheck& check) {
     return check.ok;
 }
 
-// The point a click at the world point works on: where the held tool aims
-// (the plant the can is for, the picture's owner), or, in the tutorial, the
-// point itself on the ring of the seed to water next.
-TVec2 ClickAim(CGameWindow& screen, const TVec2& world) {
-    return tutorial::OnNextWateringTile(screen, world) ? world : screen.AimedPoint(world);
+// The point a click works on: where the held tool aims (the plant the can
+// is for, the picture's owner), or, in the tutorial, the point itself on the
+// ring of the seed to water next.
+TVec2 ClickAim(CGameWindow& screen, const PointerAim& aim) {
+    return tutorial::OnNextWateringTile(screen, aim.world) ? aim.world : aim.point;
 }
 
 void DropHover(CGameWindow& screen) {
@@ -163,16 +163,23 @@ bool CGameWindow::OnClick(const TPoint& point) {
             messages && messages->TakeClickOnClosedCard(screen.x, screen.y))
             return true;
     if (pressOnWidget || IsHudWidgetAt(point) || forClosedWindow) return true;
+    // What the click acts on is its press's aim, worked out at the press's
+    // own point as the hover mark showed it (a quick hand presses before
+    // any update or draw has followed the pointer there); a click without
+    // that press (a repeated click, one at another point) is aimed at its
+    // own point now.
+    const bool pressed = pressAim.valid && pressAim.screen.x == point.x && pressAim.screen.y == point.y;
+    if (pressed)
+        ShowAim(pressAim, true);
+    else
+        AimAt(ScreenToWorld(TVec2(float(point.x), float(point.y))), point, true);
+    pressAim = PointerAim();
     pointer.screen = TVec2(float(point.x), float(point.y));
-    pointer.world = TVec2(view.camera->x + float(point.x) - 400.0f, view.camera->y + float(point.y) - 300.0f);
-    // What the click acts on is worked out from its own point now: a quick
-    // hand (or a touch screen) clicks before any update or draw has
-    // followed the pointer there.
+    pointer.world = aim.world;
     pointer.worldRect =
         TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x), int32_t(pointer.world.y));
-    TrackPointerTarget(true);
     if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
-    const TVec2 aim = ClickAim(*this, pointer.world);
+    const TVec2 aim = ClickAim(*this, this->aim);
     const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
     grid.SelectCell(aim, GardenGrid::kSelectWorld);
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
@@ -261,15 +268,16 @@ void CGameWindow::GiveKeptTutorialClick() {
     // an order only under it), not what it shows where it rests now; the
     // pointer's own point and its mark are back afterwards.
     const TVec2 pointerWorld = pointer.world;
+    const TPoint pointerScreen = this->aim.screen;
     pointer.world = world;
-    TrackPointerTarget(true);
+    const PointerAim& kept = AimAt(world, pointerScreen, true);
     grid.selectedCell = cell;
     // A click on the ring of the seed to water next waters that seed.
     if (tutorial::OnNextWateringTile(*this, world)) grid.SelectCell(world, GardenGrid::kSelectWorld);
     // The order's point is where the click aims, as for a click given at
     // once: the gardener's work point is worked out from it (below the well
     // for a click between its posts, not on the well).
-    const TVec2 aim = ClickAim(*this, world);
+    const TVec2 aim = ClickAim(*this, kept);
     const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
     switch (tutorial::GateNormalClick(*this)) {
         case tutorial::ClickGate::kDirect:
@@ -283,7 +291,7 @@ void CGameWindow::GiveKeptTutorialClick() {
             break;
     }
     pointer.world = pointerWorld;
-    TrackPointerTarget(true);
+    AimAt(pointerWorld, pointerScreen, true);
 }
 
 void CGameWindow::DeleteDraggedItem() {

@@ -189,7 +189,7 @@ void CGameWindow::UpdateGarden() {
         if (CItem* carried = link->GetCarriedItem(gardener); carried && carried->updatePending)
             carried->Update(0, 0, nullptr);
 
-    TrackPointerTarget(false);
+    AimAt(pointer.world, TPoint{int32_t(pointer.screen.x), int32_t(pointer.screen.y)}, false);
     TrackPointedTrunk();
     TrackPointedBalloon();
     TrackGardenerCover();
@@ -198,14 +198,26 @@ void CGameWindow::UpdateGarden() {
     if (notice.label.Length() > 0) ShowNotice();
 }
 
-void CGameWindow::TrackPointerTarget(bool withHover) {
+const PointerAim& CGameWindow::AimAt(const TVec2& world, const TPoint& screen, bool withHover) {
+    PointerAim found;
+    found.valid = true;
+    found.screen = screen;
+    found.world = world;
+    found.point = AimedPoint(world);
+    found.overTarget = CGameLogic::Instance()->IsPointerOverTarget(found.point, grid.cells);
+    aim = found;
+    ShowAim(aim, withHover);
+    return aim;
+}
+
+void CGameWindow::ShowAim(const PointerAim& shown, bool withHover) {
+    if (&shown != &aim) aim = shown;
     CGameLogic* logic = CGameLogic::Instance();
-    const TVec2 aim = AimedPoint(this->pointer.world);
-    logic->pointerOverTarget = logic->IsPointerOverTarget(aim, grid.cells);
-    if (!logic->pointerOverTarget) return;
-    logic->SetPointerPos(aim);
+    logic->pointerOverTarget = aim.overTarget;
+    if (!aim.overTarget) return;
+    logic->SetPointerPos(aim.point);
     if (!withHover) return;
-    if (CPointerLink* link = CPointerLink::Get()) link->UpdateHoverAt(grid.cells, aim, gardener);
+    if (CPointerLink* link = CPointerLink::Get()) link->UpdateHoverAt(grid.cells, aim.point, gardener);
 }
 
 void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {

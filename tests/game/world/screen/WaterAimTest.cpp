@@ -22,6 +22,7 @@
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
@@ -934,3 +935,100 @@ TEST_F(WaterAimTest, TheCanOnAToolOrALitterBalloonGoesToWhatIsInFront) {
 }
 
 }  // namespace
+
+// A bed of two rows of thirsty daisies, clicked as a slow hand clicks (the
+// pointer rests there a tick and a frame before the press) and as a quick
+// one (the move, the press and the release in one batch of events, no tick
+// or frame between, the pointer coming from far away): the hover mark shown
+// when the press arrives names the flower the click waters, and both hands
+// water the same flower. Before, a move the garden heard left the mark
+// where the last tick had put it: the press met the mark of the place the
+// pointer came from.
+TEST_F(WaterAimTest, TheMarkAtThePressNamesTheFlowerWateredHoweverTheHandCame) {
+    CItemPlant* back = Daisy(30, 30);
+    CItemPlant* front = Daisy(30, 32);
+    CMapCell* backCell = window->grid.GetCell(30, 31);
+    CMapCell* frontCell = window->grid.GetCell(30, 33);
+    Quel::AnimatedSprite* frontBalloon = front->waterBalloon;
+    TPoint clearCorner, frontShown, backBalloon;
+    const TRect over = frontBalloon->GetBounds(nullptr);
+    ASSERT_TRUE(Find(
+        over, [&](int32_t x, int32_t y) { return Shows(back->sprite, x, y) && !frontBalloon->IsOpaqueAt(x, y); },
+        &clearCorner));
+    ASSERT_TRUE(Find(
+        over, [&](int32_t x, int32_t y) { return Shows(back->sprite, x, y) && Shows(frontBalloon, x, y); },
+        &frontShown));
+    ASSERT_TRUE(Find(
+        back->waterBalloon->GetBounds(nullptr), [&](int32_t x, int32_t y) { return Shows(back->waterBalloon, x, y); },
+        &backBalloon));
+    // The mark's place: the cell of the point the HUD last placed it at.
+    TVec2 marked(-1.0f, -1.0f);
+    hud.pointer.hoverAt = [&](const TVec2& point) {
+        marked = point;
+        return true;
+    };
+    auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
+    int32_t clock = 1000;
+    auto move = [&](const TPoint& at, bool frame) {
+        window->pointer.event[0] = at.x;
+        window->pointer.event[1] = at.y;
+        window->OnMouseMove(at);
+        if (!frame) return;
+        Clock(clock += 16);
+        Tick();
+        // The HUD's own update places the mark where the tick aimed.
+        if (const CGameLogic* logic = CGameLogic::Instance(); logic->pointerOverTarget)
+            hud.pointer.UpdateHoverAt(window->grid.cells, logic->pointerPos, nullptr);
+        window->Draw();
+    };
+    const struct {
+        const char* what;
+        TPoint at;
+        CMapCell* watered;
+    } cases[] = {
+        {"the back flower in the front balloon's clear corner", clearCorner, backCell},
+        {"the back flower's balloon", backBalloon, backCell},
+        {"the front balloon over the back flower", frontShown, frontCell},
+    };
+    for (const auto& c : cases)
+        for (const bool rested : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (rested ? ", rested" : ", quick"));
+            CPlayerActionManager::Release();
+            // The pointer parked on the lawn far from the bed.
+            move(TPoint{700, 550}, true);
+            move(c.at, rested);
+            window->OnPress(c.at);
+            EXPECT_EQ(cellOf(marked), c.watered) << "the mark when the press arrives";
+            window->OnRelease(c.at);
+            window->OnClick(c.at);
+            const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+            ASSERT_EQ(queue->records.size(), 1u);
+            EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
+            EXPECT_EQ(queue->records.back()->cell, c.watered);
+        }
+}
+
+// The garden may change between the press and the release (a queued
+// watering done, its balloon gone): the click does what the mark at the
+// press named, not what lies under the pointer by the release.
+TEST_F(WaterAimTest, TheClickDoesWhatTheMarkAtItsPressNamed) {
+    Daisy(30, 30);
+    CItemPlant* front = Daisy(30, 32);
+    CMapCell* frontCell = window->grid.GetCell(30, 33);
+    Quel::AnimatedSprite* frontBalloon = front->waterBalloon;
+    TPoint onBalloon;
+    ASSERT_TRUE(Find(
+        frontBalloon->GetBounds(nullptr),
+        [&](int32_t x, int32_t y) { return Shows(frontBalloon, x, y) && y < 20 * 32; }, &onBalloon));
+    CPlayerActionManager::Release();
+    window->OnMouseMove(onBalloon);
+    window->OnPress(onBalloon);
+    front->HideWaterBalloon();
+    ASSERT_NE(window->AimedPoint(TVec2(float(onBalloon.x), float(onBalloon.y))), window->aim.point)
+        << "without its balloon the point aims elsewhere";
+    window->OnRelease(onBalloon);
+    window->OnClick(onBalloon);
+    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    ASSERT_EQ(queue->records.size(), 1u);
+    EXPECT_EQ(queue->records.back()->cell, frontCell);
+}
