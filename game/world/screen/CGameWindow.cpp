@@ -421,7 +421,7 @@ bool CGameWindow::OnMouseMove(TPoint point) {
         pointer.worldRect = TRect(x, y, x, y);
         // The hover mark follows the move at once: a press that comes with
         // it (a quick hand) finds the mark of its own point.
-        if (!mCleared && IsRegistered()) AimAt(world, point, true);
+        if (!mCleared && IsRegistered()) aim.At(world, point, true);
     }
     Quel::Window::OnMouseMove(point);
     return true;

@@ -56,13 +56,6 @@ bool WidgetAt(const TWindow& window, TPoint point, std::initializer_list<const T
     return false;
 }
 
-// Items whose picture takes a click beyond their own cells: tools, litter
-// and the buildings the gardener works at (not roads or fixed scenery).
-bool TakesClickOnPicture(const CItem* item) {
-    if (item->classCode == CItem::kTool || item->classCode == CItem::kLitter) return true;
-    return item->classCode == CItem::kBuilding && item->category != CItemBuild::kFixed && item->id != CItemBuild::kRoad;
-}
-
 // The first look an item shows again when it is lifted (null: its sprite is
 // left as it is).
 const char* LiftedAnimation(const CItem* item) {
@@ -115,24 +108,6 @@ void DropHover(CGameWindow& screen) {
 
 }  // namespace
 
-CMapCell* CGameWindow::PictureCellAt(int32_t wx, int32_t wy) {
-    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
-    if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y) || grid.GetCell(x, y)->GetItem(0)) return nullptr;
-    // Pictures stand on their anchor cell (the top left one of the item's
-    // cells, so a row above this one too) and rise above it; the lowest
-    // anchor is drawn last, in front.
-    for (int32_t row = y + kPictureReach; row >= y - 1; --row)
-        for (int32_t column = x; column > x - kPictureReach; --column) {
-            if (!garden::IsInGrid(column, row)) continue;
-            CMapCell* cell = grid.GetCell(column, row);
-            const CItem* item = cell->GetItem(0);
-            if (!item || !TakesClickOnPicture(item)) continue;
-            const TRect b = ItemBounds(item);
-            if (wx >= b.left && wx <= b.right && wy >= b.top && wy <= b.bottom) return cell;
-        }
-    return nullptr;
-}
-
 bool CGameWindow::IsHudWidgetAt(const TPoint& point) {
     // A tooltip is no target of its own: the item's follows the pointer, and
     // the shop's stays over the garden until the next update after the
@@ -168,20 +143,20 @@ bool CGameWindow::OnClick(const TPoint& point) {
     // any update or draw has followed the pointer there); a click without
     // that press (a repeated click, one at another point) is aimed at its
     // own point now.
-    const bool pressed = pressAim.valid && pressAim.screen.x == point.x && pressAim.screen.y == point.y;
+    const bool pressed = aim.pressed.valid && aim.pressed.screen.x == point.x && aim.pressed.screen.y == point.y;
     if (pressed)
-        ShowAim(pressAim, true);
+        aim.Show(aim.pressed, true);
     else
-        AimAt(ScreenToWorld(TVec2(float(point.x), float(point.y))), point, true);
-    pressAim = PointerAim();
+        aim.At(ScreenToWorld(TVec2(float(point.x), float(point.y))), point, true);
+    aim.pressed = PointerAim();
     pointer.screen = TVec2(float(point.x), float(point.y));
-    pointer.world = aim.world;
+    pointer.world = aim.current.world;
     pointer.worldRect =
         TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x), int32_t(pointer.world.y));
     if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
-    const TVec2 aim = ClickAim(*this, this->aim);
-    const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
-    grid.SelectCell(aim, GardenGrid::kSelectWorld);
+    const TVec2 aimed = ClickAim(*this, aim.current);
+    const int32_t wx = int32_t(aimed.x), wy = int32_t(aimed.y);
+    grid.SelectCell(aimed, GardenGrid::kSelectWorld);
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
 
     const bool normal = !pointer.dragMode && !pointer.deleteMode && !queue->stopRequested &&
@@ -268,17 +243,17 @@ void CGameWindow::GiveKeptTutorialClick() {
     // an order only under it), not what it shows where it rests now; the
     // pointer's own point and its mark are back afterwards.
     const TVec2 pointerWorld = pointer.world;
-    const TPoint pointerScreen = this->aim.screen;
+    const TPoint pointerScreen = aim.current.screen;
     pointer.world = world;
-    const PointerAim& kept = AimAt(world, pointerScreen, true);
+    const PointerAim& kept = aim.At(world, pointerScreen, true);
     grid.selectedCell = cell;
     // A click on the ring of the seed to water next waters that seed.
     if (tutorial::OnNextWateringTile(*this, world)) grid.SelectCell(world, GardenGrid::kSelectWorld);
     // The order's point is where the click aims, as for a click given at
     // once: the gardener's work point is worked out from it (below the well
     // for a click between its posts, not on the well).
-    const TVec2 aim = ClickAim(*this, kept);
-    const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
+    const TVec2 aimed = ClickAim(*this, kept);
+    const int32_t wx = int32_t(aimed.x), wy = int32_t(aimed.y);
     switch (tutorial::GateNormalClick(*this)) {
         case tutorial::ClickGate::kDirect:
             tutorial::SettleDirectClick(*this, commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy));
@@ -291,7 +266,7 @@ void CGameWindow::GiveKeptTutorialClick() {
             break;
     }
     pointer.world = pointerWorld;
-    AimAt(pointerWorld, pointerScreen, true);
+    aim.At(pointerWorld, pointerScreen, true);
 }
 
 void CGameWindow::DeleteDraggedItem() {
@@ -345,7 +320,7 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     pointer.worldRect = TRect(px, py, px, py);
     CHand& hand = CHand::Get();
     int32_t x = int32_t(pointer.world.x / 20.0f), y = int32_t(pointer.world.y / 20.0f);
-    AnchorHeldCell(hand.footprint, !hand.IsEmpty(), &x, &y);
+    GardenGrid::AnchorHeldCell(hand.footprint, !hand.IsEmpty(), &x, &y);
 
     if (!hand.IsEmpty()) {
         PutDownHeld(x, y);
@@ -379,3 +354,5 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     }
     PlaySound(kGrab);
 }
+
+CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) { return aim.WaterTargetAt(wx, wy); }

@@ -70,9 +70,9 @@ bool CGameWindow::OnPress(const TPoint& point) {
     pressOnWidget = !mCleared && IsHudWidgetAt(point);
     // The press is judged at its own point, as the hover mark shows it
     // there now: its click does what that mark says.
-    pressAim = PointerAim();
+    aim.pressed = PointerAim();
     if (!mCleared && !pressOnWidget && view.camera && IsRegistered())
-        pressAim = AimAt(ScreenToWorld(TVec2(float(point.x), float(point.y))), point, true);
+        aim.pressed = aim.At(ScreenToWorld(TVec2(float(point.x), float(point.y))), point, true);
     SetPlainCursor("cursor/cursor02.png");
     return true;
 }

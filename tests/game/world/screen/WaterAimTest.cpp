@@ -22,6 +22,7 @@
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/aim/DrawOrder.h"
 #include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
@@ -183,7 +184,7 @@ protected:
     void ExpectWaterings(std::initializer_list<Watering> cases) {
         for (const Watering& c : cases) {
             SCOPED_TRACE(c.what);
-            const TVec2 aim = window->AimedPoint(TVec2(float(c.at.x), float(c.at.y)));
+            const TVec2 aim = window->aim.AimedPoint(TVec2(float(c.at.x), float(c.at.y)));
             EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), c.watered);
             const CActionRecord* order = Click(c.at);
             ASSERT_NE(order, nullptr);
@@ -459,7 +460,7 @@ TEST_F(WaterAimTest, TheBagOnALitterBalloonPicksThatLitterUp) {
         TPoint at;
         ASSERT_TRUE(PointOnLitter(x, y, onBalloon, &at)) << "the balloon floats over the cells above the cup";
         CMapCell* cell = window->grid.GetCell(x, y);
-        const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
+        const TVec2 aim = window->aim.AimedPoint(TVec2(float(at.x), float(at.y)));
         EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell) << "the hover mark's cell";
         const CActionRecord* order = Click(at);
         ASSERT_NE(order, nullptr);
@@ -479,7 +480,7 @@ TEST_F(WaterAimTest, TheCanOnLitterAboveItsCellSaysHowLitterIsPickedUp) {
         TPoint at;
         ASSERT_TRUE(PointOnLitter(x, y, onBalloon, &at)) << "the balloon floats over the cells above the cup";
         CMapCell* cell = window->grid.GetCell(x, y);
-        const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
+        const TVec2 aim = window->aim.AimedPoint(TVec2(float(at.x), float(at.y)));
         EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell);
         hud.pointer.hoverMarkerVisible = false;  // the HUD shows no mark over litter with the can
         hud.messages.warningShown = false;
@@ -514,7 +515,7 @@ TEST_F(WaterAimTest, EveryPartOfTheWellsPictureRefillsTheCan) {
                 if (gap.x < 0) gap = TPoint{x, y};
             }
             if (drawn && roof.x < 0) roof = TPoint{x, y};
-            if (!onWell(window->AimedPoint(TVec2(float(x), float(y))))) ++missed;
+            if (!onWell(window->aim.AimedPoint(TVec2(float(x), float(y))))) ++missed;
         }
     ASSERT_GT(clear, 20) << "the lawn shows between the posts";
     ASSERT_GE(roof.x, 0);
@@ -616,7 +617,7 @@ TEST_F(WaterAimTest, TheWellsRoofAboveAStandInFrontOfItRefillsTheCan) {
             }
             if (standShows || !Shows(well->sprite, x, y)) continue;
             if (roofPoints++ == 0) roof = TPoint{x, y};
-            const TVec2 aim = window->AimedPoint(TVec2(float(x), float(y)));
+            const TVec2 aim = window->aim.AimedPoint(TVec2(float(x), float(y)));
             if (window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20)->occId != CItemBuild::kWell) ++missed;
         }
     ASSERT_GT(roofPoints, 10) << "the roof shows above the stand";
@@ -731,7 +732,7 @@ TEST_F(WaterAimTest, TheShovelDigsUpThePlantWhosePictureOrBalloonShowsInFront) {
             },
             &at));
         CMapCell* dug = c.digsDead ? deadCell : livingCell;
-        const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
+        const TVec2 aim = window->aim.AimedPoint(TVec2(float(at.x), float(at.y)));
         EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), dug) << "the hover mark's cell";
         const CActionRecord* order = Click(at);
         ASSERT_NE(order, nullptr);
@@ -883,8 +884,8 @@ TEST_F(WaterAimTest, TheCanOnAToolOrALitterBalloonGoesToWhatIsInFront) {
     CItem* lifted = shovelAt(7, 18);
     CItemGarbage* beside = Litter(6, 18, 51);
     ASSERT_TRUE(shovel && lifted);
-    ASSERT_GE(window->LyingCoverRow(lifted, 7, 18), 0) << "the shovel is drawn over the well";
-    ASSERT_LT(window->LyingCoverRow(beside, 6, 18), 0) << "the cup beside it is not";
+    ASSERT_GE(DrawOrder(*window).LyingCoverRow(lifted, 7, 18), 0) << "the shovel is drawn over the well";
+    ASSERT_LT(DrawOrder(*window).LyingCoverRow(beside, 6, 18), 0) << "the cup beside it is not";
     hud.pointer.hoverAt = [&](const TVec2& p) {
         return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20)->occClass != CMapCell::kLitter;
     };
@@ -1024,7 +1025,7 @@ TEST_F(WaterAimTest, TheClickDoesWhatTheMarkAtItsPressNamed) {
     window->OnMouseMove(onBalloon);
     window->OnPress(onBalloon);
     front->HideWaterBalloon();
-    ASSERT_NE(window->AimedPoint(TVec2(float(onBalloon.x), float(onBalloon.y))), window->aim.point)
+    ASSERT_NE(window->aim.AimedPoint(TVec2(float(onBalloon.x), float(onBalloon.y))), window->aim.current.point)
         << "without its balloon the point aims elsewhere";
     window->OnRelease(onBalloon);
     window->OnClick(onBalloon);
