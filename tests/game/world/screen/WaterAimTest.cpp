@@ -151,6 +151,25 @@ protected:
             },
             at);
     }
+    // A back flower behind a front one whose balloon reaches over it: where
+    // it shows in a clear corner of the front balloon's picture, where the
+    // front balloon shows over it, and where its own balloon shows.
+    struct BedPoints {
+        TPoint clearCorner, frontShown, backBalloon;
+    };
+    static bool FindBedPoints(CItemPlant* back, CItemPlant* front, BedPoints* at) {
+        Quel::AnimatedSprite* balloon = front->waterBalloon;
+        const TRect over = balloon->GetBounds(nullptr);
+        return Find(
+                   over, [&](int32_t x, int32_t y) { return Shows(back->sprite, x, y) && !balloon->IsOpaqueAt(x, y); },
+                   &at->clearCorner) &&
+               Find(
+                   over, [&](int32_t x, int32_t y) { return Shows(back->sprite, x, y) && Shows(balloon, x, y); },
+                   &at->frontShown) &&
+               Find(
+                   back->waterBalloon->GetBounds(nullptr),
+                   [&](int32_t x, int32_t y) { return Shows(back->waterBalloon, x, y); }, &at->backBalloon);
+    }
     // A world point inside `area` where `wanted` holds.
     static bool Find(const TRect& area, const std::function<bool(int32_t, int32_t)>& wanted, TPoint* at) {
         for (int32_t y = area.top; y <= area.bottom; ++y)
@@ -304,20 +323,10 @@ TEST_F(WaterAimTest, TheBackRowOfABedIsWateredWhereItShows) {
         SCOPED_TRACE(testing::Message() << "column " << 30 + 2 * i);
         CMapCell* backCell = window->grid.GetCell(30 + 2 * i, 31);
         CMapCell* frontCell = window->grid.GetCell(30 + 2 * i, 33);
-        CItemPlant* b = back[i];
-        Quel::AnimatedSprite* frontBalloon = front[i]->waterBalloon;
-        const TRect over = frontBalloon->GetBounds(nullptr);
-        TPoint clearCorner, frontShown, backBalloon;
-        ASSERT_TRUE(Find(
-            over, [&](int32_t x, int32_t y) { return Shows(b->sprite, x, y) && !frontBalloon->IsOpaqueAt(x, y); },
-            &clearCorner))
+        BedPoints at;
+        ASSERT_TRUE(FindBedPoints(back[i], front[i], &at))
             << "the front balloon's picture reaches over the back flower";
-        ASSERT_TRUE(Find(
-            over, [&](int32_t x, int32_t y) { return Shows(b->sprite, x, y) && Shows(frontBalloon, x, y); },
-            &frontShown));
-        ASSERT_TRUE(Find(
-            b->waterBalloon->GetBounds(nullptr), [&](int32_t x, int32_t y) { return Shows(b->waterBalloon, x, y); },
-            &backBalloon));
+        const TPoint clearCorner = at.clearCorner, frontShown = at.frontShown, backBalloon = at.backBalloon;
         ExpectWaterings({
             {"the back flower in the front balloon's clear corner", clearCorner, backCell},
             {"the back flower's balloon", backBalloon, backCell},
@@ -950,18 +959,8 @@ TEST_F(WaterAimTest, TheMarkAtThePressNamesTheFlowerWateredHoweverTheHandCame) {
     CItemPlant* front = Daisy(30, 32);
     CMapCell* backCell = window->grid.GetCell(30, 31);
     CMapCell* frontCell = window->grid.GetCell(30, 33);
-    Quel::AnimatedSprite* frontBalloon = front->waterBalloon;
-    TPoint clearCorner, frontShown, backBalloon;
-    const TRect over = frontBalloon->GetBounds(nullptr);
-    ASSERT_TRUE(Find(
-        over, [&](int32_t x, int32_t y) { return Shows(back->sprite, x, y) && !frontBalloon->IsOpaqueAt(x, y); },
-        &clearCorner));
-    ASSERT_TRUE(Find(
-        over, [&](int32_t x, int32_t y) { return Shows(back->sprite, x, y) && Shows(frontBalloon, x, y); },
-        &frontShown));
-    ASSERT_TRUE(Find(
-        back->waterBalloon->GetBounds(nullptr), [&](int32_t x, int32_t y) { return Shows(back->waterBalloon, x, y); },
-        &backBalloon));
+    BedPoints at;
+    ASSERT_TRUE(FindBedPoints(back, front, &at));
     // The mark's place: the cell of the point the HUD last placed it at.
     TVec2 marked(-1.0f, -1.0f);
     hud.pointer.hoverAt = [&](const TVec2& point) {
@@ -987,9 +986,9 @@ TEST_F(WaterAimTest, TheMarkAtThePressNamesTheFlowerWateredHoweverTheHandCame) {
         TPoint at;
         CMapCell* watered;
     } cases[] = {
-        {"the back flower in the front balloon's clear corner", clearCorner, backCell},
-        {"the back flower's balloon", backBalloon, backCell},
-        {"the front balloon over the back flower", frontShown, frontCell},
+        {"the back flower in the front balloon's clear corner", at.clearCorner, backCell},
+        {"the back flower's balloon", at.backBalloon, backCell},
+        {"the front balloon over the back flower", at.frontShown, frontCell},
     };
     for (const auto& c : cases)
         for (const bool rested : {true, false}) {
