@@ -419,6 +419,9 @@ bool CGameWindow::OnMouseMove(TPoint point) {
         const TVec2 world = ScreenToWorld(pointer.screen);
         const int32_t x = int32_t(world.x), y = int32_t(world.y);
         pointer.worldRect = TRect(x, y, x, y);
+        // The hover mark follows the move at once: a press that comes with
+        // it (a quick hand) finds the mark of its own point.
+        if (!mCleared && IsRegistered()) aim.At(world, point, true);
     }
     Quel::Window::OnMouseMove(point);
     return true;

@@ -11,9 +11,10 @@
 // functions and the tutorial window; CGameWindowTick.cpp the tick;
 // CGameWindowDraw.cpp the draw pass and the dragged item;
 // CGameWindowClick.cpp the garden click, the trash tool and the drag
-// tool's clicks (putting down and lifting); CGameWindowAim.cpp where the
-// watering can aims; CGameWindowInput.cpp the
-// cursor, the right button and leaving the drag and delete modes.
+// tool's clicks (putting down and lifting); CGameWindowInput.cpp the
+// cursor, the right button and leaving the drag and delete modes. What the
+// pointer points at is the aim's (game/world/aim, the member `aim`): the
+// screen hands it each pointer event and reads its answer.
 //
 // While a screen lives it is the shell's garden (TGardenLink) and the
 // sprites' garden view (Quel::GardenView); its destructor takes both away,
@@ -32,6 +33,7 @@
 #include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelWindow.h"
 #include "game/shell/TGardenLink.h"
+#include "game/world/aim/GardenAim.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/GardenerCover.h"
 
@@ -118,47 +120,14 @@ public:
     // Whether the item in hand is drawn under the pointer: in drag mode,
     // with the pointer over the garden rather than a HUD widget.
     bool HeldItemShown();
-    // Places this draw pass's see-through spot (PointerInput) at the pointer
-    // and finds the tree the pointer aims at.
-    void UpdateSeeThroughSpot();
-    // The anchor cell of the tree whose trunk shows at the world point: the
-    // front picture there is a tree's (its own pixel, not the lawn around
-    // it) and the point lies below that tree's crown. Null over a crown,
-    // where it hides what stands behind it, and away from trees.
-    CMapCell* TreeTrunkAt(int32_t wx, int32_t wy);
-    // The anchor cell of the tree whose picture is in front at the world
-    // point, its crown or its trunk (its own pixel, not the lawn around it);
-    // null away from trees.
-    CMapCell* TreePictureAt(int32_t wx, int32_t wy);
+    // What the player points at: worked out once for each pointer event the
+    // screen hands it (moves, presses, clicks) and each tick, read by the
+    // hover mark, the click, the tutorial's gates and the draw pass.
+    GardenAim aim{*this};
     // The trees and buildings drawn in front of the gardener that hide him
-    // (GardenerCover): the tick looks at their pictures (TrackGardenerCover),
-    // the draw pass places the spot round him (UpdateGardenerSpot) and notes
-    // what it draws over him (NoteDrawnOverGardener).
+    // (GardenerCover): the tick looks at their pictures, the draw pass
+    // places the spot round him and notes what it draws over him.
     GardenerCover cover;
-    void TrackGardenerCover();
-    void UpdateGardenerSpot();
-    void NoteDrawnOverGardener(CMapCell* cell);
-    // TreeTrunkAt's and TreePictureAt's look at the pictures, without the
-    // answer kept a moment: the front tree's cell, and whether the point is
-    // on its trunk.
-    CMapCell* FindFrontTree(int32_t wx, int32_t wy, bool* onTrunk);
-    // Notes the tree whose trunk shows at the main loop's pointer for the
-    // next draw pass (PointerInput::trunkCell); every tick.
-    void TrackPointedTrunk();
-    // Notes the balloon the main loop's pointer is on for the next draw
-    // pass (PointerInput::pointedBalloon); every tick.
-    void TrackPointedBalloon();
-    // Rows below and columns left of a cell without an item searched for
-    // an item whose picture covers it.
-    static constexpr int32_t kPictureReach = 4;
-    // Rows below and columns to either side of a point searched for a tree
-    // whose picture covers it.
-    static constexpr int32_t kTreeRise = 11;
-    static constexpr int32_t kTreeSide = 6;
-    // The anchor cell of the tool, litter or building whose picture covers
-    // the world point when the cell there holds no item of its own (empty
-    // grass, or another cell of a larger item); null otherwise.
-    CMapCell* PictureCellAt(int32_t wx, int32_t wy);
     // The last press fell on a HUD widget: the click it ends is that
     // widget's, even when the widget has gone (a dialog's "OK" that closes
     // its window) by the time the release reaches the garden.
@@ -179,138 +148,26 @@ public:
 
     // The tick (CGameWindowTick.cpp).
     void UpdateGarden();
-    void ScrollCamera();
     // Takes the pointer where the main loop's last pointer event left it
     // when the garden did not hear that move itself (a HUD widget had the
     // pointer) and no HUD widget lies there now; a HUD widget that came under
     // the resting pointer is given the move it did not hear.
     void FollowPointer();
     void UpdateMusic();
-    void UpdateBird();
-    void UpdateBonusFlowers();
-    void UpdateGrownTrees(CMapCell* cells);
     // The world point shown at a screen point with the camera where it is
     // now (the screen's centre (400, 300) shows the camera's position).
     TVec2 ScreenToWorld(const TVec2& screenPoint) const;
 
-    // Whether the pointer's world point is over something the gardener's
-    // tool may act on, handed to the world controller; with withHover the
-    // HUD's hover mark follows the point at once too (the tick leaves that
-    // to the HUD's own update).
-    void TrackPointerTarget(bool withHover);
-    // Where a click with the watering can aims (CGameWindowAim.cpp): the
-    // cell holding the plant the player sees at the world point: the front
-    // picture drawn there among plants, their balloons, tree trunks, tools
-    // and buildings (a tool or a building in front keeps the click: null;
-    // a dead plant's cell is where the click says it is dead); where none
-    // shows, by the tiles and the pictures' rectangles: the living plant of
-    // the tile there, else the front thirst balloon where no other living
-    // plant's picture reaches, else over a dead plant or lawn the front
-    // living flower's or bush's picture; null when none, or on a tool's or
-    // building's cell.
+    // The watering can's aim at the world point (GardenAim::WaterTargetAt),
+    // for the tutorial and the gardener.
     CMapCell* WaterTargetAt(int32_t wx, int32_t wy) override;
-    // The same, with the anchor cell of the tool or building drawn in front
-    // at the point put into `keeper` (null when none is).
-    CMapCell* WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper);
-    // Where a click with the tool of that category aims: with the watering
-    // can, WaterTargetAt's cell; with the shovel, the cell holding the
-    // flower, bush, high grass or tree, living or dead, whose picture or
-    // balloon (a tree's trunk or balloon) is the front picture drawn at the
-    // world point; with the garbage bag, the cell of the litter whose piece
-    // or balloon is the front picture drawn there (a tool or building in
-    // front, for the shovel litter too, keeps the click: null, and its cell
-    // in `keeper`); for the shovel and the bag null where none shows.
-    CMapCell* ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCell** keeper);
-    // The balloon whose own pixel is the front picture drawn at the world
-    // point (a plant's balloon, litter's), in front of every flower, bush,
-    // piece of litter and standing tool or building there; null when none.
-    const Quel::Sprite* PointedBalloonAt(int32_t wx, int32_t wy);
-    // The world point a click at `world` works on: with the watering can or
-    // the shovel as the tool a click now works with, the centre of
-    // ToolTargetAt's cell, or of the item drawn in front there that keeps
-    // the click; with the garbage bag, the centre of the litter's cell
-    // ToolTargetAt finds; where none finds a cell, the centre of
-    // PictureCellAt's cell (a picture reaching over the lawn, its clear
-    // parts too); otherwise (and in drag or delete mode) the point itself.
-    // The hover mark and the click both use it.
-    TVec2 AimedPoint(const TVec2& world);
 
     // Drawing and the dragged item (CGameWindowDraw.cpp).
-    // Where the draw pass puts an item's picture among the others, compared
-    // front to back: its row (-1: flat on the ground, drawn before every
-    // row), the pass over the row (0: what stands in it, 1: the buildings
-    // drawn after the row's people, 2: balloons, tools and litter brought
-    // over those buildings), its column, and last what a cell draws (0:
-    // the item, 1: a plant's balloons over it).
-    struct DrawPlace {
-        int32_t row = -1, pass = 0, column = 0, layer = 0;
-        auto operator<=>(const DrawPlace&) const = default;
-    };
-    // The pass after a row's buildings where the pictures lifted over a
-    // crown are drawn is 2; balloons lifted there, and a tree's own, come
-    // after them in pass 3, so nothing lying in the garden hides them.
-    static constexpr int32_t kBalloonPass = 3;
-    static DrawPlace DrawPlaceOf(const CItem* item, int32_t column, int32_t row);
-    // The row after whose buildings a picture drawn at `own` (of `self`,
-    // standing on the cell) is drawn again because a building or a tree
-    // drawn after it covers its rectangle; -1 when none does.
-    int32_t CoverRow(const CItem* self, const TRect& picture, const DrawPlace& own, int32_t column, int32_t row);
-    // A plant's balloons hang over it at its own depth, but never under a
-    // building or another tree: the row after whose buildings they are
-    // drawn when a building or tree drawn after the plant covers them,
-    // else -1.
-    int32_t BalloonCoverRow(const CItem* plant, int32_t column, int32_t row);
-    DrawPlace BalloonPlace(const CItem* plant, int32_t column, int32_t row);
-    // What the player picks up with a click, a tool or litter lying in the
-    // garden (with litter's balloon), is never hidden under a tree's crown
-    // or a building drawn after it: the row after whose buildings it is
-    // drawn when one covers it, else -1 (also for any other item).
-    int32_t LyingCoverRow(const CItem* item, int32_t column, int32_t row);
-    // Where the draw pass puts such an item's picture: DrawPlaceOf's place
-    // when nothing covers it.
-    DrawPlace LyingPlace(const CItem* item, int32_t column, int32_t row);
-    // Litter's balloon is drawn with the buildings after its row's people,
-    // or with the litter where that is drawn over what covers it.
-    DrawPlace LitterBalloonPlace(const CItem* litter, int32_t column, int32_t row);
-    // A picture drawn at a world point (its own pixel there), as the aim
-    // sees it: what it is, its sprite, its item's cell and where the draw
-    // pass puts it.
-    struct PictureAt {
-        enum Kind { kPlant, kPlantBalloon, kLitter, kLitterBalloon, kStanding } kind;
-        const Quel::Sprite* sprite;
-        CMapCell* cell;
-        DrawPlace place;
-    };
-    // Calls `visit` with each picture drawn at the world point: flowers,
-    // bushes and high grass and their balloons for the plants `plantOf`
-    // answers for (not trees, whose pictures are looked at apart), litter
-    // and its balloon, and tools and buildings standing up.
-    void VisitPicturesAt(int32_t wx, int32_t wy, const std::function<const CItemPlant*(const CMapCell*)>& plantOf,
-                         const std::function<void(const PictureAt&)>& visit);
-    // Calls `visit` with each cell whose item's picture or balloon may reach
-    // the world point.
-    void ForCellsUnderPictures(int32_t wx, int32_t wy, const std::function<void(CMapCell*)>& visit);
-    // The cell of the tool lying in the garden whose picture's rectangle
-    // holds the world point and is drawn after the place `behind` (a tree's
-    // crown, litter), the front one; null when none is.
-    // The cell whose picture `placeOf` places (nullopt: none there) after
-    // the place `behind`, the front one; null when none is.
-    CMapCell* FrontPictureAt(int32_t wx, int32_t wy, const DrawPlace& behind,
-                             const std::function<std::optional<DrawPlace>(const CMapCell*)>& placeOf);
-    CMapCell* ToolInFrontAt(int32_t wx, int32_t wy, const DrawPlace& behind);
-    // The top left cell of the broken path whose "mend me" balloon shows its
-    // own pixel at the world point; null when none does.
-    CMapCell* BrokenPathBalloonAt(int32_t wx, int32_t wy);
-    // The cell of the living flower or bush whose picture's rectangle holds
-    // the world point and is drawn after the place `behind`, the front one;
-    // null when none is.
-    CMapCell* LivingPictureInFront(int32_t wx, int32_t wy, const DrawPlace& behind);
     void HighlightItem(CItem* item, int32_t row, int32_t column);
     // The dragged item chosen from pointerWorldRect now, as the draw pass
     // chooses it: the one held so far is let go when the pointer left it,
     // then the items the draw pass offers are tried in its order.
     void PickItemUnderPointer();
-    bool IsDrawnAfterGardener(int32_t column, int32_t row);
     static bool IsNearTreeTrunk(int32_t row, int32_t column, int32_t pointerRow, int32_t pointerColumn);
     // The item's main sprite shows the tint of an item the tools may not act
     // on, (1, 0.6, 0.6, 1).
@@ -329,9 +186,6 @@ public:
     // A purchase in hand goes back to the shop and drag mode ends.
     void DropHeldPurchase();
     void CancelDragAndDelete() override;
-    // The pointer's cell moved to the anchor of the held kind (when an item
-    // is held) and clamped by its size value so its footprint stays inside.
-    static void AnchorHeldCell(int32_t sizeValue, bool held, int32_t* x, int32_t* y);
 
     // "CPP_CheckTutorial": the overview, or the "NoAction" warning while
     // the tutorial wants something else.
@@ -413,8 +267,6 @@ private:
     TWindow* Child(const char* name);
     // Toggles the button of that name when it is one.
     void ToggleButton(const char* name);
-    // The rows, columns and items the draw pass walks.
-    void DrawCellItems(CMapCell* cell);
 
     TFrameTimer mFrameTimer;
     std::shared_ptr<TSound> mSounds[kSoundCount];
@@ -424,11 +276,6 @@ private:
     TWindowGlobals mGlobals;
     Links mLinks;
     bool mCleared = false;
-    // The camera scroll's per-axis moving flags and the camera at the end
-    // of the previous scroll.
-    bool mScrollMoving[2] = {false, false};
-    bool mScrollStarted = false;
-    TVec2 mScrollLast;
     // The camera of a screen that holds no garden.
     TVec2 mOwnCamera{400.0f, 300.0f};
     // The last pointer event the garden has taken its pointer from.

@@ -56,13 +56,6 @@ bool WidgetAt(const TWindow& window, TPoint point, std::initializer_list<const T
     return false;
 }
 
-// Items whose picture takes a click beyond their own cells: tools, litter
-// and the buildings the gardener works at (not roads or fixed scenery).
-bool TakesClickOnPicture(const CItem* item) {
-    if (item->classCode == CItem::kTool || item->classCode == CItem::kLitter) return true;
-    return item->classCode == CItem::kBuilding && item->category != CItemBuild::kFixed && item->id != CItemBuild::kRoad;
-}
-
 // The first look an item shows again when it is lifted (null: its sprite is
 // left as it is).
 const char* LiftedAnimation(const CItem* item) {
@@ -102,11 +95,11 @@ bool Allowed(const CCommandCheck& check) {
     return check.ok;
 }
 
-// The point a click at the world point works on: where the held tool aims
-// (the plant the can is for, the picture's owner), or, in the tutorial, the
-// point itself on the ring of the seed to water next.
-TVec2 ClickAim(CGameWindow& screen, const TVec2& world) {
-    return tutorial::OnNextWateringTile(screen, world) ? world : screen.AimedPoint(world);
+// The point a click works on: where the held tool aims (the plant the can
+// is for, the picture's owner), or, in the tutorial, the point itself on the
+// ring of the seed to water next.
+TVec2 ClickAim(CGameWindow& screen, const PointerAim& aim) {
+    return tutorial::OnNextWateringTile(screen, aim.world) ? aim.world : aim.point;
 }
 
 void DropHover(CGameWindow& screen) {
@@ -114,24 +107,6 @@ void DropHover(CGameWindow& screen) {
 }
 
 }  // namespace
-
-CMapCell* CGameWindow::PictureCellAt(int32_t wx, int32_t wy) {
-    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
-    if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y) || grid.GetCell(x, y)->GetItem(0)) return nullptr;
-    // Pictures stand on their anchor cell (the top left one of the item's
-    // cells, so a row above this one too) and rise above it; the lowest
-    // anchor is drawn last, in front.
-    for (int32_t row = y + kPictureReach; row >= y - 1; --row)
-        for (int32_t column = x; column > x - kPictureReach; --column) {
-            if (!garden::IsInGrid(column, row)) continue;
-            CMapCell* cell = grid.GetCell(column, row);
-            const CItem* item = cell->GetItem(0);
-            if (!item || !TakesClickOnPicture(item)) continue;
-            const TRect b = ItemBounds(item);
-            if (wx >= b.left && wx <= b.right && wy >= b.top && wy <= b.bottom) return cell;
-        }
-    return nullptr;
-}
 
 bool CGameWindow::IsHudWidgetAt(const TPoint& point) {
     // A tooltip is no target of its own: the item's follows the pointer, and
@@ -163,18 +138,25 @@ bool CGameWindow::OnClick(const TPoint& point) {
             messages && messages->TakeClickOnClosedCard(screen.x, screen.y))
             return true;
     if (pressOnWidget || IsHudWidgetAt(point) || forClosedWindow) return true;
+    // What the click acts on is its press's aim, worked out at the press's
+    // own point as the hover mark showed it (a quick hand presses before
+    // any update or draw has followed the pointer there); a click without
+    // that press (a repeated click, one at another point) is aimed at its
+    // own point now.
+    const bool pressed = aim.pressed.valid && aim.pressed.screen.x == point.x && aim.pressed.screen.y == point.y;
+    if (pressed)
+        aim.Show(aim.pressed, true);
+    else
+        aim.At(ScreenToWorld(TVec2(float(point.x), float(point.y))), point, true);
+    aim.pressed = PointerAim();
     pointer.screen = TVec2(float(point.x), float(point.y));
-    pointer.world = TVec2(view.camera->x + float(point.x) - 400.0f, view.camera->y + float(point.y) - 300.0f);
-    // What the click acts on is worked out from its own point now: a quick
-    // hand (or a touch screen) clicks before any update or draw has
-    // followed the pointer there.
+    pointer.world = aim.current.world;
     pointer.worldRect =
         TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x), int32_t(pointer.world.y));
-    TrackPointerTarget(true);
     if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
-    const TVec2 aim = ClickAim(*this, pointer.world);
-    const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
-    grid.SelectCell(aim, GardenGrid::kSelectWorld);
+    const TVec2 aimed = ClickAim(*this, aim.current);
+    const int32_t wx = int32_t(aimed.x), wy = int32_t(aimed.y);
+    grid.SelectCell(aimed, GardenGrid::kSelectWorld);
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
 
     const bool normal = !pointer.dragMode && !pointer.deleteMode && !queue->stopRequested &&
@@ -261,16 +243,17 @@ void CGameWindow::GiveKeptTutorialClick() {
     // an order only under it), not what it shows where it rests now; the
     // pointer's own point and its mark are back afterwards.
     const TVec2 pointerWorld = pointer.world;
+    const TPoint pointerScreen = aim.current.screen;
     pointer.world = world;
-    TrackPointerTarget(true);
+    const PointerAim& kept = aim.At(world, pointerScreen, true);
     grid.selectedCell = cell;
     // A click on the ring of the seed to water next waters that seed.
     if (tutorial::OnNextWateringTile(*this, world)) grid.SelectCell(world, GardenGrid::kSelectWorld);
     // The order's point is where the click aims, as for a click given at
     // once: the gardener's work point is worked out from it (below the well
     // for a click between its posts, not on the well).
-    const TVec2 aim = ClickAim(*this, world);
-    const int32_t wx = int32_t(aim.x), wy = int32_t(aim.y);
+    const TVec2 aimed = ClickAim(*this, kept);
+    const int32_t wx = int32_t(aimed.x), wy = int32_t(aimed.y);
     switch (tutorial::GateNormalClick(*this)) {
         case tutorial::ClickGate::kDirect:
             tutorial::SettleDirectClick(*this, commands::ToolClick(*this, grid.selectedCell, grid.cells, wx, wy));
@@ -283,7 +266,7 @@ void CGameWindow::GiveKeptTutorialClick() {
             break;
     }
     pointer.world = pointerWorld;
-    TrackPointerTarget(true);
+    aim.At(pointerWorld, pointerScreen, true);
 }
 
 void CGameWindow::DeleteDraggedItem() {
@@ -337,7 +320,7 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     pointer.worldRect = TRect(px, py, px, py);
     CHand& hand = CHand::Get();
     int32_t x = int32_t(pointer.world.x / 20.0f), y = int32_t(pointer.world.y / 20.0f);
-    AnchorHeldCell(hand.footprint, !hand.IsEmpty(), &x, &y);
+    GardenGrid::AnchorHeldCell(hand.footprint, !hand.IsEmpty(), &x, &y);
 
     if (!hand.IsEmpty()) {
         PutDownHeld(x, y);
@@ -371,3 +354,5 @@ void CGameWindow::HandleDragClick(const TPoint&) {
     }
     PlaySound(kGrab);
 }
+
+CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) { return aim.WaterTargetAt(wx, wy); }

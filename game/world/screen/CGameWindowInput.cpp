@@ -68,6 +68,11 @@ bool CGameWindow::OnPress(const TPoint& point) {
     pointer.down = true;
     pointer.NotePress();
     pressOnWidget = !mCleared && IsHudWidgetAt(point);
+    // The press is judged at its own point, as the hover mark shows it
+    // there now: its click does what that mark says.
+    aim.pressed = PointerAim();
+    if (!mCleared && !pressOnWidget && view.camera && IsRegistered())
+        aim.pressed = aim.At(ScreenToWorld(TVec2(float(point.x), float(point.y))), point, true);
     SetPlainCursor("cursor/cursor02.png");
     return true;
 }

@@ -70,6 +70,119 @@ void Shuffle(std::vector<CItem*>& list) {
     }
 }
 
+// The camera follows a pointer at the garden's edge.
+void ScrollCamera(CGameWindowState& garden) {
+    ViewCamera& view = garden.view;
+    PointerInput& pointer = garden.pointer;
+    const float px = float(pointer.event[0]), py = float(pointer.event[1]);
+    const float e = float(view.distLimitCam), s = float(view.acelerationCam);
+    // A pointer resting on a HUD widget at an edge (the shop's tray along
+    // the bottom, the money at the top) is working that widget, not asking
+    // for another part of the garden; so is one on the place of such a
+    // widget that has just gone by itself (the shop's tray that closed under
+    // it), until it moves.
+    const bool overGarden =
+        !garden.IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]}) && !pointer.IsOnClosedWindow();
+    const bool right = overGarden && px >= 800.0f - e, left = overGarden && px <= e;
+    const bool bottom = overGarden && py >= 600.0f - e, top = overGarden && py <= e;
+    if (right || left || ((bottom || top) && (px >= 550.0f || px <= 250.0f))) {
+        if (px > 400.0f) view.camera->x += s;
+        if (px < 400.0f) view.camera->x -= s;
+    }
+    if (bottom || top || ((right || left) && (py >= 350.0f || py <= 250.0f))) {
+        if (py > 300.0f) view.camera->y += s;
+        if (py < 300.0f) view.camera->y -= s;
+    }
+    if (!view.scrollStarted) {
+        view.scrollStarted = true;
+        view.scrollLast = *view.camera;
+    }
+    const float now[2] = {view.camera->x, view.camera->y};
+    const float last[2] = {view.scrollLast.x, view.scrollLast.y};
+    for (int32_t axis = 0; axis < 2; ++axis) {
+        if (view.scrollMoving[axis] && now[axis] == last[axis]) {
+            view.scrollMoving[axis] = false;
+            view.moving = false;
+        } else if (!view.scrollMoving[axis] && now[axis] != last[axis]) {
+            view.scrollMoving[axis] = true;
+            view.moving = true;
+        }
+    }
+    view.camera->x = std::max(std::min(view.camera->x, kCameraMaxX), kCameraMinX);
+    view.camera->y = std::max(std::min(view.camera->y, kCameraMaxY), kCameraMinY);
+    view.scrollLast = *view.camera;
+}
+
+// The bird crossing the garden now and then.
+void UpdateBird(CGameWindowState& garden) {
+    BirdFlight& birds = garden.birds;
+    const GardenClock& clock = garden.clock;
+    CAnimalLink* animals = CAnimalLink::Get();
+    if (!animals || !birds.bird) return;
+    if (birds.nextTime <= clock.gameClock && !birds.flying) {
+        birds.flying = true;
+        birds.direction = CGardenTime::Roll(1, 2);
+        animals->SetVisible(birds.bird, true);
+        if (birds.direction == 1) {
+            animals->PlayDirectionAnimation(birds.bird, 2);
+            animals->SetPosition(birds.bird, TVec2(kBirdLeft, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
+        } else {
+            animals->PlayDirectionAnimation(birds.bird, 3);
+            animals->SetPosition(birds.bird, TVec2(kBirdRight, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
+        }
+    }
+    if (!birds.flying) return;
+    TVec2 position = animals->GetPosition(birds.bird);
+    bool ended = false;
+    if (birds.direction == 1) {
+        position.x += float(birds.speed);
+        ended = position.x > kBirdRight;
+    } else {
+        position.x -= float(birds.speed);
+        ended = position.x < kBirdLeft;
+    }
+    animals->SetPosition(birds.bird, position);
+    if (ended) {
+        birds.flying = false;
+        birds.nextTime = CGardenTime::After(clock.gameClock, CGardenTime::Roll(birds.minInterval, birds.maxInterval));
+    }
+}
+
+// A grown flower drawn for a bonus.
+void UpdateBonusFlowers(CGameWindowState& garden) {
+    const GardenClock& clock = garden.clock;
+    Shuffle(garden.grid.bonusFlowers);
+    auto* flower = static_cast<CItemPlant*>(garden.grid.bonusFlowers.front());
+    const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
+    // A flower whose draw failed stays a candidate: the next offer comes when
+    // the failed draw's 40 s have passed.
+    if (flower->stage == 5 && bonus.flowerBonusOpen && !flower->flowerBonus && clock.gameClock >= bonus.nextBonusTime)
+        flower->GrantBonus();
+}
+
+// The grown trees' bonuses and extra stage, and their guests.
+void UpdateGrownTrees(CGameWindowState& garden) {
+    const GardenClock& clock = garden.clock;
+    CMapCell* grid = garden.grid.cells;
+    const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
+    if (clock.gameClock >= bonus.nextBonusTime) {
+        Shuffle(garden.grid.grownTrees);
+        auto* tree = static_cast<CItemPlant*>(garden.grid.grownTrees.front());
+        if (bonus.treeBonusOpen && !tree->treeBonus) tree->GrantBonus();
+    }
+    if (clock.gameClock >= bonus.nextExtraStageTime) {
+        Shuffle(garden.grid.grownTrees);
+        auto* tree = static_cast<CItemPlant*>(garden.grid.grownTrees.front());
+        if (bonus.extraStageOpen && !tree->extraStage) tree->GrantExtraStage();
+    }
+    for (CItem* item : garden.grid.grownTrees) {
+        auto* tree = static_cast<CItemPlant*>(item);
+        if (!tree->treeBonus || !tree->sprite) continue;
+        const TVec2 at = tree->sprite->GetPosition();
+        tree->UpdateGuests(int32_t(at.x / 20.0f), int32_t(at.y / 20.0f), grid);
+    }
+}
+
 }  // namespace
 
 bool CGameWindow::Update() {
@@ -118,9 +231,9 @@ void CGameWindow::UpdateGarden() {
         UpdateTutorial();
         GiveKeptTutorialClick();
     } else
-        ScrollCamera();
+        ScrollCamera(*this);
     UpdateMusic();
-    UpdateBird();
+    UpdateBird(*this);
 
     CHudLink* hud = CHudLink::Get();
     this->clock.paused = false;
@@ -163,13 +276,13 @@ void CGameWindow::UpdateGarden() {
     }
 
     TellPlantDeaths();
-    if (!grid.bonusFlowers.empty()) UpdateBonusFlowers();
-    if (!grid.grownTrees.empty()) UpdateGrownTrees(grid.cells);
+    if (!grid.bonusFlowers.empty()) UpdateBonusFlowers(*this);
+    if (!grid.grownTrees.empty()) UpdateGrownTrees(*this);
 
     FollowPointer();
     pointer.world = ScreenToWorld(pointer.screen);
     int32_t cx = int32_t(pointer.world.x / 20.0f), cy = int32_t(pointer.world.y / 20.0f);
-    AnchorHeldCell(CHand::Get().footprint, !CHand::Get().IsEmpty(), &cx, &cy);
+    GardenGrid::AnchorHeldCell(CHand::Get().footprint, !CHand::Get().IsEmpty(), &cx, &cy);
     const CHandItem hand = hud ? hud->GetHandItem() : CHandItem();
 
     if (hud && (pointer.dragMode || pointer.deleteMode) && hand.sprite && hand.feedback) {
@@ -189,57 +302,12 @@ void CGameWindow::UpdateGarden() {
         if (CItem* carried = link->GetCarriedItem(gardener); carried && carried->updatePending)
             carried->Update(0, 0, nullptr);
 
-    TrackPointerTarget(false);
-    TrackPointedTrunk();
-    TrackPointedBalloon();
-    TrackGardenerCover();
+    aim.At(pointer.world, TPoint{int32_t(pointer.screen.x), int32_t(pointer.screen.y)}, false);
+    aim.TrackPointed();
+    cover.Track(*this);
     CGameLogic::Instance()->Update(grid.cells);
     // Last: the box it opens stands the garden still from the next update.
     if (notice.label.Length() > 0) ShowNotice();
-}
-
-void CGameWindow::TrackPointerTarget(bool withHover) {
-    CGameLogic* logic = CGameLogic::Instance();
-    const TVec2 aim = AimedPoint(this->pointer.world);
-    logic->pointerOverTarget = logic->IsPointerOverTarget(aim, grid.cells);
-    if (!logic->pointerOverTarget) return;
-    logic->SetPointerPos(aim);
-    if (!withHover) return;
-    if (CPointerLink* link = CPointerLink::Get()) link->UpdateHoverAt(grid.cells, aim, gardener);
-}
-
-void CGameWindow::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {
-    if (shift) {
-        if (sizeValue == 80) {
-            *x -= 1;
-        } else if (sizeValue == 160) {
-            *x -= 1;
-            *y -= 1;
-        } else if (sizeValue == 360) {
-            *x -= 3;
-            *y -= 3;
-        }
-    }
-    int32_t maxX = -1, maxY = -1;
-    switch (sizeValue) {
-        case 40:
-            maxX = maxY = 75;
-            break;
-        case 80:
-            maxX = 73;
-            maxY = 75;
-            break;
-        case 160:
-            maxX = maxY = 73;
-            break;
-        case 360:
-            maxX = maxY = 69;
-            break;
-        default:
-            return;
-    }
-    *x = std::clamp(*x, 0, maxX);
-    *y = std::clamp(*y, 0, maxY);
 }
 
 TVec2 CGameWindow::ScreenToWorld(const TVec2& screenPoint) const {
@@ -271,45 +339,6 @@ void CGameWindow::FollowPointer() {
     }
 }
 
-void CGameWindow::ScrollCamera() {
-    const float px = float(pointer.event[0]), py = float(pointer.event[1]);
-    const float e = float(view.distLimitCam), s = float(view.acelerationCam);
-    // A pointer resting on a HUD widget at an edge (the shop's tray along
-    // the bottom, the money at the top) is working that widget, not asking
-    // for another part of the garden; so is one on the place of such a
-    // widget that has just gone by itself (the shop's tray that closed under
-    // it), until it moves.
-    const bool overGarden = !IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]}) && !pointer.IsOnClosedWindow();
-    const bool right = overGarden && px >= 800.0f - e, left = overGarden && px <= e;
-    const bool bottom = overGarden && py >= 600.0f - e, top = overGarden && py <= e;
-    if (right || left || ((bottom || top) && (px >= 550.0f || px <= 250.0f))) {
-        if (px > 400.0f) view.camera->x += s;
-        if (px < 400.0f) view.camera->x -= s;
-    }
-    if (bottom || top || ((right || left) && (py >= 350.0f || py <= 250.0f))) {
-        if (py > 300.0f) view.camera->y += s;
-        if (py < 300.0f) view.camera->y -= s;
-    }
-    if (!mScrollStarted) {
-        mScrollStarted = true;
-        mScrollLast = *view.camera;
-    }
-    const float now[2] = {view.camera->x, view.camera->y};
-    const float last[2] = {mScrollLast.x, mScrollLast.y};
-    for (int32_t axis = 0; axis < 2; ++axis) {
-        if (mScrollMoving[axis] && now[axis] == last[axis]) {
-            mScrollMoving[axis] = false;
-            view.moving = false;
-        } else if (!mScrollMoving[axis] && now[axis] != last[axis]) {
-            mScrollMoving[axis] = true;
-            view.moving = true;
-        }
-    }
-    view.camera->x = std::max(std::min(view.camera->x, kCameraMaxX), kCameraMinX);
-    view.camera->y = std::max(std::min(view.camera->y, kCameraMaxY), kCameraMinY);
-    mScrollLast = *view.camera;
-}
-
 void CGameWindow::UpdateMusic() {
     if (gMusicStart) {
         mSounds[kMusic] = TSound::Get(kTracks[gMusicTrack], true, 1001);
@@ -325,67 +354,5 @@ void CGameWindow::UpdateMusic() {
     } else if (int32_t(GetEngineTime() - gMusicDue) >= 0) {
         gMusicTrack = (gMusicTrack + 1) % 3;
         gMusicStart = true;
-    }
-}
-
-void CGameWindow::UpdateBird() {
-    CAnimalLink* animals = CAnimalLink::Get();
-    if (!animals || !birds.bird) return;
-    if (birds.nextTime <= clock.gameClock && !birds.flying) {
-        birds.flying = true;
-        birds.direction = CGardenTime::Roll(1, 2);
-        animals->SetVisible(birds.bird, true);
-        if (birds.direction == 1) {
-            animals->PlayDirectionAnimation(birds.bird, 2);
-            animals->SetPosition(birds.bird, TVec2(kBirdLeft, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
-        } else {
-            animals->PlayDirectionAnimation(birds.bird, 3);
-            animals->SetPosition(birds.bird, TVec2(kBirdRight, float(CGardenTime::Roll(kBirdTop, kBirdBottom))));
-        }
-    }
-    if (!birds.flying) return;
-    TVec2 position = animals->GetPosition(birds.bird);
-    bool ended = false;
-    if (birds.direction == 1) {
-        position.x += float(birds.speed);
-        ended = position.x > kBirdRight;
-    } else {
-        position.x -= float(birds.speed);
-        ended = position.x < kBirdLeft;
-    }
-    animals->SetPosition(birds.bird, position);
-    if (ended) {
-        birds.flying = false;
-        birds.nextTime = CGardenTime::After(clock.gameClock, CGardenTime::Roll(birds.minInterval, birds.maxInterval));
-    }
-}
-
-void CGameWindow::UpdateBonusFlowers() {
-    Shuffle(grid.bonusFlowers);
-    auto* flower = static_cast<CItemPlant*>(grid.bonusFlowers.front());
-    const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
-    // A flower whose draw failed stays a candidate: the next offer comes when
-    // the failed draw's 40 s have passed.
-    if (flower->stage == 5 && bonus.flowerBonusOpen && !flower->flowerBonus && clock.gameClock >= bonus.nextBonusTime)
-        flower->GrantBonus();
-}
-
-void CGameWindow::UpdateGrownTrees(CMapCell* grid) {
-    const CItemPlant::BonusState& bonus = CItemPlant::Bonus();
-    if (clock.gameClock >= bonus.nextBonusTime) {
-        Shuffle(this->grid.grownTrees);
-        auto* tree = static_cast<CItemPlant*>(this->grid.grownTrees.front());
-        if (bonus.treeBonusOpen && !tree->treeBonus) tree->GrantBonus();
-    }
-    if (clock.gameClock >= bonus.nextExtraStageTime) {
-        Shuffle(this->grid.grownTrees);
-        auto* tree = static_cast<CItemPlant*>(this->grid.grownTrees.front());
-        if (bonus.extraStageOpen && !tree->extraStage) tree->GrantExtraStage();
-    }
-    for (CItem* item : this->grid.grownTrees) {
-        auto* tree = static_cast<CItemPlant*>(item);
-        if (!tree->treeBonus || !tree->sprite) continue;
-        const TVec2 at = tree->sprite->GetPosition();
-        tree->UpdateGuests(int32_t(at.x / 20.0f), int32_t(at.y / 20.0f), grid);
     }
 }

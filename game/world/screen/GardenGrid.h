@@ -42,6 +42,9 @@ struct GardenGrid {
     // for the inhabitants and the queue, whose look-ups must not move the
     // player's selection.
     CMapCell* PeekCell(const TVec2& point, int32_t mode);
+    // The pointer's cell moved to the anchor of the held kind (when an item
+    // is held) and clamped by its size value so its footprint stays inside.
+    static void AnchorHeldCell(int32_t sizeValue, bool held, int32_t* x, int32_t* y);
 
     // Item lists: every operation only unlinks (no item is deleted) and is a
     // no-op for an item that is not listed. The vector removals keep the

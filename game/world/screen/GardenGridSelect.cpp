@@ -1,5 +1,6 @@
 // GardenGrid::SelectCell: from a point to the selected cell, with the
 // footprint clamps and the snap to a multi-cell item's anchor.
+// AnchorHeldCell: the held kind's anchor under the pointer.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -125,4 +126,38 @@ void GardenGrid::SelectCell(const TVec2& point, int32_t mode) {
     }
     if (mode == kSelectTileBelow) y += 1;
     selectedCell = GetCell(x, y);
+}
+
+void GardenGrid::AnchorHeldCell(int32_t sizeValue, bool shift, int32_t* x, int32_t* y) {
+    if (shift) {
+        if (sizeValue == 80) {
+            *x -= 1;
+        } else if (sizeValue == 160) {
+            *x -= 1;
+            *y -= 1;
+        } else if (sizeValue == 360) {
+            *x -= 3;
+            *y -= 3;
+        }
+    }
+    int32_t maxX = -1, maxY = -1;
+    switch (sizeValue) {
+        case 40:
+            maxX = maxY = 75;
+            break;
+        case 80:
+            maxX = 73;
+            maxY = 75;
+            break;
+        case 160:
+            maxX = maxY = 73;
+            break;
+        case 360:
+            maxX = maxY = 69;
+            break;
+        default:
+            return;
+    }
+    *x = std::clamp(*x, 0, maxX);
+    *y = std::clamp(*y, 0, maxY);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/foundation/TRect.h"
 
+class CGameWindowState;
 class CMapCell;
 namespace Quel {
 class Sprite;
@@ -38,4 +39,11 @@ struct GardenerCover {
     // nothing hides him.
     TRect spot;
     std::vector<const Quel::Sprite*> hidingSprites;
+
+    // The tick's look at the pictures drawn over him (kept kLookMs while the
+    // same cells are drawn over him); the draw pass's spot round him, at its
+    // start; and each cell it draws after him (CGameWindowDraw.cpp).
+    void Track(const CGameWindowState& garden);
+    void PlaceSpot(const CGameWindowState& garden);
+    void NoteDrawnOver(CMapCell* cell);
 };

@@ -62,23 +62,9 @@ struct PointerInput {
     // pointer over open lawn. Null when none.
     const Quel::Sprite* aimedTree = nullptr;
     // The cell of the tree whose trunk showed at the pointer at the last
-    // tick (CGameWindow::TreeTrunkAt reads the picture's pixel back, which
+    // tick (GardenAim::TreeTrunkAt reads the picture's pixel back, which
     // the renderer does outside a frame only); null when none.
     CMapCell* trunkCell = nullptr;
-    // TreeTrunkAt's last answer: the world point, the game clock when it
-    // was found, the cell of the tree whose picture is in front there
-    // (crown or trunk) and whether the point is on its trunk. It stands for
-    // that point a moment (the tick asks every 8 ms, each look a read-back
-    // from the renderer).
-    struct TrunkLook {
-        bool valid = false;
-        int32_t x = 0, y = 0;
-        int32_t time = 0;
-        CMapCell* tree = nullptr;
-        bool onTrunk = false;
-    };
-    static constexpr int32_t kTrunkLookMs = 200;
-    TrunkLook trunkLook;
     // The item tooltip: when the pointer began to hover its item, the item,
     // a button release that restarts its delay, and whether the current draw
     // pass met the item.

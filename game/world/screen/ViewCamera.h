@@ -12,4 +12,9 @@ struct ViewCamera : CCameraValues {
     TVec2* camera = nullptr;
     // The camera moved during the last tick.
     bool moving = false;
+    // The scroll's per-axis moving flags and the camera at the end of the
+    // previous scroll.
+    bool scrollMoving[2] = {false, false};
+    bool scrollStarted = false;
+    TVec2 scrollLast;
 };

@@ -18,7 +18,8 @@
 # clicked with a purchase in hand takes its item instead. A third start opens
 # a grown bed (a file the game saved in its tests) in place of the player's:
 # a refill and waterings queued at once are all carried out, also on a
-# thirsty daisy whose head overlaps a dead neighbour. A fourth opens a daisy
+# thirsty daisy whose head overlaps a dead neighbour, and the same points
+# clicked with the pointer resting first water the same daisy. A fourth opens a daisy
 # just below the well: a click on its balloon over the well waters it.
 # The tutorial's progress and the waterings are read from the program's
 # log; the places clicked are those of the new garden's tutorial at the
@@ -427,6 +428,18 @@ wait_waterings "22, 19" 2 "two waterings of a thirsty daisy queued behind a refi
 echo "garden-e2e: the grown bed's thirsty daisy watered twice, $(awk -v a="$BED_START" -v b="$EPOCHREALTIME" \
   'BEGIN { printf "%.1f", b - a }') s after the clicks"
 shot "$WORK/garden-bed-watered.png"
+# The same points clicked by a slow hand (the pointer rests on each before
+# the press, the hover mark drawn there) water the same daisy as the quick
+# taps did, whatever the bed's two rows put in front of it; a refill first.
+# Each point's own watering is waited for, so no queue stands behind it.
+click 180 420 0.5
+for at in "450 352" "450 390"; do
+  done_before="$(waterings "22, 19")"
+  click $at 0.5
+  wait_waterings "22, 19" $((done_before + 1)) "a rested click at $at on the daisy the quick tap watered" \
+    garden-bed-rested-unwatered.png
+done
+echo "garden-e2e: rested clicks watered the daisy the quick taps watered"
 quit_game
 
 # --- a daisy just below the well ------------------------------------------------

@@ -493,10 +493,10 @@ TEST_F(GameWindowClickTest, APictureTakesTheClickAboveItsCells) {
     const TRect b = window->ItemBounds(well->GetItem(0));
     const int32_t cx = (b.left + b.right) / 2, roof = b.top + 4;
     ASSERT_LT(roof / 20, 20) << "the well's picture reaches above its cells";
-    EXPECT_EQ(window->PictureCellAt(cx, roof), well);
-    EXPECT_EQ(window->PictureCellAt(b.right + 25, roof), nullptr) << "beside the picture";
-    EXPECT_EQ(window->PictureCellAt(170, 410), nullptr) << "the anchor holds the item itself";
-    EXPECT_EQ(window->PictureCellAt(190, 430), well) << "another of the well's cells";
+    EXPECT_EQ(window->aim.PictureCellAt(cx, roof), well);
+    EXPECT_EQ(window->aim.PictureCellAt(b.right + 25, roof), nullptr) << "beside the picture";
+    EXPECT_EQ(window->aim.PictureCellAt(170, 410), nullptr) << "the anchor holds the item itself";
+    EXPECT_EQ(window->aim.PictureCellAt(190, 430), well) << "another of the well's cells";
 
     window->OnClick(TPoint{cx, roof});
     EXPECT_EQ(window->pointer.world, TVec2(float(cx), float(roof)));

@@ -14,6 +14,7 @@
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/aim/DrawOrder.h"
 #include "game/world/commands/CHand.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
@@ -487,7 +488,7 @@ TEST_F(TreePictureTest, ABalloonOverACrownStaysWholeUnderThePointer) {
     TPoint crown{-1, -1};
     for (int32_t y = b.bottom + 2; y < b.bottom + 20 && crown.x < 0; ++y)
         if (elm->sprite->IsOpaqueAt(centre.x, y) && !daisy->waterBalloon->IsOpaqueAt(centre.x, y) &&
-            !window->TreeTrunkAt(centre.x, y))
+            !window->aim.TreeTrunkAt(centre.x, y))
             crown = TPoint{centre.x, y};
     ASSERT_GE(crown.x, 0) << "crown below the balloon";
     CMapCell* atDaisy = window->grid.GetCell(20, 14);
@@ -579,7 +580,7 @@ TEST_F(TreePictureTest, WhatTheToolAimsAtBehindACrownShowsThrough) {
     const TVec2 at = elm->sprite->GetPosition();
     const TPoint crown{int32_t(at.x) + 10, int32_t(at.y) - 150};
     const TPoint trunk{int32_t(at.x), int32_t(at.y) - 50};  // two rows above the block
-    ASSERT_EQ(window->TreeTrunkAt(trunk.x, trunk.y), window->grid.GetCell(20, 20));
+    ASSERT_EQ(window->aim.TreeTrunkAt(trunk.x, trunk.y), window->grid.GetCell(20, 20));
     auto flower = [] { return static_cast<CItem*>(new CItemPlant(CItemPlant::kFlower, 80)); };
     auto tool = [] { return static_cast<CItem*>(new CItemTool(11, 0)); };
     const struct {
@@ -654,14 +655,14 @@ TEST_F(TreePictureTest, WhatLiesBehindATreeShowsOverIt) {
         for (int32_t py = b.top; py <= b.bottom && on.x < 0; ++py)
             for (int32_t px = b.left; px <= b.right && on.x < 0; ++px)
                 if (item->sprite->IsOpaqueAt(px, py) && c.tree->sprite->IsOpaqueAt(px, py) &&
-                    (window->TreeTrunkAt(px, py) != nullptr) == c.onTrunk)
+                    (window->aim.TreeTrunkAt(px, py) != nullptr) == c.onTrunk)
                     on = TPoint{px, py};
         ASSERT_GE(on.x, 0) << "the tree is drawn over the item's cell " << x << ", " << y;
         const Rgba shown = Frame(away, on);
         if (c.onTrunk && item->classCode == CItem::kTool) {
             CItemTool* held = GiveFullCan();
             CMapCell* keeper = nullptr;
-            EXPECT_EQ(window->WaterTargetAt(on.x, on.y, &keeper), nullptr);
+            EXPECT_EQ(window->aim.WaterTargetAt(on.x, on.y, &keeper), nullptr);
             EXPECT_EQ(keeper, cell) << "the can's click is the tool's";
             gardenerLink.carried = nullptr;
             hud.pointer.hoverMarkerVisible = false;
@@ -703,21 +704,21 @@ TEST_F(TreePictureTest, TheCansClickOnAToolOverACrownIsTheTools) {
         TPoint handle{-1, -1};  // the first such point, clicked below
         for (int32_t py = b.top; py <= b.bottom; py += 2)
             for (int32_t px = b.left; px <= b.right; px += 2) {
-                if (window->TreePictureAt(px, py) != block || window->TreeTrunkAt(px, py)) continue;
+                if (window->aim.TreePictureAt(px, py) != block || window->aim.TreeTrunkAt(px, py)) continue;
                 if (tool->sprite->IsOpaqueAt(px, py)) continue;  // the tool's own pixel, kept before
                 if (handle.x < 0) handle = TPoint{px, py};
                 SCOPED_TRACE(::testing::Message() << "at " << px << ", " << py);
                 CMapCell* keeper = nullptr;
-                EXPECT_EQ(window->WaterTargetAt(px, py, &keeper), nullptr);
+                EXPECT_EQ(window->aim.WaterTargetAt(px, py, &keeper), nullptr);
                 EXPECT_EQ(keeper, cell);
-                const TVec2 aim = window->AimedPoint(TVec2(float(px), float(py)));
+                const TVec2 aim = window->aim.AimedPoint(TVec2(float(px), float(py)));
                 EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell);
             }
         ASSERT_GE(handle.x, 0) << "the crown shows in the tool's rectangle";
         // A click there is an order for the tool, none for the elm; the crown
         // beyond the tool's rectangle waters the elm.
         const TPoint beside{b.right + 12, (b.top + b.bottom) / 2};
-        ASSERT_EQ(window->TreePictureAt(beside.x, beside.y), block);
+        ASSERT_EQ(window->aim.TreePictureAt(beside.x, beside.y), block);
         hud.pointer.hoverMarkerVisible = true;  // the HUD marks the can's aim
         for (const auto& [at, waters] : {std::pair{handle, false}, std::pair{beside, true}}) {
             CPlayerActionManager::Release();
@@ -755,7 +756,7 @@ TEST_F(TreePictureTest, ATreesBalloonShowsOverAToolLyingBehindIt) {
             cell = window->grid.GetCell(x, y);
             can = Put(new CItemTool(CItemTool::kWateringCan, 0), x, y, 1);
             can->CreateSprites(cell);
-            if (window->LyingCoverRow(can, x, y) >= 0) {
+            if (DrawOrder(*window).LyingCoverRow(can, x, y) >= 0) {
                 const TRect c = can->sprite->GetBounds(nullptr);
                 for (int32_t py = std::max(b.top, c.top); py <= std::min(b.bottom, c.bottom) && on.x < 0; ++py)
                     for (int32_t px = std::max(b.left, c.left); px <= std::min(b.right, c.right) && on.x < 0; ++px)
@@ -771,7 +772,8 @@ TEST_F(TreePictureTest, ATreesBalloonShowsOverAToolLyingBehindIt) {
     const Rgba withCan = Frame(away, on);
     CItemTool* held = GiveFullCan();
     CMapCell* keeper = nullptr;
-    EXPECT_EQ(window->WaterTargetAt(on.x, on.y, &keeper), window->grid.GetCell(20, 20)) << "the click waters the elm";
+    EXPECT_EQ(window->aim.WaterTargetAt(on.x, on.y, &keeper), window->grid.GetCell(20, 20))
+        << "the click waters the elm";
     gardenerLink.carried = nullptr;
     hud.pointer.hoverMarkerVisible = false;
     delete held;
@@ -979,7 +981,7 @@ TEST_F(TreePictureTest, TheCansClickOnALitterBalloonOverATrunkIsTheLitters) {
     TPoint onBalloon{-1, -1}, onTrunk{-1, -1};
     for (int32_t py = b.top - 30; py <= b.bottom; ++py)
         for (int32_t px = b.left - 10; px <= b.right + 10; ++px) {
-            if (window->TreeTrunkAt(px, py) != block) continue;
+            if (window->aim.TreeTrunkAt(px, py) != block) continue;
             const bool balloon =
                 px >= b.left && px <= b.right && py >= b.top && py <= b.bottom && cup->balloon->IsOpaqueAt(px, py);
             if (balloon && onBalloon.x < 0) onBalloon = TPoint{px, py};
@@ -989,9 +991,9 @@ TEST_F(TreePictureTest, TheCansClickOnALitterBalloonOverATrunkIsTheLitters) {
     ASSERT_GE(onBalloon.x, 0) << "the balloon hangs over the trunk";
     ASSERT_GE(onTrunk.x, 0) << "the trunk shows beside the balloon";
     CMapCell* keeper = nullptr;
-    EXPECT_EQ(window->WaterTargetAt(onBalloon.x, onBalloon.y, &keeper), nullptr);
+    EXPECT_EQ(window->aim.WaterTargetAt(onBalloon.x, onBalloon.y, &keeper), nullptr);
     EXPECT_EQ(keeper, cell);
-    EXPECT_EQ(window->WaterTargetAt(onTrunk.x, onTrunk.y, &keeper), block);
+    EXPECT_EQ(window->aim.WaterTargetAt(onTrunk.x, onTrunk.y, &keeper), block);
     gardenerLink.carried = nullptr;
     delete can;
 }
@@ -1083,7 +1085,7 @@ TEST_F(TreePictureTest, BricksOnABrokenPathsBalloonAimAtThatPath) {
     ASSERT_GE(on.x, 0) << "the balloon hangs over the cells above the path";
     const TRect b = road->roadBalloon->GetBounds(nullptr);
     const auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
-    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(on.x), float(on.y)))), anchor);
+    EXPECT_EQ(cellOf(window->aim.AimedPoint(TVec2(float(on.x), float(on.y)))), anchor);
     hud.pointer.hoverMarkerVisible = true;
     CPlayerActionManager::Release();
     hud.calls.clear();
@@ -1093,7 +1095,7 @@ TEST_F(TreePictureTest, BricksOnABrokenPathsBalloonAimAtThatPath) {
     EXPECT_EQ(records.back()->code, kActionRepairRoad);
     CPlayerActionManager::Release();
     const TPoint beside{b.right + 30, on.y};
-    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(beside.x), float(beside.y)))),
+    EXPECT_EQ(cellOf(window->aim.AimedPoint(TVec2(float(beside.x), float(beside.y)))),
               window->grid.GetCell(beside.x / 20, beside.y / 20));
     ClearPath(*window, 10, 12);
     gardenerLink.carried = nullptr;

@@ -766,7 +766,7 @@ TEST(GardenAnchorTest, TheHeldKindsAnchorStaysInsideTheGarden) {
                  {80, false, 10, 10, 10, 10}};
     for (const auto& c : cases) {
         int32_t x = c.x, y = c.y;
-        CGameWindow::AnchorHeldCell(c.size, c.held, &x, &y);
+        GardenGrid::AnchorHeldCell(c.size, c.held, &x, &y);
         EXPECT_EQ(x, c.wantX) << c.size << " at " << c.x << ", " << c.y;
         EXPECT_EQ(y, c.wantY) << c.size << " at " << c.x << ", " << c.y;
     }

@@ -22,6 +22,8 @@
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelSprite.h"
+#include "game/world/aim/DrawOrder.h"
+#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
@@ -149,6 +151,25 @@ protected:
             },
             at);
     }
+    // A back flower behind a front one whose balloon reaches over it: where
+    // it shows in a clear corner of the front balloon's picture, where the
+    // front balloon shows over it, and where its own balloon shows.
+    struct BedPoints {
+        TPoint clearCorner, frontShown, backBalloon;
+    };
+    static bool FindBedPoints(CItemPlant* back, CItemPlant* front, BedPoints* at) {
+        Quel::AnimatedSprite* balloon = front->waterBalloon;
+        const TRect over = balloon->GetBounds(nullptr);
+        return Find(
+                   over, [&](int32_t x, int32_t y) { return Shows(back->sprite, x, y) && !balloon->IsOpaqueAt(x, y); },
+                   &at->clearCorner) &&
+               Find(
+                   over, [&](int32_t x, int32_t y) { return Shows(back->sprite, x, y) && Shows(balloon, x, y); },
+                   &at->frontShown) &&
+               Find(
+                   back->waterBalloon->GetBounds(nullptr),
+                   [&](int32_t x, int32_t y) { return Shows(back->waterBalloon, x, y); }, &at->backBalloon);
+    }
     // A world point inside `area` where `wanted` holds.
     static bool Find(const TRect& area, const std::function<bool(int32_t, int32_t)>& wanted, TPoint* at) {
         for (int32_t y = area.top; y <= area.bottom; ++y)
@@ -182,7 +203,7 @@ protected:
     void ExpectWaterings(std::initializer_list<Watering> cases) {
         for (const Watering& c : cases) {
             SCOPED_TRACE(c.what);
-            const TVec2 aim = window->AimedPoint(TVec2(float(c.at.x), float(c.at.y)));
+            const TVec2 aim = window->aim.AimedPoint(TVec2(float(c.at.x), float(c.at.y)));
             EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), c.watered);
             const CActionRecord* order = Click(c.at);
             ASSERT_NE(order, nullptr);
@@ -302,20 +323,10 @@ TEST_F(WaterAimTest, TheBackRowOfABedIsWateredWhereItShows) {
         SCOPED_TRACE(testing::Message() << "column " << 30 + 2 * i);
         CMapCell* backCell = window->grid.GetCell(30 + 2 * i, 31);
         CMapCell* frontCell = window->grid.GetCell(30 + 2 * i, 33);
-        CItemPlant* b = back[i];
-        Quel::AnimatedSprite* frontBalloon = front[i]->waterBalloon;
-        const TRect over = frontBalloon->GetBounds(nullptr);
-        TPoint clearCorner, frontShown, backBalloon;
-        ASSERT_TRUE(Find(
-            over, [&](int32_t x, int32_t y) { return Shows(b->sprite, x, y) && !frontBalloon->IsOpaqueAt(x, y); },
-            &clearCorner))
+        BedPoints at;
+        ASSERT_TRUE(FindBedPoints(back[i], front[i], &at))
             << "the front balloon's picture reaches over the back flower";
-        ASSERT_TRUE(Find(
-            over, [&](int32_t x, int32_t y) { return Shows(b->sprite, x, y) && Shows(frontBalloon, x, y); },
-            &frontShown));
-        ASSERT_TRUE(Find(
-            b->waterBalloon->GetBounds(nullptr), [&](int32_t x, int32_t y) { return Shows(b->waterBalloon, x, y); },
-            &backBalloon));
+        const TPoint clearCorner = at.clearCorner, frontShown = at.frontShown, backBalloon = at.backBalloon;
         ExpectWaterings({
             {"the back flower in the front balloon's clear corner", clearCorner, backCell},
             {"the back flower's balloon", backBalloon, backCell},
@@ -458,7 +469,7 @@ TEST_F(WaterAimTest, TheBagOnALitterBalloonPicksThatLitterUp) {
         TPoint at;
         ASSERT_TRUE(PointOnLitter(x, y, onBalloon, &at)) << "the balloon floats over the cells above the cup";
         CMapCell* cell = window->grid.GetCell(x, y);
-        const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
+        const TVec2 aim = window->aim.AimedPoint(TVec2(float(at.x), float(at.y)));
         EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell) << "the hover mark's cell";
         const CActionRecord* order = Click(at);
         ASSERT_NE(order, nullptr);
@@ -478,7 +489,7 @@ TEST_F(WaterAimTest, TheCanOnLitterAboveItsCellSaysHowLitterIsPickedUp) {
         TPoint at;
         ASSERT_TRUE(PointOnLitter(x, y, onBalloon, &at)) << "the balloon floats over the cells above the cup";
         CMapCell* cell = window->grid.GetCell(x, y);
-        const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
+        const TVec2 aim = window->aim.AimedPoint(TVec2(float(at.x), float(at.y)));
         EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), cell);
         hud.pointer.hoverMarkerVisible = false;  // the HUD shows no mark over litter with the can
         hud.messages.warningShown = false;
@@ -513,7 +524,7 @@ TEST_F(WaterAimTest, EveryPartOfTheWellsPictureRefillsTheCan) {
                 if (gap.x < 0) gap = TPoint{x, y};
             }
             if (drawn && roof.x < 0) roof = TPoint{x, y};
-            if (!onWell(window->AimedPoint(TVec2(float(x), float(y))))) ++missed;
+            if (!onWell(window->aim.AimedPoint(TVec2(float(x), float(y))))) ++missed;
         }
     ASSERT_GT(clear, 20) << "the lawn shows between the posts";
     ASSERT_GE(roof.x, 0);
@@ -615,7 +626,7 @@ TEST_F(WaterAimTest, TheWellsRoofAboveAStandInFrontOfItRefillsTheCan) {
             }
             if (standShows || !Shows(well->sprite, x, y)) continue;
             if (roofPoints++ == 0) roof = TPoint{x, y};
-            const TVec2 aim = window->AimedPoint(TVec2(float(x), float(y)));
+            const TVec2 aim = window->aim.AimedPoint(TVec2(float(x), float(y)));
             if (window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20)->occId != CItemBuild::kWell) ++missed;
         }
     ASSERT_GT(roofPoints, 10) << "the roof shows above the stand";
@@ -730,7 +741,7 @@ TEST_F(WaterAimTest, TheShovelDigsUpThePlantWhosePictureOrBalloonShowsInFront) {
             },
             &at));
         CMapCell* dug = c.digsDead ? deadCell : livingCell;
-        const TVec2 aim = window->AimedPoint(TVec2(float(at.x), float(at.y)));
+        const TVec2 aim = window->aim.AimedPoint(TVec2(float(at.x), float(at.y)));
         EXPECT_EQ(window->grid.GetCell(int32_t(aim.x) / 20, int32_t(aim.y) / 20), dug) << "the hover mark's cell";
         const CActionRecord* order = Click(at);
         ASSERT_NE(order, nullptr);
@@ -882,8 +893,8 @@ TEST_F(WaterAimTest, TheCanOnAToolOrALitterBalloonGoesToWhatIsInFront) {
     CItem* lifted = shovelAt(7, 18);
     CItemGarbage* beside = Litter(6, 18, 51);
     ASSERT_TRUE(shovel && lifted);
-    ASSERT_GE(window->LyingCoverRow(lifted, 7, 18), 0) << "the shovel is drawn over the well";
-    ASSERT_LT(window->LyingCoverRow(beside, 6, 18), 0) << "the cup beside it is not";
+    ASSERT_GE(DrawOrder(*window).LyingCoverRow(lifted, 7, 18), 0) << "the shovel is drawn over the well";
+    ASSERT_LT(DrawOrder(*window).LyingCoverRow(beside, 6, 18), 0) << "the cup beside it is not";
     hud.pointer.hoverAt = [&](const TVec2& p) {
         return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20)->occClass != CMapCell::kLitter;
     };
@@ -934,3 +945,90 @@ TEST_F(WaterAimTest, TheCanOnAToolOrALitterBalloonGoesToWhatIsInFront) {
 }
 
 }  // namespace
+
+// A bed of two rows of thirsty daisies, clicked as a slow hand clicks (the
+// pointer rests there a tick and a frame before the press) and as a quick
+// one (the move, the press and the release in one batch of events, no tick
+// or frame between, the pointer coming from far away): the hover mark shown
+// when the press arrives names the flower the click waters, and both hands
+// water the same flower. Before, a move the garden heard left the mark
+// where the last tick had put it: the press met the mark of the place the
+// pointer came from.
+TEST_F(WaterAimTest, TheMarkAtThePressNamesTheFlowerWateredHoweverTheHandCame) {
+    CItemPlant* back = Daisy(30, 30);
+    CItemPlant* front = Daisy(30, 32);
+    CMapCell* backCell = window->grid.GetCell(30, 31);
+    CMapCell* frontCell = window->grid.GetCell(30, 33);
+    BedPoints at;
+    ASSERT_TRUE(FindBedPoints(back, front, &at));
+    // The mark's place: the cell of the point the HUD last placed it at.
+    TVec2 marked(-1.0f, -1.0f);
+    hud.pointer.hoverAt = [&](const TVec2& point) {
+        marked = point;
+        return true;
+    };
+    auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
+    int32_t clock = 1000;
+    auto move = [&](const TPoint& at, bool frame) {
+        window->pointer.event[0] = at.x;
+        window->pointer.event[1] = at.y;
+        window->OnMouseMove(at);
+        if (!frame) return;
+        Clock(clock += 16);
+        Tick();
+        // The HUD's own update places the mark where the tick aimed.
+        if (const CGameLogic* logic = CGameLogic::Instance(); logic->pointerOverTarget)
+            hud.pointer.UpdateHoverAt(window->grid.cells, logic->pointerPos, nullptr);
+        window->Draw();
+    };
+    const struct {
+        const char* what;
+        TPoint at;
+        CMapCell* watered;
+    } cases[] = {
+        {"the back flower in the front balloon's clear corner", at.clearCorner, backCell},
+        {"the back flower's balloon", at.backBalloon, backCell},
+        {"the front balloon over the back flower", at.frontShown, frontCell},
+    };
+    for (const auto& c : cases)
+        for (const bool rested : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (rested ? ", rested" : ", quick"));
+            CPlayerActionManager::Release();
+            // The pointer parked on the lawn far from the bed.
+            move(TPoint{700, 550}, true);
+            move(c.at, rested);
+            window->OnPress(c.at);
+            EXPECT_EQ(cellOf(marked), c.watered) << "the mark when the press arrives";
+            window->OnRelease(c.at);
+            window->OnClick(c.at);
+            const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+            ASSERT_EQ(queue->records.size(), 1u);
+            EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
+            EXPECT_EQ(queue->records.back()->cell, c.watered);
+        }
+}
+
+// The garden may change between the press and the release (a queued
+// watering done, its balloon gone): the click does what the mark at the
+// press named, not what lies under the pointer by the release.
+TEST_F(WaterAimTest, TheClickDoesWhatTheMarkAtItsPressNamed) {
+    Daisy(30, 30);
+    CItemPlant* front = Daisy(30, 32);
+    CMapCell* frontCell = window->grid.GetCell(30, 33);
+    Quel::AnimatedSprite* frontBalloon = front->waterBalloon;
+    TPoint onBalloon;
+    ASSERT_TRUE(Find(
+        frontBalloon->GetBounds(nullptr),
+        [&](int32_t x, int32_t y) { return Shows(frontBalloon, x, y) && y < 20 * 32; }, &onBalloon));
+    CPlayerActionManager::Release();
+    window->OnMouseMove(onBalloon);
+    window->OnPress(onBalloon);
+    front->HideWaterBalloon();
+    ASSERT_NE(window->aim.AimedPoint(TVec2(float(onBalloon.x), float(onBalloon.y))), window->aim.current.point)
+        << "without its balloon the point aims elsewhere";
+    window->OnRelease(onBalloon);
+    window->OnClick(onBalloon);
+    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    ASSERT_EQ(queue->records.size(), 1u);
+    EXPECT_EQ(queue->records.back()->cell, frontCell);
+}

@@ -1,14 +1,14 @@
-// CGameWindow: where a click with the watering can or the garbage bag aims.
-// A grown bed is a thicket: flowers' heads rise over the cells of the tile
-// above theirs and their balloons over the next ones, so the cell under the
-// pointer often belongs to another plant (a dead one, one already watered)
-// than the one the player sees there. Litter's balloon floats over the
-// cells above the piece. The can and the shovel aim at the plant, living or
-// dead, the player sees (the can's click on a dead one says why water cannot
-// save it), the bag at the litter whose piece or balloon he sees.
+// GardenAim: what the player points at, and where a click with the
+// watering can, the shovel, the garbage bag or bricks aims. The can and the
+// shovel aim at the plant, living or dead, the player sees (the can's click
+// on a dead one says why water cannot save it), the bag at the litter whose
+// piece or balloon he sees.
+#include "game/world/aim/GardenAim.h"
+
 #include <optional>
 
 #include "game/shell/QuelSprite.h"
+#include "game/world/grid/CGameLogic.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
@@ -16,7 +16,8 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CGardenerLink.h"
-#include "game/world/screen/CGameWindow.h"
+#include "game/world/links/CPointerLink.h"
+#include "game/world/screen/CGameWindowState.h"
 
 namespace {
 
@@ -83,11 +84,18 @@ bool KeepsClick(const CItem* item) {
     return item->classCode == CItem::kTool || (item->classCode == CItem::kBuilding && item->id != CItemBuild::kRoad);
 }
 
+// Items whose picture takes a click beyond their own cells: tools, litter
+// and the buildings the gardener works at (not roads or fixed scenery).
+bool TakesClickOnPicture(const CItem* item) {
+    if (item->classCode == CItem::kTool || item->classCode == CItem::kLitter) return true;
+    return item->classCode == CItem::kBuilding && item->category != CItemBuild::kFixed && item->id != CItemBuild::kRoad;
+}
+
 }  // namespace
 
-void CGameWindow::VisitPicturesAt(int32_t wx, int32_t wy,
-                                  const std::function<const CItemPlant*(const CMapCell*)>& plantOf,
-                                  const std::function<void(const PictureAt&)>& visit) {
+void GardenAim::VisitPicturesAt(int32_t wx, int32_t wy,
+                                const std::function<const CItemPlant*(const CMapCell*)>& plantOf,
+                                const std::function<void(const PictureAt&)>& visit) {
     auto seen = [&](PictureAt::Kind kind, Quel::AnimatedSprite* sprite, CMapCell* cell, const auto& place) {
         if (ShowsAt(sprite, wx, wy)) visit(PictureAt{kind, sprite, cell, place()});
     };
@@ -95,37 +103,37 @@ void CGameWindow::VisitPicturesAt(int32_t wx, int32_t wy,
         const int32_t column = cell->column, row = cell->row;
         if (const CItemPlant* plant = plantOf(cell)) {
             if (!plant->IsTree())
-                seen(PictureAt::kPlant, plant->sprite, cell, [&] { return DrawPlaceOf(plant, column, row); });
+                seen(PictureAt::kPlant, plant->sprite, cell, [&] { return DrawOrder::PlaceOf(plant, column, row); });
             for (Quel::AnimatedSprite* balloon : {plant->waterBalloon, plant->deadBalloon})
-                seen(PictureAt::kPlantBalloon, balloon, cell, [&] { return BalloonPlace(plant, column, row); });
+                seen(PictureAt::kPlantBalloon, balloon, cell, [&] { return Order().BalloonPlace(plant, column, row); });
         }
         const CItem* item = cell->GetItem(0);
         if (const auto* litter = dynamic_cast<const CItemGarbage*>(item)) {
-            seen(PictureAt::kLitter, litter->sprite, cell, [&] { return LyingPlace(litter, column, row); });
+            seen(PictureAt::kLitter, litter->sprite, cell, [&] { return Order().LyingPlace(litter, column, row); });
             seen(PictureAt::kLitterBalloon, litter->balloon, cell,
-                 [&] { return LitterBalloonPlace(litter, column, row); });
+                 [&] { return Order().LitterBalloonPlace(litter, column, row); });
         }
         // A tool lying under a crown or a building is drawn over it.
         if (item && KeepsClick(item))
-            seen(PictureAt::kStanding, item->sprite, cell, [&] { return LyingPlace(item, column, row); });
+            seen(PictureAt::kStanding, item->sprite, cell, [&] { return Order().LyingPlace(item, column, row); });
     });
 }
 
-void CGameWindow::ForCellsUnderPictures(int32_t wx, int32_t wy, const std::function<void(CMapCell*)>& visit) {
+void GardenAim::ForCellsUnderPictures(int32_t wx, int32_t wy, const std::function<void(CMapCell*)>& visit) {
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     // Pictures stand on their item's cell and rise above it, balloons
     // higher still; a building's anchor is its top left cell.
-    for (int32_t row = y - 1; row <= y + kPictureReach + 1; ++row)
-        for (int32_t column = x - 2 * kPictureReach; column <= x + kPictureReach; ++column)
-            if (garden::IsInGrid(column, row)) visit(grid.GetCell(column, row));
+    for (int32_t row = y - 1; row <= y + DrawOrder::kPictureReach + 1; ++row)
+        for (int32_t column = x - 2 * DrawOrder::kPictureReach; column <= x + DrawOrder::kPictureReach; ++column)
+            if (garden::IsInGrid(column, row)) visit(mGarden.grid.GetCell(column, row));
 }
 
-CMapCell* CGameWindow::FrontPictureAt(int32_t wx, int32_t wy, const DrawPlace& behind,
-                                      const std::function<std::optional<DrawPlace>(const CMapCell*)>& placeOf) {
+CMapCell* GardenAim::FrontPictureAt(int32_t wx, int32_t wy, const DrawOrder::Place& behind,
+                                    const std::function<std::optional<DrawOrder::Place>(const CMapCell*)>& placeOf) {
     CMapCell* front = nullptr;
-    DrawPlace frontPlace;
+    DrawOrder::Place frontPlace;
     ForCellsUnderPictures(wx, wy, [&](CMapCell* cell) {
-        const std::optional<DrawPlace> place = placeOf(cell);
+        const std::optional<DrawOrder::Place> place = placeOf(cell);
         if (place && *place > behind && (!front || *place > frontPlace)) {
             front = cell;
             frontPlace = *place;
@@ -134,23 +142,23 @@ CMapCell* CGameWindow::FrontPictureAt(int32_t wx, int32_t wy, const DrawPlace& b
     return front;
 }
 
-CMapCell* CGameWindow::ToolInFrontAt(int32_t wx, int32_t wy, const DrawPlace& behind) {
-    return FrontPictureAt(wx, wy, behind, [&](const CMapCell* cell) -> std::optional<DrawPlace> {
+CMapCell* GardenAim::ToolInFrontAt(int32_t wx, int32_t wy, const DrawOrder::Place& behind) {
+    return FrontPictureAt(wx, wy, behind, [&](const CMapCell* cell) -> std::optional<DrawOrder::Place> {
         const CItem* item = cell->GetItem(0);
         if (!item || item->classCode != CItem::kTool || !Covers(item->sprite, wx, wy)) return std::nullopt;
-        return LyingPlace(item, cell->column, cell->row);
+        return Order().LyingPlace(item, cell->column, cell->row);
     });
 }
 
-CMapCell* CGameWindow::LivingPictureInFront(int32_t wx, int32_t wy, const DrawPlace& behind) {
-    return FrontPictureAt(wx, wy, behind, [&](const CMapCell* cell) -> std::optional<DrawPlace> {
+CMapCell* GardenAim::LivingPictureInFront(int32_t wx, int32_t wy, const DrawOrder::Place& behind) {
+    return FrontPictureAt(wx, wy, behind, [&](const CMapCell* cell) -> std::optional<DrawOrder::Place> {
         const CItemPlant* plant = WaterablePlant(cell);
         if (!plant || plant->IsTree() || !Covers(plant->sprite, wx, wy)) return std::nullopt;
-        return DrawPlaceOf(plant, cell->column, cell->row);
+        return DrawOrder::PlaceOf(plant, cell->column, cell->row);
     });
 }
 
-const Quel::Sprite* CGameWindow::PointedBalloonAt(int32_t wx, int32_t wy) {
+const Quel::Sprite* GardenAim::PointedBalloonAt(int32_t wx, int32_t wy) {
     if (wx < 0 || wy < 0 || !garden::IsInGrid(wx / garden::kCellPixels, wy / garden::kCellPixels)) return nullptr;
     // Every plant's pictures count here, a dead one's too: whatever tool is
     // in hand, the player sees them.
@@ -166,13 +174,11 @@ const Quel::Sprite* CGameWindow::PointedBalloonAt(int32_t wx, int32_t wy) {
     return front->sprite;
 }
 
-CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy) { return WaterTargetAt(wx, wy, nullptr); }
-
-CMapCell* CGameWindow::WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper) {
+CMapCell* GardenAim::WaterTargetAt(int32_t wx, int32_t wy, CMapCell** keeper) {
     return ToolTargetAt(wx, wy, CItemTool::kWateringCan, keeper);
 }
 
-CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCell** keeper) {
+CMapCell* GardenAim::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCell** keeper) {
     if (keeper) *keeper = nullptr;
     const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
     if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
@@ -187,7 +193,7 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // shovel see what stands behind them; plants do not hide litter from
     // the bag.
     bool shown = false;
-    DrawPlace front;
+    DrawOrder::Place front;
     CMapCell* frontCell = nullptr;
     CMapCell* frontKeeper = nullptr;
     // For the can, the litter drawn in front at the point: where the can
@@ -195,10 +201,10 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // litter is picked up; so it does where it is drawn over the tool or
     // building in front, but for a tool drawn over it (the thin parts of
     // its picture and their soft edges too, as over a crown).
-    DrawPlace litterPlace;
+    DrawOrder::Place litterPlace;
     CMapCell* litterCell = nullptr;
     bool litterBalloon = false;  // the front litter picture is its balloon
-    auto offerLitter = [&](const DrawPlace& place, CMapCell* cell, bool balloon) {
+    auto offerLitter = [&](const DrawOrder::Place& place, CMapCell* cell, bool balloon) {
         if (litterCell && place < litterPlace) return;
         litterPlace = place;
         litterCell = cell;
@@ -207,7 +213,8 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // A litter balloon drawn over a tree (its trunk, its crown) is what the
     // player points at there: the click says how litter is picked up.
     auto balloonOverTree = [&](const CMapCell* tree) {
-        return litterCell && litterBalloon && DrawPlaceOf(tree->GetPlant(), tree->column, tree->row) < litterPlace;
+        return litterCell && litterBalloon &&
+               DrawOrder::PlaceOf(tree->GetPlant(), tree->column, tree->row) < litterPlace;
     };
     auto litterKeeper = [&]() -> CMapCell* {
         if (!litterCell) return nullptr;
@@ -215,7 +222,7 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
         return tool ? tool : litterCell;
     };
     bool frontWithered = false;  // the front picture is a dead plant's own (not its balloon)
-    auto offer = [&](const DrawPlace& place, CMapCell* cell, CMapCell* keeps, bool withered = false) {
+    auto offer = [&](const DrawOrder::Place& place, CMapCell* cell, CMapCell* keeps, bool withered = false) {
         if (shown && place < front) return;
         shown = true;
         front = place;
@@ -225,7 +232,7 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     };
     // A piece of litter or its balloon drawn at the point: the bag's
     // target, the shovel's keeper, the can's fallback.
-    auto offerPiece = [&](const DrawPlace& place, CMapCell* cell, bool balloon) {
+    auto offerPiece = [&](const DrawOrder::Place& place, CMapCell* cell, bool balloon) {
         if (can)
             offerLitter(place, cell, balloon);
         else if (shovel)
@@ -248,7 +255,7 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
             if (keeper) *keeper = litterKeeper();
             return nullptr;
         }
-        offer(DrawPlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
+        offer(DrawOrder::PlaceOf(trunk->GetPlant(), trunk->column, trunk->row), trunk, nullptr);
     }
     // A withered plant showing through the rim or a gap of a living flower
     // drawn in front of it (a head that leans over the dead one's cell):
@@ -278,11 +285,11 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // click, the thin parts of its picture and their soft edges too, as the
     // player sees the tool in front of the leaves.
     if (CMapCell* tool =
-            crown ? ToolInFrontAt(wx, wy, DrawPlaceOf(crown->GetPlant(), crown->column, crown->row)) : nullptr) {
+            crown ? ToolInFrontAt(wx, wy, DrawOrder::PlaceOf(crown->GetPlant(), crown->column, crown->row)) : nullptr) {
         if (keeper) *keeper = tool;
         return nullptr;
     }
-    const CMapCell* own = grid.GetCell(x, y);
+    const CMapCell* own = mGarden.grid.GetCell(x, y);
     if (own->occClass != CMapCell::kEmpty && own->occClass != CMapCell::kPlant && own->occClass != CMapCell::kLitter) {
         // Litter drawn over the cells of a tool or building whose picture
         // does not show there.
@@ -293,10 +300,11 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     // below it (the lowest is drawn last, in front) and in the columns
     // around it.
     auto frontFirst = [&](auto test) -> CMapCell* {
-        for (int32_t row = y + kPictureReach + 1; row >= y - 1; --row)
-            for (int32_t column = x - kPictureReach + 1; column <= x + kPictureReach - 1; ++column) {
+        for (int32_t row = y + DrawOrder::kPictureReach + 1; row >= y - 1; --row)
+            for (int32_t column = x - DrawOrder::kPictureReach + 1; column <= x + DrawOrder::kPictureReach - 1;
+                 ++column) {
                 if (!garden::IsInGrid(column, row)) continue;
-                CMapCell* cell = grid.GetCell(column, row);
+                CMapCell* cell = mGarden.grid.GetCell(column, row);
                 const CItemPlant* plant = WaterablePlant(cell);
                 if (plant && test(plant)) return cell;
             }
@@ -309,8 +317,8 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     const int32_t ax = garden::TileAnchor(x), ay = garden::TileAnchor(y);
     CMapCell* tilePlant = nullptr;
     for (int32_t row : {ay + 1, ay})
-        if (!tilePlant && garden::IsInGrid(ax, row) && grid.GetCell(ax, row)->GetPlant())
-            tilePlant = grid.GetCell(ax, row);
+        if (!tilePlant && garden::IsInGrid(ax, row) && mGarden.grid.GetCell(ax, row)->GetPlant())
+            tilePlant = mGarden.grid.GetCell(ax, row);
     if (WaterablePlant(tilePlant)) return tilePlant;
     // A balloon's clear corners, front rows first, over a dead plant or
     // open lawn; not where they reach over another living plant's picture
@@ -331,7 +339,7 @@ CMapCell* CGameWindow::ToolTargetAt(int32_t wx, int32_t wy, int32_t tool, CMapCe
     return behind;
 }
 
-CMapCell* CGameWindow::BrokenPathBalloonAt(int32_t wx, int32_t wy) {
+CMapCell* GardenAim::BrokenPathBalloonAt(int32_t wx, int32_t wy) {
     if (wx < 0 || wy < 0 || !garden::IsInGrid(wx / garden::kCellPixels, wy / garden::kCellPixels)) return nullptr;
     CMapCell* found = nullptr;
     ForCellsUnderPictures(wx, wy, [&](CMapCell* cell) {
@@ -344,11 +352,11 @@ CMapCell* CGameWindow::BrokenPathBalloonAt(int32_t wx, int32_t wy) {
     return found;
 }
 
-TVec2 CGameWindow::AimedPoint(const TVec2& world) {
-    if (pointer.dragMode || pointer.deleteMode) return world;
+TVec2 GardenAim::AimedPoint(const TVec2& world) {
+    if (mGarden.pointer.dragMode || mGarden.pointer.deleteMode) return world;
     const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
     CGardenerLink* link = CGardenerLink::Get();
-    const CItem* held = link && gardener ? link->GetCarriedItem(gardener) : nullptr;
+    const CItem* held = link && mGarden.gardener ? link->GetCarriedItem(mGarden.gardener) : nullptr;
     const int32_t tool = CPlayerActionManager::Instance()->AimingTool(held);
     // Empty hands see litter as the bag does, its piece or its balloon in
     // front: the click says how litter is picked up (on the balloon it
@@ -374,4 +382,138 @@ TVec2 CGameWindow::AimedPoint(const TVec2& world) {
     // click does there.
     if (!cell) cell = PictureCellAt(wx, wy);
     return cell ? garden::CellCentre(cell->column, cell->row) : world;
+}
+
+CMapCell* GardenAim::TreeTrunkAt(int32_t wx, int32_t wy) {
+    // The answer just looked up (or kept) for this point says where on the
+    // tree it is.
+    CMapCell* tree = TreePictureAt(wx, wy);
+    return tree && mTrunkLook.onTrunk ? tree : nullptr;
+}
+
+CMapCell* GardenAim::TreePictureAt(int32_t wx, int32_t wy) {
+    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
+    if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y)) return nullptr;
+    TrunkLook& last = mTrunkLook;
+    const int32_t now = mGarden.clock.gameClock;
+    if (last.valid && last.x == wx && last.y == wy && now >= last.time && now - last.time < kTrunkLookMs)
+        return last.tree;
+    last = TrunkLook{true, wx, wy, now, nullptr, false};
+    last.tree = FindFrontTree(wx, wy, &last.onTrunk);
+    return last.tree;
+}
+
+CMapCell* GardenAim::FindFrontTree(int32_t wx, int32_t wy, bool* onTrunk) {
+    *onTrunk = false;
+    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
+    // A tree's picture stands on the centre of its block, reaches some five
+    // cells to either side and rises up to eleven rows above the block. The
+    // lowest block is drawn last, in front, and in a row the right one.
+    for (int32_t row = y + DrawOrder::kTreeRise; row >= y - 3; --row)
+        for (int32_t column = x + DrawOrder::kTreeSide - 1; column >= x - DrawOrder::kTreeSide; --column) {
+            if (!garden::IsInGrid(column, row)) continue;
+            CMapCell* cell = mGarden.grid.GetCell(column, row);
+            auto* tree = dynamic_cast<CItemPlant*>(cell->GetPlant());
+            if (!tree || !tree->IsTree() || !tree->sprite) continue;
+            const TRect b = tree->sprite->GetBounds(nullptr);
+            if (wx < b.left || wx >= b.right || wy < b.top || wy >= b.bottom || !tree->sprite->IsOpaqueAt(wx, wy))
+                continue;
+            // The front picture at the point: its trunk, or its crown over
+            // whatever trunk stands behind it.
+            *onTrunk = wy > int32_t(tree->sprite->GetPosition().y) - tree->TrunkHeight();
+            return cell;
+        }
+    return nullptr;
+}
+
+void GardenAim::TrackPointed() {
+    const TPoint at{mGarden.pointer.event[0], mGarden.pointer.event[1]};
+    const TVec2 world = ScreenToWorld(at);
+    const bool overHud = mGarden.IsHudWidgetAt(at);
+    mGarden.pointer.trunkCell = overHud ? nullptr : TreeTrunkAt(int32_t(world.x), int32_t(world.y));
+    mGarden.pointer.pointedBalloon = overHud ? nullptr : PointedBalloonAt(int32_t(world.x), int32_t(world.y));
+}
+
+TVec2 GardenAim::ScreenToWorld(const TPoint& screen) const {
+    const TVec2 camera = mGarden.view.camera ? *mGarden.view.camera : TVec2(400.0f, 300.0f);
+    return TVec2(camera.x + float(screen.x) - 400.0f, camera.y + float(screen.y) - 300.0f);
+}
+
+void GardenAim::PlaceSeeThroughSpot() {
+    const TPoint at{mGarden.pointer.event[0], mGarden.pointer.event[1]};
+    const int32_t reach = PointerInput::kSeeThroughReach;
+    mGarden.pointer.seeThroughSpot = TRect(at.x - reach, at.y - reach, at.x + reach, at.y + reach);
+    mGarden.pointer.seeThroughSpotShown = !mGarden.IsHudWidgetAt(at);
+    mGarden.pointer.aimedTree = nullptr;
+    if (!mGarden.pointer.seeThroughSpotShown) return;
+    // The tree the held tool aims at (its cell selected, whether or not the
+    // tool's hover mark shows there: a tree already being watered, a tool
+    // with nothing to do on it), else the tree whose trunk the pointer is
+    // on where it stands in front of open lawn or a tree's block. A trunk
+    // in front of something else, the tool's aim or the cell under the
+    // pointer, lets that show through.
+    const TVec2 world = ScreenToWorld(at);
+    const int32_t wx = int32_t(world.x), wy = int32_t(world.y);
+    auto treeIn = [](const CMapCell* cell) -> const CItem* {
+        if (!cell) return nullptr;
+        const CItem* item = cell->GetItem(0);
+        if (!item || item->classCode != CItem::kPlant) item = cell->GetPlant();
+        return item && IsTree(item) ? item : nullptr;
+    };
+    const CItem* aimed = treeIn(mGarden.grid.selectedCell);
+    const int32_t cx = wx / garden::kCellPixels, cy = wy / garden::kCellPixels;
+    auto open = [](const CMapCell* cell) {
+        return !cell || cell->occClass == CMapCell::kEmpty || cell->occCategory == CItemPlant::kTree;
+    };
+    if (!aimed && wx >= 0 && wy >= 0 && garden::IsInGrid(cx, cy) && open(mGarden.grid.GetCell(cx, cy)) &&
+        open(mGarden.grid.selectedCell))
+        aimed = treeIn(mGarden.pointer.trunkCell);
+    if (!aimed || !aimed->sprite) return;
+    mGarden.pointer.aimedTree = aimed->sprite;
+    // Pointing at that tree, nothing behind it matters: it shows plainly
+    // with its balloon.
+    const TRect b = aimed->sprite->GetBounds(nullptr);
+    if (world.x >= float(b.left) && world.x <= float(b.right) && world.y >= float(b.top) && world.y <= float(b.bottom))
+        mGarden.pointer.seeThroughSpotShown = false;
+}
+
+CMapCell* GardenAim::PictureCellAt(int32_t wx, int32_t wy) {
+    const int32_t x = wx / garden::kCellPixels, y = wy / garden::kCellPixels;
+    if (wx < 0 || wy < 0 || !garden::IsInGrid(x, y) || mGarden.grid.GetCell(x, y)->GetItem(0)) return nullptr;
+    // Pictures stand on their anchor cell (the top left one of the item's
+    // cells, so a row above this one too) and rise above it; the lowest
+    // anchor is drawn last, in front.
+    for (int32_t row = y + DrawOrder::kPictureReach; row >= y - 1; --row)
+        for (int32_t column = x; column > x - DrawOrder::kPictureReach; --column) {
+            if (!garden::IsInGrid(column, row)) continue;
+            CMapCell* cell = mGarden.grid.GetCell(column, row);
+            const CItem* item = cell->GetItem(0);
+            if (!item || !TakesClickOnPicture(item)) continue;
+            const TRect b = mGarden.ItemBounds(item);
+            if (wx >= b.left && wx <= b.right && wy >= b.top && wy <= b.bottom) return cell;
+        }
+    return nullptr;
+}
+
+const PointerAim& GardenAim::At(const TVec2& world, const TPoint& screen, bool withHover) {
+    PointerAim found;
+    found.valid = true;
+    found.screen = screen;
+    found.world = world;
+    found.point = AimedPoint(world);
+    found.overTarget = CGameLogic::Instance()->IsPointerOverTarget(found.point, mGarden.grid.cells);
+    current = found;
+    Show(current, withHover);
+    return current;
+}
+
+void GardenAim::Show(const PointerAim& shown, bool withHover) {
+    if (&shown != &current) current = shown;
+    CGameLogic* logic = CGameLogic::Instance();
+    logic->pointerOverTarget = current.overTarget;
+    if (!current.overTarget) return;
+    logic->SetPointerPos(current.point);
+    if (!withHover) return;
+    if (CPointerLink* link = CPointerLink::Get())
+        link->UpdateHoverAt(mGarden.grid.cells, current.point, mGarden.gardener);
 }
