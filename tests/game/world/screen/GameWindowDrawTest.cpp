@@ -1019,9 +1019,9 @@ TEST_F(TreePictureTest, EmptyHandsOnALitterBalloonAreToldHowLitterIsPickedUp) {
             if (py < piece.top && py / 20 < y && cup->balloon->IsOpaqueAt(px, py)) onBalloon = TPoint{px, py};
     ASSERT_GE(onBalloon.x, 0) << "the balloon floats over the lawn above the piece";
     const auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
-    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(onBalloon.x), float(onBalloon.y)))), cell);
+    EXPECT_EQ(cellOf(window->aim.AimedPoint(TVec2(float(onBalloon.x), float(onBalloon.y)))), cell);
     const TPoint beside{b.right + 40, onBalloon.y};
-    EXPECT_EQ(cellOf(window->AimedPoint(TVec2(float(beside.x), float(beside.y)))),
+    EXPECT_EQ(cellOf(window->aim.AimedPoint(TVec2(float(beside.x), float(beside.y)))),
               window->grid.GetCell(beside.x / 20, beside.y / 20));
     CPlayerActionManager::Release();
     hud.pointer.hoverMarkerVisible = false;
