@@ -82,4 +82,30 @@ TEST_F(LayerClock, SpriteMadeUnderALayerRunsOnAfterTheLayerIsDeleted) {
     EXPECT_EQ(sprite->GetCurrentFrame(), 1);
 }
 
+// A layer popped together with the layer pushed over it (which stopped its
+// clock) starts its clock on delete: a sprite made under it runs on.
+TEST_F(LayerClock, ALayerPoppedWithTheLayerOverItLetsItsSpritesRunOn) {
+    auto* layer = new TModalWindow;
+    layer->SetName("dialog");
+    manager->PushModal(layer);
+    auto sprite = TAnimatedSprite::Create(0);
+    sprite->SetImage(Blinking());
+    sprite->SetClock(layer->ShareClock());
+    sprite->Play("Blink");
+    auto* over = new TModalWindow;
+    over->SetName("question");
+    manager->PushModal(over);
+    Pass(10);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 0) << "the layer under the question stands still";
+
+    manager->DoPopModal("dialog");  // pops the question and the dialog
+    const TEvent move{kEventMouseMove, 0, 5, 5, 0};
+    manager->HandleEvent(&move);
+    ASSERT_EQ(manager->GetTopModal(), screen);
+    Pass(10);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 1);
+    Pass(10);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 0);
+}
+
 }  // namespace
