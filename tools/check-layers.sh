@@ -20,13 +20,18 @@
 #    outside the runtime;
 #  - a file of a library with one face for the platform that reaches the
 #    platform's headers or classes other than through that face;
-#  - rules apart from drawing: a file of the garden's rule folders (grid,
-#    items, commands, statistics, values, save, the tutorial) that includes
-#    engine/media, engine/ui, the shell's sprites (game/shell/QuelSprite.h),
-#    the garden screen's window or a drawing file: one named ...Sprites,
-#    ...Draw or ...Drawing; directly or through the headers of the tree it
-#    includes (a game/shell header that includes engine/ui counts as that
-#    include). Those drawing files, in the rule folders too, are where
+#  - the garden's folders: a file of a folder of game/world (its top files
+#    being "top") that includes from another of its folders what that
+#    folder's row of the table in game/world/README.md does not name (a
+#    whole folder, or one header); a folder without a row;
+#  - rules apart from drawing: a file of a garden folder whose row says it
+#    holds rules (its drawing files "none" or a list of name ends) that
+#    includes engine/media, engine/ui, the shell's sprites
+#    (game/shell/QuelSprite.h), the garden screen's window or a drawing file
+#    (one whose name ends in a drawing file end of the table); directly or
+#    through the headers of the tree it includes (a game/shell header that
+#    includes engine/ui counts as that include). Only the files whose names
+#    end as their folder's row allows are drawing files there, where
 #    sprites are made, played and drawn.
 set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
@@ -65,17 +70,15 @@ lua_public="lua.h lauxlib.h lualib.h hooks.h"
 faces="engine/media/TMediaPlatform.cpp: engine/foundation/TPlatform.h engine/foundation/TEngineLinks.h
   TPlatform TPlatformImpl TWindowManagerHooks TGameStateHooks TSoundHooks TEngineHooks TDisplayHandler"
 
-# Rules apart from drawing: the folders that hold rules, the headers they may
-# not include, and the drawing files (a file name's end) that are exempt.
-rule_folders="game/world/grid game/world/items game/world/commands game/world/stats game/world/values game/world/save
-  game/world/tutorial"
+# The garden's folders, their table (which folder may include which, and
+# each folder's drawing files) and the headers a rule file may not include.
+world="game/world"
 drawing_headers="engine/media/ engine/ui/ game/shell/QuelSprite.h game/world/screen/CGameWindow.h"
-drawing_files="Sprites Draw Drawing"
 
 # The rest reads the tree in one pass (perl: part of every Debian system).
 LAYERS="$(for lib in "${!allowed[@]}"; do echo "$lib:${allowed[$lib]}"; done)" \
-  LUA_RUNTIME="$lua_runtime" LUA_PUBLIC="$lua_public" FACES="$faces" RULE_FOLDERS="$rule_folders" \
-  DRAWING_HEADERS="$drawing_headers" DRAWING_FILES="$drawing_files" exec perl -w - << 'PERL'
+  LUA_RUNTIME="$lua_runtime" LUA_PUBLIC="$lua_public" FACES="$faces" WORLD="$world" \
+  DRAWING_HEADERS="$drawing_headers" exec perl -w - << 'PERL'
 use strict;
 use File::Find;
 
@@ -146,22 +149,66 @@ for my $name (keys %defined_in) {
   $owner{$name} = $libs[0] if @libs == 1;
 }
 
-my @rule_folders = split ' ', $ENV{RULE_FOLDERS};
+my $failed = 0;
+sub fail { print "$_[0]\n"; $failed = 1 }
+
+# The garden's folder table, from the README of game/world: a row
+# "| folder | may include | drawing files |" per folder. "may include" names
+# folders (all of it) or headers (that one), as paths below game/world,
+# "top" for the files at its top; drawing files is "any" (no rule folder),
+# "none" or the name ends of its drawing files.
+my $world = $ENV{WORLD};
+my (%world_may, %world_drawing);
+if (-d $world) {
+  my $readme = "$world/README.md";
+  my $in_table = 0;
+  for (-f $readme ? split(/\n/, read_file($readme)) : ()) {
+    if (/^\|\s*folder\s*\|\s*may include\s*\|\s*drawing files\s*\|/) { $in_table = 1; next }
+    last if $in_table && !/^\|/;
+    next if !$in_table || /^\|\s*-/;
+    my (undef, $folder, $may, $drawing) = map { my $cell = $_; $cell =~ s/`|^\s+|\s+$//g; $cell } split /\|/;
+    $world_may{$folder} = {map { $_ => 1 } grep { $_ ne '-' } split /[,\s]+/, $may};
+    $world_drawing{$folder} = [grep { $_ ne '' } split /[,\s]+/, $drawing];
+  }
+  fail("$readme: no table \"| folder | may include | drawing files |\" (which folder of $world may include which)")
+    unless %world_may;
+}
+# The folder of game/world a path lies in ("top" for its top files), or
+# undef outside it.
+sub world_folder {
+  my $path = shift;
+  return undef unless index($path, "$world/") == 0;
+  my $rest = substr($path, length($world) + 1);
+  return $rest =~ m{^([^/]+)/} ? $1 : 'top';
+}
+my %drawing_ends = map { $_ => 1 } grep { $_ ne 'any' && $_ ne 'none' } map { @$_ } values %world_drawing;
+my $any_drawing_end = join('|', sort keys %drawing_ends) || '(?!)';
 my @drawing_headers = split ' ', $ENV{DRAWING_HEADERS};
-my $drawing_name = join('|', split ' ', $ENV{DRAWING_FILES});
-# A drawing file: its name ends in one of the drawing words.
-sub is_drawing { return $_[0] =~ m{(?:$drawing_name)\.\w+$} }
-# A rule file: in a rule folder (or below it), and no drawing file.
+# A rule file: in a garden folder that holds rules, and no drawing file of
+# that folder.
 sub is_rule_file {
   my $file = shift;
-  return 0 if is_drawing($file);
-  return scalar grep { index($file, "$_/") == 0 } @rule_folders;
+  my $folder = world_folder($file);
+  return 0 unless defined $folder && $world_drawing{$folder};
+  my @ends = @{$world_drawing{$folder}};
+  return 0 if grep { $_ eq 'any' } @ends;
+  my $ends = join('|', grep { $_ ne 'none' } @ends) || '(?!)';
+  return $file !~ m{(?:$ends)\.\w+$};
 }
-# What a rule file may not include: a drawing header or drawing file.
+# What a rule file may not include: a drawing header or a drawing file (its
+# name ends in a drawing file end of any folder).
 sub drawing_include {
   my $included = shift;
-  return 1 if is_drawing($included);
+  return 1 if $included =~ m{(?:$any_drawing_end)\.\w+$};
   return scalar grep { m{/$} ? index($included, $_) == 0 : $included eq $_ } @drawing_headers;
+}
+# Whether the garden's table lets a file of one folder include the path.
+sub world_include_allowed {
+  my ($folder, $included) = @_;
+  my $target = world_folder($included);
+  return 1 if !defined $target || $target eq $folder;
+  my $may = $world_may{$folder} || {};
+  return $may->{$target} || $may->{substr($included, length($world) + 1)};
 }
 
 # The includes of a file in both forms, each as a pair of line and path: a
@@ -206,14 +253,21 @@ sub drawing_reached {
   return @found;
 }
 
-my $failed = 0;
-sub fail { print "$_[0]\n"; $failed = 1 }
-
 for my $lib (sort keys %files) {
   for my $file (@{$files{$lib}}) {
+    my $folder = %world_may ? world_folder($file) : undef;
+    if (defined $folder && !$world_may{$folder}) {
+      fail("$file: $world/$folder has no row in $world/README.md's table of which folder may include which");
+      undef $folder;
+    }
     # Includes in both forms; a quoted one is first looked for beside the file.
     for (@{includes_of($file)}) {
       my ($line, $included) = @$_;
+      if (defined $folder && !world_include_allowed($folder, $included)) {
+        fail("$file:$line: includes $included: $world/$folder may not include $world/" . world_folder($included)
+             . " ($world/README.md: which folder may include which; name an include against the order there "
+             . "with its reason, or leave it out)");
+      }
       if (is_rule_file($file) && drawing_include($included)) {
         fail("$file:$line: includes $included: rules apart from drawing (a rule file includes no sprite, "
              . "drawing or window header; move the drawing into a ...Sprites file)");

@@ -9,16 +9,14 @@ function OverviewCall(name, a)
   if f then return f(a) end
 end
 
--- Leaving the overview: the garden's flags go back; the modal layer closes
--- (the button's close) and the garden takes the input again.
+-- Leaving the overview: the garden's overview flag goes back; the modal
+-- layer closes (the button's close) and the garden takes the input again.
 function LeaveOverview()
-  OverviewCall("CPP_SetStatisticsOn", false)
   OverviewCall("CPP_SetOverviewState", false)
 end
 
 -- Replaces the page shown with another page's script.
 function SwapOverviewPage(scriptName)
-  OverviewCall("CPP_SetStatisticsOn", scriptName == "scripts/overview_stat.lua")
   SwapToModal(scriptName)
 end
 

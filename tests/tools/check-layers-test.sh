@@ -40,6 +40,24 @@ clean_tree() {
   put "$t" game/world/screen/CScreen.cpp $'#include "game/world/items/CItemSprites.h"\n#include "game/shell/TGameApp.h"'
   put "$t" game/world/tutorial/CTutorial.cpp $'#include "game/world/items/CItem.h"\n#include "game/shell/CShell.h"'
   put "$t" game/interface/CHud.h $'#pragma once\nclass CHud {};'
+  put "$t" game/world/README.md "$(world_table)"
+}
+
+# The garden's folder table of the clean tree, with extra rows if given.
+world_table() {
+  cat << 'TABLE'
+Which folder may include which.
+
+| folder | may include | drawing files |
+| --- | --- | --- |
+| grid | items/CItem.h | `Draw` |
+| items | grid | Sprites, Drawing |
+| tutorial | grid, items | none |
+| save | grid, items | none |
+| stats | items/CItem.h | none |
+| screen | grid, items, tutorial | any |
+TABLE
+  printf '%s\n' "$@"
 }
 
 # expect NAME pass|fail [WHERE]: runs the check on the tree of that name; a
@@ -126,6 +144,41 @@ expect rule-through-shell fail "game/world/save/CSave.cpp:2: includes game/shell
 
 case_tree rule-through-two-headers game/shell/CShell.h $'#pragma once\n#include "game/shell/TGameApp.h"\nclass CShell {};'
 expect rule-through-two-headers fail "game/world/tutorial/CTutorial.cpp:2: includes game/shell/CShell.h, which reaches engine/ui/TWindow.h through game/shell/TGameApp.h"
+
+# The drawing files are those their folder's row names: a file of the
+# tutorial, whose row allows none, is no drawing file for its name.
+case_tree drawing-name-in-rules-folder game/world/tutorial/TutorialDraw.cpp $'#include "engine/ui/TWindow.h"'
+expect drawing-name-in-rules-folder fail "game/world/tutorial/TutorialDraw.cpp:1: includes engine/ui/TWindow.h: rules apart from drawing"
+
+case_tree drawing-end-of-another-folder game/world/items/CItemDraw.cpp $'#include "engine/media/TTexture.h"'
+expect drawing-end-of-another-folder fail "game/world/items/CItemDraw.cpp:1: includes engine/media/TTexture.h: rules apart from drawing"
+
+# Which folder may include which: a folder above, a header its row does not
+# name, in either form of include.
+case_tree folder-above game/world/grid/CGrid.cpp $'#include "game/world/items/CItem.h"\n#include "game/world/screen/CScreen.h"'
+put "$work/folder-above" game/world/screen/CScreen.h $'#pragma once'
+expect folder-above fail "game/world/grid/CGrid.cpp:2: includes game/world/screen/CScreen.h: game/world/grid may not include game/world/screen"
+
+case_tree header-not-named game/world/stats/CStats.cpp $'#include <game/world/items/CItemSprites.h>'
+expect header-not-named fail "game/world/stats/CStats.cpp:1: includes game/world/items/CItemSprites.h: game/world/stats may not include game/world/items"
+
+case_tree relative-up game/world/tutorial/CTutorial.cpp $'#include "../save/CSave.h"'
+put "$work/relative-up" game/world/save/CSave.h $'#pragma once'
+expect relative-up fail "game/world/tutorial/CTutorial.cpp:1: includes game/world/save/CSave.h: game/world/tutorial may not include game/world/save"
+
+case_tree folder-without-row game/world/aim/CAim.cpp $'#include "game/world/items/CItem.h"'
+expect folder-without-row fail "game/world/aim has no row in game/world/README.md"
+
+case_tree no-table game/world/README.md $'# game/world\nNo table here.'
+expect no-table fail "game/world/README.md: no table"
+
+# A row names its folder's headers above it; the top files are "top".
+clean_tree "$work/header-named"
+put "$work/header-named" game/world/stats/CStats.cpp $'#include "../items/CItem.h"'
+put "$work/header-named" game/world/Reset.h $'#pragma once'
+put "$work/header-named" game/world/screen/CScreen.cpp $'#include "game/world/Reset.h"'
+put "$work/header-named" game/world/README.md "$(world_table '| top | screen | any |' | sed 's/^| screen | grid, items, tutorial |/| screen | grid, items, tutorial, Reset.h |/')"
+expect header-named pass
 
 if [ $failures -ne 0 ]; then
   echo "$failures case(s) failed"

@@ -30,13 +30,13 @@ void CAnimal::ChangeState(CAnimalState* next) {
 
 void CActionWaitAnimal::Enter(CAnimal* animal) {
     animal->action = CAnimal::kStand;
-    if (animal->kind == kAnimalRabbit) animal->nextActionTime = CGardenTime::Clock() + kDecisionMs;
+    if (animal->kind == kAnimalRabbit) animal->nextActionTime = CGardenTime::FromNow(kDecisionMs);
 }
 
 bool CActionWaitAnimal::Execute(CAnimal* animal) {
     if (animal->kind != kAnimalRabbit || CGardenTime::Clock() < animal->nextActionTime) return true;
     if (CGardenTime::Roll(0, 100) >= kStayRoll)
-        animal->nextActionTime = CGardenTime::Clock() + kDecisionMs;
+        animal->nextActionTime = CGardenTime::FromNow(kDecisionMs);
     else
         animal->ChangeState(CActionMoveAnimal::Instance());
     return true;

@@ -59,7 +59,7 @@ void StopAndVisit(CNpc* v) {
 
 CActionMoveNPC::~CActionMoveNPC() { EndSearch(); }
 
-void CActionMoveNPC::ArmSearchStart() { searchStartTime = Now() + 500; }
+void CActionMoveNPC::ArmSearchStart() { searchStartTime = CGardenTime::FromNow(500); }
 
 void CActionMoveNPC::EndSearch() {
     delete listener;

@@ -77,7 +77,7 @@ bool CActionUse::Execute(CMapCell*, CNpc* v, CMapCell*) {
                 kiosk->vendorSprite->SetAnimation("Play");
             }
             servedVisitor = v;
-            serviceEndTime = now + 2000;
+            serviceEndTime = AddSaturated(now, 2000);
             v->SetWishDeadline();
         } else if (servedVisitor != v) {
             // One service slot for every kiosk of the garden: wait.

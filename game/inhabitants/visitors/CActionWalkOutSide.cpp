@@ -29,7 +29,7 @@ void BodyCellOf(const CNpc* visitor, int32_t* x, int32_t* y) {
 
 }  // namespace
 
-void CActionWalkOutSide::ArmEntryTimer() { nextEntryTime = CGardenTime::Clock() + 6000; }
+void CActionWalkOutSide::ArmEntryTimer() { nextEntryTime = CGardenTime::FromNow(6000); }
 
 bool CActionWalkOutSide::WantsToEnter(CNpc*) {
     return CGardenTime::Roll(0, 100) <= CNPCActionManager::Instance()->values.wishToEnter;

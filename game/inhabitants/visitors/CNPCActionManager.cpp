@@ -113,7 +113,7 @@ void CNPCActionManager::Init() {
     RankAllPlaces();
     SelectNeedsRow();
     if (!saveExists) CreateInitialVisitors();
-    nextReleaseTime = Now() + (IsCatchingUp() ? 5000 : values.generateNpcTime);
+    nextReleaseTime = CGardenTime::FromNow(IsCatchingUp() ? 5000 : values.generateNpcTime);
     ScheduleGroupAdvance();
     UpdateTicketWish();
 }
@@ -167,15 +167,15 @@ void CNPCActionManager::ForgetItem(CItem* item) {
 
 void CNPCActionManager::ScheduleGroupAdvance() {
     if (IsCatchingUp()) {
-        nextGroupTime = Now() + 5000;
+        nextGroupTime = CGardenTime::FromNow(5000);
         return;
     }
     const int32_t flat = 4 * groupIndex + groupCounter[groupIndex] + 1;
-    nextGroupTime = Now() + (flat >= 0 && flat < 8 ? values.creationTime[flat / 4][flat % 4] : 0);
+    nextGroupTime = CGardenTime::FromNow(flat >= 0 && flat < 8 ? values.creationTime[flat / 4][flat % 4] : 0);
 }
 
 void CNPCActionManager::ScheduleNextRelease() {
-    nextReleaseTime = Now() + (IsCatchingUp() ? 5000 : values.generateNpcTime);
+    nextReleaseTime = CGardenTime::FromNow(IsCatchingUp() ? 5000 : values.generateNpcTime);
 }
 
 bool CNPCActionManager::IsCatchingUp() const {

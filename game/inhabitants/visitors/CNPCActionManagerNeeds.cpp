@@ -142,8 +142,7 @@ bool CNPCActionManager::UpdateServedVisitor() {
                 GoodsOfNeed(v->wishes.need, &wanted) && stillServes(wanted);
             if (keeps) return false;
             garden->grid.visitorTarget = nullptr;
-            if (v->look.highlightSprite) v->look.highlightSprite->SetHighlight(false);
-            v->service.hovered = false;
+            v->SetHovered(false);
             return false;
         }
         return false;
@@ -158,8 +157,7 @@ bool CNPCActionManager::UpdateServedVisitor() {
         NeedGoods wanted{};
         if (!GoodsOfNeed(v->wishes.need, &wanted) || !offers(wanted)) continue;
         garden->grid.visitorTarget = v;
-        if (v->look.highlightSprite) v->look.highlightSprite->SetHighlight(true);
-        v->service.hovered = true;
+        v->SetHovered(true);
         return true;
     }
     return false;

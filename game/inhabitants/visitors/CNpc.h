@@ -141,6 +141,9 @@ public:
 
     // Body and highlight sprites (on release and on restore).
     void CreateBody();
+    // Under the pointer as one the player can serve: the highlight shows
+    // over the body, or no longer.
+    void SetHovered(bool on);
     int32_t GetWishDeadline() const { return timers.wishDeadline; }
     void SetAnimationAsset(TString name) { look.assetName = name; }
     TString GetAnimationAsset() const { return look.assetName; }

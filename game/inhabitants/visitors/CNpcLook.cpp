@@ -184,6 +184,11 @@ void CNpc::SetBodyPosition(const TVec2& at) {
     if (look.bodySprite) look.bodySprite->SetPosition(at);
 }
 
+void CNpc::SetHovered(bool on) {
+    service.hovered = on;
+    if (look.highlightSprite) look.highlightSprite->SetHighlight(on);
+}
+
 void CNpc::MirrorHighlight() {
     if (!look.bodySprite || !look.highlightSprite) return;
     const std::shared_ptr<TAnimatedSprite>& body = look.bodySprite->GetAnimatedSprite();

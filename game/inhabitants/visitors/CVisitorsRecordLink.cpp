@@ -81,9 +81,8 @@ void CVisitorsRecordLink::SetRecord(CVisitorBase* visitor, const CVisitorRecord&
 void CVisitorsRecordLink::ClearServeMarks(CVisitorBase* visitor) {
     CNpc* v = AsNpc(visitor);
     if (!v) return;
-    v->service.hovered = false;
+    v->SetHovered(false);
     v->service.calledForService = false;
-    if (v->look.highlightSprite) v->look.highlightSprite->SetHighlight(false);
 }
 
 void CVisitorsRecordLink::CreateBody(CVisitorBase* visitor) {

@@ -14,7 +14,7 @@ void CGuiMessageLink::ShowNextMessage(bool keepMessageWindow) {
 
 void CGuiMessageLink::SetMessageDeadline(int32_t ms) {
     if (CGUIActionManager* hud = CGUIActionManager::Current())
-        hud->mMessages.m_messageCloseTime = CGardenTime::Clock() + ms;
+        hud->mMessages.m_messageCloseTime = CGardenTime::FromNow(ms);
 }
 
 int32_t CGuiMessageLink::GetMessageDeadline() {

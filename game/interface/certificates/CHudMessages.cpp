@@ -290,7 +290,7 @@ void CHudMessages::HoldWhilePointedAt(int32_t now, const TPoint& pointer) {
     TRect area;
     if (m_messageShowing != 1 || !CardArea(area)) return;
     if (pointer.x < area.left || pointer.x >= area.right || pointer.y < area.top || pointer.y >= area.bottom) return;
-    m_messageCloseTime = std::max(m_messageCloseTime, now + kLingerMs);
+    m_messageCloseTime = std::max(m_messageCloseTime, CGardenTime::After(now, kLingerMs));
 }
 
 bool CHudMessages::CardArea(TRect& area) const {

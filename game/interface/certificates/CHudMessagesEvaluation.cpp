@@ -166,7 +166,7 @@ void CHudMessages::ShowReadyMessage() {
         // Unlocks and certificates each leave one line in the log, so a
         // play can be followed without watching every message.
         Log("Shop: new item \"%s\" at %s garden time", r.m_body.CStr(), gardenclock::MinutesText(now).c_str());
-        m_messageCloseTime = now + mValues.InitFreeItemMsgTime;
+        m_messageCloseTime = CGardenTime::After(now, mValues.InitFreeItemMsgTime);
         if (CShopSlot* slot = r.m_slot) {
             slot->m_unlocked = 1;
             mShop.NoteAnnounced(slot);
@@ -198,7 +198,7 @@ void CHudMessages::ShowReadyMessage() {
                 if (r.m_stage == 1) ++mCertificates.m_bronzeAwards;
             }
         }
-        m_messageCloseTime = now + mValues.InitCertMsgTime;
+        m_messageCloseTime = CGardenTime::After(now, mValues.InitCertMsgTime);
         CPurse::Get().SetCounting(true);
     }
     ++r.m_stage;

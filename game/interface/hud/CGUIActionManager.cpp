@@ -157,7 +157,6 @@ void CGUIActionManager::TearDown() {
     CHand::Get().Reset();
     mMarkers.m_items.clear();
     mMarkers.m_freeArrows.clear();
-    m_hiddenItem = nullptr;
     m_hoveredItem = nullptr;
     m_lastHoveredItem = nullptr;
     m_selectionSprite = nullptr;

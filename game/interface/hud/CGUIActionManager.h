@@ -196,7 +196,6 @@ public:
     void SetSaveValues(const CHudSaveValues& values);
 
     // Lua functions (flag setters of the scripts).
-    void CPP_SetStatisticsOn(bool on) { m_statisticsOn = on; }
     void CPP_InitStatOverview() {}
 
     // Tool modes and the overview (the tool bar's buttons), each within
@@ -242,8 +241,6 @@ public:
     Quel::AnimatedSprite* m_selectSprites[kFootprintCount] = {};
     Quel::AnimatedSprite* m_progressBar = nullptr;
     float m_progressShown = -1;  // the quantity the bar last showed
-    CItem* m_hiddenItem = nullptr;
-    uint8_t m_statisticsOn = 0;
     std::vector<CNamedValue> m_salePrices;
     // The dig-or-drop choice and money.
     uint8_t m_choiceShown = 0;

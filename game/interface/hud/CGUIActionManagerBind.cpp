@@ -102,7 +102,6 @@ void CGUIActionManager::RegisterLuaFunctions() {
     mHand.BindLuaFunctions(*mGlobals);
     mToolTips.BindLuaFunctions(*mGlobals);
     mOverview.BindLuaFunctions(*mGlobals);
-    mGlobals->Bind("CPP_SetStatisticsOn", this, &CGUIActionManager::CPP_SetStatisticsOn);
     mGlobals->Bind("CPP_StateDelete", this, &CGUIActionManager::CPP_StateDelete);
     mGlobals->Bind("CPP_StateDrag", this, &CGUIActionManager::CPP_StateDrag);
     mGlobals->Bind("CPP_ShowOverviewMain", this, &CGUIActionManager::CPP_ShowOverviewMain);

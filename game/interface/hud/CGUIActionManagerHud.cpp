@@ -93,7 +93,7 @@ void CGUIActionManager::UpdateMoneyCounter() {
         const int32_t gap = purse.Money() - m_shownMoney;
         m_shownMoney += gap > kCoinByCoinGap ? gap / kCoinByCoinGap : 1;
         if (m_coinSoundPlaying == 0) {
-            m_moneyEffectUntil = CGardenTime::Clock() + 750;
+            m_moneyEffectUntil = CGardenTime::FromNow(750);
             if (m_sounds.coin) m_sounds.coin->Play(true);
             m_coinSoundPlaying = 1;
             m_moneyEffectPending = 1;

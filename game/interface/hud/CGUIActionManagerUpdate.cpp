@@ -55,7 +55,7 @@ void CGUIActionManager::Update(bool pointerOverCell, const TVec2& pointer, CGard
         mMessages.m_messageShowing = 0;
         mMessages.m_closeMessageRequest = 0;
         mMessages.m_messageViewRequest = 0;
-        mMessages.m_nextMessageTime = now + m_values.InitMsgOpenTime;
+        mMessages.m_nextMessageTime = CGardenTime::After(now, m_values.InitMsgOpenTime);
     }
     if (CPurse::Get().IsCounting()) UpdateMoneyCounter();
     mShop.UpdateShopPanel();

@@ -55,7 +55,7 @@ void CHudWarnings::Raise(const TString& key, const TString& words, uint8_t rank)
         // The same answer to a new order: the bubble keeps its text and
         // stays its full time from now, so the player who clicked again
         // reads why (it would otherwise close a moment after his click).
-        if (!m_warningNeedsSetup) m_warningDeadline = CGardenTime::Clock() + mValues.InitWarMsgTime;
+        if (!m_warningNeedsSetup) m_warningDeadline = CGardenTime::FromNow(mValues.InitWarMsgTime);
         return;
     }
     // The open question's explanation waits behind the refusal.
@@ -77,12 +77,13 @@ void CHudWarnings::UpdateWarnings(CGardenerBase* gardener) {
     }
     if (m_warningNeedsSetup) {
         ApplyWarningText();
-        m_warningDeadline = now + mValues.InitWarMsgTime;
+        m_warningDeadline = CGardenTime::After(now, mValues.InitWarMsgTime);
         m_warningNeedsSetup = 0;
         return;
     }
     // The explanation of the question stays while it waits.
-    if (ExplainsChoice(m_warningKey) && mChoiceShown) m_warningDeadline = std::max(m_warningDeadline, now + 500);
+    if (ExplainsChoice(m_warningKey) && mChoiceShown)
+        m_warningDeadline = std::max(m_warningDeadline, CGardenTime::After(now, 500));
     if (now > m_warningDeadline) {
         m_warningShown = 0;
         m_warningNeedsSetup = 1;

@@ -11,6 +11,7 @@
 // functions answer as if nothing were there. Main thread only.
 #include <cstdint>
 
+#include "engine/foundation/TSaturated.h"
 #include "engine/foundation/TVec.h"
 
 class CGardenerBase;
@@ -25,6 +26,8 @@ bool Exists();
 // garden state).
 int32_t Clock();
 int32_t FrameTime();
+// The game clock + ms, held at the ends of the 32-bit range (a deadline).
+inline int32_t FromNow(int32_t ms) { return AddSaturated(Clock(), ms); }
 // The garden's random integer from lo to hi, both included
 // (CGameWindowState::RandomInt).
 int32_t RandomInt(int32_t lo, int32_t hi);

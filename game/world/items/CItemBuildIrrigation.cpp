@@ -87,7 +87,7 @@ void CItemBuild::ArmIrrigationTimer() {
     } else if (irrigationPhase == IrrigationPhase::kDrop) {
         range = &values.irrigationDrop;
     }
-    irrigationDeadline = gardenstate::Clock() + gardenstate::RandomInt(range->min, range->max);
+    irrigationDeadline = gardenstate::FromNow(gardenstate::RandomInt(range->min, range->max));
 }
 
 void CItemBuild::StartIrrigationIfIdle() {

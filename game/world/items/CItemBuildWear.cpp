@@ -31,7 +31,7 @@ int32_t Stretch(int32_t d, bool road) {
 void CItemBuild::UpdateTurnstile() {
     if (!turning) {
         turning = true;
-        turnDeadline = gardenstate::Clock() + kTurnTime;
+        turnDeadline = gardenstate::FromNow(kTurnTime);
         ShowTurn();
     }
     if (gardenstate::Clock() < turnDeadline) return;
@@ -86,14 +86,14 @@ void CItemBuild::ArmBreakTimer() {
         const CValuesRange& range = values.breakTime[kind][interactionClass];
         d = gardenstate::RandomInt(range.min, range.max);
     }
-    breakDeadline = gardenstate::Clock() + Stretch(d, id == kRoad);
+    breakDeadline = gardenstate::FromNow(Stretch(d, id == kRoad));
 }
 
 void CItemBuild::ArmQuietTimer() {
     const int32_t kind = CBuildValues::WearKindOf(id);
     if (kind < 0) return;
     quietDeadline =
-        gardenstate::Clock() + gardenstate::RandomInt(values.quietTime[kind].min, values.quietTime[kind].max);
+        gardenstate::FromNow(gardenstate::RandomInt(values.quietTime[kind].min, values.quietTime[kind].max));
 }
 
 void CItemBuild::QuietCheck() {

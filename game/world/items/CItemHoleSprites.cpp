@@ -7,16 +7,15 @@
 #include "game/world/items/ItemKinds.h"
 
 void CItemHole::CreateSprites(CMapCell* cell) {
-    const int32_t now = gardenstate::Clock();
     if (closing) {
         SetAnimationName(kinds::kClosingHoleAnimation);
-        closeDeadline = now + gardenstate::RandomInt(kCloseMin, kCloseMax);
+        closeDeadline = gardenstate::FromNow(gardenstate::RandomInt(kCloseMin, kCloseMax));
     } else {
         SetAnimationName(kinds::kHoleAnimation);
     }
     if (!sprite) {
         sprite = items::MakeSprite(animationName);
-        digDeadline = now + kDigTime;
+        digDeadline = gardenstate::FromNow(kDigTime);
     }
     sprite->SetPositionXY(float((cell->column / 2) * 40 + 20), float((cell->row / 2) * 40 + 20));
     sprite->SetAnimation(closing ? "DoAnim" : (big ? "hole" : "holeSmall"));
@@ -29,5 +28,5 @@ void CItemHole::Draw() {
 void CItemHole::ShowSavedLook(const CItemLook& look) {
     CItem::ShowSavedLook(look);
     const int32_t now = gardenstate::Clock();
-    digDeadline = look.animation == "holeSmall" ? now + kDigTime : now;
+    digDeadline = look.animation == "holeSmall" ? gardenstate::FromNow(kDigTime) : now;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-int32_t Deadline(int32_t min, int32_t max) { return gardenstate::Clock() + gardenstate::RandomInt(min, max); }
+int32_t Deadline(int32_t min, int32_t max) { return gardenstate::FromNow(gardenstate::RandomInt(min, max)); }
 
 // Per-kind timers: every flower takes the daisy's, every tree the elm's,
 // every bush the Bush's.

@@ -38,11 +38,11 @@ CItemPlant::BonusState& CItemPlant::Bonus() {
 }
 
 void CItemPlant::SetBonusTime(int32_t min, int32_t max) {
-    Bonus().nextBonusTime = gardenstate::Clock() + gardenstate::RandomInt(min, max);
+    Bonus().nextBonusTime = gardenstate::FromNow(gardenstate::RandomInt(min, max));
 }
 
 void CItemPlant::SetExtraStageTime(int32_t min, int32_t max) {
-    Bonus().nextExtraStageTime = gardenstate::Clock() + gardenstate::RandomInt(min, max);
+    Bonus().nextExtraStageTime = gardenstate::FromNow(gardenstate::RandomInt(min, max));
 }
 
 void CItemPlant::UpdateBonusLimits() {

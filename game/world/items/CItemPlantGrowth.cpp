@@ -277,7 +277,7 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
         // the plant dies.
         const int32_t step = balloonStep >= 0 && balloonStep < kBalloonBurst ? balloonStep : 0;
         balloonStep = step + 1;
-        if (balloonStep == kBalloonBurst) burstDeadline = gardenstate::Clock() + kBurstTime;
+        if (balloonStep == kBalloonBurst) burstDeadline = gardenstate::FromNow(kBurstTime);
         ShowBalloonStep();
         if (balloonStep == kBalloonBurst) {
             PlaceDeadBalloon();

@@ -117,7 +117,7 @@ void CItemPlant::ShowLoadedWaterBalloon(const TString& animation, int32_t frame)
     balloonStep = -1;
     for (int32_t step = 0; step <= kBalloonBurst; ++step)
         if (animation == kBalloonSteps[step]) balloonStep = step;
-    if (balloonStep == kBalloonBurst) burstDeadline = gardenstate::Clock() + kBurstTime;
+    if (balloonStep == kBalloonBurst) burstDeadline = gardenstate::FromNow(kBurstTime);
     PlaceWaterBalloon();
     if (!waterBalloon) return;
     waterBalloon->SetAnimation(animation);

@@ -60,7 +60,7 @@ void CZone::Update(CMapCell* grid) {
 
 void CZone::StartWalk(Walk walk) const {
     walk.spawning = true;
-    walk.deadline = gardenstate::Clock() + walk.wait;
+    walk.deadline = gardenstate::FromNow(walk.wait);
 }
 
 void CZone::WalkStep(Walk walk, CMapCell* grid) {
@@ -76,7 +76,7 @@ void CZone::WalkStep(Walk walk, CMapCell* grid) {
     if (!member->tree || member->tree->stage < 5) return;
     if (!walk.armed) {
         walk.armed = true;
-        walk.deadline = gardenstate::Clock() + walk.wait;
+        walk.deadline = gardenstate::FromNow(walk.wait);
         return;
     }
     if (gardenstate::Clock() < walk.deadline) return;

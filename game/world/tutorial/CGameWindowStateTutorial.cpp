@@ -336,7 +336,7 @@ void CGameWindowState::UpdateTutorial() {
         }
         run.lastShownStep = tutorial.step;
         ShowTutorialStep(tutorial.step);
-        tutorial.revealTime = clock.gameClock + kRevealDelay;
+        tutorial.revealTime = gardenclock::After(clock.gameClock, kRevealDelay);
         tutorial.revealPending = true;
         return;
     }

@@ -49,6 +49,29 @@ protected:
         return TAnimatedTexture::Get("images/anim/blink", "", "");
     }
 
+    // A layer of that name pushed over the top one.
+    TModalWindow* PushLayer(const char* name) {
+        auto* layer = new TModalWindow;
+        layer->SetName(name);
+        manager->PushModal(layer);
+        return layer;
+    }
+    // A sprite blinking on the layer's clock, as the game's sprites take it.
+    std::shared_ptr<TAnimatedSprite> BlinkingOn(TModalWindow* layer) {
+        auto sprite = TAnimatedSprite::Create(0);
+        sprite->SetImage(Blinking());
+        sprite->SetClock(layer->ShareClock());
+        sprite->Play("Blink");
+        return sprite;
+    }
+    // Pops the layer of that name with those over it; the next event
+    // deletes them.
+    void PopAndDelete(const char* name) {
+        manager->DoPopModal(name);
+        const TEvent move{kEventMouseMove, 0, 5, 5, 0};
+        manager->HandleEvent(&move);
+    }
+
     // Advances engine time and runs the platform's due tasks.
     void Pass(uint32_t ms) {
         gLayerTime += ms;
@@ -60,26 +83,33 @@ protected:
 };
 
 TEST_F(LayerClock, SpriteMadeUnderALayerRunsOnAfterTheLayerIsDeleted) {
-    auto* layer = new TModalWindow;
-    layer->SetName("dialog");
-    manager->PushModal(layer);
-    auto sprite = TAnimatedSprite::Create(0);
-    sprite->SetImage(Blinking());
-    sprite->SetClock(static_cast<TModalWindow*>(manager->GetTopModal())->ShareClock());
-    sprite->Play("Blink");
+    auto sprite = BlinkingOn(PushLayer("dialog"));
     Pass(10);
     EXPECT_EQ(sprite->GetCurrentFrame(), 1);
 
-    manager->DoPopModal("dialog");
-    // The next event deletes the popped layer.
-    const TEvent move{kEventMouseMove, 0, 5, 5, 0};
-    manager->HandleEvent(&move);
+    PopAndDelete("dialog");
     ASSERT_EQ(manager->GetTopModal(), screen);
     // The script still waits on the deleted layer's clock, which runs on.
     Pass(10);
     EXPECT_EQ(sprite->GetCurrentFrame(), 0);
     Pass(10);
     EXPECT_EQ(sprite->GetCurrentFrame(), 1);
+}
+
+// A layer popped together with the layer pushed over it (which stopped its
+// clock) starts its clock on delete: a sprite made under it runs on.
+TEST_F(LayerClock, ALayerPoppedWithTheLayerOverItLetsItsSpritesRunOn) {
+    auto sprite = BlinkingOn(PushLayer("dialog"));
+    PushLayer("question");
+    Pass(10);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 0) << "the layer under the question stands still";
+
+    PopAndDelete("dialog");  // the question and the dialog
+    ASSERT_EQ(manager->GetTopModal(), screen);
+    Pass(10);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 1);
+    Pass(10);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 0);
 }
 
 }  // namespace

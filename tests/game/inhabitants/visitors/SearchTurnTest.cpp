@@ -89,4 +89,27 @@ TEST_F(SearchTurnTest, AVisitorWhoseSearchIsDueWaitsWhileTheGardenerHoldsTheTurn
     EXPECT_FALSE(paths->IsBusy());
 }
 
+// A need search's wait period over moves the stay by the values file's
+// reduceNoSearchNeedsTime; a large one (read as the largest whole number)
+// holds the stay at the end of the range, where a wrapped sum would send
+// the visitor home at once.
+TEST_F(SearchTurnTest, ALargeNeedSearchWaitFromTheValuesHoldsTheStayAtTheEndOfTheRange) {
+    visitor->values =
+        visitorstest::LoadValuesText<CNpcValues>("Npcs = { TotalTime = { reduceNoSearchNeedsTime = 1e12 } }\n");
+    ASSERT_EQ(visitor->values.reduceNoSearchNeedsTime, INT32_MAX);
+    ASSERT_TRUE(StepUntilSearching());
+    for (int32_t i = 0; i < 100 && visitor->walk.path.status != CNpc::kPathWalking; ++i) Step();
+    ASSERT_EQ(visitor->walk.path.status, CNpc::kPathWalking);
+    // Searching for a need, its wait period over at the next step.
+    visitor->wishes.wishMode = CNpc::kSearchingNeed;
+    visitor->timers.needGiveUpDeadline = INT32_MAX;
+    visitor->timers.waitPeriodArmed = true;
+    visitor->timers.wishDeadline = 0;
+    Step();
+    EXPECT_EQ(visitor->timers.stayDeadline, INT32_MAX);
+    Step();
+    EXPECT_FALSE(visitor->walk.leaving);
+    EXPECT_EQ(visitor->state, CActionMoveNPC::Instance());
+}
+
 }  // namespace

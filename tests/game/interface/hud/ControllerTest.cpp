@@ -342,13 +342,13 @@ TEST_F(Controller, LuaFunctionsDieWithTheController) {
     EXPECT_EQ(hud->mToolTips.m_toolTipsEnabled, 1);
     EXPECT_EQ(CHand::Get().buyMode, 1);
     hud->RegisterLuaFunctions();  // a second registration replaces the first
-    Lua("kept = CPP_SetStatisticsOn kept(true)");
-    EXPECT_EQ(hud->m_statisticsOn, 1);
+    Lua("kept = CPP_SetBuyMode kept(false)");
+    EXPECT_EQ(CHand::Get().buyMode, 0);
     CGUIActionManager::Shutdown();
     lua_State* L = script->GetState();
     EXPECT_NE(lua_dostring(L, "kept(true)"), 0);
     lua_settop(L, 0);
-    Lua("assert(CPP_SetStatisticsOn == nil)");
+    Lua("assert(CPP_SetBuyMode == nil)");
 }
 
 }  // namespace

@@ -519,21 +519,6 @@ TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
         {"empty hands where he stands", kHands, StandOnTheCell, "PlaceGardener"},
         {"a bench", kShovel, [](auto& t) { t.Occupy(10, 10, 4, 2, 3, 31, 52, 80); }, "NoAction"},
         {"the shovel on a dug hole", kShovel, PutHole, "DugAlready"},
-        // The can left in a bed's hole by a swap: seeds can neither take it
-        // (they would go into the hole in its stead) nor sow the hole.
-        {"seeds on the can lying in a hole", kSeeds,
-         [](auto& t) {
-             PutHole(t);
-             ToolInTheHole(t);
-             t.state.grid.selectedCell = t.Cell(11, 11);
-         },
-         "PutDownFirst"},
-        {"seeds on a hole with the can lying in its tile", kSeeds,
-         [](auto& t) {
-             PutHole(t);
-             ToolInTheHole(t);
-         },
-         "PutDownFirst"},
         {"the shovel on a dug hole off the hover marker", kShovel,
          [](auto& t) {
              PutHole(t);
@@ -554,6 +539,28 @@ TEST_F(ToolCommandsTest, EveryRefusedClickSaysWhy) {
          },
          "Unreachable"},
     };
+    // The can left in a bed's hole by a swap: seeds, a sprout or bricks can
+    // neither take it (they would go into the hole in its stead) nor work
+    // the hole, whose whole tile they need.
+    const struct {
+        const char* name;
+        HeldTool tool;
+    } filling[] = {{"seeds", kSeeds}, {"a sprout", kSprout}, {"bricks", kBricks}};
+    for (const auto& tool : filling) {
+        rows.push_back({std::string(tool.name) + " on the can lying in a hole", tool.tool,
+                        [](auto& t) {
+                            PutHole(t);
+                            ToolInTheHole(t);
+                            t.state.grid.selectedCell = t.Cell(11, 11);
+                        },
+                        "PutDownFirst"});
+        rows.push_back({std::string(tool.name) + " on a hole with the can lying in its tile", tool.tool,
+                        [](auto& t) {
+                            PutHole(t);
+                            ToolInTheHole(t);
+                        },
+                        "PutDownFirst"});
+    }
     const struct {
         const char* name;
         HeldTool tool;

@@ -565,8 +565,8 @@ TEST_F(CommandQueueTest, ClickWarnings) {
 
 // A can's click the hover mark refused names its true reason: the plant is
 // dead, or the can holds no water by the time the order comes (a refill
-// queued ahead counts, waterings queued ahead use water up); a click that
-// would water has none.
+// queued ahead counts, waterings queued ahead use water up, a can picked up
+// first brings its own water); a click that would water has none.
 TEST_F(CommandQueueTest, ARefusedWateringNamesItsReason) {
     static bool dead = false;
     CPlantHooks::Get().isDead = [](const CItem*) { return dead; };
@@ -579,8 +579,8 @@ TEST_F(CommandQueueTest, ARefusedWateringNamesItsReason) {
     }
     const struct {
         const char* name;
-        int32_t water;                   // in the can now
-        std::vector<int32_t> queuedFor;  // the cells' columns watered first (30: the well)
+        int32_t water;                   // in the can now (-1: empty hands)
+        std::vector<int32_t> queuedFor;  // the cells' columns clicked first (30: the well, 50: a lying can)
         bool dead;
         const char* warning;  // null: none
     } cases[] = {
@@ -589,12 +589,21 @@ TEST_F(CommandQueueTest, ARefusedWateringNamesItsReason) {
         {"an empty can", 0, {}, false, "WateringCanEmpty"},
         {"a refill queued ahead", 0, {30}, false, nullptr},
         {"the last water queued ahead", 1, {10}, false, "WateringCanEmpty"},
+        {"a can with water picked up first", -1, {50}, false, nullptr},
+        {"a can picked up first, its last water queued ahead", -1, {50, 10}, false, "WateringCanEmpty"},
     };
     hud.pointer.hoverMarkerVisible = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Hold(19, 0, c.water, 5);
-        held->state = c.water == 0 ? CItemTool::kEmpty : CItemTool::kUseOne;
+        if (c.water < 0) {
+            Hold(0);
+        } else {
+            Hold(19, 0, c.water, 5);
+            held->state = c.water == 0 ? CItemTool::kEmpty : CItemTool::kUseOne;
+        }
+        // The can lying on the lawn, with water for one plant.
+        Occupy(50, 10, 1, 1, 1, 19, 0, 20);
+        queue->MarkCell(50, 10, 1, 5);
         hud.pointer.hoverMarkerVisible = true;
         queue->state = gardenerLink.GetState(EGardenerState::kMove);  // busy: the records wait
         for (int32_t x : c.queuedFor) Click(x, x == 30 ? 30 : 10);
@@ -605,6 +614,23 @@ TEST_F(CommandQueueTest, ARefusedWateringNamesItsReason) {
         CPlayerActionManager::Release();
         queue = CPlayerActionManager::Instance();
     }
+}
+
+// Where no plant stands, nor one is to come (open lawn, high grass), the
+// can has nothing to do, full or dry: the dry can is no reason there.
+TEST_F(CommandQueueTest, TheCanOnLawnOrHighGrassHasNothingToDo) {
+    Cell(20, 21)->SetItem(new worldtest::TestItem(CItem::kPlant, 20, CMapCell::kHighGrassId), 1);
+    Occupy(20, 20, 2, 2, CMapCell::kPlant, 20, CMapCell::kHighGrassId, 40);
+    const struct {
+        const char* name;
+        CMapCell* cell;
+    } cells[] = {
+        {"open lawn", Cell(30, 20)}, {"high grass", Cell(20, 21)}, {"high grass, no plant record", Cell(20, 20)}};
+    for (const auto& c : cells)
+        for (const bool water : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (water ? ", the can holding water" : ", the can dry"));
+            EXPECT_STREQ(CPlayerActionManager::WaterRefusal(c.cell, water), "NoAction");
+        }
 }
 
 // Random clicks, cancels and undos on a small garden, then everything
