@@ -43,7 +43,7 @@ struct PointerInput {
     static constexpr int32_t kSeeThroughReach = 36;
     // The see-through spot of this draw pass, in the view's pixels: around
     // the pointer over the garden (not over a HUD widget, nor over the tree
-    // the held tool is aimed at). Balloons and bubbles are faint there
+    // the held tool is aimed at). Balloons and bubbles are partly see-through there
     // (but see liftedBalloonsDrawn and pointedBalloon), trees and what sits in them while the
     // crown is hovered.
     TRect seeThroughSpot;
