@@ -15,6 +15,7 @@
 #include "game/shell/QuelGardenView.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/commands/CHand.h"
+#include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/items/CItemBuild.h"
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/CItemPlant.h"
