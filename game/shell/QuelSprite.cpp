@@ -31,7 +31,7 @@ constexpr float kGardenerSpotCore = 0.6f;
 // A balloon in the pointer's spot: what it covers (the flower aimed at)
 // shows through it, while the balloon itself stays readable, so that the
 // player sees which plant is thirsty or dying at the moment he aims.
-constexpr float kBalloonInSpotAlpha = 0.7f;
+constexpr float kBalloonInSpotAlpha = 0.8f;
 
 // The 800 x 600 view the garden is drawn into.
 constexpr float kViewWidth = 800.0f;
