@@ -354,14 +354,17 @@ TEST_F(GameWindowClickTest, APressJustAfterACardCameUpIsTheGardens) {
         for (PointerInput::OpenedWindow& opened : window->pointer.openedWindows)
             opened.time = TPlatform::Get()->GetTime() - ms;
     };
+    // The press and the click as the screen's input handler gives them (its
+    // own click time, in engine time, is not what is tested here).
+    const TPoint at{400, 400};
     for (const auto& c : cases) {
-        Send(kEventMouseMove, 400, 400);
         card->SetFlags(kWindowShown);
         window->pointer.NoteOpenedWindow(card);
         age(c.pressAge);
-        Send(kEventMouseDown, 400, 400);
+        window->OnPress(at);
         age(c.releaseAge);
-        Send(kEventMouseUp, 400, 400);
+        window->OnRelease(at);
+        window->OnClick(at);
         EXPECT_EQ(Queue()->GetActionCount(), c.orders) << c.what;
         Queue()->ClearRecords();
         card->SetFlags(0);
