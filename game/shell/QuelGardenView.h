@@ -18,9 +18,9 @@ public:
     virtual bool IsSeeThrough() const = 0;
     // Where they turn faint: the rectangle around the pointer (in the 800 x
     // 600 view) through which what stands behind them shows; outside it they
-    // are drawn plainly. Balloons and bubbles give way there whether or not
-    // a crown is hovered. False when no spot is shown (the pointer is over a
-    // HUD widget, or over the tree it aims at).
+    // are drawn plainly. Balloons and bubbles give way there (partly
+    // see-through, still readable) whether or not a crown is hovered. False when no spot is shown (the pointer is over
+    // a HUD widget, or over the tree it aims at).
     virtual bool GetSeeThroughSpot(TRect* spot) const = 0;
     // Whether balloons and bubbles drawn now give way in that spot. Not a
     // plant's balloons drawn over what covers the plant (a tree's crown, a

@@ -28,6 +28,10 @@ constexpr float kSpotCore = 0.35f;
 // The same share of the spot round the gardener: wide, so that his whole
 // figure shows faintly covered, fading to plain just beyond it.
 constexpr float kGardenerSpotCore = 0.6f;
+// A balloon in the pointer's spot: what it covers (the flower aimed at)
+// shows through it, while the balloon itself stays readable, so that the
+// player sees which plant is thirsty or dying at the moment he aims.
+constexpr float kBalloonInSpotAlpha = 0.8f;
 
 // The 800 x 600 view the garden is drawn into.
 constexpr float kViewWidth = 800.0f;
@@ -214,12 +218,11 @@ void Sprite::DrawSeeThrough(bool spotted) {
         return true;
     };
     // A balloon is small: in the pointer's spot it gives way whole rather
-    // than cut in two.
+    // than cut in two, and only partly: it is still read there.
     const bool balloonGivesWay = hasPointerSpot && addSpot(pointerSpot, kSpotCore) && mName == "Balloon";
     if (!balloonGivesWay && hasGardenerSpot && renderer) addSpot(gardenerSpot, kGardenerSpotCore);
     if (balloonGivesWay) {
-        spec.blendMode = kBlendAdditiveAlpha;
-        spec.alpha = 0.1f;
+        spec.alpha = kBalloonInSpotAlpha;
         mSprite->Draw(DefaultSpec(), -1);
     } else if (mask.count == 0 || clip.right <= clip.left) {
         // (A clip stack with no entry of its own keeps its bottom entry on a

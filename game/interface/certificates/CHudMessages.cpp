@@ -19,6 +19,7 @@
 #include "game/interface/hud/HudWidgets.h"
 #include "game/interface/shop/CHudShop.h"
 #include "game/interface/values/CGuiActionValues.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/items/ItemCatalogue.h"
 #include "game/world/links/CHudLink.h"
 #include "game/world/links/CVisitorLink.h"
@@ -244,6 +245,12 @@ void CHudMessages::ShowRewardMessage(int32_t kind, const char* title, const TVec
     TWindow* window = MessageWindow();
     Place(window, 20, 20);
     Show(window, true);
+    // A press that comes a moment after the card (and its icon) came up was
+    // aimed at what lay under it: it goes through.
+    if (CGameWindowState* garden = CGameWindowState::Instance()) {
+        garden->pointer.NoteOpenedWindow(window);
+        if (m_currentMessage) garden->pointer.NoteOpenedWindow(m_currentMessage->m_iconWindow);
+    }
     TWindow* title1 = MessagePart("TitleText1");
     TWindow* title2 = MessagePart("TitleText2");
     TWindow* title3 = MessagePart("TitleText3");
@@ -307,9 +314,9 @@ bool CHudMessages::CardArea(TRect& area) const {
 }
 
 void CHudMessages::ShowButtonOnceSettled(int32_t now) {
-    if (m_messageShowing != 1 || !m_pendingButton || now < m_messageShownTime + kButtonDelayMs) return;
-    Show(MessagePart(m_pendingButton), true);
-    m_pendingButton = nullptr;
+    if (m_messageShowing != 1 || !m_pendingButton) return;
+    const bool settled = now >= m_messageShownTime + kButtonDelayMs;
+    Show(MessagePart(m_pendingButton), settled && CHand::Get().IsEmpty());
 }
 
 void CHudMessages::CloseTutorial() {

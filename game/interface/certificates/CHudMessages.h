@@ -64,7 +64,10 @@ public:
     // A message's button ("Lovely!", "See the diploma") shows kButtonDelayMs
     // after the message came up: a click meant for the button of the one
     // just gone (the next one comes in the same place) lands on the new
-    // card's body, which takes it, and opens or skips nothing.
+    // card's body, which takes it, and opens or skips nothing. It is not
+    // shown while the hand holds an item: the player placing a purchase
+    // clicks for the garden, and a card over his spot stays to be read
+    // rather than go at the first of those clicks that meets its button.
     static constexpr int32_t kButtonDelayMs = 2000;
     void ShowButtonOnceSettled(int32_t now);
     // Closes the message on screen; a certificate's window opens only when
@@ -108,8 +111,8 @@ public:
     int32_t m_messageCloseTime = 0;
     int32_t m_nextMessageTime = 0;
     uint8_t m_messageShowing = 0;
-    // The garden time the message on screen came up, and its button still
-    // to show (null once shown, or for none).
+    // The garden time the message on screen came up, and its button (null
+    // for none, and once the message closed).
     int32_t m_messageShownTime = 0;
     const char* m_pendingButton = nullptr;
     int32_t m_rearmReason = 0;

@@ -443,6 +443,7 @@ void CGameWindow::RevealTutorialWindow() {
     if (!window) return;
     window->MoveTo(kTutorialX, kTutorialY);
     window->SetFlags(kShown);
+    pointer.NoteOpenedWindow(window);
     if (tutorial.step == "HowToPlay")
         if (TWindow* back = window->FindChild("back", -1)) back->SetFlags(kShown);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/ui/TButton.h"
 #include "engine/ui/TWindowManager.h"
@@ -44,14 +45,16 @@ CMapCell* DraggedCell(CGameWindow& screen) {
 // as large as the screen) and are looked through; any other kind (a
 // picture, a button, a text) takes the pointer. The skipped windows take
 // nothing.
-bool WidgetAt(const TWindow& window, TPoint point, std::initializer_list<const TWindow*> skipped) {
+bool WidgetAt(const TWindow& window, TPoint point, std::initializer_list<const TWindow*> skipped,
+              const std::vector<const TWindow*>& passed) {
     for (const TWindow* child : window.GetChildren()) {
-        if (!child->HasFlag(kWindowShown) || std::find(skipped.begin(), skipped.end(), child) != skipped.end())
+        if (!child->HasFlag(kWindowShown) || std::find(skipped.begin(), skipped.end(), child) != skipped.end() ||
+            std::find(passed.begin(), passed.end(), child) != passed.end())
             continue;
         const TRect& r = child->GetRect();
         if (point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom) continue;
         if (typeid(*child) != typeid(TWindow)) return true;
-        if (WidgetAt(*child, child->ParentToWindow(point), skipped)) return true;
+        if (WidgetAt(*child, child->ParentToWindow(point), skipped, passed)) return true;
     }
     return false;
 }
@@ -114,7 +117,9 @@ bool CGameWindow::IsHudWidgetAt(const TPoint& point) {
     // pointer left its item (a quick hand clicks the lawn under it first).
     // Nor is the warning bubble: it floats beside the gardener over what he
     // tends, and a click on a plant under it is an order for that plant.
-    return WidgetAt(*this, point, {Child("ToolTip"), Child("ToolTipShop"), Child("WarningMsg")});
+    // Nor a card that came up just before the pending press.
+    return WidgetAt(*this, point, {Child("ToolTip"), Child("ToolTipShop"), Child("WarningMsg")},
+                    pointer.pressedThrough);
 }
 
 bool CGameWindow::HeldItemShown() {

@@ -34,7 +34,7 @@ bool CGameWindow::HandToHudWidget(int type, TPoint point) {
     TWindowManager* manager = TWindowManager::Get();
     if (mCleared || passingToHud || !manager) return false;
     TWindow* widget = HitTest(point, -1);
-    if (!widget || widget == this) return false;
+    if (!widget || widget == this || pointer.IsPressedThrough(widget)) return false;
     // A hover window there (the widget itself, or a shop entry under the
     // "new" badge on its corner) has the event from the window manager:
     // handing it to the widget on top as well would make one click press
@@ -61,7 +61,9 @@ bool CGameWindow::OnMouseDown(TPoint point) {
 bool CGameWindow::OnMouseUp(TPoint point) {
     if (passingToHud) return true;
     PassToHudWidget(kEventMouseUp, point);
-    return Quel::Window::OnMouseUp(point);
+    const bool handled = Quel::Window::OnMouseUp(point);
+    pointer.pressedThrough.clear();  // the click through a fresh card is spent
+    return handled;
 }
 
 bool CGameWindow::OnPress(const TPoint& point) {

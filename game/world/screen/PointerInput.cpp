@@ -1,9 +1,10 @@
-// PointerInput: the windows that have just closed over the garden.
+// PointerInput: the windows that have just closed or come up over the garden.
 #include "game/world/screen/PointerInput.h"
 
 #include <algorithm>
 
 #include "engine/foundation/TPlatform.h"
+#include "engine/ui/TWindow.h"
 
 namespace {
 
@@ -39,6 +40,24 @@ void PointerInput::NoteClosedWindow(const TRect& screenRect, uint32_t graceMs) {
 void PointerInput::NotePress() {
     pressTime = PlatformTime();
     pressPending = true;
+    // The cards that came up just before this press let it through; the
+    // older ones have settled and take their presses from now on.
+    std::erase_if(openedWindows,
+                  [&](const OpenedWindow& w) { return int32_t(pressTime - w.time) >= int32_t(kOpenedWindowSettleMs); });
+    pressedThrough.clear();
+    for (const OpenedWindow& w : openedWindows) pressedThrough.push_back(w.window);
+}
+
+void PointerInput::NoteOpenedWindow(const TWindow* window) {
+    if (!window) return;
+    std::erase_if(openedWindows, [&](const OpenedWindow& w) { return w.window == window; });
+    openedWindows.push_back(OpenedWindow{window, PlatformTime()});
+}
+
+bool PointerInput::IsPressedThrough(const TWindow* window) const {
+    for (const TWindow* w = window; w; w = w->GetParent())
+        if (std::ranges::find(pressedThrough, w) != pressedThrough.end()) return true;
+    return false;
 }
 
 bool PointerInput::TakeClickForClosedWindow(int32_t screenX, int32_t screenY) {

@@ -13,6 +13,7 @@
 
 class CItem;
 class CMapCell;
+class TWindow;
 namespace Quel {
 class Sprite;
 }
@@ -43,7 +44,7 @@ struct PointerInput {
     static constexpr int32_t kSeeThroughReach = 36;
     // The see-through spot of this draw pass, in the view's pixels: around
     // the pointer over the garden (not over a HUD widget, nor over the tree
-    // the held tool is aimed at). Balloons and bubbles are faint there
+    // the held tool is aimed at). Balloons and bubbles are partly see-through there
     // (but see liftedBalloonsDrawn and pointedBalloon), trees and what sits in them while the
     // crown is hovered.
     TRect seeThroughSpot;
@@ -115,4 +116,23 @@ struct PointerInput {
     // close, or resting where it was when the window went from under it
     // (it has not moved since: it was aiming at the window).
     bool IsOnClosedWindow() const;
+
+    // The cards that have just come up over the garden (a message card and
+    // its icon, the tutorial's panel) and the platform time each came. A
+    // press less than kOpenedWindowSettleMs after one came up was aimed at
+    // what lay under it (the hand was already on its way): that press and
+    // its click go through the card to the garden or the HUD beneath.
+    static constexpr uint32_t kOpenedWindowSettleMs = 500;
+    struct OpenedWindow {
+        const TWindow* window = nullptr;
+        uint32_t time = 0;
+    };
+    std::vector<OpenedWindow> openedWindows;
+    // The cards the pending press goes through (set by NotePress, emptied
+    // once its click is handled).
+    std::vector<const TWindow*> pressedThrough;
+    void NoteOpenedWindow(const TWindow* window);
+    // Whether the window, or one it lies in, is a card the pending press
+    // goes through.
+    bool IsPressedThrough(const TWindow* window) const;
 };

@@ -259,7 +259,8 @@ TEST_F(QuelAnimatedSpriteTest, SetAnimationDoesNotRestartTheRunningOne) {
 // the pointer, so what stands behind shows there and the tree stays plain
 // around it; the tree the held tool is aimed at is plain all over. Balloons
 // and bubbles give way in the spot wherever the pointer is, unless the garden
-// keeps them whole.
+// keeps them whole, but only in part: the player aiming there still reads
+// them (which flower is thirsty), well above half their strength.
 TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
     std::shared_ptr<TTexture> red = MakeTarget(64, 64, false);
     ASSERT_TRUE(red);
@@ -279,20 +280,23 @@ TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
             renderer->PopClipRect();
         });
     };
+    enum Look { kPlain, kFaint, kReadableSeeThrough };
     const struct {
         const char* name;
         bool crown, aimed;
         int x, y;
-        bool faint;
+        Look look;
     } cases[] = {
-        {"tree", true, false, 100, 100, true},    // in the spot
-        {"tree", true, false, 75, 75, false},     // the crown around it
-        {"tree", true, false, 125, 100, false},   // beside the spot
-        {"tree", true, false, 100, 125, false},   // below it
-        {"tree", true, true, 100, 100, false},    // the tree the tool is aimed at
-        {"tree", false, false, 100, 100, false},  // the pointer is not over a crown
-        {"Balloon", false, false, 100, 100, true}, {"Balloon", false, false, 75, 75, true},  // it gives way whole
-        {"bench", true, false, 100, 100, false},
+        {"tree", true, false, 100, 100, kFaint},                   // in the spot
+        {"tree", true, false, 75, 75, kPlain},                     // the crown around it
+        {"tree", true, false, 125, 100, kPlain},                   // beside the spot
+        {"tree", true, false, 100, 125, kPlain},                   // below it
+        {"tree", true, true, 100, 100, kPlain},                    // the tree the tool is aimed at
+        {"tree", false, false, 100, 100, kPlain},                  // the pointer is not over a crown
+        {"Balloon", false, false, 100, 100, kReadableSeeThrough},  // it gives way whole,
+        {"Balloon", false, false, 75, 75, kReadableSeeThrough},    // but stays readable
+        {"Balloon", true, false, 100, 100, kReadableSeeThrough},   // over a crown too
+        {"bench", true, false, 100, 100, kPlain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.x) + "," + std::to_string(c.y) +
@@ -302,10 +306,19 @@ TEST_F(QuelAnimatedSpriteTest, ASeeThroughSpriteIsFaintOnlyInTheSpot) {
         garden.aimed = c.aimed ? &sprite : nullptr;
         draw();
         const mediatest::Rgba pixel = Presented(c.x, c.y);
-        if (c.faint) {
-            EXPECT_LT(pixel.r, 80);
-        } else {
-            EXPECT_GT(pixel.r, 200);
+        switch (c.look) {
+            case kFaint:
+                EXPECT_LT(pixel.r, 80);
+                break;
+            case kPlain:
+                EXPECT_GT(pixel.r, 200);
+                break;
+            case kReadableSeeThrough:
+                // Over the black backdrop: well above half its strength,
+                // and short of whole, so what it covers shows.
+                EXPECT_GT(pixel.r, 165);
+                EXPECT_LT(pixel.r, 235);
+                break;
         }
     }
     // A balloon the garden keeps whole is plain in the spot, so is the one

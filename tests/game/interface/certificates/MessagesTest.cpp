@@ -4,7 +4,9 @@
 #include <set>
 
 #include "engine/ui/TText.h"
+#include "game/world/commands/CHand.h"
 #include "game/world/items/ItemCatalogue.h"
+#include "game/world/screen/PointerInput.h"
 #include "tests/game/interface/certificates/CertificatesFixture.h"
 
 namespace {
@@ -456,6 +458,53 @@ TEST_F(Messages, EachMessagesButtonShowsAMomentAfterItsCard) {
         EXPECT_TRUE(Shown("MessageWindow", card.button)) << card.button;
         at(card.shownAt + 12001);  // its time is up; the next card waits its gap
     }
+}
+
+// A player placing a purchase clicks for the garden: the card that came
+// over his spot shows no button to be closed by those clicks, and stays up
+// to be read; once his hand is empty the button is there.
+TEST_F(Messages, ACardsButtonWaitsWhileAnItemIsInHand) {
+    DueCertificateThenItem();
+    time.clock = 5000;
+    hud->mMessages.EvaluateCertificates();
+    ASSERT_EQ(hud->mMessages.m_currentMessage, Record(0));
+    CHand::Get().Take("bench", 80, 100);
+    time.clock += CHudMessages::kButtonDelayMs + 500;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_FALSE(Shown("MessageWindow", "ViewButton")) << "no button while placing";
+    EXPECT_EQ(hud->mMessages.m_messageShowing, 1);
+    CHand::Get().Release();
+    time.clock += 100;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_TRUE(Shown("MessageWindow", "ViewButton")) << "the hand is empty";
+    CHand::Get().Take("bench", 80, 100);
+    time.clock += 100;
+    hud->Update(false, TVec2(), nullptr);
+    EXPECT_FALSE(Shown("MessageWindow", "ViewButton")) << "an item taken again";
+    CHand::Get().Reset();
+}
+
+// A press that comes less than half a second after a card came up was aimed
+// at what lay under it: it goes through the card and its icon; a later one
+// is the card's.
+TEST_F(Messages, APressJustAfterACardCameUpGoesThroughIt) {
+    DueCertificateThenItem();
+    time.clock = 5000;
+    hud->mMessages.EvaluateCertificates();
+    ASSERT_EQ(hud->mMessages.m_messageShowing, 1);
+    TWindow* card = Group("MessageWindow");
+    const TWindow* icon = hud->mMessages.m_currentMessage->m_iconWindow;
+    ASSERT_NE(icon, nullptr);
+    PointerInput& pointer = garden->pointer;
+    pointer.NotePress();
+    EXPECT_TRUE(pointer.IsPressedThrough(card));
+    EXPECT_TRUE(pointer.IsPressedThrough(Widget("MessageWindow", "TitleText2")));
+    EXPECT_TRUE(pointer.IsPressedThrough(icon));
+    for (PointerInput::OpenedWindow& opened : pointer.openedWindows)
+        opened.time -= PointerInput::kOpenedWindowSettleMs + 50;
+    pointer.NotePress();
+    EXPECT_FALSE(pointer.IsPressedThrough(card));
+    EXPECT_FALSE(pointer.IsPressedThrough(icon));
 }
 
 TEST_F(Messages, TheLastRecordOfAKindSetsItsSuppressionFlag) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/foundation/TPlatform.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "game/shell/QuelSprite.h"
@@ -328,6 +329,47 @@ TEST_F(GameWindowClickTest, ABannerTakesTheClicksOnItsButtonAndItsBody) {
         EXPECT_EQ(Count("CreateArrow"), arrows) << c.what;
         Queue()->ClearRecords();
     }
+}
+
+// A card that comes up under a hand already on its way: the press that
+// comes less than half a second after it appeared, and that press's click
+// however late its release, belong to the garden under it; a press after
+// that is the card's.
+TEST_F(GameWindowClickTest, APressJustAfterACardCameUpIsTheGardens) {
+    TWindow* card = Add(window, static_cast<TWindow*>(TWindow::Create()), "MessageWindow");
+    TWindow* frame = Add(card, static_cast<TWindow*>(TImage::Create()), "messageframe");
+    frame->SetSize(720, 180);
+    card->MoveTo(20, 300);  // over the lawn of the rows below the lake
+    card->SetSize(720, 180);
+    const struct {
+        uint32_t pressAge, releaseAge;
+        int orders;
+        const char* what;
+    } cases[] = {
+        {100, 150, 1, "pressed and released at once"},
+        {100, 3000, 1, "released after the card settled"},
+        {PointerInput::kOpenedWindowSettleMs + 300, PointerInput::kOpenedWindowSettleMs + 350, 0, "settled card"},
+    };
+    auto age = [&](uint32_t ms) {
+        for (PointerInput::OpenedWindow& opened : window->pointer.openedWindows)
+            opened.time = TPlatform::Get()->GetTime() - ms;
+    };
+    // The press and the click as the screen's input handler gives them (its
+    // own click time, in engine time, is not what is tested here).
+    const TPoint at{400, 400};
+    for (const auto& c : cases) {
+        card->SetFlags(kWindowShown);
+        window->pointer.NoteOpenedWindow(card);
+        age(c.pressAge);
+        window->OnPress(at);
+        age(c.releaseAge);
+        window->OnRelease(at);
+        window->OnClick(at);
+        EXPECT_EQ(Queue()->GetActionCount(), c.orders) << c.what;
+        Queue()->ClearRecords();
+        card->SetFlags(0);
+    }
+    window->pointer.openedWindows.clear();
 }
 
 // The tutorial's panel that goes for good (its "OK" at the last step, or

@@ -392,12 +392,15 @@ protected:
     }
     // Whether what is drawn at `probe` is faint with the pointer at
     // `pointer`: its pixel differs from the one drawn with the pointer far away.
-    bool FaintAt(const TPoint& pointer, const TPoint& probe) {
+    // How far the pixel at the probe moves (summed over its channels) when
+    // the pointer comes to the point from far away.
+    int ChangeAt(const TPoint& pointer, const TPoint& probe) {
         const Rgba plain = Frame(TPoint{700, 80}, probe);
         const Rgba shown = Frame(pointer, probe);
         EXPECT_GE(plain.r, 0) << "a frame was presented";
-        return std::abs(plain.r - shown.r) + std::abs(plain.g - shown.g) + std::abs(plain.b - shown.b) > 40;
+        return std::abs(plain.r - shown.r) + std::abs(plain.g - shown.g) + std::abs(plain.b - shown.b);
     }
+    bool FaintAt(const TPoint& pointer, const TPoint& probe) { return ChangeAt(pointer, probe) > 40; }
     CItemPlant* elm = nullptr;
 };
 
@@ -431,7 +434,14 @@ TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
         window->grid.selectedCell = window->grid.GetCell(c.pointer.x / 20, c.pointer.y / 20);
         EXPECT_EQ(FaintAt(c.pointer, c.pointer), c.faint);
         if (c.pointer.y == trunk.y) {
-            EXPECT_EQ(FaintAt(c.pointer, balloon), c.faint) << "the balloon";
+            // A balloon gives way only in part: what it covers shows, and it
+            // stays readable.
+            const int change = ChangeAt(c.pointer, balloon);
+            if (c.faint) {
+                EXPECT_GT(change, 10) << "the balloon";
+            } else {
+                EXPECT_LE(change, 10) << "the balloon";
+            }
         }
         EXPECT_EQ(Quel::GetGardenView()->GetAimedTree(), c.faint ? nullptr : elm->sprite);
         if (litter) items::ClearLayer(*window->grid.GetCell(c.pointer.x / 20, c.pointer.y / 20), 0, true);
