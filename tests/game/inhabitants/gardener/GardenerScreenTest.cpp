@@ -517,8 +517,12 @@ TEST_F(GardenerScreenTest, TheWellTappedWhileTheCanIsFetchedFillsItForTheSeedTap
     const TPoint taps[] = {can, well, {459, 341}, {500, 341}, {459, 380}, {500, 380}};
     for (const TPoint& tap : taps) {
         window->OnClick(tap);
-        if (tap.x == can.x) ASSERT_EQ(queue->GetActionCount(), 1) << "the can is fetched";
-        if (tap.x == well.x) ASSERT_EQ(queue->GetActionCount(), 1) << "the well waits for the can";
+        if (tap.x == can.x) {
+            ASSERT_EQ(queue->GetActionCount(), 1) << "the can is fetched";
+        }
+        if (tap.x == well.x) {
+            ASSERT_EQ(queue->GetActionCount(), 1) << "the well waits for the can";
+        }
         // The pointer moves on over the lawn, where no mark shows.
         window->pointer.world = TVec2(300, 500);
         hud.pointer.hoverMarkerVisible = false;
