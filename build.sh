@@ -212,23 +212,43 @@ san_env() {
 # Every test of build-san/ through CTest, one process per test.
 san_ctest() { san_env ctest --test-dir build-san --output-on-failure -j "$(nproc)" --timeout 1800 "$@"; }
 
-# Runs GoogleTest programs of <folder>/bin in shards (GoogleTest's GTEST_SHARD_INDEX), each
-# program in as many shards as there are cores and as many shards at a time: one process per
-# test, as CTest runs them, spends more processor time starting programs (the checked ones
-# take 0.5 s each) than most tests take. The test harness gives every test fresh folders, so
-# tests of one process do not see each other's files. <runner> (a function, or "") runs each
-# shard. Each shard's output goes to <folder>/test-shards/; a failed shard's end is printed,
-# with the failed tests' names.
+# Runs GoogleTest programs of <folder>/bin in shards (GoogleTest's GTEST_SHARD_INDEX), many tests
+# to a process: one process per test, as CTest runs them, spends more processor time starting
+# programs (the checked ones take 0.5 s each) than most tests take. Every machine cuts each program
+# into the same TEST_SHARDS shards (4 unless set) and runs each shard's tests in the same shuffled
+# order (GTEST_SHUFFLE with the seed test_seed prints), whatever its core count; only the number of
+# shards at a time follows the cores. So a test that leaves state behind for a later test of its
+# process (a key held, a setting, a file) fails alike on a laptop and on CI, and the order changes
+# from commit to commit. <runner> (a function, or "") runs each shard. Each shard's output goes to
+# <folder>/test-shards/; a failed shard's end is printed, with the failed tests' names and the
+# command that runs that shard again.
+TEST_SHARDS="${TEST_SHARDS:-4}"
+
+# The shuffle's seed: TEST_SEED when set, else one derived from the checked-out commit (1 to
+# 99999; 0 would ask GoogleTest for a seed from the clock), 1 outside a git checkout.
+test_seed() {
+  local head
+  if [ -n "${TEST_SEED:-}" ]; then
+    echo "$TEST_SEED"
+  elif head="$(git rev-parse --short=7 HEAD 2> /dev/null)"; then
+    echo $((16#$head % 99999 + 1))
+  else
+    echo 1
+  fi
+}
+
 run_shards() {
-  local folder="$1" runner="$2" shards failed=0 p i
+  local folder="$1" runner="$2" failed=0 p i seed
   shift 2
-  shards="$(nproc)"
+  seed="$(test_seed)"
+  echo "$folder: each GoogleTest program in $TEST_SHARDS shards, shuffled with seed $seed" \
+    "(TEST_SEED=$seed TEST_SHARDS=$TEST_SHARDS repeat this run)"
   rm -rf "$folder/test-shards"
   mkdir -p "$folder/test-shards"
   for p in "$@"; do
-    for ((i = 0; i < shards; i++)); do
-      run_shard "$folder" "$runner" "$p" "$i" "$shards" &
-      while (($(jobs -rp | wc -l) >= shards)); do wait -n || failed=1; done
+    for ((i = 0; i < TEST_SHARDS; i++)); do
+      run_shard "$folder" "$runner" "$p" "$i" "$TEST_SHARDS" "$seed" &
+      while (($(jobs -rp | wc -l) >= $(nproc))); do wait -n || failed=1; done
     done
   done
   while (($(jobs -rp | wc -l) > 0)); do wait -n || failed=1; done
@@ -237,11 +257,15 @@ run_shards() {
 
 run_shard() {
   local folder="$1" runner="$2" log="$1/test-shards/$3-$4.log"
-  GTEST_SHARD_INDEX="$4" GTEST_TOTAL_SHARDS="$5" GTEST_BRIEF=1 \
+  GTEST_SHARD_INDEX="$4" GTEST_TOTAL_SHARDS="$5" GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$6" GTEST_BRIEF=1 \
     $runner timeout 1800 "$folder/bin/$3" > "$log" 2>&1 && return 0
   tail -200 "$log"
-  echo "$3 (shard $4 of $5) failed; its output: $log"
-  echo "Run one test again with: ctest --test-dir $folder -R '<Suite.Test>' --output-on-failure"
+  echo "$3 (shard $4 of $5, seed $6) failed; its output: $log"
+  local under=""
+  [ -z "$runner" ] || under=" under the settings of $runner (build.sh)"
+  echo "Run that shard again$under with:"
+  echo "  GTEST_SHARD_INDEX=$4 GTEST_TOTAL_SHARDS=$5 GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$6 $folder/bin/$3"
+  echo "Run one test on its own with: ctest --test-dir $folder -R '<Suite.Test>' --output-on-failure"
   return 1
 }
 
