@@ -46,7 +46,8 @@ stage() {
 # `stage_beside <name> <command...>` runs a stage beside the stages after it, as a process of its
 # own group that is no child of this shell (so that its processor time counts in its own row only);
 # its output, row and status wait in build/beside/ until collect_beside prints and adds them. A run
-# that ends before then ends that stage too.
+# that ends before then ends that stage too. The stages after it run at a lower priority (nice 10):
+# what runs beside (a game played in real time) keeps the processor time it asks for.
 BESIDE=""
 stage_beside() {
   BESIDE="$PWD/build/beside"
@@ -62,6 +63,7 @@ stage_beside() {
     ) &
     echo $! > "$BESIDE/pid"
   )
+  renice -n 10 -p $$ > /dev/null || true
 }
 
 collect_beside() {
