@@ -3,7 +3,8 @@
 # the game (./build.sh play) or runs every test (./build.sh test: the style
 # and layer checks, the smoke test on an X server, the fuzz targets and the
 # unit tests of the Lua host, the window toolkit and the garden under clang's
-# address and undefined-behaviour checks, then CTest; a table of each stage's
+# address and undefined-behaviour checks, then the other unit tests, with the
+# scripts and end-to-end runs of CTest beside them; a table of each stage's
 # time ends the run). ./build.sh asan runs every test under those checks;
 # ./build.sh tsan runs the threaded tests with clang's thread checks.
 set -euo pipefail
@@ -18,10 +19,10 @@ CLK_TCK="$(getconf CLK_TCK)"
 RUN_START="$EPOCHREALTIME"
 
 children_ticks() {
-  # utime, stime, cutime, cstime of this shell (fields 14 to 17 of /proc/self/stat); the
-  # processes a stage starts count here once they are waited for.
+  # utime, stime, cutime, cstime of the shell <pid> (fields 14 to 17 of /proc/<pid>/stat); the
+  # processes a stage starts count there once they are waited for.
   local stat
-  stat="$(< /proc/$$/stat)"
+  stat="$(< "/proc/$1/stat")"
   stat="${stat##*) }"
   local f=($stat)
   echo $((f[11] + f[12] + f[13] + f[14]))
@@ -30,15 +31,55 @@ children_ticks() {
 stage() {
   local name="$1" rc=0
   shift
-  local t0="$EPOCHREALTIME" c0
-  c0="$(children_ticks)"
+  # This shell's own process, also in a subshell (where $$ names the shell that started it).
+  local t0="$EPOCHREALTIME" c0 me="$BASHPID"
+  c0="$(children_ticks "$me")"
   # Run apart and waited for: a command run as "cmd || ..." would lose set -e inside it.
   "$@" &
   wait $! || rc=$?
   local c1
-  c1="$(children_ticks)"
+  c1="$(children_ticks "$me")"
   STAGES+=("$name|$t0|$EPOCHREALTIME|$((c1 - c0))|$rc")
   return "$rc"
+}
+
+# `stage_beside <name> <command...>` runs a stage beside the stages after it, as a process of its
+# own group that is no child of this shell (so that its processor time counts in its own row only);
+# its output, row and status wait in build/beside/ until collect_beside prints and adds them. A run
+# that ends before then ends that stage too. The stages after it run at a lower priority (nice 10):
+# what runs beside (a game played in real time) keeps the processor time it asks for.
+BESIDE=""
+stage_beside() {
+  BESIDE="$PWD/build/beside"
+  rm -rf "$BESIDE"
+  mkdir -p "$BESIDE"
+  (
+    set -m
+    (
+      rc=0
+      stage "$@" > "$BESIDE/log" 2>&1 || rc=$?
+      printf '%s\n' "${STAGES[-1]}" > "$BESIDE/row"
+      echo "$rc" > "$BESIDE/rc"
+    ) &
+    echo $! > "$BESIDE/pid"
+  )
+  renice -n 10 -p $$ > /dev/null || true
+}
+
+collect_beside() {
+  [ -n "$BESIDE" ] || return 0
+  while [ ! -f "$BESIDE/rc" ]; do sleep 1; done
+  cat "$BESIDE/log"
+  STAGES+=("$(< "$BESIDE/row")")
+  local rc
+  rc="$(< "$BESIDE/rc")"
+  BESIDE=""
+  return "$rc"
+}
+
+end_beside() {
+  [ -n "$BESIDE" ] && [ ! -f "$BESIDE/rc" ] && kill -- -"$(< "$BESIDE/pid")" 2> /dev/null
+  return 0
 }
 
 usecs() { local t="${1/./}"; echo $((10#$t)); }
@@ -132,22 +173,27 @@ build() {
   cmake --build build -j "$(nproc)"
 }
 
-# Every test of build/. The GoogleTest programs run in a few shards each (see run_shards), the
-# other tests (scripts, checks, the end-to-end runs on Xvfb, which carry no label) through
-# CTest. The test programs of SAN_TESTS are not built there (they ran under the checks).
-# `ctest --test-dir build -R <name>` still runs any single test on its own.
+# The GoogleTest programs of build/, in shards (see run_shards). The test programs of SAN_TESTS
+# are not built there (they ran under the checks).
 main_tests() {
-  local programs=() p failed=0
+  local programs=() p
   for p in build/bin/test_*; do
     [ -x "$p" ] || continue
     [[ " ${SAN_TESTS[*]/#/test_} " == *" ${p##*/} "* ]] && continue
     programs+=("${p##*/}")
   done
-  run_shards build "" "${programs[@]}" || failed=1
+  run_shards build "" "${programs[@]}"
+}
+
+# The other tests of build/ (scripts, checks, the end-to-end runs on Xvfb), which carry no label,
+# through CTest. The test command runs them beside the sanitizer build and the stages after it:
+# the end-to-end runs play the game in real time and spend most of their minutes waiting, which
+# on few cores made minutes of the run's wall time. `ctest --test-dir build -R <name>` still runs
+# any single test on its own.
+build_checks() {
   local IFS='|'
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 -LE . \
-    -E "^test_(${SAN_TESTS[*]})_NOT_BUILT\$" || failed=1
-  return "$failed"
+    -E "^test_(${SAN_TESTS[*]})_NOT_BUILT\$"
 }
 
 # The generators and the content they make from the recipes under art/ and sound/.
@@ -212,23 +258,43 @@ san_env() {
 # Every test of build-san/ through CTest, one process per test.
 san_ctest() { san_env ctest --test-dir build-san --output-on-failure -j "$(nproc)" --timeout 1800 "$@"; }
 
-# Runs GoogleTest programs of <folder>/bin in shards (GoogleTest's GTEST_SHARD_INDEX), each
-# program in as many shards as there are cores and as many shards at a time: one process per
-# test, as CTest runs them, spends more processor time starting programs (the checked ones
-# take 0.5 s each) than most tests take. The test harness gives every test fresh folders, so
-# tests of one process do not see each other's files. <runner> (a function, or "") runs each
-# shard. Each shard's output goes to <folder>/test-shards/; a failed shard's end is printed,
-# with the failed tests' names.
+# Runs GoogleTest programs of <folder>/bin in shards (GoogleTest's GTEST_SHARD_INDEX), many tests
+# to a process: one process per test, as CTest runs them, spends more processor time starting
+# programs (the checked ones take 0.5 s each) than most tests take. Every machine cuts each program
+# into the same TEST_SHARDS shards (4 unless set) and runs each shard's tests in the same shuffled
+# order (GTEST_SHUFFLE with the seed test_seed prints), whatever its core count; only the number of
+# shards at a time follows the cores. So a test that leaves state behind for a later test of its
+# process (a key held, a setting, a file) fails alike on a laptop and on CI, and the order changes
+# from commit to commit. <runner> (a function, or "") runs each shard. Each shard's output goes to
+# <folder>/test-shards/; a failed shard's end is printed, with the failed tests' names and the
+# command that runs that shard again.
+TEST_SHARDS="${TEST_SHARDS:-4}"
+
+# The shuffle's seed: TEST_SEED when set, else one derived from the checked-out commit (1 to
+# 99999; 0 would ask GoogleTest for a seed from the clock), 1 outside a git checkout.
+test_seed() {
+  local head
+  if [ -n "${TEST_SEED:-}" ]; then
+    echo "$TEST_SEED"
+  elif head="$(git rev-parse --short=7 HEAD 2> /dev/null)"; then
+    echo $((16#$head % 99999 + 1))
+  else
+    echo 1
+  fi
+}
+
 run_shards() {
-  local folder="$1" runner="$2" shards failed=0 p i
+  local folder="$1" runner="$2" failed=0 p i seed
   shift 2
-  shards="$(nproc)"
+  seed="$(test_seed)"
+  echo "$folder: each GoogleTest program in $TEST_SHARDS shards, shuffled with seed $seed" \
+    "(TEST_SEED=$seed TEST_SHARDS=$TEST_SHARDS repeat this run)"
   rm -rf "$folder/test-shards"
   mkdir -p "$folder/test-shards"
   for p in "$@"; do
-    for ((i = 0; i < shards; i++)); do
-      run_shard "$folder" "$runner" "$p" "$i" "$shards" &
-      while (($(jobs -rp | wc -l) >= shards)); do wait -n || failed=1; done
+    for ((i = 0; i < TEST_SHARDS; i++)); do
+      run_shard "$folder" "$runner" "$p" "$i" "$TEST_SHARDS" "$seed" &
+      while (($(jobs -rp | wc -l) >= $(nproc))); do wait -n || failed=1; done
     done
   done
   while (($(jobs -rp | wc -l) > 0)); do wait -n || failed=1; done
@@ -237,11 +303,15 @@ run_shards() {
 
 run_shard() {
   local folder="$1" runner="$2" log="$1/test-shards/$3-$4.log"
-  GTEST_SHARD_INDEX="$4" GTEST_TOTAL_SHARDS="$5" GTEST_BRIEF=1 \
+  GTEST_SHARD_INDEX="$4" GTEST_TOTAL_SHARDS="$5" GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$6" GTEST_BRIEF=1 \
     $runner timeout 1800 "$folder/bin/$3" > "$log" 2>&1 && return 0
   tail -200 "$log"
-  echo "$3 (shard $4 of $5) failed; its output: $log"
-  echo "Run one test again with: ctest --test-dir $folder -R '<Suite.Test>' --output-on-failure"
+  echo "$3 (shard $4 of $5, seed $6) failed; its output: $log"
+  local under=""
+  [ -z "$runner" ] || under=" under the settings of $runner (build.sh)"
+  echo "Run that shard again$under with:"
+  echo "  GTEST_SHARD_INDEX=$4 GTEST_TOTAL_SHARDS=$5 GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$6 $folder/bin/$3"
+  echo "Run one test on its own with: ctest --test-dir $folder -R '<Suite.Test>' --output-on-failure"
   return 1
 }
 
@@ -338,18 +408,22 @@ case "$mode" in
     exec build/bin/verdalune "$@"
     ;;
   test)
-    trap print_stages EXIT
+    trap 'end_beside; print_stages' EXIT
     stage "format check" check_format
     stage "layer check" tools/check-layers.sh
     stage "configure" configure
     stage "content (generators, recipes)" build_content
     stage "build" cmake --build build -j "$(nproc)"
     stage "smoke on Xvfb" tools/xvfb-smoke.sh build
+    stage_beside "checks and runs on Xvfb (beside)" build_checks
     stage "sanitizer configure" san_configure
     stage "sanitizer build" san_build
     stage "fuzz run" fuzz_run
     stage "unit tests under the checks" san_tests
-    stage "unit tests and checks (build/)" main_tests
+    failed=0
+    stage "unit tests (build/)" main_tests || failed=1
+    collect_beside || failed=1
+    exit "$failed"
     ;;
   fuzz)
     fuzz

@@ -27,6 +27,8 @@ TRandom::TRandom() : mIndex(kStateSize + 1) {
     SeedByArray(kInit, 4);
 }
 
+TRandom::TRandom(uint32_t seed) { Seed(seed); }
+
 void TRandom::Seed(uint32_t seed) {
     mState[0] = seed;
     for (int i = 1; i < kStateSize; ++i)

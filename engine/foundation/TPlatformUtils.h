@@ -40,6 +40,9 @@ public:
     static constexpr int kStateSize = 624;
 
     TRandom();
+    // Seeded at once (init_genrand), without the default array seeding that Seed would overwrite:
+    // a generator made for a handful of draws costs a third as much.
+    explicit TRandom(uint32_t seed);
     void Seed(uint32_t seed);
     void SeedByArray(const uint32_t* words, int count);
     uint32_t Next();

@@ -9,8 +9,7 @@
 
 int32_t CGameWindowState::RandomIntFromSeed(uint32_t seed, int32_t lo, int32_t hi) {
     if (hi < lo) std::swap(lo, hi);
-    TRandom generator;
-    generator.Seed(seed);
+    TRandom generator(seed);
     return generator.Range(lo, hi);
 }
 

@@ -175,6 +175,7 @@ protected:
         Events();  // activation and paint of the new window
     }
     void TearDown() override {
+        if (platform && impl->GetWindow()) LetGoOfHeldModifiers();
         delete platform;
         platform = nullptr;
         impl = nullptr;
@@ -188,6 +189,28 @@ protected:
         }
         win::ClearKeyState();
         SetCommandLineText("");
+    }
+    // A test lets go of the modifiers it pressed: the window layer keeps the modifiers of the
+    // last key for the whole process, and a later test's characters would come as Alt's system
+    // keys, its clicks with Shift. One still held fails the test and is let go of here.
+    void LetGoOfHeldModifiers() {
+        struct Modifier {
+            int vk;
+            SDL_Keycode sym;
+            SDL_Scancode scan;
+        };
+        const Modifier modifiers[] = {
+            {win::VK_LSHIFT, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT}, {win::VK_RSHIFT, SDLK_RSHIFT, SDL_SCANCODE_RSHIFT},
+            {win::VK_LCONTROL, SDLK_LCTRL, SDL_SCANCODE_LCTRL}, {win::VK_RCONTROL, SDLK_RCTRL, SDL_SCANCODE_RCTRL},
+            {win::VK_LMENU, SDLK_LALT, SDL_SCANCODE_LALT},      {win::VK_RMENU, SDLK_RALT, SDL_SCANCODE_RALT},
+        };
+        Events();
+        for (const Modifier& m : modifiers) {
+            if (win::GetKeyState(m.vk) >= 0) continue;
+            ADD_FAILURE() << SDL_GetKeyName(m.sym) << " is still held when the test ends";
+            Key(m.sym, m.scan, KMOD_NONE, false);
+        }
+        Events();
     }
     // Every event up to two idle events in a row (what the window procedure
     // was told during a poll shows in the next one); paint events left out.
@@ -377,6 +400,10 @@ TEST_F(PumpTest, AHeldAltEnterOrAltF1TogglesOnce) {
     for (int i = 0; i < 3; ++i) Key(SDLK_F1, SDL_SCANCODE_F1, KMOD_LALT, true, true);
     Events();
     EXPECT_TRUE(display.statistics);
+    Key(SDLK_F1, SDL_SCANCODE_F1, KMOD_LALT, false);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, false);
+    Key(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE, false);
+    Events();
 }
 
 // A held key's repeats say so on the key-down and on the character made
@@ -446,6 +473,7 @@ TEST_F(PumpTest, MouseButtonsWheelAndPositions) {
     win::PostMessageW(impl->GetWindow(), win::WM_MOUSEWHEEL, 0, 0);   // no turn at all
     win::PostMessageW(impl->GetWindow(), win::WM_XBUTTONDOWN, 0, 0);  // neither X button
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseButton, 7, 10, 14, 0}}));
+    Key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_NONE, false);
 }
 
 TEST_F(PumpTest, ActivatingClickIsSwallowedWithin400Ms) {
@@ -575,6 +603,10 @@ TEST_F(PumpTest, LargeBlocksAreMappedOfTheirOwnOnceStartUpIsOver) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the C library's own allocator only";
 #else
+    // What earlier tests of this process freed is handed back first: with more than the
+    // start-up threshold free in the heap, a block larger than all of it is mapped even in
+    // start-up.
+    malloc_trim(0);
     SetEngineTimeSource(&FakeNow);
     gNow = 1000;
     Start(false);

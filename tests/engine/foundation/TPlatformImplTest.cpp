@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -126,6 +127,11 @@ TEST_F(PlatformImplTest, MemoryFreedByAFrameIsReusedWithoutFaults) {
     frame();
     const long pages = long(kBlock * kBlocks / size_t(sysconf(_SC_PAGESIZE)));
     EXPECT_LT(faults() - before, pages / 10) << "of " << pages << " pages";
+    // The frames' 30 MB stay free in the heap (the platform keeps its top untrimmed); handed back,
+    // so that a later test of this process meets the heap as it was.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 TEST_F(PlatformImplTest, SetupKeepsTheProgramFolderWhenNoDataFolderCanBeHad) {

@@ -42,6 +42,8 @@ TEST(TRandom, ReferenceSequence) {
     // init_genrand(5489), the standard default seed, starts with 3499211612.
     r.Seed(5489);
     EXPECT_EQ(r.Next(), 3499211612u);
+    TRandom seeded(5489);
+    EXPECT_EQ(seeded.Next(), 3499211612u) << "seeded as made";
     // Two default generators agree.
     TRandom a, b;
     for (int i = 0; i < 700; ++i) ASSERT_EQ(a.Next(), b.Next());
