@@ -107,12 +107,12 @@ local function daisy(c, x, y, rad, rot, pink)
 end
 
 -- The streets round the park, under the walls and fences: the top street
--- above the front wall's coping and the two side streets beyond the side
+-- down to the front wall's coping and the two side streets beyond the side
 -- fences, paved with light stone slabs in rows, each slab a shade of its own.
 -- They are laid in world coordinates (the park is three tiles a side), so
 -- the slabs run on from one tile into the next.
 local WORLD = 3 * SIZE
-local STREETS = {{0, 0, WORLD, 44}, {0, 0, 24, WORLD}, {WORLD - 24, 0, 24, WORLD}}
+local STREETS = {{0, 0, WORLD, 70}, {0, 0, 24, WORLD}, {WORLD - 24, 0, 24, WORLD}}
 local slab = shade(P.stone, 0.06)
 local joint = shade(P.stone, -0.22)
 

@@ -19,16 +19,18 @@ function W.pier(c, x, base, half)
   c:newpath(); c:circle(x, top - 19, 5.5); K.solid(c, cap, 0.8, x - 5.5, top - 24.5, 11, 11, 0.35)
 end
 
--- The front wall along the top of the park: its foot on y = base, from x0
--- to x1 (the drawing is clipped there).
-function W.front(c, x0, x1, base)
+-- A wall along the top or bottom of the park: its foot on y = base, its face
+-- height pixels tall (30 when not given, four courses of stone), from x0 to
+-- x1 (the drawing is clipped there).
+function W.front(c, x0, x1, base, height)
   c:save()
   c:newpath(); c:rect(x0, base - 80, x1 - x0, 100); c:clip()
-  local top = base - 30
+  local face_h = height or 30
+  local top = base - face_h
   c:newpath(); c:rect(x0 - 10, base - 2, x1 - x0 + 20, 6); c:fill(fade(P.shadow, 0.25))
-  c:newpath(); c:rect(x0 - 10, top, x1 - x0 + 20, 30); c:fill(face)
+  c:newpath(); c:rect(x0 - 10, top, x1 - x0 + 20, face_h); c:fill(face)
   -- courses of stone
-  for row = 0, 3 do
+  for row = 0, math.floor((face_h - 2) / 7) - 1 do
     local y = top + 3 + row * 7
     c:newpath(); c:move(x0 - 10, y + 6.5); c:line(x1 + 10, y + 6.5); c:stroke(fade(S.edge(face), 0.35), 1)
     local first = math.floor((x0 - 40) / 16)

@@ -3,7 +3,7 @@
 -- each ("Wall_Front", "Wall_Center", "Wall_Back"). Each frame is the part of
 -- one wall drawn in world coordinates around the point where the game puts
 -- that piece, which is its registration point: the front wall's pieces at
--- x 34, 708 and 1028 on y 73 (the wall's foot); the side walls' at y 43 (41
+-- x 34, 708 and 1028 on y 73 (by the wall's foot); the side walls' at y 43 (41
 -- on the right), 517 and 1029 on x 31 and 1505 (1504 for the right back
 -- piece), the wall's middle. Each piece ends exactly where the next one
 -- starts, so they meet without a seam (translucent shadows would darken an
@@ -13,14 +13,19 @@
 local W = include("wall")
 local K = include("kit")
 
-local BASE = 78
+-- The front wall is a low one: the top street's walkers (feet on y 60) pass
+-- behind it on the pavement, their feet clear of its coping (y 66 to 74),
+-- and only the piers hide their legs. Its foot is on y 80, where the park's
+-- first walkable row starts.
+local BASE = 80
+local HEIGHT = 7
 local front = {{34, 73, 34, 452}, {708, 73, 700, 1028}, {1028, 73, 1028, 1512}}
 anim{name = "anim/wall_front_0", w = 500, h = 110, regx = 20, regy = 90, frames = 3,
   script = K.script({{"Wall_Left", {1}}, {"Wall_Center", {2}}, {"Wall_Right", {3}}}),
   draw = function(c, i)
     local p = front[i]
     c:translate(20 - p[1], 90 - p[2])
-    W.front(c, p[3], p[4], BASE)
+    W.front(c, p[3], p[4], BASE, HEIGHT)
   end}
 
 local function side(name, x, pieces, inner)

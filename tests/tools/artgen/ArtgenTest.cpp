@@ -266,4 +266,53 @@ TEST(Artgen, AnimationDescriptionFindsEveryFrameInTheSheet) {
     EXPECT_EQ(num(frames[0], "y"), num(frames[2], "y"));
 }
 
+// The garden's front wall, drawn from its recipe: the top street's walkers
+// have their feet on y 60, behind the wall, so the wall's picture leaves that
+// line and a few pixels below it clear (only its piers, every 80 pixels, may
+// stand over it). A taller wall hid their legs up to its coping, and they
+// looked as if they stood on it.
+TEST(Artgen, FrontWallLeavesTheTopStreetClear) {
+    const std::string recipe = testharness::ReadFile(testharness::DataDir() + "/../../art/anim/world/walls.lua");
+    ASSERT_FALSE(recipe.empty());
+    ASSERT_TRUE(Generate(recipe));
+    const std::string xml = testharness::ReadFile(OutDir() + "/anim/wall_front_0.xml");
+    TXmlNode doc;
+    doc.Parse(xml.data(), xml.size());
+    TXmlNode* seq = doc.FindChild("sequence");
+    ASSERT_NE(seq, nullptr);
+    TXmlNode* list = seq->FindChild("framelist");
+    ASSERT_NE(list, nullptr);
+    const Png sheet = ReadPng(OutDir() + "/anim/wall_front_0.png");
+    ASSERT_GT(sheet.w, 0);
+    auto num = [](TXmlNode* n, const char* a) {
+        TString s;
+        n->GetAttribute(s, a);
+        return std::atoi(s.CStr());
+    };
+    // Where the game puts each piece (its registration point).
+    const int pieceX[] = {34, 708, 1028}, pieceY = 73;
+    constexpr int kFeet = 60, kClearBelow = 4;
+    int frame = 0, covered = 0;
+    for (TXmlNode* f : list->Children()) {
+        if (f->GetName() != TString("frame")) continue;
+        ASSERT_LT(frame, 3);
+        const int x = num(f, "x"), y = num(f, "y"), w = num(f, "w"), h = num(f, "h");
+        const int left = pieceX[frame] - num(f, "regx"), top = pieceY - num(f, "regy");
+        for (int py = 0; py < h; ++py) {
+            const int wy = top + py;
+            if (wy < kFeet - 20 || wy > kFeet + kClearBelow) continue;
+            for (int px = 0; px < w; ++px) {
+                const int wx = left + px;
+                const int fromPier = (wx % 80 + 80) % 80 - 40;
+                if (fromPier >= -12 && fromPier <= 12) continue;
+                if (sheet.At(x + px, y + py)[3] != 0 && ++covered <= 3)
+                    ADD_FAILURE() << "the wall covers the street at (" << wx << ", " << wy << ")";
+            }
+        }
+        ++frame;
+    }
+    EXPECT_EQ(frame, 3);
+    EXPECT_EQ(covered, 0);
+}
+
 }  // namespace
