@@ -32,6 +32,21 @@ Png ReadPng(const std::string& path) {
 
 std::string OutDir() { return testharness::TestDir() + "/assets"; }
 
+// The "sequence" node of a written animation description (nullptr when
+// missing), parsed into doc.
+TXmlNode* ReadSequence(TXmlNode& doc, const std::string& path) {
+    const std::string xml = testharness::ReadFile(path);
+    doc.Parse(xml.data(), xml.size());
+    return doc.FindChild("sequence");
+}
+
+// An integer attribute of a description's node.
+int Attr(TXmlNode* n, const char* name) {
+    TString s;
+    n->GetAttribute(s, name);
+    return std::atoi(s.CStr());
+}
+
 bool Generate(const std::string& recipe) {
     artgen::Artgen gen(testharness::DataDir() + "/../../art/lib", OutDir());
     return gen.RunRecipeText(recipe, "test.lua");
@@ -176,23 +191,17 @@ TEST(Artgen, CropKeepsTheWholeCanvassPixels) {
 
     // The frame ends at the crop's bottom row and holds the whole canvas's
     // pixels above it.
-    const std::string xml = testharness::ReadFile(OutDir() + "/anim/part.xml");
     TXmlNode doc;
-    doc.Parse(xml.data(), xml.size());
-    TXmlNode* list = doc.FindChild("sequence") ? doc.FindChild("sequence")->FindChild("framelist") : nullptr;
+    TXmlNode* seq = ReadSequence(doc, OutDir() + "/anim/part.xml");
+    TXmlNode* list = seq ? seq->FindChild("framelist") : nullptr;
     TXmlNode* frame = list ? list->FindChild("frame") : nullptr;
     ASSERT_NE(frame, nullptr);
-    auto num = [&](const char* a) {
-        TString v;
-        frame->GetAttribute(v, a);
-        return std::atoi(v.CStr());
-    };
-    const int left = 21 - num("regx"), top = 35 - num("regy");
-    EXPECT_EQ(top + num("h"), 20);
+    const int left = 21 - Attr(frame, "regx"), top = 35 - Attr(frame, "regy");
+    EXPECT_EQ(top + Attr(frame, "h"), 20);
     const Png sheet = ReadPng(OutDir() + "/anim/part.png");
-    for (int y = 0; y < num("h"); ++y)
-        for (int x = 0; x < num("w"); ++x) {
-            const uint8_t* got = sheet.At(num("x") + x, num("y") + y);
+    for (int y = 0; y < Attr(frame, "h"); ++y)
+        for (int x = 0; x < Attr(frame, "w"); ++x) {
+            const uint8_t* got = sheet.At(Attr(frame, "x") + x, Attr(frame, "y") + y);
             ASSERT_EQ(std::vector<uint8_t>(got, got + 4),
                       std::vector<uint8_t>(whole.At(left + x, top + y), whole.At(left + x, top + y) + 4))
                 << x << "," << y;
@@ -211,10 +220,8 @@ TEST(Artgen, AnimationDescriptionFindsEveryFrameInTheSheet) {
           c:rect(20 - s, 30 - 2 * s, 2 * s, 2 * s)
           c:fill((i == 2) and rgb(0, 255, 0) or rgb(255, 0, 0))
         end})"));
-    const std::string xml = testharness::ReadFile(OutDir() + "/anim/t.xml");
     TXmlNode doc;
-    doc.Parse(xml.data(), xml.size());
-    TXmlNode* seq = doc.FindChild("sequence");
+    TXmlNode* seq = ReadSequence(doc, OutDir() + "/anim/t.xml");
     ASSERT_NE(seq, nullptr);
     TXmlNode* img = seq->FindChild("img");
     TXmlNode* list = seq->FindChild("framelist");
@@ -230,11 +237,6 @@ TEST(Artgen, AnimationDescriptionFindsEveryFrameInTheSheet) {
     ASSERT_GT(sheet.w, 0);
     img->GetAttribute(v, "w");
     EXPECT_EQ(std::atoi(v.CStr()), sheet.w);
-    auto num = [](TXmlNode* n, const char* a) {
-        TString s;
-        n->GetAttribute(s, a);
-        return std::atoi(s.CStr());
-    };
     std::vector<TXmlNode*> frames;
     for (TXmlNode* f : list->Children())
         if (f->GetName() == TString("frame")) frames.push_back(f);
@@ -244,7 +246,7 @@ TEST(Artgen, AnimationDescriptionFindsEveryFrameInTheSheet) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         TXmlNode* f = frames[size_t(i)];
-        const int x = num(f, "x"), y = num(f, "y"), w = num(f, "w"), h = num(f, "h");
+        const int x = Attr(f, "x"), y = Attr(f, "y"), w = Attr(f, "w"), h = Attr(f, "h");
         EXPECT_EQ(w, sizes[i]);
         EXPECT_EQ(h, sizes[i]);
         ASSERT_LE(x + w, sheet.w);
@@ -254,16 +256,16 @@ TEST(Artgen, AnimationDescriptionFindsEveryFrameInTheSheet) {
             for (int px = x; px < x + w; ++px) ASSERT_EQ(sheet.At(px, py)[1], greens[i]) << px << "," << py;
         // The registration point stays where the recipe put it: the bottom
         // middle of each square.
-        EXPECT_EQ(num(f, "regx"), w / 2);
-        EXPECT_EQ(num(f, "regy"), h);
+        EXPECT_EQ(Attr(f, "regx"), w / 2);
+        EXPECT_EQ(Attr(f, "regy"), h);
         TXmlNode* anchor = f->FindChild("anchor");
         ASSERT_NE(anchor, nullptr);
-        EXPECT_EQ(num(anchor, "x"), 25 - (20 - sizes[i] / 2));
-        EXPECT_EQ(num(anchor, "y"), 10 + i + 1 - (30 - sizes[i]));
+        EXPECT_EQ(Attr(anchor, "x"), 25 - (20 - sizes[i] / 2));
+        EXPECT_EQ(Attr(anchor, "y"), 10 + i + 1 - (30 - sizes[i]));
     }
     // The repeated frame shares the first one's pixels.
-    EXPECT_EQ(num(frames[0], "x"), num(frames[2], "x"));
-    EXPECT_EQ(num(frames[0], "y"), num(frames[2], "y"));
+    EXPECT_EQ(Attr(frames[0], "x"), Attr(frames[2], "x"));
+    EXPECT_EQ(Attr(frames[0], "y"), Attr(frames[2], "y"));
 }
 
 // The garden's front wall, drawn from its recipe: the top street's walkers
@@ -275,20 +277,13 @@ TEST(Artgen, FrontWallLeavesTheTopStreetClear) {
     const std::string recipe = testharness::ReadFile(testharness::DataDir() + "/../../art/anim/world/walls.lua");
     ASSERT_FALSE(recipe.empty());
     ASSERT_TRUE(Generate(recipe));
-    const std::string xml = testharness::ReadFile(OutDir() + "/anim/wall_front_0.xml");
     TXmlNode doc;
-    doc.Parse(xml.data(), xml.size());
-    TXmlNode* seq = doc.FindChild("sequence");
+    TXmlNode* seq = ReadSequence(doc, OutDir() + "/anim/wall_front_0.xml");
     ASSERT_NE(seq, nullptr);
     TXmlNode* list = seq->FindChild("framelist");
     ASSERT_NE(list, nullptr);
     const Png sheet = ReadPng(OutDir() + "/anim/wall_front_0.png");
     ASSERT_GT(sheet.w, 0);
-    auto num = [](TXmlNode* n, const char* a) {
-        TString s;
-        n->GetAttribute(s, a);
-        return std::atoi(s.CStr());
-    };
     // Where the game puts each piece (its registration point).
     const int pieceX[] = {34, 708, 1028}, pieceY = 73;
     constexpr int kFeet = 60, kClearBelow = 4;
@@ -296,8 +291,8 @@ TEST(Artgen, FrontWallLeavesTheTopStreetClear) {
     for (TXmlNode* f : list->Children()) {
         if (f->GetName() != TString("frame")) continue;
         ASSERT_LT(frame, 3);
-        const int x = num(f, "x"), y = num(f, "y"), w = num(f, "w"), h = num(f, "h");
-        const int left = pieceX[frame] - num(f, "regx"), top = pieceY - num(f, "regy");
+        const int x = Attr(f, "x"), y = Attr(f, "y"), w = Attr(f, "w"), h = Attr(f, "h");
+        const int left = pieceX[frame] - Attr(f, "regx"), top = pieceY - Attr(f, "regy");
         for (int py = 0; py < h; ++py) {
             const int wy = top + py;
             if (wy < kFeet - 20 || wy > kFeet + kClearBelow) continue;
