@@ -458,7 +458,7 @@ void GardenAim::PlaceSeeThroughSpot() {
         if (!cell) return nullptr;
         const CItem* item = cell->GetItem(0);
         if (!item || item->classCode != CItem::kPlant) item = cell->GetPlant();
-        return item && IsTree(item) ? item : nullptr;
+        return item && item->classCode == CItem::kPlant && item->category == CItemPlant::kTree ? item : nullptr;
     };
     const CItem* aimed = treeIn(mGarden.grid.selectedCell);
     const int32_t cx = wx / garden::kCellPixels, cy = wy / garden::kCellPixels;
