@@ -257,8 +257,11 @@ void TPlatformImpl::GetEvent(TEvent* event) {
                             // the picture as it was, and the game answers the switch by opening
                             // its pause menu: they would land on that menu's buttons. They are
                             // dropped; the player's next click meets the screen as it is now.
+                            // Pointer moves stay: the window resized and moved under the resting
+                            // pointer posts one with the pointer's place in the new picture, the
+                            // only news of it until the player moves the pointer.
                             MSG stale;
-                            while (PeekMessageA(&stale, nullptr, WM_MOUSEMOVE, WM_XBUTTONUP, PM_REMOVE)) {
+                            while (PeekMessageA(&stale, nullptr, WM_LBUTTONDOWN, WM_XBUTTONUP, PM_REMOVE)) {
                             }
                         }
                     }

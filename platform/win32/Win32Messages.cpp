@@ -61,6 +61,7 @@ struct Mouse {
     POINT echo{0, 0};
     bool placed = false;      // raw and origin hold a pointer event's place since it entered
     HWND placedIn = nullptr;  // the window raw is in
+    bool remap = false;       // the window's picture scaling changed since raw was mapped
     uint32_t buttons = 0;     // MK_ button bits
     HWND capture = nullptr;
     HWND hoverWnd = nullptr;
@@ -382,7 +383,8 @@ void RetakePointerIfMoved() {
     SDL_Window* sdl = hwnd ? GetSDLWindow(hwnd) : nullptr;
     if (!sdl) return;
     const POINT now = WindowOrigin(sdl);
-    if (now.x != gMouse.origin.x || now.y != gMouse.origin.y) RetakePointer(hwnd);
+    if (now.x != gMouse.origin.x || now.y != gMouse.origin.y || gMouse.remap) RetakePointer(hwnd);
+    gMouse.remap = false;
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
@@ -432,7 +434,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
             break;
         case SDL_WINDOWEVENT_ENTER:
             gMouse.inside = hwnd;
-            gMouse.placed = gMouse.echoing = false;  // its motion follows
+            gMouse.placed = gMouse.echoing = gMouse.remap = false;  // its motion follows
             break;
         case SDL_WINDOWEVENT_LEAVE:
             PointerLeft(hwnd);
@@ -636,6 +638,19 @@ LRESULT Dispatch(const MSG* msg) {
 }  // namespace
 
 namespace detail {
+// SDL puts the pointer back on its point in the window when the window
+// enters or leaves full screen (it warps it there, wherever the window now
+// stands, and the warp's motion repeats that point): across the switch the
+// pointer keeps its point in the window, not its desktop place. Its place in
+// the picture, scaled anew, is posted at the next pump.
+void PointerKeepsItsWindowPoint(HWND hwnd) {
+    SDL_Window* sdl = GetSDLWindow(hwnd);
+    if (!sdl || gMouse.inside != hwnd || !gMouse.placed) return;
+    gMouse.origin = WindowOrigin(sdl);
+    gMouse.echoing = false;
+    gMouse.remap = true;
+}
+
 void ForgetWindowInQueue(HWND hwnd) {
     {
         std::lock_guard<std::mutex> lock(gQueue.mutex);
@@ -645,7 +660,7 @@ void ForgetWindowInQueue(HWND hwnd) {
         t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd; }), t.end());
     }
     if (gMouse.inside == hwnd) gMouse.inside = nullptr;
-    if (!gMouse.inside) gMouse.placed = gMouse.echoing = false;
+    if (!gMouse.inside) gMouse.placed = gMouse.echoing = gMouse.remap = false;
     if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
     if (gMouse.leaveWnd == hwnd) gMouse.leaveWnd = nullptr;
     if (gMouse.capture == hwnd) gMouse.capture = nullptr;

@@ -838,6 +838,7 @@ void SetScaledPicture(HWND hwnd, int width, int height) {
     const bool on = width > 0 && height > 0;
     w->pictureWidth = on ? width : 0;
     w->pictureHeight = on ? height : 0;
+    detail::PointerKeepsItsWindowPoint(hwnd);
 }
 
 POINT ClientToPicture(HWND hwnd, POINT client) {

@@ -250,7 +250,9 @@ HWND WindowFromSDLId(uint32_t sdlWindowId);
 // While a top-level window shows a picture of width x height scaled to its
 // client area (proportions kept, centred: full screen over a larger desktop),
 // its client rectangle, mouse messages and the cursor position are in the
-// picture's pixels, as after a display-mode change. 0 x 0 ends it.
+// picture's pixels, as after a display-mode change. 0 x 0 ends it. Called
+// right after the window entered or left full screen, across which the
+// pointer keeps its point in the window (SDL puts it back there).
 void SetScaledPicture(HWND hwnd, int width, int height);
 // A point of the window's real client area in picture pixels; a point on the
 // bars beside the picture goes to its nearest edge. Unchanged without a

@@ -50,6 +50,8 @@ void SyncRect(WindowData* w);
 // Activation bookkeeping driven by SDL focus events.
 void OnFocusGained(HWND hwnd);
 void OnFocusLost(HWND hwnd);
+// The window entered or left full screen: the pointer keeps its point in it.
+void PointerKeepsItsWindowPoint(HWND hwnd);
 // Drops the queue state that refers to a destroyed window.
 void ForgetWindowInQueue(HWND hwnd);
 // Makes sure SDL's video subsystem runs; false (logged to stderr) when not.

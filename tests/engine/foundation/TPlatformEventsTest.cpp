@@ -330,20 +330,30 @@ TEST_F(PumpTest, KeyDownRules) {
     EXPECT_TRUE(display.statistics) << "Alt+F1 toggled the overlay once";
 }
 
+// The pointer's move that comes with the switch (the window resized and moved
+// under the resting pointer) is kept: the game's cursor and the next click
+// without a move go to the pointer's place in the new picture.
 TEST_F(PumpTest, ClicksMadeWhileTheDisplaySwitchesAreDropped) {
     Start(false);
     display.duringSwitch = [&] {
         Button(SDL_BUTTON_LEFT, true, 40, 50);
         Button(SDL_BUTTON_LEFT, false, 40, 50);
+        Motion(30, 40);
     };
     Key(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, true);
     Key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true);
     std::vector<Ev> events = Events();
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back(), (Ev{kEventFullScreen, 1, 0, 0, 0})) << "the click made during the switch is gone";
+    auto switched = std::find(events.begin(), events.end(), Ev{kEventFullScreen, 1, 0, 0, 0});
+    ASSERT_NE(switched, events.end());
+    EXPECT_TRUE(std::none_of(switched, events.end(), [](const Ev& e) { return e.type == kEventMouseDown; }))
+        << "the click made during the switch is gone";
     display.duringSwitch = nullptr;
     Key(SDLK_LALT, SDL_SCANCODE_LALT, 0, false);
-    Events();
+    std::vector<Ev> after = Events();
+    after.insert(after.begin(), switched + 1, events.end());
+    EXPECT_NE(std::find(after.begin(), after.end(), Ev{kEventMouseMove, 0, 60, 80, 0}), after.end())
+        << "the pointer's move with the switch arrives";
     Button(SDL_BUTTON_LEFT, true, 40, 50);
     Button(SDL_BUTTON_LEFT, false, 40, 50);
     events = Events();

@@ -345,42 +345,55 @@ TEST_F(WindowTest, AWindowMovedUnderTheRestingPointerPostsAMove) {
     EXPECT_EQ(moves, 1);
 }
 
-// Leaving full screen on X, as the X server and SDL deliver it: the window
-// shrinks to the picture's size at the desktop's corner, the program centres
-// it (SDL reports no move for that), and then comes the motion X queued
-// before the move, in the window's old place (clamped by SDL into the
-// window); SDL repeats that point in the button events that follow until
-// the pointer moves. The pointer rests on the desktop all along: the cursor
-// and a click without a move go to what lies under it in the centred window.
-TEST_F(WindowTest, LeavingFullScreenUnderARestingPointerKeepsItsDesktopPlace) {
+// Switching display on X, as the X server and SDL deliver it. Leaving full
+// screen: the window shrinks to the picture's size at the desktop's corner,
+// the program centres it (SDL reports no move for that), and then comes the
+// motion X queued before the move, in the window's old place (clamped by SDL
+// into the window); SDL repeats that point in the button events that follow
+// until the pointer moves. The pointer rests on the desktop all along.
+// Entering it: the window is moved to the desktop's corner and given its
+// size, and SDL warps the pointer back to its point in the window, with a
+// motion there. Either way the cursor and a click without a move go to what
+// lies under the pointer.
+TEST_F(WindowTest, SwitchingDisplayUnderARestingPointerMapsItsRealPlace) {
+    struct Frame {
+        int x, y, width, height;  // the window on the desktop
+        int picture;              // 800x600 scaled to it (1) or shown as it is (0)
+    };
     struct Case {
-        int width, height;  // the desktop
-        int x, y;           // the resting pointer on the desktop
-        int echoX, echoY;   // the queued motion's point
-        bool over;          // the pointer is over the centred window
-        int px, py;         // its point there
+        Frame from, to;
+        int x, y;          // the resting pointer in the window before
+        int echoX, echoY;  // the motion after the switch
+        bool over;         // the pointer is over the window after
+        int px, py;        // its point in the window's picture there
     };
     const Case cases[] = {
-        {1024, 768, 500, 400, 500, 400, true, 388, 316},
-        {1280, 720, 1000, 600, 799, 599, true, 760, 540},
-        {1024, 768, 50, 50, 50, 50, false, 0, 0},      // on the desktop beside the window
-        {1024, 768, 600, 700, 600, 599, false, 0, 0},  // below it
+        // Leaving, the pointer keeps its desktop place.
+        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 500, 400, 500, 400, true, 388, 316},
+        {{0, 0, 1280, 720, 1}, {240, 60, 800, 600, 0}, 1000, 600, 799, 599, true, 760, 540},
+        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 50, 50, 50, 50, false, 0, 0},      // beside the window
+        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 600, 700, 600, 599, false, 0, 0},  // below it
+        // Entering, the pointer keeps its point in the window.
+        {{240, 60, 800, 600, 0}, {0, 0, 1280, 720, 1}, 400, 407, 400, 407, true, 200, 339},
+        {{112, 84, 800, 600, 0}, {0, 0, 1024, 768, 1}, 10, 590, 10, 590, true, 8, 461},
     };
     SDL_Window* window = GetSDLWindow(hwnd);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
-        SDL_SetWindowPosition(window, 0, 0);
-        SDL_SetWindowSize(window, c.width, c.height);
-        SetScaledPicture(hwnd, 800, 600);
+        SCOPED_TRACE(testing::Message() << c.from.width << "x" << c.from.height << " to " << c.to.width << "x"
+                                        << c.to.height << " at " << c.x << "," << c.y);
+        SDL_SetWindowPosition(window, c.from.x, c.from.y);
+        SDL_SetWindowSize(window, c.from.width, c.from.height);
+        SetScaledPicture(hwnd, c.from.picture * 800, c.from.picture * 600);
         PushWindowEvent(SDL_WINDOWEVENT_ENTER);
         PushMotion(c.x, c.y);
         Posted();
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, HOVER_DEFAULT};
         ASSERT_TRUE(TrackMouseEvent(&track));
 
-        SetScaledPicture(hwnd, 0, 0);
-        SDL_SetWindowSize(window, 800, 600);
-        SDL_SetWindowPosition(window, (c.width - 800) / 2, (c.height - 600) / 2);
+        if (c.to.picture) SDL_SetWindowPosition(window, c.to.x, c.to.y);
+        SDL_SetWindowSize(window, c.to.width, c.to.height);
+        SetScaledPicture(hwnd, c.to.picture * 800, c.to.picture * 600);
+        if (!c.to.picture) SDL_SetWindowPosition(window, c.to.x, c.to.y);  // the program centres it
         PushMotion(c.echoX, c.echoY);
         PushButton(SDL_BUTTON_LEFT, true, c.echoX, c.echoY);
         PushButton(SDL_BUTTON_LEFT, false, c.echoX, c.echoY);
@@ -410,8 +423,10 @@ TEST_F(WindowTest, LeavingFullScreenUnderARestingPointerKeepsItsDesktopPlace) {
         PushMotion(10, 20);
         msgs = Posted();
         ASSERT_EQ(msgs.size(), 1u);
-        EXPECT_EQ(msgs[0].lParam, MAKELPARAM(10, 20));
+        const POINT moved = ClientToPicture(hwnd, POINT{10, 20});
+        EXPECT_EQ(msgs[0].lParam, MAKELPARAM(moved.x, moved.y));
     }
+    SetScaledPicture(hwnd, 0, 0);
 }
 
 TEST_F(WindowTest, TimerTicksWhenNothingElseWaits) {
