@@ -17,6 +17,10 @@ xvfb_fresh_home() {
 # given; Xvfb picks a free display number and writes it to the given
 # descriptor. Sets XVFB_PID and DISPLAY.
 xvfb_start() {
+  # Emptied here, before Xvfb starts: the file of a server started earlier in
+  # the same run still names that server's display, and on a busy machine the
+  # wait below could read it before the new server's shell had opened the file.
+  : > "$WORK/display"
   Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1024x768}x24" "$@" -nolisten tcp 3> "$WORK/display" 2> "$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
