@@ -46,8 +46,7 @@ stage() {
 # `stage_beside <name> <command...>` runs a stage beside the stages after it, as a process of its
 # own group that is no child of this shell (so that its processor time counts in its own row only);
 # its output, row and status wait in build/beside/ until collect_beside prints and adds them. A run
-# that ends before then ends that stage too. The stages after it run at a lower priority (nice 10):
-# what runs beside (a game played in real time) keeps the processor time it asks for.
+# that ends before then ends that stage too.
 BESIDE=""
 stage_beside() {
   BESIDE="$PWD/build/beside"
@@ -63,7 +62,6 @@ stage_beside() {
     ) &
     echo $! > "$BESIDE/pid"
   )
-  renice -n 10 -p $$ > /dev/null || true
 }
 
 collect_beside() {
