@@ -3,8 +3,7 @@
 # the game (./build.sh play) or runs every test (./build.sh test: the style
 # and layer checks, the smoke test on an X server, the fuzz targets and the
 # unit tests of the Lua host, the window toolkit and the garden under clang's
-# address and undefined-behaviour checks, then the other unit tests, with the
-# scripts and end-to-end runs of CTest beside them; a table of each stage's
+# address and undefined-behaviour checks, then CTest; a table of each stage's
 # time ends the run). ./build.sh asan runs every test under those checks;
 # ./build.sh tsan runs the threaded tests with clang's thread checks.
 set -euo pipefail
