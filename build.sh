@@ -18,10 +18,10 @@ CLK_TCK="$(getconf CLK_TCK)"
 RUN_START="$EPOCHREALTIME"
 
 children_ticks() {
-  # utime, stime, cutime, cstime of the shell <pid> (fields 14 to 17 of /proc/<pid>/stat); the
-  # processes a stage starts count there once they are waited for.
+  # utime, stime, cutime, cstime of this shell (fields 14 to 17 of /proc/self/stat); the
+  # processes a stage starts count here once they are waited for.
   local stat
-  stat="$(< "/proc/$1/stat")"
+  stat="$(< /proc/$$/stat)"
   stat="${stat##*) }"
   local f=($stat)
   echo $((f[11] + f[12] + f[13] + f[14]))
@@ -30,53 +30,15 @@ children_ticks() {
 stage() {
   local name="$1" rc=0
   shift
-  # This shell's own process, also in a subshell (where $$ names the shell that started it).
-  local t0="$EPOCHREALTIME" c0 me="$BASHPID"
-  c0="$(children_ticks "$me")"
+  local t0="$EPOCHREALTIME" c0
+  c0="$(children_ticks)"
   # Run apart and waited for: a command run as "cmd || ..." would lose set -e inside it.
   "$@" &
   wait $! || rc=$?
   local c1
-  c1="$(children_ticks "$me")"
+  c1="$(children_ticks)"
   STAGES+=("$name|$t0|$EPOCHREALTIME|$((c1 - c0))|$rc")
   return "$rc"
-}
-
-# `stage_beside <name> <command...>` runs a stage beside the stages after it, as a process of its
-# own group that is no child of this shell (so that its processor time counts in its own row only);
-# its output, row and status wait in build/beside/ until collect_beside prints and adds them. A run
-# that ends before then ends that stage too.
-BESIDE=""
-stage_beside() {
-  BESIDE="$PWD/build/beside"
-  rm -rf "$BESIDE"
-  mkdir -p "$BESIDE"
-  (
-    set -m
-    (
-      rc=0
-      stage "$@" > "$BESIDE/log" 2>&1 || rc=$?
-      printf '%s\n' "${STAGES[-1]}" > "$BESIDE/row"
-      echo "$rc" > "$BESIDE/rc"
-    ) &
-    echo $! > "$BESIDE/pid"
-  )
-}
-
-collect_beside() {
-  [ -n "$BESIDE" ] || return 0
-  while [ ! -f "$BESIDE/rc" ]; do sleep 1; done
-  cat "$BESIDE/log"
-  STAGES+=("$(< "$BESIDE/row")")
-  local rc
-  rc="$(< "$BESIDE/rc")"
-  BESIDE=""
-  return "$rc"
-}
-
-end_beside() {
-  [ -n "$BESIDE" ] && [ ! -f "$BESIDE/rc" ] && kill -- -"$(< "$BESIDE/pid")" 2> /dev/null
-  return 0
 }
 
 usecs() { local t="${1/./}"; echo $((10#$t)); }
@@ -170,27 +132,22 @@ build() {
   cmake --build build -j "$(nproc)"
 }
 
-# The GoogleTest programs of build/, in shards (see run_shards). The test programs of SAN_TESTS
-# are not built there (they ran under the checks).
+# Every test of build/. The GoogleTest programs run in a few shards each (see run_shards), the
+# other tests (scripts, checks, the end-to-end runs on Xvfb, which carry no label) through
+# CTest. The test programs of SAN_TESTS are not built there (they ran under the checks).
+# `ctest --test-dir build -R <name>` still runs any single test on its own.
 main_tests() {
-  local programs=() p
+  local programs=() p failed=0
   for p in build/bin/test_*; do
     [ -x "$p" ] || continue
     [[ " ${SAN_TESTS[*]/#/test_} " == *" ${p##*/} "* ]] && continue
     programs+=("${p##*/}")
   done
-  run_shards build "" "${programs[@]}"
-}
-
-# The other tests of build/ (scripts, checks, the end-to-end runs on Xvfb), which carry no label,
-# through CTest. The test command runs them beside the sanitizer build and the stages after it:
-# the end-to-end runs play the game in real time and spend most of their minutes waiting, which
-# on few cores made minutes of the run's wall time. `ctest --test-dir build -R <name>` still runs
-# any single test on its own.
-build_checks() {
+  run_shards build "" "${programs[@]}" || failed=1
   local IFS='|'
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 -LE . \
-    -E "^test_(${SAN_TESTS[*]})_NOT_BUILT\$"
+    -E "^test_(${SAN_TESTS[*]})_NOT_BUILT\$" || failed=1
+  return "$failed"
 }
 
 # The generators and the content they make from the recipes under art/ and sound/.
@@ -405,22 +362,18 @@ case "$mode" in
     exec build/bin/verdalune "$@"
     ;;
   test)
-    trap 'end_beside; print_stages' EXIT
+    trap print_stages EXIT
     stage "format check" check_format
     stage "layer check" tools/check-layers.sh
     stage "configure" configure
     stage "content (generators, recipes)" build_content
     stage "build" cmake --build build -j "$(nproc)"
     stage "smoke on Xvfb" tools/xvfb-smoke.sh build
-    stage_beside "checks and runs on Xvfb (beside)" build_checks
     stage "sanitizer configure" san_configure
     stage "sanitizer build" san_build
     stage "fuzz run" fuzz_run
     stage "unit tests under the checks" san_tests
-    failed=0
-    stage "unit tests (build/)" main_tests || failed=1
-    collect_beside || failed=1
-    exit "$failed"
+    stage "unit tests and checks (build/)" main_tests
     ;;
   fuzz)
     fuzz
