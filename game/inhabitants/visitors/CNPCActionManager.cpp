@@ -21,24 +21,15 @@ namespace {
 
 CNPCActionManager* gManager = nullptr;
 
-// The side streets run outside the side walls: a visitor left of the first
-// column (the left wall's) or right of the garden's last walkable column
-// (x >= 75 cells) walks on one of them.
-constexpr float kLeftStreetEnd = float(garden::kCellPixels);
-constexpr float kRightStreetStart = 75.0f * float(garden::kCellPixels);
-// The first row the garden's row pass draws.
-constexpr int32_t kFirstDrawnRow = 2;
-
-// The row a visitor is drawn in: the row of its feet. A side wall is drawn in
-// the rows of its pieces' anchors (3, 20 and 40) while each piece reaches
-// hundreds of pixels down the garden, so a visitor on a side street drawn in
-// its own row would cover the wall beside it; it is drawn with the first row
-// instead, under the walls. Feet outside the drawn rows stay undrawn.
-int32_t DrawRow(const TVec2& feet) {
-    const int32_t row = int32_t(feet.y / float(garden::kCellPixels));
-    if (row < kFirstDrawnRow || row >= garden::kGridSize) return row;
-    return feet.x < kLeftStreetEnd || feet.x >= kRightStreetStart ? kFirstDrawnRow : row;
-}
+// The row a visitor is drawn in: the row of its feet, wherever it walks (the
+// side streets too). The side walls lie flat along their columns, drawn in
+// the rows of their pieces' anchors (3, 20 and 40), each piece reaching down
+// to the next: a street walker beside a piece is drawn after it, in front of
+// the wall at and behind his feet, and the piece below him, drawn in a later
+// row, starts below his feet; the corner piers by the front wall, whose foot
+// is on row 4, hide the legs of a walker behind them. Feet outside the drawn
+// rows stay undrawn.
+int32_t DrawRow(const TVec2& feet) { return int32_t(feet.y / float(garden::kCellPixels)); }
 
 // The pool's capacity per group (normal, special) and type.
 constexpr int32_t kGroupSize[2] = {8, 4};

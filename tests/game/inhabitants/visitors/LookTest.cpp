@@ -242,18 +242,21 @@ TEST_F(LookTest, TheSaleShowsTheCoinAndCountsTheGood) {
 
 }  // namespace
 
-// The garden draws row by row, the side walls in the rows of their pieces'
-// anchors (3, 20, 40): a visitor on a side street is drawn with the first
-// drawn row so the wall beside it covers it; everyone else in its feet's row.
-TEST_F(LookTest, EachVisitorIsDrawnInItsRowSideStreetsFirst) {
+// The garden draws row by row, the side walls flat along their columns in
+// the rows of their pieces' anchors (3, 20, 40), each piece reaching down to
+// the next one's anchor. Every visitor is drawn in its feet's row: a side
+// street walker after the wall piece beside him (which lies behind his
+// feet), not under it; behind the corner piers of row 3 on the top street.
+TEST_F(LookTest, EachVisitorIsDrawnInItsFeetsRow) {
     const struct {
         float x, y;
         int32_t row;  // -1: never drawn
     } cases[] = {
-        {15, 600, 2},     // left street, beside the left wall's first piece
-        {15, 1200, 2},    // left street, beside its last piece
-        {-25, 60, 2},     // the left street's corner
-        {1520, 900, 2},   // right street
+        {15, 600, 30},    // left street, after the left wall's piece of row 20
+        {15, 1200, 60},   // left street, after its piece of row 40
+        {15, 200, 10},    // left street, after its corner piece of row 3
+        {-25, 60, 3},     // the left street's corner: the corner pier drawn after it
+        {1520, 900, 45},  // right street
         {300, 60, 3},     // top street: the front wall of row 3 is drawn after it
         {30, 600, 30},    // in the garden's first column
         {1490, 600, 30},  // in its last walkable column
