@@ -15,8 +15,9 @@ local function PlayGarden()
   CPP_SetLoading(true)
 end
 
--- The column of buttons goes while a gardener's dialog is open over the
--- menu: the dialog's panel would leave the lowest button showing under it.
+-- The column of buttons goes while a dialog is open over the menu (a
+-- gardener's, the storage message): the dialog's panel would leave the
+-- lowest button showing under it.
 local function ShowColumn(on)
   for _, name in ipairs({"gamemode1", "options", "quit"}) do
     EnableWindow(name, on)
@@ -89,6 +90,7 @@ if not gStorageProblemTold then
   gStorageProblemTold = true
   local problem = GetStorageProblem()
   if problem ~= "" then
+    ShowColumn(false)
     MessageBox("storagetitle", problem)
   end
 end

@@ -29,13 +29,15 @@ protected:
         const std::string assets = testharness::DataDir() + "/../../assets/";
         GetFileAliasMap()["strings.xml"] = (assets + "strings.xml").c_str();
         ASSERT_TRUE(platform->GetStringTable()->Load("strings.xml"));
-        for (const char* name : {"mainloop", "newplayer", "messagebox", "chooseplayer", "options", "submitscore"}) {
+        for (const char* name :
+             {"mainloop", "mainmenu", "newplayer", "messagebox", "chooseplayer", "options", "submitscore"}) {
             const std::string file = std::string("scripts/") + name + ".lua";
             GetFileAliasMap()[("assets/" + file).c_str()] = (assets + file).c_str();
         }
         manager->AddWindowType("TextEdit", &TCustomTextEdit::Create);
         manager->AddWindowType("ChoosePlayerWindow", &TChoosePlayer::Create);
         manager->AddWindowType("OptionsWindow", &TOptions::Create);
+        manager->AddWindowType("MainMenu", &TMainMenu::Create);
         app = TGameApp::Create();
         // The helpers every front-end script uses.
         Lua("ReadFile('scripts/mainloop.lua')");
@@ -205,6 +207,38 @@ TEST_F(FrontEndScripts, DialogsOpenCentred) {
         EXPECT_EQ((r.top + r.bottom) / 2, 300);
         manager->PopModal();
     }
+}
+
+// The storage message shows over the menu at its start: the menu's buttons
+// hide while it is open (the lowest one, Quit, showed under its panel) and
+// come back once it is read.
+TEST_F(FrontEndScripts, TheStorageMessageHidesTheMenusButtonsWhileItShows) {
+    ASSERT_TRUE(app->CreateNewUser("Ben"));  // no new-gardener dialog after it
+    // Called from the message box: which of the menu's buttons show under it.
+    lua_CFunction note = [](lua_State* lua) -> int {
+        std::string shown;
+        TWindow* menu = TWindowManager::Get()->GetTopModal();
+        for (const char* name : {"gamemode1", "options", "quit"})
+            if (TWindow* button = menu ? menu->FindChild(name, -1) : nullptr; button && button->HasFlag(kWindowShown))
+                shown += std::string(shown.empty() ? "" : ",") + name;
+        lua_pushstring(lua, "gShownUnderBox");
+        lua_pushstring(lua, shown.c_str());
+        lua_settable(lua, LUA_GLOBALSINDEX);
+        return 0;
+    };
+    lua_register(L(), "NoteButtonsShown", note);
+    Lua("GetStorageProblem = function() return 'no room' end; "
+        "MessageBox = function(title) gBoxTitle = title; NoteButtonsShown() end");
+    TWindow* menu = Open("scripts/mainmenu.lua");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(Global("gBoxTitle"), "storagetitle");
+    EXPECT_EQ(Global("gShownUnderBox"), "");
+    for (const char* name : {"gamemode1", "options", "quit"}) {
+        TWindow* button = menu->FindChild(name, -1);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->HasFlag(kWindowShown)) << name << " is back once the message is read";
+    }
+    manager->PopModal();
 }
 
 // A new gardener the disk cannot take is not made, and the player is told.
