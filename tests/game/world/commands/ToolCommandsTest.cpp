@@ -648,6 +648,32 @@ TEST_F(ToolCommandsTest, CanTapsOnCellsWhoseSowingIsQueuedWaterThemOrSayTheCanIs
     }
 }
 
+// A dead flower clicked with the can while the shovel's pick-up waits in
+// the queue ahead: by that click's turn the gardener holds the shovel, so
+// the click digs the dead flower up, without a word; the can in hand would
+// only have been told that water cannot save it.
+TEST_F(ToolCommandsTest, ADeadPlantClickedBehindAQueuedShovelIsJudgedByTheShovel) {
+    Clear();
+    Hold(CItemTool::kWateringCan, 0, 5, 5);
+    Occupy(10, 10, 2, 2, 2, 20, 80, 40);
+    Cell(10, 10)->SetItem(new worldtest::TestItem(2, 20, 80), 0);
+    CPlantHooks::Get().isDead = [](const CItem*) { return true; };
+    // The shovel lying on the lawn, fetched first.
+    Occupy(30, 30, 1, 1, 1, CItemTool::kShovel, 0, 20);
+    queue->MarkCell(30, 30, 1, 5);
+    state.grid.selectedCell = Cell(30, 30);
+    ASSERT_TRUE(commands::ToolClick(state, Cell(30, 30), grid, 605, 605));
+    ASSERT_EQ(Newest()->code, kActionPick);
+
+    hud.calls.clear();
+    state.grid.selectedCell = Cell(10, 10);
+    queue->CheckClickWarnings(Cell(10, 10));
+    EXPECT_TRUE(commands::ToolClick(state, Cell(10, 10), grid, 205, 205));
+    EXPECT_EQ(Newest()->code, kActionDig);
+    EXPECT_EQ(queue->GetActionCount(), 2);
+    for (const std::string& call : hud.calls) EXPECT_NE(call.rfind("SetWarningKey(", 0), 0u) << call;
+}
+
 // The well fills the watering can: clicked with a can that takes water it
 // queues the refill; with anything else, or with a can that will be full
 // when he gets there, it says why, wherever the gardener stands, and
