@@ -97,16 +97,18 @@ public:
     // m_selectionSize from the cell's occupant; false (unchanged) when no
     // size fits.
     bool ChooseMarkSize(const CMapCell& cell);
-    // The sprite of m_selectionSize playing the classification, which the
-    // gardener's queue keeps for the records it adds.
-    void SetMarkSprite();
+    // The sprite of m_selectionSize playing the look of the classification
+    // `look` (m_hoverVerdict, or refused where the tutorial refuses the
+    // click); the gardener's queue keeps m_hoverVerdict for the records it
+    // adds.
+    void SetMarkSprite(int32_t look);
     void HideHoverMark();
     // Whether the pointer is over a button of the dig-or-drop choice.
     bool ChoiceButtonHovered() const;
     // Shows the mark of m_hoverVerdict over the cell (or hides it for "none")
-    // and moves the glow to the item under it; true when the mark's sprite
-    // is to be placed.
-    bool ShowHoverMark(const CMapCell& cell, const CMapCell* selected);
+    // with the look `look`, and moves the glow to the item under it; true
+    // when the mark's sprite is to be placed.
+    bool ShowHoverMark(const CMapCell& cell, const CMapCell* selected, int32_t look);
     // Whether a neighbouring tile (two cells away) is dug, planted or paved
     // while (x, y) is empty, or holds an item ordered dug out.
     static bool HasWorkedNeighbour(const CMapCell* grid, int32_t x, int32_t y);

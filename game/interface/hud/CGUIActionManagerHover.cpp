@@ -15,6 +15,7 @@
 #include "game/world/items/CItemTool.h"
 #include "game/world/links/CGardenerLink.h"
 #include "game/world/screen/CGameWindowState.h"
+#include "game/world/tutorial/TutorialGates.h"
 
 namespace {
 
@@ -265,11 +266,11 @@ bool CGUIActionManager::ChooseMarkSize(const CMapCell& cell) {
     return true;
 }
 
-void CGUIActionManager::SetMarkSprite() {
+void CGUIActionManager::SetMarkSprite(int32_t look) {
     if (m_selectionSize >= 0 && m_selectionSize < kFootprintCount && m_selectSprites[m_selectionSize]) {
         m_selectionSprite = m_selectSprites[m_selectionSize];
         static const char* const kMarks[] = {"Negative", "PositiveNoQuest", "PositiveQuest"};
-        if (m_hoverVerdict >= 2 && m_hoverVerdict <= 4) m_selectionSprite->SetAnimation(kMarks[m_hoverVerdict - 2]);
+        if (look >= 2 && look <= 4) m_selectionSprite->SetAnimation(kMarks[look - 2]);
     }
     CPlayerActionManager::Instance()->digMode = m_hoverVerdict;
 }
@@ -346,7 +347,14 @@ bool CGUIActionManager::UpdateHover(const TVec2& point, CMapCell* grid, CGardene
         return false;
     }
     m_hoverVerdict = verdict;
-    if (ShowHoverMark(t.cell, t.selected))
+    // A click the tutorial does not take (a seed of the bed it waits for
+    // later, the lawn beside the marked spot) shows the refused mark, as a
+    // target the tool cannot work does: the mark never promises what the
+    // click will not do. The queue keeps the tool's own classification.
+    const bool promised = verdict == kAtOnce || verdict == kAfterQuestion;
+    const int32_t look =
+        promised && tutorial::RefusesClickOn(*garden, &grid[garden::CellIndex(cx, cy)]) ? kRefused : verdict;
+    if (ShowHoverMark(t.cell, t.selected, look))
         if (const std::optional<TVec2> place = MarkPlace(t)) m_selectionSprite->SetPositionXY(place->x, place->y);
     return true;
 }
@@ -357,7 +365,7 @@ bool CGUIActionManager::ChoiceButtonHovered() const {
     return false;
 }
 
-bool CGUIActionManager::ShowHoverMark(const CMapCell& cell, const CMapCell* selected) {
+bool CGUIActionManager::ShowHoverMark(const CMapCell& cell, const CMapCell* selected, int32_t look) {
     const bool shown = m_hoverVerdict != kNoMark;
     if (m_selectionSprite) m_selectionSprite->SetVisible(shown);
     if (!shown) {
@@ -367,7 +375,7 @@ bool CGUIActionManager::ShowHoverMark(const CMapCell& cell, const CMapCell* sele
     }
     if (ChooseMarkSize(cell)) {
         // The sprite of the new size shows from this update on.
-        SetMarkSprite();
+        SetMarkSprite(look);
         if (m_selectionSprite) m_selectionSprite->SetVisible(true);
     }
     // The glow moves to the tool, litter or building under the mark.

@@ -98,13 +98,6 @@ bool Allowed(const CCommandCheck& check) {
     return check.ok;
 }
 
-// The point a click works on: where the held tool aims (the plant the can
-// is for, the picture's owner), or, in the tutorial, the point itself on the
-// ring of the seed to water next.
-TVec2 ClickAim(CGameWindow& screen, const PointerAim& aim) {
-    return tutorial::OnNextWateringTile(screen, aim.world) ? aim.world : aim.point;
-}
-
 void DropHover(CGameWindow& screen) {
     if (TWindowManager* manager = TWindowManager::Get()) manager->RemoveHoverWindow(&screen);
 }
@@ -159,7 +152,9 @@ bool CGameWindow::OnClick(const TPoint& point) {
     pointer.worldRect =
         TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x), int32_t(pointer.world.y));
     if (pointer.dragMode || pointer.deleteMode) PickItemUnderPointer();
-    const TVec2 aimed = ClickAim(*this, aim.current);
+    // The point the click works on: where the held tool aims (the plant the
+    // can is for, the picture's owner), as the hover mark there shows it.
+    const TVec2 aimed = aim.current.point;
     const int32_t wx = int32_t(aimed.x), wy = int32_t(aimed.y);
     grid.SelectCell(aimed, GardenGrid::kSelectWorld);
     CPlayerActionManager* queue = CPlayerActionManager::Instance();
@@ -252,12 +247,10 @@ void CGameWindow::GiveKeptTutorialClick() {
     pointer.world = world;
     const PointerAim& kept = aim.At(world, pointerScreen, true);
     grid.selectedCell = cell;
-    // A click on the ring of the seed to water next waters that seed.
-    if (tutorial::OnNextWateringTile(*this, world)) grid.SelectCell(world, GardenGrid::kSelectWorld);
     // The order's point is where the click aims, as for a click given at
     // once: the gardener's work point is worked out from it (below the well
     // for a click between its posts, not on the well).
-    const TVec2 aimed = ClickAim(*this, kept);
+    const TVec2 aimed = kept.point;
     const int32_t wx = int32_t(aimed.x), wy = int32_t(aimed.y);
     switch (tutorial::GateNormalClick(*this)) {
         case tutorial::ClickGate::kDirect:

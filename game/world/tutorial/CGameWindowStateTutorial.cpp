@@ -211,6 +211,9 @@ void MarkAction(CGameWindowState& garden, int32_t count) {
     CTutorialRun& run = CTutorialRun::Instance();
     run.ringCount = count;
     run.ringCell = garden.grid.GetCell(row->x, row->y);
+    // At once, not on the next update: a quick hand taps the ring as it
+    // shows, and a tap there waters the plant it marks.
+    KeepRingOverTarget(garden);
 }
 
 }  // namespace tutorial
@@ -252,6 +255,7 @@ void CGameWindowState::ShowTutorialStep(TString step) {
         tutorial.count = StepStartCount(step);
         PlacePointer(row.arrow, row.effect);
         if (row.turned && markers) markers->RotateTutorialArrow(row.rotation);
+        KeepRingOverTarget(*this);
         return;
     }
 }
@@ -304,6 +308,7 @@ void CGameWindowState::AdvanceByTable() {
                 run.ringCount = 0;
                 run.ringCell = nullptr;
             }
+            KeepRingOverTarget(*this);
         }
         return;
     }

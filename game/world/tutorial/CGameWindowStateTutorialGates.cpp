@@ -40,7 +40,7 @@ TVec2 CellPoint(const CMapCell* cell) { return TVec2(float(cell->column), float(
 
 void WarnNotYet() { CMessageLink::Warn("NoActionYet"); }
 
-// Warns "NoActionYet" as a refused click does: only while the gardener is
+// Warns "NoActionYet" for a refused purchase: only while the gardener is
 // idle or choosing between dig and drop.
 void WarnNotYetWhileIdle() {
     if (!gardenstate::IsGardenerAtWork()) WarnNotYet();
@@ -56,12 +56,11 @@ void RemovePointerAndAdvance(CGameWindowState& garden) {
     garden.AdvanceTutorial();
 }
 
-// The warning of a refused garden click: only while the gardener is idle
-// or choosing between dig and drop (or, for a kept click given again,
-// whatever he does: it was made earlier and must not go unanswered); it
-// names what stands in the way of the cell under the pointer.
-void WarnRefusedClick(CGameWindowState& garden, bool kept) {
-    if (!kept && gardenstate::IsGardenerAtWork()) return;
+// The warning of a refused garden click, whatever the gardener does (a
+// click the tutorial does not take is answered, also while he works, and a
+// kept click given again later when it is judged): it names what stands in
+// the way of the cell under the pointer.
+void WarnRefusedClick(CGameWindowState& garden) {
     garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
     const CMapCell* cell = garden.grid.selectedCell;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
@@ -84,19 +83,33 @@ constexpr size_t kMaxKeptClicks = 16;
 
 // Keeps a garden click made while the gardener carries out the step's
 // accepted order, behind the clicks kept before it, to be given again once
-// the tutorial has moved on. A repeat of the click before it (the same
-// tile: a double click) is no order for later. A click beyond the most
-// kept is not kept: it is answered at once, the player clicks it again
-// once the tutorial has gone further.
+// the tutorial has moved on. A click beyond the most kept is not kept: it
+// is answered at once, the player clicks it again once the tutorial has
+// gone further.
 void KeepClick(CGameWindowState& garden, CMapCell* clicked) {
     CTutorialRun& run = CTutorialRun::Instance();
-    CMapCell* const before = run.keptClicks.empty() ? run.lastClickTarget : run.keptClicks.back().cell;
-    if (tutorial::SameTile(garden, clicked, before)) return;
     if (run.keptClicks.size() >= kMaxKeptClicks) {
         WarnNotYet();
         return;
     }
     run.keptClicks.push_back({garden.pointer.world, clicked, garden.tutorial.step, garden.tutorial.count});
+}
+
+// How soon after a click on a tile a second one there is the other half of
+// a double click (game clock, ms).
+constexpr int32_t kDoubleClickMs = 500;
+
+// Notes a new garden click (not a kept one given again), and answers
+// whether it is the second half of a double click: on the tile of the click
+// just before it, soon after.
+bool SecondHalfOfDoubleClick(CGameWindowState& garden, CMapCell* clicked) {
+    CTutorialRun& run = CTutorialRun::Instance();
+    const int32_t now = garden.clock.gameClock;
+    const bool repeat = run.lastClickCell && now >= run.lastClickAt && now - run.lastClickAt <= kDoubleClickMs &&
+                        tutorial::SameTile(garden, clicked, run.lastClickCell);
+    run.lastClickCell = clicked;
+    run.lastClickAt = now;
+    return repeat;
 }
 
 // The step's next action whose order is still to be given: past the
@@ -113,6 +126,40 @@ bool RunsOn(const CGameWindowState& garden, int32_t n) {
     const TString& step = garden.tutorial.step;
     return n >= 2 && n <= garden.tutorial.required && MatchRule(step, n - 1) == Match::kAnchor &&
            MatchRule(step, n) == Match::kAnchor;
+}
+
+// Whether the cell is on the target by the rule of the step's action n.
+bool OnTarget(CGameWindowState& garden, CMapCell* cell, CMapCell* target, int32_t n) {
+    switch (MatchRule(garden.tutorial.step, n)) {
+        case Match::kExact:
+            return cell == target;
+        case Match::kAnchor:
+            return tutorial::SameTile(garden, cell, target);
+        case Match::kNone:
+            break;
+    }
+    return false;
+}
+
+// Whether the step may take a garden click on the cell as the order of its
+// action `next` (the next one still to be given): now, when it is the
+// step's count, else once the orders given before it are done. Past the
+// step's last action the next step's first target is set only when the
+// step changes: a click kept for then is judged then.
+bool MayTake(CGameWindowState& garden, CMapCell* cell, int32_t next) {
+    if (!cell) return false;
+    if (next == garden.tutorial.count)
+        return garden.tutorial.cell && garden.tutorial.cell != CTutorialRun::Instance().lastClickTarget &&
+               OnTarget(garden, cell, garden.tutorial.cell, next);
+    if (next > garden.tutorial.required) return true;
+    CMapCell* target = tutorial::ActionTarget(garden, next);
+    return !target || OnTarget(garden, cell, target, next);
+}
+
+// The steps that take nothing in the garden: the tool's button, the hand
+// or the shop is what they wait for.
+bool TakesNoGardenClick(const TString& step) {
+    return Is(step, "UseDrag") || Is(step, "UseDelete") || Is(step, "BuySprout");
 }
 
 // Kept clicks waiting behind the order given last are given next when the
@@ -181,33 +228,28 @@ bool SameTile(CGameWindowState& garden, CMapCell* a, CMapCell* b) {
     return same;
 }
 
-bool OnNextWateringTile(CGameWindowState& garden, const TVec2& world) {
-    if (Open(garden) || !Is(garden.tutorial.step, "WaterFourSeeds")) return false;
-    const int32_t x = int32_t(world.x) / garden::kCellPixels, y = int32_t(world.y) / garden::kCellPixels;
-    if (world.x < 0 || world.y < 0 || !garden::IsInGrid(x, y)) return false;
-    const int32_t next = NextToOrder(garden);
-    CMapCell* target = next == garden.tutorial.count ? garden.tutorial.cell
-                       : RunsOn(garden, next)        ? tutorial::ActionTarget(garden, next)
-                                                     : nullptr;
-    return target && SameTile(garden, garden.grid.GetCell(x, y), target);
+bool RefusesClickOn(CGameWindowState& garden, CMapCell* cell) {
+    if (Open(garden)) return false;
+    if (TakesNoGardenClick(garden.tutorial.step)) return true;
+    return !MayTake(garden, cell, NextToOrder(garden));
 }
 
 ClickGate GateNormalClick(CGameWindowState& garden) {
     CTutorialRun& run = CTutorialRun::Instance();
     const bool kept = std::exchange(run.givingKeptClick, false);
-    run.judgingKeptClick = kept;
     if (Open(garden)) return ClickGate::kOpen;
-    const TString& step = garden.tutorial.step;
-    if (Is(step, "UseDrag") || Is(step, "UseDelete") || Is(step, "BuySprout")) {
-        // These steps take nothing in the garden: the tool's button, the
-        // hand or the shop is what they wait for. A garden click is refused
-        // with the tutorial's own word, whatever lies under the pointer
-        // (a click made earlier and given only now whatever he does).
-        if (kept || !gardenstate::IsGardenerAtWork()) WarnNotYet();
+    if (TakesNoGardenClick(garden.tutorial.step)) {
+        // A garden click is refused with the tutorial's own word, whatever
+        // lies under the pointer.
+        WarnNotYet();
         return ClickGate::kRefused;
     }
     // The cell the click selected (an anchor check leaves the target's).
     CMapCell* const clicked = garden.grid.selectedCell;
+    // The second half of a double click made while the gardener works is
+    // no order of its own: the first half was carried out, kept or
+    // answered.
+    const bool repeat = !kept && SecondHalfOfDoubleClick(garden, clicked);
     // Clicks kept earlier are given first, in the order they were made: a
     // new one waits behind them. Once the gardener is idle they wait for
     // nothing (they are given one by one from the next update on), so
@@ -220,7 +262,7 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
     // is no order for later: it is judged at once as the step stands,
     // carried out or answered, so the player hears why nothing moves.
     if (!kept && !run.keptClicks.empty() && !gardenstate::IsGardenerAsking()) {
-        KeepClick(garden, clicked);
+        if (!repeat) KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }
     const CTutorialRun::Gate before{run.acceptedSet,     run.acceptedStep, run.acceptedCount, run.targetGateOpen,
@@ -248,14 +290,17 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
         return ClickGate::kDirect;
     }
     // The gardener still carries out the step's accepted order (fetching
-    // its tool, walking, working): a quick player's click now is most
-    // likely on the next target, which the order's end sets. It is kept,
-    // without a word, for then.
+    // its tool, walking, working): a quick player's click now on the next
+    // target, which the order's end sets, is kept, without a word, for
+    // then. A click the step will not take then either is answered now.
     if (!kept && next > garden.tutorial.count && gardenstate::IsGardenerAtWork()) {
-        KeepClick(garden, clicked);
-        return ClickGate::kRefused;
+        if (repeat) return ClickGate::kRefused;
+        if (MayTake(garden, clicked, next)) {
+            KeepClick(garden, clicked);
+            return ClickGate::kRefused;
+        }
     }
-    WarnRefusedClick(garden, kept);
+    WarnRefusedClick(garden);
     return ClickGate::kRefused;
 }
 
@@ -299,7 +344,7 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered) {
     run.orderedCount = before.orderedCount;
     // No order to wait for: the clicks kept behind it are given next.
     ReleaseKeptClicks(garden, true);
-    WarnRefusedClick(garden, run.judgingKeptClick);
+    WarnRefusedClick(garden);
 }
 
 bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {

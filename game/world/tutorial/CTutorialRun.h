@@ -63,9 +63,13 @@ struct CTutorialRun {
     };
     std::vector<KeptClick> keptClicks;
     // TakeKeptClick handed out a kept click for the click gate to judge
-    // next; the gate notes whether the click it judged last was one.
+    // next.
     bool givingKeptClick = false;
-    bool judgingKeptClick = false;
+    // The cell and the game clock of the last new garden click the gate
+    // judged (a second click on its tile soon after is the other half of a
+    // double click).
+    CMapCell* lastClickCell = nullptr;
+    int32_t lastClickAt = 0;
 
     // The values of the current garden.
     static CTutorialRun& Instance();

@@ -26,18 +26,18 @@ bool SameTile(CGameWindowState& garden, CMapCell* a, CMapCell* b);
 CMapCell* ActionTarget(CGameWindowState& garden, int32_t count);
 void MarkAction(CGameWindowState& garden, int32_t count);
 
-// Whether a click at the world point falls on the tile of the seed the
-// watering step waits to have ordered next (where its ring stands): the
-// click waters that seed, whatever plant's head or balloon rises over the
-// tile there.
-bool OnNextWateringTile(CGameWindowState& garden, const TVec2& world);
+// Whether the tutorial refuses a garden click on the cell (the cell a click
+// at the hover mark selects), now and once the orders given are done: the
+// hover mark there shows the refusal. Not in a step that may take the click
+// later (the next step's first target is set only when the step changes).
+bool RefusesClickOn(CGameWindowState& garden, CMapCell* cell);
 
 // The garden click in the normal mode.
 enum class ClickGate : int32_t {
     kOpen,     // no tutorial limit: the normal click path
     kDirect,   // accepted target: straight to the command entry, without the
                // carried-tool warnings
-    kRefused,  // warned (when the gardener is idle)
+    kRefused,  // answered (a kept click when it is given again)
 };
 ClickGate GateNormalClick(CGameWindowState& garden);
 // While the gardener carries out an order the step's next action is of the
@@ -53,11 +53,13 @@ ClickGate GateNormalClick(CGameWindowState& garden);
 // ring and the arrow on to the run's next target.
 void SettleDirectClick(CGameWindowState& garden, bool ordered);
 // A garden click the gate refused while the gardener carried out the
-// step's accepted order (fetching its tool, walking, working) is kept, and
-// so is every later one, in order, up to 16 (a click on the tile of the
-// click before it is a repeat and is not kept; one beyond the 16 is
-// answered "Not yet!" at once): the step's next target is
-// set only when that order is done; a click made while clicks are kept,
+// step's accepted order (fetching its tool, walking, working) is kept when
+// the step may take it once that order is done (the next target is set
+// only then), and so is every later one, in order, up to 16 (one beyond
+// the 16 is answered "Not yet!" at once); a click the step will not take
+// then either is answered at once; a second click on the tile of the click
+// just before it, within half a second, is the other half of a double
+// click and no order of its own; a click made while clicks are kept,
 // whatever the gardener does, is kept behind them: clicks are judged in
 // the order they were made. Not while he waits for the answer to his
 // dig-or-drop question: a click made then is judged at once, carried out

@@ -9,6 +9,7 @@
 #include "game/world/items/CItemPlant.h"
 #include "game/world/items/CPlantHooks.h"
 #include "game/world/items/ItemCells.h"
+#include "game/world/tutorial/CTutorialRun.h"
 #include "tests/game/interface/HudFixture.h"
 #include "tests/game/world/fakes/FakeLinks.h"
 #include "tests/game/world/fakes/TestItem.h"
@@ -236,6 +237,55 @@ TEST_F(Hover, TheCanOverAPlantCountsTheWaterQueuedAhead) {
     }
     gardenerLink.carried = nullptr;
     items::ClearLayer(*garden->grid.GetCell(20, 21), 0, true);
+    CPlantHooks::Get() = CPlantHooks();
+}
+
+// In the tutorial's watering step the can's mark over a seed the step does
+// not take yet shows the refusal (the click there is answered "Not yet!"),
+// over the seed it waits for the watering; the gardener's queue keeps the
+// can's own classification. Before, both seeds showed the watering mark,
+// and the click on the other seed was refused or watered the marked one.
+TEST_F(Hover, InTheTutorialTheMarkOverASeedNotTakenYetShowsTheRefusal) {
+    CItemPlant::InstallHooks();
+    CTutorialRun::Reset();
+    const Occupant daisy{2, 20, 80, 40};
+    for (int32_t x = 20; x <= 23; ++x)
+        for (int32_t y = 20; y <= 21; ++y) Put(x, y, daisy);
+    worldtest::TestItem can(1, 19, 0);
+    can.state = 1;
+    gardenerLink.carried = &can;
+    garden->tutorial.on = true;
+    garden->SetTutorialStep("WaterFourSeeds");
+    garden->tutorial.required = 4;
+    garden->tutorial.count = 1;
+    garden->tutorial.cell = garden->grid.GetCell(20, 20);
+    CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    const struct {
+        const char* name;
+        float x;
+        const char* look;
+    } cases[] = {{"the seed the step waits for", 410, "PositiveNoQuest"}, {"another seed", 450, "Negative"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* running = new CActionRecord;
+        running->code = kActionRefill;
+        running->carriedDesc = {1, 19, 0, 0, 15};
+        queue->records.push_back(running);
+        queue->currentRecord = running;
+        queue->carriedDesc = {1, 19, 0, 15, 15};
+        hud->m_hoverVerdict = 1;
+        hud->UpdateHover(TVec2(c.x, 410), garden->grid.GetCell(0, 0), gardener);
+        EXPECT_EQ(hud->m_hoverVerdict, 3);
+        EXPECT_EQ(queue->digMode, 3);
+        ASSERT_NE(hud->m_selectionSprite, nullptr);
+        EXPECT_TRUE(hud->m_selectionSprite->IsVisible());
+        EXPECT_STREQ(hud->m_selectionSprite->GetAnimation().CStr(), c.look);
+        queue->ClearRecords();
+        queue->currentRecord = nullptr;
+    }
+    garden->tutorial.on = false;
+    CTutorialRun::Reset();
+    gardenerLink.carried = nullptr;
     CPlantHooks::Get() = CPlantHooks();
 }
 

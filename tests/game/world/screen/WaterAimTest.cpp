@@ -1007,6 +1007,47 @@ TEST_F(WaterAimTest, TheMarkAtThePressNamesTheFlowerWateredHoweverTheHandCame) {
             EXPECT_EQ(queue->records.back()->cell, c.watered);
         }
 }
+// The tutorial's watering step over a grown bed: the front daisy's balloon
+// floats over the back daisy's tile, the one the step waters first. A click
+// where that balloon shows is the front daisy's, as the hover mark there
+// says: the step does not take it yet, and the click is answered "Not
+// yet!" (before, a click on the tile of the seed to water next watered
+// that seed whatever the mark named). Where the back daisy shows, its
+// click waters it.
+TEST_F(WaterAimTest, InTheTutorialAClickWatersOnlyThePlantItsMarkNames) {
+    CItemPlant* back = Daisy(22, 16);
+    CItemPlant* front = Daisy(22, 18);
+    CMapCell* backCell = window->grid.GetCell(22, 17);
+    window->tutorial.on = true;
+    window->SetTutorialStep("WaterFourSeeds");
+    window->tutorial.required = 4;
+    window->tutorial.count = 1;
+    window->SetTutorialTarget(window->grid.GetCell(22, 16));
+    CTutorialRun::Reset();
+    // The ring shows at once where the can waters the back daisy, not at
+    // its place in the step's table (460, 345), under the front balloon
+    // (moved there; the shipped bed's balloons float a little higher).
+    const TRect b = front->waterBalloon->GetBounds(nullptr);
+    const TVec2 was = front->waterBalloon->GetPosition();
+    front->waterBalloon->SetPositionXY(was.x + 460.0f - float(b.left + b.right) / 2,
+                                       was.y + 345.0f - float(b.top + b.bottom) / 2);
+    ASSERT_EQ(window->WaterTargetAt(460, 345), window->grid.GetCell(22, 19));
+    window->ShowTutorialStep(TString("WaterFourSeeds"));
+    const TVec2 ring = hud.markers.pointEffectAt;
+    EXPECT_EQ(window->WaterTargetAt(int32_t(ring.x), int32_t(ring.y)), backCell);
+    front->waterBalloon->SetPositionXY(was.x, was.y);
+    BedPoints at;
+    ASSERT_TRUE(FindBedPoints(back, front, &at));
+    ASSERT_EQ(at.frontShown.y / 20 / 2, 8) << "the front balloon shows over the back daisy's tile";
+    hud.calls.clear();
+    EXPECT_EQ(Click(at.frontShown), nullptr);
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "SetWarningKey(NoActionYet)"), 1);
+    const CActionRecord* watered = Click(at.backBalloon);
+    ASSERT_NE(watered, nullptr);
+    EXPECT_EQ(watered->cell, backCell);
+    window->tutorial.on = false;
+    CTutorialRun::Reset();
+}
 
 // The garden may change between the press and the release (a queued
 // watering done, its balloon gone): the click does what the mark at the

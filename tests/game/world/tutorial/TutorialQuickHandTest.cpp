@@ -248,17 +248,95 @@ TEST_F(TutorialQuickHandTest, AClickWhileTheQuestionWaitsIsAnsweredNotKept) {
 
 // Clicks kept while the gardener works are kept up to 16; the one after
 // them is answered "Not yet!" at once (before, it was dropped without a
-// word and the gardener never heard of it).
+// word and the gardener never heard of it). The bed's last hole is being
+// dug: the next step's first target is set only when it is done, so the
+// clicks wait for then.
 TEST_F(TutorialQuickHandTest, AClickBeyondTheKeptClicksIsAnswered) {
     At("DigThreeHoles", 3, 24, 16);
+    window->AdvanceTutorial();
+    window->AdvanceTutorial();
     AtWork();
-    ASSERT_EQ(Click(24, 16), ClickGate::kDirect);
+    ASSERT_EQ(Click(24, 18), ClickGate::kDirect);
     for (int32_t i = 0; i < 16; ++i) ASSERT_EQ(Click(2 * i, 30), ClickGate::kRefused);
     EXPECT_EQ(CTutorialRun::Instance().keptClicks.size(), 16u);
     EXPECT_EQ(AllWarnings(), "") << "the kept clicks wait without a word";
     EXPECT_EQ(Click(34, 30), ClickGate::kRefused);
     EXPECT_EQ(CTutorialRun::Instance().keptClicks.size(), 16u);
     EXPECT_EQ(AllWarnings(), "NoActionYet ");
+}
+
+// While the gardener waters the first seed, a click on a seed the step
+// does not take next (its order is fixed: the arrow's seed, then the one
+// after) is answered "Not yet!" at once, not kept without a word to be
+// refused later; a click on the seed it takes next is an order at once,
+// and a click on the seed the run moves to after it too. The second half
+// of a double click on an ordered seed is no order and no word; a click
+// on that seed later is answered.
+TEST_F(TutorialQuickHandTest, AClickTheStepWillNotTakeWhileHeWorksIsAnsweredAtOnce) {
+    At("WaterFourSeeds", 4, 22, 16);
+    AtWork();
+    window->clock.gameClock = 10000;
+    ASSERT_EQ(Click(22, 16), ClickGate::kDirect);
+    const struct {
+        const char* what;
+        int32_t x, y, at;  // the cell clicked, the game clock
+        ClickGate gate;
+        const char* answer;
+    } clicks[] = {
+        {"the lower right seed", 24, 18, 10100, ClickGate::kRefused, "NoActionYet "},
+        {"the lower left seed", 22, 18, 10200, ClickGate::kRefused, "NoActionYet "},
+        {"the upper right seed, next", 25, 17, 10300, ClickGate::kDirect, ""},
+        {"it again, a double click", 24, 16, 10500, ClickGate::kRefused, ""},
+        {"the lower left seed, next now", 22, 19, 11500, ClickGate::kDirect, ""},
+        {"the upper left seed, ordered", 22, 16, 12500, ClickGate::kRefused, "NoActionYet "},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        hud.calls.clear();
+        window->clock.gameClock = c.at;
+        EXPECT_EQ(Click(c.x, c.y), c.gate);
+        EXPECT_EQ(AllWarnings(), c.answer);
+        EXPECT_TRUE(CTutorialRun::Instance().keptClicks.empty());
+    }
+}
+
+// The hover mark shows a refusal where the tutorial refuses the click,
+// now and once the orders given are done: a seed of the bed the step does
+// not take next, a hole a seed packet being fetched will not sow first,
+// any cell in a step of buttons. Not where a kept click may be taken once
+// the order is done, nor outside the tutorial.
+TEST_F(TutorialQuickHandTest, TheMarkRefusesWhereTheTutorialRefusesTheClick) {
+    const struct {
+        const char* what;
+        const char* step;
+        int32_t required, x, y;  // the step's first target
+        int32_t ordered;         // targets ordered, the gardener at work
+        int32_t cx, cy;          // the cell under the mark
+        bool refused;
+    } cases[] = {
+        {"the arrow's seed", "WaterFourSeeds", 4, 22, 16, 0, 23, 17, false},
+        {"another seed", "WaterFourSeeds", 4, 22, 16, 0, 24, 16, true},
+        {"the next seed while he waters", "WaterFourSeeds", 4, 22, 16, 1, 24, 16, false},
+        {"a seed ordered", "WaterFourSeeds", 4, 22, 16, 1, 22, 16, true},
+        {"a seed after the next", "WaterFourSeeds", 4, 22, 16, 1, 22, 18, true},
+        {"the first hole while the seeds are fetched", "SeedFourHoles", 5, 18, 18, 1, 22, 16, false},
+        {"the second hole then", "SeedFourHoles", 5, 18, 18, 1, 24, 16, true},
+        {"the lawn after the step's one hole", "DigOneHole", 1, 22, 16, 1, 30, 30, false},
+        {"the lawn in the hand's step", "UseDrag", 3, 17, 25, 0, 17, 25, true},
+        {"the lawn in the last step", "HowToPlay", 0, 17, 25, 0, 30, 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTutorialRun::Reset();
+        At(c.step, c.required, c.x, c.y);
+        if (c.ordered) {
+            AtWork();
+            ASSERT_EQ(Click(c.x, c.y), ClickGate::kDirect);
+        }
+        EXPECT_EQ(tutorial::RefusesClickOn(*window, window->grid.GetCell(c.cx, c.cy)), c.refused);
+    }
+    window->tutorial.on = false;
+    EXPECT_FALSE(tutorial::RefusesClickOn(*window, window->grid.GetCell(24, 16)));
 }
 
 }  // namespace
