@@ -9,6 +9,7 @@
 --   ui/slider_thumb_*      a round wooden knob, 28 x 28
 --   ui/textfield_*         a cream inset field, 240 x 36
 --   ui/dialog_panel        a parchment panel with a leafy border, 480 x 340
+--   ui/tutorial_panel      the same at three quarters, cut to 360 x 160
 local P = include("palette")
 local S = include("shapes")
 local B = include("uikit")
@@ -131,18 +132,29 @@ for k = 1, 3 do
   end}
 end
 
--- Dialog panel: parchment with a leafy green frame and blossoms in the corners.
-image{name = "ui/dialog_panel", w = 480, h = 340, draw = function(c)
+-- Dialog panel: parchment with a leafy green frame and blossoms in the
+-- corners, drawn h tall (the frame's pieces keep their distances from the
+-- panel's bottom).
+local function dialogPanel(c, h)
   c:layer(function()
-    c:roundrect(10, 8, 456, 318, 26)
-    S.outlined(c, P.leaf, 3, c:linear(0, 8, 0, 326, {{0, P.leaf_light}, {1, P.leaf}}))
-    c:roundrect(24, 22, 428, 290, 16)
-    S.outlined(c, P.path, 2, c:linear(0, 22, 0, 312, {{0, P.cream}, {1, shade(P.path, 0.3)}}))
+    c:roundrect(10, 8, 456, h - 22, 26)
+    S.outlined(c, P.leaf, 3, c:linear(0, 8, 0, h - 14, {{0, P.leaf_light}, {1, P.leaf}}))
+    c:roundrect(24, 22, 428, h - 50, 16)
+    S.outlined(c, P.path, 2, c:linear(0, 22, 0, h - 28, {{0, P.cream}, {1, shade(P.path, 0.3)}}))
   end, {shadow = {4, 6, 6, fade(P.shadow, 0.4)}})
   -- vines along the frame
-  S.vines(c, random(5), 40, 30, 14, 15, 319)
-  local corners = {{28, 26}, {448, 26}, {28, 308}, {448, 308}}
+  S.vines(c, random(5), 40, 30, 14, 15, h - 21)
+  local corners = {{28, 26}, {448, 26}, {28, h - 32}, {448, h - 32}}
   for k = 1, 4 do
     S.flower(c, corners[k][1], corners[k][2], 15, 5, P.pink, P.butter, k * 0.4, 1, 1.5)
   end
+end
+
+image{name = "ui/dialog_panel", w = 480, h = 340, draw = function(c) dialogPanel(c, 340) end}
+
+-- The tutorial's panel: the dialog panel at three quarters of its size,
+-- only as tall as the longest step's text and the buttons under it.
+image{name = "ui/tutorial_panel", w = 360, h = 160, draw = function(c)
+  c:scale(0.75, 0.75)
+  dialogPanel(c, 160 / 0.75)
 end}

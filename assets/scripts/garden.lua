@@ -29,17 +29,17 @@ end
 
 local function TutorialWindow()
   return Window {
-    name = "TutorialWindow", x = 2000, y = 2000, w = 360, h = 255,
-    Bitmap {name = "tutorialpanel", image = "ui/dialog_panel", x = 0, y = 0, scale = 0.75},
-    Text {name = "TutorialText", label = "# ", x = 30, y = 32, w = 300, h = 140,
+    name = "TutorialWindow", x = 2000, y = 2000, w = 360, h = 160,
+    Bitmap {name = "tutorialpanel", image = "ui/tutorial_panel", x = 0, y = 0},
+    Text {name = "TutorialText", label = "# ", x = 30, y = 30, w = 300, h = 60,
           flags = kHAlignLeft, font = {"__DEFAULT", 17, kInk}},
-    FrontButton {name = "skip", label = "tutorialskip", x = 105, y = 186, scale = 0.75, size = 16,
+    FrontButton {name = "skip", label = "tutorialskip", x = 105, y = 96, scale = 0.75, size = 16,
                  command = AskToSkip},
-    FrontButton {name = "back", label = "tutorialskip", x = 105, y = 186, scale = 0.75, size = 16,
+    FrontButton {name = "back", label = "tutorialskip", x = 105, y = 96, scale = 0.75, size = 16,
                  command = AskToSkip},
-    FrontButton {name = "yes", label = "yes", x = 30, y = 186, scale = 0.75, size = 17, command = EndTutorial},
-    FrontButton {name = "no", label = "no", x = 180, y = 186, scale = 0.75, size = 17, command = KeepTutorial},
-    FrontButton {name = "close", label = "ok", x = 105, y = 186, scale = 0.75, size = 17, command = EndTutorial},
+    FrontButton {name = "yes", label = "yes", x = 30, y = 96, scale = 0.75, size = 17, command = EndTutorial},
+    FrontButton {name = "no", label = "no", x = 180, y = 96, scale = 0.75, size = 17, command = KeepTutorial},
+    FrontButton {name = "close", label = "ok", x = 105, y = 96, scale = 0.75, size = 17, command = EndTutorial},
   }
 end
 

@@ -46,5 +46,6 @@ bool CGuiMessageLink::IsWarningShown() {
 
 bool CGuiMessageLink::TakeClickOnClosedCard(int32_t screenX, int32_t screenY) {
     CGUIActionManager* hud = CGUIActionManager::Current();
-    return hud && hud->mMessages.TakeClickOnClosedCard(screenX, screenY);
+    return hud &&
+           (hud->mMessages.TakeClickOnClosedCard(screenX, screenY) || hud->TakeClickOnMovedChoice(screenX, screenY));
 }

@@ -151,11 +151,17 @@ public:
     static constexpr uint32_t kQuickRunMs = 600;
     bool ChoiceAnswerAimed(uint32_t clickTime, uint32_t previousClick) const;
     // The cards over the garden (the message card, the tutorial's panel)
-    // are drawn over the choice: while one would hide it, the panel and its
-    // buttons stand at the nearest place clear of them, and go back beside
-    // the gardener once they are gone. Every update while the choice opens
-    // or waits.
+    // are drawn over the choice: when one comes over it, the panel and its
+    // buttons go to the nearest place clear of them, and stay there once
+    // the card is gone (buttons under the player's pointer never move away
+    // by themselves). Every update while the choice opens or waits.
     void KeepChoiceClearOfCards();
+    // A click on the place a shown button left when a card moved it,
+    // pressed within the garden's grace for closed places: the player was
+    // reaching for that button. It is no garden order; he hears that the
+    // question still waits (for its buttons at their new place). Whether
+    // the click was taken so.
+    bool TakeClickOnMovedChoice(int32_t screenX, int32_t screenY);
     // How far the choice (its panel's frames and its buttons) reaches from
     // its anchor on each side.
     struct ChoiceReach {
@@ -252,9 +258,14 @@ public:
     // The platform time of the last click on the buttons that was no answer.
     uint32_t m_choiceRefusedAt = 0;
     uint8_t m_choiceAnimating = 0;
-    // The choice's anchor as it opened, beside the gardener and whole on
-    // the screen (a world point), and its reach from there.
-    TVec2 m_choiceHome;
+    // The choice's anchor (a world point): as it opened, beside the
+    // gardener and whole on the screen, then wherever a card sent it; and
+    // its reach from there.
+    TVec2 m_choiceAnchor;
+    // The platform time a card last moved the choice, and the screen places
+    // its shown buttons left then (none: empty).
+    uint32_t m_choiceMovedAt = 0;
+    TRect m_choiceLeftPlaces[2];
     ChoiceReach m_choiceReach;
     int32_t m_shownMoney = 0;
     uint8_t m_coinSoundPlaying = 0;

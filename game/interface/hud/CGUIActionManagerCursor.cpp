@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
 #include "engine/media/TTexture.h"
 #include "engine/ui/TButton.h"
@@ -198,7 +199,7 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
         // Measured before it is placed: its frames' bounds are then its
         // reach from its anchor.
         m_choiceReach = ReachOf(m_choiceSprite);
-        m_choiceHome = ChoiceAnchor(link->GetPosition(gardener), m_choiceReach);
+        m_choiceAnchor = ChoiceAnchor(link->GetPosition(gardener), m_choiceReach);
         m_choiceSprite->SetVisible(true);
         KeepChoiceClearOfCards();
         m_choiceSprite->SetAnimation("Anim_Bt_DigDrop");
@@ -212,7 +213,7 @@ bool CGUIActionManager::ShowDigDropChoice(CGardenerBase* gardener) {
     hudwidgets::Hide(m_dropButton);
     if (!m_choiceSprite) {
         m_choiceReach = ReachOf(nullptr);
-        m_choiceHome = ChoiceAnchor(link->GetPosition(gardener), m_choiceReach);
+        m_choiceAnchor = ChoiceAnchor(link->GetPosition(gardener), m_choiceReach);
     }
     // A button the garden window lacks is skipped; the choice still opens.
     for (TButton* button : m_choiceButtons)
@@ -239,7 +240,8 @@ void CGUIActionManager::PlaceChoiceButtons(const TVec2& anchor) {
         if (now.left == place.x && now.top == place.y) continue;
         button->MoveTo(place.x, place.y);
         // Shown buttons that came to a new place (a card pushed them aside,
-        // or back) may now stand under a hand that was aiming at the lawn.
+        // the camera scrolled) may now stand under a hand that was aiming
+        // at the lawn.
         if (m_choiceShown) m_choicePlacedAt = PlatformTime();
     }
 }
@@ -251,21 +253,63 @@ bool CGUIActionManager::ChoiceAnswerAimed(uint32_t clickTime, uint32_t previousC
 
 void CGUIActionManager::KeepChoiceClearOfCards() {
     if (!m_choiceSprite && !m_choiceShown) return;
-    // The choice whole on the screen from its home beside the gardener,
-    // widened to whole pixels.
-    const TVec2 s = CCamera::WorldToScreen(m_choiceHome);
+    // The choice whole on the screen where it stands, widened to whole
+    // pixels.
+    const TVec2 s = CCamera::WorldToScreen(m_choiceAnchor);
     const TRect wanted(int32_t(std::floor(s.x - m_choiceReach.left)), int32_t(std::floor(s.y - m_choiceReach.up)),
                        int32_t(std::ceil(s.x + m_choiceReach.right)), int32_t(std::ceil(s.y + m_choiceReach.down)));
     TRect card;
     const TPoint clear = hudcards::ClearOf(wanted, TRect(0, 0, garden::kViewWidth, garden::kViewHeight),
                                            hudcards::CardsOnScreen(mMessages.CardArea(card) ? &card : nullptr));
-    const TVec2 anchor(m_choiceHome.x + float(clear.x - wanted.left), m_choiceHome.y + float(clear.y - wanted.top));
-    if (m_choiceSprite) m_choiceSprite->SetPositionXY(anchor.x, anchor.y);
-    if (m_choiceShown) PlaceChoiceButtons(anchor);
+    if (clear.x != wanted.left || clear.y != wanted.top) {
+        // A card came over the choice: it makes way, and stays there when
+        // the card goes (the player may be aiming at its buttons by then).
+        // A click on a button's old place a moment later was aimed at that
+        // button: it reaches neither the card nor the lawn, and the player
+        // hears where the question now waits.
+        CGameWindowState* garden = CGameWindowState::Instance();
+        for (int i = 0; i < 2; ++i) {
+            const TButton* button = m_choiceButtons[i];
+            m_choiceLeftPlaces[i] = m_choiceShown && button ? button->GetScreenRect() : TRect();
+            if (garden && m_choiceLeftPlaces[i].right > m_choiceLeftPlaces[i].left)
+                garden->pointer.NoteClosedWindow(m_choiceLeftPlaces[i]);
+        }
+        m_choiceMovedAt = PlatformTime();
+        m_choiceAnchor.x += float(clear.x - wanted.left);
+        m_choiceAnchor.y += float(clear.y - wanted.top);
+    }
+    if (m_choiceSprite) m_choiceSprite->SetPositionXY(m_choiceAnchor.x, m_choiceAnchor.y);
+    if (m_choiceShown) PlaceChoiceButtons(m_choiceAnchor);
+}
+
+bool CGUIActionManager::TakeClickOnMovedChoice(int32_t screenX, int32_t screenY) {
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    if (!m_choiceShown || !garden) return false;
+    auto on = [&](const TRect& r) {
+        return r.left <= screenX && screenX < r.right && r.top <= screenY && screenY < r.bottom;
+    };
+    // A button at its new place that overlaps its old one answers for itself.
+    const bool onButton = std::ranges::any_of(
+        m_choiceButtons, [&](const TButton* b) { return b && b->HasFlag(kWindowShown) && on(b->GetScreenRect()); });
+    const bool onPlace = !onButton && std::ranges::any_of(m_choiceLeftPlaces, on);
+    // Judged at the click's press, as the garden judges its closed places.
+    if (!onPlace || int32_t(garden->pointer.pressTime - m_choiceMovedAt) >= int32_t(PointerInput::kClosedWindowGraceMs))
+        return false;
+    mWarnings.Warn("AnswerFirst");
+    Log("Question: a click at %d,%d where its buttons stood before a card moved them is no garden order", screenX,
+        screenY);
+    return true;
 }
 
 void CGUIActionManager::CloseDigDropChoice() {
     for (TButton* button : m_choiceButtons) hudwidgets::Hide(button);
+    // The places its buttons left keep no click off the garden once it is
+    // answered.
+    if (CGameWindowState* garden = CGameWindowState::Instance())
+        std::erase_if(garden->pointer.closedWindows, [&](const PointerInput::ClosedWindow& w) {
+            return std::ranges::find(m_choiceLeftPlaces, w.rect) != std::end(m_choiceLeftPlaces);
+        });
+    for (TRect& place : m_choiceLeftPlaces) place = TRect();
     if (m_choiceSprite) {
         m_choiceSprite->SetVisible(false);
         m_choiceSprite->SetAnimation("Anim");

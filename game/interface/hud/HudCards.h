@@ -3,7 +3,9 @@
 // the gardener, the dig-or-drop question beside him): the message card with
 // its icon and the tutorial's panel. A floating piece makes way for them,
 // standing at the nearest place clear of every card while one would hide
-// it, and back in its own place once they are gone. Main thread only.
+// it; the bubble goes back over the gardener once they are gone, the
+// question's buttons (which the player may be aiming at by then) stay
+// where they were sent. Main thread only.
 #include <cstdint>
 #include <vector>
 

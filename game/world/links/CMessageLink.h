@@ -62,7 +62,8 @@ public:
     virtual bool IsMessageShown() { return false; }
     // A click kept off the garden because a window had just closed there
     // (screen point): the card of a certificate that went by itself as the
-    // player reached for its "See the diploma" opens the diploma. Whether
-    // the click was taken so.
+    // player reached for its "See the diploma" opens the diploma; the place
+    // a dig-or-drop button left when a card moved it says that the question
+    // still waits. Whether the click was taken so.
     virtual bool TakeClickOnClosedCard(int32_t /*screenX*/, int32_t /*screenY*/) { return false; }
 };

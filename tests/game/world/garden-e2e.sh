@@ -285,7 +285,7 @@ sleep 2
 shot "$WORK/garden-howtoplay.png"
 # The last step's OK ends the tutorial and is no click on the garden: the
 # gardener stays where he stands.
-tap 200 225
+tap 200 135
 sleep 3
 shot "$WORK/garden-tutorial-done.png"
 # The player clicks the shop and goes straight for the elm sprout: the tray

@@ -4,6 +4,7 @@
 // whole.
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TStringTable.h"
+#include "game/interface/certificates/CGuiMessageLink.h"
 #include "game/interface/hud/CHudWarnings.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/grid/CPlayerActionManager.h"
@@ -302,7 +303,11 @@ TEST_F(HudScriptGardener, ARefusalUnderAnAwardsCardIsReadClearOfIt) {
 // the card and its icon, and the bubble over them (the question's
 // explanation, or a refusal given while it waits) stands clear of the card
 // and makes way for them (near the screen's top and corner too). Once the
-// card closes they are back beside the gardener.
+// card closes they stay where it sent them: the player may be aiming at them
+// by then (before, they went back beside the gardener as his click came, and
+// the click fell on the lawn). A click on the place a button left, pressed a
+// moment after the card moved it, is no garden order: the question says it
+// still waits.
 TEST_F(HudScriptGardener, TheQuestionsButtonsStandClearOfAnAwardsCardAndTheBubble) {
     CGUIActionManager* hud = OpenShop();
     hud->mShop.m_shopOpen = 0;
@@ -385,15 +390,39 @@ TEST_F(HudScriptGardener, TheQuestionsButtonsStandClearOfAnAwardsCardAndTheBubbl
                     << b.top << " (card " << when << ")";
             }
         }
+        const TRect digAside = buttons.dig->GetRect(), dropAside = buttons.drop->GetRect();
         if (std::string(c.when) != "never") {
             hud->mMessages.m_closeMessageRequest = 1;
             update();  // the card goes
             ASSERT_FALSE(card->HasFlag(kWindowShown));
             update();
+            EXPECT_TRUE(buttons.dig->GetRect() == digAside && buttons.drop->GetRect() == dropAside)
+                << when << ": moved from " << digAside.left << "," << digAside.top << " to "
+                << buttons.dig->GetRect().left << "," << buttons.dig->GetRect().top;
+        } else {
+            EXPECT_EQ(buttons.dig->GetRect().left, c.digLeft) << when;
+            EXPECT_EQ(buttons.drop->GetRect().left, c.dropLeft) << when;
+            EXPECT_EQ(buttons.dig->GetRect().top, c.top) << when;
         }
-        EXPECT_EQ(buttons.dig->GetRect().left, c.digLeft) << when;
-        EXPECT_EQ(buttons.drop->GetRect().left, c.dropLeft) << when;
-        EXPECT_EQ(buttons.dig->GetRect().top, c.top) << when;
+        if (std::string(c.when) == "after") {
+            // The dig button's place beside the gardener, which it left as the card came.
+            const int32_t x = c.digLeft + 5, y = c.top + 5;
+            EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(x, y)) << when;
+            const int32_t grace = int32_t(PointerInput::kClosedWindowGraceMs);
+            const struct {
+                int32_t pressAfterMove;
+                int32_t atX;
+                bool taken;
+            } clicks[] = {{100, x, true}, {grace - 1, x, true}, {grace, x, false}, {100, c.dropLeft + 60, false}};
+            for (const auto& k : clicks) {
+                hud->mWarnings.m_warningShown = 0;
+                hud->mWarnings.SetWarningKey("");
+                garden->pointer.pressTime = hud->m_choiceMovedAt + uint32_t(k.pressAfterMove);
+                EXPECT_EQ(CGuiMessageLink().TakeClickOnClosedCard(k.atX, y), k.taken)
+                    << when << " " << k.pressAfterMove;
+                EXPECT_EQ(hud->mWarnings.m_warningKey == TString("AnswerFirst"), k.taken) << when;
+            }
+        }
         hud->CloseDigDropChoice();
     }
     CPlayerActionManager::Release();

@@ -209,6 +209,53 @@ TEST_F(ShippedTexts, TheCardsOneLineBoxesEndALongTextInAnEllipsis) {
     }
 }
 
+// The tutorial's panel fits its texts: the tallest step text (and the skip
+// question) ends a little above the panel's buttons, and the panel's picture
+// ends a little below them. Before, the panel stood twice as tall as a
+// step's text, a large empty box over the garden.
+TEST_F(ShippedTexts, TheTutorialsPanelFitsItsTallestText) {
+    Box box;
+    box.script = "garden.lua";
+    box.path = "TutorialText";
+    TText* text = Find(box);
+    ASSERT_NE(text, nullptr);
+    TWindow* panel = text->GetParent();
+    const TTextLayout* own = text->GetLayout();
+    int32_t tallest = 0;
+    std::string which;
+    for (const std::string& label : ShippedLabels()) {
+        if (label.rfind("Tutorial_", 0) != 0) continue;
+        TTextLayout* layout =
+            TTextLayout::Create(platform->GetStringTable()->GetString(label.c_str()), own->GetWidth(), own->GetHeight(),
+                                own->GetFlags(), own->GetFontName().CStr(), own->GetFontSize(), TVec4(0, 0, 0, 1));
+        TRect bounds;
+        layout->GetBounds(&bounds, 1.0f);
+        if (bounds.bottom > tallest) {
+            tallest = bounds.bottom;
+            which = label;
+        }
+        TTextLayout::Destroy(layout);
+    }
+    const int32_t textEnd = text->GetRect().top + tallest;
+    int32_t buttonsTop = std::numeric_limits<int32_t>::max(), buttonsEnd = 0;
+    for (const char* name : {"skip", "back", "yes", "no", "close"}) {
+        const TWindow* button = panel->FindChild(name, 1);
+        ASSERT_NE(button, nullptr) << name;
+        buttonsTop = std::min(buttonsTop, button->GetRect().top);
+        buttonsEnd = std::max(buttonsEnd, button->GetRect().bottom);
+    }
+    const TWindow* picture = panel->FindChild("tutorialpanel", 1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LE(textEnd, buttonsTop) << which << " runs into the buttons";
+    EXPECT_LE(buttonsTop - textEnd, 24) << which << " (the tallest) ends " << buttonsTop - textEnd
+                                        << " pixels above the buttons";
+    EXPECT_LE(picture->GetRect().bottom - buttonsEnd, 32)
+        << "the panel reaches " << picture->GetRect().bottom - buttonsEnd << " pixels below its buttons";
+    EXPECT_GE(picture->GetRect().bottom, buttonsEnd + 8) << "the buttons stand on the panel's rim";
+    EXPECT_EQ(panel->GetRect().bottom - panel->GetRect().top, picture->GetRect().bottom - picture->GetRect().top)
+        << "the panel's window (its place for clicks and cards) is its picture's size";
+}
+
 }  // namespace
 
 namespace {
