@@ -107,14 +107,17 @@ local function daisy(c, x, y, rad, rot, pink)
 end
 
 -- The streets round the park, under the walls and fences: the top street
--- down to the front wall's coping and the two side streets beyond the side
--- fences, paved with light stone slabs in rows, each slab a shade of its own.
+-- under the front wall and the two side streets beyond the side
+-- fences, paved with square stone flags laid edge to edge in straight lines,
+-- each flag a shade of its own (flags in a shifted bond, long and shallow,
+-- would read as the courses of a second, taller wall behind the front one).
 -- They are laid in world coordinates (the park is three tiles a side), so
--- the slabs run on from one tile into the next.
+-- the flags run on from one tile into the next.
 local WORLD = 3 * SIZE
 local STREETS = {{0, 0, WORLD, 70}, {0, 0, 24, WORLD}, {WORLD - 24, 0, 24, WORLD}}
-local slab = shade(P.stone, 0.06)
-local joint = shade(P.stone, -0.22)
+local slab = shade(mix(P.stone, P.sky, 0.08), 0.02)
+local joint = shade(P.stone, -0.16)
+local FLAG = 20
 
 local function pavements(c)
   local r = random(7500)
@@ -123,20 +126,19 @@ local function pavements(c)
     c:save()
     c:newpath(); c:rect(x0, y0, w, h); c:clip()
     c:newpath(); c:rect(x0, y0, w, h); c:fill(joint)
-    -- slabs 22 px deep, 34 px long, every other row shifted by half a slab
+    -- flags FLAG pixels along the street, the street's depth shared evenly
+    -- among whole flags across it
     local across = w > h
-    local rows = math.ceil((across and h or w) / 22)
-    local len = math.ceil((across and w or h) / 34) + 1
+    local depth, length = across and h or w, across and w or h
+    local rows = math.max(1, math.floor(depth / FLAG + 0.5))
+    local d = depth / rows
     for i = 0, rows - 1 do
-      for j = 0, len - 1 do
-        local u = j * 34 - (math.mod(i, 2) == 1 and 17 or 0)
-        local v = i * 22
+      for j = 0, math.ceil(length / FLAG) - 1 do
+        local u, v = j * FLAG, i * d
         local x, y, sw, sh
-        if across then x, y, sw, sh = x0 + u, y0 + v, 34, 22 else x, y, sw, sh = x0 + v, y0 + u, 22, 34 end
-        c:newpath(); c:rect(x + 1, y + 1, sw - 2, sh - 2)
+        if across then x, y, sw, sh = x0 + u, y0 + v, FLAG, d else x, y, sw, sh = x0 + v, y0 + u, d, FLAG end
+        c:newpath(); c:rect(x + 0.6, y + 0.6, sw - 1.2, sh - 1.2)
         c:fill(shade(slab, r(-0.05, 0.04)))
-        c:newpath(); c:rect(x + 1, y + 1, sw - 2, 2)
-        c:fill(fade(P.cream, 0.35))
       end
     end
     c:restore()

@@ -10,9 +10,10 @@ local face = mix(P.stone, P.earth_light, 0.3)
 local cap = P.cream
 
 -- A pier of the front wall at x, its foot on y = base: a square post with a
--- cap and a stone ball.
-function W.pier(c, x, base, half)
-  local top = base - 30
+-- cap and a stone ball, its body rising height pixels (30 when not given)
+-- and its cap above that.
+function W.pier(c, x, base, half, height)
+  local top = base - (height or 30)
   local h = half or 7
   c:newpath(); c:rect(x - h, top - 10, 2 * h, base - top + 10); K.solid(c, face, 0.8, x - h, top - 10, 2 * h, base - top + 10, 0.2)
   c:newpath(); c:roundrect(x - h - 2, top - 14, 2 * h + 4, 5, 2); K.solid(c, cap, 0.8, x - h - 2, top - 14, 2 * h + 4, 5)
@@ -20,8 +21,9 @@ function W.pier(c, x, base, half)
 end
 
 -- A wall along the top or bottom of the park: its foot on y = base, its face
--- height pixels tall (30 when not given, four courses of stone), from x0 to
--- x1 (the drawing is clipped there).
+-- height pixels tall (30 when not given, four courses of stone) under a
+-- coping 8 pixels deep, its piers rising 8 pixels above the coping, from x0
+-- to x1 (the drawing is clipped there).
 function W.front(c, x0, x1, base, height)
   c:save()
   c:newpath(); c:rect(x0, base - 80, x1 - x0, 100); c:clip()
@@ -50,7 +52,7 @@ function W.front(c, x0, x1, base, height)
   for k = math.floor((x0 - 80) / 80), math.floor((x1 + 80) / 80) do
     local x = k * 80 + 40
     -- a pier the piece's start would cut is left to the corner post
-    if x - 9 >= x0 then W.pier(c, x, base) end
+    if x - 9 >= x0 then W.pier(c, x, base, nil, face_h) end
     local ivy = x + 40
     if math.mod(k, 2) == 0 then
       for j = 0, 5 do
@@ -67,8 +69,9 @@ end
 -- A side wall seen from above, along x = cx from y0 to y1 (clipped there);
 -- inner is +1 when the park lies to the right (the left wall), -1 when to
 -- the left. corner (the piece that meets the front wall) ends the wall at
--- its top with a post like the front wall's piers, its foot on y = corner.
-function W.side(c, cx, y0, y1, inner, corner)
+-- its top with a post like the front wall's piers, its foot on y = corner,
+-- rising corner_h pixels (30 when not given).
+function W.side(c, cx, y0, y1, inner, corner, corner_h)
   c:save()
   c:newpath(); c:rect(cx - 40, y0, 80, y1 - y0); c:clip()
   -- the shadow it casts on the lawn, the inner face, the coping
@@ -100,7 +103,7 @@ function W.side(c, cx, y0, y1, inner, corner)
   if corner then
     c:save()
     c:newpath(); c:rect(cx - 40, y0 - 60, 80, y1 - y0 + 60); c:clip()
-    W.pier(c, cx, corner, 11)
+    W.pier(c, cx, corner, 11, corner_h)
     c:restore()
   end
 end

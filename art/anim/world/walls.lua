@@ -13,12 +13,13 @@
 local W = include("wall")
 local K = include("kit")
 
--- The front wall is a low one: the top street's walkers (feet on y 60) pass
--- behind it on the pavement, their feet clear of its coping (y 66 to 74),
--- and only the piers hide their legs. Its foot is on y 80, where the park's
--- first walkable row starts.
+-- The front wall stands between the top street and the lawn: the street's
+-- walkers (feet on y 60) pass behind it, and it hides them up to the hips
+-- (the longest legs are 24 pixels), so that they show from the waist up on
+-- the street beyond it and never seem to stand on its coping (y 36 to 44).
+-- Its foot is on y 80, where the park's first walkable row starts.
 local BASE = 80
-local HEIGHT = 7
+local HEIGHT = 37
 local front = {{34, 73, 34, 452}, {708, 73, 700, 1028}, {1028, 73, 1028, 1512}}
 anim{name = "anim/wall_front_0", w = 500, h = 110, regx = 20, regy = 90, frames = 3,
   script = K.script({{"Wall_Left", {1}}, {"Wall_Center", {2}}, {"Wall_Right", {3}}}),
@@ -34,7 +35,7 @@ local function side(name, x, pieces, inner)
     draw = function(c, i)
       local p = pieces[i]
       c:translate(40 - p[1], 80 - p[2])
-      W.side(c, x, p[3], p[4], inner, i == 1 and BASE or nil)
+      W.side(c, x, p[3], p[4], inner, i == 1 and BASE or nil, HEIGHT)
     end}
 end
 side("anim/wall_left_0", 31, {{31, 43, 43, 517}, {31, 517, 517, 1029}, {31, 1029, 1029, 1600}}, 1)

@@ -268,12 +268,15 @@ TEST(Artgen, AnimationDescriptionFindsEveryFrameInTheSheet) {
     EXPECT_EQ(Attr(frames[0], "y"), Attr(frames[2], "y"));
 }
 
-// The garden's front wall, drawn from its recipe: the top street's walkers
-// have their feet on y 60, behind the wall, so the wall's picture leaves that
-// line and a few pixels below it clear (only its piers, every 80 pixels, may
-// stand over it). A taller wall hid their legs up to its coping, and they
-// looked as if they stood on it.
-TEST(Artgen, FrontWallLeavesTheTopStreetClear) {
+// The garden's front wall, drawn from its recipe. The top street's walkers
+// have their feet on y 60, behind the wall, which is drawn over them: wherever
+// the wall stands it covers them from their feet up to their hips (the
+// longest legs are 24 pixels), so that they show from the waist up beyond it
+// and never seem to stand on its coping; above y 30 it leaves the street
+// clear between its piers, where their heads and shoulders show. A wall whose
+// coping lay at their feet or at their knees made them look as if they walked
+// along its top.
+TEST(Artgen, FrontWallHidesTheTopStreetWalkersLegs) {
     const std::string recipe = testharness::ReadFile(testharness::DataDir() + "/../../art/anim/world/walls.lua");
     ASSERT_FALSE(recipe.empty());
     ASSERT_TRUE(Generate(recipe));
@@ -286,27 +289,39 @@ TEST(Artgen, FrontWallLeavesTheTopStreetClear) {
     ASSERT_GT(sheet.w, 0);
     // Where the game puts each piece (its registration point).
     const int pieceX[] = {34, 708, 1028}, pieceY = 73;
-    constexpr int kFeet = 60, kClearBelow = 4;
-    int frame = 0, covered = 0;
+    constexpr int kFeet = 60, kHips = kFeet - 24, kShoulders = 30, kFoot = 79;
+    int frame = 0, standing = 0, gaps = 0, covered = 0;
     for (TXmlNode* f : list->Children()) {
         if (f->GetName() != TString("frame")) continue;
         ASSERT_LT(frame, 3);
         const int x = Attr(f, "x"), y = Attr(f, "y"), w = Attr(f, "w"), h = Attr(f, "h");
         const int left = pieceX[frame] - Attr(f, "regx"), top = pieceY - Attr(f, "regy");
-        for (int py = 0; py < h; ++py) {
-            const int wy = top + py;
-            if (wy < kFeet - 20 || wy > kFeet + kClearBelow) continue;
-            for (int px = 0; px < w; ++px) {
-                const int wx = left + px;
-                const int fromPier = (wx % 80 + 80) % 80 - 40;
-                if (fromPier >= -12 && fromPier <= 12) continue;
-                if (sheet.At(x + px, y + py)[3] != 0 && ++covered <= 3)
-                    ADD_FAILURE() << "the wall covers the street at (" << wx << ", " << wy << ")";
-            }
+        ASSERT_GT(top + h, kFoot);
+        // The wall's alpha at column px of the frame and world row wy (a frame
+        // is cropped to what the piece draws: nothing outside it).
+        auto alpha = [&](int px, int wy) { return wy < top || wy >= top + h ? 0 : sheet.At(x + px, y + wy - top)[3]; };
+        for (int px = 0; px < w; ++px) {
+            const int wx = left + px;
+            const int fromPier = (wx % 80 + 80) % 80 - 40;
+            if (fromPier < -12 || fromPier > 12)
+                for (int wy = 0; wy < kShoulders; ++wy)
+                    if (alpha(px, wy) != 0 && ++covered <= 3)
+                        ADD_FAILURE() << "the wall covers the street at (" << wx << ", " << wy << ")";
+            if (alpha(px, kFoot) != 255) continue;
+            ++standing;
+            for (int wy = kHips; wy <= kFeet; ++wy)
+                if (alpha(px, wy) != 255) {
+                    if (++gaps <= 3)
+                        ADD_FAILURE() << "a walker's legs show through the wall at (" << wx << ", " << wy << ")";
+                    break;
+                }
         }
         ++frame;
     }
     EXPECT_EQ(frame, 3);
+    // The wall runs along the street but for the entry's gap.
+    EXPECT_GT(standing, 1100);
+    EXPECT_EQ(gaps, 0);
     EXPECT_EQ(covered, 0);
 }
 
