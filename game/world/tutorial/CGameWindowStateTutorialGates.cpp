@@ -59,11 +59,16 @@ void RemovePointerAndAdvance(CGameWindowState& garden) {
 // The warning of a refused garden click: only while the gardener is idle
 // or choosing between dig and drop (or, for a kept click given again,
 // whatever he does: it was made earlier and must not go unanswered); it
-// names what stands in the way of the cell under the pointer.
-void WarnRefusedClick(CGameWindowState& garden, bool kept) {
+// names what stands in the way of the cell the click aimed at (`clicked`,
+// the cell it selected: a flower whose head rises over the lawn where the
+// pointer is), not the cell under the pointer.
+void WarnRefusedClick(CGameWindowState& garden, const CMapCell* clicked, bool kept) {
     if (!kept && gardenstate::IsGardenerAtWork()) return;
-    garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
-    const CMapCell* cell = garden.grid.selectedCell;
+    if (!clicked) {
+        garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
+        clicked = garden.grid.selectedCell;
+    }
+    const CMapCell* cell = clicked;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
     if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) {
         CMessageLink::Warn("NoAction");
@@ -255,7 +260,7 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
         KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }
-    WarnRefusedClick(garden, kept);
+    WarnRefusedClick(garden, clicked, kept);
     return ClickGate::kRefused;
 }
 
@@ -299,7 +304,8 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered) {
     run.orderedCount = before.orderedCount;
     // No order to wait for: the clicks kept behind it are given next.
     ReleaseKeptClicks(garden, true);
-    WarnRefusedClick(garden, run.judgingKeptClick);
+    // The order was refused at the cell the click selected.
+    WarnRefusedClick(garden, garden.grid.selectedCell, run.judgingKeptClick);
 }
 
 bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {
