@@ -222,7 +222,33 @@ protected:
         for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
         return sum;
     }
+    // The hover mark's place: the point the HUD last placed it at (from
+    // RecordMark on), and the cell there.
+    void RecordMark() {
+        hud.pointer.hoverAt = [this](const TVec2& point) {
+            marked = point;
+            return true;
+        };
+    }
+    CMapCell* CellOf(const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); }
+    // A move the garden hears, with the main loop's pointer there.
+    void MoveTo(const TPoint& at) {
+        window->pointer.event[0] = at.x;
+        window->pointer.event[1] = at.y;
+        window->OnMouseMove(at);
+    }
+    // A frame: the tick, the HUD's own update placing the mark where the
+    // tick aimed, the draw.
+    void Frame() {
+        Clock(frameClock += 16);
+        Tick();
+        if (const CGameLogic* logic = CGameLogic::Instance(); logic->pointerOverTarget)
+            hud.pointer.UpdateHoverAt(window->grid.cells, logic->pointerPos, nullptr);
+        window->Draw();
+    }
     CItemTool* can = nullptr;
+    TVec2 marked{-1.0f, -1.0f};
+    int32_t frameClock = 1000;
 };
 
 // A thirsty daisy just below the well: its balloon hangs over the well's
@@ -961,25 +987,10 @@ TEST_F(WaterAimTest, TheMarkAtThePressNamesTheFlowerWateredHoweverTheHandCame) {
     CMapCell* frontCell = window->grid.GetCell(30, 33);
     BedPoints at;
     ASSERT_TRUE(FindBedPoints(back, front, &at));
-    // The mark's place: the cell of the point the HUD last placed it at.
-    TVec2 marked(-1.0f, -1.0f);
-    hud.pointer.hoverAt = [&](const TVec2& point) {
-        marked = point;
-        return true;
-    };
-    auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
-    int32_t clock = 1000;
+    RecordMark();
     auto move = [&](const TPoint& at, bool frame) {
-        window->pointer.event[0] = at.x;
-        window->pointer.event[1] = at.y;
-        window->OnMouseMove(at);
-        if (!frame) return;
-        Clock(clock += 16);
-        Tick();
-        // The HUD's own update places the mark where the tick aimed.
-        if (const CGameLogic* logic = CGameLogic::Instance(); logic->pointerOverTarget)
-            hud.pointer.UpdateHoverAt(window->grid.cells, logic->pointerPos, nullptr);
-        window->Draw();
+        MoveTo(at);
+        if (frame) Frame();
     };
     const struct {
         const char* what;
@@ -998,7 +1009,7 @@ TEST_F(WaterAimTest, TheMarkAtThePressNamesTheFlowerWateredHoweverTheHandCame) {
             move(TPoint{700, 550}, true);
             move(c.at, rested);
             window->OnPress(c.at);
-            EXPECT_EQ(cellOf(marked), c.watered) << "the mark when the press arrives";
+            EXPECT_EQ(CellOf(marked), c.watered) << "the mark when the press arrives";
             window->OnRelease(c.at);
             window->OnClick(c.at);
             const CPlayerActionManager* queue = CPlayerActionManager::Instance();
@@ -1082,25 +1093,7 @@ TEST_F(WaterAimTest, InABedWithTheGardenerInItTheMarkAtThePressNamesTheFlowerWat
         return plant;
     };
     CItemPlant* flowers[] = {raised(30, 30), raised(32, 30), raised(30, 32), raised(32, 32)};
-    TVec2 marked(-1.0f, -1.0f);
-    hud.pointer.hoverAt = [&](const TVec2& point) {
-        marked = point;
-        return true;
-    };
-    auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
-    int32_t clock = 1000;
-    auto frame = [&] {
-        Clock(clock += 16);
-        Tick();
-        if (const CGameLogic* logic = CGameLogic::Instance(); logic->pointerOverTarget)
-            hud.pointer.UpdateHoverAt(window->grid.cells, logic->pointerPos, nullptr);
-        window->Draw();
-    };
-    auto move = [&](const TPoint& at) {
-        window->pointer.event[0] = at.x;
-        window->pointer.event[1] = at.y;
-        window->OnMouseMove(at);
-    };
+    RecordMark();
     const TVec2 standing[] = {garden::CellCentre(32, 32), garden::CellCentre(34, 31)};
     int32_t clicks = 0;
     for (size_t a = 0; a < 4; ++a)
@@ -1116,16 +1109,16 @@ TEST_F(WaterAimTest, InABedWithTheGardenerInItTheMarkAtThePressNamesTheFlowerWat
                         SCOPED_TRACE(testing::Message() << "at " << x << "," << y << (rested ? ", rested" : ", quick"));
                         gardenerLink.position = standing[clicks % 2];
                         CPlayerActionManager::Release();
-                        move(TPoint{700, 550});
-                        frame();
-                        move(at);
-                        if (rested) frame();
+                        MoveTo(TPoint{700, 550});
+                        Frame();
+                        MoveTo(at);
+                        if (rested) Frame();
                         marked = TVec2(-1.0f, -1.0f);
                         window->OnPress(at);
-                        const CMapCell* markedCell = marked.x < 0.0f ? nullptr : cellOf(marked);
+                        const CMapCell* markedCell = marked.x < 0.0f ? nullptr : CellOf(marked);
                         // He walks on before the release.
                         gardenerLink.position = standing[(clicks + 1) % 2];
-                        frame();
+                        Frame();
                         window->OnRelease(at);
                         window->OnClick(at);
                         ++clicks;
