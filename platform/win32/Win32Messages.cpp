@@ -37,6 +37,10 @@ struct Queue {
     std::mutex mutex;
     std::deque<MSG> posted;
     POINT cursor{0, 0};  // screen position of the last mouse input, for posts from any thread
+    // The place (pt) of the last pointer message the program read, and
+    // whether it has read one.
+    POINT readCursor{0, 0};
+    bool pointerRead = false;
     bool quit = false;
     int quitCode = 0;
     std::vector<Timer> timers;
@@ -161,8 +165,17 @@ bool IsKeyMessage(UINT msg) {
     return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP;
 }
 
+// The messages of a pointer event, stamped with its place (moves, buttons,
+// the wheel).
+bool IsPointerMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_XBUTTONUP; }
+
 void NoteRemoved(const MSG& m) {
     gMessageTime = m.time;
+    if (IsPointerMessage(m.message)) {
+        std::lock_guard<std::mutex> lock(gQueue.mutex);
+        gQueue.readCursor = m.pt;
+        gQueue.pointerRead = true;
+    }
     if (IsKeyMessage(m.message)) {
         bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
         UpdateKeyState(static_cast<int>(m.wParam & 0xFF), SideFromMessage(m), down);
@@ -839,6 +852,20 @@ HWND GetCapture() { return gMouse.capture; }
 
 BOOL GetCursorPos(POINT* point) {
     if (!point) return FALSE;
+    // One pump translates every SDL event waiting (a quick hand's move,
+    // click and next move come together) before the program reads the
+    // first message: while pointer messages wait unread, the pointer is
+    // where the last one read put it, so that each event is told at its
+    // own place (a press where the button went down, not where the pointer
+    // went on to), as the key state follows the messages read.
+    {
+        std::lock_guard<std::mutex> lock(gQueue.mutex);
+        if (gQueue.pointerRead && std::any_of(gQueue.posted.begin(), gQueue.posted.end(),
+                                              [](const MSG& m) { return IsPointerMessage(m.message); })) {
+            *point = gQueue.readCursor;
+            return TRUE;
+        }
+    }
     *point = gMouse.client;
     if (gMouse.inside) {
         ClientToScreen(gMouse.inside, point);

@@ -25,6 +25,7 @@
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
+#include "game/world/links/CVisitorLink.h"
 #include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/tutorial/TutorialGates.h"
@@ -138,16 +139,20 @@ bool CGameWindow::OnClick(const TPoint& point) {
     if (pressOnWidget || IsHudWidgetAt(point) || forClosedWindow) return true;
     // What the click acts on is its press's aim, worked out at the press's
     // own point as the hover mark showed it (a quick hand presses before
-    // any update or draw has followed the pointer there); a click without
-    // that press (a repeated click, one at another point) is aimed at its
-    // own point now.
-    const bool pressed = aim.pressed.valid && aim.pressed.screen.x == point.x && aim.pressed.screen.y == point.y;
+    // any update or draw has followed the pointer there). A click ends the
+    // press before it where the button went down: a move between them
+    // makes a drag, no click. The point its release reports may still lie
+    // a pixel or so off (the picture scaled to the screen), on the lawn
+    // beside the flower the mark named; the press's point and aim are the
+    // click's. A click without that press is aimed at its own point now.
+    const bool pressed = aim.pressed.valid;
+    const TPoint at = pressed ? aim.pressed.screen : point;
     if (pressed)
         aim.Show(aim.pressed, true);
     else
-        aim.At(ScreenToWorld(TVec2(float(point.x), float(point.y))), point, true);
+        aim.At(ScreenToWorld(TVec2(float(at.x), float(at.y))), at, true);
     aim.pressed = PointerAim();
-    pointer.screen = TVec2(float(point.x), float(point.y));
+    pointer.screen = TVec2(float(at.x), float(at.y));
     pointer.world = aim.current.world;
     pointer.worldRect =
         TRect(int32_t(pointer.world.x), int32_t(pointer.world.y), int32_t(pointer.world.x), int32_t(pointer.world.y));
@@ -183,6 +188,11 @@ bool CGameWindow::OnClick(const TPoint& point) {
         // A visitor waiting for the goods the gardener brings takes the
         // click, unless the hover mark shows what the click does in the
         // garden behind him (a plant, a tool): the click goes there.
+        // The visitor under the click's own point, as the hover mark at it
+        // shows (the last update chose by the pointer it saw then: a quick
+        // hand's click went to the visitor it had left, or passed over the
+        // one it came to).
+        if (CVisitorLink* people = CVisitorLink::Get()) people->ChooseServedVisitor();
         CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
         CPointerLink* link = CPointerLink::Get();
         if (!grid.visitorTarget || !visitors || (link && link->IsHoverMarkerVisible())) {
@@ -220,7 +230,7 @@ bool CGameWindow::OnClick(const TPoint& point) {
         return true;
     }
     if (tutorial::GateDragClick(*this, DraggedCell(*this))) {
-        if (pointer.dragMode) HandleDragClick(point);
+        if (pointer.dragMode) HandleDragClick(at);
     }
     if (tutorial::GateDeleteClick(*this, DraggedCell(*this))) {
         if (pointer.deleteMode) DeleteDraggedItem();

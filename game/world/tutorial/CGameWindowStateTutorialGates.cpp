@@ -59,10 +59,15 @@ void RemovePointerAndAdvance(CGameWindowState& garden) {
 // The warning of a refused garden click, whatever the gardener does (a
 // click the tutorial does not take is answered, also while he works, and a
 // kept click given again later when it is judged): it names what stands in
-// the way of the cell under the pointer.
-void WarnRefusedClick(CGameWindowState& garden) {
-    garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
-    const CMapCell* cell = garden.grid.selectedCell;
+// the way of the cell the click aimed at (`clicked`, the cell it selected: a
+// flower whose head rises over the lawn where the pointer is), not the cell
+// under the pointer.
+void WarnRefusedClick(CGameWindowState& garden, const CMapCell* clicked) {
+    if (!clicked) {
+        garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
+        clicked = garden.grid.selectedCell;
+    }
+    const CMapCell* cell = clicked;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
     if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) {
         CMessageLink::Warn("NoAction");
@@ -300,7 +305,7 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
             return ClickGate::kRefused;
         }
     }
-    WarnRefusedClick(garden);
+    WarnRefusedClick(garden, clicked);
     return ClickGate::kRefused;
 }
 
@@ -344,7 +349,8 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered) {
     run.orderedCount = before.orderedCount;
     // No order to wait for: the clicks kept behind it are given next.
     ReleaseKeptClicks(garden, true);
-    WarnRefusedClick(garden);
+    // The order was refused at the cell the click selected.
+    WarnRefusedClick(garden, garden.grid.selectedCell);
 }
 
 bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {

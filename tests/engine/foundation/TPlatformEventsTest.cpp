@@ -486,6 +486,28 @@ TEST_F(PumpTest, MouseButtonsWheelAndPositions) {
     Key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_NONE, false);
 }
 
+// A quick hand: the move, the click and the next move come in one batch
+// of X events, all translated before the program reads the first. Each
+// event tells where the pointer was when it happened, not where the last
+// one of the batch left it: the press and the release are at the point
+// the pointer moved to before them.
+TEST_F(PumpTest, EachPointerEventOfABatchTellsItsOwnPlace) {
+    Start(false);
+    Events();
+    Motion(5, 7);
+    Button(SDL_BUTTON_LEFT, true, 5, 7);
+    Button(SDL_BUTTON_LEFT, false, 5, 7);
+    Motion(20, 30);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseMove, 0, 10, 14, 0},
+                                         {kEventMouseDown, 0, 10, 14, 0},
+                                         {kEventMouseUp, 0, 10, 14, 0},
+                                         {kEventMouseMove, 0, 40, 60, 0}}));
+    // Read up, the pointer is where the last event left it.
+    Button(SDL_BUTTON_LEFT, true, 20, 30);
+    Button(SDL_BUTTON_LEFT, false, 20, 30);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseDown, 0, 40, 60, 0}, {kEventMouseUp, 0, 40, 60, 0}}));
+}
+
 TEST_F(PumpTest, ActivatingClickIsSwallowedWithin400Ms) {
     SetEngineTimeSource(&FakeNow);
     Start(false);

@@ -440,6 +440,16 @@ for at in "450 352" "450 390"; do
     garden-bed-rested-unwatered.png
 done
 echo "garden-e2e: rested clicks watered the daisy the quick taps watered"
+# A hand that moves on at once: the move onto the daisy, the click and the
+# move away come in one batch of X events. The click is read where it was
+# made (it was read where the move away left the pointer, on the lawn, and
+# the daisy stayed dry); a refill first.
+click 180 420 0.5
+done_before="$(waterings "22, 19")"
+xdotool mousemove 450 390 click 1 mousemove 700 520
+wait_waterings "22, 19" $((done_before + 1)) "a click sent together with the move away after it" \
+  garden-bed-moved-on-unwatered.png
+echo "garden-e2e: a click sent with the move away after it watered the daisy"
 quit_game
 
 # --- a daisy just below the well ------------------------------------------------

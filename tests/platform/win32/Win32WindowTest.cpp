@@ -297,6 +297,41 @@ TEST_F(WindowTest, AScaledPictureTakesThePointerInItsOwnPixels) {
     EXPECT_EQ(client.right, 1280);
 }
 
+// A quick hand at 1280x720 full screen: the move onto a point, the click
+// there and the move on arrive in one pump. As each message is read, the
+// cursor position is that message's own point in the picture's pixels:
+// the click is not taken where the next move left the pointer.
+TEST_F(WindowTest, TheCursorIsWhereTheLastPointerMessageReadPutIt) {
+    SDL_Window* window = GetSDLWindow(hwnd);
+    SDL_SetWindowSize(window, 1280, 720);
+    SetScaledPicture(hwnd, 800, 600);
+    Posted();
+    PushMotion(220, 60);
+    PushButton(SDL_BUTTON_LEFT, true, 220, 60);
+    PushButton(SDL_BUTTON_LEFT, false, 220, 60);
+    PushMotion(640, 360);
+    const UINT expected[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE};
+    for (UINT message : expected) {
+        MSG m{};
+        do {
+            ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+        } while (m.message != message && m.message != WM_MOUSEMOVE && m.message != WM_LBUTTONDOWN &&
+                 m.message != WM_LBUTTONUP);
+        ASSERT_EQ(m.message, message);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(hwnd, &cursor);
+        EXPECT_EQ(MAKELPARAM(cursor.x, cursor.y), m.lParam) << "after message " << m.message;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(hwnd, &cursor);
+    EXPECT_EQ(cursor.x, 400);
+    EXPECT_EQ(cursor.y, 300);
+    SetScaledPicture(hwnd, 0, 0);
+    Posted();
+}
+
 TEST_F(WindowTest, CloseFocusAndQuit) {
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);

@@ -222,7 +222,33 @@ protected:
         for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
         return sum;
     }
+    // The hover mark's place: the point the HUD last placed it at (from
+    // RecordMark on), and the cell there.
+    void RecordMark() {
+        hud.pointer.hoverAt = [this](const TVec2& point) {
+            marked = point;
+            return true;
+        };
+    }
+    CMapCell* CellOf(const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); }
+    // A move the garden hears, with the main loop's pointer there.
+    void MoveTo(const TPoint& at) {
+        window->pointer.event[0] = at.x;
+        window->pointer.event[1] = at.y;
+        window->OnMouseMove(at);
+    }
+    // A frame: the tick, the HUD's own update placing the mark where the
+    // tick aimed, the draw.
+    void Frame() {
+        Clock(frameClock += 16);
+        Tick();
+        if (const CGameLogic* logic = CGameLogic::Instance(); logic->pointerOverTarget)
+            hud.pointer.UpdateHoverAt(window->grid.cells, logic->pointerPos, nullptr);
+        window->Draw();
+    }
     CItemTool* can = nullptr;
+    TVec2 marked{-1.0f, -1.0f};
+    int32_t frameClock = 1000;
 };
 
 // A thirsty daisy just below the well: its balloon hangs over the well's
@@ -961,25 +987,10 @@ TEST_F(WaterAimTest, TheMarkAtThePressNamesTheFlowerWateredHoweverTheHandCame) {
     CMapCell* frontCell = window->grid.GetCell(30, 33);
     BedPoints at;
     ASSERT_TRUE(FindBedPoints(back, front, &at));
-    // The mark's place: the cell of the point the HUD last placed it at.
-    TVec2 marked(-1.0f, -1.0f);
-    hud.pointer.hoverAt = [&](const TVec2& point) {
-        marked = point;
-        return true;
-    };
-    auto cellOf = [&](const TVec2& p) { return window->grid.GetCell(int32_t(p.x) / 20, int32_t(p.y) / 20); };
-    int32_t clock = 1000;
+    RecordMark();
     auto move = [&](const TPoint& at, bool frame) {
-        window->pointer.event[0] = at.x;
-        window->pointer.event[1] = at.y;
-        window->OnMouseMove(at);
-        if (!frame) return;
-        Clock(clock += 16);
-        Tick();
-        // The HUD's own update places the mark where the tick aimed.
-        if (const CGameLogic* logic = CGameLogic::Instance(); logic->pointerOverTarget)
-            hud.pointer.UpdateHoverAt(window->grid.cells, logic->pointerPos, nullptr);
-        window->Draw();
+        MoveTo(at);
+        if (frame) Frame();
     };
     const struct {
         const char* what;
@@ -998,7 +1009,7 @@ TEST_F(WaterAimTest, TheMarkAtThePressNamesTheFlowerWateredHoweverTheHandCame) {
             move(TPoint{700, 550}, true);
             move(c.at, rested);
             window->OnPress(c.at);
-            EXPECT_EQ(cellOf(marked), c.watered) << "the mark when the press arrives";
+            EXPECT_EQ(CellOf(marked), c.watered) << "the mark when the press arrives";
             window->OnRelease(c.at);
             window->OnClick(c.at);
             const CPlayerActionManager* queue = CPlayerActionManager::Instance();
@@ -1072,4 +1083,91 @@ TEST_F(WaterAimTest, TheClickDoesWhatTheMarkAtItsPressNamed) {
     const CPlayerActionManager* queue = CPlayerActionManager::Instance();
     ASSERT_EQ(queue->records.size(), 1u);
     EXPECT_EQ(queue->records.back()->cell, frontCell);
+}
+
+// The gardener stands on the lawn just above a grown daisy whose head rises
+// over his cell, the can in hand. The press on the head shows the daisy's
+// mark; the release reports a point just above the picture, on his own cell
+// of lawn (the picture scaled to the screen, or the pointer already moving
+// on). The click is the press's: it waters the daisy (before, it was aimed
+// at the release's point and the can was put down at his feet).
+TEST_F(WaterAimTest, AClickReleasedJustOffTheFlowerWatersWhatItsPressNamed) {
+    CItemPlant* daisy = worldtest::GrownDaisy(*window, 30, 30);
+    CMapCell* daisyCell = window->grid.GetCell(30, 31);
+    const TRect b = daisy->sprite->GetBounds(nullptr);
+    TPoint onHead;
+    // The head's topmost pixel (Find looks row by row from the top).
+    ASSERT_TRUE(Find(
+        b, [&](int32_t x, int32_t y) { return Shows(daisy->sprite, x, y); }, &onHead));
+    // Just above the picture's rectangle.
+    const TPoint above{onHead.x, b.top - 1};
+    CMapCell* lawn = window->grid.GetCell(above.x / 20, above.y / 20);
+    ASSERT_EQ(lawn->occClass, CMapCell::kEmpty) << "the head rises over the lawn above the daisy's tile";
+    gardenerLink.position = garden::CellCentre(lawn->column, lawn->row);
+    ASSERT_EQ(window->aim.AimedPoint(TVec2(float(above.x), float(above.y))), TVec2(float(above.x), float(above.y)))
+        << "nothing to water just above the picture";
+    CPlayerActionManager::Release();
+    window->OnMouseMove(onHead);
+    window->OnPress(onHead);
+    window->OnRelease(above);
+    window->OnClick(above);
+    const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+    ASSERT_EQ(queue->records.size(), 1u);
+    EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
+    EXPECT_EQ(queue->records.back()->cell, daisyCell);
+}
+
+// The tutorial's bed, two rows of two thirsty daisies, the gardener in it
+// (between the rows, on the front right tile's upper row) or beside it, and
+// moving on between the press and the click: wherever two flowers'
+// pictures overlap (the front heads over the back ones' base, the right
+// column drawn over the left), the mark shown when the press arrives names
+// the flower the click waters, for a rested hand and a quick one.
+TEST_F(WaterAimTest, InABedWithTheGardenerInItTheMarkAtThePressNamesTheFlowerWatered) {
+    // Open, in the flower's own picture, their heads rise over the tile
+    // above.
+    auto raised = [&](int32_t x, int32_t y) {
+        CItemPlant* plant = Daisy(x, y);
+        plant->SwitchToOwnAsset(y, x);
+        plant->SetAnimation(plant->StageAnimationName(5));
+        plant->PlaceWaterBalloon();
+        return plant;
+    };
+    CItemPlant* flowers[] = {raised(30, 30), raised(32, 30), raised(30, 32), raised(32, 32)};
+    RecordMark();
+    const TVec2 standing[] = {garden::CellCentre(32, 32), garden::CellCentre(34, 31)};
+    int32_t clicks = 0;
+    for (size_t a = 0; a < 4; ++a)
+        for (size_t b = a + 1; b < 4; ++b) {
+            const TRect p = flowers[a]->sprite->GetBounds(nullptr), q = flowers[b]->sprite->GetBounds(nullptr);
+            if (!TRect::Overlaps(p, q)) continue;
+            const TRect overlap(std::max(p.left, q.left), std::max(p.top, q.top), std::min(p.right, q.right),
+                                std::min(p.bottom, q.bottom));
+            for (int32_t y = overlap.top; y <= overlap.bottom; y += 5)
+                for (int32_t x = overlap.left; x <= overlap.right; x += 5)
+                    for (const bool rested : {true, false}) {
+                        const TPoint at{x, y};
+                        SCOPED_TRACE(testing::Message() << "at " << x << "," << y << (rested ? ", rested" : ", quick"));
+                        gardenerLink.position = standing[clicks % 2];
+                        CPlayerActionManager::Release();
+                        MoveTo(TPoint{700, 550});
+                        Frame();
+                        MoveTo(at);
+                        if (rested) Frame();
+                        marked = TVec2(-1.0f, -1.0f);
+                        window->OnPress(at);
+                        const CMapCell* markedCell = marked.x < 0.0f ? nullptr : CellOf(marked);
+                        // He walks on before the release.
+                        gardenerLink.position = standing[(clicks + 1) % 2];
+                        Frame();
+                        window->OnRelease(at);
+                        window->OnClick(at);
+                        ++clicks;
+                        const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+                        ASSERT_EQ(queue->records.size(), 1u);
+                        EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
+                        EXPECT_EQ(queue->records.back()->cell, markedCell);
+                    }
+        }
+    EXPECT_GT(clicks, 0);
 }

@@ -375,8 +375,10 @@ TEST_F(TutorialTest, RefusedClickNamesWhatIsInTheWay) {
         hud.calls.clear();
         hud.messages.warningShown = false;
         At(c.step, 1, {14, 16});
-        garden->grid.selectedCell = garden->grid.GetCell(40, 40);
-        garden->pointer.world = TVec2(c.under.x * 20.0f + 5, c.under.y * 20.0f + 5);
+        // The click aimed at the cell (it selected it); the pointer itself
+        // is on open lawn (a flower's head rises over it).
+        garden->grid.selectedCell = garden->grid.GetCell(c.under.x, c.under.y);
+        garden->pointer.world = TVec2(40 * 20.0f + 5, 40 * 20.0f + 5);
         EXPECT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kRefused);
         EXPECT_EQ(Warnings(), std::vector<std::string>{std::string("SetWarningKey(") + c.key + ")"}) << c.step;
     }
