@@ -65,8 +65,25 @@ struct Mouse {
     POINT echo{0, 0};
     bool placed = false;      // raw and origin hold a pointer event's place since it entered
     HWND placedIn = nullptr;  // the window raw is in
-    bool remap = false;       // the window's picture scaling changed since raw was mapped
-    uint32_t buttons = 0;     // MK_ button bits
+    // Across a switch into or out of full screen the pointer keeps its place
+    // on the picture: the platform moves it to where that place is drawn
+    // after the switch, at the first pump (the window has its new size and
+    // place by then), and again whenever the window moves or changes size
+    // before the player moves the pointer himself.
+    struct Keep {
+        bool on = false;
+        HWND in = nullptr;
+        POINT picture{0, 0};  // the place on the picture
+        bool warped = false;  // the pointer was moved there
+        POINT target{0, 0};   // its point in the window then
+        POINT origin{0, 0};   // the window's place then
+        // From the move until its own motion comes back: the events X
+        // queued before it (the crossings and motions the switch itself
+        // caused, SDL's own warp back to its point in the window) are
+        // outdated by it and stand for the kept place.
+        bool settling = false;
+    } keep;
+    uint32_t buttons = 0;  // MK_ button bits
     HWND capture = nullptr;
     HWND hoverWnd = nullptr;
     uint32_t hoverTime = kDefaultHoverTime;
@@ -236,6 +253,8 @@ POINT WindowOrigin(SDL_Window* sdl) {
     return POINT{x, y};
 }
 
+bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
 bool Inside(SDL_Window* sdl, POINT raw) {
     int cw = 0, ch = 0;
     if (sdl) SDL_GetWindowSize(sdl, &cw, &ch);
@@ -248,7 +267,12 @@ bool Inside(SDL_Window* sdl, POINT raw) {
 // window (it stands on the desktop beside the window's new place).
 bool PlacePointer(HWND hwnd, POINT raw) {
     SDL_Window* sdl = GetSDLWindow(hwnd);
-    if (gMouse.echoing) {
+    Mouse::Keep& keep = gMouse.keep;
+    const bool kept = keep.on && keep.in == hwnd && keep.warped;
+    if (kept && keep.settling) {
+        if (Same(raw, keep.target)) keep.settling = false;  // the move's own motion
+        raw = keep.target;
+    } else if (gMouse.echoing) {
         int cw = 0, ch = 0;
         if (sdl) SDL_GetWindowSize(sdl, &cw, &ch);
         const POINT clamped{std::clamp<LONG>(gMouse.echo.x, 0, std::max(cw - 1, 0)),
@@ -262,6 +286,7 @@ bool PlacePointer(HWND hwnd, POINT raw) {
             gMouse.echoing = false;
         }
     }
+    if (kept && !Same(raw, keep.target)) keep.on = false;  // the player moved the pointer
     gMouse.raw = raw;
     gMouse.origin = WindowOrigin(sdl);
     gMouse.placed = true;
@@ -363,6 +388,51 @@ void SendPosChanged(HWND hwnd, UINT flags) {
     SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
 
+// After a switch into or out of full screen: the pointer is moved to where
+// its place on the picture is drawn now, unless it stands there already, and
+// the move is posted. SDL's own warp back to the pointer's point in the
+// window (and the crossings the new size and place cause) went before: X
+// keeps the order, so everything up to this move's own motion is outdated.
+void KeepPicturePoint() {
+    Mouse::Keep& keep = gMouse.keep;
+    HWND hwnd = keep.in;
+    SDL_Window* sdl = GetSDLWindow(hwnd);
+    if (!sdl) {
+        keep.on = false;
+        return;
+    }
+    const POINT now = WindowOrigin(sdl);
+    const POINT target = detail::PictureToClient(hwnd, keep.picture);
+    if (keep.warped && Same(now, keep.origin) && Same(target, keep.target)) return;
+    keep.warped = keep.settling = true;
+    keep.target = target;
+    keep.origin = now;
+    SDL_WarpMouseInWindow(sdl, target.x, target.y);
+    SDL_PumpEvents();  // the events X made up to the move, and the move's own motion
+    gMouse.raw = target;
+    gMouse.origin = now;
+    gMouse.placed = true;
+    gMouse.placedIn = hwnd;
+    gMouse.echoing = false;
+    MouseMoved(hwnd, ClientToPicture(hwnd, target));
+    Post(Make(hwnd, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(gMouse.client.x, gMouse.client.y)));
+}
+
+// The pump that moved the pointer is over. Without the move's own motion
+// (the pointer stood there already) SDL's point, which it repeats in button
+// events until the pointer moves, may be an outdated one: it stands for the
+// kept place.
+void EndSettling() {
+    Mouse::Keep& keep = gMouse.keep;
+    if (!keep.settling) return;
+    keep.settling = false;
+    POINT sdl{0, 0};
+    SDL_GetMouseState(&sdl.x, &sdl.y);
+    if (Same(sdl, keep.target)) return;
+    gMouse.echoing = true;
+    gMouse.echo = sdl;
+}
+
 // The pointer stays where it is on the desktop while the window changes size
 // or place under it (a switch to or from full screen resizes the window and
 // then centres it): its place in the window is taken again at once from the
@@ -372,6 +442,10 @@ void SendPosChanged(HWND hwnd, UINT flags) {
 // asked where the pointer is: SDL's answer for the desktop is a cache that a
 // warped pointer leaves stale, and its window point is the old place's.
 void RetakePointer(HWND hwnd) {
+    if (gMouse.keep.on && gMouse.keep.in == hwnd) {
+        KeepPicturePoint();
+        return;
+    }
     SDL_Window* sdl = GetSDLWindow(hwnd);
     if (!sdl || gMouse.inside != hwnd || gMouse.capture || !gMouse.placed) return;
     const POINT now = WindowOrigin(sdl);
@@ -390,14 +464,17 @@ void RetakePointer(HWND hwnd) {
 }
 
 // A window moved by the program itself (SDL reports no move event for that
-// on X) under the pointer.
+// on X) under the pointer, or switched into or out of full screen.
 void RetakePointerIfMoved() {
+    if (gMouse.keep.on) {
+        KeepPicturePoint();
+        return;
+    }
     HWND hwnd = gMouse.inside;
     SDL_Window* sdl = hwnd ? GetSDLWindow(hwnd) : nullptr;
     if (!sdl) return;
     const POINT now = WindowOrigin(sdl);
-    if (now.x != gMouse.origin.x || now.y != gMouse.origin.y || gMouse.remap) RetakePointer(hwnd);
-    gMouse.remap = false;
+    if (now.x != gMouse.origin.x || now.y != gMouse.origin.y) RetakePointer(hwnd);
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
@@ -447,9 +524,14 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, HWND hwnd) {
             break;
         case SDL_WINDOWEVENT_ENTER:
             gMouse.inside = hwnd;
-            gMouse.placed = gMouse.echoing = gMouse.remap = false;  // its motion follows
+            // Its motion follows; a crossing the switch caused leaves the kept place.
+            if (!gMouse.keep.on || gMouse.keep.in != hwnd) gMouse.placed = gMouse.echoing = false;
             break;
         case SDL_WINDOWEVENT_LEAVE:
+            if (gMouse.keep.in == hwnd) {
+                if (gMouse.keep.on && gMouse.keep.settling) break;  // outdated by the move
+                gMouse.keep.on = false;
+            }
             PointerLeft(hwnd);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -548,6 +630,7 @@ void PumpSDL() {
     RetakePointerIfMoved();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
+    EndSettling();
     // A termination signal asks once a window exists to be asked.
     if (detail::TerminationRequestPending() && !detail::ZOrder().empty()) {
         detail::TakeTerminationRequest();
@@ -651,17 +734,17 @@ LRESULT Dispatch(const MSG* msg) {
 }  // namespace
 
 namespace detail {
-// SDL puts the pointer back on its point in the window when the window
-// enters or leaves full screen (it warps it there, wherever the window now
-// stands, and the warp's motion repeats that point): across the switch the
-// pointer keeps its point in the window, not its desktop place. Its place in
-// the picture, scaled anew, is posted at the next pump.
-void PointerKeepsItsWindowPoint(HWND hwnd) {
-    SDL_Window* sdl = GetSDLWindow(hwnd);
-    if (!sdl || gMouse.inside != hwnd || !gMouse.placed) return;
-    gMouse.origin = WindowOrigin(sdl);
+// The player's hand did not move across the switch: the pointer stays on
+// the thing it was on (the tray's slot, the garden's spot), at the new
+// scale. Neither SDL's warp back to the pointer's point in the window (which
+// shifts it by the window's place) nor the desktop place (which puts it on
+// another part of the picture, a dialog's button maybe) keeps that. A
+// pointer off the window stays where it is.
+void PointerKeepsItsPicturePoint(HWND hwnd) {
+    if (!GetSDLWindow(hwnd) || gMouse.inside != hwnd || !gMouse.placed) return;
+    if (!gMouse.keep.on || gMouse.keep.in != hwnd) gMouse.keep = Mouse::Keep{true, hwnd, gMouse.client};
+    gMouse.keep.warped = gMouse.keep.settling = false;
     gMouse.echoing = false;
-    gMouse.remap = true;
 }
 
 void ForgetWindowInQueue(HWND hwnd) {
@@ -673,7 +756,8 @@ void ForgetWindowInQueue(HWND hwnd) {
         t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd; }), t.end());
     }
     if (gMouse.inside == hwnd) gMouse.inside = nullptr;
-    if (!gMouse.inside) gMouse.placed = gMouse.echoing = gMouse.remap = false;
+    if (!gMouse.inside) gMouse.placed = gMouse.echoing = false;
+    if (gMouse.keep.in == hwnd) gMouse.keep = Mouse::Keep{};
     if (gMouse.hoverWnd == hwnd) gMouse.hoverWnd = nullptr;
     if (gMouse.leaveWnd == hwnd) gMouse.leaveWnd = nullptr;
     if (gMouse.capture == hwnd) gMouse.capture = nullptr;

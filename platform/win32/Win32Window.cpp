@@ -838,22 +838,43 @@ void SetScaledPicture(HWND hwnd, int width, int height) {
     const bool on = width > 0 && height > 0;
     w->pictureWidth = on ? width : 0;
     w->pictureHeight = on ? height : 0;
-    detail::PointerKeepsItsWindowPoint(hwnd);
+    detail::PointerKeepsItsPicturePoint(hwnd);
 }
+
+namespace {
+// Where the picture lies in the window's client area: its scale and its
+// top left corner (the same fit as the present: the smaller of the two
+// scales, centred). False without a scaled picture.
+bool PictureFit(const WindowData* w, double* scale, double* left, double* top) {
+    if (!w || !w->sdl || w->pictureWidth <= 0 || w->pictureHeight <= 0) return false;
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(w->sdl, &cw, &ch);
+    if (cw <= 0 || ch <= 0) return false;
+    *scale = std::min(double(cw) / w->pictureWidth, double(ch) / w->pictureHeight);
+    *left = (cw - w->pictureWidth * *scale) / 2;
+    *top = (ch - w->pictureHeight * *scale) / 2;
+    return true;
+}
+}  // namespace
 
 POINT ClientToPicture(HWND hwnd, POINT client) {
     WindowData* w = Find(hwnd);
-    if (!w || !w->sdl || w->pictureWidth <= 0 || w->pictureHeight <= 0) return client;
-    int cw = 0, ch = 0;
-    SDL_GetWindowSize(w->sdl, &cw, &ch);
-    if (cw <= 0 || ch <= 0) return client;
-    // The same fit as the present: the smaller of the two scales, centred.
-    const double scale = std::min(double(cw) / w->pictureWidth, double(ch) / w->pictureHeight);
-    const double left = (cw - w->pictureWidth * scale) / 2, top = (ch - w->pictureHeight * scale) / 2;
+    double scale = 1, left = 0, top = 0;
+    if (!PictureFit(w, &scale, &left, &top)) return client;
     const auto x = LONG(std::floor((client.x + 0.5 - left) / scale));
     const auto y = LONG(std::floor((client.y + 0.5 - top) / scale));
     return POINT{std::clamp<LONG>(x, 0, w->pictureWidth - 1), std::clamp<LONG>(y, 0, w->pictureHeight - 1)};
 }
+
+namespace detail {
+POINT PictureToClient(HWND hwnd, POINT picture) {
+    WindowData* w = Find(hwnd);
+    double scale = 1, left = 0, top = 0;
+    if (!PictureFit(w, &scale, &left, &top)) return picture;
+    // The middle of the picture pixel's square: ClientToPicture maps it back.
+    return POINT{LONG(std::floor(left + (picture.x + 0.5) * scale)), LONG(std::floor(top + (picture.y + 0.5) * scale))};
+}
+}  // namespace detail
 
 HWND WindowFromSDLId(uint32_t sdlWindowId) {
     std::lock_guard<std::recursive_mutex> lock(detail::gMutex);

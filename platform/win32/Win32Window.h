@@ -251,8 +251,9 @@ HWND WindowFromSDLId(uint32_t sdlWindowId);
 // client area (proportions kept, centred: full screen over a larger desktop),
 // its client rectangle, mouse messages and the cursor position are in the
 // picture's pixels, as after a display-mode change. 0 x 0 ends it. Called
-// right after the window entered or left full screen, across which the
-// pointer keeps its point in the window (SDL puts it back there).
+// right after the window entered or left full screen, across which a pointer
+// over the window keeps its place on the picture: at the next pump it is
+// moved to where that place is drawn at the new scale.
 void SetScaledPicture(HWND hwnd, int width, int height);
 // A point of the window's real client area in picture pixels; a point on the
 // bars beside the picture goes to its nearest edge. Unchanged without a

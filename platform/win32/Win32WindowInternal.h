@@ -50,8 +50,12 @@ void SyncRect(WindowData* w);
 // Activation bookkeeping driven by SDL focus events.
 void OnFocusGained(HWND hwnd);
 void OnFocusLost(HWND hwnd);
-// The window entered or left full screen: the pointer keeps its point in it.
-void PointerKeepsItsWindowPoint(HWND hwnd);
+// The window entered or left full screen: the pointer keeps its place on
+// the picture, moved to where that place is now drawn (Win32Messages.cpp).
+void PointerKeepsItsPicturePoint(HWND hwnd);
+// The point of the window's client area where a picture pixel is drawn (its
+// middle); unchanged without a scaled picture. ClientToPicture maps it back.
+POINT PictureToClient(HWND hwnd, POINT picture);
 // Drops the queue state that refers to a destroyed window.
 void ForgetWindowInQueue(HWND hwnd);
 // Makes sure SDL's video subsystem runs; false (logged to stderr) when not.

@@ -76,13 +76,19 @@ void ScrollCamera(CGameWindowState& garden) {
     PointerInput& pointer = garden.pointer;
     const float px = float(pointer.event[0]), py = float(pointer.event[1]);
     const float e = float(view.distLimitCam), s = float(view.acelerationCam);
+    // Only a pointer over the picture asks for another part of the garden:
+    // not one that has left the window (for another program, say), nor one
+    // whose last point lies off the picture (the point a window reports as
+    // the pointer leaves it). Full screen gives points on the bars beside
+    // the picture its nearest edge, so there they count as that edge.
+    const bool onPicture = !pointer.outside && px >= 0.0f && py >= 0.0f && px < 800.0f && py < 600.0f;
     // A pointer resting on a HUD widget at an edge (the shop's tray along
     // the bottom, the money at the top) is working that widget, not asking
     // for another part of the garden; so is one on the place of such a
     // widget that has just gone by itself (the shop's tray that closed under
     // it), until it moves.
     const bool overGarden =
-        !garden.IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]}) && !pointer.IsOnClosedWindow();
+        onPicture && !garden.IsHudWidgetAt(TPoint{pointer.event[0], pointer.event[1]}) && !pointer.IsOnClosedWindow();
     const bool right = overGarden && px >= 800.0f - e, left = overGarden && px <= e;
     const bool bottom = overGarden && py >= 600.0f - e, top = overGarden && py <= e;
     if (right || left || ((bottom || top) && (px >= 550.0f || px <= 250.0f))) {

@@ -229,9 +229,11 @@ click 538 403
 alive "player choice"
 
 # Alt+Enter under a resting pointer: the window takes the picture at 1:1,
-# centred, while the pointer stays where it is on the desktop. A click there
-# without a move goes to what lies under the pointer in the window (the
-# options button), not to the point it had in the full-screen picture.
+# centred, and the pointer keeps its place on the picture (the player's hand
+# did not move): it is put on the same point of the options button in the
+# window (not left at its desktop place, nor at its old point in the window
+# shifted by the window's place), and a click there without a move opens
+# the options. Back in full screen it stands on that point again.
 # The keys are held for 2.4 s, so the X server repeats Enter: the display
 # switches once and stays a window (each repeat used to switch it again).
 # shellcheck disable=SC2046
@@ -250,6 +252,13 @@ for _ in $(seq 1 3); do
 done
 echo "frontend-e2e: held Alt+Enter, full screen (0) or window (1) every 0.3-0.5 s: $modes"
 [[ "$modes" =~ ^0*1+$ ]] || fail "a held Alt+Enter did not switch to a window exactly once: $modes"
+pointer_at() {
+  local now
+  now="$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')"
+  [ "$now" = "$1 $2" ] || fail "$3: the pointer is at ($now), not at ($1 $2)"
+}
+# The point (400, 329) of the picture: the window's (112, 84) plus it.
+pointer_at 512 413 "after Alt+Enter to a window"
 xdotool click 1
 options=""
 for _ in $(seq 1 20); do
@@ -266,6 +275,8 @@ xdotool key Escape
 sleep 1
 xdotool key alt+Return
 sleep 3
+# The same point of the picture at 1.28 desktop pixels a picture pixel.
+pointer_at 512 421 "after Alt+Enter back to full screen"
 
 # Escape on the main menu quits.
 xdotool key Escape

@@ -380,42 +380,43 @@ TEST_F(WindowTest, AWindowMovedUnderTheRestingPointerPostsAMove) {
     EXPECT_EQ(moves, 1);
 }
 
-// Switching display on X, as the X server and SDL deliver it. Leaving full
-// screen: the window shrinks to the picture's size at the desktop's corner,
-// the program centres it (SDL reports no move for that), and then comes the
-// motion X queued before the move, in the window's old place (clamped by SDL
-// into the window); SDL repeats that point in the button events that follow
-// until the pointer moves. The pointer rests on the desktop all along.
-// Entering it: the window is moved to the desktop's corner and given its
-// size, and SDL warps the pointer back to its point in the window, with a
-// motion there. Either way the cursor and a click without a move go to what
-// lies under the pointer.
-TEST_F(WindowTest, SwitchingDisplayUnderARestingPointerMapsItsRealPlace) {
+// Switching display under a resting pointer, as the X server and SDL deliver
+// it: the window gets its new size (and, entering full screen, the desktop's
+// corner; leaving it, the program centres it afterwards); X reports the
+// crossings and the pointer's desktop place in the window's new frame, and
+// SDL warps the pointer back to its old point in the window, with a motion
+// there. The player's hand did not move: the pointer is put where its place
+// on the picture is drawn at the new scale (not its desktop place, not its
+// old point in the window), and the cursor, a click without a move and a
+// window placed again afterwards all keep that place until the hand moves.
+TEST_F(WindowTest, SwitchingDisplayKeepsThePointersPlaceOnThePicture) {
     struct Frame {
         int x, y, width, height;  // the window on the desktop
         int picture;              // 800x600 scaled to it (1) or shown as it is (0)
     };
     struct Case {
         Frame from, to;
-        int x, y;          // the resting pointer in the window before
-        int echoX, echoY;  // the motion after the switch
-        bool over;         // the pointer is over the window after
-        int px, py;        // its point in the window's picture there
+        int x, y;        // the resting pointer in the window before
+        bool crossing;   // the new frame makes X report a leave and an enter
+        int sdlX, sdlY;  // SDL's warp back to the old point, clamped into the window
+        int px, py;      // its place on the picture
+        int toX, toY;    // the point of the new window it is put at
     };
     const Case cases[] = {
-        // Leaving, the pointer keeps its desktop place.
-        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 500, 400, 500, 400, true, 388, 316},
-        {{0, 0, 1280, 720, 1}, {240, 60, 800, 600, 0}, 1000, 600, 799, 599, true, 760, 540},
-        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 50, 50, 50, 50, false, 0, 0},      // beside the window
-        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 600, 700, 600, 599, false, 0, 0},  // below it
-        // Entering, the pointer keeps its point in the window.
-        {{240, 60, 800, 600, 0}, {0, 0, 1280, 720, 1}, 400, 407, 400, 407, true, 200, 339},
-        {{112, 84, 800, 600, 0}, {0, 0, 1024, 768, 1}, 10, 590, 10, 590, true, 8, 461},
+        // Leaving full screen.
+        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 600, 450, false, 600, 450, 469, 351, 469, 351},
+        {{0, 0, 1280, 720, 1}, {240, 60, 800, 600, 0}, 1000, 600, false, 799, 599, 700, 500, 700, 500},
+        {{0, 0, 1280, 720, 1}, {240, 60, 800, 600, 0}, 50, 300, false, 50, 300, 0, 250, 0, 250},  // on the bar
+        // Entering it.
+        {{112, 84, 800, 600, 0}, {0, 0, 1024, 768, 1}, 328, 556, true, 328, 556, 328, 556, 420, 712},
+        {{240, 60, 800, 600, 0}, {0, 0, 1280, 720, 1}, 460, 370, true, 460, 370, 460, 370, 712, 444},
     };
     SDL_Window* window = GetSDLWindow(hwnd);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.width << "x" << c.from.height << " to " << c.to.width << "x"
                                         << c.to.height << " at " << c.x << "," << c.y);
+        PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+        Posted();
         SDL_SetWindowPosition(window, c.from.x, c.from.y);
         SDL_SetWindowSize(window, c.from.width, c.from.height);
         SetScaledPicture(hwnd, c.from.picture * 800, c.from.picture * 600);
@@ -429,38 +430,53 @@ TEST_F(WindowTest, SwitchingDisplayUnderARestingPointerMapsItsRealPlace) {
         SDL_SetWindowSize(window, c.to.width, c.to.height);
         SetScaledPicture(hwnd, c.to.picture * 800, c.to.picture * 600);
         if (!c.to.picture) SDL_SetWindowPosition(window, c.to.x, c.to.y);  // the program centres it
-        PushMotion(c.echoX, c.echoY);
-        PushButton(SDL_BUTTON_LEFT, true, c.echoX, c.echoY);
-        PushButton(SDL_BUTTON_LEFT, false, c.echoX, c.echoY);
-        std::vector<MSG> msgs = Posted();
-        if (c.over) {
-            ASSERT_GE(msgs.size(), 3u);
-            for (const MSG& m : msgs) EXPECT_EQ(m.lParam, MAKELPARAM(c.px, c.py)) << m.message;
-            EXPECT_EQ(msgs.back().message, WM_LBUTTONUP);
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            ScreenToClient(hwnd, &cursor);
-            EXPECT_EQ(cursor.x, c.px);
-            EXPECT_EQ(cursor.y, c.py);
-        } else {
-            ASSERT_EQ(msgs.size(), 1u) << "the echo is no move, nor a click in the window";
-            EXPECT_EQ(msgs[0].message, WM_MOUSELEAVE);
-            // The cursor is where the pointer rests on the desktop (the
-            // game's drawn cursor stays off the window), not at the window's
-            // point from full screen.
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            EXPECT_EQ(cursor.x, c.x);
-            EXPECT_EQ(cursor.y, c.y);
+        const int deskX = c.x + c.from.x - c.to.x, deskY = c.y + c.from.y - c.to.y;
+        if (c.crossing) {
+            PushMotion(deskX, deskY);
+            PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+            PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+            PushMotion(deskX, deskY);
         }
-        // The pointer moves: its own point again.
-        PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+        PushMotion(c.sdlX, c.sdlY);
+        std::vector<MSG> msgs = Posted();
+        ASSERT_FALSE(msgs.empty());
+        for (const MSG& m : msgs) {
+            EXPECT_EQ(m.message, UINT(WM_MOUSEMOVE)) << "no leave, no other point";
+            EXPECT_EQ(m.lParam, MAKELPARAM(c.px, c.py));
+        }
+        int sdlX = 0, sdlY = 0;
+        SDL_GetMouseState(&sdlX, &sdlY);
+        EXPECT_EQ(sdlX, c.toX) << "where the pointer was put";
+        EXPECT_EQ(sdlY, c.toY);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(hwnd, &cursor);
+        EXPECT_EQ(cursor.x, c.px);
+        EXPECT_EQ(cursor.y, c.py);
+
+        // A click without a move (SDL gives the pointer's point), then the
+        // window placed again (by a window manager): the same place.
+        PushButton(SDL_BUTTON_LEFT, true, c.toX, c.toY);
+        PushButton(SDL_BUTTON_LEFT, false, c.toX, c.toY);
+        msgs = Posted();
+        ASSERT_EQ(msgs.size(), 2u);
+        EXPECT_EQ(msgs[0].message, UINT(WM_LBUTTONDOWN));
+        EXPECT_EQ(msgs[1].message, UINT(WM_LBUTTONUP));
+        for (const MSG& m : msgs) EXPECT_EQ(m.lParam, MAKELPARAM(c.px, c.py));
+        SDL_SetWindowPosition(window, c.to.x + 24, c.to.y + 16);
+        msgs = Posted();
+        ASSERT_FALSE(msgs.empty());
+        for (const MSG& m : msgs) EXPECT_EQ(m.lParam, MAKELPARAM(c.px, c.py)) << m.message;
+
+        // The hand moves: its own point again.
         PushMotion(10, 20);
         msgs = Posted();
         ASSERT_EQ(msgs.size(), 1u);
         const POINT moved = ClientToPicture(hwnd, POINT{10, 20});
         EXPECT_EQ(msgs[0].lParam, MAKELPARAM(moved.x, moved.y));
     }
+    PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+    Posted();
     SetScaledPicture(hwnd, 0, 0);
 }
 

@@ -474,7 +474,7 @@ TEST_F(GardenTickTest, TheCameraScrollsByThePointerAndStaysInside) {
         {250, 0, -5, -5},  // top left zone's inner end
         {251, 0, 0, -5},   // one pixel in: up only
         {0, 251, -5, 0},   // left edge below the top zone: across only
-        {800, 350, 5, 5},  // right edge at the bottom zone's start
+        {799, 350, 5, 5},  // right edge at the bottom zone's start
     };
     for (const auto& c : cases) {
         *window->view.camera = TVec2(700, 700);
@@ -493,6 +493,32 @@ TEST_F(GardenTickTest, TheCameraScrollsByThePointerAndStaysInside) {
         EXPECT_TRUE(c.x >= 400 && c.x <= 1136 && c.y >= 300 && c.y <= 1236) << c.x << ", " << c.y;
     }
     EXPECT_EQ(*window->view.camera, TVec2(400, 300));
+}
+
+// A window's pointer that leaves it, for another program: the garden stops
+// scrolling, whether the window reported the point off its edge where the
+// pointer went out or only that it left (the last point inside, in an edge
+// zone). Back over the picture, the edge scrolls again.
+TEST_F(GardenTickTest, APointerOffThePictureDoesNotScroll) {
+    window->tutorial.on = false;
+    TGardenLink* link = TGardenLink::Get();
+    const struct {
+        int32_t x, y;
+        bool left;  // then the window said the pointer left it
+    } cases[] = {
+        {-100, 300, true}, {-1, 300, false}, {300, -1, false}, {400, -40, true}, {800, 300, false}, {900, 500, true},
+        {400, 600, false}, {-5, 620, false}, {795, 300, true}, {5, 300, true},   {400, 3, true},    {790, 590, true},
+    };
+    for (const auto& c : cases) {
+        *window->view.camera = TVec2(700, 700);
+        link->SetLastMousePosition(c.x, c.y);
+        if (c.left) link->NotePointerLeft();
+        for (int i = 0; i < 3; ++i) Tick();
+        EXPECT_EQ(*window->view.camera, TVec2(700, 700)) << c.x << ", " << c.y;
+    }
+    link->SetLastMousePosition(5, 300);
+    Tick();
+    EXPECT_EQ(*window->view.camera, TVec2(695, 700)) << "back over the left edge";
 }
 
 // A pointer resting at an edge over a HUD widget (the shop's tray along the
