@@ -7,23 +7,10 @@ local P = include("palette")
 local S = include("shapes")
 local K = include("plantkit")
 
-local soil = mix(P.earth, P.bark, 0.45)
+local soil = K.soil
 
-local function draw(joins, seed)
-  return function(c)
-    c:translate(24, 24)
-    c:save()
-    K.clipJoined(c, joins)
-    -- the turned soil, a little raised at its rim
-    K.patch(c, joins, 4, 7)
-    -- a flat fill, so joined tiles run on without a seam
-    S.outlined(c, P.earth, 1.1, soil)
-    K.patch(c, joins, 8, 5)
-    c:fill(fade(shade(soil, -0.16), 0.55))
-    c:restore()
-    -- furrows, crumbs, seeds and a few green tips, seeded per shape so
-    -- joined tiles do not repeat each other
-    local r = random(seed)
+-- furrows, crumbs, seeds and a few green tips on the turned soil
+local function decorate(c, joins, r)
     c:save()
     K.clipJoined(c, joins)
     for k = 1, 7 do
@@ -53,12 +40,6 @@ local function draw(joins, seed)
         S.outlined(c, P.leaf_light, 0.5, P.leaf_light)
       end
     end
-  end
 end
 
-local list = {}
-for i = 1, table.getn(K.shapes) do
-  local s = K.shapes[i]
-  table.insert(list, {name = "hole" .. s[1] .. "Seed", draw = draw(s[2], i)})
-end
-K.sheet{name = "anim/hole_seed", w = 48, h = 48, regx = 24, regy = 24, list = list}
+K.soilSheet("anim/hole_seed", function(part) return "hole" .. part .. "Seed" end, 0, decorate)

@@ -106,43 +106,114 @@ local function daisy(c, x, y, rad, rot, pink)
   S.flower(c, x, y, rad, 7, pink and P.pink_light or P.petal, P.butter, rot, 0.85, 0.35)
 end
 
--- The streets round the park, under the walls and fences: the top street
--- under the front wall and the two side streets beyond the side
--- fences, paved with square stone flags laid edge to edge in straight lines,
--- each flag a shade of its own (flags in a shifted bond, long and shallow,
--- would read as the courses of a second, taller wall behind the front one).
--- They are laid in world coordinates (the park is three tiles a side), so
--- the flags run on from one tile into the next.
+-- The streets round the park, seen from above like the lawn, under the walls
+-- and fences: the top street runs along the front wall, the two side streets
+-- beyond the side walls. Each is a footway of square flagstones laid in a
+-- straight grid (no courses offset like the walls' stones), each slab a
+-- shade of its own, lit on its top and left edges and shaded on the others,
+-- with moss in a few joints; a kerb of long pale stones on its far side, and
+-- beyond it the cobbled road (small rounded setts). The stones are cool grey,
+-- apart from the walls' warm stone and cream coping. They are laid in world
+-- coordinates (the park is three tiles a side), so they run on from one tile
+-- into the next.
 local WORLD = 3 * SIZE
-local STREETS = {{0, 0, WORLD, 70}, {0, 0, 24, WORLD}, {WORLD - 24, 0, 24, WORLD}}
-local slab = shade(mix(P.stone, P.sky, 0.08), 0.02)
-local joint = shade(P.stone, -0.16)
-local FLAG = 20
+local flag = mix(P.stone, P.cloud_shade, 0.45)
+local joint = shade(mix(P.stone, P.cloud_shade, 0.3), -0.32)
+local kerbstone = mix(P.cream, P.cloud_shade, 0.3)
+local sett = shade(mix(P.stone, P.cloud_shade, 0.2), -0.2)
+
+-- A flagstone in the box (x, y, w, h), its joint included.
+local function flagstone(c, r, x, y, w, h)
+  local col = shade(flag, r(-0.07, 0.05))
+  c:newpath(); c:roundrect(x + 1, y + 1, w - 2, h - 2, 2); c:fill(col)
+  c:newpath(); c:rect(x + 2, y + 1.2, w - 4, 1.6); c:rect(x + 1.2, y + 2, 1.6, h - 4)
+  c:fill(fade(P.cream, 0.5))
+  c:newpath(); c:rect(x + 2, y + h - 2.8, w - 4, 1.6); c:rect(x + w - 2.8, y + 2, 1.6, h - 4)
+  c:fill(fade(shade(flag, -0.3), 0.45))
+  for k = 1, 4 do
+    c:newpath(); c:circle(x + r(4, w - 4), y + r(4, h - 4), r(0.6, 1.1))
+    c:fill(fade(shade(col, r() < 0.5 and -0.22 or 0.18), 0.55))
+  end
+  if r() < 0.1 then
+    -- a tuft of moss in the joint at the slab's corner
+    c:newpath(); c:ellipse(x + w, y + h, r(2.5, 3.5), r(1.6, 2.2))
+    c:fill(fade(P.leaf, 0.75))
+    c:newpath(); c:ellipse(x + w - 0.8, y + h - 0.6, 1.3, 0.8)
+    c:fill(fade(P.leaf_light, 0.8))
+  end
+end
+
+-- A run of kerbstones along a street, in the box (x, y, w, h): long pale
+-- stones, lit along their top and left edges.
+local function kerb(c, r, x, y, w, h)
+  local across = w > h
+  local len = 46
+  local n = math.ceil((across and w or h) / len)
+  for k = 0, n - 1 do
+    local sx, sy, sw, sh
+    if across then sx, sy, sw, sh = x + k * len, y, len, h else sx, sy, sw, sh = x, y + k * len, w, len end
+    local col = shade(kerbstone, r(-0.04, 0.03))
+    c:newpath(); c:roundrect(sx + 0.8, sy + 0.8, sw - 1.6, sh - 1.6, 2.5)
+    S.outlined(c, shade(kerbstone, -0.2), 0.8, col)
+    c:newpath()
+    if across then c:rect(sx + 3, sy + 1.6, sw - 6, 1.4) else c:rect(sx + 1.6, sy + 3, 1.4, sh - 6) end
+    c:fill(fade(P.cream, 0.7))
+  end
+end
+
+-- Cobbled road in the box (x, y, w, h): rows of small rounded setts, each
+-- row shifted by half a sett.
+local function setts(c, r, x, y, w, h)
+  c:newpath(); c:rect(x, y, w, h); c:fill(shade(joint, 0.05))
+  local across = w > h
+  local rows = math.ceil((across and h or w) / 7)
+  local n = math.ceil((across and w or h) / 9) + 1
+  for i = 0, rows - 1 do
+    for j = 0, n - 1 do
+      local u, v = j * 9 - math.mod(i, 2) * 4.5, i * 7
+      local sx, sy, sw, sh
+      if across then sx, sy, sw, sh = x + u, y + v, 9, 7 else sx, sy, sw, sh = x + v, y + u, 7, 9 end
+      c:newpath(); c:roundrect(sx + 0.9, sy + 0.9, sw - 1.8, sh - 1.8, 2.6)
+      c:fill(shade(sett, r(-0.08, 0.06)))
+      c:newpath(); c:ellipse(sx + sw * 0.4, sy + sh * 0.38, sw * 0.22, sh * 0.16)
+      c:fill(fade(P.cream, 0.3))
+    end
+  end
+end
+
+-- A footway of square slabs in the box (x, y, w, h), `size` a side.
+local function footway(c, r, x, y, w, h, size)
+  c:newpath(); c:rect(x, y, w, h); c:fill(joint)
+  for u = x, x + w - 1, size do
+    for v = y, y + h - 1, size do flagstone(c, r, u, v, size, size) end
+  end
+end
 
 local function pavements(c)
   local r = random(7500)
-  for _, st in ipairs(STREETS) do
-    local x0, y0, w, h = st[1], st[2], st[3], st[4]
+  local function street(x0, y0, w, h, draw)
     c:save()
     c:newpath(); c:rect(x0, y0, w, h); c:clip()
-    c:newpath(); c:rect(x0, y0, w, h); c:fill(joint)
-    -- flags FLAG pixels along the street, the street's depth shared evenly
-    -- among whole flags across it
-    local across = w > h
-    local depth, length = across and h or w, across and w or h
-    local rows = math.max(1, math.floor(depth / FLAG + 0.5))
-    local d = depth / rows
-    for i = 0, rows - 1 do
-      for j = 0, math.ceil(length / FLAG) - 1 do
-        local u, v = j * FLAG, i * d
-        local x, y, sw, sh
-        if across then x, y, sw, sh = x0 + u, y0 + v, FLAG, d else x, y, sw, sh = x0 + v, y0 + u, d, FLAG end
-        c:newpath(); c:rect(x + 0.6, y + 0.6, sw - 1.2, sh - 1.2)
-        c:fill(shade(slab, r(-0.05, 0.04)))
-      end
-    end
+    draw()
     c:restore()
   end
+  -- the top street: road, kerb, then the footway down to the front wall
+  -- (its walkers' feet on y 60)
+  street(0, 0, WORLD, 70, function()
+    setts(c, r, 0, 0, WORLD, 16)
+    kerb(c, r, 0, 16, WORLD, 8)
+    footway(c, r, 0, 24, WORLD, 46, 22)
+  end)
+  -- the side streets below it: a kerb at the park's outer edge, a footway
+  -- up to the side wall
+  street(0, 70, 24, WORLD - 70, function()
+    kerb(c, r, 0, 70, 6, WORLD - 70)
+    footway(c, r, 6, 70, 18, WORLD - 70, 18)
+  end)
+  street(WORLD - 24, 70, 24, WORLD - 70, function()
+    footway(c, r, WORLD - 24, 70, 18, WORLD - 70, 18)
+    kerb(c, r, WORLD - 6, 70, 6, WORLD - 70)
+  end)
 end
 
 -- Keeps anchors in the edge band (the shared set) or out of it (a tile's own).

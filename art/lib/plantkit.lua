@@ -137,5 +137,39 @@ function K.clipJoined(c, joins)
   c:clip()
 end
 
-return K
+-- Freshly turned soil on the tile centred at (0, 0), joined to the sides
+-- in `joins`: the sown hole and the bed's soil under a grown plant lie on
+-- it, so the two run on into each other without a seam. One flat tone up to
+-- the joined edges, a little raised at its rim.
+K.soil = mix(P.earth, P.bark, 0.45)
+function K.sownSoil(c, joins)
+  c:save()
+  K.clipJoined(c, joins)
+  K.patch(c, joins, 4, 7)
+  S.outlined(c, P.earth, 1.1, K.soil)
+  K.patch(c, joins, 8, 5)
+  c:fill(fade(shade(K.soil, -0.16), 0.55))
+  c:restore()
+end
 
+-- A sheet of a soil tile in the single and the 15 joined shapes: each on the
+-- turned soil, `decorate(c, joins, r)` drawing on it with r seeded by `seed`
+-- plus the shape's number, so joined tiles do not repeat each other; `name`
+-- gives each shape's animation name from its name part ("", "Left", ...).
+-- Registration point: the tile's centre.
+function K.soilSheet(asset, name, seed, decorate)
+  local list = {}
+  for i = 1, table.getn(K.shapes) do
+    -- a local of its own for each shape: the loop's variable is one for
+    -- the whole loop
+    local s, n = K.shapes[i], seed + i
+    table.insert(list, {name = name(s[1]), draw = function(c)
+      c:translate(24, 24)
+      K.sownSoil(c, s[2])
+      decorate(c, s[2], random(n))
+    end})
+  end
+  K.sheet{name = asset, w = 48, h = 48, regx = 24, regy = 24, list = list}
+end
+
+return K

@@ -94,6 +94,15 @@ public:
     // target and plays the matching shape animation on its main sprite; this
     // item chooses (the target itself, or the item that started a refresh).
     void SetShape(CItem* target, int32_t code);
+    // The shape code of a set of joined sides (bit 0 left, 1 right, 2 up,
+    // 3 down) and back (70 and other codes: none); the middle part of a
+    // shape's animation names ("Left", "ThreeUp"; "" for single); and the
+    // animation a shape code plays in the target's column (hole, road,
+    // hedge or sown hole; empty for a class without shapes).
+    static int32_t ShapeOfSides(int32_t sides);
+    static int32_t SidesOfShape(int32_t code);
+    static const char* ShapeNamePart(int32_t code);
+    static TString ShapeName(const CItem* target, int32_t code);
     // The cell that stands for a neighbour (grown flowers and bushes stand
     // one row lower than their tile) into resolvedNeighbour; always true.
     bool ResolveNeighbourCell(CMapCell* own, CMapCell* neighbour, CMapCell* grid);

@@ -59,10 +59,22 @@ bool HoldsGrownFlowerOrBush(const CMapCell* cell) {
 
 }  // namespace
 
+int32_t CItem::ShapeOfSides(int32_t sides) { return kCodeOfSides[sides & 15]; }
+
+int32_t CItem::SidesOfShape(int32_t code) {
+    for (int32_t sides = 0; sides < 16; ++sides)
+        if (kCodeOfSides[sides] == code) return sides;
+    return 0;  // 70 and anything else: no joined side
+}
+
+const char* CItem::ShapeNamePart(int32_t code) {
+    return code >= kFirstJoined && code <= kLastJoined ? kShapeSuffix[code - kSingle] : kShapeSuffix[0];
+}
+
 // The animation name of a shape code (71 to 86) in the target's column;
 // empty for a class without one.
-static TString ShapeName(const CItem* target, int32_t code) {
-    const char* suffix = kShapeSuffix[code - kSingle];
+TString CItem::ShapeName(const CItem* target, int32_t code) {
+    const char* suffix = ShapeNamePart(code);
     switch (target->classCode) {
         case CItem::kHole:
             return TString(("hole" + std::string(suffix)).c_str());

@@ -34,6 +34,7 @@
 #include "game/shell/QuelWindow.h"
 #include "game/shell/TGardenLink.h"
 #include "game/world/aim/GardenAim.h"
+#include "game/world/screen/BedSoil.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/screen/GardenerCover.h"
 
@@ -128,6 +129,10 @@ public:
     // (GardenerCover): the tick looks at their pictures, the draw pass
     // places the spot round him and notes what it draws over him.
     GardenerCover cover;
+    // The soil under the grown flowers and bushes of the beds, and the bed
+    // tiles beside them joined towards it: the draw pass lays them with the
+    // ground.
+    BedSoil bed;
     // The last press fell on a HUD widget: the click it ends is that
     // widget's, even when the widget has gone (a dialog's "OK" that closes
     // its window) by the time the release reaches the garden.

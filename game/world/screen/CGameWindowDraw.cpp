@@ -214,7 +214,11 @@ void CGameWindow::Draw() {
     const bool in2d = renderer && renderer->Begin2d();
     for (Quel::Sprite* tile : mGrassTiles)
         if (tile) tile->Draw();
-    for (CItem* item : grid.items) item->Draw();
+    // The ground: the beds' soil under their grown plants, then the holes,
+    // sown holes and young plants.
+    bed.Survey(grid);
+    bed.DrawSoil();
+    for (CItem* item : grid.items) bed.DrawGround(item);
 
     CHudLink* hud = CHudLink::Get();
     CVisitorLink* visitors = CVisitorLink::Get();

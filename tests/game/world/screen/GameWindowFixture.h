@@ -7,10 +7,13 @@
 // The game clock is the test's: the frame timer's scale is 0, and Clock()
 // sets the total the next tick starts from. DrawnPixel reads a drawn
 // frame back; GiveFullCan puts a full watering can in the gardener's hand.
+#include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
@@ -22,6 +25,7 @@
 #include "tests/game/shell/ShellFixture.h"
 #include "tests/game/world/fakes/FakeLinks.h"
 #include "tests/game/world/fakes/GrownElm.h"
+#include "tests/harness/TestHarness.h"
 
 namespace worldtest {
 
@@ -100,6 +104,28 @@ protected:
         return child;
     }
     TButton* Button(const char* name) { return static_cast<TButton*>(window->FindChild(name, -1)); }
+
+    // The build's pictures of the named animations ("anim/<name>") in the
+    // test's assets, and an 800 x 600 display the renderer draws frames on;
+    // false, with nothing done, when the build's art lacks one of them.
+    bool UseBuiltArt(std::initializer_list<const char*> animations) {
+        namespace fs = std::filesystem;
+        const fs::path built = fs::path(testharness::BinDir()) / "assets" / "anim";
+        for (const char* file : animations)
+            if (!fs::exists(built / (std::string(file) + ".xml"))) return false;
+        fs::create_directories(mAssets + "anim");
+        for (const char* file : animations)
+            for (const char* kind : {".xml", ".png"}) {
+                const std::string name = std::string(file) + kind;
+                fs::copy_file(built / name, mAssets + "anim/" + name, fs::copy_options::overwrite_existing);
+                GetFileAliasMap()[("anim/" + name).c_str()] = (mAssets + "anim/" + name).c_str();
+            }
+        dx::test::SetDisplayModes({{1024, 768, 32}, {800, 600, 32}});
+        platform->CreateMainWindow();
+        TRenderer::Get();
+        TPlatformData::Get()->SetDisplay(800, 600, false, false, false, false);
+        return true;
+    }
 
     // The colour (0xRRGGBB) the garden's next presented frame shows at a
     // point of the window, drawn under the window's clip as the window

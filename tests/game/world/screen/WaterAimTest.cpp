@@ -44,21 +44,9 @@ class WaterAimTest : public worldtest::GameWindowFixture {
 protected:
     void SetUp() override {
         GameWindowFixture::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path built = fs::path(testharness::BinDir()) / "assets" / "anim";
-        if (!fs::exists(built / "well.xml")) GTEST_SKIP() << "the build's art is not in " << built;
-        fs::create_directories(mAssets + "anim");
-        for (const char* file : {"Flower_Daisy", "flower_narcissus", "balloon_water", "balloon_dead_plant", "well",
-                                 "store_lemonade", "trash_paper", "trash_cup", "balloon_trash", "shovel"})
-            for (const char* kind : {".xml", ".png"}) {
-                const std::string name = std::string(file) + kind;
-                fs::copy_file(built / name, mAssets + "anim/" + name, fs::copy_options::overwrite_existing);
-                GetFileAliasMap()[("anim/" + name).c_str()] = (mAssets + "anim/" + name).c_str();
-            }
-        dx::test::SetDisplayModes({{1024, 768, 32}, {800, 600, 32}});
-        platform->CreateMainWindow();
-        TRenderer::Get();
-        TPlatformData::Get()->SetDisplay(800, 600, false, false, false, false);
+        if (!UseBuiltArt({"Flower_Daisy", "flower_narcissus", "balloon_water", "balloon_dead_plant", "well",
+                          "store_lemonade", "trash_paper", "trash_cup", "balloon_trash", "shovel"}))
+            GTEST_SKIP() << "the build's art is not in " << testharness::BinDir();
         window->tutorial.on = false;
         window->SetTutorialStep("HowToPlay");
         CItemPlant::InstallHooks();
@@ -696,20 +684,27 @@ TEST_F(WaterAimTest, AThirstyPlantUnderLitterShowsWithItsBalloon) {
     const uint32_t hidden = PixelAt(at);
     daisy->PlaceWaterBalloon();
     EXPECT_GT(Distance(shown, hidden), 60) << "the balloon is drawn";
-    TPoint head;
-    ASSERT_TRUE(Find(
-        window->ItemBounds(daisy),
-        [&](int32_t x, int32_t y) {
-            return y < 598 && Shows(daisy->sprite, x, y) && !Shows(paper->sprite, x, y) &&
-                   !Shows(paper->balloon, x, y) && !Shows(daisy->waterBalloon, x, y);
-        },
-        &head))
-        << "the head shows on the screen";
-    const uint32_t flower = PixelAt(head);
-    daisy->sprite->SetVisible(false);
-    const uint32_t lawn = PixelAt(head);
-    daisy->sprite->SetVisible(true);
-    EXPECT_GT(Distance(flower, lawn), 60) << "the daisy is drawn under the litter";
+    // Points spread over where the daisy's picture shows, each drawn with the
+    // daisy and without it: the daisy shows at one of them at least. (One
+    // alone may have the colour of what lies behind it: the bed's soil.)
+    std::vector<TPoint> shows, heads;
+    const TRect bounds = window->ItemBounds(daisy);
+    for (int32_t y = bounds.top; y <= bounds.bottom && y < 598; ++y)
+        for (int32_t x = bounds.left; x <= bounds.right; ++x)
+            if (Shows(daisy->sprite, x, y) && !Shows(paper->sprite, x, y) && !Shows(paper->balloon, x, y) &&
+                !Shows(daisy->waterBalloon, x, y))
+                shows.push_back(TPoint{x, y});
+    for (size_t k = 0; k < shows.size(); k += std::max<size_t>(1, shows.size() / 24)) heads.push_back(shows[k]);
+    ASSERT_FALSE(heads.empty()) << "the head shows on the screen";
+    int farthest = 0;
+    for (const TPoint& head : heads) {
+        const uint32_t flower = PixelAt(head);
+        daisy->sprite->SetVisible(false);
+        const uint32_t lawn = PixelAt(head);
+        daisy->sprite->SetVisible(true);
+        farthest = std::max(farthest, Distance(flower, lawn));
+    }
+    EXPECT_GT(farthest, 60) << "the daisy is drawn under the litter";
     const CActionRecord* order = Click(at);
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->code, kActionWaterPlant);
