@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/foundation/TLog.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenAccess.h"
@@ -40,6 +41,16 @@ TVec2 CellPoint(const CMapCell* cell) { return TVec2(float(cell->column), float(
 
 void WarnNotYet() { CMessageLink::Warn("NoActionYet"); }
 
+// The log's line for a garden click the tutorial does not carry out as it
+// comes (kept for later, dropped as a repeat, refused), with the step as it
+// stands: where a player or a scripted run got stuck, the log says why.
+void LogHeldClick(const CGameWindowState& garden, bool kept, const char* what) {
+    const TVec2& at = garden.pointer.world;
+    Log("Tutorial: %s on cell (%d, %d) %s (step \"%s\", action %d of %d)", kept ? "a kept click" : "a click",
+        int32_t(at.x) / garden::kCellPixels, int32_t(at.y) / garden::kCellPixels, what, garden.tutorial.step.CStr(),
+        garden.tutorial.count, garden.tutorial.required);
+}
+
 // Warns "NoActionYet" as a refused click does: only while the gardener is
 // idle or choosing between dig and drop.
 void WarnNotYetWhileIdle() {
@@ -56,27 +67,33 @@ void RemovePointerAndAdvance(CGameWindowState& garden) {
     garden.AdvanceTutorial();
 }
 
-// The warning of a refused garden click: only while the gardener is idle
-// or choosing between dig and drop (or, for a kept click given again,
-// whatever he does: it was made earlier and must not go unanswered); it
-// names what stands in the way of the cell under the pointer.
-void WarnRefusedClick(CGameWindowState& garden, bool kept) {
-    if (!kept && gardenstate::IsGardenerAtWork()) return;
+// The warning of a refused garden click (null: none): only while the
+// gardener is idle or choosing between dig and drop (or, for a kept click
+// given again, whatever he does: it was made earlier and must not go
+// unanswered); it names what stands in the way of the cell under the
+// pointer.
+const char* RefusalWarning(CGameWindowState& garden, bool kept) {
+    if (!kept && gardenstate::IsGardenerAtWork()) return nullptr;
     garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
     const CMapCell* cell = garden.grid.selectedCell;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
-    if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) {
-        CMessageLink::Warn("NoAction");
-        return;
-    }
+    if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) return "NoAction";
     CGardenerLink* gardener = CGardenerLink::Get();
     const CItem* carried = gardener ? gardener->GetCarriedItem(garden.gardener) : nullptr;
     if (Is(garden.tutorial.step, "RefillWateringCan") && carried && carried->category == 19 && carried->state == 0 &&
-        cell->occClass == CMapCell::kPlant && cell->occId != CMapCell::kHighGrassId) {
-        CMessageLink::Warn("WateringCanEmpty");
-        return;
-    }
-    CMessageLink::Warn("NoActionYet");
+        cell->occClass == CMapCell::kPlant && cell->occId != CMapCell::kHighGrassId)
+        return "WateringCanEmpty";
+    return "NoActionYet";
+}
+
+// Answers a refused garden click with its warning, and logs why it was
+// refused and what the player was told.
+void WarnRefusedClick(CGameWindowState& garden, bool kept, const char* why) {
+    const char* key = RefusalWarning(garden, kept);
+    const TString what = TString("refused (") + why + "), " +
+                         (key ? TString("answered ") + key : TString("unanswered while the gardener works"));
+    LogHeldClick(garden, kept, what.CStr());
+    if (key) CMessageLink::Warn(key);
 }
 
 // The most clicks kept at once.
@@ -91,12 +108,17 @@ constexpr size_t kMaxKeptClicks = 16;
 void KeepClick(CGameWindowState& garden, CMapCell* clicked) {
     CTutorialRun& run = CTutorialRun::Instance();
     CMapCell* const before = run.keptClicks.empty() ? run.lastClickTarget : run.keptClicks.back().cell;
-    if (tutorial::SameTile(garden, clicked, before)) return;
+    if (tutorial::SameTile(garden, clicked, before)) {
+        LogHeldClick(garden, false, "dropped (a repeat of the click before it)");
+        return;
+    }
     if (run.keptClicks.size() >= kMaxKeptClicks) {
+        LogHeldClick(garden, false, "refused (the most clicks are kept already), answered NoActionYet");
         WarnNotYet();
         return;
     }
     run.keptClicks.push_back({garden.pointer.world, clicked, garden.tutorial.step, garden.tutorial.count});
+    LogHeldClick(garden, false, "kept for later");
 }
 
 // The step's next action whose order is still to be given: past the
@@ -203,7 +225,11 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
         // hand or the shop is what they wait for. A garden click is refused
         // with the tutorial's own word, whatever lies under the pointer
         // (a click made earlier and given only now whatever he does).
-        if (kept || !gardenstate::IsGardenerAtWork()) WarnNotYet();
+        const bool answered = kept || !gardenstate::IsGardenerAtWork();
+        LogHeldClick(garden, kept,
+                     answered ? "refused (the step takes no garden click), answered NoActionYet"
+                              : "refused (the step takes no garden click), unanswered while the gardener works");
+        if (answered) WarnNotYet();
         return ClickGate::kRefused;
     }
     // The cell the click selected (an anchor check leaves the target's).
@@ -255,7 +281,7 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
         KeepClick(garden, clicked);
         return ClickGate::kRefused;
     }
-    WarnRefusedClick(garden, kept);
+    WarnRefusedClick(garden, kept, "not the target the step orders next");
     return ClickGate::kRefused;
 }
 
@@ -299,7 +325,7 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered) {
     run.orderedCount = before.orderedCount;
     // No order to wait for: the clicks kept behind it are given next.
     ReleaseKeptClicks(garden, true);
-    WarnRefusedClick(garden, run.judgingKeptClick);
+    WarnRefusedClick(garden, run.judgingKeptClick, "the gardener was given no order");
 }
 
 bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {

@@ -18,6 +18,9 @@ class CMapCell;
 struct CTutorialRun {
     // The step UpdateTutorial last showed; "None" until its first run.
     TString lastShownStep = TString("None");
+    // The step shown last has ended through its last action (AdvanceTutorial
+    // began the next one), so its window goes when the next step shows.
+    bool stepEnded = false;
     // Where the step shown put the arrow and the point effect (HUD pixels),
     // and how far the driver has moved both off that place to keep the ring
     // over the plant to water.
