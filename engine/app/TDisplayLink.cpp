@@ -66,7 +66,7 @@ public:
 
     void MapMousePoint(int* x, int* y) override {
         Data()->UpdateWindowBounds();
-        win::POINT p = Data()->GetMousePosition();
+        win::POINT p = Data()->MapClientPoint(win::POINT{*x, *y});
         *x = p.x;
         *y = p.y;
     }

@@ -52,7 +52,17 @@ uint32_t KeyRepeat(const win::MSG& msg) { return (msg.lParam & (1 << 30)) != 0 ?
 // message's own (client coordinates; wheel messages carry screen ones).
 void MousePosition(const win::MSG& msg, win::HWND window, int* x, int* y) {
     if (TDisplayHandler* display = TDisplayHandler::Get()) {
-        display->GetMousePosition(x, y);
+        // A move or a button comes at its own point: the queue may hold
+        // several (a quick hand's clicks at two places, polled at once on a
+        // loaded machine), and the pointer now is where the last one left it.
+        // The wheel and the hover notice come where the pointer is.
+        if (msg.message == win::WM_MOUSEWHEEL || msg.message == win::WM_MOUSEHOVER) {
+            display->GetMousePosition(x, y);
+            return;
+        }
+        *x = win::GET_X_LPARAM(msg.lParam);
+        *y = win::GET_Y_LPARAM(msg.lParam);
+        display->MapMousePoint(x, y);
         return;
     }
     win::POINT p{win::GET_X_LPARAM(msg.lParam), win::GET_Y_LPARAM(msg.lParam)};

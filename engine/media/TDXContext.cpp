@@ -376,9 +376,13 @@ bool TDXContext::SyncBackBuffer() {
 void TDXContext::UpdateMousePosition() {
     win::POINT p{0, 0};
     win::GetCursorPos(&p);
+    PlaceMouse(p);
+}
+
+void TDXContext::PlaceMouse(win::POINT screen) {
     const win::RECT& r = mDisplay.GetWindowRect();
     const float scale = ViewportScale();
-    mMouse = win::POINT{int((p.x - r.left) / scale), int((p.y - r.top) / scale)};
+    mMouse = win::POINT{int((screen.x - r.left) / scale), int((screen.y - r.top) / scale)};
 }
 
 win::RECT TDXContext::CursorClip(bool atPresent) const {
@@ -820,6 +824,17 @@ bool TDXContext::ShowHardwareCursor(bool shown) {
 win::POINT TDXContext::GetMousePosition() {
     TDXContextMouseLock lock(this, true);
     UpdateMousePosition();
+    return mMouse;
+}
+
+win::POINT TDXContext::MapClientPoint(win::POINT client) {
+    TDXContextMouseLock lock(this, true);
+    if (!mDisplay.GetWindow()) {
+        UpdateMousePosition();
+        return mMouse;
+    }
+    win::ClientToScreen(mDisplay.GetWindow(), &client);
+    PlaceMouse(client);
     return mMouse;
 }
 

@@ -78,6 +78,10 @@ public:
     void SetHardwareCursor(bool shown);
     bool ShowHardwareCursor(bool shown);
     win::POINT GetMousePosition();
+    // A point of the window's client area (a mouse event's own point) in
+    // display coordinates, kept as the mouse position; without a window,
+    // the pointer's place now.
+    win::POINT MapClientPoint(win::POINT client);
     void UpdateWindowBounds();
     void ResetMouseState();
     std::shared_ptr<TTexture> GetCursorTexture() const;
@@ -143,6 +147,8 @@ private:
     bool Fail();
     void ReadDesktop();
     void UpdateMousePosition();
+    // mMouse from a point of the desktop.
+    void PlaceMouse(win::POINT screen);
     bool GetCursorRects(win::POINT p, const win::RECT& clip, dx::RECT* dest, dx::RECT* source) const;
     bool BuildRuns(int slot);
     void BlendCursorRuns(const dx::DDSURFACEDESC2& desc, const std::vector<CursorRun>& runs);

@@ -651,6 +651,7 @@ void TPlatformData::RefreshCursor() {
 }
 
 win::POINT TPlatformData::GetMousePosition() { return mState->mContext->GetMousePosition(); }
+win::POINT TPlatformData::MapClientPoint(win::POINT client) { return mState->mContext->MapClientPoint(client); }
 void TPlatformData::EraseMouseImage() { mState->mContext->EraseMouseImage(); }
 win::POINT TPlatformData::GetWindowOrigin() { return mState->mContext->GetWindowOrigin(); }
 void TPlatformData::SetHardwareCursor(bool hardware) { mState->mContext->SetHardwareCursor(hardware); }

@@ -102,6 +102,7 @@ public:
     void UpdateWindowBounds();
     void RefreshCursor();
     win::POINT GetMousePosition();
+    win::POINT MapClientPoint(win::POINT client);
     void EraseMouseImage();
     win::POINT GetWindowOrigin();
     void SetHardwareCursor(bool hardware);

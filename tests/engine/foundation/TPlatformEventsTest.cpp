@@ -486,6 +486,26 @@ TEST_F(PumpTest, MouseButtonsWheelAndPositions) {
     Key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_NONE, false);
 }
 
+// Two quick clicks at two places, both waiting in the queue when the game
+// polls (a loaded machine draws a frame late): each move, press and release
+// comes at its own point. Before, every one came where the pointer rested
+// after the last, so the first click landed on the second's place.
+TEST_F(PumpTest, EachMouseEventOfABatchComesAtItsOwnPoint) {
+    Start(false);
+    Motion(5, 7);
+    Button(SDL_BUTTON_LEFT, true, 5, 7);
+    Button(SDL_BUTTON_LEFT, false, 5, 7);
+    Motion(30, 40);
+    Button(SDL_BUTTON_LEFT, true, 30, 40);
+    Button(SDL_BUTTON_LEFT, false, 30, 40);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseMove, 0, 10, 14, 0},
+                                         {kEventMouseDown, 0, 10, 14, 0},
+                                         {kEventMouseUp, 0, 10, 14, 0},
+                                         {kEventMouseMove, 0, 60, 80, 0},
+                                         {kEventMouseDown, 0, 60, 80, 0},
+                                         {kEventMouseUp, 0, 60, 80, 0}}));
+}
+
 TEST_F(PumpTest, ActivatingClickIsSwallowedWithin400Ms) {
     SetEngineTimeSource(&FakeNow);
     Start(false);
