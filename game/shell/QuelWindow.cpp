@@ -18,10 +18,15 @@ namespace Quel {
 bool InputHandler::OnMouseDown(const TPoint& point) {
     const uint32_t now = GetEngineTime();
     const uint32_t previous = mPressTime;
+    const TPoint previousPoint = mPressPoint;
     mPressTime = now;
+    mPressPoint = point;
     mOwner->OnPress(point);
-    // A press right on the heels of the last one cannot become a click.
-    if (int32_t(now - previous) <= 1) mPressTime = 0;
+    // A press right on the heels of the last one at the same point cannot
+    // become a click. One at another point is a click of its own: a quick
+    // hand's clicks at two places polled together (a loaded machine draws
+    // a frame late) are handled within the same millisecond.
+    if (int32_t(now - previous) <= 1 && point.x == previousPoint.x && point.y == previousPoint.y) mPressTime = 0;
     mButtonDown = true;
     return true;
 }

@@ -64,6 +64,7 @@ public:
 
 private:
     uint32_t mPressTime = 0;
+    TPoint mPressPoint{0, 0};  // where the last press came
     uint32_t mReleaseTime = 0;
     bool mGestureTaken = false;
     bool mButtonDown = false;

@@ -1,4 +1,5 @@
 // CChooseDigDrop: the dig-or-drop question and its four script functions.
+#include "engine/foundation/TLog.h"
 #include "game/inhabitants/gardener/CPlayer.h"
 #include "game/inhabitants/gardener/GardenerCommon.h"
 #include "game/inhabitants/gardener/GardenerStates.h"
@@ -41,6 +42,8 @@ bool CChooseDigDrop::Execute(CGardenerBase* gardener, CMapCell*) {
     }
     if (shown && !open) {
         open = true;
+        const CMapCell* at = queue->currentRecord ? queue->currentRecord->cell : nullptr;
+        Log("Gardener: asks to dig or drop at cell (%d, %d)", at ? at->column : -1, at ? at->row : -1);
         if (pointer) pointer->SetChoiceAnimating(false);
         queue->recordStarted = false;
         if (player) player->action = CPlayer::kStand;

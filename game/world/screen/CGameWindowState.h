@@ -112,9 +112,11 @@ public:
 
     // The tutorial's steps (game/world/tutorial/CGameWindowStateTutorial.cpp).
     // SetTutorialTarget sets tutorialCell (a 2 x 2 occupant's anchor) and
-    // selectedCell; ShowTutorialStep applies a step's text, needed count and
-    // pointer; AdvanceTutorial moves one action further; UpdateTutorial is the
-    // per-frame driver while tutorialOn.
+    // selectedCell; ShowTutorialStep applies a step's start count, needed
+    // count, text and pointer; AdvanceTutorial moves one action further
+    // (after a step's last, into the next step with its start and needed
+    // counts; UpdateTutorial's next run shows its text and pointer);
+    // UpdateTutorial is the per-frame driver while tutorialOn.
     void SetTutorialTarget(CMapCell* cell);
     void ShowTutorialStep(TString step);
     void AdvanceTutorial();

@@ -2,6 +2,7 @@
 // and the per-frame driver of the garden state.
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TPlatform.h"
@@ -118,8 +119,7 @@ void LogTutorialProgress(const TString& step, int32_t count) {
     Log("Tutorial: step \"%s\", action %d", step.CStr(), count);
 }
 
-// The action count a step starts at when it is shown: the last step counts
-// nothing.
+// The action count a step starts at: the last step counts nothing.
 int32_t StepStartCount(const TString& step) { return Is(step, "HowToPlay") ? 0 : 1; }
 
 // Creates the arrow and the point effect (each replacing the one shown) and
@@ -141,6 +141,46 @@ void PlacePointer(Point arrow, Point effect) {
         markers->ShowPointEffect();
         markers->MovePointEffect(effect.x, effect.y);
     }
+}
+
+// The step table's row of a step (null for "Welcome", "HowToPlay" and
+// unknown steps).
+const StepRow* StepRowOf(const TString& step) {
+    for (const StepRow& row : kSteps)
+        if (Is(step, row.step)) return &row;
+    return nullptr;
+}
+
+// The step's count starts and it needs the actions of its row ("HowToPlay"
+// none, and it marks no cell). A new step begins so the moment the one
+// before it ends (its last order done): the gates judge every input by
+// these from then on, also before the next update shows the step (a quick
+// hand acts on the new step's first target as soon as the gardener is
+// done, and on a loaded machine that update may come only after the click).
+void BeginStep(TutorialProgress& tutorial, const TString& step) {
+    if (Is(step, "HowToPlay")) {
+        tutorial.count = StepStartCount(step);
+        tutorial.required = 0;
+        tutorial.cell = nullptr;
+    } else if (const StepRow* row = StepRowOf(step)) {
+        tutorial.count = StepStartCount(step);
+        tutorial.required = row->needed;
+    }
+}
+
+// Shows a step: its text and pointer ("HowToPlay": its text, for its time).
+void PresentStep(CGameWindowState& garden, const TString& step) {
+    if (Is(step, "HowToPlay")) {
+        garden.SetTutorialText(garden.GetLocalizedText(TString("Tutorial_HowToPlay")));
+        if (CMessageLink* messages = CMessageLink::Get()) messages->SetMessageDeadline(kHowToPlayTimeout);
+        return;
+    }
+    const StepRow* row = StepRowOf(step);
+    if (!row) return;
+    garden.SetTutorialText(garden.GetLocalizedText(TString("Tutorial_") + step));
+    PlacePointer(row->arrow, row->effect);
+    CMarkerLink* markers = CMarkerLink::Get();
+    if (row->turned && markers) markers->RotateTutorialArrow(row->rotation);
 }
 
 // The steps whose target is a plant the watering can waters.
@@ -239,25 +279,11 @@ void CGameWindowState::SetTutorialTarget(CMapCell* cell) {
 }
 
 void CGameWindowState::ShowTutorialStep(TString step) {
-    CMarkerLink* markers = CMarkerLink::Get();
-    if (Is(step, "HowToPlay")) {
-        SetTutorialText(GetLocalizedText(TString("Tutorial_HowToPlay")));
-        tutorial.required = 0;
-        tutorial.count = StepStartCount(step);
-        tutorial.cell = nullptr;
-        if (CMessageLink* messages = CMessageLink::Get()) messages->SetMessageDeadline(kHowToPlayTimeout);
-        return;
-    }
-    for (const StepRow& row : kSteps) {
-        if (!Is(step, row.step)) continue;
-        SetTutorialText(GetLocalizedText(TString("Tutorial_") + step));
-        tutorial.required = row.needed;
-        tutorial.count = StepStartCount(step);
-        PlacePointer(row.arrow, row.effect);
-        if (row.turned && markers) markers->RotateTutorialArrow(row.rotation);
-        KeepRingOverTarget(*this);
-        return;
-    }
+    BeginStep(tutorial, step);
+    PresentStep(*this, step);
+    // At once, not on the next update: a quick hand taps the ring as it
+    // shows, and a tap there waters the plant it marks.
+    KeepRingOverTarget(*this);
 }
 
 void CGameWindowState::AdvanceTutorial() {
@@ -285,9 +311,12 @@ void CGameWindowState::AdvanceTutorial() {
     } else {
         AdvanceByTable();
     }
-    // One line an action: a new step with the count it starts at (it is set
-    // when the step is shown), not the count the old step ended at.
-    LogTutorialProgress(tutorial.step, tutorial.step == before ? tutorial.count : StepStartCount(tutorial.step));
+    if (!(tutorial.step == before)) {
+        BeginStep(tutorial, tutorial.step);
+        CTutorialRun::Instance().stepEnded = true;
+    }
+    // One line an action: a new step with the count it starts at.
+    LogTutorialProgress(tutorial.step, tutorial.count);
 }
 
 void CGameWindowState::AdvanceByTable() {
@@ -328,19 +357,31 @@ void CGameWindowState::UpdateTutorial() {
     }
     if (Is(run.lastShownStep, "None")) {
         AdvanceTutorial();
+        run.stepEnded = false;  // no step showed before it
         run.lastShownStep = tutorial.step;
-        ShowTutorialStep(tutorial.step);
+        PresentStep(*this, tutorial.step);
+        KeepRingOverTarget(*this);
         tutorial.revealPending = true;
         return;
     }
     if (!(tutorial.step == run.lastShownStep)) {
-        if (tutorial.count == tutorial.required) {
+        // The step shown ended through its last action: its window and
+        // pointers go before the next step shows.
+        if (std::exchange(run.stepEnded, false)) {
             HideTutorialWindow();
             if (markers && markers->HasTutorialArrow()) markers->HideTutorialArrow();
             if (markers && markers->HasPointEffect()) markers->HidePointEffect();
         }
         run.lastShownStep = tutorial.step;
-        ShowTutorialStep(tutorial.step);
+        // The step began with the last order of the one before: shown now,
+        // it keeps what was done in it meanwhile, and the next target of a
+        // run ordered meanwhile keeps the ring and the arrow on the target
+        // after it.
+        PresentStep(*this, tutorial.step);
+        if (run.ringCount > tutorial.count)
+            tutorial::MarkAction(*this, run.ringCount);
+        else
+            KeepRingOverTarget(*this);
         tutorial.revealTime = gardenclock::After(clock.gameClock, kRevealDelay);
         tutorial.revealPending = true;
         return;

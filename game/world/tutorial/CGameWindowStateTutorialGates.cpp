@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/foundation/TLog.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
 #include "game/world/grid/GardenAccess.h"
@@ -40,6 +41,16 @@ TVec2 CellPoint(const CMapCell* cell) { return TVec2(float(cell->column), float(
 
 void WarnNotYet() { CMessageLink::Warn("NoActionYet"); }
 
+// The log's line for a garden click the tutorial does not carry out as it
+// comes (kept for later, dropped as a repeat, refused), with the step as it
+// stands: where a player or a scripted run got stuck, the log says why.
+void LogHeldClick(const CGameWindowState& garden, bool kept, const char* what) {
+    const TVec2& at = garden.pointer.world;
+    Log("Tutorial: %s on cell (%d, %d) %s (step \"%s\", action %d of %d)", kept ? "a kept click" : "a click",
+        int32_t(at.x) / garden::kCellPixels, int32_t(at.y) / garden::kCellPixels, what, garden.tutorial.step.CStr(),
+        garden.tutorial.count, garden.tutorial.required);
+}
+
 // Warns "NoActionYet" for a refused purchase: only while the gardener is
 // idle or choosing between dig and drop.
 void WarnNotYetWhileIdle() {
@@ -62,25 +73,28 @@ void RemovePointerAndAdvance(CGameWindowState& garden) {
 // the way of the cell the click aimed at (`clicked`, the cell it selected: a
 // flower whose head rises over the lawn where the pointer is), not the cell
 // under the pointer.
-void WarnRefusedClick(CGameWindowState& garden, const CMapCell* clicked) {
+const char* RefusalWarning(CGameWindowState& garden, const CMapCell* clicked) {
     if (!clicked) {
         garden.grid.SelectCell(garden.pointer.world, GardenGrid::kSelectWorld);
         clicked = garden.grid.selectedCell;
     }
     const CMapCell* cell = clicked;
     const bool scenery = cell->occCategory == 32 && cell->occId != CMapCell::kRoadId;
-    if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) {
-        CMessageLink::Warn("NoAction");
-        return;
-    }
+    if (CPathManager::IsBlocked(0, cell->column, cell->row, true) || scenery) return "NoAction";
     CGardenerLink* gardener = CGardenerLink::Get();
     const CItem* carried = gardener ? gardener->GetCarriedItem(garden.gardener) : nullptr;
     if (Is(garden.tutorial.step, "RefillWateringCan") && carried && carried->category == 19 && carried->state == 0 &&
-        cell->occClass == CMapCell::kPlant && cell->occId != CMapCell::kHighGrassId) {
-        CMessageLink::Warn("WateringCanEmpty");
-        return;
-    }
-    CMessageLink::Warn("NoActionYet");
+        cell->occClass == CMapCell::kPlant && cell->occId != CMapCell::kHighGrassId)
+        return "WateringCanEmpty";
+    return "NoActionYet";
+}
+
+// Answers a refused garden click with its warning, and logs why it was
+// refused and what the player was told.
+void WarnRefusedClick(CGameWindowState& garden, const CMapCell* clicked, bool kept, const char* why) {
+    const char* key = RefusalWarning(garden, clicked);
+    LogHeldClick(garden, kept, (TString("refused (") + why + "), answered " + key).CStr());
+    CMessageLink::Warn(key);
 }
 
 // The most clicks kept at once.
@@ -94,10 +108,12 @@ constexpr size_t kMaxKeptClicks = 16;
 void KeepClick(CGameWindowState& garden, CMapCell* clicked) {
     CTutorialRun& run = CTutorialRun::Instance();
     if (run.keptClicks.size() >= kMaxKeptClicks) {
+        LogHeldClick(garden, false, "refused (the most clicks are kept already), answered NoActionYet");
         WarnNotYet();
         return;
     }
     run.keptClicks.push_back({garden.pointer.world, clicked, garden.tutorial.step, garden.tutorial.count});
+    LogHeldClick(garden, false, "kept for later");
 }
 
 // How soon after a click on a tile a second one there is the other half of
@@ -242,10 +258,12 @@ bool RefusesClickOn(CGameWindowState& garden, CMapCell* cell) {
 ClickGate GateNormalClick(CGameWindowState& garden) {
     CTutorialRun& run = CTutorialRun::Instance();
     const bool kept = std::exchange(run.givingKeptClick, false);
+    run.judgingKeptClick = kept;
     if (Open(garden)) return ClickGate::kOpen;
     if (TakesNoGardenClick(garden.tutorial.step)) {
         // A garden click is refused with the tutorial's own word, whatever
         // lies under the pointer.
+        LogHeldClick(garden, kept, "refused (the step takes no garden click), answered NoActionYet");
         WarnNotYet();
         return ClickGate::kRefused;
     }
@@ -255,6 +273,7 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
     // no order of its own: the first half was carried out, kept or
     // answered.
     const bool repeat = !kept && SecondHalfOfDoubleClick(garden, clicked);
+    if (repeat) LogHeldClick(garden, false, "dropped (the second half of a double click)");
     // Clicks kept earlier are given first, in the order they were made: a
     // new one waits behind them. Once the gardener is idle they wait for
     // nothing (they are given one by one from the next update on), so
@@ -305,7 +324,7 @@ ClickGate GateNormalClick(CGameWindowState& garden) {
             return ClickGate::kRefused;
         }
     }
-    WarnRefusedClick(garden, clicked);
+    WarnRefusedClick(garden, clicked, kept, "not the target the step orders next");
     return ClickGate::kRefused;
 }
 
@@ -350,7 +369,7 @@ void SettleDirectClick(CGameWindowState& garden, bool ordered) {
     // No order to wait for: the clicks kept behind it are given next.
     ReleaseKeptClicks(garden, true);
     // The order was refused at the cell the click selected.
-    WarnRefusedClick(garden, garden.grid.selectedCell);
+    WarnRefusedClick(garden, garden.grid.selectedCell, run.judgingKeptClick, "the gardener was given no order");
 }
 
 bool GateDragClick(CGameWindowState& garden, CMapCell* hoveredItemCell) {

@@ -18,6 +18,9 @@ class CMapCell;
 struct CTutorialRun {
     // The step UpdateTutorial last showed; "None" until its first run.
     TString lastShownStep = TString("None");
+    // The step shown last has ended through its last action (AdvanceTutorial
+    // began the next one), so its window goes when the next step shows.
+    bool stepEnded = false;
     // Where the step shown put the arrow and the point effect (HUD pixels),
     // and how far the driver has moved both off that place to keep the ring
     // over the plant to water.
@@ -65,6 +68,9 @@ struct CTutorialRun {
     // TakeKeptClick handed out a kept click for the click gate to judge
     // next.
     bool givingKeptClick = false;
+    // The click the gate judged last was a kept one given again (its
+    // refusal's log line says so).
+    bool judgingKeptClick = false;
     // The cell and the game clock of the last new garden click the gate
     // judged (a second click on its tile soon after is the other half of a
     // double click).

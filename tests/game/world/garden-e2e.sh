@@ -21,9 +21,11 @@
 # thirsty daisy whose head overlaps a dead neighbour, and the same points
 # clicked with the pointer resting first water the same daisy. A fourth opens a daisy
 # just below the well: a click on its balloon over the well waters it.
-# The tutorial's progress and the waterings are read from the program's
-# log; the places clicked are those of the new garden's tutorial at the
-# camera's start.
+# The tutorial's progress, the gardener's dig-or-drop questions and the
+# waterings are read from the program's log (each tap of the tutorial waits
+# for the line of the action or question before it, however long a loaded
+# machine takes); the places clicked are those of the new garden's tutorial
+# at the camera's start.
 # Input comes from xdotool; the screenshots are left in OUT when given.
 #
 # Usage: garden-e2e.sh BIN_FOLDER [OUT_FOLDER]
@@ -165,25 +167,39 @@ shot "$WORK/garden-tutorial.png"
 
 # The tutorial played to its end as a quick hand plays it (taps).
 steps() { grep -ac "Tutorial: step" "$LOG" 2> /dev/null || true; }
-# Taps a point and waits until the tutorial moves one action further.
-advance() {
-  local before
-  before="$(steps)"
-  tap "$1" "$2"
+questions() { grep -ac "Gardener: asks to dig or drop" "$LOG" 2> /dev/null || true; }
+# Taps a point (X Y) and waits up to 30 s until the count that the function
+# COUNT prints has grown; else shots stuck.png and fails with REASON and the
+# tutorial's last log line.
+tap_until() {
+  local x="$1" y="$2" count="$3" what="$4" reason="$5" before
+  before="$("$count")"
+  tap "$x" "$y"
   for _ in $(seq 1 300); do
-    [ "$(steps)" -gt "$before" ] && return 0
-    alive "tutorial: $3"
+    [ "$("$count")" -gt "$before" ] && return 0
+    alive "tutorial: $what"
     sleep 0.1
   done
   shot "$WORK/stuck.png"
-  fail "the tutorial did not move on after: $3 ($(grep -a "Tutorial:" "$LOG" | tail -n 1))"
+  fail "$reason: $what ($(grep -a "Tutorial:" "$LOG" | tail -n 1))"
+}
+# Taps a point and waits until the tutorial moves one action further.
+advance() { tap_until "$1" "$2" steps "$3" "the tutorial did not move on after"; }
+# Taps a point where the gardener is to ask whether to dig or to drop the
+# shovel, and waits until he asks (on a loaded machine his walk there may
+# take longer than on an idle one); then a second's look at the buttons:
+# they take an answer only half a second after they came to their place
+# (the game's guard against a click meant for the lawn), and the log line
+# comes as they do.
+asked_at() {
+  tap_until "$1" "$2" questions "$3" "the gardener did not ask whether to dig after"
+  sleep 1
 }
 wait_log 'Tutorial: step "PickShovel"'
 sleep 2
 advance 290 330 "the shovel"
 # The first hole asks whether to dig or to drop the shovel: dig.
-tap 450 330
-sleep 4
+asked_at 450 330 "the first hole"
 shot "$WORK/garden-digdrop.png"
 advance 423 268 "the dig button"
 # A quick hand taps the step's next targets 0.15 s apart while the gardener
@@ -262,8 +278,7 @@ shot "$WORK/garden-bought.png"
 advance 650 370 "setting the sprout down"
 advance 370 370 "the shovel again"
 # A hole for the tree, away from the beds: the question again.
-tap 570 370
-sleep 4
+asked_at 570 370 "the tree's hole"
 advance 543 310 "the dig button"
 advance 650 370 "the sprout"
 advance 570 370 "planting the sprout"

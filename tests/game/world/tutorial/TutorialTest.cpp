@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -516,6 +517,96 @@ TEST_F(TutorialTest, AllowedButtonsAdvance) {
     hud.calls.clear();
     EXPECT_FALSE(tutorial::GateOverviewShortcut(*garden));
     EXPECT_EQ(Warnings(), std::vector<std::string>{"SetWarningKey(NoAction)"});
+}
+
+// A step's last order done begins the next step at once; the next update
+// only shows it. A quick hand acting in between (on a loaded machine that
+// update comes late) acts on the new step's first action, and the action
+// after it is taken in turn. Before, the new step kept the ended step's
+// count until it showed: the can's click counted as the tree's watering
+// step's fourth action and the watering was refused for good (so was the
+// road's second hole), the hand's button was refused, the opened shop did
+// not move its step on.
+TEST_F(TutorialTest, AnActionBeforeTheNewStepShowsCountsInIt) {
+    const auto click = [this](Cell at) {
+        garden->grid.selectedCell = garden->grid.GetCell(at.x, at.y);
+        garden->pointer.world = TVec2(at.x * 20.0f + 5, at.y * 20.0f + 5);
+        if (tutorial::GateNormalClick(*garden) != ClickGate::kDirect) return false;
+        tutorial::SettleDirectClick(*garden, true);
+        return true;
+    };
+    const auto shop = [this] {
+        tutorial::GateShopButton(*garden, true);
+        tutorial::SettleShopOpened(*garden);
+        return garden->tutorial.count == 2;
+    };
+    const auto elm = [this] { return tutorial::GateBuy(*garden, TString("tree_elm")) && garden->tutorial.count == 3; };
+    const auto hand = [this] { return tutorial::GateDragButton(*garden, true, false); };
+    const auto picked = [this] { return tutorial::GateDragClick(*garden, garden->grid.GetCell(17, 25)); };
+    struct Case {
+        const char* ended;
+        int32_t need;
+        Cell last;                            // the ended step's last target
+        std::function<bool()> first, second;  // the new step's first two actions
+        bool ordered;                         // the first is an order the gardener carries out
+        TVec2 ring;                           // where the ring shows with the step (x < 0: unchecked)
+    } cases[] = {
+        {"PlantTree",
+         4,
+         {28, 18},
+         [&] {
+             return click({18, 18});
+         },
+         [&] {
+             return click({28, 18});
+         },
+         true,
+         {-1, 0}},
+        {"WaterTree",
+         2,
+         {28, 18},
+         [&] {
+             return click({32, 18});
+         },
+         [&] {
+             return click({26, 10});
+         },
+         true,
+         {-1, 0}},
+        {"RefillWateringCan",
+         2,
+         {8, 20},
+         [&] {
+             return click({22, 16});
+         },
+         [&] {
+             return click({24, 16});
+         },
+         true,
+         {500, 345}},
+        {"BuildRoad", 12, {26, 18}, hand, picked, false, {-1, 0}},
+        {"WaterFourSeeds", 4, {24, 18}, shop, elm, false, {-1, 0}},
+    };
+    int32_t clock = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ended);
+        CTutorialRun::Reset();
+        hud.calls.clear();
+        At(c.ended, c.need, c.last);
+        garden->tutorial.required = c.need;
+        CTutorialRun::Instance().lastShownStep = TString(c.ended);
+        CTutorialRun::Instance().lastClickTarget = garden->tutorial.cell;
+        garden->AdvanceTutorial();  // the ended step's last order done
+        EXPECT_TRUE(c.first()) << "before the step shows";
+        Frame(++clock);
+        if (c.ring.x >= 0) {
+            EXPECT_EQ(hud.markers.pointEffectAt, c.ring);
+        }
+        if (c.ordered) garden->AdvanceTutorial();  // the gardener is done
+        EXPECT_EQ(garden->tutorial.count, 2);
+        EXPECT_TRUE(c.second());
+        EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(TutorialTest, ASecondGardenStartsTheTutorialFresh) {
