@@ -189,7 +189,7 @@ bool CActionPreserve::Execute(CGardenerBase* gardener, CMapCell* cell) {
                     if (auto* plant = dynamic_cast<CItemPlant*>(cell->GetPlant()); plant && !plant->irrigated) {
                         plant->watered = true;
                         Log("Watering: %s %d at cell (%d, %d) watered", plant->name.CStr(), plant->id, cell->column,
-                            cell->row);
+                            plant->TopRow(cell->row));
                     }
                     if (tool && tool->state != CItemTool::kEmpty) RequestUse(tool, CItemTool::kUseOne);
                 }

@@ -73,10 +73,16 @@ double COverviewStatWindow::GetCategoryLevel(int32_t category) {
             v = Share(s.visitors.plantComplaints, s.visitors.left);
             break;
         default:
-            // Shared over the visitors who left, as the complaints are: the
-            // count of needs that arose is not in the save file, and a share
-            // over it read "Critical" after every load.
-            v = Share(s.visitors.needsUnmet, s.visitors.left);
+            // The share of the needs that arose and were left unmet. A
+            // visitor feels several needs a stay, so a share over the
+            // visitors who left read "Critical" where most needs were met.
+            // The needs that arose are not in the save file: a loaded garden
+            // shares the needs since its load, and until one has arisen
+            // shows its saved unmet needs over the visitors who left.
+            if (s.visitors.needsArisen > 0)
+                v = Share(s.visitors.needsUnmet - s.visitors.needsUnmetLoaded, s.visitors.needsArisen);
+            else
+                v = Share(s.visitors.needsUnmet, s.visitors.left);
             break;
     }
     return LevelOf(v);

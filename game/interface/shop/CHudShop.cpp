@@ -458,9 +458,14 @@ void CHudShop::KeepShopOpenOnHover() {
     }
 }
 
-bool CHudShop::IsOnOpenTray(const TVec2& point) const {
-    return m_shopOpen && point.y > 500 && point.x > 130 && point.x < 680;
-}
+namespace {
+
+// The tray's place on the screen, open or not.
+bool OnTrayPlace(const TVec2& point) { return point.y > 500 && point.x > 130 && point.x < 680; }
+
+}  // namespace
+
+bool CHudShop::IsOnOpenTray(const TVec2& point) const { return m_shopOpen && OnTrayPlace(point); }
 
 void CHudShop::UpdateShopPanel() {
     CGameWindowState* garden = Garden();
@@ -486,6 +491,17 @@ void CHudShop::UpdateShopPanel() {
     // on the open tray keeps it. The tutorial's planting step closes it for
     // good; a tray closed at the player's click goes on.
     if (m_pointerOverShop && m_shopClosing && m_closingByItself && garden && !garden->tutorial.on) SlideIn(false);
+    // Gone by its time, it comes back as the pointer comes onto its place
+    // within its time from then: the player who looked at what he had just
+    // put down reaches for the next item (a click there meanwhile is kept
+    // off the garden, below).
+    if (m_wentByTimeAt >= 0 && !TrayShows()) {
+        const int32_t since = CGardenTime::Clock() - m_wentByTimeAt;
+        if (!garden || garden->tutorial.on || since < 0 || since > garden->clock.initShopTimeToClose)
+            m_wentByTimeAt = -1;
+        else if (OnTrayPlace(pointer))
+            SlideIn(true);
+    }
     // 2. Sliding in.
     if (m_shopOpening) {
         if (Top("Shop") > 530) {
@@ -535,14 +551,21 @@ void CHudShop::UpdateShopPanel() {
                 PlaceScrollButtons();
                 // A tray that went by itself may have gone as the player
                 // reached for it: a click on its place a moment later, and
-                // the pointer resting there, are not the garden's.
+                // the pointer resting there, are not the garden's. One gone
+                // by its time waits as long again to be called back, and a
+                // click on its place meanwhile is not the garden's either.
                 if (m_closingByItself && garden && m_shopRect) {
                     TRect area = *m_shopRect;
                     for (const TRect* post : {m_barLeftRect, m_barRightRect})
                         if (post)
                             area = TRect(std::min(area.left, post->left), std::min(area.top, post->top),
                                          std::max(area.right, post->right), std::max(area.bottom, post->bottom));
-                    garden->pointer.NoteClosedWindow(area);
+                    const bool byTime = !garden->tutorial.on;
+                    const int32_t wait = garden->clock.initShopTimeToClose;
+                    garden->pointer.NoteClosedWindow(
+                        area, byTime ? std::max(PointerInput::kClosedWindowGraceMs, uint32_t(std::max(wait, 0)))
+                                     : PointerInput::kClosedWindowGraceMs);
+                    if (byTime) m_wentByTimeAt = CGardenTime::Clock();
                 }
                 m_closingByItself = false;
                 m_shopClosing = 0;
@@ -635,6 +658,7 @@ void CHudShop::CPP_ShowShop() {
 }
 
 void CHudShop::SlideIn(bool fromBelow) {
+    m_wentByTimeAt = -1;
     if (fromBelow) {
         MoveWindow("Shop", 159, 670);
         MoveWindow("BarLeft", 136, 670);

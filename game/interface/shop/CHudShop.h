@@ -131,6 +131,10 @@ public:
     // The tray is closing by itself (its time ran out, or the tutorial's
     // planting step), not at the player's click on the shop button.
     bool m_closingByItself = false;
+    // A tray gone by its time: the garden clock when it had gone (-1: none
+    // waits to come back). Within its time from then, the pointer coming
+    // onto its place brings it back.
+    int32_t m_wentByTimeAt = -1;
 
 private:
     // Starts the slide in: from below the view, or back from where a slide

@@ -113,6 +113,11 @@ public:
     bool IsOrchid() const { return category == kOrchid; }
     // Flowers and bushes stand one row lower from stage 3 on.
     bool StandsLower() const { return (IsFlower() || IsBush()) && stage >= 3; }
+    // The top row of the plant's block, anchored at `anchorRow`: the row it
+    // was sown in, the one that names it all its life (the log's lines on
+    // its watering and its death name the same cell before and after it
+    // moved down).
+    int32_t TopRow(int32_t anchorRow) const { return StandsLower() ? anchorRow - 1 : anchorRow; }
 
     // Lists kept by others.
     void RemoveZone(CZone* zone);

@@ -64,7 +64,7 @@ bool CItemPlant::OccupyCells(int32_t row, int32_t column, CMapCell* grid) {
 }
 
 bool CItemPlant::ContainsCell(int32_t row, int32_t column, int32_t cellRow, int32_t cellColumn) {
-    const int32_t top = StandsLower() ? row - 1 : row;
+    const int32_t top = TopRow(row);
     return cellRow >= top && cellRow <= top + 1 && cellColumn >= column && cellColumn <= column + 1;
 }
 
@@ -80,7 +80,7 @@ void CItemPlant::RemoveFromCells(int32_t row, int32_t column, CMapCell* grid, in
     CPathManager::StampFootprint(column, row, &grid[garden::CellIndex(column, row)], CPathManager::kGroundFar, 2);
     // A grown flower or bush stands in the lower row of its block: clearing
     // rows row..row+1 would wipe the occupant of the block below.
-    const int32_t top = StandsLower() ? row - 1 : row;
+    const int32_t top = TopRow(row);
     // Clearing the anchor's layer deletes this plant: nothing of it is used
     // after the loop starts.
     for (int32_t y = top; y <= top + 1; ++y)

@@ -283,7 +283,7 @@ void CItemPlant::UpdateThirst(int32_t row, int32_t column, CMapCell* grid) {
             PlaceDeadBalloon();
             dead = true;
             // Testers count the garden's losses from the log.
-            Log("Plants: %s %d at cell (%d, %d) died of thirst", name.CStr(), id, column, row);
+            Log("Plants: %s %d at cell (%d, %d) died of thirst", name.CStr(), id, column, TopRow(row));
             if (CGameWindowState* garden = CGameWindowState::Instance()) garden->NotePlantDeath(NameLabel());
             if (IsTree()) UpdateTreeCover(row, column, true);
             SetDeadAnimation();

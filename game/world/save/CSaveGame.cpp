@@ -434,6 +434,10 @@ void ApplyInterface(const CSaveFile& f) {
     int32_t* fields[kStatisticsInts];
     StatisticsFields(stats, fields);
     for (int32_t i = 0; i < kStatisticsInts; ++i) *fields[i] = f.statistics[i];
+    // The file keeps the unmet needs, not the needs that arose: both count
+    // on from here, the loaded unmet ones set apart.
+    stats.visitors.needsArisen = 0;
+    stats.visitors.needsUnmetLoaded = stats.visitors.needsUnmet;
     if (CHudLink* hud = CHudLink::Get()) hud->SetSaveValues(f.hud);
     if (f.hud.stores[0])
         if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->SelectNeedsRow();

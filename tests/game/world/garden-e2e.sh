@@ -439,7 +439,7 @@ wait_waterings() {
   fail "$what: $(waterings "$cell") of $n waterings of the daisy at ($cell) done within 30 s" \
     "(screenshot: ${OUT:-(no OUT folder)}/$picture)"
 }
-wait_waterings "22, 19" 2 "two waterings of a thirsty daisy queued behind a refill" garden-bed-unwatered.png
+wait_waterings "22, 18" 2 "two waterings of a thirsty daisy queued behind a refill" garden-bed-unwatered.png
 echo "garden-e2e: the grown bed's thirsty daisy watered twice, $(awk -v a="$BED_START" -v b="$EPOCHREALTIME" \
   'BEGIN { printf "%.1f", b - a }') s after the clicks"
 shot "$WORK/garden-bed-watered.png"
@@ -449,9 +449,9 @@ shot "$WORK/garden-bed-watered.png"
 # Each point's own watering is waited for, so no queue stands behind it.
 click 180 420 0.5
 for at in "450 352" "450 390"; do
-  done_before="$(waterings "22, 19")"
+  done_before="$(waterings "22, 18")"
   click $at 0.5
-  wait_waterings "22, 19" $((done_before + 1)) "a rested click at $at on the daisy the quick tap watered" \
+  wait_waterings "22, 18" $((done_before + 1)) "a rested click at $at on the daisy the quick tap watered" \
     garden-bed-rested-unwatered.png
 done
 echo "garden-e2e: rested clicks watered the daisy the quick taps watered"
@@ -476,7 +476,7 @@ cp "$(dirname "$0")/../../data/saves/well_daisies.sav" "$(saves)"
 start_game
 open_garden "$WORK/garden-well.png"
 tap 190 415
-wait_waterings "8, 23" 1 "a click on the balloon over the well" garden-well-unwatered.png
+wait_waterings "8, 22" 1 "a click on the balloon over the well" garden-well-unwatered.png
 echo "garden-e2e: the daisy below the well watered through its balloon over the well"
 quit_game
 # Alt+Enter on a desktop larger than the picture: the window is centred under

@@ -1,5 +1,6 @@
 // Upkeep: watering, refilling the can, emptying the bag, collecting litter,
 // cleaning statues and repairing roads.
+#include "engine/foundation/TLog.h"
 #include "game/shell/QuelSprite.h"
 #include "game/world/items/CItemGarbage.h"
 #include "game/world/items/ItemCells.h"
@@ -65,6 +66,40 @@ TEST_F(GardenerUpkeep, WateringATreeVersusAnIrrigatedPlant) {
 // A watering order queued while the can still held water, reached with the
 // can dry: the plant stays thirsty, the gardener keeps the can and the player
 // hears why, even while another warning shows.
+// A daisy is named by the cell it was sown in all its life: watered as a
+// seed in its tile's top row and again, grown, where it stands one row
+// lower, the log names the same cell both times.
+TEST_F(GardenerUpkeep, AWateredDaisyIsLoggedByTheCellItWasSownIn) {
+    InitLog(testharness::TestDir().c_str());
+    CItemPlant* daisy = Plant(20, 80, 14, 10, 1);
+    const struct {
+        int32_t stage, row;  // the daisy's stage and the row that holds it
+    } waterings[] = {{1, 10}, {5, 11}};
+    for (const auto& w : waterings) {
+        SCOPED_TRACE(w.stage);
+        if (w.row != 10) {
+            Cell(14, w.row)->SetItem(daisy, 1);
+            Cell(14, 10)->item1 = nullptr;
+        }
+        daisy->stage = w.stage;
+        daisy->watered = false;
+        Hold(19, 0, 3, 5);
+        Queue(kActionWaterPlant, Cell(14, w.row));
+        player.bodyRunning = true;
+        Tick();  // dispatched
+        Tick();  // the work begins
+        EXPECT_TRUE(daisy->watered);
+        player.bodyRunning = false;
+        ASSERT_TRUE(TickUntilIdle());
+    }
+    const std::string log = testharness::ReadFile(GetLogPath().CStr());
+    InitLog(nullptr);
+    const std::string line = "Watering: flower 80 at cell (14, 10) watered";
+    size_t lines = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++lines;
+    EXPECT_EQ(lines, 2u) << log;
+}
+
 TEST_F(GardenerUpkeep, AnOrderReachingAnEmptyCanWarns) {
     worldtest::FakeMessageLink messages;
     messages.Install();

@@ -1141,6 +1141,69 @@ TEST_F(Shop, ReachingForTheTrayAsItSlidesOutBringsItBack) {
     }
 }
 
+// A tray gone by its time while the player looked at what he had just put
+// down comes back as the pointer comes onto its place within its time from
+// then, and a click there meanwhile is not the garden's (it walked the
+// gardener). Later, or gone at the player's own click, it stays gone.
+TEST_F(Shop, ATrayGoneByItsTimeComesBackAsThePointerReturnsToItsPlace) {
+    for (auto [name, width] : {std::pair{"Shop", 560}, {"BarLeft", 36}, {"BarRight", 36}})
+        Group("ShopFrame")->FindChild(name, -1)->SetSize(width, 76);
+    const TPoint lawn{400, 300}, benchSlot{477, 537};
+    struct Case {
+        const char* what;
+        bool byItself;
+        int32_t backAfterMs;  // the pointer comes onto the tray's place this long after it went
+        bool comesBack;
+    } cases[] = {
+        {"gone by time, the pointer back 2.5 s later", true, 2500, true},
+        {"gone by time, the pointer back within its time", true, 2900, true},
+        {"gone by time, the pointer back after its time", true, 3200, false},
+        {"gone at the player's click, the pointer back", false, 500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        garden->tutorial.on = false;
+        garden->pointer.closedWindows.clear();
+        garden->pointer.event[0] = lawn.x;
+        garden->pointer.event[1] = lawn.y;
+        garden->clock.initShopTimeToClose = 3000;
+        time.clock = garden->clock.gameClock = 0;
+        hud->mShop.CPP_ShowShop();
+        for (int32_t n = 0; n < 100 && !hud->mShop.m_shopOpen; ++n) Tick();
+        ASSERT_EQ(hud->mShop.m_shopOpen, 1);
+        if (c.byItself) {
+            time.clock = garden->clock.gameClock = 3000;
+            Tick();
+            ASSERT_EQ(hud->mShop.m_shopClosing, 1);
+        } else {
+            hud->mShop.CPP_ShowShop();
+        }
+        for (int32_t n = 0; n < 100 && hud->mShop.m_shopClosing; ++n) Tick();
+        ASSERT_EQ(hud->mShop.m_shopOpen, 0);
+        const int32_t went = time.clock;
+        if (c.byItself) {
+            EXPECT_TRUE(garden->pointer.IsClickForClosedWindow(benchSlot.x, benchSlot.y))
+                << "a click on the place it went from is not the garden's";
+        }
+        // The player looks at the garden, then reaches for the next item.
+        time.clock = garden->clock.gameClock = went + c.backAfterMs;
+        Tick();
+        time.clock = garden->clock.gameClock = went + c.backAfterMs;
+        garden->pointer.event[0] = benchSlot.x;
+        garden->pointer.event[1] = benchSlot.y;
+        Tick();
+        EXPECT_EQ(hud->mShop.m_shopOpening, c.comesBack ? 1 : 0);
+        for (int32_t n = 0; n < 100 && hud->mShop.m_shopOpening; ++n) Tick();
+        EXPECT_EQ(hud->mShop.m_shopOpen, c.comesBack ? 1 : 0);
+        if (!hud->mShop.m_shopOpen) continue;
+        EXPECT_EQ(Widget("ShopFrame", "Shop")->GetRect().top, 530);
+        // Shut for the next case.
+        hud->mShop.CPP_ShowShop();
+        for (int32_t n = 0; n < 100 && hud->mShop.m_shopOpen; ++n) Tick();
+    }
+    garden->pointer.closedWindows.clear();
+}
+
 TEST_F(Shop, AScrollStepKeepsThePanelOpenForTheWholeDelay) {
     Unlock({"irrigation", "squeege", "seedlupin"});
     hud->mShop.LayoutShopSlots();

@@ -64,17 +64,37 @@ TEST_F(StatLevels, ComplaintSharesByCategory) {
     }
 }
 
-TEST_F(StatLevels, UnmetNeedsAreSharedOverVisitorsWhoLeftSatisfactionWaitsForALeaver) {
+TEST_F(StatLevels, UnmetNeedsAreAShareOfTheNeedsThatAroseSatisfactionWaitsForALeaver) {
     stats.visitors.needsArisen = 20;
     stats.visitors.needsUnmet = 3;
     stats.visitors.satisfactionPercent = 57;
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(5), 18);
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(6), 0);
     stats.visitors.left = 8;
-    EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(5), 20);  // 37 %
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(6), 57);
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(7), 0);
     EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(-1), 0);
+    // Visitors feel several needs a stay: the row tells how many of them
+    // were met, not how many each leaver took home unmet.
+    const struct {
+        const char* what;
+        int32_t left, arisen, unmet, unmetLoaded;
+        double level;
+    } cases[] = {
+        {"3 of 20 needs unmet, 8 leavers", 8, 20, 3, 0, 19},
+        {"a kiosk meets most: 15 of 100 unmet, 40 leavers", 40, 100, 15, 0, 19},
+        {"three needs a stay, one unmet each", 30, 90, 30, 0, 20},
+        {"four of five unmet", 30, 50, 40, 0, 23},
+        {"loaded with 30 unmet, nothing since", 30, 0, 30, 30, 23},
+        {"loaded with 30 unmet, 1 of 10 since", 30, 10, 31, 30, 19},
+    };
+    for (const auto& c : cases) {
+        stats.visitors.left = c.left;
+        stats.visitors.needsArisen = c.arisen;
+        stats.visitors.needsUnmet = c.unmet;
+        stats.visitors.needsUnmetLoaded = c.unmetLoaded;
+        EXPECT_EQ(COverviewStatWindow::GetCategoryLevel(5), c.level) << c.what;
+    }
 }
 
 TEST_F(StatLevels, RecyclingRatesOnlyOnceTheCanIsOfferedAndRisesWithTheShare) {

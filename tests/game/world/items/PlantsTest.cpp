@@ -260,7 +260,8 @@ TEST_F(Plants, MaturityAndDeathInTheStatistics) {
 // A plant of the player's that dies of thirst is told once, by its name; the
 // deaths that come while another warning is read are told together in one
 // line with their count; high grass and orchids grow by themselves and are
-// not told. Each death is logged with the plant, its cell and its cause.
+// not told. Each death is logged with the plant, the cell it was sown in
+// and its cause.
 TEST_F(Plants, ADeathOfThirstIsToldOnceAndDeathsTogetherInOneLine) {
     InitLog(testharness::TestDir().c_str());
     auto dieOfThirst = [this](CItemPlant* plant, int32_t x, int32_t y) {
@@ -297,9 +298,9 @@ TEST_F(Plants, ADeathOfThirstIsToldOnceAndDeathsTogetherInOneLine) {
     EXPECT_EQ(hud.calls, std::vector<std::string>{"SetWarningKey(PlantsDied, 2)"});
     const std::string log = testharness::ReadFile(GetLogPath().CStr());
     InitLog(nullptr);
-    for (const char* death : {R"(Plants: flower 80 at cell \(10, 11\) died of thirst)",
+    for (const char* death : {R"(Plants: flower 80 at cell \(10, 10\) died of thirst)",
                               R"(Plants: tree 90 at cell \(30, 30\) died of thirst)",
-                              R"(Plants: bush 101 at cell \(50, 51\) died of thirst)"})
+                              R"(Plants: bush 101 at cell \(50, 50\) died of thirst)"})
         EXPECT_TRUE(std::regex_search(log, std::regex(death))) << death << " in\n" << log;
 
     EXPECT_EQ(CItemPlant(23, CItemPlant::kHighGrass).NameLabel(), TString());

@@ -298,6 +298,7 @@ TEST_F(SaveGameTest, InterfaceValuesComeBack) {
     stats.week = 6;
     stats.score = 99;
     stats.visitors.needsArisen = 12;
+    stats.visitors.needsUnmet = 5;
     EXPECT_TRUE(save::SaveGame(*garden));
     OpenGarden();
     hud.saveValues = CHudSaveValues();
@@ -305,7 +306,9 @@ TEST_F(SaveGameTest, InterfaceValuesComeBack) {
     save::LoadGame(*garden);
     EXPECT_EQ(6, stats.week);
     EXPECT_EQ(99, stats.score);
-    EXPECT_EQ(0, stats.visitors.needsArisen) << "not in the file; no figure reads it";
+    EXPECT_EQ(0, stats.visitors.needsArisen) << "not in the file: counted from the load";
+    EXPECT_EQ(5, stats.visitors.needsUnmet);
+    EXPECT_EQ(5, stats.visitors.needsUnmetLoaded) << "the unmet needs the share of those since the load leaves out";
     EXPECT_EQ(-5, hud.saveValues.money) << "the HUD's own set clamps it";
     ASSERT_EQ(1u, hud.saveValues.messages.size());
     EXPECT_EQ(13, hud.saveValues.messages[0].messageId);
