@@ -409,7 +409,8 @@ quit_game
 # --- a grown bed --------------------------------------------------------------
 # The player's file replaced by a grown bed the game saved (GoldenSaveTest
 # writes it): six daisies beside the well, the one at cell (22, 17) dead, the
-# one below it at (22, 19) thirsty, its open head over the dead one's cell;
+# one below it thirsty (grown on (22, 19), sown on (22, 18), the cell the
+# log names it by), its open head over the dead one's cell;
 # the gardener holds the empty can. The view is the new garden's first, so
 # the screen shows the world one to one. A quick hand queues a refill at the
 # well and then two waterings of the thirsty daisy, one on its head over the
@@ -460,9 +461,9 @@ echo "garden-e2e: rested clicks watered the daisy the quick taps watered"
 # made (it was read where the move away left the pointer, on the lawn, and
 # the daisy stayed dry); a refill first.
 click 180 420 0.5
-done_before="$(waterings "22, 19")"
+done_before="$(waterings "22, 18")"
 xdotool mousemove 450 390 click 1 mousemove 700 520
-wait_waterings "22, 19" $((done_before + 1)) "a click sent together with the move away after it" \
+wait_waterings "22, 18" $((done_before + 1)) "a click sent together with the move away after it" \
   garden-bed-moved-on-unwatered.png
 echo "garden-e2e: a click sent with the move away after it watered the daisy"
 quit_game
