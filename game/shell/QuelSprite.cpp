@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/media/TAnimatedSprite.h"
 #include "engine/media/TAnimatedTexture.h"
@@ -303,5 +304,35 @@ TString AnimatedSprite::GetAnimation() { return mAnimation; }
 void AnimatedSprite::SetVisible(bool visible) { mAnimated->SetVisible(visible); }
 bool AnimatedSprite::IsVisible() { return mAnimated->IsVisible(); }
 void AnimatedSprite::SetImage(std::shared_ptr<TTexture> image) { mAnimated->SetImage(std::move(image)); }
+
+bool AnimatedSprite::IsOpaqueInLoopAt(int32_t x, int32_t y) {
+    const std::vector<int>& list = mAnimated->GetFrameList();
+    if (list.empty()) return IsOpaqueAt(x, y);
+    const int shown = mAnimated->GetCurrentFrame();
+    bool hit = false;
+    for (size_t i = 0; i < list.size() && !hit; ++i) {
+        mAnimated->SetCurrentFrame(list[i]);
+        hit = IsOpaqueAt(x, y);
+    }
+    mAnimated->SetCurrentFrame(shown);
+    return hit;
+}
+
+TRect AnimatedSprite::GetLoopBounds() {
+    const std::vector<int>& list = mAnimated->GetFrameList();
+    if (list.empty()) return GetBounds(nullptr);
+    const int shown = mAnimated->GetCurrentFrame();
+    TRect bounds;
+    for (size_t i = 0; i < list.size(); ++i) {
+        mAnimated->SetCurrentFrame(list[i]);
+        const TRect frame = GetBounds(nullptr);
+        if (i)
+            bounds.Union(bounds, frame);
+        else
+            bounds = frame;
+    }
+    mAnimated->SetCurrentFrame(shown);
+    return bounds;
+}
 
 }  // namespace Quel

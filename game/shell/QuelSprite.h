@@ -123,6 +123,13 @@ public:
     virtual void SetVisible(bool visible);
     virtual bool IsVisible();
     virtual void SetImage(std::shared_ptr<TTexture> image);
+    // The picture as it plays, whatever frame is up now: whether it shows at
+    // the point (IsOpaqueAt) in some frame of the frame list its animation
+    // plays (a flower's sway, a balloon's bob), and the rectangle its frames
+    // cover together. The current frame alone when it plays no list. A still
+    // pointer's point is on such a picture for the whole loop, or off it.
+    bool IsOpaqueInLoopAt(int32_t x, int32_t y);
+    TRect GetLoopBounds();
 
     const std::shared_ptr<TAnimatedSprite>& GetAnimatedSprite() const { return mAnimated; }
 
