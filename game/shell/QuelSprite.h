@@ -137,6 +137,22 @@ private:
     void StartAnimation(TString name);
 
     std::shared_ptr<TAnimatedSprite> mAnimated;
+    // IsOpaqueInLoopAt's last answer and what it depends on: each look draws
+    // the frames and reads their pixels back from the renderer, and the
+    // garden asks again every tick for the resting pointer.
+    struct LoopLook {
+        bool valid = false;
+        int32_t x = 0, y = 0;
+        const void* animation = nullptr;
+        std::vector<int> frames;
+        float transform[9] = {};
+        float originX = 0.0f, originY = 0.0f;
+        uint32_t flags = 0;
+        size_t children = 0;
+        bool visible = false;
+        bool hit = false;
+    };
+    LoopLook mLoopLook;
     TString mAnimation;
 };
 
