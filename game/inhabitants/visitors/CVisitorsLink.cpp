@@ -3,6 +3,7 @@
 #include "game/inhabitants/visitors/CVisitorsLink.h"
 
 #include "game/inhabitants/visitors/CNPCActionManager.h"
+#include "game/world/screen/CGameWindowState.h"
 
 namespace {
 
@@ -61,5 +62,14 @@ void CVisitorsLink::SetSaveValues(const CVisitorSaveValues& values) {
 }
 
 void CVisitorsLink::SelectNeedsRow() { Manager()->SelectNeedsRow(); }
+
+void CVisitorsLink::ChooseServedVisitor() {
+    // The first look drops a visitor no longer under the pointer, the
+    // second takes the one there.
+    CNPCActionManager* manager = Manager();
+    manager->UpdateServedVisitor();
+    const CGameWindowState* garden = CGameWindowState::Instance();
+    if (garden && !garden->grid.visitorTarget) manager->UpdateServedVisitor();
+}
 
 void CVisitorsLink::Reset() { CNPCActionManager::Release(); }

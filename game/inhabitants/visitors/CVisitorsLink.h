@@ -15,5 +15,6 @@ public:
     CVisitorSaveValues GetSaveValues() override;
     void SetSaveValues(const CVisitorSaveValues& values) override;
     void SelectNeedsRow() override;
+    void ChooseServedVisitor() override;
     void Reset() override;
 };

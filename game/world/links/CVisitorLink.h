@@ -58,6 +58,11 @@ public:
     virtual void SetSaveValues(const CVisitorSaveValues& values) = 0;
     // Re-selects the visitors' need probabilities from the unlocked stores.
     virtual void SelectNeedsRow() = 0;
+    // Chooses the visitor the gardener can serve under the pointer as the
+    // garden holds it now (its point, the hover mark), as the update does
+    // (the grid's visitorTarget): a click is judged at its own point, not
+    // at the one the last update saw.
+    virtual void ChooseServedVisitor() = 0;
     // The garden ended: forget everything that belonged to it (visitor ids
     // start again).
     virtual void Reset() = 0;

@@ -25,6 +25,7 @@
 #include "game/world/links/CMarkerLink.h"
 #include "game/world/links/CMessageLink.h"
 #include "game/world/links/CPointerLink.h"
+#include "game/world/links/CVisitorLink.h"
 #include "game/world/links/CVisitorRecordLink.h"
 #include "game/world/screen/CGameWindow.h"
 #include "game/world/tutorial/TutorialGates.h"
@@ -192,6 +193,11 @@ bool CGameWindow::OnClick(const TPoint& point) {
         // A visitor waiting for the goods the gardener brings takes the
         // click, unless the hover mark shows what the click does in the
         // garden behind him (a plant, a tool): the click goes there.
+        // The visitor under the click's own point, as the hover mark at it
+        // shows (the last update chose by the pointer it saw then: a quick
+        // hand's click went to the visitor it had left, or passed over the
+        // one it came to).
+        if (CVisitorLink* people = CVisitorLink::Get()) people->ChooseServedVisitor();
         CVisitorRecordLink* visitors = CVisitorRecordLink::Get();
         CPointerLink* link = CPointerLink::Get();
         if (!grid.visitorTarget || !visitors || (link && link->IsHoverMarkerVisible())) {

@@ -203,8 +203,13 @@ public:
     void SetSaveValues(const CVisitorSaveValues& values) override { saveValues = values; }
     void SelectNeedsRow() override { Note("SelectNeedsRow"); }
     void Reset() override { Note("Visitors.Reset"); }
+    // What the test's visitors choose (nothing by default).
+    void ChooseServedVisitor() override {
+        if (chooseServed) chooseServed();
+    }
 
     CVisitorSaveValues saveValues;
+    std::function<void()> chooseServed;
 };
 
 // An animal the fake animal link makes: its kind, and a count of deletions

@@ -1140,6 +1140,50 @@ TEST_F(GrownBedClickTest, AWaitingVisitorInFrontOfAPlantLeavesNoClickUnanswered)
     window->grid.visitorTarget = nullptr;
 }
 
+// The last update saw the pointer on a visitor waiting for goods and chose
+// him; a quick hand's click comes at once on the lawn away from him, where
+// no mark shows. The click is judged at its own point: the visitor is no
+// longer the target and the click is the lawn's (before, it went to the
+// visitor the pointer had left, who stood out of reach, and the player
+// heard so). Back on him, the click is his again.
+TEST_F(GrownBedClickTest, AWaitingVisitorIsChosenAtTheClicksOwnPoint) {
+    struct Visitor : CVisitorBase {
+    } visitor;
+    visitors.record.cell = window->grid.GetCell(30, 34);
+    visitors.record.position = TVec2(30 * 20 + 10, 34 * 20 + 10);
+    window->grid.GetCell(30, 34)->occClass = CMapCell::kBuilding;
+    window->grid.GetCell(30, 34)->occCategory = CItemBuild::kStores;
+    // The visitor's picture covers the cells around where he stands.
+    const TRect body(30 * 20 - 10, 32 * 20, 31 * 20 + 10, 35 * 20);
+    visitors.chooseServed = [&] {
+        window->grid.visitorTarget = TRect::Overlaps(body, window->pointer.worldRect) ? &visitor : nullptr;
+    };
+    hud.pointer.hoverMarkerVisible = false;
+    hud.pointer.hoverAtPoint = false;
+    const TVec2 camera(window->view.camera->x - 400.0f, window->view.camera->y - 300.0f);
+    auto screenOf = [&](int32_t x, int32_t y) { return TPoint{x - int32_t(camera.x), y - int32_t(camera.y)}; };
+    const struct {
+        const char* what;
+        TPoint at;
+        bool served;
+    } cases[] = {
+        {"on the lawn away from him", screenOf(50 * 20 + 10, 44 * 20 + 10), false},
+        {"back on him", screenOf(30 * 20 + 10, 34 * 20 + 5), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The last update chose him.
+        window->grid.visitorTarget = &visitor;
+        hud.calls.clear();
+        window->OnClick(c.at);
+        EXPECT_EQ(window->grid.visitorTarget, c.served ? &visitor : nullptr);
+        EXPECT_EQ(Count("SetWarningKey(ServeNotHere)"), c.served ? 1 : 0);
+        CPlayerActionManager::Release();
+    }
+    window->grid.GetCell(30, 34)->ClearOccupant();
+    window->grid.visitorTarget = nullptr;
+}
+
 // Litter clicked with the watering can or with empty hands: only the
 // garbage bag picks it up, and the HUD shows no mark there. The click queues
 // nothing and says why, and where a bag is to be had: one lying in the
