@@ -11,6 +11,7 @@
 #include "engine/media/TTextureData.h"
 #include "engine/script/TLuaBinding.h"
 #include "engine/script/TScript.h"
+#include "engine/script/lua/lauxlib.h"
 
 // Enters the media library's built-in chunks (generated at build time).
 void RegisterMediaBuiltinChunks();
@@ -102,7 +103,7 @@ TScriptGraveyard* TScriptGraveyard::sInstance = nullptr;
 
 const char* const kBoundNames[] = {
     "SetCurrentFrame", "WaitLuaNextFrame", "Die",      "Pause",        "IsPlaying", "Load",
-    "GetScript",       "SetAlpha",         "SetLayer", "RemoveSprite", "Random"};
+    "GetScript",       "SetAlpha",         "SetLayer", "RemoveSprite", "Random",    "SetFrameList"};
 
 // Stand-ins for the bound functions once their sprite is gone: a script
 // still running on a deleted sprite finds nothing to change, and its next
@@ -244,6 +245,7 @@ void TAnimatedSprite::InitScript() {
     RunBuiltinChunk(L, "ganimationscript");
     BindMember(L, "SetCurrentFrame", this, &TAnimatedSprite::SetCurrentFrame);
     BindRawMember(L, "WaitLuaNextFrame", this, &TAnimatedSprite::WaitLuaNextFrame);
+    BindRawMember(L, "SetFrameList", this, &TAnimatedSprite::SetFrameList);
     BindMember(L, "Die", this, &TAnimatedSprite::Die);
     BindMember(L, "Pause", this, &TAnimatedSprite::Pause);
     BindMember(L, "IsPlaying", this, &TAnimatedSprite::IsPlaying);
@@ -276,6 +278,7 @@ void TAnimatedSprite::Play(TString function) {
         mState.retiredThread = std::move(mState.thread);
     }
     mState.thread.reset(mState.mainScript->CreateThread());
+    mState.frameList.clear();
     if (mState.clock) mState.thread->SetClock(mState.clock);
     AddTask(mState.thread.get());
     if (function.Length() == 0) return;
@@ -291,6 +294,20 @@ void TAnimatedSprite::Play(TString function) {
         Log("TAnimatedSprite::Play: lua_resume error: '%s' when attempting to call function '%s' in '%s'", error.CStr(),
             function.CStr(), where.CStr());
     }
+}
+
+int TAnimatedSprite::SetFrameList(lua_State* L) {
+    mState.frameList.clear();
+    if (!lua_istable(L, 1)) return 0;
+    const int count = luaL_getn(L, 1);
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(L, 1, i);
+        const lua_Number n = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        const int frame = n >= 1 ? LuaNumberToInteger<int>(n) - 1 : -1;
+        if (frame >= 0 && frame < GetFrameCount()) mState.frameList.push_back(frame);
+    }
+    return 0;
 }
 
 int TAnimatedSprite::WaitLuaNextFrame(lua_State* L) {

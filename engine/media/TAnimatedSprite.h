@@ -6,6 +6,7 @@
 // list resumes when its wait is over. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/TString.h"
 #include "engine/media/TSprite.h"
@@ -27,6 +28,9 @@ struct TAnimatedSpriteState {
     void Stop();
 
     int frame = 0;
+    // The frames (from 0) of the frame list the script plays now (a sway's
+    // loop); empty while it shows no list.
+    std::vector<int> frameList;
     std::shared_ptr<TAnimatedTexture> animation;
     std::shared_ptr<TClock> clock;  // null: engine time
     std::unique_ptr<TScript> mainScript;
@@ -56,6 +60,10 @@ public:
     // Indexes below -1 are ignored.
     void SetCurrentFrame(int index);
     int GetCurrentFrame() const { return mState.frame; }
+    // The frames (from 0) of the frame list the script plays now, which a
+    // loop shows one after another; empty while it shows no list (a
+    // function that sets single frames, none playing).
+    const std::vector<int>& GetFrameList() const { return mState.frameList; }
     // The animation's frame count; 1 without an animation.
     int GetFrameCount() const;
     const std::shared_ptr<TAnimatedTexture>& GetAnimation() const { return mState.animation; }
@@ -91,6 +99,8 @@ private:
     void ApplyFrame() const;
     // The script functions bound to the sprite.
     int WaitLuaNextFrame(lua_State* L);
+    // The list of frame numbers (from 1) the script's frames() plays.
+    int SetFrameList(lua_State* L);
     TString GetScript();
     void SetAlphaFromScript(float alpha) { SetAlpha(alpha); }
     void SetLayerFromScript(int layer) { SetLayer(layer); }

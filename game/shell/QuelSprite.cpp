@@ -1,7 +1,10 @@
 #include "game/shell/QuelSprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "engine/media/TAnimatedSprite.h"
 #include "engine/media/TAnimatedTexture.h"
@@ -303,5 +306,59 @@ TString AnimatedSprite::GetAnimation() { return mAnimation; }
 void AnimatedSprite::SetVisible(bool visible) { mAnimated->SetVisible(visible); }
 bool AnimatedSprite::IsVisible() { return mAnimated->IsVisible(); }
 void AnimatedSprite::SetImage(std::shared_ptr<TTexture> image) { mAnimated->SetImage(std::move(image)); }
+
+bool AnimatedSprite::IsOpaqueInLoopAt(int32_t x, int32_t y) {
+    const std::vector<int>& list = mAnimated->GetFrameList();
+    if (list.empty()) return IsOpaqueAt(x, y);
+    // The same picture in the same place gives the same answer.
+    LoopLook look;
+    look.valid = true;
+    look.x = x;
+    look.y = y;
+    look.animation = mAnimated->GetAnimation().get();
+    look.frames = list;
+    const TDrawSpec& spec = mAnimated->GetSpec();
+    for (int row = 0; row < 3; ++row) {
+        look.transform[3 * row] = spec.transform.m[row].x;
+        look.transform[3 * row + 1] = spec.transform.m[row].y;
+        look.transform[3 * row + 2] = spec.transform.m[row].z;
+    }
+    look.originX = spec.origin.x;
+    look.originY = spec.origin.y;
+    look.flags = spec.flags;
+    look.children = GetChildren().size();
+    look.visible = mAnimated->IsVisible();
+    const LoopLook& last = mLoopLook;
+    if (last.valid && last.x == x && last.y == y && last.animation == look.animation && last.frames == look.frames &&
+        std::equal(std::begin(last.transform), std::end(last.transform), std::begin(look.transform)) &&
+        last.originX == look.originX && last.originY == look.originY && last.flags == look.flags &&
+        last.children == look.children && last.visible == look.visible)
+        return last.hit;
+    const int shown = mAnimated->GetCurrentFrame();
+    for (size_t i = 0; i < list.size() && !look.hit; ++i) {
+        mAnimated->SetCurrentFrame(list[i]);
+        look.hit = IsOpaqueAt(x, y);
+    }
+    mAnimated->SetCurrentFrame(shown);
+    mLoopLook = std::move(look);
+    return mLoopLook.hit;
+}
+
+TRect AnimatedSprite::GetLoopBounds() {
+    const std::vector<int>& list = mAnimated->GetFrameList();
+    if (list.empty()) return GetBounds(nullptr);
+    const int shown = mAnimated->GetCurrentFrame();
+    TRect bounds;
+    for (size_t i = 0; i < list.size(); ++i) {
+        mAnimated->SetCurrentFrame(list[i]);
+        const TRect frame = GetBounds(nullptr);
+        if (i)
+            bounds.Union(bounds, frame);
+        else
+            bounds = frame;
+    }
+    mAnimated->SetCurrentFrame(shown);
+    return bounds;
+}
 
 }  // namespace Quel

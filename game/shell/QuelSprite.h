@@ -123,6 +123,13 @@ public:
     virtual void SetVisible(bool visible);
     virtual bool IsVisible();
     virtual void SetImage(std::shared_ptr<TTexture> image);
+    // The picture as it plays, whatever frame is up now: whether it shows at
+    // the point (IsOpaqueAt) in some frame of the frame list its animation
+    // plays (a flower's sway, a balloon's bob), and the rectangle its frames
+    // cover together. The current frame alone when it plays no list. A still
+    // pointer's point is on such a picture for the whole loop, or off it.
+    bool IsOpaqueInLoopAt(int32_t x, int32_t y);
+    TRect GetLoopBounds();
 
     const std::shared_ptr<TAnimatedSprite>& GetAnimatedSprite() const { return mAnimated; }
 
@@ -130,6 +137,22 @@ private:
     void StartAnimation(TString name);
 
     std::shared_ptr<TAnimatedSprite> mAnimated;
+    // IsOpaqueInLoopAt's last answer and what it depends on: each look draws
+    // the frames and reads their pixels back from the renderer, and the
+    // garden asks again every tick for the resting pointer.
+    struct LoopLook {
+        bool valid = false;
+        int32_t x = 0, y = 0;
+        const void* animation = nullptr;
+        std::vector<int> frames;
+        float transform[9] = {};
+        float originX = 0.0f, originY = 0.0f;
+        uint32_t flags = 0;
+        size_t children = 0;
+        bool visible = false;
+        bool hit = false;
+    };
+    LoopLook mLoopLook;
     TString mAnimation;
 };
 

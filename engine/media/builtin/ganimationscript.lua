@@ -34,6 +34,7 @@ function setAlpha(a)
 end
 
 function frames(t)
+  SetFrameList(t)
   for i = 1, table.getn(t) do
     frame = t[i]
     if alphacount ~= 0 then

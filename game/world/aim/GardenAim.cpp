@@ -66,16 +66,23 @@ bool DeadTree(const CMapCell* cell) {
     return plant && plant->IsTree() && plant->dead;
 }
 
+// A picture is judged as it plays, not by the frame up now: a flower sways,
+// a balloon bobs, and a still pointer on the edge of a head would otherwise
+// be on that flower in one frame and on the one behind it in the next, the
+// hover mark and the click going back and forth between them. Its rectangle
+// is what all frames of its loop cover, and it shows at a point where any
+// of them shows there: the front picture drawn at the point at any moment
+// of the loop is the one aimed at, for the whole loop.
 bool Covers(Quel::AnimatedSprite* sprite, int32_t wx, int32_t wy) {
     if (!sprite || !sprite->IsVisible()) return false;
-    const TRect b = sprite->GetBounds(nullptr);
+    const TRect b = sprite->GetLoopBounds();
     return wx >= b.left && wx <= b.right && wy >= b.top && wy <= b.bottom;
 }
 
 // Whether the picture shows at the point (its own pixel, not the clear
-// parts of its rectangle).
+// parts of its rectangle) in some frame of its loop.
 bool ShowsAt(Quel::AnimatedSprite* sprite, int32_t wx, int32_t wy) {
-    return Covers(sprite, wx, wy) && sprite->IsOpaqueAt(wx, wy);
+    return Covers(sprite, wx, wy) && sprite->IsOpaqueInLoopAt(wx, wy);
 }
 
 // Items whose picture keeps a click with the can: tools and buildings
@@ -415,8 +422,8 @@ CMapCell* GardenAim::FindFrontTree(int32_t wx, int32_t wy, bool* onTrunk) {
             CMapCell* cell = mGarden.grid.GetCell(column, row);
             auto* tree = dynamic_cast<CItemPlant*>(cell->GetPlant());
             if (!tree || !tree->IsTree() || !tree->sprite) continue;
-            const TRect b = tree->sprite->GetBounds(nullptr);
-            if (wx < b.left || wx >= b.right || wy < b.top || wy >= b.bottom || !tree->sprite->IsOpaqueAt(wx, wy))
+            const TRect b = tree->sprite->GetLoopBounds();
+            if (wx < b.left || wx >= b.right || wy < b.top || wy >= b.bottom || !tree->sprite->IsOpaqueInLoopAt(wx, wy))
                 continue;
             // The front picture at the point: its trunk, or its crown over
             // whatever trunk stands behind it.

@@ -98,6 +98,24 @@ TEST_F(AnimatedSpriteTest, LibraryFunctionsStepFramesAndAlpha) {
     EXPECT_EQ(alphas, (std::vector<float>{0.5f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}));
 }
 
+// The frame list a function plays is the sprite's (from 0) as soon as it
+// starts, whichever frame is up; numbers past the animation are left out,
+// and a function that sets single frames plays no list.
+TEST_F(AnimatedSpriteTest, TheFrameListPlayingIsKnown) {
+    auto sprite = Sprite(Animation(6, R"(
+        function Sway() delay(10); while true do frames{3, 4, 5, 9} end end
+        function Still() SetCurrentFrame(1); pause(10) end
+    )"));
+    EXPECT_TRUE(sprite->GetFrameList().empty());
+    sprite->Play("Sway");
+    EXPECT_EQ(sprite->GetFrameList(), (std::vector<int>{2, 3, 4}));
+    At(10);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 3);
+    EXPECT_EQ(sprite->GetFrameList(), (std::vector<int>{2, 3, 4}));
+    sprite->Play("Still");
+    EXPECT_TRUE(sprite->GetFrameList().empty());
+}
+
 TEST_F(AnimatedSpriteTest, PauseAndEndlessWaits) {
     auto sprite = Sprite(Animation(4, R"(
         function Run() delay(10); frames{1, 2, 3, 4} end

@@ -255,6 +255,36 @@ TEST_F(QuelAnimatedSpriteTest, SetAnimationDoesNotRestartTheRunningOne) {
     EXPECT_FALSE(sprite->IsFinished());
 }
 
+// A sprite swaying between two frames, one right of its position and one
+// left of it, shows at a point where either frame does, whichever is up;
+// the answer follows the picture when it moves or hides.
+TEST_F(QuelAnimatedSpriteTest, ThePictureAsItPlaysIsEveryFrameOfItsLoop) {
+    AddAsset("images/anim/sway.xml",
+             "<sequence><img name=\"sheet.png\"/><framelist>"
+             "<frame x=\"0\" y=\"0\" w=\"32\" h=\"32\" regx=\"0\" regy=\"16\"/>"
+             "<frame x=\"0\" y=\"0\" w=\"32\" h=\"32\" regx=\"32\" regy=\"16\"/></framelist>"
+             "<script>function DoAnim() delay(100); while true do frames{1, 2} end end</script></sequence>");
+    std::unique_ptr<Quel::AnimatedSprite> sprite(Quel::AnimatedSprite::Create("images/anim/sway", 0));
+    sprite->SetPosition(TVec2(100, 100));
+    ASSERT_EQ(sprite->GetCurrentFrame(), 0);
+    EXPECT_TRUE(sprite->IsOpaqueAt(110, 100));
+    EXPECT_FALSE(sprite->IsOpaqueAt(90, 100)) << "the other frame's side";
+    EXPECT_TRUE(sprite->IsOpaqueInLoopAt(90, 100));
+    EXPECT_TRUE(sprite->IsOpaqueInLoopAt(110, 100));
+    EXPECT_FALSE(sprite->IsOpaqueInLoopAt(140, 100));
+    EXPECT_EQ(sprite->GetCurrentFrame(), 0) << "the frame up stays";
+    const TRect loop = sprite->GetLoopBounds();
+    EXPECT_EQ(loop.left, 68);
+    EXPECT_EQ(loop.right, 132);
+    // Asked again at the same point, the answer follows the picture.
+    EXPECT_TRUE(sprite->IsOpaqueInLoopAt(110, 100));
+    sprite->SetPosition(TVec2(200, 100));
+    EXPECT_FALSE(sprite->IsOpaqueInLoopAt(110, 100)) << "moved away";
+    EXPECT_TRUE(sprite->IsOpaqueInLoopAt(190, 100));
+    sprite->SetVisible(false);
+    EXPECT_FALSE(sprite->IsOpaqueInLoopAt(190, 100)) << "hidden";
+}
+
 // While the pointer is over a crown a tree is faint only in the spot around
 // the pointer, so what stands behind shows there and the tree stays plain
 // around it; the tree the held tool is aimed at is plain all over. Balloons

@@ -409,8 +409,10 @@ protected:
 // stands behind shows through at the pointer. With the can, a click on the
 // trunk waters the tree.
 TEST_F(TreePictureTest, TheTreeThePointerIsOnStaysPlain) {
-    const TVec2 at = elm->sprite->GetPosition();            // the block's centre, (420, 420)
-    const TPoint trunk{int32_t(at.x), int32_t(at.y) - 50};  // two rows above the block
+    const TVec2 at = elm->sprite->GetPosition();  // the block's centre, (420, 420)
+    // Two rows above the block, clear of the balloon at the trunk's foot
+    // as it bobs.
+    const TPoint trunk{int32_t(at.x), int32_t(at.y) - 56};
     const TPoint crown{int32_t(at.x), int32_t(at.y) - 150};
     ASSERT_EQ(trunk.y / 20, 18) << "a lawn cell above the tree's block";
     ASSERT_TRUE(elm->WaterBalloonShown());

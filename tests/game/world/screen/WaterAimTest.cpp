@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/TAnimatedSprite.h"
 #include "engine/media/TPlatformData.h"
 #include "engine/media/TRenderer.h"
 #include "game/shell/QuelSprite.h"
@@ -70,6 +71,15 @@ protected:
         return plant;
     }
     CItemPlant* Daisy(int32_t x, int32_t y) { return Flower(x, y, 80); }
+    // A thirsty daisy in bloom in its own picture, swaying, its heads rising
+    // over the tile above.
+    CItemPlant* OpenDaisy(int32_t x, int32_t y) {
+        CItemPlant* plant = Daisy(x, y);
+        plant->SwitchToOwnAsset(y, x);
+        plant->SetAnimation(plant->StageAnimationName(5));
+        plant->PlaceWaterBalloon();
+        return plant;
+    }
     // A grown daisy of the tile anchored at (x, y) that has died: withered,
     // with its dig-up balloon.
     CItemPlant* DeadDaisy(int32_t x, int32_t y) {
@@ -173,6 +183,10 @@ protected:
     }
     static bool Shows(Quel::AnimatedSprite* sprite, int32_t x, int32_t y) {
         return Inside(sprite->GetBounds(nullptr), x, y) && sprite->IsOpaqueAt(x, y);
+    }
+    // Shown there in some frame of the picture's loop.
+    static bool ShowsInLoop(Quel::AnimatedSprite* sprite, int32_t x, int32_t y) {
+        return Inside(sprite->GetLoopBounds(), x, y) && sprite->IsOpaqueInLoopAt(x, y);
     }
     // The order a click at the world point queues (null: none).
     const CActionRecord* Click(const TPoint& at) {
@@ -364,11 +378,12 @@ TEST_F(WaterAimTest, TheNarcissusBehindADaisysBalloonIsWateredWhereItIsPointedAt
     CMapCell* daisyCell = window->grid.GetCell(30, 17);
     Quel::AnimatedSprite* balloon = daisy->waterBalloon;
     const TRect over = balloon->GetBounds(nullptr);
+    // Nothing drawn there at any moment of the pictures' sway and bob.
     auto shownNowhere = [&](int32_t x, int32_t y) {
-        return !Shows(balloon, x, y) && !Shows(narcissus->sprite, x, y) && !Shows(daisy->sprite, x, y) &&
-               !Shows(narcissus->waterBalloon, x, y);
+        return !ShowsInLoop(balloon, x, y) && !ShowsInLoop(narcissus->sprite, x, y) &&
+               !ShowsInLoop(daisy->sprite, x, y) && !ShowsInLoop(narcissus->waterBalloon, x, y);
     };
-    auto onNarcissusPicture = [&](int32_t x, int32_t y) { return Inside(narcissus->sprite->GetBounds(nullptr), x, y); };
+    auto onNarcissusPicture = [&](int32_t x, int32_t y) { return Inside(narcissus->sprite->GetLoopBounds(), x, y); };
     TPoint onTile, lawnCorner, balloonShown;
     ASSERT_TRUE(Find(
         over,
@@ -380,7 +395,7 @@ TEST_F(WaterAimTest, TheNarcissusBehindADaisysBalloonIsWateredWhereItIsPointedAt
     ASSERT_TRUE(Find(
         over,
         [&](int32_t x, int32_t y) {
-            return x / 20 >= 32 && !onNarcissusPicture(x, y) && !Inside(daisy->sprite->GetBounds(nullptr), x, y) &&
+            return x / 20 >= 32 && !onNarcissusPicture(x, y) && !Inside(daisy->sprite->GetLoopBounds(), x, y) &&
                    shownNowhere(x, y);
         },
         &lawnCorner))
@@ -1119,16 +1134,7 @@ TEST_F(WaterAimTest, AClickReleasedJustOffTheFlowerWatersWhatItsPressNamed) {
 // column drawn over the left), the mark shown when the press arrives names
 // the flower the click waters, for a rested hand and a quick one.
 TEST_F(WaterAimTest, InABedWithTheGardenerInItTheMarkAtThePressNamesTheFlowerWatered) {
-    // Open, in the flower's own picture, their heads rise over the tile
-    // above.
-    auto raised = [&](int32_t x, int32_t y) {
-        CItemPlant* plant = Daisy(x, y);
-        plant->SwitchToOwnAsset(y, x);
-        plant->SetAnimation(plant->StageAnimationName(5));
-        plant->PlaceWaterBalloon();
-        return plant;
-    };
-    CItemPlant* flowers[] = {raised(30, 30), raised(32, 30), raised(30, 32), raised(32, 32)};
+    CItemPlant* flowers[] = {OpenDaisy(30, 30), OpenDaisy(32, 30), OpenDaisy(30, 32), OpenDaisy(32, 32)};
     RecordMark();
     const TVec2 standing[] = {garden::CellCentre(32, 32), garden::CellCentre(34, 31)};
     int32_t clicks = 0;
@@ -1165,4 +1171,79 @@ TEST_F(WaterAimTest, InABedWithTheGardenerInItTheMarkAtThePressNamesTheFlowerWat
                     }
         }
     EXPECT_GT(clicks, 0);
+}
+
+// Two rows of daisies in bloom, swaying, the pointer resting where the front
+// flower's heads sway over the back flower: in some frames of the sway the
+// front head is drawn at the pointer, in others the back flower shows there.
+// Frame after frame of the loop the mark stays on one flower, and a click
+// at any frame (and the frame after its press) waters the flower the mark
+// names. Before, the aim read the frame up now: the mark went back and
+// forth between the two, and a click was a coin toss.
+TEST_F(WaterAimTest, AtAStillPointerTheMarkStaysOnOneSwayingFlower) {
+    CItemPlant* back = OpenDaisy(30, 30);
+    CItemPlant* front = OpenDaisy(30, 32);
+    OpenDaisy(32, 30);
+    OpenDaisy(32, 32);
+    std::vector<Quel::AnimatedSprite*> swaying;
+    for (int32_t x : {30, 32})
+        for (int32_t y : {31, 33}) {
+            auto* plant = static_cast<CItemPlant*>(window->grid.GetCell(x, y)->GetPlant());
+            swaying.push_back(plant->sprite);
+            swaying.push_back(plant->waterBalloon);
+        }
+    const std::vector<int> loop = front->sprite->GetAnimatedSprite()->GetFrameList();
+    ASSERT_GT(loop.size(), 1u) << "the daisy in bloom sways";
+    // Every picture shows frame i of its own loop.
+    auto showFrame = [&](size_t i) {
+        for (Quel::AnimatedSprite* sprite : swaying) {
+            const std::vector<int>& list = sprite->GetAnimatedSprite()->GetFrameList();
+            if (!list.empty()) sprite->SetCurrentFrame(list[i % list.size()]);
+        }
+    };
+    // Points where the front head is drawn in some frames and only the back
+    // flower in others.
+    std::vector<TPoint> points;
+    const TRect b = back->sprite->GetLoopBounds();
+    for (int32_t y = b.top; y <= b.bottom && points.size() < 3; ++y)
+        for (int32_t x = b.left; x <= b.right && points.size() < 3; ++x) {
+            bool frontShown = false, backAlone = false;
+            for (size_t i = 0; i < loop.size(); ++i) {
+                showFrame(i);
+                const bool f = Shows(front->sprite, x, y);
+                frontShown = frontShown || f;
+                backAlone = backAlone || (!f && Shows(back->sprite, x, y) && !Shows(back->waterBalloon, x, y) &&
+                                          !Shows(front->waterBalloon, x, y));
+            }
+            if (frontShown && backAlone) points.push_back(TPoint{x, y});
+        }
+    ASSERT_FALSE(points.empty()) << "the front heads sway over the back flower";
+    RecordMark();
+    for (const TPoint& at : points) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x << "," << at.y);
+        showFrame(0);
+        MoveTo(TPoint{700, 550});
+        Frame();
+        MoveTo(at);
+        Frame();
+        const CMapCell* first = CellOf(marked);
+        for (size_t i = 0; i < 2 * loop.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "frame " << i);
+            showFrame(i);
+            Frame();
+            EXPECT_EQ(CellOf(marked), first) << "the mark at the still pointer";
+            CPlayerActionManager::Release();
+            window->OnPress(at);
+            EXPECT_EQ(CellOf(marked), first) << "the mark when the press arrives";
+            window->OnRelease(at);
+            window->OnClick(at);
+            showFrame(i + 1);
+            Frame();
+            EXPECT_EQ(CellOf(marked), first) << "the mark in the frame after the press";
+            const CPlayerActionManager* queue = CPlayerActionManager::Instance();
+            ASSERT_EQ(queue->records.size(), 1u);
+            EXPECT_EQ(queue->records.back()->code, kActionWaterPlant);
+            EXPECT_EQ(queue->records.back()->cell, first);
+        }
+    }
 }
