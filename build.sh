@@ -174,11 +174,16 @@ check_format() {
 
 # The sanitizer build, build-san/: clang with address and undefined-behaviour checks and
 # libFuzzer's coverage, at -O1 with line tables for the reports. One compile of the engine and
-# the game serves both the fuzz targets and the unit tests run under the checks.
+# the game serves both the fuzz targets and the unit tests run under the checks. The test
+# programs' own sources (the test bodies and fixtures, not the code they test) keep both checks
+# but compile at -O0 and without the fuzzer's coverage, which nothing fuzzes: optimising them
+# under the checks took four times as long as compiling them, most of this build's time, for a
+# few per cent of the tests' run time.
 san_configure() {
   CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_C_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
+    -DVERDALUNE_TEST_COMPILE_OPTIONS="-O0;-fno-sanitize=fuzzer-no-link" \
     -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF -DVERDALUNE_WERROR="$(werror)" "${UNITY[@]}"
 }
 
