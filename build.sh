@@ -119,11 +119,13 @@ UNITY=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="${UNITY_BATCH:-8}"
 # build/ is optimised with line tables only (-g1): it is what the game runs, and a crash
 # report names file and line from them, while full debug information made up a third of
 # the compile time and most of the link time. For a debugger, configure a folder of
-# your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo.
+# your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo. The test programs' own sources (test bodies
+# and fixtures, not the code they test) compile at -Og: in half the time of -O2, with the same
+# warnings.
 configure() {
   local IFS=';'
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" -DVERDALUNE_WERROR="$(werror)" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" -DVERDALUNE_WERROR="$(werror)" -DVERDALUNE_TEST_COMPILE_OPTIONS=-Og \
     -DVERDALUNE_TESTS_NOT_IN_ALL="${SAN_TESTS[*]}" "${UNITY[@]}"
 }
 
