@@ -105,8 +105,9 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHAS
 # The libraries whose unit tests the test command runs under the sanitizers (the garden's:
 # world, inhabitants, interface; the engine's Lua host and window toolkit). Their test programs
 # are built in build-san/ only; build/ makes them on request (cmake --build build --target
-# test_verdalune_world), so they are not compiled twice.
-SAN_TESTS=(cindrel_script cindrel_ui verdalune_world verdalune_inhabitants verdalune_interface)
+# test_verdalune_world), so they are not compiled twice. The longest-running come first: their
+# shards start first, and the short ones at the end keep every core busy until the last ends.
+SAN_TESTS=(verdalune_world verdalune_inhabitants verdalune_interface cindrel_ui cindrel_script)
 
 # Both build folders are unity builds: each library and test program compiles its files
 # UNITY_BATCH at a time as one unit, so the headers they share (the standard library's,
