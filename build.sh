@@ -105,8 +105,9 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHAS
 # The libraries whose unit tests the test command runs under the sanitizers (the garden's:
 # world, inhabitants, interface; the engine's Lua host and window toolkit). Their test programs
 # are built in build-san/ only; build/ makes them on request (cmake --build build --target
-# test_verdalune_world), so they are not compiled twice.
-SAN_TESTS=(cindrel_script cindrel_ui verdalune_world verdalune_inhabitants verdalune_interface)
+# test_verdalune_world), so they are not compiled twice. The longest-running come first: their
+# shards start first, and the short ones at the end keep every core busy until the last ends.
+SAN_TESTS=(verdalune_world verdalune_inhabitants verdalune_interface cindrel_ui cindrel_script)
 
 # Both build folders are unity builds: each library and test program compiles its files
 # UNITY_BATCH at a time as one unit, so the headers they share (the standard library's,
@@ -119,11 +120,13 @@ UNITY=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="${UNITY_BATCH:-8}"
 # build/ is optimised with line tables only (-g1): it is what the game runs, and a crash
 # report names file and line from them, while full debug information made up a third of
 # the compile time and most of the link time. For a debugger, configure a folder of
-# your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo.
+# your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo. The test programs' own sources (test bodies
+# and fixtures, not the code they test) compile at -Og: in half the time of -O2, with the same
+# warnings.
 configure() {
   local IFS=';'
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" -DVERDALUNE_WERROR="$(werror)" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" -DVERDALUNE_WERROR="$(werror)" -DVERDALUNE_TEST_COMPILE_OPTIONS=-Og \
     -DVERDALUNE_TESTS_NOT_IN_ALL="${SAN_TESTS[*]}" "${UNITY[@]}"
 }
 
@@ -174,11 +177,16 @@ check_format() {
 
 # The sanitizer build, build-san/: clang with address and undefined-behaviour checks and
 # libFuzzer's coverage, at -O1 with line tables for the reports. One compile of the engine and
-# the game serves both the fuzz targets and the unit tests run under the checks.
+# the game serves both the fuzz targets and the unit tests run under the checks. The test
+# programs' own sources (the test bodies and fixtures, not the code they test) keep both checks
+# but compile at -O0 and without the fuzzer's coverage, which nothing fuzzes: optimising them
+# under the checks took four times as long as compiling them, most of this build's time, for a
+# few per cent of the tests' run time.
 san_configure() {
   CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_C_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
+    -DVERDALUNE_TEST_COMPILE_OPTIONS="-O0;-fno-sanitize=fuzzer-no-link" \
     -DVERDALUNE_FUZZ=ON -DVERDALUNE_BENCH=OFF -DVERDALUNE_WERROR="$(werror)" "${UNITY[@]}"
 }
 

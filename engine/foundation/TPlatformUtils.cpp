@@ -65,21 +65,18 @@ uint32_t TRandom::Next() {
     constexpr int kM = 397;
     constexpr uint32_t kUpper = 0x80000000u, kLower = 0x7FFFFFFFu;
     static const uint32_t kMag[2] = {0u, 0x9908B0DFu};
-    if (mIndex >= kStateSize) {
-        int k = 0;
-        for (; k < kStateSize - kM; ++k) {
-            uint32_t y = (mState[k] & kUpper) | (mState[k + 1] & kLower);
-            mState[k] = mState[k + kM] ^ (y >> 1) ^ kMag[y & 1];
-        }
-        for (; k < kStateSize - 1; ++k) {
-            uint32_t y = (mState[k] & kUpper) | (mState[k + 1] & kLower);
-            mState[k] = mState[k + (kM - kStateSize)] ^ (y >> 1) ^ kMag[y & 1];
-        }
-        uint32_t y = (mState[kStateSize - 1] & kUpper) | (mState[0] & kLower);
-        mState[kStateSize - 1] = mState[kM - 1] ^ (y >> 1) ^ kMag[y & 1];
-        mIndex = 0;
-    }
-    uint32_t y = mState[mIndex++];
+    // Each word is renewed as it is drawn, not all 624 at the first draw of a round: word k's
+    // new value takes word k + 1, not renewed yet, and word k + 397 (counted round the end),
+    // not renewed yet for k < 227 and renewed already from there on, just as in renewing all of
+    // them in order. So the numbers are the same, and a generator seeded for a number or two
+    // (the garden's seeded draws) renews two words instead of all of them.
+    if (mIndex >= kStateSize) mIndex = 0;
+    const int k = mIndex++;
+    const int next = k + 1 < kStateSize ? k + 1 : 0;
+    const int far = k + kM < kStateSize ? k + kM : k + kM - kStateSize;
+    uint32_t y = (mState[k] & kUpper) | (mState[next] & kLower);
+    mState[k] = mState[far] ^ (y >> 1) ^ kMag[y & 1];
+    y = mState[k];
     y ^= y >> 11;
     y ^= (y << 7) & 0x9D2C5680u;
     y ^= (y << 15) & 0xEFC60000u;

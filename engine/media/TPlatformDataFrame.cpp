@@ -49,36 +49,6 @@ uint32_t ReadRaw(const uint8_t* p, int bytes) {
     return raw;
 }
 
-// Walks the region of the locked back buffer together with the locked
-// texture; `visit` gets the raw back-buffer pixel and the texel.
-template <typename Visit>
-bool WalkRegion(IDirectDrawSurface7* back, const std::shared_ptr<TTexture>& texture, const TRect& region, Visit visit) {
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof(desc);
-    HRESULT hr = back->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr);
-    if (Failed(hr)) {
-        LogDxError(hr, kFrameSource, 1);
-        return false;
-    }
-    uint32_t* texels = nullptr;
-    uint32_t pitch = 0;
-    if (!texture->Lock(&texels, &pitch)) {
-        back->Unlock(nullptr);
-        Log("ERROR: TPlatformData::EndRenderTarget: the target texture cannot be locked");
-        return false;
-    }
-    const int bytes = int((desc.ddpfPixelFormat.dwRGBBitCount + 7) / 8);
-    for (int y = region.top; y < region.bottom; ++y) {
-        const auto* row = static_cast<const uint8_t*>(desc.lpSurface) + size_t(y) * size_t(desc.lPitch);
-        for (int x = region.left; x < region.right; ++x)
-            visit(ReadRaw(row + size_t(x) * size_t(bytes), bytes), texels[size_t(y) * pitch + size_t(x)],
-                  desc.ddpfPixelFormat);
-    }
-    texture->Unlock();
-    back->Unlock(nullptr);
-    return true;
-}
-
 // A texture of its own size that can be drawn into.
 std::shared_ptr<TTexture> MakeRenderTexture(TPlatformData* platform, uint32_t width, uint32_t height) {
     TTextureData* data = platform->CreateTextureData();
@@ -88,8 +58,10 @@ std::shared_ptr<TTexture> MakeRenderTexture(TPlatformData* platform, uint32_t wi
     return texture;
 }
 
-// Copies the back buffer's region aside before a render target draws in it.
-void SaveUnderTarget(TDisplayState* st, IDirectDrawSurface7* back, const RECT& region) {
+// A surface of the region's size holding the back buffer's pixels there, or
+// null (logged as error `code`). Reading it back reads only the region, where
+// locking the back buffer would read the whole screen back from GL.
+IDirectDrawSurface7* CopyRegion(TDisplayState* st, IDirectDrawSurface7* back, const RECT& region, int code) {
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
@@ -105,11 +77,53 @@ void SaveUnderTarget(TDisplayState* st, IDirectDrawSurface7* back, const RECT& r
         hr = copy->Blt(&whole, back, &from, DDBLT_WAIT, nullptr);
     }
     if (Failed(hr)) {
-        LogDxError(hr, kFrameSource, 32);
+        LogDxError(hr, kFrameSource, code);
         if (copy) copy->Release();
         copy = nullptr;
     }
-    st->mTargetSaveUnder = copy;
+    return copy;
+}
+
+// Walks the back buffer's region (through a copy of just the region)
+// together with the locked texture; `visit` gets the raw back-buffer pixel
+// and the texel.
+template <typename Visit>
+bool WalkRegion(TDisplayState* st, IDirectDrawSurface7* back, const std::shared_ptr<TTexture>& texture,
+                const TRect& region, Visit visit) {
+    IDirectDrawSurface7* copy = CopyRegion(st, back, RECT{region.left, region.top, region.right, region.bottom}, 2);
+    if (!copy) return false;
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof(desc);
+    HRESULT hr = copy->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr);
+    if (Failed(hr)) {
+        LogDxError(hr, kFrameSource, 1);
+        copy->Release();
+        return false;
+    }
+    uint32_t* texels = nullptr;
+    uint32_t pitch = 0;
+    if (!texture->Lock(&texels, &pitch)) {
+        copy->Unlock(nullptr);
+        copy->Release();
+        Log("ERROR: TPlatformData::EndRenderTarget: the target texture cannot be locked");
+        return false;
+    }
+    const int bytes = int((desc.ddpfPixelFormat.dwRGBBitCount + 7) / 8);
+    for (int y = region.top; y < region.bottom; ++y) {
+        const auto* row = static_cast<const uint8_t*>(desc.lpSurface) + size_t(y - region.top) * size_t(desc.lPitch);
+        for (int x = region.left; x < region.right; ++x)
+            visit(ReadRaw(row + size_t(x - region.left) * size_t(bytes), bytes), texels[size_t(y) * pitch + size_t(x)],
+                  desc.ddpfPixelFormat);
+    }
+    texture->Unlock();
+    copy->Unlock(nullptr);
+    copy->Release();
+    return true;
+}
+
+// Copies the back buffer's region aside before a render target draws in it.
+void SaveUnderTarget(TDisplayState* st, IDirectDrawSurface7* back, const RECT& region) {
+    st->mTargetSaveUnder = CopyRegion(st, back, region, 32);
     st->mTargetSaveRect = region;
 }
 
@@ -319,7 +333,7 @@ void TPlatformData::EndRenderTarget() {
                 if (Failed(hr)) LogDxError(hr, kFrameSource, 40);
             }
             if (Failed(hr)) {
-                WalkRegion(back, target, region, [](uint32_t raw, uint32_t& texel, const DDPIXELFORMAT& f) {
+                WalkRegion(st, back, target, region, [](uint32_t raw, uint32_t& texel, const DDPIXELFORMAT& f) {
                     texel = (texel & 0xFF000000u) | ChannelByte(raw, f.dwRBitMask) << 16 |
                             ChannelByte(raw, f.dwGBitMask) << 8 | ChannelByte(raw, f.dwBBitMask);
                 });
@@ -337,7 +351,7 @@ void TPlatformData::EndRenderTarget() {
         } else if (mode == 4 && alpha) {
             // The grey level drawn is the coverage: it becomes the texel's
             // alpha, the colour stays.
-            WalkRegion(back, target, region, [](uint32_t raw, uint32_t& texel, const DDPIXELFORMAT& f) {
+            WalkRegion(st, back, target, region, [](uint32_t raw, uint32_t& texel, const DDPIXELFORMAT& f) {
                 const uint32_t grey = f.dwRGBBitCount == 32 ? (raw & 0xFF) : ChannelByte(raw, f.dwBBitMask);
                 texel = (texel & 0x00FFFFFFu) | grey << 24;
             });

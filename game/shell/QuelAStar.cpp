@@ -24,6 +24,16 @@ uint32_t TableCount(const TLuaTable* table, const char* key) {
     return table ? LuaNumberToInteger<uint32_t>(table->GetNumber(key, 0.0)) : 0;
 }
 
+// Entry `index` of the point table on top of L's stack as a number (0 when
+// missing or not a number).
+float PointCoordinate(lua_State* L, int index) {
+    lua_pushnumber(L, index);
+    lua_gettable(L, -2);
+    const float value = float(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    return value;
+}
+
 // Heap order: smallest key first.
 struct LaterEntry {
     template <class E>
@@ -76,22 +86,24 @@ GridNode::GridNode(const TLuaTable* table)
     if (!table) return;
     std::unique_ptr<TLuaTable> list(table->GetTable("node"));
     if (!list) return;
-    TLuaObjectWrapper* key = nullptr;
-    while (std::unique_ptr<TLuaObjectWrapper> value{list->Next(&key)}) {
+    // The points are read on the Lua stack: a handle for each point, its key
+    // and its table (each an entry in the registry) cost more than the grid.
+    lua_State* L = list->GetState();
+    TStackGuard guard(L);
+    list->Push();
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        // Stack: the list, the key, the point.
         float x = 0.0f, y = 0.0f;
-        lua_State* L = value->GetState();
-        TStackGuard guard(L);
-        value->Push();
         if (lua_istable(L, -1)) {
-            TLuaTable point(L);
-            x = float(point.GetNumberAt(1, 0.0));
-            y = float(point.GetNumberAt(2, 0.0));
+            x = PointCoordinate(L, 1);
+            y = PointCoordinate(L, 2);
         }
+        lua_pop(L, 1);
         int32_t row = 0, column = 0;
         PointToCell(TVec2(x, y), &row, &column);
         CreateNode(uint32_t(row), uint32_t(column));
     }
-    delete key;
 }
 
 GridNode::~GridNode() {
