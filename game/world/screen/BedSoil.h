@@ -18,7 +18,7 @@
 #include "engine/foundation/TString.h"
 
 class CItem;
-class GardenGrid;
+struct GardenGrid;
 
 namespace Quel {
 class AnimatedSprite;
