@@ -57,6 +57,10 @@ bool InputHandler::OnMouseUp(const TPoint& point) {
             Log("Input: the press at (%d, %d) released at (%d, %d) is no click: held %d ms, over %d", mPressPoint.x,
                 mPressPoint.y, point.x, point.y, held, kClickTime);
         }
+    } else {
+        // Its press went to another window (one that closed, or one the
+        // pointer was over then).
+        Log("Input: a release at (%d, %d) without a press on this window is no click", point.x, point.y);
     }
     mGestureTaken = false;
     mButtonDown = false;
