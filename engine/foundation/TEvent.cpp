@@ -8,6 +8,7 @@ void MakeEvent(TEvent* event, int type, int x, int y, int code, uint32_t modifie
     event->x = x;
     event->y = y;
     event->modifiers = modifiers;
+    event->age = 0;
 }
 
 int TranslateKey(int vk) {

@@ -9,6 +9,9 @@ struct TEvent {
     int x;     // mouse position in display coordinates
     int y;
     uint32_t modifiers;
+    // Pointer events: ms between when the input happened and when it was
+    // read (a slow frame between a press and its release is no longer press).
+    uint32_t age = 0;
 };
 
 // Event types (16 is never produced).

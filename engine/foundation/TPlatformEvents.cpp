@@ -9,6 +9,7 @@
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Termination.h"
+#include "platform/win32/Win32Time.h"
 
 #include <algorithm>
 #include <cstring>
@@ -203,14 +204,22 @@ void TPlatformImpl::GetEvent(TEvent* event) {
         return;
     }
 
+    // How long ago the message's input happened (its own time), for pointer
+    // events: a message read late still tells when the button moved.
+    const auto messageAge = static_cast<int32_t>(timeGetTime() - msg.time);
+    const uint32_t age = messageAge > 0 ? static_cast<uint32_t>(messageAge) : 0;
     // The click that activates the window is swallowed: its press, and its
-    // release when it comes within 400 ms. A playing movie that has the
+    // release when it came within 400 ms. A playing movie that has the
     // input swallows every click.
     auto gated = [&](bool release) {
         bool moviePlaying = manager && manager->IsMoviePlaying();
         if (mMouseActivated && !moviePlaying) {
             if (release) mMouseActivated = false;
-            if (GetEngineTime() - mMouseActivateTime < kActivationClickGate) return true;
+            const uint32_t happened = GetEngineTime() - age;
+            if (static_cast<int32_t>(happened - mMouseActivateTime) < static_cast<int32_t>(kActivationClickGate)) {
+                Log("Input: the %s of the click that activated the window is swallowed", release ? "release" : "press");
+                return true;
+            }
         }
         return manager && manager->IsMovieInput();
     };
@@ -363,6 +372,8 @@ void TPlatformImpl::GetEvent(TEvent* event) {
         default:
             break;  // kEventNone (WM_TIMER among them)
     }
+
+    if (event->type >= kEventMouseDown && event->type <= kEventMouseHover) event->age = age;
 
     // The host never sees right clicks on the game window.
     if (mHosted && (msg.message == WM_RBUTTONDOWN || msg.message == WM_RBUTTONUP) && msg.hwnd == mWindow) return;

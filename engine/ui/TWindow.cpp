@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/foundation/TClock.h"
 #include "engine/foundation/TLog.h"
 #include "engine/foundation/TSettings.h"
 #include "engine/media/TRenderer.h"
@@ -27,6 +28,13 @@ bool Contains(const TRect& r, TPoint p) { return r.left <= p.x && p.x < r.right 
 }  // namespace
 
 bool TWindow::sSwallowNextChar = false;
+
+namespace {
+// The age of the event being dispatched (0 outside a dispatch).
+uint32_t gInputAge = 0;
+}  // namespace
+
+uint32_t TWindow::GetInputTime() { return GetEngineTime() - gInputAge; }
 
 // ------------------------------------------------------------ TWindowAnim
 
@@ -350,6 +358,11 @@ void TWindow::StopTimer() {
 // ------------------------------------------------------------ input
 
 bool TWindow::Dispatch(const TEvent* event) {
+    struct InputAge {
+        explicit InputAge(uint32_t age) : previous(gInputAge) { gInputAge = age; }
+        ~InputAge() { gInputAge = previous; }
+        uint32_t previous;
+    } inputAge(event->age);
     const TPoint point{event->x, event->y};
     const uint8_t low = static_cast<uint8_t>(event->code & 0xFF);
     switch (event->type) {

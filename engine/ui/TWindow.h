@@ -189,6 +189,9 @@ public:
 
     // Set by a modal window's hot key: the next character event is swallowed.
     static bool sSwallowNextChar;
+    // Engine time at which the input being handled happened (a pointer event
+    // read late happened earlier); the engine time now outside a dispatch.
+    static uint32_t GetInputTime();
 
 protected:
     // Tells the modal window whether this window covers it.

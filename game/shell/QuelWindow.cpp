@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/foundation/TClock.h"
+#include "engine/foundation/TLog.h"
 #include "engine/media/TAnimatedSprite.h"
 #include "engine/media/TAnimatedTexture.h"
 #include "engine/script/TLuaBinding.h"
@@ -16,38 +17,65 @@ namespace Quel {
 // ---------------------------------------------------------------- InputHandler
 
 bool InputHandler::OnMouseDown(const TPoint& point) {
-    const uint32_t now = GetEngineTime();
+    // Gestures are timed by when their events happened: a slow frame between
+    // reading a press and reading its release does not lengthen the press.
+    const uint32_t now = TWindow::GetInputTime();
     const uint32_t previous = mPressTime;
     const TPoint previousPoint = mPressPoint;
     mPressTime = now;
     mPressPoint = point;
+    mNoClick = nullptr;
     mOwner->OnPress(point);
     // A press right on the heels of the last one at the same point cannot
     // become a click. One at another point is a click of its own: a quick
     // hand's clicks at two places polled together (a loaded machine draws
     // a frame late) are handled within the same millisecond.
-    if (int32_t(now - previous) <= 1 && point.x == previousPoint.x && point.y == previousPoint.y) mPressTime = 0;
+    if (int32_t(now - previous) <= 1 && point.x == previousPoint.x && point.y == previousPoint.y)
+        DropClick("it came within 1 ms of the last press at the same point");
     mButtonDown = true;
     return true;
 }
 
+void InputHandler::DropClick(const char* reason) {
+    mPressTime = 0;
+    if (!mNoClick) mNoClick = reason;
+}
+
 bool InputHandler::OnMouseUp(const TPoint& point) {
-    mReleaseTime = GetEngineTime();
+    mReleaseTime = TWindow::GetInputTime();
     mOwner->OnRelease(point);
-    if (int32_t(mReleaseTime - mPressTime) <= kClickTime) mOwner->OnClick(point);
+    const auto held = int32_t(mReleaseTime - mPressTime);
+    if (held <= kClickTime) {
+        mOwner->OnClick(point);
+    } else if (mButtonDown) {
+        // Said in the log: a click the player meant and the game did not take
+        // names its reason.
+        if (mNoClick) {
+            Log("Input: the press at (%d, %d) released at (%d, %d) is no click: %s", mPressPoint.x, mPressPoint.y,
+                point.x, point.y, mNoClick);
+        } else {
+            Log("Input: the press at (%d, %d) released at (%d, %d) is no click: held %d ms, over %d", mPressPoint.x,
+                mPressPoint.y, point.x, point.y, held, kClickTime);
+        }
+    } else {
+        // Its press went to another window (one that closed, or one the
+        // pointer was over then).
+        Log("Input: a release at (%d, %d) without a press on this window is no click", point.x, point.y);
+    }
     mGestureTaken = false;
     mButtonDown = false;
     return true;
 }
 
 bool InputHandler::OnMouseMove(const TPoint& point) {
-    const uint32_t now = GetEngineTime();
+    const uint32_t now = TWindow::GetInputTime();
     if (!mButtonDown && !mGestureTaken) {
         // A move in the same millisecond as the press keeps its click.
         if (int32_t(now - mPressTime) >= 1) mPressTime = 0;
         mOwner->OnHover(point);
         return true;
     }
+    if (!mGestureTaken) DropClick("the pointer moved with the button down (a drag)");
     mGestureTaken = true;
     mPressTime = 0;
     mOwner->OnDrag(point);
@@ -55,17 +83,17 @@ bool InputHandler::OnMouseMove(const TPoint& point) {
 }
 
 bool InputHandler::OnMouseHover(const TPoint& point) {
-    if (!mGestureTaken && mButtonDown && GetEngineTime() - mPressTime >= kHoldTime) {
+    if (!mGestureTaken && mButtonDown && int32_t(TWindow::GetInputTime() - mPressTime) >= int32_t(kHoldTime)) {
         mOwner->OnHold(point);
         mGestureTaken = true;
-        mPressTime = 0;
+        DropClick("the button was held (a hold)");
     }
     return true;
 }
 
 bool InputHandler::CancelPress(const TPoint& point) {
     mOwner->OnCancelPress(point);
-    mPressTime = 0;
+    DropClick("the press was cancelled");
     return true;
 }
 

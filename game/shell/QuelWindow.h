@@ -9,7 +9,8 @@
 //  - nests sprites added one after another (from code or from a sprite
 //    script) under the sprite added before them until that one is popped.
 //
-// Gestures, with now in engine milliseconds:
+// Gestures, timed in engine milliseconds by when their events happened (a
+// press and its release read on either side of a slow frame stay a click):
 //  - a release at most 400 ms after the press is a click;
 //  - a hover event 400 ms or more after the press, with no drag since, is a
 //    hold (once per press);
@@ -63,6 +64,11 @@ public:
     bool IsGestureTaken() const { return mGestureTaken; }
 
 private:
+    // No click comes of this press: the click time is dropped and the first
+    // reason kept for the log.
+    void DropClick(const char* reason);
+
+    const char* mNoClick = nullptr;  // why the pending press is no click
     uint32_t mPressTime = 0;
     TPoint mPressPoint{0, 0};  // where the last press came
     uint32_t mReleaseTime = 0;

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Messages.h"
 
+#include "platform/win32/Win32EventTime.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Termination.h"
 #include "platform/win32/Win32Utf.h"
@@ -98,6 +99,16 @@ Mouse gMouse;
 uint16_t gKeyMods = 0;  // SDL modifiers of the last key event
 bool gPumping = false;
 DWORD gMessageTime = 0;
+
+// The time of the display server's button event that the next SDL button
+// event was made from, in the message clock.
+struct ButtonTime {
+    bool pending = false;
+    bool press = false;
+    DWORD time = 0;
+};
+ButtonTime gButtonTime;
+detail::ServerClock gServerClock;
 
 // First press within this many ms of gaining focus is the activating click.
 constexpr uint32_t kActivationClickWindow = 100;
@@ -355,7 +366,12 @@ void TranslateButton(const SDL_MouseButtonEvent& e, HWND hwnd) {
     // X-button messages add the button in the high word.
     WPARAM w = MouseKeys() | (static_cast<WPARAM>(xbutton) << 16);
     if (down && xbutton) w |= bit;
-    Post(Make(hwnd, msg, w, MAKELPARAM(gMouse.client.x, gMouse.client.y)));
+    MSG m = Make(hwnd, msg, w, MAKELPARAM(gMouse.client.x, gMouse.client.y));
+    // Stamped with when the button went down or up, not when this pump read
+    // it: a press read before a slow frame and its release read after it were
+    // still a quick click.
+    if (gButtonTime.pending && gButtonTime.press == down) m.time = gButtonTime.time;
+    Post(m);
 }
 
 void TranslateWheel(const SDL_MouseWheelEvent& e, HWND hwnd) {
@@ -572,6 +588,17 @@ HWND WindowOf(uint32_t sdlId) {
 }
 
 void Translate(const SDL_Event& e) {
+    if (e.type == SDL_SYSWMEVENT) {
+        bool press = false;
+        uint32_t serverTime = 0;
+        if (detail::ServerButtonTime(e, &press, &serverTime)) {
+            gButtonTime = ButtonTime{true, press, gServerClock.ToLocal(serverTime, static_cast<uint32_t>(NowMs()))};
+        }
+        return;
+    }
+    struct Consumed {
+        ~Consumed() { gButtonTime.pending = false; }
+    } consumed;  // a server time stamps only the event made from it
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -626,6 +653,7 @@ void Translate(const SDL_Event& e) {
 void PumpSDL() {
     if (gPumping || !SDL_WasInit(SDL_INIT_VIDEO)) return;
     gPumping = true;
+    detail::WatchServerEventTimes();
     SDL_PumpEvents();
     RetakePointerIfMoved();
     SDL_Event e;

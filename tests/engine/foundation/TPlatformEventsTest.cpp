@@ -508,6 +508,27 @@ TEST_F(PumpTest, EachPointerEventOfABatchTellsItsOwnPlace) {
     EXPECT_EQ(Events(), (std::vector<Ev>{{kEventMouseDown, 0, 40, 60, 0}, {kEventMouseUp, 0, 40, 60, 0}}));
 }
 
+// A press and its release pumped together, the release read after a slow
+// frame: its event tells how long ago it happened, so the frame does not
+// lengthen the click.
+TEST_F(PumpTest, PointerEventsTellHowLongAgoTheyHappened) {
+    Start(false);
+    Events();
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    TEvent press{};
+    for (int i = 0; i < 100 && press.type != kEventMouseDown; ++i) platform->GetEvent(&press);
+    ASSERT_EQ(press.type, kEventMouseDown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    TEvent release{};
+    platform->GetEvent(&release);
+    ASSERT_EQ(release.type, kEventMouseUp);
+    EXPECT_GE(release.age, press.age + 60);
+    TEvent idle{};
+    platform->GetEvent(&idle);
+    EXPECT_EQ(idle.age, 0u) << "an event made now";
+}
+
 TEST_F(PumpTest, ActivatingClickIsSwallowedWithin400Ms) {
     SetEngineTimeSource(&FakeNow);
     Start(false);

@@ -151,6 +151,35 @@ TEST_F(QuelWindowTest, EventsReachTheHandlerThroughTheWindowManager) {
     EXPECT_EQ(window->Take(), (std::vector<std::string>{"press@5,6", "release@5,6", "click@5,6"}));
 }
 
+// A loaded machine reads a press, draws a slow frame, then reads the release:
+// the click is judged by when the two happened (read time minus the event's
+// age), not by when they were read.
+TEST_F(QuelWindowTest, ClicksAreTimedByWhenTheirEventsHappened) {
+    struct Case {
+        const char* name;
+        uint32_t pressRead, pressAge, releaseRead, releaseAge;
+        bool click;
+    };
+    const Case cases[] = {
+        {"50 ms apart, read 600 ms apart: a click", 3000, 0, 3600, 550, true},
+        {"450 ms apart, read 600 ms apart: none", 3000, 0, 3600, 150, false},
+        {"a press read late, 390 ms before its release: a click", 4500, 500, 4510, 120, true},
+    };
+    window->MoveTo(20, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gNow = c.pressRead;
+        TEvent press{kEventMouseDown, 0, 25, 16, 0, c.pressAge};
+        manager->HandleEvent(&press);
+        gNow = c.releaseRead;
+        TEvent release{kEventMouseUp, 0, 25, 16, 0, c.releaseAge};
+        manager->HandleEvent(&release);
+        std::vector<std::string> calls{"press@5,6", "release@5,6"};
+        if (c.click) calls.push_back("click@5,6");
+        EXPECT_EQ(window->Take(), calls);
+    }
+}
+
 TEST_F(QuelWindowTest, RightButtonAnswersItsCallbacksOtherButtonsBubble) {
     const TPoint p{1, 2};
     for (bool result : {false, true}) {

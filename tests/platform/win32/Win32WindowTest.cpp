@@ -11,14 +11,19 @@
 #include <vector>
 
 #include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32EventTime.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Messages.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Termination.h"
+#include "platform/win32/Win32Time.h"
 #include "platform/win32/Win32Utf.h"
 #include "tests/harness/TestHarness.h"
 #include "tests/platform/win32/SdlEvents.h"
+
+// Last: the X headers it brings define short macros.
+#include <SDL_syswm.h>
 
 using namespace win;
 
@@ -133,6 +138,24 @@ TEST(Win32KeyTable, MapsSdlKeysToVirtualKeys) {
         EXPECT_EQ(vk.sideVk, c.sideVk) << "sym " << c.sym;
         EXPECT_EQ(vk.extended, c.extended) << "sym " << c.sym;
     }
+}
+
+// The display server's clock has an offset of its own; each event is read
+// some time after it happened. Its mapped times keep the gaps between the
+// events and never lie after the time the event was read.
+TEST(Win32ServerClock, MapsServerTimesByTheSmallestDelaySeen) {
+    struct Read {
+        uint32_t server, read, local;
+    };
+    // The server's clock is 1,000,000 ms ahead of ours (it wraps below 0).
+    const Read reads[] = {
+        {1'005'000, 5'040, 5'040},  // the first read: 40 ms late, taken as no delay yet
+        {1'005'010, 5'600, 5'050},  // read after a slow frame: 10 ms after the first
+        {1'005'100, 5'105, 5'105},  // 5 ms late: the smallest delay so far
+        {1'005'050, 5'700, 5'055}, {200, 4'293'967'600u, 4'293'967'501u},  // the server's clock wrapped past 0
+    };
+    win::detail::ServerClock clock;
+    for (const Read& r : reads) EXPECT_EQ(clock.ToLocal(r.server, r.read), r.local) << r.server;
 }
 
 TEST(Win32KeyState, GenericModifierFollowsBothSides) {
@@ -529,6 +552,41 @@ TEST_F(WindowTest, HoverAndLeaveTracking) {
     msgs = Posted();
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].message, WM_MOUSELEAVE);
+}
+
+// On X, a button message carries the time the server gave its event: a
+// release pumped after a slow frame still tells it came 40 ms after its press.
+TEST_F(WindowTest, ButtonMessagesCarryTheServerTimeOfTheirEvent) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    ASSERT_EQ(SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE), SDL_DISABLE);
+    auto serverButton = [](bool press, uint32_t serverTime) {
+        SDL_SysWMmsg wm{};
+        wm.subsystem = SDL_SYSWM_X11;
+        wm.msg.x11.event.type = press ? ButtonPress : ButtonRelease;
+        wm.msg.x11.event.xbutton.time = serverTime;
+        SDL_Event e{};
+        e.type = SDL_SYSWMEVENT;
+        e.syswm.msg = &wm;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    // The server's clock runs 1,000,000 ms behind the program's.
+    const uint32_t pressTime = timeGetTime() - 1'000'000u;
+    serverButton(true, pressTime);
+    PushButton(SDL_BUTTON_LEFT, true, 3, 4);
+    std::vector<MSG> press = Posted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    serverButton(false, pressTime + 40);
+    PushButton(SDL_BUTTON_LEFT, false, 3, 4);
+    std::vector<MSG> release = Posted();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    ASSERT_EQ(press.size(), 1u);
+    ASSERT_EQ(release.size(), 1u);
+    EXPECT_EQ(press[0].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(release[0].message, WM_LBUTTONUP);
+    EXPECT_EQ(release[0].time - press[0].time, 40u);
+#else
+    GTEST_SKIP() << "SDL without X";
+#endif
 }
 
 TEST_F(WindowTest, ClickOnInactiveWindowAsksMouseActivate) {
