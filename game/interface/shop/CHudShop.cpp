@@ -500,7 +500,7 @@ void CHudShop::UpdateShopPanel() {
         if (!garden || garden->tutorial.on || since < 0 || since > garden->clock.initShopTimeToClose)
             m_wentByTimeAt = -1;
         else if (OnTrayPlace(pointer))
-            SlideIn(true);
+            SlideIn(true, true);
     }
     // 2. Sliding in.
     if (m_shopOpening) {
@@ -657,7 +657,7 @@ void CHudShop::CPP_ShowShop() {
     }
 }
 
-void CHudShop::SlideIn(bool fromBelow) {
+void CHudShop::SlideIn(bool fromBelow, bool asItWent) {
     m_wentByTimeAt = -1;
     if (fromBelow) {
         MoveWindow("Shop", 159, 670);
@@ -665,9 +665,13 @@ void CHudShop::SlideIn(bool fromBelow) {
         MoveWindow("BarRight", 630, 670);
         for (const char* group : {"ToolGroup", "ToolGroup2", "NewShop", "ToolImageGroup"}) MoveWindow(group, 154, 650);
         // A fresh opening takes every item on offer, and shows the page of
-        // the oldest item announced.
-        m_shopCount = RebuildShopList();
-        if (!Announced().empty()) ShowPageOf(m_announced.front());
+        // the oldest item announced. A tray called back a moment after it
+        // went by its time comes back with the page it went with: the player
+        // reaches for the slot he saw there.
+        if (!asItWent) {
+            m_shopCount = RebuildShopList();
+            if (!Announced().empty()) ShowPageOf(m_announced.front());
+        }
     } else {
         // Back from where the slide out has taken it, as it was: the player
         // reaches for what he saw going.

@@ -139,7 +139,7 @@ public:
 private:
     // Starts the slide in: from below the view, or back from where a slide
     // out has taken the tray.
-    void SlideIn(bool fromBelow);
+    void SlideIn(bool fromBelow, bool asItWent = false);
     // The page holding the slot in the tray's list, when it is out of view.
     void ShowPageOf(const CShopSlot* slot);
     // The first six items on offer and never placed, in catalogue order:

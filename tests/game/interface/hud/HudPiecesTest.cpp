@@ -1149,6 +1149,11 @@ TEST_F(Shop, ATrayGoneByItsTimeComesBackAsThePointerReturnsToItsPlace) {
     for (auto [name, width] : {std::pair{"Shop", 560}, {"BarLeft", 36}, {"BarRight", 36}})
         Group("ShopFrame")->FindChild(name, -1)->SetSize(width, 76);
     const TPoint lawn{400, 300}, benchSlot{477, 537};
+    // More items than one page holds, one of them announced: a fresh opening
+    // would turn to its page.
+    Unlock({"irrigation", "squeege", "garbagebag", "trashcan", "recyclingcan", "seedlupin", "seedrose"});
+    CShopSlot* tulip = hud->mShop.FindCatalogueSlot("seedtulip");
+    tulip->m_unlocked = 1;
     struct Case {
         const char* what;
         bool byItself;
@@ -1171,6 +1176,11 @@ TEST_F(Shop, ATrayGoneByItsTimeComesBackAsThePointerReturnsToItsPlace) {
         hud->mShop.CPP_ShowShop();
         for (int32_t n = 0; n < 100 && !hud->mShop.m_shopOpen; ++n) Tick();
         ASSERT_EQ(hud->mShop.m_shopOpen, 1);
+        // The player has turned to the first page and left the new tulip
+        // unseen.
+        hud->mShop.m_shopIndex = 0;
+        tulip->m_seen = 0;
+        hud->mShop.NoteAnnounced(tulip);
         if (c.byItself) {
             time.clock = garden->clock.gameClock = 3000;
             Tick();
@@ -1197,6 +1207,7 @@ TEST_F(Shop, ATrayGoneByItsTimeComesBackAsThePointerReturnsToItsPlace) {
         EXPECT_EQ(hud->mShop.m_shopOpen, c.comesBack ? 1 : 0);
         if (!hud->mShop.m_shopOpen) continue;
         EXPECT_EQ(Widget("ShopFrame", "Shop")->GetRect().top, 530);
+        EXPECT_EQ(hud->mShop.m_shopIndex, 0) << "it comes back with the page it went with";
         // Shut for the next case.
         hud->mShop.CPP_ShowShop();
         for (int32_t n = 0; n < 100 && hud->mShop.m_shopOpen; ++n) Tick();
