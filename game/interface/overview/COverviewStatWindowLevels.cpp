@@ -76,9 +76,9 @@ double COverviewStatWindow::GetCategoryLevel(int32_t category) {
             // The share of the needs that arose and were left unmet. A
             // visitor feels several needs a stay, so a share over the
             // visitors who left read "Critical" where most needs were met.
-            // The needs that arose are not in the save file: a loaded garden
-            // shares the needs since its load, and until one has arisen
-            // shows its saved unmet needs over the visitors who left.
+            // A garden loaded from a file that did not keep the needs that
+            // arose shares the needs since its load, and until one has
+            // arisen shows its saved unmet needs over the visitors who left.
             if (s.visitors.needsArisen > 0)
                 v = Share(s.visitors.needsUnmet - s.visitors.needsUnmetLoaded, s.visitors.needsArisen);
             else

@@ -2,6 +2,7 @@
 // record of a garden, with every check a damaged or foreign file needs.
 #include "game/world/save/CSaveFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -268,6 +269,12 @@ public:
     void I32(int32_t v, Bounds) { mOut.WriteI32(v); }
     void Flag(bool v) { mOut.WriteU8(v ? 1 : 0); }
     void Byte(uint8_t v) { mOut.WriteU8(v); }
+    // A trailer after the file's end: its marker and the value, or nothing.
+    void Trailer(const char* word, const std::optional<int32_t>& v) {
+        if (!v) return;
+        Marker(word);
+        I32(*v);
+    }
 
     // A count, then that many records.
     template <typename T, typename Each>
@@ -394,6 +401,23 @@ public:
         }
         if (!Failed() && next != end) Fail(std::string("\"") + item + "*\" or \"" + end + "*\" expected");
         Marker(follow);
+    }
+
+    // A trailer after the file's end: none when the bytes end, else its
+    // marker and a whole integer. Other bytes there are refused as bytes
+    // after the end; a marker cut short, or no whole integer, as well.
+    void Trailer(const char* word, std::optional<int32_t>& v) {
+        if (Failed() || mIn.AtEnd()) return;
+        Mark();
+        const size_t start = mIn.Position();
+        const TString m = ReadSaveMarker(mIn);
+        if (m != word || size_t(m.Length()) + 1 != mIn.Position() - start) {
+            Fail("bytes after the end");
+            return;
+        }
+        int32_t value = 0;
+        I32(value);
+        if (!Failed()) v = value;
     }
 
     void End() {
@@ -763,6 +787,8 @@ void FileFields(Io& io, F& f) {
     HudFields(io, f.hud);
     io.Marker("InterfaceEnd");
     io.Marker("FileEnd");
+    // After the end, where a reader of the older layout never looks.
+    io.Trailer("NeedsArisen", f.needsArisen);
 }
 
 }  // namespace
@@ -858,6 +884,10 @@ void ClampValues(CSaveFile* f, std::vector<std::string>* notes) {
     Clamp(&f->scene.pointerX, kMinPointer, kMaxPointer, "the pointer's x", notes);
     Clamp(&f->scene.pointerY, kMinPointer, kMaxPointer, "the pointer's y", notes);
     for (int32_t& v : f->statistics) Clamp(&v, -kMaxStatistic, kMaxStatistic, "a statistic", notes);
+    // Every need left unmet arose first.
+    if (f->needsArisen)
+        Clamp(&*f->needsArisen, std::max(0, f->statistics[kNeedsUnmetStatistic]), kMaxStatistic, "the needs that arose",
+              notes);
     for (CItemRecord& r : f->items) {
         Clamp(&r.attractiveness, -kMaxAttractiveness, kMaxAttractiveness, "an item's attractiveness", notes);
         if (r.classCode == CItem::kTool) Clamp(&r.tool.quantity, 0, INT32_MAX, "a tool's quantity", notes);

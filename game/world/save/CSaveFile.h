@@ -6,10 +6,13 @@
 // no header, count or checksum:
 //   FileBegin SceneBegin GameWindow{...} [Items{...}] Chars{...} SceneEnd
 //   InterfaceBegin Statistics{...} MapGUI{...} OverviewMain{...}
-//   InterfaceEnd FileEnd
+//   InterfaceEnd FileEnd [NeedsArisen i32]
+// The last part is a trailer after the end, which older files lack and a
+// reader of the layout above stops short of: the needs the visitors felt.
 // WriteSaveFile turns a CSaveFile into those bytes; ParseSaveFile takes
 // bytes apart and checks all of them before anything is used: every marker
-// in its place, no short read and nothing after the end, counts within
+// in its place, no short read and nothing after the end but the trailer
+// (its marker and a whole integer, nothing past them), counts within
 // their tables, cells and linked cells inside the grid, known kinds whose
 // text matches the class code, footprints inside the grid, asset names
 // only those of the kind, animation names plain words, positions inside
@@ -20,6 +23,7 @@
 // functions: any thread, no display.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,9 @@ namespace save {
 constexpr int32_t kMaxText = 100;
 // The statistics block: the new-week flag and 74 integers.
 constexpr int32_t kStatisticsInts = 74;
+// The statistic that counts the needs left unmet, which the needs that
+// arose (the trailer) are never below.
+constexpr int32_t kNeedsUnmetStatistic = 51;
 
 // The GameWindow group: the garden screen's own values.
 struct CSceneValues {
@@ -157,6 +164,9 @@ struct CSaveFile {
     bool newWeek = false;
     int32_t statistics[kStatisticsInts] = {};
     CHudSaveValues hud;
+    // The trailer: the needs the visitors felt, for all time. None in a
+    // file written before it was kept; none written when absent.
+    std::optional<int32_t> needsArisen;
 };
 
 // Reads the next marker or text: the bytes up to the first "*" (consumed,
@@ -192,7 +202,8 @@ int32_t RebaseClock(CSaveFile* file);
 // counts that move by one (plant bonuses, a building's visitors) within
 // +-10^9, an item's attractiveness within +-10^5, tool quantities not below
 // 0, a visitor's stay ending at most an hour after the saved clock and his
-// happiness within +-10^6, bronze medals 0 to 12 (negative money and sale
+// happiness within +-10^6, the needs that arose within the needs unmet (or
+// 0) and 10^9, bronze medals 0 to 12 (negative money and sale
 // prices are the HUD's). Records the game never makes but the garden can do
 // without are passed over: plant records in the upper layer, over the lake
 // or over an earlier plant's block, and visitor records of an id outside the

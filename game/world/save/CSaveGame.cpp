@@ -434,10 +434,16 @@ void ApplyInterface(const CSaveFile& f) {
     int32_t* fields[kStatisticsInts];
     StatisticsFields(stats, fields);
     for (int32_t i = 0; i < kStatisticsInts; ++i) *fields[i] = f.statistics[i];
-    // The file keeps the unmet needs, not the needs that arose: both count
-    // on from here, the loaded unmet ones set apart.
-    stats.visitors.needsArisen = 0;
-    stats.visitors.needsUnmetLoaded = stats.visitors.needsUnmet;
+    // The needs that arose are the file's trailer. A file written before
+    // it was kept has none: they count from here, and the unmet needs the
+    // file brought are set apart.
+    if (f.needsArisen) {
+        stats.visitors.needsArisen = *f.needsArisen;
+        stats.visitors.needsUnmetLoaded = 0;
+    } else {
+        stats.visitors.needsArisen = 0;
+        stats.visitors.needsUnmetLoaded = stats.visitors.needsUnmet;
+    }
     if (CHudLink* hud = CHudLink::Get()) hud->SetSaveValues(f.hud);
     if (f.hud.stores[0])
         if (CVisitorLink* visitors = CVisitorLink::Get()) visitors->SelectNeedsRow();
@@ -481,6 +487,11 @@ void CollectSaveFile(CGameWindowState& g, CSaveFile* f) {
     int32_t* fields[kStatisticsInts];
     StatisticsFields(stats, fields);
     for (int32_t i = 0; i < kStatisticsInts; ++i) f->statistics[i] = *fields[i];
+    // The needs that arose, whole: for a garden begun since they were kept
+    // or loaded with them. A garden loaded from an older file counts them
+    // from its load only, too few against its unmet needs, and stays
+    // without them (the overview's share since the load).
+    if (stats.visitors.needsUnmetLoaded == 0) f->needsArisen = stats.visitors.needsArisen;
     if (CHudLink* hud = CHudLink::Get()) f->hud = hud->GetSaveValues();
 }
 

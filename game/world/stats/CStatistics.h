@@ -81,8 +81,8 @@ struct CVisitorCounts {
     int32_t satisfactionPercent = 0;
     int32_t needsArisen = 0;
     int32_t needsUnmet = 0;
-    // Of needsUnmet, those a loaded garden brought (the needs that arose
-    // before its save are not in the file: needsArisen counts from the load).
+    // Of needsUnmet, those a garden loaded from a file without the needs
+    // that arose brought (needsArisen counts from that load); 0 otherwise.
     int32_t needsUnmetLoaded = 0;
     int32_t litterComplaints = 0;
     int32_t plantComplaints = 0;

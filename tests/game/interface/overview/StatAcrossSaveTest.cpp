@@ -1,6 +1,7 @@
 // Every figure of the garden at a glance reads the same after the garden is
 // saved and loaded by a new start of the game (fresh statistics, latches and
 // controller).
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -93,7 +94,16 @@ std::vector<Figure> Figures() {
     return figures;
 }
 
-TEST_F(StatAcrossSave, EveryFigureReadsTheSameAfterASaveAndANewStart) {
+// The visitors' needs of a garden: the unmet ones a share of those that
+// arose, which the visitors who left would not give.
+struct Needs {
+    const char* what;
+    int32_t arisen, unmet;
+};
+
+class StatAcrossSaveOfNeeds : public StatAcrossSave, public testing::WithParamInterface<Needs> {};
+
+TEST_P(StatAcrossSaveOfNeeds, EveryFigureReadsTheSameAfterASaveAndANewStart) {
     CStatistics& s = CStatistics::Instance();
     for (int32_t i = 0; i < 18; ++i) s.OnPlantGrown(CItemPlant::kFlower, 80 + i % 3);
     for (int32_t i = 0; i < 5; ++i) s.OnPlantGrown(CItemPlant::kTree, 90 + i % 2);
@@ -107,8 +117,8 @@ TEST_F(StatAcrossSave, EveryFigureReadsTheSameAfterASaveAndANewStart) {
     s.visitors.inPark = 10;
     s.visitors.satisfied = 21;
     s.visitors.satisfactionPercent = 70;
-    s.visitors.needsArisen = 25;
-    s.visitors.needsUnmet = 8;
+    s.visitors.needsArisen = GetParam().arisen;
+    s.visitors.needsUnmet = GetParam().unmet;
     s.visitors.litterComplaints = 5;
     s.visitors.roadComplaints = 9;
     s.visitors.decorationComplaints = 2;
@@ -130,5 +140,17 @@ TEST_F(StatAcrossSave, EveryFigureReadsTheSameAfterASaveAndANewStart) {
     ASSERT_EQ(figures.size(), before.size());
     for (size_t i = 0; i < figures.size(); ++i) EXPECT_EQ(figures[i].read(), before[i]) << figures[i].name;
 }
+
+// 30 visitors left.
+INSTANTIATE_TEST_SUITE_P(Gardens, StatAcrossSaveOfNeeds,
+                         testing::Values(Needs{"8 of 25 unmet", 25, 8}, Needs{"6 of 60 unmet", 60, 6},
+                                         Needs{"50 of 100 unmet", 100, 50}, Needs{"none unmet", 40, 0},
+                                         Needs{"none arisen", 0, 0}),
+                         [](const testing::TestParamInfo<Needs>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 }  // namespace

@@ -414,3 +414,70 @@ TEST(SaveFile, DamagedBytesAreRefused) {
         EXPECT_FALSE(save::ParseSaveFile(damaged[i].data(), damaged[i].size(), &back, &error)) << "case " << i;
     }
 }
+
+// The needs that arose follow "FileEnd*" as a trailer ("NeedsArisen*" and an
+// i32): a file without it is read as before, one with it whole is read and
+// written back the same, and any other bytes after the end refuse the file.
+TEST(SaveFile, OnlyTheNeedsTrailerWholeMayFollowTheEnd) {
+    const std::vector<uint8_t> old = Bytes(savetest::SampleFile());
+    auto after = [&old](const std::string& tail) {
+        std::vector<uint8_t> bytes = old;
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    const std::string twelve("\x0c\0\0\0", 4);
+    const struct {
+        const char* what;
+        std::string tail;
+        bool loads;
+        const char* reason;  // of a refusal
+    } cases[] = {
+        {"no trailer (an older file)", "", true, ""},
+        {"the trailer", "NeedsArisen*" + twelve, true, ""},
+        {"the trailer's integer cut short", "NeedsArisen*" + twelve.substr(0, 2), false, "the file ends early"},
+        {"the trailer's marker alone", "NeedsArisen*", false, "the file ends early"},
+        {"the trailer's marker cut short", "NeedsAri", false, "bytes after the end"},
+        {"another marker", "NeedsUnmet*" + twelve, false, "bytes after the end"},
+        {"a zero byte", std::string(1, '\0'), false, "bytes after the end"},
+        {"a byte after the trailer", "NeedsArisen*" + twelve + "x", false, "bytes after the end"},
+        {"the trailer twice", "NeedsArisen*" + twelve + "NeedsArisen*" + twelve, false, "bytes after the end"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = after(c.tail);
+        CSaveFile back;
+        std::string error;
+        EXPECT_EQ(c.loads, save::ParseSaveFile(bytes.data(), bytes.size(), &back, &error)) << c.what << ": " << error;
+        if (c.loads) {
+            EXPECT_EQ(c.tail.empty(), !back.needsArisen.has_value()) << c.what;
+            EXPECT_EQ(c.tail.empty() ? 0 : 12, back.needsArisen.value_or(0)) << c.what;
+            EXPECT_EQ(bytes, Bytes(back)) << c.what << ": written back the same";
+        } else {
+            EXPECT_NE(std::string::npos, error.find(c.reason)) << c.what << ": " << error;
+            EXPECT_TRUE(back.items.empty()) << c.what << ": nothing half-read";
+        }
+    }
+}
+
+// The needs that arose are never fewer than the needs left unmet (nor than
+// 0): a value out of range is brought into it, with a line.
+TEST(SaveFile, TheNeedsThatAroseAreBroughtIntoRange) {
+    const struct {
+        int32_t unmet, arisen, kept;
+    } cases[] = {
+        {5, 12, 12}, {5, 5, 5}, {5, 2, 5}, {0, -3, 0}, {-4, -3, 0}, {5, INT32_MAX, 1000000000}, {5, INT32_MIN, 5},
+    };
+    for (const auto& c : cases) {
+        CSaveFile f = savetest::SampleFile();
+        f.statistics[save::kNeedsUnmetStatistic] = c.unmet;
+        f.needsArisen = c.arisen;
+        std::vector<std::string> notes;
+        save::ClampValues(&f, &notes);
+        ASSERT_TRUE(f.needsArisen.has_value());
+        EXPECT_EQ(c.kept, *f.needsArisen) << c.unmet << " unmet, " << c.arisen << " arisen";
+        EXPECT_EQ(c.kept == c.arisen ? 0u : 1u, notes.size()) << c.unmet << " unmet, " << c.arisen << " arisen";
+    }
+    CSaveFile f = savetest::SampleFile();
+    std::vector<std::string> notes;
+    save::ClampValues(&f, &notes);
+    EXPECT_FALSE(f.needsArisen.has_value()) << "an older file stays without them";
+}

@@ -306,13 +306,46 @@ TEST_F(SaveGameTest, InterfaceValuesComeBack) {
     save::LoadGame(*garden);
     EXPECT_EQ(6, stats.week);
     EXPECT_EQ(99, stats.score);
-    EXPECT_EQ(0, stats.visitors.needsArisen) << "not in the file: counted from the load";
+    EXPECT_EQ(12, stats.visitors.needsArisen) << "the file's trailer";
     EXPECT_EQ(5, stats.visitors.needsUnmet);
-    EXPECT_EQ(5, stats.visitors.needsUnmetLoaded) << "the unmet needs the share of those since the load leaves out";
+    EXPECT_EQ(0, stats.visitors.needsUnmetLoaded) << "the needs that arose are whole: none set apart";
     EXPECT_EQ(-5, hud.saveValues.money) << "the HUD's own set clamps it";
     ASSERT_EQ(1u, hud.saveValues.messages.size());
     EXPECT_EQ(13, hud.saveValues.messages[0].messageId);
     EXPECT_NE(visitors.calls.end(), std::find(visitors.calls.begin(), visitors.calls.end(), "SelectNeedsRow"));
+}
+
+// A file written before the needs that arose were kept ends at "FileEnd*":
+// it loads, the needs that arose count from the load with its unmet needs
+// set apart, and the garden so loaded is saved without the trailer (its
+// count is not whole) until a garden with a whole count is saved.
+TEST_F(SaveGameTest, AFileWithoutTheNeedsThatAroseLoadsAndCountsThemFromTheLoad) {
+    CStatistics& stats = CStatistics::Instance();
+    stats.visitors.needsArisen = 12;
+    stats.visitors.needsUnmet = 5;
+    ASSERT_TRUE(save::SaveGame(*garden));
+    std::string bytes = SavedBytes();
+    save::CSaveFile file;
+    ASSERT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    EXPECT_EQ(5, file.statistics[save::kNeedsUnmetStatistic]);
+    ASSERT_TRUE(file.needsArisen.has_value()) << "every save keeps them";
+    EXPECT_EQ(12, *file.needsArisen);
+    const size_t end = bytes.rfind("FileEnd*");
+    ASSERT_EQ(bytes.size() - 8 - 16, end) << "the trailer: a marker of 12 bytes and an i32";
+    CheckWithPythonReader(SavePath());
+    bytes.resize(end + 8);  // as an older game wrote it
+    ASSERT_TRUE(testharness::WriteFile(SavePath(), bytes));
+    CheckWithPythonReader(SavePath());
+    OpenGarden();
+    stats.Reset();
+    save::LoadGame(*garden);
+    EXPECT_TRUE(garden->saveExists) << "loaded, not kept aside";
+    EXPECT_EQ(0, stats.visitors.needsArisen);
+    EXPECT_EQ(5, stats.visitors.needsUnmet);
+    EXPECT_EQ(5, stats.visitors.needsUnmetLoaded) << "the unmet needs the share of those since the load leaves out";
+    stats.OnNeedArisen();
+    ASSERT_TRUE(save::SaveGame(*garden));
+    EXPECT_EQ(bytes.size(), SavedBytes().size()) << "saved without the trailer";
 }
 
 TEST_F(SaveGameTest, ADamagedFileIsKeptAsideAndANewGardenStarts) {
@@ -713,6 +746,16 @@ TEST_F(SaveGameTest, ValuesTheGameNeverWritesLoadInRangeWithALine) {
              f.npcs.back().happiness = INT32_MAX;
          },
          [&] { EXPECT_EQ(1000000, visitors.At(3).happiness); }, "a visitor's happiness 2147483647 taken as 1000000"},
+        {"needs that arose fewer than those unmet",
+         [](save::CSaveFile& f) {
+             f.statistics[save::kNeedsUnmetStatistic] = 6;
+             f.needsArisen = 2;
+         },
+         [&] {
+             EXPECT_EQ(6, CStatistics::Instance().visitors.needsArisen);
+             EXPECT_EQ(0, CStatistics::Instance().visitors.needsUnmetLoaded);
+         },
+         "the needs that arose 2 taken as 6"},
         {"a second record of a visitor",
          [&](save::CSaveFile& f) {
              f.npcs.push_back(visitor);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads garden save files by the file's byte tables, independently of the
 game's code, and fails on anything out of place: every marker where it
-belongs, every field at its width, nothing after "FileEnd*".
+belongs, every field at its width, nothing after "FileEnd*" but the optional
+trailer "NeedsArisen*" and one i32.
 
     read_save.py FILE...      exit 0 when every file reads whole
 
@@ -125,7 +126,8 @@ def read(data, chars=None):
     visitor manager's four values, chars["markers"] with whether the Npc
     group's markers are there, chars["npcs"] with its nine-field records and
     chars["hud"] with the interface's money, medals, messages, free items and
-    the twelve certificates' ten flags."""
+    the twelve certificates' ten flags, and chars["needsArisen"] with the
+    trailer's value (None without it)."""
     if chars is None:
         chars = {}
     r = Reader(data)
@@ -208,8 +210,12 @@ def read(data, chars=None):
     r.marker("OverviewMainEnd")
     r.marker("InterfaceEnd")
     r.marker("FileEnd")
+    chars["needsArisen"] = None
     if r.pos != len(data):
-        raise Bad("%d bytes after FileEnd" % (len(data) - r.pos))
+        r.marker("NeedsArisen")
+        chars["needsArisen"] = r.i32()
+    if r.pos != len(data):
+        raise Bad("%d bytes after the end" % (len(data) - r.pos))
     return kinds, len(chars["npcs"])
 
 
