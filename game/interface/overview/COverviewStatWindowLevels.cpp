@@ -77,10 +77,12 @@ double COverviewStatWindow::GetCategoryLevel(int32_t category) {
             // visitor feels several needs a stay, so a share over the
             // visitors who left read "Critical" where most needs were met.
             // A garden loaded from a file that did not keep the needs that
-            // arose shares the needs since its load, and until one has
-            // arisen shows its saved unmet needs over the visitors who left.
+            // arose shows its saved unmet needs over the visitors who left
+            // until a need arises; from then on the unmet needs it brought
+            // count as needs that arose too, as its next save keeps them, so
+            // the row reads the same after that save is loaded.
             if (s.visitors.needsArisen > 0)
-                v = Share(s.visitors.needsUnmet - s.visitors.needsUnmetLoaded, s.visitors.needsArisen);
+                v = Share(s.visitors.needsUnmet, s.visitors.needsArisen + s.visitors.needsUnmetLoaded);
             else
                 v = Share(s.visitors.needsUnmet, s.visitors.left);
             break;

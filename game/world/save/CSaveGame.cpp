@@ -487,11 +487,14 @@ void CollectSaveFile(CGameWindowState& g, CSaveFile* f) {
     int32_t* fields[kStatisticsInts];
     StatisticsFields(stats, fields);
     for (int32_t i = 0; i < kStatisticsInts; ++i) f->statistics[i] = *fields[i];
-    // The needs that arose, whole: for a garden begun since they were kept
-    // or loaded with them. A garden loaded from an older file counts them
-    // from its load only, too few against its unmet needs, and stays
-    // without them (the overview's share since the load).
-    if (stats.visitors.needsUnmetLoaded == 0) f->needsArisen = stats.visitors.needsArisen;
+    // The needs that arose. A garden loaded from an older file counts them
+    // from its load, and the unmet needs it brought arose before it: they
+    // count as well, as the overview counts them, but only once a need has
+    // arisen. Until then the overview shows the file's unmet needs over the
+    // visitors who left, and the file stays without them to show that again.
+    const CVisitorCounts& v = stats.visitors;
+    if (v.needsUnmetLoaded == 0 || v.needsArisen > 0)
+        f->needsArisen = std::max(v.needsArisen + v.needsUnmetLoaded, v.needsUnmet);
     if (CHudLink* hud = CHudLink::Get()) f->hud = hud->GetSaveValues();
 }
 

@@ -82,7 +82,8 @@ struct CVisitorCounts {
     int32_t needsArisen = 0;
     int32_t needsUnmet = 0;
     // Of needsUnmet, those a garden loaded from a file without the needs
-    // that arose brought (needsArisen counts from that load); 0 otherwise.
+    // that arose brought (needsArisen counts from that load, and these
+    // count as arisen besides); 0 otherwise.
     int32_t needsUnmetLoaded = 0;
     int32_t litterComplaints = 0;
     int32_t plantComplaints = 0;

@@ -99,6 +99,7 @@ std::vector<Figure> Figures() {
 struct Needs {
     const char* what;
     int32_t arisen, unmet;
+    int32_t unmetLoaded = 0;  // brought by a file without the needs that arose
 };
 
 class StatAcrossSaveOfNeeds : public StatAcrossSave, public testing::WithParamInterface<Needs> {};
@@ -119,6 +120,7 @@ TEST_P(StatAcrossSaveOfNeeds, EveryFigureReadsTheSameAfterASaveAndANewStart) {
     s.visitors.satisfactionPercent = 70;
     s.visitors.needsArisen = GetParam().arisen;
     s.visitors.needsUnmet = GetParam().unmet;
+    s.visitors.needsUnmetLoaded = GetParam().unmetLoaded;
     s.visitors.litterComplaints = 5;
     s.visitors.roadComplaints = 9;
     s.visitors.decorationComplaints = 2;
@@ -145,7 +147,9 @@ TEST_P(StatAcrossSaveOfNeeds, EveryFigureReadsTheSameAfterASaveAndANewStart) {
 INSTANTIATE_TEST_SUITE_P(Gardens, StatAcrossSaveOfNeeds,
                          testing::Values(Needs{"8 of 25 unmet", 25, 8}, Needs{"6 of 60 unmet", 60, 6},
                                          Needs{"50 of 100 unmet", 100, 50}, Needs{"none unmet", 40, 0},
-                                         Needs{"none arisen", 0, 0}),
+                                         Needs{"none arisen", 0, 0},
+                                         Needs{"an older file's 5 unmet, 2 of 12 since", 12, 7, 5},
+                                         Needs{"an older file's 5 unmet, none since", 0, 5, 5}),
                          [](const testing::TestParamInfo<Needs>& info) {
                              std::string name;
                              for (const char* c = info.param.what; *c; ++c)

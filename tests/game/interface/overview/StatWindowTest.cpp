@@ -86,7 +86,7 @@ TEST_F(StatLevels, UnmetNeedsAreAShareOfTheNeedsThatAroseSatisfactionWaitsForALe
         {"three needs a stay, one unmet each", 30, 90, 30, 0, 20},
         {"four of five unmet", 30, 50, 40, 0, 23},
         {"loaded with 30 unmet, nothing since", 30, 0, 30, 30, 23},
-        {"loaded with 30 unmet, 1 of 10 since", 30, 10, 31, 30, 19},
+        {"loaded with 30 unmet, 1 of 10 since: the 30 arose too", 30, 10, 31, 30, 22},
     };
     for (const auto& c : cases) {
         stats.visitors.left = c.left;

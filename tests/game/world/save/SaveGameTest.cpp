@@ -317,8 +317,8 @@ TEST_F(SaveGameTest, InterfaceValuesComeBack) {
 
 // A file written before the needs that arose were kept ends at "FileEnd*":
 // it loads, the needs that arose count from the load with its unmet needs
-// set apart, and the garden so loaded is saved without the trailer (its
-// count is not whole) until a garden with a whole count is saved.
+// set apart. Saved again before a need arises, it stays without the
+// trailer; once one has, the trailer counts the loaded unmet needs too.
 TEST_F(SaveGameTest, AFileWithoutTheNeedsThatAroseLoadsAndCountsThemFromTheLoad) {
     CStatistics& stats = CStatistics::Instance();
     stats.visitors.needsArisen = 12;
@@ -343,9 +343,13 @@ TEST_F(SaveGameTest, AFileWithoutTheNeedsThatAroseLoadsAndCountsThemFromTheLoad)
     EXPECT_EQ(0, stats.visitors.needsArisen);
     EXPECT_EQ(5, stats.visitors.needsUnmet);
     EXPECT_EQ(5, stats.visitors.needsUnmetLoaded) << "the unmet needs the share of those since the load leaves out";
-    stats.OnNeedArisen();
     ASSERT_TRUE(save::SaveGame(*garden));
     EXPECT_EQ(bytes.size(), SavedBytes().size()) << "saved without the trailer";
+    stats.OnNeedArisen();
+    ASSERT_TRUE(save::SaveGame(*garden));
+    bytes = SavedBytes();
+    ASSERT_TRUE(save::ParseSaveFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    EXPECT_EQ(6, file.needsArisen.value_or(-1)) << "1 since the load and the 5 unmet it brought";
 }
 
 TEST_F(SaveGameTest, ADamagedFileIsKeptAsideAndANewGardenStarts) {
