@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ struct Needs {
     int32_t arisen, unmet;
     int32_t unmetLoaded = 0;  // brought by a file without the needs that arose
 };
+void PrintTo(const Needs& needs, std::ostream* os) { *os << needs.what; }
 
 class StatAcrossSaveOfNeeds : public StatAcrossSave, public testing::WithParamInterface<Needs> {};
 
