@@ -342,7 +342,7 @@ TEST_F(SaveGameTest, AFileWithoutTheNeedsThatAroseLoadsAndCountsThemFromTheLoad)
     EXPECT_TRUE(garden->saveExists) << "loaded, not kept aside";
     EXPECT_EQ(0, stats.visitors.needsArisen);
     EXPECT_EQ(5, stats.visitors.needsUnmet);
-    EXPECT_EQ(5, stats.visitors.needsUnmetLoaded) << "the unmet needs the share of those since the load leaves out";
+    EXPECT_EQ(5, stats.visitors.needsUnmetLoaded) << "set apart, as the needs that arose count from the load";
     ASSERT_TRUE(save::SaveGame(*garden));
     EXPECT_EQ(bytes.size(), SavedBytes().size()) << "saved without the trailer";
     stats.OnNeedArisen();
