@@ -14,7 +14,7 @@ local H = 80
 local TOP = 1514 - H / 2
 -- The wall's foot lies below the bottom of the view (y 1536): the view
 -- shows the coping, the piers and the upper courses.
-local BASE = 1544
+local BASE = W.BACK_FOOT
 local LEFT, RIGHT = W.LEFT_STREET_EDGE, W.RIGHT_STREET_EDGE
 
 local pieces = {{-2, 512}, {512, 1024}, {1024, 1536}}

@@ -22,6 +22,10 @@ W.RIGHT_STREET_EDGE = 1504
 W.SIDE_WIDTH = 12
 W.LEFT_CORNER = W.LEFT_STREET_EDGE + 9
 W.RIGHT_CORNER = W.RIGHT_STREET_EDGE - 9
+-- The back wall's foot, below the bottom of the view: the side walls end
+-- under its corner posts, and leave out the post that would stand on top
+-- of one.
+W.BACK_FOOT = 1544
 
 -- A pier of the front wall at x, its foot on y = base: a square post with a
 -- cap and a stone ball, its body rising height pixels (30 when not given)
@@ -115,8 +119,10 @@ function W.side(c, edge, y0, y1, inner, corner, corner_h)
   local pc = (pa + pb) / 2
   for k = math.floor((y0 - 80) / 80), math.floor((y1 + 80) / 80) do
     local y = k * 80 + 40
-    c:newpath(); c:roundrect(pa + 0.5, y - 8, pb - pa - 1, 16, 3); K.solid(c, face, 0.8, pa, y - 8, pb - pa, 16, 0.2)
-    c:newpath(); c:circle(pc, y, 4.6); K.solid(c, cap, 0.8, pc - 4.6, y - 4.6, 9.2, 9.2, 0.35)
+    if y <= W.BACK_FOOT - 80 then
+      c:newpath(); c:roundrect(pa + 0.5, y - 8, pb - pa - 1, 16, 3); K.solid(c, face, 0.8, pa, y - 8, pb - pa, 16, 0.2)
+      c:newpath(); c:circle(pc, y, 4.6); K.solid(c, cap, 0.8, pc - 4.6, y - 4.6, 9.2, 9.2, 0.35)
+    end
     if math.mod(k, 2) == 1 then
       for j = 0, 4 do
         c:newpath(); S.leaf(c, cx + inner * 8, y + 18 + j * 5, inner > 0 and (0.4 + j * 0.2) or (2.7 - j * 0.2), 6, 4)
