@@ -10,6 +10,7 @@
 local P = include("palette")
 local S = include("shapes")
 local D = include("pond")
+local Wall = include("wall")
 
 local SIZE = 512
 -- Things whose anchor lies this close to an edge belong to the shared set.
@@ -205,13 +206,15 @@ local function pavements(c)
     footway(c, r, 0, 24, WORLD, 46, 22)
   end)
   -- the side streets below it: a kerb at the park's outer edge, a footway
-  -- up to the side wall
-  street(0, 70, 24, WORLD - 70, function()
+  -- of one slab across up to the side wall's street face, wide enough for
+  -- their walkers (feet on x 15 and 1520)
+  local left, right = Wall.LEFT_STREET_EDGE, WORLD - Wall.RIGHT_STREET_EDGE
+  street(0, 70, left, WORLD - 70, function()
     kerb(c, r, 0, 70, 6, WORLD - 70)
-    footway(c, r, 6, 70, 18, WORLD - 70, 18)
+    footway(c, r, 6, 70, left - 6, WORLD - 70, left - 6)
   end)
-  street(WORLD - 24, 70, 24, WORLD - 70, function()
-    footway(c, r, WORLD - 24, 70, 18, WORLD - 70, 18)
+  street(WORLD - right, 70, right, WORLD - 70, function()
+    footway(c, r, WORLD - right, 70, right - 6, WORLD - 70, right - 6)
     kerb(c, r, WORLD - 6, 70, 6, WORLD - 70)
   end)
 end

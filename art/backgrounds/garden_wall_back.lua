@@ -6,15 +6,16 @@
 -- meet without a seam or an overlap: the first is 514 wide (x -2 to 512)
 -- because it is centred one pixel left of the others, the others 512
 -- (512 to 1024, 1024 to 1536). Like the front wall it runs between the
--- side walls and ends in corner posts on them, covering their ends.
+-- side streets' edges and ends in corner posts on the side walls, covering
+-- their ends; the side streets' walkers pass beside it.
 local W = include("wall")
 
 local H = 80
 local TOP = 1514 - H / 2
 -- The wall's foot lies below the bottom of the view (y 1536): the view
 -- shows the coping, the piers and the upper courses.
-local BASE = 1544
-local LEFT, RIGHT = 34, 1512
+local BASE = W.BACK_FOOT
+local LEFT, RIGHT = W.LEFT_STREET_EDGE, W.RIGHT_STREET_EDGE
 
 local pieces = {{-2, 512}, {512, 1024}, {1024, 1536}}
 for k = 1, 3 do
@@ -22,11 +23,13 @@ for k = 1, 3 do
   image{name = string.format("backgrounds/wall_back_%02d", k), w = x1 - x0, h = H, draw = function(c)
     c:translate(-x0, -TOP)
     -- the whole wall, clipped to this piece: what a piece shows does not
-    -- depend on where the pieces meet
-    c:newpath(); c:rect(x0, TOP, x1 - x0, H); c:clip()
+    -- depend on where the pieces meet; nothing of it, not even the corner
+    -- posts' outlines, reaches into the side streets
+    local from, to = math.max(x0, LEFT), math.min(x1, RIGHT)
+    c:newpath(); c:rect(from, TOP, to - from, H); c:clip()
     W.front(c, LEFT, RIGHT, BASE)
     -- corner posts where the side walls come in, like the front corners'
-    W.pier(c, 31, BASE, 11)
-    W.pier(c, 1505, BASE, 11)
+    W.pier(c, W.LEFT_CORNER, BASE)
+    W.pier(c, W.RIGHT_CORNER, BASE)
   end}
 end

@@ -9,6 +9,24 @@ local W = {}
 local face = mix(P.stone, P.earth_light, 0.3)
 local cap = P.cream
 
+-- Where the side walls stand. The view shows the world from x 0 to 1536;
+-- the side streets' walkers have their feet on x 15 and 1520 and are up to
+-- 32 pixels wide, so the left street takes x 0 to 31 and the right one x 1504
+-- to 1536. Each side wall rises from the street's edge into the park,
+-- SIDE_WIDTH pixels thick: from x 31 to 43 on the left, from 1492 to 1504 on
+-- the right, all in the fence columns where nothing is placed. The corner
+-- posts where they meet the front and the back wall stand on them, from
+-- the street's edge in.
+W.LEFT_STREET_EDGE = 31
+W.RIGHT_STREET_EDGE = 1504
+W.SIDE_WIDTH = 12
+W.LEFT_CORNER = W.LEFT_STREET_EDGE + 9
+W.RIGHT_CORNER = W.RIGHT_STREET_EDGE - 9
+-- The back wall's foot, below the bottom of the view: the side walls end
+-- under its corner posts, and leave out the post that would stand on top
+-- of one.
+W.BACK_FOOT = 1544
+
 -- A pier of the front wall at x, its foot on y = base: a square post with a
 -- cap and a stone ball, its body rising height pixels (30 when not given)
 -- and its cap above that.
@@ -51,8 +69,10 @@ function W.front(c, x0, x1, base, height)
   -- piers with ball caps, and ivy tumbling between them
   for k = math.floor((x0 - 80) / 80), math.floor((x1 + 80) / 80) do
     local x = k * 80 + 40
-    -- a pier the piece's start would cut is left to the corner post
-    if x - 9 >= x0 then W.pier(c, x, base, nil, face_h) end
+    -- a pier the piece's start would cut, or one beside a corner post, is
+    -- left to the corner post
+    local nearCorner = math.abs(x - W.LEFT_CORNER) < 20 or math.abs(x - W.RIGHT_CORNER) < 20
+    if x - 9 >= x0 and not nearCorner then W.pier(c, x, base, nil, face_h) end
     local ivy = x + 40
     if math.mod(k, 2) == 0 then
       for j = 0, 5 do
@@ -66,44 +86,56 @@ function W.front(c, x0, x1, base, height)
   c:restore()
 end
 
--- A side wall seen from above, along x = cx from y0 to y1 (clipped there);
--- inner is +1 when the park lies to the right (the left wall), -1 when to
--- the left. corner (the piece that meets the front wall) ends the wall at
--- its top with a post like the front wall's piers, its foot on y = corner,
--- rising corner_h pixels (30 when not given).
-function W.side(c, cx, y0, y1, inner, corner, corner_h)
+-- A side wall seen from above, its street face on x = edge, SIDE_WIDTH
+-- pixels thick towards the park, from y0 to y1 (clipped there); inner is +1
+-- when the park lies to the right (the left wall), -1 when to the left.
+-- Nothing of it, not even its posts, reaches over the edge into the street.
+-- corner (the piece that meets the front wall) ends the wall at its top with
+-- a post like the front wall's piers, its foot on y = corner, rising
+-- corner_h pixels (30 when not given).
+function W.side(c, edge, y0, y1, inner, corner, corner_h)
+  local a = inner > 0 and edge or edge - W.SIDE_WIDTH
+  local b = a + W.SIDE_WIDTH
+  local cx = (a + b) / 2
   c:save()
-  c:newpath(); c:rect(cx - 40, y0, 80, y1 - y0); c:clip()
-  -- the shadow it casts on the lawn, the inner face, the coping
-  c:newpath(); c:rect(cx + inner * 10, y0 - 10, inner * 7, y1 - y0 + 20); c:fill(fade(P.shadow, 0.22))
-  c:newpath(); c:rect(cx - 10, y0 - 10, 20, y1 - y0 + 20); c:fill(face)
+  -- clipped to the street's edge and the park beside it
+  c:newpath(); c:rect(inner > 0 and a or b - 40, y0, 40, y1 - y0); c:clip()
+  -- the shadow it casts on the lawn, the wall's face, the coping
+  c:newpath(); c:rect(inner > 0 and b or a - 6, y0 - 10, 6, y1 - y0 + 20); c:fill(fade(P.shadow, 0.22))
+  c:newpath(); c:rect(a, y0 - 10, b - a, y1 - y0 + 20); c:fill(face)
   local first = math.floor((y0 - 40) / 14)
   for k = first, math.floor((y1 + 40) / 14) do
     local y = k * 14
-    c:newpath(); c:move(cx - 10, y); c:line(cx + 10, y); c:stroke(fade(S.edge(face), 0.3), 1)
+    c:newpath(); c:move(a, y); c:line(b, y); c:stroke(fade(S.edge(face), 0.3), 1)
   end
-  c:newpath(); c:rect(cx - 6, y0 - 10, 12, y1 - y0 + 20); c:fill(cap)
-  c:newpath(); c:move(cx - 6, y0 - 10); c:line(cx - 6, y1 + 10); c:move(cx + 6, y0 - 10); c:line(cx + 6, y1 + 10)
+  c:newpath(); c:rect(cx - 3.5, y0 - 10, 7, y1 - y0 + 20); c:fill(cap)
+  c:newpath(); c:move(cx - 3.5, y0 - 10); c:line(cx - 3.5, y1 + 10); c:move(cx + 3.5, y0 - 10); c:line(cx + 3.5, y1 + 10)
   c:stroke(S.edge(cap), 0.9)
-  c:newpath(); c:move(cx - 10, y0 - 10); c:line(cx - 10, y1 + 10); c:move(cx + 10, y0 - 10); c:line(cx + 10, y1 + 10)
+  c:newpath(); c:move(a + 0.5, y0 - 10); c:line(a + 0.5, y1 + 10); c:move(b - 0.5, y0 - 10); c:line(b - 0.5, y1 + 10)
   c:stroke(S.edge(face), 1)
+  -- posts every 80 pixels, flush with the street face and standing out
+  -- two pixels into the park
+  local pa, pb = inner > 0 and a or a - 2, inner > 0 and b + 2 or b
+  local pc = (pa + pb) / 2
   for k = math.floor((y0 - 80) / 80), math.floor((y1 + 80) / 80) do
     local y = k * 80 + 40
-    c:newpath(); c:roundrect(cx - 10, y - 9, 20, 18, 3); K.solid(c, face, 0.8, cx - 10, y - 9, 20, 18, 0.2)
-    c:newpath(); c:circle(cx, y, 6); K.solid(c, cap, 0.8, cx - 6, y - 6, 12, 12, 0.35)
+    if y <= W.BACK_FOOT - 80 then
+      c:newpath(); c:roundrect(pa + 0.5, y - 8, pb - pa - 1, 16, 3); K.solid(c, face, 0.8, pa, y - 8, pb - pa, 16, 0.2)
+      c:newpath(); c:circle(pc, y, 4.6); K.solid(c, cap, 0.8, pc - 4.6, y - 4.6, 9.2, 9.2, 0.35)
+    end
     if math.mod(k, 2) == 1 then
       for j = 0, 4 do
-        c:newpath(); S.leaf(c, cx + inner * 9, y + 18 + j * 5, inner > 0 and (0.4 + j * 0.2) or (2.7 - j * 0.2), 6, 4)
+        c:newpath(); S.leaf(c, cx + inner * 8, y + 18 + j * 5, inner > 0 and (0.4 + j * 0.2) or (2.7 - j * 0.2), 6, 4)
         S.outlined(c, P.leaf, 0.5, P.leaf_light)
       end
-      c:newpath(); c:circle(cx + inner * 12, y + 24, 2.2); c:fill(P.lilac)
+      c:newpath(); c:circle(cx + inner * 11, y + 24, 2.2); c:fill(P.lilac)
     end
   end
   c:restore()
   if corner then
     c:save()
-    c:newpath(); c:rect(cx - 40, y0 - 60, 80, y1 - y0 + 60); c:clip()
-    W.pier(c, cx, corner, 11, corner_h)
+    c:newpath(); c:rect(inner > 0 and a or b - 40, y0 - 60, 40, y1 - y0 + 60); c:clip()
+    W.pier(c, inner > 0 and W.LEFT_CORNER or W.RIGHT_CORNER, corner, nil, corner_h)
     c:restore()
   end
 end

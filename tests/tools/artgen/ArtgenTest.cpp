@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -323,6 +324,147 @@ TEST(Artgen, FrontWallHidesTheTopStreetWalkersLegs) {
     EXPECT_GT(standing, 1100);
     EXPECT_EQ(gaps, 0);
     EXPECT_EQ(covered, 0);
+}
+
+// A generated animation read back: its sheet and, for each frame, where it
+// lies in the sheet and its registration point.
+struct Sheet {
+    struct Frame {
+        int x, y, w, h, regx, regy;
+    };
+    Png png;
+    std::vector<Frame> frames;
+    std::string script;
+};
+
+Sheet ReadSheet(const std::string& name) {
+    Sheet out;
+    TXmlNode doc;
+    TXmlNode* seq = ReadSequence(doc, OutDir() + "/" + name + ".xml");
+    if (!seq) return out;
+    if (TXmlNode* list = seq->FindChild("framelist"))
+        for (TXmlNode* f : list->Children())
+            if (f->GetName() == TString("frame"))
+                out.frames.push_back(
+                    {Attr(f, "x"), Attr(f, "y"), Attr(f, "w"), Attr(f, "h"), Attr(f, "regx"), Attr(f, "regy")});
+    if (TXmlNode* script = seq->FindChild("script")) {
+        TString v;
+        script->GetAttribute(v, "luascript");
+        out.script = v.CStr();
+    }
+    out.png = ReadPng(OutDir() + "/" + name + ".png");
+    return out;
+}
+
+// The frame numbers (from 1) the named function of an animation's script
+// plays.
+std::vector<int> FramesOf(const std::string& script, const std::string& function) {
+    std::vector<int> out;
+    size_t at = script.find("function " + function + "()");
+    if (at == std::string::npos) return out;
+    at = script.find("frames{", at);
+    const size_t end = script.find('}', at);
+    if (at == std::string::npos || end == std::string::npos) return out;
+    for (size_t i = at + 7; i < end;) {
+        char* next = nullptr;
+        out.push_back(int(std::strtol(script.c_str() + i, &next, 10)));
+        i = size_t(next - script.c_str()) + 1;
+    }
+    return out;
+}
+
+// The side streets' walkers (feet on x 15 on the left street, 1520 on the
+// right one, walking up and down them) walk beside the park's walls, never
+// in them: no pixel of any wall piece, side, front or back, corner posts
+// included, lies in the columns a walker's picture covers, for any of the
+// eight visitors in any frame of his walk. The side walls stand right beside
+// those columns, so a wall that simply drew less does not pass. The walls
+// were drawn centred on their pieces' places (x 31 and 1505), half over the
+// street: the walkers seemed to walk into the wall's posts.
+TEST(Artgen, SideStreetWalkersPassBesideTheWalls) {
+    const std::string art = testharness::DataDir() + "/../../art/";
+    int walkerLeft = 0, walkerRight = 0;  // the widest walker's extent from his feet
+    for (const char* body :
+         {"man_a", "man_tourist", "old_man_a", "old_man_vonu", "woman_a", "woman_b", "girl_a", "girl_b"}) {
+        SCOPED_TRACE(body);
+        ASSERT_TRUE(Generate(testharness::ReadFile(art + "anim/visitors/" + body + ".lua")));
+        const Sheet sheet = ReadSheet(std::string("anim/") + body);
+        for (const char* walk : {"WalkUp", "WalkDown"}) {
+            const std::vector<int> frames = FramesOf(sheet.script, walk);
+            ASSERT_FALSE(frames.empty()) << walk;
+            for (int n : frames) {
+                ASSERT_TRUE(n >= 1 && n <= int(sheet.frames.size())) << walk << " " << n;
+                const Sheet::Frame& f = sheet.frames[size_t(n - 1)];
+                walkerLeft = std::max(walkerLeft, f.regx);
+                walkerRight = std::max(walkerRight, f.w - f.regx);
+            }
+        }
+    }
+    ASSERT_GT(walkerLeft, 10);
+    // The world columns the walkers cover: [from, to).
+    const struct {
+        const char* side;
+        int from, to, beside;  // beside: the wall's column next to the street
+    } streets[] = {{"left", 15 - walkerLeft, 15 + walkerRight, 15 + walkerRight},
+                   {"right", 1520 - walkerLeft, 1520 + walkerRight, 1520 - walkerLeft - 1}};
+
+    // Every wall piece where the game puts it.
+    struct Piece {
+        const char* recipe;
+        std::string name;
+        std::vector<std::pair<int, int>> at;  // registration points, by frame
+    };
+    const Piece pieces[] = {
+        {"anim/world/walls.lua", "anim/wall_front_0", {{34, 73}, {708, 73}, {1028, 73}}},
+        {"anim/world/walls.lua", "anim/wall_left_0", {{31, 43}, {31, 517}, {31, 1029}}},
+        {"anim/world/walls.lua", "anim/wall_right_0", {{1505, 41}, {1505, 517}, {1504, 1029}}},
+        {"backgrounds/garden_wall_back.lua", "", {}},
+    };
+    int inStreet = 0;
+    std::vector<int> besideRows[2];
+    auto look = [&](const Png& png, int sx, int sy, int w, int h, int left, int top) {
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px) {
+                const uint8_t a = png.At(sx + px, sy + py)[3];
+                if (a == 0) continue;
+                const int wx = left + px, wy = top + py;
+                for (int k = 0; k < 2; ++k) {
+                    if (wx >= streets[k].from && wx < streets[k].to && ++inStreet <= 5)
+                        ADD_FAILURE() << "the wall stands in the " << streets[k].side << " street at (" << wx << ", "
+                                      << wy << ")";
+                    if (wx == streets[k].beside && a == 255) besideRows[k].push_back(wy);
+                }
+            }
+    };
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.recipe);
+        ASSERT_TRUE(Generate(testharness::ReadFile(art + piece.recipe)));
+        if (piece.name.empty()) {
+            // The back wall's three images, drawn from x -2, 512 and 1024 with
+            // their tops on y 1474.
+            const int lefts[] = {-2, 512, 1024};
+            for (int k = 0; k < 3; ++k) {
+                const Png png = ReadPng(OutDir() + "/backgrounds/wall_back_0" + std::to_string(k + 1) + ".png");
+                ASSERT_GT(png.w, 0);
+                look(png, 0, 0, png.w, png.h, lefts[k], 1474);
+            }
+            continue;
+        }
+        const Sheet sheet = ReadSheet(piece.name);
+        ASSERT_EQ(sheet.frames.size(), piece.at.size()) << piece.name;
+        for (size_t i = 0; i < piece.at.size(); ++i) {
+            const Sheet::Frame& f = sheet.frames[i];
+            look(sheet.png, f.x, f.y, f.w, f.h, piece.at[i].first - f.regx, piece.at[i].second - f.regy);
+        }
+    }
+    EXPECT_EQ(inStreet, 0);
+    // Beside each street, the side wall stands solid the whole way down the
+    // view (its rows counted once each).
+    for (int k = 0; k < 2; ++k) {
+        std::sort(besideRows[k].begin(), besideRows[k].end());
+        besideRows[k].erase(std::unique(besideRows[k].begin(), besideRows[k].end()), besideRows[k].end());
+        EXPECT_GT(besideRows[k].size(), 1400u) << streets[k].side;
+    }
 }
 
 }  // namespace
