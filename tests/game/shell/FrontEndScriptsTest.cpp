@@ -11,6 +11,7 @@
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTextEdit.h"
+#include "engine/ui/TTextLayout.h"
 #include "game/shell/TChoosePlayer.h"
 #include "game/shell/TCustomTextEdit.h"
 #include "game/shell/TMainMenu.h"
@@ -205,6 +206,28 @@ TEST_F(FrontEndScripts, DialogsOpenCentred) {
         const TRect r = dialog->GetChildren().front()->GetScreenRect();
         EXPECT_EQ((r.left + r.right) / 2, 400);
         EXPECT_EQ((r.top + r.bottom) / 2, 300);
+        manager->PopModal();
+    }
+}
+
+// A message that names a deep folder (the storage message of a data folder
+// under long names) shows every line inside its box: its first and last
+// lines stood over the title and under the box's edge.
+TEST_F(FrontEndScripts, AMessageNamingADeepFolderShowsEveryLine) {
+    const std::string folder =
+        "/home/wilhelmina/Gardening-Games-Collection/shared-data-for-every-player/"
+        "the-longest-folder-name-anyone-would-give-here/Nimbrel/Verdalune";
+    TStringTable* table = platform->GetStringTable();
+    const TString text = table->GetString("storagerunonly", table->GetString("storageblocked"), folder.c_str());
+    for (const TString& message : {TString("Short."), text}) {
+        Lua("gMessageBoxTitle = 'storagetitle'; gMessageBoxText = [[" + std::string(message.CStr()) + "]]");
+        TWindow* box = Open("scripts/messagebox.lua");
+        ASSERT_NE(box, nullptr);
+        auto* shown = static_cast<TText*>(box->FindChild("message", -1));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->GetLayout(), nullptr);
+        EXPECT_NE(std::string(shown->GetText().CStr()).find(message.CStr()), std::string::npos);
+        EXPECT_EQ(shown->GetLayout()->GetMaxFirstLine(1.0f, 0), 0) << "lines past the box: " << message.CStr();
         manager->PopModal();
     }
 }
