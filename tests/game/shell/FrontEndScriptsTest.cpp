@@ -232,10 +232,10 @@ TEST_F(FrontEndScripts, AMessageNamingADeepFolderShowsEveryLine) {
     }
 }
 
-// The storage message shows over the menu at its start: the menu's buttons
-// hide while it is open (the lowest one, Quit, showed under its panel) and
-// come back once it is read.
-TEST_F(FrontEndScripts, TheStorageMessageHidesTheMenusButtonsWhileItShows) {
+// The storage message shows over the menu at its start, and the options open
+// over it from its button: the menu's buttons hide while either is open (the
+// lowest one, Quit, showed under their panels) and come back once it closes.
+TEST_F(FrontEndScripts, TheStorageMessageAndTheOptionsHideTheMenusButtonsWhileTheyShow) {
     ASSERT_TRUE(app->CreateNewUser("Ben"));  // no new-gardener dialog after it
     // Called from the message box: which of the menu's buttons show under it.
     lua_CFunction note = [](lua_State* lua) -> int {
@@ -261,6 +261,13 @@ TEST_F(FrontEndScripts, TheStorageMessageHidesTheMenusButtonsWhileItShows) {
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->HasFlag(kWindowShown)) << name << " is back once the message is read";
     }
+    RunCommands("ok");
+    Lua("gShownUnderBox = nil; "
+        "DoModal = function(script) if script == 'scripts/options.lua' then NoteButtonsShown() end end");
+    ASSERT_TRUE(PressButton(menu, "options"));
+    EXPECT_EQ(Global("gShownUnderBox"), "");
+    for (const char* name : {"gamemode1", "options", "quit"})
+        EXPECT_TRUE(menu->FindChild(name, -1)->HasFlag(kWindowShown)) << name << " is back once the options close";
     manager->PopModal();
 }
 
