@@ -21,8 +21,8 @@
 //
 // The program works in its own folder, where the build puts the game's
 // assets (without them no sprite would run a script). With
-// --write-saves=FOLDER it only writes the two gardens (dense.sav,
-// plain.sav) into FOLDER, for a try of the real game.
+// --write-saves=FOLDER (or --write-saves FOLDER) it only writes the two
+// gardens (dense.sav, plain.sav) into FOLDER, for a try of the real game.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -165,11 +165,27 @@ bool CopyOut(const char* file, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* kWrite = "--write-saves=";
+    // "--write-saves=FOLDER" or "--write-saves FOLDER"; a folder left out is
+    // an error, not a run of the benchmark as if nothing had been asked.
+    const char* kWrite = "--write-saves";
+    const size_t kWriteLength = std::strlen(kWrite);
     std::string folder;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], kWrite, std::strlen(kWrite)) == 0)
-            folder = std::filesystem::absolute(argv[i] + std::strlen(kWrite)).string();
+    bool writeSaves = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, kWrite) == 0) {
+            writeSaves = true;
+            if (i + 1 < argc) folder = argv[++i];
+        } else if (std::strncmp(arg, kWrite, kWriteLength) == 0 && arg[kWriteLength] == '=') {
+            writeSaves = true;
+            folder = arg + kWriteLength + 1;
+        }
+    }
+    if (writeSaves && folder.empty()) {
+        std::fprintf(stderr, "bench_dense_garden: --write-saves needs a folder: --write-saves=FOLDER\n");
+        return 2;
+    }
+    if (writeSaves) folder = std::filesystem::absolute(folder).string();
     std::error_code error;
     const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
     if (!error) std::filesystem::current_path(self.parent_path(), error);
@@ -188,6 +204,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -322,12 +322,14 @@ local function ChoiceButtons()
 end
 
 -- The money at the top right: the plate "MoneyCounter" (the HUD draws its
--- picture itself) under the amount "Money", which counts up coin by coin.
+-- picture itself) under the amount "Money", which counts up coin by coin;
+-- its box ends where the plate's light inset does (an amount too wide for
+-- it is drawn smaller).
 local function MoneyDisplay()
   return Window {
     name = "MoneyPanel", x = 640, y = 8, w = 150, h = 44,
     Bitmap {name = "MoneyCounter", image = "ui/hud/money_plate", x = 0, y = 0},
-    Text {name = "Money", label = "# ", x = 42, y = 0, w = 100, h = 44,
+    Text {name = "Money", label = "# ", x = 42, y = 0, w = 92, h = 44,
           flags = kHAlignLeft + kVAlignCenter, font = {"__DEFAULT", 20, kInk}},
   }
 end

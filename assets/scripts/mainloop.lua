@@ -23,7 +23,8 @@ kButtonInset = 14
 -- string-table labels (the engine translates them); a literal text goes in
 -- with "#" before it.
 --   FrontText{name =, label = string label (or text = literal), x =, y =, w =, h =, size =, color =, flags =,
---             ellipsis = (one line, ending in "..." when the text is longer)}
+--             ellipsis = (one line, ending in "..." when the text is longer),
+--             shrink = (a smaller size when the text's lines reach past h)}
 function FrontText(t)
   return Text {
     name = t.name or "text",
@@ -32,6 +33,7 @@ function FrontText(t)
     flags = t.flags or (kHAlignCenter + kVAlignCenter),
     font = {"__DEFAULT", t.size or 20, t.color or kInk},
     ellipsis = t.ellipsis,
+    shrink = t.shrink,
   }
 end
 

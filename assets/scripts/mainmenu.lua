@@ -16,8 +16,8 @@ local function PlayGarden()
 end
 
 -- The column of buttons goes while a dialog is open over the menu (a
--- gardener's, the storage message): the dialog's panel would leave the
--- lowest button showing under it.
+-- gardener's, the storage message, the options): the dialog's panel would
+-- leave the lowest button showing under it.
 local function ShowColumn(on)
   for _, name in ipairs({"gamemode1", "options", "quit"}) do
     EnableWindow(name, on)
@@ -36,6 +36,12 @@ local function ChangePlayer()
   SetWelcomeName()
   EnableWindow("welcome", GetNumUsers() > 0)
   EnableWindow("changeplayer", GetNumUsers() > 0)
+end
+
+local function Options()
+  ShowColumn(false)
+  DoModal("scripts/options.lua")
+  ShowColumn(true)
 end
 
 local function Quit()
@@ -67,7 +73,7 @@ MakeDialog {
     FrontButton {name = "gamemode1", label = "gamemode2", x = kColumnX, y = kColumnY, scale = kScale,
                  default = true, command = PlayGarden},
     FrontButton {name = "options", label = "options", x = kColumnX, y = kColumnY + kStep, scale = kScale,
-                 command = function() DoModal("scripts/options.lua") end},
+                 command = Options},
     FrontButton {name = "hiscores", label = "hiscores", x = kColumnX, y = kColumnY + 2 * kStep, scale = kScale,
                  command = function() DoModal("scripts/hiscores.lua") end},
     FrontButton {name = "credits", label = "credits", x = kColumnX, y = kColumnY + 3 * kStep, scale = kScale,

@@ -18,8 +18,10 @@ MakeDialog {
   FrontPanel {
     name = "messagebox",
     FrontText {name = "title", label = gMessageBoxTitle, x = 30, y = 36, w = 420, h = 40, size = 28, color = kLeaf},
+    -- A long text (a deep folder's path) is drawn smaller to keep all its
+    -- lines between the title and the buttons.
     FrontText {name = "message", text = gMessageBoxText, x = 50, y = 96, w = 380, h = 140, size = 20,
-               flags = kHAlignCenter + kVAlignCenter},
+               flags = kHAlignCenter + kVAlignCenter, shrink = true},
     buttons,
   },
 }

@@ -70,6 +70,7 @@ void TText::Init(TWindowStyle* style) {
     int32_t originY = style->GetInt("rotationOriginY", 0);
     const int32_t rotationAlign = style->GetInt("rotationAlign", 0);
     mEllipsis = style->GetBool("ellipsis", false);
+    mShrink = style->GetBool("shrink", false);
     TWindow::Init(style);
 
     if (GetWidth() == 0 || GetHeight() == 0) {
@@ -94,6 +95,7 @@ bool TText::CreateLayout(TString text, int32_t width, int32_t height, int32_t fl
     if (width == 0 || height == 0) return false;
     TTextLayout::Destroy(mLayout);
     mLayout = TTextLayout::Create(TString(), width, height, flags, fontName.CStr(), fontSize, color);
+    mMadeSize = fontSize;
     SetSize(width, height);
     SetText(text);
     return true;
@@ -103,7 +105,14 @@ void TText::SetText(TString text) {
     if (!mLayout || mLayout->GetText() == text) return;
     if (mLayout->GetText().Length() > 0) Redraw();
     mLayout->SetText(text);
+    if (mShrink) ShrinkToFit();
     if (mEllipsis) FitWithEllipsis(text);
+}
+
+void TText::ShrinkToFit() {
+    mLayout->SetFontSize(mMadeSize);
+    while (mLayout->GetMaxFirstLine(mScale, mLineGap) > 0 && mLayout->GetFontSize() > mMadeSize / 2)
+        mLayout->SetFontSize(mLayout->GetFontSize() - 1);
 }
 
 bool TText::FitsOneLine() const {

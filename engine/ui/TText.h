@@ -26,8 +26,8 @@ public:
     bool IsKindOf(TClassId id) const override;
     // Creation keys "font" {face, size, {r, g, b, a}}, "name", "label",
     // "defflags", "flags", "padding", "rotation", "rotationOriginX",
-    // "rotationOriginY", "rotationAlign" and "ellipsis", then the window's
-    // own keys.
+    // "rotationOriginY", "rotationAlign", "ellipsis" and "shrink", then the
+    // window's own keys.
     void Init(TWindowStyle* style) override;
     void Draw() override;
     // Fraction 0 shows the top, 1 the last page and half a line beyond.
@@ -38,7 +38,10 @@ public:
     bool OnMouseLeave() override;
 
     // With "ellipsis", a text that takes more than one line or more than the
-    // window's width is cut at a character and ends in "..." instead.
+    // window's width is cut at a character and ends in "..." instead. With
+    // "shrink", a text whose lines reach past the window's height is laid
+    // out a size smaller, down to half the size it was made with, until
+    // they fit.
     virtual void SetText(TString text);
     virtual TString GetText() const;
     // Whether the laid-out text takes one line within the window's width.
@@ -64,6 +67,7 @@ public:
     int32_t mLineGap = 0;
     float mScrollSlack = 0.5f;
     bool mEllipsis = false;
+    bool mShrink = false;
     TString mPressedLink;
 
 protected:
@@ -71,4 +75,7 @@ protected:
 
 private:
     void FitWithEllipsis(TString text);
+    void ShrinkToFit();
+
+    int32_t mMadeSize = 0;  // the font size of CreateLayout
 };

@@ -268,6 +268,9 @@ public:
     TRect m_choiceLeftPlaces[2];
     ChoiceReach m_choiceReach;
     int32_t m_shownMoney = 0;
+    // The font size the script gave the text "Money" (0 until it shows an
+    // amount); an amount too wide for it is drawn smaller.
+    int32_t m_moneyTextSize = 0;
     uint8_t m_coinSoundPlaying = 0;
     uint8_t m_moneyEffectPending = 0;
     int32_t m_moneyEffectUntil = 0;

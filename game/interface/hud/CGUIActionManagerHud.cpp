@@ -8,6 +8,7 @@
 #include "engine/media/TSound.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
+#include "engine/ui/TTextLayout.h"
 #include "engine/ui/TWindow.h"
 #include "engine/ui/TWindowManager.h"
 #include "game/interface/hud/CGUIActionManager.h"
@@ -77,6 +78,8 @@ void CGUIActionManager::ShowTutorialButtons() {
 
 namespace {
 constexpr int32_t kCoinByCoinGap = 32;
+// The money is never drawn smaller than this to fit its box.
+constexpr int32_t kSmallestMoneyText = 10;
 }  // namespace
 
 void CGUIActionManager::UpdateMoneyCounter() {
@@ -113,9 +116,20 @@ void CGUIActionManager::UpdateMoneyCounter() {
 void CGUIActionManager::UpdateMoneyText() {
     TText* money = TextIn(hudwidgets::FindInGarden("Money"));
     if (!money) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", int(m_shownMoney));
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", int(m_shownMoney));
+    const TString text(digits);
+    if (money->GetText() == text) return;
     money->SetText(text);
+    // An amount wider than the box at the script's size (the ten digits of
+    // the most the garden can hold) is drawn a size smaller until it takes
+    // one line: wrapped, its last digit stood under the plate.
+    TTextLayout* layout = money->GetLayout();
+    if (!layout) return;
+    if (m_moneyTextSize == 0) m_moneyTextSize = layout->GetFontSize();
+    layout->SetFontSize(m_moneyTextSize);
+    while (!money->FitsOneLine() && layout->GetFontSize() > kSmallestMoneyText)
+        layout->SetFontSize(layout->GetFontSize() - 1);
 }
 
 void CGUIActionManager::PauseCoinSound(bool paused) {

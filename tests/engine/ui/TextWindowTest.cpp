@@ -104,6 +104,25 @@ TEST_F(TextWindow, EllipsisCutsALongTextToOneLine) {
     EXPECT_GT(plain->GetLayout()->GetLineCount(), 1);
 }
 
+TEST_F(TextWindow, ShrinkLaysALongTextOutSmallerUntilItsLinesFit) {
+    // Lines of 16 pixels at size 16: two fit in the box.
+    TText* text = Make("w = 120, h = 34, shrink = true, label = 'one line', font = {'__DEFAULT', 16}");
+    EXPECT_EQ(text->GetLayout()->GetFontSize(), 16);
+    text->SetText("a<br>b<br>c");
+    EXPECT_LT(text->GetLayout()->GetFontSize(), 16);
+    EXPECT_EQ(text->GetLayout()->GetMaxFirstLine(1.0f, 0), 0);
+    // Never below half the size: a text that cannot fit keeps that size.
+    text->SetText("a<br>b<br>c<br>d<br>e<br>f<br>g<br>h");
+    EXPECT_EQ(text->GetLayout()->GetFontSize(), 8);
+    // A short text again: the size it was made with.
+    text->SetText("short");
+    EXPECT_EQ(text->GetLayout()->GetFontSize(), 16);
+    // Without the key the lines run past the box.
+    TText* plain = Make("w = 120, h = 34, label = 'a<br>b<br>c', font = {'__DEFAULT', 16}");
+    EXPECT_EQ(plain->GetLayout()->GetFontSize(), 16);
+    EXPECT_GT(plain->GetLayout()->GetMaxFirstLine(1.0f, 0), 0);
+}
+
 TEST_F(TextWindow, ScrollingMovesTheFirstVisibleLine) {
     // Six lines of 16 pixels in a box of 40: the last two fit.
     TText* text = Make("w = 200, h = 40, label = 'a<br>b<br>c<br>d<br>e<br>f'");

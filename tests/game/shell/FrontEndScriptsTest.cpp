@@ -11,6 +11,7 @@
 #include "engine/ui/TButton.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTextEdit.h"
+#include "engine/ui/TTextLayout.h"
 #include "game/shell/TChoosePlayer.h"
 #include "game/shell/TCustomTextEdit.h"
 #include "game/shell/TMainMenu.h"
@@ -209,10 +210,32 @@ TEST_F(FrontEndScripts, DialogsOpenCentred) {
     }
 }
 
-// The storage message shows over the menu at its start: the menu's buttons
-// hide while it is open (the lowest one, Quit, showed under its panel) and
-// come back once it is read.
-TEST_F(FrontEndScripts, TheStorageMessageHidesTheMenusButtonsWhileItShows) {
+// A message that names a deep folder (the storage message of a data folder
+// under long names) shows every line inside its box: its first and last
+// lines stood over the title and under the box's edge.
+TEST_F(FrontEndScripts, AMessageNamingADeepFolderShowsEveryLine) {
+    const std::string folder =
+        "/home/wilhelmina/Gardening-Games-Collection/shared-data-for-every-player/"
+        "the-longest-folder-name-anyone-would-give-here/Nimbrel/Verdalune";
+    TStringTable* table = platform->GetStringTable();
+    const TString text = table->GetString("storagerunonly", table->GetString("storageblocked"), folder.c_str());
+    for (const TString& message : {TString("Short."), text}) {
+        Lua("gMessageBoxTitle = 'storagetitle'; gMessageBoxText = [[" + std::string(message.CStr()) + "]]");
+        TWindow* box = Open("scripts/messagebox.lua");
+        ASSERT_NE(box, nullptr);
+        auto* shown = static_cast<TText*>(box->FindChild("message", -1));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->GetLayout(), nullptr);
+        EXPECT_NE(std::string(shown->GetText().CStr()).find(message.CStr()), std::string::npos);
+        EXPECT_EQ(shown->GetLayout()->GetMaxFirstLine(1.0f, 0), 0) << "lines past the box: " << message.CStr();
+        manager->PopModal();
+    }
+}
+
+// The storage message shows over the menu at its start, and the options open
+// over it from its button: the menu's buttons hide while either is open (the
+// lowest one, Quit, showed under their panels) and come back once it closes.
+TEST_F(FrontEndScripts, TheStorageMessageAndTheOptionsHideTheMenusButtonsWhileTheyShow) {
     ASSERT_TRUE(app->CreateNewUser("Ben"));  // no new-gardener dialog after it
     // Called from the message box: which of the menu's buttons show under it.
     lua_CFunction note = [](lua_State* lua) -> int {
@@ -238,6 +261,13 @@ TEST_F(FrontEndScripts, TheStorageMessageHidesTheMenusButtonsWhileItShows) {
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->HasFlag(kWindowShown)) << name << " is back once the message is read";
     }
+    RunCommands("ok");
+    Lua("gShownUnderBox = nil; "
+        "DoModal = function(script) if script == 'scripts/options.lua' then NoteButtonsShown() end end");
+    ASSERT_TRUE(PressButton(menu, "options"));
+    EXPECT_EQ(Global("gShownUnderBox"), "");
+    for (const char* name : {"gamemode1", "options", "quit"})
+        EXPECT_TRUE(menu->FindChild(name, -1)->HasFlag(kWindowShown)) << name << " is back once the options close";
     manager->PopModal();
 }
 

@@ -4,6 +4,7 @@
 // whole.
 #include "engine/foundation/TFile.h"
 #include "engine/foundation/TStringTable.h"
+#include "engine/ui/TTextLayout.h"
 #include "game/interface/certificates/CGuiMessageLink.h"
 #include "game/interface/hud/CHudWarnings.h"
 #include "game/shell/QuelSprite.h"
@@ -216,6 +217,26 @@ TEST_F(HudScript, TheCongratulationsResumeTheGardenAndTheWarningsHaveTheirTexts)
 }
 
 }  // namespace
+
+// The counter on its plate shows any amount the garden can hold on one line
+// of the box: the ten digits of the largest are drawn smaller (they wrapped,
+// the last digit under the plate), an everyday amount at the script's size.
+TEST_F(HudScript, TheMoneyCounterShowsEveryDigitOnOneLine) {
+    CGUIActionManager* hud = OpenShop();
+    auto* money = static_cast<TText*>(link.window->FindChild("Money", -1));
+    ASSERT_NE(money, nullptr);
+    ASSERT_NE(money->GetLayout(), nullptr);
+    const int32_t scriptSize = money->GetLayout()->GetFontSize();
+    for (int32_t amount : {1500, INT32_MAX, 20}) {
+        hud->m_shownMoney = amount;
+        hud->UpdateMoneyText();
+        EXPECT_EQ(money->GetText(), TString(std::to_string(amount).c_str()));
+        EXPECT_TRUE(money->FitsOneLine()) << amount;
+        if (amount < 1000000) {
+            EXPECT_EQ(money->GetLayout()->GetFontSize(), scriptSize) << amount;
+        }
+    }
+}
 
 // The shop stays open after a purchase is put down, and putting it down ends
 // buy mode: a click on a slot must still take the next item into the hand
