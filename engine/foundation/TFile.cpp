@@ -432,6 +432,14 @@ TString LookUpNative(const TString& key) {
 
 }  // namespace
 
+TString NativePathOf(const char* name) {
+    TString key(name ? name : "");
+    key.ToLower();
+    const TString native = LookUpNative(key);
+    if (native.Length() > 0 && (native[0] == '@' || native[0] == '&')) return TString();
+    return native;
+}
+
 TFileWhole FileReadWhole(const char* name, size_t maxBytes, std::vector<uint8_t>* bytes, int* error) {
     bytes->clear();
     if (error) *error = 0;
@@ -579,6 +587,14 @@ TFileReplacer::TFileReplacer(const char* name, TFileAccess access)
         Fail("the name is not a writable file", EINVAL);
         return;
     }
+    // A data folder's name is remembered once resolved for writing; it is
+    // forgotten again when the replacement fails and leaves no file there,
+    // so FileExists keeps asking the disk.
+    TString key(name);
+    key.ToLower();
+    TString root;
+    int prefixLength;
+    if (DataFolderOf(key, root, prefixLength)) mName = key;
     Start(access);
 }
 
@@ -690,6 +706,8 @@ void TFileReplacer::Fail(const char* what, int error) {
     // room it took.
     Discard();
     if (!first) return;
+    struct stat there;
+    if (mName.Length() > 0 && ::lstat(mPath.CStr(), &there) != 0) GetFileAliasMap().erase(mName);
     mError = error;
     Log("File: replacing %s failed: %s (%s); the old file is kept", mPath.CStr(), what, std::strerror(error));
 }

@@ -216,6 +216,7 @@ private:
     void Discard();
 
     TString mPath;
+    TString mName;  // the data folder's name written, lower case; empty for others
     TString mTempPath;
     int mFd;
     bool mFailed;
@@ -223,6 +224,11 @@ private:
     int mError;
     std::vector<unsigned char> mBuffer;
 };
+
+// The disk path a name is written to, without remembering the name (a name
+// that names nothing on the disk does not come to exist for FileExists);
+// empty for a name that resolves to no disk file.
+TString NativePathOf(const char* name);
 
 // Replaces a file whole with one buffer, through TFileReplacer; a failure's
 // errno goes to error when one is given (0 on success).

@@ -460,7 +460,7 @@ CGameWindowState::Notice MakeNotice(const char* label, const char* reason, const
 
 // The native path of a save file's name, for the player to find it.
 TString NativeSavePath(const TString& name) {
-    const TString path = ResolvePath(name, false);
+    const TString path = NativePathOf(name.CStr());
     return path.Length() > 0 ? path : name;
 }
 
@@ -571,7 +571,13 @@ void Autosave(CGameWindowState& garden) {
 bool SaveBeforeLeaving(CGameWindowState& garden) {
     if (SaveGame(garden)) return true;
     garden.notice = garden.saveFailure;
-    if (garden.notice.label == TString("savefailed")) garden.notice.label = TString("savefailedleaving");
+    if (garden.notice.label == TString("savefailed")) {
+        // A garden that has no file yet has no earlier save to fall back
+        // on: all of it is lost, not only what was done since a save.
+        const TString name = SaveFileName(garden);
+        const bool saved = name.Length() > 0 && FileExists(name.CStr());
+        garden.notice.label = TString(saved ? "savefailedleaving" : "savefailedleavingunsaved");
+    }
     return false;
 }
 

@@ -33,7 +33,8 @@ void ApplySaveFile(CGameWindowState& garden, const CSaveFile& file);
 // be told (the reason of a write the system refused: a full disk, a limit,
 // no permission). Autosave tells the first failure of a run of failing
 // saves through the garden's notice; SaveBeforeLeaving tells every failure
-// ("savefailedleaving"). A refused file at loading leaves the notice
+// ("savefailedleaving", or "savefailedleavingunsaved" when the garden has
+// no file yet, so nothing of it is kept). A refused file at loading leaves the notice
 // "saverefused" with the path it was kept aside under, or
 // "saverefusedkept" when it could not be moved.
 bool SaveGame(CGameWindowState& garden);

@@ -116,14 +116,18 @@ TEST_F(DurableWriteTest, EveryFailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
         const char* file;
         unsigned long sizeLimit;  // 0: none
         const char* logged;
-        int error;  // what the caller is told
+        int error;   // what the caller is told
+        bool isNew;  // no file there before
     } cases[] = {
-        {"full.dat", 1000, "a write failed", EFBIG},                  // past the file-size limit
-        {"taken", 0, "the rename over the old file failed", EISDIR},  // a folder stands in the way
+        {"full.dat", 1000, "a write failed", EFBIG, false},                  // past the file-size limit
+        {"taken", 0, "the rename over the old file failed", EISDIR, false},  // a folder stands in the way
+        {"fresh.dat", 1000, "a write failed", EFBIG, true},                  // a first write, past the limit
     };
     for (const Case& c : cases) {
         const std::string target = mUser + "/" + c.file;
-        if (c.sizeLimit)
+        if (c.isNew)
+            ;
+        else if (c.sizeLimit)
             ASSERT_TRUE(WriteFile(target, old));
         else
             fs::create_directories(target + "/inside");
@@ -136,9 +140,12 @@ TEST_F(DurableWriteTest, EveryFailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
         }
         EXPECT_FALSE(ok) << c.file;
         EXPECT_EQ(error, c.error) << c.file;
-        if (c.sizeLimit) {
+        if (c.sizeLimit && !c.isNew) {
             EXPECT_EQ(ReadFile(target), old) << c.file;
         }
+        // A file that was there is still there; one that was not is not
+        // there for FileExists either.
+        EXPECT_EQ(FileExists((std::string("user:") + c.file).c_str()), !c.isNew) << c.file;
         EXPECT_EQ(UserFolderListing().find(".tmp"), std::string::npos) << c.file << ": " << UserFolderListing();
         std::string log = LogText();
         EXPECT_NE(log.find("File: replacing " + target + " failed: " + c.logged), std::string::npos) << log;

@@ -156,6 +156,9 @@ TEST_F(FileLayerTest, FailedWriteLeavesNoRememberedName) {
     fs::create_directories(mRoot + "/user/taken.txt");  // a folder where the file would go
     EXPECT_FALSE(Write("user:taken.txt", "x"));
     EXPECT_FALSE(FileExists("user:taken.txt"));
+    // Asking where a name would be written does not make it exist either.
+    EXPECT_EQ(std::string(NativePathOf("user:None.txt").CStr()), mRoot + "/user/none.txt");
+    EXPECT_FALSE(FileExists("user:none.txt"));
 }
 
 TEST_F(FileLayerTest, ReadOnlyUserFileIsReadable) {

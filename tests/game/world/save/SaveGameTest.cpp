@@ -436,6 +436,20 @@ TEST_F(SaveGameTest, AFailedSaveIsToldOncePerRunAndAgainWhenLeaving) {
     }
 }
 
+TEST_F(SaveGameTest, LeavingAGardenNeverSavedSaysAllOfItIsLost) {
+    // A new garden whose every save fails has no earlier save to fall back
+    // on: leaving must not speak of one.
+    save::NewGarden(*garden);
+    ASSERT_FALSE(FileExists(save::SaveFileName(*garden).CStr()));
+    {
+        testharness::FileSizeLimit limit(64);
+        EXPECT_FALSE(save::SaveBeforeLeaving(*garden));
+    }
+    EXPECT_EQ(garden->notice.label, TString("savefailedleavingunsaved"));
+    EXPECT_EQ(garden->notice.reason, TString("storagelimit"));
+    EXPECT_FALSE(FileExists(save::SaveFileName(*garden).CStr())) << "no half-written file";
+}
+
 TEST_F(SaveGameTest, ASecondRecordForOneLayerIsPassedOver) {
     save::NewGarden(*garden);
     ASSERT_TRUE(save::SaveGame(*garden));
