@@ -191,12 +191,21 @@ bool WatersTarget(const TutorialProgress& tutorial) {
 // How far the ring moves up at most, and in which steps, to find the plant.
 constexpr int32_t kRingReach = 40;
 constexpr int32_t kRingStep = 5;
+// The hand's play around the ring's centre (world pixels, each way): a
+// click a few pixels off it (a picture scaled to the screen puts the
+// player's pixel between two of the garden's) waters the marked plant too.
+// The ring looks for the widest play first, down to its centre alone.
+constexpr int32_t kRingPlays[] = {4, 2, 0};
+constexpr int32_t kRingPlayStep = 2;
 
 // Keeps the ring (and the arrow above it) over a point where a click of the
-// can waters the marked plant. A grown plant in front of it raises its head
-// and its thirst balloon over the marked tile, and a click there waters that
-// plant instead: the ring then moves up to the nearest point showing the
-// marked plant, and back once nothing covers its place.
+// can waters the marked plant, and so does a click a few pixels beside it.
+// A plant in front of it raises its head and its thirst balloon over the
+// marked tile (a seed's balloon rises over the seed behind it), and a click
+// there waters that plant instead: the ring then moves up to the nearest
+// point where every click within the hand's play waters the marked plant,
+// and back once nothing covers its place. Where no point has that play,
+// the nearest with a smaller one, at least its centre.
 void KeepRingOverTarget(CGameWindowState& garden) {
     CTutorialRun& run = CTutorialRun::Instance();
     CMarkerLink* markers = CMarkerLink::Get();
@@ -210,12 +219,25 @@ void KeepRingOverTarget(CGameWindowState& garden) {
         CMapCell* cell = garden.WaterTargetAt(wx, wy);
         return tutorial::SameTile(garden, cell ? cell : garden.grid.GetCell(x, y), marked);
     };
+    // Whether every point within the play around the ring's centre waters
+    // the marked plant (the centre first: a miss there ends the look).
+    const auto holds = [&](const TVec2& centre, int32_t play) {
+        if (!watersTarget(centre)) return false;
+        for (int32_t dy = -play; dy <= play; dy += kRingPlayStep)
+            for (int32_t dx = -play; dx <= play; dx += kRingPlayStep)
+                if ((dx || dy) && !watersTarget(TVec2(centre.x + float(dx), centre.y + float(dy)))) return false;
+        return true;
+    };
     TVec2 shift(0.0f, 0.0f);
-    for (int32_t up = 0; up <= kRingReach; up += kRingStep)
-        if (watersTarget(TVec2(run.ringAt.x, run.ringAt.y - float(up)))) {
-            shift = TVec2(0.0f, -float(up));
-            break;
-        }
+    bool found = false;
+    for (int32_t play : kRingPlays) {
+        for (int32_t up = 0; up <= kRingReach && !found; up += kRingStep)
+            if (holds(TVec2(run.ringAt.x, run.ringAt.y - float(up)), play)) {
+                shift = TVec2(0.0f, -float(up));
+                found = true;
+            }
+        if (found) break;
+    }
     if (shift.x == run.ringShift.x && shift.y == run.ringShift.y) return;
     run.ringShift = shift;
     if (markers->HasTutorialArrow()) markers->MoveTutorialArrow(run.arrowAt.x + shift.x, run.arrowAt.y + shift.y);

@@ -43,12 +43,18 @@ void WarnNotYet() { CMessageLink::Warn("NoActionYet"); }
 
 // The log's line for a garden click the tutorial does not carry out as it
 // comes (kept for later, dropped as a repeat, refused), with the step as it
-// stands: where a player or a scripted run got stuck, the log says why.
-void LogHeldClick(const CGameWindowState& garden, bool kept, const char* what) {
+// stands: where a player or a scripted run got stuck, the log says why. The
+// cell is the pointer's; where the click aimed at another (`aimed`: a
+// balloon or a head rising over the pointer's cell), that one too, which
+// the click was judged on.
+void LogHeldClick(const CGameWindowState& garden, bool kept, const char* what, const CMapCell* aimed = nullptr) {
     const TVec2& at = garden.pointer.world;
-    Log("Tutorial: %s on cell (%d, %d) %s (step \"%s\", action %d of %d)", kept ? "a kept click" : "a click",
-        int32_t(at.x) / garden::kCellPixels, int32_t(at.y) / garden::kCellPixels, what, garden.tutorial.step.CStr(),
-        garden.tutorial.count, garden.tutorial.required);
+    const int32_t x = int32_t(at.x) / garden::kCellPixels, y = int32_t(at.y) / garden::kCellPixels;
+    const TString aim = aimed && (aimed->column != x || aimed->row != y)
+                            ? TString::Format(" aimed at cell (%d, %d)", aimed->column, aimed->row)
+                            : TString();
+    Log("Tutorial: %s on cell (%d, %d)%s %s (step \"%s\", action %d of %d)", kept ? "a kept click" : "a click", x, y,
+        aim.CStr(), what, garden.tutorial.step.CStr(), garden.tutorial.count, garden.tutorial.required);
 }
 
 // Warns "NoActionYet" for a refused purchase: only while the gardener is
@@ -93,7 +99,7 @@ const char* RefusalWarning(CGameWindowState& garden, const CMapCell* clicked) {
 // refused and what the player was told.
 void WarnRefusedClick(CGameWindowState& garden, const CMapCell* clicked, bool kept, const char* why) {
     const char* key = RefusalWarning(garden, clicked);
-    LogHeldClick(garden, kept, (TString("refused (") + why + "), answered " + key).CStr());
+    LogHeldClick(garden, kept, (TString("refused (") + why + "), answered " + key).CStr(), clicked);
     CMessageLink::Warn(key);
 }
 
@@ -113,7 +119,7 @@ void KeepClick(CGameWindowState& garden, CMapCell* clicked) {
         return;
     }
     run.keptClicks.push_back({garden.pointer.world, clicked, garden.tutorial.step, garden.tutorial.count});
-    LogHeldClick(garden, false, "kept for later");
+    LogHeldClick(garden, false, "kept for later", clicked);
 }
 
 // How soon after a click on a tile a second one there is the other half of

@@ -242,12 +242,14 @@ sleep 0.3
 tap 186 398
 moved_by "$before" 2 "the can, then the well between its posts"
 # Four waterings tapped 0.15 s apart on the places of the four rings as the
-# step marks them (the first one moves up over the front seedling's
-# balloon, which covers its place; the others show only as the run goes
-# on): each tap waters the seed of its ring, each is an order at once.
+# step marks them, each a pixel or so off the ring's middle as a hand
+# taps it (the upper seeds' rings move up clear of the front seedlings'
+# balloons, which reach over the middles of their tiles; the others show
+# only as the run goes on): each tap waters the seed of its ring, each is
+# an order at once.
 sleep 1
 before="$(steps)"
-quick_taps "460 345" "500 345" "460 380" "500 380"
+quick_taps "461 319" "501 319" "461 379" "501 379"
 moved_by "$before" 4 "four waterings tapped quickly"
 for cell in "22, 16" "24, 16" "22, 18" "24, 18"; do
   grep -aq "Watering: flower 80 at cell ($cell) watered" "$LOG" || fail "the seed at ($cell) was not watered"

@@ -16,6 +16,7 @@
 #include "game/world/GardenReset.h"
 #include "game/world/grid/CMapCell.h"
 #include "game/world/grid/CPathManager.h"
+#include "game/world/grid/CPlayerActionManager.h"
 #include "game/world/screen/CGameWindowState.h"
 #include "game/world/tutorial/CTutorialRun.h"
 #include "game/world/tutorial/TutorialGates.h"
@@ -38,6 +39,9 @@ public:
     bool IsPointerOnTutorialWindow() override { return pointerOnPanel; }
     bool pointerOnPanel = false;
     TString GetLocalizedText(TString label) override { return label; }
+    // The can's aim, when a test gives one (the garden screen's otherwise).
+    CMapCell* WaterTargetAt(int32_t wx, int32_t wy) override { return aim ? aim(wx, wy) : nullptr; }
+    std::function<CMapCell*(int32_t, int32_t)> aim;
     std::string text;
     std::vector<std::string> window;
 };
@@ -607,6 +611,77 @@ TEST_F(TutorialTest, AnActionBeforeTheNewStepShowsCountsInIt) {
         EXPECT_TRUE(c.second());
         EXPECT_EQ(Warnings(), std::vector<std::string>{});
     }
+}
+
+// The can's aim over the tutorial's bed of four sown seeds as the garden
+// screen sees it once they thirst: each seed's balloon floats over the seed
+// behind it (a disc of 11 pixels around a point 9 pixels right of its tile's
+// middle, 23 above its cell), in front of every seedling; each seedling's
+// picture covers its tile and rises 12 pixels over it, the front row's in
+// front. The lower left seed's balloon reaches to a pixel beside the middle
+// of the upper left seed's tile.
+CMapCell* SeedBedAim(GardenGrid& grid, int32_t wx, int32_t wy) {
+    static constexpr Cell kSeeds[] = {{22, 18}, {24, 18}, {22, 16}, {24, 16}};  // front first
+    for (const Cell& seed : kSeeds) {
+        const int32_t dx = wx - (seed.x * 20 + 29), dy = wy - (seed.y * 20 - 23);
+        if (dx * dx + dy * dy < 11 * 11) return grid.GetCell(seed.x, seed.y);
+    }
+    for (const Cell& seed : kSeeds)
+        if (wx >= seed.x * 20 && wx < seed.x * 20 + 40 && wy >= seed.y * 20 - 12 && wy < seed.y * 20 + 40)
+            return grid.GetCell(seed.x, seed.y);
+    return nullptr;
+}
+
+// The four seeds watered by clicks on the ring as the step shows it, each
+// within a few pixels of its middle (a picture scaled to the screen puts
+// the player's pixel between two of the garden's), the gardener still
+// filling the can as the step begins and each seed ordered while he works,
+// or idle and each watering done before the next click: each click waters
+// the seed the ring marks and the step takes it. Before, the ring stayed
+// on its place, whose middle alone watered the marked seed: a pixel right
+// of it or above it lay on the lower seed's balloon, and every click there
+// was refused "Not yet!".
+TEST_F(TutorialTest, AClickOnTheWateringRingWatersTheSeedItMarks) {
+    static CActionRecord working;
+    garden->aim = [this](int32_t wx, int32_t wy) { return SeedBedAim(garden->grid, wx, wy); };
+    const Cell seeds[] = {{22, 16}, {24, 16}, {22, 18}, {24, 18}};
+    const struct {
+        int32_t dx, dy;  // the click, from the ring's middle (world pixels)
+    } offsets[] = {{0, 0}, {1, -1}, {3, -3}, {-3, -3}, {3, 3}, {-3, 3}, {4, 0}};
+    for (const bool busy : {true, false}) {
+        for (const auto& off : offsets) {
+            SCOPED_TRACE(std::string(busy ? "busy" : "idle") + " " + std::to_string(off.dx) + "," +
+                         std::to_string(off.dy));
+            CTutorialRun::Reset();
+            hud.calls.clear();
+            CPlayerActionManager::Instance()->currentRecord = busy ? &working : nullptr;
+            // The well clicked, the can filled: the watering step begins and shows.
+            At("RefillWateringCan", 2, {8, 20});
+            garden->tutorial.required = 2;
+            CTutorialRun::Instance().lastShownStep = TString("RefillWateringCan");
+            garden->grid.selectedCell = garden->grid.GetCell(8, 20);
+            ASSERT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kDirect);
+            tutorial::SettleDirectClick(*garden, true);
+            garden->AdvanceTutorial();
+            Frame(100);
+            for (const Cell& seed : seeds) {
+                SCOPED_TRACE(::testing::Message() << "seed " << seed);
+                // The camera at its start: the HUD's point is the world's.
+                const TVec2 ring = hud.markers.pointEffectAt;
+                const int32_t wx = int32_t(ring.x) + off.dx, wy = int32_t(ring.y) + off.dy;
+                CMapCell* aimed = SeedBedAim(garden->grid, wx, wy);
+                ASSERT_NE(aimed, nullptr);
+                EXPECT_EQ((Cell{aimed->column, aimed->row}), seed) << "the click waters another seed";
+                garden->grid.selectedCell = aimed;
+                garden->pointer.world = TVec2(float(wx), float(wy));
+                ASSERT_EQ(tutorial::GateNormalClick(*garden), ClickGate::kDirect);
+                tutorial::SettleDirectClick(*garden, true);
+                if (!busy) garden->AdvanceTutorial();  // watered before the next click
+            }
+            EXPECT_EQ(Warnings(), std::vector<std::string>{});
+        }
+    }
+    CPlayerActionManager::Instance()->currentRecord = nullptr;
 }
 
 TEST_F(TutorialTest, ASecondGardenStartsTheTutorialFresh) {
