@@ -254,23 +254,31 @@ for cell in "22, 16" "24, 16" "22, 18" "24, 18"; do
 done
 advance 97 558 "the shop"
 sleep 1
+# The elm sprout's tooltip shows in this region and fills it with its pale
+# card; the lawn and the pond there are far darker (mean 0.6 against 0.85).
+TIP=200x80+520+430
+tip_shows() {
+  awk -v m="$(convert "$1" -crop $TIP +repage -format "%[fx:mean]" info:)" 'BEGIN { exit !(m > 0.75) }'
+}
 # The pointer jumps onto the elm sprout and rests: its tooltip shows within
 # about half a second (a loaded machine draws fewer frames: look for 5 s).
-# Shots NAME.png at once and NAME-tooltip.png once the elm's tooltip shows;
-# fails with the reason given when it has not shown within 5 s.
+# NAME.png is the caller's shot from before the pointer went there (no
+# tooltip may show in it: a loaded machine may take longer to shoot the
+# screen than the game takes to show the tooltip, so no shot after the move
+# stands for "before"); NAME-tooltip.png is shot once the elm's tooltip
+# shows. Fails with the reason given when it has not shown within 5 s.
 elm_tooltip() {
-  local name="$1" reason="$2" tip=""
+  local name="$1" reason="$2"
   xdotool mousemove 537 535
-  sleep 0.1
-  shot "$WORK/$name.png"
+  tip_shows "$WORK/$name.png" && fail "$name: a tooltip showed before the pointer came onto the elm sprout"
   for _ in $(seq 1 10); do
     sleep 0.5
     shot "$WORK/$name-tooltip.png"
-    tip="$(difference "$WORK/$name.png" "$WORK/$name-tooltip.png" 200x80+520+430)"
-    below "$tip" 0.03 || return 0
+    tip_shows "$WORK/$name-tooltip.png" && return 0
   done
   fail "$reason"
 }
+shot "$WORK/garden-shop.png"
 elm_tooltip garden-shop "no tooltip 5 s after the pointer came to rest on a shop item"
 advance 537 535 "the elm sprout"
 sleep 0.5
@@ -306,6 +314,7 @@ shot "$WORK/garden-tutorial-done.png"
 # The player clicks the shop and goes straight for the elm sprout: the tray
 # slides in under the resting pointer, and the item it brings there takes
 # the pointer as if it had moved onto it: its tooltip shows.
+shot "$WORK/garden-slid-under.png"
 tap 97 558
 elm_tooltip garden-slid-under "no tooltip on the item the tray brought under the resting pointer"
 tap 97 558
@@ -313,14 +322,18 @@ xdotool mousemove 400 300
 sleep 1.5
 # A pointer resting at the bottom edge on the open shop's tray works the
 # shop: the garden above it stays where it is. Beside the tray the same edge
-# scrolls the garden south.
+# scrolls the garden south. The garden is compared below the card the shop
+# shows a new item on (its top 200 rows): on a loaded machine the run comes
+# later in the garden's day, and the first new item's card comes and goes
+# while the pointer rests.
+GARDEN=800x300+0+200
 click 97 558 2
 xdotool mousemove 400 590
 sleep 1
 shot "$WORK/garden-tray-rest.png"
 sleep 3
 shot "$WORK/garden-tray-later.png"
-rested="$(difference "$WORK/garden-tray-rest.png" "$WORK/garden-tray-later.png" 800x500+0+0)"
+rested="$(difference "$WORK/garden-tray-rest.png" "$WORK/garden-tray-later.png" $GARDEN)"
 echo "garden-e2e: the garden under a pointer resting on the tray changed by $rested (RMSE, 0-1)"
 below "$rested" 0.05 || fail "the garden scrolled under a pointer resting on the shop's tray"
 # A quick put-down right after a purchase lands where the player clicks,
@@ -364,7 +377,7 @@ below "$swap" 0.03 && fail "a shop slot clicked with another purchase in hand di
 xdotool mousemove 740 595
 sleep 3
 shot "$WORK/garden-edge-scrolled.png"
-scrolled="$(difference "$WORK/garden-tray-later.png" "$WORK/garden-edge-scrolled.png" 800x500+0+0)"
+scrolled="$(difference "$WORK/garden-tray-later.png" "$WORK/garden-edge-scrolled.png" $GARDEN)"
 echo "garden-e2e: the bottom edge beside the tray changed the garden by $scrolled"
 below "$scrolled" 0.05 && fail "the bottom edge beside the tray did not scroll the garden"
 xdotool mousemove 400 300
