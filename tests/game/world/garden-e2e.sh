@@ -357,10 +357,18 @@ put="$(difference "$WORK/garden-tray-later.png" "$WORK/garden-put-down.png" $SPO
 echo "garden-e2e: the lawn under the put-down click changed by $put"
 below "$put" 0.03 && fail "a put-down click right after buying, under the shop's tooltip, placed nothing"
 # A slot clicked while a bought item is in hand takes its item instead (the
-# first is not paid): the elm sprout, then the well, put down on the lawn.
-# The well's roof rises well above the cell clicked, the sprout's leaves do
-# not.
+# first is not paid): the tray's last two items, the well and the one before
+# it (the elm sprout, or a new item), the latter bought first, then the
+# well, put down on the lawn. The well's roof rises well above the cell
+# clicked; no seed's or sprout's picture does. The well ends the list, and
+# the tray is scrolled to its end first: a new item takes its own place in
+# the list at the tray's next opening, and on a loaded machine the run comes
+# later in the garden's day, when the first new items have come and pushed
+# the well along (the click meant for the well bought bush seeds).
 ROOF=40x20+290+190
+for _ in 1 2 3; do click 652 518 0.5; done
+xdotool mousemove 400 590
+sleep 1
 shot "$WORK/garden-swap-before.png"
 tap 537 535
 sleep 0.5
@@ -369,8 +377,12 @@ sleep 0.5
 tap 300 250
 sleep 0.5
 xdotool mousemove 400 590
-sleep 1
-shot "$WORK/garden-swapped.png"
+# A loaded machine may draw the put-down late: look for up to 10 s.
+for _ in $(seq 1 10); do
+  sleep 1
+  shot "$WORK/garden-swapped.png"
+  below "$(difference "$WORK/garden-swap-before.png" "$WORK/garden-swapped.png" $ROOF)" 0.03 || break
+done
 swap="$(difference "$WORK/garden-swap-before.png" "$WORK/garden-swapped.png" $ROOF)"
 echo "garden-e2e: above the cell of the second put-down the garden changed by $swap"
 below "$swap" 0.03 && fail "a shop slot clicked with another purchase in hand did not take its item"
