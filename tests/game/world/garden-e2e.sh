@@ -418,14 +418,16 @@ shot "$WORK/garden-again-later.png"
 tutorial="$(difference "$WORK/garden-tutorial.png" "$WORK/garden-again-later.png" 360x260+0+0)"
 # The garden of the file: no tutorial panel, the garden as it was saved.
 below "$tutorial" 0.05 && fail "the reloaded garden shows the tutorial again"
-# A loaded machine may still be opening it: look again for up to 30 s.
-garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
+# A loaded machine may still be opening it: look again for up to 30 s. The
+# garden below the new-item card's place is compared: a card shown when the
+# garden was shot before the quit need not show again.
+garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png" $GARDEN)"
 for _ in $(seq 1 30); do
   below "$garden" 0.08 && break
   alive "reloading the garden"
   sleep 1
   shot "$WORK/garden-again-later.png"
-  garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
+  garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png" $GARDEN)"
 done
 echo "garden-e2e: the reloaded garden differs from the saved one by $garden (RMSE, 0-1)"
 below "$garden" 0.08 || fail "the reloaded garden does not look like the saved one"
