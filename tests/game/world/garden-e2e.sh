@@ -357,22 +357,43 @@ put="$(difference "$WORK/garden-tray-later.png" "$WORK/garden-put-down.png" $SPO
 echo "garden-e2e: the lawn under the put-down click changed by $put"
 below "$put" 0.03 && fail "a put-down click right after buying, under the shop's tooltip, placed nothing"
 # A slot clicked while a bought item is in hand takes its item instead (the
-# first is not paid): the tray's last two items, the well and the one before
-# it (the elm sprout, or a new item), the latter bought first, then the
-# well, put down on the lawn. The well's roof rises well above the cell
-# clicked; no seed's or sprout's picture does. The well ends the list, and
-# the tray is scrolled to its end first: a new item takes its own place in
-# the list at the tray's next opening, and on a loaded machine the run comes
-# later in the garden's day, when the first new items have come and pushed
-# the well along (the click meant for the well bought bush seeds).
+# first is not paid): the item left of the well (the elm sprout, or a new
+# item), then the well, put down on the lawn. The well's roof rises well
+# above the cell clicked; no seed's or sprout's picture does. The well is
+# found on the tray by its icon (as the tutorial's shop showed it in its
+# last slot), the tray scrolled on until it shows: new items take their
+# place in the list at the tray's opening or join its end while it is open,
+# and on a loaded machine the run comes later in the garden's day, when the
+# first new items have come and pushed the well along (the click meant for
+# the well bought bush seeds).
 ROOF=40x20+290+190
-for _ in 1 2 3; do click 652 518 0.5; done
+convert "$WORK/garden-shop-tooltip.png" -crop 40x30+582+522 +repage "$WORK/well-icon.png"
+# Prints the x of the slot of the tray in the picture given that shows the
+# well, or nothing.
+slot_of_well() {
+  local x d
+  for x in 212 277 342 407 472 537 602; do
+    convert "$1" -crop 40x30+$((x - 20))+522 +repage "$WORK/slot.png"
+    d="$( (compare -metric RMSE "$WORK/well-icon.png" "$WORK/slot.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')"
+    below "$d" 0.05 && echo "$x" && return 0
+  done
+  return 0
+}
 xdotool mousemove 400 590
-sleep 1
-shot "$WORK/garden-swap-before.png"
-tap 537 535
+well=""
+for _ in 1 2 3 4; do
+  sleep 1
+  shot "$WORK/garden-swap-before.png"
+  well="$(slot_of_well "$WORK/garden-swap-before.png")"
+  [ -n "$well" ] && break
+  click 652 518 0
+  xdotool mousemove 400 590
+done
+[ -n "$well" ] || fail "the well is not on the shop's tray"
+[ "$well" -gt 212 ] || fail "the well shows in the tray's first slot: no item left of it"
+tap $((well - 65)) 535
 sleep 0.5
-tap 602 535
+tap "$well" 535
 sleep 0.5
 tap 300 250
 sleep 0.5
