@@ -142,10 +142,6 @@ click_opens() {
   fail "nothing opened after clicking for $3"
 }
 
-# The X server repeats a held key after 1.5 s (its default is 0.66 s), every
-# 40 ms: the held Alt+Enter (2.4 s) and Return (2 s) repeat, the "ë" that
-# xdotool_type_zoe holds for 1 s does not.
-AUTOREPEAT=(-ardelay 1500 -arinterval 40)
 # A fresh player on a fresh X server of the given size; the game starts full
 # screen, as on every first start.
 start_run() {
@@ -155,7 +151,7 @@ start_run() {
   rm -rf "$WORK/home" "$WORK/runtime" "$WORK/display"
   XVFB_SIZE="$1"
   xvfb_fresh_home
-  xvfb_start "${AUTOREPEAT[@]}"
+  xvfb_start
   env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$EXE" > /dev/null 2> "$WORK/stderr.txt" &
   GAME_PID=$!
   wait_log "GameMain: pumping"
@@ -184,11 +180,11 @@ end_run() {
 # binds for the moment, holds it down for half the delay and unbinds it
 # after the release; a game that reads the press after the unbinding sees no
 # letter (no player's keyboard changes under his fingers). A machine loaded
-# with other work took more than 0.2 s to read it: the key is held 1 s, below
-# the X server's repeat delay (AUTOREPEAT).
+# with other work took more than 0.2 s to read it: the key is held 0.5 s,
+# below the X server's repeat delay (0.66 s; held longer, the letter repeats).
 xdotool_type_zoe() {
   xdotool type --delay 400 "Zo"
-  xdotool type --delay 2000 "ë"
+  xdotool type --delay 1000 "ë"
 }
 prefs_has() { grep -qxF "$1" "$WORK/prefs.txt" || fail "the preferences lack '$1': $(cat "$WORK/prefs.txt")"; }
 
@@ -330,7 +326,7 @@ grep -q "^user 1: name=Zoë " "$WORK/prefs.txt" || fail "gardener 1 is not Zoë:
 # the garden.
 RUN="1024x768, started again"
 rm -f "$WORK/display" "$LOG"
-xvfb_start "${AUTOREPEAT[@]}"
+xvfb_start
 env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$EXE" > /dev/null 2> "$WORK/stderr.txt" &
 GAME_PID=$!
 wait_log "GameMain: pumping"
