@@ -176,12 +176,38 @@ end_run() {
   "$PREFS_DUMP" "$(dirname "$LOG")" "$INSTALL_KEY" > "$WORK/prefs.txt" || fail "the preferences could not be read"
   stop_all
 }
+# Types "Zoë". xdotool sends a letter the keymap lacks ("ë") on a key it
+# binds for the moment, holds it down for half the delay and unbinds it
+# after the release; a game that reads the press after the unbinding sees no
+# letter (no player's keyboard changes under his fingers). A machine loaded
+# with other work took more than 0.2 s to read it: the key is held 0.5 s,
+# below the X server's repeat delay (0.66 s; held longer, the letter repeats).
+xdotool_type_zoe() {
+  xdotool type --delay 400 "Zo"
+  xdotool type --delay 1000 "ë"
+}
 prefs_has() { grep -qxF "$1" "$WORK/prefs.txt" || fail "the preferences lack '$1': $(cat "$WORK/prefs.txt")"; }
 
 # --- 1024x768 -------------------------------------------------------------------
 start_run 1024x768
-# A dialog left open stays as it is: its soft shadow must not darken.
+# A dialog left open stays as it is: its soft shadow must not darken. A
+# loaded machine may not have shown its window yet after the 4.5 s (the
+# screen is black for seconds): the first shot is the first of two a second
+# apart that match and are not black (for up to 60 s); a shadow that
+# darkened frame by frame never settles.
+lit() { awk -v m="$(convert "$1" -format "%[fx:mean]" info:)" 'BEGIN { exit !(m > 0.2) }'; }
 shot "$WORK/dialog-1.png"
+settled=0
+for _ in $(seq 1 60); do
+  sleep 1
+  shot "$WORK/dialog-2.png"
+  if lit "$WORK/dialog-2.png" && below "$(difference "$WORK/dialog-1.png" "$WORK/dialog-2.png")" 0.01; then
+    settled=1 && break
+  fi
+  cp "$WORK/dialog-2.png" "$WORK/dialog-1.png"
+  alive "the new-gardener dialog"
+done
+[ "$settled" = 1 ] || fail "the screen did not settle within 60 s of the start"
 sleep 20
 shot "$WORK/dialog-2.png"
 still="$(difference "$WORK/dialog-1.png" "$WORK/dialog-2.png")"
@@ -218,10 +244,7 @@ alive "options"
 # chosen again, OK.
 click_opens 105 70 "the gardener list"
 click_opens 262 403 "a new gardener"
-# Slowly: xdotool sends a letter the keymap lacks ("ë") on a key it binds for
-# the moment and unbinds after half the delay; a busy game that reads the key
-# after the unbinding sees no letter.
-xdotool type --delay 400 "Zoë"
+xdotool_type_zoe
 xdotool key Return
 sleep 1.5
 click 216 240 0.5
@@ -252,9 +275,19 @@ for _ in $(seq 1 3); do
 done
 echo "frontend-e2e: held Alt+Enter, full screen (0) or window (1) every 0.3-0.5 s: $modes"
 [[ "$modes" =~ ^0*1+$ ]] || fail "a held Alt+Enter did not switch to a window exactly once: $modes"
+# Waits up to 20 s (a loaded machine takes seconds over a switch) until the
+# pointer stands at (X, Y), and checks that it still stands there a second
+# later; else fails naming WHAT.
 pointer_at() {
-  local now
-  now="$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')"
+  local now=""
+  for _ in $(seq 1 40); do
+    now="$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')"
+    [ "$now" = "$1 $2" ] && break
+    alive "$3"
+    sleep 0.5
+  done
+  [ "$now" = "$1 $2" ] && sleep 1 &&
+    now="$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')"
   [ "$now" = "$1 $2" ] || fail "$3: the pointer is at ($now), not at ($1 $2)"
 }
 # The point (400, 329) of the picture: the window's (112, 84) plus it.
@@ -309,7 +342,7 @@ end_run
 # --- 1280x720 -------------------------------------------------------------------
 start_run 1280x720
 click 400 284 0.3
-xdotool type --delay 400 "Zoë"
+xdotool_type_zoe
 click 400 407 2
 click 400 329
 click 500 435

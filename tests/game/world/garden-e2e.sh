@@ -256,23 +256,31 @@ for cell in "22, 16" "24, 16" "22, 18" "24, 18"; do
 done
 advance 97 558 "the shop"
 sleep 1
+# The elm sprout's tooltip shows in this region and fills it with its pale
+# card; the lawn and the pond there are far darker (mean 0.6 against 0.85).
+TIP=200x80+520+430
+tip_shows() {
+  awk -v m="$(convert "$1" -crop $TIP +repage -format "%[fx:mean]" info:)" 'BEGIN { exit !(m > 0.75) }'
+}
 # The pointer jumps onto the elm sprout and rests: its tooltip shows within
 # about half a second (a loaded machine draws fewer frames: look for 5 s).
-# Shots NAME.png at once and NAME-tooltip.png once the elm's tooltip shows;
-# fails with the reason given when it has not shown within 5 s.
+# NAME.png is the caller's shot from before the pointer went there (no
+# tooltip may show in it: a loaded machine may take longer to shoot the
+# screen than the game takes to show the tooltip, so no shot after the move
+# stands for "before"); NAME-tooltip.png is shot once the elm's tooltip
+# shows. Fails with the reason given when it has not shown within 5 s.
 elm_tooltip() {
-  local name="$1" reason="$2" tip=""
+  local name="$1" reason="$2"
   xdotool mousemove 537 535
-  sleep 0.1
-  shot "$WORK/$name.png"
+  tip_shows "$WORK/$name.png" && fail "$name: a tooltip showed before the pointer came onto the elm sprout"
   for _ in $(seq 1 10); do
     sleep 0.5
     shot "$WORK/$name-tooltip.png"
-    tip="$(difference "$WORK/$name.png" "$WORK/$name-tooltip.png" 200x80+520+430)"
-    below "$tip" 0.03 || return 0
+    tip_shows "$WORK/$name-tooltip.png" && return 0
   done
   fail "$reason"
 }
+shot "$WORK/garden-shop.png"
 elm_tooltip garden-shop "no tooltip 5 s after the pointer came to rest on a shop item"
 advance 537 535 "the elm sprout"
 sleep 0.5
@@ -308,6 +316,7 @@ shot "$WORK/garden-tutorial-done.png"
 # The player clicks the shop and goes straight for the elm sprout: the tray
 # slides in under the resting pointer, and the item it brings there takes
 # the pointer as if it had moved onto it: its tooltip shows.
+shot "$WORK/garden-slid-under.png"
 tap 97 558
 elm_tooltip garden-slid-under "no tooltip on the item the tray brought under the resting pointer"
 tap 97 558
@@ -315,14 +324,18 @@ xdotool mousemove 400 300
 sleep 1.5
 # A pointer resting at the bottom edge on the open shop's tray works the
 # shop: the garden above it stays where it is. Beside the tray the same edge
-# scrolls the garden south.
+# scrolls the garden south. The garden is compared below the card the shop
+# shows a new item on (its top 200 rows): on a loaded machine the run comes
+# later in the garden's day, and the first new item's card comes and goes
+# while the pointer rests.
+GARDEN=800x300+0+200
 click 97 558 2
 xdotool mousemove 400 590
 sleep 1
 shot "$WORK/garden-tray-rest.png"
 sleep 3
 shot "$WORK/garden-tray-later.png"
-rested="$(difference "$WORK/garden-tray-rest.png" "$WORK/garden-tray-later.png" 800x500+0+0)"
+rested="$(difference "$WORK/garden-tray-rest.png" "$WORK/garden-tray-later.png" $GARDEN)"
 echo "garden-e2e: the garden under a pointer resting on the tray changed by $rested (RMSE, 0-1)"
 below "$rested" 0.05 || fail "the garden scrolled under a pointer resting on the shop's tray"
 # A quick put-down right after a purchase lands where the player clicks,
@@ -346,27 +359,60 @@ put="$(difference "$WORK/garden-tray-later.png" "$WORK/garden-put-down.png" $SPO
 echo "garden-e2e: the lawn under the put-down click changed by $put"
 below "$put" 0.03 && fail "a put-down click right after buying, under the shop's tooltip, placed nothing"
 # A slot clicked while a bought item is in hand takes its item instead (the
-# first is not paid): the elm sprout, then the well, put down on the lawn.
-# The well's roof rises well above the cell clicked, the sprout's leaves do
-# not.
+# first is not paid): the item left of the well (the elm sprout, or a new
+# item), then the well, put down on the lawn. The well's roof rises well
+# above the cell clicked; no seed's or sprout's picture does. The well is
+# found on the tray by its icon (as the tutorial's shop showed it in its
+# last slot), the tray scrolled on until it shows: new items take their
+# place in the list at the tray's opening or join its end while it is open,
+# and on a loaded machine the run comes later in the garden's day, when the
+# first new items have come and pushed the well along (the click meant for
+# the well bought bush seeds).
 ROOF=40x20+290+190
-shot "$WORK/garden-swap-before.png"
-tap 537 535
+convert "$WORK/garden-shop-tooltip.png" -crop 40x30+582+522 +repage "$WORK/well-icon.png"
+# Prints the x of the slot of the tray in the picture given that shows the
+# well, or nothing.
+slot_of_well() {
+  local x d
+  for x in 212 277 342 407 472 537 602; do
+    convert "$1" -crop 40x30+$((x - 20))+522 +repage "$WORK/slot.png"
+    d="$( (compare -metric RMSE "$WORK/well-icon.png" "$WORK/slot.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')"
+    below "$d" 0.05 && echo "$x" && return 0
+  done
+  return 0
+}
+xdotool mousemove 400 590
+well=""
+for _ in 1 2 3 4; do
+  sleep 1
+  shot "$WORK/garden-swap-before.png"
+  well="$(slot_of_well "$WORK/garden-swap-before.png")"
+  [ -n "$well" ] && break
+  click 652 518 0
+  xdotool mousemove 400 590
+done
+[ -n "$well" ] || fail "the well is not on the shop's tray"
+[ "$well" -gt 212 ] || fail "the well shows in the tray's first slot: no item left of it"
+tap $((well - 65)) 535
 sleep 0.5
-tap 602 535
+tap "$well" 535
 sleep 0.5
 tap 300 250
 sleep 0.5
 xdotool mousemove 400 590
-sleep 1
-shot "$WORK/garden-swapped.png"
+# A loaded machine may draw the put-down late: look for up to 10 s.
+for _ in $(seq 1 10); do
+  sleep 1
+  shot "$WORK/garden-swapped.png"
+  below "$(difference "$WORK/garden-swap-before.png" "$WORK/garden-swapped.png" $ROOF)" 0.03 || break
+done
 swap="$(difference "$WORK/garden-swap-before.png" "$WORK/garden-swapped.png" $ROOF)"
 echo "garden-e2e: above the cell of the second put-down the garden changed by $swap"
 below "$swap" 0.03 && fail "a shop slot clicked with another purchase in hand did not take its item"
 xdotool mousemove 740 595
 sleep 3
 shot "$WORK/garden-edge-scrolled.png"
-scrolled="$(difference "$WORK/garden-tray-later.png" "$WORK/garden-edge-scrolled.png" 800x500+0+0)"
+scrolled="$(difference "$WORK/garden-tray-later.png" "$WORK/garden-edge-scrolled.png" $GARDEN)"
 echo "garden-e2e: the bottom edge beside the tray changed the garden by $scrolled"
 below "$scrolled" 0.05 && fail "the bottom edge beside the tray did not scroll the garden"
 xdotool mousemove 400 300
@@ -395,14 +441,16 @@ shot "$WORK/garden-again-later.png"
 tutorial="$(difference "$WORK/garden-tutorial.png" "$WORK/garden-again-later.png" 360x260+0+0)"
 # The garden of the file: no tutorial panel, the garden as it was saved.
 below "$tutorial" 0.05 && fail "the reloaded garden shows the tutorial again"
-# A loaded machine may still be opening it: look again for up to 30 s.
-garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
+# A loaded machine may still be opening it: look again for up to 30 s. The
+# garden below the new-item card's place is compared: a card shown when the
+# garden was shot before the quit need not show again.
+garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png" $GARDEN)"
 for _ in $(seq 1 30); do
   below "$garden" 0.08 && break
   alive "reloading the garden"
   sleep 1
   shot "$WORK/garden-again-later.png"
-  garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png")"
+  garden="$(difference "$WORK/garden-saved.png" "$WORK/garden-again-later.png" $GARDEN)"
 done
 echo "garden-e2e: the reloaded garden differs from the saved one by $garden (RMSE, 0-1)"
 below "$garden" 0.08 || fail "the reloaded garden does not look like the saved one"
