@@ -51,6 +51,12 @@ std::span<const char* const> CHudWarnings::Keys() { return kWarningKeys; }
 void CHudWarnings::Raise(const TString& key, const TString& words, uint8_t rank) {
     if (m_warningShown && m_warningAnswered >= rank) return;
     m_warningAnswered = rank;
+    // Each answer the player reads is in the log, beside the orders it
+    // answers (a bubble shows one answer for several refused clicks).
+    if (words.Length() > 0)
+        Log("Warning: \"%s\" (%s)", key.CStr(), words.CStr());
+    else
+        Log("Warning: \"%s\"", key.CStr());
     if (m_warningShown && key == m_warningKey && words == m_warningWords) {
         // The same answer to a new order: the bubble keeps its text and
         // stays its full time from now, so the player who clicked again

@@ -164,6 +164,14 @@ TEST_F(Warnings, OneMomentIsAnsweredByItsFirstWarning) {
         Tick();
         EXPECT_EQ(text->GetText(), garden->GetLocalizedText("WarningMsg_NoAction"));
     }
+    // The log names each answer the player was shown, and only those.
+    const std::string log = testharness::ReadFile(GetLogPath().CStr());
+    size_t shown = 0;
+    for (size_t at = log.find("Warning: \"NoAction\""); at != std::string::npos;
+         at = log.find("Warning: \"NoAction\"", at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 2u) << log;
+    EXPECT_NE(log.find("Warning: \"WateringCanEmpty\""), std::string::npos) << log;
 }
 
 // An order the gardener reached and could not carry out says why in the
