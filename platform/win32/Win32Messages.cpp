@@ -38,9 +38,9 @@ struct Queue {
     std::mutex mutex;
     std::deque<MSG> posted;
     POINT cursor{0, 0};  // screen position of the last mouse input, for posts from any thread
-    // The place of the last pointer message the program read, as the point
-    // of its window (readIn) the pointer was at, and whether it has read
-    // one. Kept in the window's terms, not the desktop's: a window moved
+    // The place (pt) of the last pointer message the program read, as the
+    // point of its window (readIn) the pointer was at, and whether it has
+    // read one. Kept in the window's terms, not the desktop's: a window moved
     // since (a switch into or out of full screen) has the pointer at the
     // same point of it, and its old desktop place would be as far off as
     // the window moved.
@@ -205,13 +205,14 @@ bool IsPointerMessage(UINT message) { return message >= WM_MOUSEMOVE && message 
 void NoteRemoved(const MSG& m) {
     gMessageTime = m.time;
     if (IsPointerMessage(m.message)) {
-        // The wheel's message carries a desktop point, the others their
-        // window's point as it was when they were made.
-        POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
-        if (m.message == WM_MOUSEWHEEL) ScreenToClient(m.hwnd, &p);
+        // Its place (pt) in its window, which has not moved since it was
+        // made unless the pump that made it moved it; a message for no
+        // window keeps its desktop point.
+        POINT p = m.pt;
+        const HWND in = ScreenToClient(m.hwnd, &p) ? m.hwnd : nullptr;
         std::lock_guard<std::mutex> lock(gQueue.mutex);
         gQueue.readCursor = p;
-        gQueue.readIn = m.hwnd;
+        gQueue.readIn = in;
         gQueue.pointerRead = true;
     }
     if (IsKeyMessage(m.message)) {
@@ -990,7 +991,7 @@ BOOL GetCursorPos(POINT* point) {
         read = gQueue.readCursor;
         readIn = gQueue.readIn;
     }
-    if (unread && ClientToScreen(readIn, &read)) {
+    if (unread && (!readIn || ClientToScreen(readIn, &read))) {
         *point = read;
         return TRUE;
     }
