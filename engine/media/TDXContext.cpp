@@ -376,9 +376,18 @@ bool TDXContext::SyncBackBuffer() {
 void TDXContext::UpdateMousePosition() {
     win::POINT p{0, 0};
     win::GetCursorPos(&p);
-    const win::RECT& r = mDisplay.GetWindowRect();
+    // Taken back into the window by the window's own place, the one the
+    // platform gave the pointer's desktop point by. The display's rectangle
+    // of a full screen stands at the desktop's corner from the switch on,
+    // while the window, still being moved there, reports its old place for
+    // a moment: the pointer was drawn as far off as the window had been.
+    const win::HWND window = mDisplay.GetWindow();
+    if (!window || !win::ScreenToClient(window, &p)) {
+        const win::RECT& r = mDisplay.GetWindowRect();
+        p = win::POINT{p.x - r.left, p.y - r.top};
+    }
     const float scale = ViewportScale();
-    mMouse = win::POINT{int((p.x - r.left) / scale), int((p.y - r.top) / scale)};
+    mMouse = win::POINT{int(p.x / scale), int(p.y / scale)};
 }
 
 win::RECT TDXContext::CursorClip(bool atPresent) const {

@@ -532,7 +532,11 @@ HRESULT IDirectDraw7::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWOR
     // window manager (a bare X server) the full-screen request alone leaves
     // the X window at its old size while SDL reports the desktop's, and the
     // picture would be cut to the window's corner.
+    // The window's picture goes first: X moves a window with its pixels, and
+    // the picture of before would show at the desktop's corner, cut by the
+    // new size, until the first frame at the new size comes.
     if (!(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN)) {
+        if (gl::Current()) gl::ShowBlack(mWindow);
         const DesktopMode desktop = GetDesktopMode();
         if (desktop.width > 0 && desktop.height > 0) {
             SDL_SetWindowPosition(mWindow, 0, 0);
@@ -553,6 +557,9 @@ HRESULT IDirectDraw7::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWOR
 
 HRESULT IDirectDraw7::RestoreDisplayMode() {
     if (mModeSet && mWindow) {
+        // As entering full screen: no stretched picture of before shows in
+        // the window's old size and place, cut, while the program places it.
+        if (gl::Current()) gl::ShowBlack(mWindow);
         SDL_SetWindowFullscreen(mWindow, 0);
         win::SetScaledPicture(win::WindowFromSDLId(SDL_GetWindowID(mWindow)), 0, 0);
     }

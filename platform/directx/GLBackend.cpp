@@ -995,6 +995,25 @@ void PackIdleCopies(const std::vector<IDirectDrawSurface7*>& surfaces) {
     }
 }
 
+namespace {
+
+// Shows black in the current window, all of it.
+void SwapBlack() {
+    g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(g.window);
+}
+
+}  // namespace
+
+void ShowBlack(WindowHandle window) {
+    FlushPending();
+    if (!UseWindow(window)) return;
+    SwapBlack();
+}
+
 void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window, bool stretch) {
     FlushPending();
     if (!UseWindow(window) || !EnsureGL(primary)) return;
@@ -1006,11 +1025,7 @@ void Present(IDirectDrawSurface7* primary, const RECT& src, WindowHandle window,
         // buffer keeps the size it had until a swap, and this frame would be
         // cut and shifted (the first picture after leaving full screen showed
         // the window's top rows empty). A black swap first takes the new size.
-        g.p.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
+        SwapBlack();
         g.presentedWidth = w;
         g.presentedHeight = h;
     }

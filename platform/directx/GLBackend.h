@@ -212,6 +212,10 @@ bool CopyTexels(IDirectDrawSurface7* dst, const RECT& d, IDirectDrawSurface7* sr
 bool Fill(IDirectDrawSurface7* s, const RECT& rect, uint32_t argb);
 // Clears colour and/or depth of a bound target inside a rectangle.
 void ClearBound(const RECT& rect, bool colour, uint32_t argb, bool depth, float z);
+// Shows black in the whole window: before the window changes place or size,
+// so that X, which carries a window's pixels along, shows no picture of
+// before at the old place.
+void ShowBlack(WindowHandle window);
 // Draws `source` of the primary into the window's framebuffer and swaps.
 void Present(IDirectDrawSurface7* primary, const RECT& source, WindowHandle window, bool stretch);
 // Called as each frame is presented: now and then packs the CPU copies of

@@ -38,9 +38,14 @@ struct Queue {
     std::mutex mutex;
     std::deque<MSG> posted;
     POINT cursor{0, 0};  // screen position of the last mouse input, for posts from any thread
-    // The place (pt) of the last pointer message the program read, and
-    // whether it has read one.
+    // The place (pt) of the last pointer message the program read, as the
+    // point of its window (readIn) the pointer was at, and whether it has
+    // read one. Kept in the window's terms, not the desktop's: a window moved
+    // since (a switch into or out of full screen) has the pointer at the
+    // same point of it, and its old desktop place would be as far off as
+    // the window moved.
     POINT readCursor{0, 0};
+    HWND readIn = nullptr;
     bool pointerRead = false;
     bool quit = false;
     int quitCode = 0;
@@ -200,8 +205,14 @@ bool IsPointerMessage(UINT message) { return message >= WM_MOUSEMOVE && message 
 void NoteRemoved(const MSG& m) {
     gMessageTime = m.time;
     if (IsPointerMessage(m.message)) {
+        // Its place (pt) in its window, which has not moved since it was
+        // made unless the pump that made it moved it; a message for no
+        // window keeps its desktop point.
+        POINT p = m.pt;
+        const HWND in = ScreenToClient(m.hwnd, &p) ? m.hwnd : nullptr;
         std::lock_guard<std::mutex> lock(gQueue.mutex);
-        gQueue.readCursor = m.pt;
+        gQueue.readCursor = p;
+        gQueue.readIn = in;
         gQueue.pointerRead = true;
     }
     if (IsKeyMessage(m.message)) {
@@ -970,13 +981,19 @@ BOOL GetCursorPos(POINT* point) {
     // where the last one read put it, so that each event is told at its
     // own place (a press where the button went down, not where the pointer
     // went on to), as the key state follows the messages read.
+    bool unread = false;
+    POINT read{0, 0};
+    HWND readIn = nullptr;
     {
         std::lock_guard<std::mutex> lock(gQueue.mutex);
-        if (gQueue.pointerRead && std::any_of(gQueue.posted.begin(), gQueue.posted.end(),
-                                              [](const MSG& m) { return IsPointerMessage(m.message); })) {
-            *point = gQueue.readCursor;
-            return TRUE;
-        }
+        unread = gQueue.pointerRead && std::any_of(gQueue.posted.begin(), gQueue.posted.end(),
+                                                   [](const MSG& m) { return IsPointerMessage(m.message); });
+        read = gQueue.readCursor;
+        readIn = gQueue.readIn;
+    }
+    if (unread && (!readIn || ClientToScreen(readIn, &read))) {
+        *point = read;
+        return TRUE;
     }
     *point = gMouse.client;
     if (gMouse.inside) {

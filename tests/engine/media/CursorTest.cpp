@@ -137,6 +137,31 @@ TEST_F(CursorFixture, SyncBackBufferCopiesTheFrameWithoutTheCursor) {
     EXPECT_EQ(changed, 0);
 }
 
+// Right after a switch to full screen the window may still report the place
+// it had as a window (X has not yet told of its move to the desktop's
+// corner): the cursor is drawn at the pointer's point on the picture, not as
+// far off as the window had been.
+TEST_F(CursorFixture, TheCursorKeepsThePointersPointWhileTheWindowIsMoving) {
+    const win::HWND window = impl->GetWindow();
+    SDL_Window* sdl = win::GetSDLWindow(window);
+    MoveMouse(window, 200, 150);
+    const win::POINT before = Context()->GetMousePosition();
+    const win::POINT picture = win::ClientToPicture(window, win::POINT{200, 150});
+    EXPECT_EQ(before.x, picture.x);
+    EXPECT_EQ(before.y, picture.y);
+    const Uint32 flags = SDL_GetWindowFlags(sdl) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(sdl, 0);  // so that the place below is taken
+    SDL_SetWindowPosition(sdl, 112, 84);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    ASSERT_EQ(x, 112);
+    const win::POINT now = Context()->GetMousePosition();
+    EXPECT_EQ(now.x, picture.x);
+    EXPECT_EQ(now.y, picture.y);
+    SDL_SetWindowPosition(sdl, 0, 0);
+    SDL_SetWindowFullscreen(sdl, flags);
+}
+
 TEST_F(CursorFixture, CursorPartlyOffTheDesktopAsksForARedraw) {
     ASSERT_TRUE(Context()->SetMouseImage(Cursor(), 2, 2, false));
     // The first drawing checks the mouse position the platform reports, so

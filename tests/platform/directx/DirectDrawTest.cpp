@@ -503,6 +503,35 @@ TEST_F(DxFixture, PresentShowsThePictureUprightAndBlackAroundIt) {
     }
 }
 
+// X moves and resizes a window with the pixels it shows: a switch into or
+// out of full screen first blanks the window, so that no picture of before
+// shows at the window's old place or cut to its new size before the first
+// frame at the new size (the window's picture, read back, is all black).
+TEST_F(DxFixture, SwitchingDisplayBlanksTheWindowBeforeItMoves) {
+    test::SetDesktop(320, 240, 32);
+    test::SetDisplayModes({{160, 120, 32}});
+    auto showRed = [&] {
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+    };
+    auto allBlack = [&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowPixels(window, w, h);
+        return !pixels.empty() &&
+               std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFFu) == 0; });
+    };
+    ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    showRed();
+    ASSERT_FALSE(allBlack());
+    ASSERT_EQ(dd->SetDisplayMode(160, 120, 32, 0, 0), DD_OK);
+    EXPECT_TRUE(allBlack()) << "entering full screen";
+    showRed();
+    ASSERT_EQ(dd->RestoreDisplayMode(), DD_OK);
+    EXPECT_TRUE(allBlack()) << "leaving it";
+    ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
+}
+
 TEST_F(DxFixture, DeviceLossLosesSurfacesUntilRestored) {
     IDirectDrawSurface7* s = Surface(4, 4, DDSCAPS_OFFSCREENPLAIN);
     DDBLTFX fx{sizeof(DDBLTFX), 0, 0x123456u};

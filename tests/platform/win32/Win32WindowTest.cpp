@@ -403,6 +403,28 @@ TEST_F(WindowTest, AWindowMovedUnderTheRestingPointerPostsAMove) {
     EXPECT_EQ(moves, 1);
 }
 
+// While pointer messages wait unread the pointer is where the last one read
+// put it: at that point of its window, also when the window moved meanwhile
+// (a switch into full screen moves it to the desktop's corner before the
+// pump hears of it), not at the desktop place the message was stamped with.
+TEST_F(WindowTest, ThePointerOfTheMessageReadStaysAtItsPointOfAMovedWindow) {
+    SDL_Window* window = GetSDLWindow(hwnd);
+    SDL_SetWindowPosition(window, 112, 84);
+    Posted();
+    PushMotion(100, 80);
+    PushMotion(120, 90);
+    MSG m{};
+    ASSERT_TRUE(PeekMessageW(&m, hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    ASSERT_EQ(m.lParam, MAKELPARAM(100, 80));
+    SDL_SetWindowPosition(window, 0, 0);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(hwnd, &cursor);
+    EXPECT_EQ(cursor.x, 100);
+    EXPECT_EQ(cursor.y, 80);
+    Posted();
+}
+
 // Switching display under a resting pointer, as the X server and SDL deliver
 // it: the window gets its new size (and, entering full screen, the desktop's
 // corner; leaving it, the program centres it afterwards); X reports the
