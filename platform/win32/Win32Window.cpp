@@ -667,6 +667,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     w->needsPaint = true;
     SendPosChanged(hwnd, w->rect.left, w->rect.top, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top,
                    pos.flags);
+    if (!(pos.flags & SWP_NOMOVE) || !(pos.flags & SWP_NOSIZE)) detail::ProgramPlacedWindow(hwnd);
     return TRUE;
 }
 

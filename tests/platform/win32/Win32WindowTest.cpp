@@ -473,8 +473,8 @@ TEST_F(WindowTest, SwitchingDisplayKeepsThePointersPlaceOnThePicture) {
 
         if (c.to.picture) SDL_SetWindowPosition(window, c.to.x, c.to.y);
         SDL_SetWindowSize(window, c.to.width, c.to.height);
-        SetScaledPicture(hwnd, c.to.picture * 800, c.to.picture * 600);
-        if (!c.to.picture) SDL_SetWindowPosition(window, c.to.x, c.to.y);  // the program centres it
+        // Made by the new size and place, before the program names the
+        // picture's size.
         const int deskX = c.x + c.from.x - c.to.x, deskY = c.y + c.from.y - c.to.y;
         if (c.crossing) {
             PushMotion(deskX, deskY);
@@ -483,6 +483,8 @@ TEST_F(WindowTest, SwitchingDisplayKeepsThePointersPlaceOnThePicture) {
             PushMotion(deskX, deskY);
         }
         PushMotion(c.sdlX, c.sdlY);
+        SetScaledPicture(hwnd, c.to.picture * 800, c.to.picture * 600);
+        if (!c.to.picture) SDL_SetWindowPosition(window, c.to.x, c.to.y);  // centred afterwards
         std::vector<MSG> msgs = Posted();
         ASSERT_FALSE(msgs.empty());
         for (const MSG& m : msgs) {
@@ -519,6 +521,73 @@ TEST_F(WindowTest, SwitchingDisplayKeepsThePointersPlaceOnThePicture) {
         ASSERT_EQ(msgs.size(), 1u);
         const POINT moved = ClientToPicture(hwnd, POINT{10, 20});
         EXPECT_EQ(msgs[0].lParam, MAKELPARAM(moved.x, moved.y));
+    }
+    PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+    Posted();
+    SetScaledPicture(hwnd, 0, 0);
+}
+
+// The display switch as the program makes it: the window gets its new size
+// (entering full screen, at the desktop's corner), SDL warps the pointer back
+// to its old point in the window, the program gives the picture's size and,
+// leaving full screen, centres the window; then it rebuilds its display and
+// reads no message for a second or two. The pointer is at its place on the
+// picture before that, not at the first message read afterwards; and a
+// pointer the player moves and clicks with meanwhile is not pulled back.
+TEST_F(WindowTest, ASwitchPutsThePointerAtOnceAndAMoveMadeMeanwhileStands) {
+    struct Frame {
+        int x, y, width, height;  // the window on the desktop
+        int picture;              // 800x600 scaled to it (1) or shown as it is (0)
+    };
+    struct Case {
+        Frame from, to;
+        int x, y;        // the resting pointer in the window before
+        int sdlX, sdlY;  // SDL's warp back to the old point, clamped into the window
+        int toX, toY;    // the point of the new window it is put at
+    };
+    const Case cases[] = {
+        {{112, 84, 800, 600, 0}, {0, 0, 1024, 768, 1}, 328, 556, 328, 556, 420, 712},
+        {{240, 60, 800, 600, 0}, {0, 0, 1280, 720, 1}, 260, 340, 260, 340, 472, 408},
+        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 420, 712, 420, 599, 328, 556},
+        {{0, 0, 1280, 720, 1}, {240, 60, 800, 600, 0}, 472, 408, 472, 408, 260, 340},
+    };
+    SDL_Window* window = GetSDLWindow(hwnd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.width << "x" << c.from.height << " to " << c.to.width << "x"
+                                        << c.to.height);
+        PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+        Posted();
+        SDL_SetWindowPosition(window, c.from.x, c.from.y);
+        SDL_SetWindowSize(window, c.from.width, c.from.height);
+        SetScaledPicture(hwnd, c.from.picture * 800, c.from.picture * 600);
+        PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+        PushMotion(c.x, c.y);
+        Posted();
+
+        if (c.to.picture) SDL_SetWindowPosition(window, c.to.x, c.to.y);
+        SDL_SetWindowSize(window, c.to.width, c.to.height);
+        PushMotion(c.sdlX, c.sdlY);
+        SetScaledPicture(hwnd, c.to.picture * 800, c.to.picture * 600);
+        if (!c.to.picture)
+            SetWindowPos(hwnd, nullptr, c.to.x, c.to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        int sdlX = 0, sdlY = 0;
+        SDL_GetMouseState(&sdlX, &sdlY);
+        EXPECT_EQ(sdlX, c.toX) << "where the pointer is put before any message is read";
+        EXPECT_EQ(sdlY, c.toY);
+
+        const int moveX = c.toX + 37, moveY = c.toY - 23;
+        PushMotion(moveX, moveY);
+        PushButton(SDL_BUTTON_LEFT, true, moveX, moveY);
+        PushButton(SDL_BUTTON_LEFT, false, moveX, moveY);
+        const std::vector<MSG> msgs = Posted();
+        ASSERT_GE(msgs.size(), 3u);
+        const POINT moved = ClientToPicture(hwnd, POINT{moveX, moveY});
+        const UINT last[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP};
+        for (size_t i = 0; i < 3; ++i) {
+            const MSG& m = msgs[msgs.size() - 3 + i];
+            EXPECT_EQ(m.message, last[i]);
+            EXPECT_EQ(m.lParam, MAKELPARAM(moved.x, moved.y)) << "the player's own point, message " << m.message;
+        }
     }
     PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
     Posted();
