@@ -73,9 +73,9 @@ struct Mouse {
     HWND placedIn = nullptr;  // the window raw is in
     // Across a switch into or out of full screen the pointer keeps its place
     // on the picture: the platform moves it to where that place is drawn
-    // after the switch, at the first pump (the window has its new size and
-    // place by then), and again whenever the window moves or changes size
-    // before the player moves the pointer himself.
+    // after the switch, as soon as the window has its new size, and again
+    // whenever the window moves or changes size before the player moves the
+    // pointer himself.
     struct Keep {
         bool on = false;
         HWND in = nullptr;
