@@ -100,6 +100,31 @@ protected:
         }
         return false;
     }
+    // The window on the desktop, showing an 800x600 picture scaled to it (1)
+    // or as it is (0).
+    struct Frame {
+        int x, y, width, height;
+        int picture;
+    };
+    // The window placed in `frame`, the pointer resting at (x, y) in it.
+    void RestIn(const Frame& frame, int x, int y) {
+        PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+        Posted();
+        SDL_Window* window = GetSDLWindow(hwnd);
+        SDL_SetWindowPosition(window, frame.x, frame.y);
+        SDL_SetWindowSize(window, frame.width, frame.height);
+        SetScaledPicture(hwnd, frame.picture * 800, frame.picture * 600);
+        PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+        PushMotion(x, y);
+        Posted();
+    }
+    // The switch's new size, and entering full screen the desktop's corner
+    // (leaving it, the window is centred after the picture's size is named).
+    void SwitchTo(const Frame& to) {
+        SDL_Window* window = GetSDLWindow(hwnd);
+        if (to.picture) SDL_SetWindowPosition(window, to.x, to.y);
+        SDL_SetWindowSize(window, to.width, to.height);
+    }
     HWND hwnd = nullptr;
 };
 
@@ -435,10 +460,6 @@ TEST_F(WindowTest, ThePointerOfTheMessageReadStaysAtItsPointOfAMovedWindow) {
 // old point in the window), and the cursor, a click without a move and a
 // window placed again afterwards all keep that place until the hand moves.
 TEST_F(WindowTest, SwitchingDisplayKeepsThePointersPlaceOnThePicture) {
-    struct Frame {
-        int x, y, width, height;  // the window on the desktop
-        int picture;              // 800x600 scaled to it (1) or shown as it is (0)
-    };
     struct Case {
         Frame from, to;
         int x, y;        // the resting pointer in the window before
@@ -460,19 +481,11 @@ TEST_F(WindowTest, SwitchingDisplayKeepsThePointersPlaceOnThePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.width << "x" << c.from.height << " to " << c.to.width << "x"
                                         << c.to.height << " at " << c.x << "," << c.y);
-        PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
-        Posted();
-        SDL_SetWindowPosition(window, c.from.x, c.from.y);
-        SDL_SetWindowSize(window, c.from.width, c.from.height);
-        SetScaledPicture(hwnd, c.from.picture * 800, c.from.picture * 600);
-        PushWindowEvent(SDL_WINDOWEVENT_ENTER);
-        PushMotion(c.x, c.y);
-        Posted();
+        RestIn(c.from, c.x, c.y);
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, HOVER_DEFAULT};
         ASSERT_TRUE(TrackMouseEvent(&track));
 
-        if (c.to.picture) SDL_SetWindowPosition(window, c.to.x, c.to.y);
-        SDL_SetWindowSize(window, c.to.width, c.to.height);
+        SwitchTo(c.to);
         // Made by the new size and place, before the program names the
         // picture's size.
         const int deskX = c.x + c.from.x - c.to.x, deskY = c.y + c.from.y - c.to.y;
@@ -535,10 +548,6 @@ TEST_F(WindowTest, SwitchingDisplayKeepsThePointersPlaceOnThePicture) {
 // picture before that, not at the first message read afterwards; and a
 // pointer the player moves and clicks with meanwhile is not pulled back.
 TEST_F(WindowTest, ASwitchPutsThePointerAtOnceAndAMoveMadeMeanwhileStands) {
-    struct Frame {
-        int x, y, width, height;  // the window on the desktop
-        int picture;              // 800x600 scaled to it (1) or shown as it is (0)
-    };
     struct Case {
         Frame from, to;
         int x, y;        // the resting pointer in the window before
@@ -551,21 +560,12 @@ TEST_F(WindowTest, ASwitchPutsThePointerAtOnceAndAMoveMadeMeanwhileStands) {
         {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 420, 712, 420, 599, 328, 556},
         {{0, 0, 1280, 720, 1}, {240, 60, 800, 600, 0}, 472, 408, 472, 408, 260, 340},
     };
-    SDL_Window* window = GetSDLWindow(hwnd);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.width << "x" << c.from.height << " to " << c.to.width << "x"
                                         << c.to.height);
-        PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
-        Posted();
-        SDL_SetWindowPosition(window, c.from.x, c.from.y);
-        SDL_SetWindowSize(window, c.from.width, c.from.height);
-        SetScaledPicture(hwnd, c.from.picture * 800, c.from.picture * 600);
-        PushWindowEvent(SDL_WINDOWEVENT_ENTER);
-        PushMotion(c.x, c.y);
-        Posted();
+        RestIn(c.from, c.x, c.y);
 
-        if (c.to.picture) SDL_SetWindowPosition(window, c.to.x, c.to.y);
-        SDL_SetWindowSize(window, c.to.width, c.to.height);
+        SwitchTo(c.to);
         PushMotion(c.sdlX, c.sdlY);
         SetScaledPicture(hwnd, c.to.picture * 800, c.to.picture * 600);
         if (!c.to.picture)
