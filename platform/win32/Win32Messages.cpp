@@ -784,17 +784,14 @@ void PointerKeepsItsPicturePoint(HWND hwnd) {
     if (!gMouse.keep.on || gMouse.keep.in != hwnd) gMouse.keep = Mouse::Keep{true, hwnd, gMouse.client};
     gMouse.keep.warped = gMouse.keep.settling = false;
     gMouse.echoing = false;
-    // Moved now, while the window has its new size: the program goes on to
-    // rebuild its display and reads no message for a second or two. Until
-    // then SDL's warp back would stand (the old point of the window, in its
-    // new place), and a move made at the first read afterwards would pull
-    // back a pointer the player had moved meanwhile.
-    KeepPicturePoint();
 }
 
-void ProgramPlacedWindow(HWND hwnd) {
-    // Placed again before the player moved the pointer: the kept place is
-    // drawn elsewhere now.
+// Moved now, not at the next pump: the program goes on to rebuild its
+// display and reads no message for a second or two. Until then SDL's warp
+// back would stand (the old point of the window, in its new place), and a
+// move made at the first read afterwards would pull back a pointer the
+// player had moved meanwhile.
+void PointerToItsPicturePoint(HWND hwnd) {
     if (gMouse.keep.on && gMouse.keep.in == hwnd) KeepPicturePoint();
 }
 

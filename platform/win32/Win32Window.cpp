@@ -667,7 +667,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     w->needsPaint = true;
     SendPosChanged(hwnd, w->rect.left, w->rect.top, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top,
                    pos.flags);
-    if (!(pos.flags & SWP_NOMOVE) || !(pos.flags & SWP_NOSIZE)) detail::ProgramPlacedWindow(hwnd);
+    // Placed by the program (SDL tells no such move on X), as a window is
+    // centred after leaving full screen: a kept pointer follows at once.
+    if (!(pos.flags & SWP_NOMOVE)) detail::PointerToItsPicturePoint(hwnd);
     return TRUE;
 }
 
@@ -840,6 +842,10 @@ void SetScaledPicture(HWND hwnd, int width, int height) {
     w->pictureWidth = on ? width : 0;
     w->pictureHeight = on ? height : 0;
     detail::PointerKeepsItsPicturePoint(hwnd);
+    // Entering full screen the window has the desktop's size and corner
+    // already. Leaving it, it still has them: the program gives it its own
+    // size and then places it, and the pointer follows that move.
+    if (on) detail::PointerToItsPicturePoint(hwnd);
 }
 
 namespace {

@@ -53,9 +53,9 @@ void OnFocusLost(HWND hwnd);
 // The window entered or left full screen: the pointer keeps its place on
 // the picture, moved to where that place is now drawn (Win32Messages.cpp).
 void PointerKeepsItsPicturePoint(HWND hwnd);
-// The program moved or resized the window itself (SDL tells no move of it on
-// X): a pointer kept on its place on the picture follows at once.
-void ProgramPlacedWindow(HWND hwnd);
+// The window has the size and place the switch gives it: a pointer kept on
+// its place on the picture is moved to where that place is drawn now.
+void PointerToItsPicturePoint(HWND hwnd);
 // The point of the window's client area where a picture pixel is drawn (its
 // middle); unchanged without a scaled picture. ClientToPicture maps it back.
 POINT PictureToClient(HWND hwnd, POINT picture);

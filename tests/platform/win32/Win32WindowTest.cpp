@@ -540,40 +540,48 @@ TEST_F(WindowTest, SwitchingDisplayKeepsThePointersPlaceOnThePicture) {
     SetScaledPicture(hwnd, 0, 0);
 }
 
-// The display switch as the program makes it: the window gets its new size
-// (entering full screen, at the desktop's corner), SDL warps the pointer back
-// to its old point in the window, the program gives the picture's size and,
-// leaving full screen, centres the window; then it rebuilds its display and
-// reads no message for a second or two. The pointer is at its place on the
-// picture before that, not at the first message read afterwards; and a
-// pointer the player moves and clicks with meanwhile is not pulled back.
+// The display switch as the program makes it. Entering full screen the
+// window gets the desktop's size and corner; leaving it, it keeps them until
+// the program sizes and centres it. SDL warps the pointer back to its old
+// point in the window, the program names the picture's size, and then it
+// rebuilds its display and reads no message for a second or two. The pointer
+// goes to its place on the picture before that, once the window has its size
+// and place, not at the first message read afterwards; and a pointer the
+// player moves and clicks with meanwhile is not pulled back.
 TEST_F(WindowTest, ASwitchPutsThePointerAtOnceAndAMoveMadeMeanwhileStands) {
     struct Case {
         Frame from, to;
-        int x, y;        // the resting pointer in the window before
-        int sdlX, sdlY;  // SDL's warp back to the old point, clamped into the window
-        int toX, toY;    // the point of the new window it is put at
+        int x, y;      // the resting pointer in the window before
+        int toX, toY;  // the point of the new window it is put at
     };
     const Case cases[] = {
-        {{112, 84, 800, 600, 0}, {0, 0, 1024, 768, 1}, 328, 556, 328, 556, 420, 712},
-        {{240, 60, 800, 600, 0}, {0, 0, 1280, 720, 1}, 260, 340, 260, 340, 472, 408},
-        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 420, 712, 420, 599, 328, 556},
-        {{0, 0, 1280, 720, 1}, {240, 60, 800, 600, 0}, 472, 408, 472, 408, 260, 340},
+        {{112, 84, 800, 600, 0}, {0, 0, 1024, 768, 1}, 328, 556, 420, 712},
+        {{240, 60, 800, 600, 0}, {0, 0, 1280, 720, 1}, 260, 340, 472, 408},
+        {{0, 0, 1024, 768, 1}, {112, 84, 800, 600, 0}, 420, 712, 328, 556},
+        {{0, 0, 1280, 720, 1}, {240, 60, 800, 600, 0}, 472, 408, 260, 340},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.width << "x" << c.from.height << " to " << c.to.width << "x"
                                         << c.to.height);
         RestIn(c.from, c.x, c.y);
+        POINT before{};
+        SDL_GetMouseState(&before.x, &before.y);
 
-        SwitchTo(c.to);
-        PushMotion(c.sdlX, c.sdlY);
+        if (c.to.picture) SwitchTo(c.to);
+        PushMotion(c.x, c.y);
         SetScaledPicture(hwnd, c.to.picture * 800, c.to.picture * 600);
-        if (!c.to.picture)
+        POINT now{};
+        if (!c.to.picture) {
+            SDL_GetMouseState(&now.x, &now.y);
+            EXPECT_TRUE(now.x == before.x && now.y == before.y) << "moved before the window has its size and place";
+            SetWindowPos(hwnd, nullptr, 0, 0, c.to.width, c.to.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SDL_GetMouseState(&now.x, &now.y);
+            EXPECT_TRUE(now.x == before.x && now.y == before.y) << "moved before the window has its place";
             SetWindowPos(hwnd, nullptr, c.to.x, c.to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        int sdlX = 0, sdlY = 0;
-        SDL_GetMouseState(&sdlX, &sdlY);
-        EXPECT_EQ(sdlX, c.toX) << "where the pointer is put before any message is read";
-        EXPECT_EQ(sdlY, c.toY);
+        }
+        SDL_GetMouseState(&now.x, &now.y);
+        EXPECT_EQ(now.x, c.toX) << "where the pointer is put before any message is read";
+        EXPECT_EQ(now.y, c.toY);
 
         const int moveX = c.toX + 37, moveY = c.toY - 23;
         PushMotion(moveX, moveY);
