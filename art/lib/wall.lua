@@ -14,7 +14,10 @@ local cap = P.cream
 -- 32 pixels wide, so the left street takes x 0 to 31 and the right one x 1504
 -- to 1536. Each side wall rises from the street's edge into the park,
 -- SIDE_WIDTH pixels thick: from x 31 to 43 on the left, from 1492 to 1504 on
--- the right, all in the fence columns where nothing is placed. The corner
+-- the right. On the right it stands in the fence columns where nothing is
+-- placed; on the left its last 3 pixels reach into column 2 (x 40 to 60),
+-- the first where visitors walk and things are placed: between the
+-- street's walkers and that column's there is no room for a wall. The corner
 -- posts where they meet the front and the back wall stand on them, from
 -- the street's edge in.
 W.LEFT_STREET_EDGE = 31
